@@ -1,0 +1,62 @@
+# Shared build rules: every folder of src/ is one static library whose sources
+# are the .cpp files below it, so adding a class never means editing a list.
+
+set(TIZ_COMMON_WARNINGS -Wall -Wextra)
+if(TIZ_WERROR)
+  list(APPEND TIZ_COMMON_WARNINGS -Werror)
+endif()
+
+# tiz_add_library(<target> [LIBS <deps>...])
+function(tiz_add_library target)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_compile_options(${target} PRIVATE ${TIZ_COMMON_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  target_precompile_headers(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src/pch.h")
+endfunction()
+
+# tiz_add_test(<name> SOURCES <files>... LIBS <deps>... [DATABASE])
+# A DATABASE test runs twice: once on SQLite and once, labelled "postgres",
+# on the private PostgreSQL server that ./test.sh starts.
+function(tiz_add_test name)
+  cmake_parse_arguments(ARG "DATABASE" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${TIZ_COMMON_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tiz_testsupport GTest::gtest)
+  target_precompile_headers(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src/pch.h")
+  set(env "QT_QPA_PLATFORM=offscreen;TIZ_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(ARG_DATABASE)
+    add_test(NAME ${name}.sqlite COMMAND ${name})
+    set_tests_properties(${name}.sqlite PROPERTIES ENVIRONMENT "${env};TIZ_TEST_ENGINE=sqlite")
+    add_test(NAME ${name}.postgres COMMAND ${name})
+    set_tests_properties(${name}.postgres PROPERTIES
+      ENVIRONMENT "${env};TIZ_TEST_ENGINE=postgres" LABELS postgres)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+  endif()
+endfunction()
+
+# tiz_add_benchmark(<name> SOURCES <files>... LIBS <deps>...)
+function(tiz_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${TIZ_COMMON_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+endfunction()
+
+# Adds every direct sub-folder of the current folder that has a CMakeLists.txt.
+function(tiz_add_present_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}"
+       CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${child}"
+       AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt")
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

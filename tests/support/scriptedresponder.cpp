@@ -1,0 +1,119 @@
+#include "support/scriptedresponder.h"
+
+#include "platform/ui/dialogs.h"
+
+#include <QDialog>
+#include <gtest/gtest.h>
+
+namespace tiz::test {
+
+ScriptedResponder::ScriptedResponder()
+{
+    ui::setResponder(this);
+}
+
+ScriptedResponder::~ScriptedResponder()
+{
+    ui::setResponder(nullptr);
+}
+
+void ScriptedResponder::answerMessage(int answer) { m_messageAnswers.push_back(answer); }
+void ScriptedResponder::answerInput(std::optional<QString> text)
+{
+    m_inputAnswers.emplace_back(text.has_value(), text.value_or(QString()));
+}
+void ScriptedResponder::answerFile(const QString &path) { m_fileAnswers.push_back(path); }
+void ScriptedResponder::answerColor(std::optional<QColor> color) { m_colorAnswers.push_back(color); }
+void ScriptedResponder::answerFont(std::optional<QFont> font) { m_fontAnswers.push_back(std::move(font)); }
+void ScriptedResponder::answerModal(std::function<int(QDialog &)> handler) { m_modalHandlers.push_back(std::move(handler)); }
+void ScriptedResponder::setDefaultMessageAnswer(int answer) { m_defaultMessageAnswer = answer; }
+
+QString ScriptedResponder::lastPrompt() const
+{
+    return m_messages.isEmpty() ? QString() : m_messages.last().prompt;
+}
+
+bool ScriptedResponder::allAnswersUsed() const
+{
+    return m_messageAnswers.empty() && m_inputAnswers.empty() && m_fileAnswers.empty()
+           && m_colorAnswers.empty() && m_fontAnswers.empty() && m_modalHandlers.empty();
+}
+
+int ScriptedResponder::message(const ui::MessageRequest &request)
+{
+    m_messages.append(request);
+    if (!m_messageAnswers.empty()) {
+        const int answer = m_messageAnswers.front();
+        m_messageAnswers.pop_front();
+        return answer;
+    }
+    if (m_defaultMessageAnswer)
+        return *m_defaultMessageAnswer;
+    // An OK-only box needs no scripted answer: it can only be acknowledged.
+    if ((request.style & 0x0F) == ui::vbOKOnly)
+        return ui::vbOK;
+    ADD_FAILURE() << "Unexpected question: " << request.prompt.toStdString();
+    return ui::vbCancel;
+}
+
+std::optional<QString> ScriptedResponder::input(const ui::InputRequest &request)
+{
+    m_inputs.append(request);
+    if (m_inputAnswers.empty()) {
+        ADD_FAILURE() << "Unexpected input box: " << request.prompt.toStdString();
+        return std::nullopt;
+    }
+    const auto [answered, text] = m_inputAnswers.front();
+    m_inputAnswers.pop_front();
+    if (!answered)
+        return std::nullopt;
+    return text;
+}
+
+QString ScriptedResponder::file(const ui::FileRequest &request)
+{
+    m_files.append(request);
+    if (m_fileAnswers.empty()) {
+        ADD_FAILURE() << "Unexpected file dialog: " << request.title.toStdString();
+        return {};
+    }
+    const QString answer = m_fileAnswers.front();
+    m_fileAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QColor> ScriptedResponder::color(const QColor &, const QString &title)
+{
+    if (m_colorAnswers.empty()) {
+        ADD_FAILURE() << "Unexpected colour dialog: " << title.toStdString();
+        return std::nullopt;
+    }
+    auto answer = m_colorAnswers.front();
+    m_colorAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QFont> ScriptedResponder::font(const QFont &, const QString &title)
+{
+    if (m_fontAnswers.empty()) {
+        ADD_FAILURE() << "Unexpected font dialog: " << title.toStdString();
+        return std::nullopt;
+    }
+    auto answer = m_fontAnswers.front();
+    m_fontAnswers.pop_front();
+    return answer;
+}
+
+int ScriptedResponder::exec(QDialog &dialog)
+{
+    ++m_modalCount;
+    if (m_modalHandlers.empty()) {
+        ADD_FAILURE() << "Unexpected modal window: " << dialog.windowTitle().toStdString();
+        return QDialog::Rejected;
+    }
+    auto handler = std::move(m_modalHandlers.front());
+    m_modalHandlers.pop_front();
+    return handler(dialog);
+}
+
+}  // namespace tiz::test
