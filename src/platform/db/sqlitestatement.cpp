@@ -87,6 +87,11 @@ void SqliteStatement::describeColumns()
             info.baseColumn = QString::fromUtf8(origin);
         const char *declared = sqlite3_column_decltype(m_statement, i);
         describeDeclaredType(declared ? QString::fromUtf8(declared) : QString(), info);
+        if (info.kind == Value::Kind::Text && info.definedSize == 0 && !info.baseTable.isEmpty()) {
+            info.definedSize = ColumnCatalogue::textSize(info.baseTable, info.baseColumn);
+            if (info.definedSize > 0)
+                info.type = DataType::VarWChar;
+        }
         if (ColumnCatalogue::isBoolean(info.name) && info.kind == Value::Kind::Integer) {
             info.type = DataType::Boolean;
             info.kind = Value::Kind::Bool;
