@@ -1,6 +1,7 @@
 #include "platform/grid/numberpattern.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace tiz::grid {
@@ -44,8 +45,10 @@ QString NumberPattern::format(double number) const
         else if (text == QLatin1String("0"))
             text.clear();
     }
-    if (text == QLatin1String("-0"))
-        text = QStringLiteral("0");
+    // A negative number that rounds to zero is shown without its sign.
+    if (text.startsWith(QLatin1Char('-'))
+        && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit() && c != QLatin1Char('0'); }))
+        text.remove(0, 1);
     return text;
 }
 
