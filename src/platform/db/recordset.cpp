@@ -22,6 +22,9 @@ Recordset::Recordset(std::shared_ptr<RecordsetData> data) : d(std::move(data))
 Recordset::~Recordset()
 {
     detach();
+    const auto observers = m_observers;
+    for (RecordsetObserver *observer : observers)
+        observer->recordsetDestroyed();
 }
 
 Recordset::Recordset(Recordset &&other) noexcept
@@ -29,20 +32,25 @@ Recordset::Recordset(Recordset &&other) noexcept
     *this = std::move(other);
 }
 
+// Observers stay with the object they registered with: a grid bound to this
+// rowset shows the rows moved into it, and the moved-from one is closed.
 Recordset &Recordset::operator=(Recordset &&other) noexcept
 {
     if (this == &other)
         return *this;
+    tellAboutToReset();
+    other.tellAboutToReset();
     detach();
     other.detach();
     d = std::move(other.d);
-    m_observers = std::move(other.m_observers);
     m_position = other.m_position;
     m_onDeleted = other.m_onDeleted;
     other.d.reset();
-    other.m_observers.clear();
     other.m_position = -1;
+    other.m_onDeleted = false;
     attach();
+    other.tellReset();
+    tellReset();
     return *this;
 }
 
