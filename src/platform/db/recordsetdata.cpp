@@ -41,7 +41,7 @@ void RecordsetData::indexColumns()
 
 bool RecordsetData::load(QString *problem)
 {
-    Statement statement = connection->prepare(sql);
+    Statement statement = connection->prepare(sql, Connection::StatementUse::Once);
     if (!statement.isValid() || !statement.exec(parameters)) {
         if (problem && !connection->errors().isEmpty())
             *problem = connection->errors().first().description;
