@@ -12,6 +12,7 @@ struct Names
     QReadWriteLock lock;
     QHash<QString, QString> byFolded;
     QSet<QString> booleans;  // folded
+    QHash<QString, int> textSizes;  // "table.column", folded
 };
 Names &names()
 {
@@ -24,7 +25,11 @@ void ColumnCatalogue::registerName(const QString &name)
 {
     Names &all = names();
     QWriteLocker locker(&all.lock);
-    all.byFolded.insert(name.toLower(), name);
+    // The first spelling registered stays (one name in two spellings in
+    // different tables reads back one way).
+    const QString folded = name.toLower();
+    if (!all.byFolded.contains(folded))
+        all.byFolded.insert(folded, name);
 }
 
 QString ColumnCatalogue::canonical(const QString &label)
@@ -55,12 +60,29 @@ bool ColumnCatalogue::isBoolean(const QString &label)
     return !all.booleans.isEmpty() && all.booleans.contains(label.toLower());
 }
 
+void ColumnCatalogue::registerTextSize(const QString &table, const QString &column, int size)
+{
+    Names &all = names();
+    QWriteLocker locker(&all.lock);
+    all.textSizes.insert((table + QLatin1Char('.') + column).toLower(), size);
+}
+
+int ColumnCatalogue::textSize(const QString &table, const QString &column)
+{
+    Names &all = names();
+    QReadLocker locker(&all.lock);
+    if (all.textSizes.isEmpty())
+        return 0;
+    return all.textSizes.value((table + QLatin1Char('.') + column).toLower(), 0);
+}
+
 void ColumnCatalogue::clear()
 {
     Names &all = names();
     QWriteLocker locker(&all.lock);
     all.byFolded.clear();
     all.booleans.clear();
+    all.textSizes.clear();
 }
 
 }  // namespace tiz::db

@@ -215,6 +215,11 @@ void PostgresStatement::describeColumns()
             info.baseTable = m_driver.tableName(table);
             info.baseColumn = m_driver.columnName(table, PQftablecol(m_result, i));
         }
+        if (info.kind == Value::Kind::Text && info.definedSize == 0 && !info.baseTable.isEmpty()) {
+            info.definedSize = ColumnCatalogue::textSize(info.baseTable, info.baseColumn);
+            if (info.definedSize > 0)
+                info.type = DataType::VarWChar;
+        }
         if (info.kind == Value::Kind::Integer && ColumnCatalogue::isBoolean(info.name)) {
             info.type = DataType::Boolean;
             info.kind = Value::Kind::Bool;

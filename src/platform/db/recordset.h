@@ -69,7 +69,9 @@ public:
     bool movePrevious();
     bool move(int rows);
     int recordCount() const;
-    // 1 for the first row; PositionBOF / PositionEOF when off the rows.
+    // 1 for the first row; PositionBOF / PositionEOF when off the rows,
+    // PositionUnknown on a row just deleted.
+    static constexpr int PositionUnknown = -1;
     static constexpr int PositionBOF = -2;
     static constexpr int PositionEOF = -3;
     int absolutePosition() const;

@@ -36,7 +36,8 @@ bool RowWriter::prepare()
                                      .arg(m_table, m_keyColumn));
         return false;
     }
-    Statement probe = m_connection.prepare(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(m_table));
+    Statement probe = m_connection.prepare(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(m_table),
+                                           Connection::StatementUse::Once);
     if (!probe.isValid() || !probe.exec())
         return false;
     QHash<QString, QString> tableColumns;  // folded -> spelling
@@ -106,9 +107,10 @@ bool RowWriter::insert(const RecordsetRow &row, std::vector<Value> *stored)
                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING *")
                                   .arg(m_table, names.join(QLatin1String(", ")),
                                        marks.join(QLatin1String(", ")));
-    Statement statement = m_connection.prepare(sql);
-    if (!statement.isValid() || !statement.exec(values))
+    Statement *prepared = statementFor(sql);
+    if (!prepared || !prepared->exec(values))
         return false;
+    Statement &statement = *prepared;
     if (!statement.next())
         return !statement.failed();
     std::vector<Value> result = row.values;
@@ -127,6 +129,17 @@ bool RowWriter::insert(const RecordsetRow &row, std::vector<Value> *stored)
     if (stored)
         *stored = std::move(result);
     return true;
+}
+
+Statement *RowWriter::statementFor(const QString &sql)
+{
+    auto found = m_statements.find(sql);
+    if (found != m_statements.end())
+        return &found->second;
+    Statement statement = m_connection.prepare(sql);
+    if (!statement.isValid())
+        return nullptr;
+    return &m_statements.emplace(sql, std::move(statement)).first->second;
 }
 
 bool RowWriter::update(const RecordsetRow &row)

@@ -2,8 +2,10 @@
 
 #include "platform/db/columninfo.h"
 #include "platform/db/recordsetrow_p.h"
+#include "platform/db/statement.h"
 
 #include <QString>
+#include <unordered_map>
 #include <vector>
 
 namespace tiz::db {
@@ -33,6 +35,8 @@ public:
 
 private:
     QString sameValueTest(int column, const Value &original) const;
+    // Prepared once per text: a batch of new lines repeats the same insert.
+    Statement *statementFor(const QString &sql);
     bool conflict();
 
     Connection &m_connection;
@@ -41,6 +45,7 @@ private:
     const std::vector<ColumnInfo> &m_columns;
     std::vector<QString> m_targets;  // per column: the table column it writes, or empty
     int m_keyIndex = -1;
+    std::unordered_map<QString, Statement> m_statements;
 };
 
 }  // namespace tiz::db

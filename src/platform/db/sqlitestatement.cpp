@@ -80,13 +80,19 @@ void SqliteStatement::describeColumns()
     m_columns.resize(count);
     for (int i = 0; i < count; ++i) {
         ColumnInfo &info = m_columns[i];
-        info.name = QString::fromUtf8(sqlite3_column_name(m_statement, i));
+        // Labels typed in lower case get the schema's spelling, as on the server.
+        info.name = ColumnCatalogue::canonical(QString::fromUtf8(sqlite3_column_name(m_statement, i)));
         if (const char *table = sqlite3_column_table_name(m_statement, i))
             info.baseTable = QString::fromUtf8(table);
         if (const char *origin = sqlite3_column_origin_name(m_statement, i))
             info.baseColumn = QString::fromUtf8(origin);
         const char *declared = sqlite3_column_decltype(m_statement, i);
         describeDeclaredType(declared ? QString::fromUtf8(declared) : QString(), info);
+        if (info.kind == Value::Kind::Text && info.definedSize == 0 && !info.baseTable.isEmpty()) {
+            info.definedSize = ColumnCatalogue::textSize(info.baseTable, info.baseColumn);
+            if (info.definedSize > 0)
+                info.type = DataType::VarWChar;
+        }
         if (ColumnCatalogue::isBoolean(info.name) && info.kind == Value::Kind::Integer) {
             info.type = DataType::Boolean;
             info.kind = Value::Kind::Bool;

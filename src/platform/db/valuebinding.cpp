@@ -1,5 +1,6 @@
 #include "platform/db/valuebinding_p.h"
 
+#include <QHash>
 #include <cmath>
 
 namespace tiz::db {
@@ -24,6 +25,21 @@ QString ValueBinding::dateTimeText(const QDateTime &when)
 }
 
 namespace {
+
+// Local midnight asks the time-zone rules each time; columns of dates repeat
+// the same days, so each day is worked out once per thread.
+QDateTime startOfDay(const QDate &date)
+{
+    thread_local QHash<qint64, QDateTime> days;
+    const qint64 key = date.toJulianDay();
+    auto found = days.constFind(key);
+    if (found != days.constEnd())
+        return *found;
+    if (days.size() > 20000)
+        days.clear();
+    return *days.insert(key, date.startOfDay());
+}
+
 bool digits(const char *text, int count, int &out)
 {
     int number = 0;
@@ -48,7 +64,7 @@ QDateTime ValueBinding::parseDateTime(const char *text, int length)
         if (!date.isValid())
             return {};
         if (length == 10)
-            return date.startOfDay();
+            return startOfDay(date);
         int hour = 0, minute = 0, second = 0;
         if (length >= 19 && (text[10] == ' ' || text[10] == 'T') && text[13] == ':'
             && text[16] == ':' && digits(text + 11, 2, hour) && digits(text + 14, 2, minute)
