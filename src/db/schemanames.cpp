@@ -23,6 +23,9 @@ void SchemaNames::registerAll()
             add(column.name);
             if (column.type == ColumnType::Boolean)
                 tiz::db::ColumnCatalogue::registerBoolean(column.name);
+            // The server's citext carries no length of its own.
+            if (column.type == ColumnType::Text)
+                tiz::db::ColumnCatalogue::registerTextSize(table.name(), column.name, column.size);
         }
     }
 }
