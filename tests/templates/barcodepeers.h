@@ -48,7 +48,8 @@ inline QImage renderModules(const QString &modules, int moduleWidth = 3, int hei
     return image;
 }
 
-// What zbarimg reads from the rendered modules: one line per symbol found.
+// What zbarimg reads from the rendered modules: one line per symbol found
+// (an EAN/UPC add-on is a symbol of its own).
 inline ToolRun decodeWithZbar(const QString &modules, const QStringList &settings)
 {
     QTemporaryDir folder;
@@ -58,7 +59,8 @@ inline ToolRun decodeWithZbar(const QString &modules, const QStringList &setting
     ToolRun run = runTool(QStringLiteral("zbarimg"),
                           QStringList{QStringLiteral("--raw"), QStringLiteral("-q")} + settings
                               + QStringList{path});
-    run.output = run.output.trimmed();
+    if (run.output.endsWith(u'\n'))
+        run.output.chop(1);
     return run;
 }
 
