@@ -39,7 +39,8 @@ QString clsBarCode::BarEncode(const QString &dataToEncode, int typeOfBarCode,
     const BarCodeResult result =
         typeOfBarCode >= 0 && typeOfBarCode < encoderCount
             ? encoders[typeOfBarCode](BarCodeRequest{dataToEncode, includeCheckDigit, compress})
-            : BarCodeResult::refused(QStringLiteral("Unknown bar code type %1.").arg(typeOfBarCode));
+            : BarCodeResult::refused(
+                  QStringLiteral("Unknown bar code type %1.").arg(typeOfBarCode));
     pbDataCode = result.dataCode;
     pbSupplement = result.supplement;
     m_refusalReason = result.refusal;
@@ -68,7 +69,8 @@ QList<BarCodeBar> clsBarCode::PrintBarCode(const QString &dataCode, int lngWidth
         const qsizetype first = i;
         while (i < dataCode.size() && dataCode[i] == u'1')
             ++i;
-        bars << BarCodeBar{static_cast<int>(first) * lngWidth, static_cast<int>(i - first) * lngWidth};
+        bars << BarCodeBar{static_cast<int>(first) * lngWidth,
+                           static_cast<int>(i - first) * lngWidth};
     }
     return bars;
 }

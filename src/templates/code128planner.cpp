@@ -13,9 +13,7 @@ constexpr int shiftValue = 98;
 constexpr int codeCValue = 99;
 constexpr int codeBValue = 100;
 constexpr int codeAValue = 101;
-constexpr int startAValue = 103;
-constexpr int startBValue = 104;
-constexpr int startCValue = 105;
+constexpr int startAValue = 103;  // Start B and Start C follow in the order of the sets
 
 // The characters a text uses to choose sets itself.
 constexpr char16_t shiftCharacter = 198;

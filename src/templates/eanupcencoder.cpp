@@ -24,12 +24,12 @@ struct SplitDigits
 std::optional<SplitDigits> split(const QString &digits, int numberLength)
 {
     const qsizetype extra = digits.size() - numberLength;
-    const bool withCheck = extra == 1 || extra == 3 || extra == 6;
-    const qsizetype addOnLength = extra - (withCheck ? 1 : 0);
+    const qsizetype checkLength = extra == 1 || extra == 3 || extra == 6 ? 1 : 0;
+    const qsizetype addOnLength = extra - checkLength;
     if (extra < 0 || (addOnLength != 0 && !EanAddOnEncoder::isAddOnLength(addOnLength)))
         return std::nullopt;
-    return SplitDigits{digits.left(numberLength), withCheck ? digits.mid(numberLength, 1) : QString(),
-                       digits.mid(numberLength + (withCheck ? 1 : 0))};
+    return SplitDigits{digits.left(numberLength), digits.mid(numberLength, checkLength),
+                       digits.mid(numberLength + checkLength)};
 }
 
 QString joinedLines(std::initializer_list<const char *> lines)
@@ -63,7 +63,8 @@ QString twoHalves(QStringView left, QLatin1StringView leftParity, QStringView ri
     return modules + QStringLiteral("101");
 }
 
-// Splits, completes or verifies the check digit, lays out the symbol and adds the add-on.
+// What sets the four symbols apart: the length of the number without its check
+// digit, the refusal of other lengths, the check digit and the bar layout.
 struct Family
 {
     int numberLength;
@@ -72,6 +73,8 @@ struct Family
     QString (*layout)(const QString &numberWithCheck);
 };
 
+// Splits the digits, completes or verifies the check digit, lays out the symbol
+// and appends the add-on.
 BarCodeResult encodeFamily(const QString &text, const Family &family)
 {
     const std::optional<SplitDigits> parts =
@@ -104,7 +107,9 @@ QChar upcECheck(const QString &number)
 
 QString ean13Layout(const QString &digits)
 {
-    return twoHalves(QStringView(digits).mid(1, 6), EanUpcPatterns::ean13Parity(digits[0].digitValue()),
+    // The first digit is carried by the parity of the next six.
+    return twoHalves(QStringView(digits).mid(1, 6),
+                     EanUpcPatterns::ean13Parity(digits[0].digitValue()),
                      QStringView(digits).mid(7, 6));
 }
 
@@ -152,10 +157,11 @@ const Family upcA{
                  "17-  check-digit with 5 digit supplemental."}),
     weightedCheck, upcALayout};
 
-const Family upcE{7,
-                  QStringLiteral("UPC E encoding is limited to 1 number system character (either 0 "
-                                 "or 1) and 6 numeric characters for the manufacturer and product."),
-                  upcECheck, upcELayout};
+const Family upcE{
+    7,
+    QStringLiteral("UPC E encoding is limited to 1 number system character (either 0 or 1) and 6 "
+                   "numeric characters for the manufacturer and product."),
+    upcECheck, upcELayout};
 
 bool isUpcENumberSystem(QChar digit)
 {
