@@ -106,6 +106,9 @@ const TextCase textCases[] = {
     {BarCodeType::Postnet, QStringLiteral("12345"), false, QStringLiteral("12345"), {}, 27},
     {BarCodeType::Code128, QStringLiteral("12345"), true, QStringLiteral("12345"), {},
      5 + 11 * 6 + 13 + 5},
+    // Start B, three letters, check; no start character needed.
+    {BarCodeType::Code128, QStringLiteral("ABC"), true, QStringLiteral("ABC"), {},
+     5 + 11 * 5 + 13 + 5},
 };
 
 class EncodedText : public ::testing::TestWithParam<TextCase> {};
