@@ -3,7 +3,8 @@
 Listens on a free port of 127.0.0.1, accepts AUTH LOGIN for one user, stores
 every message it accepts as <n>.eml (the DATA content as received, after the
 dots added for transparency are removed) and <n>.json (envelope sender and
-recipients). Prints the port once it is ready and runs until its standard
+recipients, whether the session ran over TLS). Offers STARTTLS when given a
+certificate. Prints the port once it is ready and runs until its standard
 input is closed, so it never outlives the test that started it.
 """
 import argparse
@@ -29,6 +30,7 @@ class StoringHandler:
         stem.with_suffix(".json").write_text(json.dumps({
             "mail_from": envelope.mail_from,
             "rcpt_tos": envelope.rcpt_tos,
+            "tls": session.ssl is not None,
         }))
         return "250 Message accepted for delivery"
 
