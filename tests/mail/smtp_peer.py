@@ -54,7 +54,8 @@ def main():
         ok = (mechanism == "LOGIN"
               and auth_data.login == args.user.encode()
               and auth_data.password == args.password.encode())
-        return AuthResult(success=ok)
+        # handled=False lets the server answer a refusal with its usual 535.
+        return AuthResult(success=ok, handled=False)
 
     options = {}
     if args.cert:
