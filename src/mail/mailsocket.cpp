@@ -60,6 +60,9 @@ void MailSocket::startTls(const QString &peerName)
 
 void MailSocket::close()
 {
+    // Hand what is queued to the network now: the socket may be gone
+    // before the closing handshake has run.
+    m_socket.flush();
     m_socket.disconnectFromHost();
 }
 
