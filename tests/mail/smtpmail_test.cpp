@@ -278,28 +278,21 @@ TEST_F(MailWindow, ExitEndsARunningConversation)
     EXPECT_EQ(window.Process->text(), QString("Connected to 127.0.0.1"));
 }
 
-TEST(MailWindowTls, StartTlsIsUsedWhenTheServerOffersIt)
+namespace {
+
+// A self-signed certificate for 127.0.0.1, made for the test.
+bool makeCertificate(const QString &cert, const QString &key)
 {
-    QTemporaryDir dir;
-    const QString cert = dir.filePath("cert.pem");
-    const QString key = dir.filePath("key.pem");
     QProcess openssl;
     openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
                               "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
-    ASSERT_TRUE(openssl.waitForFinished(30000));
-    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    return openssl.waitForFinished(30000) && openssl.exitCode() == 0;
+}
 
-    // The test's own certificate authority, trusted for this test only.
-    const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
-    QSslConfiguration trusting = original;
-    trusting.addCaCertificates(cert);
-    QSslConfiguration::setDefaultConfiguration(trusting);
-
-    test::ScriptedResponder responder;
-    test::SmtpPeer peer(cert, key);
-    SMTPmail window;
+void sendWithLogin(SMTPmail &window, quint16 port)
+{
     window.pbMailServer = "127.0.0.1";
-    window.pbMailPort = peer.port();
+    window.pbMailPort = port;
     window.pbEmailFrom = "shop@example.org";
     window.strAuthUser = test::SmtpPeer::kUser;
     window.strAuthPass = test::SmtpPeer::kPassword;
@@ -308,35 +301,48 @@ TEST(MailWindowTls, StartTlsIsUsedWhenTheServerOffersIt)
     window.Mailtxt->setPlainText(kTypedText);
     window.load();
     window.SendMimeConnect->click();
-    QSslConfiguration::setDefaultConfiguration(original);
-
-    EXPECT_EQ(window.Process->text(), QString("Email has been sent!"));
-    ASSERT_EQ(peer.storedCount(), 1);
-    EXPECT_TRUE(peer.envelope(1)["tls"].toBool());
 }
 
-TEST(MailWindowTls, UntrustedCertificateIsNotSentTo)
+}  // namespace
+
+TEST(MailWindowTls, StartTlsIsUsedWhenTheServerOffersIt)
 {
     QTemporaryDir dir;
     const QString cert = dir.filePath("cert.pem");
     const QString key = dir.filePath("key.pem");
-    QProcess openssl;
-    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
-                              "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
-    ASSERT_TRUE(openssl.waitForFinished(30000));
+    ASSERT_TRUE(makeCertificate(cert, key));
+
+    // The test's own certificate authority, trusted for this test only.
+    const QSslConfiguration systemDefault = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = systemDefault;
+    trusting.addCaCertificates(cert);
+    QSslConfiguration::setDefaultConfiguration(trusting);
 
     test::ScriptedResponder responder;
     test::SmtpPeer peer(cert, key);
     SMTPmail window;
-    window.pbMailServer = "127.0.0.1";
-    window.pbMailPort = peer.port();
-    window.pbEmailFrom = "shop@example.org";
-    window.strAuthUser = test::SmtpPeer::kUser;
-    window.strAuthPass = test::SmtpPeer::kPassword;
-    window.setConnectivityCheck([] { return true; });
-    window.Tobox->setText(kRecipients[0]);
-    window.SendMimeConnect->click();
+    sendWithLogin(window, peer.port());
+    QSslConfiguration::setDefaultConfiguration(systemDefault);
 
-    EXPECT_TRUE(window.Process->text().startsWith("Cannot start TLS with 127.0.0.1: ")) << window.Process->text().toStdString();
+    EXPECT_EQ(window.Process->text(), QString("Email has been sent!"));
+    ASSERT_EQ(peer.storedCount(), 1);
+    EXPECT_TRUE(peer.envelope(1)["tls"].toBool());
+    EXPECT_EQ(decoded(peer.parsed(1)["parts"].toArray()[0]), kTextOnWire + "\r\n");
+}
+
+TEST(MailWindowTls, UntrustedCertificateEndsTheConversationBeforeLogin)
+{
+    QTemporaryDir dir;
+    const QString cert = dir.filePath("cert.pem");
+    const QString key = dir.filePath("key.pem");
+    ASSERT_TRUE(makeCertificate(cert, key));
+
+    test::ScriptedResponder responder;
+    test::SmtpPeer peer(cert, key);
+    SMTPmail window;
+    sendWithLogin(window, peer.port());
+
+    EXPECT_TRUE(window.Process->text().startsWith("Cannot start TLS with 127.0.0.1: "))
+        << window.Process->text().toStdString();
     EXPECT_EQ(peer.storedCount(), 0);
 }
