@@ -196,10 +196,8 @@ void SmtpConversation::sendCommand(const QByteArray &command)
     if (m_state == Ended)
         return;
     noteActivity();
-    if (!m_socket.send(command + "\r\n")) {
-        const int code = m_socket.lastError();
-        fail(QStringLiteral("Cannot Send Request. ") + QString::number(code) + WSKSOCK::SocketErrorText(code));
-    }
+    if (!m_socket.send(command + "\r\n"))
+        failSending();
 }
 
 void SmtpConversation::sendMailFrom()
@@ -236,8 +234,7 @@ bool SmtpConversation::sendSlice(const QByteArray &slice)
         return false;
     noteActivity();
     if (!m_socket.send(slice)) {
-        const int code = m_socket.lastError();
-        fail(QStringLiteral("Cannot Send Request. ") + QString::number(code) + WSKSOCK::SocketErrorText(code));
+        failSending();
         return false;
     }
     // Wait until the network has taken the slice, so progress shows what
@@ -259,6 +256,13 @@ void SmtpConversation::fail(const QString &text)
     m_errorText = text;
     end();
     emit statusChanged(text);
+}
+
+void SmtpConversation::failSending()
+{
+    // The number and its text run together, as the status line always showed them.
+    const int code = m_socket.lastError();
+    fail(QStringLiteral("Cannot Send Request. ") + QString::number(code) + WSKSOCK::SocketErrorText(code));
 }
 
 void SmtpConversation::noteActivity()

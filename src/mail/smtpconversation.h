@@ -70,6 +70,7 @@ private:
     bool sendSlice(const QByteArray &slice);
     void end();
     void fail(const QString &text);
+    void failSending();
     void noteActivity();
     bool timedOut() const;
 
