@@ -260,7 +260,7 @@ void SmtpConversation::fail(const QString &text)
 
 void SmtpConversation::failSending()
 {
-    // The number and its text run together, as the status line always showed them.
+    // The status line shows the number and its text side by side.
     const int code = m_socket.lastError();
     fail(QStringLiteral("Cannot Send Request. ") + QString::number(code) + WSKSOCK::SocketErrorText(code));
 }
