@@ -1,4 +1,5 @@
 #include "exchange/modquickbooks.h"
+#include "exchange/qbdate.h"
 #include "exchange/qbxmlenvelope.h"
 #include "platform/ui/dialogs.h"
 #include "qbpeer.h"
@@ -194,6 +195,22 @@ TEST(BuildQueryRequest, UnknownKindsAndVersionErrorsComeBack)
     ASSERT_FALSE(request.ok());
     EXPECT_EQ(request.error->description, "QuickBooks stopped.");
     EXPECT_TRUE(responder.messages().isEmpty());
+}
+
+TEST(QbDate, ReadsIsoAndTheUsersShortFormat)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QList<std::pair<QString, QString>> cases{
+        {"2005-06-30", "2005-06-30"}, {"2005-6-3", "2005-06-03"}, {" 2005-06-30 ", "2005-06-30"},
+        {"6/30/2005", "2005-06-30"},  {"2005-02-30", ""},         {"30.06.2005", ""},
+        {"", ""},                     {"today", ""},
+    };
+    for (const auto &[text, written] : cases) {
+        const std::optional<QDate> date = qb::QbDate::read(text);
+        EXPECT_EQ(date ? qb::QbDate::write(*date) : QString(), written) << text.toStdString();
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(QbXmlEnvelope, ValuesAreEscapedByTheDom)
