@@ -2,20 +2,20 @@
 
 #include "exchange/textrecord.h"
 
-#define QB_BILLITEM_MEMBERS(X) \
-    X(TxnLineID) \
-    X(BillID) \
-    X(ItemID) \
-    X(ItemName) \
-    X(ItemType) \
-    X(Desc) \
-    X(Rate) \
-    X(Amount) \
-    X(Quantity) \
-    X(CustomerRef_ListID) \
-    X(CustomerRef_FullName) \
-    X(IsPrintItemsInGroup) \
-    X(ClassRef_ListID) \
+#define QB_BILLITEM_MEMBERS(X)                                                                     \
+    X(TxnLineID)                                                                                   \
+    X(BillID)                                                                                      \
+    X(ItemID)                                                                                      \
+    X(ItemName)                                                                                    \
+    X(ItemType)                                                                                    \
+    X(Desc)                                                                                        \
+    X(Rate)                                                                                        \
+    X(Amount)                                                                                      \
+    X(Quantity)                                                                                    \
+    X(CustomerRef_ListID)                                                                          \
+    X(CustomerRef_FullName)                                                                        \
+    X(IsPrintItemsInGroup)                                                                         \
+    X(ClassRef_ListID)                                                                             \
     X(ClassRef_FullName)
 
 namespace qb {
@@ -28,4 +28,4 @@ public:
     static const std::array<const char *, 14> &memberNames();
 };
 
-}  // namespace qb
+} // namespace qb

@@ -2,22 +2,22 @@
 
 #include "exchange/textrecord.h"
 
-#define QB_INVOICEITEM_MEMBERS(X) \
-    X(TxnLineID) \
-    X(InvoiceID) \
-    X(ItemID) \
-    X(ItemName) \
-    X(ItemType) \
-    X(Desc) \
-    X(Rate) \
-    X(Amount) \
-    X(Quantity) \
-    X(SalesTaxCodeRef_ListID) \
-    X(SalesTaxCodeRef_FullName) \
-    X(IsPrintItemsInGroup) \
-    X(ClassRef_ListID) \
-    X(ClassRef_FullName) \
-    X(VendorRef_ListID) \
+#define QB_INVOICEITEM_MEMBERS(X)                                                                  \
+    X(TxnLineID)                                                                                   \
+    X(InvoiceID)                                                                                   \
+    X(ItemID)                                                                                      \
+    X(ItemName)                                                                                    \
+    X(ItemType)                                                                                    \
+    X(Desc)                                                                                        \
+    X(Rate)                                                                                        \
+    X(Amount)                                                                                      \
+    X(Quantity)                                                                                    \
+    X(SalesTaxCodeRef_ListID)                                                                      \
+    X(SalesTaxCodeRef_FullName)                                                                    \
+    X(IsPrintItemsInGroup)                                                                         \
+    X(ClassRef_ListID)                                                                             \
+    X(ClassRef_FullName)                                                                           \
+    X(VendorRef_ListID)                                                                            \
     X(VendorRef_FullName)
 
 namespace qb {
@@ -30,4 +30,4 @@ public:
     static const std::array<const char *, 16> &memberNames();
 };
 
-}  // namespace qb
+} // namespace qb

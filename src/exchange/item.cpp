@@ -4,8 +4,8 @@ namespace qb {
 
 const std::array<const char *, 28> &Item::memberNames()
 {
-    static const std::array<const char *, 28> names{QB_ITEM_MEMBERS(QB_MEMBER_NAME)};
+    static const std::array<const char *, 28> names { QB_ITEM_MEMBERS(QB_MEMBER_NAME) };
     return names;
 }
 
-}  // namespace qb
+} // namespace qb

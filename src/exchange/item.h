@@ -2,34 +2,34 @@
 
 #include "exchange/textrecord.h"
 
-#define QB_ITEM_MEMBERS(X) \
-    X(ListID) \
-    X(TimeCreated) \
-    X(TimeModified) \
-    X(EditSequence) \
-    X(ItemType) \
-    X(Name) \
-    X(FullName) \
-    X(IsActive) \
-    X(Sublevel) \
-    X(ParentRef_ListID) \
-    X(ParentRef_FullName) \
-    X(SalesTaxCodeRef_ListID) \
-    X(SalesTaxCodeRef_FullName) \
-    X(Price) \
-    X(Desc) \
-    X(SalesAndPurchase) \
-    X(SalesPrice) \
-    X(SalesDesc) \
-    X(PurchaseDesc) \
-    X(PurchaseCost) \
-    X(AverageCost) \
-    X(PrefVendorID) \
-    X(PrefVendor) \
-    X(IsPrintItemsInGroup) \
-    X(PaymentMethodRef_ListID) \
-    X(PaymentMethodRef_FullName) \
-    X(DepositToAccountRef_ListID) \
+#define QB_ITEM_MEMBERS(X)                                                                         \
+    X(ListID)                                                                                      \
+    X(TimeCreated)                                                                                 \
+    X(TimeModified)                                                                                \
+    X(EditSequence)                                                                                \
+    X(ItemType)                                                                                    \
+    X(Name)                                                                                        \
+    X(FullName)                                                                                    \
+    X(IsActive)                                                                                    \
+    X(Sublevel)                                                                                    \
+    X(ParentRef_ListID)                                                                            \
+    X(ParentRef_FullName)                                                                          \
+    X(SalesTaxCodeRef_ListID)                                                                      \
+    X(SalesTaxCodeRef_FullName)                                                                    \
+    X(Price)                                                                                       \
+    X(Desc)                                                                                        \
+    X(SalesAndPurchase)                                                                            \
+    X(SalesPrice)                                                                                  \
+    X(SalesDesc)                                                                                   \
+    X(PurchaseDesc)                                                                                \
+    X(PurchaseCost)                                                                                \
+    X(AverageCost)                                                                                 \
+    X(PrefVendorID)                                                                                \
+    X(PrefVendor)                                                                                  \
+    X(IsPrintItemsInGroup)                                                                         \
+    X(PaymentMethodRef_ListID)                                                                     \
+    X(PaymentMethodRef_FullName)                                                                   \
+    X(DepositToAccountRef_ListID)                                                                  \
     X(DepositToAccountRef_FullName)
 
 namespace qb {
@@ -42,4 +42,4 @@ public:
     static const std::array<const char *, 28> &memberNames();
 };
 
-}  // namespace qb
+} // namespace qb

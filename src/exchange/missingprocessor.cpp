@@ -4,7 +4,8 @@ namespace qb {
 
 ProcessorError MissingProcessor::error()
 {
-    return {kErrorClassNotRegistered, QStringLiteral("The QuickBooks request processor is not installed on this computer.")};
+    return { kErrorClassNotRegistered,
+        QStringLiteral("The QuickBooks request processor is not installed on this computer.") };
 }
 
 ProcessorStatus MissingProcessor::openConnection(const QString &, const QString &)
@@ -14,12 +15,12 @@ ProcessorStatus MissingProcessor::openConnection(const QString &, const QString 
 
 ProcessorResult<QString> MissingProcessor::beginSession(const QString &, int)
 {
-    return {{}, error()};
+    return { {}, error() };
 }
 
 ProcessorResult<QString> MissingProcessor::processRequest(const QString &, const QString &)
 {
-    return {{}, error()};
+    return { {}, error() };
 }
 
 ProcessorStatus MissingProcessor::endSession(const QString &)
@@ -34,12 +35,12 @@ ProcessorStatus MissingProcessor::closeConnection()
 
 ProcessorResult<QString> MissingProcessor::companyFileName(const QString &)
 {
-    return {{}, error()};
+    return { {}, error() };
 }
 
 ProcessorResult<QStringList> MissingProcessor::qbXmlVersionsForSession(const QString &)
 {
-    return {{}, error()};
+    return { {}, error() };
 }
 
-}  // namespace qb
+} // namespace qb

@@ -9,7 +9,8 @@ namespace qb {
 class MissingProcessor : public RequestProcessor
 {
 public:
-    ProcessorStatus openConnection(const QString &applicationId, const QString &applicationName) override;
+    ProcessorStatus openConnection(
+        const QString &applicationId, const QString &applicationName) override;
     ProcessorResult<QString> beginSession(const QString &companyFile, int fileMode) override;
     ProcessorResult<QString> processRequest(const QString &ticket, const QString &request) override;
     ProcessorStatus endSession(const QString &ticket) override;
@@ -20,4 +21,4 @@ public:
     static ProcessorError error();
 };
 
-}  // namespace qb
+} // namespace qb

@@ -36,7 +36,8 @@ void CloseQbSession();
 bool ProcessQbRequest(const QString &request, QString &response);
 // The highest qbXML version the processor reports ("" when none); an error of
 // the processor comes back, not shown.
-qb::ProcessorResult<QString> HostQbXmlVersion(qb::RequestProcessor *processor, const QString &ticket);
+qb::ProcessorResult<QString> HostQbXmlVersion(
+    qb::RequestProcessor *processor, const QString &ticket);
 // "Canadian" or "US"; "" without a session.
 QString QbCountry();
 // The company file of the session; "" without a session.
@@ -47,7 +48,8 @@ QString QbXmlProlog(const QString &version, const QString &body);
 // A query of the given kind. Dates that can be read are sent (and handed
 // back) as yyyy-mm-dd; a lone from-date gets today as to-date, a lone to-date
 // gets 1900-01-01 as from-date. An error of the version query comes back.
-qb::ProcessorResult<QString> BuildQueryRequest(QbQueryKind kind, QString &fromDate, QString &toDate);
+qb::ProcessorResult<QString> BuildQueryRequest(
+    QbQueryKind kind, QString &fromDate, QString &toDate);
 // The part of a full name ("Tools:Hammer") after its last colon.
 QString LeafName(const QString &fullName);
 
@@ -56,4 +58,4 @@ QString LeafName(const QString &fullName);
 // reported an error or reading failed.
 bool ParseResponse(const QString &responseText, QbQueryKind kind);
 
-}  // namespace modQuickBooks
+} // namespace modQuickBooks

@@ -14,17 +14,18 @@ bool ParseResponse(const QString &responseText, QbQueryKind kind)
         return true;
     case Result::NotLoaded:
         tiz::ui::msgBox(QStringLiteral("loadXML failed, reason: ") + outcome.message,
-                        tiz::ui::vbOKOnly | tiz::ui::vbExclamation, QStringLiteral("Error"));
+            tiz::ui::vbOKOnly | tiz::ui::vbExclamation, QStringLiteral("Error"));
         break;
     case Result::StatusFailure:
         tiz::ui::msgBox(outcome.message, tiz::ui::vbOKOnly | tiz::ui::vbExclamation,
-                        QStringLiteral("Error from QuickBooks"));
+            QStringLiteral("Error from QuickBooks"));
         break;
     case Result::ReadFailure:
-        tiz::ui::msgBox(outcome.message, tiz::ui::vbOKOnly | tiz::ui::vbExclamation, QStringLiteral("Error"));
+        tiz::ui::msgBox(
+            outcome.message, tiz::ui::vbOKOnly | tiz::ui::vbExclamation, QStringLiteral("Error"));
         break;
     }
     return false;
 }
 
-}  // namespace modQuickBooks
+} // namespace modQuickBooks

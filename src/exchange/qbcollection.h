@@ -10,8 +10,7 @@ namespace qb {
 // An ordered list of shared records with a unique text key each. Keys compare
 // without regard to case, as QuickBooks' own names do. Records are shared:
 // a record fetched from a collection outlives it while a caller holds it.
-template <typename Record>
-class Collection
+template<typename Record> class Collection
 {
 public:
     using Pointer = std::shared_ptr<Record>;
@@ -54,4 +53,4 @@ private:
     QHash<QString, qsizetype> m_positions;
 };
 
-}  // namespace qb
+} // namespace qb

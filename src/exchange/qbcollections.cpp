@@ -43,4 +43,4 @@ void ReleaseQbCollections()
     QbSalesTaxCodes = nullptr;
 }
 
-}  // namespace modQuickBooks
+} // namespace modQuickBooks

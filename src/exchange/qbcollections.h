@@ -38,4 +38,4 @@ extern std::shared_ptr<qb::Collection<qb::ShipMethod>> QbSalesTaxCodes;
 // Drops every collection (tests start from a clean program state with it).
 void ReleaseQbCollections();
 
-}  // namespace modQuickBooks
+} // namespace modQuickBooks

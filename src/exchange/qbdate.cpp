@@ -13,7 +13,7 @@ std::optional<QDate> QbDate::read(const QString &text)
     QString userFormat = QLocale().dateFormat(QLocale::ShortFormat);
     if (!userFormat.contains(QStringLiteral("yyyy")))
         userFormat.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    for (const QString &format : {QStringLiteral("yyyy-M-d"), userFormat}) {
+    for (const QString &format : { QStringLiteral("yyyy-M-d"), userFormat }) {
         const QDate date = QDate::fromString(trimmed, format);
         if (date.isValid())
             return date;
@@ -26,4 +26,4 @@ QString QbDate::write(const QDate &date)
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-}  // namespace qb
+} // namespace qb

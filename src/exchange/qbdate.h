@@ -16,4 +16,4 @@ public:
     static QString write(const QDate &date);
 };
 
-}  // namespace qb
+} // namespace qb

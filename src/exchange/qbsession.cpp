@@ -14,50 +14,57 @@ std::unique_ptr<qb::RequestProcessor> gQbRequestProcessor;
 QString gQbTicket;
 
 namespace detail {
-bool gQbVersionWarningShown = false;
+    bool gQbVersionWarningShown = false;
 }
 
 namespace {
 
-// Begin session's file mode: whatever mode the open company file is in.
-constexpr int kFileModeDoNotCare = 2;
+    // Begin session's file mode: whatever mode the open company file is in.
+    constexpr int kFileModeDoNotCare = 2;
 
-QString connectFailureMessage(const qb::ProcessorError &error)
-{
-    switch (error.hresult) {
-    case qb::kErrorQuickBooksNotRunning:
-        return QStringLiteral("You must have QuickBooks running with the company\r\nfile open to use this program.");
-    case qb::kErrorSingleUserMode:
-        return QStringLiteral("This QuickBooks company file is open in single user mode and\r\n"
-                              "another application is already accessing it.  Please exit the\r\n"
-                              "other application and run this application again.");
-    default:
-        return QStringLiteral("Unable to connect to QuickBooks, HRESULT = %1 (%2) \r\n\r\n%3")
-            .arg(QString::number(error.hresult),
-                 QStringLiteral("%1").arg(quint32(error.hresult), 8, 16, QLatin1Char('0')).toUpper(),
-                 error.description);
+    QString connectFailureMessage(const qb::ProcessorError &error)
+    {
+        switch (error.hresult) {
+        case qb::kErrorQuickBooksNotRunning:
+            return QStringLiteral("You must have QuickBooks running with the company\r\nfile open "
+                                  "to use this program.");
+        case qb::kErrorSingleUserMode:
+            return QStringLiteral(
+                "This QuickBooks company file is open in single user mode and\r\n"
+                "another application is already accessing it.  Please exit the\r\n"
+                "other application and run this application again.");
+        default:
+            return QStringLiteral("Unable to connect to QuickBooks, HRESULT = %1 (%2) \r\n\r\n%3")
+                .arg(QString::number(error.hresult),
+                    QStringLiteral("%1")
+                        .arg(quint32(error.hresult), 8, 16, QLatin1Char('0'))
+                        .toUpper(),
+                    error.description);
+        }
     }
-}
 
-// The version query: <?xml ... ?>, the qbXML 1.0 document type, a HostQueryRq.
-QString hostQueryRequest()
-{
-    const qb::QbXmlEnvelope envelope(QStringLiteral("HostQueryRq"), QStringLiteral("stopOnError"));
-    return QStringLiteral("<?xml version=\"1.0\" ?>") +
-           QStringLiteral("<!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD 1.0//EN' 'http://developer.intuit.com'>") +
-           envelope.body();
-}
+    // The version query: <?xml ... ?>, the qbXML 1.0 document type, a HostQueryRq.
+    QString versionQueryText()
+    {
+        const qb::QbXmlEnvelope envelope(
+            QStringLiteral("HostQueryRq"), QStringLiteral("stopOnError"));
+        return QStringLiteral("<?xml version=\"1.0\" ?>")
+            + QStringLiteral("<!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD 1.0//EN' "
+                             "'http://developer.intuit.com'>")
+            + envelope.body();
+    }
 
-}  // namespace
+} // namespace
 
 bool OpenQbSession()
 {
     CloseQbSession();
     gQbRequestProcessor = qb::createRequestProcessor();
-    qb::ProcessorStatus failure =
-        gQbRequestProcessor->openConnection(QString(), QString::fromLatin1(kQbApplicationName));
+    qb::ProcessorStatus failure
+        = gQbRequestProcessor->openConnection(QString(), QString::fromLatin1(kQbApplicationName));
     if (!failure) {
-        const qb::ProcessorResult<QString> ticket = gQbRequestProcessor->beginSession(QString(), kFileModeDoNotCare);
+        const qb::ProcessorResult<QString> ticket
+            = gQbRequestProcessor->beginSession(QString(), kFileModeDoNotCare);
         if (ticket.ok())
             gQbTicket = ticket.value;
         failure = ticket.error;
@@ -89,7 +96,8 @@ bool ProcessQbRequest(const QString &request, QString &response)
         tiz::ui::msgBox(QStringLiteral("There is no session with QuickBooks."), tiz::ui::vbOKOnly);
         return false;
     }
-    const qb::ProcessorResult<QString> answer = gQbRequestProcessor->processRequest(gQbTicket, request);
+    const qb::ProcessorResult<QString> answer
+        = gQbRequestProcessor->processRequest(gQbTicket, request);
     if (!answer.ok()) {
         tiz::ui::msgBox(answer.error->description, tiz::ui::vbOKOnly);
         return false;
@@ -98,13 +106,17 @@ bool ProcessQbRequest(const QString &request, QString &response)
     return true;
 }
 
-qb::ProcessorResult<QString> HostQbXmlVersion(qb::RequestProcessor *processor, const QString &ticket)
+qb::ProcessorResult<QString> HostQbXmlVersion(
+    qb::RequestProcessor *processor, const QString &ticket)
 {
     if (!processor)
-        return {{}, qb::ProcessorError{qb::kErrorNoSession, QStringLiteral("There is no session with QuickBooks.")}};
-    const qb::ProcessorResult<QString> answer = processor->processRequest(ticket, hostQueryRequest());
+        return { {},
+            qb::ProcessorError {
+                qb::kErrorNoSession, QStringLiteral("There is no session with QuickBooks.") } };
+    const qb::ProcessorResult<QString> answer
+        = processor->processRequest(ticket, versionQueryText());
     if (!answer.ok())
-        return {{}, answer.error};
+        return { {}, answer.error };
 
     QDomDocument document;
     if (!document.setContent(answer.value))
@@ -113,7 +125,8 @@ qb::ProcessorResult<QString> HostQbXmlVersion(qb::RequestProcessor *processor, c
     static const QRegularExpression decimal(QStringLiteral("^\\d+(\\.\\d+)?$"));
     double bestValue = 0;
     QString bestText;
-    const QDomNodeList versions = document.elementsByTagName(QStringLiteral("SupportedQBXMLVersion"));
+    const QDomNodeList versions
+        = document.elementsByTagName(QStringLiteral("SupportedQBXMLVersion"));
     for (int i = 0; i < versions.size(); ++i) {
         const QString text = versions.at(i).toElement().text();
         if (!decimal.match(text).hasMatch())
@@ -124,17 +137,19 @@ qb::ProcessorResult<QString> HostQbXmlVersion(qb::RequestProcessor *processor, c
             bestText = text;
         }
     }
-    return {bestText, std::nullopt};
+    return { bestText, std::nullopt };
 }
 
 QString QbCountry()
 {
     if (!gQbRequestProcessor)
         return {};
-    const qb::ProcessorResult<QStringList> versions = gQbRequestProcessor->qbXmlVersionsForSession(gQbTicket);
+    const qb::ProcessorResult<QStringList> versions
+        = gQbRequestProcessor->qbXmlVersionsForSession(gQbTicket);
     if (!versions.ok())
         return {};
-    return versions.value.contains(QStringLiteral("CA2.0")) ? QStringLiteral("Canadian") : QStringLiteral("US");
+    return versions.value.contains(QStringLiteral("CA2.0")) ? QStringLiteral("Canadian")
+                                                            : QStringLiteral("US");
 }
 
 QString QbCompanyFile()
@@ -145,4 +160,4 @@ QString QbCompanyFile()
     return file.ok() ? file.value : QString();
 }
 
-}  // namespace modQuickBooks
+} // namespace modQuickBooks

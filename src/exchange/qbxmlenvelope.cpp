@@ -32,4 +32,4 @@ QString QbXmlEnvelope::body() const
     return m_document.toString(-1);
 }
 
-}  // namespace qb
+} // namespace qb

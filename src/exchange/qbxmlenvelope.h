@@ -26,4 +26,4 @@ private:
     QDomElement m_request;
 };
 
-}  // namespace qb
+} // namespace qb

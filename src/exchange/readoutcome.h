@@ -8,10 +8,10 @@ namespace qb {
 struct ReadOutcome
 {
     enum class Result {
-        Read,           // every response element read
-        NotLoaded,      // not well-formed XML; message: the parser's reason
-        StatusFailure,  // QuickBooks reported an error; message: its status message
-        ReadFailure,    // reading stopped; message: the description
+        Read, // every response element read
+        NotLoaded, // not well-formed XML; message: the parser's reason
+        StatusFailure, // QuickBooks reported an error; message: its status message
+        ReadFailure, // reading stopped; message: the description
     };
     Result result = Result::Read;
     QString message;
@@ -19,4 +19,4 @@ struct ReadOutcome
     bool ok() const { return result == Result::Read; }
 };
 
-}  // namespace qb
+} // namespace qb

@@ -8,8 +8,8 @@ RecordMapping::RecordMapping(std::initializer_list<std::pair<const char *, int>>
         map(QString::fromLatin1(path), member);
 }
 
-RecordMapping RecordMapping::byMemberNames(const QStringList &memberNames, const QStringList &excluded,
-                                           const QHash<QString, QString> &renames)
+RecordMapping RecordMapping::byMemberNames(const QStringList &memberNames,
+    const QStringList &excluded, const QHash<QString, QString> &renames)
 {
     RecordMapping mapping;
     for (int member = 0; member < memberNames.size(); ++member) {
@@ -36,4 +36,4 @@ void RecordMapping::map(const QString &path, int member)
         m_branches.insert(path.left(slash));
 }
 
-}  // namespace qb
+} // namespace qb

@@ -25,17 +25,17 @@ public:
     // name or the part before "_" ("CustomerRef" -> "VendorRef"); excluded
     // members are never filled.
     static RecordMapping byMemberNames(const QStringList &memberNames,
-                                       const QStringList &excluded = {},
-                                       const QHash<QString, QString> &renames = {});
+        const QStringList &excluded = {}, const QHash<QString, QString> &renames = {});
 
     void map(const QString &path, int member);
 
     // Applies one child element of the record element (and, through
     // recursion, its descendants) to the record.
-    template <typename Record>
+    template<typename Record>
     void apply(Record &record, const QDomElement &child, const QString &parentPath = {}) const
     {
-        const QString path = parentPath.isEmpty() ? child.tagName() : parentPath + u'/' + child.tagName();
+        const QString path
+            = parentPath.isEmpty() ? child.tagName() : parentPath + u'/' + child.tagName();
         const auto member = m_members.constFind(path);
         if (member != m_members.cend()) {
             record[*member] = child.text();
@@ -49,8 +49,7 @@ public:
     }
 
     // Applies every child element in document order.
-    template <typename Record>
-    void fill(Record &record, const QDomElement &recordElement) const
+    template<typename Record> void fill(Record &record, const QDomElement &recordElement) const
     {
         for (QDomElement child = recordElement.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement())
@@ -62,4 +61,4 @@ private:
     QSet<QString> m_branches;
 };
 
-}  // namespace qb
+} // namespace qb

@@ -12,20 +12,23 @@ namespace qb {
 class RecordSink
 {
 public:
-    template <typename Record>
-    static bool add(const std::shared_ptr<Collection<Record>> &collection, const char *collectionName,
-                    const QString &key, std::shared_ptr<Record> record, QString &failure)
+    template<typename Record>
+    static bool add(const std::shared_ptr<Collection<Record>> &collection,
+        const char *collectionName, const QString &key, std::shared_ptr<Record> record,
+        QString &failure)
     {
         if (!collection) {
-            failure = QStringLiteral("%1 has not been created for this response.").arg(QLatin1String(collectionName));
+            failure = QStringLiteral("%1 has not been created for this response.")
+                          .arg(QLatin1String(collectionName));
             return false;
         }
         if (!collection->add(key, std::move(record))) {
-            failure = QStringLiteral("The key \"%1\" is already present in %2.").arg(key, QLatin1String(collectionName));
+            failure = QStringLiteral("The key \"%1\" is already present in %2.")
+                          .arg(key, QLatin1String(collectionName));
             return false;
         }
         return true;
     }
 };
 
-}  // namespace qb
+} // namespace qb

@@ -6,13 +6,13 @@ namespace qb {
 
 namespace {
 
-RequestProcessorFactory &installedFactory()
-{
-    static RequestProcessorFactory factory;
-    return factory;
-}
+    RequestProcessorFactory &installedFactory()
+    {
+        static RequestProcessorFactory factory;
+        return factory;
+    }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<RequestProcessor> createRequestProcessor()
 {
@@ -26,4 +26,4 @@ void setRequestProcessorFactory(RequestProcessorFactory factory)
     installedFactory() = std::move(factory);
 }
 
-}  // namespace qb
+} // namespace qb

@@ -15,11 +15,14 @@ class RequestProcessor
 public:
     virtual ~RequestProcessor() = default;
 
-    virtual ProcessorStatus openConnection(const QString &applicationId, const QString &applicationName) = 0;
+    virtual ProcessorStatus openConnection(
+        const QString &applicationId, const QString &applicationName)
+        = 0;
     // The ticket every later call passes. An empty file name means the
     // company file that is open in QuickBooks.
     virtual ProcessorResult<QString> beginSession(const QString &companyFile, int fileMode) = 0;
-    virtual ProcessorResult<QString> processRequest(const QString &ticket, const QString &request) = 0;
+    virtual ProcessorResult<QString> processRequest(const QString &ticket, const QString &request)
+        = 0;
     virtual ProcessorStatus endSession(const QString &ticket) = 0;
     virtual ProcessorStatus closeConnection() = 0;
     virtual ProcessorResult<QString> companyFileName(const QString &ticket) = 0;
@@ -34,4 +37,4 @@ std::unique_ptr<RequestProcessor> createRequestProcessor();
 // default, which reports that no request processor is installed here.
 void setRequestProcessorFactory(RequestProcessorFactory factory);
 
-}  // namespace qb
+} // namespace qb

@@ -24,4 +24,4 @@ private:
     int m_componentCounter = 0;
 };
 
-}  // namespace qb
+} // namespace qb

@@ -2,13 +2,13 @@
 
 #include "exchange/textrecord.h"
 
-#define QB_SHIPMETHOD_MEMBERS(X) \
-    X(ListID) \
-    X(Name) \
-    X(TimeCreated) \
-    X(TimeModified) \
-    X(EditSequence) \
-    X(IsActive) \
+#define QB_SHIPMETHOD_MEMBERS(X)                                                                   \
+    X(ListID)                                                                                      \
+    X(Name)                                                                                        \
+    X(TimeCreated)                                                                                 \
+    X(TimeModified)                                                                                \
+    X(EditSequence)                                                                                \
+    X(IsActive)                                                                                    \
     X(IsTaxable)
 
 namespace qb {
@@ -21,4 +21,4 @@ public:
     static const std::array<const char *, 7> &memberNames();
 };
 
-}  // namespace qb
+} // namespace qb

@@ -2,19 +2,19 @@
 
 #include "exchange/textrecord.h"
 
-#define QB_TERMS_MEMBERS(X) \
-    X(ListID) \
-    X(Name) \
-    X(TimeCreated) \
-    X(TimeModified) \
-    X(EditSequence) \
-    X(IsActive) \
-    X(StdDueDays) \
-    X(StdDiscountDays) \
-    X(DiscountPct) \
-    X(DayOfMonthDue) \
-    X(DueNextMonthDays) \
-    X(DiscountDayOfMonth) \
+#define QB_TERMS_MEMBERS(X)                                                                        \
+    X(ListID)                                                                                      \
+    X(Name)                                                                                        \
+    X(TimeCreated)                                                                                 \
+    X(TimeModified)                                                                                \
+    X(EditSequence)                                                                                \
+    X(IsActive)                                                                                    \
+    X(StdDueDays)                                                                                  \
+    X(StdDiscountDays)                                                                             \
+    X(DiscountPct)                                                                                 \
+    X(DayOfMonthDue)                                                                               \
+    X(DueNextMonthDays)                                                                            \
+    X(DiscountDayOfMonth)                                                                          \
     X(TermsType)
 
 namespace qb {
@@ -27,4 +27,4 @@ public:
     static const std::array<const char *, 13> &memberNames();
 };
 
-}  // namespace qb
+} // namespace qb

@@ -11,8 +11,7 @@ namespace qb {
 // A record of texts exactly as QuickBooks wrote them. Members are addressed
 // by the derived class's member enum (record[Customer::ListID]) or, for code
 // that works from tables, by their name.
-template <typename Derived, int Count>
-class TextRecord
+template<typename Derived, int Count> class TextRecord
 {
 public:
     static constexpr int memberCount = Count;
@@ -60,7 +59,7 @@ private:
     std::array<QString, Count> m_values;
 };
 
-}  // namespace qb
+} // namespace qb
 
 // Helpers for the member lists of the record classes: one list gives both the
 // enum and the table of names, so they cannot drift apart.

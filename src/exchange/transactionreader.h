@@ -18,12 +18,12 @@ namespace qb {
 // A group stands there as its header line (code "7"), its components and a
 // closing line (code "77", id = group id + ":F") that carries the group's
 // description and total. Percent lines get code "100".
-template <typename Line>
-class TransactionReader
+template<typename Line> class TransactionReader
 {
     // The member that names the line's transaction (InvoiceID, BillID).
     static constexpr int kTransactionMember = 1;
-    static_assert(InvoiceItem::InvoiceID == kTransactionMember && BillItem::BillID == kTransactionMember);
+    static_assert(
+        InvoiceItem::InvoiceID == kTransactionMember && BillItem::BillID == kTransactionMember);
 
 public:
     struct Kind
@@ -44,7 +44,10 @@ public:
         bool groupIdFromItem = false;
     };
 
-    explicit TransactionReader(const Kind &kind) : m_kind(kind) {}
+    explicit TransactionReader(const Kind &kind)
+        : m_kind(kind)
+    {
+    }
 
     bool read(const QDomElement &transaction, QString &failure)
     {
@@ -80,14 +83,16 @@ private:
         return RecordSink::add(*m_kind.lines, m_kind.linesName, key, line, failure);
     }
 
-    void readReference(Line &line, const QDomElement &reference, int listIdMember, int fullNameMember,
-                       bool leafName) const
+    void readReference(Line &line, const QDomElement &reference, int listIdMember,
+        int fullNameMember, bool leafName) const
     {
-        for (QDomElement part = reference.firstChildElement(); !part.isNull(); part = part.nextSiblingElement()) {
+        for (QDomElement part = reference.firstChildElement(); !part.isNull();
+             part = part.nextSiblingElement()) {
             if (part.tagName() == u"ListID")
                 line[listIdMember] = part.text();
             else if (part.tagName() == u"FullName")
-                line[fullNameMember] = leafName ? modQuickBooks::LeafName(part.text()) : part.text();
+                line[fullNameMember]
+                    = leafName ? modQuickBooks::LeafName(part.text()) : part.text();
         }
     }
 
@@ -97,7 +102,7 @@ private:
         if (!m_kind.furtherReferences.contains(name))
             return false;
         readReference(line, child, Line::memberIndex(name + QStringLiteral("_ListID")),
-                      Line::memberIndex(name + QStringLiteral("_FullName")), false);
+            Line::memberIndex(name + QStringLiteral("_FullName")), false);
         return true;
     }
 
@@ -133,7 +138,8 @@ private:
     bool readLine(const QDomElement &element, const QString &txnId, QString &failure) const
     {
         auto line = newLine(txnId);
-        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        for (QDomElement child = element.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement())
             readLineChild(*line, child, false);
         return store(line, failure);
     }
@@ -145,7 +151,8 @@ private:
         QString groupDesc;
         QString groupTotal;
         QString groupLineId;
-        for (QDomElement child = group.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        for (QDomElement child = group.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement()) {
             const QString name = child.tagName();
             if (name == u"TxnLineID") {
                 (*current)[Line::TxnLineID] = child.text();
@@ -160,8 +167,10 @@ private:
                 groupTotal = child.text();
             } else if (name == u"ItemGroupRef") {
                 readReference(*current, child, Line::ItemID, Line::ItemName, true);
-                if (m_kind.groupIdFromItem && !child.firstChildElement(QStringLiteral("ListID")).isNull()) {
-                    groupLineId = (*current)[Line::ItemID] + u' ' + QString::number(*m_kind.lines ? (*m_kind.lines)->count() : 0);
+                if (m_kind.groupIdFromItem
+                    && !child.firstChildElement(QStringLiteral("ListID")).isNull()) {
+                    groupLineId = (*current)[Line::ItemID] + u' '
+                        + QString::number(*m_kind.lines ? (*m_kind.lines)->count() : 0);
                     (*current)[Line::TxnLineID] = groupLineId;
                 }
             } else if (name == u"IsPrintItemsInGroup") {
@@ -170,7 +179,8 @@ private:
                 if (!(*current)[Line::TxnLineID].isEmpty() && !store(current, failure))
                     return false;
                 auto component = newLine(txnId);
-                for (QDomElement part = child.firstChildElement(); !part.isNull(); part = part.nextSiblingElement())
+                for (QDomElement part = child.firstChildElement(); !part.isNull();
+                     part = part.nextSiblingElement())
                     readLineChild(*component, part, true);
                 if (!(*component)[Line::TxnLineID].isEmpty() && !store(component, failure))
                     return false;
@@ -194,4 +204,4 @@ private:
     Kind m_kind;
 };
 
-}  // namespace qb
+} // namespace qb

@@ -4,8 +4,8 @@ namespace qb {
 
 const std::array<const char *, 36> &vendor::memberNames()
 {
-    static const std::array<const char *, 36> names{QB_VENDOR_MEMBERS(QB_MEMBER_NAME)};
+    static const std::array<const char *, 36> names { QB_VENDOR_MEMBERS(QB_MEMBER_NAME) };
     return names;
 }
 
-}  // namespace qb
+} // namespace qb

@@ -28,7 +28,8 @@ protected:
     {
         const qb::ProcessorResult<QString> request = BuildQueryRequest(kind, from, to);
         QString response;
-        return request.ok() && ProcessQbRequest(request.value, response) && ParseResponse(response, kind);
+        return request.ok() && ProcessQbRequest(request.value, response)
+            && ParseResponse(response, kind);
     }
 
     // Sends one request made of a body through the session.
@@ -54,11 +55,12 @@ Answer firstAnswer(const QString &response)
 {
     Answer answer;
     EXPECT_TRUE(answer.document.setContent(response));
-    answer.element = answer.document.documentElement().firstChildElement("QBXMLMsgsRs").firstChildElement();
+    answer.element
+        = answer.document.documentElement().firstChildElement("QBXMLMsgsRs").firstChildElement();
     return answer;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(QbPeerTest, EveryQueryOfTheLinkReadsTheWholeCompany)
 {
@@ -68,25 +70,25 @@ TEST_F(QbPeerTest, EveryQueryOfTheLinkReadsTheWholeCompany)
         std::function<int()> count;
         int expected;
     };
-    const QList<Case> cases{
-        {0, [] { return QbCustomers->count(); }, 3},
-        {2, [] { return QbVendors->count(); }, 2},
-        {4, [] { return QbItems->count(); }, 13},
-        {4, [] { return QbItemGroupLines->count(); }, 5},
-        {8, [] { return QbInvoices->count(); }, 2},
-        {8, [] { return QbInvoiceLines->count(); }, 8},
-        {11, [] { return QbShipMethods->count(); }, 2},
-        {12, [] { return QbCustomerMessages->count(); }, 1},
-        {13, [] { return QbCustomerTypes->count(); }, 1},
-        {14, [] { return QbJobTypes->count(); }, 1},
-        {15, [] { return QbVendorTypes->count(); }, 1},
-        {16, [] { return QbTerms->count(); }, 3},
-        {17, [] { return QbPaymentMethods->count(); }, 2},
-        {18, [] { return QbSalesTaxCodes->count(); }, 2},
-        {20, [] { return QbBills->count(); }, 1},
-        {20, [] { return QbBillLines->count(); }, 4},
-        {22, [] { return QbPurchaseOrders->count(); }, 1},
-        {22, [] { return QbPurchaseOrderLines->count(); }, 4},
+    const QList<Case> cases {
+        { 0, [] { return QbCustomers->count(); }, 3 },
+        { 2, [] { return QbVendors->count(); }, 2 },
+        { 4, [] { return QbItems->count(); }, 13 },
+        { 4, [] { return QbItemGroupLines->count(); }, 5 },
+        { 8, [] { return QbInvoices->count(); }, 2 },
+        { 8, [] { return QbInvoiceLines->count(); }, 8 },
+        { 11, [] { return QbShipMethods->count(); }, 2 },
+        { 12, [] { return QbCustomerMessages->count(); }, 1 },
+        { 13, [] { return QbCustomerTypes->count(); }, 1 },
+        { 14, [] { return QbJobTypes->count(); }, 1 },
+        { 15, [] { return QbVendorTypes->count(); }, 1 },
+        { 16, [] { return QbTerms->count(); }, 3 },
+        { 17, [] { return QbPaymentMethods->count(); }, 2 },
+        { 18, [] { return QbSalesTaxCodes->count(); }, 2 },
+        { 20, [] { return QbBills->count(); }, 1 },
+        { 20, [] { return QbBillLines->count(); }, 4 },
+        { 22, [] { return QbPurchaseOrders->count(); }, 1 },
+        { 22, [] { return QbPurchaseOrderLines->count(); }, 4 },
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(runQuery(c.kind)) << c.kind;
@@ -106,7 +108,8 @@ TEST_F(QbPeerTest, EveryQueryOfTheLinkReadsTheWholeCompany)
     for (const test::PeerRequest &request : peer.requests()) {
         QDomDocument document;
         ASSERT_TRUE(document.setContent(request.text));
-        EXPECT_TRUE(document.documentElement().firstChildElement("QBXMLMsgsRq").hasAttribute("onError"));
+        EXPECT_TRUE(
+            document.documentElement().firstChildElement("QBXMLMsgsRq").hasAttribute("onError"));
         EXPECT_EQ(request.ticket, gQbTicket);
     }
 }
@@ -118,7 +121,7 @@ TEST_F(QbPeerTest, DateRangesAndLineItemsAreHonoured)
     ASSERT_EQ(QbInvoices->count(), 1);
     EXPECT_EQ((*QbInvoices->item(1))[qb::cInvoice::RefNumber], "1002");
     ASSERT_TRUE(runQuery(20, "", "2005-03-31"));
-    EXPECT_EQ(QbBills->count(), 0);  // nothing found is an empty result
+    EXPECT_EQ(QbBills->count(), 0); // nothing found is an empty result
 
     qb::QbXmlEnvelope withoutLines("InvoiceQueryRq", "continueOnError");
     const QString response = send(withoutLines);
@@ -158,7 +161,8 @@ TEST_F(QbPeerTest, ToldFailuresReachTheLink)
     QString to;
     const qb::ProcessorResult<QString> request = BuildQueryRequest(11, from, to);
     ASSERT_TRUE(request.ok());
-    peer.failNextCall(test::PeerCall::ProcessRequest, qint32(0x80040410u), "The request processor stopped.");
+    peer.failNextCall(
+        test::PeerCall::Request, qint32(0x80040410u), "The request processor stopped.");
     responder.answerMessage(ui::vbOK);
     QString response = "before";
     EXPECT_FALSE(ProcessQbRequest(request.value, response));
@@ -168,7 +172,8 @@ TEST_F(QbPeerTest, ToldFailuresReachTheLink)
 
 TEST_F(QbPeerTest, RefusesTextThatIsNotAQbXmlRequest)
 {
-    for (const QString &text : {QString("<QBXML><QBXMLMsgsRq>"), QString("<QBXML><QBXMLMsgsRq><CustomerQueryRq/></QBXMLMsgsRq></QBXML>")}) {
+    for (const QString &text : { QString("<QBXML><QBXMLMsgsRq>"),
+             QString("<QBXML><QBXMLMsgsRq><CustomerQueryRq/></QBXMLMsgsRq></QBXML>") }) {
         responder.answerMessage(ui::vbOK);
         QString response;
         EXPECT_FALSE(ProcessQbRequest(text, response));
@@ -194,7 +199,8 @@ TEST_F(QbPeerTest, AddsGetIdsAndEditSequencesAndAreQueriedAfterwards)
 
     ASSERT_TRUE(runQuery(0));
     ASSERT_TRUE(QbCustomers->contains("Dover & Co <North>"));
-    EXPECT_EQ((*QbCustomers->item("Dover & Co <North>"))[qb::Customer::ListID], ret.firstChildElement("ListID").text());
+    EXPECT_EQ((*QbCustomers->item("Dover & Co <North>"))[qb::Customer::ListID],
+        ret.firstChildElement("ListID").text());
 
     // The same name again is refused as QuickBooks does.
     EXPECT_EQ(firstAnswer(send(customer)).element.attribute("statusCode"), "3100");
@@ -214,7 +220,8 @@ TEST_F(QbPeerTest, AddsGetIdsAndEditSequencesAndAreQueriedAfterwards)
     const QString txnId = added.firstChildElement("TxnID").text();
     EXPECT_FALSE(txnId.isEmpty());
     EXPECT_FALSE(added.firstChildElement("EditSequence").text().isEmpty());
-    EXPECT_FALSE(added.firstChildElement("InvoiceLineRet").firstChildElement("TxnLineID").text().isEmpty());
+    EXPECT_FALSE(
+        added.firstChildElement("InvoiceLineRet").firstChildElement("TxnLineID").text().isEmpty());
 
     ASSERT_TRUE(runQuery(8, "2005-08-01", "2005-08-31"));
     ASSERT_EQ(QbInvoices->count(), 1);

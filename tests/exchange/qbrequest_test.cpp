@@ -14,8 +14,9 @@ using namespace modQuickBooks;
 
 namespace {
 
-const QString kWarning = "You are apparently running QuickBooks 2002 Release 1, we strongly recommend that you use "
-                         "QuickBooks' online update feature to obtain the latest fixes and enhancements";
+const QString kWarning
+    = "You are apparently running QuickBooks 2002 Release 1, we strongly recommend that you use "
+      "QuickBooks' online update feature to obtain the latest fixes and enhancements";
 
 // The request element of a request text, after checking the envelope.
 QDomElement requestElementOf(const QString &text, QDomDocument &document)
@@ -35,12 +36,13 @@ QDomElement requestElementOf(const QString &text, QDomDocument &document)
 QStringList childNames(const QDomElement &element)
 {
     QStringList names;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement())
         names.append(child.tagName());
     return names;
 }
 
-}  // namespace
+} // namespace
 
 TEST(QbXmlProlog, DependsOnTheVersion)
 {
@@ -50,20 +52,32 @@ TEST(QbXmlProlog, DependsOnTheVersion)
         QString secondLine;
         bool warns;
     };
-    const QList<Case> cases{
-        {"2.0", "<?qbxml version=\"2.0\"?>", false},
-        {"3.0", "<?qbxml version=\"3.0\"?>", false},
-        {"1.1", "<!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD 1.1//EN' 'http://developer.intuit.com'>", false},
-        {"1.0", "<!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD 1.0//EN' 'http://developer.intuit.com'>", true},
-        {"CA2.0", "<!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD CA2.0//EN' 'http://developer.intuit.com'>", true},
-        {"", "<!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD //EN' 'http://developer.intuit.com'>", true},
+    const QList<Case> cases {
+        { "2.0", "<?qbxml version=\"2.0\"?>", false },
+        { "3.0", "<?qbxml version=\"3.0\"?>", false },
+        { "1.1",
+            "<!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD 1.1//EN' "
+            "'http://developer.intuit.com'>",
+            false },
+        { "1.0",
+            "<!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD 1.0//EN' "
+            "'http://developer.intuit.com'>",
+            true },
+        { "CA2.0",
+            "<!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD CA2.0//EN' "
+            "'http://developer.intuit.com'>",
+            true },
+        { "",
+            "<!DOCTYPE QBXML PUBLIC '-//INTUIT//DTD QBXML QBD //EN' 'http://developer.intuit.com'>",
+            true },
     };
     for (const Case &c : cases) {
         CloseQbSession();
         test::ScriptedResponder responder;
         if (c.warns)
             responder.answerMessage(ui::vbOK);
-        EXPECT_EQ(QbXmlProlog(c.version, "<QBXML/>"), "<?xml version=\"1.0\"?>\r\n" + c.secondLine + "<QBXML/>");
+        EXPECT_EQ(QbXmlProlog(c.version, "<QBXML/>"),
+            "<?xml version=\"1.0\"?>\r\n" + c.secondLine + "<QBXML/>");
         ASSERT_EQ(responder.messages().size(), c.warns ? 1 : 0) << c.version.toStdString();
         if (c.warns) {
             EXPECT_EQ(responder.lastPrompt(), kWarning);
@@ -96,14 +110,21 @@ TEST(BuildQueryRequest, WritesTheQueryOfEachKind)
         QString element;
         bool dated;
     };
-    const QList<Case> cases{
-        {0, "CustomerQueryRq", false},      {2, "VendorQueryRq", false},
-        {4, "ItemQueryRq", false},          {8, "InvoiceQueryRq", true},
-        {11, "ShipMethodQueryRq", false},   {12, "CustomerMsgQueryRq", false},
-        {13, "CustomerTypeQueryRq", false}, {14, "JobTypeQueryRq", false},
-        {15, "VendorTypeQueryRq", false},   {16, "TermsQueryRq", false},
-        {17, "PaymentMethodQueryRq", false}, {18, "SalesTaxCodeQueryRq", false},
-        {20, "BillQueryRq", true},          {22, "PurchaseOrderQueryRq", true},
+    const QList<Case> cases {
+        { 0, "CustomerQueryRq", false },
+        { 2, "VendorQueryRq", false },
+        { 4, "ItemQueryRq", false },
+        { 8, "InvoiceQueryRq", true },
+        { 11, "ShipMethodQueryRq", false },
+        { 12, "CustomerMsgQueryRq", false },
+        { 13, "CustomerTypeQueryRq", false },
+        { 14, "JobTypeQueryRq", false },
+        { 15, "VendorTypeQueryRq", false },
+        { 16, "TermsQueryRq", false },
+        { 17, "PaymentMethodQueryRq", false },
+        { 18, "SalesTaxCodeQueryRq", false },
+        { 20, "BillQueryRq", true },
+        { 22, "PurchaseOrderQueryRq", true },
     };
     test::QbPeer peer;
     ASSERT_TRUE(OpenQbSession());
@@ -112,13 +133,15 @@ TEST(BuildQueryRequest, WritesTheQueryOfEachKind)
         QString to;
         const qb::ProcessorResult<QString> request = BuildQueryRequest(c.kind, from, to);
         ASSERT_TRUE(request.ok());
-        EXPECT_TRUE(request.value.startsWith("<?xml version=\"1.0\"?>\r\n<?qbxml version=\"2.0\"?><QBXML>"));
+        EXPECT_TRUE(request.value.startsWith(
+            "<?xml version=\"1.0\"?>\r\n<?qbxml version=\"2.0\"?><QBXML>"));
         QDomDocument document;
         const QDomElement element = requestElementOf(request.value, document);
         EXPECT_EQ(element.tagName(), c.element);
         EXPECT_EQ(element.parentNode().toElement().attribute("onError"), "continueOnError");
         EXPECT_TRUE(element.attributes().isEmpty()) << "no requestID";
-        EXPECT_EQ(childNames(element), c.dated ? QStringList{"IncludeLineItems"} : QStringList{});
+        EXPECT_EQ(
+            childNames(element), c.dated ? QStringList { "IncludeLineItems" } : QStringList {});
         if (c.dated) {
             EXPECT_EQ(element.firstChildElement("IncludeLineItems").text(), "true");
         }
@@ -128,7 +151,8 @@ TEST(BuildQueryRequest, WritesTheQueryOfEachKind)
         // The peer takes what the link writes.
         QString response;
         ASSERT_TRUE(ProcessQbRequest(request.value, response));
-        EXPECT_TRUE(response.contains(QString(c.element).replace("Rq", "Rs"))) << response.toStdString();
+        EXPECT_TRUE(response.contains(QString(c.element).replace("Rq", "Rs")))
+            << response.toStdString();
     }
 }
 
@@ -138,23 +162,23 @@ TEST(BuildQueryRequest, AppliesTheDateRuleAndSendsIsoDates)
     {
         QString from;
         QString to;
-        QString sentFrom;  // empty: no filter
+        QString sentFrom; // empty: no filter
         QString sentTo;
     };
-    const QList<Case> cases{
-        {"2005-01-01", "", "2005-01-01", "2026-01-15"},
-        {"", "2005-06-30", "1900-01-01", "2005-06-30"},
-        {"2005-01-01", "2005-06-30", "2005-01-01", "2005-06-30"},
-        {"", "", "", ""},
-        {"soon", "later", "", ""},
-        {"2005-02-30", "", "", ""},
-        {"2005-1-5", "2005-2-3", "2005-01-05", "2005-02-03"},
+    const QList<Case> cases {
+        { "2005-01-01", "", "2005-01-01", "2026-01-15" },
+        { "", "2005-06-30", "1900-01-01", "2005-06-30" },
+        { "2005-01-01", "2005-06-30", "2005-01-01", "2005-06-30" },
+        { "", "", "", "" },
+        { "soon", "later", "", "" },
+        { "2005-02-30", "", "", "" },
+        { "2005-1-5", "2005-2-3", "2005-01-05", "2005-02-03" },
     };
-    test::ManualClock clock;  // 2026-01-15
+    test::ManualClock clock; // 2026-01-15
     test::QbPeer peer;
     ASSERT_TRUE(OpenQbSession());
     for (const Case &c : cases) {
-        for (QbQueryKind kind : {8, 20, 22}) {
+        for (QbQueryKind kind : { 8, 20, 22 }) {
             QString from = c.from;
             QString to = c.to;
             const qb::ProcessorResult<QString> request = BuildQueryRequest(kind, from, to);
@@ -163,12 +187,13 @@ TEST(BuildQueryRequest, AppliesTheDateRuleAndSendsIsoDates)
             const QDomElement element = requestElementOf(request.value, document);
             const QDomElement filter = element.firstChildElement("TxnDateRangeFilter");
             if (c.sentFrom.isEmpty()) {
-                EXPECT_EQ(childNames(element), QStringList{"IncludeLineItems"});
+                EXPECT_EQ(childNames(element), QStringList { "IncludeLineItems" });
                 EXPECT_EQ(from, c.from);
                 EXPECT_EQ(to, c.to);
             } else {
-                EXPECT_EQ(childNames(element), (QStringList{"TxnDateRangeFilter", "IncludeLineItems"}));
-                EXPECT_EQ(childNames(filter), (QStringList{"FromTxnDate", "ToTxnDate"}));
+                EXPECT_EQ(childNames(element),
+                    (QStringList { "TxnDateRangeFilter", "IncludeLineItems" }));
+                EXPECT_EQ(childNames(filter), (QStringList { "FromTxnDate", "ToTxnDate" }));
                 EXPECT_EQ(filter.firstChildElement("FromTxnDate").text(), c.sentFrom);
                 EXPECT_EQ(filter.firstChildElement("ToTxnDate").text(), c.sentTo);
                 // The caller's variables hold what was sent.
@@ -182,7 +207,7 @@ TEST(BuildQueryRequest, AppliesTheDateRuleAndSendsIsoDates)
 TEST(BuildQueryRequest, UnknownKindsAndVersionErrorsComeBack)
 {
     test::QbPeer peer;
-    test::ScriptedResponder responder;  // no box expected
+    test::ScriptedResponder responder; // no box expected
     ASSERT_TRUE(OpenQbSession());
     QString from;
     QString to;
@@ -190,7 +215,7 @@ TEST(BuildQueryRequest, UnknownKindsAndVersionErrorsComeBack)
     EXPECT_FALSE(BuildQueryRequest(6, from, to).ok());
     EXPECT_TRUE(peer.requests().isEmpty());
 
-    peer.failNextCall(test::PeerCall::ProcessRequest, qint32(0x80040410u), "QuickBooks stopped.");
+    peer.failNextCall(test::PeerCall::Request, qint32(0x80040410u), "QuickBooks stopped.");
     const qb::ProcessorResult<QString> request = BuildQueryRequest(0, from, to);
     ASSERT_FALSE(request.ok());
     EXPECT_EQ(request.error->description, "QuickBooks stopped.");
@@ -201,10 +226,15 @@ TEST(QbDate, ReadsIsoAndTheUsersShortFormat)
 {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QList<std::pair<QString, QString>> cases{
-        {"2005-06-30", "2005-06-30"}, {"2005-6-3", "2005-06-03"}, {" 2005-06-30 ", "2005-06-30"},
-        {"6/30/2005", "2005-06-30"},  {"2005-02-30", ""},         {"30.06.2005", ""},
-        {"", ""},                     {"today", ""},
+    const QList<std::pair<QString, QString>> cases {
+        { "2005-06-30", "2005-06-30" },
+        { "2005-6-3", "2005-06-03" },
+        { " 2005-06-30 ", "2005-06-30" },
+        { "6/30/2005", "2005-06-30" },
+        { "2005-02-30", "" },
+        { "30.06.2005", "" },
+        { "", "" },
+        { "today", "" },
     };
     for (const auto &[text, written] : cases) {
         const std::optional<QDate> date = qb::QbDate::read(text);
@@ -228,8 +258,12 @@ TEST(QbXmlEnvelope, ValuesAreEscapedByTheDom)
 
 TEST(LeafName, IsThePartAfterTheLastColon)
 {
-    const QList<std::pair<QString, QString>> cases{
-        {"Tools:Hammer", "Hammer"}, {"A:B:C", "C"}, {"Tools:", ""}, {"Hammer", "Hammer"}, {"", ""},
+    const QList<std::pair<QString, QString>> cases {
+        { "Tools:Hammer", "Hammer" },
+        { "A:B:C", "C" },
+        { "Tools:", "" },
+        { "Hammer", "Hammer" },
+        { "", "" },
     };
     for (const auto &[fullName, leaf] : cases)
         EXPECT_EQ(LeafName(fullName), leaf) << fullName.toStdString();

@@ -12,17 +12,18 @@ TEST(QbRecords, EachClassHasItsMembersInOrder)
         QString first, last;
         QStringList names;
     };
-    const QList<Case> cases{
-        {Customer::memberCount, "ListID", "CreditLimit", Customer::memberNameList()},
-        {vendor::memberCount, "ListID", "AccountNumber", vendor::memberNameList()},
-        {Item::memberCount, "ListID", "DepositToAccountRef_FullName", Item::memberNameList()},
-        {cInvoice::memberCount, "RefNumber", "FOB", cInvoice::memberNameList()},
-        {InvoiceItem::memberCount, "TxnLineID", "VendorRef_FullName", InvoiceItem::memberNameList()},
-        {BillItem::memberCount, "TxnLineID", "ClassRef_FullName", BillItem::memberNameList()},
-        {Terms::memberCount, "ListID", "TermsType", Terms::memberNameList()},
-        {ShipMethod::memberCount, "ListID", "IsTaxable", ShipMethod::memberNameList()},
+    const QList<Case> cases {
+        { Customer::memberCount, "ListID", "CreditLimit", Customer::memberNameList() },
+        { vendor::memberCount, "ListID", "AccountNumber", vendor::memberNameList() },
+        { Item::memberCount, "ListID", "DepositToAccountRef_FullName", Item::memberNameList() },
+        { cInvoice::memberCount, "RefNumber", "FOB", cInvoice::memberNameList() },
+        { InvoiceItem::memberCount, "TxnLineID", "VendorRef_FullName",
+            InvoiceItem::memberNameList() },
+        { BillItem::memberCount, "TxnLineID", "ClassRef_FullName", BillItem::memberNameList() },
+        { Terms::memberCount, "ListID", "TermsType", Terms::memberNameList() },
+        { ShipMethod::memberCount, "ListID", "IsTaxable", ShipMethod::memberNameList() },
     };
-    const QList<int> expectedCounts{55, 36, 28, 51, 16, 14, 13, 7};
+    const QList<int> expectedCounts { 55, 36, 28, 51, 16, 14, 13, 7 };
     for (int i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(cases[i].count, expectedCounts[i]);
         EXPECT_EQ(cases[i].names.size(), cases[i].count);
@@ -53,7 +54,7 @@ TEST(QbCollection, KeepsOrderAndUniqueKeys)
     (*net30)[Terms::Name] = "Net 30";
     EXPECT_TRUE(terms.add("Net 30", net30));
     EXPECT_TRUE(terms.add("Due on receipt", std::make_shared<Terms>()));
-    EXPECT_FALSE(terms.add("NET 30", std::make_shared<Terms>()));  // keys ignore case
+    EXPECT_FALSE(terms.add("NET 30", std::make_shared<Terms>())); // keys ignore case
     EXPECT_EQ(terms.count(), 2);
     EXPECT_EQ(terms.item(1), net30);
     EXPECT_EQ(terms.item("net 30"), net30);
@@ -64,7 +65,7 @@ TEST(QbCollection, KeepsOrderAndUniqueKeys)
     QStringList names;
     for (const auto &record : terms)
         names.append((*record)[Terms::Name]);
-    EXPECT_EQ(names, (QStringList{"Net 30", ""}));
+    EXPECT_EQ(names, (QStringList { "Net 30", "" }));
 }
 
 TEST(QbCollection, ARecordOutlivesItsReleasedCollection)

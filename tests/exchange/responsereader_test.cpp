@@ -31,7 +31,7 @@ const QString kGroupAndAssembly = R"(
   <ItemInventoryAssemblyLine><ItemInventoryRef><ListID>I-2</ListID><FullName>Tools:Saw</FullName></ItemInventoryRef><Quantity>4</Quantity></ItemInventoryAssemblyLine>
 </ItemInventoryAssemblyRet>)";
 
-}  // namespace
+} // namespace
 
 TEST_F(ResponseReaderTest, GroupAndAssemblyItemsGiveNumberedComponents)
 {
@@ -46,10 +46,12 @@ TEST_F(ResponseReaderTest, GroupAndAssemblyItemsGiveNumberedComponents)
     {
         QString key, owner, itemId, itemName, quantity;
     };
-    const QList<Expected> expected{
-        {"ID1", "G-1", "I-1", "Tools:Hammer", "1"}, {"ID2", "G-1", "I-2", "Tools:Saw", "2"},
-        {"ID3", "G-1", "I-3", "Installation", "3"}, {"ID4", "A-1", "I-1", "Tools:Hammer", "1"},
-        {"ID5", "A-1", "I-2", "Tools:Saw", "4"},
+    const QList<Expected> expected {
+        { "ID1", "G-1", "I-1", "Tools:Hammer", "1" },
+        { "ID2", "G-1", "I-2", "Tools:Saw", "2" },
+        { "ID3", "G-1", "I-3", "Installation", "3" },
+        { "ID4", "A-1", "I-1", "Tools:Hammer", "1" },
+        { "ID5", "A-1", "I-2", "Tools:Saw", "4" },
     };
     ASSERT_EQ(QbItemGroupLines->count(), 5);
     for (int i = 0; i < expected.size(); ++i) {
@@ -83,19 +85,29 @@ TEST_F(ResponseReaderTest, ItemPricesComeFromEitherBlockOrTheKindsOwnElements)
         int member;
         QString value;
     };
-    const QList<Case> cases{
-        {"S-1", Item::SalesAndPurchase, "0"},   {"S-1", Item::Price, "45.00"},
-        {"S-1", Item::Desc, "Hourly labour"},   {"S-1", Item::SalesPrice, ""},
-        {"N-1", Item::SalesAndPurchase, "1"},   {"N-1", Item::SalesPrice, "3.50"},
-        {"N-1", Item::SalesDesc, "Gift wrap"},  {"N-1", Item::PurchaseDesc, "Paper"},
-        {"N-1", Item::PurchaseCost, "0.75"},    {"N-1", Item::PrefVendorID, "V-9"},
-        {"N-1", Item::PrefVendor, "Global Freight"}, {"N-1", Item::Price, ""},
-        {"D-1", Item::Price, "5.00"},           {"D-1", Item::SalesPrice, "10.0"},
-        {"D-1", Item::SalesDesc, "Spring sale"}, {"D-1", Item::SalesAndPurchase, ""},
-        {"T-1", Item::SalesPrice, "6.25"},      {"I-1", Item::SalesPrice, "0015.50"},
-        {"I-1", Item::PrefVendor, "Northwind"}, {"I-1", Item::AverageCost, "8.1"},
-        {"P-1", Item::PaymentMethodRef_FullName, "Check"},
-        {"P-1", Item::DepositToAccountRef_ListID, "X-1"},
+    const QList<Case> cases {
+        { "S-1", Item::SalesAndPurchase, "0" },
+        { "S-1", Item::Price, "45.00" },
+        { "S-1", Item::Desc, "Hourly labour" },
+        { "S-1", Item::SalesPrice, "" },
+        { "N-1", Item::SalesAndPurchase, "1" },
+        { "N-1", Item::SalesPrice, "3.50" },
+        { "N-1", Item::SalesDesc, "Gift wrap" },
+        { "N-1", Item::PurchaseDesc, "Paper" },
+        { "N-1", Item::PurchaseCost, "0.75" },
+        { "N-1", Item::PrefVendorID, "V-9" },
+        { "N-1", Item::PrefVendor, "Global Freight" },
+        { "N-1", Item::Price, "" },
+        { "D-1", Item::Price, "5.00" },
+        { "D-1", Item::SalesPrice, "10.0" },
+        { "D-1", Item::SalesDesc, "Spring sale" },
+        { "D-1", Item::SalesAndPurchase, "" },
+        { "T-1", Item::SalesPrice, "6.25" },
+        { "I-1", Item::SalesPrice, "0015.50" },
+        { "I-1", Item::PrefVendor, "Northwind" },
+        { "I-1", Item::AverageCost, "8.1" },
+        { "P-1", Item::PaymentMethodRef_FullName, "Check" },
+        { "P-1", Item::DepositToAccountRef_ListID, "X-1" },
     };
     for (const Case &c : cases)
         EXPECT_EQ((*QbItems->item(c.key))[c.member], c.value)
@@ -114,7 +126,7 @@ TEST_F(ResponseReaderTest, ListRecordsFillTheirMembers)
     const qb::Customer &customer = *QbCustomers->item("Baker & Sons:Kitchen");
     using qb::Customer;
     EXPECT_EQ(customer[Customer::ListID], "C-1");
-    EXPECT_EQ(customer[Customer::Name], "Kitchen 2");  // the later occurrence stays
+    EXPECT_EQ(customer[Customer::Name], "Kitchen 2"); // the later occurrence stays
     EXPECT_EQ(customer[Customer::BillAddress_Addr1], "7 Mill Lane");
     EXPECT_EQ(customer[Customer::BillAddress_City], "Shelbyville");
     EXPECT_EQ(customer[Customer::BillAddress_Country], "USA");
@@ -123,10 +135,11 @@ TEST_F(ResponseReaderTest, ListRecordsFillTheirMembers)
     EXPECT_EQ(customer[Customer::ParentRef_FullName], "Baker & Sons");
     EXPECT_EQ(customer[Customer::TermsRef_FullName], "Net 30");
     EXPECT_EQ(customer[Customer::JobTypeRef_ListID], "J-1");
-    EXPECT_EQ(customer[Customer::Balance], " 12.50 ");  // as QuickBooks wrote it
-    EXPECT_EQ(customer[Customer::TotalBalance], "");    // never read from QuickBooks
+    EXPECT_EQ(customer[Customer::Balance], " 12.50 "); // as QuickBooks wrote it
+    EXPECT_EQ(customer[Customer::TotalBalance], ""); // never read from QuickBooks
 
-    const QString vendors = R"(<VendorRet><ListID>V-1</ListID><Name>Northwind</Name><Salutation>Mr</Salutation>
+    const QString vendors
+        = R"(<VendorRet><ListID>V-1</ListID><Name>Northwind</Name><Salutation>Mr</Salutation>
   <VendorAddress><Addr1>90 Foundry Way</Addr1><City>Peoria</City><PostalCode>61602</PostalCode></VendorAddress>
   <VendorTypeRef><ListID>VT-1</ListID><FullName>Supplier</FullName></VendorTypeRef><IsVendorEligibleFor1099>true</IsVendorEligibleFor1099></VendorRet>)";
     ASSERT_TRUE(ParseResponse(qbResponse("VendorQueryRs", vendors), 2));
@@ -138,9 +151,11 @@ TEST_F(ResponseReaderTest, ListRecordsFillTheirMembers)
     EXPECT_EQ(vendor[qb::vendor::Salutation], "");
 
     // A type entry reads only the members of the type lists.
-    const QString types = R"(<CustomerTypeRet><ListID>CT-1</ListID><Name>Retail</Name><FullName>Retail</FullName><IsActive>true</IsActive>
+    const QString types
+        = R"(<CustomerTypeRet><ListID>CT-1</ListID><Name>Retail</Name><FullName>Retail</FullName><IsActive>true</IsActive>
   <Phone>555</Phone><BillAddress><City>Nowhere</City></BillAddress><ParentRef><ListID>CT-0</ListID></ParentRef></CustomerTypeRet>)";
-    for (const auto &[element, kind] : QList<std::pair<QString, int>>{{"CustomerTypeQueryRs", 13}}) {
+    for (const auto &[element, kind] :
+        QList<std::pair<QString, int>> { { "CustomerTypeQueryRs", 13 } }) {
         ASSERT_TRUE(ParseResponse(qbResponse(element, types), kind));
     }
     const qb::Customer &type = *QbCustomerTypes->item("CT-1");
@@ -150,9 +165,15 @@ TEST_F(ResponseReaderTest, ListRecordsFillTheirMembers)
     EXPECT_EQ(type[Customer::Phone], "");
     EXPECT_EQ(type[Customer::BillAddress_City], "");
 
-    ASSERT_TRUE(ParseResponse(qbResponse("JobTypeQueryRs", R"(<JobTypeRet><ListID>JT-1</ListID><Name>Remodel</Name></JobTypeRet>)"), 14));
+    ASSERT_TRUE(
+        ParseResponse(qbResponse("JobTypeQueryRs",
+                          R"(<JobTypeRet><ListID>JT-1</ListID><Name>Remodel</Name></JobTypeRet>)"),
+            14));
     EXPECT_EQ((*QbJobTypes->item("JT-1"))[Customer::Name], "Remodel");
-    ASSERT_TRUE(ParseResponse(qbResponse("VendorTypeQueryRs", R"(<VendorTypeRet><ListID>VT-1</ListID><Name>Supplier</Name></VendorTypeRet>)"), 15));
+    ASSERT_TRUE(ParseResponse(
+        qbResponse("VendorTypeQueryRs",
+            R"(<VendorTypeRet><ListID>VT-1</ListID><Name>Supplier</Name></VendorTypeRet>)"),
+        15));
     EXPECT_EQ((*QbVendorTypes->item("VT-1"))[Customer::Name], "Supplier");
 }
 
@@ -174,18 +195,19 @@ TEST_F(ResponseReaderTest, TermsAndPlainListEntries)
         QString responseElement, recordElement;
         int kind;
         std::shared_ptr<qb::Collection<qb::ShipMethod>> *collection;
-        QString taxable;  // what IsTaxable reads as
+        QString taxable; // what IsTaxable reads as
     };
-    const QList<Case> cases{
-        {"ShipMethodQueryRs", "ShipMethodRet", 11, &QbShipMethods, ""},
-        {"CustomerMsgQueryRs", "CustomerMsgRet", 12, &QbCustomerMessages, ""},
-        {"PaymentMethodQueryRs", "PaymentMethodRet", 17, &QbPaymentMethods, ""},
-        {"SalesTaxCodeQueryRs", "SalesTaxCodeRet", 18, &QbSalesTaxCodes, "true"},
+    const QList<Case> cases {
+        { "ShipMethodQueryRs", "ShipMethodRet", 11, &QbShipMethods, "" },
+        { "CustomerMsgQueryRs", "CustomerMsgRet", 12, &QbCustomerMessages, "" },
+        { "PaymentMethodQueryRs", "PaymentMethodRet", 17, &QbPaymentMethods, "" },
+        { "SalesTaxCodeQueryRs", "SalesTaxCodeRet", 18, &QbSalesTaxCodes, "true" },
     };
     for (const Case &c : cases) {
-        const QString record = QString("<%1><ListID>L-1</ListID><Name>Entry</Name><EditSequence>7</EditSequence>"
-                                       "<IsActive>false</IsActive><IsTaxable>true</IsTaxable></%1>")
-                                   .arg(c.recordElement);
+        const QString record
+            = QString("<%1><ListID>L-1</ListID><Name>Entry</Name><EditSequence>7</EditSequence>"
+                      "<IsActive>false</IsActive><IsTaxable>true</IsTaxable></%1>")
+                  .arg(c.recordElement);
         ASSERT_TRUE(ParseResponse(qbResponse(c.responseElement, record), c.kind));
         const qb::ShipMethod &entry = *(*c.collection)->item("L-1");
         EXPECT_EQ(entry[qb::ShipMethod::Name], "Entry");
@@ -206,9 +228,11 @@ TEST_F(ResponseReaderTest, OnlyResponsesOfTheKindAreRead)
 
 TEST_F(ResponseReaderTest, NothingFoundIsAnEmptyResult)
 {
-    ASSERT_TRUE(ParseResponse(qbResponse("TermsQueryRs", "<StandardTermsRet><ListID>T-1</ListID></StandardTermsRet>"), 16));
+    ASSERT_TRUE(ParseResponse(
+        qbResponse("TermsQueryRs", "<StandardTermsRet><ListID>T-1</ListID></StandardTermsRet>"),
+        16));
     const QString nothing = qbResponse("TermsQueryRs", "", "1", "Info",
-                                       "A query request did not find a matching object in QuickBooks");
+        "A query request did not find a matching object in QuickBooks");
     EXPECT_TRUE(ParseResponse(nothing, 16));
     ASSERT_NE(QbTerms, nullptr);
     EXPECT_EQ(QbTerms->count(), 0);
@@ -217,8 +241,9 @@ TEST_F(ResponseReaderTest, NothingFoundIsAnEmptyResult)
 
 TEST_F(ResponseReaderTest, AWarningStatusIsReadNormally)
 {
-    const QString text = qbResponse("ShipMethodQueryRs", "<ShipMethodRet><ListID>S-1</ListID></ShipMethodRet>", "0",
-                                    "Warn", "Some data could not be returned");
+    const QString text
+        = qbResponse("ShipMethodQueryRs", "<ShipMethodRet><ListID>S-1</ListID></ShipMethodRet>",
+            "0", "Warn", "Some data could not be returned");
     EXPECT_TRUE(ParseResponse(text, 11));
     EXPECT_EQ(QbShipMethods->count(), 1);
 }
@@ -229,24 +254,25 @@ TEST_F(ResponseReaderTest, FailuresAreShownAndReturnFalse)
     {
         QString text;
         int kind;
-        QString prompt;  // a prefix of it
+        QString prompt; // a prefix of it
         QString title;
     };
-    const QList<Case> cases{
-        {qbResponse("CustomerQueryRs", "", "3100", "Error", "The name &quot;X&quot; is in use."), 0,
-         "The name \"X\" is in use.", "Error from QuickBooks"},
-        {qbResponse("CustomerQueryRs", "", "-1", "Error", "Unknown failure"), 0, "Unknown failure",
-         "Error from QuickBooks"},
-        {qbResponse("CustomerQueryRs", "", "0").replace(" statusMessage=\"Status OK\"", ""), 0, "CustomerQueryRs",
-         "Error"},
-        {qbResponse("CustomerQueryRs", ""), 9, "The query kind 9", "Error"},
-        {"<QBXML><QBXMLMsgsRs>", 0, "loadXML failed, reason: ", "Error"},
+    const QList<Case> cases {
+        { qbResponse("CustomerQueryRs", "", "3100", "Error", "The name &quot;X&quot; is in use."),
+            0, "The name \"X\" is in use.", "Error from QuickBooks" },
+        { qbResponse("CustomerQueryRs", "", "-1", "Error", "Unknown failure"), 0, "Unknown failure",
+            "Error from QuickBooks" },
+        { qbResponse("CustomerQueryRs", "", "0").replace(" statusMessage=\"Status OK\"", ""), 0,
+            "CustomerQueryRs", "Error" },
+        { qbResponse("CustomerQueryRs", ""), 9, "The query kind 9", "Error" },
+        { "<QBXML><QBXMLMsgsRs>", 0, "loadXML failed, reason: ", "Error" },
     };
     for (const Case &c : cases) {
         responder.answerMessage(ui::vbOK);
         EXPECT_FALSE(ParseResponse(c.text, c.kind));
         ASSERT_FALSE(responder.messages().isEmpty());
-        EXPECT_TRUE(responder.lastPrompt().startsWith(c.prompt)) << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(responder.lastPrompt().startsWith(c.prompt))
+            << responder.lastPrompt().toStdString();
         EXPECT_EQ(responder.messages().last().title, c.title);
         EXPECT_EQ(responder.messages().last().style, ui::vbOKOnly | ui::vbExclamation);
     }
@@ -254,11 +280,13 @@ TEST_F(ResponseReaderTest, FailuresAreShownAndReturnFalse)
 
 TEST_F(ResponseReaderTest, AnErrorStatusKeepsWhatEarlierResponseElementsGave)
 {
-    const QString text = "<QBXML><QBXMLMsgsRs>"
-                         "<CustomerQueryRs statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"OK\">"
-                         "<CustomerRet><ListID>C-1</ListID><FullName>Acme</FullName></CustomerRet></CustomerQueryRs>"
-                         "<CustomerQueryRs statusCode=\"500\" statusSeverity=\"Error\" statusMessage=\"Broken\"/>"
-                         "</QBXMLMsgsRs></QBXML>";
+    const QString text
+        = "<QBXML><QBXMLMsgsRs>"
+          "<CustomerQueryRs statusCode=\"0\" statusSeverity=\"Info\" statusMessage=\"OK\">"
+          "<CustomerRet><ListID>C-1</ListID><FullName>Acme</FullName></CustomerRet></"
+          "CustomerQueryRs>"
+          "<CustomerQueryRs statusCode=\"500\" statusSeverity=\"Error\" statusMessage=\"Broken\"/>"
+          "</QBXMLMsgsRs></QBXML>";
     responder.answerMessage(ui::vbOK);
     EXPECT_FALSE(ParseResponse(text, 0));
     ASSERT_EQ(QbCustomers->count(), 1);
@@ -271,7 +299,8 @@ TEST_F(ResponseReaderTest, MalformedXmlLeavesTheCollectionsAsTheyWere)
     const auto items = QbItems;
     const auto components = QbItemGroupLines;
     responder.answerMessage(ui::vbOK);
-    EXPECT_FALSE(ParseResponse("<QBXML><ItemQueryRs statusCode=\"0\"><ItemServiceRet></ItemQueryRs>", 4));
+    EXPECT_FALSE(
+        ParseResponse("<QBXML><ItemQueryRs statusCode=\"0\"><ItemServiceRet></ItemQueryRs>", 4));
     EXPECT_EQ(QbItems, items);
     EXPECT_EQ(QbItemGroupLines, components);
     EXPECT_EQ(QbItems->count(), 2);
@@ -281,9 +310,10 @@ TEST_F(ResponseReaderTest, MalformedXmlLeavesTheCollectionsAsTheyWere)
 
 TEST_F(ResponseReaderTest, ADuplicateKeyStopsReadingAndKeepsTheRecordsBefore)
 {
-    const QString customers = "<CustomerRet><ListID>C-1</ListID><FullName>Acme</FullName></CustomerRet>"
-                              "<CustomerRet><ListID>C-2</ListID><FullName>Acme</FullName></CustomerRet>"
-                              "<CustomerRet><ListID>C-3</ListID><FullName>Baker</FullName></CustomerRet>";
+    const QString customers
+        = "<CustomerRet><ListID>C-1</ListID><FullName>Acme</FullName></CustomerRet>"
+          "<CustomerRet><ListID>C-2</ListID><FullName>Acme</FullName></CustomerRet>"
+          "<CustomerRet><ListID>C-3</ListID><FullName>Baker</FullName></CustomerRet>";
     responder.answerMessage(ui::vbOK);
     EXPECT_FALSE(ParseResponse(qbResponse("CustomerQueryRs", customers), 0));
     EXPECT_EQ(responder.messages().last().title, "Error");
@@ -295,10 +325,12 @@ TEST_F(ResponseReaderTest, ADuplicateKeyStopsReadingAndKeepsTheRecordsBefore)
 TEST_F(ResponseReaderTest, ARecordOfAnUncreatedCollectionIsAFailure)
 {
     responder.answerMessage(ui::vbOK);
-    EXPECT_FALSE(ParseResponse(qbResponse("CustomerQueryRs", "<VendorRet><ListID>V-1</ListID></VendorRet>"), 0));
+    EXPECT_FALSE(ParseResponse(
+        qbResponse("CustomerQueryRs", "<VendorRet><ListID>V-1</ListID></VendorRet>"), 0));
     EXPECT_TRUE(responder.lastPrompt().contains("QbVendors"));
     // Once the collection exists, the record lands there.
     ASSERT_TRUE(ParseResponse(qbResponse("VendorQueryRs", ""), 2));
-    EXPECT_TRUE(ParseResponse(qbResponse("CustomerQueryRs", "<VendorRet><ListID>V-1</ListID></VendorRet>"), 0));
+    EXPECT_TRUE(ParseResponse(
+        qbResponse("CustomerQueryRs", "<VendorRet><ListID>V-1</ListID></VendorRet>"), 0));
     EXPECT_EQ(QbVendors->count(), 1);
 }

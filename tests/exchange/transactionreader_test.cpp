@@ -23,13 +23,14 @@ protected:
     test::ScriptedResponder responder;
 };
 
-// One expected line: id, transaction, code, item id, item name, description, rate, amount, quantity.
+// One expected line: id, transaction, code, item id, item name, description, rate, amount,
+// quantity.
 struct Line
 {
     QString id, txn, code, itemId, itemName, desc, rate, amount, quantity;
 };
 
-template <typename Record>
+template<typename Record>
 void expectLines(const qb::Collection<Record> &lines, const QList<Line> &expected)
 {
     ASSERT_EQ(lines.count(), expected.size());
@@ -67,7 +68,7 @@ const QString kInvoiceWithGroup = R"(
     <Desc>Delivery</Desc><Amount>25.00</Amount></InvoiceLineRet>
 </InvoiceRet>)";
 
-}  // namespace
+} // namespace
 
 TEST_F(TransactionReaderTest, AnInvoiceWithAGroupGivesHeaderComponentsAndClosingLine)
 {
@@ -77,14 +78,14 @@ TEST_F(TransactionReaderTest, AnInvoiceWithAGroupGivesHeaderComponentsAndClosing
     EXPECT_EQ(invoice[cInvoice::RefNumber], "1001");
     EXPECT_EQ(invoice[cInvoice::CustomerRef_FullName], "Acme Supply");
     expectLines(*QbInvoiceLines,
-                {
-                    {"L-1", "INV-1", "", "I-1", "Hammer", "Hammer", "15.00", "30.00", "2"},
-                    {"G-1", "INV-1", "7", "GR-1", "Starter Set", "", "", "", "1"},
-                    {"L-2", "INV-1", "", "I-1", "Hammer", "Hammer", "15.00", "15.00", "1"},
-                    {"L-3", "INV-1", "", "I-3", "Installation", "Labour", "57.50", "115.00", "2"},
-                    {"G-1:F", "INV-1", "77", "", "", "Starter set", "130.00", "130.00", "1"},
-                    {"L-4", "INV-1", "", "I-4", "Delivery", "Delivery", "25.00", "25.00", "1"},
-                });
+        {
+            { "L-1", "INV-1", "", "I-1", "Hammer", "Hammer", "15.00", "30.00", "2" },
+            { "G-1", "INV-1", "7", "GR-1", "Starter Set", "", "", "", "1" },
+            { "L-2", "INV-1", "", "I-1", "Hammer", "Hammer", "15.00", "15.00", "1" },
+            { "L-3", "INV-1", "", "I-3", "Installation", "Labour", "57.50", "115.00", "2" },
+            { "G-1:F", "INV-1", "77", "", "", "Starter set", "130.00", "130.00", "1" },
+            { "L-4", "INV-1", "", "I-4", "Delivery", "Delivery", "25.00", "25.00", "1" },
+        });
     EXPECT_EQ((*QbInvoiceLines->item("G-1"))[InvoiceItem::IsPrintItemsInGroup], "true");
     EXPECT_EQ((*QbInvoiceLines->item("L-1"))[InvoiceItem::SalesTaxCodeRef_FullName], "Tax");
     // Kind 6 reads the same response.
@@ -100,11 +101,13 @@ TEST_F(TransactionReaderTest, LineRulesForPercentAmountAndRate)
   <InvoiceLineRet><TxnLineID>P-3</TxnLineID><ItemRef><FullName>Tools:</FullName></ItemRef><TotalAmount>8.00</TotalAmount></InvoiceLineRet>
 </InvoiceRet>)";
     ASSERT_TRUE(ParseResponse(qbResponse("InvoiceQueryRs", invoice), 8));
-    expectLines(*QbInvoiceLines, {
-                                     {"P-1", "INV-2", "100", "", "Spring Discount", "Spring sale  %", "10.0", "-9.00", "1"},
-                                     {"P-2", "INV-2", "", "", "", "", "6.00", "12.00", "2"},
-                                     {"P-3", "INV-2", "", "", "", "", "8.00", "8.00", "1"},
-                                 });
+    expectLines(*QbInvoiceLines,
+        {
+            { "P-1", "INV-2", "100", "", "Spring Discount", "Spring sale  %", "10.0", "-9.00",
+                "1" },
+            { "P-2", "INV-2", "", "", "", "", "6.00", "12.00", "2" },
+            { "P-3", "INV-2", "", "", "", "", "8.00", "8.00", "1" },
+        });
 }
 
 TEST_F(TransactionReaderTest, AGroupWithoutComponentsIsItsHeaderAndClosingLine)
@@ -113,10 +116,11 @@ TEST_F(TransactionReaderTest, AGroupWithoutComponentsIsItsHeaderAndClosingLine)
   <InvoiceLineGroupRet><TxnLineID>G-9</TxnLineID><ItemGroupRef><ListID>GR-9</ListID><FullName>Empty Set</FullName></ItemGroupRef><Desc>Nothing inside</Desc><TotalAmount>0.00</TotalAmount></InvoiceLineGroupRet>
 </InvoiceRet>)";
     ASSERT_TRUE(ParseResponse(qbResponse("InvoiceQueryRs", invoice), 8));
-    expectLines(*QbInvoiceLines, {
-                                     {"G-9", "INV-3", "7", "GR-9", "Empty Set", "", "", "", ""},
-                                     {"G-9:F", "INV-3", "77", "", "", "Nothing inside", "0.00", "0.00", "1"},
-                                 });
+    expectLines(*QbInvoiceLines,
+        {
+            { "G-9", "INV-3", "7", "GR-9", "Empty Set", "", "", "", "" },
+            { "G-9:F", "INV-3", "77", "", "", "Nothing inside", "0.00", "0.00", "1" },
+        });
 }
 
 TEST_F(TransactionReaderTest, TwoInvoicesKeepTheirLinesInDocumentOrder)
@@ -127,24 +131,28 @@ TEST_F(TransactionReaderTest, TwoInvoicesKeepTheirLinesInDocumentOrder)
     ASSERT_TRUE(ParseResponse(qbResponse("InvoiceQueryRs", invoices), 8));
     EXPECT_EQ(QbInvoices->key(1), "A");
     EXPECT_EQ(QbInvoices->key(2), "B");
-    expectLines(*QbInvoiceLines, {
-                                     {"A-1", "A", "", "", "", "", "1", "1", "1"},
-                                     {"A-2", "A", "", "", "", "", "2", "2", "1"},
-                                     {"B-1", "B", "", "", "", "", "3", "3", "1"},
-                                 });
+    expectLines(*QbInvoiceLines,
+        {
+            { "A-1", "A", "", "", "", "", "1", "1", "1" },
+            { "A-2", "A", "", "", "", "", "2", "2", "1" },
+            { "B-1", "B", "", "", "", "", "3", "3", "1" },
+        });
 }
 
 TEST_F(TransactionReaderTest, HeadersMapTheElementsOfTheirKind)
 {
-    const QString invoice = R"(<InvoiceRet><TxnID>I-1</TxnID><ARAccountRef><FullName>AR</FullName></ARAccountRef>
+    const QString invoice
+        = R"(<InvoiceRet><TxnID>I-1</TxnID><ARAccountRef><FullName>AR</FullName></ARAccountRef>
   <BillAddress><Addr1>1 Road</Addr1><Country>USA</Country></BillAddress><ShipAddress><City>Town</City></ShipAddress>
   <ShipDate>2005-03-16</ShipDate><AppliedAmount>5.00</AppliedAmount><Memo>Note &amp; more</Memo><FOB>Dock</FOB>
   <ShipMethodRef><FullName>UPS</FullName></ShipMethodRef><CustomerMsgRef><FullName>Thanks</FullName></CustomerMsgRef>
   <PONumber>skipped</PONumber></InvoiceRet>)";
-    const QString bill = R"(<BillRet><TxnID>B-1</TxnID><VendorRef><ListID>V-1</ListID><FullName>Northwind</FullName></VendorRef>
+    const QString bill
+        = R"(<BillRet><TxnID>B-1</TxnID><VendorRef><ListID>V-1</ListID><FullName>Northwind</FullName></VendorRef>
   <APAccountRef><FullName>AP</FullName></APAccountRef><AmountDue>104.00</AmountDue><Memo>Restock</Memo>
   <ShipDate>ignored</ShipDate><FOB>ignored</FOB><DueDate>2005-05-10</DueDate></BillRet>)";
-    const QString order = R"(<PurchaseOrderRet><TxnID>P-1</TxnID><VendorRef><FullName>Northwind</FullName></VendorRef>
+    const QString order
+        = R"(<PurchaseOrderRet><TxnID>P-1</TxnID><VendorRef><FullName>Northwind</FullName></VendorRef>
   <VendorAddress><Addr2>90 Foundry Way</Addr2><PostalCode>61602</PostalCode></VendorAddress><ShipAddress><Addr1>Our Store</Addr1></ShipAddress>
   <ExpectedDate>2005-06-01</ExpectedDate><TotalAmount>144.00</TotalAmount><FOB>Peoria</FOB><Memo>Summer</Memo></PurchaseOrderRet>)";
     ASSERT_TRUE(ParseResponse(qbResponse("InvoiceQueryRs", invoice), 8));
@@ -157,33 +165,33 @@ TEST_F(TransactionReaderTest, HeadersMapTheElementsOfTheirKind)
         int member;
         QString value;
     };
-    const QList<Case> cases{
-        {&QbInvoices, "I-1", cInvoice::ARAccountRef_FullName, "AR"},
-        {&QbInvoices, "I-1", cInvoice::BillAddress_Addr1, "1 Road"},
-        {&QbInvoices, "I-1", cInvoice::BillAddress_Country, "USA"},
-        {&QbInvoices, "I-1", cInvoice::ShipAddress_City, "Town"},
-        {&QbInvoices, "I-1", cInvoice::ShipDate, "2005-03-16"},
-        {&QbInvoices, "I-1", cInvoice::AppliedAmount, "5.00"},
-        {&QbInvoices, "I-1", cInvoice::Invoice_Memo, "Note & more"},
-        {&QbInvoices, "I-1", cInvoice::FOB, "Dock"},
-        {&QbInvoices, "I-1", cInvoice::ShipMethodRef_FullName, "UPS"},
-        {&QbInvoices, "I-1", cInvoice::CustomerMsgRef_FullName, "Thanks"},
-        {&QbInvoices, "I-1", cInvoice::PONumber, ""},
-        {&QbBills, "B-1", cInvoice::CustomerRef_ListID, "V-1"},
-        {&QbBills, "B-1", cInvoice::CustomerRef_FullName, "Northwind"},
-        {&QbBills, "B-1", cInvoice::ARAccountRef_FullName, "AP"},
-        {&QbBills, "B-1", cInvoice::AppliedAmount, "104.00"},
-        {&QbBills, "B-1", cInvoice::Invoice_Memo, "Restock"},
-        {&QbBills, "B-1", cInvoice::DueDate, "2005-05-10"},
-        {&QbBills, "B-1", cInvoice::ShipDate, ""},
-        {&QbBills, "B-1", cInvoice::FOB, ""},
-        {&QbPurchaseOrders, "P-1", cInvoice::CustomerRef_FullName, "Northwind"},
-        {&QbPurchaseOrders, "P-1", cInvoice::BillAddress_Addr2, "90 Foundry Way"},
-        {&QbPurchaseOrders, "P-1", cInvoice::BillAddress_PostalCode, "61602"},
-        {&QbPurchaseOrders, "P-1", cInvoice::ShipAddress_Addr1, "Our Store"},
-        {&QbPurchaseOrders, "P-1", cInvoice::ShipDate, "2005-06-01"},
-        {&QbPurchaseOrders, "P-1", cInvoice::AppliedAmount, "144.00"},
-        {&QbPurchaseOrders, "P-1", cInvoice::FOB, "Peoria"},
+    const QList<Case> cases {
+        { &QbInvoices, "I-1", cInvoice::ARAccountRef_FullName, "AR" },
+        { &QbInvoices, "I-1", cInvoice::BillAddress_Addr1, "1 Road" },
+        { &QbInvoices, "I-1", cInvoice::BillAddress_Country, "USA" },
+        { &QbInvoices, "I-1", cInvoice::ShipAddress_City, "Town" },
+        { &QbInvoices, "I-1", cInvoice::ShipDate, "2005-03-16" },
+        { &QbInvoices, "I-1", cInvoice::AppliedAmount, "5.00" },
+        { &QbInvoices, "I-1", cInvoice::Invoice_Memo, "Note & more" },
+        { &QbInvoices, "I-1", cInvoice::FOB, "Dock" },
+        { &QbInvoices, "I-1", cInvoice::ShipMethodRef_FullName, "UPS" },
+        { &QbInvoices, "I-1", cInvoice::CustomerMsgRef_FullName, "Thanks" },
+        { &QbInvoices, "I-1", cInvoice::PONumber, "" },
+        { &QbBills, "B-1", cInvoice::CustomerRef_ListID, "V-1" },
+        { &QbBills, "B-1", cInvoice::CustomerRef_FullName, "Northwind" },
+        { &QbBills, "B-1", cInvoice::ARAccountRef_FullName, "AP" },
+        { &QbBills, "B-1", cInvoice::AppliedAmount, "104.00" },
+        { &QbBills, "B-1", cInvoice::Invoice_Memo, "Restock" },
+        { &QbBills, "B-1", cInvoice::DueDate, "2005-05-10" },
+        { &QbBills, "B-1", cInvoice::ShipDate, "" },
+        { &QbBills, "B-1", cInvoice::FOB, "" },
+        { &QbPurchaseOrders, "P-1", cInvoice::CustomerRef_FullName, "Northwind" },
+        { &QbPurchaseOrders, "P-1", cInvoice::BillAddress_Addr2, "90 Foundry Way" },
+        { &QbPurchaseOrders, "P-1", cInvoice::BillAddress_PostalCode, "61602" },
+        { &QbPurchaseOrders, "P-1", cInvoice::ShipAddress_Addr1, "Our Store" },
+        { &QbPurchaseOrders, "P-1", cInvoice::ShipDate, "2005-06-01" },
+        { &QbPurchaseOrders, "P-1", cInvoice::AppliedAmount, "144.00" },
+        { &QbPurchaseOrders, "P-1", cInvoice::FOB, "Peoria" },
     };
     for (const Case &c : cases)
         EXPECT_EQ((*(*c.collection)->item(c.key))[c.member], c.value)
@@ -234,15 +242,16 @@ TEST_F(TransactionReaderTest, PurchaseOrderGroupsAreReadUnderEitherName)
   </InvoiceLineGroupRet>
 </PurchaseOrderRet>)";
     ASSERT_TRUE(ParseResponse(qbResponse("PurchaseOrderQueryRs", orders), 22));
-    expectLines(*QbPurchaseOrderLines, {
-                                           {"1", "P-1", "", "", "Saw", "", "12.00", "72.00", "6"},
-                                           {"G1", "P-1", "7", "GR-1", "Starter", "", "", "", ""},
-                                           {"2", "P-1", "", "", "Hammer", "", "8.00", "72.00", "9"},
-                                           {"G1:F", "P-1", "77", "", "", "Set", "72.00", "72.00", "1"},
-                                           {"G2", "P-1", "7", "", "", "", "", "", ""},
-                                           {"3", "P-1", "", "", "", "", "1.00", "1.00", "1"},
-                                           {"G2:F", "P-1", "77", "", "", "Old form", "1.00", "1.00", "1"},
-                                       });
+    expectLines(*QbPurchaseOrderLines,
+        {
+            { "1", "P-1", "", "", "Saw", "", "12.00", "72.00", "6" },
+            { "G1", "P-1", "7", "GR-1", "Starter", "", "", "", "" },
+            { "2", "P-1", "", "", "Hammer", "", "8.00", "72.00", "9" },
+            { "G1:F", "P-1", "77", "", "", "Set", "72.00", "72.00", "1" },
+            { "G2", "P-1", "7", "", "", "", "", "", "" },
+            { "3", "P-1", "", "", "", "", "1.00", "1.00", "1" },
+            { "G2:F", "P-1", "77", "", "", "Old form", "1.00", "1.00", "1" },
+        });
     ASSERT_TRUE(ParseResponse(qbResponse("PurchaseOrderQueryRs", orders), 21));
     EXPECT_EQ(QbPurchaseOrders->count(), 1);
 }

@@ -9,24 +9,24 @@ namespace tiz::test {
 
 namespace {
 
-// The message set of a request, null when the text is not a qbXML request.
-QDomElement messageSet(const QDomDocument &document)
-{
-    const QDomElement root = document.documentElement();
-    if (root.tagName() != u"QBXML")
-        return {};
-    const QDomElement messages = root.firstChildElement(QStringLiteral("QBXMLMsgsRq"));
-    if (messages.isNull() || !messages.hasAttribute(QStringLiteral("onError")))
-        return {};
-    return messages;
-}
+    // The message set of a request, null when the text is not a qbXML request.
+    QDomElement messageSet(const QDomDocument &document)
+    {
+        const QDomElement root = document.documentElement();
+        if (root.tagName() != u"QBXML")
+            return {};
+        const QDomElement messages = root.firstChildElement(QStringLiteral("QBXMLMsgsRq"));
+        if (messages.isNull() || !messages.hasAttribute(QStringLiteral("onError")))
+            return {};
+        return messages;
+    }
 
-QString responseText(const QDomDocument &response)
-{
-    return QStringLiteral("<?xml version=\"1.0\" ?>\n") + response.toString(2);
-}
+    QString responseText(const QDomDocument &response)
+    {
+        return QStringLiteral("<?xml version=\"1.0\" ?>\n") + response.toString(2);
+    }
 
-}  // namespace
+} // namespace
 
 QbPeer::QbPeer()
 {
@@ -41,18 +41,18 @@ QbPeer::~QbPeer()
 
 qb::ProcessorError QbPeer::parseError()
 {
-    return {qint32(0x80040400u),
-            QStringLiteral("QuickBooks found an error when parsing the provided XML text stream.")};
+    return { qint32(0x80040400u),
+        QStringLiteral("QuickBooks found an error when parsing the provided XML text stream.") };
 }
 
 void QbPeer::failNextCall(PeerCall call, qint32 hresult, const QString &description)
 {
-    m_failures[call].push_back({hresult, description});
+    m_failures[call].push_back({ hresult, description });
 }
 
 void QbPeer::answerNextWithStatus(int statusCode, const QString &severity, const QString &message)
 {
-    m_statusAnswers.push_back({statusCode, {severity, message}});
+    m_statusAnswers.push_back({ statusCode, { severity, message } });
 }
 
 void QbPeer::answerNextMalformed()
@@ -94,19 +94,22 @@ QList<PeerRequest> QbPeer::dataRequests() const
 
 qb::ProcessorResult<QString> QbPeer::answer(const QString &ticket, const QString &request)
 {
-    m_requests.append({ticket, request});
+    m_requests.append({ ticket, request });
     QDomDocument document;
     if (!document.setContent(request))
-        return {{}, parseError()};
+        return { {}, parseError() };
     const QDomElement messages = messageSet(document);
     if (messages.isNull())
-        return {{}, parseError()};
+        return { {}, parseError() };
     if (messages.firstChildElement().tagName() == u"HostQueryRq")
-        return {answerVersionQuery(), std::nullopt};
+        return { answerVersionQuery(), std::nullopt };
     if (m_malformedAnswers > 0) {
         --m_malformedAnswers;
-        return {QStringLiteral("<?xml version=\"1.0\" ?>\n<QBXML><QBXMLMsgsRs><CustomerQueryRs statusCode=\"0\">"),
-                std::nullopt};
+        return {
+            QStringLiteral(
+                "<?xml version=\"1.0\" ?>\n<QBXML><QBXMLMsgsRs><CustomerQueryRs statusCode=\"0\">"),
+            std::nullopt
+        };
     }
 
     QDomDocument response;
@@ -125,18 +128,20 @@ qb::ProcessorResult<QString> QbPeer::answer(const QString &ticket, const QString
             QString name = element.tagName();
             if (name.endsWith(QStringLiteral("Rq")))
                 name.chop(2);
-            answer = qbStatusElement(response, name + QStringLiteral("Rs"), code, texts.value(0), texts.value(1));
+            answer = qbStatusElement(
+                response, name + QStringLiteral("Rs"), code, texts.value(0), texts.value(1));
         } else {
             answer = m_company.answer(element, response);
         }
         first = false;
         if (element.hasAttribute(QStringLiteral("requestID")))
-            answer.setAttribute(QStringLiteral("requestID"), element.attribute(QStringLiteral("requestID")));
+            answer.setAttribute(
+                QStringLiteral("requestID"), element.attribute(QStringLiteral("requestID")));
         answers.appendChild(answer);
         if (stopOnError && answer.attribute(QStringLiteral("statusSeverity")) == u"Error")
             break;
     }
-    return {responseText(response), std::nullopt};
+    return { responseText(response), std::nullopt };
 }
 
 QString QbPeer::answerVersionQuery() const
@@ -146,8 +151,8 @@ QString QbPeer::answerVersionQuery() const
     response.appendChild(root);
     QDomElement answers = response.createElement(QStringLiteral("QBXMLMsgsRs"));
     root.appendChild(answers);
-    QDomElement host = qbStatusElement(response, QStringLiteral("HostQueryRs"), 0, QStringLiteral("Info"),
-                                       QStringLiteral("Status OK"));
+    QDomElement host = qbStatusElement(response, QStringLiteral("HostQueryRs"), 0,
+        QStringLiteral("Info"), QStringLiteral("Status OK"));
     answers.appendChild(host);
     QDomElement ret = response.createElement(QStringLiteral("HostRet"));
     host.appendChild(ret);
@@ -159,11 +164,11 @@ QString QbPeer::answerVersionQuery() const
     add(QStringLiteral("ProductName"), QStringLiteral("QuickBooks test peer"));
     add(QStringLiteral("MajorVersion"), QStringLiteral("12"));
     add(QStringLiteral("MinorVersion"), QStringLiteral("0"));
-    add(QStringLiteral("Country"), m_versions.contains(QStringLiteral("CA2.0")) ? QStringLiteral("CA")
-                                                                               : QStringLiteral("US"));
+    add(QStringLiteral("Country"),
+        m_versions.contains(QStringLiteral("CA2.0")) ? QStringLiteral("CA") : QStringLiteral("US"));
     for (const QString &version : m_versions)
         add(QStringLiteral("SupportedQBXMLVersion"), version);
     return responseText(response);
 }
 
-}  // namespace tiz::test
+} // namespace tiz::test

@@ -15,7 +15,7 @@ namespace tiz::test {
 enum class PeerCall {
     OpenConnection,
     BeginSession,
-    ProcessRequest,
+    Request, // process request
     EndSession,
     CloseConnection,
     CompanyFileName,
@@ -25,7 +25,7 @@ enum class PeerCall {
 struct PeerCallRecord
 {
     PeerCall call;
-    QString ticket;  // the ticket passed (or, for begin session, returned)
+    QString ticket; // the ticket passed (or, for begin session, returned)
 };
 
 struct PeerRequest
@@ -70,7 +70,7 @@ public:
 
     // Used by the peer's processors.
     qb::ProcessorStatus takeFailure(PeerCall call);
-    void record(PeerCall call, const QString &ticket) { m_calls.append({call, ticket}); }
+    void record(PeerCall call, const QString &ticket) { m_calls.append({ call, ticket }); }
     QString newTicket();
     qb::ProcessorResult<QString> answer(const QString &ticket, const QString &request);
     QString companyFile() const { return m_companyFile; }
@@ -83,14 +83,14 @@ private:
     QString answerVersionQuery() const;
 
     QbPeerCompany m_company;
-    QStringList m_versions{"1.0", "1.1", "2.0"};
+    QStringList m_versions { "1.0", "1.1", "2.0" };
     QString m_companyFile = QStringLiteral("C:\\Company\\Peer Hardware.QBW");
     QMap<PeerCall, std::deque<qb::ProcessorError>> m_failures;
-    std::deque<std::pair<int, QStringList>> m_statusAnswers;  // code, {severity, message}
+    std::deque<std::pair<int, QStringList>> m_statusAnswers; // code, {severity, message}
     int m_malformedAnswers = 0;
     QList<PeerCallRecord> m_calls;
     QList<PeerRequest> m_requests;
     int m_ticketCounter = 0;
 };
 
-}  // namespace tiz::test
+} // namespace tiz::test

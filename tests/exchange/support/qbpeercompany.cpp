@@ -9,56 +9,65 @@ namespace tiz::test {
 
 namespace {
 
-const QStringList kItemRets{
-    "ItemServiceRet",           "ItemNonInventoryRet", "ItemOtherChargeRet", "ItemInventoryRet",
-    "ItemInventoryAssemblyRet", "ItemSubtotalRet",     "ItemDiscountRet",    "ItemPaymentRet",
-    "ItemSalesTaxRet",          "ItemSalesTaxGroupRet", "ItemGroupRet",
-};
+    const QStringList kItemRets {
+        "ItemServiceRet",
+        "ItemNonInventoryRet",
+        "ItemOtherChargeRet",
+        "ItemInventoryRet",
+        "ItemInventoryAssemblyRet",
+        "ItemSubtotalRet",
+        "ItemDiscountRet",
+        "ItemPaymentRet",
+        "ItemSalesTaxRet",
+        "ItemSalesTaxGroupRet",
+        "ItemGroupRet",
+    };
 
-const QSet<QString> kTransactions{"Invoice",    "Bill",       "PurchaseOrder", "SalesReceipt", "SalesOrder",
-                                  "Estimate",   "CreditMemo", "ItemReceipt",   "ReceivePayment", "Check"};
+    const QSet<QString> kTransactions { "Invoice", "Bill", "PurchaseOrder", "SalesReceipt",
+        "SalesOrder", "Estimate", "CreditMemo", "ItemReceipt", "ReceivePayment", "Check" };
 
-// The Ret elements a query subject answers with ("Item" answers all item kinds).
-QStringList retElementsOf(const QString &subject)
-{
-    if (subject == u"Item")
-        return kItemRets;
-    if (subject == u"Terms")
-        return {"StandardTermsRet", "DateDrivenTermsRet"};
-    return {subject + QStringLiteral("Ret")};
-}
+    // The Ret elements a query subject answers with ("Item" answers all item kinds).
+    QStringList retElementsOf(const QString &subject)
+    {
+        if (subject == u"Item")
+            return kItemRets;
+        if (subject == u"Terms")
+            return { "StandardTermsRet", "DateDrivenTermsRet" };
+        return { subject + QStringLiteral("Ret") };
+    }
 
-// The Ret elements whose names must stay unique together with this one.
-QStringList nameFamilyOf(const QString &retElement)
-{
-    if (kItemRets.contains(retElement))
-        return kItemRets;
-    if (retElement.endsWith(QStringLiteral("TermsRet")))
-        return retElementsOf(QStringLiteral("Terms"));
-    return {retElement};
-}
+    // The Ret elements whose names must stay unique together with this one.
+    QStringList nameFamilyOf(const QString &retElement)
+    {
+        if (kItemRets.contains(retElement))
+            return kItemRets;
+        if (retElement.endsWith(QStringLiteral("TermsRet")))
+            return retElementsOf(QStringLiteral("Terms"));
+        return { retElement };
+    }
 
-QString childText(const QDomElement &element, const QString &name)
-{
-    return element.firstChildElement(name).text();
-}
+    QString childText(const QDomElement &element, const QString &name)
+    {
+        return element.firstChildElement(name).text();
+    }
 
-void appendText(QDomDocument &document, QDomElement &parent, const QString &name, const QString &text)
-{
-    QDomElement element = document.createElement(name);
-    element.appendChild(document.createTextNode(text));
-    parent.appendChild(element);
-}
+    void appendText(
+        QDomDocument &document, QDomElement &parent, const QString &name, const QString &text)
+    {
+        QDomElement element = document.createElement(name);
+        element.appendChild(document.createTextNode(text));
+        parent.appendChild(element);
+    }
 
-QString now()
-{
-    return ui::clock().now().toString(Qt::ISODate);
-}
+    QString now()
+    {
+        return ui::clock().now().toString(Qt::ISODate);
+    }
 
-}  // namespace
+} // namespace
 
-QDomElement qbStatusElement(QDomDocument &document, const QString &name, int code, const QString &severity,
-                            const QString &message)
+QDomElement qbStatusElement(QDomDocument &document, const QString &name, int code,
+    const QString &severity, const QString &message)
 {
     QDomElement element = document.createElement(name);
     element.setAttribute(QStringLiteral("statusCode"), QString::number(code));
@@ -72,7 +81,8 @@ QbPeerCompany::QbPeerCompany()
     m_root = m_store.createElement(QStringLiteral("Company"));
     m_store.appendChild(m_root);
     QDomDocument starter;
-    starter.setContent(QStringLiteral("<Records>") + starterRecords() + QStringLiteral("</Records>"));
+    starter.setContent(
+        QStringLiteral("<Records>") + starterRecords() + QStringLiteral("</Records>"));
     for (QDomElement record = starter.documentElement().firstChildElement(); !record.isNull();
          record = record.nextSiblingElement())
         m_root.appendChild(m_store.importNode(record, true));
@@ -80,13 +90,14 @@ QbPeerCompany::QbPeerCompany()
 
 QList<QDomElement> QbPeerCompany::records(const QString &retElement) const
 {
-    return recordsOf({retElement});
+    return recordsOf({ retElement });
 }
 
 QList<QDomElement> QbPeerCompany::recordsOf(const QStringList &retElements) const
 {
     QList<QDomElement> found;
-    for (QDomElement record = m_root.firstChildElement(); !record.isNull(); record = record.nextSiblingElement())
+    for (QDomElement record = m_root.firstChildElement(); !record.isNull();
+         record = record.nextSiblingElement())
         if (retElements.contains(record.tagName()))
             found.append(record);
     return found;
@@ -95,7 +106,7 @@ QList<QDomElement> QbPeerCompany::recordsOf(const QStringList &retElements) cons
 QDomElement QbPeerCompany::find(const QString &retElement, const QString &key) const
 {
     for (const QDomElement &record : records(retElement))
-        for (const char *name : {"ListID", "TxnID", "FullName", "Name"})
+        for (const char *name : { "ListID", "TxnID", "FullName", "Name" })
             if (childText(record, QLatin1String(name)) == key)
                 return record;
     return {};
@@ -125,14 +136,15 @@ QDomElement QbPeerCompany::answer(const QDomElement &request, QDomDocument &resp
     if (base.endsWith(QStringLiteral("Add")))
         return answerAdd(request, base.chopped(3), response);
     return qbStatusElement(response, base + QStringLiteral("Rs"), -1, QStringLiteral("Error"),
-                           QStringLiteral("The test peer does not answer %1.").arg(name));
+        QStringLiteral("The test peer does not answer %1.").arg(name));
 }
 
-QDomElement QbPeerCompany::answerQuery(const QDomElement &request, const QString &subject, QDomDocument &response)
+QDomElement QbPeerCompany::answerQuery(
+    const QDomElement &request, const QString &subject, QDomDocument &response)
 {
     // Filters: any of the given ids or names, a date range, lines on request.
     QHash<QString, QStringList> wanted;
-    for (const char *filter : {"ListID", "TxnID", "FullName", "RefNumber"})
+    for (const char *filter : { "ListID", "TxnID", "FullName", "RefNumber" })
         for (QDomElement value = request.firstChildElement(QLatin1String(filter)); !value.isNull();
              value = value.nextSiblingElement(QLatin1String(filter)))
             wanted[QLatin1String(filter)].append(value.text());
@@ -159,15 +171,17 @@ QDomElement QbPeerCompany::answerQuery(const QDomElement &request, const QString
     const QString rsName = subject + QStringLiteral("QueryRs");
     if (matches.isEmpty())
         return qbStatusElement(response, rsName, 1, QStringLiteral("Info"),
-                               QStringLiteral("A query request did not find a matching object in QuickBooks"));
-    QDomElement rs = qbStatusElement(response, rsName, 0, QStringLiteral("Info"), QStringLiteral("Status OK"));
+            QStringLiteral("A query request did not find a matching object in QuickBooks"));
+    QDomElement rs
+        = qbStatusElement(response, rsName, 0, QStringLiteral("Info"), QStringLiteral("Status OK"));
     for (const QDomElement &record : matches) {
         QDomElement copy = response.importNode(record, true).toElement();
         if (kTransactions.contains(subject) && !includeLines) {
             QList<QDomElement> lineElements;
-            for (QDomElement child = copy.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-                if (child.tagName().endsWith(QStringLiteral("LineRet")) ||
-                    child.tagName().endsWith(QStringLiteral("LineGroupRet")))
+            for (QDomElement child = copy.firstChildElement(); !child.isNull();
+                 child = child.nextSiblingElement())
+                if (child.tagName().endsWith(QStringLiteral("LineRet"))
+                    || child.tagName().endsWith(QStringLiteral("LineGroupRet")))
                     lineElements.append(child);
             for (QDomElement &line : lineElements)
                 copy.removeChild(line);
@@ -177,25 +191,28 @@ QDomElement QbPeerCompany::answerQuery(const QDomElement &request, const QString
     return rs;
 }
 
-QDomElement QbPeerCompany::answerAdd(const QDomElement &request, const QString &subject, QDomDocument &response)
+QDomElement QbPeerCompany::answerAdd(
+    const QDomElement &request, const QString &subject, QDomDocument &response)
 {
     const QString rsName = subject + QStringLiteral("AddRs");
     const QDomElement add = request.firstChildElement(subject + QStringLiteral("Add"));
     if (add.isNull())
         return qbStatusElement(response, rsName, -1, QStringLiteral("Error"),
-                               QStringLiteral("%1Add is missing.").arg(subject));
+            QStringLiteral("%1Add is missing.").arg(subject));
     if (!kTransactions.contains(subject)) {
         const QString name = childText(add, QStringLiteral("Name"));
         for (const QDomElement &record : recordsOf(nameFamilyOf(subject + QStringLiteral("Ret"))))
-            if (childText(record, QStringLiteral("Name")).compare(name, Qt::CaseInsensitive) == 0 &&
-                childText(record, QStringLiteral("ParentRef")) == childText(add, QStringLiteral("ParentRef")))
+            if (childText(record, QStringLiteral("Name")).compare(name, Qt::CaseInsensitive) == 0
+                && childText(record, QStringLiteral("ParentRef"))
+                    == childText(add, QStringLiteral("ParentRef")))
                 return qbStatusElement(response, rsName, 3100, QStringLiteral("Error"),
-                                       QStringLiteral("The name \"%1\" of the list element is already in use.")
-                                           .arg(name));
+                    QStringLiteral("The name \"%1\" of the list element is already in use.")
+                        .arg(name));
     }
     const QDomElement record = newRecordFromAdd(add, subject);
     m_root.appendChild(record);
-    QDomElement rs = qbStatusElement(response, rsName, 0, QStringLiteral("Info"), QStringLiteral("Status OK"));
+    QDomElement rs
+        = qbStatusElement(response, rsName, 0, QStringLiteral("Info"), QStringLiteral("Status OK"));
     rs.appendChild(response.importNode(record, true));
     return rs;
 }
@@ -213,25 +230,32 @@ QDomElement QbPeerCompany::newRecordFromAdd(const QDomElement &add, const QStrin
         appendText(m_store, record, QStringLiteral("TxnNumber"), QString::number(m_txnCounter));
     } else {
         const QString name = childText(add, QStringLiteral("Name"));
-        const QString parent = add.firstChildElement(QStringLiteral("ParentRef")).firstChildElement(QStringLiteral("FullName")).text();
+        const QString parent = add.firstChildElement(QStringLiteral("ParentRef"))
+                                   .firstChildElement(QStringLiteral("FullName"))
+                                   .text();
         appendText(m_store, record, QStringLiteral("ListID"), nextListId());
         appendText(m_store, record, QStringLiteral("TimeCreated"), time);
         appendText(m_store, record, QStringLiteral("TimeModified"), time);
         appendText(m_store, record, QStringLiteral("EditSequence"), nextEditSequence());
         appendText(m_store, record, QStringLiteral("Name"), name);
-        appendText(m_store, record, QStringLiteral("FullName"), parent.isEmpty() ? name : parent + u':' + name);
+        appendText(m_store, record, QStringLiteral("FullName"),
+            parent.isEmpty() ? name : parent + u':' + name);
         if (add.firstChildElement(QStringLiteral("IsActive")).isNull())
             appendText(m_store, record, QStringLiteral("IsActive"), QStringLiteral("true"));
     }
-    for (QDomElement child = add.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+    for (QDomElement child = add.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
         if (!transaction && child.tagName() == u"Name")
             continue;
         QDomElement copy = m_store.importNode(child, true).toElement();
         const QString tag = copy.tagName();
-        if (transaction && (tag.endsWith(QStringLiteral("LineAdd")) || tag.endsWith(QStringLiteral("LineGroupAdd")))) {
+        if (transaction
+            && (tag.endsWith(QStringLiteral("LineAdd"))
+                || tag.endsWith(QStringLiteral("LineGroupAdd")))) {
             copy.setTagName(tag.chopped(3) + QStringLiteral("Ret"));
             QDomElement lineId = m_store.createElement(QStringLiteral("TxnLineID"));
-            lineId.appendChild(m_store.createTextNode(QStringLiteral("%1-1700000000").arg(++m_lineCounter)));
+            lineId.appendChild(
+                m_store.createTextNode(QStringLiteral("%1-1700000000").arg(++m_lineCounter)));
             copy.insertBefore(lineId, copy.firstChild());
         }
         record.appendChild(copy);
@@ -241,7 +265,9 @@ QDomElement QbPeerCompany::newRecordFromAdd(const QDomElement &add, const QStrin
 
 QString QbPeerCompany::nextListId()
 {
-    return QStringLiteral("8000%1-1700000000").arg(++m_listCounter, 4, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("8000%1-1700000000")
+        .arg(++m_listCounter, 4, 16, QLatin1Char('0'))
+        .toUpper();
 }
 
 QString QbPeerCompany::nextTxnId()
@@ -254,4 +280,4 @@ QString QbPeerCompany::nextEditSequence()
     return QString::number(1700000100 + ++m_editCounter);
 }
 
-}  // namespace tiz::test
+} // namespace tiz::test

@@ -34,8 +34,10 @@ public:
     static QString starterRecords();
 
 private:
-    QDomElement answerQuery(const QDomElement &request, const QString &subject, QDomDocument &response);
-    QDomElement answerAdd(const QDomElement &request, const QString &subject, QDomDocument &response);
+    QDomElement answerQuery(
+        const QDomElement &request, const QString &subject, QDomDocument &response);
+    QDomElement answerAdd(
+        const QDomElement &request, const QString &subject, QDomDocument &response);
     QList<QDomElement> recordsOf(const QStringList &retElements) const;
     QDomElement newRecordFromAdd(const QDomElement &add, const QString &subject);
     QString nextListId();
@@ -51,7 +53,7 @@ private:
 };
 
 // A response element with its status attributes.
-QDomElement qbStatusElement(QDomDocument &document, const QString &name, int code, const QString &severity,
-                            const QString &message);
+QDomElement qbStatusElement(QDomDocument &document, const QString &name, int code,
+    const QString &severity, const QString &message);
 
-}  // namespace tiz::test
+} // namespace tiz::test

@@ -6,7 +6,7 @@ namespace tiz::test {
 
 qb::ProcessorError QbPeerProcessor::invalidTicket()
 {
-    return {qint32(0x80040408u), QStringLiteral("Invalid ticket parameter.")};
+    return { qint32(0x80040408u), QStringLiteral("Invalid ticket parameter.") };
 }
 
 qb::ProcessorStatus QbPeerProcessor::openConnection(const QString &, const QString &)
@@ -22,24 +22,27 @@ qb::ProcessorResult<QString> QbPeerProcessor::beginSession(const QString &, int)
 {
     if (auto failure = m_peer.takeFailure(PeerCall::BeginSession)) {
         m_peer.record(PeerCall::BeginSession, {});
-        return {{}, failure};
+        return { {}, failure };
     }
     if (!m_connected) {
         m_peer.record(PeerCall::BeginSession, {});
-        return {{}, qb::ProcessorError{qint32(0x80040402u), QStringLiteral("The connection is not open.")}};
+        return { {},
+            qb::ProcessorError {
+                qint32(0x80040402u), QStringLiteral("The connection is not open.") } };
     }
     m_ticket = m_peer.newTicket();
     m_peer.record(PeerCall::BeginSession, m_ticket);
-    return {m_ticket, std::nullopt};
+    return { m_ticket, std::nullopt };
 }
 
-qb::ProcessorResult<QString> QbPeerProcessor::processRequest(const QString &ticket, const QString &request)
+qb::ProcessorResult<QString> QbPeerProcessor::processRequest(
+    const QString &ticket, const QString &request)
 {
-    m_peer.record(PeerCall::ProcessRequest, ticket);
-    if (auto failure = m_peer.takeFailure(PeerCall::ProcessRequest))
-        return {{}, failure};
+    m_peer.record(PeerCall::Request, ticket);
+    if (auto failure = m_peer.takeFailure(PeerCall::Request))
+        return { {}, failure };
     if (!ticketValid(ticket))
-        return {{}, invalidTicket()};
+        return { {}, invalidTicket() };
     return m_peer.answer(ticket, request);
 }
 
@@ -67,20 +70,20 @@ qb::ProcessorResult<QString> QbPeerProcessor::companyFileName(const QString &tic
 {
     m_peer.record(PeerCall::CompanyFileName, ticket);
     if (auto failure = m_peer.takeFailure(PeerCall::CompanyFileName))
-        return {{}, failure};
+        return { {}, failure };
     if (!ticketValid(ticket))
-        return {{}, invalidTicket()};
-    return {m_peer.companyFile(), std::nullopt};
+        return { {}, invalidTicket() };
+    return { m_peer.companyFile(), std::nullopt };
 }
 
 qb::ProcessorResult<QStringList> QbPeerProcessor::qbXmlVersionsForSession(const QString &ticket)
 {
     m_peer.record(PeerCall::VersionsForSession, ticket);
     if (auto failure = m_peer.takeFailure(PeerCall::VersionsForSession))
-        return {{}, failure};
+        return { {}, failure };
     if (!ticketValid(ticket))
-        return {{}, invalidTicket()};
-    return {m_peer.versions(), std::nullopt};
+        return { {}, invalidTicket() };
+    return { m_peer.versions(), std::nullopt };
 }
 
-}  // namespace tiz::test
+} // namespace tiz::test

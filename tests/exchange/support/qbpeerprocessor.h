@@ -12,11 +12,16 @@ class QbPeer;
 class QbPeerProcessor : public qb::RequestProcessor
 {
 public:
-    explicit QbPeerProcessor(QbPeer &peer) : m_peer(peer) {}
+    explicit QbPeerProcessor(QbPeer &peer)
+        : m_peer(peer)
+    {
+    }
 
-    qb::ProcessorStatus openConnection(const QString &applicationId, const QString &applicationName) override;
+    qb::ProcessorStatus openConnection(
+        const QString &applicationId, const QString &applicationName) override;
     qb::ProcessorResult<QString> beginSession(const QString &companyFile, int fileMode) override;
-    qb::ProcessorResult<QString> processRequest(const QString &ticket, const QString &request) override;
+    qb::ProcessorResult<QString> processRequest(
+        const QString &ticket, const QString &request) override;
     qb::ProcessorStatus endSession(const QString &ticket) override;
     qb::ProcessorStatus closeConnection() override;
     qb::ProcessorResult<QString> companyFileName(const QString &ticket) override;
@@ -25,11 +30,14 @@ public:
     static qb::ProcessorError invalidTicket();
 
 private:
-    bool ticketValid(const QString &ticket) const { return !m_ticket.isEmpty() && ticket == m_ticket; }
+    bool ticketValid(const QString &ticket) const
+    {
+        return !m_ticket.isEmpty() && ticket == m_ticket;
+    }
 
     QbPeer &m_peer;
     bool m_connected = false;
     QString m_ticket;
 };
 
-}  // namespace tiz::test
+} // namespace tiz::test

@@ -44,4 +44,4 @@ QString QbPeerCompany::starterRecords()
 )");
 }
 
-}  // namespace tiz::test
+} // namespace tiz::test
