@@ -114,6 +114,9 @@ public:
     bool updateBatch();
     void cancelBatch();
     bool hasPendingChanges() const;
+    // The error number of a write refused because someone else changed or
+    // deleted the row since it was read.
+    static constexpr std::int64_t WriteConflictError = -2147217864;
 
     // Rows by index (0-based), for grids.
     int currentRow() const;  // -1 off the rows
