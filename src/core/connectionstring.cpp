@@ -31,21 +31,20 @@ QString bareValue(const QString &value)
 
 QString fileConnectionString(const QString &path, const QString &databasePassword)
 {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;") + QStringLiteral("Password=;User ID=Admin;")
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Password=;User ID=Admin;")
            + QStringLiteral("Data Source=") + bareValue(path) + QStringLiteral(";")
-           + QStringLiteral("Mode=Share Deny None;Extended Properties=") + QStringLiteral("''")
-           + QStringLiteral(";") + QStringLiteral("Jet OLEDB:System database=") + QStringLiteral(";")
-           + QStringLiteral("Jet OLEDB:Registry Path=") + QStringLiteral("''") + QStringLiteral(";")
+           + QStringLiteral("Mode=Share Deny None;Extended Properties='';")
+           + QStringLiteral("Jet OLEDB:System database=;Jet OLEDB:Registry Path='';")
            + QStringLiteral("Jet OLEDB:Database Password=") + bareValue(databasePassword)
-           + QStringLiteral(";") + QStringLiteral("Jet OLEDB:Engine Type=5;Jet OLEDB:Database Locking Mode=1;")
-           + QStringLiteral("Jet OLEDB:Global Partial Bulk Ops=2;")
-           + QStringLiteral("Jet OLEDB:Global Bulk Transactions=1;")
-           + QStringLiteral("Jet OLEDB:New Database Password=") + QStringLiteral("''") + QStringLiteral(";")
-           + QStringLiteral("Jet OLEDB:Create System Database=False;")
-           + QStringLiteral("Jet OLEDB:Encrypt Database=False;")
-           + QStringLiteral("Jet OLEDB:Don't Copy Locale on Compact=False;")
-           + QStringLiteral("Jet OLEDB:Compact Without Replica Repair=False;")
-           + QStringLiteral("Jet OLEDB:SFP=False");
+           + QStringLiteral(";Jet OLEDB:Engine Type=5;Jet OLEDB:Database Locking Mode=1;"
+                            "Jet OLEDB:Global Partial Bulk Ops=2;"
+                            "Jet OLEDB:Global Bulk Transactions=1;"
+                            "Jet OLEDB:New Database Password='';"
+                            "Jet OLEDB:Create System Database=False;"
+                            "Jet OLEDB:Encrypt Database=False;"
+                            "Jet OLEDB:Don't Copy Locale on Compact=False;"
+                            "Jet OLEDB:Compact Without Replica Repair=False;"
+                            "Jet OLEDB:SFP=False");
 }
 
 QString serverConnectionString(const QString &database, const QString &loginName,

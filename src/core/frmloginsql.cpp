@@ -93,12 +93,11 @@ frmLoginSQL::frmLoginSQL()
 void frmLoginSQL::loadFromSettings()
 {
     const QString path = modINI::MainSettingsPath();
-    txtUserID->setText(
-        modINI::GetProfileValue(path, kMainSection, QStringLiteral("UserID"), QStringLiteral("sa")));
+    txtUserID->setText(modINI::GetProfileValue(path, kMainSection, QStringLiteral("UserID"),
+                                               QStringLiteral("sa")));
     txtDatabase->setText(modINI::GetProfileValue(path, kMainSection, QStringLiteral("DatabaseSQL"),
                                                  QStringLiteral("inventory")));
-    txtServer->setText(
-        modINI::GetProfileValue(path, kMainSection, QStringLiteral("Server"), QString()));
+    txtServer->setText(modINI::GetProfileValue(path, kMainSection, QStringLiteral("Server"), {}));
     txtPassword->clear();
 }
 

@@ -37,4 +37,10 @@ bool AskYesNo(const QString &prompt, QString &title)
     return tiz::ui::msgBox(prompt, kYesNoQuestionNoDefault, title, kHelpContext) == tiz::ui::vbYes;
 }
 
+bool AskYesNo(const QString &prompt, const QString &title)
+{
+    QString shown = title;
+    return AskYesNo(prompt, shown);
+}
+
 }  // namespace Module1

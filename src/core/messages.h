@@ -14,5 +14,7 @@ bool ConfirmCloseWithoutSave();
 // A Yes/No question with No as the default; an empty title becomes
 // "Yes or not", in the caller's variable too. True for Yes.
 bool AskYesNo(const QString &prompt, QString &title);
+// The same for a fixed title.
+bool AskYesNo(const QString &prompt, const QString &title = {});
 
 }  // namespace Module1

@@ -92,5 +92,6 @@ TEST(ConnectionString, DatabasePasswordsComeFromTheSettings)
     tiz::test::TemporaryAppFolder folder;
     ASSERT_TRUE(modINI::PutProfileValue(folder.settingsPath(), "InventoryMain", "DatabasePassword",
                                         "changed"));
-    EXPECT_EQ(BuildConnectionString("0", "/a.idb", "", "", ""), kFileString.arg("/a.idb", "changed"));
+    EXPECT_EQ(BuildConnectionString("0", "/a.idb", "", "", ""),
+              kFileString.arg("/a.idb", "changed"));
 }

@@ -109,7 +109,8 @@ TEST_F(LoginSqlTest, PasswordThatCannotBeStoredKeepsTheDialogOpen)
 
 TEST_F(LoginSqlTest, CipherKeyComesFromTheSettings)
 {
-    ASSERT_TRUE(modINI::PutProfileValue(folder.settingsPath(), "InventoryMain", "PasswordKey", "k9"));
+    ASSERT_TRUE(
+        modINI::PutProfileValue(folder.settingsPath(), "InventoryMain", "PasswordKey", "k9"));
     answer("pw", true);
     EXPECT_TRUE(frmLoginSQL::Ask());
     QString key = "k9";

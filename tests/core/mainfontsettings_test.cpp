@@ -54,7 +54,8 @@ TEST(MainFontSettings, ValuesThatAreNotNumbersFallBackToTheirDefaults)
 TEST(MainFontSettings, NegativeColoursAreSigned32BitValues)
 {
     tiz::test::TemporaryAppFolder folder;
-    folder.writeFile("Pradmoor.ini", "[Main_Font]\nForeColor=-2147483640\nFontCharset=99999999999\n");
+    folder.writeFile("Pradmoor.ini",
+                     "[Main_Font]\nForeColor=-2147483640\nFontCharset=99999999999\n");
     const MainFont font = MainFontSettings::read(folder.settingsPath());
     EXPECT_EQ(font.color, -2147483640);
     EXPECT_EQ(font.charset, 1);

@@ -48,3 +48,11 @@ TEST(Messages, AskYesNoGivesAnEmptyTitleItsDefault)
     EXPECT_EQ(responder.messages().last().title, "Delete");
     EXPECT_EQ(responder.messages().last().style, 292);
 }
+
+TEST(Messages, AskYesNoWithAFixedTitle)
+{
+    test::ScriptedResponder responder;
+    responder.answerMessage(ui::vbYes);
+    EXPECT_TRUE(AskYesNo("Delete?"));
+    EXPECT_EQ(responder.messages().first().title, "Yes or not");
+}
