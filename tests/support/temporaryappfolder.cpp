@@ -3,6 +3,7 @@
 #include "platform/app/applicationfolder.h"
 
 #include <QFile>
+#include <QLibraryInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@ TemporaryAppFolder::~TemporaryAppFolder()
     ApplicationFolder::setPath({});
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                       QLibraryInfo::path(QLibraryInfo::SettingsPath));
 }
 
 void TemporaryAppFolder::writeFile(const QString &name, const QByteArray &content) const
