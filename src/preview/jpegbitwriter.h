@@ -13,28 +13,56 @@ class JpegBitWriter
 public:
     explicit JpegBitWriter(JpegOutputBuffer& out) : out_(out) {}
 
-    // The low `count` bits of `bits`, count 0..24.
+    // The low `count` bits of `bits`, count 0..31.
     void WriteBits(std::uint32_t bits, int count)
     {
-        pending_ = (pending_ << count) | (bits & ((1u << count) - 1u));
+        pending_ = (pending_ << count) | (bits & ((std::uint64_t{1} << count) - 1u));
         pendingCount_ += count;
-        while (pendingCount_ >= 8) {
+        if (pendingCount_ >= 32)
+            emitWord();
+    }
+
+    // Completes the last byte with 1-bits and writes out everything (the
+    // end of a scan).
+    void FlushBits()
+    {
+        const int padding = (8 - pendingCount_ % 8) % 8;
+        pending_ = (pending_ << padding) | ((1u << padding) - 1u);
+        pendingCount_ += padding;
+        out_.ensureRoom(2 * pendingCount_ / 8);
+        while (pendingCount_ > 0) {
             pendingCount_ -= 8;
-            const auto byte = static_cast<std::uint8_t>(pending_ >> pendingCount_);
-            out_.putByte(byte);
-            if (byte == 0xFF)
-                out_.putByte(0x00);
+            putStuffed(static_cast<std::uint8_t>(pending_ >> pendingCount_));
         }
     }
 
-    // Completes the last byte with 1-bits (the end of a scan).
-    void FlushBits()
+private:
+    void putStuffed(std::uint8_t byte)
     {
-        if (pendingCount_ > 0)
-            WriteBits(0xFF, 8 - pendingCount_);
+        out_.putUnchecked(byte);
+        if (byte == 0xFF)
+            out_.putUnchecked(0x00);
     }
 
-private:
+    // Writes the oldest 32 pending bits.
+    void emitWord()
+    {
+        pendingCount_ -= 32;
+        const auto word = static_cast<std::uint32_t>(pending_ >> pendingCount_);
+        out_.ensureRoom(8);
+        // a 0xFF byte in word is a 0 byte in ~word
+        const std::uint32_t inverted = ~word;
+        if (((inverted - 0x01010101u) & ~inverted & 0x80808080u) == 0) {
+            out_.putUnchecked(static_cast<std::uint8_t>(word >> 24));
+            out_.putUnchecked(static_cast<std::uint8_t>(word >> 16));
+            out_.putUnchecked(static_cast<std::uint8_t>(word >> 8));
+            out_.putUnchecked(static_cast<std::uint8_t>(word));
+            return;
+        }
+        for (int shift = 24; shift >= 0; shift -= 8)
+            putStuffed(static_cast<std::uint8_t>(word >> shift));
+    }
+
     JpegOutputBuffer& out_;
     std::uint64_t pending_ = 0;
     int pendingCount_ = 0;

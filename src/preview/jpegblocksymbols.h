@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tiz {
 
 // The Huffman symbols of one block in coding order: the DC difference
@@ -37,20 +41,43 @@ public:
         const int difference = block[0] - prediction;
         prediction = block[0];
         onDc(category(difference), difference);
-        int run = 0;
-        for (int k = 1; k < 64; ++k) {
-            const int value = block[k];
-            if (value == 0) {
-                ++run;
-                continue;
-            }
+        // visit only the non-zero AC coefficients
+        std::uint64_t remaining = nonZeroMask(block) & ~std::uint64_t{1};
+        int previous = 0;
+        while (remaining != 0) {
+            const int k = std::countr_zero(remaining);
+            remaining &= remaining - 1;
+            int run = k - previous - 1;
             for (; run >= 16; run -= 16)
                 onAc(kZeroRun, 0);
+            const int value = block[k];
             onAc(run * 16 + category(value), value);
-            run = 0;
+            previous = k;
         }
-        if (run > 0)
+        if (previous < 63)
             onAc(kEndOfBlock, 0);
+    }
+
+    // Bit k is set when coefficient k is not 0.
+    static std::uint64_t nonZeroMask(const std::int16_t* block)
+    {
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        std::uint64_t mask = 0;
+        for (int i = 0; i < 4; ++i) {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i + 8));
+            const __m128i zeros = _mm_packs_epi16(_mm_cmpeq_epi16(low, zero), _mm_cmpeq_epi16(high, zero));
+            const auto zeroBits = static_cast<std::uint32_t>(_mm_movemask_epi8(zeros));
+            mask |= static_cast<std::uint64_t>(~zeroBits & 0xFFFFu) << (16 * i);
+        }
+        return mask;
+#else
+        std::uint64_t mask = 0;
+        for (int k = 0; k < 64; ++k)
+            mask |= static_cast<std::uint64_t>(block[k] != 0) << k;
+        return mask;
+#endif
     }
 
     static constexpr int kEndOfBlock = 0x00;

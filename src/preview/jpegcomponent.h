@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace tiz {
 
@@ -17,11 +18,13 @@ struct JpegComponent
     int height = 0;
     int blocksWide = 0;  // width rounded up to whole blocks
     int blocksHigh = 0;
-    std::vector<std::int16_t> coefficients;
+    // not zero-filled: the sampler writes every block
+    std::unique_ptr<std::int16_t[]> coefficients;
 
+    std::size_t blockCount() const { return static_cast<std::size_t>(blocksWide) * blocksHigh; }
     const std::int16_t* block(int column, int row) const
     {
-        return coefficients.data() + (static_cast<std::size_t>(row) * blocksWide + column) * 64;
+        return coefficients.get() + (static_cast<std::size_t>(row) * blocksWide + column) * 64;
     }
 };
 

@@ -23,9 +23,8 @@ public:
     {
         if (scan.size() == 1) {
             const JpegComponent& component = components[scan.front()];
-            const std::int16_t* block = component.coefficients.data();
-            const std::size_t blocks =
-                static_cast<std::size_t>(component.blocksWide) * component.blocksHigh;
+            const std::int16_t* block = component.coefficients.get();
+            const std::size_t blocks = component.blockCount();
             for (std::size_t i = 0; i < blocks; ++i, block += 64)
                 visit(0, block);
             return;

@@ -22,16 +22,16 @@ void JpegScanWriter::EncodeBlock(const std::int16_t* block, int& prediction, con
 {
     JpegBlockSymbols::forEach(
         block, prediction,
+        // each symbol's code and its value bits in one write
         [&](int category, int difference) {
-            bits.WriteBits(dc.code(category), dc.codeLength(category));
-            if (category > 0)
-                bits.WriteBits(JpegBlockSymbols::valueBits(difference, category), category);
+            bits.WriteBits(std::uint32_t{dc.code(category)} << category
+                               | JpegBlockSymbols::valueBits(difference, category),
+                           dc.codeLength(category) + category);
         },
         [&](int symbol, int value) {
-            bits.WriteBits(ac.code(symbol), ac.codeLength(symbol));
             const int size = symbol & 0x0F;
-            if (size > 0)
-                bits.WriteBits(JpegBlockSymbols::valueBits(value, size), size);
+            bits.WriteBits(std::uint32_t{ac.code(symbol)} << size | JpegBlockSymbols::valueBits(value, size),
+                           ac.codeLength(symbol) + size);
         });
 }
 
