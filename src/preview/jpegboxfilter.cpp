@@ -27,6 +27,14 @@ JpegBoxFilter::JpegBoxFilter(int sourceLength, int factor, int maxFactor)
         }
     }
     firstTap_.push_back(static_cast<int>(taps_.size()));
+
+    // A whole ratio covers whole source pixels, each with weight `factor`:
+    // count them instead (an identity filter: weight 1, divisor 1).
+    if (maxFactor % factor == 0) {
+        for (Tap& tap : taps_)
+            tap.weight /= factor;
+        divisor_ = ratio_ = maxFactor / factor;
+    }
 }
 
 }  // namespace tiz

@@ -26,6 +26,9 @@ public:
     int divisor() const { return divisor_; }
     // True when every output is exactly one source pixel.
     bool isIdentity() const { return identity_; }
+    // k when every output is the plain sum of k source pixels (the last
+    // ones repeated past the end), 0 for a fractional ratio.
+    int wholeRatio() const { return ratio_; }
 
     const Tap* tapsBegin(int output) const { return taps_.data() + firstTap_[output]; }
     const Tap* tapsEnd(int output) const { return taps_.data() + firstTap_[output + 1]; }
@@ -35,6 +38,7 @@ private:
     std::vector<int> firstTap_;
     int divisor_ = 1;
     bool identity_ = false;
+    int ratio_ = 0;
 };
 
 }  // namespace tiz
