@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <new>
+
 namespace tiz {
 
 namespace {
@@ -85,7 +87,13 @@ int cJpeg::SampleImage(const QImage& image, int width, int height, int srcLeft, 
         components_.push_back(std::move(component));
     }
     const JpegQuantTable* tables[2] = {&tables_[0], &tables_[1]};
-    JpegSampler::SampleComponents(source, components_, tables);
+    try {
+        JpegSampler::SampleComponents(source, components_, tables);
+    } catch (const std::bad_alloc&) {
+        // no room for the coefficients of so large a picture
+        components_.clear();
+        return SampleFailed;
+    }
     sampledTables_ = tables_;
     width_ = width;
     height_ = height;

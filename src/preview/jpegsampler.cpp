@@ -70,60 +70,91 @@ void JpegSampler::SampleComponents(const QImage& image, std::vector<JpegComponen
         hMax = std::max(hMax, component.h);
         vMax = std::max(vMax, component.v);
     }
+    std::vector<bool> done(components.size(), false);
     for (std::size_t k = 0; k < components.size(); ++k) {
-        JpegComponent& component = components[k];
-        JpegSampler(image, component, hMax, vMax, kTransforms[k], *tables[component.quantTable]).run();
+        if (done[k])
+            continue;
+        JpegSampler sampler(image, components[k].h, components[k].v, hMax, vMax);
+        for (std::size_t other = k; other < components.size(); ++other) {
+            JpegComponent& component = components[other];
+            if (component.h == components[k].h && component.v == components[k].v) {
+                sampler.addComponent(component, kTransforms[other], *tables[component.quantTable]);
+                done[other] = true;
+            }
+        }
+        sampler.run();
     }
 }
 
-JpegSampler::JpegSampler(const QImage& image, JpegComponent& component, int hMax, int vMax,
-                         const ColourTransform& transform, const JpegQuantTable& table)
+JpegSampler::JpegSampler(const QImage& image, int h, int v, int hMax, int vMax)
     : image_(image),
-      component_(component),
-      transform_(transform),
-      table_(table),
-      columns_(image.width(), component.h, hMax),
-      rows_(image.height(), component.v, vMax)
+      columns_(image.width(), h, hMax),
+      rows_(image.height(), v, vMax),
+      width_(columns_.outputLength()),
+      height_(rows_.outputLength()),
+      blocksWide_((width_ + 7) / 8),
+      blocksHigh_((height_ + 7) / 8)
 {
-    component.width = columns_.outputLength();
-    component.height = rows_.outputLength();
-    component.blocksWide = (component.width + 7) / 8;
-    component.blocksHigh = (component.height + 7) / 8;
-    component.coefficients.reset(new std::int16_t[component.blockCount() * 64]);
     sourceSums_.resize(image.width());
     if (!columns_.isIdentity())
-        outputSums_.resize(component.width);
+        outputSums_.resize(width_);
+}
+
+void JpegSampler::addComponent(JpegComponent& component, const ColourTransform& transform,
+                               const JpegQuantTable& table)
+{
+    component.width = width_;
+    component.height = height_;
+    component.blocksWide = blocksWide_;
+    component.blocksHigh = blocksHigh_;
+    component.coefficients.reset(new std::int16_t[component.blockCount() * 64]);
+    members_.push_back({&component, &transform, &table,
+                        std::vector<float>(static_cast<std::size_t>(blocksWide_) * 8 * 8)});
 }
 
 void JpegSampler::run()
 {
-    const int stride = component_.blocksWide * 8;
-    std::vector<float> strip(static_cast<std::size_t>(stride) * 8);
-    std::int16_t* out = component_.coefficients.get();
+    const int stride = blocksWide_ * 8;
     alignas(16) float block[64];
-    for (int blockRow = 0; blockRow < component_.blocksHigh; ++blockRow) {
+    for (int blockRow = 0; blockRow < blocksHigh_; ++blockRow) {
         for (int r = 0; r < 8; ++r) {
-            float* line = strip.data() + r * stride;
             const int y = blockRow * 8 + r;
-            if (y >= component_.height) {
-                // below the picture: repeat the last row
-                std::copy(line - stride, line, line);
-                continue;
+            const RowSums* sums = y < height_ ? &sumRow(y) : nullptr;
+            for (Member& member : members_) {
+                float* line = member.strip.data() + r * stride;
+                if (!sums) {
+                    // below the picture: repeat the last row
+                    std::copy(line - stride, line, line);
+                    continue;
+                }
+                transformRow(*sums, *member.transform, line);
+                // right of the picture: repeat the last column
+                std::fill(line + width_, line + stride, line[width_ - 1]);
             }
-            sampleRow(y, line);
-            // right of the picture: repeat the last column
-            std::fill(line + component_.width, line + stride, line[component_.width - 1]);
         }
-        for (int blockColumn = 0; blockColumn < component_.blocksWide; ++blockColumn) {
-            for (int r = 0; r < 8; ++r) {
-                const float* source = strip.data() + r * stride + blockColumn * 8;
-                std::copy(source, source + 8, block + r * 8);
+        for (Member& member : members_) {
+            std::int16_t* out = member.component->coefficients.get()
+                                + static_cast<std::size_t>(blockRow) * blocksWide_ * 64;
+            for (int blockColumn = 0; blockColumn < blocksWide_; ++blockColumn, out += 64) {
+                for (int r = 0; r < 8; ++r) {
+                    const float* source = member.strip.data() + r * stride + blockColumn * 8;
+                    std::copy(source, source + 8, block + r * 8);
+                }
+                JpegDct::ForwardDct(block);
+                quantise(block, *member.table, out);
             }
-            JpegDct::ForwardDct(block);
-            quantise(block, out);
-            out += 64;
         }
     }
+}
+
+// The box-filtered R, G and B sums of one row of the components.
+const JpegSampler::RowSums& JpegSampler::sumRow(int row)
+{
+    sumSourceRows(row);
+    if (columns_.isIdentity())
+        return sourceSums_;
+    sumColumns();
+    return outputSums_;
 }
 
 void JpegSampler::sumSourceRows(int row)
@@ -137,70 +168,69 @@ void JpegSampler::sumSourceRows(int row)
 
 void JpegSampler::sumColumns()
 {
+    const std::int32_t* red = sourceSums_.red.data();
+    const std::int32_t* green = sourceSums_.green.data();
+    const std::int32_t* blue = sourceSums_.blue.data();
     const int ratio = columns_.wholeRatio();
-    const int lastSource = image_.width() - 1;
-    const auto sumOver = [&](const std::vector<std::int32_t>& source, std::vector<std::int32_t>& sums) {
-        if (ratio > 0) {
-            for (int x = 0; x < component_.width; ++x) {
-                std::int32_t sum = 0;
-                for (int i = 0; i < ratio; ++i)
-                    sum += source[std::min(x * ratio + i, lastSource)];
-                sums[x] = sum;
-            }
-            return;
+    int x = 0;
+    if (ratio == 2) {
+        // the usual case, kept free of inner loops
+        for (const int whole = image_.width() / 2; x < whole; ++x) {
+            outputSums_.red[x] = red[2 * x] + red[2 * x + 1];
+            outputSums_.green[x] = green[2 * x] + green[2 * x + 1];
+            outputSums_.blue[x] = blue[2 * x] + blue[2 * x + 1];
         }
-        for (int x = 0; x < component_.width; ++x) {
-            std::int32_t sum = 0;
-            for (const auto* tap = columns_.tapsBegin(x); tap != columns_.tapsEnd(x); ++tap)
-                sum += tap->weight * source[tap->source];
-            sums[x] = sum;
+    }
+    // the rest (and fractional ratios) through the filter's taps
+    for (; x < width_; ++x) {
+        std::int32_t r = 0;
+        std::int32_t g = 0;
+        std::int32_t b = 0;
+        for (const auto* tap = columns_.tapsBegin(x); tap != columns_.tapsEnd(x); ++tap) {
+            r += tap->weight * red[tap->source];
+            g += tap->weight * green[tap->source];
+            b += tap->weight * blue[tap->source];
         }
-    };
-    sumOver(sourceSums_.red, outputSums_.red);
-    sumOver(sourceSums_.green, outputSums_.green);
-    sumOver(sourceSums_.blue, outputSums_.blue);
+        outputSums_.red[x] = r;
+        outputSums_.green[x] = g;
+        outputSums_.blue[x] = b;
+    }
 }
 
-// One row of the component: vertical sums of the source rows, then the
-// horizontal box, then the colour transform.
-void JpegSampler::sampleRow(int row, float* out)
+void JpegSampler::transformRow(const RowSums& sums, const ColourTransform& transform, float* out) const
 {
-    sumSourceRows(row);
-    const RowSums* sums = &sourceSums_;
-    if (!columns_.isIdentity()) {
-        sumColumns();
-        sums = &outputSums_;
-    }
-
     const float scale = 1.0f / static_cast<float>(columns_.divisor() * rows_.divisor());
     const F32x4 ones = {1, 1, 1, 1};
-    const F32x4 r = ones * (transform_.r * scale);
-    const F32x4 g = ones * (transform_.g * scale);
-    const F32x4 b = ones * (transform_.b * scale);
-    const F32x4 offset = ones * transform_.offset;
+    const F32x4 r = ones * (transform.r * scale);
+    const F32x4 g = ones * (transform.g * scale);
+    const F32x4 b = ones * (transform.b * scale);
+    const F32x4 offset = ones * transform.offset;
     // rows of the strip are whole blocks long, so the last group of four fits
-    for (int x = 0; x < component_.width; x += 4) {
-        const F32x4 red = __builtin_convertvector(JpegVector::load<I32x4>(sums->red.data() + x), F32x4);
-        const F32x4 green = __builtin_convertvector(JpegVector::load<I32x4>(sums->green.data() + x), F32x4);
-        const F32x4 blue = __builtin_convertvector(JpegVector::load<I32x4>(sums->blue.data() + x), F32x4);
+    for (int x = 0; x < width_; x += 4) {
+        const F32x4 red = __builtin_convertvector(JpegVector::load<I32x4>(sums.red.data() + x), F32x4);
+        const F32x4 green = __builtin_convertvector(JpegVector::load<I32x4>(sums.green.data() + x), F32x4);
+        const F32x4 blue = __builtin_convertvector(JpegVector::load<I32x4>(sums.blue.data() + x), F32x4);
         JpegVector::store(out + x, r * red + g * green + b * blue + offset);
     }
 }
 
 // Scales by the table's multipliers, rounds halves to even and stores in
 // zig-zag order.
-void JpegSampler::quantise(const float* dctOutput, std::int16_t* coefficients) const
+void JpegSampler::quantise(const float* dctOutput, const JpegQuantTable& table, std::int16_t* coefficients)
 {
-    const float* multipliers = table_.multipliers().data();
-    const auto& toZigZag = JpegZigZag::toZigZag();
+    const float* multipliers = table.multipliers().data();
+    const auto& toNatural = JpegZigZag::toNatural();
     const F32x4 magic = F32x4{1, 1, 1, 1} * kRoundingMagic;
-    alignas(16) std::int32_t rounded[64];
+    alignas(16) std::int16_t rounded[64];
     for (int n = 0; n < 64; n += 4) {
         const F32x4 scaled = JpegVector::load<F32x4>(dctOutput + n) * JpegVector::load<F32x4>(multipliers + n);
-        JpegVector::store(rounded + n, __builtin_convertvector((scaled + magic) - magic, I32x4));
+        const I32x4 whole = __builtin_convertvector((scaled + magic) - magic, I32x4);
+        for (int i = 0; i < 4; ++i)
+            rounded[n + i] = static_cast<std::int16_t>(whole[i]);
     }
-    for (int n = 0; n < 64; ++n)
-        coefficients[toZigZag[n]] = static_cast<std::int16_t>(rounded[n]);
+    // written in order: gathering is cheaper than scattering into fresh memory
+    for (int i = 0; i < 64; ++i)
+        coefficients[i] = rounded[toNatural[i]];
 }
 
 }  // namespace tiz

@@ -13,8 +13,9 @@ namespace tiz {
 
 // Turns an image into the quantised coefficients of its components: colour
 // transform, box-filter subsampling, edge repetition to whole blocks, the
-// forward DCT and quantisation. Each component is built row by row into a
-// strip of 8 rows whose blocks are then transformed.
+// forward DCT and quantisation. Components with the same sampling factors
+// are built together, row by row, into strips of 8 rows whose blocks are then
+// transformed; their rows share the same box-filtered R, G and B sums.
 class JpegSampler
 {
 public:
@@ -45,21 +46,33 @@ private:
         void resize(int length);
     };
 
-    JpegSampler(const QImage& image, JpegComponent& component, int hMax, int vMax,
-                const ColourTransform& transform, const JpegQuantTable& table);
+    // One component of the group and the strip it is built in.
+    struct Member
+    {
+        JpegComponent* component;
+        const ColourTransform* transform;
+        const JpegQuantTable* table;
+        std::vector<float> strip;
+    };
 
+    JpegSampler(const QImage& image, int h, int v, int hMax, int vMax);
+
+    void addComponent(JpegComponent& component, const ColourTransform& transform, const JpegQuantTable& table);
     void run();
-    void sampleRow(int row, float* out);
+    const RowSums& sumRow(int row);
     void sumSourceRows(int row);
     void sumColumns();
-    void quantise(const float* dctOutput, std::int16_t* coefficients) const;
+    void transformRow(const RowSums& sums, const ColourTransform& transform, float* out) const;
+    static void quantise(const float* dctOutput, const JpegQuantTable& table, std::int16_t* coefficients);
 
     const QImage& image_;
-    JpegComponent& component_;
-    const ColourTransform& transform_;
-    const JpegQuantTable& table_;
     const JpegBoxFilter columns_;
     const JpegBoxFilter rows_;
+    const int width_;   // samples per row of every member
+    const int height_;
+    const int blocksWide_;
+    const int blocksHigh_;
+    std::vector<Member> members_;
     RowSums sourceSums_;
     RowSums outputSums_;
 };
