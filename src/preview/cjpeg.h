@@ -3,6 +3,7 @@
 #include "preview/jpegcomponent.h"
 #include "preview/jpegerror.h"
 #include "preview/jpegquanttable.h"
+#include "preview/jpegsegmentwriter.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -31,7 +32,7 @@ public:
     };
 
     // A COM segment holds at most this many characters.
-    static constexpr int kMaxCommentLength = 65533;
+    static constexpr int kMaxCommentLength = JpegSegmentWriter::kMaxCommentBytes;
 
     cJpeg();
 

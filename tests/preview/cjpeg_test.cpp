@@ -198,6 +198,25 @@ TEST(CJpeg, SamplesTheGivenRectangle)
         QByteArray file;
         EXPECT_TRUE(encoder.Encode(file).has_value());
     }
+    cJpeg nothing;
+    EXPECT_EQ(nothing.SampleImage(QImage(), 8, 8, 0, 0), cJpeg::SampleFailed);
+}
+
+TEST(CJpeg, RectangleBeyondTheImageIsBlackThere)
+{
+    QImage white(8, 8, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    cJpeg encoder;
+    encoder.setQuality(100);
+    ASSERT_FALSE(encoder.SetSamplingFrequencies(1, 1, 0, 0, 0, 0).has_value());
+    ASSERT_EQ(encoder.SampleImage(white, 16, 16, 4, 4), cJpeg::SampleDone);
+    QByteArray file;
+    ASSERT_FALSE(encoder.Encode(file));
+    const test::DecodedImage decoded = test::djpeg(file);
+    ASSERT_EQ(decoded.width, 16);
+    const auto pixel = [&](int x, int y) { return static_cast<std::uint8_t>(decoded.pixels[y * 16 + x]); };
+    EXPECT_GE(pixel(1, 1), 250);
+    EXPECT_LE(pixel(14, 14), 5);
 }
 
 // The tables written are the ones the coefficients were quantised with,
