@@ -46,6 +46,24 @@ void addSourceRow(const QRgb* pixels, int width, std::int32_t weight, bool first
     }
 }
 
+// out = r * R + g * G + b * B + offset for each pixel of a source row, when
+// the component has one sample per pixel and no sums are needed.
+void transformPixels(const QRgb* pixels, int width, float r, float g, float b, float offset, float* out)
+{
+    const U32x4 byteMask = {0xFF, 0xFF, 0xFF, 0xFF};
+    const F32x4 ones = {1, 1, 1, 1};
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const U32x4 p = JpegVector::load<U32x4>(pixels + x);
+        const F32x4 red = __builtin_convertvector(reinterpret_cast<I32x4>((p >> 16) & byteMask), F32x4);
+        const F32x4 green = __builtin_convertvector(reinterpret_cast<I32x4>((p >> 8) & byteMask), F32x4);
+        const F32x4 blue = __builtin_convertvector(reinterpret_cast<I32x4>(p & byteMask), F32x4);
+        JpegVector::store(out + x, red * (ones * r) + green * (ones * g) + blue * (ones * b) + ones * offset);
+    }
+    for (; x < width; ++x)
+        out[x] = r * qRed(pixels[x]) + g * qGreen(pixels[x]) + b * qBlue(pixels[x]) + offset;
+}
+
 }  // namespace
 
 const JpegSampler::ColourTransform JpegSampler::kTransforms[3] = {
@@ -115,19 +133,26 @@ void JpegSampler::addComponent(JpegComponent& component, const ColourTransform& 
 void JpegSampler::run()
 {
     const int stride = blocksWide_ * 8;
+    const bool onePixelPerSample = rows_.isIdentity() && columns_.isIdentity();
     alignas(16) float block[64];
     for (int blockRow = 0; blockRow < blocksHigh_; ++blockRow) {
         for (int r = 0; r < 8; ++r) {
             const int y = blockRow * 8 + r;
-            const RowSums* sums = y < height_ ? &sumRow(y) : nullptr;
+            const bool inside = y < height_;
+            const RowSums* sums = inside && !onePixelPerSample ? &sumRow(y) : nullptr;
             for (Member& member : members_) {
                 float* line = member.strip.data() + r * stride;
-                if (!sums) {
+                if (!inside) {
                     // below the picture: repeat the last row
                     std::copy(line - stride, line, line);
                     continue;
                 }
-                transformRow(*sums, *member.transform, line);
+                const ColourTransform& t = *member.transform;
+                if (sums)
+                    transformRow(*sums, t, line);
+                else
+                    transformPixels(reinterpret_cast<const QRgb*>(image_.constScanLine(y)), width_, t.r, t.g,
+                                    t.b, t.offset, line);
                 // right of the picture: repeat the last column
                 std::fill(line + width_, line + stride, line[width_ - 1]);
             }
