@@ -1,6 +1,7 @@
 // Encodes an A4 page rendered at 300 dpi (2480 x 3508) at quality 90 with
 // 2 x 2 chroma subsampling, with our encoder and with libjpeg-turbo in the
-// same run, and prints how many times slower ours is.
+// same run, and prints how many times slower ours is. The ratio uses CPU
+// time, which other work on a shared machine disturbs least.
 
 #include "preview/cjpeg.h"
 
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <jpeglib.h>
 #include <map>
@@ -108,34 +110,45 @@ void libjpegTurboEncode(benchmark::State& state, bool optimize)
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-BENCHMARK(cJpegEncode)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(libjpegTurboEncode, optimized_tables, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(libjpegTurboEncode, standard_tables, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(cJpegEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(libjpegTurboEncode, optimized_tables, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(libjpegTurboEncode, standard_tables, false)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table and keeps each benchmark's time for the ratios.
+// Prints the usual table and keeps each benchmark's time for the ratios: the
+// median when repetitions are asked for (--benchmark_repetitions), else the
+// single measurement.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[name] = run.GetAdjustedCPUTime();
+            else if (run.run_type == Run::RT_Iteration)
+                singles_[name] = run.GetAdjustedCPUTime();
+        }
     }
 
     void printRatios() const
     {
-        const auto ours = seconds_.find("cJpegEncode/real_time");
-        if (ours == seconds_.end())
+        std::map<std::string, double> times = singles_;
+        for (const auto& [name, time] : medians_)
+            times[name] = time;
+        const auto ours = std::find_if(times.begin(), times.end(),
+                                       [](const auto& entry) { return entry.first.rfind("cJpegEncode", 0) == 0; });
+        if (ours == times.end())
             return;
-        for (const auto& [name, time] : seconds_)
+        for (const auto& [name, time] : times)
             if (name != ours->first && time > 0)
                 std::printf("cJpeg / %s: %.2fx\n", name.c_str(), ours->second / time);
     }
 
 private:
-    std::map<std::string, double> seconds_;
+    std::map<std::string, double> singles_;
+    std::map<std::string, double> medians_;
 };
 
 }  // namespace
