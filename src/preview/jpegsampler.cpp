@@ -162,8 +162,10 @@ void JpegSampler::run()
                                 + static_cast<std::size_t>(blockRow) * blocksWide_ * 64;
             for (int blockColumn = 0; blockColumn < blocksWide_; ++blockColumn, out += 64) {
                 for (int r = 0; r < 8; ++r) {
+                    // two vector moves; std::copy became a library call here
                     const float* source = member.strip.data() + r * stride + blockColumn * 8;
-                    std::copy(source, source + 8, block + r * 8);
+                    JpegVector::store(block + r * 8, JpegVector::load<F32x4>(source));
+                    JpegVector::store(block + r * 8 + 4, JpegVector::load<F32x4>(source + 4));
                 }
                 JpegDct::ForwardDct(block);
                 quantise(block, *member.table, out);
