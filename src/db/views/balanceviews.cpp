@@ -4,7 +4,9 @@
 #include "db/views/modulesqlviews.h"
 #include "db/views/viewsql.h"
 
-namespace tiz::ModuleSQL {
+namespace ModuleSQL {
+
+using tiz::ViewSql;
 
 namespace {
 
@@ -148,7 +150,7 @@ QString shortBilled(const QString &name, const Party &party, const ViewSql &sql)
 
 // Open invoices (not sales receipts, work orders or transfers) per customer;
 // a customer without one has no row.
-QString CustomerTotal(db::Engine)
+QString CustomerTotal(tiz::db::Engine)
 {
     return ViewSql::createView(
         "CustomerTotal",
@@ -162,7 +164,7 @@ QString CustomerTotal(db::Engine)
 
 // Open payments per customer; a customer without payments keeps a row with an
 // empty sum.
-QString CustomerPaid(db::Engine)
+QString CustomerPaid(tiz::db::Engine)
 {
     return ViewSql::createView(
         "CustomerPaid",
@@ -174,34 +176,34 @@ QString CustomerPaid(db::Engine)
             .arg(ViewSql::open("Payment.Status")));
 }
 
-QString CustomerBalance(db::Engine engine)
+QString CustomerBalance(tiz::db::Engine engine)
 {
     return fullBalance("CustomerBalance", customers(), ViewSql(engine));
 }
 
-QString CustomerBalance0(db::Engine engine)
+QString CustomerBalance0(tiz::db::Engine engine)
 {
     return listBalance("CustomerBalance0", customers(), ViewSql(engine));
 }
 
-QString CustomerBalance1(db::Engine engine)
+QString CustomerBalance1(tiz::db::Engine engine)
 {
     return wideBalance("CustomerBalance1", customers(), ViewSql(engine));
 }
 
-QString CustomerBalance2(db::Engine engine)
+QString CustomerBalance2(tiz::db::Engine engine)
 {
     return wideBilled("CustomerBalance2", customers(), ViewSql(engine));
 }
 
-QString CustomerBalance3(db::Engine engine)
+QString CustomerBalance3(tiz::db::Engine engine)
 {
     return shortBilled("CustomerBalance3", customers(), ViewSql(engine));
 }
 
 // Receipts and adjustments per vendor. Receipts and payments follow the same
 // counted rule, so a receipt whose status was never set counts like its payment.
-QString VendorTotal(db::Engine)
+QString VendorTotal(tiz::db::Engine)
 {
     return ViewSql::createView(
         "VendorTotal",
@@ -213,7 +215,7 @@ QString VendorTotal(db::Engine)
             .arg(ViewSql::counted("Receiver.Status")));
 }
 
-QString VendorPaid(db::Engine)
+QString VendorPaid(tiz::db::Engine)
 {
     return ViewSql::createView(
         "VendorPaid",
@@ -225,29 +227,29 @@ QString VendorPaid(db::Engine)
             .arg(ViewSql::counted("PaymentVen.Status")));
 }
 
-QString VendorBalance0(db::Engine engine)
+QString VendorBalance0(tiz::db::Engine engine)
 {
     return listBalance("VendorBalance0", vendors(), ViewSql(engine));
 }
 
-QString VendorBalance(db::Engine engine)
+QString VendorBalance(tiz::db::Engine engine)
 {
     return fullBalance("VendorBalance", vendors(), ViewSql(engine));
 }
 
-QString VendorBalance1(db::Engine engine)
+QString VendorBalance1(tiz::db::Engine engine)
 {
     return wideBalance("VendorBalance1", vendors(), ViewSql(engine));
 }
 
-QString VendorBalance2(db::Engine engine)
+QString VendorBalance2(tiz::db::Engine engine)
 {
     return wideBilled("VendorBalance2", vendors(), ViewSql(engine));
 }
 
-QString VendorBalance3(db::Engine engine)
+QString VendorBalance3(tiz::db::Engine engine)
 {
     return shortBilled("VendorBalance3", vendors(), ViewSql(engine));
 }
 
-}  // namespace tiz::ModuleSQL
+}  // namespace ModuleSQL

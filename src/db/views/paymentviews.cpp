@@ -5,7 +5,9 @@
 #include "db/views/modulesqlviews.h"
 #include "db/views/viewsql.h"
 
-namespace tiz::ModuleSQL {
+namespace ModuleSQL {
+
+using tiz::ViewSql;
 
 namespace {
 
@@ -107,37 +109,37 @@ QString paymentListRow(const QString &name, const PaymentSide &side, const QStri
 
 }  // namespace
 
-QString PaymentDetaili(db::Engine)
+QString PaymentDetaili(tiz::db::Engine)
 {
     return countedApplications("PaymentDetaili", "PaymentDetail", "Invoice");
 }
 
 // Applications of every status, summed per invoice.
-QString PaymentDetaili2(db::Engine)
+QString PaymentDetaili2(tiz::db::Engine)
 {
     return ViewSql::createView(
         "PaymentDetaili2", "SELECT PaymentDetail.InvKey, SUM(PaymentDetail.PaidAmount) AS Paid FROM PaymentDetail "
                            "WHERE PaymentDetail.Payment = 'Invoice' GROUP BY PaymentDetail.InvKey");
 }
 
-QString PaymentDetailO(db::Engine)
+QString PaymentDetailO(tiz::db::Engine)
 {
     return countedApplications("PaymentDetailO", "PaymentDetail", "Order");
 }
 
-QString PaymentDetailVenO(db::Engine)
+QString PaymentDetailVenO(tiz::db::Engine)
 {
     return countedApplications("PaymentDetailVenO", "PaymentDetailVen", "POrder");
 }
 
-QString PaymentDetailVenR(db::Engine)
+QString PaymentDetailVenR(tiz::db::Engine)
 {
     return countedApplications("PaymentDetailVenR", "PaymentDetailVen", "Receive");
 }
 
 // Counted invoices (not sales receipts, work orders or transfers) with what
 // the counted applications paid.
-QString InvPay(db::Engine engine)
+QString InvPay(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     return ViewSql::createView(
@@ -160,7 +162,7 @@ QString InvPay(db::Engine engine)
 
 // Every invoice of every kind, paid by the applications with status 0 or
 // empty; an invoice whose applications all carry another status drops out.
-QString InvPay0(db::Engine engine)
+QString InvPay0(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     return ViewSql::createView(
@@ -177,7 +179,7 @@ QString InvPay0(db::Engine engine)
 }
 
 // Every Invoice row (invoices, sales receipts, work orders, transfers).
-QString InvPay2(db::Engine engine)
+QString InvPay2(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     return ViewSql::createView(
@@ -191,7 +193,7 @@ QString InvPay2(db::Engine engine)
             .arg(balanceDue(sql, "Invoice.Total", "PaymentDetaili2.Paid")));
 }
 
-QString InvPay3(db::Engine engine)
+QString InvPay3(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     return ViewSql::createView(
@@ -209,19 +211,19 @@ QString InvPay3(db::Engine engine)
                  ViewSql::counted("Invoice.Status")));
 }
 
-QString PaymentApply(db::Engine)
+QString PaymentApply(tiz::db::Engine)
 {
     return paymentWithApplied("PaymentApply", customerPayments, "Payment.Deposit, Payment.KeyCode");
 }
 
-QString PaymentApply0(db::Engine)
+QString PaymentApply0(tiz::db::Engine)
 {
     return paymentListRow("PaymentApply0", customerPayments,
                           "Payment.PaymentKey AS InvKey, Payment.PaymentNomer AS InvNomer", "Customer.FullName",
                           "Payment.PaidAmount");
 }
 
-QString PaymentApply02(db::Engine)
+QString PaymentApply02(tiz::db::Engine)
 {
     return paymentListRow("PaymentApply02", customerPayments,
                           "Payment.PaymentKey AS InvKey, Payment.PaymentNomer AS InvNomer",
@@ -229,31 +231,31 @@ QString PaymentApply02(db::Engine)
 }
 
 // Sales orders with the total of their invoices of status 0.
-QString OrderSale(db::Engine engine)
+QString OrderSale(tiz::db::Engine engine)
 {
     return salesOrderBalance("OrderSale", ViewSql(engine), "Sold",
                              {"SOrder.Customer", "SOrder.KeyCode", "Customer.CustomNomer", "Status.StatusName",
                               "SOrder.Status"});
 }
 
-QString OrderSale0(db::Engine engine)
+QString OrderSale0(tiz::db::Engine engine)
 {
     return salesOrderBalance("OrderSale0", ViewSql(engine), "Shipped", {"SOrder.KeyCode", "Status.StatusName"});
 }
 
-QString PaymentAppVen(db::Engine)
+QString PaymentAppVen(tiz::db::Engine)
 {
     return paymentWithApplied("PaymentAppVen", vendorPayments, "PaymentVen.KeyCode, PaymentVen.Deposit");
 }
 
-QString PaymentAppVen0(db::Engine)
+QString PaymentAppVen0(tiz::db::Engine)
 {
     return paymentListRow("PaymentAppVen0", vendorPayments,
                           "PaymentVen.PaymentKey AS InvKey, PaymentVen.PaymentNomer AS InvNomer", "Vendor.FullName",
                           "PaymentVen.PaidAmount");
 }
 
-QString PaymentAppVen02(db::Engine)
+QString PaymentAppVen02(tiz::db::Engine)
 {
     return paymentListRow("PaymentAppVen02", vendorPayments, "PaymentVen.PaymentKey, PaymentVen.PaymentNomer",
                           "Vendor.FullName", "PaymentVen.Total");
@@ -261,7 +263,7 @@ QString PaymentAppVen02(db::Engine)
 
 // Purchase orders with what was paid on them and the total of their receipts
 // (any status).
-QString POrderPay(db::Engine engine)
+QString POrderPay(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     return ViewSql::createView(
@@ -285,7 +287,7 @@ QString POrderPay(db::Engine engine)
 }
 
 // Receipts and adjustments with what the counted applications paid.
-QString ReceivPay(db::Engine engine)
+QString ReceivPay(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     return ViewSql::createView(
@@ -300,7 +302,7 @@ QString ReceivPay(db::Engine engine)
                  paidPerDocument("PaymentDetailVenR", "ReceiptPaid", "Receiver.ReceiverKey")));
 }
 
-QString ReceivPay1(db::Engine)
+QString ReceivPay1(tiz::db::Engine)
 {
     return ViewSql::createView(
         "ReceivPay1",
@@ -311,4 +313,4 @@ QString ReceivPay1(db::Engine)
         "LEFT JOIN Status ON Receiver.Status = Status.StatusCode");
 }
 
-}  // namespace tiz::ModuleSQL
+}  // namespace ModuleSQL

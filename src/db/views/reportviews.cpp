@@ -4,7 +4,9 @@
 #include "db/views/modulesqlviews.h"
 #include "db/views/viewsql.h"
 
-namespace tiz::ModuleSQL {
+namespace ModuleSQL {
+
+using tiz::ViewSql;
 
 namespace {
 
@@ -27,17 +29,17 @@ QString onOrderPerItem()
 
 }  // namespace
 
-QString InvoiceDetailq(db::Engine engine)
+QString InvoiceDetailq(tiz::db::Engine engine)
 {
     return salesLines("InvoiceDetailq", "InvoiceDetail", ViewSql(engine));
 }
 
-QString OrderDetailq(db::Engine engine)
+QString OrderDetailq(tiz::db::Engine engine)
 {
     return salesLines("OrderDetailq", "OrderDetail", ViewSql(engine));
 }
 
-QString ReceiverDetailq(db::Engine engine)
+QString ReceiverDetailq(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     return ViewSql::createView(
@@ -52,7 +54,7 @@ QString ReceiverDetailq(db::Engine engine)
 
 // Profit of every invoice and sales-receipt line of a known goods item, the
 // invoice discount spread over the line prices.
-QString Profit(db::Engine engine)
+QString Profit(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     const QString subTotal = "Invoice.SubTotal";
@@ -83,7 +85,7 @@ QString Profit(db::Engine engine)
 }
 
 // Every sold goods line (not the outgoing lines of transfers and work orders).
-QString SalesReport(db::Engine engine)
+QString SalesReport(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     return ViewSql::createView(
@@ -111,7 +113,7 @@ QString SalesReport(db::Engine engine)
 }
 
 // Sales orders with the total of all their invoices, whatever their status.
-QString SOrderReport(db::Engine engine)
+QString SOrderReport(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     return ViewSql::createView(
@@ -131,7 +133,7 @@ QString SOrderReport(db::Engine engine)
             .arg(sql.nullAs("SOrder.Total", "0"), sql.nullAs("OrderPaid.Paid", "0")));
 }
 
-QString ReceivReport(db::Engine engine)
+QString ReceivReport(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     return ViewSql::createView(
@@ -150,7 +152,7 @@ QString ReceivReport(db::Engine engine)
 
 // Received goods lines: receipts, adjustments and produced assemblies, not the
 // arrivals of transfers.
-QString ReceivReport2(db::Engine engine)
+QString ReceivReport2(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     return ViewSql::createView(
@@ -180,7 +182,7 @@ QString ReceivReport2(db::Engine engine)
 }
 
 // Receipts with what the counted applications paid and their purchase order.
-QString ReceivListReport(db::Engine engine)
+QString ReceivListReport(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     return ViewSql::createView(
@@ -200,7 +202,7 @@ QString ReceivListReport(db::Engine engine)
             .arg(sql.nullAs("Receiver.Total", "0"), sql.nullAs("ReceiptPaid.Paid", "0")));
 }
 
-QString ReceivListReport1(db::Engine engine)
+QString ReceivListReport1(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     return ViewSql::createView(
@@ -218,7 +220,7 @@ QString ReceivListReport1(db::Engine engine)
 
 // Purchase-order goods lines, once per receipt line that received them (once
 // when nothing was received).
-QString POrderReport(db::Engine engine)
+QString POrderReport(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     return ViewSql::createView(
@@ -244,7 +246,7 @@ QString POrderReport(db::Engine engine)
 }
 
 // Inventory valuation: one row per stock item.
-QString InvReport(db::Engine engine)
+QString InvReport(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     return ViewSql::createView(
@@ -266,7 +268,7 @@ QString InvReport(db::Engine engine)
 
 // Reorder list: one row per stock item. Its on-hand figure is received minus
 // sold without the item flags.
-QString ReorderReport(db::Engine engine)
+QString ReorderReport(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     const QString received = sql.nullAs("PurchasePr.Sum_ToDayReceiv", "0");
@@ -294,7 +296,7 @@ QString ReorderReport(db::Engine engine)
 }
 
 // The destination location of each transfer, from its arrival lines.
-QString TransferWarehouse(db::Engine)
+QString TransferWarehouse(tiz::db::Engine)
 {
     return ViewSql::createView(
         "TransferWarehouse",
@@ -303,7 +305,7 @@ QString TransferWarehouse(db::Engine)
         "WHERE ReceiverDetail.Transfer > 0 GROUP BY Warehouse.FullName, ReceiverDetail.Transfer");
 }
 
-QString TransferReport(db::Engine engine)
+QString TransferReport(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     return ViewSql::createView(
@@ -325,7 +327,7 @@ QString TransferReport(db::Engine engine)
 }
 
 // The assembly each work order produced.
-QString WorkOrderReport(db::Engine)
+QString WorkOrderReport(tiz::db::Engine)
 {
     return ViewSql::createView(
         "WorkOrderReport",
@@ -343,4 +345,4 @@ QString WorkOrderReport(db::Engine)
         "WHERE Invoice.TxnType = 2");
 }
 
-}  // namespace tiz::ModuleSQL
+}  // namespace ModuleSQL

@@ -3,7 +3,9 @@
 #include "db/views/modulesqlviews.h"
 #include "db/views/viewsql.h"
 
-namespace tiz::ModuleSQL {
+namespace ModuleSQL {
+
+using tiz::ViewSql;
 
 namespace {
 
@@ -46,7 +48,7 @@ QString stockView(const QString &name, const ViewSql &sql, bool withAllocated)
 
 // What the counted receipt lines received per purchase-order line. A receipt
 // line's Quantity repeats the quantity ordered; ToDayReceiv is what arrived.
-QString OnOrdered1(db::Engine)
+QString OnOrdered1(tiz::db::Engine)
 {
     return ViewSql::createView(
         "OnOrdered1",
@@ -56,7 +58,7 @@ QString OnOrdered1(db::Engine)
 }
 
 // Still on order per item and line description, from open purchase orders.
-QString OnOrder(db::Engine engine)
+QString OnOrder(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     const QString open = stillOpen(sql, "POrderDetail.Quantity", "OnOrdered1.Sum_Quantity");
@@ -70,7 +72,7 @@ QString OnOrder(db::Engine engine)
 }
 
 // What the counted invoice lines shipped per sales-order line.
-QString pAllocated1(db::Engine)
+QString pAllocated1(tiz::db::Engine)
 {
     return ViewSql::createView(
         "pAllocated1",
@@ -80,7 +82,7 @@ QString pAllocated1(db::Engine)
 }
 
 // Promised to customers per item: the counted sales-order lines not yet invoiced.
-QString pAllocated(db::Engine engine)
+QString pAllocated(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     const QString open = stillOpen(sql, "OrderDetail.Quantity", "pAllocated1.Sum_Quantity");
@@ -95,7 +97,7 @@ QString pAllocated(db::Engine engine)
 
 // Received per item: receipts, adjustments and produced assemblies. Arrivals of
 // transfers (Transfer above 0) only move stock between locations.
-QString PurchasePr(db::Engine)
+QString PurchasePr(tiz::db::Engine)
 {
     return ViewSql::createView(
         "PurchasePr",
@@ -110,7 +112,7 @@ QString PurchasePr(db::Engine)
 // lines of transfers, which only move stock, and the component lines of work
 // orders, which are used up by the assembly and so count here as they do in
 // the stock per location.
-QString SalePr(db::Engine)
+QString SalePr(tiz::db::Engine)
 {
     return ViewSql::createView(
         "SalePr",
@@ -123,7 +125,7 @@ QString SalePr(db::Engine)
             .arg(ViewSql::counted("InvoiceDetail.Status")));
 }
 
-QString ProdOnHand(db::Engine engine)
+QString ProdOnHand(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     return ViewSql::createView(
@@ -135,14 +137,14 @@ QString ProdOnHand(db::Engine engine)
             .arg(onHand(sql)));
 }
 
-QString Stock(db::Engine engine)
+QString Stock(tiz::db::Engine engine)
 {
     return stockView("Stock", ViewSql(engine), true);
 }
 
-QString Stock2(db::Engine engine)
+QString Stock2(tiz::db::Engine engine)
 {
     return stockView("Stock2", ViewSql(engine), false);
 }
 
-}  // namespace tiz::ModuleSQL
+}  // namespace ModuleSQL

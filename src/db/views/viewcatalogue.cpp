@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace tiz::ModuleSQL {
+namespace ModuleSQL {
 
 namespace {
 
@@ -77,4 +77,4 @@ std::span<const ViewDefinition> viewCatalogue()
     return catalogue;
 }
 
-}  // namespace tiz::ModuleSQL
+}  // namespace ModuleSQL

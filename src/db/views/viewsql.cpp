@@ -21,7 +21,7 @@ QString ViewSql::notBelowZero(const QString &expression) const
 {
     // Two-argument MAX is SQLite's scalar maximum; PostgreSQL spells it GREATEST.
     const auto function =
-        m_engine == db::Engine::Postgres ? QStringLiteral("GREATEST") : QStringLiteral("MAX");
+        m_engine == tiz::db::Engine::Postgres ? QStringLiteral("GREATEST") : QStringLiteral("MAX");
     return QStringLiteral("%1(%2, 0)").arg(function, expression);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/views/viewengine.h"
+#include "platform/db/engine.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +13,7 @@ namespace tiz {
 class ViewSql
 {
 public:
-    explicit ViewSql(db::Engine engine) : m_engine(engine) {}
+    explicit ViewSql(tiz::db::Engine engine) : m_engine(engine) {}
 
     // "CREATE VIEW <name> AS <select>"
     static QString createView(const QString &name, const QString &select);
@@ -45,7 +45,7 @@ public:
     static QString isStockKind(const QString &kindColumn);
 
 private:
-    db::Engine m_engine;
+    tiz::db::Engine m_engine;
 };
 
 }  // namespace tiz

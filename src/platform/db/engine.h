@@ -2,7 +2,7 @@
 
 namespace tiz::db {
 
-// The two database engines the views are written for.
+// The two database engines: a database file (SQLite) and a server (PostgreSQL).
 enum class Engine { Sqlite, Postgres };
 
 }  // namespace tiz::db
