@@ -1,4 +1,4 @@
-#include "db/views/viewcatalogue.h"
+#include "db/viewtexts.h"
 
 #include "db/views/modulesqlviews.h"
 
@@ -8,7 +8,14 @@ namespace ModuleSQL {
 
 namespace {
 
-constexpr auto catalogue = std::to_array<ViewDefinition>({
+struct ViewDefinition
+{
+    const char *name;
+    QString (*statement)(tiz::db::Engine engine);
+};
+
+// Views read views: each comes after the views it reads.
+constexpr auto creationOrder = std::to_array<ViewDefinition>({
     {"CustomerTotal", &CustomerTotal},
     {"CustomerPaid", &CustomerPaid},
     {"CustomerBalance", &CustomerBalance},
@@ -72,9 +79,13 @@ constexpr auto catalogue = std::to_array<ViewDefinition>({
 
 }  // namespace
 
-std::span<const ViewDefinition> viewCatalogue()
+QList<ViewText> viewTexts(tiz::db::Engine engine)
 {
-    return catalogue;
+    QList<ViewText> texts;
+    texts.reserve(qsizetype(creationOrder.size()));
+    for (const ViewDefinition &view : creationOrder)
+        texts.append({QString::fromLatin1(view.name), view.statement(engine)});
+    return texts;
 }
 
 }  // namespace ModuleSQL
