@@ -1,5 +1,4 @@
 #include "db/databasebuilder.h"
-#include "db/schemanames.h"
 #include "db/views/modulesqlviews.h"
 #include "db/viewtexts.h"
 #include "platform/db/connection.h"
@@ -35,7 +34,6 @@ class Views : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        ModuleSQL::registerViewNames();
         database = new TestDatabase;
         ASSERT_TRUE(database->isReady());
         tiz::schema::DatabaseBuilder builder(database->connection());
@@ -331,11 +329,9 @@ TEST_F(Views, ColumnLabelsKeepTheirSpelling)
         {"PaymentAppVen", {"InvKey", "InvNomer", "Date", "Customer", "CompanyName", "VendorNomer", "Total",
                            "ApplyAmount", "KeyCode", "Deposit", "PaymentKind", "DatePaid", "UserName", "DateEdit"}},
         {"pAllocated", {"ProductKey", "sAllocated", "Sum_OnOrder"}},
-        {"Stock", {"CustomerKey", "FullName", "CompanyName", "SalesPrice", "ListPrice", "YourCost", "On_Hand",
-                   "IType", "KeyCode", "Sum_ToDayReceiv", "Sum_Quantity", "Sum_Paid", "Sum_Sale", "Taxable",
-                   "ProductCode", "PODescription", "StorageLoc", "Adjust", "BarCode", "Serial", "MinQuantity",
-                   "MaxQuantity", "TargetQuantity", "Weight", "Vendor_Name", "Allocated", "ProdType",
-                   "PrintItemsGroup", "ListID"}},
+        {"InvPay0", {"InvKey", "InvNomer", "Date", "Customer", "CompanyName", "BalanceDue", "Total", "Paid",
+                     "KeyCode", "OrdNomer"}},
+        {"OnOrder", {"ProductKey", "Description", "OnOrde", "Sum_OnOrder"}},
     };
     for (const auto &expected : expectations) {
         tiz::db::Statement statement = connection().prepare(QStringLiteral("SELECT * FROM %1").arg(expected.view));

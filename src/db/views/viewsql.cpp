@@ -9,12 +9,12 @@ QString ViewSql::createView(const QString &name, const QString &select)
 
 QString ViewSql::nullAs(const QString &expression, const QString &fallback) const
 {
-    return QStringLiteral("COALESCE(%1, %2)").arg(expression, fallback);
+    return m_dialect.nullDefault(expression, fallback);
 }
 
 QString ViewSql::concat(const QStringList &parts) const
 {
-    return QLatin1Char('(') + parts.join(QStringLiteral(" || ")) + QLatin1Char(')');
+    return m_dialect.concat(parts);
 }
 
 QString ViewSql::notBelowZero(const QString &expression) const
@@ -28,21 +28,22 @@ QString ViewSql::notBelowZero(const QString &expression) const
 QString ViewSql::whenZero(const QString &expression, const QString &zeroResult,
                           const QString &otherResult) const
 {
-    return QStringLiteral("(CASE WHEN %1 = 0 THEN %2 ELSE %3 END)")
-        .arg(expression, zeroResult, otherResult);
+    return m_dialect.conditional(QStringLiteral("%1 = 0").arg(expression), zeroResult, otherResult);
 }
 
 QString ViewSql::divideOrZero(const QString &numerator, const QString &denominator) const
 {
-    return QStringLiteral("(CASE WHEN %2 = 0 THEN 0 ELSE %1 / %2 END)").arg(numerator, denominator);
+    return m_dialect.conditional(QStringLiteral("%1 = 0").arg(denominator), QStringLiteral("0"),
+                                 QStringLiteral("%1 / %2").arg(numerator, denominator));
 }
 
 QString ViewSql::describedWithSerial(const QString &description, const QString &serial) const
 {
-    const QString suffix =
-        QStringLiteral("(CASE WHEN %1 IS NULL OR %1 = '' THEN '' ELSE %2 END)")
-            .arg(serial, concat({QStringLiteral("'; Serial #'"), serial}));
-    return concat({nullAs(description, QStringLiteral("''")), suffix});
+    // An empty serial and a serial of '' alike print the description alone.
+    const QString suffix = m_dialect.conditional(
+        QStringLiteral("%1 IS NULL OR %1 = ''").arg(serial), QStringLiteral("''"),
+        concat({QStringLiteral("'; Serial #'"), serial}));
+    return concat({description, suffix});
 }
 
 QString ViewSql::counted(const QString &statusColumn)

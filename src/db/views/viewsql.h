@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/dialect.h"
 #include "platform/db/engine.h"
 
 #include <QString>
@@ -7,20 +8,20 @@
 
 namespace tiz {
 
-// The few SQL forms in which the view texts of the two engines could differ,
-// kept in one place so that each view is written once. Expressions go in and
-// come out as SQL text; literals are passed already quoted ("'_Company'").
+// The SQL forms the view texts share, on top of the engine's dialect, so that
+// each view is written once for both engines. Expressions go in and come out
+// as SQL text; literals are passed already quoted ("'_Company'").
 class ViewSql
 {
 public:
-    explicit ViewSql(tiz::db::Engine engine) : m_engine(engine) {}
+    explicit ViewSql(db::Engine engine) : m_dialect(db::Dialect::forEngine(engine)), m_engine(engine) {}
 
     // "CREATE VIEW <name> AS <select>"
     static QString createView(const QString &name, const QString &select);
 
     // The value, or the fallback when it is Null.
     QString nullAs(const QString &expression, const QString &fallback) const;
-    // Texts joined end to end.
+    // Texts joined end to end, a Null part counting as empty.
     QString concat(const QStringList &parts) const;
     // The value, or 0 when it is below 0. The value must not be Null.
     QString notBelowZero(const QString &expression) const;
@@ -45,7 +46,8 @@ public:
     static QString isStockKind(const QString &kindColumn);
 
 private:
-    tiz::db::Engine m_engine;
+    const db::Dialect &m_dialect;
+    db::Engine m_engine;
 };
 
 }  // namespace tiz
