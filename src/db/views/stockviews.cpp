@@ -111,16 +111,16 @@ QString PurchasePr(tiz::db::Engine)
 // Sold or consumed per item. Lines with a negative InvKey are the outgoing
 // lines of transfers, which only move stock, and the component lines of work
 // orders, which are used up by the assembly and so count here as they do in
-// the stock per location.
+// the stock per location. (The work-order numbers are looked up as one set,
+// not once per line.)
 QString SalePr(tiz::db::Engine)
 {
     return ViewSql::createView(
         "SalePr",
         QStringLiteral("SELECT InvoiceDetail.ProductKey, SUM(InvoiceDetail.Quantity) AS Sum_Quantity, "
                        "SUM(InvoiceDetail.Quantity * InvoiceDetail.UnitPrice) AS Sum_Sale "
-                       "FROM InvoiceDetail WHERE %1 AND (InvoiceDetail.InvKey >= 0 OR EXISTS "
-                       "(SELECT 1 FROM Invoice WHERE Invoice.InvNomer = InvoiceDetail.InvNomer "
-                       "AND Invoice.TxnType = 2)) "
+                       "FROM InvoiceDetail WHERE %1 AND (InvoiceDetail.InvKey >= 0 OR InvoiceDetail.InvNomer IN "
+                       "(SELECT Invoice.InvNomer FROM Invoice WHERE Invoice.TxnType = 2)) "
                        "GROUP BY InvoiceDetail.ProductKey")
             .arg(ViewSql::counted("InvoiceDetail.Status")));
 }
