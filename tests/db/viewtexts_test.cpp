@@ -8,7 +8,7 @@ using tiz::db::Engine;
 
 namespace {
 
-const Engine engines[] = {Engine::Sqlite, Engine::Postgres};
+const Engine engines[] = { Engine::Sqlite, Engine::Postgres };
 
 TEST(ViewTexts, EachIsOneCreateViewUnderItsOwnName)
 {
@@ -19,7 +19,8 @@ TEST(ViewTexts, EachIsOneCreateViewUnderItsOwnName)
         for (const ModuleSQL::ViewText &view : views) {
             EXPECT_FALSE(names.contains(view.name)) << view.name.toStdString();
             names.insert(view.name);
-            EXPECT_TRUE(view.sql.startsWith(QStringLiteral("CREATE VIEW %1 AS SELECT ").arg(view.name)))
+            EXPECT_TRUE(
+                view.sql.startsWith(QStringLiteral("CREATE VIEW %1 AS SELECT ").arg(view.name)))
                 << view.sql.toStdString();
         }
     }
@@ -35,11 +36,11 @@ TEST(ViewTexts, EveryViewComesAfterTheViewsItReads)
         for (qsizetype source = 0; source < views.size(); ++source) {
             const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(views[source].name));
             if (source != reader && select.contains(word)) {
-                EXPECT_LT(source, reader)
-                    << views[reader].name.toStdString() << " reads " << views[source].name.toStdString();
+                EXPECT_LT(source, reader) << views[reader].name.toStdString() << " reads "
+                                          << views[source].name.toStdString();
             }
         }
     }
 }
 
-}  // namespace
+} // namespace

@@ -17,4 +17,4 @@ struct FixtureTable
     QList<QList<Value>> rows;
 };
 
-}  // namespace tiz::test
+} // namespace tiz::test

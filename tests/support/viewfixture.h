@@ -25,4 +25,4 @@ public:
     static bool insertInto(db::Connection &connection);
 };
 
-}  // namespace tiz::test
+} // namespace tiz::test

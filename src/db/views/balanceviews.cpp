@@ -10,155 +10,156 @@ using tiz::ViewSql;
 
 namespace {
 
-// What differs between the customer and the vendor side of the balance views.
-struct Party
-{
-    QString table;       // Customer / Vendor
-    QString key;         // CustomerKey / VendorKey
-    QString totalView;   // CustomerTotal / VendorTotal
-    QString paidView;    // CustomerPaid / VendorPaid
-    QString typeTable;   // CustomerType / VendorType
-    QString typeText;    // the party's own type column of the full set
-};
+    // What differs between the customer and the vendor side of the balance views.
+    struct Party
+    {
+        QString table; // Customer / Vendor
+        QString key; // CustomerKey / VendorKey
+        QString totalView; // CustomerTotal / VendorTotal
+        QString paidView; // CustomerPaid / VendorPaid
+        QString typeTable; // CustomerType / VendorType
+        QString typeText; // the party's own type column of the full set
+    };
 
-const Party &customers()
-{
-    static const Party party{"Customer", "CustomerKey", "CustomerTotal", "CustomerPaid",
-                             "CustomerType", "CustomerType"};
-    return party;
-}
-
-const Party &vendors()
-{
-    static const Party party{"Vendor", "VendorKey", "VendorTotal", "VendorPaid", "VendorType",
-                             "Type"};
-    return party;
-}
-
-enum class WithPaid { No, Yes };
-
-// "<party columns>" qualified by the party table.
-QString partyColumns(const Party &party, const QStringList &columns)
-{
-    QStringList qualified;
-    for (const QString &column : columns)
-        qualified << party.table + QLatin1Char('.') + column;
-    return qualified.join(QStringLiteral(", "));
-}
-
-// The leading columns every balance view shares.
-QString leadingColumns(const Party &party, WithPaid withPaid, const ViewSql &sql)
-{
-    QString columns = QStringLiteral("%1.%2 AS CustomerKey, %3, %4.Sum_Total")
-                          .arg(party.table, party.key,
-                               partyColumns(party, {"FullName", "CompanyName", "Phone1"}),
-                               party.totalView);
-    if (withPaid == WithPaid::Yes) {
-        columns += QStringLiteral(", %1.Sum_PaidAmount, %2 - %3 AS BalanceDue")
-                       .arg(party.paidView,
-                            sql.nullAs(party.totalView + QStringLiteral(".Sum_Total"), "0"),
-                            sql.nullAs(party.paidView + QStringLiteral(".Sum_PaidAmount"), "0"));
+    const Party &customers()
+    {
+        static const Party party { "Customer", "CustomerKey", "CustomerTotal", "CustomerPaid",
+            "CustomerType", "CustomerType" };
+        return party;
     }
-    return columns;
-}
 
-// The type's full name in place of the party's own group, then the e-mail.
-QString typeColumns(const Party &party)
-{
-    return QStringLiteral("%1.FullName AS KeyCode, %2.Email").arg(party.typeTable, party.table);
-}
-
-QString wideColumns(const Party &party, const ViewSql &sql)
-{
-    return QStringLiteral("%1, %2 AS InActive, %3")
-        .arg(partyColumns(party, {"FirstName", "LastName", "Fax", "Contact", "BillingCity",
-                                  "BillingState", "BillingCountry"}),
-             sql.whenZero(party.table + QStringLiteral(".Hold"), "'No'", "'Yes'"),
-             partyColumns(party, {"CreditLimit", "JobStartDate", "JobProjectedEndDate",
-                                  "JobEndDate"}));
-}
-
-// The party, its paid and billed sums, then the last table joined.
-QString sources(const Party &party, WithPaid withPaid, const QString &lastJoin)
-{
-    QString from = party.table;
-    if (withPaid == WithPaid::Yes) {
-        from += QStringLiteral(" LEFT JOIN %1 ON %1.%2 = %3.%2")
-                    .arg(party.paidView, party.key, party.table);
+    const Party &vendors()
+    {
+        static const Party party { "Vendor", "VendorKey", "VendorTotal", "VendorPaid", "VendorType",
+            "Type" };
+        return party;
     }
-    from += QStringLiteral(" LEFT JOIN %1 ON %1.%2 = %3.%2 ")
-                .arg(party.totalView, party.key, party.table);
-    return from + lastJoin;
-}
 
-QString typeJoin(const Party &party)
-{
-    return QStringLiteral("LEFT JOIN %1 ON %2.CustomerType = %1.PKey")
-        .arg(party.typeTable, party.table);
-}
+    enum class WithPaid { No, Yes };
 
-QString fullBalance(const QString &name, const Party &party, const ViewSql &sql)
-{
-    const QString columns =
-        leadingColumns(party, WithPaid::Yes, sql) + QStringLiteral(", ") +
-        partyColumns(party, {"KeyCode", "BillingAddress1", "BillingAddress2", "BillingAddress3",
-                             "BillingAddress4", "Email", party.typeText, "PaymentTerm"}) +
-        QStringLiteral(", Users.UserName, ") + partyColumns(party, {"DateEdit", "Web"});
-    const QString users =
-        QStringLiteral("LEFT JOIN Users ON %1.UserKey = Users.UserKey").arg(party.table);
-    return ViewSql::createView(name, QStringLiteral("SELECT %1 FROM %2")
-                                         .arg(columns, sources(party, WithPaid::Yes, users)));
-}
+    // "<party columns>" qualified by the party table.
+    QString partyColumns(const Party &party, const QStringList &columns)
+    {
+        QStringList qualified;
+        for (const QString &column : columns)
+            qualified << party.table + QLatin1Char('.') + column;
+        return qualified.join(QStringLiteral(", "));
+    }
 
-QString listBalance(const QString &name, const Party &party, const ViewSql &sql)
-{
-    const QString columns = leadingColumns(party, WithPaid::Yes, sql) + QStringLiteral(", ") +
-                            typeColumns(party);
-    return ViewSql::createView(
-        name, QStringLiteral("SELECT %1 FROM %2")
-                  .arg(columns, sources(party, WithPaid::Yes, typeJoin(party))));
-}
+    // The leading columns every balance view shares.
+    QString leadingColumns(const Party &party, WithPaid withPaid, const ViewSql &sql)
+    {
+        QString columns = QStringLiteral("%1.%2 AS CustomerKey, %3, %4.Sum_Total")
+                              .arg(party.table, party.key,
+                                  partyColumns(party, { "FullName", "CompanyName", "Phone1" }),
+                                  party.totalView);
+        if (withPaid == WithPaid::Yes) {
+            columns += QStringLiteral(", %1.Sum_PaidAmount, %2 - %3 AS BalanceDue")
+                           .arg(party.paidView,
+                               sql.nullAs(party.totalView + QStringLiteral(".Sum_Total"), "0"),
+                               sql.nullAs(party.paidView + QStringLiteral(".Sum_PaidAmount"), "0"));
+        }
+        return columns;
+    }
 
-QString wideBalance(const QString &name, const Party &party, const ViewSql &sql)
-{
-    const QString columns = leadingColumns(party, WithPaid::Yes, sql) + QStringLiteral(", ") +
-                            typeColumns(party) + QStringLiteral(", ") + wideColumns(party, sql);
-    return ViewSql::createView(
-        name, QStringLiteral("SELECT %1 FROM %2")
-                  .arg(columns, sources(party, WithPaid::Yes, typeJoin(party))));
-}
+    // The type's full name in place of the party's own group, then the e-mail.
+    QString typeColumns(const Party &party)
+    {
+        return QStringLiteral("%1.FullName AS KeyCode, %2.Email").arg(party.typeTable, party.table);
+    }
 
-QString wideBilled(const QString &name, const Party &party, const ViewSql &sql)
-{
-    const QString columns = leadingColumns(party, WithPaid::No, sql) + QStringLiteral(", ") +
-                            typeColumns(party) + QStringLiteral(", ") + wideColumns(party, sql);
-    return ViewSql::createView(
-        name, QStringLiteral("SELECT %1 FROM %2")
-                  .arg(columns, sources(party, WithPaid::No, typeJoin(party))));
-}
+    QString wideColumns(const Party &party, const ViewSql &sql)
+    {
+        return QStringLiteral("%1, %2 AS InActive, %3")
+            .arg(partyColumns(party,
+                     { "FirstName", "LastName", "Fax", "Contact", "BillingCity", "BillingState",
+                         "BillingCountry" }),
+                sql.whenZero(party.table + QStringLiteral(".Hold"), "'No'", "'Yes'"),
+                partyColumns(
+                    party, { "CreditLimit", "JobStartDate", "JobProjectedEndDate", "JobEndDate" }));
+    }
 
-QString shortBilled(const QString &name, const Party &party, const ViewSql &sql)
-{
-    const QString columns =
-        leadingColumns(party, WithPaid::No, sql) + QStringLiteral(", ") + typeColumns(party);
-    return ViewSql::createView(
-        name, QStringLiteral("SELECT %1 FROM %2")
-                  .arg(columns, sources(party, WithPaid::No, typeJoin(party))));
-}
+    // The party, its paid and billed sums, then the last table joined.
+    QString sources(const Party &party, WithPaid withPaid, const QString &lastJoin)
+    {
+        QString from = party.table;
+        if (withPaid == WithPaid::Yes) {
+            from += QStringLiteral(" LEFT JOIN %1 ON %1.%2 = %3.%2")
+                        .arg(party.paidView, party.key, party.table);
+        }
+        from += QStringLiteral(" LEFT JOIN %1 ON %1.%2 = %3.%2 ")
+                    .arg(party.totalView, party.key, party.table);
+        return from + lastJoin;
+    }
 
-}  // namespace
+    QString typeJoin(const Party &party)
+    {
+        return QStringLiteral("LEFT JOIN %1 ON %2.CustomerType = %1.PKey")
+            .arg(party.typeTable, party.table);
+    }
+
+    QString fullBalance(const QString &name, const Party &party, const ViewSql &sql)
+    {
+        const QString columns = leadingColumns(party, WithPaid::Yes, sql) + QStringLiteral(", ")
+            + partyColumns(party,
+                { "KeyCode", "BillingAddress1", "BillingAddress2", "BillingAddress3",
+                    "BillingAddress4", "Email", party.typeText, "PaymentTerm" })
+            + QStringLiteral(", Users.UserName, ") + partyColumns(party, { "DateEdit", "Web" });
+        const QString users
+            = QStringLiteral("LEFT JOIN Users ON %1.UserKey = Users.UserKey").arg(party.table);
+        return ViewSql::createView(name,
+            QStringLiteral("SELECT %1 FROM %2").arg(columns, sources(party, WithPaid::Yes, users)));
+    }
+
+    QString listBalance(const QString &name, const Party &party, const ViewSql &sql)
+    {
+        const QString columns
+            = leadingColumns(party, WithPaid::Yes, sql) + QStringLiteral(", ") + typeColumns(party);
+        return ViewSql::createView(name,
+            QStringLiteral("SELECT %1 FROM %2")
+                .arg(columns, sources(party, WithPaid::Yes, typeJoin(party))));
+    }
+
+    QString wideBalance(const QString &name, const Party &party, const ViewSql &sql)
+    {
+        const QString columns = leadingColumns(party, WithPaid::Yes, sql) + QStringLiteral(", ")
+            + typeColumns(party) + QStringLiteral(", ") + wideColumns(party, sql);
+        return ViewSql::createView(name,
+            QStringLiteral("SELECT %1 FROM %2")
+                .arg(columns, sources(party, WithPaid::Yes, typeJoin(party))));
+    }
+
+    QString wideBilled(const QString &name, const Party &party, const ViewSql &sql)
+    {
+        const QString columns = leadingColumns(party, WithPaid::No, sql) + QStringLiteral(", ")
+            + typeColumns(party) + QStringLiteral(", ") + wideColumns(party, sql);
+        return ViewSql::createView(name,
+            QStringLiteral("SELECT %1 FROM %2")
+                .arg(columns, sources(party, WithPaid::No, typeJoin(party))));
+    }
+
+    QString shortBilled(const QString &name, const Party &party, const ViewSql &sql)
+    {
+        const QString columns
+            = leadingColumns(party, WithPaid::No, sql) + QStringLiteral(", ") + typeColumns(party);
+        return ViewSql::createView(name,
+            QStringLiteral("SELECT %1 FROM %2")
+                .arg(columns, sources(party, WithPaid::No, typeJoin(party))));
+    }
+
+} // namespace
 
 // Open invoices (not sales receipts, work orders or transfers) per customer;
 // a customer without one has no row.
 QString CustomerTotal(tiz::db::Engine)
 {
-    return ViewSql::createView(
-        "CustomerTotal",
-        QStringLiteral("SELECT Customer.CustomerKey, Customer.CompanyName, "
-                       "SUM(Invoice.Total) AS Sum_Total "
-                       "FROM Customer INNER JOIN Invoice ON Invoice.Customer = Customer.CustomerKey "
-                       "WHERE %1 AND Invoice.TxnType = 0 "
-                       "GROUP BY Customer.CustomerKey, Customer.CompanyName")
+    return ViewSql::createView("CustomerTotal",
+        QStringLiteral(
+            "SELECT Customer.CustomerKey, Customer.CompanyName, "
+            "SUM(Invoice.Total) AS Sum_Total "
+            "FROM Customer INNER JOIN Invoice ON Invoice.Customer = Customer.CustomerKey "
+            "WHERE %1 AND Invoice.TxnType = 0 "
+            "GROUP BY Customer.CustomerKey, Customer.CompanyName")
             .arg(ViewSql::open("Invoice.Status")));
 }
 
@@ -166,8 +167,7 @@ QString CustomerTotal(tiz::db::Engine)
 // empty sum.
 QString CustomerPaid(tiz::db::Engine)
 {
-    return ViewSql::createView(
-        "CustomerPaid",
+    return ViewSql::createView("CustomerPaid",
         QStringLiteral("SELECT Customer.CustomerKey, Customer.CompanyName, "
                        "SUM(Payment.PaidAmount) AS Sum_PaidAmount "
                        "FROM Customer LEFT JOIN Payment ON Customer.CustomerKey = Payment.Customer "
@@ -205,8 +205,7 @@ QString CustomerBalance3(tiz::db::Engine engine)
 // counted rule, so a receipt whose status was never set counts like its payment.
 QString VendorTotal(tiz::db::Engine)
 {
-    return ViewSql::createView(
-        "VendorTotal",
+    return ViewSql::createView("VendorTotal",
         QStringLiteral("SELECT Vendor.VendorKey, Vendor.CompanyName, "
                        "SUM(Receiver.Total) AS Sum_Total "
                        "FROM Vendor INNER JOIN Receiver ON Vendor.VendorKey = Receiver.Vendor "
@@ -217,8 +216,7 @@ QString VendorTotal(tiz::db::Engine)
 
 QString VendorPaid(tiz::db::Engine)
 {
-    return ViewSql::createView(
-        "VendorPaid",
+    return ViewSql::createView("VendorPaid",
         QStringLiteral("SELECT Vendor.VendorKey, Vendor.CompanyName, "
                        "SUM(PaymentVen.PaidAmount) AS Sum_PaidAmount "
                        "FROM Vendor LEFT JOIN PaymentVen ON PaymentVen.Customer = Vendor.VendorKey "
@@ -252,4 +250,4 @@ QString VendorBalance3(tiz::db::Engine engine)
     return shortBilled("VendorBalance3", vendors(), ViewSql(engine));
 }
 
-}  // namespace ModuleSQL
+} // namespace ModuleSQL

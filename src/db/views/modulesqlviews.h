@@ -76,4 +76,4 @@ QString TransferWarehouse(tiz::db::Engine engine);
 QString TransferReport(tiz::db::Engine engine);
 QString WorkOrderReport(tiz::db::Engine engine);
 
-}  // namespace ModuleSQL
+} // namespace ModuleSQL

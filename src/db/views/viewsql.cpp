@@ -20,13 +20,13 @@ QString ViewSql::concat(const QStringList &parts) const
 QString ViewSql::notBelowZero(const QString &expression) const
 {
     // Two-argument MAX is SQLite's scalar maximum; PostgreSQL spells it GREATEST.
-    const auto function =
-        m_engine == tiz::db::Engine::Postgres ? QStringLiteral("GREATEST") : QStringLiteral("MAX");
+    const auto function
+        = m_engine == db::Engine::Postgres ? QStringLiteral("GREATEST") : QStringLiteral("MAX");
     return QStringLiteral("%1(%2, 0)").arg(function, expression);
 }
 
-QString ViewSql::whenZero(const QString &expression, const QString &zeroResult,
-                          const QString &otherResult) const
+QString ViewSql::whenZero(
+    const QString &expression, const QString &zeroResult, const QString &otherResult) const
 {
     return m_dialect.conditional(QStringLiteral("%1 = 0").arg(expression), zeroResult, otherResult);
 }
@@ -34,16 +34,16 @@ QString ViewSql::whenZero(const QString &expression, const QString &zeroResult,
 QString ViewSql::divideOrZero(const QString &numerator, const QString &denominator) const
 {
     return m_dialect.conditional(QStringLiteral("%1 = 0").arg(denominator), QStringLiteral("0"),
-                                 QStringLiteral("%1 / %2").arg(numerator, denominator));
+        QStringLiteral("%1 / %2").arg(numerator, denominator));
 }
 
 QString ViewSql::describedWithSerial(const QString &description, const QString &serial) const
 {
     // An empty serial and a serial of '' alike print the description alone.
-    const QString suffix = m_dialect.conditional(
-        QStringLiteral("%1 IS NULL OR %1 = ''").arg(serial), QStringLiteral("''"),
-        concat({QStringLiteral("'; Serial #'"), serial}));
-    return concat({description, suffix});
+    const QString suffix
+        = m_dialect.conditional(QStringLiteral("%1 IS NULL OR %1 = ''").arg(serial),
+            QStringLiteral("''"), concat({ QStringLiteral("'; Serial #'"), serial }));
+    return concat({ description, suffix });
 }
 
 QString ViewSql::counted(const QString &statusColumn)
@@ -66,4 +66,4 @@ QString ViewSql::isStockKind(const QString &kindColumn)
     return QStringLiteral("%1 IN (2, 4, 12)").arg(kindColumn);
 }
 
-}  // namespace tiz
+} // namespace tiz

@@ -14,7 +14,11 @@ namespace tiz {
 class ViewSql
 {
 public:
-    explicit ViewSql(db::Engine engine) : m_dialect(db::Dialect::forEngine(engine)), m_engine(engine) {}
+    explicit ViewSql(db::Engine engine)
+        : m_dialect(db::Dialect::forEngine(engine))
+        , m_engine(engine)
+    {
+    }
 
     // "CREATE VIEW <name> AS <select>"
     static QString createView(const QString &name, const QString &select);
@@ -27,8 +31,8 @@ public:
     QString notBelowZero(const QString &expression) const;
     // zeroResult when the value is 0, otherResult for anything else (Null
     // included, as the flag tests have always read an empty flag as set).
-    QString whenZero(const QString &expression, const QString &zeroResult,
-                     const QString &otherResult) const;
+    QString whenZero(
+        const QString &expression, const QString &zeroResult, const QString &otherResult) const;
     // numerator / denominator, or 0 when the denominator is 0.
     QString divideOrZero(const QString &numerator, const QString &denominator) const;
     // The description followed by "; Serial #" and the serial when there is one.
@@ -50,4 +54,4 @@ private:
     db::Engine m_engine;
 };
 
-}  // namespace tiz
+} // namespace tiz
