@@ -1,6 +1,7 @@
 #include "db/schemanames.h"
 
 #include "db/schema.h"
+#include "db/viewtexts.h"
 #include "platform/db/columncatalogue.h"
 
 #include <QSet>
@@ -28,6 +29,10 @@ void SchemaNames::registerAll()
                 tiz::db::ColumnCatalogue::registerTextSize(table.name(), column.name, column.size);
         }
     }
+    // Then the views and their computed columns; a base column's spelling wins
+    // (the server folds IType and iType alike).
+    for (const QString &label : ModuleSQL::viewLabels())
+        add(label);
 }
 
 }  // namespace tiz::schema

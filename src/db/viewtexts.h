@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace ModuleSQL {
 
@@ -18,5 +19,9 @@ struct ViewText
 // Every view in creation order (a view only after the views it reads), in
 // the SQL of `engine`. The database builder creates them after the tables.
 QList<ViewText> viewTexts(tiz::db::Engine engine);
+
+// The view names and the names the views give their computed columns (the
+// labels after AS), for the catalogue of canonical spellings.
+QStringList viewLabels();
 
 }  // namespace ModuleSQL

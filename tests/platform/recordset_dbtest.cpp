@@ -1,7 +1,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
-#include "platform/db/rowwriter_p.h"
 #include "support/testdatabase.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +133,7 @@ TEST_F(RecordsetTest, RowChangedByAnotherConnectionIsReportedNotOverwritten)
     items.setValue(QStringLiteral("ItemCode"), Value("mine"));
     EXPECT_FALSE(items.update());
     ASSERT_FALSE(connection().errors().isEmpty());
-    EXPECT_EQ(connection().errors().first().number, RowWriter::ConflictNumber);
+    EXPECT_EQ(connection().errors().first().number, Recordset::WriteConflictError);
     EXPECT_EQ(connection().scalar(QStringLiteral("SELECT ItemCode FROM Item WHERE ItemKey = 1")).toText(),
               QStringLiteral("theirs"));
     items.cancelUpdate();
@@ -160,6 +159,20 @@ TEST_F(RecordsetTest, FindAndBookmarkAfterRequery)
     EXPECT_TRUE(items.find(QStringLiteral("ItemKey >= 2"), 0, SearchDirection::Backward, mark));
     EXPECT_EQ(items.absolutePosition(), 4);
     EXPECT_FALSE(items.find(QStringLiteral("nonsense")));
+}
+
+TEST_F(RecordsetTest, BookmarkKeptBeforeRequeryReturnsToTheSamePlace)
+{
+    Recordset items;
+    ASSERT_TRUE(openItems(items));
+    items.moveNext();
+    const Bookmark second = items.bookmark();
+    ASSERT_TRUE(connection().execute(QStringLiteral("DELETE FROM Item WHERE ItemKey = 1")));
+    ASSERT_TRUE(items.requery());
+    ASSERT_TRUE(items.setBookmark(second));
+    EXPECT_EQ(items.absolutePosition(), 2);
+    EXPECT_EQ(items.value(QStringLiteral("ItemCode")).toText(), QStringLiteral("C-3"));
+    EXPECT_FALSE(items.setBookmark(3));  // no third row any more
 }
 
 TEST_F(RecordsetTest, DeleteThenMoveNextVisitsEveryRow)

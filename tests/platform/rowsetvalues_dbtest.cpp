@@ -2,7 +2,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
-#include "platform/db/rowwriter_p.h"
 #include "support/testdatabase.h"
 
 #include <gtest/gtest.h>
@@ -140,7 +139,7 @@ TEST_F(RowsetValuesTest, DeletingARowSomeoneElseDeletedIsReported)
     auto other = database.openAnother();
     ASSERT_TRUE(other->execute(QStringLiteral("DELETE FROM Doc")));
     EXPECT_FALSE(docs.deleteCurrent());
-    EXPECT_EQ(connection().errors().value(0).number, RowWriter::ConflictNumber);
+    EXPECT_EQ(connection().errors().value(0).number, Recordset::WriteConflictError);
     EXPECT_EQ(docs.recordCount(), 1);
 }
 

@@ -22,8 +22,10 @@ enum class LockType { ReadOnly, Optimistic, BatchOptimistic };
 enum class EditMode { None, InProgress, Add };
 enum class SearchDirection { Forward, Backward };
 
-// A row's identity within a rowset and its clones; 0 is no row. Requery
-// gives every row a new one.
+// A row's identity within a rowset and its clones; 0 is no row. Reading the
+// rows (open, requery) numbers them afresh from 1 in their order, so a
+// bookmark kept from before stands for the row at the same place; rows added
+// later get numbers after those.
 using Bookmark = std::uint64_t;
 
 // A client-side rowset: every row of a query in memory with its values as
@@ -114,6 +116,9 @@ public:
     bool updateBatch();
     void cancelBatch();
     bool hasPendingChanges() const;
+    // The error number of a write refused because someone else changed or
+    // deleted the row since it was read.
+    static constexpr std::int64_t WriteConflictError = -2147217864;
 
     // Rows by index (0-based), for grids.
     int currentRow() const;  // -1 off the rows

@@ -1,0 +1,69 @@
+#include "db/views/viewsql.h"
+
+namespace tiz {
+
+QString ViewSql::createView(const QString &name, const QString &select)
+{
+    return QStringLiteral("CREATE VIEW %1 AS %2").arg(name, select);
+}
+
+QString ViewSql::nullAs(const QString &expression, const QString &fallback) const
+{
+    return m_dialect.nullDefault(expression, fallback);
+}
+
+QString ViewSql::concat(const QStringList &parts) const
+{
+    return m_dialect.concat(parts);
+}
+
+QString ViewSql::notBelowZero(const QString &expression) const
+{
+    // Two-argument MAX is SQLite's scalar maximum; PostgreSQL spells it GREATEST.
+    const auto function
+        = m_engine == db::Engine::Postgres ? QStringLiteral("GREATEST") : QStringLiteral("MAX");
+    return QStringLiteral("%1(%2, 0)").arg(function, expression);
+}
+
+QString ViewSql::whenZero(
+    const QString &expression, const QString &zeroResult, const QString &otherResult) const
+{
+    return m_dialect.conditional(QStringLiteral("%1 = 0").arg(expression), zeroResult, otherResult);
+}
+
+QString ViewSql::divideOrZero(const QString &numerator, const QString &denominator) const
+{
+    return m_dialect.conditional(QStringLiteral("%1 = 0").arg(denominator), QStringLiteral("0"),
+        QStringLiteral("%1 / %2").arg(numerator, denominator));
+}
+
+QString ViewSql::describedWithSerial(const QString &description, const QString &serial) const
+{
+    // An empty serial and a serial of '' alike print the description alone.
+    const QString suffix
+        = m_dialect.conditional(QStringLiteral("%1 IS NULL OR %1 = ''").arg(serial),
+            QStringLiteral("''"), concat({ QStringLiteral("'; Serial #'"), serial }));
+    return concat({ description, suffix });
+}
+
+QString ViewSql::counted(const QString &statusColumn)
+{
+    return QStringLiteral("(%1 < 2 OR %1 IS NULL)").arg(statusColumn);
+}
+
+QString ViewSql::open(const QString &statusColumn)
+{
+    return QStringLiteral("(%1 = 0 OR %1 IS NULL)").arg(statusColumn);
+}
+
+QString ViewSql::carriesGoods(const QString &kindColumn)
+{
+    return QStringLiteral("%1 NOT IN (6, 7, 77)").arg(kindColumn);
+}
+
+QString ViewSql::isStockKind(const QString &kindColumn)
+{
+    return QStringLiteral("%1 IN (2, 4, 12)").arg(kindColumn);
+}
+
+} // namespace tiz

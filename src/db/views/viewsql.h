@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/db/dialect.h"
+#include "platform/db/engine.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tiz {
+
+// The SQL forms the view texts share, on top of the engine's dialect, so that
+// each view is written once for both engines. Expressions go in and come out
+// as SQL text; literals are passed already quoted ("'_Company'").
+class ViewSql
+{
+public:
+    explicit ViewSql(db::Engine engine)
+        : m_dialect(db::Dialect::forEngine(engine))
+        , m_engine(engine)
+    {
+    }
+
+    // "CREATE VIEW <name> AS <select>"
+    static QString createView(const QString &name, const QString &select);
+
+    // The value, or the fallback when it is Null.
+    QString nullAs(const QString &expression, const QString &fallback) const;
+    // Texts joined end to end, a Null part counting as empty.
+    QString concat(const QStringList &parts) const;
+    // The value, or 0 when it is below 0. The value must not be Null.
+    QString notBelowZero(const QString &expression) const;
+    // zeroResult when the value is 0, otherResult for anything else (Null
+    // included, as the flag tests have always read an empty flag as set).
+    QString whenZero(
+        const QString &expression, const QString &zeroResult, const QString &otherResult) const;
+    // numerator / denominator, or 0 when the denominator is 0.
+    QString divideOrZero(const QString &numerator, const QString &denominator) const;
+    // The description followed by "; Serial #" and the serial when there is one.
+    QString describedWithSerial(const QString &description, const QString &serial) const;
+
+    // The status rules of the views.
+    // counted: below 2 or Null (cancelled and returned documents drop out)
+    static QString counted(const QString &statusColumn);
+    // open: 0 or Null
+    static QString open(const QString &statusColumn);
+
+    // The item kinds that carry no goods (subtotal, group, end of group).
+    static QString carriesGoods(const QString &kindColumn);
+    // The item kinds the stock reports list (inventory part, fixed asset, assembly).
+    static QString isStockKind(const QString &kindColumn);
+
+private:
+    const db::Dialect &m_dialect;
+    db::Engine m_engine;
+};
+
+} // namespace tiz

@@ -1,0 +1,46 @@
+#include "db/viewtexts.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using tiz::db::Engine;
+
+namespace {
+
+const Engine engines[] = { Engine::Sqlite, Engine::Postgres };
+
+TEST(ViewTexts, EachIsOneCreateViewUnderItsOwnName)
+{
+    for (const Engine engine : engines) {
+        const QList<ModuleSQL::ViewText> views = ModuleSQL::viewTexts(engine);
+        EXPECT_EQ(views.size(), 59);
+        QSet<QString> names;
+        for (const ModuleSQL::ViewText &view : views) {
+            EXPECT_FALSE(names.contains(view.name)) << view.name.toStdString();
+            names.insert(view.name);
+            EXPECT_TRUE(
+                view.sql.startsWith(QStringLiteral("CREATE VIEW %1 AS SELECT ").arg(view.name)))
+                << view.sql.toStdString();
+        }
+    }
+}
+
+// The server refuses a view whose sources do not exist yet, so every view
+// must come after the views it reads.
+TEST(ViewTexts, EveryViewComesAfterTheViewsItReads)
+{
+    const QList<ModuleSQL::ViewText> views = ModuleSQL::viewTexts(Engine::Postgres);
+    for (qsizetype reader = 0; reader < views.size(); ++reader) {
+        const QString select = views[reader].sql.section(QStringLiteral(" AS "), 1);
+        for (qsizetype source = 0; source < views.size(); ++source) {
+            const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(views[source].name));
+            if (source != reader && select.contains(word)) {
+                EXPECT_LT(source, reader) << views[reader].name.toStdString() << " reads "
+                                          << views[source].name.toStdString();
+            }
+        }
+    }
+}
+
+} // namespace

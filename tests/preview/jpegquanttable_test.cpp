@@ -1,0 +1,96 @@
+#include "preview/cjpeg.h"
+#include "preview/jpegquanttable.h"
+#include "preview/jpegzigzag.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tiz {
+namespace {
+
+std::vector<int> firstSixteen(const JpegQuantTable& table)
+{
+    return {table.values().begin(), table.values().begin() + 16};
+}
+
+TEST(JpegQuantTable, QualityScaleRoundsHalvesToEven)
+{
+    const struct
+    {
+        int quality;
+        int scale;
+    } cases[] = {{1, 5000}, {3, 1667}, {25, 200}, {48, 104}, {49, 102}, {50, 100}, {75, 50}, {90, 20}, {100, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(JpegQuantTable::qualityScale(c.quality), c.scale) << "quality " << c.quality;
+}
+
+// Table values are (scale x base + 50) / 100 rounded, halves to even; the
+// common integer formula would give 3, 2, 2, ... at quality 90.
+TEST(JpegQuantTable, ScaledLuminanceValuesInZigZagOrder)
+{
+    const struct
+    {
+        int quality;
+        std::vector<int> values;
+    } cases[] = {
+        {90, {4, 3, 3, 3, 3, 2, 4, 3, 3, 3, 4, 4, 4, 4, 5, 8}},
+        {75, {8, 6, 6, 8, 6, 6, 8, 8, 7, 8, 10, 9, 8, 10, 12, 20}},
+        // base + 0.5: odd bases go to the even neighbour above
+        {50, {16, 12, 12, 14, 12, 10, 16, 14, 14, 14, 18, 18, 16, 20, 24, 40}},
+    };
+    for (const auto& c : cases) {
+        JpegQuantTable table = JpegQuantTable::luminance();
+        table.scale(c.quality);
+        EXPECT_EQ(firstSixteen(table), c.values) << "quality " << c.quality;
+    }
+}
+
+TEST(JpegQuantTable, ExtremeQualitiesClampTo1And255)
+{
+    for (JpegQuantTable table : {JpegQuantTable::luminance(), JpegQuantTable::chrominance()}) {
+        table.scale(1);
+        EXPECT_TRUE(std::all_of(table.values().begin(), table.values().end(), [](int v) { return v == 255; }));
+        table.scale(100);
+        EXPECT_TRUE(std::all_of(table.values().begin(), table.values().end(), [](int v) { return v == 1; }));
+    }
+}
+
+TEST(JpegQuantTable, MultipliersUndoTheDctScalingAndDivideByTheValue)
+{
+    JpegQuantTable table = JpegQuantTable::chrominance();
+    table.scale(75);
+    const double pi = std::acos(-1.0);
+    const auto factor = [&](int k) { return k == 0 ? 1 / (2 * std::sqrt(2.0)) : 1 / (4 * std::cos(k * pi / 16)); };
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column)
+            EXPECT_NEAR(table.multipliers()[row * 8 + column],
+                        factor(row) * factor(column) / table.values()[JpegZigZag::index(row, column)], 1e-7);
+}
+
+TEST(JpegZigZag, FollowsTheStandardOrder)
+{
+    // natural positions of the first zig-zag indexes
+    const int expected[] = {0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(JpegZigZag::toNatural()[i], expected[i]);
+    EXPECT_EQ(JpegZigZag::index(7, 7), 63);
+    EXPECT_EQ(JpegZigZag::index(7, 6), 62);
+}
+
+TEST(CJpegQuality, OutOfRangeValuesLeaveTheTablesUnchanged)
+{
+    cJpeg encoder;
+    EXPECT_EQ(encoder.Quality(), 75);
+    encoder.setQuality(90);
+    const std::array<std::uint8_t, 64> at90 = encoder.quantTable(0).values();
+    for (int invalid : {0, 101, -5}) {
+        encoder.setQuality(invalid);
+        EXPECT_EQ(encoder.Quality(), 90);
+        EXPECT_EQ(encoder.quantTable(0).values(), at90);
+    }
+}
+
+}  // namespace
+}  // namespace tiz
