@@ -1,4 +1,5 @@
 #include "db/schema.h"
+#include "db/viewtexts.h"
 #include "platform/db/connection.h"
 #include "platform/db/connectionparameters.h"
 #include "support/testdatabase.h"
@@ -41,6 +42,9 @@ TEST(GeneratedFiles, DatabaseFilesAndServerScriptHoldEveryTable)
             ASSERT_TRUE(connection.open(tiz::db::ConnectionParameters::sqliteFile(copy)))
                 << connection.errors().value(0).description.toStdString();
             expectEveryTable(connection);
+            const QStringList views = connection.viewNames();
+            for (const ModuleSQL::ViewText &view : ModuleSQL::viewTexts(tiz::db::Engine::Sqlite))
+                EXPECT_TRUE(views.contains(view.name, Qt::CaseInsensitive)) << view.name.toStdString();
             EXPECT_EQ(connection.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemType")).toInteger(), 12);
             EXPECT_EQ(connection.scalar(QStringLiteral("SELECT COUNT(*) FROM Status")).toInteger(), 5);
             // The company row is added by the first open.
