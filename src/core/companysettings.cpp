@@ -30,4 +30,4 @@ void BuildNumberFormats(int priceDecimals, int amountDecimals, bool versionStore
     gAmountDecimals = amountDecimals > 0 ? amountDecimals : 2;
 }
 
-}  // namespace Module1
+} // namespace Module1

@@ -9,7 +9,7 @@ namespace Module1 {
 extern QString gCompanyName;
 extern QString gCompanyEmail;
 extern QString gSmtpServer;
-extern bool gSmtpAuth;  // "Use authentication"
+extern bool gSmtpAuth; // "Use authentication"
 
 // Number formats of unit prices and of amounts ("###,##0.00") and their
 // decimals.
@@ -24,4 +24,4 @@ QString DecimalsFormat(int decimals);
 // version is stored; 0 or less shows no decimals and rounds to 2.
 void BuildNumberFormats(int priceDecimals, int amountDecimals, bool versionStored);
 
-}  // namespace Module1
+} // namespace Module1

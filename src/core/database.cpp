@@ -40,4 +40,4 @@ bool AddDefaultLookups()
     return false;
 }
 
-}  // namespace Module1
+} // namespace Module1

@@ -39,4 +39,4 @@ void ShowConnectionErrors(const tiz::db::Connection &connection);
 // reason is in gConnection's error list.
 bool AddDefaultLookups();
 
-}  // namespace Module1
+} // namespace Module1

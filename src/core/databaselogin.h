@@ -8,4 +8,4 @@ namespace Module1 {
 // holds an administrator password. True when the login succeeded.
 bool AskDatabaseLogin(const QString &adminName, const QString &adminPassword);
 
-}  // namespace Module1
+} // namespace Module1

@@ -3,17 +3,17 @@
 namespace Module1 {
 
 namespace {
-QString &caption()
-{
-    static QString text;
-    return text;
-}
-std::function<void(const QString &)> &shower()
-{
-    static std::function<void(const QString &)> show;
-    return show;
-}
-}  // namespace
+    QString &caption()
+    {
+        static QString text;
+        return text;
+    }
+    std::function<void(const QString &)> &shower()
+    {
+        static std::function<void(const QString &)> show;
+        return show;
+    }
+} // namespace
 
 void SetMainCaption(const QString &text)
 {
@@ -32,4 +32,4 @@ void InstallMainCaption(std::function<void(const QString &)> show)
     shower() = std::move(show);
 }
 
-}  // namespace Module1
+} // namespace Module1

@@ -11,4 +11,4 @@ void SetMainCaption(const QString &caption);
 QString MainCaption();
 void InstallMainCaption(std::function<void(const QString &)> show);
 
-}  // namespace Module1
+} // namespace Module1

@@ -28,4 +28,4 @@ void UpdateOldDatabase();
 // True when the connection's database holds a base table of that name.
 bool TableExists(const QString &name, tiz::db::Connection *connection);
 
-}  // namespace ModuleSQL
+} // namespace ModuleSQL

@@ -9,10 +9,14 @@ namespace ModuleSQL {
 const QStringList &OldDatabaseViews()
 {
     static const QStringList names = {
-        QStringLiteral("ReceivReport"),     QStringLiteral("Stock"),
-        QStringLiteral("CustomerBalance1"), QStringLiteral("VendorBalance1"),
-        QStringLiteral("WorkOrderReport"),  QStringLiteral("Profit"),
-        QStringLiteral("TransferWarehouse"), QStringLiteral("TransferReport"),
+        QStringLiteral("ReceivReport"),
+        QStringLiteral("Stock"),
+        QStringLiteral("CustomerBalance1"),
+        QStringLiteral("VendorBalance1"),
+        QStringLiteral("WorkOrderReport"),
+        QStringLiteral("Profit"),
+        QStringLiteral("TransferWarehouse"),
+        QStringLiteral("TransferReport"),
     };
     return names;
 }
@@ -40,8 +44,9 @@ void UpdateOldDatabase()
     if (ok)
         tiz::ui::msgBox(QStringLiteral("Successful Database Update"));
     else
-        tiz::ui::msgBox(QStringLiteral("The database was not updated:\n") + failures.join(QLatin1Char('\n')),
-                        tiz::ui::vbOKOnly | tiz::ui::vbExclamation);
+        tiz::ui::msgBox(
+            QStringLiteral("The database was not updated:\n") + failures.join(QLatin1Char('\n')),
+            tiz::ui::vbOKOnly | tiz::ui::vbExclamation);
 }
 
 bool TableExists(const QString &name, tiz::db::Connection *connection)
@@ -49,4 +54,4 @@ bool TableExists(const QString &name, tiz::db::Connection *connection)
     return connection && connection->hasTable(name);
 }
 
-}  // namespace ModuleSQL
+} // namespace ModuleSQL

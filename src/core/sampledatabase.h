@@ -9,4 +9,4 @@ namespace Module1 {
 // are written in one transaction; a failure is shown and leaves none of them.
 void BuildSampleDatabase();
 
-}  // namespace Module1
+} // namespace Module1

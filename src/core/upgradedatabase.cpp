@@ -11,34 +11,34 @@ namespace ModuleSQL {
 
 namespace {
 
-using tiz::schema::SchemaVersion;
+    using tiz::schema::SchemaVersion;
 
-// Databases of this version or older carry an outdated TransferReport.
-constexpr long long kLastVersionWithOldTransferReport = 100001;
+    // Databases of this version or older carry an outdated TransferReport.
+    constexpr long long kLastVersionWithOldTransferReport = 100001;
 
-QString registryText(const QString &valueName)
-{
-    const tiz::Value value = modReg::GetRegString(modReg::RegistryRoot::CurrentUser,
-                                                  modReg::kMailAccountKey, valueName);
-    return Module1::FieldText(value).toText();
-}
+    QString registryText(const QString &valueName)
+    {
+        const tiz::Value value = modReg::GetRegString(
+            modReg::RegistryRoot::CurrentUser, modReg::kMailAccountKey, valueName);
+        return Module1::FieldText(value).toText();
+    }
 
-QString errorText(const tiz::db::Connection &connection)
-{
-    QStringList lines;
-    for (const tiz::ProviderError &error : connection.errors())
-        lines << error.description;
-    return lines.join(QLatin1Char('\n'));
-}
+    QString errorText(const tiz::db::Connection &connection)
+    {
+        QStringList lines;
+        for (const tiz::ProviderError &error : connection.errors())
+            lines << error.description;
+        return lines.join(QLatin1Char('\n'));
+    }
 
-// A failure outside the view step: shown, and the open goes on.
-bool showAndGoOn(const tiz::db::Connection &connection)
-{
-    tiz::ui::msgBox(errorText(connection));
-    return true;
-}
+    // A failure outside the view step: shown, and the open goes on.
+    bool showAndGoOn(const tiz::db::Connection &connection)
+    {
+        tiz::ui::msgBox(errorText(connection));
+        return true;
+    }
 
-}  // namespace
+} // namespace
 
 bool UpgradeDatabase()
 {
@@ -47,8 +47,8 @@ bool UpgradeDatabase()
     tiz::db::Connection &connection = *Module1::gConnection;
     const QString current = SchemaVersion::current().toText();
 
-    tiz::db::Statement query =
-        connection.prepare(QStringLiteral("SELECT CompanyKey,TaxHead FROM Company ORDER BY CompanyKey"));
+    tiz::db::Statement query = connection.prepare(
+        QStringLiteral("SELECT CompanyKey,TaxHead FROM Company ORDER BY CompanyKey"));
     if (!query.isValid() || !query.exec())
         return showAndGoOn(connection);
     if (!query.next()) {
@@ -57,10 +57,12 @@ bool UpgradeDatabase()
         // A new row takes the mail account of the user; every other column
         // its default, so that no flag is left without a value.
         const bool added = connection.execute(
-            QStringLiteral("INSERT INTO Company (CompanyNomer,BarCode,DataProvider,SMTP,Email,TaxHead) "
-                           "VALUES (?,?,?,?,?,?)"),
-            {tiz::Value("01"), tiz::Value(2), tiz::Value(2), tiz::Value(registryText(modReg::kSmtpServerValue)),
-             tiz::Value(registryText(modReg::kSmtpEmailValue)), tiz::Value(current)});
+            QStringLiteral(
+                "INSERT INTO Company (CompanyNomer,BarCode,DataProvider,SMTP,Email,TaxHead) "
+                "VALUES (?,?,?,?,?,?)"),
+            { tiz::Value("01"), tiz::Value(2), tiz::Value(2),
+                tiz::Value(registryText(modReg::kSmtpServerValue)),
+                tiz::Value(registryText(modReg::kSmtpEmailValue)), tiz::Value(current) });
         return added || showAndGoOn(connection);
     }
     const tiz::Value key = query.value(0);
@@ -70,16 +72,16 @@ bool UpgradeDatabase()
     const bool recreate = stored.number() <= kLastVersionWithOldTransferReport;
     if (recreate) {
         tiz::schema::ViewRecreator views(connection);
-        if (!views.recreate({QStringLiteral("TransferReport")})) {
+        if (!views.recreate({ QStringLiteral("TransferReport") })) {
             connection.setError(0, views.failures().join(QLatin1Char('\n')));
             return false;
         }
     }
     // Stored at every first open, also when it was already current.
     if (!connection.execute(QStringLiteral("UPDATE Company SET TaxHead=? WHERE CompanyKey=?"),
-                            {tiz::Value(current), key}))
+            { tiz::Value(current), key }))
         return recreate ? false : showAndGoOn(connection);
     return true;
 }
 
-}  // namespace ModuleSQL
+} // namespace ModuleSQL

@@ -19,4 +19,4 @@ WaitCursor::~WaitCursor()
         QGuiApplication::restoreOverrideCursor();
 }
 
-}  // namespace Module1
+} // namespace Module1

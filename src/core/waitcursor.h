@@ -16,4 +16,4 @@ private:
     bool m_shown = false;
 };
 
-}  // namespace Module1
+} // namespace Module1

@@ -8,15 +8,15 @@ namespace tiz::schema {
 
 namespace {
 
-QString marks(qsizetype count)
-{
-    QStringList list;
-    for (qsizetype i = 0; i < count; ++i)
-        list << QStringLiteral("?");
-    return list.join(QStringLiteral(","));
-}
+    QString marks(qsizetype count)
+    {
+        QStringList list;
+        for (qsizetype i = 0; i < count; ++i)
+            list << QStringLiteral("?");
+        return list.join(QStringLiteral(","));
+    }
 
-}  // namespace
+} // namespace
 
 bool DefaultRowWriter::write(const QList<DefaultRowSet> &sets)
 {
@@ -36,8 +36,8 @@ bool DefaultRowWriter::writeSet(const DefaultRowSet &set)
 {
     using Mode = DefaultRowSet::Mode;
     if (set.mode == Mode::WhenEmpty) {
-        const tiz::Value count =
-            m_connection.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(set.table));
+        const tiz::Value count
+            = m_connection.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(set.table));
         if (count.isEmpty())
             return fail(set.table);
         if (count.toInteger() > 0)
@@ -78,7 +78,8 @@ bool DefaultRowWriter::insert(const DefaultRowSet &set, const QList<tiz::Value> 
 std::optional<bool> DefaultRowWriter::keyExists(const DefaultRowSet &set, const tiz::Value &key)
 {
     const tiz::Value count = m_connection.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?").arg(set.table, set.columns.first()), {key});
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?").arg(set.table, set.columns.first()),
+        { key });
     if (count.isEmpty()) {
         fail(set.table);
         return std::nullopt;
@@ -93,8 +94,9 @@ bool DefaultRowWriter::rewrite(const DefaultRowSet &set, const QList<tiz::Value>
         assignments << set.columns.at(i) + QStringLiteral("=?");
     QList<tiz::Value> values = row.mid(1);
     values << row.first();
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
-                            .arg(set.table, assignments.join(QLatin1Char(',')), set.columns.first());
+    const QString sql
+        = QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
+              .arg(set.table, assignments.join(QLatin1Char(',')), set.columns.first());
     return m_connection.execute(sql, values) || fail(set.table);
 }
 
@@ -103,9 +105,9 @@ bool DefaultRowWriter::catchUpKeyNumbering(const QString &table, const QString &
     // A database file numbers on from the largest key by itself.
     if (m_connection.engine() != tiz::db::Engine::Postgres)
         return true;
-    const QString sql =
-        QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), (SELECT MAX(%2) FROM %1))")
-            .arg(table.toLower(), keyColumn.toLower());
+    const QString sql = QStringLiteral(
+        "SELECT setval(pg_get_serial_sequence('%1', '%2'), (SELECT MAX(%2) FROM %1))")
+                            .arg(table.toLower(), keyColumn.toLower());
     return m_connection.execute(sql) || fail(table);
 }
 
@@ -120,4 +122,4 @@ bool DefaultRowWriter::fail(const QString &table)
     return false;
 }
 
-}  // namespace tiz::schema
+} // namespace tiz::schema

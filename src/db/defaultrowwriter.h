@@ -17,7 +17,10 @@ namespace tiz::schema {
 class DefaultRowWriter
 {
 public:
-    explicit DefaultRowWriter(tiz::db::Connection &connection) : m_connection(connection) {}
+    explicit DefaultRowWriter(tiz::db::Connection &connection)
+        : m_connection(connection)
+    {
+    }
 
     bool write(const QList<DefaultRowSet> &sets);
     // The engine's message of the failure, with the table it happened on.
@@ -36,4 +39,4 @@ private:
     QString m_lastError;
 };
 
-}  // namespace tiz::schema
+} // namespace tiz::schema

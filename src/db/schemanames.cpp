@@ -35,4 +35,4 @@ void SchemaNames::registerAll()
         add(label);
 }
 
-}  // namespace tiz::schema
+} // namespace tiz::schema

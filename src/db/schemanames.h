@@ -13,4 +13,4 @@ public:
     static void registerAll();
 };
 
-}  // namespace tiz::schema
+} // namespace tiz::schema

@@ -15,10 +15,10 @@ TEST(CompanySettings, FormatsFollowTheStoredDecimals)
         const char *amountFormat;
         int amountDecimals;
     } cases[] = {
-        {2, 2, true, "###,##0.00", 2, "###,##0.00", 2},
-        {3, 0, true, "###,##0.000", 3, "###,##0", 2},
-        {-1, 4, true, "###,##0", 2, "###,##0.0000", 4},
-        {5, 0, false, "###,##0.00", 2, "###,##0.00", 2},
+        { 2, 2, true, "###,##0.00", 2, "###,##0.00", 2 },
+        { 3, 0, true, "###,##0.000", 3, "###,##0", 2 },
+        { -1, 4, true, "###,##0", 2, "###,##0.0000", 4 },
+        { 5, 0, false, "###,##0.00", 2, "###,##0.00", 2 },
     };
     for (const auto &c : cases) {
         BuildNumberFormats(c.price, c.amount, c.stored);

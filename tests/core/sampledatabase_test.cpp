@@ -30,10 +30,10 @@ protected:
 
     tiz::test::TemporaryAppFolder folder;
     tiz::test::ScriptedResponder responder;
-    tiz::test::ManualClock clock{QDateTime(QDate(2026, 12, 12), QTime(9, 30))};
+    tiz::test::ManualClock clock { QDateTime(QDate(2026, 12, 12), QTime(9, 30)) };
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SampleDatabaseTest, BuildsTheDemonstrationDatabaseFromTheTemplate)
 {
@@ -43,28 +43,36 @@ TEST_F(SampleDatabaseTest, BuildsTheDemonstrationDatabaseFromTheTemplate)
     EXPECT_FALSE(Module1::gConnection);
 
     tiz::db::Connection db;
-    ASSERT_TRUE(db.open(tiz::db::ConnectionParameters::sqliteFile(folder.filePath(QStringLiteral("Invent.idb")))));
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toText(), QStringLiteral("Demo Trade"));
+    ASSERT_TRUE(db.open(
+        tiz::db::ConnectionParameters::sqliteFile(folder.filePath(QStringLiteral("Invent.idb")))));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toText(),
+        QStringLiteral("Demo Trade"));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Customer")).toInteger(), 9);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Vendor")).toInteger(), 9);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Product")).toInteger(), 9);
-    EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("SELECT SalesPrice FROM Product WHERE ProductCode='012345678913'")).toDouble(),
-                     6.0);
+    EXPECT_DOUBLE_EQ(
+        db.scalar(QStringLiteral("SELECT SalesPrice FROM Product WHERE ProductCode='012345678913'"))
+            .toDouble(),
+        6.0);
     // The documents name the eighth vendor and the second customer, whatever keys they got.
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Vendor.FullName FROM POrder JOIN Vendor ON Vendor.VendorKey=POrder.Vendor"))
-                  .toText(),
-              QStringLiteral("Highland Distributors"));
+    EXPECT_EQ(
+        db
+            .scalar(QStringLiteral(
+                "SELECT Vendor.FullName FROM POrder JOIN Vendor ON Vendor.VendorKey=POrder.Vendor"))
+            .toText(),
+        QStringLiteral("Highland Distributors"));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Customer.FullName FROM Invoice JOIN Customer "
                                        "ON Customer.CustomerKey=Invoice.Customer"))
                   .toText(),
-              QStringLiteral("Baker Street Cafe"));
+        QStringLiteral("Baker Street Cafe"));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ReceiverDetail JOIN POrderDetail "
                                        "ON POrderDetail.POrdDetKey=ReceiverDetail.POrdDetKey"))
                   .toInteger(),
-              2);
+        2);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT InvKey FROM PaymentDetail")),
-              db.scalar(QStringLiteral("SELECT InvKey FROM Invoice")));
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Date FROM Invoice")).toDateTime().date(), QDate(2026, 12, 12));
+        db.scalar(QStringLiteral("SELECT InvKey FROM Invoice")));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Date FROM Invoice")).toDateTime().date(),
+        QDate(2026, 12, 12));
 }
 
 TEST_F(SampleDatabaseTest, DoesNothingWithoutTheTemplateOrWithAnExistingDatabase)

@@ -29,7 +29,8 @@ TEST(SchemaNames, ColumnsReportTheirDescription)
     EXPECT_EQ(query.column(3).kind, tiz::Value::Kind::Bool);
     EXPECT_EQ(query.column(4).kind, tiz::Value::Kind::Integer);
 
-    tiz::db::Statement tax = database.connection().prepare(QStringLiteral("SELECT TaxCode FROM SalesTaxCode"));
+    tiz::db::Statement tax
+        = database.connection().prepare(QStringLiteral("SELECT TaxCode FROM SalesTaxCode"));
     ASSERT_TRUE(tax.exec());
     EXPECT_EQ(tax.column(0).definedSize, 3);
 }
