@@ -52,7 +52,7 @@ bool writeScript(const QString &path)
     return file.commit() || fail(QStringLiteral("cannot write ") + path);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -65,10 +65,10 @@ int main(int argc, char **argv)
 
     const QString building = folder.filePath(QStringLiteral("Ginvent.ddb.new"));
     const bool ok = buildFile(building)
-                    && copyFile(building, folder.filePath(QStringLiteral("Dinvent.ddb")))
-                    && copyFile(building, folder.filePath(QStringLiteral("Invent.ddb")))
-                    && copyFile(building, folder.filePath(QStringLiteral("Ginvent.ddb")))
-                    && writeScript(folder.filePath(QStringLiteral("InvSQL.psw")));
+        && copyFile(building, folder.filePath(QStringLiteral("Dinvent.ddb")))
+        && copyFile(building, folder.filePath(QStringLiteral("Invent.ddb")))
+        && copyFile(building, folder.filePath(QStringLiteral("Ginvent.ddb")))
+        && writeScript(folder.filePath(QStringLiteral("InvSQL.psw")));
     QFile::remove(building);
     return ok ? 0 : 1;
 }

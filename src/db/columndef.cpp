@@ -17,4 +17,4 @@ bool ColumnDef::isNumeric() const
     }
 }
 
-}  // namespace tiz::schema
+} // namespace tiz::schema

@@ -15,9 +15,10 @@ DatabaseBuilder::DatabaseBuilder(tiz::db::Connection &connection)
 {
 }
 
-DatabaseBuilder::DatabaseBuilder(tiz::db::Connection &connection,
-                                 const QList<ModuleSQL::ViewText> &views)
-    : m_connection(connection), m_views(views)
+DatabaseBuilder::DatabaseBuilder(
+    tiz::db::Connection &connection, const QList<ModuleSQL::ViewText> &views)
+    : m_connection(connection)
+    , m_views(views)
 {
     SchemaNames::registerAll();
 }
@@ -72,4 +73,4 @@ bool DatabaseBuilder::fail(const QString &what)
     return false;
 }
 
-}  // namespace tiz::schema
+} // namespace tiz::schema

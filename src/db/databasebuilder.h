@@ -39,4 +39,4 @@ private:
     QString m_lastError;
 };
 
-}  // namespace tiz::schema
+} // namespace tiz::schema

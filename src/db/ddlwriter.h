@@ -17,7 +17,10 @@ namespace tiz::schema {
 class DdlWriter
 {
 public:
-    explicit DdlWriter(tiz::db::Engine engine) : m_engine(engine) {}
+    explicit DdlWriter(tiz::db::Engine engine)
+        : m_engine(engine)
+    {
+    }
 
     // Statements that must run before the tables (the server's citext type).
     QStringList preamble() const;
@@ -36,4 +39,4 @@ private:
     tiz::db::Engine m_engine;
 };
 
-}  // namespace tiz::schema
+} // namespace tiz::schema

@@ -15,4 +15,4 @@ public:
     static const QList<DefaultRowSet> &lookups();
 };
 
-}  // namespace tiz::schema
+} // namespace tiz::schema

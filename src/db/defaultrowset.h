@@ -12,10 +12,10 @@ namespace tiz::schema {
 struct DefaultRowSet
 {
     enum class Mode {
-        Append,     // the rows are added
-        ByKey,      // the first column is the key: a row of that key is rewritten, else added with it
+        Append, // the rows are added
+        ByKey, // the first column is the key: a row of that key is rewritten, else added with it
         MissingKey, // the first column is the key: a row is added with it when no row has it
-        WhenEmpty,  // the rows are added only to an empty table
+        WhenEmpty, // the rows are added only to an empty table
     };
 
     QString table;
@@ -24,4 +24,4 @@ struct DefaultRowSet
     Mode mode = Mode::Append;
 };
 
-}  // namespace tiz::schema
+} // namespace tiz::schema

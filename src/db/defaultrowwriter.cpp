@@ -8,15 +8,15 @@ namespace tiz::schema {
 
 namespace {
 
-QString marks(qsizetype count)
-{
-    QStringList list;
-    for (qsizetype i = 0; i < count; ++i)
-        list << QStringLiteral("?");
-    return list.join(QStringLiteral(","));
-}
+    QString marks(qsizetype count)
+    {
+        QStringList list;
+        for (qsizetype i = 0; i < count; ++i)
+            list << QStringLiteral("?");
+        return list.join(QStringLiteral(","));
+    }
 
-}  // namespace
+} // namespace
 
 bool DefaultRowWriter::write(const QList<DefaultRowSet> &sets)
 {
@@ -36,8 +36,8 @@ bool DefaultRowWriter::writeSet(const DefaultRowSet &set)
 {
     using Mode = DefaultRowSet::Mode;
     if (set.mode == Mode::WhenEmpty) {
-        const tiz::Value count =
-            m_connection.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(set.table));
+        const tiz::Value count
+            = m_connection.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(set.table));
         if (count.isEmpty())
             return fail(set.table);
         if (count.toInteger() > 0)
@@ -45,27 +45,19 @@ bool DefaultRowWriter::writeSet(const DefaultRowSet &set)
     }
     bool keyWritten = false;
     for (const QList<tiz::Value> &row : set.rows) {
-        switch (set.mode) {
-        case Mode::Append:
-        case Mode::WhenEmpty:
-            if (!insert(set, row))
+        if (set.mode == Mode::ByKey || set.mode == Mode::MissingKey) {
+            const std::optional<bool> exists = keyExists(set, row.first());
+            if (!exists)
                 return false;
-            break;
-        case Mode::ByKey:
-            if (keyExists(set, row.first())) {
-                if (!rewrite(set, row))
+            if (*exists) {
+                if (set.mode == Mode::ByKey && !rewrite(set, row))
                     return false;
-                break;
+                continue;
             }
-            [[fallthrough]];
-        case Mode::MissingKey:
-            if (set.mode == Mode::MissingKey && keyExists(set, row.first()))
-                break;
-            if (!m_lastError.isEmpty() || !insert(set, row))
-                return false;
             keyWritten = true;
-            break;
         }
+        if (!insert(set, row))
+            return false;
     }
     // Keys written explicitly: the numbering must go on after them.
     if (keyWritten) {
@@ -83,13 +75,14 @@ bool DefaultRowWriter::insert(const DefaultRowSet &set, const QList<tiz::Value> 
     return m_connection.execute(sql, row) || fail(set.table);
 }
 
-bool DefaultRowWriter::keyExists(const DefaultRowSet &set, const tiz::Value &key)
+std::optional<bool> DefaultRowWriter::keyExists(const DefaultRowSet &set, const tiz::Value &key)
 {
     const tiz::Value count = m_connection.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?").arg(set.table, set.columns.first()), {key});
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?").arg(set.table, set.columns.first()),
+        { key });
     if (count.isEmpty()) {
         fail(set.table);
-        return false;
+        return std::nullopt;
     }
     return count.toInteger() > 0;
 }
@@ -101,8 +94,9 @@ bool DefaultRowWriter::rewrite(const DefaultRowSet &set, const QList<tiz::Value>
         assignments << set.columns.at(i) + QStringLiteral("=?");
     QList<tiz::Value> values = row.mid(1);
     values << row.first();
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
-                            .arg(set.table, assignments.join(QLatin1Char(',')), set.columns.first());
+    const QString sql
+        = QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
+              .arg(set.table, assignments.join(QLatin1Char(',')), set.columns.first());
     return m_connection.execute(sql, values) || fail(set.table);
 }
 
@@ -111,9 +105,9 @@ bool DefaultRowWriter::catchUpKeyNumbering(const QString &table, const QString &
     // A database file numbers on from the largest key by itself.
     if (m_connection.engine() != tiz::db::Engine::Postgres)
         return true;
-    const QString sql =
-        QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), (SELECT MAX(%2) FROM %1))")
-            .arg(table.toLower(), keyColumn.toLower());
+    const QString sql = QStringLiteral(
+        "SELECT setval(pg_get_serial_sequence('%1', '%2'), (SELECT MAX(%2) FROM %1))")
+                            .arg(table.toLower(), keyColumn.toLower());
     return m_connection.execute(sql) || fail(table);
 }
 
@@ -128,4 +122,4 @@ bool DefaultRowWriter::fail(const QString &table)
     return false;
 }
 
-}  // namespace tiz::schema
+} // namespace tiz::schema

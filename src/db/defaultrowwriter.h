@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace tiz::db {
 class Connection;
@@ -16,7 +17,10 @@ namespace tiz::schema {
 class DefaultRowWriter
 {
 public:
-    explicit DefaultRowWriter(tiz::db::Connection &connection) : m_connection(connection) {}
+    explicit DefaultRowWriter(tiz::db::Connection &connection)
+        : m_connection(connection)
+    {
+    }
 
     bool write(const QList<DefaultRowSet> &sets);
     // The engine's message of the failure, with the table it happened on.
@@ -25,7 +29,8 @@ public:
 private:
     bool writeSet(const DefaultRowSet &set);
     bool insert(const DefaultRowSet &set, const QList<tiz::Value> &row);
-    bool keyExists(const DefaultRowSet &set, const tiz::Value &key);
+    // Whether a row has that key; nothing when the engine could not tell.
+    std::optional<bool> keyExists(const DefaultRowSet &set, const tiz::Value &key);
     bool rewrite(const DefaultRowSet &set, const QList<tiz::Value> &row);
     bool catchUpKeyNumbering(const QString &table, const QString &keyColumn);
     bool fail(const QString &table);
@@ -34,4 +39,4 @@ private:
     QString m_lastError;
 };
 
-}  // namespace tiz::schema
+} // namespace tiz::schema

@@ -23,4 +23,4 @@ private:
     QList<TableDef> m_tables;
 };
 
-}  // namespace tiz::schema
+} // namespace tiz::schema

@@ -24,6 +24,9 @@ void SchemaNames::registerAll()
             add(column.name);
             if (column.type == ColumnType::Boolean)
                 tiz::db::ColumnCatalogue::registerBoolean(column.name);
+            // The server's citext carries no length of its own.
+            if (column.type == ColumnType::Text)
+                tiz::db::ColumnCatalogue::registerTextSize(table.name(), column.name, column.size);
         }
     }
     // Then the views and their computed columns; a base column's spelling wins
@@ -32,4 +35,4 @@ void SchemaNames::registerAll()
         add(label);
 }
 
-}  // namespace tiz::schema
+} // namespace tiz::schema

@@ -4,7 +4,8 @@ namespace tiz::schema {
 
 // Gives the data layer the spelling of every table and column name, so that
 // labels the server returns folded to lower case come back as created, and
-// which integer columns hold yes/no flags.
+// which integer columns hold yes/no flags and the declared size of every text
+// column.
 class SchemaNames
 {
 public:
@@ -12,4 +13,4 @@ public:
     static void registerAll();
 };
 
-}  // namespace tiz::schema
+} // namespace tiz::schema

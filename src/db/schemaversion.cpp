@@ -4,14 +4,14 @@ namespace tiz::schema {
 
 namespace {
 
-int partValue(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
+    int partValue(const QString &text)
+    {
+        bool ok = false;
+        const int value = text.trimmed().toInt(&ok);
+        return ok ? value : 0;
+    }
 
-}  // namespace
+} // namespace
 
 SchemaVersion SchemaVersion::parse(const QString &text)
 {
@@ -34,4 +34,4 @@ QString SchemaVersion::toText() const
     return QStringLiteral("%1.%2.%3").arg(m_major).arg(m_minor).arg(m_revision);
 }
 
-}  // namespace tiz::schema
+} // namespace tiz::schema

@@ -11,7 +11,9 @@ class SchemaVersion
 public:
     SchemaVersion() = default;
     SchemaVersion(int major, int minor, int revision)
-        : m_major(major), m_minor(minor), m_revision(revision)
+        : m_major(major)
+        , m_minor(minor)
+        , m_revision(revision)
     {
     }
 
@@ -35,4 +37,4 @@ private:
     int m_revision = 0;
 };
 
-}  // namespace tiz::schema
+} // namespace tiz::schema

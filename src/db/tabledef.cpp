@@ -2,9 +2,11 @@
 
 namespace tiz::schema {
 
-TableDef::TableDef(const QString &name, const QList<ColumnDef> &columns,
-                   const QList<QStringList> &indexes)
-    : m_name(name), m_columns(columns), m_indexes(indexes)
+TableDef::TableDef(
+    const QString &name, const QList<ColumnDef> &columns, const QList<QStringList> &indexes)
+    : m_name(name)
+    , m_columns(columns)
+    , m_indexes(indexes)
 {
 }
 
@@ -32,4 +34,4 @@ bool TableDef::hasIdentityKey() const
     return false;
 }
 
-}  // namespace tiz::schema
+} // namespace tiz::schema

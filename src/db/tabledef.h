@@ -14,7 +14,7 @@ class TableDef
 public:
     TableDef() = default;
     TableDef(const QString &name, const QList<ColumnDef> &columns,
-             const QList<QStringList> &indexes = {});
+        const QList<QStringList> &indexes = {});
 
     const QString &name() const { return m_name; }
     const QList<ColumnDef> &columns() const { return m_columns; }
@@ -33,4 +33,4 @@ private:
     QList<QStringList> m_indexes;
 };
 
-}  // namespace tiz::schema
+} // namespace tiz::schema

@@ -10,9 +10,10 @@ ViewRecreator::ViewRecreator(tiz::db::Connection &connection)
 {
 }
 
-ViewRecreator::ViewRecreator(tiz::db::Connection &connection,
-                             const QList<ModuleSQL::ViewText> &views)
-    : m_connection(connection), m_views(views)
+ViewRecreator::ViewRecreator(
+    tiz::db::Connection &connection, const QList<ModuleSQL::ViewText> &views)
+    : m_connection(connection)
+    , m_views(views)
 {
 }
 
@@ -64,4 +65,4 @@ void ViewRecreator::addFailure(const QString &view)
     m_failures << (view.isEmpty() ? message : QStringLiteral("%1: %2").arg(view, message));
 }
 
-}  // namespace tiz::schema
+} // namespace tiz::schema

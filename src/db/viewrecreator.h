@@ -34,4 +34,4 @@ private:
     QStringList m_failures;
 };
 
-}  // namespace tiz::schema
+} // namespace tiz::schema

@@ -1,4 +1,5 @@
 #include "db/schema.h"
+#include "db/viewtexts.h"
 #include "platform/db/connection.h"
 #include "platform/db/connectionparameters.h"
 #include "support/testdatabase.h"
@@ -17,22 +18,24 @@ namespace {
 // The files the build writes beside the program.
 QString appFile(const QString &name)
 {
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../../app")).filePath(name);
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../../app"))
+        .filePath(name);
 }
 
 void expectEveryTable(tiz::db::Connection &connection)
 {
     const QStringList tables = connection.tableNames();
     for (const TableDef &table : Schema::instance().tables())
-        EXPECT_TRUE(tables.contains(table.name(), Qt::CaseInsensitive)) << table.name().toStdString();
+        EXPECT_TRUE(tables.contains(table.name(), Qt::CaseInsensitive))
+            << table.name().toStdString();
 }
 
-}  // namespace
+} // namespace
 
 TEST(GeneratedFiles, DatabaseFilesAndServerScriptHoldEveryTable)
 {
     if (!tiz::test::onPostgres()) {
-        for (const char *name : {"Ginvent.ddb", "Dinvent.ddb", "Invent.ddb"}) {
+        for (const char *name : { "Ginvent.ddb", "Dinvent.ddb", "Invent.ddb" }) {
             // Opened on a copy: the shipped files stay untouched.
             QTemporaryDir folder;
             const QString copy = folder.filePath(QString::fromLatin1(name));
@@ -41,10 +44,17 @@ TEST(GeneratedFiles, DatabaseFilesAndServerScriptHoldEveryTable)
             ASSERT_TRUE(connection.open(tiz::db::ConnectionParameters::sqliteFile(copy)))
                 << connection.errors().value(0).description.toStdString();
             expectEveryTable(connection);
-            EXPECT_EQ(connection.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemType")).toInteger(), 12);
-            EXPECT_EQ(connection.scalar(QStringLiteral("SELECT COUNT(*) FROM Status")).toInteger(), 5);
+            const QStringList views = connection.viewNames();
+            for (const ModuleSQL::ViewText &view : ModuleSQL::viewTexts(tiz::db::Engine::Sqlite))
+                EXPECT_TRUE(views.contains(view.name, Qt::CaseInsensitive))
+                    << view.name.toStdString();
+            EXPECT_EQ(
+                connection.scalar(QStringLiteral("SELECT COUNT(*) FROM ItemType")).toInteger(), 12);
+            EXPECT_EQ(
+                connection.scalar(QStringLiteral("SELECT COUNT(*) FROM Status")).toInteger(), 5);
             // The company row is added by the first open.
-            EXPECT_EQ(connection.scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInteger(), 0);
+            EXPECT_EQ(
+                connection.scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInteger(), 0);
         }
         return;
     }

@@ -11,9 +11,16 @@ TEST(SchemaVersion, ReadsTheStoredText)
         const char *text;
         long long number;
     } cases[] = {
-        {"1.1.0", 101000}, {"1.0.1", 100001}, {"1.0.2", 100002}, {" 1.0.2 ", 100002},
-        {"1.5", 105000},   // two parts: the revision is 0
-        {"2", 0},          {"", 0}, {"x.y.z", 0}, {"1.a.3", 100003}, {"12.34.56", 1234056},
+        { "1.1.0", 101000 },
+        { "1.0.1", 100001 },
+        { "1.0.2", 100002 },
+        { " 1.0.2 ", 100002 },
+        { "1.5", 105000 }, // two parts: the revision is 0
+        { "2", 0 },
+        { "", 0 },
+        { "x.y.z", 0 },
+        { "1.a.3", 100003 },
+        { "12.34.56", 1234056 },
     };
     for (const auto &c : cases)
         EXPECT_EQ(SchemaVersion::parse(QString::fromLatin1(c.text)).number(), c.number) << c.text;

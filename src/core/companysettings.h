@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Values of the company row that the whole program uses, read when the
+// company database is opened.
+namespace Module1 {
+
+extern QString gCompanyName;
+extern QString gCompanyEmail;
+extern QString gSmtpServer;
+extern bool gSmtpAuth; // "Use authentication"
+
+// Number formats of unit prices and of amounts ("###,##0.00") and their
+// decimals.
+extern QString gPriceFormat;
+extern int gPriceDecimals;
+extern QString gAmountFormat;
+extern int gAmountDecimals;
+
+// "###,##0." and `decimals` zeros; "###,##0" for 0 or less.
+QString DecimalsFormat(int decimals);
+// Sets the four format globals from the stored decimals: both are 2 when no
+// version is stored; 0 or less shows no decimals and rounds to 2.
+void BuildNumberFormats(int priceDecimals, int amountDecimals, bool versionStored);
+
+} // namespace Module1
