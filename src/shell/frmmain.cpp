@@ -4,6 +4,7 @@
 #include "core/connectionstring.h"
 #include "core/encryption.h"
 #include "core/globals.h"
+#include "core/maincaption.h"
 #include "core/modini.h"
 #include "core/pause.h"
 #include "platform/app/applicationfolder.h"
@@ -39,6 +40,7 @@ QString defaultDatabasePath()
 frmMain::frmMain()
 {
     setWindowTitle(Module1::gAppTitle);
+    Module1::InstallMainCaption([this](const QString &caption) { setWindowTitle(caption); });
     resize(1024, 700);
     mnuAccess7 = new QAction(QStringLiteral("&Database File"), this);
     mnuAccess7->setObjectName(QStringLiteral("mnuAccess7"));
@@ -50,6 +52,7 @@ frmMain::frmMain()
 
 frmMain::~frmMain()
 {
+    Module1::InstallMainCaption({});
     if (Module1::gMainForm == this)
         Module1::gMainForm = nullptr;
 }
