@@ -1,0 +1,84 @@
+#include "platform/db/columncatalogue.h"
+
+#include <QHash>
+#include <QReadWriteLock>
+#include <QSet>
+
+namespace tiz::db {
+
+namespace {
+struct Names
+{
+    QReadWriteLock lock;
+    QHash<QString, QString> byFolded;
+    QSet<QString> booleans;  // folded
+    QHash<QString, int> textSizes;  // "table.column", folded
+};
+Names &names()
+{
+    static Names instance;
+    return instance;
+}
+}  // namespace
+
+void ColumnCatalogue::registerName(const QString &name)
+{
+    Names &all = names();
+    QWriteLocker locker(&all.lock);
+    all.byFolded.insert(name.toLower(), name);
+}
+
+QString ColumnCatalogue::canonical(const QString &label)
+{
+    Names &all = names();
+    QReadLocker locker(&all.lock);
+    if (all.byFolded.isEmpty())
+        return label;
+    // Only a folded label is restored: a label quoted in its own spelling stays.
+    for (const QChar c : label)
+        if (c.isUpper())
+            return label;
+    return all.byFolded.value(label, label);
+}
+
+void ColumnCatalogue::registerBoolean(const QString &name)
+{
+    registerName(name);
+    Names &all = names();
+    QWriteLocker locker(&all.lock);
+    all.booleans.insert(name.toLower());
+}
+
+bool ColumnCatalogue::isBoolean(const QString &label)
+{
+    Names &all = names();
+    QReadLocker locker(&all.lock);
+    return !all.booleans.isEmpty() && all.booleans.contains(label.toLower());
+}
+
+void ColumnCatalogue::registerTextSize(const QString &table, const QString &column, int size)
+{
+    Names &all = names();
+    QWriteLocker locker(&all.lock);
+    all.textSizes.insert((table + QLatin1Char('.') + column).toLower(), size);
+}
+
+int ColumnCatalogue::textSize(const QString &table, const QString &column)
+{
+    Names &all = names();
+    QReadLocker locker(&all.lock);
+    if (all.textSizes.isEmpty())
+        return 0;
+    return all.textSizes.value((table + QLatin1Char('.') + column).toLower(), 0);
+}
+
+void ColumnCatalogue::clear()
+{
+    Names &all = names();
+    QWriteLocker locker(&all.lock);
+    all.byFolded.clear();
+    all.booleans.clear();
+    all.textSizes.clear();
+}
+
+}  // namespace tiz::db

@@ -1,0 +1,261 @@
+#include "platform/db/connection.h"
+
+#include "platform/db/columncatalogue.h"
+#include "platform/db/dialect.h"
+#include "platform/db/driverstatement_p.h"
+#include "platform/db/postgresdriver_p.h"
+#include "platform/db/sqlitedriver_p.h"
+
+namespace tiz::db {
+
+struct Connection::State
+{
+    std::shared_ptr<Driver> driver;
+    ConnectionParameters parameters;
+    QString connectionString;
+    ProviderErrors errors;  // of a failure before any driver existed
+    std::int64_t rowsAffected = 0;
+    int transactionDepth = 0;
+};
+
+Connection::Connection() : d(std::make_unique<State>()) {}
+Connection::~Connection() { close(); }
+Connection::Connection(Connection &&) noexcept = default;
+Connection &Connection::operator=(Connection &&) noexcept = default;
+
+bool Connection::open(const QString &connectionString)
+{
+    QString problem;
+    const auto parameters = ConnectionParameters::fromConnectionString(connectionString, &problem);
+    if (!parameters) {
+        close();
+        d->driver.reset();
+        setError(0, problem);
+        return false;
+    }
+    const bool ok = open(*parameters);
+    d->connectionString = connectionString;
+    return ok;
+}
+
+bool Connection::open(const ConnectionParameters &parameters)
+{
+    close();
+    d->errors.clear();
+    d->parameters = parameters;
+    d->connectionString = parameters.toConnectionString();
+    if (parameters.engine == Engine::Postgres)
+        d->driver = std::make_shared<PostgresDriver>();
+    else
+        d->driver = std::make_shared<SqliteDriver>();
+    return d->driver->open(parameters);
+}
+
+void Connection::close()
+{
+    if (!d)
+        return;
+    if (d->driver)
+        d->driver->close();
+    d->transactionDepth = 0;
+}
+
+bool Connection::isOpen() const
+{
+    return d && d->driver && d->driver->isOpen();
+}
+
+Engine Connection::engine() const
+{
+    return d->parameters.engine;
+}
+
+const Dialect &Connection::dialect() const
+{
+    return Dialect::forEngine(engine());
+}
+
+const ConnectionParameters &Connection::parameters() const
+{
+    return d->parameters;
+}
+
+QString Connection::connectionString() const
+{
+    return d->connectionString;
+}
+
+Statement Connection::prepareOnce(const QString &sql)
+{
+    if (!d->driver) {
+        setError(0, QStringLiteral("The connection is not open."));
+        return {};
+    }
+    auto statement = d->driver->prepare(sql, false);
+    if (!statement)
+        return {};
+    return Statement(d->driver, std::move(statement));
+}
+
+Statement Connection::prepare(const QString &sql)
+{
+    if (!d->driver) {
+        setError(0, QStringLiteral("The connection is not open."));
+        return {};
+    }
+    auto statement = d->driver->prepare(sql, true);
+    if (!statement)
+        return {};
+    return Statement(d->driver, std::move(statement));
+}
+
+bool Connection::execute(const QString &sql, const QList<Value> &values)
+{
+    d->rowsAffected = 0;
+    if (values.isEmpty()) {
+        if (!d->driver) {
+            setError(0, QStringLiteral("The connection is not open."));
+            return false;
+        }
+        return d->driver->executeScript(sql, &d->rowsAffected);
+    }
+    Statement statement = prepareOnce(sql);
+    if (!statement.isValid())
+        return false;
+    if (!statement.exec(values))
+        return false;
+    d->rowsAffected = statement.rowsAffected();
+    return true;
+}
+
+std::int64_t Connection::rowsAffected() const
+{
+    return d->rowsAffected;
+}
+
+Value Connection::scalar(const QString &sql, const QList<Value> &values)
+{
+    Statement statement = prepareOnce(sql);
+    if (!statement.isValid() || !statement.exec(values) || !statement.next())
+        return Value();
+    return statement.value(0);
+}
+
+bool Connection::beginTransaction()
+{
+    const int depth = d->transactionDepth;
+    QString sql;
+    if (depth == 0)
+        sql = engine() == Engine::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+    else
+        sql = QStringLiteral("SAVEPOINT tiz_level_%1").arg(depth);
+    if (!execute(sql))
+        return false;
+    ++d->transactionDepth;
+    return true;
+}
+
+bool Connection::commitTransaction()
+{
+    const int depth = d->transactionDepth;
+    if (depth <= 0) {
+        setError(0, QStringLiteral("No transaction is active."));
+        return false;
+    }
+    const QString sql = depth == 1 ? QStringLiteral("COMMIT")
+                                   : QStringLiteral("RELEASE SAVEPOINT tiz_level_%1").arg(depth - 1);
+    if (!execute(sql)) {
+        // What could not be committed is taken back whole.
+        rollbackTransaction();
+        return false;
+    }
+    --d->transactionDepth;
+    return true;
+}
+
+bool Connection::rollbackTransaction()
+{
+    const int depth = d->transactionDepth;
+    if (depth <= 0)
+        return false;
+    --d->transactionDepth;
+    if (!d->driver)
+        return false;
+    // Success leaves the error list of the failure that led here as it is.
+    if (depth == 1)
+        return d->driver->executeScript(QStringLiteral("ROLLBACK"));
+    return d->driver->executeScript(
+        QStringLiteral("ROLLBACK TO SAVEPOINT tiz_level_%1; RELEASE SAVEPOINT tiz_level_%1")
+            .arg(depth - 1));
+}
+
+int Connection::transactionDepth() const
+{
+    return d->transactionDepth;
+}
+
+const ProviderErrors &Connection::errors() const
+{
+    if (d->driver)
+        return d->driver->errors();
+    return d->errors;
+}
+
+void Connection::clearErrors()
+{
+    d->errors.clear();
+    if (d->driver)
+        d->driver->clearErrors();
+}
+
+void Connection::setError(std::int64_t number, const QString &description)
+{
+    if (d->driver)
+        d->driver->setError(number, description);
+    else
+        d->errors = {ProviderError{number, description}};
+}
+
+QStringList Connection::namesOfKind(bool views)
+{
+    QString sql;
+    if (engine() == Engine::Sqlite)
+        sql = views ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name")
+                    : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                     "AND name NOT LIKE 'sqlite_%' ORDER BY name");
+    else
+        sql = QStringLiteral("SELECT table_name FROM information_schema.tables "
+                             "WHERE table_schema = current_schema() AND table_type = ? "
+                             "ORDER BY table_name");
+    Statement statement = prepareOnce(sql);
+    QStringList names;
+    const QList<Value> values = engine() == Engine::Sqlite
+                                    ? QList<Value>{}
+                                    : QList<Value>{Value(views ? "VIEW" : "BASE TABLE")};
+    if (!statement.isValid() || !statement.exec(values))
+        return names;
+    while (statement.next())
+        names.append(ColumnCatalogue::canonical(statement.value(0).toText()));
+    return names;
+}
+
+QStringList Connection::tableNames()
+{
+    return namesOfKind(false);
+}
+
+QStringList Connection::viewNames()
+{
+    return namesOfKind(true);
+}
+
+bool Connection::hasTable(const QString &name)
+{
+    const QStringList names = tableNames();
+    for (const QString &table : names)
+        if (table.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+}  // namespace tiz::db

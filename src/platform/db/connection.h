@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/db/connectionparameters.h"
+#include "platform/db/engine.h"
+#include "platform/db/providererror.h"
+#include "platform/db/statement.h"
+#include "platform/db/value.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+namespace tiz::db {
+
+class Dialect;
+class Driver;
+
+// One connection to a database file or a server database. Several may be
+// open at once (an import's source, the server's maintenance database).
+// Every failure fills errors() with the engine's own number and message;
+// the list holds the errors of the latest failure until clearErrors().
+class Connection
+{
+public:
+    Connection();
+    ~Connection();
+    Connection(Connection &&) noexcept;
+    Connection &operator=(Connection &&) noexcept;
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Opens from a connection string (see ConnectionParameters). A failed
+    // open leaves the connection closed with the reason in errors().
+    bool open(const QString &connectionString);
+    bool open(const ConnectionParameters &parameters);
+    void close();
+    bool isOpen() const;
+
+    Engine engine() const;
+    const Dialect &dialect() const;
+    const ConnectionParameters &parameters() const;
+    // The string this connection was opened with (built from the
+    // parameters when it was opened from them).
+    QString connectionString() const;
+
+    // Runs one statement with '?' marks for `values`. Without values the
+    // text may hold several statements separated by ';'.
+    bool execute(const QString &sql, const QList<Value> &values = {});
+    // Rows changed by the latest execute().
+    std::int64_t rowsAffected() const;
+    // The first column of the first row; Empty when there is no row or the
+    // statement failed (see errors()).
+    Value scalar(const QString &sql, const QList<Value> &values = {});
+    // A statement to run many times; invalid after a failure.
+    Statement prepare(const QString &sql);
+
+    // Transactions nest: an inner one is a savepoint of the outer one.
+    bool beginTransaction();
+    bool commitTransaction();
+    bool rollbackTransaction();
+    int transactionDepth() const;
+
+    const ProviderErrors &errors() const;
+    void clearErrors();
+    // Records a failure of the caller's own (e.g. a write conflict).
+    void setError(std::int64_t number, const QString &description);
+
+    // Base tables and views of the database, in the catalogue's spelling.
+    QStringList tableNames();
+    QStringList viewNames();
+    bool hasTable(const QString &name);
+
+private:
+    Statement prepareOnce(const QString &sql);
+    QStringList namesOfKind(bool views);
+
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+}  // namespace tiz::db

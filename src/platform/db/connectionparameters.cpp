@@ -1,0 +1,98 @@
+#include "platform/db/connectionparameters.h"
+
+#include "platform/db/connectionstring.h"
+
+namespace tiz::db {
+
+ConnectionParameters ConnectionParameters::sqliteFile(const QString &path, bool createIfMissing)
+{
+    ConnectionParameters parameters;
+    parameters.engine = Engine::Sqlite;
+    parameters.filePath = path;
+    parameters.createIfMissing = createIfMissing;
+    return parameters;
+}
+
+ConnectionParameters ConnectionParameters::postgres(const QString &host, int port,
+                                                    const QString &database, const QString &user,
+                                                    const QString &password)
+{
+    ConnectionParameters parameters;
+    parameters.engine = Engine::Postgres;
+    parameters.host = host;
+    parameters.port = port;
+    parameters.database = database;
+    parameters.user = user;
+    parameters.password = password;
+    return parameters;
+}
+
+std::optional<ConnectionParameters> ConnectionParameters::fromConnectionString(const QString &text,
+                                                                               QString *problem)
+{
+    const ConnectionString pieces(text);
+    const QString provider = pieces.value(QStringLiteral("Provider")).trimmed().toLower();
+    if (provider.startsWith(QLatin1String("microsoft.jet.oledb"))) {
+        const QString file = pieces.value(QStringLiteral("Data Source"));
+        if (file.isEmpty()) {
+            if (problem)
+                *problem = QStringLiteral("The connection string names no database file.");
+            return std::nullopt;
+        }
+        return sqliteFile(file);
+    }
+    if (provider.startsWith(QLatin1String("sqloledb"))) {
+        ConnectionParameters parameters;
+        parameters.engine = Engine::Postgres;
+        QString server = pieces.value(QStringLiteral("Data Source"));
+        const qsizetype comma = server.lastIndexOf(QLatin1Char(','));
+        if (comma >= 0) {
+            bool ok = false;
+            const int port = server.mid(comma + 1).trimmed().toInt(&ok);
+            if (!ok || port <= 0 || port > 65535) {
+                if (problem)
+                    *problem = QStringLiteral("The server address has an invalid port: %1").arg(server);
+                return std::nullopt;
+            }
+            parameters.port = port;
+            server = server.left(comma).trimmed();
+        }
+        parameters.host = server;
+        parameters.database = pieces.value(QStringLiteral("Initial Catalog"));
+        parameters.user = pieces.value(QStringLiteral("User ID"));
+        parameters.password = pieces.value(QStringLiteral("Password"));
+        return parameters;
+    }
+    if (problem)
+        *problem = text.trimmed().isEmpty()
+                       ? QStringLiteral("The connection string is empty.")
+                       : QStringLiteral("The connection string names no known provider.");
+    return std::nullopt;
+}
+
+ConnectionParameters ConnectionParameters::withDatabase(const QString &name) const
+{
+    ConnectionParameters copy = *this;
+    copy.database = name;
+    return copy;
+}
+
+namespace {
+QString quoted(const QString &value)
+{
+    QString doubled = value;
+    doubled.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+}
+}  // namespace
+
+QString ConnectionParameters::toConnectionString() const
+{
+    if (engine == Engine::Sqlite)
+        return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(quoted(filePath));
+    return QStringLiteral("Provider=sqloledb.1;User ID=%1;Password=%2;Initial Catalog=%3;Data Source=%4,%5")
+        .arg(quoted(user), quoted(password), quoted(database), host)
+        .arg(port);
+}
+
+}  // namespace tiz::db

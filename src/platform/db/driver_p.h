@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/db/connectionparameters.h"
+#include "platform/db/engine.h"
+#include "platform/db/providererror.h"
+
+#include <QString>
+#include <memory>
+
+namespace tiz::db {
+
+class DriverStatement;
+
+// One engine's connection handle. Every failure replaces the error list with
+// the engine's own number and message.
+class Driver
+{
+public:
+    virtual ~Driver() = default;
+
+    virtual Engine engine() const = 0;
+    virtual bool open(const ConnectionParameters &parameters) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // Null after a failure.
+    virtual std::unique_ptr<DriverStatement> prepare(const QString &sql, bool reusable) = 0;
+    // Runs text that may hold several statements and no parameters.
+    // *rowsAffected: the rows changed by the last statement that changes rows.
+    virtual bool executeScript(const QString &sql, std::int64_t *rowsAffected = nullptr) = 0;
+
+    const ProviderErrors &errors() const { return m_errors; }
+    void clearErrors() { m_errors.clear(); }
+    void setError(std::int64_t number, const QString &description)
+    {
+        m_errors = {ProviderError{number, description}};
+    }
+
+private:
+    ProviderErrors m_errors;
+};
+
+}  // namespace tiz::db

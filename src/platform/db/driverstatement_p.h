@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/db/columninfo.h"
+#include "platform/db/value.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tiz::db {
+
+// One prepared statement of an engine. Parameters are numbered from 0.
+class DriverStatement
+{
+public:
+    virtual ~DriverStatement() = default;
+
+    virtual int parameterCount() const = 0;
+    virtual void bind(int index, const Value &value) = 0;
+    virtual void clearBindings() = 0;
+    // Runs the statement; a query is then positioned before its first row.
+    virtual bool exec() = 0;
+    // The next row; false at the end and after a failure (see failed()).
+    virtual bool next() = 0;
+    virtual bool failed() const = 0;
+    virtual int columnCount() const = 0;
+    virtual const ColumnInfo &column(int index) const = 0;
+    virtual Value value(int index) const = 0;
+    // Every column of the current row into `row` (resized to columnCount()).
+    virtual void readRow(std::vector<Value> &row) const = 0;
+    virtual std::int64_t rowsAffected() const = 0;
+};
+
+}  // namespace tiz::db

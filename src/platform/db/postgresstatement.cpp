@@ -1,0 +1,288 @@
+#include "platform/db/postgresstatement_p.h"
+
+#include "platform/db/columncatalogue.h"
+#include "platform/db/postgresdriver_p.h"
+#include "platform/db/valuebinding_p.h"
+
+#include <QLocale>
+#include <charconv>
+#include <cstdlib>
+#include <libpq-fe.h>
+
+namespace tiz::db {
+
+namespace {
+
+enum : unsigned int {
+    BoolOid = 16,
+    ByteaOid = 17,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    OidOid = 26,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    BpcharOid = 1042,
+    VarcharOid = 1043,
+    DateOid = 1082,
+    TimestampOid = 1114,
+    TimestampTzOid = 1184,
+    NumericOid = 1700,
+};
+
+void describeType(unsigned int oid, int modifier, ColumnInfo &info)
+{
+    switch (oid) {
+    case BoolOid:
+        info.type = DataType::Boolean; info.kind = Value::Kind::Bool; info.definedSize = 2;
+        break;
+    case ByteaOid:
+        info.type = DataType::LongVarBinary; info.kind = Value::Kind::Bytes; info.definedSize = 0;
+        break;
+    case Int8Oid:
+        info.type = DataType::BigInt; info.kind = Value::Kind::Integer; info.definedSize = 8;
+        break;
+    case Int2Oid:
+        info.type = DataType::SmallInt; info.kind = Value::Kind::Integer; info.definedSize = 2;
+        break;
+    case Int4Oid:
+    case OidOid:
+        info.type = DataType::Integer; info.kind = Value::Kind::Integer; info.definedSize = 4;
+        break;
+    case Float4Oid:
+    case Float8Oid:
+        info.type = DataType::Double; info.kind = Value::Kind::Double; info.definedSize = 8;
+        break;
+    case NumericOid:
+        info.type = DataType::Numeric; info.kind = Value::Kind::Double; info.definedSize = 19;
+        break;
+    case DateOid:
+    case TimestampOid:
+    case TimestampTzOid:
+        info.type = DataType::Date; info.kind = Value::Kind::DateTime; info.definedSize = 8;
+        break;
+    case BpcharOid:
+    case VarcharOid:
+        info.definedSize = modifier > 4 ? modifier - 4 : 0;
+        info.type = info.definedSize > 0 ? DataType::VarWChar : DataType::LongVarWChar;
+        info.kind = Value::Kind::Text;
+        break;
+    default:  // text, citext and everything else arrive as text
+        info.type = DataType::LongVarWChar; info.kind = Value::Kind::Text; info.definedSize = 0;
+        break;
+    }
+}
+
+}  // namespace
+
+PostgresStatement::PostgresStatement(PostgresDriver &driver, const QString &sql,
+                                     int parameterCount, bool reusable)
+    : m_driver(driver), m_sql(sql.toUtf8()), m_parameterCount(parameterCount),
+      m_reusable(reusable), m_parameters(parameterCount)
+{
+}
+
+PostgresStatement::~PostgresStatement()
+{
+    clearResult();
+    if (!m_preparedName.isEmpty() && m_driver.isOpen()) {
+        PGresult *result = PQexec(m_driver.handle(), ("DEALLOCATE " + m_preparedName).constData());
+        PQclear(result);
+    }
+}
+
+void PostgresStatement::clearResult()
+{
+    if (m_result) {
+        PQclear(m_result);
+        m_result = nullptr;
+    }
+    m_row = -1;
+    m_rowCount = 0;
+}
+
+void PostgresStatement::bind(int index, const Value &value)
+{
+    if (index < 0 || index >= m_parameterCount)
+        return;
+    Parameter &parameter = m_parameters[index];
+    parameter = Parameter();
+    switch (value.kind()) {
+    case Value::Kind::Empty:
+    case Value::Kind::Null:
+        return;
+    case Value::Kind::Text:
+        parameter.data = value.toText().toUtf8();
+        break;
+    case Value::Kind::Integer:
+        parameter.data = QByteArray::number(static_cast<qlonglong>(value.toInteger()));
+        break;
+    case Value::Kind::Double:
+        parameter.data = QLocale::c()
+                             .toString(ValueBinding::roundedDouble(value.toDouble()), 'g',
+                                       QLocale::FloatingPointShortest)
+                             .toUtf8();
+        break;
+    case Value::Kind::DateTime:
+        parameter.data = ValueBinding::dateTimeText(value.toDateTime()).toUtf8();
+        if (parameter.data.isEmpty())
+            return;
+        break;
+    case Value::Kind::Bool:
+        parameter.data = value.toBool() ? "1" : "0";
+        break;
+    case Value::Kind::Bytes:
+        parameter.data = value.toBytes();
+        parameter.binary = true;
+        parameter.type = ByteaOid;
+        break;
+    }
+    parameter.null = false;
+}
+
+void PostgresStatement::clearBindings()
+{
+    for (Parameter &parameter : m_parameters)
+        parameter = Parameter();
+}
+
+bool PostgresStatement::exec()
+{
+    clearResult();
+    m_failed = false;
+    m_rowsAffected = 0;
+    m_columns.clear();
+    if (!m_driver.isOpen()) {
+        m_failed = true;
+        m_driver.checkResult(nullptr);
+        return false;
+    }
+    std::vector<const char *> values(m_parameterCount);
+    std::vector<int> lengths(m_parameterCount);
+    std::vector<int> formats(m_parameterCount);
+    std::vector<Oid> types(m_parameterCount);
+    for (int i = 0; i < m_parameterCount; ++i) {
+        const Parameter &parameter = m_parameters[i];
+        values[i] = parameter.null ? nullptr : parameter.data.constData();
+        lengths[i] = static_cast<int>(parameter.data.size());
+        formats[i] = parameter.binary ? 1 : 0;
+        types[i] = parameter.type;
+    }
+    PGconn *handle = m_driver.handle();
+    PGresult *result = nullptr;
+    if (m_reusable) {
+        if (m_preparedName.isEmpty()) {
+            const QByteArray name = m_driver.nextStatementName().toUtf8();
+            PGresult *prepared = PQprepare(handle, name.constData(), m_sql.constData(),
+                                           m_parameterCount, types.data());
+            const bool ok = m_driver.checkResult(prepared);
+            PQclear(prepared);
+            if (!ok) {
+                m_failed = true;
+                return false;
+            }
+            m_preparedName = name;
+        }
+        result = PQexecPrepared(handle, m_preparedName.constData(), m_parameterCount,
+                                values.data(), lengths.data(), formats.data(), 0);
+    } else {
+        result = PQexecParams(handle, m_sql.constData(), m_parameterCount, types.data(),
+                              values.data(), lengths.data(), formats.data(), 0);
+    }
+    if (!m_driver.checkResult(result)) {
+        PQclear(result);
+        m_failed = true;
+        return false;
+    }
+    m_result = result;
+    m_rowCount = PQntuples(result);
+    const char *tuples = PQcmdTuples(result);
+    m_rowsAffected = tuples && *tuples ? std::atoll(tuples) : 0;
+    describeColumns();
+    return true;
+}
+
+void PostgresStatement::describeColumns()
+{
+    const int count = PQnfields(m_result);
+    m_columns.resize(count);
+    for (int i = 0; i < count; ++i) {
+        ColumnInfo &info = m_columns[i];
+        info.name = ColumnCatalogue::canonical(QString::fromUtf8(PQfname(m_result, i)));
+        describeType(PQftype(m_result, i), PQfmod(m_result, i), info);
+        const Oid table = PQftable(m_result, i);
+        if (table != InvalidOid) {
+            info.baseTable = m_driver.tableName(table);
+            info.baseColumn = m_driver.columnName(table, PQftablecol(m_result, i));
+        }
+        if (info.kind == Value::Kind::Text && info.definedSize == 0 && !info.baseTable.isEmpty()) {
+            info.definedSize = ColumnCatalogue::textSize(info.baseTable, info.baseColumn);
+            if (info.definedSize > 0)
+                info.type = DataType::VarWChar;
+        }
+        if (info.kind == Value::Kind::Integer && ColumnCatalogue::isBoolean(info.name)) {
+            info.type = DataType::Boolean;
+            info.kind = Value::Kind::Bool;
+        }
+    }
+}
+
+bool PostgresStatement::next()
+{
+    if (!m_result || m_row + 1 >= m_rowCount) {
+        m_row = m_rowCount;
+        return false;
+    }
+    ++m_row;
+    return true;
+}
+
+Value PostgresStatement::value(int index) const
+{
+    if (!m_result || m_row < 0 || m_row >= m_rowCount)
+        return Value();
+    if (PQgetisnull(m_result, m_row, index))
+        return Value::null();
+    const char *text = PQgetvalue(m_result, m_row, index);
+    const int length = PQgetlength(m_result, m_row, index);
+    switch (m_columns[index].kind) {
+    case Value::Kind::Bool:
+        if (length > 0 && (text[0] == 't' || text[0] == 'f'))
+            return Value(text[0] == 't');
+        return Value(std::atoll(text) != 0);
+    case Value::Kind::Integer:
+        return Value(static_cast<long long>(std::atoll(text)));
+    case Value::Kind::Double:
+    {
+        // from_chars ignores the process locale (a comma locale must not matter).
+        double number = 0;
+        std::from_chars(text, text + length, number);
+        return Value(number);
+    }
+    case Value::Kind::DateTime: {
+        const QDateTime when = ValueBinding::parseDateTime(text, length);
+        if (when.isValid())
+            return Value(when);
+        return Value(QString::fromUtf8(text, length));
+    }
+    case Value::Kind::Bytes: {
+        size_t size = 0;
+        unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &size);
+        QByteArray data(reinterpret_cast<const char *>(bytes), static_cast<qsizetype>(size));
+        PQfreemem(bytes);
+        return Value(data);
+    }
+    default:
+        return Value(QString::fromUtf8(text, length));
+    }
+}
+
+void PostgresStatement::readRow(std::vector<Value> &row) const
+{
+    const int count = columnCount();
+    row.resize(count);
+    for (int i = 0; i < count; ++i)
+        row[i] = value(i);
+}
+
+}  // namespace tiz::db

@@ -1,0 +1,693 @@
+#include "platform/db/recordset.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/findcriteria.h"
+#include "platform/db/recordsetdata_p.h"
+#include "platform/db/recordsetobserver.h"
+#include "platform/db/rowwriter_p.h"
+#include "platform/db/transaction.h"
+
+#include <algorithm>
+
+namespace tiz::db {
+
+Recordset::Recordset() = default;
+
+Recordset::Recordset(std::shared_ptr<RecordsetData> data) : d(std::move(data))
+{
+    attach();
+    m_position = d->rows.empty() ? -1 : 0;
+}
+
+Recordset::~Recordset()
+{
+    detach();
+}
+
+Recordset::Recordset(Recordset &&other) noexcept
+{
+    *this = std::move(other);
+}
+
+Recordset &Recordset::operator=(Recordset &&other) noexcept
+{
+    if (this == &other)
+        return *this;
+    detach();
+    other.detach();
+    d = std::move(other.d);
+    m_observers = std::move(other.m_observers);
+    m_position = other.m_position;
+    m_onDeleted = other.m_onDeleted;
+    other.d.reset();
+    other.m_observers.clear();
+    other.m_position = -1;
+    attach();
+    return *this;
+}
+
+void Recordset::attach()
+{
+    if (d)
+        d->cursors.push_back(this);
+}
+
+void Recordset::detach()
+{
+    if (d)
+        d->cursors.erase(std::remove(d->cursors.begin(), d->cursors.end(), this), d->cursors.end());
+}
+
+void Recordset::tellAboutToReset()
+{
+    for (RecordsetObserver *observer : m_observers)
+        observer->aboutToReset();
+}
+
+void Recordset::tellReset()
+{
+    for (RecordsetObserver *observer : m_observers)
+        observer->reset();
+}
+
+bool Recordset::fail(const QString &message)
+{
+    if (d && d->connection)
+        d->connection->setError(0, message);
+    return false;
+}
+
+bool Recordset::open(Connection &connection, const QString &sql, const QList<Value> &values,
+                     LockType lock)
+{
+    tellAboutToReset();
+    detach();
+    d.reset();
+    m_position = -1;
+    m_onDeleted = false;
+    auto data = std::make_shared<RecordsetData>();
+    data->connection = &connection;
+    data->sql = sql;
+    data->parameters = values;
+    data->lock = lock;
+    const bool ok = data->load(nullptr);
+    if (ok) {
+        d = std::move(data);
+        attach();
+        m_position = d->rows.empty() ? -1 : 0;
+    }
+    tellReset();
+    return ok;
+}
+
+void Recordset::close()
+{
+    tellAboutToReset();
+    detach();
+    d.reset();
+    m_position = -1;
+    m_onDeleted = false;
+    tellReset();
+}
+
+bool Recordset::isOpen() const { return d != nullptr; }
+Connection *Recordset::connection() const { return d ? d->connection : nullptr; }
+LockType Recordset::lockType() const { return d ? d->lock : LockType::ReadOnly; }
+QString Recordset::sql() const { return d ? d->sql : QString(); }
+
+void Recordset::setUpdateTarget(const QString &table, const QString &keyColumn)
+{
+    if (!d)
+        return;
+    d->updateTable = table;
+    d->keyColumn = keyColumn;
+}
+
+QString Recordset::updateTable() const { return d ? d->updateTable : QString(); }
+QString Recordset::keyColumn() const { return d ? d->keyColumn : QString(); }
+
+bool Recordset::isBOF() const
+{
+    return !d || d->rows.empty() || (m_position < 0);
+}
+
+bool Recordset::isEOF() const
+{
+    return !d || d->rows.empty() || m_position >= d->rowCount();
+}
+
+int Recordset::currentRow() const
+{
+    if (!d || m_onDeleted || m_position < 0 || m_position >= d->rowCount())
+        return -1;
+    return m_position;
+}
+
+void Recordset::moveTo(int row)
+{
+    m_onDeleted = false;
+    m_position = std::clamp(row, -1, d->rowCount());
+}
+
+// Leaving a row that is being edited ends the edit as update() does; when
+// that fails the cursor stays.
+#define TIZ_END_EDIT_OR_STAY()                                                  \
+    do {                                                                        \
+        if (d->editMode != EditMode::None && !update())                         \
+            return false;                                                       \
+    } while (false)
+
+bool Recordset::moveFirst()
+{
+    if (!d)
+        return false;
+    TIZ_END_EDIT_OR_STAY();
+    moveTo(d->rows.empty() ? -1 : 0);
+    return currentRow() >= 0;
+}
+
+bool Recordset::moveLast()
+{
+    if (!d)
+        return false;
+    TIZ_END_EDIT_OR_STAY();
+    moveTo(d->rowCount() - 1);
+    return currentRow() >= 0;
+}
+
+bool Recordset::moveNext()
+{
+    if (!d)
+        return false;
+    TIZ_END_EDIT_OR_STAY();
+    if (m_onDeleted)
+        m_onDeleted = false;
+    else if (m_position < d->rowCount())
+        ++m_position;
+    return currentRow() >= 0;
+}
+
+bool Recordset::movePrevious()
+{
+    if (!d)
+        return false;
+    TIZ_END_EDIT_OR_STAY();
+    m_onDeleted = false;
+    if (m_position >= 0)
+        --m_position;
+    return currentRow() >= 0;
+}
+
+bool Recordset::move(int rows)
+{
+    if (!d)
+        return false;
+    TIZ_END_EDIT_OR_STAY();
+    moveTo(m_position + rows);
+    return currentRow() >= 0;
+}
+
+int Recordset::recordCount() const
+{
+    return d ? d->rowCount() : 0;
+}
+
+int Recordset::absolutePosition() const
+{
+    const int row = currentRow();
+    if (row >= 0)
+        return row + 1;
+    return isBOF() && !(d && m_position >= d->rowCount() && !d->rows.empty()) ? PositionBOF
+                                                                             : PositionEOF;
+}
+
+bool Recordset::setAbsolutePosition(int position)
+{
+    if (!d || position < 1 || position > d->rowCount())
+        return fail(QStringLiteral("There is no row at position %1.").arg(position));
+    return setCurrentRow(position - 1);
+}
+
+Bookmark Recordset::bookmark() const
+{
+    const int row = currentRow();
+    return row < 0 ? 0 : d->rows[row].bookmark;
+}
+
+bool Recordset::setBookmark(Bookmark bookmark)
+{
+    if (!d)
+        return false;
+    const int row = d->indexOf(bookmark);
+    if (row < 0)
+        return fail(QStringLiteral("The bookmark names no row of this rowset."));
+    return setCurrentRow(row);
+}
+
+Recordset Recordset::clone() const
+{
+    if (!d)
+        return Recordset();
+    return Recordset(d);
+}
+
+bool Recordset::find(const QString &criteria, int skip, SearchDirection direction, Bookmark start)
+{
+    if (!d)
+        return false;
+    QString problem;
+    const auto condition = FindCriteria::parse(criteria, &problem);
+    if (!condition)
+        return fail(problem);
+    const int column = fieldIndex(condition->column());
+    if (column < 0)
+        return fail(QStringLiteral("The rowset has no column %1.").arg(condition->column()));
+    TIZ_END_EDIT_OR_STAY();
+    const bool forward = direction == SearchDirection::Forward;
+    int row;
+    if (start != 0) {
+        row = d->indexOf(start);
+        if (row < 0)
+            return fail(QStringLiteral("The bookmark names no row of this rowset."));
+    } else if (m_onDeleted) {
+        row = forward ? m_position : m_position - 1;
+    } else {
+        row = std::clamp(m_position, 0, std::max(0, d->rowCount() - 1));
+    }
+    row += forward ? skip : -skip;
+    const int count = d->rowCount();
+    for (; row >= 0 && row < count; row += forward ? 1 : -1) {
+        if (condition->matches(d->rows[row].values[column])) {
+            moveTo(row);
+            return true;
+        }
+    }
+    moveTo(forward ? count : -1);
+    return false;
+}
+
+bool Recordset::requery()
+{
+    if (!d)
+        return false;
+    d->editMode = EditMode::None;
+    d->editBackup.clear();
+    for (Recordset *cursor : d->cursors)
+        cursor->tellAboutToReset();
+    const bool ok = d->load(nullptr);
+    d->resetAll();
+    for (Recordset *cursor : d->cursors)
+        cursor->tellReset();
+    return ok;
+}
+
+int Recordset::fieldCount() const
+{
+    return d ? static_cast<int>(d->columns.size()) : 0;
+}
+
+const ColumnInfo &Recordset::column(int index) const
+{
+    return d->columns[index];
+}
+
+int Recordset::fieldIndex(const QString &name) const
+{
+    return d ? d->columnByName.value(name.toLower(), -1) : -1;
+}
+
+Field Recordset::field(int index)
+{
+    return Field(this, index);
+}
+
+Field Recordset::field(const QString &name)
+{
+    return Field(this, fieldIndex(name));
+}
+
+Value Recordset::value(int index) const
+{
+    return valueAt(currentRow(), index);
+}
+
+Value Recordset::value(const QString &name) const
+{
+    return value(fieldIndex(name));
+}
+
+Value Recordset::originalValue(int index) const
+{
+    const int row = currentRow();
+    if (row < 0 || index < 0 || index >= fieldCount())
+        return Value();
+    return d->rows[row].originalValues()[index];
+}
+
+bool Recordset::setValue(int index, const Value &value)
+{
+    if (!d)
+        return false;
+    if (index < 0 || index >= fieldCount())
+        return fail(QStringLiteral("The rowset has no such column."));
+    if (d->lock == LockType::ReadOnly)
+        return fail(QStringLiteral("The rowset is read-only."));
+    const int row = currentRow();
+    if (row < 0)
+        return fail(QStringLiteral("There is no current row."));
+    if (!beginEdit())
+        return false;
+    const int at = currentRow();  // ending another edit may have moved rows
+    if (at < 0)
+        return false;
+    d->rows[at].values[index] = value;
+    d->changed(at);
+    return true;
+}
+
+bool Recordset::setValue(const QString &name, const Value &value)
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        return fail(QStringLiteral("The rowset has no column %1.").arg(name));
+    return setValue(index, value);
+}
+
+bool Recordset::beginEdit()
+{
+    const Bookmark current = bookmark();
+    if (d->editMode != EditMode::None) {
+        if (d->editRow == current)
+            return true;
+        if (!update())
+            return false;
+    }
+    RecordsetRow &row = d->rows[currentRow()];
+    d->editMode = EditMode::InProgress;
+    d->editRow = current;
+    d->editBackup = row.values;
+    d->editStatusBefore = row.status;
+    d->appendedColumns.clear();
+    row.keepOriginal();
+    return true;
+}
+
+EditMode Recordset::editMode() const
+{
+    return d ? d->editMode : EditMode::None;
+}
+
+bool Recordset::addNew()
+{
+    return insertNew(d ? d->rowCount() : 0);
+}
+
+bool Recordset::insertNew(int row)
+{
+    if (!d)
+        return false;
+    if (d->lock == LockType::ReadOnly)
+        return fail(QStringLiteral("The rowset is read-only."));
+    if (d->editMode != EditMode::None && !update())
+        return false;
+    RecordsetRow fresh;
+    fresh.values.resize(d->columns.size());
+    fresh.status = RecordsetRow::Status::New;
+    fresh.bookmark = d->nextBookmark++;
+    d->rowBeforeAdd = bookmark();
+    d->editMode = EditMode::Add;
+    d->editRow = fresh.bookmark;
+    d->editBackup.clear();
+    d->editStatusBefore = RecordsetRow::Status::New;
+    d->appendedColumns.clear();
+    d->insertRow(std::clamp(row, 0, d->rowCount()), std::move(fresh), this);
+    return true;
+}
+
+bool Recordset::writeRowNow(int index)
+{
+    RowWriter writer(*d->connection, d->updateTable, d->keyColumn, d->columns);
+    if (!writer.prepare())
+        return false;
+    RecordsetRow &row = d->rows[index];
+    if (row.status == RecordsetRow::Status::New) {
+        std::vector<Value> stored;
+        if (!writer.insert(row, &stored))
+            return false;
+        row.values = std::move(stored);
+    } else if (row.original) {
+        if (!writer.update(row))
+            return false;
+    }
+    row.status = RecordsetRow::Status::Unchanged;
+    row.original.reset();
+    return true;
+}
+
+bool Recordset::update()
+{
+    if (!d)
+        return false;
+    if (d->editMode == EditMode::None)
+        return true;
+    const int index = d->indexOf(d->editRow);
+    if (index < 0) {
+        d->editMode = EditMode::None;
+        return true;
+    }
+    RecordsetRow &row = d->rows[index];
+    if (d->lock == LockType::BatchOptimistic) {
+        if (row.status == RecordsetRow::Status::Unchanged && row.original) {
+            const std::vector<Value> &original = *row.original;
+            bool same = true;
+            for (size_t i = 0; same && i < original.size(); ++i)
+                same = original[i].kind() == row.values[i].kind() && original[i] == row.values[i];
+            if (same)
+                row.original.reset();
+            else
+                row.status = RecordsetRow::Status::Modified;
+        }
+    } else if (!writeRowNow(index)) {
+        return false;  // the edit stays open: fix and update() again, or cancel
+    }
+    d->editMode = EditMode::None;
+    d->editBackup.clear();
+    d->appendedColumns.clear();
+    d->changed(index);
+    return true;
+}
+
+void Recordset::cancelUpdate()
+{
+    if (!d || d->editMode == EditMode::None)
+        return;
+    const int index = d->indexOf(d->editRow);
+    const EditMode mode = d->editMode;
+    d->editMode = EditMode::None;
+    d->appendedColumns.clear();
+    if (index < 0)
+        return;
+    if (mode == EditMode::Add) {
+        d->takeRow(index);
+        const int before = d->indexOf(d->rowBeforeAdd);
+        moveTo(before >= 0 ? before : d->rowCount());
+        return;
+    }
+    RecordsetRow &row = d->rows[index];
+    row.values = std::move(d->editBackup);
+    row.status = d->editStatusBefore;
+    if (row.status == RecordsetRow::Status::Unchanged)
+        row.original.reset();
+    d->editBackup.clear();
+    d->changed(index);
+}
+
+bool Recordset::deleteCurrent()
+{
+    if (!d)
+        return false;
+    if (d->lock == LockType::ReadOnly)
+        return fail(QStringLiteral("The rowset is read-only."));
+    const int index = currentRow();
+    if (index < 0)
+        return fail(QStringLiteral("There is no current row."));
+    RecordsetRow &row = d->rows[index];
+    if (d->editMode != EditMode::None && d->editRow == row.bookmark) {
+        // The edit is dropped with the row; what is written is the row as read.
+        if (d->editMode == EditMode::InProgress) {
+            row.values = std::move(d->editBackup);
+            row.status = d->editStatusBefore;
+            if (row.status == RecordsetRow::Status::Unchanged)
+                row.original.reset();
+        }
+        d->editMode = EditMode::None;
+        d->editBackup.clear();
+    } else if (d->editMode != EditMode::None && !update()) {
+        return false;
+    }
+    if (row.status == RecordsetRow::Status::New) {
+        d->takeRow(index);
+        return true;
+    }
+    if (d->lock == LockType::Optimistic) {
+        RowWriter writer(*d->connection, d->updateTable, d->keyColumn, d->columns);
+        if (!writer.prepare() || !writer.remove(row))
+            return false;
+        d->takeRow(index);
+        return true;
+    }
+    d->deleted.push_back({d->takeRow(index), index});
+    return true;
+}
+
+bool Recordset::hasPendingChanges() const
+{
+    if (!d)
+        return false;
+    if (d->editMode != EditMode::None || !d->deleted.empty())
+        return true;
+    return std::any_of(d->rows.begin(), d->rows.end(), [](const RecordsetRow &row) {
+        return row.status != RecordsetRow::Status::Unchanged;
+    });
+}
+
+bool Recordset::updateBatch()
+{
+    if (!d)
+        return false;
+    if (d->lock == LockType::ReadOnly)
+        return fail(QStringLiteral("The rowset is read-only."));
+    if (!update())
+        return false;
+    if (!hasPendingChanges())
+        return true;
+    RowWriter writer(*d->connection, d->updateTable, d->keyColumn, d->columns);
+    if (!writer.prepare())
+        return false;
+    // All or nothing: the rowset changes only after the commit.
+    Transaction transaction(*d->connection);
+    if (!transaction.isActive())
+        return false;
+    for (const RecordsetData::DeletedRow &gone : d->deleted)
+        if (!writer.remove(gone.row))
+            return false;
+    std::vector<std::pair<int, std::vector<Value>>> inserted;
+    const int count = d->rowCount();
+    for (int i = 0; i < count; ++i) {
+        const RecordsetRow &row = d->rows[i];
+        if (row.status == RecordsetRow::Status::Modified) {
+            if (!writer.update(row))
+                return false;
+        } else if (row.status == RecordsetRow::Status::New) {
+            std::vector<Value> stored;
+            if (!writer.insert(row, &stored))
+                return false;
+            inserted.emplace_back(i, std::move(stored));
+        }
+    }
+    if (!transaction.commit())
+        return false;
+    d->deleted.clear();
+    for (auto &[index, stored] : inserted)
+        d->rows[index].values = std::move(stored);
+    for (int i = 0; i < count; ++i) {
+        RecordsetRow &row = d->rows[i];
+        if (row.status != RecordsetRow::Status::Unchanged) {
+            row.status = RecordsetRow::Status::Unchanged;
+            row.original.reset();
+            d->changed(i);
+        }
+    }
+    return true;
+}
+
+void Recordset::cancelBatch()
+{
+    if (!d)
+        return;
+    cancelUpdate();
+    for (Recordset *cursor : d->cursors)
+        cursor->tellAboutToReset();
+    std::vector<RecordsetRow> kept;
+    kept.reserve(d->rows.size());
+    for (RecordsetRow &row : d->rows) {
+        if (row.status == RecordsetRow::Status::New)
+            continue;
+        if (row.status == RecordsetRow::Status::Modified) {
+            row.values = std::move(*row.original);
+            row.original.reset();
+            row.status = RecordsetRow::Status::Unchanged;
+        }
+        kept.push_back(std::move(row));
+    }
+    d->rows = std::move(kept);
+    for (auto gone = d->deleted.rbegin(); gone != d->deleted.rend(); ++gone) {
+        RecordsetRow &row = gone->row;
+        if (row.original) {
+            row.values = std::move(*row.original);
+            row.original.reset();
+        }
+        row.status = RecordsetRow::Status::Unchanged;
+        const int at = std::clamp(gone->formerIndex, 0, d->rowCount());
+        d->rows.insert(d->rows.begin() + at, std::move(row));
+    }
+    d->deleted.clear();
+    d->resetAll();
+    for (Recordset *cursor : d->cursors)
+        cursor->tellReset();
+}
+
+bool Recordset::setCurrentRow(int row)
+{
+    if (!d || row < 0 || row >= d->rowCount())
+        return false;
+    if (d->editMode != EditMode::None && d->editRow != d->rows[row].bookmark) {
+        const Bookmark target = d->rows[row].bookmark;
+        if (!update())
+            return false;
+        row = d->indexOf(target);
+        if (row < 0)
+            return false;
+    }
+    moveTo(row);
+    return true;
+}
+
+Value Recordset::valueAt(int row, int column) const
+{
+    if (!d || row < 0 || row >= d->rowCount() || column < 0 || column >= fieldCount())
+        return Value();
+    return d->rows[row].values[column];
+}
+
+bool Recordset::setValueAt(int row, int column, const Value &value)
+{
+    if (!setCurrentRow(row))
+        return false;
+    return setValue(column, value);
+}
+
+bool Recordset::isNewRow(int row) const
+{
+    return d && row >= 0 && row < d->rowCount() && d->rows[row].status == RecordsetRow::Status::New;
+}
+
+bool Recordset::isModifiedRow(int row) const
+{
+    if (!d || row < 0 || row >= d->rowCount())
+        return false;
+    const RecordsetRow &r = d->rows[row];
+    return r.status == RecordsetRow::Status::Modified || (r.original && d->editRow == r.bookmark);
+}
+
+void Recordset::addObserver(RecordsetObserver *observer)
+{
+    m_observers.push_back(observer);
+}
+
+void Recordset::removeObserver(RecordsetObserver *observer)
+{
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+}
+
+}  // namespace tiz::db

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "platform/db/columninfo.h"
+#include "platform/db/field.h"
+#include "platform/db/value.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tiz::db {
+
+class Connection;
+class RecordsetObserver;
+struct RecordsetData;
+
+// How a rowset may change its rows: not at all; each row written by
+// update(); or all changes written together by updateBatch().
+enum class LockType { ReadOnly, Optimistic, BatchOptimistic };
+enum class EditMode { None, InProgress, Add };
+enum class SearchDirection { Forward, Backward };
+
+// A row's identity within a rowset and its clones; 0 is no row. Requery
+// gives every row a new one.
+using Bookmark = std::uint64_t;
+
+// A client-side rowset: every row of a query in memory with its values as
+// read. Changes go to one base table, named by setUpdateTarget(), by its key
+// column, as bound values; keys that the database generates come back into
+// the row. A row changed or deleted by someone else since it was read is
+// reported as a failure (errors() of the connection), never overwritten.
+//
+// Fields are found by index or by name (without regard to case). Setting a
+// field starts an edit of the current row; moving to another row ends it as
+// update() does.
+class Recordset
+{
+public:
+    Recordset();
+    ~Recordset();
+    Recordset(Recordset &&) noexcept;
+    Recordset &operator=(Recordset &&) noexcept;
+    Recordset(const Recordset &) = delete;
+    Recordset &operator=(const Recordset &) = delete;
+
+    // Runs the query with '?' marks for `values` and reads every row. False
+    // (and errors() on the connection) when the query fails; the rowset is
+    // then closed. The connection must outlive the rowset.
+    bool open(Connection &connection, const QString &sql, const QList<Value> &values = {},
+              LockType lock = LockType::ReadOnly);
+    void close();
+    bool isOpen() const;
+    Connection *connection() const;
+    LockType lockType() const;
+    QString sql() const;
+
+    void setUpdateTarget(const QString &table, const QString &keyColumn);
+    QString updateTable() const;
+    QString keyColumn() const;
+
+    // Navigation. An empty rowset is at BOF and EOF at once.
+    bool isBOF() const;
+    bool isEOF() const;
+    bool moveFirst();
+    bool moveLast();
+    bool moveNext();
+    bool movePrevious();
+    bool move(int rows);
+    int recordCount() const;
+    // 1 for the first row; PositionBOF / PositionEOF when off the rows.
+    static constexpr int PositionBOF = -2;
+    static constexpr int PositionEOF = -3;
+    int absolutePosition() const;
+    bool setAbsolutePosition(int position);
+    Bookmark bookmark() const;
+    bool setBookmark(Bookmark bookmark);
+    // Another cursor over the same rows (changes through either are seen by
+    // both), on its first row.
+    Recordset clone() const;
+    // From the current row (after `skip` rows) towards the end or the
+    // start: the first row meeting `criteria` becomes current. Not found:
+    // at EOF (forward) or BOF (backward). Invalid criteria: false, position
+    // unchanged, reason in errors().
+    bool find(const QString &criteria, int skip = 0,
+              SearchDirection direction = SearchDirection::Forward, Bookmark start = 0);
+    // Runs the query again; pending changes are dropped.
+    bool requery();
+
+    // Fields of the current row.
+    int fieldCount() const;
+    const ColumnInfo &column(int index) const;
+    int fieldIndex(const QString &name) const;  // -1 when none
+    Field field(int index);
+    Field field(const QString &name);
+    Field operator[](const QString &name) { return field(name); }
+    Value value(int index) const;
+    Value value(const QString &name) const;
+    Value originalValue(int index) const;
+    bool setValue(int index, const Value &value);
+    bool setValue(const QString &name, const Value &value);
+
+    // Editing.
+    EditMode editMode() const;
+    bool addNew();
+    // A new row before the row at `row` (0-based; recordCount() appends).
+    bool insertNew(int row);
+    bool update();
+    void cancelUpdate();
+    bool deleteCurrent();
+    bool updateBatch();
+    void cancelBatch();
+    bool hasPendingChanges() const;
+
+    // Rows by index (0-based), for grids.
+    int currentRow() const;  // -1 off the rows
+    bool setCurrentRow(int row);
+    Value valueAt(int row, int column) const;
+    bool setValueAt(int row, int column, const Value &value);
+    bool isNewRow(int row) const;
+    bool isModifiedRow(int row) const;
+
+    void addObserver(RecordsetObserver *observer);
+    void removeObserver(RecordsetObserver *observer);
+
+private:
+    friend class Field;
+    explicit Recordset(std::shared_ptr<RecordsetData> data);
+    void attach();
+    void detach();
+    bool readOnlyRefused();
+    bool beginEdit();
+    bool writeRowNow(int row);
+    void moveTo(int row);
+    bool fail(const QString &message);
+
+    void tellAboutToReset();
+    void tellReset();
+
+    std::shared_ptr<RecordsetData> d;
+    std::vector<RecordsetObserver *> m_observers;
+    int m_position = -1;      // row index; -1 BOF, rowCount EOF
+    bool m_onDeleted = false;  // the current row was just deleted
+    friend struct RecordsetData;
+};
+
+}  // namespace tiz::db

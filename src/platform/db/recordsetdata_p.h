@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/db/columninfo.h"
+#include "platform/db/recordset.h"
+#include "platform/db/recordsetrow_p.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <vector>
+
+namespace tiz::db {
+
+class Connection;
+class RecordsetObserver;
+
+// What a rowset and its clones share.
+struct RecordsetData
+{
+    Connection *connection = nullptr;
+    QString sql;
+    QList<Value> parameters;
+    LockType lock = LockType::ReadOnly;
+    QString updateTable;
+    QString keyColumn;
+
+    std::vector<ColumnInfo> columns;
+    QHash<QString, int> columnByName;  // folded label -> first column with it
+    std::vector<RecordsetRow> rows;
+    struct DeletedRow
+    {
+        RecordsetRow row;
+        int formerIndex;
+    };
+    std::vector<DeletedRow> deleted;  // waiting for updateBatch()
+    Bookmark nextBookmark = 1;
+
+    // The edit in progress (one per rowset and its clones).
+    EditMode editMode = EditMode::None;
+    Bookmark editRow = 0;
+    std::vector<Value> editBackup;
+    RecordsetRow::Status editStatusBefore = RecordsetRow::Status::Unchanged;
+    Bookmark rowBeforeAdd = 0;
+    QSet<int> appendedColumns;  // appendChunk() already replaced these
+
+    // Sequential getChunk() reading.
+    Bookmark chunkRow = 0;
+    int chunkColumn = -1;
+    qsizetype chunkOffset = 0;
+
+    std::vector<Recordset *> cursors;  // each with its own observers
+
+    int rowCount() const { return static_cast<int>(rows.size()); }
+    int indexOf(Bookmark bookmark) const;
+    void indexColumns();
+    bool load(QString *problem);
+
+    // Row insertion and removal keep every cursor on its row and tell the
+    // observers.
+    void insertRow(int index, RecordsetRow row, Recordset *mover);
+    RecordsetRow takeRow(int index);
+    void changed(int index);
+    void resetAll();
+    template<typename Call>
+    void tellObservers(Call call);
+};
+
+template<typename Call>
+void RecordsetData::tellObservers(Call call)
+{
+    for (Recordset *cursor : cursors)
+        for (RecordsetObserver *observer : cursor->m_observers)
+            call(observer);
+}
+
+}  // namespace tiz::db

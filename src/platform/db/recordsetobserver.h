@@ -1,0 +1,20 @@
+#pragma once
+
+namespace tiz::db {
+
+// Told about changes to the rows of a rowset (and of its clones), by row
+// index; the grid model follows the rowset through it.
+class RecordsetObserver
+{
+public:
+    virtual ~RecordsetObserver() = default;
+    virtual void rowAboutToBeInserted(int row) = 0;
+    virtual void rowInserted(int row) = 0;
+    virtual void rowAboutToBeRemoved(int row) = 0;
+    virtual void rowRemoved(int row) = 0;
+    virtual void rowChanged(int row) = 0;
+    virtual void aboutToReset() = 0;
+    virtual void reset() = 0;
+};
+
+}  // namespace tiz::db

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/db/value.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tiz::db {
+
+// One row of a rowset: its values, the values as read while it has unsent
+// changes, and what is pending for it.
+struct RecordsetRow
+{
+    enum class Status { Unchanged, Modified, New };
+
+    std::vector<Value> values;
+    std::unique_ptr<std::vector<Value>> original;  // as read; only while Modified
+    Status status = Status::Unchanged;
+    std::uint64_t bookmark = 0;
+
+    RecordsetRow() = default;
+    RecordsetRow(RecordsetRow &&) noexcept = default;
+    RecordsetRow &operator=(RecordsetRow &&) noexcept = default;
+
+    const std::vector<Value> &originalValues() const { return original ? *original : values; }
+    void keepOriginal()
+    {
+        if (!original && status == Status::Unchanged)
+            original = std::make_unique<std::vector<Value>>(values);
+    }
+};
+
+}  // namespace tiz::db

@@ -1,0 +1,191 @@
+#include "platform/db/rowwriter_p.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/dialect.h"
+
+#include <QSet>
+
+namespace tiz::db {
+
+RowWriter::RowWriter(Connection &connection, const QString &table, const QString &keyColumn,
+                     const std::vector<ColumnInfo> &columns)
+    : m_connection(connection), m_table(table), m_keyColumn(keyColumn), m_columns(columns)
+{
+}
+
+QString RowWriter::conflictMessage()
+{
+    return QStringLiteral("Row cannot be located for updating. Some values may have been "
+                          "changed since it was last read.");
+}
+
+bool RowWriter::conflict()
+{
+    m_connection.setError(ConflictNumber, conflictMessage());
+    return false;
+}
+
+bool RowWriter::prepare()
+{
+    if (m_table.isEmpty() || m_keyColumn.isEmpty()) {
+        m_connection.setError(0, QStringLiteral("The rowset has no table and key column to write to."));
+        return false;
+    }
+    if (!Dialect::isPlainIdentifier(m_table) || !Dialect::isPlainIdentifier(m_keyColumn)) {
+        m_connection.setError(0, QStringLiteral("Invalid table or column name: %1.%2")
+                                     .arg(m_table, m_keyColumn));
+        return false;
+    }
+    Statement probe = m_connection.prepare(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(m_table));
+    if (!probe.isValid() || !probe.exec())
+        return false;
+    QHash<QString, QString> tableColumns;  // folded -> spelling
+    for (int i = 0; i < probe.columnCount(); ++i)
+        tableColumns.insert(probe.column(i).name.toLower(), probe.column(i).name);
+
+    m_targets.assign(m_columns.size(), QString());
+    QSet<QString> taken;
+    m_keyIndex = -1;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        const ColumnInfo &info = m_columns[i];
+        // A column of another table of a join, or a computed one, is not written.
+        if (!info.baseTable.isEmpty() && info.baseTable.compare(m_table, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString source = info.baseColumn.isEmpty() ? info.name : info.baseColumn;
+        const QString folded = source.toLower();
+        if (!tableColumns.contains(folded) || taken.contains(folded))
+            continue;
+        taken.insert(folded);
+        m_targets[i] = tableColumns.value(folded);
+        if (folded == m_keyColumn.toLower())
+            m_keyIndex = static_cast<int>(i);
+    }
+    if (m_keyIndex < 0) {
+        m_connection.setError(0, QStringLiteral("The key column %1 of %2 is not among the rowset's columns.")
+                                     .arg(m_keyColumn, m_table));
+        return false;
+    }
+    return true;
+}
+
+QString RowWriter::sameValueTest(int column, const Value &original) const
+{
+    const QString &name = m_targets[column];
+    const bool server = m_connection.engine() == Engine::Postgres;
+    const QString same = server ? QStringLiteral("IS NOT DISTINCT FROM") : QStringLiteral("IS");
+    // Money is written rounded; compare the stored value the same way.
+    if (original.kind() == Value::Kind::Double) {
+        if (server)
+            return QStringLiteral("round(CAST(%1 AS numeric), 4) IS NOT DISTINCT FROM round(CAST(? AS numeric), 4)")
+                .arg(name);
+        return QStringLiteral("round(%1, 4) IS round(?, 4)").arg(name);
+    }
+    // A date may be stored in another of its text forms in the file.
+    if (original.kind() == Value::Kind::DateTime && !server)
+        return QStringLiteral("julianday(%1) IS julianday(?)").arg(name);
+    return QStringLiteral("%1 %2 ?").arg(name, same);
+}
+
+bool RowWriter::insert(const RecordsetRow &row, std::vector<Value> *stored)
+{
+    QStringList names;
+    QStringList marks;
+    QList<Value> values;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_targets[i].isEmpty() || row.values[i].isEmpty())
+            continue;
+        // A key left Null is the database's to give.
+        if (static_cast<int>(i) == m_keyIndex && row.values[i].isNull())
+            continue;
+        names.append(m_targets[i]);
+        marks.append(QStringLiteral("?"));
+        values.append(row.values[i]);
+    }
+    const QString sql = names.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(m_table)
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING *")
+                                  .arg(m_table, names.join(QLatin1String(", ")),
+                                       marks.join(QLatin1String(", ")));
+    Statement *prepared = statementFor(sql);
+    if (!prepared || !prepared->exec(values))
+        return false;
+    Statement &statement = *prepared;
+    if (!statement.next())
+        return !statement.failed();
+    std::vector<Value> result = row.values;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_targets[i].isEmpty())
+            continue;
+        const int at = statement.columnIndex(m_targets[i]);
+        if (at >= 0)
+            result[i] = statement.value(at);
+    }
+    // A statement with RETURNING runs to its end only when its rows are read.
+    while (statement.next()) {
+    }
+    if (statement.failed())
+        return false;
+    if (stored)
+        *stored = std::move(result);
+    return true;
+}
+
+Statement *RowWriter::statementFor(const QString &sql)
+{
+    auto found = m_statements.find(sql);
+    if (found != m_statements.end())
+        return &found->second;
+    Statement statement = m_connection.prepare(sql);
+    if (!statement.isValid())
+        return nullptr;
+    return &m_statements.emplace(sql, std::move(statement)).first->second;
+}
+
+bool RowWriter::update(const RecordsetRow &row)
+{
+    const std::vector<Value> &original = row.originalValues();
+    QStringList assignments;
+    QStringList tests;
+    QList<Value> newValues;
+    QList<Value> testValues;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_targets[i].isEmpty())
+            continue;
+        const Value &now = row.values[i];
+        const Value &before = original[i];
+        if (now.kind() == before.kind() && now == before)
+            continue;
+        assignments.append(QStringLiteral("%1 = ?").arg(m_targets[i]));
+        newValues.append(now.isEmpty() ? Value::null() : now);
+        tests.append(sameValueTest(static_cast<int>(i), before));
+        testValues.append(before);
+    }
+    if (assignments.isEmpty())
+        return true;
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
+                            .arg(m_table, assignments.join(QLatin1String(", ")),
+                                 m_targets[m_keyIndex],
+                                 tests.isEmpty() ? QString()
+                                                 : QStringLiteral(" AND ") + tests.join(QLatin1String(" AND ")));
+    QList<Value> values = newValues;
+    values.append(original[m_keyIndex]);
+    values.append(testValues);
+    if (!m_connection.execute(sql, values))
+        return false;
+    if (m_connection.rowsAffected() != 1)
+        return conflict();
+    return true;
+}
+
+bool RowWriter::remove(const RecordsetRow &row)
+{
+    const std::vector<Value> &original = row.originalValues();
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_targets[m_keyIndex]);
+    if (!m_connection.execute(sql, {original[m_keyIndex]}))
+        return false;
+    if (m_connection.rowsAffected() != 1)
+        return conflict();
+    return true;
+}
+
+}  // namespace tiz::db

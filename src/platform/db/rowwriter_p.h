@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/db/columninfo.h"
+#include "platform/db/recordsetrow_p.h"
+#include "platform/db/statement.h"
+
+#include <QString>
+#include <unordered_map>
+#include <vector>
+
+namespace tiz::db {
+
+class Connection;
+
+// Writes rows of a rowset to one base table by its key column, with bound
+// values. Updates and deletes name the values as read, so a row that someone
+// else changed or deleted meanwhile is reported, not overwritten.
+class RowWriter
+{
+public:
+    RowWriter(Connection &connection, const QString &table, const QString &keyColumn,
+              const std::vector<ColumnInfo> &columns);
+
+    // Checks the names and learns the table's columns; false with the
+    // reason on the connection.
+    bool prepare();
+    // The row's values as the database now holds them (generated key and
+    // defaults included) go to *stored.
+    bool insert(const RecordsetRow &row, std::vector<Value> *stored);
+    bool update(const RecordsetRow &row);
+    bool remove(const RecordsetRow &row);
+
+    static QString conflictMessage();
+    static constexpr std::int64_t ConflictNumber = -2147217864;
+
+private:
+    QString sameValueTest(int column, const Value &original) const;
+    // Prepared once per text: a batch of new lines repeats the same insert.
+    Statement *statementFor(const QString &sql);
+    bool conflict();
+
+    Connection &m_connection;
+    QString m_table;
+    QString m_keyColumn;
+    const std::vector<ColumnInfo> &m_columns;
+    std::vector<QString> m_targets;  // per column: the table column it writes, or empty
+    int m_keyIndex = -1;
+    std::unordered_map<QString, Statement> m_statements;
+};
+
+}  // namespace tiz::db

@@ -1,0 +1,133 @@
+#include "platform/db/sqlitedriver_p.h"
+
+#include "platform/db/sqlitestatement_p.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace tiz::db {
+
+SqliteDriver::~SqliteDriver()
+{
+    close();
+}
+
+bool SqliteDriver::open(const ConnectionParameters &parameters)
+{
+    close();
+    clearErrors();
+    int flags = SQLITE_OPEN_READWRITE;
+    if (parameters.createIfMissing)
+        flags |= SQLITE_OPEN_CREATE;
+    else if (!QFileInfo::exists(parameters.filePath)) {
+        setError(SQLITE_CANTOPEN,
+                 QStringLiteral("Could not find file '%1'.").arg(parameters.filePath));
+        return false;
+    }
+    sqlite3 *handle = nullptr;
+    const int rc = sqlite3_open_v2(parameters.filePath.toUtf8().constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        setError(rc, handle ? QString::fromUtf8(sqlite3_errmsg(handle))
+                            : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_close_v2(handle);
+        return false;
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    // Other connections (an import, another program) may hold the file briefly.
+    sqlite3_busy_timeout(handle, 10000);
+    m_handle = handle;
+    // A file that is not a database only shows when something is read.
+    if (!executeScript(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        close();  // keeps the error list
+        return false;
+    }
+    return true;
+}
+
+void SqliteDriver::close()
+{
+    if (m_handle) {
+        // The _v2 form lets statements still held elsewhere finish safely.
+        sqlite3_close_v2(m_handle);
+        m_handle = nullptr;
+    }
+}
+
+void SqliteDriver::takeError()
+{
+    if (!m_handle) {
+        setError(SQLITE_MISUSE, QStringLiteral("The connection is closed."));
+        return;
+    }
+    setError(sqlite3_extended_errcode(m_handle), QString::fromUtf8(sqlite3_errmsg(m_handle)));
+}
+
+std::unique_ptr<DriverStatement> SqliteDriver::prepare(const QString &sql, bool reusable)
+{
+    if (!m_handle) {
+        takeError();
+        return nullptr;
+    }
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v3(m_handle, text.constData(), static_cast<int>(text.size()),
+                                      reusable ? SQLITE_PREPARE_PERSISTENT : 0, &statement, &tail);
+    if (rc != SQLITE_OK) {
+        takeError();
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    if (!statement) {
+        setError(SQLITE_MISUSE, QStringLiteral("The statement text is empty."));
+        return nullptr;
+    }
+    for (const char *rest = tail; rest && *rest; ++rest) {
+        if (!QChar::isSpace(static_cast<unsigned char>(*rest)) && *rest != ';') {
+            sqlite3_finalize(statement);
+            setError(SQLITE_MISUSE, QStringLiteral("Only one statement can be prepared at a time."));
+            return nullptr;
+        }
+    }
+    return std::make_unique<SqliteStatement>(*this, statement);
+}
+
+bool SqliteDriver::executeScript(const QString &sql, std::int64_t *rowsAffected)
+{
+    if (!m_handle) {
+        takeError();
+        return false;
+    }
+    const QByteArray text = sql.toUtf8();
+    const char *next = text.constData();
+    const char *end = next + text.size();
+    std::int64_t changed = 0;
+    while (next < end) {
+        sqlite3_stmt *statement = nullptr;
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v2(m_handle, next, static_cast<int>(end - next), &statement, &tail)
+            != SQLITE_OK) {
+            takeError();
+            return false;
+        }
+        next = tail;
+        if (!statement)  // blanks or a comment
+            continue;
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        }
+        const bool writes = sqlite3_stmt_readonly(statement) == 0;
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_DONE) {
+            takeError();
+            return false;
+        }
+        if (writes)
+            changed = sqlite3_changes64(m_handle);
+    }
+    if (rowsAffected)
+        *rowsAffected = changed;
+    return true;
+}
+
+}  // namespace tiz::db

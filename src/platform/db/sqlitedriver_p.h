@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/db/driver_p.h"
+
+struct sqlite3;
+
+namespace tiz::db {
+
+// A database file through the SQLite C API.
+class SqliteDriver : public Driver
+{
+public:
+    ~SqliteDriver() override;
+
+    Engine engine() const override { return Engine::Sqlite; }
+    bool open(const ConnectionParameters &parameters) override;
+    void close() override;
+    bool isOpen() const override { return m_handle != nullptr; }
+    std::unique_ptr<DriverStatement> prepare(const QString &sql, bool reusable) override;
+    bool executeScript(const QString &sql, std::int64_t *rowsAffected = nullptr) override;
+
+    sqlite3 *handle() const { return m_handle; }
+    void takeError();  // the handle's current error into the error list
+
+private:
+    sqlite3 *m_handle = nullptr;
+};
+
+}  // namespace tiz::db

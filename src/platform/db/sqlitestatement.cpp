@@ -1,0 +1,246 @@
+#include "platform/db/sqlitestatement_p.h"
+
+#include "platform/db/columncatalogue.h"
+#include "platform/db/sqlitedriver_p.h"
+#include "platform/db/valuebinding_p.h"
+
+#include <sqlite3.h>
+
+namespace tiz::db {
+
+namespace {
+
+// Type code, kind and size from a declared column type such as
+// "VARCHAR(50)", "DATETIME", "BOOLEAN" or "REAL".
+void describeDeclaredType(const QString &declared, ColumnInfo &info)
+{
+    const QString type = declared.toUpper();
+    const qsizetype open = type.indexOf(QLatin1Char('('));
+    if (open > 0) {
+        const qsizetype close = type.indexOf(QLatin1Char(')'), open);
+        const QString inside = type.mid(open + 1, close - open - 1).section(QLatin1Char(','), 0, 0);
+        info.definedSize = inside.trimmed().toInt();
+    }
+    if (type.contains(QLatin1String("BOOL")) || type == QLatin1String("BIT")
+        || type.contains(QLatin1String("YESNO"))) {
+        info.type = DataType::Boolean;
+        info.kind = Value::Kind::Bool;
+        info.definedSize = 2;
+    } else if (type.contains(QLatin1String("DATE")) || type.contains(QLatin1String("TIME"))) {
+        info.type = DataType::Date;
+        info.kind = Value::Kind::DateTime;
+        info.definedSize = 8;
+    } else if (type.contains(QLatin1String("INT"))) {
+        info.type = type.contains(QLatin1String("BIG")) ? DataType::BigInt
+                    : type.contains(QLatin1String("SMALL")) ? DataType::SmallInt
+                                                            : DataType::Integer;
+        info.kind = Value::Kind::Integer;
+        info.definedSize = info.type == DataType::BigInt ? 8 : info.type == DataType::SmallInt ? 2 : 4;
+    } else if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("TEXT"))
+               || type.contains(QLatin1String("CLOB"))) {
+        info.type = info.definedSize > 0 ? DataType::VarWChar : DataType::LongVarWChar;
+        info.kind = Value::Kind::Text;
+    } else if (type.contains(QLatin1String("BLOB")) || type.contains(QLatin1String("BINARY"))) {
+        info.type = DataType::LongVarBinary;
+        info.kind = Value::Kind::Bytes;
+        info.definedSize = 0;
+    } else if (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA"))
+               || type.contains(QLatin1String("DOUB")) || type.contains(QLatin1String("MONEY"))) {
+        info.type = DataType::Double;
+        info.kind = Value::Kind::Double;
+        info.definedSize = 8;
+    } else if (type.contains(QLatin1String("NUMERIC")) || type.contains(QLatin1String("DECIMAL"))) {
+        info.type = DataType::Numeric;
+        info.kind = Value::Kind::Double;
+        info.definedSize = 19;
+    } else {
+        // No declared type (an expression): the values decide.
+        info.type = DataType::VarWChar;
+        info.kind = Value::Kind::Empty;
+        info.definedSize = 0;
+    }
+}
+
+}  // namespace
+
+SqliteStatement::SqliteStatement(SqliteDriver &driver, sqlite3_stmt *statement)
+    : m_driver(driver), m_statement(statement)
+{
+    describeColumns();
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+void SqliteStatement::describeColumns()
+{
+    const int count = sqlite3_column_count(m_statement);
+    m_columns.resize(count);
+    for (int i = 0; i < count; ++i) {
+        ColumnInfo &info = m_columns[i];
+        info.name = QString::fromUtf8(sqlite3_column_name(m_statement, i));
+        if (const char *table = sqlite3_column_table_name(m_statement, i))
+            info.baseTable = QString::fromUtf8(table);
+        if (const char *origin = sqlite3_column_origin_name(m_statement, i))
+            info.baseColumn = QString::fromUtf8(origin);
+        const char *declared = sqlite3_column_decltype(m_statement, i);
+        describeDeclaredType(declared ? QString::fromUtf8(declared) : QString(), info);
+        if (info.kind == Value::Kind::Text && info.definedSize == 0 && !info.baseTable.isEmpty()) {
+            info.definedSize = ColumnCatalogue::textSize(info.baseTable, info.baseColumn);
+            if (info.definedSize > 0)
+                info.type = DataType::VarWChar;
+        }
+        if (ColumnCatalogue::isBoolean(info.name) && info.kind == Value::Kind::Integer) {
+            info.type = DataType::Boolean;
+            info.kind = Value::Kind::Bool;
+        }
+    }
+}
+
+int SqliteStatement::parameterCount() const
+{
+    return sqlite3_bind_parameter_count(m_statement);
+}
+
+void SqliteStatement::bind(int index, const Value &value)
+{
+    const int position = index + 1;
+    switch (value.kind()) {
+    case Value::Kind::Empty:
+    case Value::Kind::Null:
+        sqlite3_bind_null(m_statement, position);
+        break;
+    case Value::Kind::Text: {
+        const QByteArray text = value.toText().toUtf8();
+        sqlite3_bind_text(m_statement, position, text.constData(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
+        break;
+    }
+    case Value::Kind::Integer:
+        sqlite3_bind_int64(m_statement, position, value.toInteger());
+        break;
+    case Value::Kind::Double:
+        sqlite3_bind_double(m_statement, position, ValueBinding::roundedDouble(value.toDouble()));
+        break;
+    case Value::Kind::DateTime: {
+        const QByteArray text = ValueBinding::dateTimeText(value.toDateTime()).toUtf8();
+        if (text.isEmpty())
+            sqlite3_bind_null(m_statement, position);
+        else
+            sqlite3_bind_text(m_statement, position, text.constData(),
+                              static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case Value::Kind::Bool:
+        sqlite3_bind_int(m_statement, position, value.toBool() ? 1 : 0);
+        break;
+    case Value::Kind::Bytes: {
+        const QByteArray bytes = value.toBytes();
+        sqlite3_bind_blob64(m_statement, position, bytes.constData(),
+                            static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+void SqliteStatement::clearBindings()
+{
+    sqlite3_clear_bindings(m_statement);
+}
+
+bool SqliteStatement::step()
+{
+    const int rc = sqlite3_step(m_statement);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE) {
+        m_failed = true;
+        m_driver.takeError();
+    }
+    return false;
+}
+
+bool SqliteStatement::exec()
+{
+    sqlite3_reset(m_statement);
+    m_failed = false;
+    m_onRow = false;
+    m_rowsAffected = 0;
+    if (!m_driver.isOpen()) {
+        m_failed = true;
+        m_driver.takeError();
+        return false;
+    }
+    m_rowPending = step();
+    if (m_failed) {
+        sqlite3_reset(m_statement);
+        return false;
+    }
+    if (!m_rowPending && sqlite3_stmt_readonly(m_statement) == 0)
+        m_rowsAffected = sqlite3_changes64(m_driver.handle());
+    return true;
+}
+
+bool SqliteStatement::next()
+{
+    if (m_rowPending) {
+        m_rowPending = false;
+        m_onRow = true;
+        return true;
+    }
+    if (!m_onRow)
+        return false;
+    m_onRow = step();
+    return m_onRow;
+}
+
+Value SqliteStatement::value(int index) const
+{
+    const ColumnInfo &info = m_columns[index];
+    switch (sqlite3_column_type(m_statement, index)) {
+    case SQLITE_NULL:
+        return Value::null();
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 number = sqlite3_column_int64(m_statement, index);
+        if (info.kind == Value::Kind::Bool)
+            return Value(number != 0);
+        if (info.kind == Value::Kind::Double)
+            return Value(static_cast<double>(number));
+        return Value(static_cast<long long>(number));
+    }
+    case SQLITE_FLOAT: {
+        const double number = sqlite3_column_double(m_statement, index);
+        if (info.kind == Value::Kind::Bool)
+            return Value(number != 0);
+        return Value(number);
+    }
+    case SQLITE_TEXT: {
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, index));
+        const int length = sqlite3_column_bytes(m_statement, index);
+        if (info.kind == Value::Kind::DateTime) {
+            const QDateTime when = ValueBinding::parseDateTime(text, length);
+            if (when.isValid())
+                return Value(when);
+        }
+        return Value(QString::fromUtf8(text, length));
+    }
+    case SQLITE_BLOB: {
+        const void *data = sqlite3_column_blob(m_statement, index);
+        const int length = sqlite3_column_bytes(m_statement, index);
+        return Value(QByteArray(static_cast<const char *>(data), length));
+    }
+    }
+    return Value::null();
+}
+
+void SqliteStatement::readRow(std::vector<Value> &row) const
+{
+    const int count = columnCount();
+    row.resize(count);
+    for (int i = 0; i < count; ++i)
+        row[i] = value(i);
+}
+
+}  // namespace tiz::db

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/db/driverstatement_p.h"
+
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace tiz::db {
+
+class SqliteDriver;
+
+class SqliteStatement : public DriverStatement
+{
+public:
+    SqliteStatement(SqliteDriver &driver, sqlite3_stmt *statement);
+    ~SqliteStatement() override;
+
+    int parameterCount() const override;
+    void bind(int index, const Value &value) override;
+    void clearBindings() override;
+    bool exec() override;
+    bool next() override;
+    bool failed() const override { return m_failed; }
+    int columnCount() const override { return static_cast<int>(m_columns.size()); }
+    const ColumnInfo &column(int index) const override { return m_columns[index]; }
+    Value value(int index) const override;
+    void readRow(std::vector<Value> &row) const override;
+    std::int64_t rowsAffected() const override { return m_rowsAffected; }
+
+private:
+    void describeColumns();
+    bool step();
+
+    SqliteDriver &m_driver;
+    sqlite3_stmt *m_statement;
+    std::vector<ColumnInfo> m_columns;
+    bool m_rowPending = false;  // exec() already stepped onto the first row
+    bool m_onRow = false;
+    bool m_failed = false;
+    std::int64_t m_rowsAffected = 0;
+};
+
+}  // namespace tiz::db

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/db/columninfo.h"
+#include "platform/db/value.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tiz::db {
+
+class Driver;
+class DriverStatement;
+
+// A prepared statement with '?' marks for bound values (numbered from 0),
+// run as often as needed. After exec() a query is positioned before its first
+// row: `while (statement.next()) statement.value(0)`. Failures go to the
+// error list of the connection that prepared it.
+class Statement
+{
+public:
+    Statement();
+    Statement(std::shared_ptr<Driver> driver, std::unique_ptr<DriverStatement> statement);
+    Statement(Statement &&) noexcept;
+    Statement &operator=(Statement &&) noexcept;
+    ~Statement();
+
+    bool isValid() const { return m_statement != nullptr; }
+    int parameterCount() const;
+    Statement &bind(int index, const Value &value);
+    Statement &bindAll(const QList<Value> &values);
+    void clearBindings();
+
+    bool exec();
+    bool exec(const QList<Value> &values);
+    bool next();
+    bool failed() const;
+
+    int columnCount() const;
+    const ColumnInfo &column(int index) const;
+    // The column with this label (case-insensitive); -1 when there is none.
+    int columnIndex(const QString &name) const;
+    Value value(int index) const;
+    Value value(const QString &name) const;
+    void readRow(std::vector<Value> &row) const;
+    std::int64_t rowsAffected() const;
+
+private:
+    std::shared_ptr<Driver> m_driver;  // keeps the engine handle alive
+    std::unique_ptr<DriverStatement> m_statement;
+};
+
+}  // namespace tiz::db

@@ -1,0 +1,146 @@
+#include "platform/db/connection.h"
+#include "platform/db/dialect.h"
+#include "platform/db/transaction.h"
+#include "support/testdatabase.h"
+#include "support/testenv.h"
+
+#include <gtest/gtest.h>
+
+using namespace tiz;
+using namespace tiz::db;
+
+namespace {
+
+class ConnectionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(database.isReady());
+        const QString text = connection().dialect().engine() == Engine::Postgres ? QStringLiteral("citext")
+                                                                                 : QStringLiteral("TEXT COLLATE NOCASE");
+        ASSERT_TRUE(connection().execute(
+            QStringLiteral("CREATE TABLE Sample (SampleKey %1, Name %2, Amount double precision, "
+                           "Made %3, Flag integer NOT NULL DEFAULT 0, Picture %4)")
+                .arg(connection().dialect().autoKeyType(), text,
+                     connection().engine() == Engine::Postgres ? QStringLiteral("timestamp") : QStringLiteral("DATETIME"),
+                     connection().engine() == Engine::Postgres ? QStringLiteral("bytea") : QStringLiteral("BLOB"))));
+    }
+    Connection &connection() { return database.connection(); }
+    test::TestDatabase database;
+};
+
+TEST_F(ConnectionTest, OpensFromTheConnectionStringTheProgramBuilds)
+{
+    Connection second;
+    ASSERT_TRUE(second.open(database.connectionString())) << second.errors().value(0).description.toStdString();
+    EXPECT_TRUE(second.isOpen());
+    EXPECT_EQ(second.engine(), connection().engine());
+    EXPECT_EQ(second.connectionString(), database.connectionString());
+    EXPECT_TRUE(second.hasTable(QStringLiteral("sample")));
+}
+
+TEST_F(ConnectionTest, FailedOpenLeavesNoConnectionAndTheEnginesMessage)
+{
+    Connection broken;
+    ConnectionParameters parameters = database.parameters();
+    if (connection().engine() == Engine::Postgres)
+        parameters.password = QStringLiteral("wrong");
+    else
+        parameters.filePath = database.folder() + QStringLiteral("/missing.db");
+    EXPECT_FALSE(broken.open(parameters));
+    EXPECT_FALSE(broken.isOpen());
+    ASSERT_EQ(broken.errors().size(), 1);
+    EXPECT_FALSE(broken.errors().first().description.isEmpty());
+    EXPECT_FALSE(broken.execute(QStringLiteral("SELECT 1")));
+}
+
+TEST_F(ConnectionTest, FailedStatementFillsTheErrorList)
+{
+    EXPECT_FALSE(connection().execute(QStringLiteral("SELECT * FROM NoSuchTable")));
+    ASSERT_EQ(connection().errors().size(), 1);
+    EXPECT_TRUE(connection().errors().first().description.contains(QLatin1String("nosuchtable"), Qt::CaseInsensitive));
+    connection().clearErrors();
+    EXPECT_TRUE(connection().errors().isEmpty());
+}
+
+TEST_F(ConnectionTest, BoundValuesRoundTripEveryKind)
+{
+    const QDateTime when(QDate(2024, 2, 29), QTime(13, 45, 10));
+    const QByteArray bytes("\x00\x01\xff'x", 5);
+    ASSERT_TRUE(connection().execute(
+        QStringLiteral("INSERT INTO Sample (Name, Amount, Made, Flag, Picture) VALUES (?, ?, ?, ?, ?)"),
+        {Value("O'Brien; DROP TABLE Sample; --"), Value(12.345678), Value(when), Value(true), Value(bytes)}));
+    ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO Sample (Name, Amount) VALUES (?, ?)"),
+                                     {Value(""), Value::null()}));
+    EXPECT_EQ(connection().rowsAffected(), 1);
+
+    Statement read = connection().prepare(
+        QStringLiteral("SELECT SampleKey, Name, Amount, Made, Flag, Picture FROM Sample ORDER BY SampleKey"));
+    ASSERT_TRUE(read.exec());
+    ASSERT_TRUE(read.next());
+    EXPECT_EQ(read.value(1), Value("O'Brien; DROP TABLE Sample; --"));
+    EXPECT_EQ(read.value(2), Value(12.3457));  // money keeps four decimals
+    EXPECT_EQ(read.value(QStringLiteral("made")).toDateTime(), when);
+    EXPECT_EQ(read.value(4).toInteger(), 1);
+    EXPECT_EQ(read.value(5), Value(bytes));
+    ASSERT_TRUE(read.next());
+    EXPECT_EQ(read.value(1), Value(""));  // the empty text stays text
+    EXPECT_TRUE(read.value(2).isNull());
+    EXPECT_TRUE(read.value(3).isNull());
+    EXPECT_EQ(read.value(4).toInteger(), 0);  // default of a yes/no column
+    EXPECT_FALSE(read.next());
+}
+
+TEST_F(ConnectionTest, TextComparesWithoutRegardToCase)
+{
+    ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO Sample (Name) VALUES ('Widget')")));
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT count(*) FROM Sample WHERE Name = ?"), {Value("WIDGET")}).toInteger(), 1);
+}
+
+TEST_F(ConnectionTest, TransactionRollsBackUnlessCommitted)
+{
+    {
+        Transaction transaction(connection());
+        ASSERT_TRUE(transaction.isActive());
+        ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO Sample (Name) VALUES ('gone')")));
+    }
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT count(*) FROM Sample")).toInteger(), 0);
+    {
+        Transaction outer(connection());
+        ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO Sample (Name) VALUES ('kept')")));
+        {
+            Transaction inner(connection());
+            ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO Sample (Name) VALUES ('inner')")));
+        }
+        EXPECT_TRUE(outer.commit());
+    }
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT count(*) FROM Sample")).toInteger(), 1);
+    EXPECT_EQ(connection().transactionDepth(), 0);
+}
+
+TEST_F(ConnectionTest, ListsTablesAndViews)
+{
+    ASSERT_TRUE(connection().execute(QStringLiteral("CREATE VIEW SampleNames AS SELECT Name FROM Sample")));
+    const QStringList tables = connection().tableNames();
+    EXPECT_TRUE(tables.contains(QStringLiteral("sample"), Qt::CaseInsensitive));
+    EXPECT_FALSE(tables.contains(QStringLiteral("samplenames"), Qt::CaseInsensitive));
+    EXPECT_TRUE(connection().viewNames().contains(QStringLiteral("samplenames"), Qt::CaseInsensitive));
+}
+
+TEST_F(ConnectionTest, ScriptRunsSeveralStatements)
+{
+    EXPECT_TRUE(connection().execute(
+        QStringLiteral("INSERT INTO Sample (Name) VALUES ('a'); INSERT INTO Sample (Name) VALUES ('b;c');")));
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT count(*) FROM Sample")).toInteger(), 2);
+}
+
+TEST_F(ConnectionTest, SecondConnectionIsIndependent)
+{
+    auto other = database.openAnother();
+    ASSERT_TRUE(other->isOpen());
+    ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO Sample (Name) VALUES ('seen')")));
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT Name FROM Sample")).toText(), QStringLiteral("seen"));
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+#include "platform/db/connection.h"
+#include "platform/db/dialect.h"
+#include "platform/db/recordset.h"
+#include "platform/db/rowwriter_p.h"
+#include "support/testdatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace tiz;
+using namespace tiz::db;
+
+namespace {
+
+class RecordsetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(database.isReady());
+        const bool server = connection().engine() == Engine::Postgres;
+        ASSERT_TRUE(connection().execute(
+            QStringLiteral("CREATE TABLE Item (ItemKey %1, ItemCode %2, Price double precision, "
+                           "Sold %3, Active integer NOT NULL DEFAULT 0, Photo %4)")
+                .arg(connection().dialect().autoKeyType(),
+                     server ? QStringLiteral("varchar(20)") : QStringLiteral("VARCHAR(20) COLLATE NOCASE"),
+                     server ? QStringLiteral("date") : QStringLiteral("DATE"),
+                     server ? QStringLiteral("bytea") : QStringLiteral("BLOB"))));
+        for (const char *code : {"A-1", "B-2", "C-3"})
+            ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO Item (ItemCode, Price) VALUES (?, 1.5)"),
+                                             {Value(code)}));
+    }
+
+    bool openItems(Recordset &items, LockType lock = LockType::BatchOptimistic)
+    {
+        if (!items.open(connection(), QStringLiteral("SELECT * FROM Item ORDER BY ItemKey"), {}, lock))
+            return false;
+        items.setUpdateTarget(QStringLiteral("Item"), QStringLiteral("ItemKey"));
+        return true;
+    }
+    QString firstError() { return connection().errors().value(0).description; }
+    std::int64_t count() { return connection().scalar(QStringLiteral("SELECT count(*) FROM Item")).toInteger(); }
+    Connection &connection() { return database.connection(); }
+    test::TestDatabase database;
+};
+
+TEST_F(RecordsetTest, NavigatesAndReadsFieldsByNameWithoutRegardToCase)
+{
+    Recordset items;
+    ASSERT_TRUE(openItems(items, LockType::ReadOnly));
+    EXPECT_EQ(items.recordCount(), 3);
+    EXPECT_FALSE(items.isBOF());
+    EXPECT_EQ(items.value(QStringLiteral("itemcode")).toText(), QStringLiteral("A-1"));
+    EXPECT_EQ(items.field(QStringLiteral("ITEMCODE")).definedSize(), 20);
+    EXPECT_EQ(items.absolutePosition(), 1);
+    items.moveLast();
+    EXPECT_EQ(items.value(1).toText(), QStringLiteral("C-3"));
+    EXPECT_FALSE(items.moveNext());
+    EXPECT_TRUE(items.isEOF());
+    EXPECT_TRUE(items.value(1).isEmpty());  // no current row
+    items.moveFirst();
+    EXPECT_FALSE(items.movePrevious());
+    EXPECT_TRUE(items.isBOF());
+    EXPECT_FALSE(items.setValue(1, Value("x")));  // read-only
+}
+
+TEST_F(RecordsetTest, EmptyResultIsAtBothEnds)
+{
+    Recordset none;
+    ASSERT_TRUE(none.open(connection(), QStringLiteral("SELECT * FROM Item WHERE ItemKey < 0")));
+    EXPECT_TRUE(none.isBOF());
+    EXPECT_TRUE(none.isEOF());
+    EXPECT_EQ(none.recordCount(), 0);
+    EXPECT_EQ(none.fieldCount(), 6);
+}
+
+TEST_F(RecordsetTest, AddNewUpdateReturnsTheGeneratedKeyAndDefaults)
+{
+    Recordset items;
+    ASSERT_TRUE(openItems(items, LockType::Optimistic));
+    ASSERT_TRUE(items.addNew());
+    items[QStringLiteral("ItemCode")] = Value("D-4");
+    ASSERT_TRUE(items.update()) << firstError().toStdString();
+    EXPECT_GT(items.value(QStringLiteral("ItemKey")).toInteger(), 3);
+    EXPECT_EQ(items.value(QStringLiteral("Active")).toInteger(), 0);
+    EXPECT_EQ(count(), 4);
+}
+
+TEST_F(RecordsetTest, BatchWritesInsertsChangesAndDeletesTogether)
+{
+    Recordset items;
+    ASSERT_TRUE(openItems(items));
+    items.setValue(QStringLiteral("ItemCode"), Value("A-1 changed"));
+    items.moveNext();
+    ASSERT_TRUE(items.deleteCurrent());
+    items.addNew();
+    items.setValue(QStringLiteral("ItemCode"), Value("new"));
+    items.setValue(QStringLiteral("Sold"), Value(QDate(2023, 12, 31)));
+    ASSERT_TRUE(items.updateBatch()) << firstError().toStdString();
+    EXPECT_FALSE(items.hasPendingChanges());
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT ItemCode FROM Item WHERE ItemKey = 1")).toText(),
+              QStringLiteral("A-1 changed"));
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT count(*) FROM Item WHERE ItemKey = 2")).toInteger(), 0);
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT Sold FROM Item WHERE ItemCode = 'new'")).toDateTime().date(),
+              QDate(2023, 12, 31));
+}
+
+TEST_F(RecordsetTest, BatchIsRolledBackWholeWhenOneStatementFails)
+{
+    ASSERT_TRUE(connection().execute(QStringLiteral("CREATE UNIQUE INDEX ItemCodeUnique ON Item (ItemCode)")));
+    Recordset items;
+    ASSERT_TRUE(openItems(items));
+    items.setValue(QStringLiteral("Price"), Value(9.0));
+    items.moveNext();
+    ASSERT_TRUE(items.deleteCurrent());
+    items.addNew();
+    items.setValue(QStringLiteral("ItemCode"), Value("C-3"));  // already used
+    EXPECT_FALSE(items.updateBatch());
+    EXPECT_FALSE(connection().errors().isEmpty());
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT Price FROM Item WHERE ItemKey = 1")).toDouble(), 1.5);
+    EXPECT_TRUE(items.hasPendingChanges());  // nothing lost: fix and send again
+    items.setValue(QStringLiteral("ItemCode"), Value("E-5"));
+    EXPECT_TRUE(items.updateBatch()) << firstError().toStdString();
+    EXPECT_EQ(count(), 3);
+}
+
+TEST_F(RecordsetTest, RowChangedByAnotherConnectionIsReportedNotOverwritten)
+{
+    Recordset items;
+    ASSERT_TRUE(openItems(items, LockType::Optimistic));
+    auto other = database.openAnother();
+    ASSERT_TRUE(other->execute(QStringLiteral("UPDATE Item SET ItemCode = 'theirs' WHERE ItemKey = 1")));
+    items.setValue(QStringLiteral("ItemCode"), Value("mine"));
+    EXPECT_FALSE(items.update());
+    ASSERT_FALSE(connection().errors().isEmpty());
+    EXPECT_EQ(connection().errors().first().number, RowWriter::ConflictNumber);
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT ItemCode FROM Item WHERE ItemKey = 1")).toText(),
+              QStringLiteral("theirs"));
+    items.cancelUpdate();
+    EXPECT_EQ(items.value(QStringLiteral("ItemCode")).toText(), QStringLiteral("A-1"));
+}
+
+TEST_F(RecordsetTest, FindAndBookmarkAfterRequery)
+{
+    Recordset items;
+    ASSERT_TRUE(openItems(items));
+    ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO Item (ItemCode) VALUES ('O''Neil')")));
+    ASSERT_TRUE(items.requery());
+    EXPECT_EQ(items.recordCount(), 4);
+    ASSERT_TRUE(items.find(QStringLiteral("ItemCode = 'o''neil'")));
+    const Bookmark mark = items.bookmark();
+    items.moveFirst();
+    ASSERT_TRUE(items.find(QStringLiteral("ItemCode LIKE 'b*'")));
+    EXPECT_EQ(items.value(QStringLiteral("ItemCode")).toText(), QStringLiteral("B-2"));
+    ASSERT_TRUE(items.setBookmark(mark));
+    EXPECT_EQ(items.value(QStringLiteral("ItemCode")).toText(), QStringLiteral("O'Neil"));
+    EXPECT_FALSE(items.find(QStringLiteral("ItemKey = 99")));
+    EXPECT_TRUE(items.isEOF());
+    EXPECT_TRUE(items.find(QStringLiteral("ItemKey >= 2"), 0, SearchDirection::Backward, mark));
+    EXPECT_EQ(items.absolutePosition(), 4);
+    EXPECT_FALSE(items.find(QStringLiteral("nonsense")));
+}
+
+TEST_F(RecordsetTest, DeleteThenMoveNextVisitsEveryRow)
+{
+    Recordset items;
+    ASSERT_TRUE(openItems(items));
+    int deleted = 0;
+    while (!items.isEOF()) {
+        ASSERT_TRUE(items.deleteCurrent());
+        ++deleted;
+        items.moveNext();
+    }
+    EXPECT_EQ(deleted, 3);
+    ASSERT_TRUE(items.updateBatch()) << firstError().toStdString();
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(RecordsetTest, CloneSharesRowsAndCancelBatchRestoresThem)
+{
+    Recordset items;
+    ASSERT_TRUE(openItems(items));
+    Recordset copy = items.clone();
+    items.moveLast();
+    items.setValue(QStringLiteral("ItemCode"), Value("changed"));
+    items.update();
+    copy.moveLast();
+    EXPECT_EQ(copy.value(QStringLiteral("ItemCode")).toText(), QStringLiteral("changed"));
+    items.insertNew(0);
+    EXPECT_EQ(copy.absolutePosition(), 4);  // still on its row
+    items.cancelBatch();
+    EXPECT_EQ(items.recordCount(), 3);
+    copy.moveLast();
+    EXPECT_EQ(copy.value(QStringLiteral("ItemCode")).toText(), QStringLiteral("C-3"));
+}
+
+TEST_F(RecordsetTest, BinaryDataInChunks)
+{
+    Recordset items;
+    ASSERT_TRUE(openItems(items, LockType::Optimistic));
+    QByteArray picture(70000, '\0');
+    for (int i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<char>(i * 7);
+    Field photo = items.field(QStringLiteral("Photo"));
+    ASSERT_TRUE(photo.appendChunk(picture.left(1000)));
+    ASSERT_TRUE(photo.appendChunk(picture.mid(1000)));
+    ASSERT_TRUE(items.update()) << firstError().toStdString();
+    ASSERT_TRUE(items.requery());
+    Field again = items.field(QStringLiteral("Photo"));
+    EXPECT_EQ(again.actualSize(), picture.size());
+    const QByteArray first = again.getChunk(50000);
+    const QByteArray second = again.getChunk(50000);
+    EXPECT_EQ(first + second, picture);
+    EXPECT_EQ(again.type(), DataType::LongVarBinary);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/db/connection.h"
+#include "platform/db/connectionparameters.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace tiz::test {
+
+// A fresh, empty database on the engine of this test run: a new SQLite file
+// in a temporary folder, or a new database (unique name, with the citext
+// extension) on the private PostgreSQL server. Dropped at the end.
+class TestDatabase
+{
+public:
+    TestDatabase();
+    ~TestDatabase();
+    TestDatabase(const TestDatabase &) = delete;
+    TestDatabase &operator=(const TestDatabase &) = delete;
+
+    bool isReady() const { return m_ready; }
+    db::Connection &connection() { return m_connection; }
+    const db::ConnectionParameters &parameters() const { return m_parameters; }
+    // The connection string the program would build for this database.
+    QString connectionString() const;
+    // A second, independent connection to the same database.
+    std::unique_ptr<db::Connection> openAnother() const;
+    // The server's maintenance database (PostgreSQL runs only).
+    db::ConnectionParameters maintenanceParameters() const;
+    // Where a test may put files of its own.
+    QString folder() const { return m_folder.path(); }
+
+private:
+    QTemporaryDir m_folder;
+    db::ConnectionParameters m_parameters;
+    db::Connection m_connection;
+    QString m_createdDatabase;  // to drop (server)
+    bool m_ready = false;
+};
+
+}  // namespace tiz::test
