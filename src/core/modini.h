@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Reading and writing the settings files (Pradmoor.ini, InventGr.ini,
+// InvReport.ini) in the application folder.
+namespace modINI {
+
+// The stored value (at most 199 characters, one pair of enclosing quotes
+// stripped), or the default when the file, the section or the key is
+// missing; the empty text when the file cannot be read.
+QString GetProfileValue(const QString &filePath, const QString &section, const QString &key,
+                        const QString &defaultValue);
+// True when the value was written; the file and the section are created when
+// missing.
+bool PutProfileValue(const QString &filePath, const QString &section, const QString &key,
+                     const QString &value);
+
+// The full path of the main settings file, Pradmoor.ini.
+QString MainSettingsPath();
+
+}  // namespace modINI

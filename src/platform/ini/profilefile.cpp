@@ -1,0 +1,216 @@
+#include "platform/ini/profilefile.h"
+
+#include "platform/text/legacytext.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <optional>
+
+namespace tiz::ini {
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// Only blanks and tabs: other white space (U+0085, U+00A0) can be part of a
+// value, e.g. of an enciphered password.
+QString trimBlanks(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString stripEnclosingQuotes(const QString &text)
+{
+    if (text.size() >= 2) {
+        const QChar first = text.front();
+        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && text.back() == first)
+            return text.mid(1, text.size() - 2);
+    }
+    return text;
+}
+
+QString cutToMaximum(const QString &text)
+{
+    if (text.size() <= ProfileFile::MaxValueLength)
+        return text;
+    qsizetype length = ProfileFile::MaxValueLength;
+    if (text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The section name of a "[name]" line; nullopt for any other line.
+std::optional<QString> sectionName(const QString &line)
+{
+    const QString trimmed = trimBlanks(line);
+    if (!trimmed.startsWith(QLatin1Char('[')))
+        return std::nullopt;
+    qsizetype close = trimmed.indexOf(QLatin1Char(']'));
+    if (close < 0)
+        close = trimmed.size();
+    return trimBlanks(trimmed.mid(1, close - 1));
+}
+
+// The key of a "key=value" line; nullopt for any other line.
+std::optional<QString> keyName(const QString &line)
+{
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return std::nullopt;
+    return trimBlanks(line.left(equals));
+}
+
+struct Lines
+{
+    QStringList lines;
+    bool crlf = false;
+};
+
+Lines splitLines(const QString &text)
+{
+    Lines result;
+    result.crlf = text.contains(QLatin1String("\r\n"));
+    result.lines = text.split(QLatin1Char('\n'));
+    for (QString &line : result.lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    if (!result.lines.isEmpty() && result.lines.last().isEmpty())
+        result.lines.removeLast();
+    return result;
+}
+
+enum class ReadOutcome { Read, Missing, Failed };
+
+ReadOutcome readLines(const QString &path, Lines &lines)
+{
+    QFileInfo info(path);
+    if (!info.exists())
+        return ReadOutcome::Missing;
+    QFile file(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly))
+        return ReadOutcome::Failed;
+    lines = splitLines(decodeUtf8OrLatin1(file.readAll()));
+    return file.error() == QFileDevice::NoError ? ReadOutcome::Read : ReadOutcome::Failed;
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+}  // namespace
+
+ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
+
+QString ProfileFile::value(const QString &section, const QString &key,
+                           const QString &defaultValue) const
+{
+    Lines content;
+    switch (readLines(m_path, content)) {
+    case ReadOutcome::Missing:
+        return cutToMaximum(defaultValue);
+    case ReadOutcome::Failed:
+        return {};
+    case ReadOutcome::Read:
+        break;
+    }
+    const QString wantedSection = trimBlanks(section);
+    const QString wantedKey = trimBlanks(key);
+    bool inSection = false;
+    for (const QString &line : std::as_const(content.lines)) {
+        if (const auto name = sectionName(line)) {
+            // Only the first section of a name counts.
+            if (inSection)
+                break;
+            inSection = sameName(*name, wantedSection);
+            continue;
+        }
+        if (!inSection)
+            continue;
+        const auto name = keyName(line);
+        if (name && sameName(*name, wantedKey)) {
+            const QString stored = trimBlanks(line.mid(line.indexOf(QLatin1Char('=')) + 1));
+            return cutToMaximum(stripEnclosingQuotes(stored));
+        }
+    }
+    return cutToMaximum(defaultValue);
+}
+
+bool ProfileFile::setValue(const QString &section, const QString &key, const QString &value)
+{
+    const QString sectionText = trimBlanks(section);
+    const QString keyText = trimBlanks(key);
+    if (sectionText.isEmpty() || keyText.isEmpty() || hasLineBreak(sectionText)
+        || hasLineBreak(keyText) || hasLineBreak(value) || keyText.contains(QLatin1Char('='))
+        || keyText.startsWith(QLatin1Char('[')) || sectionText.contains(QLatin1Char(']')))
+        return false;
+
+    Lines content;
+    if (readLines(m_path, content) == ReadOutcome::Failed)
+        return false;
+
+    const QString newLine = keyText + QLatin1Char('=') + value;
+    qsizetype sectionStart = -1;
+    qsizetype insertAt = -1;
+    bool replaced = false;
+    for (qsizetype i = 0; i < content.lines.size(); ++i) {
+        const QString &line = content.lines.at(i);
+        if (const auto name = sectionName(line)) {
+            if (sectionStart >= 0)
+                break;
+            if (sameName(*name, sectionText)) {
+                sectionStart = i;
+                insertAt = i + 1;
+            }
+            continue;
+        }
+        if (sectionStart < 0)
+            continue;
+        if (!trimBlanks(line).isEmpty())
+            insertAt = i + 1;
+        const auto name = keyName(line);
+        if (name && sameName(*name, keyText)) {
+            content.lines[i] = newLine;
+            replaced = true;
+            break;
+        }
+    }
+    if (!replaced) {
+        if (sectionStart < 0) {
+            content.lines.append(QLatin1Char('[') + sectionText + QLatin1Char(']'));
+            content.lines.append(newLine);
+        } else {
+            content.lines.insert(insertAt, newLine);
+        }
+    }
+
+    const QString separator = content.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QSaveFile file(m_path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // Before any byte is written: the file may hold a server password.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write((content.lines.join(separator) + separator).toUtf8());
+    if (!file.commit())
+        return false;
+    return QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+}  // namespace tiz::ini

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace tiz::ini {
+
+// A settings file of sections and "key=value" lines with the semantics the
+// program relies on: sections and keys found without regard to letter case,
+// surrounding blanks dropped, one pair of enclosing quotes (single or double)
+// stripped, values read back at most 199 characters long, defaults for what
+// is missing. Every call goes to the file: nothing is cached, so a value
+// written anywhere is seen by the next read. Files are written as UTF-8,
+// readable and writable by their owner only.
+class ProfileFile
+{
+public:
+    static constexpr int MaxValueLength = 199;
+
+    explicit ProfileFile(QString path);
+
+    const QString &path() const { return m_path; }
+
+    // The stored value, or the default when the file, the section or the key
+    // is missing; the empty text when the file exists but cannot be read.
+    QString value(const QString &section, const QString &key, const QString &defaultValue) const;
+
+    // Writes the value, creating the file and the section when missing. False
+    // when the file cannot be written or a name or the value would break the
+    // file's line structure (a line break, "=" in a key, "]" in a section).
+    bool setValue(const QString &section, const QString &key, const QString &value);
+
+private:
+    QString m_path;
+};
+
+}  // namespace tiz::ini

@@ -1,0 +1,29 @@
+#include "shell/startup.h"
+
+#include "core/edition.h"
+#include "core/globals.h"
+#include "core/mainfontsettings.h"
+#include "platform/ui/dialogs.h"
+#include "shell/frmmain.h"
+
+#include <QCoreApplication>
+
+namespace Module1 {
+
+frmMain *gMainForm = nullptr;
+
+frmMain *Main()
+{
+    LoadMainFont();
+    gMainForm = new frmMain;
+    gMainForm->setAttribute(Qt::WA_DeleteOnClose);
+    gIsAdmin = true;
+    gAppTitle = kApplicationTitle;
+    tiz::ui::setApplicationTitle(gAppTitle);
+    gNoQuickBooks = IsNoQuickBooksEdition(QCoreApplication::applicationName());
+    gMainForm->load();
+    gMainForm->show();
+    return gMainForm;
+}
+
+}  // namespace Module1
