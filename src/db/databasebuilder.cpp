@@ -1,0 +1,75 @@
+#include "db/databasebuilder.h"
+
+#include "db/ddlwriter.h"
+#include "db/defaultrows.h"
+#include "db/defaultrowwriter.h"
+#include "db/schema.h"
+#include "db/schemanames.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+
+namespace tiz::schema {
+
+DatabaseBuilder::DatabaseBuilder(tiz::db::Connection &connection)
+    : DatabaseBuilder(connection, ModuleSQL::viewTexts(connection.engine()))
+{
+}
+
+DatabaseBuilder::DatabaseBuilder(tiz::db::Connection &connection,
+                                 const QList<ModuleSQL::ViewText> &views)
+    : m_connection(connection), m_views(views)
+{
+    SchemaNames::registerAll();
+}
+
+bool DatabaseBuilder::createTables()
+{
+    return runAll(DdlWriter(m_connection.engine()).statements(Schema::instance()));
+}
+
+bool DatabaseBuilder::createViews()
+{
+    QStringList statements;
+    for (const ModuleSQL::ViewText &view : m_views)
+        statements << view.sql;
+    return runAll(statements);
+}
+
+bool DatabaseBuilder::addDefaultRows()
+{
+    DefaultRowWriter writer(m_connection);
+    if (writer.write(DefaultRows::lookups()))
+        return true;
+    m_lastError = writer.lastError();
+    return false;
+}
+
+bool DatabaseBuilder::build()
+{
+    return createTables() && createViews() && addDefaultRows();
+}
+
+bool DatabaseBuilder::runAll(const QStringList &statements)
+{
+    m_lastError.clear();
+    tiz::db::Transaction transaction(m_connection);
+    if (!transaction.isActive())
+        return fail(QString());
+    for (const QString &statement : statements)
+        if (!m_connection.execute(statement))
+            return fail(statement.section(QLatin1Char('\n'), 0, 0));
+    return transaction.commit() || fail(QString());
+}
+
+bool DatabaseBuilder::fail(const QString &what)
+{
+    QStringList messages;
+    for (const tiz::ProviderError &error : m_connection.errors())
+        messages << error.description;
+    m_lastError = messages.join(QLatin1Char('\n'));
+    if (!what.isEmpty())
+        m_lastError = what + QStringLiteral(": ") + m_lastError;
+    return false;
+}
+
+}  // namespace tiz::schema

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "db/viewtexts.h"
+
+#include <QList>
+#include <QString>
+
+namespace tiz::db {
+class Connection;
+}
+
+namespace tiz::schema {
+
+// Builds a company database on an open, empty connection from the schema
+// description: tables and indexes, then the views in creation order, then
+// the fixed rows. Each step runs in one transaction, so a failed step leaves
+// nothing of itself behind.
+class DatabaseBuilder
+{
+public:
+    explicit DatabaseBuilder(tiz::db::Connection &connection);
+    // Views other than the program's own (tests build databases without them).
+    DatabaseBuilder(tiz::db::Connection &connection, const QList<ModuleSQL::ViewText> &views);
+
+    bool createTables();
+    bool createViews();
+    bool addDefaultRows();
+    // All three steps.
+    bool build();
+
+    const QString &lastError() const { return m_lastError; }
+
+private:
+    bool runAll(const QStringList &statements);
+    bool fail(const QString &what);
+
+    tiz::db::Connection &m_connection;
+    QList<ModuleSQL::ViewText> m_views;
+    QString m_lastError;
+};
+
+}  // namespace tiz::schema

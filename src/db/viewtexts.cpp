@@ -1,0 +1,10 @@
+#include "db/viewtexts.h"
+
+namespace ModuleSQL {
+
+QList<ViewText> viewTexts(tiz::db::Engine)
+{
+    return {};
+}
+
+}  // namespace ModuleSQL
