@@ -159,7 +159,7 @@ bool fillGroups(tiz::db::Connection &connection, EntryBox box, const QString &ta
         return false;
     }
     QStringList groups;
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 GROUP BY %1").arg(column, table);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 GROUP BY %1 ORDER BY %1").arg(column, table);
     if (!forEachRow(connection, sql, {}, [&](tiz::db::Recordset &row) {
             const QString group = text(row.value(0));
             if (!group.trimmed().isEmpty())

@@ -84,7 +84,7 @@ TEST_F(FillersTest, LocationsTypesAndStatus)
     run("INSERT INTO Warehouse (PKey, FullName, Inactive) VALUES (2, 'Back', 0), (3, 'Old', 1)");
     QComboBox combo;
     ASSERT_TRUE(FillLocationCombo(db(), &combo, 0, true));
-    EXPECT_EQ(texts(combo), (QStringList{"<All locations>", "Back", "_Company"}));
+    EXPECT_EQ(texts(combo), (QStringList{"<All locations>", "_Company", "Back"}));
     ASSERT_TRUE(FillLocationCombo(db(), &combo, 1, false));
     EXPECT_EQ(texts(combo), (QStringList{"<Add new>", "______________________", "Back"}));
 

@@ -129,12 +129,12 @@ TEST_F(LookupsTest, FindOrAddTermsTrimsTheCallersText)
 {
     QString blank = "   ";
     EXPECT_EQ(GetOrAddTerms(db(), blank), 0);
-    run("INSERT INTO PaymentTerms (PaymentTerm, DayOfMonthDue) VALUES ('Net 30', 30)");
+    run("INSERT INTO PaymentTerms (PaymentTerm, DayOfMonthDue) VALUES ('Net 33 special', 30)");
     const int before = count("PaymentTerms");
-    QString typed = "  Net 30 ";
+    QString typed = "  Net 33 special ";
     const std::int32_t key = GetOrAddTerms(db(), typed);
-    EXPECT_EQ(typed, "Net 30");
-    EXPECT_EQ(key, std::int32_t(scalar("SELECT PKey FROM PaymentTerms WHERE PaymentTerm = 'Net 30'").toInteger()));
+    EXPECT_EQ(typed, "Net 33 special");
+    EXPECT_EQ(key, std::int32_t(scalar("SELECT PKey FROM PaymentTerms WHERE PaymentTerm = 'Net 33 special'").toInteger()));
     EXPECT_EQ(scalar("SELECT DayOfMonthDue FROM PaymentTerms WHERE PKey = ?", {key}).toInteger(), 30);
     EXPECT_EQ(count("PaymentTerms"), before);
     QString method = " Cheque ";
