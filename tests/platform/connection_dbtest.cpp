@@ -98,6 +98,23 @@ TEST_F(ConnectionTest, TextComparesWithoutRegardToCase)
     EXPECT_EQ(connection().scalar(QStringLiteral("SELECT count(*) FROM Sample WHERE Name = ?"), {Value("WIDGET")}).toInteger(), 1);
 }
 
+TEST_F(ConnectionTest, CaseIsIgnoredForEveryLetter)
+{
+    ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO Sample (Name) VALUES (?), (?)"),
+                                     {Value(QStringLiteral("Иванов и сын")), Value(QStringLiteral("Äpfel_1"))}));
+    const Dialect &dialect = connection().dialect();
+    const auto count = [&](const QString &where, const Value &value) {
+        return connection().scalar(QStringLiteral("SELECT count(*) FROM Sample WHERE ") + where, {value}).toInteger();
+    };
+    EXPECT_EQ(count(QStringLiteral("Name = ?"), Value(QStringLiteral("ИВАНОВ И СЫН"))), 1);
+    EXPECT_EQ(count(dialect.likeIgnoringCase(QStringLiteral("Name"), QStringLiteral("?")), Value(QStringLiteral("иван%"))), 1);
+    EXPECT_EQ(count(dialect.likeIgnoringCase(QStringLiteral("Name"), QStringLiteral("?")), Value(QStringLiteral("äPFEL__"))), 1);
+    EXPECT_EQ(count(dialect.likeIgnoringCase(QStringLiteral("Name"), QStringLiteral("?")), Value(QStringLiteral("%сын_"))), 0);
+    EXPECT_EQ(count(dialect.equalsIgnoringCase(QStringLiteral("Name"), QStringLiteral("?")), Value(QStringLiteral("äpfel_1"))), 1);
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT upper(?)"), {Value(QStringLiteral("ёж"))}).toText(), QStringLiteral("ЁЖ"));
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT Name FROM Sample ORDER BY Name LIMIT 1")).toText(), QStringLiteral("Äpfel_1"));
+}
+
 TEST_F(ConnectionTest, TransactionRollsBackUnlessCommitted)
 {
     {

@@ -1,7 +1,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
-#include "platform/db/rowwriter_p.h"
 #include "support/testdatabase.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +133,7 @@ TEST_F(RecordsetTest, RowChangedByAnotherConnectionIsReportedNotOverwritten)
     items.setValue(QStringLiteral("ItemCode"), Value("mine"));
     EXPECT_FALSE(items.update());
     ASSERT_FALSE(connection().errors().isEmpty());
-    EXPECT_EQ(connection().errors().first().number, RowWriter::ConflictNumber);
+    EXPECT_EQ(connection().errors().first().number, Recordset::WriteConflictError);
     EXPECT_EQ(connection().scalar(QStringLiteral("SELECT ItemCode FROM Item WHERE ItemKey = 1")).toText(),
               QStringLiteral("theirs"));
     items.cancelUpdate();

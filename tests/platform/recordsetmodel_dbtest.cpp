@@ -87,6 +87,25 @@ TEST_F(RecordsetModelTest, FollowsTheRowsetThroughRequeryAndDelete)
     EXPECT_EQ(model.rowCount(), 3);
 }
 
+TEST_F(RecordsetModelTest, FollowsARowsetMovedIntoItsRowsetAndOutlivesIt)
+{
+    Recordset other;
+    ASSERT_TRUE(other.open(database.connection(), QStringLiteral("SELECT Item FROM Line WHERE Item = 'B'")));
+    lines = std::move(other);
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.columnCount(), 1);
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), QStringLiteral("B"));
+    EXPECT_EQ(other.recordCount(), 0);
+    RecordsetModel longer;
+    auto shorter = std::make_unique<Recordset>();
+    ASSERT_TRUE(shorter->open(database.connection(), QStringLiteral("SELECT * FROM Line")));
+    longer.setRecordset(shorter.get());
+    EXPECT_EQ(longer.rowCount(), 2);
+    shorter.reset();  // the model forgets it and shows nothing
+    EXPECT_EQ(longer.recordset(), nullptr);
+    EXPECT_EQ(longer.rowCount(), 0);
+}
+
 TEST_F(RecordsetModelTest, ViewAppliesWidthsInTwipsAndHiddenColumns)
 {
     GridView view;

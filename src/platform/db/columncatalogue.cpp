@@ -25,7 +25,11 @@ void ColumnCatalogue::registerName(const QString &name)
 {
     Names &all = names();
     QWriteLocker locker(&all.lock);
-    all.byFolded.insert(name.toLower(), name);
+    // The first spelling registered stays (one name in two spellings in
+    // different tables reads back one way).
+    const QString folded = name.toLower();
+    if (!all.byFolded.contains(folded))
+        all.byFolded.insert(folded, name);
 }
 
 QString ColumnCatalogue::canonical(const QString &label)

@@ -10,6 +10,7 @@ namespace tiz::db {
 class ColumnCatalogue
 {
 public:
+    // The first spelling registered for a name is kept.
     static void registerName(const QString &name);
     // A column holding a yes/no flag as the integer 0 or 1: its values are
     // read as booleans on both engines.

@@ -97,13 +97,13 @@ Statement Connection::prepareOnce(const QString &sql)
     return Statement(d->driver, std::move(statement));
 }
 
-Statement Connection::prepare(const QString &sql)
+Statement Connection::prepare(const QString &sql, StatementUse use)
 {
     if (!d->driver) {
         setError(0, QStringLiteral("The connection is not open."));
         return {};
     }
-    auto statement = d->driver->prepare(sql, true);
+    auto statement = d->driver->prepare(sql, use == StatementUse::Repeated);
     if (!statement)
         return {};
     return Statement(d->driver, std::move(statement));

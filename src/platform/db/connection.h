@@ -53,8 +53,10 @@ public:
     // The first column of the first row; Empty when there is no row or the
     // statement failed (see errors()).
     Value scalar(const QString &sql, const QList<Value> &values = {});
-    // A statement to run many times; invalid after a failure.
-    Statement prepare(const QString &sql);
+    // A statement; invalid after a failure (the server reports errors in the
+    // text only when it runs). Once: it is not kept prepared on the server.
+    enum class StatementUse { Repeated, Once };
+    Statement prepare(const QString &sql, StatementUse use = StatementUse::Repeated);
 
     // Transactions nest: an inner one is a savepoint of the outer one.
     bool beginTransaction();

@@ -22,6 +22,9 @@ Recordset::Recordset(std::shared_ptr<RecordsetData> data) : d(std::move(data))
 Recordset::~Recordset()
 {
     detach();
+    const auto observers = m_observers;
+    for (RecordsetObserver *observer : observers)
+        observer->recordsetDestroyed();
 }
 
 Recordset::Recordset(Recordset &&other) noexcept
@@ -29,20 +32,25 @@ Recordset::Recordset(Recordset &&other) noexcept
     *this = std::move(other);
 }
 
+// Observers stay with the object they registered with: a grid bound to this
+// rowset shows the rows moved into it, and the moved-from one is closed.
 Recordset &Recordset::operator=(Recordset &&other) noexcept
 {
     if (this == &other)
         return *this;
+    tellAboutToReset();
+    other.tellAboutToReset();
     detach();
     other.detach();
     d = std::move(other.d);
-    m_observers = std::move(other.m_observers);
     m_position = other.m_position;
     m_onDeleted = other.m_onDeleted;
     other.d.reset();
-    other.m_observers.clear();
     other.m_position = -1;
+    other.m_onDeleted = false;
     attach();
+    other.tellReset();
+    tellReset();
     return *this;
 }
 
@@ -121,6 +129,7 @@ void Recordset::setUpdateTarget(const QString &table, const QString &keyColumn)
         return;
     d->updateTable = table;
     d->keyColumn = keyColumn;
+    d->writer.reset();
 }
 
 QString Recordset::updateTable() const { return d ? d->updateTable : QString(); }
@@ -217,8 +226,11 @@ int Recordset::absolutePosition() const
     const int row = currentRow();
     if (row >= 0)
         return row + 1;
-    return isBOF() && !(d && m_position >= d->rowCount() && !d->rows.empty()) ? PositionBOF
-                                                                             : PositionEOF;
+    if (!d || d->rows.empty() || m_position < 0)
+        return PositionBOF;
+    if (m_position >= d->rowCount())
+        return PositionEOF;
+    return PositionUnknown;  // on a row just deleted
 }
 
 bool Recordset::setAbsolutePosition(int position)
@@ -426,17 +438,17 @@ bool Recordset::insertNew(int row)
 
 bool Recordset::writeRowNow(int index)
 {
-    RowWriter writer(*d->connection, d->updateTable, d->keyColumn, d->columns);
-    if (!writer.prepare())
+    RowWriter *writer = d->rowWriter();
+    if (!writer)
         return false;
     RecordsetRow &row = d->rows[index];
     if (row.status == RecordsetRow::Status::New) {
         std::vector<Value> stored;
-        if (!writer.insert(row, &stored))
+        if (!writer->insert(row, &stored))
             return false;
         row.values = std::move(stored);
     } else if (row.original) {
-        if (!writer.update(row))
+        if (!writer->update(row))
             return false;
     }
     row.status = RecordsetRow::Status::Unchanged;
@@ -530,8 +542,8 @@ bool Recordset::deleteCurrent()
         return true;
     }
     if (d->lock == LockType::Optimistic) {
-        RowWriter writer(*d->connection, d->updateTable, d->keyColumn, d->columns);
-        if (!writer.prepare() || !writer.remove(row))
+        RowWriter *writer = d->rowWriter();
+        if (!writer || !writer->remove(row))
             return false;
         d->takeRow(index);
         return true;
@@ -561,26 +573,26 @@ bool Recordset::updateBatch()
         return false;
     if (!hasPendingChanges())
         return true;
-    RowWriter writer(*d->connection, d->updateTable, d->keyColumn, d->columns);
-    if (!writer.prepare())
+    RowWriter *writer = d->rowWriter();
+    if (!writer)
         return false;
     // All or nothing: the rowset changes only after the commit.
     Transaction transaction(*d->connection);
     if (!transaction.isActive())
         return false;
     for (const RecordsetData::DeletedRow &gone : d->deleted)
-        if (!writer.remove(gone.row))
+        if (!writer->remove(gone.row))
             return false;
     std::vector<std::pair<int, std::vector<Value>>> inserted;
     const int count = d->rowCount();
     for (int i = 0; i < count; ++i) {
         const RecordsetRow &row = d->rows[i];
         if (row.status == RecordsetRow::Status::Modified) {
-            if (!writer.update(row))
+            if (!writer->update(row))
                 return false;
         } else if (row.status == RecordsetRow::Status::New) {
             std::vector<Value> stored;
-            if (!writer.insert(row, &stored))
+            if (!writer->insert(row, &stored))
                 return false;
             inserted.emplace_back(i, std::move(stored));
         }

@@ -69,7 +69,9 @@ public:
     bool movePrevious();
     bool move(int rows);
     int recordCount() const;
-    // 1 for the first row; PositionBOF / PositionEOF when off the rows.
+    // 1 for the first row; PositionBOF / PositionEOF when off the rows,
+    // PositionUnknown on a row just deleted.
+    static constexpr int PositionUnknown = -1;
     static constexpr int PositionBOF = -2;
     static constexpr int PositionEOF = -3;
     int absolutePosition() const;
@@ -112,6 +114,9 @@ public:
     bool updateBatch();
     void cancelBatch();
     bool hasPendingChanges() const;
+    // The error number of a write refused because someone else changed or
+    // deleted the row since it was read.
+    static constexpr std::int64_t WriteConflictError = -2147217864;
 
     // Rows by index (0-based), for grids.
     int currentRow() const;  // -1 off the rows

@@ -2,9 +2,24 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordsetobserver.h"
+#include "platform/db/rowwriter_p.h"
 #include "platform/db/statement.h"
 
 namespace tiz::db {
+
+RecordsetData::RecordsetData() = default;
+RecordsetData::~RecordsetData() = default;
+
+RowWriter *RecordsetData::rowWriter()
+{
+    if (!writer) {
+        auto made = std::make_unique<RowWriter>(*connection, updateTable, keyColumn, columns);
+        if (!made->prepare())
+            return nullptr;
+        writer = std::move(made);
+    }
+    return writer.get();
+}
 
 int RecordsetData::indexOf(Bookmark bookmark) const
 {
@@ -26,13 +41,14 @@ void RecordsetData::indexColumns()
 
 bool RecordsetData::load(QString *problem)
 {
-    Statement statement = connection->prepare(sql);
+    Statement statement = connection->prepare(sql, Connection::StatementUse::Once);
     if (!statement.isValid() || !statement.exec(parameters)) {
         if (problem && !connection->errors().isEmpty())
             *problem = connection->errors().first().description;
         return false;
     }
     const int count = statement.columnCount();
+    writer.reset();  // it holds the columns of the last run
     columns.clear();
     columns.reserve(count);
     for (int i = 0; i < count; ++i)

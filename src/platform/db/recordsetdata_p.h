@@ -8,16 +8,21 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace tiz::db {
 
 class Connection;
 class RecordsetObserver;
+class RowWriter;
 
 // What a rowset and its clones share.
 struct RecordsetData
 {
+    RecordsetData();
+    ~RecordsetData();
+
     Connection *connection = nullptr;
     QString sql;
     QList<Value> parameters;
@@ -50,6 +55,11 @@ struct RecordsetData
     qsizetype chunkOffset = 0;
 
     std::vector<Recordset *> cursors;  // each with its own observers
+    std::unique_ptr<RowWriter> writer;  // made on the first write, kept with its statements
+
+    // The writer for the update target; null (reason on the connection) when
+    // the target cannot be written.
+    RowWriter *rowWriter();
 
     int rowCount() const { return static_cast<int>(rows.size()); }
     int indexOf(Bookmark bookmark) const;

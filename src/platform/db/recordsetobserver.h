@@ -15,6 +15,8 @@ public:
     virtual void rowChanged(int row) = 0;
     virtual void aboutToReset() = 0;
     virtual void reset() = 0;
+    // The rowset object itself goes away: forget it.
+    virtual void recordsetDestroyed() = 0;
 };
 
 }  // namespace tiz::db

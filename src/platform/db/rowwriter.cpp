@@ -36,7 +36,8 @@ bool RowWriter::prepare()
                                      .arg(m_table, m_keyColumn));
         return false;
     }
-    Statement probe = m_connection.prepare(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(m_table));
+    Statement probe = m_connection.prepare(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(m_table),
+                                           Connection::StatementUse::Once);
     if (!probe.isValid() || !probe.exec())
         return false;
     QHash<QString, QString> tableColumns;  // folded -> spelling

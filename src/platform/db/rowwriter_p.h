@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/columninfo.h"
+#include "platform/db/recordset.h"
 #include "platform/db/recordsetrow_p.h"
 #include "platform/db/statement.h"
 
@@ -31,7 +32,7 @@ public:
     bool remove(const RecordsetRow &row);
 
     static QString conflictMessage();
-    static constexpr std::int64_t ConflictNumber = -2147217864;
+    static constexpr std::int64_t ConflictNumber = Recordset::WriteConflictError;
 
 private:
     QString sameValueTest(int column, const Value &original) const;

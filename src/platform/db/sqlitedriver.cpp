@@ -1,6 +1,7 @@
 #include "platform/db/sqlitedriver_p.h"
 
 #include "platform/db/sqlitestatement_p.h"
+#include "platform/db/sqliteunicode_p.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -33,6 +34,7 @@ bool SqliteDriver::open(const ConnectionParameters &parameters)
         return false;
     }
     sqlite3_extended_result_codes(handle, 1);
+    SqliteUnicode::install(handle);
     // Other connections (an import, another program) may hold the file briefly.
     sqlite3_busy_timeout(handle, 10000);
     m_handle = handle;

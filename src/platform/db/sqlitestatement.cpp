@@ -80,7 +80,8 @@ void SqliteStatement::describeColumns()
     m_columns.resize(count);
     for (int i = 0; i < count; ++i) {
         ColumnInfo &info = m_columns[i];
-        info.name = QString::fromUtf8(sqlite3_column_name(m_statement, i));
+        // Labels typed in lower case get the schema's spelling, as on the server.
+        info.name = ColumnCatalogue::canonical(QString::fromUtf8(sqlite3_column_name(m_statement, i)));
         if (const char *table = sqlite3_column_table_name(m_statement, i))
             info.baseTable = QString::fromUtf8(table);
         if (const char *origin = sqlite3_column_origin_name(m_statement, i))

@@ -81,6 +81,7 @@ private:
     void rowChanged(int) override {}
     void aboutToReset() override {}
     void reset() override;
+    void recordsetDestroyed() override { m_recordset = nullptr; resolveColumns(); }
 
     db::Recordset *m_recordset = nullptr;
     std::vector<Binding> m_bindings;

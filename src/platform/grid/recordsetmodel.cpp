@@ -203,6 +203,14 @@ void RecordsetModel::aboutToReset()
     beginResetModel();
 }
 
+void RecordsetModel::recordsetDestroyed()
+{
+    beginResetModel();
+    m_recordset = nullptr;
+    m_columns.clear();
+    endResetModel();
+}
+
 void RecordsetModel::reset()
 {
     // The same query keeps its column settings; another shape starts afresh.

@@ -62,6 +62,7 @@ private:
     void rowChanged(int row) override;
     void aboutToReset() override;
     void reset() override;
+    void recordsetDestroyed() override;
     void fitColumnSettings();
     int recordRows() const;
 
