@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+namespace qb {
+
+// A failure of the request processor: its HRESULT (negative) and description.
+struct ProcessorError
+{
+    qint32 hresult = 0;
+    QString description;
+};
+
+// The HRESULTs the link tells apart.
+inline constexpr qint32 kErrorQuickBooksNotRunning = qint32(0x80040416u); // no company file open
+inline constexpr qint32 kErrorSingleUserMode
+    = qint32(0x80040422u); // file held by another application
+inline constexpr qint32 kErrorClassNotRegistered
+    = qint32(0x80040154u); // no request processor installed
+inline constexpr qint32 kErrorNoSession = qint32(0x80004003u); // called without a session
+inline constexpr qint32 kErrorInvalidArgument = qint32(0x80070057u);
+
+// std::nullopt when the call succeeded.
+using ProcessorStatus = std::optional<ProcessorError>;
+
+// A value, or the error that kept it from coming.
+template<typename T> struct ProcessorResult
+{
+    T value {};
+    std::optional<ProcessorError> error;
+
+    bool ok() const { return !error.has_value(); }
+};
+
+} // namespace qb

@@ -1,0 +1,235 @@
+#include "exchange/modquickbooks.h"
+#include "exchange/qbxmlenvelope.h"
+#include "platform/ui/dialogs.h"
+#include "qbpeer.h"
+#include "support/manualclock.h"
+#include "support/scriptedresponder.h"
+
+#include <QDomDocument>
+#include <gtest/gtest.h>
+
+using namespace tiz;
+using namespace modQuickBooks;
+
+namespace {
+
+class QbPeerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ReleaseQbCollections();
+        ASSERT_TRUE(OpenQbSession());
+    }
+    void TearDown() override { ReleaseQbCollections(); }
+
+    // Builds, sends and reads one query the way the imports do.
+    bool runQuery(QbQueryKind kind, QString from = {}, QString to = {})
+    {
+        const qb::ProcessorResult<QString> request = BuildQueryRequest(kind, from, to);
+        QString response;
+        return request.ok() && ProcessQbRequest(request.value, response)
+            && ParseResponse(response, kind);
+    }
+
+    // Sends one request made of a body through the session.
+    QString send(const qb::QbXmlEnvelope &envelope)
+    {
+        QString response;
+        EXPECT_TRUE(ProcessQbRequest(QbXmlProlog("2.0", envelope.body()), response));
+        return response;
+    }
+
+    test::QbPeer peer;
+    test::ScriptedResponder responder;
+};
+
+// The first response element of a response, with the document that holds it.
+struct Answer
+{
+    QDomDocument document;
+    QDomElement element;
+};
+
+Answer firstAnswer(const QString &response)
+{
+    Answer answer;
+    EXPECT_TRUE(answer.document.setContent(response));
+    answer.element
+        = answer.document.documentElement().firstChildElement("QBXMLMsgsRs").firstChildElement();
+    return answer;
+}
+
+} // namespace
+
+TEST_F(QbPeerTest, EveryQueryOfTheLinkReadsTheWholeCompany)
+{
+    struct Case
+    {
+        QbQueryKind kind;
+        std::function<int()> count;
+        int expected;
+    };
+    const QList<Case> cases {
+        { 0, [] { return QbCustomers->count(); }, 3 },
+        { 2, [] { return QbVendors->count(); }, 2 },
+        { 4, [] { return QbItems->count(); }, 13 },
+        { 4, [] { return QbItemGroupLines->count(); }, 5 },
+        { 8, [] { return QbInvoices->count(); }, 2 },
+        { 8, [] { return QbInvoiceLines->count(); }, 8 },
+        { 11, [] { return QbShipMethods->count(); }, 2 },
+        { 12, [] { return QbCustomerMessages->count(); }, 1 },
+        { 13, [] { return QbCustomerTypes->count(); }, 1 },
+        { 14, [] { return QbJobTypes->count(); }, 1 },
+        { 15, [] { return QbVendorTypes->count(); }, 1 },
+        { 16, [] { return QbTerms->count(); }, 3 },
+        { 17, [] { return QbPaymentMethods->count(); }, 2 },
+        { 18, [] { return QbSalesTaxCodes->count(); }, 2 },
+        { 20, [] { return QbBills->count(); }, 1 },
+        { 20, [] { return QbBillLines->count(); }, 4 },
+        { 22, [] { return QbPurchaseOrders->count(); }, 1 },
+        { 22, [] { return QbPurchaseOrderLines->count(); }, 4 },
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(runQuery(c.kind)) << c.kind;
+        EXPECT_EQ(c.count(), c.expected) << c.kind;
+    }
+    EXPECT_TRUE(responder.messages().isEmpty());
+    // Every item kind is there, and the company's texts arrive unescaped.
+    QStringList kinds;
+    for (const auto &item : *QbItems)
+        if (!kinds.contains((*item)[qb::Item::ItemType]))
+            kinds.append((*item)[qb::Item::ItemType]);
+    EXPECT_EQ(kinds.size(), 11);
+    ASSERT_TRUE(runQuery(0));
+    EXPECT_TRUE(QbCustomers->contains("Baker & Sons:Kitchen"));
+    // Every request the link wrote was well-formed qbXML with onError set:
+    // the peer refuses anything else with a parse error.
+    for (const test::PeerRequest &request : peer.requests()) {
+        QDomDocument document;
+        ASSERT_TRUE(document.setContent(request.text));
+        EXPECT_TRUE(
+            document.documentElement().firstChildElement("QBXMLMsgsRq").hasAttribute("onError"));
+        EXPECT_EQ(request.ticket, gQbTicket);
+    }
+}
+
+TEST_F(QbPeerTest, DateRangesAndLineItemsAreHonoured)
+{
+    test::ManualClock clock;
+    ASSERT_TRUE(runQuery(8, "2005-07-01"));
+    ASSERT_EQ(QbInvoices->count(), 1);
+    EXPECT_EQ((*QbInvoices->item(1))[qb::cInvoice::RefNumber], "1002");
+    ASSERT_TRUE(runQuery(20, "", "2005-03-31"));
+    EXPECT_EQ(QbBills->count(), 0); // nothing found is an empty result
+
+    qb::QbXmlEnvelope withoutLines("InvoiceQueryRq", "continueOnError");
+    const QString response = send(withoutLines);
+    EXPECT_TRUE(response.contains("<InvoiceRet>"));
+    EXPECT_FALSE(response.contains("InvoiceLineRet"));
+}
+
+TEST_F(QbPeerTest, AnEmptyCompanyAnswersStatusOne)
+{
+    peer.company().clear();
+    ASSERT_TRUE(runQuery(0));
+    EXPECT_EQ(QbCustomers->count(), 0);
+    EXPECT_TRUE(responder.messages().isEmpty());
+}
+
+TEST_F(QbPeerTest, ToldFailuresReachTheLink)
+{
+    // An error status.
+    peer.answerNextWithStatus(3200, "Error", "The provided edit sequence is out-of-date.");
+    responder.answerMessage(ui::vbOK);
+    EXPECT_FALSE(runQuery(16));
+    EXPECT_EQ(responder.lastPrompt(), "The provided edit sequence is out-of-date.");
+    EXPECT_EQ(responder.messages().last().title, "Error from QuickBooks");
+
+    // A malformed answer leaves what was read before.
+    ASSERT_TRUE(runQuery(2));
+    const auto vendors = QbVendors;
+    peer.answerNextMalformed();
+    responder.answerMessage(ui::vbOK);
+    EXPECT_FALSE(runQuery(2));
+    EXPECT_TRUE(responder.lastPrompt().startsWith("loadXML failed, reason: "));
+    EXPECT_EQ(QbVendors, vendors);
+    EXPECT_EQ(QbVendors->count(), 2);
+
+    // A processor error on the query itself (after its version query).
+    QString from;
+    QString to;
+    const qb::ProcessorResult<QString> request = BuildQueryRequest(11, from, to);
+    ASSERT_TRUE(request.ok());
+    peer.failNextCall(
+        test::PeerCall::Request, qint32(0x80040410u), "The request processor stopped.");
+    responder.answerMessage(ui::vbOK);
+    QString response = "before";
+    EXPECT_FALSE(ProcessQbRequest(request.value, response));
+    EXPECT_EQ(response, "before");
+    EXPECT_EQ(responder.lastPrompt(), "The request processor stopped.");
+}
+
+TEST_F(QbPeerTest, RefusesTextThatIsNotAQbXmlRequest)
+{
+    for (const QString &text : { QString("<QBXML><QBXMLMsgsRq>"),
+             QString("<QBXML><QBXMLMsgsRq><CustomerQueryRq/></QBXMLMsgsRq></QBXML>") }) {
+        responder.answerMessage(ui::vbOK);
+        QString response;
+        EXPECT_FALSE(ProcessQbRequest(text, response));
+        EXPECT_EQ(responder.lastPrompt(), test::QbPeer::parseError().description);
+    }
+}
+
+TEST_F(QbPeerTest, AddsGetIdsAndEditSequencesAndAreQueriedAfterwards)
+{
+    qb::QbXmlEnvelope customer("CustomerAddRq", "continueOnError");
+    QDomElement add = customer.appendElement(customer.request(), "CustomerAdd");
+    customer.appendText(add, "Name", "Dover & Co <North>");
+    customer.appendText(add, "Phone", "555-0199");
+    const Answer answered = firstAnswer(send(customer));
+    const QDomElement &answer = answered.element;
+    EXPECT_EQ(answer.tagName(), "CustomerAddRs");
+    EXPECT_EQ(answer.attribute("statusCode"), "0");
+    const QDomElement ret = answer.firstChildElement("CustomerRet");
+    EXPECT_EQ(ret.firstChildElement().tagName(), "ListID");
+    EXPECT_FALSE(ret.firstChildElement("ListID").text().isEmpty());
+    EXPECT_FALSE(ret.firstChildElement("EditSequence").text().isEmpty());
+    EXPECT_EQ(ret.firstChildElement("FullName").text(), "Dover & Co <North>");
+
+    ASSERT_TRUE(runQuery(0));
+    ASSERT_TRUE(QbCustomers->contains("Dover & Co <North>"));
+    EXPECT_EQ((*QbCustomers->item("Dover & Co <North>"))[qb::Customer::ListID],
+        ret.firstChildElement("ListID").text());
+
+    // The same name again is refused as QuickBooks does.
+    EXPECT_EQ(firstAnswer(send(customer)).element.attribute("statusCode"), "3100");
+    EXPECT_EQ(peer.company().records("CustomerRet").size(), 4);
+    EXPECT_FALSE(peer.company().find("CustomerRet", "Dover & Co <North>").isNull());
+
+    qb::QbXmlEnvelope invoice("InvoiceAddRq", "continueOnError");
+    QDomElement invoiceAdd = invoice.appendElement(invoice.request(), "InvoiceAdd");
+    QDomElement customerRef = invoice.appendElement(invoiceAdd, "CustomerRef");
+    invoice.appendText(customerRef, "FullName", "Acme Supply");
+    invoice.appendText(invoiceAdd, "TxnDate", "2005-08-01");
+    QDomElement line = invoice.appendElement(invoiceAdd, "InvoiceLineAdd");
+    invoice.appendText(line, "Desc", "Hammer");
+    invoice.appendText(line, "Amount", "15.00");
+    const Answer invoiceAnswer = firstAnswer(send(invoice));
+    const QDomElement added = invoiceAnswer.element.firstChildElement("InvoiceRet");
+    const QString txnId = added.firstChildElement("TxnID").text();
+    EXPECT_FALSE(txnId.isEmpty());
+    EXPECT_FALSE(added.firstChildElement("EditSequence").text().isEmpty());
+    EXPECT_FALSE(
+        added.firstChildElement("InvoiceLineRet").firstChildElement("TxnLineID").text().isEmpty());
+
+    ASSERT_TRUE(runQuery(8, "2005-08-01", "2005-08-31"));
+    ASSERT_EQ(QbInvoices->count(), 1);
+    EXPECT_EQ(QbInvoices->key(1), txnId);
+    ASSERT_EQ(QbInvoiceLines->count(), 1);
+    EXPECT_EQ((*QbInvoiceLines->item(1))[qb::InvoiceItem::InvoiceID], txnId);
+
+    // Every request was recorded with the ticket it came on.
+    EXPECT_GE(peer.dataRequests().size(), 5);
+    EXPECT_TRUE(peer.dataRequests().first().text.contains("CustomerAddRq"));
+}

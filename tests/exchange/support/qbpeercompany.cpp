@@ -1,0 +1,283 @@
+#include "qbpeercompany.h"
+
+#include "platform/ui/clock.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace tiz::test {
+
+namespace {
+
+    const QStringList kItemRets {
+        "ItemServiceRet",
+        "ItemNonInventoryRet",
+        "ItemOtherChargeRet",
+        "ItemInventoryRet",
+        "ItemInventoryAssemblyRet",
+        "ItemSubtotalRet",
+        "ItemDiscountRet",
+        "ItemPaymentRet",
+        "ItemSalesTaxRet",
+        "ItemSalesTaxGroupRet",
+        "ItemGroupRet",
+    };
+
+    const QSet<QString> kTransactions { "Invoice", "Bill", "PurchaseOrder", "SalesReceipt",
+        "SalesOrder", "Estimate", "CreditMemo", "ItemReceipt", "ReceivePayment", "Check" };
+
+    // The Ret elements a query subject answers with ("Item" answers all item kinds).
+    QStringList retElementsOf(const QString &subject)
+    {
+        if (subject == u"Item")
+            return kItemRets;
+        if (subject == u"Terms")
+            return { "StandardTermsRet", "DateDrivenTermsRet" };
+        return { subject + QStringLiteral("Ret") };
+    }
+
+    // The Ret elements whose names must stay unique together with this one.
+    QStringList nameFamilyOf(const QString &retElement)
+    {
+        if (kItemRets.contains(retElement))
+            return kItemRets;
+        if (retElement.endsWith(QStringLiteral("TermsRet")))
+            return retElementsOf(QStringLiteral("Terms"));
+        return { retElement };
+    }
+
+    QString childText(const QDomElement &element, const QString &name)
+    {
+        return element.firstChildElement(name).text();
+    }
+
+    void appendText(
+        QDomDocument &document, QDomElement &parent, const QString &name, const QString &text)
+    {
+        QDomElement element = document.createElement(name);
+        element.appendChild(document.createTextNode(text));
+        parent.appendChild(element);
+    }
+
+    QString now()
+    {
+        return ui::clock().now().toString(Qt::ISODate);
+    }
+
+} // namespace
+
+QDomElement qbStatusElement(QDomDocument &document, const QString &name, int code,
+    const QString &severity, const QString &message)
+{
+    QDomElement element = document.createElement(name);
+    element.setAttribute(QStringLiteral("statusCode"), QString::number(code));
+    element.setAttribute(QStringLiteral("statusSeverity"), severity);
+    element.setAttribute(QStringLiteral("statusMessage"), message);
+    return element;
+}
+
+QbPeerCompany::QbPeerCompany()
+{
+    m_root = m_store.createElement(QStringLiteral("Company"));
+    m_store.appendChild(m_root);
+    QDomDocument starter;
+    starter.setContent(
+        QStringLiteral("<Records>") + starterRecords() + QStringLiteral("</Records>"));
+    for (QDomElement record = starter.documentElement().firstChildElement(); !record.isNull();
+         record = record.nextSiblingElement())
+        m_root.appendChild(m_store.importNode(record, true));
+}
+
+QList<QDomElement> QbPeerCompany::records(const QString &retElement) const
+{
+    return recordsOf({ retElement });
+}
+
+QList<QDomElement> QbPeerCompany::recordsOf(const QStringList &retElements) const
+{
+    QList<QDomElement> found;
+    for (QDomElement record = m_root.firstChildElement(); !record.isNull();
+         record = record.nextSiblingElement())
+        if (retElements.contains(record.tagName()))
+            found.append(record);
+    return found;
+}
+
+QDomElement QbPeerCompany::find(const QString &retElement, const QString &key) const
+{
+    for (const QDomElement &record : records(retElement))
+        for (const char *name : { "ListID", "TxnID", "FullName", "Name" })
+            if (childText(record, QLatin1String(name)) == key)
+                return record;
+    return {};
+}
+
+bool QbPeerCompany::addRecord(const QString &retXml)
+{
+    QDomDocument document;
+    if (!document.setContent(retXml))
+        return false;
+    m_root.appendChild(m_store.importNode(document.documentElement(), true));
+    return true;
+}
+
+void QbPeerCompany::clear()
+{
+    while (!m_root.firstChild().isNull())
+        m_root.removeChild(m_root.firstChild());
+}
+
+QDomElement QbPeerCompany::answer(const QDomElement &request, QDomDocument &response)
+{
+    const QString name = request.tagName();
+    const QString base = name.endsWith(QStringLiteral("Rq")) ? name.chopped(2) : name;
+    if (base.endsWith(QStringLiteral("Query")))
+        return answerQuery(request, base.chopped(5), response);
+    if (base.endsWith(QStringLiteral("Add")))
+        return answerAdd(request, base.chopped(3), response);
+    return qbStatusElement(response, base + QStringLiteral("Rs"), -1, QStringLiteral("Error"),
+        QStringLiteral("The test peer does not answer %1.").arg(name));
+}
+
+QDomElement QbPeerCompany::answerQuery(
+    const QDomElement &request, const QString &subject, QDomDocument &response)
+{
+    // Filters: any of the given ids or names, a date range, lines on request.
+    QHash<QString, QStringList> wanted;
+    for (const char *filter : { "ListID", "TxnID", "FullName", "RefNumber" })
+        for (QDomElement value = request.firstChildElement(QLatin1String(filter)); !value.isNull();
+             value = value.nextSiblingElement(QLatin1String(filter)))
+            wanted[QLatin1String(filter)].append(value.text());
+    const QDomElement range = request.firstChildElement(QStringLiteral("TxnDateRangeFilter"));
+    const QString from = childText(range, QStringLiteral("FromTxnDate"));
+    const QString to = childText(range, QStringLiteral("ToTxnDate"));
+    const QString lines = childText(request, QStringLiteral("IncludeLineItems"));
+    const bool includeLines = lines == u"true" || lines == u"1";
+
+    QList<QDomElement> matches;
+    for (const QDomElement &record : recordsOf(retElementsOf(subject))) {
+        bool match = true;
+        for (auto filter = wanted.cbegin(); filter != wanted.cend(); ++filter)
+            match = match && filter.value().contains(childText(record, filter.key()));
+        const QString date = childText(record, QStringLiteral("TxnDate"));
+        if (!from.isEmpty() && date < from)
+            match = false;
+        if (!to.isEmpty() && date > to)
+            match = false;
+        if (match)
+            matches.append(record);
+    }
+
+    const QString rsName = subject + QStringLiteral("QueryRs");
+    if (matches.isEmpty())
+        return qbStatusElement(response, rsName, 1, QStringLiteral("Info"),
+            QStringLiteral("A query request did not find a matching object in QuickBooks"));
+    QDomElement rs
+        = qbStatusElement(response, rsName, 0, QStringLiteral("Info"), QStringLiteral("Status OK"));
+    for (const QDomElement &record : matches) {
+        QDomElement copy = response.importNode(record, true).toElement();
+        if (kTransactions.contains(subject) && !includeLines) {
+            QList<QDomElement> lineElements;
+            for (QDomElement child = copy.firstChildElement(); !child.isNull();
+                 child = child.nextSiblingElement())
+                if (child.tagName().endsWith(QStringLiteral("LineRet"))
+                    || child.tagName().endsWith(QStringLiteral("LineGroupRet")))
+                    lineElements.append(child);
+            for (QDomElement &line : lineElements)
+                copy.removeChild(line);
+        }
+        rs.appendChild(copy);
+    }
+    return rs;
+}
+
+QDomElement QbPeerCompany::answerAdd(
+    const QDomElement &request, const QString &subject, QDomDocument &response)
+{
+    const QString rsName = subject + QStringLiteral("AddRs");
+    const QDomElement add = request.firstChildElement(subject + QStringLiteral("Add"));
+    if (add.isNull())
+        return qbStatusElement(response, rsName, -1, QStringLiteral("Error"),
+            QStringLiteral("%1Add is missing.").arg(subject));
+    if (!kTransactions.contains(subject)) {
+        const QString name = childText(add, QStringLiteral("Name"));
+        for (const QDomElement &record : recordsOf(nameFamilyOf(subject + QStringLiteral("Ret"))))
+            if (childText(record, QStringLiteral("Name")).compare(name, Qt::CaseInsensitive) == 0
+                && childText(record, QStringLiteral("ParentRef"))
+                    == childText(add, QStringLiteral("ParentRef")))
+                return qbStatusElement(response, rsName, 3100, QStringLiteral("Error"),
+                    QStringLiteral("The name \"%1\" of the list element is already in use.")
+                        .arg(name));
+    }
+    const QDomElement record = newRecordFromAdd(add, subject);
+    m_root.appendChild(record);
+    QDomElement rs
+        = qbStatusElement(response, rsName, 0, QStringLiteral("Info"), QStringLiteral("Status OK"));
+    rs.appendChild(response.importNode(record, true));
+    return rs;
+}
+
+QDomElement QbPeerCompany::newRecordFromAdd(const QDomElement &add, const QString &subject)
+{
+    QDomElement record = m_store.createElement(subject + QStringLiteral("Ret"));
+    const bool transaction = kTransactions.contains(subject);
+    const QString time = now();
+    if (transaction) {
+        appendText(m_store, record, QStringLiteral("TxnID"), nextTxnId());
+        appendText(m_store, record, QStringLiteral("TimeCreated"), time);
+        appendText(m_store, record, QStringLiteral("TimeModified"), time);
+        appendText(m_store, record, QStringLiteral("EditSequence"), nextEditSequence());
+        appendText(m_store, record, QStringLiteral("TxnNumber"), QString::number(m_txnCounter));
+    } else {
+        const QString name = childText(add, QStringLiteral("Name"));
+        const QString parent = add.firstChildElement(QStringLiteral("ParentRef"))
+                                   .firstChildElement(QStringLiteral("FullName"))
+                                   .text();
+        appendText(m_store, record, QStringLiteral("ListID"), nextListId());
+        appendText(m_store, record, QStringLiteral("TimeCreated"), time);
+        appendText(m_store, record, QStringLiteral("TimeModified"), time);
+        appendText(m_store, record, QStringLiteral("EditSequence"), nextEditSequence());
+        appendText(m_store, record, QStringLiteral("Name"), name);
+        appendText(m_store, record, QStringLiteral("FullName"),
+            parent.isEmpty() ? name : parent + u':' + name);
+        if (add.firstChildElement(QStringLiteral("IsActive")).isNull())
+            appendText(m_store, record, QStringLiteral("IsActive"), QStringLiteral("true"));
+    }
+    for (QDomElement child = add.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        if (!transaction && child.tagName() == u"Name")
+            continue;
+        QDomElement copy = m_store.importNode(child, true).toElement();
+        const QString tag = copy.tagName();
+        if (transaction
+            && (tag.endsWith(QStringLiteral("LineAdd"))
+                || tag.endsWith(QStringLiteral("LineGroupAdd")))) {
+            copy.setTagName(tag.chopped(3) + QStringLiteral("Ret"));
+            QDomElement lineId = m_store.createElement(QStringLiteral("TxnLineID"));
+            lineId.appendChild(
+                m_store.createTextNode(QStringLiteral("%1-1700000000").arg(++m_lineCounter)));
+            copy.insertBefore(lineId, copy.firstChild());
+        }
+        record.appendChild(copy);
+    }
+    return record;
+}
+
+QString QbPeerCompany::nextListId()
+{
+    return QStringLiteral("8000%1-1700000000")
+        .arg(++m_listCounter, 4, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+QString QbPeerCompany::nextTxnId()
+{
+    return QStringLiteral("9%1-1700000000").arg(++m_txnCounter, 3, 10, QLatin1Char('0'));
+}
+
+QString QbPeerCompany::nextEditSequence()
+{
+    return QString::number(1700000100 + ++m_editCounter);
+}
+
+} // namespace tiz::test

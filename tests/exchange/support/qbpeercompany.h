@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QList>
+#include <QString>
+
+namespace tiz::test {
+
+// The company file behind the qbXML test peer: list entries and transactions
+// stored as the Ret elements QuickBooks answers with. It answers query and
+// add requests; adds get a new ListID or TxnID (lines a TxnLineID), times and
+// an EditSequence.
+class QbPeerCompany
+{
+public:
+    // Starts with the small company of qbpeerstarter.cpp.
+    QbPeerCompany();
+
+    // The stored Ret elements of one name ("CustomerRet"), in order.
+    QList<QDomElement> records(const QString &retElement) const;
+    // The stored Ret element whose ListID, TxnID, FullName or Name is key; null when none.
+    QDomElement find(const QString &retElement, const QString &key) const;
+    // Stores a Ret element given as XML text; false when it is not XML.
+    bool addRecord(const QString &retXml);
+    // Drops every stored record (a company with nothing in it).
+    void clear();
+
+    // The response element (XxxRs) to one request element (XxxRq), built in
+    // the response document.
+    QDomElement answer(const QDomElement &request, QDomDocument &response);
+
+    // The starter records as XML text.
+    static QString starterRecords();
+
+private:
+    QDomElement answerQuery(
+        const QDomElement &request, const QString &subject, QDomDocument &response);
+    QDomElement answerAdd(
+        const QDomElement &request, const QString &subject, QDomDocument &response);
+    QList<QDomElement> recordsOf(const QStringList &retElements) const;
+    QDomElement newRecordFromAdd(const QDomElement &add, const QString &subject);
+    QString nextListId();
+    QString nextTxnId();
+    QString nextEditSequence();
+
+    QDomDocument m_store;
+    QDomElement m_root;
+    int m_listCounter = 0;
+    int m_txnCounter = 0;
+    int m_lineCounter = 0;
+    int m_editCounter = 0;
+};
+
+// A response element with its status attributes.
+QDomElement qbStatusElement(QDomDocument &document, const QString &name, int code,
+    const QString &severity, const QString &message);
+
+} // namespace tiz::test
