@@ -45,27 +45,19 @@ bool DefaultRowWriter::writeSet(const DefaultRowSet &set)
     }
     bool keyWritten = false;
     for (const QList<tiz::Value> &row : set.rows) {
-        switch (set.mode) {
-        case Mode::Append:
-        case Mode::WhenEmpty:
-            if (!insert(set, row))
+        if (set.mode == Mode::ByKey || set.mode == Mode::MissingKey) {
+            const std::optional<bool> exists = keyExists(set, row.first());
+            if (!exists)
                 return false;
-            break;
-        case Mode::ByKey:
-            if (keyExists(set, row.first())) {
-                if (!rewrite(set, row))
+            if (*exists) {
+                if (set.mode == Mode::ByKey && !rewrite(set, row))
                     return false;
-                break;
+                continue;
             }
-            [[fallthrough]];
-        case Mode::MissingKey:
-            if (set.mode == Mode::MissingKey && keyExists(set, row.first()))
-                break;
-            if (!m_lastError.isEmpty() || !insert(set, row))
-                return false;
             keyWritten = true;
-            break;
         }
+        if (!insert(set, row))
+            return false;
     }
     // Keys written explicitly: the numbering must go on after them.
     if (keyWritten) {
@@ -83,13 +75,13 @@ bool DefaultRowWriter::insert(const DefaultRowSet &set, const QList<tiz::Value> 
     return m_connection.execute(sql, row) || fail(set.table);
 }
 
-bool DefaultRowWriter::keyExists(const DefaultRowSet &set, const tiz::Value &key)
+std::optional<bool> DefaultRowWriter::keyExists(const DefaultRowSet &set, const tiz::Value &key)
 {
     const tiz::Value count = m_connection.scalar(
         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?").arg(set.table, set.columns.first()), {key});
     if (count.isEmpty()) {
         fail(set.table);
-        return false;
+        return std::nullopt;
     }
     return count.toInteger() > 0;
 }

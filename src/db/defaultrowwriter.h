@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace tiz::db {
 class Connection;
@@ -25,7 +26,8 @@ public:
 private:
     bool writeSet(const DefaultRowSet &set);
     bool insert(const DefaultRowSet &set, const QList<tiz::Value> &row);
-    bool keyExists(const DefaultRowSet &set, const tiz::Value &key);
+    // Whether a row has that key; nothing when the engine could not tell.
+    std::optional<bool> keyExists(const DefaultRowSet &set, const tiz::Value &key);
     bool rewrite(const DefaultRowSet &set, const QList<tiz::Value> &row);
     bool catchUpKeyNumbering(const QString &table, const QString &keyColumn);
     bool fail(const QString &table);
