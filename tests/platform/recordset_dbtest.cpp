@@ -161,6 +161,20 @@ TEST_F(RecordsetTest, FindAndBookmarkAfterRequery)
     EXPECT_FALSE(items.find(QStringLiteral("nonsense")));
 }
 
+TEST_F(RecordsetTest, BookmarkKeptBeforeRequeryReturnsToTheSamePlace)
+{
+    Recordset items;
+    ASSERT_TRUE(openItems(items));
+    items.moveNext();
+    const Bookmark second = items.bookmark();
+    ASSERT_TRUE(connection().execute(QStringLiteral("DELETE FROM Item WHERE ItemKey = 1")));
+    ASSERT_TRUE(items.requery());
+    ASSERT_TRUE(items.setBookmark(second));
+    EXPECT_EQ(items.absolutePosition(), 2);
+    EXPECT_EQ(items.value(QStringLiteral("ItemCode")).toText(), QStringLiteral("C-3"));
+    EXPECT_FALSE(items.setBookmark(3));  // no third row any more
+}
+
 TEST_F(RecordsetTest, DeleteThenMoveNextVisitsEveryRow)
 {
     Recordset items;

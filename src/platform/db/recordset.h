@@ -22,8 +22,10 @@ enum class LockType { ReadOnly, Optimistic, BatchOptimistic };
 enum class EditMode { None, InProgress, Add };
 enum class SearchDirection { Forward, Backward };
 
-// A row's identity within a rowset and its clones; 0 is no row. Requery
-// gives every row a new one.
+// A row's identity within a rowset and its clones; 0 is no row. Reading the
+// rows (open, requery) numbers them afresh from 1 in their order, so a
+// bookmark kept from before stands for the row at the same place; rows added
+// later get numbers after those.
 using Bookmark = std::uint64_t;
 
 // A client-side rowset: every row of a query in memory with its values as

@@ -56,6 +56,7 @@ bool RecordsetData::load(QString *problem)
     indexColumns();
     rows.clear();
     deleted.clear();
+    nextBookmark = 1;
     while (statement.next()) {
         RecordsetRow row;
         statement.readRow(row.values);
