@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace tiz::core {
+
+// The built-in template of one record kind.
+struct DefaultTemplate
+{
+    QString formName;
+    QString templateName;
+    QString printText;
+    QString screenText;  // empty for labels
+};
+
+// The built-in templates per record kind ("Invoice", "Order", "Product" ...).
+// Their texts come from the template subsystem, which installs its text
+// source; until it does, a default carries its kind and name with empty texts.
+class DefaultTemplates
+{
+public:
+    struct Texts
+    {
+        QString print;
+        QString screen;
+    };
+    using TextSource = std::function<Texts(const QString &formName)>;
+
+    static std::optional<DefaultTemplate> forKind(const QString &formName);
+    static void setTextSource(TextSource source);
+};
+
+}  // namespace tiz::core
