@@ -1,27 +1,23 @@
 #include "mail/toobigsetting.h"
 
-#include "platform/ui/dialogs.h"
-
-#include <QSettings>
+#include "platform/registry/registrystore.h"
 
 namespace tiz::mail {
 
 namespace {
 
-const QString kKey = QStringLiteral("Settings/Too big");
+const QString kKey = QStringLiteral("Too big");
 
 }  // namespace
 
 bool TooBigSetting::isSet()
 {
-    const QSettings settings(ui::applicationTitle());
-    return settings.value(kKey).toString() == QLatin1String("True");
+    return registry::RegistryStore::value(kKey, {}) == QLatin1String("True");
 }
 
 void TooBigSetting::set()
 {
-    QSettings settings(ui::applicationTitle());
-    settings.setValue(kKey, QStringLiteral("True"));
+    registry::RegistryStore::setValue(kKey, QStringLiteral("True"));
 }
 
 }  // namespace tiz::mail
