@@ -14,21 +14,23 @@ namespace {
     // row names another default; Booleans and keys are never Null.
     struct Col
     {
-        const char *name;
+        QString name;
         ColumnType type;
         int size = 0;
         double defaultNumber = 0;
         bool required = false;
     };
 
-    TableDef table(const char *name, std::initializer_list<Col> cols,
-        std::initializer_list<QStringList> indexes = {})
+    using Cols = QList<Col>;
+
+    TableDef table(
+        const char *name, const Cols &cols, std::initializer_list<QStringList> indexes = {})
     {
         QList<ColumnDef> columns;
-        columns.reserve(qsizetype(cols.size()));
+        columns.reserve(cols.size());
         for (const Col &col : cols) {
             ColumnDef column;
-            column.name = QString::fromLatin1(col.name);
+            column.name = col.name;
             column.type = col.type;
             column.size = col.type == Text ? col.size : 0;
             if (column.isNumeric() && !column.isPrimaryKey())
@@ -39,6 +41,284 @@ namespace {
         return TableDef(QString::fromLatin1(name), columns, QList<QStringList>(indexes));
     }
 
+    // The column groups several tables share, each in the order the tables
+    // hold it.
+
+    // Address lines Prefix1 .. PrefixN.
+    Cols addressLines(const char *prefix, int count)
+    {
+        Cols cols;
+        for (int line = 1; line <= count; ++line)
+            cols.append({ QString::fromLatin1(prefix) + QString::number(line), Text, 255 });
+        return cols;
+    }
+
+    // The city, state, country and postal code that follow the address lines.
+    Cols placeColumns(const char *prefix)
+    {
+        const QString name = QString::fromLatin1(prefix);
+        return {
+            { name + QStringLiteral("City"), Text, 50 },
+            { name + QStringLiteral("State"), Text, 50 },
+            { name + QStringLiteral("Country"), Text, 50 },
+            { name + QStringLiteral("PostalCode"), Text, 50 },
+        };
+    }
+
+    // Who changed the row last, and when.
+    Cols editedColumns()
+    {
+        return {
+            { "UserKey", Integer },
+            { "DateEdit", DateTime },
+        };
+    }
+
+    // A customer or a vendor after its key and its number.
+    Cols partyColumns()
+    {
+        return Cols {
+                   { "FullName", Text, 100 },
+                   { "CompanyName", Text, 100 },
+                   { "ShortName", Text, 50 },
+                   { "FirstName", Text, 50 },
+                   { "LastName", Text, 50 },
+                   { "Contact", Text, 50 },
+                   { "AltContact", Text, 50 },
+                   { "Phone1", Text, 50 },
+                   { "Phone2", Text, 50 },
+                   { "Fax", Text, 50 },
+                   { "Email", Text, 100 },
+                   { "Web", Text, 100 },
+                   { "AccountNumber", Text, 50 },
+                   { "ResaleNumber", Text, 50 },
+               }
+            + addressLines("BillingAddress", 4) + placeColumns("Billing")
+            + addressLines("ShippAddress", 4) + placeColumns("Shipp")
+            + Cols {
+                  { "CreditLimit", Money },
+                  { "CurrBalance", Real },
+                  { "DiscountProc", Real },
+                  { "Comments", Memo },
+                  { "PrintNotesInv", Boolean },
+                  { "PrintNotesSt", Boolean },
+                  { "Hold", Boolean },
+                  { "CustomerType", Integer },
+                  { "Type", Text, 50 },
+                  { "KeyCode", Text, 50 },
+                  { "Salesperson", Text, 50 },
+                  { "PaymentTerm", Text, 50 },
+                  { "Terms", Integer },
+                  { "SalesTaxCode", Integer },
+                  { "ItemSalesTax", Integer },
+                  { "Parent", Integer },
+                  { "Sublevel", Integer },
+                  { "JobStatus", Integer },
+                  { "JobType", Integer },
+                  { "JobDesc", Text, 255 },
+                  { "JobStartDate", Date },
+                  { "JobProjectedEndDate", Date },
+                  { "JobEndDate", Date },
+                  { "Eligible1099", Boolean },
+                  { "TemplateKey", Integer },
+                  { "ListID", Text, 40 },
+              }
+            + editedColumns();
+    }
+
+    // A list of kinds (customer, vendor and job types) that nest by Parent.
+    TableDef kindTable(const char *name)
+    {
+        const QString kind = QString::fromLatin1(name);
+        return table(name,
+            {
+                { "PKey", Key },
+                { kind, Text, 50 },
+                { "FullName", Text, 100 },
+                { "Parent", Integer },
+                { "Inactive", Boolean },
+                { "ListID", Text, 40 },
+            },
+            { { kind }, { "FullName" }, { "ListID" } });
+    }
+
+    // The remarks of a document header.
+    Cols remarkColumns()
+    {
+        return {
+            { "Comments", Memo },
+            { "Statement", Memo },
+            { "KeyCode", Text, 50 },
+        };
+    }
+
+    // The amounts of a document header before its taxes.
+    Cols subtotalColumns()
+    {
+        return {
+            { "DiscountProc", Real },
+            { "Discount", Money },
+            { "SubTotal", Money },
+            { "Shipping", Money },
+        };
+    }
+
+    // Whether each of the two taxes is charged, and on the shipping too.
+    Cols taxChoiceColumns()
+    {
+        return {
+            { "CalcTax", Boolean },
+            { "TaxShipping", Boolean },
+            { "CalcTax2", Boolean },
+            { "TaxShipping2", Boolean },
+        };
+    }
+
+    // An invoice, sales order or estimate header after its key and number.
+    Cols salesHeaderColumns()
+    {
+        return Cols {
+                   { "Customer", Integer },
+                   { "Date", DateTime },
+                   { "DateRequired", Date },
+                   { "DateShip", Date },
+                   { "Salesperson", Text, 50 },
+                   { "Terms", Text, 50 },
+                   { "TermPkey", Integer },
+                   { "ShipMethod", Integer },
+                   { "FOB", Text, 50 },
+                   { "POrder", Text, 50 },
+               }
+            + addressLines("BillAddress", 5) + addressLines("ShipTo", 5)
+            + Cols { { "Notes", Text, 255 } } + remarkColumns()
+            + Cols {
+                  { "OrdNomer", Memo },
+                  { "OrdKey", Integer },
+                  { "Warehouse", Integer },
+              }
+            + subtotalColumns()
+            + Cols {
+                  { "TaxRate", Real },
+                  { "TaxRate2", Real },
+                  { "Tax", Money },
+                  { "Tax2", Money },
+                  { "Total", Money },
+                  { "BalanceDue", Money },
+                  { "PaidAmount", Money },
+              }
+            + taxChoiceColumns()
+            + Cols {
+                  { "Serialized", Boolean },
+                  { "ItemLocation", Boolean },
+                  { "TOBEPRINTED", Boolean },
+                  { "Tobeemailed", Boolean },
+                  { "Payment", Text, 1 },
+                  { "TaxCode", Integer },
+                  { "TaxCode2", Integer },
+                  { "TaxCodeCust", Integer },
+                  { "Status", Integer },
+                  { "TemplateKey", Integer },
+                  { "signature", Memo },
+              };
+    }
+
+    // The end of a purchase order or receiver header.
+    Cols purchaseStateColumns()
+    {
+        return Cols {
+            { "Status", Integer },
+            { "TemplateKey", Integer },
+            { "TxnID", Text, 40 },
+            { "signature", Memo },
+            { "Payment", Text, 50 },
+            { "ReceivedOn", Text, 50 },
+        }
+        + editedColumns();
+    }
+
+    // The product a document line is for.
+    Cols lineProductColumns()
+    {
+        return {
+            { "ProductKey", Integer },
+            { "ProductCode", Text, 50 },
+            { "Description", Text, 250 },
+            { "Taxable", Text, 1 },
+        };
+    }
+
+    // How many of the product, at what price, and what that comes to.
+    Cols linePriceColumns()
+    {
+        return {
+            { "Quantity", Real },
+            { "UnitPrice", Money },
+            { "Extention", Money },
+        };
+    }
+
+    // A line of an invoice, sales order or estimate.
+    Cols salesLineColumns()
+    {
+        return Cols {
+            { "InvDetKey", Key },
+            { "InvKey", Integer },
+            { "InvNomer", Text, 20 },
+        }
+        + lineProductColumns() + linePriceColumns()
+            + Cols {
+                  { "Serial", Text, 50 },
+                  { "OrdDetKey", Integer },
+                  { "Warehouse", Integer },
+                  { "VendorK", Integer },
+                  { "ItemType", Integer },
+                  { "PrintItemsGroup", Boolean },
+                  { "Warranty", Date },
+                  { "Status", Integer },
+              };
+    }
+
+    // A payment received from a customer or made to a vendor.
+    Cols paymentColumns()
+    {
+        return Cols {
+            { "PaymentKey", Key },
+            { "PaymentNomer", Text, 20 },
+            { "Date", Date },
+            { "DatePaid", Date },
+            { "Customer", Integer },
+            { "PaymentMethod", Integer },
+            { "PaymentKind", Text, 50 },
+            { "CreditCard", Text, 50 },
+            { "Comments", Memo },
+            { "KeyCode", Text, 50 },
+            { "Total", Money },
+            { "Deposit", Money },
+            { "PaidAmount", Money },
+            { "Status", Integer },
+            { "TemplateKey", Integer },
+            { "cc", Text, 50 },
+        }
+        + editedColumns();
+    }
+
+    // The part of a payment that goes to one document.
+    Cols paymentLineColumns()
+    {
+        return {
+            { "PayDetKey", Key },
+            { "PaymentNomer", Text, 20 },
+            { "Payment", Text, 10 },
+            { "InvKey", Integer },
+            { "InvNomer", Text, 20 },
+            { "Date", Date },
+            { "BalanceDue", Money },
+            { "PaidAmount", Money },
+            { "Notes", Text, 255 },
+            { "Status", Integer },
+        };
+    }
+
     // Every base table of a company database, in creation order. Headers and
     // their lines join on the document-number texts, so those columns have the
     // same size on both sides and an index on each.
@@ -46,44 +326,37 @@ namespace {
     {
         QList<TableDef> tables;
         tables << table("Company",
-            {
+            Cols {
                 { "CompanyKey", Key },
                 { "CompanyNomer", Text, 50 },
                 { "CompanyName", Text, 100 },
                 { "ShortName", Text, 50 },
-                { "BillingAddress1", Text, 255 },
-                { "BillingAddress2", Text, 255 },
-                { "BillingAddress3", Text, 255 },
-                { "BillingAddress4", Text, 255 },
-                { "BillingAddress5", Text, 255 },
-                { "ShippAddress1", Text, 255 },
-                { "ShippAddress2", Text, 255 },
-                { "ShippAddress3", Text, 255 },
-                { "ShippAddress4", Text, 255 },
-                { "ShippAddress5", Text, 255 },
-                { "Phone1", Text, 50 },
-                { "Phone2", Text, 50 },
-                { "Email", Text, 100 },
-                { "SMTP", Text, 100 },
-                { "DefaultEmail", Boolean },
-                { "PaymentTerm", Text, 100 },
-                { "Type", Text, 255 },
-                { "Comments", Memo },
-                { "BarCode", Integer, 0, 2 },
-                { "DataProvider", Integer, 0, 2 },
-                { "TaxInv", Boolean },
-                { "TaxPO", Boolean },
-                { "TaxHead", Text, 50 },
-                { "AdminName", Text, 50 },
-                { "AdminPwd", Text, 255 },
-                { "PrintNotesInv", Boolean },
-                { "PrintNotesSt", Boolean },
-                { "Salesperson", Text, 50 },
-                { "TaxRate", Real },
-                { "FileOpen", Text, 255 },
-                { "ServerName", Text, 255 },
-                { "DateEdit", DateTime },
-            });
+            } + addressLines("BillingAddress", 5)
+                + addressLines("ShippAddress", 5)
+                + Cols {
+                    { "Phone1", Text, 50 },
+                    { "Phone2", Text, 50 },
+                    { "Email", Text, 100 },
+                    { "SMTP", Text, 100 },
+                    { "DefaultEmail", Boolean },
+                    { "PaymentTerm", Text, 100 },
+                    { "Type", Text, 255 },
+                    { "Comments", Memo },
+                    { "BarCode", Integer, 0, 2 },
+                    { "DataProvider", Integer, 0, 2 },
+                    { "TaxInv", Boolean },
+                    { "TaxPO", Boolean },
+                    { "TaxHead", Text, 50 },
+                    { "AdminName", Text, 50 },
+                    { "AdminPwd", Text, 255 },
+                    { "PrintNotesInv", Boolean },
+                    { "PrintNotesSt", Boolean },
+                    { "Salesperson", Text, 50 },
+                    { "TaxRate", Real },
+                    { "FileOpen", Text, 255 },
+                    { "ServerName", Text, 255 },
+                    { "DateEdit", DateTime },
+                });
         tables << table("Users",
             {
                 { "UserKey", Key },
@@ -161,51 +434,23 @@ namespace {
                 { "iType", Text, 50 },
             });
         tables << table("Warehouse",
-            {
+            Cols {
                 { "PKey", Key },
                 { "WarehouseName", Text, 50 },
                 { "FullName", Text, 100 },
-                { "Address1", Text, 255 },
-                { "Address2", Text, 255 },
-                { "Address3", Text, 255 },
-                { "Address4", Text, 255 },
-                { "Phone", Text, 50 },
-                { "Comments", Memo },
-                { "InActive", Boolean },
-                { "Parent", Integer },
-                { "ListID", Text, 40 },
-            },
+            }
+                + addressLines("Address", 4)
+                + Cols {
+                    { "Phone", Text, 50 },
+                    { "Comments", Memo },
+                    { "InActive", Boolean },
+                    { "Parent", Integer },
+                    { "ListID", Text, 40 },
+                },
             { { "FullName" }, { "ListID" } });
-        tables << table("CustomerType",
-            {
-                { "PKey", Key },
-                { "CustomerType", Text, 50 },
-                { "FullName", Text, 100 },
-                { "Parent", Integer },
-                { "Inactive", Boolean },
-                { "ListID", Text, 40 },
-            },
-            { { "CustomerType" }, { "FullName" }, { "ListID" } });
-        tables << table("VendorType",
-            {
-                { "PKey", Key },
-                { "VendorType", Text, 50 },
-                { "FullName", Text, 100 },
-                { "Parent", Integer },
-                { "Inactive", Boolean },
-                { "ListID", Text, 40 },
-            },
-            { { "VendorType" }, { "FullName" }, { "ListID" } });
-        tables << table("JobType",
-            {
-                { "PKey", Key },
-                { "JobType", Text, 50 },
-                { "FullName", Text, 100 },
-                { "Parent", Integer },
-                { "Inactive", Boolean },
-                { "ListID", Text, 40 },
-            },
-            { { "JobType" }, { "FullName" }, { "ListID" } });
+        tables << kindTable("CustomerType");
+        tables << kindTable("VendorType");
+        tables << kindTable("JobType");
         tables << table("JobStatus",
             {
                 { "PKey", Key },
@@ -263,132 +508,16 @@ namespace {
             },
             { { "ListID" } });
         tables << table("Customer",
-            {
+            Cols {
                 { "CustomerKey", Key },
                 { "CustomNomer", Text, 100 },
-                { "FullName", Text, 100 },
-                { "CompanyName", Text, 100 },
-                { "ShortName", Text, 50 },
-                { "FirstName", Text, 50 },
-                { "LastName", Text, 50 },
-                { "Contact", Text, 50 },
-                { "AltContact", Text, 50 },
-                { "Phone1", Text, 50 },
-                { "Phone2", Text, 50 },
-                { "Fax", Text, 50 },
-                { "Email", Text, 100 },
-                { "Web", Text, 100 },
-                { "AccountNumber", Text, 50 },
-                { "ResaleNumber", Text, 50 },
-                { "BillingAddress1", Text, 255 },
-                { "BillingAddress2", Text, 255 },
-                { "BillingAddress3", Text, 255 },
-                { "BillingAddress4", Text, 255 },
-                { "BillingCity", Text, 50 },
-                { "BillingState", Text, 50 },
-                { "BillingCountry", Text, 50 },
-                { "BillingPostalCode", Text, 50 },
-                { "ShippAddress1", Text, 255 },
-                { "ShippAddress2", Text, 255 },
-                { "ShippAddress3", Text, 255 },
-                { "ShippAddress4", Text, 255 },
-                { "ShippCity", Text, 50 },
-                { "ShippState", Text, 50 },
-                { "ShippCountry", Text, 50 },
-                { "ShippPostalCode", Text, 50 },
-                { "CreditLimit", Money },
-                { "CurrBalance", Real },
-                { "DiscountProc", Real },
-                { "Comments", Memo },
-                { "PrintNotesInv", Boolean },
-                { "PrintNotesSt", Boolean },
-                { "Hold", Boolean },
-                { "CustomerType", Integer },
-                { "Type", Text, 50 },
-                { "KeyCode", Text, 50 },
-                { "Salesperson", Text, 50 },
-                { "PaymentTerm", Text, 50 },
-                { "Terms", Integer },
-                { "SalesTaxCode", Integer },
-                { "ItemSalesTax", Integer },
-                { "Parent", Integer },
-                { "Sublevel", Integer },
-                { "JobStatus", Integer },
-                { "JobType", Integer },
-                { "JobDesc", Text, 255 },
-                { "JobStartDate", Date },
-                { "JobProjectedEndDate", Date },
-                { "JobEndDate", Date },
-                { "Eligible1099", Boolean },
-                { "TemplateKey", Integer },
-                { "ListID", Text, 40 },
-                { "UserKey", Integer },
-                { "DateEdit", DateTime },
-            },
+            } + partyColumns(),
             { { "FullName" }, { "CustomNomer" }, { "ListID" }, { "UserKey" } });
         tables << table("Vendor",
-            {
+            Cols {
                 { "VendorKey", Key },
                 { "VendorNomer", Text, 100 },
-                { "FullName", Text, 100 },
-                { "CompanyName", Text, 100 },
-                { "ShortName", Text, 50 },
-                { "FirstName", Text, 50 },
-                { "LastName", Text, 50 },
-                { "Contact", Text, 50 },
-                { "AltContact", Text, 50 },
-                { "Phone1", Text, 50 },
-                { "Phone2", Text, 50 },
-                { "Fax", Text, 50 },
-                { "Email", Text, 100 },
-                { "Web", Text, 100 },
-                { "AccountNumber", Text, 50 },
-                { "ResaleNumber", Text, 50 },
-                { "BillingAddress1", Text, 255 },
-                { "BillingAddress2", Text, 255 },
-                { "BillingAddress3", Text, 255 },
-                { "BillingAddress4", Text, 255 },
-                { "BillingCity", Text, 50 },
-                { "BillingState", Text, 50 },
-                { "BillingCountry", Text, 50 },
-                { "BillingPostalCode", Text, 50 },
-                { "ShippAddress1", Text, 255 },
-                { "ShippAddress2", Text, 255 },
-                { "ShippAddress3", Text, 255 },
-                { "ShippAddress4", Text, 255 },
-                { "ShippCity", Text, 50 },
-                { "ShippState", Text, 50 },
-                { "ShippCountry", Text, 50 },
-                { "ShippPostalCode", Text, 50 },
-                { "CreditLimit", Money },
-                { "CurrBalance", Real },
-                { "DiscountProc", Real },
-                { "Comments", Memo },
-                { "PrintNotesInv", Boolean },
-                { "PrintNotesSt", Boolean },
-                { "Hold", Boolean },
-                { "CustomerType", Integer },
-                { "Type", Text, 50 },
-                { "KeyCode", Text, 50 },
-                { "Salesperson", Text, 50 },
-                { "PaymentTerm", Text, 50 },
-                { "Terms", Integer },
-                { "SalesTaxCode", Integer },
-                { "ItemSalesTax", Integer },
-                { "Parent", Integer },
-                { "Sublevel", Integer },
-                { "JobStatus", Integer },
-                { "JobType", Integer },
-                { "JobDesc", Text, 255 },
-                { "JobStartDate", Date },
-                { "JobProjectedEndDate", Date },
-                { "JobEndDate", Date },
-                { "Eligible1099", Boolean },
-                { "TemplateKey", Integer },
-                { "ListID", Text, 40 },
-                { "UserKey", Integer },
-                { "DateEdit", DateTime },
-            },
+            } + partyColumns(),
             { { "FullName" }, { "VendorNomer" }, { "ListID" }, { "UserKey" } });
         tables << table("Product",
             {
@@ -452,268 +581,35 @@ namespace {
             },
             { { "ProductKey" } });
         tables << table("Invoice",
-            {
+            Cols {
                 { "InvKey", Key },
                 { "InvNomer", Text, 20 },
                 { "TxnType", Integer },
-                { "Customer", Integer },
-                { "Date", DateTime },
-                { "DateRequired", Date },
-                { "DateShip", Date },
-                { "Salesperson", Text, 50 },
-                { "Terms", Text, 50 },
-                { "TermPkey", Integer },
-                { "ShipMethod", Integer },
-                { "FOB", Text, 50 },
-                { "POrder", Text, 50 },
-                { "BillAddress1", Text, 255 },
-                { "BillAddress2", Text, 255 },
-                { "BillAddress3", Text, 255 },
-                { "BillAddress4", Text, 255 },
-                { "BillAddress5", Text, 255 },
-                { "ShipTo1", Text, 255 },
-                { "ShipTo2", Text, 255 },
-                { "ShipTo3", Text, 255 },
-                { "ShipTo4", Text, 255 },
-                { "ShipTo5", Text, 255 },
-                { "Notes", Text, 255 },
-                { "Comments", Memo },
-                { "Statement", Memo },
-                { "KeyCode", Text, 50 },
-                { "OrdNomer", Memo },
-                { "OrdKey", Integer },
-                { "Warehouse", Integer },
-                { "DiscountProc", Real },
-                { "Discount", Money },
-                { "SubTotal", Money },
-                { "Shipping", Money },
-                { "TaxRate", Real },
-                { "TaxRate2", Real },
-                { "Tax", Money },
-                { "Tax2", Money },
-                { "Total", Money },
-                { "BalanceDue", Money },
-                { "PaidAmount", Money },
-                { "CalcTax", Boolean },
-                { "TaxShipping", Boolean },
-                { "CalcTax2", Boolean },
-                { "TaxShipping2", Boolean },
-                { "Serialized", Boolean },
-                { "ItemLocation", Boolean },
-                { "TOBEPRINTED", Boolean },
-                { "Tobeemailed", Boolean },
-                { "Payment", Text, 1 },
-                { "TaxCode", Integer },
-                { "TaxCode2", Integer },
-                { "TaxCodeCust", Integer },
-                { "Status", Integer },
-                { "TemplateKey", Integer },
-                { "signature", Memo },
-                { "TxnID", Text, 40 },
-                { "BillCity", Text, 50 },
-                { "BillState", Text, 50 },
-                { "BillCountry", Text, 50 },
-                { "BillPostalCode", Text, 50 },
-                { "ShipCity", Text, 50 },
-                { "ShipState", Text, 50 },
-                { "ShipCountry", Text, 50 },
-                { "ShipPostalCode", Text, 50 },
-                { "UserKey", Integer },
-                { "DateEdit", DateTime },
-            },
+            } + salesHeaderColumns()
+                + Cols { { "TxnID", Text, 40 } } + placeColumns("Bill") + placeColumns("Ship")
+                + editedColumns(),
             { { "InvNomer" }, { "TxnType" }, { "Customer" }, { "OrdKey" }, { "TxnID" }, { "Date" },
                 { "UserKey" } });
         tables << table("SOrder",
-            {
+            Cols {
                 { "InvKey", Key },
                 { "InvNomer", Text, 20 },
-                { "Customer", Integer },
-                { "Date", DateTime },
-                { "DateRequired", Date },
-                { "DateShip", Date },
-                { "Salesperson", Text, 50 },
-                { "Terms", Text, 50 },
-                { "TermPkey", Integer },
-                { "ShipMethod", Integer },
-                { "FOB", Text, 50 },
-                { "POrder", Text, 50 },
-                { "BillAddress1", Text, 255 },
-                { "BillAddress2", Text, 255 },
-                { "BillAddress3", Text, 255 },
-                { "BillAddress4", Text, 255 },
-                { "BillAddress5", Text, 255 },
-                { "ShipTo1", Text, 255 },
-                { "ShipTo2", Text, 255 },
-                { "ShipTo3", Text, 255 },
-                { "ShipTo4", Text, 255 },
-                { "ShipTo5", Text, 255 },
-                { "Notes", Text, 255 },
-                { "Comments", Memo },
-                { "Statement", Memo },
-                { "KeyCode", Text, 50 },
-                { "OrdNomer", Memo },
-                { "OrdKey", Integer },
-                { "Warehouse", Integer },
-                { "DiscountProc", Real },
-                { "Discount", Money },
-                { "SubTotal", Money },
-                { "Shipping", Money },
-                { "TaxRate", Real },
-                { "TaxRate2", Real },
-                { "Tax", Money },
-                { "Tax2", Money },
-                { "Total", Money },
-                { "BalanceDue", Money },
-                { "PaidAmount", Money },
-                { "CalcTax", Boolean },
-                { "TaxShipping", Boolean },
-                { "CalcTax2", Boolean },
-                { "TaxShipping2", Boolean },
-                { "Serialized", Boolean },
-                { "ItemLocation", Boolean },
-                { "TOBEPRINTED", Boolean },
-                { "Tobeemailed", Boolean },
-                { "Payment", Text, 1 },
-                { "TaxCode", Integer },
-                { "TaxCode2", Integer },
-                { "TaxCodeCust", Integer },
-                { "Status", Integer },
-                { "TemplateKey", Integer },
-                { "signature", Memo },
-                { "UserKey", Integer },
-                { "DateEdit", DateTime },
-            },
+            } + salesHeaderColumns()
+                + editedColumns(),
             { { "InvNomer" }, { "Customer" }, { "Date" }, { "UserKey" } });
         tables << table("Estimate",
-            {
+            Cols {
                 { "InvKey", Key },
                 { "InvNomer", Text, 20 },
-                { "Customer", Integer },
-                { "Date", DateTime },
-                { "DateRequired", Date },
-                { "DateShip", Date },
-                { "Salesperson", Text, 50 },
-                { "Terms", Text, 50 },
-                { "TermPkey", Integer },
-                { "ShipMethod", Integer },
-                { "FOB", Text, 50 },
-                { "POrder", Text, 50 },
-                { "BillAddress1", Text, 255 },
-                { "BillAddress2", Text, 255 },
-                { "BillAddress3", Text, 255 },
-                { "BillAddress4", Text, 255 },
-                { "BillAddress5", Text, 255 },
-                { "ShipTo1", Text, 255 },
-                { "ShipTo2", Text, 255 },
-                { "ShipTo3", Text, 255 },
-                { "ShipTo4", Text, 255 },
-                { "ShipTo5", Text, 255 },
-                { "Notes", Text, 255 },
-                { "Comments", Memo },
-                { "Statement", Memo },
-                { "KeyCode", Text, 50 },
-                { "OrdNomer", Memo },
-                { "OrdKey", Integer },
-                { "Warehouse", Integer },
-                { "DiscountProc", Real },
-                { "Discount", Money },
-                { "SubTotal", Money },
-                { "Shipping", Money },
-                { "TaxRate", Real },
-                { "TaxRate2", Real },
-                { "Tax", Money },
-                { "Tax2", Money },
-                { "Total", Money },
-                { "BalanceDue", Money },
-                { "PaidAmount", Money },
-                { "CalcTax", Boolean },
-                { "TaxShipping", Boolean },
-                { "CalcTax2", Boolean },
-                { "TaxShipping2", Boolean },
-                { "Serialized", Boolean },
-                { "ItemLocation", Boolean },
-                { "TOBEPRINTED", Boolean },
-                { "Tobeemailed", Boolean },
-                { "Payment", Text, 1 },
-                { "TaxCode", Integer },
-                { "TaxCode2", Integer },
-                { "TaxCodeCust", Integer },
-                { "Status", Integer },
-                { "TemplateKey", Integer },
-                { "signature", Memo },
-                { "UserKey", Integer },
-                { "DateEdit", DateTime },
-            },
+            } + salesHeaderColumns()
+                + editedColumns(),
             { { "InvNomer" }, { "Customer" }, { "Date" } });
-        tables << table("InvoiceDetail",
-            {
-                { "InvDetKey", Key },
-                { "InvKey", Integer },
-                { "InvNomer", Text, 20 },
-                { "ProductKey", Integer },
-                { "ProductCode", Text, 50 },
-                { "Description", Text, 250 },
-                { "Taxable", Text, 1 },
-                { "Quantity", Real },
-                { "UnitPrice", Money },
-                { "Extention", Money },
-                { "Serial", Text, 50 },
-                { "OrdDetKey", Integer },
-                { "Warehouse", Integer },
-                { "VendorK", Integer },
-                { "ItemType", Integer },
-                { "PrintItemsGroup", Boolean },
-                { "Warranty", Date },
-                { "Status", Integer },
-                { "TxnLineID", Text, 40 },
-            },
+        tables << table("InvoiceDetail", salesLineColumns() + Cols { { "TxnLineID", Text, 40 } },
             { { "InvNomer" }, { "ProductKey", "Warehouse" }, { "OrdDetKey" } });
-        tables << table("OrderDetail",
-            {
-                { "InvDetKey", Key },
-                { "InvKey", Integer },
-                { "InvNomer", Text, 20 },
-                { "ProductKey", Integer },
-                { "ProductCode", Text, 50 },
-                { "Description", Text, 250 },
-                { "Taxable", Text, 1 },
-                { "Quantity", Real },
-                { "UnitPrice", Money },
-                { "Extention", Money },
-                { "Serial", Text, 50 },
-                { "OrdDetKey", Integer },
-                { "Warehouse", Integer },
-                { "VendorK", Integer },
-                { "ItemType", Integer },
-                { "PrintItemsGroup", Boolean },
-                { "Warranty", Date },
-                { "Status", Integer },
-            },
-            { { "InvNomer" }, { "ProductKey" } });
-        tables << table("EstimateDetail",
-            {
-                { "InvDetKey", Key },
-                { "InvKey", Integer },
-                { "InvNomer", Text, 20 },
-                { "ProductKey", Integer },
-                { "ProductCode", Text, 50 },
-                { "Description", Text, 250 },
-                { "Taxable", Text, 1 },
-                { "Quantity", Real },
-                { "UnitPrice", Money },
-                { "Extention", Money },
-                { "Serial", Text, 50 },
-                { "OrdDetKey", Integer },
-                { "Warehouse", Integer },
-                { "VendorK", Integer },
-                { "ItemType", Integer },
-                { "PrintItemsGroup", Boolean },
-                { "Warranty", Date },
-                { "Status", Integer },
-            },
-            { { "InvNomer" } });
+        tables << table("OrderDetail", salesLineColumns(), { { "InvNomer" }, { "ProductKey" } });
+        tables << table("EstimateDetail", salesLineColumns(), { { "InvNomer" } });
         tables << table("POrder",
-            {
+            Cols {
                 { "POrdKey", Key },
                 { "POrdNomer", Text, 20 },
                 { "Vendor", Integer },
@@ -724,75 +620,52 @@ namespace {
                 { "FOB", Text, 50 },
                 { "Notes", Text, 255 },
                 { "Terms", Text, 50 },
-                { "Comments", Memo },
-                { "Statement", Memo },
-                { "KeyCode", Text, 50 },
-                { "ShipTo1", Text, 255 },
-                { "ShipTo2", Text, 255 },
-                { "ShipTo3", Text, 255 },
-                { "ShipTo4", Text, 255 },
-                { "ShipTo5", Text, 255 },
-                { "BillAddress1", Text, 255 },
-                { "BillAddress2", Text, 255 },
-                { "BillAddress3", Text, 255 },
-                { "BillAddress4", Text, 255 },
-                { "BillAddress5", Text, 255 },
-                { "TermPkey", Integer },
-                { "ShipMethod", Integer },
-                { "Warehouse", Integer },
-                { "DiscountProc", Real },
-                { "Discount", Money },
-                { "SubTotal", Money },
-                { "Shipping", Money },
-                { "Tax", Money },
-                { "Tax2", Money },
-                { "Total", Money },
-                { "BalanceDue", Money },
-                { "TaxRate", Real },
-                { "TaxRate2", Real },
-                { "PaidAmount", Money },
-                { "CalcTax", Boolean },
-                { "TaxShipping", Boolean },
-                { "CalcTax2", Boolean },
-                { "TaxShipping2", Boolean },
-                { "ItemLocation", Boolean },
-                { "TaxCode", Integer },
-                { "TaxCode2", Integer },
-                { "Status", Integer },
-                { "TemplateKey", Integer },
-                { "TxnID", Text, 40 },
-                { "signature", Memo },
-                { "Payment", Text, 50 },
-                { "ReceivedOn", Text, 50 },
-                { "UserKey", Integer },
-                { "DateEdit", DateTime },
-            },
+            }
+                + remarkColumns() + addressLines("ShipTo", 5) + addressLines("BillAddress", 5)
+                + Cols {
+                    { "TermPkey", Integer },
+                    { "ShipMethod", Integer },
+                    { "Warehouse", Integer },
+                }
+                + subtotalColumns()
+                + Cols {
+                    { "Tax", Money },
+                    { "Tax2", Money },
+                    { "Total", Money },
+                    { "BalanceDue", Money },
+                    { "TaxRate", Real },
+                    { "TaxRate2", Real },
+                    { "PaidAmount", Money },
+                }
+                + taxChoiceColumns()
+                + Cols {
+                    { "ItemLocation", Boolean },
+                    { "TaxCode", Integer },
+                    { "TaxCode2", Integer },
+                }
+                + purchaseStateColumns(),
             { { "POrdNomer" }, { "Vendor" }, { "TxnID" }, { "Date" }, { "UserKey" } });
         tables << table("POrderDetail",
-            {
+            Cols {
                 { "POrdDetKey", Key },
                 { "POrdKey", Integer },
                 { "POrdNomer", Text, 20 },
-                { "ProductKey", Integer },
-                { "ProductCode", Text, 50 },
-                { "Description", Text, 250 },
-                { "Taxable", Text, 1 },
-                { "Quantity", Real },
-                { "UnitPrice", Money },
-                { "Extention", Money },
-                { "ItemType", Integer },
-                { "PrintItemsGroup", Boolean },
-                { "Warehouse", Integer },
-                { "Customer", Integer },
-                { "Status", Integer },
-                { "Received", Real },
-                { "Serial", Text, 50 },
-                { "Warranty", Date },
-                { "TxnLineID", Text, 40 },
-            },
+            }
+                + lineProductColumns() + linePriceColumns()
+                + Cols {
+                    { "ItemType", Integer },
+                    { "PrintItemsGroup", Boolean },
+                    { "Warehouse", Integer },
+                    { "Customer", Integer },
+                    { "Status", Integer },
+                    { "Received", Real },
+                    { "Serial", Text, 50 },
+                    { "Warranty", Date },
+                    { "TxnLineID", Text, 40 },
+                },
             { { "POrdNomer" }, { "ProductKey" } });
         tables << table("Receiver",
-            {
+            Cols {
                 { "ReceiverKey", Key },
                 { "ReceiverNomer", Text, 20 },
                 { "TxnType", Integer },
@@ -807,144 +680,61 @@ namespace {
                 { "Terms", Text, 50 },
                 { "TermsKey", Integer },
                 { "Notes", Text, 255 },
-                { "Comments", Memo },
-                { "Statement", Memo },
-                { "KeyCode", Text, 50 },
-                { "ShipTo4", Text, 255 },
-                { "BillAddress1", Text, 255 },
-                { "BillAddress2", Text, 255 },
-                { "BillAddress3", Text, 255 },
-                { "BillAddress4", Text, 255 },
-                { "BillAddress5", Text, 255 },
-                { "Warehouse", Integer },
-                { "DiscountProc", Real },
-                { "Discount", Money },
-                { "SubTotal", Money },
-                { "Shipping", Money },
-                { "Tax", Money },
-                { "Total", Money },
-                { "BalanceDue", Money },
-                { "TaxRate", Real },
-                { "TaxRate2", Real },
-                { "Tax2", Money },
-                { "PaidAmount", Money },
-                { "CalcTax", Boolean },
-                { "TaxShipping", Boolean },
-                { "CalcTax2", Boolean },
-                { "TaxShipping2", Boolean },
-                { "Serialized", Boolean },
-                { "ItemLocation", Boolean },
-                { "Status", Integer },
-                { "TemplateKey", Integer },
-                { "TxnID", Text, 40 },
-                { "signature", Memo },
-                { "Payment", Text, 50 },
-                { "ReceivedOn", Text, 50 },
-                { "UserKey", Integer },
-                { "DateEdit", DateTime },
-            },
+            }
+                + remarkColumns() + Cols { { "ShipTo4", Text, 255 } } + addressLines("BillAddress", 5)
+                + Cols { { "Warehouse", Integer } } + subtotalColumns()
+                + Cols {
+                    { "Tax", Money },
+                    { "Total", Money },
+                    { "BalanceDue", Money },
+                    { "TaxRate", Real },
+                    { "TaxRate2", Real },
+                    { "Tax2", Money },
+                    { "PaidAmount", Money },
+                }
+                + taxChoiceColumns()
+                + Cols {
+                    { "Serialized", Boolean },
+                    { "ItemLocation", Boolean },
+                }
+                + purchaseStateColumns(),
             { { "ReceiverNomer" }, { "Vendor" }, { "POrdKey" }, { "POrdNomer" }, { "TxnID" },
                 { "TxnType" }, { "Date" }, { "UserKey" } });
         tables << table("ReceiverDetail",
-            {
+            Cols {
                 { "RecDetKey", Key },
                 { "ReceiverNomer", Text, 20 },
-                { "ProductKey", Integer },
-                { "ProductCode", Text, 50 },
-                { "Description", Text, 250 },
-                { "Taxable", Text, 1 },
-                { "ToDayReceiv", Real },
-                { "ReceivPrice", Money },
-                { "Quantity", Real },
-                { "Received", Real },
-                { "POrdKey", Integer },
-                { "POrdDetKey", Integer },
-                { "UnitPrice", Money },
-                { "Costs", Money },
-                { "Extention", Money },
-                { "Serial", Text, 50 },
-                { "ItemType", Integer },
-                { "PrintItemsGroup", Boolean },
-                { "Warehouse", Integer },
-                { "Customer", Integer },
-                { "Warranty", Date },
-                { "Status", Integer },
-                { "Transfer", Integer, 0, 0, Required },
-                { "TxnLineID", Text, 40 },
-            },
+            }
+                + lineProductColumns()
+                + Cols {
+                    { "ToDayReceiv", Real },
+                    { "ReceivPrice", Money },
+                    { "Quantity", Real },
+                    { "Received", Real },
+                    { "POrdKey", Integer },
+                    { "POrdDetKey", Integer },
+                    { "UnitPrice", Money },
+                    { "Costs", Money },
+                    { "Extention", Money },
+                    { "Serial", Text, 50 },
+                    { "ItemType", Integer },
+                    { "PrintItemsGroup", Boolean },
+                    { "Warehouse", Integer },
+                    { "Customer", Integer },
+                    { "Warranty", Date },
+                    { "Status", Integer },
+                    { "Transfer", Integer, 0, 0, Required },
+                    { "TxnLineID", Text, 40 },
+                },
             { { "ReceiverNomer" }, { "POrdDetKey" }, { "Transfer" },
                 { "ProductKey", "Warehouse" } });
-        tables << table("Payment",
-            {
-                { "PaymentKey", Key },
-                { "PaymentNomer", Text, 20 },
-                { "Date", Date },
-                { "DatePaid", Date },
-                { "Customer", Integer },
-                { "PaymentMethod", Integer },
-                { "PaymentKind", Text, 50 },
-                { "CreditCard", Text, 50 },
-                { "Comments", Memo },
-                { "KeyCode", Text, 50 },
-                { "Total", Money },
-                { "Deposit", Money },
-                { "PaidAmount", Money },
-                { "Status", Integer },
-                { "TemplateKey", Integer },
-                { "cc", Text, 50 },
-                { "UserKey", Integer },
-                { "DateEdit", DateTime },
-            },
+        tables << table("Payment", paymentColumns(),
             { { "PaymentNomer" }, { "Customer" }, { "Date" }, { "UserKey" } });
-        tables << table("PaymentVen",
-            {
-                { "PaymentKey", Key },
-                { "PaymentNomer", Text, 20 },
-                { "Date", Date },
-                { "DatePaid", Date },
-                { "Customer", Integer },
-                { "PaymentMethod", Integer },
-                { "PaymentKind", Text, 50 },
-                { "CreditCard", Text, 50 },
-                { "Comments", Memo },
-                { "KeyCode", Text, 50 },
-                { "Total", Money },
-                { "Deposit", Money },
-                { "PaidAmount", Money },
-                { "Status", Integer },
-                { "TemplateKey", Integer },
-                { "cc", Text, 50 },
-                { "UserKey", Integer },
-                { "DateEdit", DateTime },
-            },
+        tables << table("PaymentVen", paymentColumns(),
             { { "PaymentNomer" }, { "Customer" }, { "Date" }, { "UserKey" } });
-        tables << table("PaymentDetail",
-            {
-                { "PayDetKey", Key },
-                { "PaymentNomer", Text, 20 },
-                { "Payment", Text, 10 },
-                { "InvKey", Integer },
-                { "InvNomer", Text, 20 },
-                { "Date", Date },
-                { "BalanceDue", Money },
-                { "PaidAmount", Money },
-                { "Notes", Text, 255 },
-                { "Status", Integer },
-            },
-            { { "PaymentNomer" }, { "Payment", "InvKey" } });
-        tables << table("PaymentDetailVen",
-            {
-                { "PayDetKey", Key },
-                { "PaymentNomer", Text, 20 },
-                { "Payment", Text, 10 },
-                { "InvKey", Integer },
-                { "InvNomer", Text, 20 },
-                { "Date", Date },
-                { "BalanceDue", Money },
-                { "PaidAmount", Money },
-                { "Notes", Text, 255 },
-                { "Status", Integer },
-            },
+        tables << table(
+            "PaymentDetail", paymentLineColumns(), { { "PaymentNomer" }, { "Payment", "InvKey" } });
+        tables << table("PaymentDetailVen", paymentLineColumns(),
             { { "PaymentNomer" }, { "Payment", "InvKey" } });
         return tables;
     }
