@@ -25,10 +25,7 @@ namespace {
 
     QString errorText(const tiz::db::Connection &connection)
     {
-        QStringList lines;
-        for (const tiz::ProviderError &error : connection.errors())
-            lines << error.description;
-        return lines.join(QLatin1Char('\n'));
+        return tiz::errorDescriptions(connection.errors());
     }
 
     // A failure outside the view step: shown, and the open goes on.

@@ -64,10 +64,7 @@ bool DatabaseBuilder::runAll(const QStringList &statements)
 
 bool DatabaseBuilder::fail(const QString &what)
 {
-    QStringList messages;
-    for (const tiz::ProviderError &error : m_connection.errors())
-        messages << error.description;
-    m_lastError = messages.join(QLatin1Char('\n'));
+    m_lastError = tiz::errorDescriptions(m_connection.errors());
     if (!what.isEmpty())
         m_lastError = what + QStringLiteral(": ") + m_lastError;
     return false;

@@ -113,9 +113,7 @@ bool DefaultRowWriter::catchUpKeyNumbering(const QString &table, const QString &
 
 bool DefaultRowWriter::fail(const QString &table)
 {
-    QString message;
-    for (const tiz::ProviderError &error : m_connection.errors())
-        message += (message.isEmpty() ? QString() : QStringLiteral("\n")) + error.description;
+    const QString message = tiz::errorDescriptions(m_connection.errors());
     m_lastError = table.isEmpty() ? message : QStringLiteral("%1: %2").arg(table, message);
     if (m_lastError.isEmpty())
         m_lastError = table;

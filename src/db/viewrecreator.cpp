@@ -58,10 +58,7 @@ bool ViewRecreator::recreate(const QStringList &names)
 
 void ViewRecreator::addFailure(const QString &view)
 {
-    QStringList messages;
-    for (const tiz::ProviderError &error : m_connection.errors())
-        messages << error.description;
-    const QString message = messages.join(QStringLiteral("; "));
+    const QString message = tiz::errorDescriptions(m_connection.errors(), QStringLiteral("; "));
     m_failures << (view.isEmpty() ? message : QStringLiteral("%1: %2").arg(view, message));
 }
 

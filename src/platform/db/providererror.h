@@ -17,4 +17,7 @@ struct ProviderError
 
 using ProviderErrors = QList<ProviderError>;
 
+// The descriptions of the entries, joined by `separator`.
+QString errorDescriptions(const ProviderErrors &errors, const QString &separator = QStringLiteral("\n"));
+
 }  // namespace tiz
