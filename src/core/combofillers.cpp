@@ -41,7 +41,7 @@ const KeyedBox kPaymentMethods{
     "PKey", kSeparator};
 const KeyedBox kTaxCodes{"SELECT PKey, TaxCode FROM SalesTaxCode WHERE Inactive = 0 ORDER BY TaxCode", "TaxCode",
                          "PKey", kSeparator};
-const KeyedBox kComments{"SELECT PKey, Comments FROM Comments WHERE Inactive = 0", "Comments", "PKey",
+const KeyedBox kComments{"SELECT PKey, Comments FROM Comments WHERE Inactive = 0 ORDER BY PKey", "Comments", "PKey",
                          kLongSeparator};
 const KeyedBox kCustomerTypes{"SELECT PKey, FullName FROM CustomerType WHERE Inactive = 0 ORDER BY FullName",
                               "FullName", "PKey", kSeparator};
@@ -324,7 +324,7 @@ bool FillStatusCombo(tiz::db::Connection &connection, EntryBox box)
 bool FillItemTypeCombo(tiz::db::Connection &connection, EntryBox box)
 {
     QList<QPair<QString, std::int32_t>> entries;
-    if (!forEachRow(connection, QStringLiteral("SELECT PKey, iType FROM ItemType"), {},
+    if (!forEachRow(connection, QStringLiteral("SELECT PKey, iType FROM ItemType ORDER BY PKey"), {},
                     [&](tiz::db::Recordset &row) {
                         entries.append({text(row.value(1)), key(row.value(0))});
                     }))
@@ -366,7 +366,8 @@ void FillFileCombo(EntryBox box, const QString &extension)
         return;
     box.clear();
     for (const QString &file : files) {
-        if (file.size() > 4 && file.right(3).compare(extension, Qt::CaseInsensitive) == 0)
+        if (file.size() > 4 && file.at(file.size() - 4) == QLatin1Char('.')
+            && file.right(3).compare(extension, Qt::CaseInsensitive) == 0)
             box.add(file.left(file.size() - 4));
     }
 }

@@ -65,10 +65,12 @@ const QString kReceiptsSql = QStringLiteral(
     "WHERE (ReceiverDetail.Status < 2 OR ReceiverDetail.Status IS NULL) AND ReceiverDetail.ProductKey = ? "
     "ORDER BY CASE WHEN Receiver.Date IS NULL THEN 0 ELSE 1 END, Receiver.Date, ReceiverDetail.RecDetKey");
 
+// Sales without a vendor (Null as 0) first on both engines, then per vendor.
 const QString kSalesSql = QStringLiteral(
     "SELECT SUM(InvoiceDetail.Quantity) AS SQuantity, InvoiceDetail.VendorK FROM InvoiceDetail "
     "WHERE (InvoiceDetail.Status < 2 OR InvoiceDetail.Status IS NULL) AND InvoiceDetail.ProductKey = ? "
-    "GROUP BY InvoiceDetail.VendorK ORDER BY InvoiceDetail.VendorK");
+    "GROUP BY InvoiceDetail.VendorK "
+    "ORDER BY CASE WHEN InvoiceDetail.VendorK IS NULL THEN 0 ELSE 1 END, InvoiceDetail.VendorK");
 
 const QString kVendorsSql = QStringLiteral(
     "SELECT Vendor.FullName, Vendor.VendorKey FROM (ReceiverDetail "

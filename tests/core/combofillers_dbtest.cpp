@@ -67,6 +67,20 @@ TEST_F(FillersTest, KeyedBoxesStartWithAddNewAndTheSeparator)
     EXPECT_EQ(combo.itemText(1), QString(31, '_'));
 }
 
+TEST_F(FillersTest, CommentsAndItemKindsStayInKeyOrderAfterAnEdit)
+{
+    // An edited row keeps its place on both engines.
+    run("UPDATE Comments SET Comments = 'All work is done!' WHERE PKey = (SELECT MIN(PKey) FROM Comments)");
+    QComboBox combo;
+    ASSERT_TRUE(FillCommentsCombo(db(), &combo));
+    EXPECT_EQ(texts(combo).mid(2), column("SELECT Comments FROM Comments ORDER BY PKey"));
+
+    run("UPDATE ItemType SET iType = 'Labour' WHERE PKey = 1");
+    ASSERT_TRUE(FillItemTypeCombo(db(), &combo));
+    EXPECT_EQ(texts(combo), column("SELECT iType FROM ItemType ORDER BY PKey"));
+    EXPECT_EQ(texts(combo).first(), "Labour");
+}
+
 TEST_F(FillersTest, EveryRowIsListedBeyondTheOldLimit)
 {
     ASSERT_TRUE(db().beginTransaction());
@@ -143,6 +157,12 @@ TEST_F(FillersTest, GroupsAndFiles)
     folder.writeFile("Invoice.tpl", "x");
     folder.writeFile("Label.TPL", "x");
     folder.writeFile("notes.txt", "x");
+    FillFileCombo(&files, "tpl");
+    EXPECT_EQ(texts(files), (QStringList{"Invoice", "Label"}));
+    // Only ".tpl" counts: a longer extension or a name merely ending in
+    // "tpl" is another kind of file.
+    folder.writeFile("Old.xtpl", "x");
+    folder.writeFile("Memotpl", "x");
     FillFileCombo(&files, "tpl");
     EXPECT_EQ(texts(files), (QStringList{"Invoice", "Label"}));
 }

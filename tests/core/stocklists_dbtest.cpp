@@ -131,3 +131,25 @@ TEST_F(StockListsTest, PerVendorConsumesOwnReceiptsThenTheOldest)
         EXPECT_EQ(vendorList(), c.expected) << c.what;
     }
 }
+
+TEST_F(StockListsTest, PerVendorSalesWithoutVendorCountFirstWhetherNullOrZero)
+{
+    // A sale without a vendor takes the oldest receipt before the sales of a
+    // named vendor take theirs, whichever way "no vendor" is stored and
+    // wherever the engine sorts Null.
+    for (const bool null : {false, true}) {
+        run("DELETE FROM Receiver");
+        run("DELETE FROM ReceiverDetail");
+        run("DELETE FROM InvoiceDetail");
+        receive("R1", 10, "2024-01-01", 5, 2);
+        receive("R2", 11, "2024-02-01", 5, 2);
+        receive("R3", 10, "2024-03-01", 5, 2);
+        sell(5, 2, 10);
+        if (null)
+            run("INSERT INTO InvoiceDetail (InvKey, InvNomer, ProductKey, Quantity, Warehouse, VendorK, Status) "
+                "VALUES (1, 'S', 5, 5, 2, NULL, 0)");
+        else
+            sell(5, 2, 0);
+        EXPECT_EQ(vendorList(), (QStringList{"", "5    Y"})) << (null ? "Null" : "0");
+    }
+}
