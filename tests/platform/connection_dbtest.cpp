@@ -136,6 +136,32 @@ TEST_F(ConnectionTest, TransactionRollsBackUnlessCommitted)
     EXPECT_EQ(connection().transactionDepth(), 0);
 }
 
+TEST_F(ConnectionTest, CommitReportsWhetherTheRowsWereStored)
+{
+    {
+        Transaction transaction(connection());
+        ASSERT_TRUE(transaction.isActive());
+        ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO Sample (Name) VALUES ('first')")));
+        EXPECT_FALSE(connection().execute(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)")));
+        const bool committed = transaction.commit();
+        const bool stored = connection().scalar(QStringLiteral("SELECT count(*) FROM Sample")).toInteger() == 1;
+        EXPECT_EQ(committed, stored);
+        if (!committed) {
+            EXPECT_FALSE(connection().errors().isEmpty());
+        }
+    }
+    EXPECT_EQ(connection().transactionDepth(), 0);
+    EXPECT_TRUE(connection().execute(QStringLiteral("INSERT INTO Sample (Name) VALUES ('after')")));
+}
+
+TEST_F(ConnectionTest, MarksWithoutValuesAreRefusedNotRunAsNull)
+{
+    ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO Sample (Name) VALUES ('kept')")));
+    EXPECT_FALSE(connection().execute(QStringLiteral("UPDATE Sample SET Name = ?")));
+    EXPECT_FALSE(connection().errors().isEmpty());
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT Name FROM Sample")).toText(), QStringLiteral("kept"));
+}
+
 TEST_F(ConnectionTest, ListsTablesAndViews)
 {
     ASSERT_TRUE(connection().execute(QStringLiteral("CREATE VIEW SampleNames AS SELECT Name FROM Sample")));

@@ -124,6 +124,30 @@ TEST_F(RecordsetTest, BatchIsRolledBackWholeWhenOneStatementFails)
     EXPECT_EQ(count(), 3);
 }
 
+TEST_F(RecordsetTest, NewRowTheDatabaseDidNotStoreIsReportedAndKept)
+{
+    if (connection().engine() == Engine::Postgres)
+        ASSERT_TRUE(connection().execute(QStringLiteral(
+            "CREATE FUNCTION SkipItem() RETURNS trigger AS $$ BEGIN "
+            "IF NEW.ItemCode = 'skip' THEN RETURN NULL; END IF; RETURN NEW; END $$ LANGUAGE plpgsql; "
+            "CREATE TRIGGER ItemSkip BEFORE INSERT ON Item FOR EACH ROW EXECUTE FUNCTION SkipItem()")));
+    else
+        ASSERT_TRUE(connection().execute(QStringLiteral(
+            "CREATE TRIGGER ItemSkip BEFORE INSERT ON Item WHEN NEW.ItemCode = 'skip' "
+            "BEGIN SELECT RAISE(IGNORE); END")));
+    for (const LockType lock : {LockType::Optimistic, LockType::BatchOptimistic}) {
+        Recordset items;
+        ASSERT_TRUE(openItems(items, lock));
+        ASSERT_TRUE(items.addNew());
+        ASSERT_TRUE(items.setValue(QStringLiteral("ItemCode"), Value("skip")));
+        EXPECT_FALSE(lock == LockType::Optimistic ? items.update() : items.updateBatch());
+        EXPECT_FALSE(firstError().isEmpty());
+        EXPECT_EQ(items.recordCount(), 4);
+        EXPECT_EQ(items.valueAt(3, 1).toText(), QStringLiteral("skip"));
+        EXPECT_EQ(count(), 3);
+    }
+}
+
 TEST_F(RecordsetTest, RowChangedByAnotherConnectionIsReportedNotOverwritten)
 {
     Recordset items;

@@ -111,7 +111,14 @@ bool PostgresDriver::executeScript(const QString &sql, std::int64_t *rowsAffecte
         return false;
     }
     PGresult *result = PQexec(m_handle, sql.toUtf8().constData());
-    const bool ok = checkResult(result);
+    bool ok = checkResult(result);
+    // COMMIT of a transaction in which a statement failed rolls it back
+    // without an error; nothing was stored, so it is no success.
+    if (ok && sql.trimmed().compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0
+        && qstrcmp(PQcmdStatus(result), "ROLLBACK") == 0) {
+        setError(40000, QStringLiteral("The transaction was rolled back because a statement in it failed."));
+        ok = false;
+    }
     if (ok && rowsAffected) {
         const char *tuples = PQcmdTuples(result);
         *rowsAffected = tuples && *tuples ? QByteArray(tuples).toLongLong() : 0;

@@ -111,8 +111,12 @@ bool RowWriter::insert(const RecordsetRow &row, std::vector<Value> *stored)
     if (!prepared || !prepared->exec(values))
         return false;
     Statement &statement = *prepared;
-    if (!statement.next())
-        return !statement.failed();
+    if (!statement.next()) {
+        // No row back: a trigger of the table skipped the insert.
+        if (!statement.failed())
+            m_connection.setError(0, QStringLiteral("The database did not store the new row of %1.").arg(m_table));
+        return false;
+    }
     std::vector<Value> result = row.values;
     for (size_t i = 0; i < m_columns.size(); ++i) {
         if (m_targets[i].isEmpty())

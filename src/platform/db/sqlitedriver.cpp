@@ -115,6 +115,12 @@ bool SqliteDriver::executeScript(const QString &sql, std::int64_t *rowsAffected)
         next = tail;
         if (!statement)  // blanks or a comment
             continue;
+        // A mark left without a value would run as NULL; the server refuses it too.
+        if (sqlite3_bind_parameter_count(statement) > 0) {
+            sqlite3_finalize(statement);
+            setError(SQLITE_RANGE, QStringLiteral("The statement has marks for values but no values were given."));
+            return false;
+        }
         int rc;
         while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         }
