@@ -1,4 +1,5 @@
 // The qbXML prolog and the query requests.
+#include "core/fieldvalues.h"
 #include "exchange/modquickbooks.h"
 #include "exchange/qbdate.h"
 #include "exchange/qbxmlenvelope.h"
@@ -6,7 +7,6 @@
 #include "platform/ui/clock.h"
 #include "platform/ui/dialogs.h"
 
-#include <QRegularExpression>
 
 namespace modQuickBooks {
 
@@ -36,20 +36,12 @@ namespace {
         { 22, "PurchaseOrderQueryRq", true },
     };
 
-    // The decimal number a text starts with; 0 when it starts with none.
-    double leadingNumber(const QString &text)
-    {
-        static const QRegularExpression number(QStringLiteral("^\\s*(\\d+(\\.\\d*)?)"));
-        const QRegularExpressionMatch match = number.match(text);
-        return match.hasMatch() ? match.captured(1).toDouble() : 0;
-    }
-
 } // namespace
 
 QString QbXmlProlog(const QString &version, const QString &body)
 {
     QString secondLine;
-    if (leadingNumber(version) >= 2) {
+    if (Module1::LeadingNumber(version) >= 2) {
         secondLine = QStringLiteral("<?qbxml version=\"%1\"?>").arg(version);
     } else {
         if (version != u"1.1" && !detail::gQbVersionWarningShown) {

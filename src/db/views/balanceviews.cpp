@@ -35,6 +35,20 @@ namespace {
         return party;
     }
 
+    // SUM(<document>.<column>) AS Sum_<column> per party over the documents
+    // that meet `condition`; `partyColumn` is the document's link to the party.
+    QString partySum(const char *view, const Party &party, const char *join, const char *document,
+        const char *column, const QString &condition, const char *partyColumn = "Customer")
+    {
+        return ViewSql::createView(view,
+            QStringLiteral("SELECT %1.%2, %1.CompanyName, SUM(%4.%5) AS Sum_%5 "
+                           "FROM %1 %3 JOIN %4 ON %4.%6 = %1.%2 "
+                           "WHERE %7 "
+                           "GROUP BY %1.%2, %1.CompanyName")
+                .arg(party.table, party.key, QLatin1String(join), QLatin1String(document),
+                    QLatin1String(column), QLatin1String(partyColumn), condition));
+    }
+
     enum class WithPaid { No, Yes };
 
     // "<party columns>" qualified by the party table.
@@ -153,27 +167,16 @@ namespace {
 // a customer without one has no row.
 QString CustomerTotal(tiz::db::Engine)
 {
-    return ViewSql::createView("CustomerTotal",
-        QStringLiteral(
-            "SELECT Customer.CustomerKey, Customer.CompanyName, "
-            "SUM(Invoice.Total) AS Sum_Total "
-            "FROM Customer INNER JOIN Invoice ON Invoice.Customer = Customer.CustomerKey "
-            "WHERE %1 AND Invoice.TxnType = 0 "
-            "GROUP BY Customer.CustomerKey, Customer.CompanyName")
-            .arg(ViewSql::open("Invoice.Status")));
+    return partySum("CustomerTotal", customers(), "INNER", "Invoice", "Total",
+        ViewSql::open("Invoice.Status") + QStringLiteral(" AND Invoice.TxnType = 0"));
 }
 
 // Open payments per customer; a customer without payments keeps a row with an
 // empty sum.
 QString CustomerPaid(tiz::db::Engine)
 {
-    return ViewSql::createView("CustomerPaid",
-        QStringLiteral("SELECT Customer.CustomerKey, Customer.CompanyName, "
-                       "SUM(Payment.PaidAmount) AS Sum_PaidAmount "
-                       "FROM Customer LEFT JOIN Payment ON Customer.CustomerKey = Payment.Customer "
-                       "WHERE %1 "
-                       "GROUP BY Customer.CustomerKey, Customer.CompanyName")
-            .arg(ViewSql::open("Payment.Status")));
+    return partySum("CustomerPaid", customers(), "LEFT", "Payment", "PaidAmount",
+        ViewSql::open("Payment.Status"));
 }
 
 QString CustomerBalance(tiz::db::Engine engine)
@@ -205,24 +208,14 @@ QString CustomerBalance3(tiz::db::Engine engine)
 // counted rule, so a receipt whose status was never set counts like its payment.
 QString VendorTotal(tiz::db::Engine)
 {
-    return ViewSql::createView("VendorTotal",
-        QStringLiteral("SELECT Vendor.VendorKey, Vendor.CompanyName, "
-                       "SUM(Receiver.Total) AS Sum_Total "
-                       "FROM Vendor INNER JOIN Receiver ON Vendor.VendorKey = Receiver.Vendor "
-                       "WHERE %1 "
-                       "GROUP BY Vendor.VendorKey, Vendor.CompanyName")
-            .arg(ViewSql::counted("Receiver.Status")));
+    return partySum("VendorTotal", vendors(), "INNER", "Receiver", "Total",
+        ViewSql::counted("Receiver.Status"), "Vendor");
 }
 
 QString VendorPaid(tiz::db::Engine)
 {
-    return ViewSql::createView("VendorPaid",
-        QStringLiteral("SELECT Vendor.VendorKey, Vendor.CompanyName, "
-                       "SUM(PaymentVen.PaidAmount) AS Sum_PaidAmount "
-                       "FROM Vendor LEFT JOIN PaymentVen ON PaymentVen.Customer = Vendor.VendorKey "
-                       "WHERE %1 "
-                       "GROUP BY Vendor.VendorKey, Vendor.CompanyName")
-            .arg(ViewSql::counted("PaymentVen.Status")));
+    return partySum("VendorPaid", vendors(), "LEFT", "PaymentVen", "PaidAmount",
+        ViewSql::counted("PaymentVen.Status"));
 }
 
 QString VendorBalance0(tiz::db::Engine engine)
