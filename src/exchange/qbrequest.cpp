@@ -7,7 +7,6 @@
 #include "platform/ui/clock.h"
 #include "platform/ui/dialogs.h"
 
-
 namespace modQuickBooks {
 
 namespace {
