@@ -1,5 +1,5 @@
 // The qbXML prolog and the query requests.
-#include "core/fieldvalues.h"
+#include "core/values/fieldvalues.h"
 #include "exchange/modquickbooks.h"
 #include "exchange/qbdate.h"
 #include "exchange/qbxmlenvelope.h"

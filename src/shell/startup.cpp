@@ -1,8 +1,8 @@
 #include "shell/startup.h"
 
-#include "core/edition.h"
-#include "core/globals.h"
-#include "core/mainfontsettings.h"
+#include "core/settings/edition.h"
+#include "core/settings/globals.h"
+#include "core/settings/mainfontsettings.h"
 #include "platform/ui/dialogs.h"
 #include "shell/frmmain.h"
 

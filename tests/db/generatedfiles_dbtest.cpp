@@ -18,7 +18,7 @@ namespace {
 // The files the build writes beside the program.
 QString appFile(const QString &name)
 {
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../../app"))
+    return QDir(tiz::test::builtAppDir())
         .filePath(name);
 }
 

@@ -1,5 +1,5 @@
-#include "core/globals.h"
-#include "core/modini.h"
+#include "core/settings/globals.h"
+#include "core/settings/modini.h"
 #include "platform/ui/dialogs.h"
 #include "shell/frmmain.h"
 #include "shell/startup.h"

@@ -43,4 +43,9 @@ QString sourceDir()
     return qEnvironmentVariable("TIZ_SOURCE_DIR");
 }
 
+QString builtAppDir()
+{
+    return qEnvironmentVariable("TIZ_APP_DIR");
+}
+
 }  // namespace tiz::test

@@ -25,5 +25,7 @@ QString uniqueDatabaseName();
 
 // The source tree, for test data files.
 QString sourceDir();
+// The build's application folder (generated database files, templates).
+QString builtAppDir();
 
 }  // namespace tiz::test

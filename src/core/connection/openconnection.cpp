@@ -1,0 +1,137 @@
+#include "core/connection/companysettings.h"
+#include "core/connection/database.h"
+#include "core/connection/databaselogin.h"
+#include "core/values/fieldvalues.h"
+#include "core/settings/globals.h"
+#include "core/windows/maincaption.h"
+#include "core/windows/messages.h"
+#include "core/connection/modulesql.h"
+#include "core/windows/waitcursor.h"
+#include "db/schemanames.h"
+#include "platform/db/statement.h"
+#include "platform/ui/dialogs.h"
+
+namespace Module1 {
+
+namespace {
+
+    QString text(const tiz::Value &value)
+    {
+        return FieldText(value).toText().trimmed();
+    }
+
+    // The first company row, read after every open. Empty when there is none.
+    struct CompanyRow
+    {
+        bool present = false;
+        QString name, email, smtp, adminName, adminPassword, version;
+        bool smtpAuth = false;
+        int priceDecimals = 2;
+        int amountDecimals = 2;
+    };
+
+    CompanyRow readCompany(tiz::db::Connection &connection)
+    {
+        CompanyRow row;
+        tiz::db::Statement query = connection.prepare(
+            QStringLiteral("SELECT CompanyName,Email,SMTP,DefaultEmail,AdminName,AdminPwd,BarCode,"
+                           "DataProvider,TaxHead FROM Company ORDER BY CompanyKey"));
+        if (!query.isValid() || !query.exec() || !query.next())
+            return row;
+        row.present = true;
+        row.name = text(query.value(0));
+        row.email = text(query.value(1));
+        row.smtp = text(query.value(2));
+        row.smtpAuth = query.value(3).toBool();
+        row.adminName = text(query.value(4));
+        row.adminPassword = text(query.value(5));
+        row.priceDecimals = int(query.value(6).toInteger());
+        row.amountDecimals = int(query.value(7).toInteger());
+        row.version = text(query.value(8));
+        return row;
+    }
+
+    // The failure path of an open: the engine's errors, the plain caption and
+    // the message; the connection is released.
+    bool openFailed(
+        std::unique_ptr<tiz::db::Connection> &connection, const QString &message, bool setCaption)
+    {
+        ShowErrorList(connection ? connection->errors() : tiz::ProviderErrors());
+        if (setCaption)
+            SetMainCaption(gAppTitle);
+        tiz::ui::msgBox(message);
+        if (connection)
+            connection->close();
+        connection.reset();
+        return false;
+    }
+
+    bool openMain(bool firstOpen)
+    {
+        CloseConnection();
+        gConnection = std::make_unique<tiz::db::Connection>();
+        if (!gConnection->open(gConnectionString))
+            return openFailed(gConnection, QStringLiteral("Not connect with Database"), true);
+        gPrevConnectionString = gConnectionString;
+        gConnectionString = gConnection->connectionString();
+
+        if (firstOpen && !ModuleSQL::UpgradeDatabase())
+            return openFailed(gConnection, QStringLiteral("Not connect with Database"), true);
+
+        const CompanyRow company = readCompany(*gConnection);
+        if (!company.present)
+            return true;
+        if (!company.adminPassword.isEmpty()
+            && !AskDatabaseLogin(company.adminName, company.adminPassword)) {
+            SetMainCaption(gAppTitle);
+            CloseConnection();
+            return false;
+        }
+        SetMainCaption(gAppTitle + QStringLiteral(" of ") + company.name);
+        gCompanyName = company.name;
+        gCompanyEmail = company.email;
+        gSmtpServer = company.smtp;
+        gSmtpAuth = company.smtpAuth;
+        // Built on every open, so that another database shows its own decimals.
+        BuildNumberFormats(
+            company.priceDecimals, company.amountDecimals, !company.version.isEmpty());
+        return true;
+    }
+
+} // namespace
+
+bool OpenConnection()
+{
+    WaitCursor wait;
+    tiz::schema::SchemaNames::registerAll();
+    if (!gConnection)
+        return openMain(true);
+    if (gConnection->connectionString() != gConnectionString)
+        return openMain(false);
+    return true;
+}
+
+bool OpenSourceConnection()
+{
+    WaitCursor wait;
+    tiz::schema::SchemaNames::registerAll();
+    if (gSourceConnection && gSourceConnection->connectionString() == gSourceConnectionString)
+        return true;
+    if (gSourceConnection)
+        gSourceConnection->close();
+    gSourceConnection = std::make_unique<tiz::db::Connection>();
+    if (!gSourceConnection->open(gSourceConnectionString))
+        return openFailed(
+            gSourceConnection, QStringLiteral("Not connect with destination Database"), false);
+    gSourceConnectionString = gSourceConnection->connectionString();
+    const CompanyRow company = readCompany(*gSourceConnection);
+    if (company.present && !company.adminPassword.isEmpty()
+        && !AskDatabaseLogin(company.adminName, company.adminPassword)) {
+        gSourceConnection->close();
+        gSourceConnection.reset();
+        return false;
+    }
+    return true;
+}
+
+} // namespace Module1

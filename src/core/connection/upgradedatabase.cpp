@@ -1,0 +1,84 @@
+#include "core/connection/database.h"
+#include "core/values/fieldvalues.h"
+#include "core/settings/modreg.h"
+#include "core/connection/modulesql.h"
+#include "db/schemaversion.h"
+#include "db/viewrecreator.h"
+#include "platform/db/statement.h"
+#include "platform/ui/dialogs.h"
+
+namespace ModuleSQL {
+
+namespace {
+
+    using tiz::schema::SchemaVersion;
+
+    // Databases of this version or older carry an outdated TransferReport.
+    constexpr long long kLastVersionWithOldTransferReport = 100001;
+
+    QString registryText(const QString &valueName)
+    {
+        const tiz::Value value = modReg::GetRegString(
+            modReg::RegistryRoot::CurrentUser, modReg::kMailAccountKey, valueName);
+        return Module1::FieldText(value).toText();
+    }
+
+    QString errorText(const tiz::db::Connection &connection)
+    {
+        return tiz::errorDescriptions(connection.errors());
+    }
+
+    // A failure outside the view step: shown, and the open goes on.
+    bool showAndGoOn(const tiz::db::Connection &connection)
+    {
+        tiz::ui::msgBox(errorText(connection));
+        return true;
+    }
+
+} // namespace
+
+bool UpgradeDatabase()
+{
+    if (!Module1::gConnection)
+        return false;
+    tiz::db::Connection &connection = *Module1::gConnection;
+    const QString current = SchemaVersion::current().toText();
+
+    tiz::db::Statement query = connection.prepare(
+        QStringLiteral("SELECT CompanyKey,TaxHead FROM Company ORDER BY CompanyKey"));
+    if (!query.isValid() || !query.exec())
+        return showAndGoOn(connection);
+    if (!query.next()) {
+        if (query.failed())
+            return showAndGoOn(connection);
+        // A new row takes the mail account of the user; every other column
+        // its default, so that no flag is left without a value.
+        const bool added = connection.execute(
+            QStringLiteral(
+                "INSERT INTO Company (CompanyNomer,BarCode,DataProvider,SMTP,Email,TaxHead) "
+                "VALUES (?,?,?,?,?,?)"),
+            { tiz::Value("01"), tiz::Value(2), tiz::Value(2),
+                tiz::Value(registryText(modReg::kSmtpServerValue)),
+                tiz::Value(registryText(modReg::kSmtpEmailValue)), tiz::Value(current) });
+        return added || showAndGoOn(connection);
+    }
+    const tiz::Value key = query.value(0);
+    const SchemaVersion stored = SchemaVersion::parse(query.value(1).toText());
+    query = tiz::db::Statement();
+
+    const bool recreate = stored.number() <= kLastVersionWithOldTransferReport;
+    if (recreate) {
+        tiz::schema::ViewRecreator views(connection);
+        if (!views.recreate({ QStringLiteral("TransferReport") })) {
+            connection.setError(0, views.failures().join(QLatin1Char('\n')));
+            return false;
+        }
+    }
+    // Stored at every first open, also when it was already current.
+    if (!connection.execute(QStringLiteral("UPDATE Company SET TaxHead=? WHERE CompanyKey=?"),
+            { tiz::Value(current), key }))
+        return recreate ? false : showAndGoOn(connection);
+    return true;
+}
+
+} // namespace ModuleSQL

@@ -1,0 +1,53 @@
+#include "core/fillers/templatecombo.h"
+
+#include "core/fillers/combofillers.h"
+#include "core/fillers/defaulttemplates.h"
+#include "core/values/fieldvalues.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+
+#include <QComboBox>
+
+namespace Module1 {
+
+namespace {
+
+bool readTemplates(tiz::db::Connection &connection, const QString &kind, tiz::db::Recordset &rows)
+{
+    if (kind == QLatin1String("Invoice"))
+        return rows.open(connection,
+                         QStringLiteral("SELECT PKey, TemplateName FROM Template WHERE Inactive = 0 AND "
+                                        "(FormName = 'Invoice' OR FormName = 'SaleReceipt') ORDER BY TemplateName"));
+    return rows.open(connection,
+                     QStringLiteral("SELECT PKey, TemplateName FROM Template WHERE Inactive = 0 AND FormName = ? "
+                                    "ORDER BY TemplateName"),
+                     {kind});
+}
+
+}  // namespace
+
+bool FillTemplateCombo(tiz::db::Connection &connection, QComboBox *combo, const QString &kind)
+{
+    tiz::db::Recordset rows;
+    if (!readTemplates(connection, kind, rows))
+        return false;
+    if (rows.recordCount() == 0) {
+        if (const auto builtIn = tiz::core::DefaultTemplates::forKind(kind)) {
+            if (!connection.execute(QStringLiteral("INSERT INTO Template (FormName, TemplateName, TemplatePrint, "
+                                                   "TemplateScreen) VALUES (?, ?, ?, ?)"),
+                                    {builtIn->formName, builtIn->templateName, builtIn->printText,
+                                     builtIn->screenText}))
+                return false;
+            if (!readTemplates(connection, kind, rows))
+                return false;
+        }
+    }
+    combo->clear();
+    combo->addItem(kAddNew, 0);
+    combo->addItem(kLongSeparator, 0);
+    for (rows.moveFirst(); !rows.isEOF(); rows.moveNext())
+        combo->addItem(FieldText(rows.value(1)).toText(), int(NumOrZero(FieldNum(rows.value(0)))));
+    return true;
+}
+
+}  // namespace Module1

@@ -1,0 +1,141 @@
+#include "core/numbering/numbering.h"
+
+#include "core/values/fieldvalues.h"
+#include "core/numbering/numberraising.h"
+#include "platform/db/connection.h"
+#include "platform/db/dialect.h"
+#include "platform/db/recordset.h"
+
+#include <QRandomGenerator>
+
+namespace Module1 {
+
+namespace {
+
+enum class Raising { Padded, Plain, RandomStart };
+
+// A kind whose last number is kept in LastNum.
+struct RecordedKind
+{
+    const char *lastNumColumn;
+    const char *table;
+    const char *numberColumn;
+    Raising raising;
+};
+
+// Work orders, transfers and sales receipts live in Invoice under a prefix.
+struct PrefixedKind
+{
+    const char *prefix;
+    int txnType;
+};
+
+constexpr RecordedKind kInvoice{"InvNomer", "Invoice", "InvNomer", Raising::Padded};
+constexpr RecordedKind kReceiver{"ReceiverNomer", "Receiver", "ReceiverNomer", Raising::Padded};
+constexpr RecordedKind kSalesOrder{"SOrdNomer", "SOrder", "InvNomer", Raising::Plain};
+constexpr RecordedKind kPOrder{"POrdNomer", "POrder", "POrdNomer", Raising::Plain};
+constexpr RecordedKind kEstimate{"EstimateNomer", "Estimate", "InvNomer", Raising::Plain};
+constexpr RecordedKind kVendor{"VendorNomer", "Vendor", "VendorNomer", Raising::RandomStart};
+constexpr RecordedKind kCustomer{"CustomNomer", "Customer", "CustomNomer", Raising::RandomStart};
+constexpr RecordedKind kProduct{"ProductCode", "Product", "ProductCode", Raising::RandomStart};
+
+constexpr PrefixedKind kSaleReceipt{"sr", 1};
+constexpr PrefixedKind kWorkOrder{"wo", 2};
+constexpr PrefixedKind kTransfer{"tr", 3};
+
+// Tells whether a number is used in one column; a failing query counts as
+// used (so no number is proposed twice) and leaves its error on the
+// connection.
+class UsedNumbers
+{
+public:
+    UsedNumbers(tiz::db::Connection &connection, const QString &table, const QString &column)
+        : m_connection(connection),
+          m_sql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, column))
+    {
+    }
+    bool operator()(const QString &number)
+    {
+        const tiz::Value count = m_connection.scalar(m_sql, {number});
+        if (count.isEmpty()) {
+            m_failed = true;
+            return false;  // ends the search; the caller reports the failure
+        }
+        return count.toInteger() > 0;
+    }
+    bool failed() const { return m_failed; }
+
+private:
+    tiz::db::Connection &m_connection;
+    QString m_sql;
+    bool m_failed = false;
+};
+
+std::optional<QString> nextRecorded(tiz::db::Connection &connection, const RecordedKind &kind)
+{
+    tiz::db::Recordset lastNum;
+    if (!lastNum.open(connection, QStringLiteral("SELECT * FROM LastNum")))
+        return std::nullopt;
+    if (lastNum.isEOF()) {
+        connection.setError(0, QStringLiteral("The table LastNum has no row."));
+        return std::nullopt;
+    }
+    const QString candidate = NextNumber(lastNum.value(QString::fromLatin1(kind.lastNumColumn)));
+    UsedNumbers used(connection, QString::fromLatin1(kind.table), QString::fromLatin1(kind.numberColumn));
+    const tiz::numbering::IsUsed isUsed = std::ref(used);
+    QString result;
+    switch (kind.raising) {
+    case Raising::Padded:
+        result = tiz::numbering::raisePadded(candidate, isUsed);
+        break;
+    case Raising::Plain:
+        result = tiz::numbering::raisePlain(candidate, isUsed);
+        break;
+    case Raising::RandomStart:
+        result = tiz::numbering::raiseFromRandomStart(
+            candidate, isUsed, [] { return QRandomGenerator::global()->bounded(100); });
+        break;
+    }
+    if (used.failed())
+        return std::nullopt;
+    return result;
+}
+
+std::optional<QString> nextPrefixed(tiz::db::Connection &connection, const PrefixedKind &kind)
+{
+    const QString newest = connection.dialect().limit(
+        QStringLiteral("SELECT InvNomer FROM Invoice WHERE TxnType = ? ORDER BY InvKey DESC"), 1);
+    tiz::db::Recordset last;
+    if (!last.open(connection, newest, {kind.txnType}))
+        return std::nullopt;
+    const tiz::Value lastNumber = last.isEOF() ? tiz::Value(QStringLiteral("0")) : FieldNum(last.value(0));
+    UsedNumbers used(connection, QStringLiteral("Invoice"), QStringLiteral("InvNomer"));
+    const QString result = tiz::numbering::raisePrefixed(QString::fromLatin1(kind.prefix),
+                                                         lastNumber.toText(), std::ref(used));
+    if (used.failed())
+        return std::nullopt;
+    return result;
+}
+
+}  // namespace
+
+QString NextNumber(const tiz::Value &value)
+{
+    if (value.isNull() || value.isEmpty())
+        return QStringLiteral("0000001");
+    return tiz::numbering::successor(value.toText());
+}
+
+std::optional<QString> NextInvoiceNumber(tiz::db::Connection &connection) { return nextRecorded(connection, kInvoice); }
+std::optional<QString> NextReceiverNumber(tiz::db::Connection &connection) { return nextRecorded(connection, kReceiver); }
+std::optional<QString> NextSalesOrderNumber(tiz::db::Connection &connection) { return nextRecorded(connection, kSalesOrder); }
+std::optional<QString> NextPOrderNumber(tiz::db::Connection &connection) { return nextRecorded(connection, kPOrder); }
+std::optional<QString> NextEstimateNumber(tiz::db::Connection &connection) { return nextRecorded(connection, kEstimate); }
+std::optional<QString> NextVendorNumber(tiz::db::Connection &connection) { return nextRecorded(connection, kVendor); }
+std::optional<QString> NextCustomerNumber(tiz::db::Connection &connection) { return nextRecorded(connection, kCustomer); }
+std::optional<QString> NextProductCode(tiz::db::Connection &connection) { return nextRecorded(connection, kProduct); }
+std::optional<QString> NextWorkOrderNumber(tiz::db::Connection &connection) { return nextPrefixed(connection, kWorkOrder); }
+std::optional<QString> NextTransferNumber(tiz::db::Connection &connection) { return nextPrefixed(connection, kTransfer); }
+std::optional<QString> NextSaleReceiptNumber(tiz::db::Connection &connection) { return nextPrefixed(connection, kSaleReceipt); }
+
+}  // namespace Module1

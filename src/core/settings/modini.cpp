@@ -1,0 +1,25 @@
+#include "core/settings/modini.h"
+
+#include "platform/app/applicationfolder.h"
+#include "platform/ini/profilefile.h"
+
+namespace modINI {
+
+QString GetProfileValue(const QString &filePath, const QString &section, const QString &key,
+                        const QString &defaultValue)
+{
+    return tiz::ini::ProfileFile(filePath).value(section, key, defaultValue);
+}
+
+bool PutProfileValue(const QString &filePath, const QString &section, const QString &key,
+                     const QString &value)
+{
+    return tiz::ini::ProfileFile(filePath).setValue(section, key, value);
+}
+
+QString MainSettingsPath()
+{
+    return tiz::ApplicationFolder::filePath(QStringLiteral("Pradmoor.ini"));
+}
+
+}  // namespace modINI

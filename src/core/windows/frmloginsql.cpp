@@ -1,0 +1,148 @@
+#include "core/windows/frmloginsql.h"
+
+#include "core/connection/connectionsecrets.h"
+#include "core/settings/encryption.h"
+#include "core/settings/modini.h"
+#include "platform/ui/dialogs.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+frmLoginSQL *g_instance = nullptr;
+
+const QString kMainSection = QStringLiteral("InventoryMain");
+const QString kOldSection = QStringLiteral("InventoryOld");
+
+QLineEdit *addField(QFormLayout *form, const QString &label, const char *name)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(QString::fromLatin1(name));
+    auto *caption = new QLabel(label);
+    caption->setBuddy(edit);
+    form->addRow(caption, edit);
+    return edit;
+}
+
+}  // namespace
+
+const QString frmLoginSQL::DefaultCaption = QStringLiteral("Login SQL Server");
+
+frmLoginSQL &frmLoginSQL::instance()
+{
+    if (!g_instance)
+        g_instance = new frmLoginSQL;
+    return *g_instance;
+}
+
+void frmLoginSQL::unload()
+{
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+bool frmLoginSQL::Ask(const QString &caption, const QString &regim)
+{
+    frmLoginSQL &dialog = instance();
+    if (!caption.isEmpty())
+        dialog.setWindowTitle(caption);
+    dialog.pbRegim = regim;
+    tiz::ui::execModal(dialog);
+    return dialog.LoginSucceeded;
+}
+
+frmLoginSQL::frmLoginSQL()
+{
+    setWindowTitle(DefaultCaption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto *form = new QFormLayout;
+    txtUserID = addField(form, QStringLiteral("&User Name:"), "txtUserID");
+    txtPassword = addField(form, QStringLiteral("&Password:"), "txtPassword");
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtDatabase = addField(form, QStringLiteral("&Database:"), "txtDatabase");
+    txtServer = addField(form, QStringLiteral("&Server:"), "txtServer");
+
+    cmdOK = new QPushButton(QStringLiteral("OK"));
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmLoginSQL::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmLoginSQL::cmdCancel_Click);
+    loadFromSettings();
+}
+
+void frmLoginSQL::loadFromSettings()
+{
+    const QString path = modINI::MainSettingsPath();
+    txtUserID->setText(modINI::GetProfileValue(path, kMainSection, QStringLiteral("UserID"),
+                                               QStringLiteral("sa")));
+    txtDatabase->setText(modINI::GetProfileValue(path, kMainSection, QStringLiteral("DatabaseSQL"),
+                                                 QStringLiteral("inventory")));
+    txtServer->setText(modINI::GetProfileValue(path, kMainSection, QStringLiteral("Server"), {}));
+    txtPassword->clear();
+}
+
+void frmLoginSQL::cmdOK_Click()
+{
+    const QString section = pbRegim == QLatin1String("Old") ? kOldSection : kMainSection;
+    const QString password = txtPassword->text();
+    QString stored;
+    if (!password.isEmpty()) {
+        QString key = Module1::ConnectionSecrets::passwordCipherKey();
+        stored = Encryption::CipherText(password, key);
+        // A password that would not come back as typed is refused, not stored.
+        if (stored.isEmpty() || Encryption::DecipherText(stored, key) != password) {
+            tiz::ui::msgBox(QStringLiteral("The password holds a character that cannot be stored "
+                                           "in the settings file."));
+            return;
+        }
+    }
+    const QString path = modINI::MainSettingsPath();
+    const bool written =
+        modINI::PutProfileValue(path, section, QStringLiteral("DatabaseSQL"), txtDatabase->text())
+        && modINI::PutProfileValue(path, section, QStringLiteral("Server"), txtServer->text())
+        && modINI::PutProfileValue(path, section, QStringLiteral("UserID"), txtUserID->text())
+        && modINI::PutProfileValue(path, section, QStringLiteral("Password"), stored);
+    if (!written) {
+        tiz::ui::msgBox(QStringLiteral("The settings file %1 cannot be written.").arg(path));
+        return;
+    }
+    LoginSucceeded = true;
+    accept();
+}
+
+void frmLoginSQL::cmdCancel_Click()
+{
+    LoginSucceeded = false;
+    QDialog::reject();
+}
+
+void frmLoginSQL::done(int result)
+{
+    // Esc and the window frame cancel like the Cancel button.
+    if (result == QDialog::Rejected)
+        LoginSucceeded = false;
+    QDialog::done(result);
+    // Caption and mode hold for one showing only.
+    setWindowTitle(DefaultCaption);
+    pbRegim.clear();
+}

@@ -1,0 +1,272 @@
+#include "core/connection/companysettings.h"
+#include "core/connection/database.h"
+#include "core/settings/globals.h"
+#include "core/windows/maincaption.h"
+#include "core/settings/modreg.h"
+#include "core/connection/modulesql.h"
+#include "db/databasebuilder.h"
+#include "db/schema.h"
+#include "db/viewtexts.h"
+#include "platform/db/statement.h"
+#include "platform/registry/userregistry.h"
+#include "support/scriptedresponder.h"
+#include "support/temporaryappfolder.h"
+#include "support/testdatabase.h"
+#include "support/testenv.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using tiz::Value;
+using namespace Module1;
+
+namespace {
+
+bool programHasView(const QString &name)
+{
+    for (const ModuleSQL::ViewText &view : ModuleSQL::viewTexts(
+             tiz::test::onPostgres() ? tiz::db::Engine::Postgres : tiz::db::Engine::Sqlite))
+        if (view.name.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+class OpenConnectionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CloseConnection();
+        responder.setDefaultMessageAnswer(tiz::ui::vbOK);
+        ASSERT_TRUE(database.isReady());
+        tiz::schema::DatabaseBuilder builder(database.connection());
+        ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
+        gConnectionString = database.connectionString();
+        gPriceFormat.clear();
+        gAmountFormat.clear();
+    }
+    void TearDown() override { CloseConnection(); }
+
+    tiz::db::Connection &setup() { return database.connection(); }
+    Value value(const QString &sql) { return gConnection->scalar(sql); }
+    QStringList prompts() const
+    {
+        QStringList list;
+        for (const tiz::ui::MessageRequest &request : responder.messages())
+            list << request.prompt;
+        return list;
+    }
+
+    tiz::test::TemporaryAppFolder folder;
+    tiz::test::ScriptedResponder responder;
+    tiz::test::TestDatabase database;
+};
+
+} // namespace
+
+TEST_F(OpenConnectionTest, FirstOpenAddsTheCompanyRowWithEveryFlagSet)
+{
+    tiz::registry::UserRegistry::setStringValue(tiz::registry::RegistryRoot::CurrentUser,
+        modReg::kMailAccountKey, modReg::kSmtpServerValue, QStringLiteral("mail.example.com"));
+    ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(gConnection);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Company")).toInteger(), 1);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT CompanyNomer FROM Company")).toText(), QStringLiteral("01"));
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), QStringLiteral("1.1.0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT SMTP FROM Company")).toText(),
+        QStringLiteral("mail.example.com"));
+    for (const tiz::schema::ColumnDef &column :
+        tiz::schema::Schema::instance().table(QStringLiteral("Company"))->columns())
+        if (column.type == tiz::schema::ColumnType::Boolean) {
+            EXPECT_EQ(
+                value(QStringLiteral("SELECT %1 FROM Company").arg(column.name)), Value(false))
+                << column.name.toStdString();
+        }
+    EXPECT_EQ(gSmtpServer, QStringLiteral("mail.example.com"));
+    EXPECT_FALSE(gSmtpAuth);
+    EXPECT_EQ(gPriceFormat, QStringLiteral("###,##0.00"));
+    EXPECT_EQ(gAmountFormat, QStringLiteral("###,##0.00"));
+    EXPECT_EQ(MainCaption(), gAppTitle + QStringLiteral(" of "));
+    EXPECT_TRUE(responder.messages().isEmpty());
+}
+
+TEST_F(OpenConnectionTest, AnUnchangedSettingKeepsTheConnectionAndAChangedOneReopens)
+{
+    ASSERT_TRUE(setup().execute(
+        QStringLiteral("INSERT INTO Company (CompanyName,BarCode,DataProvider,TaxHead) "
+                       "VALUES ('First Ltd',3,0,'1.1.0')")));
+    ASSERT_TRUE(OpenConnection());
+    tiz::db::Connection *first = gConnection.get();
+    EXPECT_EQ(gPriceFormat, QStringLiteral("###,##0.000"));
+    EXPECT_EQ(gPriceDecimals, 3);
+    EXPECT_EQ(gAmountFormat, QStringLiteral("###,##0"));
+    EXPECT_EQ(gAmountDecimals, 2);
+    EXPECT_EQ(gCompanyName, QStringLiteral("First Ltd"));
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_EQ(gConnection.get(), first);
+
+    // Another database: its own company and its own decimals.
+    tiz::test::TestDatabase other;
+    ASSERT_TRUE(other.isReady());
+    ASSERT_TRUE(tiz::schema::DatabaseBuilder(other.connection(), {}).createTables());
+    ASSERT_TRUE(other.connection().execute(
+        QStringLiteral("INSERT INTO Company (CompanyName,BarCode,DataProvider,TaxHead) "
+                       "VALUES ('Second Ltd',4,1,' ')")));
+    gConnectionString = other.connectionString();
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_EQ(gCompanyName, QStringLiteral("Second Ltd"));
+    EXPECT_EQ(MainCaption(), gAppTitle + QStringLiteral(" of Second Ltd"));
+    // No version stored there: two decimals for both.
+    EXPECT_EQ(gPriceFormat, QStringLiteral("###,##0.00"));
+    EXPECT_EQ(gAmountFormat, QStringLiteral("###,##0.00"));
+    EXPECT_EQ(gConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInteger(), 1);
+}
+
+TEST_F(OpenConnectionTest, AnOldDatabaseIsBroughtToThisVersion)
+{
+    ASSERT_TRUE(setup().execute(
+        QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.0.2')")));
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), QStringLiteral("1.1.0"));
+    CloseConnection();
+
+    // 1.0.1 and older re-create TransferReport; "1.5" is 1.5.0 and does not.
+    for (const char *stored : { "1.0.1", "1.5" }) {
+        ASSERT_TRUE(
+            setup().execute(QStringLiteral("UPDATE Company SET TaxHead=?"), { Value(stored) }));
+        ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW IF EXISTS TransferReport")));
+        const bool recreated = QString::fromLatin1(stored) == QStringLiteral("1.0.1");
+        const bool opened = OpenConnection();
+        if (recreated && !programHasView(QStringLiteral("TransferReport"))) {
+            // Without the view's text the upgrade cannot finish: the open fails and says why.
+            EXPECT_FALSE(opened);
+            EXPECT_TRUE(
+                prompts().join(QLatin1Char('|')).contains(QStringLiteral("TransferReport")));
+            EXPECT_EQ(prompts().last(), QStringLiteral("Not connect with Database"));
+            continue;
+        }
+        ASSERT_TRUE(opened) << stored;
+        EXPECT_EQ(gConnection->viewNames().contains(
+                      QStringLiteral("TransferReport"), Qt::CaseInsensitive),
+            recreated)
+            << stored;
+        EXPECT_EQ(
+            value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), QStringLiteral("1.1.0"));
+        CloseConnection();
+    }
+}
+
+TEST_F(OpenConnectionTest, AMissingOrBrokenDatabaseGivesTheEnginesMessageAndNoConnection)
+{
+    QStringList strings;
+    if (tiz::test::onPostgres()) {
+        strings << database.connectionString().replace(
+            database.parameters().database, QStringLiteral("tiz_no_such_db"));
+    } else {
+        strings << QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1")
+                       .arg(folder.filePath(QStringLiteral("missing.idb")));
+        folder.writeFile(QStringLiteral("broken.idb"), QByteArray(8192, 'x'));
+        strings << QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1")
+                       .arg(folder.filePath(QStringLiteral("broken.idb")));
+    }
+    for (const QString &text : strings) {
+        gConnectionString = text;
+        gCompanyName = QStringLiteral("unchanged");
+        const qsizetype before = responder.messages().size();
+        EXPECT_FALSE(OpenConnection()) << text.toStdString();
+        EXPECT_FALSE(gConnection);
+        ASSERT_EQ(responder.messages().size(), before + 2);
+        EXPECT_FALSE(responder.messages().at(before).prompt.trimmed().isEmpty());
+        EXPECT_EQ(responder.messages().at(before + 1).prompt,
+            QStringLiteral("Not connect with Database"));
+        EXPECT_EQ(MainCaption(), gAppTitle);
+        EXPECT_EQ(gCompanyName, QStringLiteral("unchanged"));
+    }
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("missing.idb"))));
+
+    // The next call is a first open again, with the upgrade.
+    gConnectionString = database.connectionString();
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), QStringLiteral("1.1.0"));
+    EXPECT_EQ(gPriceFormat, QStringLiteral("###,##0.00"));
+}
+
+TEST_F(OpenConnectionTest, ADatabaseWithAnAdministratorPasswordDoesNotOpenWithoutLogin)
+{
+    ASSERT_TRUE(setup().execute(
+        QStringLiteral("INSERT INTO Company (CompanyName,AdminName,AdminPwd,TaxHead) "
+                       "VALUES ('Locked','admin','secret','1.1.0')")));
+    EXPECT_FALSE(OpenConnection());
+    EXPECT_FALSE(gConnection);
+    ASSERT_EQ(responder.messages().size(), 1);
+    EXPECT_TRUE(responder.messages().first().prompt.contains(QStringLiteral("login")));
+    EXPECT_NE(gCompanyName, QStringLiteral("Locked"));
+
+    // Blanks are no password.
+    ASSERT_TRUE(setup().execute(QStringLiteral("UPDATE Company SET AdminPwd='   '")));
+    EXPECT_TRUE(OpenConnection());
+}
+
+TEST_F(OpenConnectionTest, TheSourceConnectionIsSeparateFromTheMainOne)
+{
+    tiz::test::TestDatabase source;
+    ASSERT_TRUE(source.isReady());
+    ASSERT_TRUE(tiz::schema::DatabaseBuilder(source.connection(), {}).createTables());
+    gSourceConnectionString = source.connectionString();
+    ASSERT_TRUE(OpenSourceConnection());
+    ASSERT_TRUE(gSourceConnection);
+    EXPECT_FALSE(gConnection);
+    EXPECT_EQ(
+        gSourceConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInteger(), 0);
+
+    gSourceConnectionString = database.connectionString() + QStringLiteral("x");
+    if (!tiz::test::onPostgres())
+        gSourceConnectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1")
+                                      .arg(folder.filePath(QStringLiteral("none.idb")));
+    EXPECT_FALSE(OpenSourceConnection());
+    EXPECT_FALSE(gSourceConnection);
+    EXPECT_EQ(responder.messages().last().prompt,
+        QStringLiteral("Not connect with destination Database"));
+}
+
+TEST_F(OpenConnectionTest, DefaultLookupsOnNewTables)
+{
+    tiz::test::TestDatabase fresh;
+    ASSERT_TRUE(fresh.isReady());
+    ASSERT_TRUE(tiz::schema::DatabaseBuilder(fresh.connection(), {}).createTables());
+    gConnectionString = fresh.connectionString();
+    ASSERT_TRUE(OpenConnection());
+    ASSERT_TRUE(AddDefaultLookups()) << gConnection->errors().value(0).description.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT MAX(PKey) FROM ItemType")).toInteger(), 12);
+    EXPECT_EQ(value(QStringLiteral("SELECT FullName FROM Warehouse WHERE PKey=1")).toText(),
+        QStringLiteral("_Company"));
+    EXPECT_EQ(value(QStringLiteral("SELECT StatusName FROM Status WHERE StatusCode=0")).toText(),
+        QStringLiteral("Approved"));
+}
+
+TEST_F(OpenConnectionTest, UpdateOfAnOldDatabaseReportsWhatItCouldNotDo)
+{
+    bool all = true;
+    for (const QString &name : ModuleSQL::OldDatabaseViews())
+        all = all && programHasView(name);
+    for (int run = 0; run < 2; ++run) {
+        ModuleSQL::UpdateOldDatabase();
+        ASSERT_FALSE(responder.messages().isEmpty());
+        if (all) {
+            EXPECT_EQ(
+                responder.messages().last().prompt, QStringLiteral("Successful Database Update"));
+        } else {
+            EXPECT_TRUE(responder.messages().last().prompt.startsWith(
+                QStringLiteral("The database was not updated")));
+            EXPECT_FALSE(prompts().contains(QStringLiteral("Successful Database Update")));
+        }
+    }
+    EXPECT_TRUE(ModuleSQL::TableExists(QStringLiteral("Company"), gConnection.get()));
+    EXPECT_FALSE(ModuleSQL::TableExists(QStringLiteral("NoSuchTable"), gConnection.get()));
+    EXPECT_FALSE(ModuleSQL::TableExists(QStringLiteral("Company"), nullptr));
+}

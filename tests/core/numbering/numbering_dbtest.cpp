@@ -1,0 +1,77 @@
+#include "core/numbering/numbering.h"
+
+#include "core/coretestdatabase.h"
+
+using namespace Module1;
+
+namespace {
+
+class NumberingTest : public tiz::test::CoreDatabaseTest
+{
+protected:
+    void setLast(const QString &column, const QString &number)
+    {
+        run("UPDATE LastNum SET " + column + " = ?", {number});
+    }
+    void addInvoice(const QString &number, int txnType = 0)
+    {
+        run("INSERT INTO Invoice (InvNomer, TxnType) VALUES (?, ?)", {number, txnType});
+    }
+};
+
+}  // namespace
+
+TEST_F(NumberingTest, RecordedKindsSkipUsedNumbers)
+{
+    setLast("InvNomer", "0000041");
+    addInvoice("0000042");
+    addInvoice("0000043");
+    EXPECT_EQ(NextInvoiceNumber(db()), "0000044");
+
+    setLast("ReceiverNomer", "0000007");
+    EXPECT_EQ(NextReceiverNumber(db()), "0000008");
+
+    setLast("SOrdNomer", "0000004");
+    EXPECT_EQ(NextSalesOrderNumber(db()), "0000005");
+    run("INSERT INTO SOrder (InvNomer) VALUES ('0000005')");
+    EXPECT_EQ(NextSalesOrderNumber(db()), "0000006");
+
+    setLast("POrdNomer", "PO-009");
+    run("INSERT INTO POrder (POrdNomer) VALUES ('PO-010')");
+    EXPECT_EQ(NextPOrderNumber(db()), "PO-011");
+
+    EXPECT_EQ(NextEstimateNumber(db()), "0000001");  // Null in LastNum
+}
+
+TEST_F(NumberingTest, MasterDataRestartsAtARandomNumberWhenUsed)
+{
+    setLast("CustomNomer", "0000001");
+    EXPECT_EQ(NextCustomerNumber(db()), "0000002");
+    run("INSERT INTO Customer (CustomNomer, FullName) VALUES ('0000002', 'A')");
+    const QString next = NextCustomerNumber(db()).value_or(QString());
+    bool numeric = false;
+    const int value = next.toInt(&numeric);
+    EXPECT_TRUE(numeric && value >= 1 && value <= 100) << next.toStdString();
+
+    setLast("ProductCode", "X9");
+    EXPECT_EQ(NextProductCode(db()), "X10");
+    setLast("VendorNomer", "");
+    EXPECT_EQ(NextVendorNumber(db()), "0000001");
+}
+
+TEST_F(NumberingTest, PrefixedKindsFillTheLowestGap)
+{
+    EXPECT_EQ(NextWorkOrderNumber(db()), "wo000001");
+    addInvoice("tr000001", 3);
+    addInvoice("tr000003", 3);
+    EXPECT_EQ(NextTransferNumber(db()), "tr000002");
+    addInvoice("41", 1);  // a receipt number typed as digits alone
+    EXPECT_EQ(NextSaleReceiptNumber(db()), "sr000042");
+}
+
+TEST_F(NumberingTest, MissingLastNumRowIsAnError)
+{
+    run("DELETE FROM LastNum");
+    EXPECT_FALSE(NextInvoiceNumber(db()).has_value());
+    EXPECT_FALSE(db().errors().isEmpty());
+}

@@ -1,0 +1,87 @@
+#include "core/numbering/numbering.h"
+#include "core/numbering/numberraising.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace tiz::numbering;
+
+namespace {
+
+IsUsed usedAmong(const QSet<QString> &used)
+{
+    return [used](const QString &number) { return used.contains(number); };
+}
+
+struct SuccessorCase
+{
+    tiz::Value stored;
+    QString expected;
+};
+
+}  // namespace
+
+TEST(NextNumber, SuccessorOfStoredNumbers)
+{
+    const SuccessorCase cases[] = {
+        {tiz::Value::null(), "0000001"},
+        {tiz::Value(), "0000001"},
+        {"", "0000001"},
+        {"   ", "0000001"},
+        {"0000041", "0000042"},
+        {"0000009", "0000010"},
+        {"9999999", "10000000"},
+        {41, "0000042"},
+        {"INV-009", "INV-010"},
+        {"INV-099", "INV-100"},
+        {"A99", "A100"},
+        {"INV-A", "INV-B"},
+        {"ab}", "ab~"},
+        {"ab~", "ab0"},
+        {"ab-", "ab0"},
+        {"tr000012", "tr000013"},
+    };
+    for (const SuccessorCase &c : cases)
+        EXPECT_EQ(Module1::NextNumber(c.stored), c.expected) << c.stored.toText().toStdString();
+}
+
+TEST(NumberRaising, PaddedGivesLowestFreeSevenDigitNumber)
+{
+    EXPECT_EQ(raisePadded("0000042", usedAmong({"0000042", "0000043"})), "0000044");
+    EXPECT_EQ(raisePadded("0000042", usedAmong({})), "0000042");
+    // A used text that is no number starts again at 0000001.
+    EXPECT_EQ(raisePadded("INV-A", usedAmong({"INV-A", "0000001"})), "0000002");
+}
+
+TEST(NumberRaising, PlainKeepsPaddingAndCarries)
+{
+    struct Case
+    {
+        QString candidate;
+        QSet<QString> used;
+        QString expected;
+    } cases[] = {
+        {"0000005", {}, "0000005"},
+        {"0000005", {"0000005"}, "0000006"},
+        {"0000009", {"0000009", "0000010"}, "0000011"},
+        {"5", {"5", "6"}, "7"},
+        {"SO-09", {"SO-09"}, "SO-10"},
+        {"ABC", {"ABC"}, "2"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(raisePlain(c.candidate, usedAmong(c.used)), c.expected) << c.candidate.toStdString();
+}
+
+TEST(NumberRaising, PrefixedFollowsNewestOrFillsTheLowestGap)
+{
+    EXPECT_EQ(raisePrefixed("wo", "0", usedAmong({})), "wo000001");
+    EXPECT_EQ(raisePrefixed("tr", "tr000003", usedAmong({"tr000001", "tr000003"})), "tr000002");
+    // A newest number made of digits alone is followed.
+    EXPECT_EQ(raisePrefixed("sr", "41", usedAmong({"sr000001"})), "sr000042");
+}
+
+TEST(NumberRaising, RandomStartCountsOnFromTheStart)
+{
+    EXPECT_EQ(raiseFromRandomStart("0000007", usedAmong({}), [] { return 50; }), "0000007");
+    EXPECT_EQ(raiseFromRandomStart("0000007", usedAmong({"0000007", "51"}), [] { return 50; }), "52");
+}
