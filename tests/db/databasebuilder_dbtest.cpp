@@ -69,10 +69,12 @@ TEST_F(DatabaseBuilderTest, EveryColumnOfTheReferenceIndexIsCreated)
 {
     const tiz::test::ReferenceTables reference = tiz::test::readReferenceTables();
     if (!reference.found())
-        GTEST_SKIP() << "No reference index of the tables at "
-                     << tiz::test::referenceTablesPath().toStdString()
-                     << " (shared/reference/tables.md beside the checkout, or TIZ_REFERENCE_TABLES)";
-    ASSERT_FALSE(reference.tables.isEmpty()) << "nothing read from " << reference.path.toStdString();
+        GTEST_SKIP()
+            << "No reference index of the tables at "
+            << tiz::test::referenceTablesPath().toStdString()
+            << " (shared/reference/tables.md beside the checkout, or TIZ_REFERENCE_TABLES)";
+    ASSERT_FALSE(reference.tables.isEmpty())
+        << "nothing read from " << reference.path.toStdString();
     for (const tiz::test::ReferenceTable &table : reference.tables) {
         tiz::db::Statement query
             = db().prepare(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(table.name));

@@ -28,9 +28,11 @@ TEST(Schema, HoldsEveryTableAndColumnOfTheReferenceIndex)
 {
     const ReferenceTables reference = readReferenceTables();
     if (!reference.found())
-        GTEST_SKIP() << "No reference index of the tables at " << referenceTablesPath().toStdString()
-                     << " (shared/reference/tables.md beside the checkout, or TIZ_REFERENCE_TABLES)";
-    ASSERT_FALSE(reference.tables.isEmpty()) << "nothing read from " << reference.path.toStdString();
+        GTEST_SKIP()
+            << "No reference index of the tables at " << referenceTablesPath().toStdString()
+            << " (shared/reference/tables.md beside the checkout, or TIZ_REFERENCE_TABLES)";
+    ASSERT_FALSE(reference.tables.isEmpty())
+        << "nothing read from " << reference.path.toStdString();
     EXPECT_EQ(reference.statedColumnCounts.size(), reference.tables.size());
 
     const Schema &schema = Schema::instance();

@@ -31,10 +31,12 @@ TEST(ViewTexts, AreTheViewsOfTheReferenceIndexInItsOrder)
 {
     const tiz::test::ReferenceTables reference = tiz::test::readReferenceTables();
     if (!reference.found())
-        GTEST_SKIP() << "No reference index of the tables at "
-                     << tiz::test::referenceTablesPath().toStdString()
-                     << " (shared/reference/tables.md beside the checkout, or TIZ_REFERENCE_TABLES)";
-    ASSERT_FALSE(reference.views.isEmpty()) << "no views read from " << reference.path.toStdString();
+        GTEST_SKIP()
+            << "No reference index of the tables at "
+            << tiz::test::referenceTablesPath().toStdString()
+            << " (shared/reference/tables.md beside the checkout, or TIZ_REFERENCE_TABLES)";
+    ASSERT_FALSE(reference.views.isEmpty())
+        << "no views read from " << reference.path.toStdString();
     for (const Engine engine : engines) {
         QStringList names;
         for (const ModuleSQL::ViewText &view : ModuleSQL::viewTexts(engine))

@@ -182,8 +182,8 @@ TEST(BuildQueryRequest, EachKindBringsTheRecordsOfItsList)
         EXPECT_EQ(element.parentNode().toElement().attribute("onError"), "continueOnError");
         EXPECT_TRUE(element.attributes().isEmpty()) << "no requestID";
         // Without dates a query carries no filter.
-        EXPECT_EQ(childNames(element),
-            c.lineCount ? QStringList { "IncludeLineItems" } : QStringList {});
+        EXPECT_EQ(
+            childNames(element), c.lineCount ? QStringList { "IncludeLineItems" } : QStringList {});
         // Every query costs a version query first.
         ASSERT_GE(peer.requests().size(), 1);
         EXPECT_TRUE(test::QbPeer::isVersionQuery(peer.requests().last().text));

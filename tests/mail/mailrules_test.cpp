@@ -65,15 +65,16 @@ TEST(SocketLayer, EveryNumberedSocketErrorHasItsOwnText)
             continue;
         EXPECT_FALSE(WSKSOCK::SocketErrorText(number).isEmpty()) << errors.key(i) << " " << number;
         EXPECT_FALSE(errorOfNumber.contains(number))
-            << errors.key(i) << " and " << errorOfNumber.value(number).toStdString() << " share " << number;
+            << errors.key(i) << " and " << errorOfNumber.value(number).toStdString() << " share "
+            << number;
         errorOfNumber.insert(number, QString::fromLatin1(errors.key(i)));
     }
-    for (const auto error : {QAbstractSocket::ConnectionRefusedError, QAbstractSocket::HostNotFoundError,
-                             QAbstractSocket::SocketTimeoutError, QAbstractSocket::NetworkError,
-                             QAbstractSocket::RemoteHostClosedError})
+    for (const auto error : { QAbstractSocket::ConnectionRefusedError,
+             QAbstractSocket::HostNotFoundError, QAbstractSocket::SocketTimeoutError,
+             QAbstractSocket::NetworkError, QAbstractSocket::RemoteHostClosedError })
         EXPECT_NE(WSKSOCK::SocketErrorCode(error), 0) << errors.valueToKey(error);
     // A number without a text adds nothing to the message.
-    for (const int number : {0, -1, 10010, 12000})
+    for (const int number : { 0, -1, 10010, 12000 })
         EXPECT_EQ(WSKSOCK::SocketErrorText(number), QString()) << number;
     EXPECT_EQ(WSKSOCK::SocketErrorCode(QAbstractSocket::UnknownSocketError), 0);
 }

@@ -1,6 +1,6 @@
+#include "jpegtestkit.h"
 #include "preview/jpegdct.h"
 #include "preview/jpegquanttable.h"
-#include "jpegtestkit.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ TEST(JpegDct, ScaledOutputsMatchTheDefinition)
     JpegQuantTable unity = JpegQuantTable::luminance();
     unity.scale(100);
     const TestBlocks blocks;
-    for (const float* samples : {blocks.flat, blocks.checkerboard, blocks.noise}) {
+    for (const float *samples : { blocks.flat, blocks.checkerboard, blocks.noise }) {
         float block[64];
         std::copy(samples, samples + 64, block);
         JpegDct::ForwardDct(block);
@@ -69,28 +69,28 @@ TEST(JpegDct, QuantisedOutputsAreTheDefinitionOverTheTableValue)
     const TestBlocks blocks;
     const struct
     {
-        const char* name;
+        const char *name;
         JpegQuantTable table;
         int quality;
     } tables[] = {
-        {"luminance", JpegQuantTable::luminance(), 75},
-        {"chrominance", JpegQuantTable::chrominance(), 75},
-        {"luminance", JpegQuantTable::luminance(), 30},
-        {"chrominance", JpegQuantTable::chrominance(), 95},
+        { "luminance", JpegQuantTable::luminance(), 75 },
+        { "chrominance", JpegQuantTable::chrominance(), 75 },
+        { "luminance", JpegQuantTable::luminance(), 30 },
+        { "chrominance", JpegQuantTable::chrominance(), 95 },
     };
     for (auto t : tables) {
         t.table.scale(t.quality);
-        std::array<int, 64> valueAt{};  // table value per natural position
+        std::array<int, 64> valueAt {}; // table value per natural position
         for (int i = 0; i < 64; ++i)
             valueAt[zigZag[i]] = t.table.values()[i];
-        for (const float* samples : {blocks.flat, blocks.checkerboard, blocks.noise}) {
+        for (const float *samples : { blocks.flat, blocks.checkerboard, blocks.noise }) {
             float block[64];
             std::copy(samples, samples + 64, block);
             JpegDct::ForwardDct(block);
             for (int v = 0; v < 8; ++v)
                 for (int u = 0; u < 8; ++u)
                     EXPECT_NEAR(block[v * 8 + u] * t.table.multipliers()[v * 8 + u],
-                                referenceDct(samples, u, v) / valueAt[v * 8 + u], 0.005)
+                        referenceDct(samples, u, v) / valueAt[v * 8 + u], 0.005)
                         << t.name << " at " << t.quality << ", u " << u << " v " << v;
         }
     }

@@ -1,7 +1,7 @@
+#include "jpegtestkit.h"
 #include "preview/cjpeg.h"
 #include "preview/jpegquanttable.h"
 #include "preview/jpegzigzag.h"
-#include "jpegtestkit.h"
 
 #include <gtest/gtest.h>
 

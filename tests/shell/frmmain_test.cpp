@@ -76,7 +76,7 @@ TEST_F(FrmMainTest, LoadUsesTheStarterDatabaseAsAFileDatabase)
 // the configured file, Invent.idb, a file the user picks, or a server.
 TEST(FrmMainConnection, EachKindFindsItsDatabase)
 {
-    const QString dir = "{dir}";  // stands for the application folder
+    const QString dir = "{dir}"; // stands for the application folder
     QString cipherKey = "417362";
     const QString storedPassword = Encryption::CipherText("pw", cipherKey);
     struct Case
@@ -84,36 +84,38 @@ TEST(FrmMainConnection, EachKindFindsItsDatabase)
         const char *what;
         QString kind;
         QStringList files;
-        QList<std::pair<QString, QString>> stored;  // InventoryMain key, value
-        std::optional<QString> fileAnswer;           // the Open dialog's answer
-        QString database;      // the file database expected ("" for a server)
-        QString connection;    // the server connection string expected
-        QList<std::pair<QString, QString>> written;  // InventoryMain lines expected
-        int dbType;            // expected gDbType; -1: not looked at
+        QList<std::pair<QString, QString>> stored; // InventoryMain key, value
+        std::optional<QString> fileAnswer; // the Open dialog's answer
+        QString database; // the file database expected ("" for a server)
+        QString connection; // the server connection string expected
+        QList<std::pair<QString, QString>> written; // InventoryMain lines expected
+        int dbType; // expected gDbType; -1: not looked at
         bool fileMenu;
         bool serverMenu;
     };
     const Case cases[] = {
-        {"a configured file in apostrophes is used and written back plain", "1", {"Invent0505.idb"},
-         {{"Database", "'" + dir + "/Invent0505.idb'"}}, std::nullopt, dir + "/Invent0505.idb", "",
-         {{"Database", dir + "/Invent0505.idb"}}, 1, true, false},
-        {"a missing configured file falls back to Invent.idb", "0", {"Invent.idb"},
-         {{"Database", dir + "/gone.idb"}}, std::nullopt, dir + "/Invent.idb", "",
-         {{"Database", dir + "/Invent.idb"}}, -1, true, false},
-        {"without a database file the user picks one", "0", {"Other.idb"}, {}, dir + "/Other.idb",
-         dir + "/Other.idb", "", {{"Type", "1"}, {"Database", dir + "/Other.idb"}}, -1, true, false},
-        {"a cancelled dialog goes on with Invent.idb", "0", {}, {}, QString(), dir + "/Invent.idb", "",
-         {{"Type", "0"}}, -1, true, false},
-        {"a server reads the login settings", "2", {"Invent.idb"},
-         {{"Password", storedPassword}, {"DatabaseSQL", "shop"}, {"Server", "db.local"}},
-         std::nullopt, "", BuildConnectionString("2", "shop", "sa", "pw", "db.local"), {{"Type", "2"}}, 2, false,
-         true},
-        {"a server without stored login settings", "2", {"Invent.idb"}, {}, std::nullopt, "",
-         "Provider= 'sqloledb.1' ;Persist Security Info=True;User ID= 'sa';Password= '';"
-         "Initial Catalog= 'inventory';Data Source=127.0.0.1;Connect Timeout=0",
-         {{"Type", "2"}}, 2, false, true},
-        {"another kind leaves the connection string alone", "7", {"Invent.idb"}, {}, std::nullopt, "", "before",
-         {{"Type", "7"}}, -1, false, false},
+        { "a configured file in apostrophes is used and written back plain", "1",
+            { "Invent0505.idb" }, { { "Database", "'" + dir + "/Invent0505.idb'" } }, std::nullopt,
+            dir + "/Invent0505.idb", "", { { "Database", dir + "/Invent0505.idb" } }, 1, true,
+            false },
+        { "a missing configured file falls back to Invent.idb", "0", { "Invent.idb" },
+            { { "Database", dir + "/gone.idb" } }, std::nullopt, dir + "/Invent.idb", "",
+            { { "Database", dir + "/Invent.idb" } }, -1, true, false },
+        { "without a database file the user picks one", "0", { "Other.idb" }, {},
+            dir + "/Other.idb", dir + "/Other.idb", "",
+            { { "Type", "1" }, { "Database", dir + "/Other.idb" } }, -1, true, false },
+        { "a cancelled dialog goes on with Invent.idb", "0", {}, {}, QString(), dir + "/Invent.idb",
+            "", { { "Type", "0" } }, -1, true, false },
+        { "a server reads the login settings", "2", { "Invent.idb" },
+            { { "Password", storedPassword }, { "DatabaseSQL", "shop" }, { "Server", "db.local" } },
+            std::nullopt, "", BuildConnectionString("2", "shop", "sa", "pw", "db.local"),
+            { { "Type", "2" } }, 2, false, true },
+        { "a server without stored login settings", "2", { "Invent.idb" }, {}, std::nullopt, "",
+            "Provider= 'sqloledb.1' ;Persist Security Info=True;User ID= 'sa';Password= '';"
+            "Initial Catalog= 'inventory';Data Source=127.0.0.1;Connect Timeout=0",
+            { { "Type", "2" } }, 2, false, true },
+        { "another kind leaves the connection string alone", "7", { "Invent.idb" }, {},
+            std::nullopt, "", "before", { { "Type", "7" } }, -1, false, false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,7 +126,8 @@ TEST(FrmMainConnection, EachKindFindsItsDatabase)
         for (const QString &file : c.files)
             folder.writeFile(file, "db");
         for (const auto &[key, value] : c.stored)
-            ASSERT_TRUE(modINI::PutProfileValue(folder.settingsPath(), "InventoryMain", key, expand(value)));
+            ASSERT_TRUE(modINI::PutProfileValue(
+                folder.settingsPath(), "InventoryMain", key, expand(value)));
         if (c.fileAnswer)
             responder.answerFile(expand(*c.fileAnswer));
         gConnectionString = "before";
@@ -133,9 +136,9 @@ TEST(FrmMainConnection, EachKindFindsItsDatabase)
 
         window.LoadConnectionSettings(c.kind);
 
-        EXPECT_EQ(gConnectionString, c.database.isEmpty()
-                                         ? c.connection
-                                         : BuildConnectionString("1", expand(c.database), {}, {}, {}));
+        EXPECT_EQ(gConnectionString,
+            c.database.isEmpty() ? c.connection
+                                 : BuildConnectionString("1", expand(c.database), {}, {}, {}));
         ASSERT_EQ(responder.files().size(), c.fileAnswer ? 1 : 0);
         if (c.fileAnswer) {
             EXPECT_EQ(responder.files().first().title, "Open Company database");

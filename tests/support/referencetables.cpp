@@ -127,9 +127,10 @@ ReferenceTables parseReferenceTables(const QString &markdown)
     bool inCountSection = false;
     for (const QString &line : markdown.split(u'\n')) {
         if (line.startsWith(u'#')) {
-            inCountSection = line.startsWith(QStringLiteral("## ")) && line.endsWith(QStringLiteral(" Count"));
-            sectionTables = line.startsWith(QStringLiteral("### ")) ? quotedNames(line)
-                                                                     : QStringList();
+            inCountSection
+                = line.startsWith(QStringLiteral("## ")) && line.endsWith(QStringLiteral(" Count"));
+            sectionTables
+                = line.startsWith(QStringLiteral("### ")) ? quotedNames(line) : QStringList();
             inColumnTable = false;
             for (const QString &name : sectionTables)
                 tableNamed(reference, name);
@@ -161,8 +162,8 @@ ReferenceTables parseReferenceTables(const QString &markdown)
         }
         if (!inColumnTable || cells.value(0).startsWith(QStringLiteral("---")))
             continue;
-        const QStringList owners = tablesOfRow(inColumn < 0 ? QString() : cells.value(inColumn),
-            sectionTables);
+        const QStringList owners
+            = tablesOfRow(inColumn < 0 ? QString() : cells.value(inColumn), sectionTables);
         const QString columnCell = cells.value(0);
         if (columnCell.contains(QStringLiteral(" / "))) {
             // One name per table of the layout, in the heading's order.

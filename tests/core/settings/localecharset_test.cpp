@@ -64,27 +64,28 @@ TEST_F(LocaleCharsetTest, LoadMainFontFollowsTheLocaleUnlessACharsetIsStored)
         const char *what;
         QLocale::Language language;
         QLocale::Territory territory;
-        QList<std::pair<QString, QString>> stored;  // Main_Font key, value
+        QList<std::pair<QString, QString>> stored; // Main_Font key, value
         int charset;
         QString name;
         float size;
     };
     const Case cases[] = {
-        {"English keeps the font of the settings file", QLocale::English, QLocale::UnitedStates,
-         {{"FontName", "Arial"}}, 0, "Arial", 8.0f},
-        {"Japanese takes the Japanese face and size", QLocale::Japanese, QLocale::Japan,
-         {{"FontName", "Arial"}, {"FontSize", "12"}}, 128, japaneseFace, 9.0f},
-        {"Russian clears the face name", QLocale::Russian, QLocale::Russia, {{"FontName", "Arial"}}, 204, "",
-         8.0f},
-        {"a stored charset is used without asking the locale", QLocale::Japanese, QLocale::Japan,
-         {{"FontCharset", "204"}, {"FontName", "Arial"}}, 204, "Arial", 8.0f},
+        { "English keeps the font of the settings file", QLocale::English, QLocale::UnitedStates,
+            { { "FontName", "Arial" } }, 0, "Arial", 8.0f },
+        { "Japanese takes the Japanese face and size", QLocale::Japanese, QLocale::Japan,
+            { { "FontName", "Arial" }, { "FontSize", "12" } }, 128, japaneseFace, 9.0f },
+        { "Russian clears the face name", QLocale::Russian, QLocale::Russia,
+            { { "FontName", "Arial" } }, 204, "", 8.0f },
+        { "a stored charset is used without asking the locale", QLocale::Japanese, QLocale::Japan,
+            { { "FontCharset", "204" }, { "FontName", "Arial" } }, 204, "Arial", 8.0f },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         tiz::test::TemporaryAppFolder caseFolder;
         useLocale(c.language, c.territory);
         for (const auto &[key, value] : c.stored)
-            ASSERT_TRUE(modINI::PutProfileValue(caseFolder.settingsPath(), "Main_Font", key, value));
+            ASSERT_TRUE(
+                modINI::PutProfileValue(caseFolder.settingsPath(), "Main_Font", key, value));
         LoadMainFont();
         EXPECT_EQ(gFontCharset, c.charset);
         EXPECT_EQ(gFontName, c.name);

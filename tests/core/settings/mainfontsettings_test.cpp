@@ -31,7 +31,7 @@ TEST(MainFontSettings, StoredTextsAreReadOrFallBackToTheirDefaults)
     struct Case
     {
         const char *what;
-        QByteArray stored;  // the settings file; empty: none
+        QByteArray stored; // the settings file; empty: none
         QString name;
         float size;
         int charset;
@@ -40,15 +40,18 @@ TEST(MainFontSettings, StoredTextsAreReadOrFallBackToTheirDefaults)
         bool italic;
     };
     const Case cases[] = {
-        {"nothing stored", "", "", 8.0f, 1, 0, false, false},
-        {"every value as written by hand",
-         "[Main_Font]\nFontName=Arial\nFontSize=10.5\nFontCharset=204\nForeColor=255\nFontBold=True\nFontItalic=False\n",
-         "Arial", 10.5f, 204, 255, true, false},
-        {"values that are not numbers",
-         "[Main_Font]\nFontSize=big\nFontCharset=abc\nForeColor=red\nFontBold=yes\nFontItalic=TRUE\n", "", 8.0f, 1, 0,
-         false, true},
-        {"negative colours are signed 32-bit values, too large a charset is refused",
-         "[Main_Font]\nForeColor=-2147483640\nFontCharset=99999999999\n", "", 8.0f, 1, -2147483640, false, false},
+        { "nothing stored", "", "", 8.0f, 1, 0, false, false },
+        { "every value as written by hand",
+            "[Main_Font]\nFontName=Arial\nFontSize=10.5\nFontCharset=204\nForeColor=255\nFontBold="
+            "True\nFontItalic=False\n",
+            "Arial", 10.5f, 204, 255, true, false },
+        { "values that are not numbers",
+            "[Main_Font]\nFontSize=big\nFontCharset=abc\nForeColor=red\nFontBold=yes\nFontItalic="
+            "TRUE\n",
+            "", 8.0f, 1, 0, false, true },
+        { "negative colours are signed 32-bit values, too large a charset is refused",
+            "[Main_Font]\nForeColor=-2147483640\nFontCharset=99999999999\n", "", 8.0f, 1,
+            -2147483640, false, false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

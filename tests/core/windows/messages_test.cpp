@@ -29,7 +29,7 @@ TEST(Messages, QuestionsAreYesNoBoxesWhereOnlyYesCounts)
     {
         const char *what;
         Ask ask;
-        QString title;  // the caller's title
+        QString title; // the caller's title
         int answer;
         bool result;
         QString prompt;
@@ -37,12 +37,18 @@ TEST(Messages, QuestionsAreYesNoBoxesWhereOnlyYesCounts)
     };
     const QString closePrompt = "Are you sure you want to close the form without save?";
     const Case cases[] = {
-        {"close without save, Yes", Ask::CloseWithoutSave, "", ui::vbYes, true, closePrompt, "Close without save "},
-        {"close without save, No", Ask::CloseWithoutSave, "", ui::vbNo, false, closePrompt, "Close without save "},
-        {"an empty title gets its default", Ask::YesNoIntoTitle, "", ui::vbYes, true, "Delete?", "Yes or not"},
-        {"an own title is kept", Ask::YesNoIntoTitle, "Delete", ui::vbNo, false, "Delete?", "Delete"},
-        {"a fixed empty title", Ask::YesNoFixedTitle, "", ui::vbYes, true, "Delete?", "Yes or not"},
-        {"a fixed own title", Ask::YesNoFixedTitle, "Remove", ui::vbCancel, false, "Delete?", "Remove"},
+        { "close without save, Yes", Ask::CloseWithoutSave, "", ui::vbYes, true, closePrompt,
+            "Close without save " },
+        { "close without save, No", Ask::CloseWithoutSave, "", ui::vbNo, false, closePrompt,
+            "Close without save " },
+        { "an empty title gets its default", Ask::YesNoIntoTitle, "", ui::vbYes, true, "Delete?",
+            "Yes or not" },
+        { "an own title is kept", Ask::YesNoIntoTitle, "Delete", ui::vbNo, false, "Delete?",
+            "Delete" },
+        { "a fixed empty title", Ask::YesNoFixedTitle, "", ui::vbYes, true, "Delete?",
+            "Yes or not" },
+        { "a fixed own title", Ask::YesNoFixedTitle, "Remove", ui::vbCancel, false, "Delete?",
+            "Remove" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
