@@ -4,6 +4,7 @@
 #include "db/schema.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
+#include "support/referencetables.h"
 #include "support/testdatabase.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,31 @@ TEST_F(DatabaseBuilderTest, EveryTableHasEveryColumn)
         for (int i = 0; i < query.columnCount(); ++i)
             EXPECT_EQ(query.column(i).name.toLower(), table.columns().at(i).name.toLower())
                 << table.name().toStdString();
+    }
+}
+
+TEST_F(DatabaseBuilderTest, EveryColumnOfTheReferenceIndexIsCreated)
+{
+    const tiz::test::ReferenceTables reference = tiz::test::readReferenceTables();
+    if (!reference.found())
+        GTEST_SKIP()
+            << "No reference index of the tables at "
+            << tiz::test::referenceTablesPath().toStdString()
+            << " (shared/reference/tables.md beside the checkout, or TIZ_REFERENCE_TABLES)";
+    ASSERT_FALSE(reference.tables.isEmpty())
+        << "nothing read from " << reference.path.toStdString();
+    for (const tiz::test::ReferenceTable &table : reference.tables) {
+        tiz::db::Statement query
+            = db().prepare(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(table.name));
+        ASSERT_TRUE(query.exec()) << table.name.toStdString();
+        QStringList created;
+        for (int i = 0; i < query.columnCount(); ++i)
+            created << query.column(i).name;
+        QStringList missing;
+        for (const QString &column : table.columns)
+            if (!created.contains(column, Qt::CaseInsensitive))
+                missing << column;
+        EXPECT_EQ(missing.join(u", ").toStdString(), "") << table.name.toStdString();
     }
 }
 

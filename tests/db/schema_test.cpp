@@ -1,68 +1,71 @@
 #include "db/schema.h"
+#include "support/referencetables.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
 
 using namespace tiz::schema;
+using tiz::test::readReferenceTables;
+using tiz::test::ReferenceTable;
+using tiz::test::ReferenceTables;
+using tiz::test::referenceTablesPath;
 
 namespace {
 
-struct TableCount
-{
-    const char *table;
-    int columns;
-};
+// Columns the reference index leaves open on purpose: LastNum names no key,
+// and an artificial one is harmless.
+const QStringList kUnlistedColumns { "LastNum.PKey" };
 
-// Columns per table; LastNum carries one key column of its own besides its
-// twelve number columns.
-const TableCount kCounts[] = {
-    { "Company", 36 },
-    { "Users", 35 },
-    { "LastNum", 13 },
-    { "Template", 6 },
-    { "Status", 2 },
-    { "ItemType", 3 },
-    { "Warehouse", 12 },
-    { "CustomerType", 6 },
-    { "VendorType", 6 },
-    { "JobType", 6 },
-    { "JobStatus", 2 },
-    { "PaymentTerms", 11 },
-    { "PaymentMethod", 5 },
-    { "ShipMethod", 4 },
-    { "SalesTaxCode", 6 },
-    { "Comments", 4 },
-    { "Customer", 60 },
-    { "Vendor", 60 },
-    { "Product", 42 },
-    { "ProductSet", 4 },
-    { "ImageP", 3 },
-    { "Invoice", 67 },
-    { "InvoiceDetail", 19 },
-    { "SOrder", 57 },
-    { "OrderDetail", 18 },
-    { "Estimate", 57 },
-    { "EstimateDetail", 18 },
-    { "POrder", 52 },
-    { "POrderDetail", 19 },
-    { "Receiver", 49 },
-    { "ReceiverDetail", 24 },
-    { "Payment", 18 },
-    { "PaymentDetail", 10 },
-    { "PaymentVen", 18 },
-    { "PaymentDetailVen", 10 },
-};
+QString joined(QStringList names)
+{
+    names.sort(Qt::CaseInsensitive);
+    return names.join(u", ");
+}
 
 } // namespace
 
-TEST(Schema, HoldsEveryTableWithItsColumns)
+TEST(Schema, HoldsEveryTableAndColumnOfTheReferenceIndex)
 {
+    const ReferenceTables reference = readReferenceTables();
+    if (!reference.found())
+        GTEST_SKIP()
+            << "No reference index of the tables at " << referenceTablesPath().toStdString()
+            << " (shared/reference/tables.md beside the checkout, or TIZ_REFERENCE_TABLES)";
+    ASSERT_FALSE(reference.tables.isEmpty())
+        << "nothing read from " << reference.path.toStdString();
+    EXPECT_EQ(reference.statedColumnCounts.size(), reference.tables.size());
+
     const Schema &schema = Schema::instance();
-    EXPECT_EQ(schema.tables().size(), qsizetype(std::size(kCounts)));
-    for (const TableCount &count : kCounts) {
-        const TableDef *table = schema.table(QString::fromLatin1(count.table));
-        ASSERT_NE(table, nullptr) << count.table;
-        EXPECT_EQ(table->columns().size(), count.columns) << count.table;
+    QStringList described;
+    for (const TableDef &table : schema.tables())
+        described << table.name();
+    QStringList listed;
+    for (const ReferenceTable &table : reference.tables)
+        listed << table.name;
+    EXPECT_EQ(joined(described).toLower().toStdString(), joined(listed).toLower().toStdString());
+
+    for (const ReferenceTable &table : reference.tables) {
+        SCOPED_TRACE(table.name.toStdString());
+        const TableDef *def = schema.table(table.name);
+        ASSERT_NE(def, nullptr);
+        QStringList missing = table.columns;
+        QStringList unlisted;
+        QStringList spelt;
+        for (const ColumnDef &column : def->columns()) {
+            if (!table.columns.contains(column.name)
+                && table.columns.contains(column.name, Qt::CaseInsensitive))
+                spelt << column.name;
+            const qsizetype found = missing.removeIf([&](const QString &name) {
+                return name.compare(column.name, Qt::CaseInsensitive) == 0;
+            });
+            if (found == 0 && !kUnlistedColumns.contains(table.name + u'.' + column.name))
+                unlisted << column.name;
+        }
+        EXPECT_EQ(table.columns.size(), reference.statedColumnCounts.value(table.name))
+            << "the index read as its own count says";
+        EXPECT_EQ(joined(spelt).toStdString(), "") << "spelt otherwise than the index first does";
+        EXPECT_EQ(joined(missing).toStdString(), "") << "listed but not described";
+        EXPECT_EQ(joined(unlisted).toStdString(), "") << "described but not listed";
     }
 }
 

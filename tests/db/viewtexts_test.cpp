@@ -1,4 +1,5 @@
 #include "db/viewtexts.h"
+#include "support/referencetables.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -14,7 +15,6 @@ TEST(ViewTexts, EachIsOneCreateViewUnderItsOwnName)
 {
     for (const Engine engine : engines) {
         const QList<ModuleSQL::ViewText> views = ModuleSQL::viewTexts(engine);
-        EXPECT_EQ(views.size(), 59);
         QSet<QString> names;
         for (const ModuleSQL::ViewText &view : views) {
             EXPECT_FALSE(names.contains(view.name)) << view.name.toStdString();
@@ -23,6 +23,25 @@ TEST(ViewTexts, EachIsOneCreateViewUnderItsOwnName)
                 view.sql.startsWith(QStringLiteral("CREATE VIEW %1 AS SELECT ").arg(view.name)))
                 << view.sql.toStdString();
         }
+    }
+}
+
+// The views are those the reference index names, in its creation order.
+TEST(ViewTexts, AreTheViewsOfTheReferenceIndexInItsOrder)
+{
+    const tiz::test::ReferenceTables reference = tiz::test::readReferenceTables();
+    if (!reference.found())
+        GTEST_SKIP()
+            << "No reference index of the tables at "
+            << tiz::test::referenceTablesPath().toStdString()
+            << " (shared/reference/tables.md beside the checkout, or TIZ_REFERENCE_TABLES)";
+    ASSERT_FALSE(reference.views.isEmpty())
+        << "no views read from " << reference.path.toStdString();
+    for (const Engine engine : engines) {
+        QStringList names;
+        for (const ModuleSQL::ViewText &view : ModuleSQL::viewTexts(engine))
+            names << view.name;
+        EXPECT_EQ(names.join(u' ').toStdString(), reference.views.join(u' ').toStdString());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "support/scriptedresponder.h"
 
 #include <QDomDocument>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace tiz;
@@ -31,6 +32,25 @@ QDomElement requestElementOf(const QString &text, QDomDocument &document)
     const QDomElement request = messages.firstChildElement();
     EXPECT_TRUE(request.nextSiblingElement().isNull()) << "exactly one request element";
     return request;
+}
+
+// The ids of the records a collection holds; a marker when it was never made.
+template<typename Record>
+QStringList idsOf(const std::shared_ptr<qb::Collection<Record>> &collection, int idMember)
+{
+    if (!collection)
+        return { "<no collection>" };
+    QStringList ids;
+    for (const auto &record : *collection)
+        ids.append((*record)[idMember]);
+    return ids;
+}
+
+// The ListID of a list entry or the TxnID of a transaction, as the peer stores it.
+QString idOf(const QDomElement &record)
+{
+    const QDomElement listId = record.firstChildElement("ListID");
+    return listId.isNull() ? record.firstChildElement("TxnID").text() : listId.text();
 }
 
 QStringList childNames(const QDomElement &element)
@@ -102,33 +122,55 @@ TEST(QbXmlProlog, WarnsAboutAnOldVersionOncePerSession)
     EXPECT_EQ(responder.messages().size(), 2);
 }
 
-TEST(BuildQueryRequest, WritesTheQueryOfEachKind)
+// The caller names a kind and reads the answer with the same kind; the peer
+// reads the request with its own parser and answers from its company. So each
+// kind must bring exactly the company's records of its list, transactions with
+// their lines (the peer leaves lines out unless the request asks for them).
+TEST(BuildQueryRequest, EachKindBringsTheRecordsOfItsList)
 {
     struct Case
     {
         QbQueryKind kind;
-        QString element;
-        bool dated;
+        QString peerRecords; // pattern of the peer's Ret elements of that list
+        std::function<QStringList()> readIds; // ids of the records the reader kept
+        std::function<int()> lineCount; // transactions only
     };
     const QList<Case> cases {
-        { 0, "CustomerQueryRq", false },
-        { 2, "VendorQueryRq", false },
-        { 4, "ItemQueryRq", false },
-        { 8, "InvoiceQueryRq", true },
-        { 11, "ShipMethodQueryRq", false },
-        { 12, "CustomerMsgQueryRq", false },
-        { 13, "CustomerTypeQueryRq", false },
-        { 14, "JobTypeQueryRq", false },
-        { 15, "VendorTypeQueryRq", false },
-        { 16, "TermsQueryRq", false },
-        { 17, "PaymentMethodQueryRq", false },
-        { 18, "SalesTaxCodeQueryRq", false },
-        { 20, "BillQueryRq", true },
-        { 22, "PurchaseOrderQueryRq", true },
+        { 0, "CustomerRet", [] { return idsOf(QbCustomers, qb::Customer::ListID); }, {} },
+        { 2, "VendorRet", [] { return idsOf(QbVendors, qb::vendor::ListID); }, {} },
+        { 4, "Item\\w+Ret", [] { return idsOf(QbItems, qb::Item::ListID); }, {} },
+        { 8, "InvoiceRet", [] { return idsOf(QbInvoices, qb::cInvoice::TxnID); },
+            [] { return QbInvoiceLines ? QbInvoiceLines->count() : 0; } },
+        { 11, "ShipMethodRet", [] { return idsOf(QbShipMethods, qb::ShipMethod::ListID); }, {} },
+        { 12, "CustomerMsgRet", [] { return idsOf(QbCustomerMessages, qb::ShipMethod::ListID); },
+            {} },
+        { 13, "CustomerTypeRet", [] { return idsOf(QbCustomerTypes, qb::Customer::ListID); }, {} },
+        { 14, "JobTypeRet", [] { return idsOf(QbJobTypes, qb::Customer::ListID); }, {} },
+        { 15, "VendorTypeRet", [] { return idsOf(QbVendorTypes, qb::Customer::ListID); }, {} },
+        { 16, "(Standard|DateDriven)TermsRet", [] { return idsOf(QbTerms, qb::Terms::ListID); },
+            {} },
+        { 17, "PaymentMethodRet", [] { return idsOf(QbPaymentMethods, qb::ShipMethod::ListID); },
+            {} },
+        { 18, "SalesTaxCodeRet", [] { return idsOf(QbSalesTaxCodes, qb::ShipMethod::ListID); },
+            {} },
+        { 20, "BillRet", [] { return idsOf(QbBills, qb::cInvoice::TxnID); },
+            [] { return QbBillLines ? QbBillLines->count() : 0; } },
+        { 22, "PurchaseOrderRet", [] { return idsOf(QbPurchaseOrders, qb::cInvoice::TxnID); },
+            [] { return QbPurchaseOrderLines ? QbPurchaseOrderLines->count() : 0; } },
     };
     test::QbPeer peer;
+    test::ScriptedResponder responder; // no box expected
     ASSERT_TRUE(OpenQbSession());
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QRegularExpression pattern(QRegularExpression::anchoredPattern(c.peerRecords));
+        QStringList expected;
+        for (const QDomElement &record : peer.company().allRecords())
+            if (pattern.match(record.tagName()).hasMatch())
+                expected << idOf(record);
+        ASSERT_FALSE(expected.isEmpty()) << "the peer's company has records of each list";
+
+        ReleaseQbCollections();
         QString from;
         QString to;
         const qb::ProcessorResult<QString> request = BuildQueryRequest(c.kind, from, to);
@@ -137,23 +179,28 @@ TEST(BuildQueryRequest, WritesTheQueryOfEachKind)
             "<?xml version=\"1.0\"?>\r\n<?qbxml version=\"2.0\"?><QBXML>"));
         QDomDocument document;
         const QDomElement element = requestElementOf(request.value, document);
-        EXPECT_EQ(element.tagName(), c.element);
         EXPECT_EQ(element.parentNode().toElement().attribute("onError"), "continueOnError");
         EXPECT_TRUE(element.attributes().isEmpty()) << "no requestID";
+        // Without dates a query carries no filter.
         EXPECT_EQ(
-            childNames(element), c.dated ? QStringList { "IncludeLineItems" } : QStringList {});
-        if (c.dated) {
-            EXPECT_EQ(element.firstChildElement("IncludeLineItems").text(), "true");
-        }
+            childNames(element), c.lineCount ? QStringList { "IncludeLineItems" } : QStringList {});
         // Every query costs a version query first.
         ASSERT_GE(peer.requests().size(), 1);
         EXPECT_TRUE(test::QbPeer::isVersionQuery(peer.requests().last().text));
-        // The peer takes what the link writes.
+
         QString response;
         ASSERT_TRUE(ProcessQbRequest(request.value, response));
-        EXPECT_TRUE(response.contains(QString(c.element).replace("Rq", "Rs")))
-            << response.toStdString();
+        ASSERT_TRUE(ParseResponse(response, c.kind)) << response.toStdString();
+        QStringList read = c.readIds();
+        read.sort();
+        expected.sort();
+        EXPECT_EQ(read.join(", ").toStdString(), expected.join(", ").toStdString());
+        if (c.lineCount) {
+            EXPECT_GT(c.lineCount(), 0) << "lines were asked for";
+        }
     }
+    EXPECT_TRUE(responder.messages().isEmpty());
+    ReleaseQbCollections();
 }
 
 TEST(BuildQueryRequest, AppliesTheDateRuleAndSendsIsoDates)

@@ -1,35 +1,45 @@
 #include "exchange/qbcollections.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace qb;
 
-TEST(QbRecords, EachClassHasItsMembersInOrder)
+namespace {
+
+// Tables of the code address members by name: every name must be unique and
+// reach the member its enum value names.
+template<typename Record> void expectNamesReachTheirMembers(const char *className)
 {
-    struct Case
-    {
-        int count;
-        QString first, last;
-        QStringList names;
-    };
-    const QList<Case> cases {
-        { Customer::memberCount, "ListID", "CreditLimit", Customer::memberNameList() },
-        { vendor::memberCount, "ListID", "AccountNumber", vendor::memberNameList() },
-        { Item::memberCount, "ListID", "DepositToAccountRef_FullName", Item::memberNameList() },
-        { cInvoice::memberCount, "RefNumber", "FOB", cInvoice::memberNameList() },
-        { InvoiceItem::memberCount, "TxnLineID", "VendorRef_FullName",
-            InvoiceItem::memberNameList() },
-        { BillItem::memberCount, "TxnLineID", "ClassRef_FullName", BillItem::memberNameList() },
-        { Terms::memberCount, "ListID", "TermsType", Terms::memberNameList() },
-        { ShipMethod::memberCount, "ListID", "IsTaxable", ShipMethod::memberNameList() },
-    };
-    const QList<int> expectedCounts { 55, 36, 28, 51, 16, 14, 13, 7 };
-    for (int i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(cases[i].count, expectedCounts[i]);
-        EXPECT_EQ(cases[i].names.size(), cases[i].count);
-        EXPECT_EQ(cases[i].names.first(), cases[i].first);
-        EXPECT_EQ(cases[i].names.last(), cases[i].last);
+    SCOPED_TRACE(className);
+    const QStringList names = Record::memberNameList();
+    EXPECT_EQ(names.size(), Record::memberCount);
+    EXPECT_EQ(QSet<QString>(names.cbegin(), names.cend()).size(), names.size())
+        << "member names are unique";
+    for (int member = 0; member < Record::memberCount; ++member) {
+        const QString name = Record::memberName(member);
+        EXPECT_FALSE(name.isEmpty());
+        EXPECT_EQ(Record::memberIndex(name), member) << name.toStdString();
+        Record record;
+        ASSERT_TRUE(record.setValue(name, "v" + name));
+        for (int other = 0; other < Record::memberCount; ++other)
+            EXPECT_EQ(record[other], other == member ? "v" + name : QString())
+                << name.toStdString() << " wrote " << Record::memberName(other).toStdString();
     }
+}
+
+} // namespace
+
+TEST(QbRecords, EveryMemberIsReachedByItsOwnName)
+{
+    expectNamesReachTheirMembers<Customer>("Customer");
+    expectNamesReachTheirMembers<vendor>("vendor");
+    expectNamesReachTheirMembers<Item>("Item");
+    expectNamesReachTheirMembers<cInvoice>("cInvoice");
+    expectNamesReachTheirMembers<InvoiceItem>("InvoiceItem");
+    expectNamesReachTheirMembers<BillItem>("BillItem");
+    expectNamesReachTheirMembers<Terms>("Terms");
+    expectNamesReachTheirMembers<ShipMethod>("ShipMethod");
     EXPECT_EQ(Customer::memberName(Customer::ShipAddress_Country), "ShipAddress_Country");
     EXPECT_EQ(cInvoice::memberName(cInvoice::Invoice_Memo), "Invoice_Memo");
 }

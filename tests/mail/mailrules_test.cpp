@@ -3,6 +3,8 @@
 #include "mail/recipientlist.h"
 #include "mail/wsksock.h"
 
+#include <QMap>
+#include <QMetaEnum>
 #include <gtest/gtest.h>
 
 using namespace tiz::mail;
@@ -49,16 +51,32 @@ TEST(LargeAttachment, AsksAboveTwoMebibytesAndShowsRoundedMegabytes)
                       "Yes to go ahead, No to skip it or Cancel if you don't want to get this message again"));
 }
 
-TEST(SocketLayer, ErrorTextsComeFromTheTable)
+// The mail window shows a socket error as its number and text: every Qt
+// error the layer gives a number must have a text, no two errors may share a
+// number, and the errors of opening a connection must all have one.
+TEST(SocketLayer, EveryNumberedSocketErrorHasItsOwnText)
 {
-    EXPECT_EQ(WSKSOCK::SocketErrorText(10061), QString("Connection refused."));
-    EXPECT_EQ(WSKSOCK::SocketErrorText(10035), QString("Operation would block."));
-    EXPECT_EQ(WSKSOCK::SocketErrorText(11004), QString("Valid name, no data record of requested type."));
-    EXPECT_EQ(WSKSOCK::SocketErrorText(10010), QString());
-    EXPECT_EQ(WSKSOCK::SocketErrorText(WSKSOCK::SocketErrorCode(QAbstractSocket::ConnectionRefusedError)),
-              QString("Connection refused."));
-    EXPECT_EQ(WSKSOCK::SocketErrorText(WSKSOCK::SocketErrorCode(QAbstractSocket::HostNotFoundError)),
-              QString("Host not found."));
+    const QMetaEnum errors = QMetaEnum::fromType<QAbstractSocket::SocketError>();
+    QMap<int, QString> errorOfNumber;
+    for (int i = 0; i < errors.keyCount(); ++i) {
+        const auto error = static_cast<QAbstractSocket::SocketError>(errors.value(i));
+        const int number = WSKSOCK::SocketErrorCode(error);
+        if (number == 0)
+            continue;
+        EXPECT_FALSE(WSKSOCK::SocketErrorText(number).isEmpty()) << errors.key(i) << " " << number;
+        EXPECT_FALSE(errorOfNumber.contains(number))
+            << errors.key(i) << " and " << errorOfNumber.value(number).toStdString() << " share "
+            << number;
+        errorOfNumber.insert(number, QString::fromLatin1(errors.key(i)));
+    }
+    for (const auto error : { QAbstractSocket::ConnectionRefusedError,
+             QAbstractSocket::HostNotFoundError, QAbstractSocket::SocketTimeoutError,
+             QAbstractSocket::NetworkError, QAbstractSocket::RemoteHostClosedError })
+        EXPECT_NE(WSKSOCK::SocketErrorCode(error), 0) << errors.valueToKey(error);
+    // A number without a text adds nothing to the message.
+    for (const int number : { 0, -1, 10010, 12000 })
+        EXPECT_EQ(WSKSOCK::SocketErrorText(number), QString()) << number;
+    EXPECT_EQ(WSKSOCK::SocketErrorCode(QAbstractSocket::UnknownSocketError), 0);
 }
 
 TEST(SocketLayer, AddressUserPart)

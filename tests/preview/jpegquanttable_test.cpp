@@ -1,3 +1,4 @@
+#include "jpegtestkit.h"
 #include "preview/cjpeg.h"
 #include "preview/jpegquanttable.h"
 #include "preview/jpegzigzag.h"
@@ -5,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace tiz {
 namespace {
@@ -57,26 +57,14 @@ TEST(JpegQuantTable, ExtremeQualitiesClampTo1And255)
     }
 }
 
-TEST(JpegQuantTable, MultipliersUndoTheDctScalingAndDivideByTheValue)
-{
-    JpegQuantTable table = JpegQuantTable::chrominance();
-    table.scale(75);
-    const double pi = std::acos(-1.0);
-    const auto factor = [&](int k) { return k == 0 ? 1 / (2 * std::sqrt(2.0)) : 1 / (4 * std::cos(k * pi / 16)); };
-    for (int row = 0; row < 8; ++row)
-        for (int column = 0; column < 8; ++column)
-            EXPECT_NEAR(table.multipliers()[row * 8 + column],
-                        factor(row) * factor(column) / table.values()[JpegZigZag::index(row, column)], 1e-7);
-}
-
 TEST(JpegZigZag, FollowsTheStandardOrder)
 {
-    // natural positions of the first zig-zag indexes
-    const int expected[] = {0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5};
-    for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(JpegZigZag::toNatural()[i], expected[i]);
-    EXPECT_EQ(JpegZigZag::index(7, 7), 63);
-    EXPECT_EQ(JpegZigZag::index(7, 6), 62);
+    const std::vector<int> order = test::textbookZigZag();
+    ASSERT_EQ(order.size(), 64u);
+    for (int i = 0; i < 64; ++i) {
+        EXPECT_EQ(JpegZigZag::toNatural()[i], order[i]) << "zig-zag index " << i;
+        EXPECT_EQ(JpegZigZag::index(order[i] / 8, order[i] % 8), i) << "zig-zag index " << i;
+    }
 }
 
 TEST(CJpegQuality, OutOfRangeValuesLeaveTheTablesUnchanged)

@@ -268,4 +268,21 @@ inline double psnr(const QImage& original, const DecodedImage& decoded)
     return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
 }
 
+// The zig-zag order walked diagonal by diagonal, as the standard draws it:
+// natural position (row * 8 + column) of each zig-zag index.
+inline std::vector<int> textbookZigZag()
+{
+    std::vector<int> order;
+    for (int diagonal = 0; diagonal < 15; ++diagonal) {
+        const int first = std::max(0, diagonal - 7);
+        const int last = std::min(diagonal, 7);
+        // Even diagonals run up and to the right, odd ones down and to the left.
+        for (int step = 0; step <= last - first; ++step) {
+            const int row = diagonal % 2 == 0 ? last - step : first + step;
+            order.push_back(row * 8 + (diagonal - row));
+        }
+    }
+    return order;
+}
+
 }  // namespace tiz::test

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace Module1;
 
@@ -71,80 +72,85 @@ TEST_F(FrmMainTest, LoadUsesTheStarterDatabaseAsAFileDatabase)
     EXPECT_FALSE(window.mnuSQL7->isChecked());
 }
 
-TEST_F(FrmMainTest, ConfiguredFileInApostrophesIsUsedAndWrittenBackPlain)
+// Where LoadConnectionSettings finds the database for each kind of store:
+// the configured file, Invent.idb, a file the user picks, or a server.
+TEST(FrmMainConnection, EachKindFindsItsDatabase)
 {
-    folder.writeFile("Invent0505.idb", "db");
-    const QString database = folder.filePath("Invent0505.idb");
-    put("Database", "'" + database + "'");
-    gDbType = 0;
-    window.LoadConnectionSettings("1");
-    EXPECT_EQ(gDbType, 1);
-    EXPECT_EQ(gConnectionString, fileString(database));
-    EXPECT_TRUE(folder.readFile("Pradmoor.ini").contains(("Database=" + database + "\n").toUtf8()));
-}
+    const QString dir = "{dir}"; // stands for the application folder
+    QString cipherKey = "417362";
+    const QString storedPassword = Encryption::CipherText("pw", cipherKey);
+    struct Case
+    {
+        const char *what;
+        QString kind;
+        QStringList files;
+        QList<std::pair<QString, QString>> stored; // InventoryMain key, value
+        std::optional<QString> fileAnswer; // the Open dialog's answer
+        QString database; // the file database expected ("" for a server)
+        QString connection; // the server connection string expected
+        QList<std::pair<QString, QString>> written; // InventoryMain lines expected
+        int dbType; // expected gDbType; -1: not looked at
+        bool fileMenu;
+        bool serverMenu;
+    };
+    const Case cases[] = {
+        { "a configured file in apostrophes is used and written back plain", "1",
+            { "Invent0505.idb" }, { { "Database", "'" + dir + "/Invent0505.idb'" } }, std::nullopt,
+            dir + "/Invent0505.idb", "", { { "Database", dir + "/Invent0505.idb" } }, 1, true,
+            false },
+        { "a missing configured file falls back to Invent.idb", "0", { "Invent.idb" },
+            { { "Database", dir + "/gone.idb" } }, std::nullopt, dir + "/Invent.idb", "",
+            { { "Database", dir + "/Invent.idb" } }, -1, true, false },
+        { "without a database file the user picks one", "0", { "Other.idb" }, {},
+            dir + "/Other.idb", dir + "/Other.idb", "",
+            { { "Type", "1" }, { "Database", dir + "/Other.idb" } }, -1, true, false },
+        { "a cancelled dialog goes on with Invent.idb", "0", {}, {}, QString(), dir + "/Invent.idb",
+            "", { { "Type", "0" } }, -1, true, false },
+        { "a server reads the login settings", "2", { "Invent.idb" },
+            { { "Password", storedPassword }, { "DatabaseSQL", "shop" }, { "Server", "db.local" } },
+            std::nullopt, "", BuildConnectionString("2", "shop", "sa", "pw", "db.local"),
+            { { "Type", "2" } }, 2, false, true },
+        { "a server without stored login settings", "2", { "Invent.idb" }, {}, std::nullopt, "",
+            "Provider= 'sqloledb.1' ;Persist Security Info=True;User ID= 'sa';Password= '';"
+            "Initial Catalog= 'inventory';Data Source=127.0.0.1;Connect Timeout=0",
+            { { "Type", "2" } }, 2, false, true },
+        { "another kind leaves the connection string alone", "7", { "Invent.idb" }, {},
+            std::nullopt, "", "before", { { "Type", "7" } }, -1, false, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tiz::test::TemporaryAppFolder folder;
+        tiz::test::ScriptedResponder responder;
+        tiz::test::ManualClock clock;
+        const auto expand = [&](QString text) { return text.replace("{dir}", folder.path()); };
+        for (const QString &file : c.files)
+            folder.writeFile(file, "db");
+        for (const auto &[key, value] : c.stored)
+            ASSERT_TRUE(modINI::PutProfileValue(
+                folder.settingsPath(), "InventoryMain", key, expand(value)));
+        if (c.fileAnswer)
+            responder.answerFile(expand(*c.fileAnswer));
+        gConnectionString = "before";
+        gDbType = 0;
+        frmMain window;
 
-TEST_F(FrmMainTest, MissingConfiguredFileFallsBackToInventIdb)
-{
-    folder.writeFile("Invent.idb", "db");
-    put("Database", folder.filePath("gone.idb"));
-    window.LoadConnectionSettings("0");
-    EXPECT_EQ(setting("Database"), folder.filePath("Invent.idb"));
-    EXPECT_EQ(gConnectionString, fileString(folder.filePath("Invent.idb")));
-}
+        window.LoadConnectionSettings(c.kind);
 
-TEST_F(FrmMainTest, NoDatabaseFileAsksForOne)
-{
-    folder.writeFile("Other.idb", "db");
-    const QString chosen = folder.filePath("Other.idb");
-    responder.answerFile(chosen);
-    window.LoadConnectionSettings("0");
-    ASSERT_EQ(responder.files().size(), 1);
-    EXPECT_EQ(responder.files().first().title, "Open Company database");
-    EXPECT_EQ(gConnectionString, fileString(chosen));
-    EXPECT_EQ(setting("Type"), "1");
-    EXPECT_EQ(setting("Database"), chosen);
-}
-
-TEST_F(FrmMainTest, CancelledDialogGoesOnWithInventIdb)
-{
-    responder.answerFile("");
-    window.LoadConnectionSettings("0");
-    EXPECT_EQ(gConnectionString, fileString(folder.filePath("Invent.idb")));
-    EXPECT_EQ(setting("Type"), "0");
-}
-
-TEST_F(FrmMainTest, ServerKindReadsTheLoginSettings)
-{
-    folder.writeFile("Invent.idb", "db");
-    QString key = "417362";
-    put("Password", Encryption::CipherText("pw", key));
-    put("DatabaseSQL", "shop");
-    put("Server", "db.local");
-    gDbType = 0;
-    window.LoadConnectionSettings("2");
-    EXPECT_EQ(gDbType, 2);
-    EXPECT_EQ(gConnectionString, BuildConnectionString("2", "shop", "sa", "pw", "db.local"));
-    EXPECT_EQ(setting("Type"), "2");
-    EXPECT_TRUE(window.mnuSQL7->isChecked());
-    EXPECT_FALSE(window.mnuAccess7->isChecked());
-}
-
-TEST_F(FrmMainTest, ServerKindWithoutPasswordKey)
-{
-    folder.writeFile("Invent.idb", "db");
-    window.LoadConnectionSettings("2");
-    EXPECT_EQ(gConnectionString,
-              "Provider= 'sqloledb.1' ;Persist Security Info=True;User ID= 'sa';Password= '';"
-              "Initial Catalog= 'inventory';Data Source=127.0.0.1;Connect Timeout=0");
-}
-
-TEST_F(FrmMainTest, OtherKindLeavesTheConnectionStringAlone)
-{
-    folder.writeFile("Invent.idb", "db");
-    gConnectionString = "before";
-    window.LoadConnectionSettings("7");
-    EXPECT_EQ(gConnectionString, "before");
-    EXPECT_EQ(setting("Type"), "7");
-    EXPECT_FALSE(window.mnuAccess7->isChecked());
-    EXPECT_FALSE(window.mnuSQL7->isChecked());
+        EXPECT_EQ(gConnectionString,
+            c.database.isEmpty() ? c.connection
+                                 : BuildConnectionString("1", expand(c.database), {}, {}, {}));
+        ASSERT_EQ(responder.files().size(), c.fileAnswer ? 1 : 0);
+        if (c.fileAnswer) {
+            EXPECT_EQ(responder.files().first().title, "Open Company database");
+        }
+        const QByteArray settings = folder.readFile("Pradmoor.ini");
+        for (const auto &[key, value] : c.written)
+            EXPECT_TRUE(settings.contains((key + "=" + expand(value) + "\n").toUtf8()))
+                << key.toStdString() << " in " << settings.toStdString();
+        if (c.dbType >= 0) {
+            EXPECT_EQ(gDbType, c.dbType);
+        }
+        EXPECT_EQ(window.mnuAccess7->isChecked(), c.fileMenu);
+        EXPECT_EQ(window.mnuSQL7->isChecked(), c.serverMenu);
+    }
 }

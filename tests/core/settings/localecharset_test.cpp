@@ -18,10 +18,6 @@ protected:
     {
         QLocale::setDefault(QLocale(language, territory));
     }
-    void writeFont(const QString &key, const QString &value)
-    {
-        ASSERT_TRUE(modINI::PutProfileValue(folder.settingsPath(), "Main_Font", key, value));
-    }
     tiz::test::TemporaryAppFolder folder;
 };
 
@@ -60,43 +56,41 @@ TEST_F(LocaleCharsetTest, LocaleIdentifiersAndCodePages)
     }
 }
 
-TEST_F(LocaleCharsetTest, EnglishKeepsTheFontOfTheSettingsFile)
+TEST_F(LocaleCharsetTest, LoadMainFontFollowsTheLocaleUnlessACharsetIsStored)
 {
-    useLocale(QLocale::English, QLocale::UnitedStates);
-    writeFont("FontName", "Arial");
-    LoadMainFont();
-    EXPECT_EQ(gFontCharset, 0);
-    EXPECT_EQ(gFontName, "Arial");
-}
-
-TEST_F(LocaleCharsetTest, JapaneseTakesTheJapaneseFace)
-{
-    useLocale(QLocale::Japanese, QLocale::Japan);
-    writeFont("FontName", "Arial");
-    writeFont("FontSize", "12");
-    LoadMainFont();
-    EXPECT_EQ(gFontCharset, 128);
-    EXPECT_EQ(gFontName, QString::fromUtf16(u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF"));
-    EXPECT_EQ(gFontSize, 9.0f);
-}
-
-TEST_F(LocaleCharsetTest, RussianClearsTheFaceName)
-{
-    useLocale(QLocale::Russian, QLocale::Russia);
-    writeFont("FontName", "Arial");
-    LoadMainFont();
-    EXPECT_EQ(gFontCharset, 204);
-    EXPECT_EQ(gFontName, "");
-}
-
-TEST_F(LocaleCharsetTest, StoredCharsetIsUsedWithoutAskingTheLocale)
-{
-    useLocale(QLocale::Japanese, QLocale::Japan);
-    writeFont("FontCharset", "204");
-    writeFont("FontName", "Arial");
-    LoadMainFont();
-    EXPECT_EQ(gFontCharset, 204);
-    EXPECT_EQ(gFontName, "Arial");
+    const QString japaneseFace = QString::fromUtf16(u"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF");
+    struct Case
+    {
+        const char *what;
+        QLocale::Language language;
+        QLocale::Territory territory;
+        QList<std::pair<QString, QString>> stored; // Main_Font key, value
+        int charset;
+        QString name;
+        float size;
+    };
+    const Case cases[] = {
+        { "English keeps the font of the settings file", QLocale::English, QLocale::UnitedStates,
+            { { "FontName", "Arial" } }, 0, "Arial", 8.0f },
+        { "Japanese takes the Japanese face and size", QLocale::Japanese, QLocale::Japan,
+            { { "FontName", "Arial" }, { "FontSize", "12" } }, 128, japaneseFace, 9.0f },
+        { "Russian clears the face name", QLocale::Russian, QLocale::Russia,
+            { { "FontName", "Arial" } }, 204, "", 8.0f },
+        { "a stored charset is used without asking the locale", QLocale::Japanese, QLocale::Japan,
+            { { "FontCharset", "204" }, { "FontName", "Arial" } }, 204, "Arial", 8.0f },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tiz::test::TemporaryAppFolder caseFolder;
+        useLocale(c.language, c.territory);
+        for (const auto &[key, value] : c.stored)
+            ASSERT_TRUE(
+                modINI::PutProfileValue(caseFolder.settingsPath(), "Main_Font", key, value));
+        LoadMainFont();
+        EXPECT_EQ(gFontCharset, c.charset);
+        EXPECT_EQ(gFontName, c.name);
+        EXPECT_EQ(gFontSize, c.size);
+    }
 }
 
 TEST_F(LocaleCharsetTest, UnknownCodePageGivesCharsetOne)

@@ -6,18 +6,6 @@
 
 using namespace Module1;
 
-TEST(MainFontSettings, DefaultsWhenNothingIsStored)
-{
-    tiz::test::TemporaryAppFolder folder;
-    const MainFont font = MainFontSettings::read(folder.settingsPath());
-    EXPECT_EQ(font.name, "");
-    EXPECT_EQ(font.size, 8.0f);
-    EXPECT_EQ(font.charset, 1);
-    EXPECT_EQ(font.color, 0);
-    EXPECT_FALSE(font.bold);
-    EXPECT_FALSE(font.italic);
-}
-
 TEST(MainFontSettings, WrittenValuesReadBack)
 {
     tiz::test::TemporaryAppFolder folder;
@@ -38,25 +26,44 @@ TEST(MainFontSettings, WrittenValuesReadBack)
     EXPECT_TRUE(folder.readFile("Pradmoor.ini").contains("FontBold=True"));
 }
 
-TEST(MainFontSettings, ValuesThatAreNotNumbersFallBackToTheirDefaults)
+TEST(MainFontSettings, StoredTextsAreReadOrFallBackToTheirDefaults)
 {
-    tiz::test::TemporaryAppFolder folder;
-    folder.writeFile("Pradmoor.ini", "[Main_Font]\nFontSize=big\nFontCharset=abc\nForeColor=red\n"
-                                     "FontBold=yes\nFontItalic=TRUE\n");
-    const MainFont font = MainFontSettings::read(folder.settingsPath());
-    EXPECT_EQ(font.size, 8.0f);
-    EXPECT_EQ(font.charset, 1);
-    EXPECT_EQ(font.color, 0);
-    EXPECT_FALSE(font.bold);
-    EXPECT_TRUE(font.italic);
-}
-
-TEST(MainFontSettings, NegativeColoursAreSigned32BitValues)
-{
-    tiz::test::TemporaryAppFolder folder;
-    folder.writeFile("Pradmoor.ini",
-                     "[Main_Font]\nForeColor=-2147483640\nFontCharset=99999999999\n");
-    const MainFont font = MainFontSettings::read(folder.settingsPath());
-    EXPECT_EQ(font.color, -2147483640);
-    EXPECT_EQ(font.charset, 1);
+    struct Case
+    {
+        const char *what;
+        QByteArray stored; // the settings file; empty: none
+        QString name;
+        float size;
+        int charset;
+        int color;
+        bool bold;
+        bool italic;
+    };
+    const Case cases[] = {
+        { "nothing stored", "", "", 8.0f, 1, 0, false, false },
+        { "every value as written by hand",
+            "[Main_Font]\nFontName=Arial\nFontSize=10.5\nFontCharset=204\nForeColor=255\nFontBold="
+            "True\nFontItalic=False\n",
+            "Arial", 10.5f, 204, 255, true, false },
+        { "values that are not numbers",
+            "[Main_Font]\nFontSize=big\nFontCharset=abc\nForeColor=red\nFontBold=yes\nFontItalic="
+            "TRUE\n",
+            "", 8.0f, 1, 0, false, true },
+        { "negative colours are signed 32-bit values, too large a charset is refused",
+            "[Main_Font]\nForeColor=-2147483640\nFontCharset=99999999999\n", "", 8.0f, 1,
+            -2147483640, false, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        tiz::test::TemporaryAppFolder folder;
+        if (!c.stored.isEmpty())
+            folder.writeFile("Pradmoor.ini", c.stored);
+        const MainFont font = MainFontSettings::read(folder.settingsPath());
+        EXPECT_EQ(font.name, c.name);
+        EXPECT_EQ(font.size, c.size);
+        EXPECT_EQ(font.charset, c.charset);
+        EXPECT_EQ(font.color, c.color);
+        EXPECT_EQ(font.bold, c.bold);
+        EXPECT_EQ(font.italic, c.italic);
+    }
 }

@@ -84,10 +84,13 @@ TEST_F(StockListsTest, PerLocationCountsWhatTheTotalsCount)
     ASSERT_TRUE(FillOnHandList(db(), &list, 5, true));
     EXPECT_EQ(texts(list), (QStringList{"<Item on locations>", "______________________", "8    A", "2    B"}));
 
-    if (db().viewNames().contains("Stock", Qt::CaseInsensitive)) {
-        run("UPDATE Product SET NonDepleting = 0 WHERE ProductKey = 5");
-        EXPECT_DOUBLE_EQ(scalar("SELECT On_Hand FROM Stock WHERE CustomerKey = 5").toDouble(), 8.5);
-    }
+    // The list and the stock views count alike: 6.5 + 2 on hand in all.
+    run("UPDATE Product SET NonDepleting = 0 WHERE ProductKey = 5");
+    tiz::schema::DatabaseBuilder builder(db()); // the program's own views
+    ASSERT_TRUE(builder.createViews()) << builder.lastError().toStdString();
+    const tiz::Value onHand = scalar("SELECT On_Hand FROM Stock WHERE CustomerKey = 5");
+    ASSERT_FALSE(onHand.isEmpty()) << db().errors().value(0).description.toStdString();
+    EXPECT_DOUBLE_EQ(onHand.toDouble(), 8.5);
 }
 
 TEST_F(StockListsTest, OnHandGridShowsEveryLocation)

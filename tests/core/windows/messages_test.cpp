@@ -20,39 +20,61 @@ TEST(Messages, ErrorListShowsOneLinePerError)
     EXPECT_EQ(responder.messages().last().prompt, "");
 }
 
-TEST(Messages, ConfirmCloseWithoutSave)
+// Every question is a Yes/No box with No as default (292) and help context
+// 1000; only Yes answers True.
+TEST(Messages, QuestionsAreYesNoBoxesWhereOnlyYesCounts)
 {
-    test::ScriptedResponder responder;
-    responder.answerMessage(ui::vbYes);
-    responder.answerMessage(ui::vbNo);
-    EXPECT_TRUE(ConfirmCloseWithoutSave());
-    EXPECT_FALSE(ConfirmCloseWithoutSave());
-    const ui::MessageRequest &box = responder.messages().first();
-    EXPECT_EQ(box.prompt, "Are you sure you want to close the form without save?");
-    EXPECT_EQ(box.title, "Close without save ");
-    EXPECT_EQ(box.style, 292);
-    EXPECT_EQ(box.helpContext, 1000);
-}
-
-TEST(Messages, AskYesNoGivesAnEmptyTitleItsDefault)
-{
-    test::ScriptedResponder responder;
-    responder.answerMessage(ui::vbYes);
-    responder.answerMessage(ui::vbNo);
-    QString title;
-    EXPECT_TRUE(AskYesNo("Delete?", title));
-    EXPECT_EQ(title, "Yes or not");
-    QString own = "Delete";
-    EXPECT_FALSE(AskYesNo("Delete?", own));
-    EXPECT_EQ(responder.messages().first().title, "Yes or not");
-    EXPECT_EQ(responder.messages().last().title, "Delete");
-    EXPECT_EQ(responder.messages().last().style, 292);
-}
-
-TEST(Messages, AskYesNoWithAFixedTitle)
-{
-    test::ScriptedResponder responder;
-    responder.answerMessage(ui::vbYes);
-    EXPECT_TRUE(AskYesNo("Delete?"));
-    EXPECT_EQ(responder.messages().first().title, "Yes or not");
+    enum class Ask { CloseWithoutSave, YesNoIntoTitle, YesNoFixedTitle };
+    struct Case
+    {
+        const char *what;
+        Ask ask;
+        QString title; // the caller's title
+        int answer;
+        bool result;
+        QString prompt;
+        QString shownTitle;
+    };
+    const QString closePrompt = "Are you sure you want to close the form without save?";
+    const Case cases[] = {
+        { "close without save, Yes", Ask::CloseWithoutSave, "", ui::vbYes, true, closePrompt,
+            "Close without save " },
+        { "close without save, No", Ask::CloseWithoutSave, "", ui::vbNo, false, closePrompt,
+            "Close without save " },
+        { "an empty title gets its default", Ask::YesNoIntoTitle, "", ui::vbYes, true, "Delete?",
+            "Yes or not" },
+        { "an own title is kept", Ask::YesNoIntoTitle, "Delete", ui::vbNo, false, "Delete?",
+            "Delete" },
+        { "a fixed empty title", Ask::YesNoFixedTitle, "", ui::vbYes, true, "Delete?",
+            "Yes or not" },
+        { "a fixed own title", Ask::YesNoFixedTitle, "Remove", ui::vbCancel, false, "Delete?",
+            "Remove" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScriptedResponder responder;
+        responder.answerMessage(c.answer);
+        QString title = c.title;
+        bool result = false;
+        switch (c.ask) {
+        case Ask::CloseWithoutSave:
+            result = ConfirmCloseWithoutSave();
+            break;
+        case Ask::YesNoIntoTitle:
+            result = AskYesNo(c.prompt, title);
+            // The caller's variable holds the title shown.
+            EXPECT_EQ(title, c.shownTitle);
+            break;
+        case Ask::YesNoFixedTitle:
+            result = AskYesNo(c.prompt, std::as_const(title));
+            break;
+        }
+        EXPECT_EQ(result, c.result);
+        ASSERT_EQ(responder.messages().size(), 1);
+        const ui::MessageRequest &box = responder.messages().first();
+        EXPECT_EQ(box.prompt, c.prompt);
+        EXPECT_EQ(box.title, c.shownTitle);
+        EXPECT_EQ(box.style, 292);
+        EXPECT_EQ(box.helpContext, 1000);
+    }
 }

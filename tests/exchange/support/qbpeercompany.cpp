@@ -93,6 +93,15 @@ QList<QDomElement> QbPeerCompany::records(const QString &retElement) const
     return recordsOf({ retElement });
 }
 
+QList<QDomElement> QbPeerCompany::allRecords() const
+{
+    QList<QDomElement> found;
+    for (QDomElement record = m_root.firstChildElement(); !record.isNull();
+         record = record.nextSiblingElement())
+        found.append(record);
+    return found;
+}
+
 QList<QDomElement> QbPeerCompany::recordsOf(const QStringList &retElements) const
 {
     QList<QDomElement> found;

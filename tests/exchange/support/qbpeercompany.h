@@ -19,6 +19,8 @@ public:
 
     // The stored Ret elements of one name ("CustomerRet"), in order.
     QList<QDomElement> records(const QString &retElement) const;
+    // Every stored Ret element, in order.
+    QList<QDomElement> allRecords() const;
     // The stored Ret element whose ListID, TxnID, FullName or Name is key; null when none.
     QDomElement find(const QString &retElement, const QString &key) const;
     // Stores a Ret element given as XML text; false when it is not XML.
