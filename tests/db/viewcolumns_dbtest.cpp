@@ -1,4 +1,5 @@
 #include "db/databasebuilder.h"
+#include "db/schema.h"
 #include "db/viewtexts.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -88,6 +89,35 @@ TEST_F(ColumnsOnBothEngines, EveryViewColumn)
 {
     for (const ModuleSQL::ViewText &view : ModuleSQL::viewTexts(Engine::Sqlite))
         expectAlike(QStringLiteral("SELECT * FROM %1").arg(view.name));
+}
+
+// Base tables keep their own spelling of a name the catalogue met spelt
+// otherwise first (ProductSet.Pkey, ItemType.iType).
+TEST_F(ColumnsOnBothEngines, EveryTableColumn)
+{
+    for (const tiz::schema::TableDef &table : tiz::schema::Schema::instance().tables())
+        expectAlike(QStringLiteral("SELECT * FROM %1").arg(table.name()));
+}
+
+// The shapes the lists' own queries take: aliases no table or view has
+// (kept as written, not folded), a flag and a sized text through an alias,
+// a column written in another case than declared, computed figures.
+TEST_F(ColumnsOnBothEngines, ListQueries)
+{
+    const char *const queries[] = {
+        "SELECT Invoice.InvKey, Invoice.InvNomer, Warehouse.FullName AS Source, "
+        "WarehouseN.FullName As Destination, Invoice.Total, Status.StatusName "
+        "FROM ((Invoice LEFT JOIN Warehouse ON Invoice.Warehouse = Warehouse.PKey) "
+        "LEFT JOIN Warehouse AS WarehouseN ON Invoice.TermPKey = WarehouseN.PKey) "
+        "LEFT JOIN Status ON Invoice.Status = Status.StatusCode WHERE TxnType = 3",
+        "SELECT PKey, FullName, Inactive AS Active FROM Warehouse",
+        "SELECT CustomerKey, Hold AS OnHold, CompanyName AS Company FROM Customer",
+        "SELECT pkey, itype, ITYPE AS IType FROM ItemType",
+        "SELECT Stock.CustomerKey, Stock.FullName, Stock.On_Hand, Stock.IType FROM Stock",
+        "SELECT CustomerKey, FullName, BalanceDue FROM CustomerBalance0 WHERE BalanceDue > 0",
+    };
+    for (const char *sql : queries)
+        expectAlike(QString::fromLatin1(sql));
 }
 
 } // namespace

@@ -10,7 +10,7 @@ struct pg_result;
 
 namespace tiz::db {
 
-class AliasSpellings;
+class SelectList;
 class PostgresDriver;
 
 class PostgresStatement : public DriverStatement
@@ -34,12 +34,12 @@ public:
 
 private:
     void describeColumns();
-    QString labelFor(const QString &reported, const ColumnInfo &info);
+    QString labelFor(int index, const QString &reported, const ColumnInfo &info);
     void clearResult();
 
     PostgresDriver &m_driver;
     QByteArray m_sql;
-    std::unique_ptr<AliasSpellings> m_aliases;  // read from m_sql when first needed
+    std::unique_ptr<SelectList> m_selectList;  // read from m_sql when first needed
     int m_parameterCount;
     bool m_reusable;
     QByteArray m_preparedName;  // set once prepared on the server
