@@ -57,7 +57,8 @@ namespace {
             if (column.column == QLatin1String("*")) {
                 if (const TableDef *table = Schema::instance().table(column.relation)) {
                     for (const ColumnDef &tableColumn : table->columns()) {
-                        if (const auto entry = ColumnCatalogue::column(table->name(), tableColumn.name))
+                        if (const auto entry
+                            = ColumnCatalogue::column(table->name(), tableColumn.name))
                             ColumnCatalogue::registerColumn(view.name, *entry);
                     }
                 }

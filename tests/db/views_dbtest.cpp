@@ -415,13 +415,15 @@ TEST(MoneyDifferences, PaidInFullLeavesExactlyNothingDue)
     tiz::schema::DatabaseBuilder builder(connection);
     ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
     const QList<tiz::test::FixtureTable> rows = {
-        { "Customer", { "CustomerKey", "CustomNomer", "FullName" }, { { 1, "ONE", "One" }, { 2, "TWO", "Two" } } },
+        { "Customer", { "CustomerKey", "CustomNomer", "FullName" },
+            { { 1, "ONE", "One" }, { 2, "TWO", "Two" } } },
         { "Vendor", { "VendorKey", "VendorNomer", "FullName" }, { { 1, "SUP", "Supplier" } } },
         { "Invoice", { "InvKey", "InvNomer", "TxnType", "Customer", "Status", "Total" },
             { { 1, "I1", 0, 1, 0, 0.1 }, { 2, "I2", 0, 1, 0, 0.2 }, { 3, "I3", 0, 2, 0, 0.3 } } },
         { "Payment", { "PaymentKey", "PaymentNomer", "Customer", "Status", "PaidAmount" },
             { { 1, "P1", 1, 0, 0.3 }, { 2, "P2", 2, 0, 0.3 } } },
-        { "PaymentDetail", { "PayDetKey", "PaymentNomer", "Payment", "InvKey", "PaidAmount", "Status" },
+        { "PaymentDetail",
+            { "PayDetKey", "PaymentNomer", "Payment", "InvKey", "PaidAmount", "Status" },
             { { 1, "P2", "Invoice", 3, 0.1, 0 }, { 2, "P2", "Invoice", 3, 0.2, 0 } } },
         { "Receiver", { "ReceiverKey", "ReceiverNomer", "TxnType", "Vendor", "Status", "Total" },
             { { 1, "R1", 0, 1, 0, 0.1 }, { 2, "R2", 0, 1, 0, 0.2 } } },
@@ -450,7 +452,8 @@ TEST(MoneyDifferences, PaidInFullLeavesExactlyNothingDue)
         const Value listed = connection.scalar(
             QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND BalanceDue <> 0")
                 .arg(balance.view, balance.row));
-        EXPECT_EQ(listed.toInteger(), 0) << balance.view << " " << errorsOf(connection).toStdString();
+        EXPECT_EQ(listed.toInteger(), 0)
+            << balance.view << " " << errorsOf(connection).toStdString();
     }
 }
 

@@ -25,7 +25,8 @@ public:
     // "LEFT JOIN (...) AS <alias> ON <alias>.OrdKey = SOrder.InvKey": the
     // invoice totals of each sales order as <column>; with statusZeroOnly only
     // invoices of status 0 add their total (an empty status adds nothing).
-    QString invoicedPerOrder(const QString &alias, const QString &column, bool statusZeroOnly) const;
+    QString invoicedPerOrder(
+        const QString &alias, const QString &column, bool statusZeroOnly) const;
 
 private:
     const tiz::ViewSql &m_sql;

@@ -294,7 +294,8 @@ QString ReceivPay(tiz::db::Engine engine)
             "LEFT JOIN Vendor ON Receiver.Vendor = Vendor.VendorKey "
             "LEFT JOIN Status ON Receiver.Status = Status.StatusCode")
             .arg(sql.balanceDue("Receiver.Total", "ReceiptPaid.Paid"),
-                DocumentSums(sql).paid("PaymentDetailVenR", "ReceiptPaid", "Receiver.ReceiverKey")));
+                DocumentSums(sql).paid(
+                    "PaymentDetailVenR", "ReceiptPaid", "Receiver.ReceiverKey")));
 }
 
 QString ReceivPay1(tiz::db::Engine)

@@ -48,13 +48,12 @@ QString ReceiverDetailq(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     return ViewSql::createView("ReceiverDetailq",
-        QStringLiteral(
-            "SELECT ReceiverDetail.RecDetKey, ReceiverDetail.ReceiverNomer, "
-            "ReceiverDetail.ProductCode, "
-            "ReceiverDetail.Description, %1 AS DescriptionS, ReceiverDetail.Taxable, "
-            "ReceiverDetail.ToDayReceiv, ReceiverDetail.Costs, "
-            "%2 AS Extention, ReceiverDetail.Status "
-            "FROM ReceiverDetail")
+        QStringLiteral("SELECT ReceiverDetail.RecDetKey, ReceiverDetail.ReceiverNomer, "
+                       "ReceiverDetail.ProductCode, "
+                       "ReceiverDetail.Description, %1 AS DescriptionS, ReceiverDetail.Taxable, "
+                       "ReceiverDetail.ToDayReceiv, ReceiverDetail.Costs, "
+                       "%2 AS Extention, ReceiverDetail.Status "
+                       "FROM ReceiverDetail")
             .arg(sql.describedWithSerial("ReceiverDetail.Description", "ReceiverDetail.Serial"),
                 sql.number("ReceiverDetail.Costs * ReceiverDetail.ToDayReceiv")));
 }
@@ -94,7 +93,7 @@ QString Profit(tiz::db::Engine engine)
                 sql.nullAs("Customer.FullName", "''"), sql.number(discProduct),
                 ViewSql::carriesGoods("Product.ProdType"),
                 sql.number(QStringLiteral("(%1 - Product.YourCost) * InvoiceDetail.Quantity")
-                        .arg(salesReal))));
+                               .arg(salesReal))));
 }
 
 // Every sold goods line (not the outgoing lines of transfers and work orders).
@@ -167,8 +166,9 @@ QString ReceivReport(tiz::db::Engine engine)
             "Receiver.ReceiverNomer "
             "LEFT JOIN Vendor ON Receiver.Vendor = Vendor.VendorKey "
             "LEFT JOIN Product ON ReceiverDetail.ProductKey = Product.ProductKey")
-            .arg(sql.number(QStringLiteral("%1 * %2").arg(sql.nullAs("ReceiverDetail.ToDayReceiv", "0"),
-                sql.nullAs("ReceiverDetail.ReceivPrice", "0")))));
+            .arg(sql.number(
+                QStringLiteral("%1 * %2").arg(sql.nullAs("ReceiverDetail.ToDayReceiv", "0"),
+                    sql.nullAs("ReceiverDetail.ReceivPrice", "0")))));
 }
 
 // Received goods lines: receipts, adjustments and produced assemblies, not the
@@ -375,22 +375,24 @@ QString TransferReport(tiz::db::Engine engine)
 QString WorkOrderReport(tiz::db::Engine engine)
 {
     return ViewSql::createView("WorkOrderReport",
-        QStringLiteral("SELECT Invoice.Date, Invoice.InvNomer, Invoice.KeyCode, ReceiverDetail.ProductKey, "
-        "ReceiverDetail.ProductCode, "
-        "ReceiverDetail.Description, ReceiverDetail.ToDayReceiv, ReceiverDetail.UnitPrice, "
-        "%1 AS Amount, Invoice.SubTotal, "
-        "ReceiverDetail.Customer, "
-        "Customer.FullName AS CustomerName, ReceiverDetail.Warehouse, Warehouse.FullName AS "
-        "Location, "
-        "ReceiverDetail.Serial, ReceiverDetail.Warranty, ReceiverDetail.Status, Status.StatusName, "
-        "Users.UserName, "
-        "Invoice.DateEdit "
-        "FROM ReceiverDetail LEFT JOIN Invoice ON ReceiverDetail.RecDetKey = Invoice.OrdKey "
-        "LEFT JOIN Customer ON ReceiverDetail.Customer = Customer.CustomerKey "
-        "LEFT JOIN Warehouse ON ReceiverDetail.Warehouse = Warehouse.PKey "
-        "LEFT JOIN Users ON Invoice.UserKey = Users.UserKey "
-        "LEFT JOIN Status ON Invoice.Status = Status.StatusCode "
-        "WHERE Invoice.TxnType = 2")
+        QStringLiteral(
+            "SELECT Invoice.Date, Invoice.InvNomer, Invoice.KeyCode, ReceiverDetail.ProductKey, "
+            "ReceiverDetail.ProductCode, "
+            "ReceiverDetail.Description, ReceiverDetail.ToDayReceiv, ReceiverDetail.UnitPrice, "
+            "%1 AS Amount, Invoice.SubTotal, "
+            "ReceiverDetail.Customer, "
+            "Customer.FullName AS CustomerName, ReceiverDetail.Warehouse, Warehouse.FullName AS "
+            "Location, "
+            "ReceiverDetail.Serial, ReceiverDetail.Warranty, ReceiverDetail.Status, "
+            "Status.StatusName, "
+            "Users.UserName, "
+            "Invoice.DateEdit "
+            "FROM ReceiverDetail LEFT JOIN Invoice ON ReceiverDetail.RecDetKey = Invoice.OrdKey "
+            "LEFT JOIN Customer ON ReceiverDetail.Customer = Customer.CustomerKey "
+            "LEFT JOIN Warehouse ON ReceiverDetail.Warehouse = Warehouse.PKey "
+            "LEFT JOIN Users ON Invoice.UserKey = Users.UserKey "
+            "LEFT JOIN Status ON Invoice.Status = Status.StatusCode "
+            "WHERE Invoice.TxnType = 2")
             .arg(ViewSql(engine).number("ReceiverDetail.ToDayReceiv * ReceiverDetail.UnitPrice")));
 }
 

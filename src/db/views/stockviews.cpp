@@ -66,8 +66,9 @@ namespace {
     QString stillOpenPerItem(const OrderCover &cover, const ViewSql &sql)
     {
         const QString &lines = cover.orderLines;
-        const QString open = sql.notBelowZero(QStringLiteral("%1 - %2").arg(
-            sql.nullAs(lines + ".Quantity", "0"), sql.nullAs(cover.coveredView + ".Sum_Quantity", "0")));
+        const QString open
+            = sql.notBelowZero(QStringLiteral("%1 - %2").arg(sql.nullAs(lines + ".Quantity", "0"),
+                sql.nullAs(cover.coveredView + ".Sum_Quantity", "0")));
         QStringList groups;
         for (const QString &column : cover.groupColumns)
             groups << lines + QLatin1Char('.') + column;
@@ -75,8 +76,8 @@ namespace {
             QStringLiteral("SELECT %1, %2 AS %3, %4 AS Sum_OnOrder "
                            "FROM %5 LEFT JOIN %6 ON %5.%7 = %6.%8 "
                            "WHERE %9 GROUP BY %1")
-                .arg(groups.join(QStringLiteral(", ")), sql.number(QStringLiteral("SUM(%1)").arg(open)),
-                    cover.openColumn,
+                .arg(groups.join(QStringLiteral(", ")),
+                    sql.number(QStringLiteral("SUM(%1)").arg(open)), cover.openColumn,
                     sql.number(QStringLiteral("SUM(%1 * %2.UnitPrice)").arg(open, lines)), lines,
                     cover.coveredView, cover.orderLineKey, cover.coverLink)
                 .arg(cover.orderLineRule));
@@ -166,7 +167,8 @@ QString SalePr(tiz::db::Engine engine)
             "IN "
             "(SELECT Invoice.InvNomer FROM Invoice WHERE Invoice.TxnType = 2)) "
             "GROUP BY InvoiceDetail.ProductKey")
-            .arg(ViewSql::counted("InvoiceDetail.Status"), sql.number("SUM(InvoiceDetail.Quantity)"),
+            .arg(ViewSql::counted("InvoiceDetail.Status"),
+                sql.number("SUM(InvoiceDetail.Quantity)"),
                 sql.number("SUM(InvoiceDetail.Quantity * InvoiceDetail.UnitPrice)")));
 }
 
