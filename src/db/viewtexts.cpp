@@ -2,7 +2,6 @@
 
 #include "db/views/modulesqlviews.h"
 
-#include <QRegularExpression>
 #include <array>
 
 namespace ModuleSQL {
@@ -87,21 +86,6 @@ QList<ViewText> viewTexts(tiz::db::Engine engine)
     for (const ViewDefinition &view : creationOrder)
         texts.append({ QString::fromLatin1(view.name), view.statement(engine) });
     return texts;
-}
-
-QStringList viewLabels()
-{
-    static const QRegularExpression alias(QStringLiteral("\\bAS ([A-Za-z_][A-Za-z0-9_]*)"));
-    QStringList labels;
-    for (const ViewText &view : viewTexts(tiz::db::Engine::Sqlite)) {
-        labels.append(view.name);
-        // The statement starts "CREATE VIEW <name> AS SELECT"; aliases follow.
-        const QString select = view.sql.section(QStringLiteral(" AS "), 1);
-        for (const QRegularExpressionMatch &match : alias.globalMatch(select))
-            labels.append(match.captured(1));
-    }
-    labels.removeDuplicates();
-    return labels;
 }
 
 } // namespace ModuleSQL

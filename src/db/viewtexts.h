@@ -20,8 +20,4 @@ struct ViewText
 // the SQL of `engine`. The database builder creates them after the tables.
 QList<ViewText> viewTexts(tiz::db::Engine engine);
 
-// The view names and the names the views give their computed columns (the
-// labels after AS), for the catalogue of canonical spellings.
-QStringList viewLabels();
-
 }  // namespace ModuleSQL

@@ -404,6 +404,59 @@ TEST_F(Views, ColumnLabelsKeepTheirSpelling)
     }
 }
 
+// Billed 0.1 + 0.2 and paid 0.3 (or billed 0.3 and paid 0.1 + 0.2) leaves
+// nothing due: the difference of the sums is rounded to the stored scale, so
+// no residue of the binary fractions lists the document or party as open.
+TEST(MoneyDifferences, PaidInFullLeavesExactlyNothingDue)
+{
+    TestDatabase database;
+    ASSERT_TRUE(database.isReady());
+    Connection &connection = database.connection();
+    tiz::schema::DatabaseBuilder builder(connection);
+    ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
+    const QList<tiz::test::FixtureTable> rows = {
+        { "Customer", { "CustomerKey", "CustomNomer", "FullName" },
+            { { 1, "ONE", "One" }, { 2, "TWO", "Two" } } },
+        { "Vendor", { "VendorKey", "VendorNomer", "FullName" }, { { 1, "SUP", "Supplier" } } },
+        { "Invoice", { "InvKey", "InvNomer", "TxnType", "Customer", "Status", "Total" },
+            { { 1, "I1", 0, 1, 0, 0.1 }, { 2, "I2", 0, 1, 0, 0.2 }, { 3, "I3", 0, 2, 0, 0.3 } } },
+        { "Payment", { "PaymentKey", "PaymentNomer", "Customer", "Status", "PaidAmount" },
+            { { 1, "P1", 1, 0, 0.3 }, { 2, "P2", 2, 0, 0.3 } } },
+        { "PaymentDetail",
+            { "PayDetKey", "PaymentNomer", "Payment", "InvKey", "PaidAmount", "Status" },
+            { { 1, "P2", "Invoice", 3, 0.1, 0 }, { 2, "P2", "Invoice", 3, 0.2, 0 } } },
+        { "Receiver", { "ReceiverKey", "ReceiverNomer", "TxnType", "Vendor", "Status", "Total" },
+            { { 1, "R1", 0, 1, 0, 0.1 }, { 2, "R2", 0, 1, 0, 0.2 } } },
+        { "PaymentVen", { "PaymentKey", "PaymentNomer", "Customer", "Status", "PaidAmount" },
+            { { 1, "V1", 1, 0, 0.3 } } },
+    };
+    ASSERT_TRUE(ViewFixture::insertInto(connection, rows)) << errorsOf(connection).toStdString();
+    const struct
+    {
+        const char *view;
+        const char *row;
+    } paidInFull[] = {
+        { "CustomerBalance", "CustomerKey = 1" },
+        { "CustomerBalance0", "CustomerKey = 1" },
+        { "CustomerBalance1", "CustomerKey = 1" },
+        { "VendorBalance0", "CustomerKey = 1" },
+        { "InvPay", "InvKey = 3" },
+        { "InvPay0", "InvKey = 3" },
+        { "InvPay2", "InvKey = 3" },
+    };
+    for (const auto &balance : paidInFull) {
+        const Value due = connection.scalar(
+            QStringLiteral("SELECT BalanceDue FROM %1 WHERE %2").arg(balance.view, balance.row));
+        ASSERT_TRUE(due.isNumber()) << balance.view << " " << errorsOf(connection).toStdString();
+        EXPECT_EQ(due.toDouble(), 0.0) << balance.view;
+        const Value listed = connection.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 AND BalanceDue <> 0")
+                .arg(balance.view, balance.row));
+        EXPECT_EQ(listed.toInteger(), 0)
+            << balance.view << " " << errorsOf(connection).toStdString();
+    }
+}
+
 TEST_F(Views, EveryViewIsInTheDatabase)
 {
     const QStringList present = connection().viewNames();

@@ -18,8 +18,13 @@ QString describe(const db::Connection &connection)
 }  // namespace
 
 TestDatabase::TestDatabase()
+    : TestDatabase(onPostgres() ? db::Engine::Postgres : db::Engine::Sqlite)
 {
-    if (!onPostgres()) {
+}
+
+TestDatabase::TestDatabase(db::Engine engine)
+{
+    if (engine == db::Engine::Sqlite) {
         m_parameters = db::ConnectionParameters::sqliteFile(m_folder.filePath(QStringLiteral("test.db")), true);
         m_ready = m_connection.open(m_parameters);
         if (!m_ready)

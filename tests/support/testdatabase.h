@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/connectionparameters.h"
+#include "platform/db/engine.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -16,6 +17,9 @@ class TestDatabase
 {
 public:
     TestDatabase();
+    // On the given engine whatever this run's engine is (tests that compare
+    // the engines open one of each).
+    explicit TestDatabase(db::Engine engine);
     ~TestDatabase();
     TestDatabase(const TestDatabase &) = delete;
     TestDatabase &operator=(const TestDatabase &) = delete;

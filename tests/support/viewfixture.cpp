@@ -204,9 +204,14 @@ const QList<FixtureTable> &ViewFixture::tables()
 
 bool ViewFixture::insertInto(db::Connection &connection)
 {
+    return insertInto(connection, tables());
+}
+
+bool ViewFixture::insertInto(db::Connection &connection, const QList<FixtureTable> &tables)
+{
     if (!connection.beginTransaction())
         return false;
-    for (const FixtureTable &table : tables()) {
+    for (const FixtureTable &table : tables) {
         const QString sql = insertStatement(table);
         for (const QList<Value> &row : table.rows) {
             if (!connection.execute(sql, row)) {

@@ -23,6 +23,8 @@ public:
     static const QList<FixtureTable> &tables();
     // Inserts every row with bound values in one transaction.
     static bool insertInto(db::Connection &connection);
+    // The same for a test's own rows.
+    static bool insertInto(db::Connection &connection, const QList<FixtureTable> &tables);
 };
 
 } // namespace tiz::test

@@ -37,16 +37,18 @@ namespace {
 
     // SUM(<document>.<column>) AS Sum_<column> per party over the documents
     // that meet `condition`; `partyColumn` is the document's link to the party.
-    QString partySum(const char *view, const Party &party, const char *join, const char *document,
-        const char *column, const QString &condition, const char *partyColumn = "Customer")
+    QString partySum(const char *view, const ViewSql &sql, const Party &party, const char *join,
+        const char *document, const char *column, const QString &condition,
+        const char *partyColumn = "Customer")
     {
         return ViewSql::createView(view,
-            QStringLiteral("SELECT %1.%2, %1.CompanyName, SUM(%4.%5) AS Sum_%5 "
+            QStringLiteral("SELECT %1.%2, %1.CompanyName, %8 AS Sum_%5 "
                            "FROM %1 %3 JOIN %4 ON %4.%6 = %1.%2 "
                            "WHERE %7 "
                            "GROUP BY %1.%2, %1.CompanyName")
                 .arg(party.table, party.key, QLatin1String(join), QLatin1String(document),
-                    QLatin1String(column), QLatin1String(partyColumn), condition));
+                    QLatin1String(column), QLatin1String(partyColumn), condition,
+                    sql.number(QStringLiteral("SUM(%1.%2)").arg(document, column))));
     }
 
     enum class WithPaid { No, Yes };
@@ -68,10 +70,10 @@ namespace {
                                   partyColumns(party, { "FullName", "CompanyName", "Phone1" }),
                                   party.totalView);
         if (withPaid == WithPaid::Yes) {
-            columns += QStringLiteral(", %1.Sum_PaidAmount, %2 - %3 AS BalanceDue")
+            columns += QStringLiteral(", %1.Sum_PaidAmount, %2")
                            .arg(party.paidView,
-                               sql.nullAs(party.totalView + QStringLiteral(".Sum_Total"), "0"),
-                               sql.nullAs(party.paidView + QStringLiteral(".Sum_PaidAmount"), "0"));
+                               sql.balanceDue(party.totalView + QStringLiteral(".Sum_Total"),
+                                   party.paidView + QStringLiteral(".Sum_PaidAmount")));
         }
         return columns;
     }
@@ -165,17 +167,17 @@ namespace {
 
 // Open invoices (not sales receipts, work orders or transfers) per customer;
 // a customer without one has no row.
-QString CustomerTotal(tiz::db::Engine)
+QString CustomerTotal(tiz::db::Engine engine)
 {
-    return partySum("CustomerTotal", customers(), "INNER", "Invoice", "Total",
+    return partySum("CustomerTotal", ViewSql(engine), customers(), "INNER", "Invoice", "Total",
         ViewSql::open("Invoice.Status") + QStringLiteral(" AND Invoice.TxnType = 0"));
 }
 
 // Open payments per customer; a customer without payments keeps a row with an
 // empty sum.
-QString CustomerPaid(tiz::db::Engine)
+QString CustomerPaid(tiz::db::Engine engine)
 {
-    return partySum("CustomerPaid", customers(), "LEFT", "Payment", "PaidAmount",
+    return partySum("CustomerPaid", ViewSql(engine), customers(), "LEFT", "Payment", "PaidAmount",
         ViewSql::open("Payment.Status"));
 }
 
@@ -206,15 +208,15 @@ QString CustomerBalance3(tiz::db::Engine engine)
 
 // Receipts and adjustments per vendor. Receipts and payments follow the same
 // counted rule, so a receipt whose status was never set counts like its payment.
-QString VendorTotal(tiz::db::Engine)
+QString VendorTotal(tiz::db::Engine engine)
 {
-    return partySum("VendorTotal", vendors(), "INNER", "Receiver", "Total",
+    return partySum("VendorTotal", ViewSql(engine), vendors(), "INNER", "Receiver", "Total",
         ViewSql::counted("Receiver.Status"), "Vendor");
 }
 
-QString VendorPaid(tiz::db::Engine)
+QString VendorPaid(tiz::db::Engine engine)
 {
-    return partySum("VendorPaid", vendors(), "LEFT", "PaymentVen", "PaidAmount",
+    return partySum("VendorPaid", ViewSql(engine), vendors(), "LEFT", "PaymentVen", "PaidAmount",
         ViewSql::counted("PaymentVen.Status"));
 }
 

@@ -2,6 +2,7 @@
 // Where a document has several applications (or several invoices or
 // receipts), each side is summed in its own subquery before it is joined, so
 // that no sum is repeated once per row of another side.
+#include "db/views/documentsums.h"
 #include "db/views/modulesqlviews.h"
 #include "db/views/viewsql.h"
 
@@ -19,36 +20,6 @@ namespace {
                 .arg(lineTable, kind, ViewSql::counted(lineTable + ".Status")));
     }
 
-    // "LEFT JOIN (applications summed per document) AS <alias> ON <alias>.InvKey = <key>"
-    QString paidPerDocument(const QString &applications, const QString &alias,
-        const QString &documentKey, const QString &filter = {})
-    {
-        const QString where
-            = filter.isEmpty() ? QString() : QStringLiteral("WHERE %1 ").arg(filter);
-        return QStringLiteral("LEFT JOIN (SELECT %1.InvKey, SUM(%1.PaidAmount) AS Paid FROM %1 %2"
-                              "GROUP BY %1.InvKey) AS %3 ON %3.InvKey = %4")
-            .arg(applications, where, alias, documentKey);
-    }
-
-    // Total minus paid, each empty taken as 0.
-    QString balanceDue(const ViewSql &sql, const QString &total, const QString &paid)
-    {
-        return QStringLiteral("%1 - %2 AS BalanceDue")
-            .arg(sql.nullAs(total, "0"), sql.nullAs(paid, "0"));
-    }
-
-    // Invoice totals per sales order; with statusZeroOnly, only invoices with
-    // status 0 add their total (an empty status adds nothing).
-    QString invoicedPerOrder(const QString &alias, const QString &column, bool statusZeroOnly)
-    {
-        const QString amount = statusZeroOnly
-            ? QStringLiteral("CASE WHEN Invoice.Status = 0 THEN Invoice.Total ELSE 0 END")
-            : QStringLiteral("Invoice.Total");
-        return QStringLiteral("LEFT JOIN (SELECT Invoice.OrdKey, SUM(%1) AS %2 FROM Invoice "
-                              "GROUP BY Invoice.OrdKey) AS %3 ON %3.OrdKey = SOrder.InvKey")
-            .arg(amount, column, alias);
-    }
-
     // The sales-order list rows; shippedName names the invoiced sum.
     QString salesOrderBalance(const QString &name, const ViewSql &sql, const QString &shippedName,
         const QStringList &trailingColumns)
@@ -60,10 +31,10 @@ namespace {
                            "FROM SOrder %5 "
                            "LEFT JOIN Customer ON SOrder.Customer = Customer.CustomerKey %6 "
                            "LEFT JOIN Status ON SOrder.Status = Status.StatusCode")
-                .arg(sql.nullAs("OrderInvoices.Shipped", "0"), shippedName,
-                    balanceDue(sql, "SOrder.Total", "OrderPaid.Paid"), trailingColumns.join(", "),
-                    paidPerDocument("PaymentDetailO", "OrderPaid", "SOrder.InvKey"),
-                    invoicedPerOrder("OrderInvoices", "Shipped", true)));
+                .arg(sql.number(sql.nullAs("OrderInvoices.Shipped", "0")), shippedName,
+                    sql.balanceDue("SOrder.Total", "OrderPaid.Paid"), trailingColumns.join(", "),
+                    DocumentSums(sql).paid("PaymentDetailO", "OrderPaid", "SOrder.InvKey"),
+                    DocumentSums(sql).invoicedPerOrder("OrderInvoices", "Shipped", true)));
     }
 
     // What differs between customer and vendor payments in the payment lists.
@@ -89,8 +60,8 @@ namespace {
 
     // One row per payment with the sum of its applications. middleColumns sit
     // between ApplyAmount and PaymentKind (their order differs per side).
-    QString paymentWithApplied(
-        const QString &name, const PaymentSide &side, const QString &middleColumns)
+    QString paymentWithApplied(const QString &name, const ViewSql &sql, const PaymentSide &side,
+        const QString &middleColumns)
     {
         const QString p = side.payments;
         return ViewSql::createView(name,
@@ -99,12 +70,11 @@ namespace {
                 "%1.Customer, "
                 "%2.CompanyName, %2.%3, %1.PaidAmount AS Total, Applied.ApplyAmount, %4, "
                 "%1.PaymentKind, %1.DatePaid, Users.UserName, %1.DateEdit "
-                "FROM %1 LEFT JOIN (SELECT %5.PaymentNomer, SUM(%5.PaidAmount) AS ApplyAmount FROM "
-                "%5 "
+                "FROM %1 LEFT JOIN (SELECT %5.PaymentNomer, %7 AS ApplyAmount FROM %5 "
                 "GROUP BY %5.PaymentNomer) AS Applied ON Applied.PaymentNomer = %1.PaymentNomer "
                 "%6 LEFT JOIN Users ON %1.UserKey = Users.UserKey")
                 .arg(p, side.party, side.partyNumber, middleColumns, side.applications,
-                    partyJoin(side)));
+                    partyJoin(side), sql.number("SUM(" + side.applications + ".PaidAmount)")));
     }
 
     // One short list row per payment.
@@ -125,11 +95,12 @@ QString PaymentDetaili(tiz::db::Engine)
 }
 
 // Applications of every status, summed per invoice.
-QString PaymentDetaili2(tiz::db::Engine)
+QString PaymentDetaili2(tiz::db::Engine engine)
 {
     return ViewSql::createView("PaymentDetaili2",
-        "SELECT PaymentDetail.InvKey, SUM(PaymentDetail.PaidAmount) AS Paid FROM PaymentDetail "
-        "WHERE PaymentDetail.Payment = 'Invoice' GROUP BY PaymentDetail.InvKey");
+        QStringLiteral("SELECT PaymentDetail.InvKey, %1 AS Paid FROM PaymentDetail "
+                       "WHERE PaymentDetail.Payment = 'Invoice' GROUP BY PaymentDetail.InvKey")
+            .arg(ViewSql(engine).number("SUM(PaymentDetail.PaidAmount)")));
 }
 
 QString PaymentDetailO(tiz::db::Engine)
@@ -167,8 +138,8 @@ QString InvPay(tiz::db::Engine engine)
             "LEFT JOIN Status ON Invoice.Status = Status.StatusCode "
             "WHERE Invoice.TxnType = 0 AND %5")
             .arg(sql.nullAs("Customer.FullName", "' '"), sql.nullAs("Customer.KeyCode", "' '"),
-                balanceDue(sql, "Invoice.Total", "InvoicePaid.Paid"),
-                paidPerDocument("PaymentDetaili", "InvoicePaid", "Invoice.InvKey"),
+                sql.balanceDue("Invoice.Total", "InvoicePaid.Paid"),
+                DocumentSums(sql).paid("PaymentDetaili", "InvoicePaid", "Invoice.InvKey"),
                 ViewSql::counted("Invoice.Status")));
 }
 
@@ -186,8 +157,8 @@ QString InvPay0(tiz::db::Engine engine)
             "LEFT JOIN Customer ON Invoice.Customer = Customer.CustomerKey "
             "WHERE InvoicePaid.InvKey IS NOT NULL OR NOT EXISTS "
             "(SELECT 1 FROM PaymentDetaili WHERE PaymentDetaili.InvKey = Invoice.InvKey)")
-            .arg(balanceDue(sql, "Invoice.Total", "InvoicePaid.Paid"),
-                paidPerDocument("PaymentDetaili", "InvoicePaid", "Invoice.InvKey",
+            .arg(sql.balanceDue("Invoice.Total", "InvoicePaid.Paid"),
+                DocumentSums(sql).paid("PaymentDetaili", "InvoicePaid", "Invoice.InvKey",
                     ViewSql::open("PaymentDetaili.Status"))));
 }
 
@@ -204,7 +175,7 @@ QString InvPay2(tiz::db::Engine engine)
             "FROM Invoice LEFT JOIN PaymentDetaili2 ON PaymentDetaili2.InvKey = Invoice.InvKey "
             "LEFT JOIN Customer ON Invoice.Customer = Customer.CustomerKey "
             "LEFT JOIN Status ON Invoice.Status = Status.StatusCode")
-            .arg(balanceDue(sql, "Invoice.Total", "PaymentDetaili2.Paid")));
+            .arg(sql.balanceDue("Invoice.Total", "PaymentDetaili2.Paid")));
 }
 
 QString InvPay3(tiz::db::Engine engine)
@@ -226,9 +197,10 @@ QString InvPay3(tiz::db::Engine engine)
                 ViewSql::counted("Invoice.Status")));
 }
 
-QString PaymentApply(tiz::db::Engine)
+QString PaymentApply(tiz::db::Engine engine)
 {
-    return paymentWithApplied("PaymentApply", customerPayments, "Payment.Deposit, Payment.KeyCode");
+    return paymentWithApplied(
+        "PaymentApply", ViewSql(engine), customerPayments, "Payment.Deposit, Payment.KeyCode");
 }
 
 QString PaymentApply0(tiz::db::Engine)
@@ -259,10 +231,10 @@ QString OrderSale0(tiz::db::Engine engine)
         "OrderSale0", ViewSql(engine), "Shipped", { "SOrder.KeyCode", "Status.StatusName" });
 }
 
-QString PaymentAppVen(tiz::db::Engine)
+QString PaymentAppVen(tiz::db::Engine engine)
 {
     return paymentWithApplied(
-        "PaymentAppVen", vendorPayments, "PaymentVen.KeyCode, PaymentVen.Deposit");
+        "PaymentAppVen", ViewSql(engine), vendorPayments, "PaymentVen.KeyCode, PaymentVen.Deposit");
 }
 
 QString PaymentAppVen0(tiz::db::Engine)
@@ -294,17 +266,18 @@ QString POrderPay(tiz::db::Engine engine)
             "POrder.Status "
             "FROM POrder %5 "
             "LEFT JOIN Vendor ON POrder.Vendor = Vendor.VendorKey "
-            "LEFT JOIN (SELECT Receiver.POrdKey, SUM(Receiver.Total) AS Received FROM Receiver "
+            "LEFT JOIN (SELECT Receiver.POrdKey, %6 AS Received FROM Receiver "
             "GROUP BY Receiver.POrdKey) AS OrderReceipts ON OrderReceipts.POrdKey = POrder.POrdKey "
             "LEFT JOIN Users ON POrder.UserKey = Users.UserKey "
             "LEFT JOIN ShipMethod ON POrder.ShipMethod = ShipMethod.PKey "
             "LEFT JOIN PaymentTerms ON POrder.TermPkey = PaymentTerms.PKey "
             "LEFT JOIN Status ON POrder.Status = Status.StatusCode")
             .arg(sql.nullAs("Vendor.FullName", "' '"),
-                balanceDue(sql, "POrder.Total", "OrderPaid.Paid"),
+                sql.balanceDue("POrder.Total", "OrderPaid.Paid"),
                 sql.nullAs("ShipMethod.ShippingMethod", "' '"),
                 sql.nullAs("PaymentTerms.PaymentTerm", "' '"),
-                paidPerDocument("PaymentDetailVenO", "OrderPaid", "POrder.POrdKey")));
+                DocumentSums(sql).paid("PaymentDetailVenO", "OrderPaid", "POrder.POrdKey"),
+                sql.number("SUM(Receiver.Total)")));
 }
 
 // Receipts and adjustments with what the counted applications paid.
@@ -320,8 +293,9 @@ QString ReceivPay(tiz::db::Engine engine)
             "FROM Receiver %2 "
             "LEFT JOIN Vendor ON Receiver.Vendor = Vendor.VendorKey "
             "LEFT JOIN Status ON Receiver.Status = Status.StatusCode")
-            .arg(balanceDue(sql, "Receiver.Total", "ReceiptPaid.Paid"),
-                paidPerDocument("PaymentDetailVenR", "ReceiptPaid", "Receiver.ReceiverKey")));
+            .arg(sql.balanceDue("Receiver.Total", "ReceiptPaid.Paid"),
+                DocumentSums(sql).paid(
+                    "PaymentDetailVenR", "ReceiptPaid", "Receiver.ReceiverKey")));
 }
 
 QString ReceivPay1(tiz::db::Engine)

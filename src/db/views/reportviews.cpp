@@ -1,6 +1,7 @@
 // Rows for printed documents and reports: document lines with a printable
 // description, profit, sales, receiving, purchase-order, stock, transfer and
 // work-order reports.
+#include "db/views/documentsums.h"
 #include "db/views/modulesqlviews.h"
 #include "db/views/viewsql.h"
 
@@ -22,12 +23,13 @@ namespace {
     }
 
     // On order per item over all its line descriptions.
-    QString onOrderPerItem()
+    QString onOrderPerItem(const ViewSql &sql)
     {
         return QStringLiteral(
-            "LEFT JOIN (SELECT OnOrder.ProductKey, SUM(OnOrder.OnOrde) AS OnOrde FROM OnOrder "
+            "LEFT JOIN (SELECT OnOrder.ProductKey, %1 AS OnOrde FROM OnOrder "
             "GROUP BY OnOrder.ProductKey) AS ItemOnOrder ON ItemOnOrder.ProductKey = "
-            "Product.ProductKey");
+            "Product.ProductKey")
+            .arg(sql.number("SUM(OnOrder.OnOrde)"));
     }
 
 } // namespace
@@ -46,14 +48,14 @@ QString ReceiverDetailq(tiz::db::Engine engine)
 {
     const ViewSql sql(engine);
     return ViewSql::createView("ReceiverDetailq",
-        QStringLiteral(
-            "SELECT ReceiverDetail.RecDetKey, ReceiverDetail.ReceiverNomer, "
-            "ReceiverDetail.ProductCode, "
-            "ReceiverDetail.Description, %1 AS DescriptionS, ReceiverDetail.Taxable, "
-            "ReceiverDetail.ToDayReceiv, ReceiverDetail.Costs, "
-            "ReceiverDetail.Costs * ReceiverDetail.ToDayReceiv AS Extention, ReceiverDetail.Status "
-            "FROM ReceiverDetail")
-            .arg(sql.describedWithSerial("ReceiverDetail.Description", "ReceiverDetail.Serial")));
+        QStringLiteral("SELECT ReceiverDetail.RecDetKey, ReceiverDetail.ReceiverNomer, "
+                       "ReceiverDetail.ProductCode, "
+                       "ReceiverDetail.Description, %1 AS DescriptionS, ReceiverDetail.Taxable, "
+                       "ReceiverDetail.ToDayReceiv, ReceiverDetail.Costs, "
+                       "%2 AS Extention, ReceiverDetail.Status "
+                       "FROM ReceiverDetail")
+            .arg(sql.describedWithSerial("ReceiverDetail.Description", "ReceiverDetail.Serial"),
+                sql.number("ReceiverDetail.Costs * ReceiverDetail.ToDayReceiv")));
 }
 
 // Profit of every invoice and sales-receipt line of a known goods item, the
@@ -76,7 +78,7 @@ QString Profit(tiz::db::Engine engine)
             "Invoice.KeyCode AS InvGroup, Invoice.InvNomer, Invoice.Date, Invoice.Discount, "
             "Invoice.SubTotal, "
             "%4 AS CustGroup, %5 AS CustomerName, Customer.CompanyName, %6 AS DiscProduct, "
-            "(%3 - Product.YourCost) * InvoiceDetail.Quantity AS ProfitProduct, "
+            "%8 AS ProfitProduct, "
             "InvoiceDetail.Status, "
             "Status.StatusName "
             "FROM InvoiceDetail INNER JOIN Product ON Product.ProductKey = "
@@ -87,9 +89,11 @@ QString Profit(tiz::db::Engine engine)
             "LEFT JOIN Status ON InvoiceDetail.Status = Status.StatusCode "
             "WHERE %7 AND Invoice.TxnType < 2")
             .arg(sql.nullAs("Warehouse.FullName", "''"), sql.nullAs("Product.KeyCode", "''"),
-                salesReal, sql.nullAs("Customer.KeyCode", "''"),
-                sql.nullAs("Customer.FullName", "''"), discProduct,
-                ViewSql::carriesGoods("Product.ProdType")));
+                sql.number(salesReal), sql.nullAs("Customer.KeyCode", "''"),
+                sql.nullAs("Customer.FullName", "''"), sql.number(discProduct),
+                ViewSql::carriesGoods("Product.ProdType"),
+                sql.number(QStringLiteral("(%1 - Product.YourCost) * InvoiceDetail.Quantity")
+                               .arg(salesReal))));
 }
 
 // Every sold goods line (not the outgoing lines of transfers and work orders).
@@ -131,21 +135,18 @@ QString SOrderReport(tiz::db::Engine engine)
         QStringLiteral(
             "SELECT SOrder.InvKey, SOrder.InvNomer, SOrder.Date, Customer.CompanyName, "
             "SOrder.Total, "
-            "OrderInvoices.Sold, OrderPaid.Paid, %1 - %2 AS BalanceDue, SOrder.Customer, "
+            "OrderInvoices.Sold, OrderPaid.Paid, %1, SOrder.Customer, "
             "SOrder.KeyCode, "
             "Customer.FullName, SOrder.Discount, SOrder.SubTotal, SOrder.Shipping, SOrder.Tax, "
             "SOrder.Tax2, "
             "SOrder.DateEdit, Users.UserName, SOrder.Status, Status.StatusName "
-            "FROM SOrder LEFT JOIN (SELECT PaymentDetailO.InvKey, SUM(PaymentDetailO.PaidAmount) "
-            "AS Paid "
-            "FROM PaymentDetailO GROUP BY PaymentDetailO.InvKey) AS OrderPaid "
-            "ON OrderPaid.InvKey = SOrder.InvKey "
-            "LEFT JOIN Customer ON SOrder.Customer = Customer.CustomerKey "
-            "LEFT JOIN (SELECT Invoice.OrdKey, SUM(Invoice.Total) AS Sold FROM Invoice "
-            "GROUP BY Invoice.OrdKey) AS OrderInvoices ON OrderInvoices.OrdKey = SOrder.InvKey "
+            "FROM SOrder %2 "
+            "LEFT JOIN Customer ON SOrder.Customer = Customer.CustomerKey %3 "
             "LEFT JOIN Users ON SOrder.UserKey = Users.UserKey "
             "LEFT JOIN Status ON SOrder.Status = Status.StatusCode")
-            .arg(sql.nullAs("SOrder.Total", "0"), sql.nullAs("OrderPaid.Paid", "0")));
+            .arg(sql.balanceDue("SOrder.Total", "OrderPaid.Paid"),
+                DocumentSums(sql).paid("PaymentDetailO", "OrderPaid", "SOrder.InvKey"),
+                DocumentSums(sql).invoicedPerOrder("OrderInvoices", "Sold", false)));
 }
 
 QString ReceivReport(tiz::db::Engine engine)
@@ -159,14 +160,15 @@ QString ReceivReport(tiz::db::Engine engine)
             "ReceiverDetail.Costs, ReceiverDetail.ReceivPrice, Receiver.Vendor, "
             "Vendor.CompanyName, "
             "Vendor.VendorNomer, Receiver.POrdNomer, Receiver.DateReceived, Product.StorageLoc, "
-            "Product.KeyCode, Receiver.ReceiverNomer, %1 * %2 AS ReceivValue, "
+            "Product.KeyCode, Receiver.ReceiverNomer, %1 AS ReceivValue, "
             "Receiver.KeyCode AS ReceivGroup, ReceiverDetail.Serial, ReceiverDetail.Status "
             "FROM ReceiverDetail LEFT JOIN Receiver ON ReceiverDetail.ReceiverNomer = "
             "Receiver.ReceiverNomer "
             "LEFT JOIN Vendor ON Receiver.Vendor = Vendor.VendorKey "
             "LEFT JOIN Product ON ReceiverDetail.ProductKey = Product.ProductKey")
-            .arg(sql.nullAs("ReceiverDetail.ToDayReceiv", "0"),
-                sql.nullAs("ReceiverDetail.ReceivPrice", "0")));
+            .arg(sql.number(
+                QStringLiteral("%1 * %2").arg(sql.nullAs("ReceiverDetail.ToDayReceiv", "0"),
+                    sql.nullAs("ReceiverDetail.ReceivPrice", "0")))));
 }
 
 // Received goods lines: receipts, adjustments and produced assemblies, not the
@@ -212,18 +214,17 @@ QString ReceivListReport(tiz::db::Engine engine)
             "SELECT Receiver.ReceiverKey, Receiver.ReceiverNomer, ReceiptPaid.Paid, "
             "Vendor.CompanyName, "
             "Vendor.VendorNomer, Vendor.KeyCode AS VendGroup, Receiver.Total, Receiver.Date, "
-            "%1 - %2 AS BalanceDue, Receiver.DateReceived, Receiver.Vendor, Receiver.VendorInv, "
+            "%1, Receiver.DateReceived, Receiver.Vendor, Receiver.VendorInv, "
             "Receiver.Discount, Receiver.SubTotal, Receiver.Shipping, Receiver.Tax, "
             "Receiver.POrdNomer, "
             "Receiver.KeyCode, Receiver.DateEdit, Users.UserName, POrder.Total AS POTotal, "
             "POrder.Date AS PODate, POrder.DateRequired "
-            "FROM Receiver LEFT JOIN Vendor ON Receiver.Vendor = Vendor.VendorKey "
-            "LEFT JOIN (SELECT PaymentDetailVenR.InvKey, SUM(PaymentDetailVenR.PaidAmount) AS Paid "
-            "FROM PaymentDetailVenR GROUP BY PaymentDetailVenR.InvKey) AS ReceiptPaid "
-            "ON ReceiptPaid.InvKey = Receiver.ReceiverKey "
+            "FROM Receiver LEFT JOIN Vendor ON Receiver.Vendor = Vendor.VendorKey %2 "
             "LEFT JOIN POrder ON Receiver.POrdKey = POrder.POrdKey "
             "LEFT JOIN Users ON Receiver.UserKey = Users.UserKey")
-            .arg(sql.nullAs("Receiver.Total", "0"), sql.nullAs("ReceiptPaid.Paid", "0")));
+            .arg(sql.balanceDue("Receiver.Total", "ReceiptPaid.Paid"),
+                DocumentSums(sql).paid(
+                    "PaymentDetailVenR", "ReceiptPaid", "Receiver.ReceiverKey")));
 }
 
 QString ReceivListReport1(tiz::db::Engine engine)
@@ -287,17 +288,18 @@ QString InvReport(tiz::db::Engine engine)
             "Users.UserName, "
             "Product.DateEdit, ProdOnHand.OnHand, ProdOnHand.Sum_Paid, ProdOnHand.Sum_Sale, "
             "Product.KeyCode, "
-            "Product.TaxInv, %1 * ProdOnHand.OnHand AS CostValue, ItemOnOrder.OnOrde, "
+            "Product.TaxInv, %1 AS CostValue, ItemOnOrder.OnOrde, "
             "pAllocated.sAllocated, "
-            "%2 * ProdOnHand.OnHand AS SalesValue, Product.ProdType, ItemType.IType AS IType "
+            "%2 AS SalesValue, Product.ProdType, ItemType.IType AS IType "
             "FROM Product %3 "
             "LEFT JOIN pAllocated ON pAllocated.ProductKey = Product.ProductKey "
             "LEFT JOIN ProdOnHand ON ProdOnHand.ProductKey = Product.ProductKey "
             "LEFT JOIN Users ON Product.UserKey = Users.UserKey "
             "LEFT JOIN ItemType ON Product.ProdType = ItemType.PKey "
             "WHERE %4")
-            .arg(sql.nullAs("Product.YourCost", "0"), sql.nullAs("Product.SalesPrice", "0"),
-                onOrderPerItem(), ViewSql::isStockKind("Product.ProdType")));
+            .arg(sql.number(sql.nullAs("Product.YourCost", "0") + " * ProdOnHand.OnHand"),
+                sql.number(sql.nullAs("Product.SalesPrice", "0") + " * ProdOnHand.OnHand"),
+                onOrderPerItem(sql), ViewSql::isStockKind("Product.ProdType")));
 }
 
 // Reorder list: one row per stock item. Its on-hand figure is received minus
@@ -318,18 +320,20 @@ QString ReorderReport(tiz::db::Engine engine)
             "SELECT Product.KeyCode AS Department, Product.ProductCode, Product.FullName AS "
             "ItemName, "
             "Product.InvDescription, Product.PODescription, Product.SalesPrice, Product.YourCost, "
-            "Product.ListPrice, %1 - %2 AS OnHand, %3 AS Tax, %4 AS OnOrdered, "
+            "Product.ListPrice, %1 AS OnHand, %3 AS Tax, %4 AS OnOrdered, "
             "Product.MinQuantity, "
-            "Product.MaxQuantity, Product.TargetQuantity, %5 AS Reorder, %6 * %5 AS ReorderAmount, "
-            "%7 AS Overstock, %6 * %7 AS OverstockAmount, %8 AS PrefVendor, ItemType.IType AS "
+            "Product.MaxQuantity, Product.TargetQuantity, %5 AS Reorder, %6 AS ReorderAmount, "
+            "%7 AS Overstock, %2 AS OverstockAmount, %8 AS PrefVendor, ItemType.IType AS "
             "IType "
             "FROM Product LEFT JOIN PurchasePr ON PurchasePr.ProductKey = Product.ProductKey "
             "LEFT JOIN SalePr ON SalePr.ProductKey = Product.ProductKey %9 "
             "LEFT JOIN Vendor ON Product.PrefVendorKey = Vendor.VendorKey "
             "LEFT JOIN ItemType ON Product.ProdType = ItemType.PKey "
             "WHERE %10")
-            .arg(received, sold, sql.whenZero("Product.TaxPO", "'N'", "'Y'"), onOrder, reorder,
-                cost, overstock, sql.nullAs("Vendor.FullName", "''"), onOrderPerItem())
+            .arg(sql.number(received + " - " + sold), sql.number(cost + " * " + overstock),
+                sql.whenZero("Product.TaxPO", "'N'", "'Y'"), sql.number(onOrder),
+                sql.number(reorder), sql.number(cost + " * " + reorder), sql.number(overstock),
+                sql.nullAs("Vendor.FullName", "''"), onOrderPerItem(sql))
             .arg(ViewSql::isStockKind("Product.ProdType")));
 }
 
@@ -368,25 +372,28 @@ QString TransferReport(tiz::db::Engine engine)
 }
 
 // The assembly each work order produced.
-QString WorkOrderReport(tiz::db::Engine)
+QString WorkOrderReport(tiz::db::Engine engine)
 {
     return ViewSql::createView("WorkOrderReport",
-        "SELECT Invoice.Date, Invoice.InvNomer, Invoice.KeyCode, ReceiverDetail.ProductKey, "
-        "ReceiverDetail.ProductCode, "
-        "ReceiverDetail.Description, ReceiverDetail.ToDayReceiv, ReceiverDetail.UnitPrice, "
-        "ReceiverDetail.ToDayReceiv * ReceiverDetail.UnitPrice AS Amount, Invoice.SubTotal, "
-        "ReceiverDetail.Customer, "
-        "Customer.FullName AS CustomerName, ReceiverDetail.Warehouse, Warehouse.FullName AS "
-        "Location, "
-        "ReceiverDetail.Serial, ReceiverDetail.Warranty, ReceiverDetail.Status, Status.StatusName, "
-        "Users.UserName, "
-        "Invoice.DateEdit "
-        "FROM ReceiverDetail LEFT JOIN Invoice ON ReceiverDetail.RecDetKey = Invoice.OrdKey "
-        "LEFT JOIN Customer ON ReceiverDetail.Customer = Customer.CustomerKey "
-        "LEFT JOIN Warehouse ON ReceiverDetail.Warehouse = Warehouse.PKey "
-        "LEFT JOIN Users ON Invoice.UserKey = Users.UserKey "
-        "LEFT JOIN Status ON Invoice.Status = Status.StatusCode "
-        "WHERE Invoice.TxnType = 2");
+        QStringLiteral(
+            "SELECT Invoice.Date, Invoice.InvNomer, Invoice.KeyCode, ReceiverDetail.ProductKey, "
+            "ReceiverDetail.ProductCode, "
+            "ReceiverDetail.Description, ReceiverDetail.ToDayReceiv, ReceiverDetail.UnitPrice, "
+            "%1 AS Amount, Invoice.SubTotal, "
+            "ReceiverDetail.Customer, "
+            "Customer.FullName AS CustomerName, ReceiverDetail.Warehouse, Warehouse.FullName AS "
+            "Location, "
+            "ReceiverDetail.Serial, ReceiverDetail.Warranty, ReceiverDetail.Status, "
+            "Status.StatusName, "
+            "Users.UserName, "
+            "Invoice.DateEdit "
+            "FROM ReceiverDetail LEFT JOIN Invoice ON ReceiverDetail.RecDetKey = Invoice.OrdKey "
+            "LEFT JOIN Customer ON ReceiverDetail.Customer = Customer.CustomerKey "
+            "LEFT JOIN Warehouse ON ReceiverDetail.Warehouse = Warehouse.PKey "
+            "LEFT JOIN Users ON Invoice.UserKey = Users.UserKey "
+            "LEFT JOIN Status ON Invoice.Status = Status.StatusCode "
+            "WHERE Invoice.TxnType = 2")
+            .arg(ViewSql(engine).number("ReceiverDetail.ToDayReceiv * ReceiverDetail.UnitPrice")));
 }
 
 } // namespace ModuleSQL

@@ -17,11 +17,70 @@ namespace {
             sql.whenZero("Product.NonDepleting", sql.nullAs("SalePr.Sum_Quantity", "0"), "0"));
     }
 
-    // The ordered quantity of a line not yet covered, never below 0.
-    QString stillOpen(const ViewSql &sql, const QString &ordered, const QString &covered)
+    // Order lines and the document lines that cover them: purchase-order lines
+    // are covered by what receipt lines received, sales-order lines by what
+    // invoice lines shipped.
+    struct OrderCover
     {
-        return sql.notBelowZero(
-            QStringLiteral("%1 - %2").arg(sql.nullAs(ordered, "0"), sql.nullAs(covered, "0")));
+        QString coveredView; // per order line: what covered it (Sum_Quantity)
+        QString coverLines; // ReceiverDetail / InvoiceDetail
+        QString coverLink; // the cover line's order-line key column
+        QString coverQuantity; // ToDayReceiv / Quantity
+        QString openView; // per item: what is still open
+        QString orderLines; // POrderDetail / OrderDetail
+        QString orderLineKey; // InvDetKey of OrderDetail, POrdDetKey of POrderDetail
+        QString openColumn; // OnOrde / sAllocated
+        QStringList groupColumns; // the order-line columns the open view is per
+        QString orderLineRule; // which order lines count
+    };
+
+    const OrderCover &onOrder()
+    {
+        static const OrderCover cover { "OnOrdered1", "ReceiverDetail", "POrdDetKey", "ToDayReceiv",
+            "OnOrder", "POrderDetail", "POrdDetKey", "OnOrde", { "ProductKey", "Description" },
+            ViewSql::open("POrderDetail.Status") };
+        return cover;
+    }
+
+    const OrderCover &allocated()
+    {
+        static const OrderCover cover { "pAllocated1", "InvoiceDetail", "OrdDetKey", "Quantity",
+            "pAllocated", "OrderDetail", "InvDetKey", "sAllocated", { "ProductKey" },
+            ViewSql::counted("OrderDetail.Status") };
+        return cover;
+    }
+
+    // What the counted cover lines covered per order line.
+    QString coveredPerLine(const OrderCover &cover, const ViewSql &sql)
+    {
+        const QString &lines = cover.coverLines;
+        return ViewSql::createView(cover.coveredView,
+            QStringLiteral("SELECT %1.%2, %3 AS Sum_Quantity FROM %1 WHERE %4 GROUP BY %1.%2")
+                .arg(lines, cover.coverLink,
+                    sql.number(QStringLiteral("SUM(%1.%2)").arg(lines, cover.coverQuantity)),
+                    ViewSql::counted(lines + ".Status")));
+    }
+
+    // The quantity of the counting order lines not yet covered (never below 0
+    // per line) and its value at the line price, per item.
+    QString stillOpenPerItem(const OrderCover &cover, const ViewSql &sql)
+    {
+        const QString &lines = cover.orderLines;
+        const QString open
+            = sql.notBelowZero(QStringLiteral("%1 - %2").arg(sql.nullAs(lines + ".Quantity", "0"),
+                sql.nullAs(cover.coveredView + ".Sum_Quantity", "0")));
+        QStringList groups;
+        for (const QString &column : cover.groupColumns)
+            groups << lines + QLatin1Char('.') + column;
+        return ViewSql::createView(cover.openView,
+            QStringLiteral("SELECT %1, %2 AS %3, %4 AS Sum_OnOrder "
+                           "FROM %5 LEFT JOIN %6 ON %5.%7 = %6.%8 "
+                           "WHERE %9 GROUP BY %1")
+                .arg(groups.join(QStringLiteral(", ")),
+                    sql.number(QStringLiteral("SUM(%1)").arg(open)), cover.openColumn,
+                    sql.number(QStringLiteral("SUM(%1 * %2.UnitPrice)").arg(open, lines)), lines,
+                    cover.coveredView, cover.orderLineKey, cover.coverLink)
+                .arg(cover.orderLineRule));
     }
 
     QString stockView(const QString &name, const ViewSql &sql, bool withAllocated)
@@ -44,7 +103,7 @@ namespace {
                 "LEFT JOIN SalePr ON SalePr.ProductKey = Product.ProductKey "
                 "LEFT JOIN ItemType ON Product.ProdType = ItemType.PKey "
                 "LEFT JOIN Vendor ON Product.PrefVendorKey = Vendor.VendorKey%4")
-                .arg(onHand(sql), sql.whenZero("Product.TaxInv", "'N'", "'Y'"),
+                .arg(sql.number(onHand(sql)), sql.whenZero("Product.TaxInv", "'N'", "'Y'"),
                     withAllocated ? QStringLiteral("pAllocated.sAllocated AS Allocated, ")
                                   : QString(),
                     withAllocated ? QStringLiteral(
@@ -56,65 +115,41 @@ namespace {
 
 // What the counted receipt lines received per purchase-order line. A receipt
 // line's Quantity repeats the quantity ordered; ToDayReceiv is what arrived.
-QString OnOrdered1(tiz::db::Engine)
+QString OnOrdered1(tiz::db::Engine engine)
 {
-    return ViewSql::createView("OnOrdered1",
-        QStringLiteral(
-            "SELECT ReceiverDetail.POrdDetKey, SUM(ReceiverDetail.ToDayReceiv) AS Sum_Quantity "
-            "FROM ReceiverDetail WHERE %1 GROUP BY ReceiverDetail.POrdDetKey")
-            .arg(ViewSql::counted("ReceiverDetail.Status")));
+    return coveredPerLine(onOrder(), ViewSql(engine));
 }
 
 // Still on order per item and line description, from open purchase orders.
 QString OnOrder(tiz::db::Engine engine)
 {
-    const ViewSql sql(engine);
-    const QString open = stillOpen(sql, "POrderDetail.Quantity", "OnOrdered1.Sum_Quantity");
-    return ViewSql::createView("OnOrder",
-        QStringLiteral(
-            "SELECT POrderDetail.ProductKey, POrderDetail.Description, SUM(%1) AS OnOrde, "
-            "SUM(%1 * POrderDetail.UnitPrice) AS Sum_OnOrder "
-            "FROM POrderDetail LEFT JOIN OnOrdered1 ON POrderDetail.POrdDetKey = "
-            "OnOrdered1.POrdDetKey "
-            "WHERE %2 GROUP BY POrderDetail.ProductKey, POrderDetail.Description")
-            .arg(open, ViewSql::open("POrderDetail.Status")));
+    return stillOpenPerItem(onOrder(), ViewSql(engine));
 }
 
 // What the counted invoice lines shipped per sales-order line.
-QString pAllocated1(tiz::db::Engine)
+QString pAllocated1(tiz::db::Engine engine)
 {
-    return ViewSql::createView("pAllocated1",
-        QStringLiteral(
-            "SELECT InvoiceDetail.OrdDetKey, SUM(InvoiceDetail.Quantity) AS Sum_Quantity "
-            "FROM InvoiceDetail WHERE %1 GROUP BY InvoiceDetail.OrdDetKey")
-            .arg(ViewSql::counted("InvoiceDetail.Status")));
+    return coveredPerLine(allocated(), ViewSql(engine));
 }
 
 // Promised to customers per item: the counted sales-order lines not yet invoiced.
 QString pAllocated(tiz::db::Engine engine)
 {
-    const ViewSql sql(engine);
-    const QString open = stillOpen(sql, "OrderDetail.Quantity", "pAllocated1.Sum_Quantity");
-    return ViewSql::createView("pAllocated",
-        QStringLiteral("SELECT OrderDetail.ProductKey, SUM(%1) AS sAllocated, "
-                       "SUM(%1 * OrderDetail.UnitPrice) AS Sum_OnOrder "
-                       "FROM OrderDetail LEFT JOIN pAllocated1 ON OrderDetail.InvDetKey = "
-                       "pAllocated1.OrdDetKey "
-                       "WHERE %2 GROUP BY OrderDetail.ProductKey")
-            .arg(open, ViewSql::counted("OrderDetail.Status")));
+    return stillOpenPerItem(allocated(), ViewSql(engine));
 }
 
 // Received per item: receipts, adjustments and produced assemblies. Arrivals of
 // transfers (Transfer above 0) only move stock between locations.
-QString PurchasePr(tiz::db::Engine)
+QString PurchasePr(tiz::db::Engine engine)
 {
+    const ViewSql sql(engine);
     return ViewSql::createView("PurchasePr",
-        QStringLiteral(
-            "SELECT ReceiverDetail.ProductKey, SUM(ReceiverDetail.ToDayReceiv) AS Sum_ToDayReceiv, "
-            "SUM(ReceiverDetail.ToDayReceiv * ReceiverDetail.Costs) AS Sum_Paid "
-            "FROM ReceiverDetail WHERE %1 AND ReceiverDetail.Transfer = 0 "
-            "GROUP BY ReceiverDetail.ProductKey")
-            .arg(ViewSql::counted("ReceiverDetail.Status")));
+        QStringLiteral("SELECT ReceiverDetail.ProductKey, %2 AS Sum_ToDayReceiv, %3 AS Sum_Paid "
+                       "FROM ReceiverDetail WHERE %1 AND ReceiverDetail.Transfer = 0 "
+                       "GROUP BY ReceiverDetail.ProductKey")
+            .arg(ViewSql::counted("ReceiverDetail.Status"),
+                sql.number("SUM(ReceiverDetail.ToDayReceiv)"),
+                sql.number("SUM(ReceiverDetail.ToDayReceiv * ReceiverDetail.Costs)")));
 }
 
 // Sold or consumed per item. Lines with a negative InvKey are the outgoing
@@ -122,17 +157,19 @@ QString PurchasePr(tiz::db::Engine)
 // orders, which are used up by the assembly and so count here as they do in
 // the stock per location. (The work-order numbers are looked up as one set,
 // not once per line.)
-QString SalePr(tiz::db::Engine)
+QString SalePr(tiz::db::Engine engine)
 {
+    const ViewSql sql(engine);
     return ViewSql::createView("SalePr",
         QStringLiteral(
-            "SELECT InvoiceDetail.ProductKey, SUM(InvoiceDetail.Quantity) AS Sum_Quantity, "
-            "SUM(InvoiceDetail.Quantity * InvoiceDetail.UnitPrice) AS Sum_Sale "
+            "SELECT InvoiceDetail.ProductKey, %2 AS Sum_Quantity, %3 AS Sum_Sale "
             "FROM InvoiceDetail WHERE %1 AND (InvoiceDetail.InvKey >= 0 OR InvoiceDetail.InvNomer "
             "IN "
             "(SELECT Invoice.InvNomer FROM Invoice WHERE Invoice.TxnType = 2)) "
             "GROUP BY InvoiceDetail.ProductKey")
-            .arg(ViewSql::counted("InvoiceDetail.Status")));
+            .arg(ViewSql::counted("InvoiceDetail.Status"),
+                sql.number("SUM(InvoiceDetail.Quantity)"),
+                sql.number("SUM(InvoiceDetail.Quantity * InvoiceDetail.UnitPrice)")));
 }
 
 QString ProdOnHand(tiz::db::Engine engine)
@@ -144,7 +181,7 @@ QString ProdOnHand(tiz::db::Engine engine)
             "SalePr.Sum_Quantity, SalePr.Sum_Sale, %1 AS OnHand "
             "FROM Product LEFT JOIN PurchasePr ON PurchasePr.ProductKey = Product.ProductKey "
             "LEFT JOIN SalePr ON SalePr.ProductKey = Product.ProductKey")
-            .arg(onHand(sql)));
+            .arg(sql.number(onHand(sql))));
 }
 
 QString Stock(tiz::db::Engine engine)

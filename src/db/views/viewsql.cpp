@@ -31,6 +31,29 @@ QString ViewSql::whenZero(
     return m_dialect.conditional(QStringLiteral("%1 = 0").arg(expression), zeroResult, otherResult);
 }
 
+QString ViewSql::number(const QString &expression) const
+{
+    // ViewColumns reads the file form "CAST(... AS REAL)".
+    const auto type = m_engine == db::Engine::Postgres ? QStringLiteral("double precision")
+                                                       : QStringLiteral("REAL");
+    return QStringLiteral("CAST(%1 AS %2)").arg(expression, type);
+}
+
+QString ViewSql::money(const QString &expression) const
+{
+    // The server rounds a double only through numeric.
+    const QString exact = m_engine == db::Engine::Postgres
+        ? QStringLiteral("CAST(%1 AS numeric)").arg(expression)
+        : expression;
+    return number(QStringLiteral("ROUND(%1, %2)").arg(exact).arg(kMoneyDecimals));
+}
+
+QString ViewSql::balanceDue(const QString &total, const QString &paid) const
+{
+    return QStringLiteral("%1 AS BalanceDue")
+        .arg(money(QStringLiteral("%1 - %2").arg(nullAs(total, "0"), nullAs(paid, "0"))));
+}
+
 QString ViewSql::divideOrZero(const QString &numerator, const QString &denominator) const
 {
     return m_dialect.conditional(QStringLiteral("%1 = 0").arg(denominator), QStringLiteral("0"),

@@ -33,6 +33,17 @@ public:
     // included, as the flag tests have always read an empty flag as set).
     QString whenZero(
         const QString &expression, const QString &zeroResult, const QString &otherResult) const;
+    // The expression typed as a number. Every computed number of a view goes
+    // through it: the server then reports a double, and the file engine,
+    // which reports no type for expressions, finds the label among the
+    // numbers the view texts declare (see ViewColumns).
+    QString number(const QString &expression) const;
+    // A money difference rounded to the scale money is stored at, as a
+    // number: billed 0.1 + 0.2 less paid 0.3 is 0, not a residue above it.
+    QString money(const QString &expression) const;
+    // Total minus paid, each empty taken as 0, as money: "... AS BalanceDue".
+    QString balanceDue(const QString &total, const QString &paid) const;
+
     // numerator / denominator, or 0 when the denominator is 0.
     QString divideOrZero(const QString &numerator, const QString &denominator) const;
     // The description followed by "; Serial #" and the serial when there is one.
@@ -48,6 +59,9 @@ public:
     static QString carriesGoods(const QString &kindColumn);
     // The item kinds the stock reports list (inventory part, fixed asset, assembly).
     static QString isStockKind(const QString &kindColumn);
+
+    // The decimals money is stored with.
+    static constexpr int kMoneyDecimals = 4;
 
 private:
     const db::Dialect &m_dialect;

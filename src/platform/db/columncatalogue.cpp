@@ -12,8 +12,14 @@ struct Names
     QReadWriteLock lock;
     QHash<QString, QString> byFolded;
     QSet<QString> booleans;  // folded
-    QHash<QString, int> textSizes;  // "table.column", folded
+    QHash<QString, CataloguedColumn> columns;  // "relation.column", folded
+    QSet<QString> numberLabels;  // folded
 };
+
+QString columnKey(const QString &relation, const QString &column)
+{
+    return (relation + QLatin1Char('.') + column).toLower();
+}
 Names &names()
 {
     static Names instance;
@@ -64,16 +70,50 @@ void ColumnCatalogue::registerTextSize(const QString &table, const QString &colu
 {
     Names &all = names();
     QWriteLocker locker(&all.lock);
-    all.textSizes.insert((table + QLatin1Char('.') + column).toLower(), size);
+    CataloguedColumn &entry = all.columns[columnKey(table, column)];
+    if (entry.spelling.isEmpty())
+        entry.spelling = column;
+    entry.textSize = size;
 }
 
 int ColumnCatalogue::textSize(const QString &table, const QString &column)
 {
     Names &all = names();
     QReadLocker locker(&all.lock);
-    if (all.textSizes.isEmpty())
+    if (all.columns.isEmpty())
         return 0;
-    return all.textSizes.value((table + QLatin1Char('.') + column).toLower(), 0);
+    return all.columns.value(columnKey(table, column)).textSize;
+}
+
+void ColumnCatalogue::registerColumn(const QString &relation, const CataloguedColumn &column)
+{
+    Names &all = names();
+    QWriteLocker locker(&all.lock);
+    all.columns.insert(columnKey(relation, column.spelling), column);
+}
+
+std::optional<CataloguedColumn> ColumnCatalogue::column(const QString &relation, const QString &column)
+{
+    Names &all = names();
+    QReadLocker locker(&all.lock);
+    const auto found = all.columns.constFind(columnKey(relation, column));
+    if (found == all.columns.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void ColumnCatalogue::registerNumberLabel(const QString &label)
+{
+    Names &all = names();
+    QWriteLocker locker(&all.lock);
+    all.numberLabels.insert(label.toLower());
+}
+
+bool ColumnCatalogue::isNumberLabel(const QString &label)
+{
+    Names &all = names();
+    QReadLocker locker(&all.lock);
+    return !all.numberLabels.isEmpty() && all.numberLabels.contains(label.toLower());
 }
 
 void ColumnCatalogue::clear()
@@ -82,7 +122,8 @@ void ColumnCatalogue::clear()
     QWriteLocker locker(&all.lock);
     all.byFolded.clear();
     all.booleans.clear();
-    all.textSizes.clear();
+    all.columns.clear();
+    all.numberLabels.clear();
 }
 
 }  // namespace tiz::db

@@ -1,8 +1,18 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace tiz::db {
+
+// What the schema says of one column of a table or a view.
+struct CataloguedColumn
+{
+    QString spelling;  // as the table or view text writes it
+    bool boolean = false;  // a yes/no flag held as the integer 0 or 1
+    bool number = false;  // a view's expression that gives a number
+    int textSize = 0;  // declared length of a text column; 0 for none
+};
 
 // Canonical spellings of table and column names. The server folds unquoted
 // names to lower case; labels that come back folded are given the spelling
@@ -23,6 +33,17 @@ public:
     // The registered spelling of `label` when it is the folded form of a
     // registered name; `label` itself otherwise.
     static QString canonical(const QString &label);
+
+    // One column of a table or view (a view's columns as the server reports
+    // them: the server names the view, not the table behind it).
+    static void registerColumn(const QString &relation, const CataloguedColumn &column);
+    static std::optional<CataloguedColumn> column(const QString &relation, const QString &column);
+    // A label that the views give a computed number. The file engine reports
+    // no type for an expression, nor the view it comes from: the label is
+    // all there is to go by.
+    static void registerNumberLabel(const QString &label);
+    static bool isNumberLabel(const QString &label);
+
     static void clear();
 };
 

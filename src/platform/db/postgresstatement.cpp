@@ -1,7 +1,9 @@
 #include "platform/db/postgresstatement_p.h"
 
 #include "platform/db/columncatalogue.h"
+#include "platform/db/columndescription_p.h"
 #include "platform/db/postgresdriver_p.h"
+#include "platform/db/selectlist.h"
 #include "platform/db/valuebinding_p.h"
 
 #include <QLocale>
@@ -208,23 +210,40 @@ void PostgresStatement::describeColumns()
     m_columns.resize(count);
     for (int i = 0; i < count; ++i) {
         ColumnInfo &info = m_columns[i];
-        info.name = ColumnCatalogue::canonical(QString::fromUtf8(PQfname(m_result, i)));
         describeType(PQftype(m_result, i), PQfmod(m_result, i), info);
         const Oid table = PQftable(m_result, i);
         if (table != InvalidOid) {
             info.baseTable = m_driver.tableName(table);
             info.baseColumn = m_driver.columnName(table, PQftablecol(m_result, i));
         }
-        if (info.kind == Value::Kind::Text && info.definedSize == 0 && !info.baseTable.isEmpty()) {
-            info.definedSize = ColumnCatalogue::textSize(info.baseTable, info.baseColumn);
-            if (info.definedSize > 0)
-                info.type = DataType::VarWChar;
-        }
-        if (info.kind == Value::Kind::Integer && ColumnCatalogue::isBoolean(info.name)) {
-            info.type = DataType::Boolean;
-            info.kind = Value::Kind::Bool;
-        }
+        info.name = labelFor(i, QString::fromUtf8(PQfname(m_result, i)), info);
+        completeFromCatalogue(info);
     }
+}
+
+// The server folds unquoted names to lower case; the label comes back as the
+// file engine gives it: an alias as this statement writes it, a column of a
+// table or view as the schema spells it.
+QString PostgresStatement::labelFor(int index, const QString &reported, const ColumnInfo &info)
+{
+    for (const QChar c : reported)
+        if (c.isUpper())
+            return reported;  // quoted in its own spelling
+    if (!m_selectList)
+        m_selectList = std::make_unique<SelectList>(QString::fromUtf8(m_sql));
+    const QList<SelectList::Item> &items = m_selectList->items();
+    // Item by item where each item is one column; by the alias otherwise.
+    const bool positional = m_selectList->isPositional() && items.size() == qsizetype(m_columns.size());
+    const QString alias = positional
+                              ? items[index].alias
+                              : m_selectList->aliasFor(reported);
+    if (alias.compare(reported, Qt::CaseInsensitive) == 0)
+        return alias;
+    if (!info.baseTable.isEmpty() && info.baseColumn.compare(reported, Qt::CaseInsensitive) == 0) {
+        if (const std::optional<CataloguedColumn> entry = ColumnCatalogue::column(info.baseTable, info.baseColumn))
+            return entry->spelling;
+    }
+    return ColumnCatalogue::canonical(reported);
 }
 
 bool PostgresStatement::next()

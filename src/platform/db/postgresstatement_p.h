@@ -3,12 +3,14 @@
 #include "platform/db/driverstatement_p.h"
 
 #include <QByteArray>
+#include <memory>
 #include <vector>
 
 struct pg_result;
 
 namespace tiz::db {
 
+class SelectList;
 class PostgresDriver;
 
 class PostgresStatement : public DriverStatement
@@ -32,10 +34,12 @@ public:
 
 private:
     void describeColumns();
+    QString labelFor(int index, const QString &reported, const ColumnInfo &info);
     void clearResult();
 
     PostgresDriver &m_driver;
     QByteArray m_sql;
+    std::unique_ptr<SelectList> m_selectList;  // read from m_sql when first needed
     int m_parameterCount;
     bool m_reusable;
     QByteArray m_preparedName;  // set once prepared on the server

@@ -1,6 +1,6 @@
 #include "platform/db/sqlitestatement_p.h"
 
-#include "platform/db/columncatalogue.h"
+#include "platform/db/columndescription_p.h"
 #include "platform/db/sqlitedriver_p.h"
 #include "platform/db/valuebinding_p.h"
 
@@ -80,23 +80,16 @@ void SqliteStatement::describeColumns()
     m_columns.resize(count);
     for (int i = 0; i < count; ++i) {
         ColumnInfo &info = m_columns[i];
-        // Labels typed in lower case get the schema's spelling, as on the server.
-        info.name = ColumnCatalogue::canonical(QString::fromUtf8(sqlite3_column_name(m_statement, i)));
+        // The engine names columns as the text writes them (a column without
+        // an alias by its declared name), which is what the labels should be.
+        info.name = QString::fromUtf8(sqlite3_column_name(m_statement, i));
         if (const char *table = sqlite3_column_table_name(m_statement, i))
             info.baseTable = QString::fromUtf8(table);
         if (const char *origin = sqlite3_column_origin_name(m_statement, i))
             info.baseColumn = QString::fromUtf8(origin);
         const char *declared = sqlite3_column_decltype(m_statement, i);
         describeDeclaredType(declared ? QString::fromUtf8(declared) : QString(), info);
-        if (info.kind == Value::Kind::Text && info.definedSize == 0 && !info.baseTable.isEmpty()) {
-            info.definedSize = ColumnCatalogue::textSize(info.baseTable, info.baseColumn);
-            if (info.definedSize > 0)
-                info.type = DataType::VarWChar;
-        }
-        if (ColumnCatalogue::isBoolean(info.name) && info.kind == Value::Kind::Integer) {
-            info.type = DataType::Boolean;
-            info.kind = Value::Kind::Bool;
-        }
+        completeFromCatalogue(info);
     }
 }
 

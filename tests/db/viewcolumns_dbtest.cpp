@@ -1,0 +1,123 @@
+#include "db/databasebuilder.h"
+#include "db/schema.h"
+#include "db/viewtexts.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "support/testdatabase.h"
+#include "support/testenv.h"
+
+#include <gtest/gtest.h>
+
+using tiz::db::Connection;
+using tiz::db::Engine;
+using tiz::test::TestDatabase;
+
+namespace {
+
+QString errorsOf(const Connection &connection)
+{
+    QString text;
+    for (const tiz::ProviderError &error : connection.errors())
+        text += QStringLiteral("%1 %2\n").arg(error.number).arg(error.description);
+    return text;
+}
+
+// "label type size" of every result column of `sql`, or the errors.
+QStringList columnShapes(Connection &connection, const QString &sql)
+{
+    tiz::db::Statement statement = connection.prepare(sql);
+    if (!statement.isValid() || !statement.exec())
+        return { QStringLiteral("failed: ") + errorsOf(connection) };
+    QStringList shapes;
+    for (int i = 0; i < statement.columnCount(); ++i) {
+        const tiz::db::ColumnInfo &column = statement.column(i);
+        shapes << QStringLiteral("%1 %2 %3")
+                      .arg(column.name)
+                      .arg(int(column.type))
+                      .arg(column.definedSize);
+    }
+    return shapes;
+}
+
+// The company database on both engines, whichever this run's engine is:
+// the program's code reads labels, type codes and sizes, so the same SQL
+// must describe its columns alike on either.
+class ColumnsOnBothEngines : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        file = new TestDatabase(Engine::Sqlite);
+        server = new TestDatabase(Engine::Postgres);
+        for (TestDatabase *database : { file, server }) {
+            ASSERT_TRUE(database->isReady());
+            tiz::schema::DatabaseBuilder builder(database->connection());
+            ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
+        }
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete file;
+        delete server;
+        file = server = nullptr;
+    }
+
+    // Every column that differs, as "file | server" lines.
+    static void expectAlike(const QString &sql)
+    {
+        const QStringList onFile = columnShapes(file->connection(), sql);
+        const QStringList onServer = columnShapes(server->connection(), sql);
+        QString differences;
+        for (qsizetype i = 0; i < std::max(onFile.size(), onServer.size()); ++i) {
+            const QString left = onFile.value(i, QStringLiteral("-"));
+            const QString right = onServer.value(i, QStringLiteral("-"));
+            if (left != right)
+                differences += QStringLiteral("\n  %1 | %2").arg(left, right);
+        }
+        EXPECT_TRUE(differences.isEmpty()) << sql.toStdString() << differences.toStdString();
+    }
+
+    static TestDatabase *file;
+    static TestDatabase *server;
+};
+
+TestDatabase *ColumnsOnBothEngines::file = nullptr;
+TestDatabase *ColumnsOnBothEngines::server = nullptr;
+
+TEST_F(ColumnsOnBothEngines, EveryViewColumn)
+{
+    for (const ModuleSQL::ViewText &view : ModuleSQL::viewTexts(Engine::Sqlite))
+        expectAlike(QStringLiteral("SELECT * FROM %1").arg(view.name));
+}
+
+// Base tables keep their own spelling of a name the catalogue met spelt
+// otherwise first (ProductSet.Pkey, ItemType.iType).
+TEST_F(ColumnsOnBothEngines, EveryTableColumn)
+{
+    for (const tiz::schema::TableDef &table : tiz::schema::Schema::instance().tables())
+        expectAlike(QStringLiteral("SELECT * FROM %1").arg(table.name()));
+}
+
+// The shapes the lists' own queries take: aliases no table or view has
+// (kept as written, not folded), a flag and a sized text through an alias,
+// a column written in another case than declared, computed figures.
+TEST_F(ColumnsOnBothEngines, ListQueries)
+{
+    const char *const queries[] = {
+        "SELECT Invoice.InvKey, Invoice.InvNomer, Warehouse.FullName AS Source, "
+        "WarehouseN.FullName As Destination, Invoice.Total, Status.StatusName "
+        "FROM ((Invoice LEFT JOIN Warehouse ON Invoice.Warehouse = Warehouse.PKey) "
+        "LEFT JOIN Warehouse AS WarehouseN ON Invoice.TermPKey = WarehouseN.PKey) "
+        "LEFT JOIN Status ON Invoice.Status = Status.StatusCode WHERE TxnType = 3",
+        "SELECT PKey, FullName, Inactive AS Active FROM Warehouse",
+        "SELECT CustomerKey, Hold AS OnHold, CompanyName AS Company FROM Customer",
+        "SELECT pkey, itype, ITYPE AS IType FROM ItemType",
+        "SELECT Stock.CustomerKey, Stock.FullName, Stock.On_Hand, Stock.IType FROM Stock",
+        "SELECT CustomerKey, FullName, BalanceDue FROM CustomerBalance0 WHERE BalanceDue > 0",
+    };
+    for (const char *sql : queries)
+        expectAlike(QString::fromLatin1(sql));
+}
+
+} // namespace
