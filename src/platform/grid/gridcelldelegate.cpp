@@ -72,16 +72,15 @@ bool GridCellDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
                                    const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     const QEvent::Type type = event->type();
-    if (hasButton(index)
-        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
-            || type == QEvent::MouseButtonDblClick)) {
+    if (hasButton(index) && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton
             && buttonRect(option.rect, option.widget).contains(mouse->position().toPoint())) {
-            // The press makes the row current (the view does that before);
-            // the release is the click; a quick second click is one more.
-            if (type != QEvent::MouseButtonPress)
-                emit buttonClicked(index);
+            // The press goes on to the view, which makes the cell current;
+            // the release is the click and opens no editor.
+            if (type == QEvent::MouseButtonPress)
+                return false;
+            emit buttonClicked(index);
             return true;
         }
     }
