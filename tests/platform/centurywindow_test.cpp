@@ -61,11 +61,9 @@ protected:
 
 TEST_P(CenturyWindowLocaleTest, TypedDatesReadTheSameInEveryLocale)
 {
-    // The old system's month/day/year is understood where the locale's own
-    // format does not take the text.
+    // ISO, and the old system's month/day/year where the locale's own
+    // format does not take the text (a day-first locale reads 3/3 alike).
     const char *typed[] = {"2024-03-03", "3/3/24", "03/03/2024"};
-    if (locale.dateFormat(QLocale::ShortFormat).startsWith(QLatin1Char('d')))
-        return;  // day-first locales read "3/3" the same; the others are tested below
     for (const char *text : typed)
         EXPECT_EQ(CenturyWindow::readDate(QString::fromUtf8(text), locale), QDate(2024, 3, 3)) << text;
     EXPECT_FALSE(CenturyWindow::readDate(QStringLiteral("next week"), locale).isValid());

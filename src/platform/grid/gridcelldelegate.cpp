@@ -27,7 +27,8 @@ GridCellDelegate::GridCellDelegate(QObject *parent) : QStyledItemDelegate(parent
 
 QRect GridCellDelegate::buttonRect(const QRect &cellRect, const QWidget *widget)
 {
-    const int width = std::min(cellRect.width(), styleOf(widget)->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widget));
+    const int extent = styleOf(widget)->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widget);
+    const int width = std::min(cellRect.width(), extent);
     return QRect(cellRect.right() - width + 1, cellRect.top(), width, cellRect.height());
 }
 
