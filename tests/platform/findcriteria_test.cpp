@@ -31,6 +31,11 @@ TEST(FindCriteriaTest, CriteriaForms)
         {"Name <> Null", Value("x"), true},
         {"[Invoice Date] = #2024-03-05#", Value(QDate(2024, 3, 5)), true},
         {"Made > #3/4/2024#", Value(QDate(2024, 3, 5)), true},
+        {"Made = #3/3/24#", Value(QDate(2024, 3, 3)), true},  // two-digit years: the century window
+        {"Made = #03/03/29#", Value(QDate(2029, 3, 3)), true},
+        {"Made = #3/3/30#", Value(QDate(1930, 3, 3)), true},
+        {"Made = #2/29/00#", Value(QDate(2000, 2, 29)), true},
+        {"Made = #3/4/2024 10:30:00#", Value(QDateTime(QDate(2024, 3, 4), QTime(10, 30))), true},
         {"ProductCode = 'A'", Value::null(), false},
     };
     for (const Case &c : cases) {

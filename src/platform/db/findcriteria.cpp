@@ -1,5 +1,7 @@
 #include "platform/db/findcriteria.h"
 
+#include "platform/text/centurywindow.h"
+
 #include <QRegularExpression>
 
 namespace tiz::db {
@@ -71,12 +73,11 @@ std::optional<FindCriteria> FindCriteria::parse(const QString &text, QString *pr
         const QString inner = rest.mid(1, rest.size() - 2).trimmed();
         QDateTime when = Value(inner).toDateTime();
         if (!when.isValid()) {
-            // The written form of the old dialect: month/day/year.
-            for (const char *format : {"M/d/yyyy", "M/d/yy", "M/d/yyyy H:mm:ss"}) {
-                when = QDateTime::fromString(inner, QLatin1String(format));
-                if (when.isValid())
-                    break;
-            }
+            // The written form of the old dialect: month/day/year, a
+            // two-digit year read through the century window.
+            const QDate day = CenturyWindow::readDate(inner, QStringLiteral("M/d/yy"));
+            when = day.isValid() ? QDateTime(day, QTime(0, 0))
+                                 : QDateTime::fromString(inner, QStringLiteral("M/d/yyyy H:mm:ss"));
         }
         if (!when.isValid())
             return fail(QStringLiteral("Invalid date in \"%1\".").arg(text));

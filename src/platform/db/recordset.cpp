@@ -76,6 +76,20 @@ void Recordset::tellReset()
 {
     for (RecordsetObserver *observer : m_observers)
         observer->reset();
+    tellCursorMoved();
+}
+
+void Recordset::tellCursorMoved()
+{
+    const int row = currentRow();
+    const Bookmark at = bookmark();
+    if (row == m_toldRow && at == m_toldBookmark)
+        return;
+    m_toldRow = row;
+    m_toldBookmark = at;
+    const auto observers = m_observers;
+    for (RecordsetObserver *observer : observers)
+        observer->cursorMoved(row);
 }
 
 bool Recordset::fail(const QString &message)
@@ -156,6 +170,7 @@ void Recordset::moveTo(int row)
 {
     m_onDeleted = false;
     m_position = std::clamp(row, -1, d->rowCount());
+    tellCursorMoved();
 }
 
 // Leaving a row that is being edited ends the edit as update() does; when
@@ -193,6 +208,7 @@ bool Recordset::moveNext()
         m_onDeleted = false;
     else if (m_position < d->rowCount())
         ++m_position;
+    tellCursorMoved();
     return currentRow() >= 0;
 }
 
@@ -204,6 +220,7 @@ bool Recordset::movePrevious()
     m_onDeleted = false;
     if (m_position >= 0)
         --m_position;
+    tellCursorMoved();
     return currentRow() >= 0;
 }
 

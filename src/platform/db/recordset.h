@@ -144,11 +144,15 @@ private:
 
     void tellAboutToReset();
     void tellReset();
+    // Tells the observers when the cursor is on another row than last told.
+    void tellCursorMoved();
 
     std::shared_ptr<RecordsetData> d;
     std::vector<RecordsetObserver *> m_observers;
     int m_position = -1;      // row index; -1 BOF, rowCount EOF
     bool m_onDeleted = false;  // the current row was just deleted
+    int m_toldRow = -1;        // where the observers last saw the cursor
+    Bookmark m_toldBookmark = 0;
     friend struct RecordsetData;
 };
 

@@ -79,6 +79,8 @@ void RecordsetData::insertRow(int index, RecordsetRow row, Recordset *mover)
         }
     }
     tellObservers([index](RecordsetObserver *observer) { observer->rowInserted(index); });
+    for (Recordset *cursor : std::vector<Recordset *>(cursors))
+        cursor->tellCursorMoved();
 }
 
 RecordsetRow RecordsetData::takeRow(int index)
@@ -93,6 +95,8 @@ RecordsetRow RecordsetData::takeRow(int index)
             cursor->m_onDeleted = true;  // the next move goes on from here
     }
     tellObservers([index](RecordsetObserver *observer) { observer->rowRemoved(index); });
+    for (Recordset *cursor : std::vector<Recordset *>(cursors))
+        cursor->tellCursorMoved();
     return row;
 }
 

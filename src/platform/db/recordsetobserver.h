@@ -14,6 +14,10 @@ public:
     virtual void rowRemoved(int row) = 0;
     virtual void rowChanged(int row) = 0;
     virtual void aboutToReset() = 0;
+    // The cursor the observer watches went to another row, or off the rows
+    // (-1), told after the rows themselves (a grid follows with its current
+    // row, bound boxes with their values).
+    virtual void cursorMoved(int /*row*/) {}
     virtual void reset() = 0;
     // The rowset object itself goes away: forget it.
     virtual void recordsetDestroyed() = 0;

@@ -1,5 +1,7 @@
 #include "platform/grid/cellvalue.h"
 
+#include "platform/text/centurywindow.h"
+
 #include <QLocale>
 
 namespace tiz::grid {
@@ -9,10 +11,12 @@ QString CellValue::displayText(const Value &value)
     if (value.isNumber() && value.kind() == Value::Kind::Double)
         return QLocale().toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     if (value.isDateTime()) {
+        // Two-digit years only where they read back as the same year.
         const QDateTime when = value.toDateTime();
+        const QLocale locale;
         if (when.time() == QTime(0, 0))
-            return QLocale().toString(when.date(), QLocale::ShortFormat);
-        return QLocale().toString(when, QLocale::ShortFormat);
+            return locale.toString(when.date(), CenturyWindow::shortDateFormat(when.date(), locale));
+        return locale.toString(when, CenturyWindow::shortDateTimeFormat(when.date(), locale));
     }
     return value.toText();
 }
@@ -55,14 +59,11 @@ Value CellValue::fromText(const QString &text, const db::ColumnInfo &column)
         return ok ? Value(number != 0) : Value(text);
     }
     case Value::Kind::DateTime: {
-        QDate day = QLocale().toDate(trimmed, QLocale::ShortFormat);
+        const QDate day = CenturyWindow::readDate(trimmed, QLocale());
         if (day.isValid())
             return Value(day);
-        const QDateTime when = QLocale().toDateTime(trimmed, QLocale::ShortFormat);
-        if (when.isValid())
-            return Value(when);
-        const QDateTime iso = Value(trimmed).toDateTime();
-        return iso.isValid() ? Value(iso) : Value(text);
+        const QDateTime when = CenturyWindow::readDateTime(trimmed, QLocale());
+        return when.isValid() ? Value(when) : Value(text);
     }
     default:
         return Value(text);

@@ -1,7 +1,7 @@
 #include "platform/grid/fieldbinder.h"
 
-#include "platform/db/recordset.h"
 #include "platform/grid/cellvalue.h"
+#include "platform/grid/numberpattern.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,8 +29,30 @@ void FieldBinder::setRecordset(db::Recordset *recordset)
 
 void FieldBinder::reset()
 {
-    // The rowset was re-read or reopened: its columns may have moved.
+    // The rowset was re-read or reopened: its columns may have moved, and
+    // its rows are others.
     resolveColumns();
+    revert();
+}
+
+void FieldBinder::recordsetDestroyed()
+{
+    m_recordset = nullptr;
+    resolveColumns();
+}
+
+void FieldBinder::cursorMoved(int)
+{
+    // Another row: what was typed belonged to the row left.
+    const db::Bookmark now = m_recordset ? m_recordset->bookmark() : 0;
+    if (now != m_shownRow)
+        revert();
+}
+
+void FieldBinder::rowChanged(int row)
+{
+    if (m_recordset && row == m_recordset->currentRow() && !m_loading)
+        load();
 }
 
 void FieldBinder::resolveColumns()
@@ -46,7 +68,7 @@ void FieldBinder::resolveColumns()
     }
 }
 
-void FieldBinder::add(QWidget *control, Kind kind, const QString &field, ComboMode mode)
+void FieldBinder::add(QWidget *control, Kind kind, const QString &field, ComboMode mode, const QString &format)
 {
     unbind(control);
     Binding binding;
@@ -54,15 +76,16 @@ void FieldBinder::add(QWidget *control, Kind kind, const QString &field, ComboMo
     binding.kind = kind;
     binding.field = field;
     binding.comboMode = mode;
+    binding.numberFormat = format;
     m_bindings.push_back(binding);
     resolveColumns();
 }
 
-bool FieldBinder::bind(QLineEdit *edit, const QString &field)
+bool FieldBinder::bind(QLineEdit *edit, const QString &field, const QString &numberFormat)
 {
     if (!edit)
         return false;
-    add(edit, Kind::LineEdit, field, ComboMode::Text);
+    add(edit, Kind::LineEdit, field, ComboMode::Text, numberFormat);
     connect(edit, &QLineEdit::textEdited, this, [this, edit] { markDirty(edit); });
     return m_bindings.back().column >= 0;
 }
@@ -71,7 +94,7 @@ bool FieldBinder::bind(QCheckBox *box, const QString &field)
 {
     if (!box)
         return false;
-    add(box, Kind::CheckBox, field, ComboMode::Text);
+    add(box, Kind::CheckBox, field, ComboMode::Text, QString());
     connect(box, &QCheckBox::stateChanged, this, [this, box] {
         if (!m_loading)
             markDirty(box);
@@ -83,7 +106,7 @@ bool FieldBinder::bind(QComboBox *combo, const QString &field, ComboMode mode)
 {
     if (!combo)
         return false;
-    add(combo, Kind::ComboBox, field, mode);
+    add(combo, Kind::ComboBox, field, mode, QString());
     connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] {
         if (!m_loading)
             markDirty(combo);
@@ -101,6 +124,7 @@ void FieldBinder::unbind(QWidget *control)
         return;
     disconnect(control, nullptr, this, nullptr);
     std::erase_if(m_bindings, [control](const Binding &binding) { return binding.control == control; });
+    updateDirtyFlag();
 }
 
 void FieldBinder::markDirty(QWidget *control)
@@ -108,11 +132,18 @@ void FieldBinder::markDirty(QWidget *control)
     for (Binding &binding : m_bindings)
         if (binding.control == control)
             binding.dirty = true;
-    const bool was = m_dirty;
-    m_dirty = true;
     emit controlChanged(control);
-    if (!was)
-        emit dirtyChanged(true);
+    updateDirtyFlag();
+}
+
+void FieldBinder::updateDirtyFlag()
+{
+    const bool dirty = std::any_of(m_bindings.begin(), m_bindings.end(),
+                                   [](const Binding &binding) { return binding.dirty; });
+    if (dirty == m_dirty)
+        return;
+    m_dirty = dirty;
+    emit dirtyChanged(dirty);
 }
 
 bool FieldBinder::isDirty(QWidget *control) const
@@ -127,10 +158,28 @@ void FieldBinder::clearDirty()
 {
     for (Binding &binding : m_bindings)
         binding.dirty = false;
-    if (m_dirty) {
-        m_dirty = false;
-        emit dirtyChanged(false);
+    updateDirtyFlag();
+}
+
+Value FieldBinder::currentValue(const Binding &binding) const
+{
+    return m_recordset && binding.column >= 0 ? m_recordset->value(binding.column) : Value();
+}
+
+QString FieldBinder::stateOf(const Binding &binding) const
+{
+    QWidget *control = binding.control.data();
+    switch (binding.kind) {
+    case Kind::LineEdit:
+        return static_cast<QLineEdit *>(control)->text();
+    case Kind::CheckBox:
+        return static_cast<QCheckBox *>(control)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    case Kind::ComboBox: {
+        const auto *combo = static_cast<QComboBox *>(control);
+        return QString::number(combo->currentIndex()) + QLatin1Char('\n') + combo->currentText();
     }
+    }
+    return {};
 }
 
 void FieldBinder::show(Binding &binding)
@@ -138,12 +187,19 @@ void FieldBinder::show(Binding &binding)
     QWidget *control = binding.control.data();
     if (!control)
         return;
-    const Value value = m_recordset && binding.column >= 0 ? m_recordset->value(binding.column) : Value();
+    const Value value = currentValue(binding);
+    const bool wasLoading = m_loading;
+    m_loading = true;
     switch (binding.kind) {
-    case Kind::LineEdit:
-        static_cast<QLineEdit *>(control)->setText(CellValue::displayText(value));
-        static_cast<QLineEdit *>(control)->setCursorPosition(0);
+    case Kind::LineEdit: {
+        auto *edit = static_cast<QLineEdit *>(control);
+        if (!binding.numberFormat.isEmpty() && value.isNumber())
+            edit->setText(NumberPattern(binding.numberFormat).format(value.toDouble()));
+        else
+            edit->setText(CellValue::displayText(value));
+        edit->setCursorPosition(0);
         break;
+    }
     case Kind::CheckBox:
         static_cast<QCheckBox *>(control)->setChecked(value.toBool());
         break;
@@ -163,15 +219,39 @@ void FieldBinder::show(Binding &binding)
         break;
     }
     }
+    m_loading = wasLoading;
+    binding.shownValue = value;
+    binding.shownState = stateOf(binding);
+}
+
+void FieldBinder::showRow(bool keepTyping)
+{
+    m_shownRow = m_recordset ? m_recordset->bookmark() : 0;
+    for (Binding &binding : m_bindings) {
+        if (!binding.control)
+            continue;
+        if (keepTyping && binding.dirty) {
+            // The field changed under what the user typed: the typing wins
+            // at commit() even if it equals what was shown before.
+            const Value now = currentValue(binding);
+            if (now.kind() != binding.shownValue.kind() || now != binding.shownValue)
+                binding.shownState.reset();
+            continue;
+        }
+        binding.dirty = false;
+        show(binding);
+    }
+    updateDirtyFlag();
 }
 
 void FieldBinder::load()
 {
-    m_loading = true;
-    for (Binding &binding : m_bindings)
-        show(binding);
-    m_loading = false;
-    clearDirty();
+    showRow(true);
+}
+
+void FieldBinder::revert()
+{
+    showRow(false);
 }
 
 bool FieldBinder::write(const Binding &binding)
@@ -207,16 +287,24 @@ bool FieldBinder::write(const Binding &binding)
 bool FieldBinder::commit()
 {
     bool ok = true;
+    // Writing a field tells rowChanged(): the controls are shown again below,
+    // once, not while the others are still being written.
+    const bool wasLoading = m_loading;
+    m_loading = true;
     for (Binding &binding : m_bindings) {
-        if (!binding.dirty)
+        if (!binding.dirty || !binding.control)
             continue;
+        if (binding.shownState && stateOf(binding) == *binding.shownState) {
+            binding.dirty = false;  // back to what it showed: nothing to write
+            continue;
+        }
         if (write(binding))
             binding.dirty = false;
         else
             ok = false;
     }
-    if (ok)
-        clearDirty();
+    m_loading = wasLoading;
+    showRow(true);
     return ok;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/db/recordset.h"
 #include "platform/db/recordsetobserver.h"
+#include "platform/db/value.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -12,17 +15,16 @@ class QComboBox;
 class QLineEdit;
 class QWidget;
 
-namespace tiz::db {
-class Recordset;
-}
-
 namespace tiz::grid {
 
 // Ties line edits, check boxes and combo boxes to fields of a rowset's
-// current row. load() shows the row; what the user changes marks the binding
-// dirty, and commit() writes the changed controls into the row's fields
-// (the form then updates the rowset). Line edits of text columns with a
-// declared length take it as their maximum length.
+// current row. The controls show the row and follow it: what code writes
+// into the row shows at once, and another current row shows in every
+// control. What the user changes marks the binding dirty and stays in the
+// control until commit() writes it into the row (the form then updates the
+// rowset) or revert() drops it. Line edits of text columns with a declared
+// length take it as their maximum length; a line edit may show numbers in a
+// display format ("###,##0.00").
 class FieldBinder : public QObject, private db::RecordsetObserver
 {
     Q_OBJECT
@@ -37,15 +39,22 @@ public:
     void setRecordset(db::Recordset *recordset);  // not owned
     db::Recordset *recordset() const { return m_recordset; }
 
-    bool bind(QLineEdit *edit, const QString &field);
+    // `numberFormat`: a NumberPattern for numbers; empty shows them plainly.
+    bool bind(QLineEdit *edit, const QString &field, const QString &numberFormat = QString());
     bool bind(QCheckBox *box, const QString &field);
     bool bind(QComboBox *combo, const QString &field, ComboMode mode = ComboMode::Text);
     void unbind(QWidget *control);
 
-    // Shows the current row in every bound control (empty at EOF).
+    // Shows the current row (empty at EOF) in every control the user has
+    // not changed; changed controls keep what was typed.
     void load();
-    // Writes the controls the user changed; false when the rowset refused
-    // one (the reason is in the connection's error list).
+    // Shows the current row in every control and forgets the user's changes.
+    void revert();
+    // Writes the controls the user changed into the row; a control whose
+    // text is back to what it showed writes nothing, so a value shown
+    // rounded or with a two-digit year keeps its stored form. False when the
+    // rowset refused one (the reason is in the connection's error list);
+    // that control stays changed.
     bool commit();
     bool isDirty() const { return m_dirty; }
     bool isDirty(QWidget *control) const;
@@ -63,28 +72,39 @@ private:
         QPointer<QWidget> control;
         Kind kind;
         QString field;
+        QString numberFormat;
         int column = -1;
         ComboMode comboMode = ComboMode::Text;
         bool dirty = false;
+        Value shownValue;
+        // The control's state as shown; none when the field changed under
+        // the user's typing, so that commit() writes what was typed.
+        std::optional<QString> shownState;
     };
 
-    void add(QWidget *control, Kind kind, const QString &field, ComboMode mode);
+    void add(QWidget *control, Kind kind, const QString &field, ComboMode mode, const QString &format);
     void resolveColumns();
+    Value currentValue(const Binding &binding) const;
     void show(Binding &binding);
+    void showRow(bool keepTyping);
+    QString stateOf(const Binding &binding) const;
     bool write(const Binding &binding);
     void markDirty(QWidget *control);
+    void updateDirtyFlag();
 
     void rowAboutToBeInserted(int) override {}
     void rowInserted(int) override {}
     void rowAboutToBeRemoved(int) override {}
     void rowRemoved(int) override {}
-    void rowChanged(int) override {}
+    void rowChanged(int row) override;
     void aboutToReset() override {}
     void reset() override;
-    void recordsetDestroyed() override { m_recordset = nullptr; resolveColumns(); }
+    void cursorMoved(int row) override;
+    void recordsetDestroyed() override;
 
     db::Recordset *m_recordset = nullptr;
     std::vector<Binding> m_bindings;
+    db::Bookmark m_shownRow = 0;
     bool m_loading = false;
     bool m_dirty = false;
 };

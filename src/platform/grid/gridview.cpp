@@ -1,5 +1,7 @@
 #include "platform/grid/gridview.h"
 
+#include "platform/grid/gridcelldelegate.h"
+#include "platform/grid/gridselectionmodel.h"
 #include "platform/grid/recordsetmodel.h"
 
 #include <QHeaderView>
@@ -12,7 +14,7 @@ namespace {
 constexpr int TwipsPerInch = 1440;
 }
 
-GridView::GridView(QWidget *parent) : QTableView(parent)
+GridView::GridView(QWidget *parent) : QTableView(parent), m_delegate(new GridCellDelegate(this))
 {
     QFont bold = horizontalHeader()->font();
     bold.setBold(true);
@@ -20,6 +22,11 @@ GridView::GridView(QWidget *parent) : QTableView(parent)
     // Fixed row heights: the view never measures rows it does not show.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setWordWrap(false);
+    // The selection holds the marks, which only commands change.
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setItemDelegate(m_delegate);
+    connect(m_delegate, &GridCellDelegate::buttonClicked, this,
+            [this](const QModelIndex &index) { emit buttonClicked(index.row(), index.column()); });
 }
 
 void GridView::setRecordsetModel(RecordsetModel *model)
@@ -27,12 +34,22 @@ void GridView::setRecordsetModel(RecordsetModel *model)
     if (m_model)
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
+    QItemSelectionModel *former = selectionModel();
     setModel(model);
+    m_marks = nullptr;
+    if (model) {
+        m_marks = new GridSelectionModel(model, this);
+        setSelectionModel(m_marks);
+    }
+    if (former && former != m_marks)
+        former->deleteLater();
     if (!model)
         return;
     connect(model, &RecordsetModel::columnSettingsChanged, this, &GridView::applyColumn);
     connect(model, &QAbstractItemModel::modelReset, this, &GridView::applyAllColumns);
+    connect(model, &RecordsetModel::currentRowChanged, this, &GridView::followRowset);
     applyAllColumns();
+    followRowset(model->currentRow());
 }
 
 int GridView::twipsToPixels(int twips) const
@@ -87,16 +104,62 @@ void GridView::applyAllColumns()
         applyColumn(column);
 }
 
-bool GridView::hasButton(int column) const
+void GridView::followRowset(int row)
 {
-    return m_model && m_model->columnSettings(column).button;
+    if (!m_model || !selectionModel())
+        return;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() == row)
+        return;
+    QModelIndex target;
+    if (row >= 0 && row < m_model->rowCount()) {
+        int column = current.isValid() ? current.column() : 0;
+        while (column < m_model->columnCount() - 1 && isColumnHidden(column))
+            ++column;
+        target = m_model->index(row, column);
+    }
+    m_following = true;
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    m_following = false;
+    if (target.isValid())
+        scrollTo(target);
+}
+
+void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_following || !m_model || m_model->isChangingRows() || !current.isValid())
+        return;
+    if (current.row() == m_model->currentRow() || m_model->setCurrentRow(current.row()))
+        return;
+    // The rowset stayed: so does the view.
+    const int refused = current.row();
+    followRowset(m_model->currentRow());
+    emit moveRefused(refused);
+}
+
+bool GridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // True also when the delegate took the event (a button click): only an
+    // editor that opened now is the start of an edit.
+    const bool wasEditing = state() == QAbstractItemView::EditingState;
+    const bool handled = QTableView::edit(index, trigger, event);
+    if (handled && !wasEditing && state() == QAbstractItemView::EditingState)
+        emit editStarted(index.row(), index.column());
+    return handled;
+}
+
+bool GridView::onButton(const QModelIndex &index, const QPoint &position) const
+{
+    return index.isValid() && index.data(RecordsetModel::ButtonRole).toBool()
+        && GridCellDelegate::buttonRect(visualRect(index), viewport()).contains(position);
 }
 
 void GridView::keyPressEvent(QKeyEvent *event)
 {
     const QModelIndex current = currentIndex();
     if (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier) && current.isValid()
-        && hasButton(current.column())) {
+        && current.data(RecordsetModel::ButtonRole).toBool()) {
         emit buttonClicked(current.row(), current.column());
         return;
     }
@@ -105,9 +168,13 @@ void GridView::keyPressEvent(QKeyEvent *event)
 
 void GridView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    const QModelIndex at = indexAt(event->position().toPoint());
-    if (at.isValid() && hasButton(at.column())) {
-        emit buttonClicked(at.row(), at.column());
+    // A quick second click on a cell's button is a click of the button, not
+    // a double-click of the cell.
+    const QPoint at = event->position().toPoint();
+    const QModelIndex index = indexAt(at);
+    if (event->button() == Qt::LeftButton && onButton(index, at)) {
+        emit buttonClicked(index.row(), index.column());
+        event->accept();
         return;
     }
     QTableView::mouseDoubleClickEvent(event);

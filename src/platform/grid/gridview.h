@@ -4,12 +4,24 @@
 
 namespace tiz::grid {
 
+class GridCellDelegate;
+class GridSelectionModel;
 class RecordsetModel;
 
 // A table view over a RecordsetModel that applies the model's column
 // settings (widths in twips, hidden columns), keeps its row height in twips
-// and shows bold headings. A cell of a column with a button reports
-// buttonClicked() on a double-click or Alt+Down.
+// and shows bold headings.
+//
+// Its current row is the rowset's cursor: moving in the view moves the
+// cursor, and moving the cursor (by code, Find, AddNew) moves the view. When
+// the rowset refuses a move (ending the edit of the row left failed) the
+// view stays on the rowset's row and reports moveRefused().
+//
+// Cells with a drop-down button draw it at their right edge; a click on it,
+// or Alt+Down in the cell, reports buttonClicked(). Double-clicks elsewhere
+// in such a cell are ordinary double-clicks (doubleClicked(), editing).
+// Marked rows are the view's selection (marks()); the user's clicks move
+// the current cell and leave the marks alone.
 class GridView : public QTableView
 {
     Q_OBJECT
@@ -18,6 +30,7 @@ public:
 
     void setRecordsetModel(RecordsetModel *model);
     RecordsetModel *recordsetModel() const { return m_model; }
+    GridSelectionModel *marks() const { return m_marks; }
 
     int columnWidthTwips(int column) const;
     void setColumnWidthTwips(int column, int twips);
@@ -27,19 +40,31 @@ public:
     int twipsToPixels(int twips) const;
     int pixelsToTwips(int pixels) const;
 
+    using QTableView::edit;
+
 signals:
     void buttonClicked(int row, int column);
+    // The user started editing a cell (an editor opened on it).
+    void editStarted(int row, int column);
+    // The view could not take the rowset to `row`; it stays where it was.
+    void moveRefused(int row);
 
 protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void applyColumn(int column);
     void applyAllColumns();
-    bool hasButton(int column) const;
+    void followRowset(int row);
+    bool onButton(const QModelIndex &index, const QPoint &position) const;
 
     RecordsetModel *m_model = nullptr;
+    GridSelectionModel *m_marks = nullptr;
+    GridCellDelegate *m_delegate = nullptr;
+    bool m_following = false;  // the view moves to where the rowset is
 };
 
 }  // namespace tiz::grid

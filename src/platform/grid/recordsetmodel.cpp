@@ -4,8 +4,6 @@
 #include "platform/grid/cellvalue.h"
 #include "platform/grid/numberpattern.h"
 
-#include <QFont>
-
 namespace tiz::grid {
 
 RecordsetModel::RecordsetModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -18,6 +16,7 @@ RecordsetModel::~RecordsetModel()
 
 void RecordsetModel::setRecordset(db::Recordset *recordset)
 {
+    m_changingRows = true;
     beginResetModel();
     if (m_recordset)
         m_recordset->removeObserver(this);
@@ -25,14 +24,34 @@ void RecordsetModel::setRecordset(db::Recordset *recordset)
     if (m_recordset)
         m_recordset->addObserver(this);
     m_columns.clear();
+    m_columnFields.clear();
+    m_rowOverrides.clear();
     fitColumnSettings();
     endResetModel();
+    m_changingRows = false;
+    emit currentRowChanged(currentRow());
 }
 
 void RecordsetModel::fitColumnSettings()
 {
+    // Each field takes the settings of the first column of the same name
+    // that the former shape had.
+    std::vector<GridColumn> former = std::move(m_columns);
+    std::vector<QString> formerFields = std::move(m_columnFields);
     const int count = m_recordset ? m_recordset->fieldCount() : 0;
-    m_columns.resize(count);
+    m_columns.assign(count, GridColumn());
+    m_columnFields.resize(count);
+    for (int column = 0; column < count; ++column) {
+        const QString field = m_recordset->column(column).name.toLower();
+        m_columnFields[column] = field;
+        for (size_t old = 0; old < formerFields.size(); ++old) {
+            if (formerFields[old] == field) {
+                m_columns[column] = former[old];
+                formerFields[old].clear();  // taken
+                break;
+            }
+        }
+    }
 }
 
 GridColumn RecordsetModel::columnSettings(int column) const
@@ -46,16 +65,95 @@ void RecordsetModel::setColumnSettings(int column, const GridColumn &settings)
 {
     if (column < 0 || column >= static_cast<int>(m_columns.size()))
         return;
+    const GridColumn before = m_columns[column];
     m_columns[column] = settings;
     emit headerDataChanged(Qt::Horizontal, column, column);
-    if (recordRows() > 0)
+    if (rowCount() > 0)
         emit dataChanged(index(0, column), index(rowCount() - 1, column));
-    emit columnSettingsChanged(column);
+    // Only a new width or visibility goes to the view, so that locking a
+    // column keeps the width the user or the stored layout gave it.
+    if (before.widthTwips != settings.widthTwips || before.hidden != settings.hidden)
+        emit columnSettingsChanged(column);
 }
 
 int RecordsetModel::columnOf(const QString &fieldName) const
 {
     return m_recordset ? m_recordset->fieldIndex(fieldName) : -1;
+}
+
+RecordsetModel::RowOverrides &RecordsetModel::overridesOf(int row)
+{
+    return m_rowOverrides[row];
+}
+
+void RecordsetModel::overridesChanged(int row)
+{
+    if (row >= 0 && row < rowCount() && !m_columns.empty())
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void RecordsetModel::setRowLocked(int row, bool locked)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    overridesOf(row).locked = locked;
+    overridesChanged(row);
+}
+
+void RecordsetModel::setCellLocked(int row, int column, bool locked)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    if (locked)
+        overridesOf(row).lockedColumns.insert(column);
+    else
+        overridesOf(row).lockedColumns.remove(column);
+    overridesChanged(row);
+}
+
+void RecordsetModel::setCellButton(int row, int column, bool shown)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    overridesOf(row).buttons.insert(column, shown);
+    overridesChanged(row);
+}
+
+void RecordsetModel::clearCellOverrides(int row)
+{
+    if (m_rowOverrides.erase(row) > 0)
+        overridesChanged(row);
+}
+
+bool RecordsetModel::hasButton(int row, int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return false;
+    const auto found = m_rowOverrides.find(row);
+    if (found != m_rowOverrides.end() && found->second.buttons.contains(column))
+        return found->second.buttons.value(column);
+    return m_columns[column].button;
+}
+
+bool RecordsetModel::isCellLocked(int row, int column) const
+{
+    if (m_columns[column].locked)
+        return true;
+    const auto found = m_rowOverrides.find(row);
+    return found != m_rowOverrides.end()
+        && (found->second.locked || found->second.lockedColumns.contains(column));
+}
+
+void RecordsetModel::shiftOverrides(int from, int by)
+{
+    std::map<int, RowOverrides> shifted;
+    for (auto &[row, overrides] : m_rowOverrides) {
+        if (by < 0 && row == from)
+            continue;  // the removed row's
+        const int to = row >= from + (by < 0 ? 1 : 0) ? row + by : row;
+        shifted.emplace(to, std::move(overrides));
+    }
+    m_rowOverrides = std::move(shifted);
 }
 
 void RecordsetModel::setReadOnly(bool readOnly)
@@ -65,6 +163,7 @@ void RecordsetModel::setReadOnly(bool readOnly)
     beginResetModel();
     m_readOnly = readOnly;
     endResetModel();
+    emit currentRowChanged(currentRow());
 }
 
 void RecordsetModel::setNewRowLine(bool shown)
@@ -74,6 +173,7 @@ void RecordsetModel::setNewRowLine(bool shown)
     beginResetModel();
     m_newRowLine = shown;
     endResetModel();
+    emit currentRowChanged(currentRow());
 }
 
 int RecordsetModel::recordRows() const
@@ -84,6 +184,36 @@ int RecordsetModel::recordRows() const
 bool RecordsetModel::isNewRowLine(int row) const
 {
     return m_newRowLine && !m_readOnly && m_recordset && m_recordset->isOpen() && row == recordRows();
+}
+
+int RecordsetModel::currentRow() const
+{
+    if (!m_recordset)
+        return -1;
+    const int row = m_recordset->currentRow();
+    if (row >= 0)
+        return row;
+    if (m_recordset->isEOF() && isNewRowLine(recordRows()))
+        return recordRows();
+    return -1;
+}
+
+bool RecordsetModel::setCurrentRow(int row)
+{
+    if (!m_recordset)
+        return false;
+    if (row == currentRow())
+        return true;
+    if (row >= 0 && row < recordRows())
+        return m_recordset->setCurrentRow(row);
+    if (!isNewRowLine(row))
+        return false;
+    if (recordRows() == 0)
+        return true;  // an empty rowset is past its end already
+    if (!m_recordset->moveLast())
+        return false;
+    m_recordset->moveNext();
+    return true;
 }
 
 int RecordsetModel::rowCount(const QModelIndex &parent) const
@@ -120,6 +250,8 @@ QVariant RecordsetModel::data(const QModelIndex &index, int role) const
         return CellValue::displayText(m_recordset->valueAt(index.row(), column));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(settings.alignment);
+    case ButtonRole:
+        return hasButton(index.row(), column);
     default:
         return {};
     }
@@ -131,18 +263,30 @@ bool RecordsetModel::setData(const QModelIndex &index, const QVariant &value, in
         return false;
     const int column = index.column();
     int row = index.row();
-    if (isNewRowLine(row)) {
+    const QString text = value.toString();
+    const bool newLine = isNewRowLine(row);
+    // An editor left as it was opened is no edit: the row stays as read.
+    if (!newLine && text == data(index, Qt::EditRole).toString())
+        return true;
+    if (newLine && text.isEmpty())
+        return true;
+    bool cancel = false;
+    emit cellAboutToBeCommitted(row, column, text, &cancel);
+    if (cancel)
+        return false;
+    if (newLine) {
         if (!m_recordset->addNew()) {
             emit editRefused(row, column);
             return false;
         }
         row = m_recordset->currentRow();
     }
-    const Value converted = CellValue::fromText(value.toString(), m_recordset->column(column));
+    const Value converted = CellValue::fromText(text, m_recordset->column(column));
     if (!m_recordset->setValueAt(row, column, converted)) {
         emit editRefused(row, column);
         return false;
     }
+    emit cellCommitted(row, column);
     return true;
 }
 
@@ -151,7 +295,7 @@ Qt::ItemFlags RecordsetModel::flags(const QModelIndex &index) const
     if (!index.isValid() || !m_recordset)
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (!m_readOnly && !m_columns[index.column()].locked
+    if (!m_readOnly && !isCellLocked(index.row(), index.column())
         && m_recordset->lockType() != db::LockType::ReadOnly)
         flags |= Qt::ItemIsEditable;
     return flags;
@@ -174,22 +318,28 @@ QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, in
 // records are the model's row numbers.
 void RecordsetModel::rowAboutToBeInserted(int row)
 {
+    m_changingRows = true;
     beginInsertRows(QModelIndex(), row, row);
 }
 
-void RecordsetModel::rowInserted(int)
+void RecordsetModel::rowInserted(int row)
 {
+    shiftOverrides(row, 1);
     endInsertRows();
+    m_changingRows = false;
 }
 
 void RecordsetModel::rowAboutToBeRemoved(int row)
 {
+    m_changingRows = true;
     beginRemoveRows(QModelIndex(), row, row);
 }
 
-void RecordsetModel::rowRemoved(int)
+void RecordsetModel::rowRemoved(int row)
 {
+    shiftOverrides(row, -1);
     endRemoveRows();
+    m_changingRows = false;
 }
 
 void RecordsetModel::rowChanged(int row)
@@ -200,25 +350,35 @@ void RecordsetModel::rowChanged(int row)
 
 void RecordsetModel::aboutToReset()
 {
+    m_changingRows = true;
     beginResetModel();
 }
 
 void RecordsetModel::recordsetDestroyed()
 {
+    m_changingRows = true;
     beginResetModel();
     m_recordset = nullptr;
     m_columns.clear();
+    m_columnFields.clear();
+    m_rowOverrides.clear();
     endResetModel();
+    m_changingRows = false;
 }
 
 void RecordsetModel::reset()
 {
-    // The same query keeps its column settings; another shape starts afresh.
-    if (!m_recordset || m_recordset->fieldCount() != static_cast<int>(m_columns.size())) {
-        m_columns.clear();
-        fitColumnSettings();
-    }
+    m_rowOverrides.clear();
+    fitColumnSettings();
     endResetModel();
+    m_changingRows = false;
+    emit currentRowChanged(currentRow());
+}
+
+void RecordsetModel::cursorMoved(int)
+{
+    if (!m_changingRows)
+        emit currentRowChanged(currentRow());
 }
 
 }  // namespace tiz::grid

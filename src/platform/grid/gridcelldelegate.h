@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace tiz::grid {
+
+// Draws and edits the cells of a GridView. A cell whose model says it has a
+// drop-down button (RecordsetModel::ButtonRole) shows the button at its
+// right edge; a click on the button reports buttonClicked() and starts no
+// edit, while a click or double-click elsewhere in the cell acts as in any
+// other cell.
+class GridCellDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit GridCellDelegate(QObject *parent = nullptr);
+
+    // Where a cell of `cellRect` draws its button.
+    static QRect buttonRect(const QRect &cellRect, const QWidget *widget);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+
+signals:
+    void buttonClicked(const QModelIndex &index);
+};
+
+}  // namespace tiz::grid
