@@ -1,0 +1,178 @@
+#include "templates/text/printtemplatewriter.h"
+
+#include "templates/text/templatetextescaping.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace tiz::templates {
+
+namespace {
+
+const char *const bandWords[] = {"head", "itemhead", "item", "footer"};
+const char *const elementBandNames[] = {"picHead", "picItemHead", "picItem", "picFooter"};
+const char *const kindCaptions[] = {"label", "data field", "image", "bar code", "shape", "line"};
+
+QString shortest(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");  // no "-0"
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+// Builds one record, quoting texts in the file form and checking that no
+// unescaped text would split the record.
+class RecordWriter
+{
+public:
+    RecordWriter(TemplateTextVariant variant, QString &out, QString &error)
+        : m_file(variant == TemplateTextVariant::File), m_out(out), m_error(error)
+    {
+    }
+
+    void begin(const QString &owner)
+    {
+        m_owner = owner;
+        m_first = true;
+    }
+    void end() { m_out += QLatin1String("\r\n"); }
+
+    // A text written as it is.
+    RecordWriter &text(const QString &value, const char *what)
+    {
+        if (m_error.isEmpty()
+            && (value.contains(u',') || value.contains(u'\r') || value.contains(u'\n')))
+            m_error = QStringLiteral("The %1 of %2 holds a comma or a line break, which a "
+                                     "template cannot store. Remove it and save again.")
+                          .arg(QLatin1String(what), m_owner);
+        return raw(value, true);
+    }
+    RecordWriter &word(const char *value) { return raw(QLatin1String(value), true); }
+    RecordWriter &escaped(const QString &value)
+    {
+        return raw(modFunctions::EscapeText(value), true);
+    }
+    RecordWriter &integer(qint64 value) { return raw(QString::number(value), false); }
+    RecordWriter &real(double value) { return raw(shortest(value), false); }
+    // Font sizes: whole points in the database form ("#0"), as held in files.
+    RecordWriter &fontSize(double value)
+    {
+        return m_file ? real(value) : raw(shortest(std::round(value)), false);
+    }
+    RecordWriter &switchWord(bool on, const char *onWord)
+    {
+        return word(on ? onWord : "norm");
+    }
+
+private:
+    RecordWriter &raw(const QString &value, bool isText)
+    {
+        if (!m_first)
+            m_out += u',';
+        m_first = false;
+        if (m_file && isText)
+            m_out += u'"' + value + u'"';
+        else
+            m_out += value;
+        return *this;
+    }
+
+    bool m_file;
+    QString &m_out;
+    QString &m_error;
+    QString m_owner;
+    bool m_first = true;
+};
+
+void writeText(RecordWriter &out, const TextElement &e, bool isLabel)
+{
+    out.integer(e.backColor).integer(e.foreColor);
+    out.switchWord(e.bold, "bold").switchWord(e.italic, "italic");
+    out.text(e.fontName, "font name").fontSize(e.fontSize);
+    out.escaped(e.text);
+    out.text(e.tagOrData, isLabel ? "tag" : "data-field name");
+    out.integer(e.alignment);
+    if (isLabel)
+        out.word("data");
+    else
+        out.text(e.format, "format name");
+    out.switchWord(e.underline, "underline").integer(e.charset);
+}
+
+void writeContent(RecordWriter &out, const ElementContent &content)
+{
+    std::visit(
+        [&](const auto &e) {
+            using T = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<T, LabelElement>) {
+                writeText(out, e, true);
+            } else if constexpr (std::is_same_v<T, FieldElement>) {
+                writeText(out, e, false);
+            } else if constexpr (std::is_same_v<T, ImageElement>) {
+                out.text(e.picturePath, "picture path");
+            } else if constexpr (std::is_same_v<T, BarCodeElement>) {
+                out.integer(e.color).text(e.fontName, "font name").fontSize(e.fontSize);
+                out.switchWord(e.bold, "bold").switchWord(e.italic, "italic");
+                out.switchWord(e.underline, "underline").switchWord(e.strikethrough, "strikethru");
+                out.text(e.dataField, "data-field name").text(e.symbology, "symbology");
+                out.text(e.textMode, "text mode").integer(e.orientation);
+                out.text(e.constantCode, "constant code").text(e.caption, "caption");
+                out.integer(e.charset);
+            } else if constexpr (std::is_same_v<T, ShapeElement>) {
+                out.integer(e.fillColor).integer(e.backStyle).integer(e.borderColor);
+                out.integer(e.shape).integer(e.borderStyle).integer(e.borderWidth);
+                out.integer(e.fillStyle).text(e.tag, "tag");
+            } else {
+                out.real(e.x1).real(e.y1).real(e.x2).real(e.y2);
+                out.integer(e.borderStyle).integer(e.lineWidth).integer(e.color);
+                out.text(e.tag, "tag");
+            }
+        },
+        content);
+}
+
+}  // namespace
+
+TemplateWriteResult PrintTemplateWriter::write(const PrintTemplate &source,
+                                               TemplateTextVariant variant)
+{
+    TemplateWriteResult result;
+    result.text.reserve(128 + source.elements.size() * 110);
+    RecordWriter out(variant, result.text, result.error);
+
+    out.begin(QStringLiteral("the document record"));
+    out.word("document").text(source.documentKind.value_or(QString()), "kind");
+    out.end();
+
+    for (int b = 0; b < 4; ++b) {
+        const BandGeometry &band = source.bands[std::size_t(b)];
+        out.begin(QStringLiteral("the %1 band").arg(QLatin1String(bandWords[b])));
+        out.word("main").word(bandWords[b]).real(band.height).real(band.width);
+        out.integer(band.backColor).text(band.tag, "tag");
+        out.end();
+    }
+
+    for (int kind = 0; kind < int(std::size(elementKindWords)); ++kind) {
+        int number = 0;
+        for (const TemplateElement &element : source.elements) {
+            if (element.kindIndex() != kind)
+                continue;
+            ++number;
+            out.begin(QStringLiteral("%1 %2").arg(QLatin1String(kindCaptions[kind])).arg(number));
+            out.word(elementBandNames[static_cast<int>(element.band)])
+                .word(elementKindWords[kind])
+                .integer(number)
+                .real(element.top)
+                .real(element.left)
+                .real(element.height)
+                .real(element.width);
+            writeContent(out, element.content);
+            out.end();
+        }
+    }
+    if (!result.ok())
+        result.text.clear();
+    return result;
+}
+
+}  // namespace tiz::templates
