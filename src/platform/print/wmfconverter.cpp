@@ -3,7 +3,6 @@
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace tiz::print {
@@ -51,10 +50,10 @@ QByteArray WmfConverter::toSvg(const QByteArray &wmf)
         const bool played = wmf_play(api, 0, &bbox) == wmf_E_None;
         char *text = nullptr;
         unsigned long length = 0;
+        // The text stays the API's: wmf_api_destroy() releases it.
         wmf_stream_destroy(api, device->out, &text, &length);
         if (played && text)
             svg = QByteArray(text, qsizetype(length));
-        std::free(text);
         wmf_mem_close(api);
     }
     wmf_api_destroy(api);
