@@ -47,6 +47,26 @@ int kindOfWord(QStringView word)
     return -1;
 }
 
+// Most numbers of a template are plain integers: read them without the
+// locale machinery.
+std::optional<std::int64_t> plainInteger(QStringView text)
+{
+    qsizetype i = 0;
+    const bool negative = !text.isEmpty() && text[0] == u'-';
+    if (negative)
+        ++i;
+    if (i == text.size() || text.size() - i > 15)
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+    }
+    return negative ? -value : value;
+}
+
 // Assigns the fields of one record to an element, each on its own.
 class FieldReader
 {
@@ -99,6 +119,8 @@ private:
     {
         if (!present(index))
             return std::nullopt;
+        if (const auto whole = plainInteger(m_fields[index]))
+            return double(*whole);
         bool ok = false;
         const double value = QLocale::c().toDouble(m_fields[index].trimmed(), &ok);
         if (ok)
@@ -238,9 +260,13 @@ void readBand(const Fields &fields, BandGeometry &band)
 
 }  // namespace
 
-QList<QList<QStringView>> PrintTemplateReader::records(QStringView text)
+namespace {
+
+// Calls `take` with the fields of every record of the text.
+template<typename Take>
+void forEachRecord(QStringView text, Take take)
 {
-    QList<Fields> result;
+    Fields fields;
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = text.indexOf(u'\n', start);
@@ -252,7 +278,7 @@ QList<QList<QStringView>> PrintTemplateReader::records(QStringView text)
             line.chop(1);
         if (line.size() <= 3)
             continue;
-        Fields fields;
+        fields.clear();
         qsizetype from = 0;
         for (;;) {
             const qsizetype comma = line.indexOf(u',', from);
@@ -264,27 +290,35 @@ QList<QList<QStringView>> PrintTemplateReader::records(QStringView text)
                 break;
             from = comma + 1;
         }
-        result << fields;
+        take(fields);
     }
+}
+
+}  // namespace
+
+QList<QList<QStringView>> PrintTemplateReader::records(QStringView text)
+{
+    QList<Fields> result;
+    forEachRecord(text, [&result](const Fields &fields) { result << fields; });
     return result;
 }
 
 PrintTemplate PrintTemplateReader::read(QStringView text)
 {
     PrintTemplate result;
-    for (const Fields &fields : records(text)) {
+    forEachRecord(text, [&result](const Fields &fields) {
         if (fields.size() < 2)
-            continue;
+            return;
         if (fields[0] == u"document" && !result.documentKind)
             result.documentKind = fields[1].toString();
         if (const auto band = bandOfWord(fields[1])) {
             readBand(fields, result.band(*band));
-            continue;
+            return;
         }
         const int kind = kindOfWord(fields[1]);
         if (kind >= 0)
             result.elements << readElement(fields, kind);
-    }
+    });
     return result;
 }
 

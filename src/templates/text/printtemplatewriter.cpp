@@ -3,6 +3,7 @@
 #include "templates/text/templatetextescaping.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 
 namespace tiz::templates {
@@ -11,13 +12,25 @@ namespace {
 
 const char *const bandWords[] = {"head", "itemhead", "item", "footer"};
 const char *const elementBandNames[] = {"picHead", "picItemHead", "picItem", "picFooter"};
+const char *const bandOwners[] = {"the head band", "the item head band", "the item band",
+                                  "the footer band"};
 const char *const kindCaptions[] = {"label", "data field", "image", "bar code", "shape", "line"};
 
-QString shortest(double value)
+void appendInteger(QString &out, qint64 value)
 {
-    if (value == 0)
-        return QStringLiteral("0");  // no "-0"
-    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out += QLatin1StringView(digits, end - digits);
+}
+
+// Whole numbers as integers, fractions in their shortest form; "." always.
+void appendShortest(QString &out, double value)
+{
+    if (value == std::trunc(value) && std::abs(value) < 1e15) {
+        appendInteger(out, qint64(value));  // also turns -0 into 0
+        return;
+    }
+    out += QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 // Builds one record, quoting texts in the file form and checking that no
@@ -30,9 +43,11 @@ public:
     {
     }
 
-    void begin(const QString &owner)
+    // The owner is named only in a refusal, so it is built only then.
+    void begin(const char *kind, int number)
     {
-        m_owner = owner;
+        m_ownerKind = kind;
+        m_ownerNumber = number;
         m_first = true;
     }
     void end() { m_out += QLatin1String("\r\n"); }
@@ -44,43 +59,72 @@ public:
             && (value.contains(u',') || value.contains(u'\r') || value.contains(u'\n')))
             m_error = QStringLiteral("The %1 of %2 holds a comma or a line break, which a "
                                      "template cannot store. Remove it and save again.")
-                          .arg(QLatin1String(what), m_owner);
+                          .arg(QLatin1String(what), owner());
         return raw(value, true);
     }
-    RecordWriter &word(const char *value) { return raw(QLatin1String(value), true); }
+    RecordWriter &word(const char *value)
+    {
+        separate();
+        if (m_file)
+            m_out += u'"';
+        m_out += QLatin1StringView(value);
+        if (m_file)
+            m_out += u'"';
+        return *this;
+    }
     RecordWriter &escaped(const QString &value)
     {
         return raw(modFunctions::EscapeText(value), true);
     }
-    RecordWriter &integer(qint64 value) { return raw(QString::number(value), false); }
-    RecordWriter &real(double value) { return raw(shortest(value), false); }
-    // Font sizes: whole points in the database form ("#0"), as held in files.
-    RecordWriter &fontSize(double value)
+    RecordWriter &integer(qint64 value)
     {
-        return m_file ? real(value) : raw(shortest(std::round(value)), false);
+        separate();
+        appendInteger(m_out, value);
+        return *this;
     }
+    RecordWriter &real(double value)
+    {
+        separate();
+        appendShortest(m_out, value);
+        return *this;
+    }
+    // Font sizes: whole points in the database form ("#0"), as held in files.
+    RecordWriter &fontSize(double value) { return real(m_file ? value : std::round(value)); }
     RecordWriter &switchWord(bool on, const char *onWord)
     {
         return word(on ? onWord : "norm");
     }
 
 private:
-    RecordWriter &raw(const QString &value, bool isText)
+    void separate()
     {
         if (!m_first)
             m_out += u',';
         m_first = false;
-        if (m_file && isText)
-            m_out += u'"' + value + u'"';
-        else
+    }
+    RecordWriter &raw(QStringView value, bool isText)
+    {
+        separate();
+        if (m_file && isText) {
+            m_out += u'"';
             m_out += value;
+            m_out += u'"';
+        } else {
+            m_out += value;
+        }
         return *this;
+    }
+    QString owner() const
+    {
+        return m_ownerNumber > 0 ? QStringLiteral("%1 %2").arg(QLatin1String(m_ownerKind)).arg(m_ownerNumber)
+                                 : QLatin1String(m_ownerKind);
     }
 
     bool m_file;
     QString &m_out;
     QString &m_error;
-    QString m_owner;
+    const char *m_ownerKind = "";
+    int m_ownerNumber = 0;
     bool m_first = true;
 };
 
@@ -140,13 +184,13 @@ TemplateWriteResult PrintTemplateWriter::write(const PrintTemplate &source,
     result.text.reserve(128 + source.elements.size() * 110);
     RecordWriter out(variant, result.text, result.error);
 
-    out.begin(QStringLiteral("the document record"));
+    out.begin("the document record", 0);
     out.word("document").text(source.documentKind.value_or(QString()), "kind");
     out.end();
 
     for (int b = 0; b < 4; ++b) {
         const BandGeometry &band = source.bands[std::size_t(b)];
-        out.begin(QStringLiteral("the %1 band").arg(QLatin1String(bandWords[b])));
+        out.begin(bandOwners[b], 0);
         out.word("main").word(bandWords[b]).real(band.height).real(band.width);
         out.integer(band.backColor).text(band.tag, "tag");
         out.end();
@@ -158,7 +202,7 @@ TemplateWriteResult PrintTemplateWriter::write(const PrintTemplate &source,
             if (element.kindIndex() != kind)
                 continue;
             ++number;
-            out.begin(QStringLiteral("%1 %2").arg(QLatin1String(kindCaptions[kind])).arg(number));
+            out.begin(kindCaptions[kind], number);
             out.word(elementBandNames[static_cast<int>(element.band)])
                 .word(elementKindWords[kind])
                 .integer(number)
