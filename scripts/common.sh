@@ -3,7 +3,7 @@
 
 BUILD_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libwmf-dev fonts-urw-base35
   libsqlite3-dev libpq-dev libzip-dev libfreexl-dev
   postgresql-client
 )
@@ -13,7 +13,7 @@ TEST_PACKAGES=(
   zbar-tools zint
   libjpeg-turbo-progs libjpeg62-turbo-dev
   python3 python3-aiosmtpd
-  poppler-utils
+  poppler-utils fonts-liberation2
 )
 RUN_PACKAGES=(xvfb)
 

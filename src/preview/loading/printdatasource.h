@@ -1,0 +1,50 @@
+#pragma once
+
+#include "preview/loading/printkind.h"
+
+#include "platform/db/value.h"
+
+#include <QList>
+#include <QString>
+
+namespace tiz::db {
+class Connection;
+class Recordset;
+}  // namespace tiz::db
+
+namespace tiz::preview {
+
+// The records a print template reads for one record of a print kind: the
+// header (field code a), the party (c), the company (b), the amounts paid
+// (p) and the detail rows (d), in the dialect of the connection, with every
+// key and number bound. Computed and aliased columns come back in the
+// spelling that templates name them by, on both engines.
+//
+// Each open...() leaves the rowset closed and returns true when the kind
+// reads no such record; false means the query failed (reason in error()).
+class PrintDataSource
+{
+public:
+    explicit PrintDataSource(db::Connection &connection);
+
+    bool openHeader(const PrintKind &kind, std::int32_t key, db::Recordset &rows);
+    bool openParty(const PrintKind &kind, db::Recordset &header, db::Recordset &rows);
+    bool openCompany(const PrintKind &kind, db::Recordset &rows);
+    bool openPayments(const PrintKind &kind, std::int32_t key, db::Recordset &rows);
+    bool openDetails(const PrintKind &kind, const QString &documentNumber, db::Recordset &rows);
+
+    QString error() const { return m_error; }
+
+    // The aliases of these queries, registered with the column catalogue.
+    static void registerColumnNames();
+
+private:
+    bool open(db::Recordset &rows, const QString &sql, const QList<Value> &values);
+    QString salesHeader(const QString &table, const QString &key) const;
+    QString detailExtras(const QString &table, const QString &quantity) const;
+
+    db::Connection &m_connection;
+    QString m_error;
+};
+
+}  // namespace tiz::preview

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "preview/loading/printkind.h"
+
+#include <QString>
+
+namespace tiz::db {
+class Recordset;
+}
+namespace tiz::print {
+class PageDisplayList;
+}
+
+namespace tiz::preview {
+
+class PrintDataSource;
+struct PreviewPageState;
+
+// One record handed to the layout: its kind, its template text, its header
+// row (field code a) and, for documents, the amounts paid (p). The layout
+// reads the party, company and detail rows through the data source.
+struct LayoutRecord
+{
+    const PrintKind &kind;
+    QString templateText;
+    db::Recordset &header;
+    db::Recordset &payments;  // closed when the kind has none
+    PrintDataSource &data;
+};
+
+// Turns records into pages of the display list. For documents the first
+// element placed opens the record's first page (documentPageNo goes from 0
+// to 1); payments and labels find their first page opened. Afterwards
+// state.pageCount is the last page used.
+class RecordLayout
+{
+public:
+    virtual ~RecordLayout() = default;
+    // False with the reason in `error` when the record cannot be laid out;
+    // loading then stops.
+    virtual bool layOut(const LayoutRecord &record, PreviewPageState &state,
+                        print::PageDisplayList &list, QString &error) = 0;
+};
+
+}  // namespace tiz::preview

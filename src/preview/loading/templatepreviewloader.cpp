@@ -1,0 +1,180 @@
+#include "preview/loading/templatepreviewloader.h"
+
+#include "core/fieldvalues.h"
+#include "core/modini.h"
+#include "platform/app/applicationfolder.h"
+#include "platform/db/connection.h"
+#include "platform/db/dialect.h"
+#include "platform/db/recordset.h"
+#include "preview/loading/printdatasource.h"
+#include "preview/loading/printkind.h"
+#include "preview/loading/recordlayout.h"
+#include "preview/loading/statementlayout.h"
+
+#include <QPrinter>
+
+namespace tiz::preview {
+
+TemplatePreviewLoader::TemplatePreviewLoader(db::Connection &connection, RecordLayout &layout,
+                                             StatementLayout *statements)
+    : m_connection(connection),
+      m_layout(layout),
+      m_statements(statements),
+      m_data(std::make_unique<PrintDataSource>(connection))
+{
+}
+
+TemplatePreviewLoader::~TemplatePreviewLoader() = default;
+
+void TemplatePreviewLoader::preparePage(QPrinter &printer, PreviewPageState &state)
+{
+    printer.setPageOrientation(state.printer.orientation == 2 ? QPageLayout::Landscape
+                                                              : QPageLayout::Portrait);
+    const QRectF printable = printer.pageLayout().paintRect(QPageLayout::Point);
+    state.pageWidth = printable.width() * 20;
+    state.pageHeight = printable.height() * 20;
+}
+
+PreviewLoadResult TemplatePreviewLoader::load(const PrintRequest &request, QPrinter &printer,
+                                              print::PageDisplayList &list,
+                                              PreviewPageState &state)
+{
+    PreviewLoadResult result;
+    list.clear();
+    state = PreviewPageState{};
+    const QString settings = modINI::MainSettingsPath();
+    state.printer = PrinterSettings::read(settings);
+    preparePage(printer, state);
+
+    const QString logo = modINI::GetProfileValue(
+        settings, QStringLiteral("InventoryMain"), QStringLiteral("Logo"),
+        ApplicationFolder::path() + QStringLiteral("\\3DLRSIGN.WMF"));
+    m_logo = list.picture(logo, ApplicationFolder::path());
+
+    const PrintKind *kind = PrintKind::find(request.kind);
+    if (!kind) {
+        result.ok = false;
+        result.error = QStringLiteral("Printing %1 through a template is not available.")
+                           .arg(request.kind);
+        return result;
+    }
+    if (kind->layout == LayoutClass::LabelSheet) {
+        result.ok = false;
+        result.error = QStringLiteral("Label sheets are not available yet.");
+        return result;
+    }
+    if (kind->layout == LayoutClass::Statement && !m_statements) {
+        result.ok = false;
+        result.error = QStringLiteral("Statements are not available yet.");
+        return result;
+    }
+    result.offersJpeg = kind->layout != LayoutClass::Label;
+
+    for (int i = 0; i < request.records.size(); ++i)
+        if (!loadRecord(request, i, *kind, list, state, result))
+            return result;
+    return result;
+}
+
+bool TemplatePreviewLoader::loadRecord(const PrintRequest &request, int index,
+                                       const PrintKind &kind, print::PageDisplayList &list,
+                                       PreviewPageState &state, PreviewLoadResult &result)
+{
+    const PrintRequest::Record &record = request.records[index];
+    auto fail = [&result](const QString &error) {
+        result.ok = false;
+        result.error = error;
+        return false;
+    };
+    db::Recordset header;
+    if (!m_data->openHeader(kind, record.key, header))
+        return fail(m_data->error());
+    if (header.recordCount() == 0)
+        return true;  // nothing to print, and no page for it
+
+    const std::optional<QString> text = chooseTemplate(request, header);
+    if (!text)
+        return fail(m_connection.errors().isEmpty()
+                        ? QStringLiteral("The templates cannot be read.")
+                        : m_connection.errors().first().description);
+    if (text->trimmed().isEmpty()) {
+        result.messages << QStringLiteral("You should select or create template for %1 #%2 "
+                                          "before print or preview.Use button <Template>")
+                               .arg(request.kind, record.name);
+        return true;
+    }
+
+    // Every record starts on the page after the last one used.
+    state.documentStartPage = state.pageCount + 1;
+    state.documentPageNo = 1;
+    state.documentNumber.clear();
+
+    if (kind.layout == LayoutClass::Statement) {
+        const std::int32_t party = std::int32_t(header.value(QStringLiteral("CustomerKey")).toInteger());
+        m_statements->begin(request.kind, request.dateFrom, request.dateTo, state, list);
+        double position = 0;
+        m_statements->PrintStatementHeader(record.key, position);
+        m_statements->PrintStatementInvoices(party, position);
+        m_statements->PrintStatementPayments(party, position);
+        m_statements->PrintStatementFooter(position);
+        state.pageCount = std::max(state.pageCount, state.documentStartPage);
+        return true;
+    }
+
+    db::Recordset payments;
+    if (kind.layout == LayoutClass::Document) {
+        if (!m_data->openPayments(kind, record.key, payments))
+            return fail(m_data->error());
+        state.documentPageNo = 0;  // the first element placed opens the first page
+    } else {
+        // Payments and labels: the record's first page is open before layout.
+        ++state.pageCount;
+        state.bandCursor = state.printer.topMargin;
+    }
+    QString error;
+    const LayoutRecord laidOut{kind, *text, header, payments, *m_data};
+    if (!m_layout.layOut(laidOut, state, list, error))
+        return fail(error);
+    state.documentStartPage = state.pageCount;
+    return true;
+}
+
+std::optional<QString> TemplatePreviewLoader::templateByKey(std::int64_t key, bool &found)
+{
+    found = false;
+    if (key < 1)
+        return QString();
+    db::Recordset rows;
+    if (!rows.open(m_connection, QStringLiteral("SELECT TemplatePrint FROM Template WHERE PKey = ?"),
+                   {Value(qint64(key))}))
+        return std::nullopt;
+    found = rows.recordCount() > 0;
+    return found ? Module1::FieldText(rows.value(0)).toText() : QString();
+}
+
+std::optional<QString> TemplatePreviewLoader::chooseTemplate(const PrintRequest &request,
+                                                             db::Recordset &header)
+{
+    bool found = false;
+    std::optional<QString> text = templateByKey(request.templateKey, found);
+    if (text && !found && header.fieldIndex(QStringLiteral("TemplateKey")) >= 0) {
+        const Value own = Module1::FieldNum(header.value(QStringLiteral("TemplateKey")));
+        text = templateByKey(qint64(Module1::NumOrZero(own)), found);
+    }
+    if (text && !found) {
+        db::Recordset rows;
+        const QString sql = m_connection.dialect().limit(
+            QStringLiteral("SELECT TemplatePrint FROM Template WHERE FormName = ? AND Inactive = 0 "
+                           "ORDER BY TemplateName, PKey"),
+            1);
+        if (!rows.open(m_connection, sql, {Value(request.kind)}))
+            text.reset();
+        else
+            text = rows.recordCount() > 0 ? Module1::FieldText(rows.value(0)).toText() : QString();
+    }
+    if (!text)
+        return std::nullopt;
+    return text;
+}
+
+}  // namespace tiz::preview
