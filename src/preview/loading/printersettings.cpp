@@ -1,6 +1,6 @@
 #include "preview/loading/printersettings.h"
 
-#include "core/modini.h"
+#include "core/settings/modini.h"
 
 namespace tiz::preview {
 

@@ -1,7 +1,7 @@
 #include "preview/loading/templatepreviewloader.h"
 
-#include "core/fieldvalues.h"
-#include "core/modini.h"
+#include "core/values/fieldvalues.h"
+#include "core/settings/modini.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
