@@ -27,8 +27,8 @@ int Statement::parameterCount() const
 
 Statement &Statement::bind(int index, const Value &value)
 {
-    if (m_statement)
-        m_statement->bind(index, value);
+    if (m_statement && !m_statement->bind(index, value))
+        m_bindFailed = true;
     return *this;
 }
 
@@ -49,6 +49,10 @@ bool Statement::exec()
 {
     if (!m_statement)
         return false;
+    m_refused = m_bindFailed;
+    m_bindFailed = false;
+    if (m_refused)
+        return false;
     return m_statement->exec();
 }
 
@@ -58,6 +62,7 @@ bool Statement::exec(const QList<Value> &values)
         m_driver->setError(0, QStringLiteral("The statement takes %1 values; %2 were given.")
                                   .arg(parameterCount())
                                   .arg(values.size()));
+        m_refused = true;
         return false;
     }
     bindAll(values);
@@ -66,12 +71,12 @@ bool Statement::exec(const QList<Value> &values)
 
 bool Statement::next()
 {
-    return m_statement && m_statement->next();
+    return m_statement && !m_refused && m_statement->next();
 }
 
 bool Statement::failed() const
 {
-    return !m_statement || m_statement->failed();
+    return !m_statement || m_refused || m_statement->failed();
 }
 
 int Statement::columnCount() const
