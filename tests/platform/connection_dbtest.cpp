@@ -4,6 +4,7 @@
 #include "support/testdatabase.h"
 #include "support/testenv.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tiz;
@@ -189,6 +190,39 @@ TEST_F(ConnectionTest, RepeatedStatementBindsEachRunsValuesOrRefusesToRun)
     EXPECT_TRUE(insert.exec({Value(QStringLiteral("n3")), Value(3.0)}));  // usable again
     EXPECT_EQ(connection().scalar(QStringLiteral("SELECT Name FROM Sample WHERE Amount = 3")).toText(),
               QStringLiteral("n3"));
+}
+
+// The server would store text only up to a NUL and a file would keep it
+// whole: both refuse it alike, whether bound or written into the SQL text.
+TEST_F(ConnectionTest, TextWithANulCharacterIsRefusedNotCut)
+{
+    const QString withNul = QStringLiteral("nul") + QChar(u'\0') + QStringLiteral("inside");
+    ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO Sample (Name) VALUES ('nul')")));
+    struct Attempt
+    {
+        const char *what;
+        std::function<bool()> run;
+    };
+    const Attempt attempts[] = {
+        {"bound insert",
+         [&] { return connection().execute(QStringLiteral("INSERT INTO Sample (Name) VALUES (?)"), {Value(withNul)}); }},
+        {"bound update",
+         [&] { return connection().execute(QStringLiteral("UPDATE Sample SET Name = ?"), {Value(withNul)}); }},
+        {"bound lookup",
+         [&] {
+             return !connection().scalar(QStringLiteral("SELECT count(*) FROM Sample WHERE Name = ?"),
+                                         {Value(withNul)}).isEmpty();
+         }},
+        {"quoted in the text",
+         [&] { return connection().execute(QStringLiteral("UPDATE Sample SET Name = '%1'").arg(withNul)); }},
+    };
+    for (const Attempt &attempt : attempts) {
+        connection().clearErrors();
+        EXPECT_FALSE(attempt.run()) << attempt.what;
+        EXPECT_EQ(connection().errors().value(0).description, Statement::nulTextMessage()) << attempt.what;
+    }
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT count(*) FROM Sample")).toInteger(), 1);
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT Name FROM Sample")).toText(), QStringLiteral("nul"));
 }
 
 TEST_F(ConnectionTest, ListsTablesAndViews)

@@ -85,12 +85,23 @@ QString Connection::connectionString() const
     return d->connectionString;
 }
 
+// Both engines would read SQL text only up to a NUL character.
+bool Connection::refusedText(const QString &sql)
+{
+    if (!sql.contains(QChar(u'\0')))
+        return false;
+    setError(0, Statement::nulTextMessage());
+    return true;
+}
+
 Statement Connection::prepareOnce(const QString &sql)
 {
     if (!d->driver) {
         setError(0, QStringLiteral("The connection is not open."));
         return {};
     }
+    if (refusedText(sql))
+        return {};
     auto statement = d->driver->prepare(sql, false);
     if (!statement)
         return {};
@@ -103,6 +114,8 @@ Statement Connection::prepare(const QString &sql, StatementUse use)
         setError(0, QStringLiteral("The connection is not open."));
         return {};
     }
+    if (refusedText(sql))
+        return {};
     auto statement = d->driver->prepare(sql, use == StatementUse::Repeated);
     if (!statement)
         return {};
@@ -117,6 +130,8 @@ bool Connection::execute(const QString &sql, const QList<Value> &values)
             setError(0, QStringLiteral("The connection is not open."));
             return false;
         }
+        if (refusedText(sql))
+            return false;
         return d->driver->executeScript(sql, &d->rowsAffected);
     }
     Statement statement = prepareOnce(sql);

@@ -76,6 +76,7 @@ public:
 
 private:
     Statement prepareOnce(const QString &sql);
+    bool refusedText(const QString &sql);
     QStringList namesOfKind(bool views);
 
     struct State;

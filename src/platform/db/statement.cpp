@@ -27,9 +27,23 @@ int Statement::parameterCount() const
 
 Statement &Statement::bind(int index, const Value &value)
 {
-    if (m_statement && !m_statement->bind(index, value))
+    if (!m_statement)
+        return *this;
+    // The server would cut the text at the NUL and a file would keep it whole;
+    // neither engine gets such text, so both behave alike.
+    if (value.isText() && value.toText().contains(QChar(u'\0'))) {
+        m_driver->setError(0, nulTextMessage());
+        m_bindFailed = true;
+        return *this;
+    }
+    if (!m_statement->bind(index, value))
         m_bindFailed = true;
     return *this;
+}
+
+QString Statement::nulTextMessage()
+{
+    return QStringLiteral("The text contains a NUL character (code 0), which cannot be stored.");
 }
 
 Statement &Statement::bindAll(const QList<Value> &values)

@@ -29,10 +29,12 @@ public:
 
     bool isValid() const { return m_statement != nullptr; }
     int parameterCount() const;
-    // A value that cannot be bound makes the next exec() fail (reason in the
-    // connection's errors()) instead of running with the value bound before.
+    // A value that cannot be bound (text holding a NUL character among them)
+    // makes the next exec() fail, reason in the connection's errors(),
+    // instead of running with the value bound before.
     Statement &bind(int index, const Value &value);
     Statement &bindAll(const QList<Value> &values);
+    static QString nulTextMessage();
     void clearBindings();
 
     bool exec();
