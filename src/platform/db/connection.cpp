@@ -16,12 +16,45 @@ struct Connection::State
     ProviderErrors errors;  // of a failure before any driver existed
     std::int64_t rowsAffected = 0;
     int transactionDepth = 0;
+    std::shared_ptr<ConnectionLink> link = std::make_shared<ConnectionLink>();
 };
 
-Connection::Connection() : d(std::make_unique<State>()) {}
-Connection::~Connection() { close(); }
-Connection::Connection(Connection &&) noexcept = default;
-Connection &Connection::operator=(Connection &&) noexcept = default;
+Connection::Connection() : d(std::make_unique<State>())
+{
+    d->link->connection = this;
+}
+
+Connection::~Connection()
+{
+    close();
+    if (d)
+        d->link->connection = nullptr;
+}
+
+// The session moves with the state: handles taken before follow it.
+Connection::Connection(Connection &&other) noexcept : d(std::move(other.d))
+{
+    if (d)
+        d->link->connection = this;
+}
+
+Connection &Connection::operator=(Connection &&other) noexcept
+{
+    if (this == &other)
+        return *this;
+    close();
+    if (d)
+        d->link->connection = nullptr;
+    d = std::move(other.d);
+    if (d)
+        d->link->connection = this;
+    return *this;
+}
+
+ConnectionHandle Connection::handle() const
+{
+    return ConnectionHandle(d ? d->link : nullptr);
+}
 
 bool Connection::open(const QString &connectionString)
 {
@@ -55,6 +88,7 @@ void Connection::close()
 {
     if (!d)
         return;
+    ++d->link->session;  // rowsets of the session that ends fail from now on
     if (d->driver)
         d->driver->close();
     d->transactionDepth = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/connectionhandle.h"
 #include "platform/db/connectionparameters.h"
 #include "platform/db/engine.h"
 #include "platform/db/providererror.h"
@@ -37,6 +38,9 @@ public:
     bool open(const ConnectionParameters &parameters);
     void close();
     bool isOpen() const;
+    // A handle to the current session: it goes stale when this connection is
+    // closed, opened again, or destroyed.
+    ConnectionHandle handle() const;
 
     Engine engine() const;
     const Dialect &dialect() const;

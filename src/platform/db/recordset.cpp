@@ -80,9 +80,19 @@ void Recordset::tellReset()
 
 bool Recordset::fail(const QString &message)
 {
-    if (d && d->connection)
-        d->connection->setError(0, message);
+    if (d)
+        d->setError(0, message);
     return false;
+}
+
+const ProviderErrors &Recordset::errors() const
+{
+    static const ProviderErrors none;
+    if (!d)
+        return none;
+    if (Connection *live = d->connection.get())
+        return live->errors();
+    return d->staleErrors;
 }
 
 bool Recordset::open(Connection &connection, const QString &sql, const QList<Value> &values,
@@ -94,7 +104,7 @@ bool Recordset::open(Connection &connection, const QString &sql, const QList<Val
     m_position = -1;
     m_onDeleted = false;
     auto data = std::make_shared<RecordsetData>();
-    data->connection = &connection;
+    data->connection = connection.handle();
     data->sql = sql;
     data->parameters = values;
     data->lock = lock;
@@ -119,7 +129,7 @@ void Recordset::close()
 }
 
 bool Recordset::isOpen() const { return d != nullptr; }
-Connection *Recordset::connection() const { return d ? d->connection : nullptr; }
+Connection *Recordset::connection() const { return d ? d->connection.get() : nullptr; }
 LockType Recordset::lockType() const { return d ? d->lock : LockType::ReadOnly; }
 QString Recordset::sql() const { return d ? d->sql : QString(); }
 
@@ -573,11 +583,11 @@ bool Recordset::updateBatch()
         return false;
     if (!hasPendingChanges())
         return true;
-    RowWriter *writer = d->rowWriter();
+    RowWriter *writer = d->rowWriter();  // null also when the connection is gone
     if (!writer)
         return false;
     // All or nothing: the rowset changes only after the commit.
-    Transaction transaction(*d->connection);
+    Transaction transaction(*d->connection.get());
     if (!transaction.isActive())
         return false;
     for (const RecordsetData::DeletedRow &gone : d->deleted)

@@ -2,6 +2,7 @@
 
 #include "platform/db/columninfo.h"
 #include "platform/db/field.h"
+#include "platform/db/providererror.h"
 #include "platform/db/value.h"
 
 #include <QList>
@@ -49,12 +50,17 @@ public:
 
     // Runs the query with '?' marks for `values` and reads every row. False
     // (and errors() on the connection) when the query fails; the rowset is
-    // then closed. The connection must outlive the rowset.
+    // then closed. Once the connection is closed, opened again or destroyed,
+    // every read from or write to the database fails with an error.
     bool open(Connection &connection, const QString &sql, const QList<Value> &values = {},
               LockType lock = LockType::ReadOnly);
     void close();
     bool isOpen() const;
+    // Null once the session the rows were read in is over.
     Connection *connection() const;
+    // The errors of the latest failure: the connection's own while it
+    // lasts, afterwards the rowset's.
+    const ProviderErrors &errors() const;
     LockType lockType() const;
     QString sql() const;
 

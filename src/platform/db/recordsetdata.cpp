@@ -10,10 +10,41 @@ namespace tiz::db {
 RecordsetData::RecordsetData() = default;
 RecordsetData::~RecordsetData() = default;
 
+namespace {
+QString staleConnectionMessage()
+{
+    return QStringLiteral("The connection this rowset was read from has been closed or replaced; "
+                          "open the rowset again.");
+}
+}  // namespace
+
+Connection *RecordsetData::liveConnection()
+{
+    if (Connection *live = connection.get()) {
+        staleErrors.clear();
+        return live;
+    }
+    // Its statements belong to the session that ended.
+    writer.reset();
+    setError(0, staleConnectionMessage());
+    return nullptr;
+}
+
+void RecordsetData::setError(std::int64_t number, const QString &description)
+{
+    if (Connection *object = connection.object())
+        object->setError(number, description);
+    if (!connection.get())
+        staleErrors = {ProviderError{number, description}};
+}
+
 RowWriter *RecordsetData::rowWriter()
 {
+    Connection *live = liveConnection();
+    if (!live)
+        return nullptr;
     if (!writer) {
-        auto made = std::make_unique<RowWriter>(*connection, updateTable, keyColumn, columns);
+        auto made = std::make_unique<RowWriter>(*live, updateTable, keyColumn, columns);
         if (!made->prepare())
             return nullptr;
         writer = std::move(made);
@@ -41,10 +72,16 @@ void RecordsetData::indexColumns()
 
 bool RecordsetData::load(QString *problem)
 {
-    Statement statement = connection->prepare(sql, Connection::StatementUse::Once);
+    Connection *live = liveConnection();
+    if (!live) {
+        if (problem)
+            *problem = staleConnectionMessage();
+        return false;
+    }
+    Statement statement = live->prepare(sql, Connection::StatementUse::Once);
     if (!statement.isValid() || !statement.exec(parameters)) {
-        if (problem && !connection->errors().isEmpty())
-            *problem = connection->errors().first().description;
+        if (problem && !live->errors().isEmpty())
+            *problem = live->errors().first().description;
         return false;
     }
     const int count = statement.columnCount();

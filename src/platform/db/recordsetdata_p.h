@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/db/columninfo.h"
+#include "platform/db/connectionhandle.h"
+#include "platform/db/providererror.h"
 #include "platform/db/recordset.h"
 #include "platform/db/recordsetrow_p.h"
 
@@ -23,7 +25,8 @@ struct RecordsetData
     RecordsetData();
     ~RecordsetData();
 
-    Connection *connection = nullptr;
+    ConnectionHandle connection;  // the session the rows were read in
+    ProviderErrors staleErrors;   // failures once that connection is gone
     QString sql;
     QList<Value> parameters;
     LockType lock = LockType::ReadOnly;
@@ -56,6 +59,12 @@ struct RecordsetData
 
     std::vector<Recordset *> cursors;  // each with its own observers
     std::unique_ptr<RowWriter> writer;  // made on the first write, kept with its statements
+
+    // The connection while the session the rows were read in lasts; null
+    // after it was closed, opened again or destroyed, with that failure
+    // recorded (on the connection while it exists, else in staleErrors).
+    Connection *liveConnection();
+    void setError(std::int64_t number, const QString &description);
 
     // The writer for the update target; null (reason on the connection) when
     // the target cannot be written.
