@@ -16,6 +16,12 @@ struct Connection::State
     ProviderErrors errors;  // of a failure before any driver existed
     std::int64_t rowsAffected = 0;
     int transactionDepth = 0;
+    struct Undo
+    {
+        int level;  // the transaction depth it belongs to
+        std::function<void()> run;
+    };
+    std::vector<Undo> undos;  // levels never fall towards the back
     std::shared_ptr<ConnectionLink> link = std::make_shared<ConnectionLink>();
 };
 
@@ -91,7 +97,9 @@ void Connection::close()
     ++d->link->session;  // rowsets of the session that ends fail from now on
     if (d->driver)
         d->driver->close();
+    // The engine drops what was not committed.
     d->transactionDepth = 0;
+    undoFromLevel(1);
 }
 
 bool Connection::isOpen() const
@@ -219,7 +227,31 @@ bool Connection::commitTransaction()
         return false;
     }
     --d->transactionDepth;
+    if (depth == 1) {
+        d->undos.clear();
+    } else {
+        // Released into the outer level: undone only with it.
+        for (auto undo = d->undos.rbegin(); undo != d->undos.rend() && undo->level == depth; ++undo)
+            undo->level = depth - 1;
+    }
     return true;
+}
+
+void Connection::onRollback(std::function<void()> undo)
+{
+    if (d->transactionDepth > 0 && undo)
+        d->undos.push_back({d->transactionDepth, std::move(undo)});
+}
+
+void Connection::undoFromLevel(int level)
+{
+    std::vector<std::function<void()>> due;
+    while (!d->undos.empty() && d->undos.back().level >= level) {
+        due.push_back(std::move(d->undos.back().run));
+        d->undos.pop_back();
+    }
+    for (const auto &run : due)
+        run();
 }
 
 bool Connection::rollbackTransaction()
@@ -228,6 +260,8 @@ bool Connection::rollbackTransaction()
     if (depth <= 0)
         return false;
     --d->transactionDepth;
+    // Also when the statement below fails: the engine gives up the work.
+    undoFromLevel(depth);
     if (!d->driver)
         return false;
     // Success leaves the error list of the failure that led here as it is.

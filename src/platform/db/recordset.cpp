@@ -452,18 +452,43 @@ bool Recordset::writeRowNow(int index)
     if (!writer)
         return false;
     RecordsetRow &row = d->rows[index];
+    Connection &connection = *d->connection.get();
+    const bool provisional = connection.transactionDepth() > 0;
+    WrittenRow written;
     if (row.status == RecordsetRow::Status::New) {
         std::vector<Value> stored;
         if (!writer->insert(row, &stored))
             return false;
+        if (provisional) {
+            written = writtenRow(row);
+            written.valuesAfter = stored;
+        }
         row.values = std::move(stored);
     } else if (row.original) {
         if (!writer->update(row))
             return false;
+        if (provisional)
+            written = writtenRow(row);
+    } else {
+        return true;  // nothing to write
     }
     row.status = RecordsetRow::Status::Unchanged;
     row.original.reset();
+    if (provisional)
+        d->rememberWrite(connection, std::move(written));
     return true;
+}
+
+WrittenRow Recordset::writtenRow(const RecordsetRow &row)
+{
+    WrittenRow written;
+    written.bookmark = row.bookmark;
+    written.statusBefore = row.status;
+    if (row.status == RecordsetRow::Status::New)
+        written.valuesBefore = row.values;
+    else
+        written.storedBefore = row.originalValues();
+    return written;
 }
 
 bool Recordset::update()
@@ -555,7 +580,8 @@ bool Recordset::deleteCurrent()
         RowWriter *writer = d->rowWriter();
         if (!writer || !writer->remove(row))
             return false;
-        d->takeRow(index);
+        RecordsetRow gone = d->takeRow(index);
+        d->rememberDelete(*d->connection.get(), std::move(gone), index);
         return true;
     }
     d->deleted.push_back({d->takeRow(index), index});
@@ -609,16 +635,29 @@ bool Recordset::updateBatch()
     }
     if (!transaction.commit())
         return false;
+    // Inside an outer transaction the rows are saved only when it commits.
+    Connection &connection = *d->connection.get();
+    for (RecordsetData::DeletedRow &gone : d->deleted)
+        d->rememberDelete(connection, std::move(gone.row), gone.formerIndex);
     d->deleted.clear();
-    for (auto &[index, stored] : inserted)
-        d->rows[index].values = std::move(stored);
+    const bool provisional = connection.transactionDepth() > 0;
+    auto stored = inserted.begin();
     for (int i = 0; i < count; ++i) {
         RecordsetRow &row = d->rows[i];
-        if (row.status != RecordsetRow::Status::Unchanged) {
-            row.status = RecordsetRow::Status::Unchanged;
-            row.original.reset();
-            d->changed(i);
+        if (row.status == RecordsetRow::Status::Unchanged)
+            continue;
+        WrittenRow written = provisional ? writtenRow(row) : WrittenRow();
+        if (stored != inserted.end() && stored->first == i) {
+            row.values = std::move(stored->second);
+            ++stored;
         }
+        written.valuesAfter = provisional && row.status == RecordsetRow::Status::New ? row.values
+                                                                                       : std::vector<Value>();
+        row.status = RecordsetRow::Status::Unchanged;
+        row.original.reset();
+        if (provisional)
+            d->rememberWrite(connection, std::move(written));
+        d->changed(i);
     }
     return true;
 }

@@ -16,6 +16,8 @@ namespace tiz::db {
 class Connection;
 class RecordsetObserver;
 struct RecordsetData;
+struct RecordsetRow;
+struct WrittenRow;
 
 // How a rowset may change its rows: not at all; each row written by
 // update(); or all changes written together by updateBatch().
@@ -119,6 +121,10 @@ public:
     bool update();
     void cancelUpdate();
     bool deleteCurrent();
+    // Inside a transaction of the caller's, rows written by update() and
+    // updateBatch() show as saved (new keys included) but count as saved
+    // only when the outermost transaction commits: a rollback makes them
+    // pending again, as they were, to be sent once more.
     bool updateBatch();
     void cancelBatch();
     bool hasPendingChanges() const;
@@ -145,6 +151,7 @@ private:
     bool readOnlyRefused();
     bool beginEdit();
     bool writeRowNow(int row);
+    static WrittenRow writtenRow(const RecordsetRow &row);
     void moveTo(int row);
     bool fail(const QString &message);
 
