@@ -92,8 +92,11 @@ void frmMain::LoadConnectionSettings(const QString &kind)
 
     bool isNumber = false;
     const int kindNumber = kind.trimmed().toInt(&isNumber);
-    if (!isNumber)
+    if (!isNumber) {
+        // The conversion error of a kind that is no number, as the handler shows it.
+        tiz::ui::msgBox(QStringLiteral("Type mismatch"));
         return;
+    }
     if (kindNumber == 0 || kindNumber == 1) {
         mnuAccess7->setChecked(true);
         Module1::gConnectionString = Module1::BuildConnectionString(kind, path, {}, {}, {});

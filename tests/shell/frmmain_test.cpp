@@ -148,3 +148,15 @@ TEST_F(FrmMainTest, OtherKindLeavesTheConnectionStringAlone)
     EXPECT_FALSE(window.mnuAccess7->isChecked());
     EXPECT_FALSE(window.mnuSQL7->isChecked());
 }
+
+TEST_F(FrmMainTest, KindThatIsNoNumberIsReportedAsTheConversionError)
+{
+    folder.writeFile("Invent.idb", "db");
+    responder.answerMessage(tiz::ui::vbOK);
+    gConnectionString = "before";
+    window.LoadConnectionSettings("x");
+    ASSERT_EQ(responder.messages().size(), 1);
+    EXPECT_EQ(responder.messages().first().prompt, "Type mismatch");
+    EXPECT_EQ(gConnectionString, "before");
+    EXPECT_EQ(setting("Type"), "x");  // written before the failure, as it stays
+}

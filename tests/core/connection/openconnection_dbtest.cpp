@@ -151,6 +151,24 @@ TEST_F(OpenConnectionTest, RowsetsOfTheReplacedConnectionFailWithAMessage)
     EXPECT_FALSE(list.errors().isEmpty());
 }
 
+// The company row cannot be read (no such table): that is a failed open, not
+// a company without a row.
+TEST_F(OpenConnectionTest, ADatabaseWhoseCompanyCannotBeReadDoesNotOpen)
+{
+    ASSERT_TRUE(setup().execute(QStringLiteral("DROP TABLE Company")));
+    gCompanyName = QStringLiteral("kept");
+    EXPECT_FALSE(OpenConnection());
+    EXPECT_FALSE(gConnection);
+    EXPECT_EQ(prompts().last(), QStringLiteral("Not connect with Database"));
+    EXPECT_EQ(MainCaption(), gAppTitle);
+    EXPECT_EQ(gCompanyName, QStringLiteral("kept"));
+
+    gSourceConnectionString = database.connectionString();
+    EXPECT_FALSE(OpenSourceConnection());
+    EXPECT_FALSE(gSourceConnection);
+    EXPECT_EQ(prompts().last(), QStringLiteral("Not connect with destination Database"));
+}
+
 TEST_F(OpenConnectionTest, AnOldDatabaseIsBroughtToThisVersion)
 {
     ASSERT_TRUE(setup().execute(
