@@ -25,9 +25,9 @@ QString mainSetting(const QString &key, const QString &defaultValue)
     return modINI::GetProfileValue(modINI::MainSettingsPath(), kSection, key, defaultValue);
 }
 
-bool putMainSetting(const QString &key, const QString &value)
+bool putMainSetting(const QString &key, const QString &value, QString *error = nullptr)
 {
-    return modINI::PutProfileValue(modINI::MainSettingsPath(), kSection, key, value);
+    return modINI::PutProfileValue(modINI::MainSettingsPath(), kSection, key, value, error);
 }
 
 QString defaultDatabasePath()
@@ -85,15 +85,18 @@ void frmMain::LoadConnectionSettings(const QString &kind)
     if (!QFileInfo(path).isFile() && OpenDatabaseFile())
         return;
 
-    if (!putMainSetting(QStringLiteral("Database"), path)
-        || !putMainSetting(QStringLiteral("Type"), kind))
-        tiz::ui::msgBox(QStringLiteral("The settings file %1 cannot be written.")
-                            .arg(modINI::MainSettingsPath()));
+    QString error;
+    if (!putMainSetting(QStringLiteral("Database"), path, &error)
+        || !putMainSetting(QStringLiteral("Type"), kind, &error))
+        tiz::ui::msgBox(error);
 
     bool isNumber = false;
     const int kindNumber = kind.trimmed().toInt(&isNumber);
-    if (!isNumber)
+    if (!isNumber) {
+        // The conversion error of a kind that is no number, as the handler shows it.
+        tiz::ui::msgBox(QStringLiteral("Type mismatch"));
         return;
+    }
     if (kindNumber == 0 || kindNumber == 1) {
         mnuAccess7->setChecked(true);
         Module1::gConnectionString = Module1::BuildConnectionString(kind, path, {}, {}, {});

@@ -3,6 +3,7 @@
 #include "core/settings/edition.h"
 #include "core/settings/globals.h"
 #include "core/settings/mainfontsettings.h"
+#include "core/settings/modini.h"
 #include "platform/ui/dialogs.h"
 #include "shell/frmmain.h"
 
@@ -21,6 +22,10 @@ frmMain *Main()
     gAppTitle = kApplicationTitle;
     tiz::ui::setApplicationTitle(gAppTitle);
     gNoQuickBooks = IsNoQuickBooksEdition(QCoreApplication::applicationName());
+    // Every setting then reads as the empty text: say why before going on.
+    const QString settingsProblem = modINI::SettingsFileProblem(modINI::MainSettingsPath());
+    if (!settingsProblem.isEmpty())
+        tiz::ui::msgBox(settingsProblem);
     gMainForm->load();
     gMainForm->show();
     return gMainForm;

@@ -4,6 +4,7 @@
 #include "support/testdatabase.h"
 #include "support/testenv.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tiz;
@@ -160,6 +161,68 @@ TEST_F(ConnectionTest, MarksWithoutValuesAreRefusedNotRunAsNull)
     EXPECT_FALSE(connection().execute(QStringLiteral("UPDATE Sample SET Name = ?")));
     EXPECT_FALSE(connection().errors().isEmpty());
     EXPECT_EQ(connection().scalar(QStringLiteral("SELECT Name FROM Sample")).toText(), QStringLiteral("kept"));
+}
+
+// A prepared statement run again binds its new values (never those of the run
+// before); a value it cannot take stops the run with an error.
+TEST_F(ConnectionTest, RepeatedStatementBindsEachRunsValuesOrRefusesToRun)
+{
+    Statement insert = connection().prepare(QStringLiteral("INSERT INTO Sample (Name, Amount) VALUES (?, ?)"));
+    ASSERT_TRUE(insert.isValid());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(insert.exec({Value(QStringLiteral("n%1").arg(i)), Value(double(i))}));
+    Statement names = connection().prepare(QStringLiteral("SELECT Name, Amount FROM Sample ORDER BY SampleKey"));
+    QStringList read;
+    for (int run = 0; run < 2; ++run) {  // a query run again reads from its start
+        ASSERT_TRUE(names.exec());
+        while (names.next())
+            read << names.value(0).toText() + QLatin1Char('=') + names.value(1).toText();
+    }
+    EXPECT_EQ(read, QStringList({"n0=0", "n1=1", "n2=2", "n0=0", "n1=1", "n2=2"}));
+
+    connection().clearErrors();
+    insert.bind(0, Value(QStringLiteral("not stored"))).bind(1, Value(5.0)).bind(7, Value(1));
+    EXPECT_FALSE(insert.exec());
+    EXPECT_TRUE(insert.failed());
+    EXPECT_FALSE(insert.next());
+    EXPECT_FALSE(connection().errors().isEmpty());
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT count(*) FROM Sample")).toInteger(), 3);
+    EXPECT_TRUE(insert.exec({Value(QStringLiteral("n3")), Value(3.0)}));  // usable again
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT Name FROM Sample WHERE Amount = 3")).toText(),
+              QStringLiteral("n3"));
+}
+
+// The server would store text only up to a NUL and a file would keep it
+// whole: both refuse it alike, whether bound or written into the SQL text.
+TEST_F(ConnectionTest, TextWithANulCharacterIsRefusedNotCut)
+{
+    const QString withNul = QStringLiteral("nul") + QChar(u'\0') + QStringLiteral("inside");
+    ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO Sample (Name) VALUES ('nul')")));
+    struct Attempt
+    {
+        const char *what;
+        std::function<bool()> run;
+    };
+    const Attempt attempts[] = {
+        {"bound insert",
+         [&] { return connection().execute(QStringLiteral("INSERT INTO Sample (Name) VALUES (?)"), {Value(withNul)}); }},
+        {"bound update",
+         [&] { return connection().execute(QStringLiteral("UPDATE Sample SET Name = ?"), {Value(withNul)}); }},
+        {"bound lookup",
+         [&] {
+             return !connection().scalar(QStringLiteral("SELECT count(*) FROM Sample WHERE Name = ?"),
+                                         {Value(withNul)}).isEmpty();
+         }},
+        {"quoted in the text",
+         [&] { return connection().execute(QStringLiteral("UPDATE Sample SET Name = '%1'").arg(withNul)); }},
+    };
+    for (const Attempt &attempt : attempts) {
+        connection().clearErrors();
+        EXPECT_FALSE(attempt.run()) << attempt.what;
+        EXPECT_EQ(connection().errors().value(0).description, Statement::nulTextMessage()) << attempt.what;
+    }
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT count(*) FROM Sample")).toInteger(), 1);
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT Name FROM Sample")).toText(), QStringLiteral("nul"));
 }
 
 TEST_F(ConnectionTest, ListsTablesAndViews)

@@ -67,6 +67,28 @@ TEST(ConnectionParametersTest, BuiltStringsReadBack)
     EXPECT_EQ(server.withDatabase(QStringLiteral("postgres")).database, QStringLiteral("postgres"));
 }
 
+// A "%" before a digit (also a digit of another script) is the user's text,
+// not a place for another value.
+TEST(ConnectionParametersTest, PercentSignsAndDigitsInValuesReadBackAsTyped)
+{
+    const QString values[] = {"%1", "a%5b", "%9%8", QStringLiteral("p%\u00B3x"), QStringLiteral("%\u0661"), "100%"};
+    for (const QString &value : values) {
+        SCOPED_TRACE(value.toStdString());
+        const auto server = ConnectionParameters::postgres(value, 6000, value + "db", value + "user", value);
+        const auto again = ConnectionParameters::fromConnectionString(server.toConnectionString());
+        ASSERT_TRUE(again.has_value());
+        EXPECT_EQ(again->host, value);
+        EXPECT_EQ(again->port, 6000);
+        EXPECT_EQ(again->database, value + "db");
+        EXPECT_EQ(again->user, value + "user");
+        EXPECT_EQ(again->password, value);
+        const auto file = ConnectionParameters::fromConnectionString(
+            ConnectionParameters::sqliteFile("/data/" + value + ".idb").toConnectionString());
+        ASSERT_TRUE(file.has_value());
+        EXPECT_EQ(file->filePath, "/data/" + value + ".idb");
+    }
+}
+
 TEST(ConnectionStringTest, KeysIgnoreCaseAndPiecesWithoutValueAreSkipped)
 {
     const ConnectionString pieces(QStringLiteral("junk;DATA source = x ; a=\"q;\"\"r\""));

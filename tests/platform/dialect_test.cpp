@@ -28,6 +28,8 @@ TEST(DialectTest, NullDefaultsConditionsAndConcatenation)
               QStringLiteral("(IFNULL(First, '') || IFNULL(' ', '') || IFNULL(Last, ''))"));
     EXPECT_EQ(server().concat({QStringLiteral("First"), QStringLiteral("Last")}), QStringLiteral("CONCAT(First, Last)"));
     EXPECT_EQ(file().limit(QStringLiteral("SELECT * FROM t "), 1), QStringLiteral("SELECT * FROM t LIMIT 1"));
+    EXPECT_EQ(server().limit(QStringLiteral("SELECT * FROM t WHERE c LIKE '%1%'"), 5),
+              QStringLiteral("SELECT * FROM t WHERE c LIKE '%1%' LIMIT 5"));
 }
 
 TEST(DialectTest, DatesBooleansAndCase)

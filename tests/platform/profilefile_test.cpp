@@ -1,9 +1,15 @@
+#include "platform/ini/filecalls.h"
 #include "platform/ini/profilefile.h"
 #include "support/temporaryappfolder.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+using tiz::ini::FileCalls;
 using tiz::ini::ProfileFile;
 
 class ProfileFileTest : public ::testing::Test
@@ -115,4 +121,114 @@ TEST_F(ProfileFileTest, OnlyTheFirstSectionOfANameCounts)
     folder.writeFile("Pradmoor.ini", "[A]\nx=1\n[B]\ny=2\n[A]\nx=3\nw=4\n");
     EXPECT_EQ(file.value("A", "x", ""), "1");
     EXPECT_EQ(file.value("A", "w", "none"), "none");
+}
+
+namespace {
+
+// The disk as it fails: one of the calls answers with an error; a write may
+// first take part of the bytes, as a nearly full disk does.
+class FailingCalls : public FileCalls
+{
+public:
+    enum class Step { Write, PartialWrite, Flush, Close, Rename };
+    explicit FailingCalls(Step step, int error) : m_step(step), m_error(error) { install(this); }
+    ~FailingCalls() override { install(nullptr); }
+
+    ssize_t write(int descriptor, const void *data, size_t size) override
+    {
+        if (m_step == Step::PartialWrite && !m_partDone && size > 1) {
+            m_partDone = true;
+            return FileCalls::write(descriptor, data, size / 2);
+        }
+        if (m_step == Step::Write || m_step == Step::PartialWrite)
+            return fail();
+        return FileCalls::write(descriptor, data, size);
+    }
+    int fsync(int descriptor) override { return m_step == Step::Flush ? fail() : FileCalls::fsync(descriptor); }
+    int close(int descriptor) override
+    {
+        const int result = FileCalls::close(descriptor);
+        return m_step == Step::Close ? fail() : result;
+    }
+    int rename(const char *from, const char *to) override
+    {
+        return m_step == Step::Rename ? fail() : FileCalls::rename(from, to);
+    }
+
+private:
+    int fail()
+    {
+        errno = m_error;
+        return -1;
+    }
+    Step m_step;
+    int m_error;
+    bool m_partDone = false;
+};
+
+}  // namespace
+
+TEST_F(ProfileFileTest, FailedWriteKeepsTheOldFileAndSaysWhy)
+{
+    const QByteArray before = "[InventoryMain]\nDatabase='/data/Invent.idb'\nType=0\n";
+    const struct
+    {
+        const char *what;
+        FailingCalls::Step step;
+        int error;
+    } faults[] = {
+        {"full disk", FailingCalls::Step::Write, ENOSPC},
+        {"full disk after some bytes", FailingCalls::Step::PartialWrite, ENOSPC},
+        {"flush", FailingCalls::Step::Flush, EIO},
+        {"close", FailingCalls::Step::Close, EIO},
+        {"rename", FailingCalls::Step::Rename, EACCES},
+    };
+    for (const auto &fault : faults) {
+        SCOPED_TRACE(fault.what);
+        folder.writeFile("Pradmoor.ini", before);
+        {
+            FailingCalls calls(fault.step, fault.error);
+            EXPECT_FALSE(file.setValue("InventoryMain", "Type", "2"));
+        }
+        EXPECT_TRUE(file.errorString().contains(QString::fromLocal8Bit(std::strerror(fault.error))))
+            << file.errorString().toStdString();
+        EXPECT_TRUE(file.errorString().contains(folder.settingsPath()));
+        EXPECT_EQ(folder.readFile("Pradmoor.ini"), before);
+        EXPECT_EQ(file.value("InventoryMain", "Database", ""), "/data/Invent.idb");
+        // No half-written file is left beside it.
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"Pradmoor.ini"});
+    }
+    ASSERT_TRUE(file.setValue("InventoryMain", "Type", "2"));
+    EXPECT_TRUE(file.errorString().isEmpty());
+    EXPECT_EQ(file.value("InventoryMain", "Type", ""), "2");
+}
+
+TEST_F(ProfileFileTest, APipeOrADeviceIsRefusedNotReadWithoutEnd)
+{
+    const QString pipe = folder.filePath("pipe.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString device = folder.filePath("device.ini");
+    ASSERT_TRUE(QFile::link("/dev/zero", device));
+    for (const QString &path : {pipe, device, folder.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        ProfileFile odd(path);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(odd.value("InventoryMain", "Type", "0"), "");
+        EXPECT_FALSE(odd.setValue("InventoryMain", "Type", "1"));
+        EXPECT_LT(timer.elapsed(), 5000);
+        EXPECT_TRUE(odd.errorString().contains("not a regular file")) << odd.errorString().toStdString();
+        EXPECT_TRUE(odd.unusableReason().contains("not a regular file"));
+    }
+    EXPECT_FALSE(QFileInfo(pipe).isFile());  // still the pipe
+    EXPECT_TRUE(file.unusableReason().isEmpty());  // a missing file is fine
+}
+
+TEST_F(ProfileFileTest, ALinkToTheSettingsFileStaysALink)
+{
+    folder.writeFile("real.ini", "[A]\nx=1\n");
+    ASSERT_TRUE(QFile::link(folder.filePath("real.ini"), folder.settingsPath()));
+    ASSERT_TRUE(file.setValue("A", "y", "2"));
+    EXPECT_TRUE(QFileInfo(folder.settingsPath()).isSymLink());
+    EXPECT_EQ(folder.readFile("real.ini"), "[A]\nx=1\ny=2\n");
 }

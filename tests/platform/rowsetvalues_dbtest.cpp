@@ -4,6 +4,7 @@
 #include "platform/db/recordset.h"
 #include "support/testdatabase.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace tiz;
@@ -86,6 +87,64 @@ TEST_F(RowsetValuesTest, EveryKindRoundTripsNullStaysApartFromEmptyText)
     EXPECT_EQ(docs.value(QStringLiteral("Taxable")), Value(false));  // the column's default
     EXPECT_TRUE(docs.value(QStringLiteral("DocDate")).isNull());
     EXPECT_EQ(docs.field(QStringLiteral("Memo")).actualSize(), 0);
+}
+
+// Each new row goes through the same prepared INSERT; every one must be
+// stored with its own values, not those of the row before it.
+TEST_F(RowsetValuesTest, ManyNewRowsKeepTheirOwnValuesInEveryColumn)
+{
+    const int rowCount = 300;
+    auto expected = [](int i) {
+        return std::vector<Value>{
+            Value(QStringLiteral("N-%1").arg(i)),
+            Value(QStringLiteral("memo %1").arg(i)),
+            Value(i + 0.25),
+            Value(QDate(2020, 1, 1).addDays(i)),
+            Value(QDateTime(QDate(2021, 6, 1).addDays(i), QTime(i % 24, i % 60, 7))),
+            Value(i % 2 == 1),
+            Value(i * 3),
+            Value(QByteArray::number(i).repeated(3)),
+        };
+    };
+    const QStringList names = {"InvNomer", "Memo", "Total", "DocDate", "Stamp", "Taxable", "Lines", "Scan"};
+    for (const LockType lock : {LockType::Optimistic, LockType::BatchOptimistic}) {
+        SCOPED_TRACE(lock == LockType::Optimistic ? "optimistic" : "batch-optimistic");
+        ASSERT_TRUE(connection().execute(QStringLiteral("DELETE FROM Doc")));
+        Recordset docs;
+        ASSERT_TRUE(open(docs, lock));
+        for (int i = 0; i < rowCount; ++i) {
+            ASSERT_TRUE(docs.addNew());
+            const std::vector<Value> values = expected(i);
+            for (int c = 0; c < names.size(); ++c)
+                ASSERT_TRUE(docs.setValue(names[c], values[c]));
+            if (lock == LockType::Optimistic) {
+                ASSERT_TRUE(docs.update()) << firstError().toStdString();
+            }
+        }
+        if (lock == LockType::BatchOptimistic) {
+            ASSERT_TRUE(docs.updateBatch()) << firstError().toStdString();
+        }
+
+        // The keys the rowset took back belong to the rows it wrote.
+        QSet<qint64> keys;
+        for (int i = 0; i < rowCount; ++i) {
+            keys.insert(docs.valueAt(i, 0).toInteger());
+            EXPECT_EQ(docs.valueAt(i, 1), expected(i)[0]);
+        }
+        EXPECT_EQ(keys.size(), rowCount);
+
+        Recordset stored;
+        ASSERT_TRUE(open(stored, LockType::ReadOnly));
+        ASSERT_EQ(stored.recordCount(), rowCount);
+        for (int i = 0; i < rowCount; ++i, stored.moveNext()) {
+            const std::vector<Value> values = expected(i);
+            for (int c = 0; c < names.size(); ++c)
+                ASSERT_EQ(stored.value(names[c]), values[c])
+                    << "row " << i << " " << names[c].toStdString() << ": "
+                    << stored.value(names[c]).toText().toStdString();
+            EXPECT_EQ(stored.value(0), docs.valueAt(i, 0)) << "row " << i;
+        }
+    }
 }
 
 TEST_F(RowsetValuesTest, QuotedTextFindsAndCompares)

@@ -154,3 +154,15 @@ TEST(FrmMainConnection, EachKindFindsItsDatabase)
         EXPECT_EQ(window.mnuSQL7->isChecked(), c.serverMenu);
     }
 }
+
+TEST_F(FrmMainTest, KindThatIsNoNumberIsReportedAsTheConversionError)
+{
+    folder.writeFile("Invent.idb", "db");
+    responder.answerMessage(tiz::ui::vbOK);
+    gConnectionString = "before";
+    window.LoadConnectionSettings("x");
+    ASSERT_EQ(responder.messages().size(), 1);
+    EXPECT_EQ(responder.messages().first().prompt, "Type mismatch");
+    EXPECT_EQ(gConnectionString, "before");
+    EXPECT_EQ(setting("Type"), "x");  // written before the failure, as it stays
+}

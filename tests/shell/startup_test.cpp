@@ -7,7 +7,9 @@
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 TEST(StartUp, MainShowsTheTitledMainWindow)
 {
@@ -33,4 +35,25 @@ TEST(StartUp, MainShowsTheTitledMainWindow)
 
     delete window;
     EXPECT_EQ(Module1::gMainForm, nullptr);
+}
+
+// A settings file that is a pipe would make the first read wait for a writer.
+TEST(StartUp, ASettingsFileThatIsNoFileIsReportedAndStartUpGoesOn)
+{
+    tiz::test::TemporaryAppFolder folder;
+    tiz::test::ScriptedResponder responder;
+    tiz::test::ManualClock clock;
+    responder.setDefaultMessageAnswer(tiz::ui::vbOK);
+    folder.writeFile("Invent.idb", "db");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.settingsPath()).constData(), 0600), 0);
+
+    frmMain *window = Module1::Main();
+    ASSERT_NE(window, nullptr);
+    QStringList prompts;
+    for (const tiz::ui::MessageRequest &request : responder.messages())
+        prompts << request.prompt;
+    ASSERT_FALSE(prompts.isEmpty());
+    EXPECT_EQ(prompts.first(),
+              QStringLiteral("The settings file %1 is not a regular file.").arg(folder.settingsPath()));
+    delete window;
 }

@@ -11,6 +11,8 @@
 #include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
 
+#include <optional>
+
 namespace Module1 {
 
 namespace {
@@ -20,7 +22,7 @@ namespace {
         return FieldText(value).toText().trimmed();
     }
 
-    // The first company row, read after every open. Empty when there is none.
+    // The company values an open takes; `present` is false when the table has no row.
     struct CompanyRow
     {
         bool present = false;
@@ -30,14 +32,18 @@ namespace {
         int amountDecimals = 2;
     };
 
-    CompanyRow readCompany(tiz::db::Connection &connection)
+    // The first company row, read after every open: no value when the read
+    // failed (a database without the table is no company database).
+    std::optional<CompanyRow> readCompany(tiz::db::Connection &connection)
     {
         CompanyRow row;
         tiz::db::Statement query = connection.prepare(
             QStringLiteral("SELECT CompanyName,Email,SMTP,DefaultEmail,AdminName,AdminPwd,BarCode,"
                            "DataProvider,TaxHead FROM Company ORDER BY CompanyKey"));
-        if (!query.isValid() || !query.exec() || !query.next())
-            return row;
+        if (!query.isValid() || !query.exec())
+            return std::nullopt;
+        if (!query.next())
+            return query.failed() ? std::nullopt : std::optional(row);
         row.present = true;
         row.name = text(query.value(0));
         row.email = text(query.value(1));
@@ -78,7 +84,10 @@ namespace {
         if (firstOpen && !ModuleSQL::UpgradeDatabase())
             return openFailed(gConnection, QStringLiteral("Not connect with Database"), true);
 
-        const CompanyRow company = readCompany(*gConnection);
+        const std::optional<CompanyRow> read = readCompany(*gConnection);
+        if (!read)
+            return openFailed(gConnection, QStringLiteral("Not connect with Database"), true);
+        const CompanyRow &company = *read;
         if (!company.present)
             return true;
         if (!company.adminPassword.isEmpty()
@@ -124,7 +133,11 @@ bool OpenSourceConnection()
         return openFailed(
             gSourceConnection, QStringLiteral("Not connect with destination Database"), false);
     gSourceConnectionString = gSourceConnection->connectionString();
-    const CompanyRow company = readCompany(*gSourceConnection);
+    const std::optional<CompanyRow> read = readCompany(*gSourceConnection);
+    if (!read)
+        return openFailed(
+            gSourceConnection, QStringLiteral("Not connect with destination Database"), false);
+    const CompanyRow &company = *read;
     if (company.present && !company.adminPassword.isEmpty()
         && !AskDatabaseLogin(company.adminName, company.adminPassword)) {
         gSourceConnection->close();

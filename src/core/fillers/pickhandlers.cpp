@@ -5,6 +5,8 @@
 #include "core/fillers/comboselection.h"
 #include "core/values/lookups.h"
 #include "core/fillers/templatecombo.h"
+#include "core/windows/messages.h"
+#include "platform/db/connection.h"
 
 #include <QComboBox>
 #include <functional>
@@ -83,7 +85,12 @@ std::int32_t PickTaxItem(tiz::db::Connection &c, QComboBox *combo, std::int32_t 
     r.itemKind = 10;
     // The item editor reports the saved item's full name; its key is looked up.
     return pick(combo, key, r, [&] { FillTaxItemCombo(c, combo, width); },
-                [&](const AddNewResult &report) { return GetProductKey(c, report.name); });
+                [&](const AddNewResult &report) {
+                    const auto added = GetProductKey(c, report.name);
+                    if (!added)
+                        ShowErrorList(c.errors());
+                    return added.value_or(0);
+                });
 }
 
 std::int32_t PickItem(tiz::db::Connection &c, QComboBox *combo, std::int32_t &key, int top, int left)

@@ -3,6 +3,7 @@
 #include "core/values/fieldvalues.h"
 
 #include <cmath>
+#include <optional>
 
 namespace tiz::numbering {
 
@@ -47,9 +48,46 @@ QString carryTrailingDigits(const QString &text, int digitCount)
     return head + result;
 }
 
-long long roundedLeadingNumber(const QString &text)
+// Whole numbers up to here count on exactly in a double and a long long.
+constexpr double kLargestExactWhole = 9007199254740991.0;  // 2^53 - 1
+
+std::optional<long long> exactWhole(double number)
 {
-    return std::llround(Module1::LeadingNumber(text));
+    if (!std::isfinite(number))
+        return std::nullopt;
+    const double rounded = std::round(number);
+    if (std::fabs(rounded) >= kLargestExactWhole)
+        return std::nullopt;
+    return static_cast<long long>(rounded);
+}
+
+// The leading number of the text, rounded, when it can be counted on from.
+std::optional<long long> roundedLeadingNumber(const QString &text)
+{
+    return exactWhole(Module1::LeadingNumber(text));
+}
+
+// Digits too many to count on as a number carry as text, so the successor of
+// "99999999999999999999" is "100000000000000000000" and "1e300" (numeric,
+// but with no exact successor) goes on as "1e301".
+QString carryAsText(const QString &text)
+{
+    return carryTrailingDigits(text, trailingDigitCount(text));
+}
+
+// The last character raised by the rule of stored numbers; a character
+// outside the basic plane (an emoji, two UTF-16 units) is replaced whole.
+QString raiseLastCharacter(const QString &number)
+{
+    qsizetype width = 1;
+    char32_t last = number.at(number.size() - 1).unicode();
+    if (number.size() >= 2 && number.at(number.size() - 1).isLowSurrogate()
+        && number.at(number.size() - 2).isHighSurrogate()) {
+        width = 2;
+        last = QChar::surrogateToUcs4(number.at(number.size() - 2), number.at(number.size() - 1));
+    }
+    const QChar next = (last < '0' || last > 125) ? QChar(u'0') : QChar(char16_t(last + 1));
+    return number.left(number.size() - width) + next;
 }
 
 }  // namespace
@@ -57,22 +95,35 @@ long long roundedLeadingNumber(const QString &text)
 QString successor(const QString &number)
 {
     const tiz::Value value(number);
-    if (Module1::IsNumeric(value))
-        return padded(roundedLeadingNumber(number) + 1, 7);
+    if (Module1::IsNumeric(value)) {
+        if (const auto whole = roundedLeadingNumber(number))
+            return padded(*whole + 1, 7);
+        return carryAsText(number.trimmed());
+    }
     if (number.trimmed().isEmpty())
         return kFirstNumber;
     if (const int digits = trailingDigitCount(number); digits > 0)
         return carryTrailingDigits(number, digits);
-    const ushort last = number.at(number.size() - 1).unicode();
-    const QChar next = (last < '0' || last > 125) ? QChar(u'0') : QChar(last + 1);
-    return number.left(number.size() - 1) + next;
+    return raiseLastCharacter(number);
 }
 
 QString raisePadded(const QString &candidate, const IsUsed &isUsed)
 {
     if (!isUsed(candidate))
         return candidate;
-    long long n = Module1::IsNumeric(tiz::Value(candidate)) ? std::llround(Module1::NumOrZero(tiz::Value(candidate))) : 1;
+    std::optional<long long> start = 1;
+    if (Module1::IsNumeric(tiz::Value(candidate))) {
+        start = exactWhole(Module1::NumOrZero(tiz::Value(candidate)));
+        if (!start) {
+            // Too long to count on as a number: count on in its digits.
+            QString next = candidate.trimmed();
+            do {
+                next = carryAsText(next);
+            } while (isUsed(next));
+            return next;
+        }
+    }
+    long long n = *start;
     QString next;
     do {
         next = padded(n, 7);
@@ -90,17 +141,19 @@ QString raisePlain(const QString &candidate, const IsUsed &isUsed)
     if (!numeric && trailingDigitCount(candidate) == 0)
         next = QStringLiteral("1");
     do {
-        if (Module1::IsNumeric(tiz::Value(next)))
-            next = padded(roundedLeadingNumber(next) + 1, next.trimmed().startsWith(QLatin1Char('0')) ? next.trimmed().size() : 1);
+        const auto whole = Module1::IsNumeric(tiz::Value(next)) ? roundedLeadingNumber(next) : std::nullopt;
+        if (whole)
+            next = padded(*whole + 1, next.trimmed().startsWith(QLatin1Char('0')) ? next.trimmed().size() : 1);
         else
-            next = carryTrailingDigits(next, trailingDigitCount(next));
+            next = carryAsText(next);
     } while (isUsed(next));
     return next;
 }
 
 QString raisePrefixed(const QString &prefix, const QString &lastNumber, const IsUsed &isUsed)
 {
-    long long n = roundedLeadingNumber(lastNumber);
+    // A newest number too long to follow: the lowest free one is taken.
+    long long n = roundedLeadingNumber(lastNumber).value_or(0);
     QString candidate = prefix + padded(n + 1, 6);
     if (!isUsed(candidate))
         return candidate;

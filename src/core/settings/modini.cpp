@@ -12,9 +12,18 @@ QString GetProfileValue(const QString &filePath, const QString &section, const Q
 }
 
 bool PutProfileValue(const QString &filePath, const QString &section, const QString &key,
-                     const QString &value)
+                     const QString &value, QString *error)
 {
-    return tiz::ini::ProfileFile(filePath).setValue(section, key, value);
+    tiz::ini::ProfileFile file(filePath);
+    const bool written = file.setValue(section, key, value);
+    if (error)
+        *error = file.errorString();
+    return written;
+}
+
+QString SettingsFileProblem(const QString &filePath)
+{
+    return tiz::ini::ProfileFile(filePath).unusableReason();
 }
 
 QString MainSettingsPath()

@@ -12,9 +12,13 @@ namespace modINI {
 QString GetProfileValue(const QString &filePath, const QString &section, const QString &key,
                         const QString &defaultValue);
 // True when the value was written; the file and the section are created when
-// missing.
+// missing. A failed write (a full disk) leaves the file as it was; *error
+// says why.
 bool PutProfileValue(const QString &filePath, const QString &section, const QString &key,
-                     const QString &value);
+                     const QString &value, QString *error = nullptr);
+// Why the file cannot serve as a settings file (a directory, a pipe, a
+// device); the empty text when it can or does not exist yet.
+QString SettingsFileProblem(const QString &filePath);
 
 // The full path of the main settings file, Pradmoor.ini.
 QString MainSettingsPath();

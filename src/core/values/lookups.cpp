@@ -3,7 +3,7 @@
 #include "core/values/fieldvalues.h"
 #include "core/windows/messages.h"
 #include "platform/db/connection.h"
-#include "platform/db/recordset.h"
+#include "platform/db/statement.h"
 
 namespace Module1 {
 
@@ -23,24 +23,57 @@ struct KeyByText
     const char *keyColumn;
 };
 
-QString nameByKey(tiz::db::Connection &connection, const NameByKey &lookup, std::int32_t key)
+// The first row's columns; no row gives an empty list, a failed statement
+// no value (its reason stays on the connection).
+std::optional<QList<tiz::Value>> firstRow(tiz::db::Connection &connection, const QString &sql,
+                                          const QList<tiz::Value> &values)
+{
+    tiz::db::Statement query = connection.prepare(sql, tiz::db::Connection::StatementUse::Once);
+    if (!query.isValid() || !query.exec(values))
+        return std::nullopt;
+    QList<tiz::Value> row;
+    if (!query.next())
+        return query.failed() ? std::nullopt : std::optional(row);
+    for (int i = 0; i < query.columnCount(); ++i)
+        row.append(query.value(i));
+    return row;
+}
+
+// The first column of the first row: Empty for no row.
+std::optional<tiz::Value> firstValue(tiz::db::Connection &connection, const QString &sql,
+                                     const QList<tiz::Value> &values)
+{
+    const auto row = firstRow(connection, sql, values);
+    if (!row)
+        return std::nullopt;
+    return row->isEmpty() ? tiz::Value() : row->first();
+}
+
+std::optional<QString> nameByKey(tiz::db::Connection &connection, const NameByKey &lookup, std::int32_t key)
 {
     if (key <= 0)
-        return {};
+        return QString();
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                             .arg(QString::fromLatin1(lookup.nameColumn), QString::fromLatin1(lookup.table),
                                  QString::fromLatin1(lookup.keyColumn));
-    return FieldText(connection.scalar(sql, {key})).toText();
+    const auto name = firstValue(connection, sql, {key});
+    if (!name)
+        return std::nullopt;
+    return FieldText(*name).toText();
 }
 
-std::int32_t keyByText(tiz::db::Connection &connection, const KeyByText &lookup, const QString &text)
+std::optional<std::int32_t> keyByText(tiz::db::Connection &connection, const KeyByText &lookup,
+                                      const QString &text)
 {
     if (text.trimmed().isEmpty())
         return 0;
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                             .arg(QString::fromLatin1(lookup.keyColumn), QString::fromLatin1(lookup.table),
                                  QString::fromLatin1(lookup.textColumn));
-    return std::int32_t(NullToZero(connection.scalar(sql, {text})).toInteger());
+    const auto key = firstValue(connection, sql, {text});
+    if (!key)
+        return std::nullopt;
+    return std::int32_t(NullToZero(*key).toInteger());
 }
 
 constexpr NameByKey kProductName{"Product", "ProductKey", "ProductName"};
@@ -84,59 +117,64 @@ constexpr DocumentParty kDocumentParties[] = {
 
 }  // namespace
 
-QString GetProductName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kProductName, key); }
-QString GetProductCode(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kProductCode, key); }
-QString GetProductDescription(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kProductDescription, key); }
-QString GetVendorName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kVendorName, key); }
-QString GetCustomerName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kCustomerName, key); }
-QString GetLocationName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kLocationName, key); }
-QString GetTermsName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kTermsName, key); }
-QString GetShipViaName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kShipViaName, key); }
-QString GetPaymentMethodName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kPaymentMethodName, key); }
-QString GetTaxCodeName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kTaxCodeName, key); }
-QString GetVendorTypeName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kVendorTypeName, key); }
-QString GetCustomerTypeName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kCustomerTypeName, key); }
+std::optional<QString> GetProductName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kProductName, key); }
+std::optional<QString> GetProductCode(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kProductCode, key); }
+std::optional<QString> GetProductDescription(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kProductDescription, key); }
+std::optional<QString> GetVendorName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kVendorName, key); }
+std::optional<QString> GetCustomerName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kCustomerName, key); }
+std::optional<QString> GetLocationName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kLocationName, key); }
+std::optional<QString> GetTermsName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kTermsName, key); }
+std::optional<QString> GetShipViaName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kShipViaName, key); }
+std::optional<QString> GetPaymentMethodName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kPaymentMethodName, key); }
+std::optional<QString> GetTaxCodeName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kTaxCodeName, key); }
+std::optional<QString> GetVendorTypeName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kVendorTypeName, key); }
+std::optional<QString> GetCustomerTypeName(tiz::db::Connection &c, std::int32_t key) { return nameByKey(c, kCustomerTypeName, key); }
 
-std::int32_t GetProductKey(tiz::db::Connection &c, const QString &text) { return keyByText(c, kProductKey, text); }
-std::int32_t GetVendorKey(tiz::db::Connection &c, const QString &text) { return keyByText(c, kVendorKey, text); }
-std::int32_t GetLocationKey(tiz::db::Connection &c, const QString &text) { return keyByText(c, kLocationKey, text); }
-std::int32_t GetTermsKey(tiz::db::Connection &c, const QString &text) { return keyByText(c, kTermsKey, text); }
-std::int32_t GetCustomerKeyByNumber(tiz::db::Connection &c, const QString &text) { return keyByText(c, kCustomerByNumber, text); }
-std::int32_t GetVendorTypeKey(tiz::db::Connection &c, const QString &text) { return keyByText(c, kVendorTypeKey, text); }
-std::int32_t GetCustomerTypeKey(tiz::db::Connection &c, const QString &text) { return keyByText(c, kCustomerTypeKey, text); }
+std::optional<std::int32_t> GetProductKey(tiz::db::Connection &c, const QString &text) { return keyByText(c, kProductKey, text); }
+std::optional<std::int32_t> GetVendorKey(tiz::db::Connection &c, const QString &text) { return keyByText(c, kVendorKey, text); }
+std::optional<std::int32_t> GetLocationKey(tiz::db::Connection &c, const QString &text) { return keyByText(c, kLocationKey, text); }
+std::optional<std::int32_t> GetTermsKey(tiz::db::Connection &c, const QString &text) { return keyByText(c, kTermsKey, text); }
+std::optional<std::int32_t> GetCustomerKeyByNumber(tiz::db::Connection &c, const QString &text) { return keyByText(c, kCustomerByNumber, text); }
+std::optional<std::int32_t> GetVendorTypeKey(tiz::db::Connection &c, const QString &text) { return keyByText(c, kVendorTypeKey, text); }
+std::optional<std::int32_t> GetCustomerTypeKey(tiz::db::Connection &c, const QString &text) { return keyByText(c, kCustomerTypeKey, text); }
 
-double GetSalesPrice(tiz::db::Connection &connection, std::int32_t productKey)
+std::optional<double> GetSalesPrice(tiz::db::Connection &connection, std::int32_t productKey)
 {
     if (productKey < 1)
-        return 0;
-    const tiz::Value price =
-        connection.scalar(QStringLiteral("SELECT SalesPrice FROM Product WHERE ProductKey = ?"), {productKey});
-    return NumOrZero(FieldNum(price));
+        return 0.0;
+    const auto price = firstValue(connection, QStringLiteral("SELECT SalesPrice FROM Product WHERE ProductKey = ?"),
+                                  {productKey});
+    if (!price)
+        return std::nullopt;
+    return NumOrZero(FieldNum(*price));
 }
 
-QString GetProductTaxPO(tiz::db::Connection &connection, std::int32_t productKey)
+std::optional<QString> GetProductTaxPO(tiz::db::Connection &connection, std::int32_t productKey)
 {
     if (productKey <= 0)
-        return {};
-    const tiz::Value flag =
-        connection.scalar(QStringLiteral("SELECT TaxPO FROM Product WHERE ProductKey = ?"), {productKey});
-    return (!flag.isEmptyOrNull() && flag.toBool()) ? QStringLiteral("Y") : QStringLiteral("N");
+        return QString();
+    const auto flag =
+        firstValue(connection, QStringLiteral("SELECT TaxPO FROM Product WHERE ProductKey = ?"), {productKey});
+    if (!flag)
+        return std::nullopt;
+    return (!flag->isEmptyOrNull() && flag->toBool()) ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
-QString FindProductByCode(tiz::db::Connection &connection, const QString &code, QString &description,
-                          std::int32_t &productKey)
+std::optional<QString> FindProductByCode(tiz::db::Connection &connection, const QString &code,
+                                         QString &description, std::int32_t &productKey)
 {
     if (code.trimmed().isEmpty())
-        return {};
-    tiz::db::Recordset item;
-    if (!item.open(connection,
-                   QStringLiteral("SELECT ProductKey, FullName, InvDescription FROM Product WHERE ProductCode = ?"),
-                   {code})
-        || item.isEOF())
-        return {};
-    description = FieldText(item.value(2)).toText();
-    productKey = std::int32_t(NumOrZero(FieldNum(item.value(0))));
-    return FieldText(item.value(1)).toText();
+        return QString();
+    const auto item = firstRow(
+        connection, QStringLiteral("SELECT ProductKey, FullName, InvDescription FROM Product WHERE ProductCode = ?"),
+        {code});
+    if (!item)
+        return std::nullopt;
+    if (item->isEmpty())
+        return QString();
+    description = FieldText(item->at(2)).toText();
+    productKey = std::int32_t(NumOrZero(FieldNum(item->at(0))));
+    return FieldText(item->at(1)).toText();
 }
 
 std::int32_t GetDocumentParty(tiz::db::Connection &connection, const QString &kind, std::int32_t documentKey)
@@ -156,16 +194,26 @@ std::int32_t GetDocumentParty(tiz::db::Connection &connection, const QString &ki
     return -1;
 }
 
-QString UniqueProductCode(tiz::db::Connection &connection, const QString &code)
+std::optional<QString> UniqueProductCode(tiz::db::Connection &connection, const QString &code)
 {
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM Product WHERE ProductCode = ?");
+    // Each item's code matches at most one candidate: one more try than
+    // there are items always finds a free one.
+    const auto items = firstValue(connection, QStringLiteral("SELECT COUNT(*) FROM Product"), {});
+    if (!items)
+        return std::nullopt;
+    const std::int64_t tries = items->toInteger() + 1;
     QString candidate = code;
-    for (int counter = 1;; ++counter) {
-        const tiz::Value used = connection.scalar(sql, {candidate});
-        if (used.isEmpty() || used.toInteger() == 0)
+    for (std::int64_t counter = 1; counter <= tries; ++counter) {
+        const auto used = firstValue(connection, sql, {candidate});
+        if (!used)
+            return std::nullopt;
+        if (used->toInteger() == 0)
             return candidate;
         candidate = code + QString::number(counter);
     }
+    connection.setError(0, QStringLiteral("No free item code was found for %1.").arg(code));
+    return std::nullopt;
 }
 
 bool UpdateProductPrices(tiz::db::Connection &connection, std::int32_t productKey, double cost,

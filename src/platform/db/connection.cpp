@@ -16,12 +16,51 @@ struct Connection::State
     ProviderErrors errors;  // of a failure before any driver existed
     std::int64_t rowsAffected = 0;
     int transactionDepth = 0;
+    struct Undo
+    {
+        int level;  // the transaction depth it belongs to
+        std::function<void()> run;
+    };
+    std::vector<Undo> undos;  // levels never fall towards the back
+    std::shared_ptr<ConnectionLink> link = std::make_shared<ConnectionLink>();
 };
 
-Connection::Connection() : d(std::make_unique<State>()) {}
-Connection::~Connection() { close(); }
-Connection::Connection(Connection &&) noexcept = default;
-Connection &Connection::operator=(Connection &&) noexcept = default;
+Connection::Connection() : d(std::make_unique<State>())
+{
+    d->link->connection = this;
+}
+
+Connection::~Connection()
+{
+    close();
+    if (d)
+        d->link->connection = nullptr;
+}
+
+// The session moves with the state: handles taken before follow it.
+Connection::Connection(Connection &&other) noexcept : d(std::move(other.d))
+{
+    if (d)
+        d->link->connection = this;
+}
+
+Connection &Connection::operator=(Connection &&other) noexcept
+{
+    if (this == &other)
+        return *this;
+    close();
+    if (d)
+        d->link->connection = nullptr;
+    d = std::move(other.d);
+    if (d)
+        d->link->connection = this;
+    return *this;
+}
+
+ConnectionHandle Connection::handle() const
+{
+    return ConnectionHandle(d ? d->link : nullptr);
+}
 
 bool Connection::open(const QString &connectionString)
 {
@@ -55,9 +94,12 @@ void Connection::close()
 {
     if (!d)
         return;
+    ++d->link->session;  // rowsets of the session that ends fail from now on
     if (d->driver)
         d->driver->close();
+    // The engine drops what was not committed.
     d->transactionDepth = 0;
+    undoFromLevel(1);
 }
 
 bool Connection::isOpen() const
@@ -85,12 +127,23 @@ QString Connection::connectionString() const
     return d->connectionString;
 }
 
+// Both engines would read SQL text only up to a NUL character.
+bool Connection::refusedText(const QString &sql)
+{
+    if (!sql.contains(QChar(u'\0')))
+        return false;
+    setError(0, Statement::nulTextMessage());
+    return true;
+}
+
 Statement Connection::prepareOnce(const QString &sql)
 {
     if (!d->driver) {
         setError(0, QStringLiteral("The connection is not open."));
         return {};
     }
+    if (refusedText(sql))
+        return {};
     auto statement = d->driver->prepare(sql, false);
     if (!statement)
         return {};
@@ -103,6 +156,8 @@ Statement Connection::prepare(const QString &sql, StatementUse use)
         setError(0, QStringLiteral("The connection is not open."));
         return {};
     }
+    if (refusedText(sql))
+        return {};
     auto statement = d->driver->prepare(sql, use == StatementUse::Repeated);
     if (!statement)
         return {};
@@ -117,6 +172,8 @@ bool Connection::execute(const QString &sql, const QList<Value> &values)
             setError(0, QStringLiteral("The connection is not open."));
             return false;
         }
+        if (refusedText(sql))
+            return false;
         return d->driver->executeScript(sql, &d->rowsAffected);
     }
     Statement statement = prepareOnce(sql);
@@ -170,7 +227,31 @@ bool Connection::commitTransaction()
         return false;
     }
     --d->transactionDepth;
+    if (depth == 1) {
+        d->undos.clear();
+    } else {
+        // Released into the outer level: undone only with it.
+        for (auto undo = d->undos.rbegin(); undo != d->undos.rend() && undo->level == depth; ++undo)
+            undo->level = depth - 1;
+    }
     return true;
+}
+
+void Connection::onRollback(std::function<void()> undo)
+{
+    if (d->transactionDepth > 0 && undo)
+        d->undos.push_back({d->transactionDepth, std::move(undo)});
+}
+
+void Connection::undoFromLevel(int level)
+{
+    std::vector<std::function<void()>> due;
+    while (!d->undos.empty() && d->undos.back().level >= level) {
+        due.push_back(std::move(d->undos.back().run));
+        d->undos.pop_back();
+    }
+    for (const auto &run : due)
+        run();
 }
 
 bool Connection::rollbackTransaction()
@@ -179,6 +260,8 @@ bool Connection::rollbackTransaction()
     if (depth <= 0)
         return false;
     --d->transactionDepth;
+    // Also when the statement below fails: the engine gives up the work.
+    undoFromLevel(depth);
     if (!d->driver)
         return false;
     // Success leaves the error list of the failure that led here as it is.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/connectionhandle.h"
 #include "platform/db/connectionparameters.h"
 #include "platform/db/engine.h"
 #include "platform/db/providererror.h"
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace tiz::db {
@@ -37,6 +39,9 @@ public:
     bool open(const ConnectionParameters &parameters);
     void close();
     bool isOpen() const;
+    // A handle to the current session: it goes stale when this connection is
+    // closed, opened again, or destroyed.
+    ConnectionHandle handle() const;
 
     Engine engine() const;
     const Dialect &dialect() const;
@@ -63,6 +68,13 @@ public:
     bool commitTransaction();
     bool rollbackTransaction();
     int transactionDepth() const;
+    // What was written inside a transaction is saved only when the outermost
+    // one commits. `undo` runs when the database takes the work back: a
+    // rollback of the level it was registered at or of an outer one, a
+    // commit that fails, closing the connection. It is dropped when the
+    // outermost transaction commits. Outside a transaction it is not kept.
+    // Undos run newest first.
+    void onRollback(std::function<void()> undo);
 
     const ProviderErrors &errors() const;
     void clearErrors();
@@ -76,6 +88,8 @@ public:
 
 private:
     Statement prepareOnce(const QString &sql);
+    bool refusedText(const QString &sql);
+    void undoFromLevel(int level);
     QStringList namesOfKind(bool views);
 
     struct State;

@@ -86,13 +86,15 @@ QString quoted(const QString &value)
 }
 }  // namespace
 
+// Joined piece by piece: QString::arg would read a "%1" typed into a name or
+// password as a place for the next value.
 QString ConnectionParameters::toConnectionString() const
 {
     if (engine == Engine::Sqlite)
-        return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(quoted(filePath));
-    return QStringLiteral("Provider=sqloledb.1;User ID=%1;Password=%2;Initial Catalog=%3;Data Source=%4,%5")
-        .arg(quoted(user), quoted(password), quoted(database), host)
-        .arg(port);
+        return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + quoted(filePath);
+    return QStringLiteral("Provider=sqloledb.1;User ID=") + quoted(user) + QStringLiteral(";Password=")
+           + quoted(password) + QStringLiteral(";Initial Catalog=") + quoted(database)
+           + QStringLiteral(";Data Source=") + host + QLatin1Char(',') + QString::number(port);
 }
 
 }  // namespace tiz::db

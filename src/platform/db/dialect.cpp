@@ -31,7 +31,8 @@ QString Dialect::conditional(const QString &condition, const QString &whenTrue,
 
 QString Dialect::limit(const QString &select, int count) const
 {
-    return QStringLiteral("%1 LIMIT %2").arg(select.trimmed()).arg(count < 0 ? 0 : count);
+    // Not a chain of arg(): a "%1" in the query's text (LIKE '%1%') would take the count.
+    return select.trimmed() + QStringLiteral(" LIMIT ") + QString::number(count < 0 ? 0 : count);
 }
 
 QString Dialect::isTrue(const QString &expression) const

@@ -15,7 +15,9 @@ public:
     virtual ~DriverStatement() = default;
 
     virtual int parameterCount() const = 0;
-    virtual void bind(int index, const Value &value) = 0;
+    // False, with the reason on the driver, when the value could not be bound
+    // (the statement must then not run with what it held before).
+    virtual bool bind(int index, const Value &value) = 0;
     virtual void clearBindings() = 0;
     // Runs the statement; a query is then positioned before its first row.
     virtual bool exec() = 0;

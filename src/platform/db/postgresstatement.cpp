@@ -103,16 +103,18 @@ void PostgresStatement::clearResult()
     m_rowCount = 0;
 }
 
-void PostgresStatement::bind(int index, const Value &value)
+bool PostgresStatement::bind(int index, const Value &value)
 {
-    if (index < 0 || index >= m_parameterCount)
-        return;
+    if (index < 0 || index >= m_parameterCount) {
+        m_driver.setError(0, QStringLiteral("The statement has no value %1 to bind.").arg(index + 1));
+        return false;
+    }
     Parameter &parameter = m_parameters[index];
     parameter = Parameter();
     switch (value.kind()) {
     case Value::Kind::Empty:
     case Value::Kind::Null:
-        return;
+        return true;
     case Value::Kind::Text:
         parameter.data = value.toText().toUtf8();
         break;
@@ -128,7 +130,7 @@ void PostgresStatement::bind(int index, const Value &value)
     case Value::Kind::DateTime:
         parameter.data = ValueBinding::dateTimeText(value.toDateTime()).toUtf8();
         if (parameter.data.isEmpty())
-            return;
+            return true;
         break;
     case Value::Kind::Bool:
         parameter.data = value.toBool() ? "1" : "0";
@@ -140,6 +142,7 @@ void PostgresStatement::bind(int index, const Value &value)
         break;
     }
     parameter.null = false;
+    return true;
 }
 
 void PostgresStatement::clearBindings()

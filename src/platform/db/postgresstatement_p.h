@@ -21,7 +21,7 @@ public:
     ~PostgresStatement() override;
 
     int parameterCount() const override { return m_parameterCount; }
-    void bind(int index, const Value &value) override;
+    bool bind(int index, const Value &value) override;
     void clearBindings() override;
     bool exec() override;
     bool next() override;

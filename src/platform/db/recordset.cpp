@@ -94,9 +94,19 @@ void Recordset::tellCursorMoved()
 
 bool Recordset::fail(const QString &message)
 {
-    if (d && d->connection)
-        d->connection->setError(0, message);
+    if (d)
+        d->setError(0, message);
     return false;
+}
+
+const ProviderErrors &Recordset::errors() const
+{
+    static const ProviderErrors none;
+    if (!d)
+        return none;
+    if (Connection *live = d->connection.get())
+        return live->errors();
+    return d->staleErrors;
 }
 
 bool Recordset::open(Connection &connection, const QString &sql, const QList<Value> &values,
@@ -108,7 +118,7 @@ bool Recordset::open(Connection &connection, const QString &sql, const QList<Val
     m_position = -1;
     m_onDeleted = false;
     auto data = std::make_shared<RecordsetData>();
-    data->connection = &connection;
+    data->connection = connection.handle();
     data->sql = sql;
     data->parameters = values;
     data->lock = lock;
@@ -133,7 +143,7 @@ void Recordset::close()
 }
 
 bool Recordset::isOpen() const { return d != nullptr; }
-Connection *Recordset::connection() const { return d ? d->connection : nullptr; }
+Connection *Recordset::connection() const { return d ? d->connection.get() : nullptr; }
 LockType Recordset::lockType() const { return d ? d->lock : LockType::ReadOnly; }
 QString Recordset::sql() const { return d ? d->sql : QString(); }
 
@@ -459,18 +469,43 @@ bool Recordset::writeRowNow(int index)
     if (!writer)
         return false;
     RecordsetRow &row = d->rows[index];
+    Connection &connection = *d->connection.get();
+    const bool provisional = connection.transactionDepth() > 0;
+    WrittenRow written;
     if (row.status == RecordsetRow::Status::New) {
         std::vector<Value> stored;
         if (!writer->insert(row, &stored))
             return false;
+        if (provisional) {
+            written = writtenRow(row);
+            written.valuesAfter = stored;
+        }
         row.values = std::move(stored);
     } else if (row.original) {
         if (!writer->update(row))
             return false;
+        if (provisional)
+            written = writtenRow(row);
+    } else {
+        return true;  // nothing to write
     }
     row.status = RecordsetRow::Status::Unchanged;
     row.original.reset();
+    if (provisional)
+        d->rememberWrite(connection, std::move(written));
     return true;
+}
+
+WrittenRow Recordset::writtenRow(const RecordsetRow &row)
+{
+    WrittenRow written;
+    written.bookmark = row.bookmark;
+    written.statusBefore = row.status;
+    if (row.status == RecordsetRow::Status::New)
+        written.valuesBefore = row.values;
+    else
+        written.storedBefore = row.originalValues();
+    return written;
 }
 
 bool Recordset::update()
@@ -562,7 +597,8 @@ bool Recordset::deleteCurrent()
         RowWriter *writer = d->rowWriter();
         if (!writer || !writer->remove(row))
             return false;
-        d->takeRow(index);
+        RecordsetRow gone = d->takeRow(index);
+        d->rememberDelete(*d->connection.get(), std::move(gone), index);
         return true;
     }
     d->deleted.push_back({d->takeRow(index), index});
@@ -590,11 +626,11 @@ bool Recordset::updateBatch()
         return false;
     if (!hasPendingChanges())
         return true;
-    RowWriter *writer = d->rowWriter();
+    RowWriter *writer = d->rowWriter();  // null also when the connection is gone
     if (!writer)
         return false;
     // All or nothing: the rowset changes only after the commit.
-    Transaction transaction(*d->connection);
+    Transaction transaction(*d->connection.get());
     if (!transaction.isActive())
         return false;
     for (const RecordsetData::DeletedRow &gone : d->deleted)
@@ -616,16 +652,29 @@ bool Recordset::updateBatch()
     }
     if (!transaction.commit())
         return false;
+    // Inside an outer transaction the rows are saved only when it commits.
+    Connection &connection = *d->connection.get();
+    for (RecordsetData::DeletedRow &gone : d->deleted)
+        d->rememberDelete(connection, std::move(gone.row), gone.formerIndex);
     d->deleted.clear();
-    for (auto &[index, stored] : inserted)
-        d->rows[index].values = std::move(stored);
+    const bool provisional = connection.transactionDepth() > 0;
+    auto stored = inserted.begin();
     for (int i = 0; i < count; ++i) {
         RecordsetRow &row = d->rows[i];
-        if (row.status != RecordsetRow::Status::Unchanged) {
-            row.status = RecordsetRow::Status::Unchanged;
-            row.original.reset();
-            d->changed(i);
+        if (row.status == RecordsetRow::Status::Unchanged)
+            continue;
+        WrittenRow written = provisional ? writtenRow(row) : WrittenRow();
+        if (stored != inserted.end() && stored->first == i) {
+            row.values = std::move(stored->second);
+            ++stored;
         }
+        written.valuesAfter = provisional && row.status == RecordsetRow::Status::New ? row.values
+                                                                                       : std::vector<Value>();
+        row.status = RecordsetRow::Status::Unchanged;
+        row.original.reset();
+        if (provisional)
+            d->rememberWrite(connection, std::move(written));
+        d->changed(i);
     }
     return true;
 }

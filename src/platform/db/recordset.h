@@ -2,6 +2,7 @@
 
 #include "platform/db/columninfo.h"
 #include "platform/db/field.h"
+#include "platform/db/providererror.h"
 #include "platform/db/value.h"
 
 #include <QList>
@@ -15,6 +16,8 @@ namespace tiz::db {
 class Connection;
 class RecordsetObserver;
 struct RecordsetData;
+struct RecordsetRow;
+struct WrittenRow;
 
 // How a rowset may change its rows: not at all; each row written by
 // update(); or all changes written together by updateBatch().
@@ -49,12 +52,17 @@ public:
 
     // Runs the query with '?' marks for `values` and reads every row. False
     // (and errors() on the connection) when the query fails; the rowset is
-    // then closed. The connection must outlive the rowset.
+    // then closed. Once the connection is closed, opened again or destroyed,
+    // every read from or write to the database fails with an error.
     bool open(Connection &connection, const QString &sql, const QList<Value> &values = {},
               LockType lock = LockType::ReadOnly);
     void close();
     bool isOpen() const;
+    // Null once the session the rows were read in is over.
     Connection *connection() const;
+    // The errors of the latest failure: the connection's own while it
+    // lasts, afterwards the rowset's.
+    const ProviderErrors &errors() const;
     LockType lockType() const;
     QString sql() const;
 
@@ -113,6 +121,10 @@ public:
     bool update();
     void cancelUpdate();
     bool deleteCurrent();
+    // Inside a transaction of the caller's, rows written by update() and
+    // updateBatch() show as saved (new keys included) but count as saved
+    // only when the outermost transaction commits: a rollback makes them
+    // pending again, as they were, to be sent once more.
     bool updateBatch();
     void cancelBatch();
     bool hasPendingChanges() const;
@@ -139,6 +151,7 @@ private:
     bool readOnlyRefused();
     bool beginEdit();
     bool writeRowNow(int row);
+    static WrittenRow writtenRow(const RecordsetRow &row);
     void moveTo(int row);
     bool fail(const QString &message);
 

@@ -5,15 +5,48 @@
 #include "platform/db/rowwriter_p.h"
 #include "platform/db/statement.h"
 
+#include <algorithm>
+
 namespace tiz::db {
 
 RecordsetData::RecordsetData() = default;
 RecordsetData::~RecordsetData() = default;
 
+namespace {
+QString staleConnectionMessage()
+{
+    return QStringLiteral("The connection this rowset was read from has been closed or replaced; "
+                          "open the rowset again.");
+}
+}  // namespace
+
+Connection *RecordsetData::liveConnection()
+{
+    if (Connection *live = connection.get()) {
+        staleErrors.clear();
+        return live;
+    }
+    // Its statements belong to the session that ended.
+    writer.reset();
+    setError(0, staleConnectionMessage());
+    return nullptr;
+}
+
+void RecordsetData::setError(std::int64_t number, const QString &description)
+{
+    if (Connection *object = connection.object())
+        object->setError(number, description);
+    if (!connection.get())
+        staleErrors = {ProviderError{number, description}};
+}
+
 RowWriter *RecordsetData::rowWriter()
 {
+    Connection *live = liveConnection();
+    if (!live)
+        return nullptr;
     if (!writer) {
-        auto made = std::make_unique<RowWriter>(*connection, updateTable, keyColumn, columns);
+        auto made = std::make_unique<RowWriter>(*live, updateTable, keyColumn, columns);
         if (!made->prepare())
             return nullptr;
         writer = std::move(made);
@@ -41,14 +74,21 @@ void RecordsetData::indexColumns()
 
 bool RecordsetData::load(QString *problem)
 {
-    Statement statement = connection->prepare(sql, Connection::StatementUse::Once);
+    Connection *live = liveConnection();
+    if (!live) {
+        if (problem)
+            *problem = staleConnectionMessage();
+        return false;
+    }
+    Statement statement = live->prepare(sql, Connection::StatementUse::Once);
     if (!statement.isValid() || !statement.exec(parameters)) {
-        if (problem && !connection->errors().isEmpty())
-            *problem = connection->errors().first().description;
+        if (problem && !live->errors().isEmpty())
+            *problem = live->errors().first().description;
         return false;
     }
     const int count = statement.columnCount();
     writer.reset();  // it holds the columns of the last run
+    ++loadNumber;
     columns.clear();
     columns.reserve(count);
     for (int i = 0; i < count; ++i)
@@ -103,6 +143,101 @@ RecordsetRow RecordsetData::takeRow(int index)
 void RecordsetData::changed(int index)
 {
     tellObservers([index](RecordsetObserver *observer) { observer->rowChanged(index); });
+}
+
+void RecordsetData::rememberWrite(Connection &on, WrittenRow written)
+{
+    if (on.transactionDepth() == 0)
+        return;
+    auto shared = std::make_shared<WrittenRow>(std::move(written));
+    on.onRollback([weak = weak_from_this(), load = loadNumber, shared] {
+        const auto data = weak.lock();
+        if (data && data->loadNumber == load)
+            data->undoWrite(*shared);
+    });
+}
+
+void RecordsetData::rememberDelete(Connection &on, RecordsetRow row, int formerIndex)
+{
+    if (on.transactionDepth() == 0)
+        return;
+    auto shared = std::make_shared<RecordsetRow>(std::move(row));
+    on.onRollback([weak = weak_from_this(), load = loadNumber, shared, formerIndex] {
+        const auto data = weak.lock();
+        if (data && data->loadNumber == load)
+            data->undoDelete(std::move(*shared), formerIndex);
+    });
+}
+
+namespace {
+
+// Columns the insert filled in (the key, defaults) go back to what they were,
+// unless they were changed since.
+void forgetFilledIn(std::vector<Value> &values, const WrittenRow &written)
+{
+    for (size_t i = 0; i < values.size() && i < written.valuesBefore.size(); ++i) {
+        const Value &before = written.valuesBefore[i];
+        const Value &after = written.valuesAfter[i];
+        const bool filled = before.kind() != after.kind() || !(before == after);
+        if (filled && values[i].kind() == after.kind() && values[i] == after)
+            values[i] = before;
+    }
+}
+
+bool sameValues(const std::vector<Value> &a, const std::vector<Value> &b)
+{
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].kind() != b[i].kind() || !(a[i] == b[i]))
+            return false;
+    return a.size() == b.size();
+}
+
+}  // namespace
+
+void RecordsetData::undoWrite(const WrittenRow &written)
+{
+    RecordsetRow *row = nullptr;
+    const int index = indexOf(written.bookmark);
+    std::vector<DeletedRow>::iterator gone = deleted.end();
+    if (index >= 0) {
+        row = &rows[index];
+    } else {
+        gone = std::find_if(deleted.begin(), deleted.end(),
+                            [&](const DeletedRow &d) { return d.row.bookmark == written.bookmark; });
+        if (gone == deleted.end())
+            return;
+        row = &gone->row;
+    }
+    const bool editing = editMode == EditMode::InProgress && editRow == written.bookmark;
+    if (written.statusBefore == RecordsetRow::Status::New) {
+        if (gone != deleted.end()) {
+            deleted.erase(gone);  // never stored: nothing to delete
+            return;
+        }
+        forgetFilledIn(row->values, written);
+        row->original.reset();
+        row->status = RecordsetRow::Status::New;
+        if (editing) {
+            forgetFilledIn(editBackup, written);
+            editStatusBefore = RecordsetRow::Status::New;
+        }
+    } else if (sameValues(row->values, written.storedBefore) && !editing) {
+        row->original.reset();
+        row->status = RecordsetRow::Status::Unchanged;
+    } else {
+        row->original = std::make_unique<std::vector<Value>>(written.storedBefore);
+        row->status = RecordsetRow::Status::Modified;
+        if (editing)
+            editStatusBefore = RecordsetRow::Status::Modified;
+    }
+    if (index >= 0)
+        changed(index);
+}
+
+void RecordsetData::undoDelete(RecordsetRow row, int formerIndex)
+{
+    // The database still has the row: its delete is pending again.
+    deleted.push_back({std::move(row), formerIndex});
 }
 
 void RecordsetData::resetAll()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/db/columninfo.h"
+#include "platform/db/connectionhandle.h"
+#include "platform/db/providererror.h"
 #include "platform/db/recordset.h"
 #include "platform/db/recordsetrow_p.h"
 
@@ -17,13 +19,25 @@ class Connection;
 class RecordsetObserver;
 class RowWriter;
 
+// A row as it was before a write inside a transaction, to return it to
+// pending when the transaction is rolled back.
+struct WrittenRow
+{
+    Bookmark bookmark = 0;
+    RecordsetRow::Status statusBefore = RecordsetRow::Status::Unchanged;
+    std::vector<Value> storedBefore;  // as the database held it (not for new rows)
+    std::vector<Value> valuesBefore;  // new rows: before the insert ...
+    std::vector<Value> valuesAfter;   // ... and with what the database filled in
+};
+
 // What a rowset and its clones share.
-struct RecordsetData
+struct RecordsetData : std::enable_shared_from_this<RecordsetData>
 {
     RecordsetData();
     ~RecordsetData();
 
-    Connection *connection = nullptr;
+    ConnectionHandle connection;  // the session the rows were read in
+    ProviderErrors staleErrors;   // failures once that connection is gone
     QString sql;
     QList<Value> parameters;
     LockType lock = LockType::ReadOnly;
@@ -40,6 +54,7 @@ struct RecordsetData
     };
     std::vector<DeletedRow> deleted;  // waiting for updateBatch()
     Bookmark nextBookmark = 1;
+    std::uint64_t loadNumber = 0;  // raised by every load: older bookmarks name other rows
 
     // The edit in progress (one per rowset and its clones).
     EditMode editMode = EditMode::None;
@@ -57,9 +72,21 @@ struct RecordsetData
     std::vector<Recordset *> cursors;  // each with its own observers
     std::unique_ptr<RowWriter> writer;  // made on the first write, kept with its statements
 
+    // The connection while the session the rows were read in lasts; null
+    // after it was closed, opened again or destroyed, with that failure
+    // recorded (on the connection while it exists, else in staleErrors).
+    Connection *liveConnection();
+    void setError(std::int64_t number, const QString &description);
+
     // The writer for the update target; null (reason on the connection) when
     // the target cannot be written.
     RowWriter *rowWriter();
+
+    // Inside a transaction a written row shows as saved (its new key
+    // included) so later statements can use it; these keep what is needed to
+    // make it pending again if the transaction is rolled back.
+    void rememberWrite(Connection &on, WrittenRow written);
+    void rememberDelete(Connection &on, RecordsetRow row, int formerIndex);
 
     int rowCount() const { return static_cast<int>(rows.size()); }
     int indexOf(Bookmark bookmark) const;
@@ -74,6 +101,10 @@ struct RecordsetData
     void resetAll();
     template<typename Call>
     void tellObservers(Call call);
+
+private:
+    void undoWrite(const WrittenRow &written);
+    void undoDelete(RecordsetRow row, int formerIndex);
 };
 
 template<typename Call>

@@ -98,45 +98,63 @@ int SqliteStatement::parameterCount() const
     return sqlite3_bind_parameter_count(m_statement);
 }
 
-void SqliteStatement::bind(int index, const Value &value)
+// SQLite refuses to bind a statement that has been stepped and not reset
+// since (SQLITE_MISUSE): a statement run again is reset first, and every
+// answer is checked, so a value is never silently left from the run before.
+bool SqliteStatement::bind(int index, const Value &value)
 {
+    if (m_stepped) {
+        sqlite3_reset(m_statement);  // its answer is the last run's, already reported
+        m_stepped = false;
+        m_rowPending = false;
+        m_onRow = false;
+    }
     const int position = index + 1;
     switch (value.kind()) {
     case Value::Kind::Empty:
     case Value::Kind::Null:
-        sqlite3_bind_null(m_statement, position);
-        break;
+        return bound(sqlite3_bind_null(m_statement, position), position);
     case Value::Kind::Text: {
         const QByteArray text = value.toText().toUtf8();
-        sqlite3_bind_text(m_statement, position, text.constData(), static_cast<int>(text.size()),
-                          SQLITE_TRANSIENT);
-        break;
+        return bound(sqlite3_bind_text(m_statement, position, text.constData(),
+                                       static_cast<int>(text.size()), SQLITE_TRANSIENT),
+                     position);
     }
     case Value::Kind::Integer:
-        sqlite3_bind_int64(m_statement, position, value.toInteger());
-        break;
+        return bound(sqlite3_bind_int64(m_statement, position, value.toInteger()), position);
     case Value::Kind::Double:
-        sqlite3_bind_double(m_statement, position, ValueBinding::roundedDouble(value.toDouble()));
-        break;
+        return bound(sqlite3_bind_double(m_statement, position,
+                                         ValueBinding::roundedDouble(value.toDouble())),
+                     position);
     case Value::Kind::DateTime: {
         const QByteArray text = ValueBinding::dateTimeText(value.toDateTime()).toUtf8();
         if (text.isEmpty())
-            sqlite3_bind_null(m_statement, position);
-        else
-            sqlite3_bind_text(m_statement, position, text.constData(),
-                              static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        break;
+            return bound(sqlite3_bind_null(m_statement, position), position);
+        return bound(sqlite3_bind_text(m_statement, position, text.constData(),
+                                       static_cast<int>(text.size()), SQLITE_TRANSIENT),
+                     position);
     }
     case Value::Kind::Bool:
-        sqlite3_bind_int(m_statement, position, value.toBool() ? 1 : 0);
-        break;
+        return bound(sqlite3_bind_int(m_statement, position, value.toBool() ? 1 : 0), position);
     case Value::Kind::Bytes: {
         const QByteArray bytes = value.toBytes();
-        sqlite3_bind_blob64(m_statement, position, bytes.constData(),
-                            static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
-        break;
+        return bound(sqlite3_bind_blob64(m_statement, position, bytes.constData(),
+                                         static_cast<sqlite3_uint64>(bytes.size()),
+                                         SQLITE_TRANSIENT),
+                     position);
     }
     }
+    return bound(SQLITE_MISMATCH, position);
+}
+
+bool SqliteStatement::bound(int rc, int position)
+{
+    if (rc == SQLITE_OK)
+        return true;
+    m_driver.setError(rc, QStringLiteral("Value %1 of the statement could not be bound: %2")
+                              .arg(position)
+                              .arg(QString::fromUtf8(sqlite3_errstr(rc))));
+    return false;
 }
 
 void SqliteStatement::clearBindings()
@@ -146,6 +164,7 @@ void SqliteStatement::clearBindings()
 
 bool SqliteStatement::step()
 {
+    m_stepped = true;
     const int rc = sqlite3_step(m_statement);
     if (rc == SQLITE_ROW)
         return true;
@@ -159,6 +178,7 @@ bool SqliteStatement::step()
 bool SqliteStatement::exec()
 {
     sqlite3_reset(m_statement);
+    m_stepped = false;
     m_failed = false;
     m_onRow = false;
     m_rowsAffected = 0;

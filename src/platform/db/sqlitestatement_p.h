@@ -17,7 +17,7 @@ public:
     ~SqliteStatement() override;
 
     int parameterCount() const override;
-    void bind(int index, const Value &value) override;
+    bool bind(int index, const Value &value) override;
     void clearBindings() override;
     bool exec() override;
     bool next() override;
@@ -31,10 +31,12 @@ public:
 private:
     void describeColumns();
     bool step();
+    bool bound(int rc, int position);
 
     SqliteDriver &m_driver;
     sqlite3_stmt *m_statement;
     std::vector<ColumnInfo> m_columns;
+    bool m_stepped = false;  // stepped since the last reset: binding needs a reset first
     bool m_rowPending = false;  // exec() already stepped onto the first row
     bool m_onRow = false;
     bool m_failed = false;

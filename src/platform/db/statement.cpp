@@ -27,9 +27,23 @@ int Statement::parameterCount() const
 
 Statement &Statement::bind(int index, const Value &value)
 {
-    if (m_statement)
-        m_statement->bind(index, value);
+    if (!m_statement)
+        return *this;
+    // The server would cut the text at the NUL and a file would keep it whole;
+    // neither engine gets such text, so both behave alike.
+    if (value.isText() && value.toText().contains(QChar(u'\0'))) {
+        m_driver->setError(0, nulTextMessage());
+        m_bindFailed = true;
+        return *this;
+    }
+    if (!m_statement->bind(index, value))
+        m_bindFailed = true;
     return *this;
+}
+
+QString Statement::nulTextMessage()
+{
+    return QStringLiteral("The text contains a NUL character (code 0), which cannot be stored.");
 }
 
 Statement &Statement::bindAll(const QList<Value> &values)
@@ -49,6 +63,10 @@ bool Statement::exec()
 {
     if (!m_statement)
         return false;
+    m_refused = m_bindFailed;
+    m_bindFailed = false;
+    if (m_refused)
+        return false;
     return m_statement->exec();
 }
 
@@ -58,6 +76,7 @@ bool Statement::exec(const QList<Value> &values)
         m_driver->setError(0, QStringLiteral("The statement takes %1 values; %2 were given.")
                                   .arg(parameterCount())
                                   .arg(values.size()));
+        m_refused = true;
         return false;
     }
     bindAll(values);
@@ -66,12 +85,12 @@ bool Statement::exec(const QList<Value> &values)
 
 bool Statement::next()
 {
-    return m_statement && m_statement->next();
+    return m_statement && !m_refused && m_statement->next();
 }
 
 bool Statement::failed() const
 {
-    return !m_statement || m_statement->failed();
+    return !m_statement || m_refused || m_statement->failed();
 }
 
 int Statement::columnCount() const

@@ -29,8 +29,12 @@ public:
 
     bool isValid() const { return m_statement != nullptr; }
     int parameterCount() const;
+    // A value that cannot be bound (text holding a NUL character among them)
+    // makes the next exec() fail, reason in the connection's errors(),
+    // instead of running with the value bound before.
     Statement &bind(int index, const Value &value);
     Statement &bindAll(const QList<Value> &values);
+    static QString nulTextMessage();
     void clearBindings();
 
     bool exec();
@@ -50,6 +54,8 @@ public:
 private:
     std::shared_ptr<Driver> m_driver;  // keeps the engine handle alive
     std::unique_ptr<DriverStatement> m_statement;
+    bool m_bindFailed = false;  // since the last exec()
+    bool m_refused = false;     // the last exec() did not run: no rows, failed()
 };
 
 }  // namespace tiz::db

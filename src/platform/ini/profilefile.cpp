@@ -1,10 +1,10 @@
 #include "platform/ini/profilefile.h"
 
+#include "platform/ini/safefilewriter.h"
 #include "platform/text/legacytext.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <optional>
 
 namespace tiz::ini {
@@ -97,16 +97,33 @@ Lines splitLines(const QString &text)
 
 enum class ReadOutcome { Read, Missing, Failed };
 
-ReadOutcome readLines(const QString &path, Lines &lines)
+// A directory, a pipe or a device is not a settings file: opening a pipe
+// waits for a writer and a device may never end.
+QString notAFileMessage(const QString &path)
 {
-    QFileInfo info(path);
+    return QStringLiteral("The settings file %1 is not a regular file.").arg(path);
+}
+
+ReadOutcome readLines(const QString &path, Lines &lines, QString &error)
+{
+    const QFileInfo info(path);
     if (!info.exists())
         return ReadOutcome::Missing;
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
+    if (!info.isFile()) {
+        error = notAFileMessage(path);
         return ReadOutcome::Failed;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("The settings file %1 cannot be read: %2").arg(path, file.errorString());
+        return ReadOutcome::Failed;
+    }
     lines = splitLines(decodeUtf8OrLatin1(file.readAll()));
-    return file.error() == QFileDevice::NoError ? ReadOutcome::Read : ReadOutcome::Failed;
+    if (file.error() != QFileDevice::NoError) {
+        error = QStringLiteral("The settings file %1 cannot be read: %2").arg(path, file.errorString());
+        return ReadOutcome::Failed;
+    }
+    return ReadOutcome::Read;
 }
 
 bool hasLineBreak(const QString &text)
@@ -122,7 +139,8 @@ QString ProfileFile::value(const QString &section, const QString &key,
                            const QString &defaultValue) const
 {
     Lines content;
-    switch (readLines(m_path, content)) {
+    m_error.clear();
+    switch (readLines(m_path, content, m_error)) {
     case ReadOutcome::Missing:
         return cutToMaximum(defaultValue);
     case ReadOutcome::Failed:
@@ -156,13 +174,18 @@ bool ProfileFile::setValue(const QString &section, const QString &key, const QSt
 {
     const QString sectionText = trimBlanks(section);
     const QString keyText = trimBlanks(key);
+    m_error.clear();
     if (sectionText.isEmpty() || keyText.isEmpty() || hasLineBreak(sectionText)
         || hasLineBreak(keyText) || hasLineBreak(value) || keyText.contains(QLatin1Char('='))
-        || keyText.startsWith(QLatin1Char('[')) || sectionText.contains(QLatin1Char(']')))
+        || keyText.startsWith(QLatin1Char('[')) || sectionText.contains(QLatin1Char(']'))) {
+        m_error = QStringLiteral("The setting %1 of [%2] cannot be stored: it would break the "
+                                 "lines of the settings file.")
+                      .arg(keyText, sectionText);
         return false;
+    }
 
     Lines content;
-    if (readLines(m_path, content) == ReadOutcome::Failed)
+    if (readLines(m_path, content, m_error) == ReadOutcome::Failed)
         return false;
 
     const QString newLine = keyText + QLatin1Char('=') + value;
@@ -201,16 +224,23 @@ bool ProfileFile::setValue(const QString &section, const QString &key, const QSt
     }
 
     const QString separator = content.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QSaveFile file(m_path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
+    // A link is followed: the file it names gets the new content.
+    const QFileInfo info(m_path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : m_path;
+    QString reason;
+    if (!SafeFileWriter::replace(target, (content.lines.join(separator) + separator).toUtf8(), &reason)) {
+        m_error = QStringLiteral("The settings file %1 cannot be written: %2").arg(m_path, reason);
         return false;
-    // Before any byte is written: the file may hold a server password.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write((content.lines.join(separator) + separator).toUtf8());
-    if (!file.commit())
-        return false;
-    return QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    return true;
+}
+
+QString ProfileFile::unusableReason() const
+{
+    const QFileInfo info(m_path);
+    if (info.exists() && !info.isFile())
+        return notAFileMessage(m_path);
+    return {};
 }
 
 }  // namespace tiz::ini

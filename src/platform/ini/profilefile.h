@@ -27,10 +27,19 @@ public:
     // Writes the value, creating the file and the section when missing. False
     // when the file cannot be written or a name or the value would break the
     // file's line structure (a line break, "=" in a key, "]" in a section).
+    // The file is replaced whole: after a failed write (a full disk) the old
+    // file is there as it was.
     bool setValue(const QString &section, const QString &key, const QString &value);
+
+    // Why the latest value() or setValue() failed; empty after success.
+    const QString &errorString() const { return m_error; }
+    // Why a file at the path cannot serve as a settings file (a directory,
+    // a pipe, a device); empty when it can or does not exist yet.
+    QString unusableReason() const;
 
 private:
     QString m_path;
+    mutable QString m_error;
 };
 
 }  // namespace tiz::ini

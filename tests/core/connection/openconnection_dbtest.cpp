@@ -7,6 +7,7 @@
 #include "db/databasebuilder.h"
 #include "db/schema.h"
 #include "db/viewtexts.h"
+#include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 #include "platform/registry/userregistry.h"
 #include "support/scriptedresponder.h"
@@ -123,6 +124,49 @@ TEST_F(OpenConnectionTest, AnUnchangedSettingKeepsTheConnectionAndAChangedOneReo
     EXPECT_EQ(gPriceFormat, QStringLiteral("###,##0.00"));
     EXPECT_EQ(gAmountFormat, QStringLiteral("###,##0.00"));
     EXPECT_EQ(gConnection->scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInteger(), 1);
+}
+
+// A docked list keeps its rowset while another database is chosen: asking it
+// for its rows again must fail plainly, not read the released connection.
+TEST_F(OpenConnectionTest, RowsetsOfTheReplacedConnectionFailWithAMessage)
+{
+    ASSERT_TRUE(OpenConnection());
+    tiz::db::Recordset list;
+    ASSERT_TRUE(list.open(*gConnection, QStringLiteral("SELECT * FROM Company")));
+    ASSERT_TRUE(list.requery());
+
+    tiz::test::TestDatabase other;
+    ASSERT_TRUE(other.isReady());
+    ASSERT_TRUE(tiz::schema::DatabaseBuilder(other.connection(), {}).createTables());
+    gConnectionString = other.connectionString();
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_FALSE(list.requery());
+    ASSERT_FALSE(list.errors().isEmpty());
+    EXPECT_TRUE(list.errors().first().description.contains(QStringLiteral("closed or replaced")));
+    EXPECT_EQ(list.connection(), nullptr);
+
+    ASSERT_TRUE(list.open(*gConnection, QStringLiteral("SELECT * FROM Company")));
+    CloseConnection();
+    EXPECT_FALSE(list.requery());
+    EXPECT_FALSE(list.errors().isEmpty());
+}
+
+// The company row cannot be read (no such table): that is a failed open, not
+// a company without a row.
+TEST_F(OpenConnectionTest, ADatabaseWhoseCompanyCannotBeReadDoesNotOpen)
+{
+    ASSERT_TRUE(setup().execute(QStringLiteral("DROP TABLE Company")));
+    gCompanyName = QStringLiteral("kept");
+    EXPECT_FALSE(OpenConnection());
+    EXPECT_FALSE(gConnection);
+    EXPECT_EQ(prompts().last(), QStringLiteral("Not connect with Database"));
+    EXPECT_EQ(MainCaption(), gAppTitle);
+    EXPECT_EQ(gCompanyName, QStringLiteral("kept"));
+
+    gSourceConnectionString = database.connectionString();
+    EXPECT_FALSE(OpenSourceConnection());
+    EXPECT_FALSE(gSourceConnection);
+    EXPECT_EQ(prompts().last(), QStringLiteral("Not connect with destination Database"));
 }
 
 TEST_F(OpenConnectionTest, AnOldDatabaseIsBroughtToThisVersion)

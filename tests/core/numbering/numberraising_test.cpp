@@ -40,9 +40,24 @@ TEST(NextNumber, SuccessorOfStoredNumbers)
         {"ab~", "ab0"},
         {"ab-", "ab0"},
         {"tr000012", "tr000013"},
+        // Too long to count on as a number: the digits carry as text.
+        {"99999999999999999999", "100000000000000000000"},
+        {"1e300", "1e301"},
+        // A character of two UTF-16 units is replaced whole, never split.
+        {QStringLiteral("INV-\U0001F600"), "INV-0"},
+        {QStringLiteral("\U0001F6009"), QStringLiteral("\U0001F60010")},
     };
     for (const SuccessorCase &c : cases)
         EXPECT_EQ(Module1::NextNumber(c.stored), c.expected) << c.stored.toText().toStdString();
+}
+
+TEST(NumberRaising, NumbersTooLongToCountOnCarryAsText)
+{
+    const QString huge = "99999999999999999999";
+    EXPECT_EQ(raisePadded(huge, usedAmong({huge, "100000000000000000000"})), "100000000000000000001");
+    EXPECT_EQ(raisePlain(huge, usedAmong({huge})), "100000000000000000000");
+    EXPECT_EQ(raisePlain("1e300", usedAmong({"1e300", "1e301"})), "1e302");
+    EXPECT_EQ(raisePrefixed("wo", huge, usedAmong({"wo000001"})), "wo000002");
 }
 
 TEST(NumberRaising, PaddedGivesLowestFreeSevenDigitNumber)

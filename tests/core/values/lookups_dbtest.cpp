@@ -4,6 +4,8 @@
 #include "core/coretestdatabase.h"
 #include "support/scriptedresponder.h"
 
+#include <functional>
+
 using namespace Module1;
 
 namespace {
@@ -29,8 +31,8 @@ TEST_F(LookupsTest, NamesByKey)
     EXPECT_EQ(GetProductName(db(), bolt), "O'Brien bolt");
     EXPECT_EQ(GetProductCode(db(), bolt), "123");
     EXPECT_EQ(GetProductDescription(db(), bolt), "O'Brien bolt desc");
-    EXPECT_DOUBLE_EQ(GetSalesPrice(db(), bolt), 2.5);
-    EXPECT_DOUBLE_EQ(GetSalesPrice(db(), 0), 0);
+    EXPECT_DOUBLE_EQ(GetSalesPrice(db(), bolt).value(), 2.5);
+    EXPECT_DOUBLE_EQ(GetSalesPrice(db(), 0).value(), 0);
     EXPECT_EQ(GetProductTaxPO(db(), bolt), "Y");
     EXPECT_EQ(GetProductTaxPO(db(), nut), "N");
     EXPECT_EQ(GetProductTaxPO(db(), 9999), "N");
@@ -140,6 +142,51 @@ TEST_F(LookupsTest, FindOrAddTermsTrimsTheCallersText)
     QString method = " Cheque ";
     EXPECT_GT(GetOrAddPaymentMethod(db(), method), 0);
     EXPECT_EQ(method, "Cheque");
+}
+
+// A failing statement reaches the caller as a failure with the engine's
+// reason; it never reads as "not found", 0, "N" or a free code.
+TEST_F(LookupsTest, FailedLookupsAreNoResults)
+{
+    const std::int32_t key = addProduct("Bolt", "B", 1, true);
+    run("DROP TABLE Product");
+    run("DROP TABLE Vendor");
+    QString description = "kept";
+    std::int32_t found = -5;
+    const struct
+    {
+        const char *what;
+        std::function<bool()> hasResult;
+    } lookups[] = {
+        {"name", [&] { return GetProductName(db(), key).has_value(); }},
+        {"vendor name", [&] { return GetVendorName(db(), 1).has_value(); }},
+        {"price", [&] { return GetSalesPrice(db(), key).has_value(); }},
+        {"tax flag", [&] { return GetProductTaxPO(db(), key).has_value(); }},
+        {"key", [&] { return GetProductKey(db(), "Bolt").has_value(); }},
+        {"vendor key", [&] { return GetVendorKey(db(), "V").has_value(); }},
+        {"by code", [&] { return FindProductByCode(db(), "B", description, found).has_value(); }},
+        {"unique code", [&] { return UniqueProductCode(db(), "B").has_value(); }},
+    };
+    for (const auto &lookup : lookups) {
+        db().clearErrors();
+        EXPECT_FALSE(lookup.hasResult()) << lookup.what;
+        EXPECT_FALSE(db().errors().isEmpty()) << lookup.what;
+    }
+    EXPECT_EQ(description, "kept");
+    EXPECT_EQ(found, -5);
+    // No query, no failure: blank texts and keys below 1.
+    EXPECT_EQ(GetProductName(db(), 0), "");
+    EXPECT_EQ(GetProductKey(db(), "  "), 0);
+}
+
+// A code with a NUL character cannot be looked up on either engine: the
+// search for a free code ends at once with the reason.
+TEST_F(LookupsTest, UniqueCodeWithANulCharacterFailsInsteadOfSearchingWithoutEnd)
+{
+    addProduct("Bolt", "nul", 1, false);
+    db().clearErrors();
+    EXPECT_FALSE(UniqueProductCode(db(), QStringLiteral("nul") + QChar(u'\0') + "x").has_value());
+    EXPECT_FALSE(db().errors().isEmpty());
 }
 
 TEST_F(LookupsTest, FindOrAddShowsTheProviderErrorsOnFailure)
