@@ -107,6 +107,11 @@ int SqliteStatement::parameterCount() const
 
 void SqliteStatement::bind(int index, const Value &value)
 {
+    // A statement that has run refuses new values until it is reset (also
+    // after its last row): without this a re-run keeps the old values.
+    sqlite3_reset(m_statement);
+    m_rowPending = false;
+    m_onRow = false;
     const int position = index + 1;
     switch (value.kind()) {
     case Value::Kind::Empty:
