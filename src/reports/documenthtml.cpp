@@ -382,7 +382,8 @@ std::optional<QString> DocumentHtml::render(const QString &kind, const QList<std
         if (!found)
             return QString();
     }
-    return page + HtmlPageFrame::tail();
+    page += HtmlPageFrame::tail();
+    return page;
 }
 
 }  // namespace tiz::reports

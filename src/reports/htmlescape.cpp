@@ -1,11 +1,25 @@
 #include "reports/htmlescape.h"
 
+#include <algorithm>
+
 namespace tiz::reports {
 
 QString HtmlEscape::text(const QString &text)
 {
     QString escaped;
-    escaped.reserve(text.size() + 8);
+    append(escaped, text);
+    return escaped;
+}
+
+void HtmlEscape::append(QString &escaped, const QString &text)
+{
+    const auto special = [](QChar c) {
+        return c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('"');
+    };
+    if (std::none_of(text.cbegin(), text.cend(), special)) {
+        escaped += text;
+        return;
+    }
     for (const QChar c : text) {
         switch (c.unicode()) {
         case '&':
@@ -24,7 +38,6 @@ QString HtmlEscape::text(const QString &text)
             escaped += c;
         }
     }
-    return escaped;
 }
 
 }  // namespace tiz::reports

@@ -10,6 +10,8 @@ class HtmlEscape
 {
 public:
     static QString text(const QString &text);
+    // Appends the escaped text to `out` (no copy when nothing needs escaping).
+    static void append(QString &out, const QString &text);
 };
 
 }  // namespace tiz::reports

@@ -19,10 +19,22 @@ HtmlFontText::HtmlFontText(const core::DocumentPrintSection &section)
 
 QString HtmlFontText::wrap(const QString &text, int n) const
 {
-    const int index = (n >= 1 && n <= kFontCount) ? n : 0;
-    if (index == 0)
-        return opening(pageDefaults()) + HtmlEscape::text(text) + closing(pageDefaults());
-    return m_opening[index] + HtmlEscape::text(text) + m_closing[index];
+    QString out;
+    append(out, text, n);
+    return out;
+}
+
+void HtmlFontText::append(QString &out, const QString &text, int n) const
+{
+    if (n < 1 || n > kFontCount) {
+        out += opening(pageDefaults());
+        HtmlEscape::append(out, text);
+        out += closing(pageDefaults());
+        return;
+    }
+    out += m_opening[n];
+    HtmlEscape::append(out, text);
+    out += m_closing[n];
 }
 
 core::PrintFont HtmlFontText::pageDefaults()

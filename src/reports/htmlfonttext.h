@@ -23,6 +23,8 @@ public:
 
     // The text, escaped, wrapped in the mark-up of font n (1 to 6).
     QString wrap(const QString &text, int n) const;
+    // The same, appended to `out`.
+    void append(QString &out, const QString &text, int n) const;
 
     // The pages' own defaults for absent keys: Arial, 12, no styles.
     static core::PrintFont pageDefaults();

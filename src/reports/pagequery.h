@@ -29,6 +29,8 @@ public:
     bool failed() const { return m_statement.failed(); }
     Value operator[](const QString &column) const { return m_statement.value(column); }
     Value value(int index) const { return m_statement.value(index); }
+    // The index of a column of the latest run; -1 when there is none.
+    int indexOf(const QString &column) const { return m_statement.columnIndex(column); }
 
     // The engine's reasons for the latest failure.
     QString errorText() const;

@@ -67,14 +67,24 @@ QString PageValues::shortDate(const QDate &day)
 
 QString PageValues::date(const Value &value)
 {
+    return date(value, QLocale());
+}
+
+QString PageValues::dateText(const Value &value) const
+{
+    return date(value, m_locale);
+}
+
+QString PageValues::date(const Value &value, const QLocale &locale)
+{
     if (value.isEmptyOrNull())
         return {};
     const QDateTime when = value.toDateTime();
     if (!when.isValid())
         return value.toText();
     if (when.time() == QTime(0, 0))
-        return shortDate(when.date());
-    return QLocale().toString(when, QLocale::ShortFormat);
+        return locale.toString(when.date(), QLocale::ShortFormat);
+    return locale.toString(when, QLocale::ShortFormat);
 }
 
 QString PageValues::text(const Value &value)

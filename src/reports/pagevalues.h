@@ -3,6 +3,7 @@
 #include "platform/db/value.h"
 #include "platform/grid/numberpattern.h"
 
+#include <QLocale>
 #include <QString>
 
 namespace tiz::reports {
@@ -30,6 +31,8 @@ public:
     // A date in the short date form (with the time when it has one); the
     // empty text for Empty and Null; a text that is no date as it is.
     static QString date(const Value &value);
+    // The same with the locale taken when this object was made (long pages).
+    QString dateText(const Value &value) const;
     static QString shortDate(const QDate &day);
     // The value as text (dates as by date()); the empty text for Null.
     static QString text(const Value &value);
@@ -38,6 +41,9 @@ public:
     static double number(const Value &value);
 
 private:
+    static QString date(const Value &value, const QLocale &locale);
+
+    QLocale m_locale;
     grid::NumberPattern m_amount;
     grid::NumberPattern m_price;
 };

@@ -220,7 +220,8 @@ std::optional<QString> PaymentHtml::render(const QString &kind, const QList<std:
         if (!found)
             return QString();
     }
-    return page + HtmlPageFrame::tail();
+    page += HtmlPageFrame::tail();
+    return page;
 }
 
 }  // namespace tiz::reports

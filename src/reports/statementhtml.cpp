@@ -94,7 +94,16 @@ private:
     void totalsRow(double total, const QString &second, const QString &third);
     bool documentRows(std::int32_t key);
     bool paymentRows(std::int32_t key);
-    QString optional(bool hidden, const QString &text, int font) const { return hidden ? QString() : f(text, font); }
+    // One cell of a row: opening, the text in its font (nothing when the
+    // column is switched off), closing and a line break.
+    void cell(const char *opening, const QString &text, int font, bool hidden, const char *closing)
+    {
+        out += QLatin1String(opening);
+        if (!hidden)
+            fonts.append(out, text, font);
+        out += QLatin1String(closing);
+        out += LB;
+    }
 
     QString &out;
     const core::DocumentPrintSection &s;
@@ -212,17 +221,20 @@ bool StatementTableWriter::documentRows(std::int32_t key)
     const bool number = isSet("INV#"), comment = isSet("COMMENT"), paid = isSet("PAIDAMOUNT"),
                balance = isSet("BALANCEDUE");
     double totals = 0, paidTotals = 0;
-    while (q.documents.next()) {
-        const double total = PageValues::number(q.documents["Total"]);
-        const double paidAmount = PageValues::number(q.documents["Paid"]);
+    PageQuery &row = q.documents;
+    const int dateColumn = row.indexOf("Date"), numberColumn = row.indexOf("InvNomer"),
+              notesColumn = row.indexOf("Notes"), totalColumn = row.indexOf("Total"), paidColumn = row.indexOf("Paid");
+    while (row.next()) {
+        const double total = PageValues::number(row.value(totalColumn));
+        const double paidAmount = PageValues::number(row.value(paidColumn));
         totals += total;
         paidTotals += paidAmount;
-        out += "<TR><TD  align=center>" + f(PageValues::date(q.documents["Date"]), 6) + "</TD>" + LB;
-        out += "<TD  align=left>" + optional(number, PageValues::text(q.documents["InvNomer"]), 6) + "</TD>" + LB;
-        out += "<TD  align=left>" + optional(comment, PageValues::text(q.documents["Notes"]), 6) + "</TD>" + LB;
-        out += "<TD  align=right>" + f(values.amount(total), 6) + "</TD>" + LB;
-        out += "<TD  align=right>" + optional(paid, values.amount(paidAmount), 6) + "</TD>" + LB;
-        out += "<TD  align=right>" + optional(balance, values.amount(total - paidAmount), 6) + "</TD></TR>" + LB;
+        cell("<TR><TD  align=center>", values.dateText(row.value(dateColumn)), 6, false, "</TD>");
+        cell("<TD  align=left>", PageValues::text(row.value(numberColumn)), 6, number, "</TD>");
+        cell("<TD  align=left>", PageValues::text(row.value(notesColumn)), 6, comment, "</TD>");
+        cell("<TD  align=right>", values.amount(total), 6, false, "</TD>");
+        cell("<TD  align=right>", values.amount(paidAmount), 6, paid, "</TD>");
+        cell("<TD  align=right>", values.amount(total - paidAmount), 6, balance, "</TD></TR>");
     }
     if (q.documents.failed())
         return failed(q.documents);
@@ -246,12 +258,12 @@ bool StatementTableWriter::paymentRows(std::int32_t key)
         totals += total;
         appliedTotals += appliedAmount;
         depositTotals += depositAmount;
-        out += "<TR><TD  align=center>" + f(PageValues::date(q.payments["Date"]), 5) + "</TD>" + LB;
-        out += "<TD  align=left>" + optional(number, PageValues::text(q.payments["PaymentNomer"]), 5) + "</TD>" + LB;
-        out += "<TD  align=left>" + optional(comment, PageValues::text(q.payments["Comments"]), 5) + "</TD>" + LB;
-        out += "<TD  align=right>" + f(values.amount(total), 5) + "</TD>" + LB;
-        out += "<TD  align=right>" + optional(applied, values.amount(appliedAmount), 5) + "</TD>" + LB;
-        out += "<TD  align=right>" + optional(deposit, values.amount(depositAmount), 5) + "</TD></TR>" + LB;
+        cell("<TR><TD  align=center>", values.dateText(q.payments["Date"]), 5, false, "</TD>");
+        cell("<TD  align=left>", PageValues::text(q.payments["PaymentNomer"]), 5, number, "</TD>");
+        cell("<TD  align=left>", PageValues::text(q.payments["Comments"]), 5, comment, "</TD>");
+        cell("<TD  align=right>", values.amount(total), 5, false, "</TD>");
+        cell("<TD  align=right>", values.amount(appliedAmount), 5, applied, "</TD>");
+        cell("<TD  align=right>", values.amount(depositAmount), 5, deposit, "</TD></TR>");
     }
     if (q.payments.failed())
         return failed(q.payments);
@@ -295,6 +307,7 @@ std::optional<QString> StatementHtml::render(const QString &kind, const QString 
     if (!companyFound && !keys.isEmpty())
         return QString();
     QString page = HtmlPageFrame::head();
+    page.reserve(1 << 16);
     StatementTableWriter writer(page, section, queries, period);
     for (const std::int32_t key : keys) {
         if (!writer.write(key)) {
@@ -302,7 +315,8 @@ std::optional<QString> StatementHtml::render(const QString &kind, const QString 
             return std::nullopt;
         }
     }
-    return page + HtmlPageFrame::tail();
+    page += HtmlPageFrame::tail();
+    return page;
 }
 
 }  // namespace tiz::reports
