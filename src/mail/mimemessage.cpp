@@ -1,5 +1,6 @@
 #include "mail/mimemessage.h"
 
+#include "mail/mailencoding.h"
 #include "mail/mdlbase64.h"
 
 namespace tiz::mail {
@@ -8,10 +9,14 @@ namespace {
 
 constexpr int kBase64LineLength = 76;
 
-QByteArray headerLine(const char *name, const QString &value)
+QByteArray headerLine(const char *name, const QByteArray &value)
 {
-    return QByteArray(name) + value.toUtf8() + "\r\n";
+    return QByteArray(name) + value + "\r\n";
 }
+
+// The typed text is UTF-8; quoted-printable keeps plain lines as typed.
+const QByteArray kTextPartHeaders = "Content-Type: text/plain; charset=utf-8\r\n"
+                                    "Content-Transfer-Encoding: quoted-printable\r\n";
 
 }  // namespace
 
@@ -39,10 +44,12 @@ QByteArray MimeMessage::withCrLf(const QString &text)
 QList<MessageSegment> MimeMessage::segments() const
 {
     const QByteArray boundary(kBoundary);
-    QByteArray body = headerLine("From: ", m_from) + headerLine("To: ", m_to)
-                      + headerLine("Subject: ", m_subject);
+    QByteArray body = headerLine("From: ", MailEncoding::addressHeader(m_from))
+                      + headerLine("To: ", MailEncoding::addressHeader(m_to))
+                      + headerLine("Subject: ", MailEncoding::headerText(m_subject));
+    const QByteArray text = MailEncoding::quotedPrintable(withCrLf(m_text));
     if (!m_multipart) {
-        body += "\r\n" + withCrLf(m_text);
+        body += "Mime-Version: 1.0\r\n" + kTextPartHeaders + "\r\n" + text;
         return {{MessageSegment::Kind::Body, {}, body}};
     }
     body += "Mime-Version: 1.0\r\n"
@@ -51,12 +58,12 @@ QList<MessageSegment> MimeMessage::segments() const
             "\r\n"
             "This is a multi-part message in MIME format.\r\n"
             "--" + boundary + "\r\n"
-            "\r\n" + withCrLf(m_text);
+            + kTextPartHeaders + "\r\n" + text;
 
     QList<MessageSegment> segments{{MessageSegment::Kind::Body, {}, body}};
     for (const MailAttachment &attachment : m_attachments) {
         const QByteArray part = "\r\n--" + boundary + "\r\n"
-                                "Content-Type: text/html\r\n"
+                                "Content-Type: text/html; charset=utf-8\r\n"
                                 "Content-Transfer-Encoding: base64\r\n"
                                 "\r\n"
                                 + mdlBase64::Base64Encode(attachment.content, kBase64LineLength);

@@ -10,7 +10,9 @@ namespace tiz::mail {
 
 // The text of one message: header lines and the typed text, and with
 // attachments a multipart/mixed message whose further parts are the files,
-// base64 in lines of 76 characters. Text goes out as UTF-8 with CR LF line ends.
+// base64 in lines of 76 characters. The text goes out as quoted-printable
+// UTF-8 with CR LF line ends and says so; header texts with other than plain
+// ASCII characters as RFC 2047 words.
 class MimeMessage
 {
 public:

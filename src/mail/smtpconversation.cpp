@@ -5,6 +5,7 @@
 #include "mail/wsksock.h"
 #include "platform/ui/clock.h"
 
+#include <QHostInfo>
 #include <QMetaObject>
 
 namespace tiz::mail {
@@ -18,6 +19,13 @@ const QString kTimedOut = QStringLiteral("SMTP service error, timed out while wa
 bool isPositiveStep(int code)
 {
     return code == 235 || code == 250 || code == 251 || code == 334 || code == 354;
+}
+
+// EHLO names this machine (RFC 5321), never the user.
+QByteArray greetingName()
+{
+    const QString name = QHostInfo::localHostName().trimmed();
+    return name.isEmpty() ? QByteArray("localhost") : name.toUtf8();
 }
 
 }  // namespace
@@ -89,7 +97,7 @@ void SmtpConversation::onReply(const SmtpReply &reply)
     if (code == 220) {
         m_state = Greeted;
         if (m_settings.withLogin())
-            sendCommand("EHLO " + m_settings.user.trimmed().toUtf8());
+            sendCommand("EHLO " + greetingName());
         else
             sendCommand("HELO " + WSKSOCK::AddressUserPart(m_settings.from).toUtf8());
         return;
@@ -167,7 +175,7 @@ void SmtpConversation::onEncrypted()
 {
     noteActivity();
     m_state = Greeted;
-    sendCommand("EHLO " + m_settings.user.trimmed().toUtf8());
+    sendCommand("EHLO " + greetingName());
 }
 
 void SmtpConversation::onClosed()

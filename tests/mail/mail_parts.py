@@ -6,6 +6,7 @@ import base64
 import email
 import json
 import sys
+from email.header import decode_header, make_header
 
 
 def part_json(part):
@@ -13,6 +14,7 @@ def part_json(part):
     return {
         "content_type": part.get_content_type(),
         "transfer_encoding": part.get("Content-Transfer-Encoding", ""),
+        "charset": part.get_content_charset() or "",
         "payload": base64.b64encode(payload).decode("ascii"),
     }
 
@@ -25,6 +27,7 @@ def main():
         "from": message["From"],
         "to": message["To"],
         "subject": message["Subject"],
+        "subject_text": str(make_header(decode_header(message["Subject"] or ""))),
         "content_type": message.get_content_type(),
         "boundary": message.get_boundary(),
         "preamble": message.preamble,

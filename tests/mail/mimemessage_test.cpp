@@ -1,3 +1,4 @@
+#include "mail/mailencoding.h"
 #include "mail/mimemessage.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,9 @@ TEST(MimeMessage, PlainMessageIsHeadersBlankLineAndTextWithCrLf)
     EXPECT_EQ(segments[0].bytes, QByteArray("From: shop@example.org\r\n"
                                             "To: a@example.org\r\n"
                                             "Subject: Invoice # 7\r\n"
+                                            "Mime-Version: 1.0\r\n"
+                                            "Content-Type: text/plain; charset=utf-8\r\n"
+                                            "Content-Transfer-Encoding: quoted-printable\r\n"
                                             "\r\n"
                                             "Dear customer,\r\nthanks."));
 }
@@ -54,10 +58,12 @@ TEST(MimeMessage, AttachmentsMakeAMultipartMessageWithBase64Parts)
                                 "\r\n"
                                 "This is a multi-part message in MIME format.\r\n"
                                 "--NextMimePart\r\n"
+                                "Content-Type: text/plain; charset=utf-8\r\n"
+                                "Content-Transfer-Encoding: quoted-printable\r\n"
                                 "\r\n"
                                 "See the order.\r\n"
                                 "--NextMimePart\r\n"
-                                "Content-Type: text/html\r\n"
+                                "Content-Type: text/html; charset=utf-8\r\n"
                                 "Content-Transfer-Encoding: base64\r\n"
                                 "\r\n"));
     EXPECT_TRUE(text.endsWith("\r\n--NextMimePart--\r\n"));
@@ -75,4 +81,50 @@ TEST(MimeMessage, FileNameIsTheTextAfterTheLastSeparator)
     EXPECT_EQ(MailAttachment({"/a/b/Invoice.htm", {}}).fileName(), QString("Invoice.htm"));
     EXPECT_EQ(MailAttachment({"C:\\app\\ Receiver.htm ", {}}).fileName(), QString("Receiver.htm"));
     EXPECT_EQ(MailAttachment({"plain.htm", {}}).fileName(), QString("plain.htm"));
+}
+
+TEST(MimeMessage, NonAsciiTextIsQuotedPrintableAndHeadersAreEncodedWords)
+{
+    const MimeMessage message(QString::fromUtf8("Jürgen <shop@example.org>"), "a@example.org",
+                              QString::fromUtf8("Rechnung für Müller"), QString::fromUtf8("Grüße = 100%\n"));
+    const QByteArray text = joined(message.segments());
+    EXPECT_TRUE(text.contains("From: =?utf-8?B?" + QString::fromUtf8("Jürgen").toUtf8().toBase64()
+                              + "?= <shop@example.org>\r\n"));
+    EXPECT_TRUE(text.contains("Subject: =?utf-8?B?" + QString::fromUtf8("Rechnung für Müller").toUtf8().toBase64()
+                              + "?=\r\n"));
+    EXPECT_TRUE(text.endsWith("\r\n\r\nGr=C3=BC=C3=9Fe =3D 100%\r\n"));
+}
+
+TEST(MailEncoding, QuotedPrintableLines)
+{
+    const struct
+    {
+        QByteArray in;
+        QByteArray out;
+    } cases[] = {
+        {"plain line", "plain line"},
+        {"trailing blank \r\nnext", "trailing blank=20\r\nnext"},
+        {"tab\t", "tab=09"},
+        {".\r\n..", ".\r\n.."},
+        {QByteArray(80, 'x'), QByteArray(75, 'x') + "=\r\n" + QByteArray(5, 'x')},
+        {QByteArray(76, 'x'), QByteArray(76, 'x')},
+        {QByteArray(74, 'x') + "\xc3\xbc", QByteArray(74, 'x') + "=\r\n=C3=BC"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MailEncoding::quotedPrintable(c.in), c.out) << c.in.constData();
+}
+
+TEST(MailEncoding, LongHeaderTextsFoldIntoWordsThatKeepWholeCharacters)
+{
+    const QString subject = QString::fromUtf8("Ü").repeated(40);
+    const QByteArray encoded = MailEncoding::headerText(subject);
+    QString decoded;
+    for (const QByteArray &word : encoded.split('\n')) {
+        const QByteArray trimmed = word.trimmed();
+        EXPECT_LE(trimmed.size(), 75);
+        ASSERT_TRUE(trimmed.startsWith("=?utf-8?B?") && trimmed.endsWith("?="));
+        decoded += QString::fromUtf8(QByteArray::fromBase64(trimmed.mid(10, trimmed.size() - 12)));
+    }
+    EXPECT_EQ(decoded, subject);
+    EXPECT_EQ(MailEncoding::headerText("Invoice # 0000012"), QByteArray("Invoice # 0000012"));
 }

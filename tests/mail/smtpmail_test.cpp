@@ -107,13 +107,36 @@ TEST_F(MailWindow, PlainMessageReachesEveryRecipientByteForByte)
         EXPECT_EQ(peer.envelope(n)["mail_from"].toString(), QString("shop@example.org"));
         EXPECT_EQ(peer.envelope(n)["rcpt_tos"].toArray(), QJsonArray{recipient});
         EXPECT_EQ(peer.stored(n), "From: shop@example.org\r\nTo: " + recipient.toLatin1()
-                                      + "\r\nSubject: Invoice # 1001\r\n\r\n" + kTextOnWire + "\r\n");
+                                      + "\r\nSubject: Invoice # 1001\r\nMime-Version: 1.0\r\n"
+                                        "Content-Type: text/plain; charset=utf-8\r\n"
+                                        "Content-Transfer-Encoding: quoted-printable\r\n\r\n"
+                                      + kTextOnWire + "\r\n");
         const QJsonObject parsed = peer.parsed(n);
         EXPECT_EQ(parsed["to"].toString(), recipient);
         EXPECT_EQ(parsed["subject"].toString(), QString("Invoice # 1001"));
         EXPECT_EQ(parsed["content_type"].toString(), QString("text/plain"));
         EXPECT_EQ(decoded(parsed["parts"].toArray()[0]), kTextOnWire + "\r\n");
     }
+}
+
+TEST_F(MailWindow, TextWithUmlautsArrivesReadable)
+{
+    window.Tobox->setText(kRecipients[0]);
+    window.Subjekt->setText(QString::fromUtf8("Rechnung für Jürgen"));
+    window.Mailtxt->setPlainText(QString::fromUtf8("Grüße aus Köln,\nÜbersicht = 100%"));
+    window.pbAttach = writeAttachment(10);
+    window.load();
+    window.SendMimeConnect->click();
+
+    ASSERT_EQ(peer.storedCount(), 1);
+    const QJsonObject parsed = peer.parsed(1);
+    EXPECT_EQ(parsed["defects"].toInt(), 0);
+    EXPECT_EQ(parsed["subject_text"].toString(), QString::fromUtf8("Rechnung für Jürgen"));
+    const QJsonObject text = parsed["parts"].toArray()[0].toObject();
+    EXPECT_EQ(text["charset"].toString(), QString("utf-8"));
+    EXPECT_EQ(text["transfer_encoding"].toString(), QString("quoted-printable"));
+    EXPECT_EQ(QString::fromUtf8(decoded(text)), QString::fromUtf8("Grüße aus Köln,\r\nÜbersicht = 100%"));
+    EXPECT_EQ(parsed["parts"].toArray()[1].toObject()["charset"].toString(), QString("utf-8"));
 }
 
 TEST_F(MailWindow, LargeAttachmentIsAskedForOnceAndArrivesWhole)

@@ -96,3 +96,21 @@ TEST_P(CenturyWindowLocaleTest, DateTimesTakeTheWindowToo)
 INSTANTIATE_TEST_SUITE_P(Locales, CenturyWindowLocaleTest, ::testing::Values("C", "en_US", "de_DE"));
 
 }  // namespace
+
+// The statement period and the filter dialog read "mm/dd/yy" texts typed by
+// the user, with two or four digits for the year.
+TEST(CenturyWindowMonthDayYear, PeriodTexts)
+{
+    const struct
+    {
+        const char *text;
+        QDate day;
+    } dates[] = {
+        {"03/01/24", QDate(2024, 3, 1)}, {"12/31/99", QDate(1999, 12, 31)}, {"3/1/2024", QDate(2024, 3, 1)},
+        {"02/29/24", QDate(2024, 2, 29)}, {"01-15-30", QDate(1930, 1, 15)}, {"07.04.1776", QDate(1776, 7, 4)},
+    };
+    for (const auto &c : dates)
+        EXPECT_EQ(tiz::CenturyWindow::readDate(c.text, QStringLiteral("MM/dd/yy")), c.day) << c.text;
+    for (const char *text : {"", "13/01/24", "02/30/24", "02/29/23", "03/01", "03/01/245", "a/b/cc", "03/01/24 x"})
+        EXPECT_FALSE(tiz::CenturyWindow::readDate(text, QStringLiteral("MM/dd/yy")).isValid()) << text;
+}

@@ -250,3 +250,20 @@ TEST_F(ConnectionTest, SecondConnectionIsIndependent)
 }
 
 }  // namespace
+
+TEST_F(ConnectionTest, StatementRunAgainBeforeItsRowsWereReadTakesTheNewValues)
+{
+    ASSERT_TRUE(connection().execute("INSERT INTO Sample (Name) VALUES ('first'), ('second')"));
+    Statement query = connection().prepare("SELECT Name FROM Sample WHERE Name = ?");
+    ASSERT_TRUE(query.exec({"first"}));
+    ASSERT_TRUE(query.next());
+    // The first run still has its row open when the second one starts.
+    ASSERT_TRUE(query.exec({"second"}));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toText(), QString("second"));
+    EXPECT_FALSE(query.next());
+    // And once all rows were read.
+    ASSERT_TRUE(query.exec({"first"}));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toText(), QString("first"));
+}

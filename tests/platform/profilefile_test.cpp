@@ -232,3 +232,21 @@ TEST_F(ProfileFileTest, ALinkToTheSettingsFileStaysALink)
     EXPECT_TRUE(QFileInfo(folder.settingsPath()).isSymLink());
     EXPECT_EQ(folder.readFile("real.ini"), "[A]\nx=1\ny=2\n");
 }
+
+TEST_F(ProfileFileTest, WholeSectionReadsLikeSingleValues)
+{
+    folder.writeFile("Pradmoor.ini", "[Other]\nLabel1=no\n[ invoice ]\n Label1 = 'Date:' \nnot a key\n"
+                                     "LABEL1=second\nCheck0=1\n\n[Invoice]\nLabel2=later section\n");
+    QList<tiz::ini::ProfileEntry> entries;
+    ASSERT_TRUE(file.readSection("Invoice", entries));
+    ASSERT_EQ(entries.size(), 2);
+    for (const auto &entry : entries)
+        EXPECT_EQ(entry.value, file.value("Invoice", entry.key, "default")) << entry.key.toStdString();
+    EXPECT_EQ(entries[0].value, QString("Date:"));
+
+    ASSERT_TRUE(file.readSection("Missing", entries));
+    EXPECT_TRUE(entries.isEmpty());
+    ASSERT_TRUE(ProfileFile(folder.filePath("none.ini")).readSection("Invoice", entries));
+    EXPECT_TRUE(entries.isEmpty());
+    EXPECT_FALSE(ProfileFile(folder.path()).readSection("Invoice", entries));
+}

@@ -11,6 +11,12 @@ QString GetProfileValue(const QString &filePath, const QString &section, const Q
     return tiz::ini::ProfileFile(filePath).value(section, key, defaultValue);
 }
 
+bool GetProfileSection(const QString &filePath, const QString &section,
+                       QList<tiz::ini::ProfileEntry> &entries)
+{
+    return tiz::ini::ProfileFile(filePath).readSection(section, entries);
+}
+
 bool PutProfileValue(const QString &filePath, const QString &section, const QString &key,
                      const QString &value, QString *error)
 {

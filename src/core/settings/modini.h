@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/ini/profilefile.h"
+
+#include <QList>
 #include <QString>
 
 // Reading and writing the settings files (Pradmoor.ini, InventGr.ini,
@@ -11,6 +14,11 @@ namespace modINI {
 // missing; the empty text when the file cannot be read.
 QString GetProfileValue(const QString &filePath, const QString &section, const QString &key,
                         const QString &defaultValue);
+// Every key of the section with its value, by the rules of GetProfileValue;
+// no entries for a missing file or section. False when the file exists but
+// cannot be read.
+bool GetProfileSection(const QString &filePath, const QString &section,
+                       QList<tiz::ini::ProfileEntry> &entries);
 // True when the value was written; the file and the section are created when
 // missing. A failed write (a full disk) leaves the file as it was; *error
 // says why.

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <optional>
 
 namespace tiz::ini {
@@ -168,6 +169,44 @@ QString ProfileFile::value(const QString &section, const QString &key,
         }
     }
     return cutToMaximum(defaultValue);
+}
+
+bool ProfileFile::readSection(const QString &section, QList<ProfileEntry> &entries) const
+{
+    entries.clear();
+    Lines content;
+    m_error.clear();
+    switch (readLines(m_path, content, m_error)) {
+    case ReadOutcome::Missing:
+        return true;
+    case ReadOutcome::Failed:
+        return false;
+    case ReadOutcome::Read:
+        break;
+    }
+    const QString wantedSection = trimBlanks(section);
+    bool inSection = false;
+    for (const QString &line : std::as_const(content.lines)) {
+        if (const auto name = sectionName(line)) {
+            if (inSection)
+                break;
+            inSection = sameName(*name, wantedSection);
+            continue;
+        }
+        if (!inSection)
+            continue;
+        const auto name = keyName(line);
+        if (!name)
+            continue;
+        const bool seen = std::any_of(entries.cbegin(), entries.cend(), [&](const ProfileEntry &entry) {
+            return sameName(entry.key, *name);
+        });
+        if (seen)
+            continue;
+        const QString stored = trimBlanks(line.mid(line.indexOf(QLatin1Char('=')) + 1));
+        entries.append({*name, cutToMaximum(stripEnclosingQuotes(stored))});
+    }
+    return true;
 }
 
 bool ProfileFile::setValue(const QString &section, const QString &key, const QString &value)

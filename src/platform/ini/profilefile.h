@@ -1,8 +1,16 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace tiz::ini {
+
+// One "key=value" line of a section as value() would return it.
+struct ProfileEntry
+{
+    QString key;
+    QString value;
+};
 
 // A settings file of sections and "key=value" lines with the semantics the
 // program relies on: sections and keys found without regard to letter case,
@@ -23,6 +31,12 @@ public:
     // The stored value, or the default when the file, the section or the key
     // is missing; the empty text when the file exists but cannot be read.
     QString value(const QString &section, const QString &key, const QString &defaultValue) const;
+
+    // Every key of the section in file order, read in one pass with the
+    // rules of value() (a key that appears twice counts with its first
+    // value). A missing file or section gives no entries; false only when
+    // the file exists but cannot be read.
+    bool readSection(const QString &section, QList<ProfileEntry> &entries) const;
 
     // Writes the value, creating the file and the section when missing. False
     // when the file cannot be written or a name or the value would break the

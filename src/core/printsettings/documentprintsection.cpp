@@ -1,0 +1,77 @@
+#include "core/printsettings/documentprintsection.h"
+
+#include "core/settings/modini.h"
+
+#include <QLocale>
+
+namespace tiz::core {
+
+DocumentPrintSection::DocumentPrintSection(QString kind, QList<ini::ProfileEntry> entries)
+    : m_kind(std::move(kind)), m_entries(std::move(entries))
+{
+}
+
+DocumentPrintSection DocumentPrintSection::read(const QString &settingsPath, const QString &kind)
+{
+    QList<ini::ProfileEntry> entries;
+    const bool read = modINI::GetProfileSection(settingsPath, kind, entries);
+    DocumentPrintSection section(kind, read ? entries : QList<ini::ProfileEntry>());
+    section.m_readFailed = !read;
+    return section;
+}
+
+QString DocumentPrintSection::value(const QString &key, const QString &defaultValue) const
+{
+    const QString wanted = key.trimmed();
+    for (const ini::ProfileEntry &entry : m_entries) {
+        if (entry.key.compare(wanted, Qt::CaseInsensitive) == 0)
+            return entry.value;
+    }
+    return defaultValue.left(ini::ProfileFile::MaxValueLength);
+}
+
+QString DocumentPrintSection::label(int n, const QString &defaultValue) const
+{
+    return value(QStringLiteral("Label") + QString::number(n), defaultValue);
+}
+
+bool DocumentPrintSection::check(int n) const
+{
+    return isSet(QStringLiteral("Check") + QString::number(n));
+}
+
+bool DocumentPrintSection::isSet(const QString &checkKey) const
+{
+    bool ok = false;
+    const double number = QLocale::c().toDouble(value(checkKey, QStringLiteral("0")).trimmed(), &ok);
+    return ok && number == 1.0;
+}
+
+PrintFont DocumentPrintSection::font(int n, const PrintFont &defaults) const
+{
+    const QString prefix = QStringLiteral("Font") + QString::number(n);
+    const auto flag = [&](const char *name, bool fallback) {
+        return readsAsTrue(value(prefix + QLatin1String(name),
+                                 fallback ? QStringLiteral("True") : QStringLiteral("False")));
+    };
+    PrintFont font;
+    font.name = value(prefix + QStringLiteral("Name"), defaults.name);
+    font.sizeText = value(prefix + QStringLiteral("Size"), defaults.sizeText);
+    font.bold = flag("Bold", defaults.bold);
+    font.italic = flag("Italic", defaults.italic);
+    font.underline = flag("Underline", defaults.underline);
+    font.strikethru = flag("Strikethru", defaults.strikethru);
+    return font;
+}
+
+bool DocumentPrintSection::readsAsTrue(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const double number = QLocale::c().toDouble(trimmed, &ok);
+    return ok && number != 0.0;
+}
+
+}  // namespace tiz::core

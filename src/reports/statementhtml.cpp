@@ -1,0 +1,322 @@
+#include "reports/statementhtml.h"
+
+#include "core/printsettings/documentprintsection.h"
+#include "reports/htmlfonttext.h"
+#include "reports/htmlpageframe.h"
+#include "reports/pagequery.h"
+#include "reports/pagevalues.h"
+#include "reports/printswitchset.h"
+#include "platform/text/centurywindow.h"
+
+#include <QDate>
+
+namespace tiz::reports {
+
+namespace {
+
+const QString &LB = HtmlPageFrame::kLineBreak;
+
+// The customer and vendor sides differ only in their tables and columns.
+struct StatementSide
+{
+    const char *documents;
+    const char *party;
+    const char *payments;
+    const char *documentKey;
+    const char *documentNumber;
+    const char *applications;
+    const char *balanceView;
+};
+
+const StatementSide kCustomerSide{"Invoice", "Customer", "Payment", "InvKey", "InvNomer", "PaymentDetaili",
+                                  "CustomerBalance"};
+const StatementSide kVendorSide{"Receiver", "Vendor", "PaymentVen", "ReceiverKey", "ReceiverNomer",
+                                "PaymentDetailVenR", "VendorBalance"};
+
+struct StatementQueries
+{
+    StatementQueries(db::Connection &c, const StatementSide &side)
+        : company(c, "SELECT CompanyName, BillingAddress1, BillingAddress2, BillingAddress3, "
+                     "BillingAddress4, Phone1 FROM Company"),
+          documentsBefore(c, QStringLiteral("SELECT SUM(Total) AS SumTotal FROM %1 WHERE Date < ? AND %2 = ?")
+                                 .arg(side.documents, side.party)),
+          paymentsBefore(c, QStringLiteral("SELECT SUM(Total) AS SumTotal FROM %1 WHERE Date < ? AND Customer = ?")
+                                .arg(side.payments)),
+          documentsToEnd(c, QStringLiteral("SELECT SUM(Total) AS SumTotal FROM %1 WHERE Date <= ? AND %2 = ?")
+                                .arg(side.documents, side.party)),
+          paymentsToEnd(c, QStringLiteral("SELECT SUM(Total) AS SumTotal FROM %1 WHERE Date <= ? AND Customer = ?")
+                               .arg(side.payments)),
+          party(c, QStringLiteral("SELECT * FROM %1 WHERE CustomerKey = ?").arg(side.balanceView)),
+          documents(c, QStringLiteral("SELECT d.%2, d.Date, d.%3 AS InvNomer, d.Total, d.Notes, "
+                                      "SUM(a.PaidAmount) AS Paid FROM %1 d LEFT JOIN %4 a ON a.InvKey = d.%2 "
+                                      "WHERE d.%5 = ? AND d.Date >= ? AND d.Date <= ? "
+                                      "GROUP BY d.%2, d.Date, d.%5, d.%3, d.Total, d.Notes ORDER BY d.%2")
+                           .arg(side.documents, side.documentKey, side.documentNumber, side.applications,
+                                side.party)),
+          payments(c, QStringLiteral("SELECT * FROM %1 WHERE Customer = ? AND Date >= ? AND Date <= ? "
+                                     "ORDER BY PaymentKey")
+                          .arg(side.payments))
+    {
+    }
+    PageQuery company, documentsBefore, paymentsBefore, documentsToEnd, paymentsToEnd, party, documents, payments;
+};
+
+struct Period
+{
+    QDate from;
+    QDate to;
+};
+
+class StatementTableWriter
+{
+public:
+    StatementTableWriter(QString &out, const core::DocumentPrintSection &section, StatementQueries &queries,
+                         const Period &period)
+        : out(out), s(section), fonts(section), q(queries), period(period)
+    {
+    }
+    bool write(std::int32_t key);
+    QString error;
+
+private:
+    QString f(const QString &text, int font) const { return fonts.wrap(text, font); }
+    QString caption(int n, const char *fallback) const { return s.label(n, QString::fromUtf8(fallback)); }
+    bool isSet(const char *word) const { return PrintSwitchSet::isSet(s, QString::fromLatin1(word)); }
+    bool failed(const PageQuery &query)
+    {
+        error = query.errorText();
+        return false;
+    }
+    bool sum(PageQuery &query, const QDate &day, std::int32_t key, double &total);
+    void companyBlock(double opening, double current);
+    void partyBlock(bool found);
+    void head(const int labels[6], const char *const fallbacks[6], const char *const words[6]);
+    void totalsRow(double total, const QString &second, const QString &third);
+    bool documentRows(std::int32_t key);
+    bool paymentRows(std::int32_t key);
+    // One cell of a row: opening, the text in its font (nothing when the
+    // column is switched off), closing and a line break.
+    void cell(const char *opening, const QString &text, int font, bool hidden, const char *closing)
+    {
+        out += QLatin1String(opening);
+        if (!hidden)
+            fonts.append(out, text, font);
+        out += QLatin1String(closing);
+        out += LB;
+    }
+
+    QString &out;
+    const core::DocumentPrintSection &s;
+    HtmlFontText fonts;
+    StatementQueries &q;
+    const Period &period;
+    PageValues values;
+};
+
+bool StatementTableWriter::sum(PageQuery &query, const QDate &day, std::int32_t key, double &total)
+{
+    bool found = false;
+    if (!query.first({day, key}, found))
+        return failed(query);
+    total = found ? PageValues::number(query["SumTotal"]) : 0.0;
+    return true;
+}
+
+bool StatementTableWriter::write(std::int32_t key)
+{
+    double documentsBefore = 0, paymentsBefore = 0, documentsToEnd = 0, paymentsToEnd = 0;
+    if (!sum(q.documentsBefore, period.from, key, documentsBefore)
+        || !sum(q.paymentsBefore, period.from, key, paymentsBefore)
+        || !sum(q.documentsToEnd, period.to, key, documentsToEnd)
+        || !sum(q.paymentsToEnd, period.to, key, paymentsToEnd))
+        return false;
+    out += HtmlPageFrame::tableOpen(PageFamily::Statement);
+    companyBlock(documentsBefore - paymentsBefore, documentsToEnd - paymentsToEnd);
+    bool partyFound = false;
+    if (!q.party.first({key}, partyFound))
+        return failed(q.party);
+    partyBlock(partyFound);
+
+    static const int documentLabels[6] = {30, 31, 32, 33, 34, 35};
+    static const char *const documentFallbacks[6] = {"Date", "Invoice #", "Comment", "Total", "Paid Amount",
+                                                     "Balance Due"};
+    static const char *const documentWords[6] = {nullptr, "INV#", "COMMENT", nullptr, "PAIDAMOUNT", "BALANCEDUE"};
+    head(documentLabels, documentFallbacks, documentWords);
+    if (!documentRows(key))
+        return false;
+    static const int paymentLabels[6] = {20, 21, 22, 23, 24, 25};
+    static const char *const paymentFallbacks[6] = {"Date", "Payment #", "Comment", "Total", "Applay Paid",
+                                                    "Deposit"};
+    static const char *const paymentWords[6] = {nullptr, "PAY#", "COMMENTR", nullptr, "APPLAY", "DEPOSIT"};
+    head(paymentLabels, paymentFallbacks, paymentWords);
+    if (!paymentRows(key))
+        return false;
+    out += HtmlPageFrame::tableClose(PageFamily::Statement);
+    return true;
+}
+
+void StatementTableWriter::companyBlock(double opening, double current)
+{
+    const auto line = [&](const char *column) { return f(PageValues::trimmed(q.company[column]), 2); };
+    const auto balance = [&](int label, const char *fallback, double amount) {
+        return "<TD  colspan=2 valign=center align=left><B>" + f(caption(label, fallback), 2)
+               + "</B></TD><TD  valign=center align=right>" + f(values.amount(amount), 2) + "</TD>" + LB;
+    };
+    out += "<TR><TD COLSPAN=3 NOWRAP VALIGN=TOP><B>" + f(PageValues::text(q.company["CompanyName"]), 2)
+           + "</B></TD>" + LB + "<TD rowspan=3 colspan=3 valign=center align=right>" + f(s.label(6, s.kind()), 1)
+           + "</TD></TR>" + LB;
+    out += "<TR><TD COLSPAN=3 NOWRAP VALIGN=TOP>" + line("BillingAddress1") + "</TD></TR>" + LB;
+    out += "<TR><TD COLSPAN=3 NOWRAP VALIGN=TOP>" + line("BillingAddress2") + "</TD></TR>" + LB;
+    out += "<TR><TD COLSPAN=3 NOWRAP VALIGN=TOP>" + line("BillingAddress3") + "</TD>" + LB
+           + "<TD  colspan=1 valign=center align=left><B>" + f(caption(0, "Date from: "), 2)
+           + "</B></TD><TD  valign=center align=right>" + f(PageValues::shortDate(period.from), 2) + "</TD>" + LB
+           + "<TD  colspan=1 valign=center align=right>"
+           + f(caption(1, " to: ") + ' ' + PageValues::shortDate(period.to), 2) + "</TD></TR>" + LB;
+    out += "<TR><TD COLSPAN=3 NOWRAP VALIGN=TOP>" + line("BillingAddress4") + "</TD>" + LB
+           + balance(2, "Begining balance:", opening) + "</TR>" + LB;
+    out += "<TR><TD COLSPAN=3 NOWRAP VALIGN=TOP>" + f("Phone:  " + PageValues::trimmed(q.company["Phone1"]), 2)
+           + "</TD>" + LB + balance(3, "Current balance:", current) + "</TR>";
+    out += HtmlPageFrame::plainRule6() + LB;
+}
+
+void StatementTableWriter::partyBlock(bool found)
+{
+    // The balance views carry the party's number as its full name.
+    const auto value = [&](const char *column) { return found ? PageValues::text(q.party[column]) : QString(); };
+    out += "<TR><TD COLSPAN=1  VALIGN=TOP></TD><TD colspan=1><B>" + f(caption(4, "Customer: "), 2)
+           + "</B></TD><TD colspan=4>" + f("  " + value("FullName") + ":  " + value("CompanyName"), 2) + "</TD></TR>"
+           + LB;
+    for (const char *column : {"BillingAddress1", "BillingAddress2", "BillingAddress3", "BillingAddress4", "Phone1"})
+        out += "<TR><TD COLSPAN=2  VALIGN=TOP></TD><TD colspan=4>" + f(value(column).trimmed(), 2) + "</TD></TR>" + LB;
+    out += HtmlPageFrame::plainRule6() + LB + HtmlPageFrame::spacedRule6() + LB;
+}
+
+void StatementTableWriter::head(const int labels[6], const char *const fallbacks[6], const char *const words[6])
+{
+    static const char *const openings[6] = {
+        "<TR><TD  valign=middle align=center>", "<TD colspan=1 valign=middle align=center>",
+        "<TD  valign=middle align=center>",     "<TD  valign=middle align=center>",
+        "<TD  valign=middle align=center>",     "<TD  valign=middle align=center>"};
+    for (int i = 0; i < 6; ++i) {
+        const bool hidden = words[i] && isSet(words[i]);
+        out += QLatin1String(openings[i]) + f(hidden ? QString() : caption(labels[i], fallbacks[i]), 3)
+               + (i == 5 ? "</TD></TR>" : "</TD>") + LB;
+    }
+    out += HtmlPageFrame::tableHeadRule6() + LB;
+}
+
+void StatementTableWriter::totalsRow(double total, const QString &second, const QString &third)
+{
+    out += HtmlPageFrame::openRule6() + LB;
+    out += "<TR><TD colspan=2 align=right><B>Total:</B></TD><TD></TD>" + LB;
+    out += "<TD align=right><B>" + values.amount(total) + "</B></TD>" + LB;
+    out += "<TD align=right><B>" + second + "</B></TD>" + LB;
+    out += "<TD align=right><B>" + third + "</B></TD></TR>" + LB;
+}
+
+bool StatementTableWriter::documentRows(std::int32_t key)
+{
+    if (!q.documents.exec({key, period.from, period.to}))
+        return failed(q.documents);
+    const bool number = isSet("INV#"), comment = isSet("COMMENT"), paid = isSet("PAIDAMOUNT"),
+               balance = isSet("BALANCEDUE");
+    double totals = 0, paidTotals = 0;
+    PageQuery &row = q.documents;
+    const int dateColumn = row.indexOf("Date"), numberColumn = row.indexOf("InvNomer"),
+              notesColumn = row.indexOf("Notes"), totalColumn = row.indexOf("Total"), paidColumn = row.indexOf("Paid");
+    while (row.next()) {
+        const double total = PageValues::number(row.value(totalColumn));
+        const double paidAmount = PageValues::number(row.value(paidColumn));
+        totals += total;
+        paidTotals += paidAmount;
+        cell("<TR><TD  align=center>", values.dateText(row.value(dateColumn)), 6, false, "</TD>");
+        cell("<TD  align=left>", PageValues::text(row.value(numberColumn)), 6, number, "</TD>");
+        cell("<TD  align=left>", PageValues::text(row.value(notesColumn)), 6, comment, "</TD>");
+        cell("<TD  align=right>", values.amount(total), 6, false, "</TD>");
+        cell("<TD  align=right>", values.amount(paidAmount), 6, paid, "</TD>");
+        cell("<TD  align=right>", values.amount(total - paidAmount), 6, balance, "</TD></TR>");
+    }
+    if (q.documents.failed())
+        return failed(q.documents);
+    totalsRow(totals, paid ? QString() : values.amount(paidTotals),
+              balance ? QString() : values.amount(totals - paidTotals));
+    out += HtmlPageFrame::tableHeadRule6() + LB + HtmlPageFrame::tableHeadRule6() + LB;
+    return true;
+}
+
+bool StatementTableWriter::paymentRows(std::int32_t key)
+{
+    if (!q.payments.exec({key, period.from, period.to}))
+        return failed(q.payments);
+    const bool number = isSet("PAY#"), comment = isSet("COMMENTR"), applied = isSet("APPLAY"),
+               deposit = isSet("DEPOSIT");
+    double totals = 0, appliedTotals = 0, depositTotals = 0;
+    while (q.payments.next()) {
+        const double total = PageValues::number(q.payments["Total"]);
+        const double appliedAmount = PageValues::number(q.payments["PaidAmount"]);
+        const double depositAmount = PageValues::number(q.payments["Deposit"]);
+        totals += total;
+        appliedTotals += appliedAmount;
+        depositTotals += depositAmount;
+        cell("<TR><TD  align=center>", values.dateText(q.payments["Date"]), 5, false, "</TD>");
+        cell("<TD  align=left>", PageValues::text(q.payments["PaymentNomer"]), 5, number, "</TD>");
+        cell("<TD  align=left>", PageValues::text(q.payments["Comments"]), 5, comment, "</TD>");
+        cell("<TD  align=right>", values.amount(total), 5, false, "</TD>");
+        cell("<TD  align=right>", values.amount(appliedAmount), 5, applied, "</TD>");
+        cell("<TD  align=right>", values.amount(depositAmount), 5, deposit, "</TD></TR>");
+    }
+    if (q.payments.failed())
+        return failed(q.payments);
+    totalsRow(totals, applied ? QString() : values.amount(appliedTotals),
+              deposit ? QString() : values.amount(depositTotals));
+    out += HtmlPageFrame::tableHeadRule6() + LB;
+    return true;
+}
+
+}  // namespace
+
+StatementHtml::StatementHtml(db::Connection &connection, QString settingsPath)
+    : m_connection(connection), m_settingsPath(std::move(settingsPath))
+{
+}
+
+std::optional<QString> StatementHtml::render(const QString &kind, const QString &dateFrom, const QString &dateTo,
+                                             const QList<std::int32_t> &keys)
+{
+    m_errorText.clear();
+    const bool vendor = kind == QLatin1String("Vendor");
+    if (!vendor && kind != QLatin1String("Customer"))
+        return QString();
+    Period period;
+    for (const auto &[text, day] : {std::pair{dateFrom, &period.from}, std::pair{dateTo, &period.to}}) {
+        const QDate parsed = CenturyWindow::readDate(text.trimmed(), QStringLiteral("MM/dd/yy"));
+        if (!parsed.isValid()) {
+            m_errorText = QStringLiteral("The statement period needs two dates (mm/dd/yy): \"%1\" is not a date.")
+                              .arg(text);
+            return std::nullopt;
+        }
+        *day = parsed;
+    }
+    const core::DocumentPrintSection section = core::DocumentPrintSection::read(m_settingsPath, kind);
+    StatementQueries queries(m_connection, vendor ? kVendorSide : kCustomerSide);
+    bool companyFound = false;
+    if (!queries.company.first({}, companyFound)) {
+        m_errorText = queries.company.errorText();
+        return std::nullopt;
+    }
+    if (!companyFound && !keys.isEmpty())
+        return QString();
+    QString page = HtmlPageFrame::head();
+    page.reserve(1 << 16);
+    StatementTableWriter writer(page, section, queries, period);
+    for (const std::int32_t key : keys) {
+        if (!writer.write(key)) {
+            m_errorText = writer.error;
+            return std::nullopt;
+        }
+    }
+    page += HtmlPageFrame::tail();
+    return page;
+}
+
+}  // namespace tiz::reports
