@@ -3,7 +3,7 @@
 
 BUILD_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-svg-dev libgl-dev libwmf-dev fonts-urw-base35
+  qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgl-dev libwmf-dev fonts-urw-base35
   libsqlite3-dev libpq-dev libzip-dev libfreexl-dev
   postgresql-client
 )

@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include "core/connection/database.h"
+#include "core/lookupeditors/lookupeditorinstaller.h"
 #include "core/settings/edition.h"
 #include "core/settings/globals.h"
 #include "core/settings/mainfontsettings.h"
@@ -26,6 +28,8 @@ frmMain *Main()
     const QString settingsProblem = modINI::SettingsFileProblem(modINI::MainSettingsPath());
     if (!settingsProblem.isEmpty())
         tiz::ui::msgBox(settingsProblem);
+    // The "<Add new>" entries of the combo boxes open the lookup editors.
+    tiz::core::installLookupEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
     gMainForm->load();
     gMainForm->show();
     return gMainForm;
