@@ -107,6 +107,8 @@ int SqliteStatement::parameterCount() const
 
 void SqliteStatement::bind(int index, const Value &value)
 {
+    // A statement that has run keeps refusing new values until it is reset.
+    sqlite3_reset(m_statement);
     const int position = index + 1;
     switch (value.kind()) {
     case Value::Kind::Empty:
