@@ -126,7 +126,7 @@ TEST_F(QbImportRunTest, ListModesShowTheirOwnCountsAndAFailedQueryShowsNone)
     EXPECT_EQ(prompts()[2], "Terms are locked.");
 }
 
-TEST_F(QbImportRunTest, ARecordModeWhoseQueryFailsShowsTheErrorAndNoCount)
+TEST_F(QbImportRunTest, AFailedPreparatoryQueryShowsItsErrorAndTheRunGoesOn)
 {
     peer.answerNextMalformed();
     // The first data request of the item mode is its tax codes; then the items.
