@@ -130,6 +130,18 @@ bool QbPeerCompany::addRecord(const QString &retXml)
     return true;
 }
 
+bool QbPeerCompany::addRecords(const QString &retElementsXml)
+{
+    QDomDocument document;
+    if (!document.setContent(QStringLiteral("<Records>") + retElementsXml + QStringLiteral("</Records>")))
+        return false;
+    const QDomElement root = document.documentElement();
+    for (QDomElement record = root.firstChildElement(); !record.isNull();
+         record = record.nextSiblingElement())
+        m_root.appendChild(m_store.importNode(record, true));
+    return true;
+}
+
 void QbPeerCompany::clear()
 {
     while (!m_root.firstChild().isNull())

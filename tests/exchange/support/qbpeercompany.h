@@ -25,6 +25,9 @@ public:
     QDomElement find(const QString &retElement, const QString &key) const;
     // Stores a Ret element given as XML text; false when it is not XML.
     bool addRecord(const QString &retXml);
+    // Stores every Ret element of a text of several (no root needed); false
+    // when it is not XML.
+    bool addRecords(const QString &retElementsXml);
     // Drops every stored record (a company with nothing in it).
     void clear();
 

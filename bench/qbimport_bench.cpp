@@ -1,0 +1,167 @@
+// A whole "Invoice" import (customers, items, 5,000 invoices with about six
+// lines, a group in every third) into a fresh SQLite database, against
+// reading the same answers alone. The answers are recorded once from the
+// test peer and replayed, so the peer's own work is not measured.
+#include "db/databasebuilder.h"
+#include "exchange/modquickbooks.h"
+#include "exchange/qbcollections.h"
+#include "exchange/qbimport/qbimportrun.h"
+#include "exchange/requestprocessor.h"
+#include "platform/db/connection.h"
+#include "platform/ui/dialogs.h"
+#include "qbpeer.h"
+#include "qbpeergenerated.h"
+#include "support/scriptedresponder.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+namespace {
+
+using namespace tiz;
+
+// The answers by the request element they answer ("InvoiceQueryRq").
+struct Recording
+{
+    QHash<QString, QString> answers;
+    QList<std::pair<int, QString>> parsed; // kind and answer, in the run's order
+    qint64 bytes = 0;
+};
+
+QString requestElement(const QString &request)
+{
+    const qsizetype end = request.indexOf(QStringLiteral("QueryRq"));
+    const qsizetype start = request.lastIndexOf(u'<', end);
+    return request.mid(start + 1, end - start - 1 + 7);
+}
+
+const Recording &recording()
+{
+    static const Recording recorded = [] {
+        Recording result;
+        test::QbPeer peer;
+        test::generateCompany(peer.company(), { 300, 60, 5000, 5000, 0, 0 });
+        modQuickBooks::OpenQbSession();
+        // The run's queries, in its order.
+        for (int kind : { 16, 18, 13, 14, 0, 18, 4, 8 }) {
+            QString from;
+            QString to;
+            const QString request = modQuickBooks::BuildQueryRequest(kind, from, to).value;
+            QString answer;
+            modQuickBooks::ProcessQbRequest(request, answer);
+            result.answers.insert(requestElement(request), answer);
+            result.parsed.append({ kind, answer });
+            result.bytes += answer.size() * 2;
+        }
+        modQuickBooks::CloseQbSession();
+        return result;
+    }();
+    return recorded;
+}
+
+// Answers every query from the recording.
+class ReplayProcessor : public qb::RequestProcessor
+{
+public:
+    qb::ProcessorStatus openConnection(const QString &, const QString &) override { return {}; }
+    qb::ProcessorResult<QString> beginSession(const QString &, int) override { return { "{replay}", {} }; }
+    qb::ProcessorResult<QString> processRequest(const QString &, const QString &request) override
+    {
+        if (request.contains(QStringLiteral("HostQueryRq")))
+            return { QStringLiteral("<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><HostQueryRs statusCode=\"0\" "
+                                    "statusSeverity=\"Info\" statusMessage=\"Status OK\"><HostRet>"
+                                    "<SupportedQBXMLVersion>2.0</SupportedQBXMLVersion></HostRet></HostQueryRs>"
+                                    "</QBXMLMsgsRs></QBXML>"),
+                {} };
+        return { recording().answers.value(requestElement(request)), {} };
+    }
+    qb::ProcessorStatus endSession(const QString &) override { return {}; }
+    qb::ProcessorStatus closeConnection() override { return {}; }
+    qb::ProcessorResult<QString> companyFileName(const QString &) override { return { "replay.QBW", {} }; }
+    qb::ProcessorResult<QStringList> qbXmlVersionsForSession(const QString &) override { return { { "2.0" }, {} }; }
+};
+
+void useReplay()
+{
+    recording();
+    qb::setRequestProcessorFactory([] { return std::make_unique<ReplayProcessor>(); });
+    modQuickBooks::OpenQbSession();
+}
+
+void addMemoryCounters(benchmark::State &state)
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MiB"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["answers_MiB"] = double(recording().bytes) / (1024.0 * 1024.0);
+}
+
+void BM_ReadAnswersAlone(benchmark::State &state)
+{
+    useReplay();
+    for (auto _ : state) {
+        for (const auto &[kind, answer] : recording().parsed)
+            benchmark::DoNotOptimize(modQuickBooks::ParseResponse(answer, kind));
+        modQuickBooks::ReleaseQbCollections();
+    }
+    addMemoryCounters(state);
+}
+BENCHMARK(BM_ReadAnswersAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A fresh company database in a temporary folder.
+std::unique_ptr<db::Connection> freshDatabase(const QTemporaryDir &folder, int number)
+{
+    auto connection = std::make_unique<db::Connection>();
+    connection->open(db::ConnectionParameters::sqliteFile(folder.filePath(QStringLiteral("bench%1.db").arg(number)), true));
+    schema::DatabaseBuilder builder(*connection, {});
+    builder.createTables();
+    builder.addDefaultRows();
+    return connection;
+}
+
+void BM_InvoiceRunIntoFreshDatabase(benchmark::State &state)
+{
+    useReplay();
+    test::ScriptedResponder responder;
+    responder.setDefaultMessageAnswer(ui::vbOK);
+    QTemporaryDir folder;
+    int number = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto connection = freshDatabase(folder, ++number);
+        state.ResumeTiming();
+        qb::QbImportRun(*connection, { QStringLiteral("Invoice"), true, {}, {} }).run();
+    }
+    addMemoryCounters(state);
+}
+BENCHMARK(BM_InvoiceRunIntoFreshDatabase)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same run again over the imported database: everything is found and rewritten.
+void BM_SecondInvoiceRun(benchmark::State &state)
+{
+    useReplay();
+    test::ScriptedResponder responder;
+    responder.setDefaultMessageAnswer(ui::vbOK);
+    QTemporaryDir folder;
+    auto connection = freshDatabase(folder, 0);
+    qb::QbImportRun(*connection, { QStringLiteral("Invoice"), true, {}, {} }).run();
+    for (auto _ : state)
+        qb::QbImportRun(*connection, { QStringLiteral("Invoice"), true, {}, {} }).run();
+    addMemoryCounters(state);
+}
+BENCHMARK(BM_SecondInvoiceRun)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+class QWidget;
+
+namespace tiz::db {
+class Connection;
+}
+
+// "Import from QuickBooks": opens the session when it loads, states what it
+// will import from which company file, and runs one import (QbImportRun) on
+// Import, with progress and Stop. The run does the work; this window lends it
+// its stop flag, its bar and a chance to handle events.
+class frmImportQB : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Seams for windows that live elsewhere: the "Connecting to QuickBooks"
+    // notice (shown while the session opens) and the calendar (a date picked
+    // from a starting date; nothing when left without a pick).
+    struct Services
+    {
+        std::function<void(bool shown)> waitNotice;
+        std::function<std::optional<QDate>(const QDate &start)> pickDate;
+    };
+
+    explicit frmImportQB(tiz::db::Connection &connection, QWidget *parent = nullptr);
+
+    QString pbRegim;
+    void setServices(const Services &services) { m_services = services; }
+
+    // Opens the session and fills the window; apart from showing it.
+    void load();
+    bool isRunning() const { return m_running; }
+
+    // The commands of the buttons.
+    void OKButton_Click();
+    void cmdStop_Click();
+    void Option1_Click(int index);
+    void Command1_Click();
+    void Command2_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void pickInto(QLineEdit *box);
+    void setRangeEnabled(bool enabled);
+
+    tiz::db::Connection &m_connection;
+    Services m_services;
+    bool m_stopRequested = false;
+    bool m_running = false;
+
+    QLabel *Label1;
+    QWidget *frameDate;
+    QRadioButton *Option1[2];
+    QLineEdit *txtDateFrom;
+    QLabel *Label5;
+    QLineEdit *txtDateTo;
+    QPushButton *Command1;
+    QPushButton *Command2;
+    QPushButton *OKButton;
+    QPushButton *cmdStop;
+    QPushButton *CancelButton;
+    QProgressBar *PrBar;
+    QTextEdit *Text1;
+};

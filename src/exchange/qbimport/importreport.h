@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStringList>
+
+namespace qb {
+
+// What one import did: whether QuickBooks' answer was read at all, how many
+// rows it added and updated (or records it wrote), whether Stop ended it, and
+// the records that could not be saved.
+struct ImportReport
+{
+    bool read = false;
+    int added = 0;
+    int updated = 0;
+    bool stopped = false;
+    QStringList failures;
+
+    int written() const { return added + updated; }
+    void absorbFailures(const ImportReport &other) { failures += other.failures; }
+};
+
+// Lists the records that could not be saved, once, in one box; nothing when
+// there are none.
+void showImportFailures(const QStringList &failures);
+
+} // namespace qb

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace qb {
+
+class ImportDatabase;
+
+// What the window lends a run: its stop flag, its progress bar and a chance
+// to handle pending events. Every member may be empty.
+struct RunHooks
+{
+    std::function<bool()> stopRequested;
+    // Before each record: its 1-based position and the number of records.
+    std::function<void(int position, int count)> progress;
+    std::function<void()> yield;
+};
+
+// How a walk over records ended.
+struct LoopOutcome
+{
+    // Committed records per result code the writer returned (0 = skipped).
+    QMap<int, int> counts;
+    bool stopped = false;
+    // "record: reason", one per record (or batch) that could not be saved.
+    QStringList failures;
+
+    int written() const;
+};
+
+// Writes records in transactions of up to `batchSize` records, each record in
+// a savepoint of its own: a record that fails is rolled back alone and listed,
+// and the walk goes on. Stop ends the walk and commits what is done.
+class RecordLoop
+{
+public:
+    explicit RecordLoop(ImportDatabase &db, int batchSize = 500);
+
+    // writer(position) writes record `position` (1..count) and returns its
+    // result code; describe(position) names the record for the failure list.
+    LoopOutcome run(int count, const std::function<int(int)> &writer,
+        const std::function<QString(int)> &describe, const RunHooks &hooks = {});
+
+private:
+    ImportDatabase &m_db;
+    int m_batchSize;
+};
+
+} // namespace qb

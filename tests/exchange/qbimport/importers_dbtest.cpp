@@ -1,0 +1,130 @@
+#include "exchange/qbimport/listimports.h"
+#include "exchange/qbimport/masterimports.h"
+#include "exchange/qbimport/transactionimports.h"
+#include "qbimportfixture.h"
+
+using namespace tiz;
+using namespace modQuickBooks;
+
+namespace {
+
+class Importers : public test::QbImportTest
+{
+protected:
+    void SetUp() override
+    {
+        QbImportTest::SetUp();
+        peer.company().clear();
+    }
+    void add(const QString &xml) { ASSERT_TRUE(peer.company().addRecord(xml)); }
+};
+
+} // namespace
+
+TEST_F(Importers, ListEntriesUpdateByListIdThenByNameAndConvertTheirTexts)
+{
+    run("DELETE FROM PaymentTerms");
+    run("DELETE FROM SalesTaxCode");
+    run("DELETE FROM Comments");
+    run("INSERT INTO PaymentTerms (PaymentTerm, ListID) VALUES ('Old name', 'T-1')");
+    run("INSERT INTO PaymentTerms (PaymentTerm, ListID) VALUES ('Net 60', '')");
+    run("INSERT INTO Comments (Comments) VALUES ('  thank YOU ')");
+    add("<StandardTermsRet><ListID>T-1</ListID><Name>Net 15</Name><IsActive>false</IsActive><DiscountPct>abc</DiscountPct><StdDueDays>15</StdDueDays></StandardTermsRet>");
+    add("<StandardTermsRet><ListID>T-2</ListID><Name>Net 60</Name><IsActive></IsActive></StandardTermsRet>");
+    add("<DateDrivenTermsRet><ListID>T-3</ListID><Name>EOM</Name><DayOfMonthDue>31</DayOfMonthDue><DiscountPct>1.5</DiscountPct></DateDrivenTermsRet>");
+    add("<SalesTaxCodeRet><ListID>S-1</ListID><Name>Tax</Name></SalesTaxCodeRet>");
+    add("<SalesTaxCodeRet><ListID>S-2</ListID><Name>Non</Name><IsTaxable>false</IsTaxable></SalesTaxCodeRet>");
+    add("<CustomerMsgRet><ListID>M-1</ListID><Name>Thank you</Name></CustomerMsgRet>");
+
+    const qb::ImportReport terms = ImportTerms(idb(), true);
+    EXPECT_EQ(terms.added, 1);
+    EXPECT_EQ(terms.updated, 2);
+    EXPECT_EQ(rows("SELECT PaymentTerm, ListID, InActive, StdDueDays, DiscountPct, DayOfMonthDue, DateDriven "
+                   "FROM PaymentTerms ORDER BY PKey"),
+        (QStringList { "Net 15|T-1|True|15|0|0|False", "Net 60|T-2|False|0|0|0|False",
+            "EOM|T-3|False|0|1.5|31|True" }));
+    ImportSalesTaxCodes(idb(), false);
+    EXPECT_EQ(rows("SELECT TaxCode, Taxable FROM SalesTaxCode ORDER BY PKey"),
+        (QStringList { "Tax|True", "Non|False" }));
+    ImportCustomerMessages(idb(), false);
+    EXPECT_EQ(rows("SELECT Comments, ListID FROM Comments"), QStringList { "Thank you|M-1" });
+    EXPECT_EQ(prompts(), QStringList { "Rivirized izeziv imported new 1 and updated 2 Payment Terms from QuickBooks." });
+}
+
+TEST_F(Importers, ASubTypeBeforeItsParentGetsItInTheSameRun)
+{
+    add("<CustomerTypeRet><ListID>CT-2</ListID><Name>Export</Name><FullName>Wholesale:Export</FullName><ParentRef><ListID>CT-1</ListID></ParentRef></CustomerTypeRet>");
+    add("<CustomerTypeRet><ListID>CT-1</ListID><Name>Wholesale</Name><FullName>Wholesale</FullName></CustomerTypeRet>");
+    add("<CustomerTypeRet><ListID>CT-3</ListID><Name>Lost</Name><FullName>Gone:Lost</FullName><ParentRef><ListID>CT-9</ListID></ParentRef></CustomerTypeRet>");
+    ImportCustomerTypes(idb(), false);
+    EXPECT_EQ(rows("SELECT t.CustomerType, p.ListID FROM CustomerType t LEFT JOIN CustomerType p ON p.PKey = t.Parent "
+                   "WHERE t.ListID LIKE 'CT-%' ORDER BY t.ListID"),
+        (QStringList { "Wholesale|", "Export|CT-1", "Lost|" }));
+}
+
+TEST_F(Importers, ItemsTakeTheirTextsByTheirBlockAndKind)
+{
+    run("INSERT INTO Product (ProductName, FullName, ProductCode, ListID, ProdType, NonStock) "
+        "VALUES ('Svc', 'Svc', 'SVC-CODE', 'I-1', 2, 0)");
+    add("<ItemServiceRet><ListID>I-1</ListID><Name>Svc</Name><FullName>Svc</FullName><SalesOrPurchase><Price>45.00</Price></SalesOrPurchase></ItemServiceRet>");
+    add("<ItemNonInventoryRet><ListID>I-2</ListID><Name>Wrap</Name><SalesAndPurchase><SalesDesc>Wrapping</SalesDesc><SalesPrice>3.5</SalesPrice><PurchaseDesc>Paper</PurchaseDesc><PurchaseCost>0.75</PurchaseCost></SalesAndPurchase></ItemNonInventoryRet>");
+    add("<ItemDiscountRet><ListID>I-3</ListID><Name>Disc</Name><FullName>Disc</FullName><ItemDesc>Spring</ItemDesc><DiscountRate>5.00</DiscountRate></ItemDiscountRet>");
+    add("<ItemSalesTaxRet><ListID>I-4</ListID><Name>State</Name><FullName>State</FullName><ItemDesc>State tax</ItemDesc><TaxRate>6.25</TaxRate></ItemSalesTaxRet>");
+    add("<ItemGroupRet><ListID>I-5</ListID><Name>Kit</Name><FullName>Kit</FullName><ItemGroupLine><ItemRef><ListID>I-9</ListID><FullName>Later:Part</FullName></ItemRef></ItemGroupLine><ItemGroupLine><ItemRef><ListID>I-2</ListID><FullName>Wrap</FullName></ItemRef><Quantity>3</Quantity></ItemGroupLine></ItemGroupRet>");
+    ImportAllItems(idb());
+    EXPECT_EQ(rows("SELECT ListID, FullName, ProdType, NonStock, InvDescription, PODescription, SalesPrice, YourCost "
+                   "FROM Product WHERE ListID LIKE 'I-%' ORDER BY ListID"),
+        (QStringList { "I-1|Svc|1|True|SVC-CODE||45|0", "I-2|Wrap|3|True|Wrapping|Paper|3.5|0.75",
+            "I-3|Disc|8|True|Spring||5|0", "I-4|State|10|True|State tax||6.25|0", "I-5|Kit|7|False|||0|0",
+            "I-9||0|False|||0|0" }));
+    EXPECT_EQ(rows("SELECT c.ListID, c.ProductCode, s.Quantity FROM ProductSet s JOIN Product c ON c.ProductKey = s.Component "
+                   "ORDER BY s.Pkey"),
+        (QStringList { "I-9|Later:Part|1", "I-2||3" }));
+    // The group loses a component in QuickBooks: its surplus row goes.
+    peer.company().clear();
+    add("<ItemGroupRet><ListID>I-5</ListID><Name>Kit</Name><FullName>Kit</FullName><ItemGroupLine><ItemRef><ListID>I-2</ListID><FullName>Wrap</FullName></ItemRef></ItemGroupLine></ItemGroupRet>");
+    ImportAllItems(idb());
+    EXPECT_EQ(rows("SELECT c.ListID, s.Quantity FROM ProductSet s JOIN Product c ON c.ProductKey = s.Component"),
+        QStringList { "I-2|1" });
+}
+
+TEST_F(Importers, DocumentNumbersStayUnique)
+{
+    run("INSERT INTO Invoice (InvNomer, TxnID) VALUES ('1001', 'X-1')");
+    run("INSERT INTO Invoice (InvNomer, TxnID) VALUES ('000001', 'X-2')");
+    const std::int32_t own = std::int32_t(scalar("SELECT InvKey FROM Invoice WHERE TxnID = 'X-1'").toInteger());
+    struct Case
+    {
+        QString refNumber;
+        std::int32_t ownKey;
+        QString expected;
+    };
+    const QList<Case> cases {
+        { "1001", 0, "000002-1001" },
+        { " 1001 ", own, "1001" },
+        { "", 0, "000002" },
+        { "A-NUMBER-LONGER-THAN-TWENTY", 0, "A-NUMBER-LONGER-THAN" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(qb::UniqueDocumentNumber(idb(), qb::TransactionKind::Invoice, c.refNumber, c.ownKey), c.expected)
+            << c.refNumber.toStdString();
+}
+
+TEST_F(Importers, LinesFollowTheAnswerAndABillWithoutVendorIsSkipped)
+{
+    add("<BillRet><TxnID>B-1</TxnID><TxnDate>2006-13-01</TxnDate><RefNumber>77</RefNumber><AmountDue>5</AmountDue></BillRet>");
+    add("<InvoiceRet><TxnID>N-1</TxnID><CustomerRef><ListID>C-1</ListID><FullName>Ann</FullName></CustomerRef><TxnDate>2006-02-03</TxnDate><RefNumber>9</RefNumber>"
+        "<InvoiceLineRet><TxnLineID>L1</TxnLineID><ItemRef><ListID>I-1</ListID><FullName>Tools:Hammer</FullName></ItemRef><Rate>4</Rate><Amount>10</Amount><SalesTaxCodeRef><FullName>non</FullName></SalesTaxCodeRef></InvoiceLineRet>"
+        "<InvoiceLineRet><TxnLineID>L2</TxnLineID><Desc>Note</Desc><SalesTaxCodeRef><FullName>Non</FullName></SalesTaxCodeRef></InvoiceLineRet>"
+        "</InvoiceRet>");
+    run("INSERT INTO Product (ProductName, FullName, ListID, ProdType) VALUES ('Hammer', 'Tools:Hammer', 'I-1', 2)");
+    EXPECT_EQ(qb::importTransactions(idb(), qb::TransactionKind::Bill, {}, {}).written(), 0);
+    EXPECT_EQ(count("Receiver"), 0);
+    EXPECT_EQ(qb::importTransactions(idb(), qb::TransactionKind::Invoice, {}, {}).written(), 1);
+    // The reader gives a line with an amount and no quantity the quantity 1.
+    EXPECT_EQ(rows("SELECT ProductCode, Quantity, UnitPrice, Extention, ItemType, Taxable, Description FROM InvoiceDetail "
+                   "ORDER BY InvDetKey"),
+        (QStringList { "Hammer|1|4|10|2|Y|", "|0|0|0|0|N|Note" }));
+    EXPECT_EQ(scalar("SELECT FullName FROM Product WHERE ListID = 'I-1'").toText(), "Tools:Hammer");
+    EXPECT_EQ(rows("SELECT Date FROM Invoice"), QStringList { "2006-02-03" });
+}
