@@ -1,4 +1,6 @@
 #include "exchange/frmimportqb.h"
+#include "controls/calendar.h"
+#include "core/windows/frmwait2.h"
 
 #include "exchange/modquickbooks.h"
 #include "exchange/qbdate.h"
@@ -22,6 +24,7 @@ frmImportQB::frmImportQB(tiz::db::Connection &connection, QWidget *parent)
     : QDialog(parent)
     , m_connection(connection)
 {
+    m_services = defaultServices();
     setObjectName(QStringLiteral("frmImportQB"));
     setWindowTitle(QStringLiteral("Import from QuickBooks"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
@@ -101,6 +104,30 @@ frmImportQB::frmImportQB(tiz::db::Connection &connection, QWidget *parent)
     layout->addWidget(Text1);
     layout->addLayout(buttons);
     resize(5832 / 15, 3456 / 15); // twips at 96 dpi
+}
+
+frmImportQB::Services frmImportQB::defaultServices()
+{
+    Services services;
+    // One notice at a time, shown while the session opens and closed after.
+    auto notice = std::make_shared<std::unique_ptr<frmWait2>>();
+    services.waitNotice = [notice](bool shown) {
+        if (!shown) {
+            notice->reset();
+            return;
+        }
+        *notice = std::make_unique<frmWait2>();
+        (*notice)->show();
+        QApplication::processEvents();
+    };
+    services.pickDate = [](const QDate &start) -> std::optional<QDate> {
+        Calendar calendar;
+        calendar.setTekDate(tiz::Value(start));
+        if (!calendar.showModal())
+            return std::nullopt;
+        return calendar.TekDate();
+    };
+    return services;
 }
 
 void frmImportQB::load()

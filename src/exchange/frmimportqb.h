@@ -37,6 +37,9 @@ public:
 
     explicit frmImportQB(tiz::db::Connection &connection, QWidget *parent = nullptr);
 
+    // The program's own windows: the "Wait" notice and the date picker.
+    static Services defaultServices();
+
     QString pbRegim;
     void setServices(const Services &services) { m_services = services; }
 

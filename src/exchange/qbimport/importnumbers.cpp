@@ -1,21 +1,22 @@
 #include "exchange/qbimport/importnumbers.h"
 
-#include "core/values/fieldvalues.h"
-
+#include <QLocale>
 #include <cmath>
 #include <limits>
 
 namespace qb {
 
-// These two calls stand for the program's ToDouble and ToLong; they are the
-// only call sites to point at those helpers once they are shared.
+// qbXML writes amounts and quantities in one fixed form ("1234.50") whatever
+// the user's locale, so they are read in the C locale, not as typed numbers.
 double importDouble(const QString &text)
 {
-    if (text.trimmed().isEmpty())
-        return 0;
-    return Module1::NumOrZero(tiz::Value(text));
+    bool ok = false;
+    const double number = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok && std::isfinite(number) ? number : 0;
 }
 
+// Halves go to the even number, as the program's ToLong rounds; a count
+// beyond the 32-bit range cannot be stored and reads as none.
 std::int32_t importLong(const QString &text)
 {
     const double rounded = std::nearbyint(importDouble(text));
