@@ -3,7 +3,7 @@
 
 BUILD_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-multimedia-dev libgl-dev
   libsqlite3-dev libpq-dev libzip-dev libfreexl-dev
   postgresql-client
 )

@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include "core/connection/database.h"
+#include "core/lookupeditors/lookupeditorinstaller.h"
 #include "core/settings/edition.h"
 #include "core/settings/globals.h"
 #include "core/settings/mainfontsettings.h"
@@ -21,6 +23,8 @@ frmMain *Main()
     gAppTitle = kApplicationTitle;
     tiz::ui::setApplicationTitle(gAppTitle);
     gNoQuickBooks = IsNoQuickBooksEdition(QCoreApplication::applicationName());
+    // The "<Add new>" entries of the combo boxes open the lookup editors.
+    tiz::core::installLookupEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
     gMainForm->load();
     gMainForm->show();
     return gMainForm;

@@ -1,6 +1,7 @@
 #include "core/windows/detaillines.h"
 
 #include "core/values/fieldvalues.h"
+#include "core/windows/dlgyesno.h"
 #include "core/windows/messages.h"
 #include "core/values/sqlquote.h"
 #include "platform/db/connection.h"
@@ -189,10 +190,12 @@ bool InsertDetailLines(tiz::db::Recordset &lines, int count, bool below)
     return false;
 }
 
-MissingItemAnswer AskMissingItemInMessageBox(const QString &message)
+MissingItemAnswer AskMissingItemInYesNoDialog(const QString &message)
 {
+    dlgYesNo question;
     MissingItemAnswer answer;
-    answer.yes = tiz::ui::msgBox(message, tiz::ui::vbYesNo | tiz::ui::vbQuestion) == tiz::ui::vbYes;
+    answer.yes = question.ask(message);
+    answer.addRestWithoutAsking = answer.yes && question.cNotAsk == 1;
     return answer;
 }
 

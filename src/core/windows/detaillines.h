@@ -29,8 +29,8 @@ struct MissingItemAnswer
     bool addRestWithoutAsking = false;  // "Add records without question"
 };
 using MissingItemQuestion = std::function<MissingItemAnswer(const QString &message)>;
-// A Yes/No message box (without the add-all choice).
-MissingItemAnswer AskMissingItemInMessageBox(const QString &message);
+// The "Yes or No" dialog with its "Add records without question" box.
+MissingItemAnswer AskMissingItemInYesNoDialog(const QString &message);
 
 // Gives every line whose item was typed by name but not resolved the key of
 // the item with that full name, adding the item (an inventory part with the
@@ -38,11 +38,11 @@ MissingItemAnswer AskMissingItemInMessageBox(const QString &message);
 // at the first failure and shows it; items already added stay.
 void AddMissingItems(tiz::db::Connection &connection, tiz::db::Recordset &lines, const QString &priceColumn,
                      const QString &linePriceField,
-                     const MissingItemQuestion &ask = AskMissingItemInMessageBox);
+                     const MissingItemQuestion &ask = AskMissingItemInYesNoDialog);
 // The same for the components of an item (FullName, COMPONENT,
 // InvDescription); a found item also gives its sales description.
 void AddMissingComponents(tiz::db::Connection &connection, tiz::db::Recordset &components,
-                          const MissingItemQuestion &ask = AskMissingItemInMessageBox);
+                          const MissingItemQuestion &ask = AskMissingItemInYesNoDialog);
 
 // The sum of one field over every row (Null counts 0); the current row stays.
 double SumColumn(tiz::db::Recordset *rows, int fieldIndex);

@@ -59,6 +59,8 @@ struct FileRequest
     QString title;
     QString filter;       // Qt filter text, e.g. "Database (*.idb);;All files (*)"
     QString initialPath;  // folder or file
+    QString defaultSuffix = {};   // added to a typed name without extension, e.g. "zip"
+    QString selectedFilter = {};  // the filter entry chosen at first; empty: the first
 };
 
 // Whoever answers the questions the program asks its user: real dialogs in

@@ -94,15 +94,18 @@ std::optional<QString> WidgetResponder::input(const InputRequest &request)
 QString WidgetResponder::file(const FileRequest &request)
 {
     QWidget *parent = QApplication::activeWindow();
-    switch (request.mode) {
-    case FileRequest::Mode::Open:
-        return QFileDialog::getOpenFileName(parent, request.title, request.initialPath, request.filter);
-    case FileRequest::Mode::Save:
-        return QFileDialog::getSaveFileName(parent, request.title, request.initialPath, request.filter);
-    case FileRequest::Mode::Folder:
+    if (request.mode == FileRequest::Mode::Folder)
         return QFileDialog::getExistingDirectory(parent, request.title, request.initialPath);
-    }
-    return {};
+    QFileDialog dialog(parent, request.title, request.initialPath, request.filter);
+    const bool save = request.mode == FileRequest::Mode::Save;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.selectedFilter.isEmpty())
+        dialog.selectNameFilter(request.selectedFilter);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 std::optional<QColor> WidgetResponder::color(const QColor &initial, const QString &title)
