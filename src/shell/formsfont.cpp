@@ -37,8 +37,8 @@ bool chooseFormsFont()
     if (!MainFontSettings::write(modINI::MainSettingsPath(), font))
         tiz::ui::msgBox(QStringLiteral("The settings file %1 cannot be written.")
                             .arg(modINI::MainSettingsPath()),
-                        tiz::ui::vbOKOnly | tiz::ui::vbExclamation);
+            tiz::ui::vbOKOnly | tiz::ui::vbExclamation);
     return true;
 }
 
-}  // namespace tiz::shell
+} // namespace tiz::shell

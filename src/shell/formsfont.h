@@ -9,4 +9,4 @@ namespace tiz::shell {
 // this run).
 bool chooseFormsFont();
 
-}  // namespace tiz::shell
+} // namespace tiz::shell

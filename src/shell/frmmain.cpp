@@ -66,8 +66,14 @@ struct NavigationRow
 
 // The entries of a window without a login's rights.
 constexpr NavigationRow kNavigationRows[] = {
-    {" Items", 10}, {"Vendors", 2}, {"Receiving", 4}, {"Customers", 6},
-    {"Shipping", 8}, {"Locations", 1}, {"Transfers", 23}, {"Reports", 11},
+    { " Items", 10 },
+    { "Vendors", 2 },
+    { "Receiving", 4 },
+    { "Customers", 6 },
+    { "Shipping", 8 },
+    { "Locations", 1 },
+    { "Transfers", 23 },
+    { "Reports", 11 },
 };
 
 void paint(QWidget *widget, const QColor &colour)
@@ -78,12 +84,13 @@ void paint(QWidget *widget, const QColor &colour)
     widget->setPalette(palette);
 }
 
-}  // namespace
+} // namespace
 
 const QString frmMain::kSupportEmail = QStringLiteral("support@rivirized.example");
 const QString frmMain::kSupportWeb = QStringLiteral("https://www.rivirized.example");
 
-frmMain::frmMain() : m_openConnection([] { return Module1::OpenConnection(); })
+frmMain::frmMain()
+    : m_openConnection([] { return Module1::OpenConnection(); })
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(Module1::gAppTitle);
@@ -139,7 +146,8 @@ void frmMain::buildWindow()
     headerFont.setBold(true);
     Label5->setFont(headerFont);
     QPalette headerText = Label5->palette();
-    headerText.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::HighlightedText));
+    headerText.setColor(
+        QPalette::WindowText, QApplication::palette().color(QPalette::HighlightedText));
     Label5->setPalette(headerText);
     auto *header = new QVBoxLayout(Picture3);
     header->setContentsMargins(8, 4, 8, 4);
@@ -193,13 +201,17 @@ QWidget *frmMain::buildDockingArea()
     paint(Picture2, kBackground);
     auto *docking = new QVBoxLayout(Picture2);
     docking->setContentsMargins(0, 0, 0, 2);
+    // The contact line fills the panel while nothing is docked.
+    m_contactLine = new QWidget(Picture2);
+    auto *contactColumn = new QVBoxLayout(m_contactLine);
     auto *contact = new QHBoxLayout;
-    Label4 = new QLabel(QStringLiteral("E-mail:"), Picture2);
+    Label4 = new QLabel(QStringLiteral("E-mail:"), m_contactLine);
     Label4->setObjectName(QStringLiteral("Label4"));
-    Label2 = new QLabel(QStringLiteral("<a href=\"mail\">%1</a>").arg(kSupportEmail), Picture2);
+    Label2
+        = new QLabel(QStringLiteral("<a href=\"mail\">%1</a>").arg(kSupportEmail), m_contactLine);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setAccessibleName(kSupportEmail);
-    Label3 = new QLabel(QStringLiteral("<a href=\"web\">%1</a>").arg(kSupportWeb), Picture2);
+    Label3 = new QLabel(QStringLiteral("<a href=\"web\">%1</a>").arg(kSupportWeb), m_contactLine);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setAccessibleName(kSupportWeb);
     connect(Label2, &QLabel::linkActivated, this, &frmMain::Label2_Click);
@@ -210,15 +222,15 @@ QWidget *frmMain::buildDockingArea()
     contact->addSpacing(20);
     contact->addWidget(Label3);
     contact->addStretch(1);
-    docking->addStretch(1);
-    docking->addLayout(contact);
+    contactColumn->addStretch(1);
+    contactColumn->addLayout(contact);
+    docking->addWidget(m_contactLine, 1);
     stack->addWidget(Picture2, 0, 0);
 
     Picture4 = new DashboardPanel(area);
     Picture4->hide();
-    Picture4->setPurchaseOrderCheck([this] {
-        return openConnection() && isCommandVisible(QStringLiteral("cmdNewPorder"));
-    });
+    Picture4->setPurchaseOrderCheck(
+        [this] { return openConnection() && isCommandVisible(QStringLiteral("cmdNewPorder")); });
     stack->addWidget(Picture4, 0, 0);
     return area;
 }
@@ -255,7 +267,8 @@ void frmMain::load()
         List1->show();
 
         bool isNumber = false;
-        int row = mainSetting(QStringLiteral("Action"), QStringLiteral("1")).trimmed().toInt(&isNumber);
+        int row
+            = mainSetting(QStringLiteral("Action"), QStringLiteral("1")).trimmed().toInt(&isNumber);
         if (!isNumber || row < 0)
             row = 1;
         // A remembered entry that the list no longer has docks the first one.
@@ -305,21 +318,21 @@ void frmMain::LoadConnectionSettings(const QString &kind)
     } else if (kindNumber == 2) {
         mnuSQL7->setChecked(true);
         QString key = Module1::ConnectionSecrets::passwordCipherKey();
-        const QString password =
-            Encryption::DecipherText(mainSetting(QStringLiteral("Password"), {}), key);
-        const QString database =
-            mainSetting(QStringLiteral("DatabaseSQL"), QStringLiteral("inventory"));
+        const QString password
+            = Encryption::DecipherText(mainSetting(QStringLiteral("Password"), {}), key);
+        const QString database
+            = mainSetting(QStringLiteral("DatabaseSQL"), QStringLiteral("inventory"));
         const QString login = mainSetting(QStringLiteral("UserID"), QStringLiteral("sa"));
         const QString server = mainSetting(QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
-        Module1::gConnectionString =
-            Module1::BuildConnectionString(kind, database, login, password, server);
+        Module1::gConnectionString
+            = Module1::BuildConnectionString(kind, database, login, password, server);
     }
 }
 
 bool frmMain::OpenDatabaseFile()
 {
-    const QString chosen = tiz::ui::openFileName(
-        QStringLiteral("Open Company database"), QStringLiteral("Database Files (*.idb)"),
+    const QString chosen = tiz::ui::openFileName(QStringLiteral("Open Company database"),
+        QStringLiteral("Database Files (*.idb)"),
         mainSetting(QStringLiteral("Database"), tiz::ApplicationFolder::path()));
     if (chosen.isEmpty())
         return false;
@@ -333,7 +346,7 @@ bool frmMain::OpenDatabaseFile()
 void frmMain::List1_Click(int Index)
 {
     if (Index != 0)
-        return;  // the second list never has rows
+        return; // the second list never has rows
     const int row = List1->currentRow();
     const int tab = List1->selectedTab();
     Label5->setText(row >= 0 && List1->item(row) ? List1->item(row)->text() : QString());
@@ -377,12 +390,9 @@ void frmMain::ChangeTab(int TabNumber)
     ApplyTabMenus(PrevTabNumber);
     // Without a company (no database open) the title is the application's.
     Module1::SetMainCaption(Module1::gCompanyName.isEmpty()
-                                ? Module1::gAppTitle
-                                : Module1::gAppTitle + QStringLiteral(": ") + Module1::gCompanyName);
-    const bool contactLine = PrevTabNumber == 0;
-    Label4->setVisible(contactLine);
-    Label2->setVisible(contactLine);
-    Label3->setVisible(contactLine);
+            ? Module1::gAppTitle
+            : Module1::gAppTitle + QStringLiteral(": ") + Module1::gCompanyName);
+    m_contactLine->setVisible(PrevTabNumber == 0);
 }
 
 bool frmMain::dockForm(const TabDescriptor &tab)
@@ -412,7 +422,7 @@ bool frmMain::dockForm(const TabDescriptor &tab)
     widget->setWindowFlags(Qt::Widget);
     if (!form->load())
         return false;
-    Picture2->layout()->addWidget(widget);
+    static_cast<QVBoxLayout *>(Picture2->layout())->insertWidget(0, widget, 1);
     if (tab.mainFont)
         Module1::ApplyMainFont(widget);
     widget->show();

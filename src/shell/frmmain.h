@@ -22,7 +22,7 @@ class MainMenus;
 class TabMenus;
 struct CreateNewCommand;
 struct TabDescriptor;
-}  // namespace tiz::shell
+} // namespace tiz::shell
 
 // The main window: header bar, navigation list, "Create New:" panel, the
 // docking panel that holds one list form at a time (or the dashboard), the
@@ -153,6 +153,7 @@ private:
     std::unique_ptr<tiz::shell::MainMenus> m_menus;
     std::unique_ptr<tiz::shell::TabMenus> m_tabMenus;
     std::unique_ptr<tiz::shell::DockedForm> m_docked;
+    QWidget *m_contactLine = nullptr;
     std::function<bool()> m_openConnection;
     QPrinter m_printer;
 };

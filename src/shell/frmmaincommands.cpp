@@ -37,24 +37,24 @@ struct ToolbarButton
 {
     const char *name;
     const char *tooltip;
-    int tab;  // 0: the exit button
+    int tab; // 0: the exit button
     bool visible;
 };
 
 constexpr ToolbarButton kToolbarButtons[] = {
-    {"cmdCompany", "Your  Company", 1, true},
-    {"cmdVendor", "List of Vendors", 2, false},
-    {"cmdOrder", "List of Purchase Orders", 3, true},
-    {"cmdReceivers", "List of the Receiving lists", 4, true},
-    {"cmdPaymentVen", "List of your Payments to Vendors", 5, true},
-    {"cmdCustomer", "List of Customers", 6, true},
-    {"cmdSaleOrder", "List of Sale Orders", 7, true},
-    {"cmdInvoice", "List of Invoices", 8, true},
-    {"cmdPayment", "List of Payments from customers", 9, true},
-    {"cmdProduct", "List of Products", 10, true},
-    {"cmdReports", "Reports Wizard", 11, true},
-    {"cmdMainForm", "Main form", 12, true},
-    {"cmdExit", "Exit", 0, true},
+    { "cmdCompany", "Your  Company", 1, true },
+    { "cmdVendor", "List of Vendors", 2, false },
+    { "cmdOrder", "List of Purchase Orders", 3, true },
+    { "cmdReceivers", "List of the Receiving lists", 4, true },
+    { "cmdPaymentVen", "List of your Payments to Vendors", 5, true },
+    { "cmdCustomer", "List of Customers", 6, true },
+    { "cmdSaleOrder", "List of Sale Orders", 7, true },
+    { "cmdInvoice", "List of Invoices", 8, true },
+    { "cmdPayment", "List of Payments from customers", 9, true },
+    { "cmdProduct", "List of Products", 10, true },
+    { "cmdReports", "Reports Wizard", 11, true },
+    { "cmdMainForm", "Main form", 12, true },
+    { "cmdExit", "Exit", 0, true },
 };
 
 // The database commands of the File menu and what each is, for the
@@ -66,20 +66,20 @@ struct DatabaseCommand
 };
 
 constexpr DatabaseCommand kDatabaseCommands[] = {
-    {"mnuFileNew", "Creating a new database file"},
-    {"mnuNewAccess", "Creating a new database file"},
-    {"mnuNewAccess250", "Creating a new database file"},
-    {"mnuNewSQL", "Creating a new server database"},
-    {"mnuAccess7", "Opening another database file"},
-    {"mnuSQL7", "Opening a server database"},
-    {"mnuLoadMDB", "The import from a previous database file"},
-    {"mnuLoadSQLdata", "The import from a previous server database"},
-    {"mnuImportVostra", "The import from Pellam IS"},
-    {"mnuFileSaveAs", "The backup of a database file"},
-    {"mnuBackupSQL", "The backup of a server database"},
-    {"mnuRestoreAccess", "The restore of a database file"},
-    {"mnuRestoreSQL", "The restore of a server database"},
-    {"mnuUpgrade", "The update of an old database"},
+    { "mnuFileNew", "Creating a new database file" },
+    { "mnuNewAccess", "Creating a new database file" },
+    { "mnuNewAccess250", "Creating a new database file" },
+    { "mnuNewSQL", "Creating a new server database" },
+    { "mnuAccess7", "Opening another database file" },
+    { "mnuSQL7", "Opening a server database" },
+    { "mnuLoadMDB", "The import from a previous database file" },
+    { "mnuLoadSQLdata", "The import from a previous server database" },
+    { "mnuImportVostra", "The import from Pellam IS" },
+    { "mnuFileSaveAs", "The backup of a database file" },
+    { "mnuBackupSQL", "The backup of a server database" },
+    { "mnuRestoreAccess", "The restore of a database file" },
+    { "mnuRestoreSQL", "The restore of a server database" },
+    { "mnuUpgrade", "The update of an old database" },
 };
 
 // Entries of the Actions and Lists menus that choose a navigation entry.
@@ -90,24 +90,62 @@ struct NavigationEntry
 };
 
 constexpr NavigationEntry kNavigationEntries[] = {
-    {"mnuListReceiving", 4},   {"mnuListInvoices", 8},    {"mnuListTransfers", 23},
-    {"mnuListReports", 11},    {"mnuListCompany", 1},     {"mnuListProduct", 10},
-    {"mnuListVendor", 2},      {"mnuListCustomer", 6},    {"mnuListPOrders", 3},
-    {"mnuListPayVendors", 5},  {"mnuListEstimates", 25},  {"mnuListSalesOrders", 7},
-    {"mnuListCustPayments", 9}, {"mnuListSalesReceipts", 21}, {"mnuListWorkOrders", 22},
-    {"mnuListAdjusting", 24},
+    { "mnuListReceiving", 4 },
+    { "mnuListInvoices", 8 },
+    { "mnuListTransfers", 23 },
+    { "mnuListReports", 11 },
+    { "mnuListCompany", 1 },
+    { "mnuListProduct", 10 },
+    { "mnuListVendor", 2 },
+    { "mnuListCustomer", 6 },
+    { "mnuListPOrders", 3 },
+    { "mnuListPayVendors", 5 },
+    { "mnuListEstimates", 25 },
+    { "mnuListSalesOrders", 7 },
+    { "mnuListCustPayments", 9 },
+    { "mnuListSalesReceipts", 21 },
+    { "mnuListWorkOrders", 22 },
+    { "mnuListAdjusting", 24 },
 };
 
 const QStringList kForwardedEntries = {
-    "mnuNewInv", "mnuEdit",   "mnuDelete",  "mnuFind",  "mnuCustList",  "mnuViewInv",
-    "mnuPrintInv", "mnuPrintList", "mnuExport", "mnuImport", "mnuImportXLS", "mnuExportQB",
-    "mnuImportQuickBooks", "mnuSaveAs", "mnuRHeader", "mnuComments", "mnuRHFont", "mnuRFfont",
-    "mnuCHFont", "mnuGFont", "mnuDFont", "mnuTOFont",
+    "mnuNewInv",
+    "mnuEdit",
+    "mnuDelete",
+    "mnuFind",
+    "mnuCustList",
+    "mnuViewInv",
+    "mnuPrintInv",
+    "mnuPrintList",
+    "mnuExport",
+    "mnuImport",
+    "mnuImportXLS",
+    "mnuExportQB",
+    "mnuImportQuickBooks",
+    "mnuSaveAs",
+    "mnuRHeader",
+    "mnuComments",
+    "mnuRHFont",
+    "mnuRFfont",
+    "mnuCHFont",
+    "mnuGFont",
+    "mnuDFont",
+    "mnuTOFont",
 };
 
 const QStringList kSortEntries = {
-    "mnuByNumber", "mnuByDate",  "mnuByCustomer", "mnuByBalance",   "mnuByTotal",   "mnuByPaid",
-    "mnuByGroup",  "mnuBySaleOrder", "mnuBySold", "mnuBySumBuying", "mnuBySumSale", "mnuByGroup2",
+    "mnuByNumber",
+    "mnuByDate",
+    "mnuByCustomer",
+    "mnuByBalance",
+    "mnuByTotal",
+    "mnuByPaid",
+    "mnuByGroup",
+    "mnuBySaleOrder",
+    "mnuBySold",
+    "mnuBySumBuying",
+    "mnuBySumSale",
+    "mnuByGroup2",
 };
 
 QString withoutMnemonic(QString caption)
@@ -115,7 +153,7 @@ QString withoutMnemonic(QString caption)
     return caption.remove(QLatin1Char('&')).trimmed();
 }
 
-}  // namespace
+} // namespace
 
 void frmMain::buildToolbar()
 {
@@ -136,7 +174,7 @@ void frmMain::buildToolbar()
             connect(toolButton, &QPushButton::clicked, this, &frmMain::cmdMainForm_Click);
         else
             connect(toolButton, &QPushButton::clicked, this,
-                    [this, toolButton, tab] { runToolbarTab(toolButton, tab); });
+                [this, toolButton, tab] { runToolbarTab(toolButton, tab); });
     }
     // No state of the window shows the toolbar.
     Frame1->hide();
@@ -188,7 +226,8 @@ void frmMain::buildCreateNewPanel()
         newButton->setPalette(olive);
         newButton->setVisible(command.buttonVisible);
         layout->addWidget(newButton);
-        connect(newButton, &QPushButton::clicked, this, [this, &command] { runCreateNew(command); });
+        connect(
+            newButton, &QPushButton::clicked, this, [this, &command] { runCreateNew(command); });
     }
 }
 
@@ -241,7 +280,7 @@ void frmMain::connectNavigationEntries()
         QAction *action = menuEntry(QString::fromLatin1(entry.entry));
         const int tab = entry.tab;
         connect(action, &QAction::triggered, this,
-                [this, action, tab] { selectByTab(tab, withoutMnemonic(action->text())); });
+            [this, action, tab] { selectByTab(tab, withoutMnemonic(action->text())); });
     }
 }
 
@@ -284,8 +323,8 @@ void frmMain::forward(const QString &entry)
 {
     if (!m_docked)
         return;
-    if (const std::optional<tiz::shell::DockedCommand> command =
-            tiz::shell::forwardedCommand(entry, PrevTabNumber))
+    if (const std::optional<tiz::shell::DockedCommand> command
+        = tiz::shell::forwardedCommand(entry, PrevTabNumber))
         m_docked->runCommand(*command);
 }
 
@@ -324,8 +363,8 @@ void frmMain::runCreateNew(const CreateNewCommand &command)
 void frmMain::refreshAfterCreateNew(const CreateNewCommand &command, bool saved)
 {
     const bool due = command.refresh == CreateNewCommand::Refresh::WhenRowIs
-                         ? List1->selectedTab() == command.refreshTab
-                         : PrevTabNumber == command.refreshTab && saved;
+        ? List1->selectedTab() == command.refreshTab
+        : PrevTabNumber == command.refreshTab && saved;
     // Only a list that is docked is refreshed.
     if (due && m_docked && PrevTabNumber == command.refreshTab)
         m_docked->runCommand(tiz::shell::DockedCommand::cmdRefresh_Click);
@@ -344,8 +383,8 @@ void frmMain::mnuFormFont_Click()
     } catch (const std::exception &error) {
         QApplication::restoreOverrideCursor();
         QApplication::beep();
-        tiz::ui::msgBox(QString::fromUtf8(error.what()), tiz::ui::vbOKOnly,
-                        QStringLiteral("Error Message"));
+        tiz::ui::msgBox(
+            QString::fromUtf8(error.what()), tiz::ui::vbOKOnly, QStringLiteral("Error Message"));
     }
 }
 
@@ -401,7 +440,7 @@ void frmMain::mnuPrintSetup_Click()
         dialog.setWindowTitle(QStringLiteral("Page Setup"));
         if (tiz::ui::execModal(dialog) == QDialog::Accepted && !m_printer.isValid())
             tiz::ui::msgBox(QStringLiteral("The chosen printer cannot be used."),
-                            tiz::ui::vbOKOnly | tiz::ui::vbExclamation);
+                tiz::ui::vbOKOnly | tiz::ui::vbExclamation);
     } catch (const std::exception &error) {
         reportError(error);
     }
@@ -411,9 +450,8 @@ void frmMain::Label2_Click()
 {
     frmAbout about;
     Module1::OpenMailTo(kSupportEmail,
-                        QStringLiteral("From ") + Module1::gAppTitle + QLatin1Char(' ')
-                            + about.lblVersion->text(),
-                        QString());
+        QStringLiteral("From ") + Module1::gAppTitle + QLatin1Char(' ') + about.lblVersion->text(),
+        QString());
 }
 
 void frmMain::Label3_Click()

@@ -15,22 +15,23 @@ bool openHelpContents(const QString &helpFileName, const QString &caption)
     if (helpFileName.isEmpty()) {
         msgBox(QStringLiteral("Unable to display Help Contents. There is no Help associated with "
                               "this project."),
-               vbInformation, caption);
+            vbInformation, caption);
         return false;
     }
     const QString path = ApplicationFolder::filePath(helpFileName);
     if (!QFileInfo(path).isFile()) {
         msgBox(QStringLiteral("The help file %1 is not found.").arg(path), vbOKOnly | vbExclamation,
-               caption);
+            caption);
         return false;
     }
     if (!tiz::core::UrlOpener::open(QUrl::fromLocalFile(path))) {
-        msgBox(QStringLiteral("The help file %1 cannot be opened: no program on this desktop opens it.")
+        msgBox(QStringLiteral(
+                   "The help file %1 cannot be opened: no program on this desktop opens it.")
                    .arg(path),
-               vbOKOnly | vbExclamation, caption);
+            vbOKOnly | vbExclamation, caption);
         return false;
     }
     return true;
 }
 
-}  // namespace tiz::shell
+} // namespace tiz::shell

@@ -12,4 +12,4 @@ inline const QString kHelpFileName = QStringLiteral("kelmot.chm");
 // titled `caption`. True when the file was handed on.
 bool openHelpContents(const QString &helpFileName, const QString &caption);
 
-}  // namespace tiz::shell
+} // namespace tiz::shell

@@ -2,7 +2,8 @@
 
 #include <QMouseEvent>
 
-NavigationList::NavigationList(QWidget *parent) : QListWidget(parent)
+NavigationList::NavigationList(QWidget *parent)
+    : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::currentRowChanged, this, [this](int) {

@@ -14,4 +14,4 @@ void showNotAvailable(const QString &what)
     tiz::ui::msgBox(notAvailableText(what), tiz::ui::vbOKOnly | tiz::ui::vbInformation);
 }
 
-}  // namespace tiz::shell
+} // namespace tiz::shell

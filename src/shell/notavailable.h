@@ -9,4 +9,4 @@ namespace tiz::shell {
 QString notAvailableText(const QString &what);
 void showNotAvailable(const QString &what);
 
-}  // namespace tiz::shell
+} // namespace tiz::shell

@@ -9,41 +9,42 @@ namespace tiz::shell {
 
 namespace {
 
-constexpr double kTwipsPerInch = 1440.0;
+    constexpr double kTwipsPerInch = 1440.0;
 
-struct Key
-{
-    const char *name;
-    double defaultTwips;
-};
+    struct Key
+    {
+        const char *name;
+        double defaultTwips;
+    };
 
-constexpr Key kLeft{"MainLeft", 1000};
-constexpr Key kTop{"MainTop", 1000};
-constexpr Key kWidth{"MainWidth", 10500};
-constexpr Key kHeight{"MainHeight", 6500};
+    constexpr Key kLeft { "MainLeft", 1000 };
+    constexpr Key kTop { "MainTop", 1000 };
+    constexpr Key kWidth { "MainWidth", 10500 };
+    constexpr Key kHeight { "MainHeight", 6500 };
 
-int dpi(const QWidget &window)
-{
-    return window.logicalDpiX() > 0 ? window.logicalDpiX() : 96;
-}
+    int dpi(const QWidget &window)
+    {
+        return window.logicalDpiX() > 0 ? window.logicalDpiX() : 96;
+    }
 
-int readPixels(const QWidget &window, const Key &key)
-{
-    const QString text = registry::RegistryStore::value(QString::fromLatin1(key.name), {});
-    bool ok = false;
-    double twips = text.trimmed().toFloat(&ok);
-    if (!ok)
-        twips = key.defaultTwips;
-    return qRound(twips * dpi(window) / kTwipsPerInch);
-}
+    int readPixels(const QWidget &window, const Key &key)
+    {
+        const QString text = registry::RegistryStore::value(QString::fromLatin1(key.name), {});
+        bool ok = false;
+        double twips = text.trimmed().toFloat(&ok);
+        if (!ok)
+            twips = key.defaultTwips;
+        return qRound(twips * dpi(window) / kTwipsPerInch);
+    }
 
-bool writePixels(const QWidget &window, const Key &key, int pixels)
-{
-    const float twips = float(pixels * kTwipsPerInch / dpi(window));
-    return registry::RegistryStore::setValue(QString::fromLatin1(key.name), QString::number(twips));
-}
+    bool writePixels(const QWidget &window, const Key &key, int pixels)
+    {
+        const float twips = float(pixels * kTwipsPerInch / dpi(window));
+        return registry::RegistryStore::setValue(
+            QString::fromLatin1(key.name), QString::number(twips));
+    }
 
-}  // namespace
+} // namespace
 
 void WindowPlacement::restore(QWidget &window)
 {
@@ -66,4 +67,4 @@ bool WindowPlacement::save(const QWidget &window)
     return saved;
 }
 
-}  // namespace tiz::shell
+} // namespace tiz::shell

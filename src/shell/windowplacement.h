@@ -16,4 +16,4 @@ public:
     static bool save(const QWidget &window);
 };
 
-}  // namespace tiz::shell
+} // namespace tiz::shell

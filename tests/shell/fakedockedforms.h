@@ -20,9 +20,13 @@ public:
     {
     public:
         Form(FakeDockedForms &owner, const shell::DockRequest &request)
-            : m_owner(owner), m_tab(request.tab)
+            : m_owner(owner)
+            , m_tab(request.tab)
         {
-            log(QStringLiteral("create %1 %2 %3").arg(request.tab).arg(request.regim).arg(request.pbCustomer));
+            log(QStringLiteral("create %1 %2 %3")
+                    .arg(request.tab)
+                    .arg(request.regim)
+                    .arg(request.pbCustomer));
         }
         ~Form() override { log(QStringLiteral("destroy %1").arg(m_tab)); }
         QWidget *widget() override { return this; }
@@ -35,7 +39,10 @@ public:
         {
             log(QStringLiteral("run %1 %2").arg(m_tab).arg(int(command)));
         }
-        void headClick(int column) override { log(QStringLiteral("head %1 %2").arg(m_tab).arg(column)); }
+        void headClick(int column) override
+        {
+            log(QStringLiteral("head %1 %2").arg(m_tab).arg(column));
+        }
         void saveState() override { log(QStringLiteral("save %1").arg(m_tab)); }
 
     private:
@@ -67,20 +74,22 @@ public:
     std::set<int> failingLoads;
 
 private:
-    static constexpr shell::DockedFormKind kKinds[] = {
-        shell::DockedFormKind::MasterDataList, shell::DockedFormKind::DocumentList,
-        shell::DockedFormKind::ReportWizard, shell::DockedFormKind::CompanyForm};
+    static constexpr shell::DockedFormKind kKinds[]
+        = { shell::DockedFormKind::MasterDataList, shell::DockedFormKind::DocumentList,
+              shell::DockedFormKind::ReportWizard, shell::DockedFormKind::CompanyForm };
 };
 
 // A record editor that keeps every request and answers with a set result.
 class FakeEditor
 {
 public:
-    explicit FakeEditor(const QString &editor, bool saves = false) : m_editor(editor), saves(saves)
+    explicit FakeEditor(const QString &editor, bool saves = false)
+        : m_editor(editor)
+        , saves(saves)
     {
         core::RecordEditors::install(editor, [this](const core::EditorRequest &request) {
             requests << request;
-            return core::EditorResult{this->saves};
+            return core::EditorResult { this->saves };
         });
     }
     ~FakeEditor() { core::RecordEditors::install(m_editor, {}); }
@@ -90,4 +99,4 @@ public:
     QList<core::EditorRequest> requests;
 };
 
-}  // namespace tiz::test
+} // namespace tiz::test

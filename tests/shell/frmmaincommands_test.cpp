@@ -51,19 +51,23 @@ TEST_F(CommandsTest, EachTabSetsTheListMenu)
     struct Case
     {
         int tab;
-        QString listMenu;  // empty: the list menu is hidden
+        QString listMenu; // empty: the list menu is hidden
         QStringList shownEntries;
         QStringList hiddenEntries;
     };
     const Case cases[] = {
-        {1, "&Warehouse", {"mnuNewInv", "mnuFind", "mnuExport", "mnuImport", "mnuImportQuickBooks"},
-         {"mnuCustList", "mnuPrintInv", "mnuPrintList", "mnuPrintSetup", "mnuViewInv"}},
-        {23, "Transfers", {"mnuPrintInv", "mnuPrintList"},
-         {"mnuCustList", "mnuExport", "mnuExportQB", "mnuImport", "mnuImportQuickBooks", "mnuImportXLS"}},
-        {6, "&Customers", {"mnuCustList", "mnuPrintInv", "mnuPrintList", "mnuImportXLS", "mnuExportQB"},
-         {"mnuViewInv"}},
-        {11, "", {"mnuReport", "mnuFonts"}, {"mnuInvoice", "mnuSortingN"}},
-        {4, "Receivers", {"mnuCustList"}, {"mnuReport", "mnuFonts", "mnuExportQB", "mnuImportQuickBooks"}},
+        { 1, "&Warehouse",
+            { "mnuNewInv", "mnuFind", "mnuExport", "mnuImport", "mnuImportQuickBooks" },
+            { "mnuCustList", "mnuPrintInv", "mnuPrintList", "mnuPrintSetup", "mnuViewInv" } },
+        { 23, "Transfers", { "mnuPrintInv", "mnuPrintList" },
+            { "mnuCustList", "mnuExport", "mnuExportQB", "mnuImport", "mnuImportQuickBooks",
+                "mnuImportXLS" } },
+        { 6, "&Customers",
+            { "mnuCustList", "mnuPrintInv", "mnuPrintList", "mnuImportXLS", "mnuExportQB" },
+            { "mnuViewInv" } },
+        { 11, "", { "mnuReport", "mnuFonts" }, { "mnuInvoice", "mnuSortingN" } },
+        { 4, "Receivers", { "mnuCustList" },
+            { "mnuReport", "mnuFonts", "mnuExportQB", "mnuImportQuickBooks" } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tab);
@@ -95,7 +99,7 @@ TEST_F(CommandsTest, CaptionsComeBackAfterATabThatHidThem)
 TEST_F(CommandsTest, WithoutQuickBooksItsEntriesStayHiddenOnEveryTab)
 {
     Module1::gNoQuickBooks = true;
-    for (int tab : {1, 2, 4, 6, 8, 10, 12, 21, 25}) {
+    for (int tab : { 1, 2, 4, 6, 8, 10, 12, 21, 25 }) {
         window.ApplyTabMenus(tab);
         EXPECT_FALSE(shown("mnuExportQB")) << tab;
         EXPECT_FALSE(shown("mnuImportQuickBooks")) << tab;
@@ -113,7 +117,7 @@ TEST_F(CommandsTest, RightsActThroughTheInstalledInterface)
     rights->clearNavigation();
     rights->addNavigationRow("Receiving", 4);
     rights->addNavigationRow("Vendors", 2);
-    EXPECT_EQ(forms.log, QStringList{});  // rebuilding the list docks nothing
+    EXPECT_EQ(forms.log, QStringList {}); // rebuilding the list docks nothing
     EXPECT_EQ(window.List1->rowOfTab(10), -1);
     window.List1->selectRow(1);
     EXPECT_EQ(window.PrevTabNumber, 2);
@@ -134,7 +138,7 @@ TEST_F(CommandsTest, TheEstimatesEntryDocksTheEstimateList)
     window.runMenuEntry("mnuListEstimates");
     EXPECT_EQ(window.PrevTabNumber, 25);
     EXPECT_EQ(window.Label5->text(), "Estimates");
-    EXPECT_EQ(forms.log.mid(2), QStringList({"create 25 Estimate -1", "load 25"}));
+    EXPECT_EQ(forms.log.mid(2), QStringList({ "create 25 Estimate -1", "load 25" }));
 }
 
 TEST_F(CommandsTest, ListEntriesChooseTheirNavigationRow)
@@ -154,20 +158,24 @@ TEST_F(CommandsTest, CreateNewRefreshesTheDockedListByItsRule)
     struct Case
     {
         const char *what;
-        const char *command;  // a button or a New menu entry
+        const char *command; // a button or a New menu entry
         const char *editor;
         int dockedTab;
         bool saved;
         bool refreshed;
     };
     const Case cases[] = {
-        {"a vendor refreshes the vendor list even unsaved", "cmdNewVendor", "CustDet", 2, false, true},
-        {"a customer leaves the vendor list alone", "mnuNewCustomer", "CustDet", 2, true, false},
-        {"an unsaved invoice leaves the invoice list alone", "mnuNewInvoice", "Invoice", 8, false, false},
-        {"a saved invoice refreshes the invoice list", "cmdnewInvoice", "Invoice", 8, true, true},
-        {"a point-of-sale receipt refreshes the invoice list", "cmdSaleReceipt", "frmPOS", 8, false, true},
-        {"an item refreshes the item list", "mnuNewProduct", "ProduDet", 10, false, true},
-        {"a saved transfer refreshes the transfer list", "mnuNewTransfer", "InvoiceO", 23, true, true},
+        { "a vendor refreshes the vendor list even unsaved", "cmdNewVendor", "CustDet", 2, false,
+            true },
+        { "a customer leaves the vendor list alone", "mnuNewCustomer", "CustDet", 2, true, false },
+        { "an unsaved invoice leaves the invoice list alone", "mnuNewInvoice", "Invoice", 8, false,
+            false },
+        { "a saved invoice refreshes the invoice list", "cmdnewInvoice", "Invoice", 8, true, true },
+        { "a point-of-sale receipt refreshes the invoice list", "cmdSaleReceipt", "frmPOS", 8,
+            false, true },
+        { "an item refreshes the item list", "mnuNewProduct", "ProduDet", 10, false, true },
+        { "a saved transfer refreshes the transfer list", "mnuNewTransfer", "InvoiceO", 23, true,
+            true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,9 +190,10 @@ TEST_F(CommandsTest, CreateNewRefreshesTheDockedListByItsRule)
         EXPECT_EQ(editor.requests[0].key, -1);
         EXPECT_EQ(editor.requests[0].party, -1);
         EXPECT_TRUE(editor.requests[0].isNew);
-        EXPECT_EQ(forms.log, c.refreshed ? QStringList{FakeDockedForms::run(
-                                               c.dockedTab, DockedCommand::cmdRefresh_Click)}
-                                         : QStringList{});
+        EXPECT_EQ(forms.log,
+            c.refreshed
+                ? QStringList { FakeDockedForms::run(c.dockedTab, DockedCommand::cmdRefresh_Click) }
+                : QStringList {});
     }
 }
 
@@ -208,7 +217,7 @@ TEST_F(CommandsTest, CreateNewRefusesWithoutItsRightOrAConnection)
     window.runMenuEntry("mnuNewInvoice");
     rights->setCommandVisible("cmdNewProduct", false);
     window.runMenuEntry("mnuNewProduct");
-    window.runMenuEntry("mnuNewEstimate");  // hidden in the design
+    window.runMenuEntry("mnuNewEstimate"); // hidden in the design
     EXPECT_TRUE(invoices.requests.isEmpty());
     EXPECT_TRUE(items.requests.isEmpty());
 
@@ -261,7 +270,7 @@ TEST_F(CommandsTest, AConfirmedFormsFontIsKeptAndTheEntryDockedAgain)
     EXPECT_EQ(stored.name, "Liberation Serif");
     EXPECT_EQ(stored.size, 12.0f);
     EXPECT_TRUE(stored.italic);
-    EXPECT_EQ(forms.log, QStringList({"save 2", "destroy 2", "create 2 Vendor -1", "load 2"}));
+    EXPECT_EQ(forms.log, QStringList({ "save 2", "destroy 2", "create 2 Vendor -1", "load 2" }));
 }
 
 TEST_F(CommandsTest, ACancelledFormsFontChangesNothing)
@@ -274,4 +283,4 @@ TEST_F(CommandsTest, ACancelledFormsFontChangesNothing)
     EXPECT_TRUE(forms.log.isEmpty());
 }
 
-}  // namespace
+} // namespace

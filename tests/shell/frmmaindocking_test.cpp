@@ -52,18 +52,20 @@ TEST_F(DockingTest, LoadDocksTheRememberedEntry)
     struct Case
     {
         const char *what;
-        const char *action;  // nullptr: no key in the settings file
+        const char *action; // nullptr: no key in the settings file
         QString header;
         QString created;
         QString actionWritten;
     };
     const Case cases[] = {
-        {"no key selects the second row", nullptr, "Vendors", "create 2 Vendor -1", "1"},
-        {"a row by its index", "3", "Customers", "create 6 Customer -1", "3"},
-        {"the invoice list keeps its own party", "4", "Shipping", "create 8 Invoice 0", "4"},
-        {"a negative index selects the second row", "-4", "Vendors", "create 2 Vendor -1", "1"},
-        {"an index past the last row docks the first", "99", " Items", "create 10 Product -1", "0"},
-        {"text that is no number selects the second row", "x", "Vendors", "create 2 Vendor -1", "1"},
+        { "no key selects the second row", nullptr, "Vendors", "create 2 Vendor -1", "1" },
+        { "a row by its index", "3", "Customers", "create 6 Customer -1", "3" },
+        { "the invoice list keeps its own party", "4", "Shipping", "create 8 Invoice 0", "4" },
+        { "a negative index selects the second row", "-4", "Vendors", "create 2 Vendor -1", "1" },
+        { "an index past the last row docks the first", "99", " Items", "create 10 Product -1",
+            "0" },
+        { "text that is no number selects the second row", "x", "Vendors", "create 2 Vendor -1",
+            "1" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,8 +74,8 @@ TEST_F(DockingTest, LoadDocksTheRememberedEntry)
         FakeDockedForms caseForms;
         caseFolder.writeFile("Invent.idb", "db");
         if (c.action) {
-            ASSERT_TRUE(modINI::PutProfileValue(caseFolder.settingsPath(), "InventoryMain", "Action",
-                                                c.action));
+            ASSERT_TRUE(modINI::PutProfileValue(
+                caseFolder.settingsPath(), "InventoryMain", "Action", c.action));
         }
         frmMain caseWindow;
         caseWindow.setConnectionOpener([] { return true; });
@@ -84,8 +86,9 @@ TEST_F(DockingTest, LoadDocksTheRememberedEntry)
         EXPECT_NE(caseWindow.dockedForm(), nullptr);
         EXPECT_EQ(caseWindow.StatusBar1->Stext(), "Main form of Rivirized Izeziv");
         EXPECT_EQ(modINI::GetProfileValue(caseFolder.settingsPath(), "InventoryMain", "Action", ""),
-                  c.actionWritten);
-        EXPECT_EQ(modINI::GetProfileValue(caseFolder.settingsPath(), "InventoryMain", "Panel", ""), "0");
+            c.actionWritten);
+        EXPECT_EQ(
+            modINI::GetProfileValue(caseFolder.settingsPath(), "InventoryMain", "Panel", ""), "0");
     }
 }
 
@@ -97,7 +100,7 @@ TEST_F(DockingTest, TheNextEntryDocksAfterThePreviousOneSavedAndClosed)
     window.List1->selectRow(window.List1->rowOfTab(6));
     Module1::gCompanyName.clear();
 
-    EXPECT_EQ(forms.log, QStringList({"save 2", "destroy 2", "create 6 Customer -1", "load 6"}));
+    EXPECT_EQ(forms.log, QStringList({ "save 2", "destroy 2", "create 6 Customer -1", "load 6" }));
     EXPECT_EQ(window.PrevTabNumber, 6);
     EXPECT_EQ(window.StatusBar1->Stext(), "Customer:Job List");
     EXPECT_EQ(window.windowTitle(), "Tarvel Rivirized Izeziv: Acme");
@@ -117,7 +120,7 @@ TEST_F(DockingTest, ChoosingTheDockedEntryAgainKeepsTheFormButWritesTheRow)
     // Forced anew, as the font command does.
     window.PrevTabNumber = 0;
     window.List1_Click(0);
-    EXPECT_EQ(forms.log, QStringList({"save 2", "destroy 2", "create 2 Vendor -1", "load 2"}));
+    EXPECT_EQ(forms.log, QStringList({ "save 2", "destroy 2", "create 2 Vendor -1", "load 2" }));
 }
 
 TEST_F(DockingTest, AFailedOpenLeavesTheEntryToBeChosenAgain)
@@ -132,14 +135,14 @@ TEST_F(DockingTest, AFailedOpenLeavesTheEntryToBeChosenAgain)
     connects = true;
     clickSelectedRow();
     EXPECT_EQ(window.PrevTabNumber, 2);
-    EXPECT_EQ(forms.log, QStringList({"create 2 Vendor -1", "load 2"}));
+    EXPECT_EQ(forms.log, QStringList({ "create 2 Vendor -1", "load 2" }));
 }
 
 TEST_F(DockingTest, AFormThatDoesNotLoadIsClosedAndCanBeTriedAgain)
 {
-    forms.failingLoads = {2};
+    forms.failingLoads = { 2 };
     window.load();
-    EXPECT_EQ(forms.log, QStringList({"create 2 Vendor -1", "load 2", "destroy 2"}));
+    EXPECT_EQ(forms.log, QStringList({ "create 2 Vendor -1", "load 2", "destroy 2" }));
     EXPECT_EQ(window.PrevTabNumber, 0);
     EXPECT_FALSE(window.mnuInvoice->menuAction()->isVisible());
 
@@ -183,7 +186,7 @@ TEST_F(DockingTest, TheMainFormCommandDocksThePaymentTermsList)
     window.load();
     forms.log.clear();
     window.cmdMainForm_Click();
-    EXPECT_EQ(forms.log.mid(2), QStringList({"create 12 PaymentTerms -1", "load 12"}));
+    EXPECT_EQ(forms.log.mid(2), QStringList({ "create 12 PaymentTerms -1", "load 12" }));
     EXPECT_EQ(window.mnuInvoice->title(), "T&rms List");
 }
 
@@ -192,7 +195,7 @@ TEST_F(DockingTest, ClosingTheWindowSavesTheDockedList)
     window.load();
     forms.log.clear();
     window.close();
-    EXPECT_EQ(forms.log, QStringList({"save 2", "destroy 2"}));
+    EXPECT_EQ(forms.log, QStringList({ "save 2", "destroy 2" }));
     EXPECT_EQ(window.dockedForm(), nullptr);
 }
 
@@ -206,22 +209,22 @@ TEST_F(DockingTest, ListMenuEntriesReachTheDockedListOfTheirTab)
         std::optional<DockedCommand> command;
     };
     const Case cases[] = {
-        {1, "mnuNewInv", DockedCommand::cmdNew_Click},
-        {1, "mnuCustList", std::nullopt},
-        {2, "mnuPrintInv", DockedCommand::cmdPrintLabel_Click},
-        {8, "mnuPrintInv", DockedCommand::cmdBatchPrint_Click},
-        {8, "mnuExport", DockedCommand::ExportQB},
-        {23, "mnuCustList", std::nullopt},
-        {11, "mnuGFont", DockedCommand::mnuGFont_Click},
-        {10, "mnuGFont", std::nullopt},
+        { 1, "mnuNewInv", DockedCommand::cmdNew_Click },
+        { 1, "mnuCustList", std::nullopt },
+        { 2, "mnuPrintInv", DockedCommand::cmdPrintLabel_Click },
+        { 8, "mnuPrintInv", DockedCommand::cmdBatchPrint_Click },
+        { 8, "mnuExport", DockedCommand::ExportQB },
+        { 23, "mnuCustList", std::nullopt },
+        { 11, "mnuGFont", DockedCommand::mnuGFont_Click },
+        { 10, "mnuGFont", std::nullopt },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.entry) + " on " + std::to_string(c.tab));
         window.ChangeTab(c.tab);
         forms.log.clear();
         window.runMenuEntry(c.entry);
-        EXPECT_EQ(forms.log, c.command ? QStringList{FakeDockedForms::run(c.tab, *c.command)}
-                                       : QStringList{});
+        EXPECT_EQ(forms.log,
+            c.command ? QStringList { FakeDockedForms::run(c.tab, *c.command) } : QStringList {});
     }
 }
 
@@ -232,21 +235,27 @@ TEST_F(DockingTest, SortEntriesSortTheDockedListByTheirColumn)
     {
         int tab;
         const char *entry;
-        int column;  // 0: nothing sorts
+        int column; // 0: nothing sorts
     };
     const Case cases[] = {
-        {2, "mnuByCustomer", 3}, {8, "mnuByCustomer", 4}, {4, "mnuByTotal", 5},
-        {4, "mnuByGroup", 8},    {7, "mnuBySaleOrder", 9}, {2, "mnuBySold", 0},
-        {10, "mnuBySumSale", 11}, {1, "mnuByNumber", 0},
+        { 2, "mnuByCustomer", 3 },
+        { 8, "mnuByCustomer", 4 },
+        { 4, "mnuByTotal", 5 },
+        { 4, "mnuByGroup", 8 },
+        { 7, "mnuBySaleOrder", 9 },
+        { 2, "mnuBySold", 0 },
+        { 10, "mnuBySumSale", 11 },
+        { 1, "mnuByNumber", 0 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.entry) + " on " + std::to_string(c.tab));
         window.ChangeTab(c.tab);
         forms.log.clear();
         window.runMenuEntry(c.entry);
-        EXPECT_EQ(forms.log, c.column ? QStringList{QStringLiteral("head %1 %2").arg(c.tab).arg(c.column)}
-                                      : QStringList{});
+        EXPECT_EQ(forms.log,
+            c.column ? QStringList { QStringLiteral("head %1 %2").arg(c.tab).arg(c.column) }
+                     : QStringList {});
     }
 }
 
-}  // namespace
+} // namespace

@@ -43,7 +43,7 @@ TEST_F(HelpTest, AMissingHelpFileIsNamed)
     EXPECT_FALSE(tiz::shell::openHelpContents(tiz::shell::kHelpFileName, "Main"));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(responder.lastPrompt(),
-              "The help file " + folder.filePath("kelmot.chm") + " is not found.");
+        "The help file " + folder.filePath("kelmot.chm") + " is not found.");
     EXPECT_EQ(responder.messages()[0].title, "Main");
 }
 
@@ -52,8 +52,9 @@ TEST_F(HelpTest, AnEmptyHelpFileNameOpensNothing)
     responder.answerMessage(tiz::ui::vbOK);
     EXPECT_FALSE(tiz::shell::openHelpContents(QString(), "Main"));
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(responder.lastPrompt(), "Unable to display Help Contents. There is no Help "
-                                      "associated with this project.");
+    EXPECT_EQ(responder.lastPrompt(),
+        "Unable to display Help Contents. There is no Help "
+        "associated with this project.");
 }
 
 TEST_F(HelpTest, AFileTheDesktopCannotOpenIsTold)
@@ -65,4 +66,4 @@ TEST_F(HelpTest, AFileTheDesktopCannotOpenIsTold)
     EXPECT_TRUE(responder.lastPrompt().contains("cannot be opened"));
 }
 
-}  // namespace
+} // namespace

@@ -60,4 +60,4 @@ TEST(WindowPlacement, UnreadableValuesFallBackToTheDefaults)
     EXPECT_NEAR(twips(window, window.width()), 10500, 15);
 }
 
-}  // namespace
+} // namespace

@@ -6,13 +6,13 @@ namespace tiz::core {
 
 namespace {
 
-QHash<QString, RecordEditors::Opener> &openers()
-{
-    static QHash<QString, RecordEditors::Opener> installed;
-    return installed;
-}
+    QHash<QString, RecordEditors::Opener> &openers()
+    {
+        static QHash<QString, RecordEditors::Opener> installed;
+        return installed;
+    }
 
-}  // namespace
+} // namespace
 
 void RecordEditors::install(const QString &editor, Opener opener)
 {
@@ -35,4 +35,4 @@ EditorResult RecordEditors::open(const EditorRequest &request)
     return (*opener)(request);
 }
 
-}  // namespace tiz::core
+} // namespace tiz::core

@@ -18,12 +18,12 @@ namespace tiz::core {
 struct EditorRequest
 {
     QString editor;
-    QString regim;             // pbRegim: "Vendor", "Customer", "Invoice", "Order" ...
-    std::int32_t key = -1;     // the record's key; -1 for a new record
-    QString number;            // the document number, where the editor takes one
+    QString regim; // pbRegim: "Vendor", "Customer", "Invoice", "Order" ...
+    std::int32_t key = -1; // the record's key; -1 for a new record
+    QString number; // the document number, where the editor takes one
     bool isNew = true;
-    std::int32_t party = -1;   // pbCustomer / pbVendor; -1: every party
-    bool manufacture = false;  // a work order started as a manufacture
+    std::int32_t party = -1; // pbCustomer / pbVendor; -1: every party
+    bool manufacture = false; // a work order started as a manufacture
     // Lines to take over (a purchase order from the items to reorder); not owned.
     tiz::db::Recordset *sourceLines = nullptr;
     QWidget *owner = nullptr;
@@ -32,7 +32,7 @@ struct EditorRequest
 // What the editor reports when it closes.
 struct EditorResult
 {
-    bool needSave = false;  // pbNeedSave: the record was saved
+    bool needSave = false; // pbNeedSave: the record was saved
 };
 
 // The record editors the main window and its panels open. Each editor
@@ -50,4 +50,4 @@ public:
     static EditorResult open(const EditorRequest &request);
 };
 
-}  // namespace tiz::core
+} // namespace tiz::core

@@ -12,19 +12,19 @@ namespace tiz::shell {
 // values) and its columns, and the editor a double-click opens on its row.
 struct DashboardGrid
 {
-    const char *grid;     // DataGrid1 ...
-    const char *label;    // Label6 ...
+    const char *grid; // DataGrid1 ...
+    const char *label; // Label6 ...
     const char *heading;
     QString sql;
     QList<tiz::Value> values;
     QList<tiz::grid::GridColumn> columns;
-    const char *editor;   // opened by a double-click on a row
+    const char *editor; // opened by a double-click on a row
     const char *regim;
-    const char *missing;  // what is "not available yet" without the editor
+    const char *missing; // what is "not available yet" without the editor
 };
 
 // The four grids: items to reorder, bills to pay, unclosed sales orders,
 // unpaid invoices. The amount format of the last one is read when asked.
 QList<DashboardGrid> dashboardGrids();
 
-}  // namespace tiz::shell
+} // namespace tiz::shell

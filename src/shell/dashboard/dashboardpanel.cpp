@@ -21,9 +21,10 @@ namespace {
 
 constexpr int kTwipsPerInch = 1440;
 
-}  // namespace
+} // namespace
 
-DashboardPanel::DashboardPanel(QWidget *parent) : QFrame(parent)
+DashboardPanel::DashboardPanel(QWidget *parent)
+    : QFrame(parent)
 {
     setObjectName(QStringLiteral("Picture4"));
     setFrameShape(QFrame::NoFrame);
@@ -57,7 +58,7 @@ DashboardPanel::DashboardPanel(QWidget *parent) : QFrame(parent)
         m_models[std::size_t(index)] = model;
         grids[std::size_t(index)] = grid;
         connect(grid, &QAbstractItemView::doubleClicked, this,
-                [this, index](const QModelIndex &) { openCurrentRow(index); });
+            [this, index](const QModelIndex &) { openCurrentRow(index); });
     }
 
     cmdCreatePO = new QPushButton(QStringLiteral("Create PO"), this);
@@ -97,8 +98,7 @@ bool DashboardPanel::FillDashboard(tiz::db::Connection &connection)
 
 void DashboardPanel::applyColumns(int grid)
 {
-    const QList<tiz::grid::GridColumn> columns =
-        tiz::shell::dashboardGrids()[grid].columns;
+    const QList<tiz::grid::GridColumn> columns = tiz::shell::dashboardGrids()[grid].columns;
     for (int column = 0; column < columns.size(); ++column)
         m_models[std::size_t(grid)]->setColumnSettings(column, columns[column]);
 }
@@ -141,7 +141,8 @@ void DashboardPanel::openCurrentRow(int grid)
             return;
         request.key = Module1::GetProductKey(*m_connection, item);
     } else {
-        const qint64 key = Module1::FieldNum(rows.value(QStringLiteral("InvKey"))).toText().toLongLong();
+        const qint64 key
+            = Module1::FieldNum(rows.value(QStringLiteral("InvKey"))).toText().toLongLong();
         if (key <= 0)
             return;
         request.key = std::int32_t(key);
@@ -171,8 +172,8 @@ void DashboardPanel::cmdCreatePO_Click()
         tiz::db::Recordset &reorder = m_rows[0];
         std::int32_t vendor = 0;
         if (reorder.isOpen() && !reorder.isBOF() && !reorder.isEOF())
-            vendor = Module1::GetVendorKey(
-                *m_connection, Module1::FieldText(reorder.value(QStringLiteral("PrefVendor"))).toText());
+            vendor = Module1::GetVendorKey(*m_connection,
+                Module1::FieldText(reorder.value(QStringLiteral("PrefVendor"))).toText());
         EditorRequest request;
         request.editor = QStringLiteral("POrder");
         request.regim = QStringLiteral("POrder");
@@ -240,6 +241,6 @@ void DashboardPanel::layOut()
     centreOver(labels[2], grids[2], h / 2 + 60, buttonWidth / 2);
     centreOver(labels[3], grids[3], h / 2 + 60, 0);
     cmdCreatePO->setGeometry(grids[0]->geometry().right() + 1 - pixels(buttonWidth), pixels(48),
-                             pixels(buttonWidth), pixels(276));
+        pixels(buttonWidth), pixels(276));
     update();
 }

@@ -15,7 +15,7 @@ class Connection;
 namespace tiz::grid {
 class GridView;
 class RecordsetModel;
-}  // namespace tiz::grid
+} // namespace tiz::grid
 
 // The dashboard (Picture4): items to reorder, bills to pay, unclosed sales
 // orders and unpaid invoices side by side, read-only. A double-click opens
@@ -46,8 +46,8 @@ public:
     // rs1 to rs4 of the main window.
     tiz::db::Recordset &resultSet(int grid) { return m_rows[std::size_t(grid)]; }
 
-    std::array<QLabel *, 4> labels{};
-    std::array<tiz::grid::GridView *, 4> grids{};
+    std::array<QLabel *, 4> labels {};
+    std::array<tiz::grid::GridView *, 4> grids {};
     QPushButton *cmdCreatePO = nullptr;
 
 protected:
@@ -61,7 +61,7 @@ private:
     int pixels(int twips) const;
 
     std::array<tiz::db::Recordset, 4> m_rows;
-    std::array<tiz::grid::RecordsetModel *, 4> m_models{};
+    std::array<tiz::grid::RecordsetModel *, 4> m_models {};
     tiz::db::Connection *m_connection = nullptr;
     std::function<bool()> m_mayCreatePurchaseOrder;
 };

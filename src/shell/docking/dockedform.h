@@ -46,11 +46,11 @@ enum class DockedCommand {
 struct DockRequest
 {
     int tab = 0;
-    QString regim;               // the list's mode; empty for the report wizard and the company form
+    QString regim; // the list's mode; empty for the report wizard and the company form
     std::int32_t pbCustomer = 0; // -1: every party
-    QWidget *panel = nullptr;    // the docking panel, the form's parent
-    QMenu *listMenu = nullptr;   // mnuInvoice: the list's pop-up menu, whose captions it may set
-    QColor background;           // the main window's background colour
+    QWidget *panel = nullptr; // the docking panel, the form's parent
+    QMenu *listMenu = nullptr; // mnuInvoice: the list's pop-up menu, whose captions it may set
+    QColor background; // the main window's background colour
 };
 
 // A form docked in the main window's panel: a master-data list, a document
@@ -75,4 +75,4 @@ public:
     virtual void saveState() = 0;
 };
 
-}  // namespace tiz::shell
+} // namespace tiz::shell

@@ -6,13 +6,13 @@ namespace tiz::shell {
 
 namespace {
 
-std::map<DockedFormKind, DockedForms::Factory> &factories()
-{
-    static std::map<DockedFormKind, DockedForms::Factory> installed;
-    return installed;
-}
+    std::map<DockedFormKind, DockedForms::Factory> &factories()
+    {
+        static std::map<DockedFormKind, DockedForms::Factory> installed;
+        return installed;
+    }
 
-}  // namespace
+} // namespace
 
 void DockedForms::install(DockedFormKind kind, Factory factory)
 {
@@ -35,4 +35,4 @@ std::unique_ptr<DockedForm> DockedForms::create(DockedFormKind kind, const DockR
     return found->second(request);
 }
 
-}  // namespace tiz::shell
+} // namespace tiz::shell

@@ -9,10 +9,10 @@ namespace tiz::shell {
 
 // The forms the main window docks; each tab names one (TabDescriptor).
 enum class DockedFormKind {
-    MasterDataList,  // CustomerList1
-    DocumentList,    // InvoiceList1
-    ReportWizard,    // ReportListDin
-    CompanyForm,     // Company
+    MasterDataList, // CustomerList1
+    DocumentList, // InvoiceList1
+    ReportWizard, // ReportListDin
+    CompanyForm, // Company
 };
 
 // Factories of the docked forms. A subsystem installs its form's factory when
@@ -29,4 +29,4 @@ public:
     static std::unique_ptr<DockedForm> create(DockedFormKind kind, const DockRequest &request);
 };
 
-}  // namespace tiz::shell
+} // namespace tiz::shell

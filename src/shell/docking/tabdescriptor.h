@@ -13,12 +13,12 @@ struct TabDescriptor
 {
     int tab;
     DockedFormKind kind;
-    const char *regim;       // the list's mode; "" for no mode
-    const char *statusText;  // the status line while it is docked
-    const char *titleText;   // after the application title while it loads
-    bool mainFont;           // the main font is applied to the docked form
-    bool everyParty;         // pbCustomer -1 rather than its default 0
-    const char *missing;     // what is "not available yet" while its form is missing
+    const char *regim; // the list's mode; "" for no mode
+    const char *statusText; // the status line while it is docked
+    const char *titleText; // after the application title while it loads
+    bool mainFont; // the main font is applied to the docked form
+    bool everyParty; // pbCustomer -1 rather than its default 0
+    const char *missing; // what is "not available yet" while its form is missing
 };
 
 // The tab's row; null for a number that docks no form (0, the dashboard's
@@ -34,4 +34,4 @@ constexpr int kDashboardTab = 30;
 // cmdMainForm_Click's tab: the payment-terms list.
 constexpr int kMainFormTab = 12;
 
-}  // namespace tiz::shell
+} // namespace tiz::shell

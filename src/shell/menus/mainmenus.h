@@ -29,4 +29,4 @@ private:
     QStringList m_names;
 };
 
-}  // namespace tiz::shell
+} // namespace tiz::shell

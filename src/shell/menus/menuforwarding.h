@@ -15,4 +15,4 @@ std::optional<DockedCommand> forwardedCommand(const QString &entry, int tab);
 // the docked list of a tab; nothing where it does not act.
 std::optional<int> sortColumn(const QString &entry, int tab);
 
-}  // namespace tiz::shell
+} // namespace tiz::shell

@@ -29,4 +29,4 @@ private:
     ButtonLookup m_button;
 };
 
-}  // namespace tiz::shell
+} // namespace tiz::shell

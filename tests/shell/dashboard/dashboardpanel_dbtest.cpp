@@ -52,7 +52,8 @@ protected:
     {
         QMap<QString, double> result;
         for (int row = 0; row < rows.recordCount(); ++row)
-            result.insert(rows.valueAt(row, keyColumn).toText(), rows.valueAt(row, figureColumn).toDouble());
+            result.insert(
+                rows.valueAt(row, keyColumn).toText(), rows.valueAt(row, figureColumn).toDouble());
         return result;
     }
 
@@ -65,27 +66,33 @@ TEST_F(DashboardTest, EachGridShowsTheRowsOfItsRule)
     ASSERT_TRUE(tiz::test::ViewFixture::insertInto(db()));
     // Items below their minimum: a stored quantity to reorder (the desk's
     // target) and one that is negative, so the minimum decides (the ticket).
-    ASSERT_TRUE(db().execute("UPDATE Product SET MinQuantity = ? WHERE ProductKey IN (1, 3, 5)", {1000.0}));
-    ASSERT_TRUE(db().execute("UPDATE Product SET TargetQuantity = ? WHERE ProductKey = ?", {-10.0, 3}));
-    ASSERT_TRUE(db().execute("UPDATE Product SET TargetQuantity = ? WHERE ProductKey = ?", {7.0, 5}));
+    ASSERT_TRUE(db().execute(
+        "UPDATE Product SET MinQuantity = ? WHERE ProductKey IN (1, 3, 5)", { 1000.0 }));
+    ASSERT_TRUE(
+        db().execute("UPDATE Product SET TargetQuantity = ? WHERE ProductKey = ?", { -10.0, 3 }));
+    ASSERT_TRUE(
+        db().execute("UPDATE Product SET TargetQuantity = ? WHERE ProductKey = ?", { 7.0, 5 }));
     DashboardPanel panel;
     ASSERT_TRUE(panel.FillDashboard(db()));
 
     QMap<QString, double> reorder;
     for (const QList<Value> &row : rows("SELECT ItemName, Reorder, MinQuantity, OnHand, OnOrdered "
                                         "FROM ReorderReport")) {
-        const double onHand = row[3].toDouble(), onOrder = row[4].toDouble(), minimum = row[2].toDouble();
+        const double onHand = row[3].toDouble(), onOrder = row[4].toDouble(),
+                     minimum = row[2].toDouble();
         if (onHand + onOrder < minimum)
-            reorder.insert(row[0].toText(), row[1].toDouble() >= 0 ? row[1].toDouble()
-                                                                    : minimum - onHand - onOrder);
+            reorder.insert(row[0].toText(),
+                row[1].toDouble() >= 0 ? row[1].toDouble() : minimum - onHand - onOrder);
     }
     EXPECT_EQ(reorder.value("Desk"), 7.0);
     EXPECT_GT(reorder.value("Ticket"), 900.0);
     EXPECT_EQ(shown(panel.resultSet(0), 0, 2), reorder);
 
     QMap<QString, double> bills;
-    for (const QList<Value> &row : rows("SELECT InvKey, BalanceDue, Status, TxnType FROM ReceivPay")) {
-        if (row[1].toDouble() > 0 && below(row[2], 2) && !row[3].isNull() && row[3].toInteger() == 0)
+    for (const QList<Value> &row :
+        rows("SELECT InvKey, BalanceDue, Status, TxnType FROM ReceivPay")) {
+        if (row[1].toDouble() > 0 && below(row[2], 2) && !row[3].isNull()
+            && row[3].toInteger() == 0)
             bills.insert(row[0].toText(), row[1].toDouble());
     }
     EXPECT_FALSE(bills.isEmpty());
@@ -111,7 +118,8 @@ TEST_F(DashboardTest, EachGridShowsTheRowsOfItsRule)
     for (int grid = 1; grid < 4; ++grid) {
         tiz::db::Recordset &documents = panel.resultSet(grid);
         for (int row = 1; row < documents.recordCount(); ++row)
-            EXPECT_LE(documents.valueAt(row - 1, 2).toDateTime(), documents.valueAt(row, 2).toDateTime());
+            EXPECT_LE(
+                documents.valueAt(row - 1, 2).toDateTime(), documents.valueAt(row, 2).toDateTime());
         EXPECT_TRUE(panel.grids[std::size_t(grid)]->isColumnHidden(0)) << grid;
     }
 }
@@ -165,4 +173,4 @@ TEST(DashboardWithoutViews, AMissingViewIsReportedNotShownEmpty)
     EXPECT_EQ(responder.messages().size(), 1);
 }
 
-}  // namespace
+} // namespace
