@@ -1,32 +1,34 @@
 #include "shell/formsfont.h"
 
+#include "controls/commondlg.h"
 #include "core/settings/globals.h"
 #include "core/settings/mainfontsettings.h"
 #include "core/settings/modini.h"
 #include "platform/ui/dialogs.h"
 
-#include <QFont>
 #include <cmath>
 
 namespace tiz::shell {
 
-bool chooseFormsFont()
+bool chooseFormsFont(CommonDlg &dialog)
 {
     using namespace Module1;
-    QFont initial;
-    if (!gFontName.isEmpty())
-        initial.setFamily(gFontName);
-    initial.setPointSize(qMax(1, int(std::lround(gFontSize))));
-    initial.setBold(gFontBold);
-    initial.setItalic(gFontItalic);
-    const std::optional<QFont> chosen = tiz::ui::responder().font(initial, QStringLiteral("Font"));
-    if (!chosen)
+    dialog.CancelError = true;
+    dialog.FontBold = gFontBold;
+    dialog.FontItalic = gFontItalic;
+    dialog.FontName = gFontName;
+    dialog.FontSize = int(std::lround(gFontSize));
+    dialog.FontCharSet = gFontCharset;
+    dialog.FontColor = gFontColor;
+    if (!dialog.ShowFont() || dialog.FLAGS == 0)
         return false;
 
-    gFontName = chosen->family();
-    gFontSize = float(chosen->pointSizeF());
-    gFontBold = chosen->bold();
-    gFontItalic = chosen->italic();
+    gFontBold = dialog.FontBold;
+    gFontItalic = dialog.FontItalic;
+    gFontName = dialog.FontName;
+    gFontSize = float(dialog.FontSize);
+    gFontCharset = dialog.FontCharSet;
+    gFontColor = dialog.FontColor;
     MainFont font;
     font.name = gFontName;
     font.size = gFontSize;

@@ -1,5 +1,6 @@
 #include "shell/frmmain.h"
 
+#include "controls/commondlg.h"
 #include "controls/statusline.h"
 #include "core/connection/companysettings.h"
 #include "core/connection/connectionsecrets.h"
@@ -164,6 +165,9 @@ void frmMain::buildWindow()
     StatusBar1 = new StatusLine(central);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     column->addWidget(StatusBar1);
+    dlgCommonDialog = new CommonDlg(central);
+    dlgCommonDialog->setObjectName(QStringLiteral("dlgCommonDialog"));
+    dlgCommonDialog->hide();
     setCentralWidget(central);
     m_tabMenus = std::make_unique<tiz::shell::TabMenus>(
         [this](const QString &name) { return menuEntry(name); },

@@ -4,10 +4,10 @@
 #include "shell/docking/dockedform.h"
 
 #include <QMainWindow>
-#include <QPrinter>
 #include <functional>
 #include <memory>
 
+class CommonDlg;
 class DashboardPanel;
 class NavigationList;
 class QAction;
@@ -78,8 +78,6 @@ public:
     void runMenuEntry(const QString &name);
     // The dashboard's result sets rs1 to rs4 (index 0 to 3).
     DashboardPanel *dashboard() const { return Picture4; }
-    // The printer the print set-up configures.
-    QPrinter &printer() { return m_printer; }
 
     // How the window opens the company database (Module1::OpenConnection);
     // tests put their own.
@@ -119,6 +117,9 @@ public:
     DashboardPanel *Picture4 = nullptr;
     QFrame *Frame1 = nullptr;
     StatusLine *StatusBar1 = nullptr;
+    // The font and print dialogs of the window's own commands; its printer
+    // is the one the print set-up configures.
+    CommonDlg *dlgCommonDialog = nullptr;
     QMenu *mnuInvoice = nullptr;
 
     // The supplier's contact line.
@@ -155,5 +156,4 @@ private:
     std::unique_ptr<tiz::shell::DockedForm> m_docked;
     QWidget *m_contactLine = nullptr;
     std::function<bool()> m_openConnection;
-    QPrinter m_printer;
 };

@@ -2,6 +2,7 @@
 // New:" panel and the window's own commands.
 #include "shell/frmmain.h"
 
+#include "controls/commondlg.h"
 #include "core/editors/recordeditors.h"
 #include "core/files/shelllinks.h"
 #include "core/settings/globals.h"
@@ -22,7 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -375,7 +376,7 @@ void frmMain::refreshAfterCreateNew(const CreateNewCommand &command, bool saved)
 void frmMain::mnuFormFont_Click()
 {
     try {
-        if (!tiz::shell::chooseFormsFont())
+        if (!tiz::shell::chooseFormsFont(*dlgCommonDialog))
             return;
         // The current entry is docked again in the new font.
         PrevTabNumber = 0;
@@ -436,9 +437,10 @@ void frmMain::mnuHelpContent_Click()
 void frmMain::mnuPrintSetup_Click()
 {
     try {
-        QPrintDialog dialog(&m_printer, this);
-        dialog.setWindowTitle(QStringLiteral("Page Setup"));
-        if (tiz::ui::execModal(dialog) == QDialog::Accepted && !m_printer.isValid())
+        dlgCommonDialog->DialogTitle = QStringLiteral("Page Setup");
+        dlgCommonDialog->CancelError = true;
+        dlgCommonDialog->hOwner = this;
+        if (dlgCommonDialog->ShowPrinter() && !dlgCommonDialog->printer().isValid())
             tiz::ui::msgBox(QStringLiteral("The chosen printer cannot be used."),
                 tiz::ui::vbOKOnly | tiz::ui::vbExclamation);
     } catch (const std::exception &error) {

@@ -10,6 +10,7 @@
 #include "support/temporaryappfolder.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -281,6 +282,18 @@ TEST_F(CommandsTest, ACancelledFormsFontChangesNothing)
     EXPECT_EQ(Module1::gFontName, before);
     EXPECT_EQ(folder.readFile("Pradmoor.ini").contains("Main_Font"), false);
     EXPECT_TRUE(forms.log.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CommandsTest, PrintSetupRunsThePrintDialogAndACancelIsNoError)
+{
+    responder.answerModal([](QDialog &) { return int(QDialog::Rejected); });
+    window.runMenuEntry("mnuPrintSetup");
+    EXPECT_EQ(responder.modalCount(), 1);
+    EXPECT_TRUE(responder.messages().isEmpty());
 }
 
 } // namespace
