@@ -1,11 +1,34 @@
 #pragma once
 
+#include "core/login/mainwindowcommands.h"
+#include "shell/docking/dockedform.h"
+
 #include <QMainWindow>
+#include <functional>
+#include <memory>
 
+class CommonDlg;
+class DashboardPanel;
+class NavigationList;
 class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class StatusLine;
 
-// The main window of the program.
-class frmMain : public QMainWindow
+namespace tiz::shell {
+class MainMenus;
+class TabMenus;
+struct CreateNewCommand;
+struct TabDescriptor;
+} // namespace tiz::shell
+
+// The main window: header bar, navigation list, "Create New:" panel, the
+// docking panel that holds one list form at a time (or the dashboard), the
+// menus and the status line. A login's rights act on it through
+// MainWindowCommands.
+class frmMain : public QMainWindow, public tiz::core::MainWindowCommands
 {
     Q_OBJECT
 
@@ -13,8 +36,9 @@ public:
     frmMain();
     ~frmMain() override;
 
-    // What the window does as it loads, before it is shown: caption, starter
-    // database, connection settings.
+    // What the window does as it loads, before it is shown: placement,
+    // caption, starter database, connection settings, the navigation list
+    // and the docking of the remembered entry.
     void load();
 
     // Copies the starter database Dinvent.ddb to Invent.idb in the
@@ -30,8 +54,106 @@ public:
     // when the dialog was cancelled.
     bool OpenDatabaseFile();
 
+    // Docks the form of a tab number in the docking panel; the form docked
+    // before is closed first (its state saved). Nothing when the tab is
+    // docked already.
+    void ChangeTab(int TabNumber);
+    // The navigation list's click (index 0; the second list never has rows).
+    void List1_Click(int Index);
+    // Docks the payment-terms list (tab 12).
+    void cmdMainForm_Click();
+    // Menus and toolbar colours of a tab.
+    void ApplyTabMenus(int tab);
+
+    // Tab number of the docked form; 0 when none. Set it to 0 and call
+    // List1_Click(0) to dock the selected entry again.
+    int PrevTabNumber = 0;
+
+    // The form docked now; null when none.
+    tiz::shell::DockedForm *dockedForm() const { return m_docked.get(); }
+    // A menu entry or a button by object name; null when none.
+    QAction *menuEntry(const QString &name) const;
+    QPushButton *button(const QString &name) const;
+    // Runs a menu entry's command as a click on it would.
+    void runMenuEntry(const QString &name);
+    // The dashboard's result sets rs1 to rs4 (index 0 to 3).
+    DashboardPanel *dashboard() const { return Picture4; }
+
+    // How the window opens the company database (Module1::OpenConnection);
+    // tests put their own.
+    void setConnectionOpener(std::function<bool()> opener);
+
+    // The window's own commands.
+    void mnuFormFont_Click();
+    void mnuOurCompany_Click();
+    void mnuSecurity_Click();
+    void mnuAbout_Click();
+    void mnuHelpContent_Click();
+    void mnuPrintSetup_Click();
+    void Label2_Click();
+    void Label3_Click();
+
+    // MainWindowCommands
+    void setCommandVisible(const QString &objectName, bool visible) override;
+    void setCommandEnabled(const QString &objectName, bool enabled) override;
+    bool isCommandVisible(const QString &objectName) const override;
+    bool isCommandEnabled(const QString &objectName) const override;
+    void clearNavigation() override;
+    void addNavigationRow(const QString &caption, int tabNumber) override;
+
     // Check marks of the database kind in use ("&Database File",
     // "MS S&QL database").
     QAction *mnuAccess7 = nullptr;
     QAction *mnuSQL7 = nullptr;
+
+    QFrame *Picture3 = nullptr;
+    QLabel *Label5 = nullptr;
+    NavigationList *List1 = nullptr;
+    QFrame *Picture1 = nullptr;
+    QWidget *Picture2 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    DashboardPanel *Picture4 = nullptr;
+    QFrame *Frame1 = nullptr;
+    StatusLine *StatusBar1 = nullptr;
+    // The font and print dialogs of the window's own commands; its printer
+    // is the one the print set-up configures.
+    CommonDlg *dlgCommonDialog = nullptr;
+    QMenu *mnuInvoice = nullptr;
+
+    // The supplier's contact line.
+    static const QString kSupportEmail;
+    static const QString kSupportWeb;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildWindow();
+    QWidget *buildLeftColumn();
+    QWidget *buildDockingArea();
+    void buildCreateNewPanel();
+    void buildToolbar();
+    void connectMenus();
+    void connectDatabaseCommands();
+    void connectNavigationEntries();
+    void connectSortEntries();
+
+    bool openConnection();
+    bool dockForm(const tiz::shell::TabDescriptor &tab);
+    bool showDashboard();
+    void closeDockedForm();
+    void forward(const QString &entry);
+    void selectByTab(int tab, const QString &caption);
+    void runCreateNew(const tiz::shell::CreateNewCommand &command);
+    void refreshAfterCreateNew(const tiz::shell::CreateNewCommand &command, bool saved);
+    void runToolbarTab(QPushButton *button, int tab);
+    void reportError(const std::exception &error);
+
+    std::unique_ptr<tiz::shell::MainMenus> m_menus;
+    std::unique_ptr<tiz::shell::TabMenus> m_tabMenus;
+    std::unique_ptr<tiz::shell::DockedForm> m_docked;
+    QWidget *m_contactLine = nullptr;
+    std::function<bool()> m_openConnection;
 };

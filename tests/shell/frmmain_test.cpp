@@ -19,7 +19,12 @@ namespace {
 class FrmMainTest : public ::testing::Test
 {
 protected:
-    FrmMainTest() { gConnectionString.clear(); }
+    FrmMainTest()
+    {
+        gConnectionString.clear();
+        // Loading docks the remembered entry; no database is opened here.
+        window.setConnectionOpener([] { return false; });
+    }
 
     QString setting(const QString &key)
     {

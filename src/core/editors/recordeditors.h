@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+namespace tiz::db {
+class Recordset;
+}
+
+namespace tiz::core {
+
+// What a window asks of the record editor it opens: the editor's form name
+// ("CustDet", "ProduDet", "Receiver", "Invoice", "InvoiceO", "Payment",
+// "POrder", "frmPOS"), its mode and the record.
+struct EditorRequest
+{
+    QString editor;
+    QString regim; // pbRegim: "Vendor", "Customer", "Invoice", "Order" ...
+    std::int32_t key = -1; // the record's key; -1 for a new record
+    QString number; // the document number, where the editor takes one
+    bool isNew = true;
+    std::int32_t party = -1; // pbCustomer / pbVendor; -1: every party
+    bool manufacture = false; // a work order started as a manufacture
+    // Lines to take over (a purchase order from the items to reorder); not owned.
+    tiz::db::Recordset *sourceLines = nullptr;
+    QWidget *owner = nullptr;
+};
+
+// What the editor reports when it closes.
+struct EditorResult
+{
+    bool needSave = false; // pbNeedSave: the record was saved
+};
+
+// The record editors the main window and its panels open. Each editor
+// installs its opener when it is built into the program; the caller asks
+// isInstalled() first and tells the user plainly when one is missing.
+class RecordEditors
+{
+public:
+    using Opener = std::function<EditorResult(const EditorRequest &)>;
+
+    // An empty opener removes the editor again.
+    static void install(const QString &editor, Opener opener);
+    static bool isInstalled(const QString &editor);
+    // Runs the editor modally; an editor that is not installed saves nothing.
+    static EditorResult open(const EditorRequest &request);
+};
+
+} // namespace tiz::core
