@@ -4,6 +4,7 @@
 #include "core/editors/recordeditors.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
+#include "core/windows/messages.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
@@ -139,7 +140,12 @@ void DashboardPanel::openCurrentRow(int grid)
         const QString item = Module1::FieldText(rows.value(QStringLiteral("ItemName"))).toText();
         if (item.trimmed().isEmpty())
             return;
-        request.key = Module1::GetProductKey(*m_connection, item);
+        const std::optional<std::int32_t> key = Module1::GetProductKey(*m_connection, item);
+        if (!key) {
+            Module1::ShowErrorList(m_connection->errors());
+            return;
+        }
+        request.key = *key;
     } else {
         const qint64 key
             = Module1::FieldNum(rows.value(QStringLiteral("InvKey"))).toText().toLongLong();
@@ -171,9 +177,15 @@ void DashboardPanel::cmdCreatePO_Click()
             return;
         tiz::db::Recordset &reorder = m_rows[0];
         std::int32_t vendor = 0;
-        if (reorder.isOpen() && !reorder.isBOF() && !reorder.isEOF())
-            vendor = Module1::GetVendorKey(*m_connection,
+        if (reorder.isOpen() && !reorder.isBOF() && !reorder.isEOF()) {
+            const std::optional<std::int32_t> key = Module1::GetVendorKey(*m_connection,
                 Module1::FieldText(reorder.value(QStringLiteral("PrefVendor"))).toText());
+            if (!key) {
+                Module1::ShowErrorList(m_connection->errors());
+                return;
+            }
+            vendor = *key;
+        }
         EditorRequest request;
         request.editor = QStringLiteral("POrder");
         request.regim = QStringLiteral("POrder");
