@@ -127,63 +127,11 @@ ReadOutcome readLines(const QString &path, Lines &lines, QString &error)
     return ReadOutcome::Read;
 }
 
-bool hasLineBreak(const QString &text)
+// The entries of the first section of that name, in file order; only the
+// first of a key that stands twice counts, as a single read finds it.
+QList<ProfileEntry> entriesOf(const Lines &content, const QString &section)
 {
-    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-}
-
-}  // namespace
-
-ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
-
-QString ProfileFile::value(const QString &section, const QString &key,
-                           const QString &defaultValue) const
-{
-    Lines content;
-    m_error.clear();
-    switch (readLines(m_path, content, m_error)) {
-    case ReadOutcome::Missing:
-        return cutToMaximum(defaultValue);
-    case ReadOutcome::Failed:
-        return {};
-    case ReadOutcome::Read:
-        break;
-    }
-    const QString wantedSection = trimBlanks(section);
-    const QString wantedKey = trimBlanks(key);
-    bool inSection = false;
-    for (const QString &line : std::as_const(content.lines)) {
-        if (const auto name = sectionName(line)) {
-            // Only the first section of a name counts.
-            if (inSection)
-                break;
-            inSection = sameName(*name, wantedSection);
-            continue;
-        }
-        if (!inSection)
-            continue;
-        const auto name = keyName(line);
-        if (name && sameName(*name, wantedKey)) {
-            const QString stored = trimBlanks(line.mid(line.indexOf(QLatin1Char('=')) + 1));
-            return cutToMaximum(stripEnclosingQuotes(stored));
-        }
-    }
-    return cutToMaximum(defaultValue);
-}
-
-bool ProfileFile::readSection(const QString &section, QList<ProfileEntry> &entries) const
-{
-    entries.clear();
-    Lines content;
-    m_error.clear();
-    switch (readLines(m_path, content, m_error)) {
-    case ReadOutcome::Missing:
-        return true;
-    case ReadOutcome::Failed:
-        return false;
-    case ReadOutcome::Read:
-        break;
-    }
+    QList<ProfileEntry> entries;
     const QString wantedSection = trimBlanks(section);
     bool inSection = false;
     for (const QString &line : std::as_const(content.lines)) {
@@ -206,6 +154,53 @@ bool ProfileFile::readSection(const QString &section, QList<ProfileEntry> &entri
         const QString stored = trimBlanks(line.mid(line.indexOf(QLatin1Char('=')) + 1));
         entries.append({*name, cutToMaximum(stripEnclosingQuotes(stored))});
     }
+    return entries;
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+}  // namespace
+
+ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
+
+QString ProfileFile::value(const QString &section, const QString &key,
+                           const QString &defaultValue) const
+{
+    Lines content;
+    m_error.clear();
+    switch (readLines(m_path, content, m_error)) {
+    case ReadOutcome::Missing:
+        return cutToMaximum(defaultValue);
+    case ReadOutcome::Failed:
+        return {};
+    case ReadOutcome::Read:
+        break;
+    }
+    const QString wantedKey = trimBlanks(key);
+    for (const ProfileEntry &entry : entriesOf(content, section)) {
+        if (sameName(entry.key, wantedKey))
+            return entry.value;
+    }
+    return cutToMaximum(defaultValue);
+}
+
+bool ProfileFile::readSection(const QString &section, QList<ProfileEntry> &entries) const
+{
+    entries.clear();
+    Lines content;
+    m_error.clear();
+    switch (readLines(m_path, content, m_error)) {
+    case ReadOutcome::Missing:
+        return true;
+    case ReadOutcome::Failed:
+        return false;
+    case ReadOutcome::Read:
+        break;
+    }
+    entries = entriesOf(content, section);
     return true;
 }
 
