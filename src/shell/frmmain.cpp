@@ -15,7 +15,9 @@
 #include "core/windows/waitcursor.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/ui/dialogs.h"
+#include "core/windows/frmloginsql.h"
 #include "shell/dashboard/dashboardpanel.h"
+#include "shell/database/maindatabasehost.h"
 #include "shell/docking/dockedforms.h"
 #include "shell/docking/tabdescriptor.h"
 #include "shell/menus/mainmenus.h"
@@ -343,9 +345,33 @@ bool frmMain::OpenDatabaseFile()
         mainSetting(QStringLiteral("Database"), tiz::ApplicationFolder::path()));
     if (chosen.isEmpty())
         return false;
-    putMainSetting(QStringLiteral("Database"), QLatin1Char('\'') + chosen + QLatin1Char('\''));
+    QString error;
+    if (!putMainSetting(
+            QStringLiteral("Database"), QLatin1Char('\'') + chosen + QLatin1Char('\''), &error))
+        tiz::ui::msgBox(error);
+    Module1::CloseConnection();
+    PrevTabNumber = 0;
     LoadConnectionSettings(QStringLiteral("1"));
+    openConnection();
+    List1->show();
+    // During start-up the list has no rows yet; the load docks its entry.
+    if (List1->count() > 1)
+        List1->selectRow(1);
     return true;
+}
+
+void frmMain::OpenServerDatabase()
+{
+    if (!frmLoginSQL::Ask())
+        return;
+    cmdMainForm_Click();
+    // Closed first, so that the other database is opened as a first open.
+    Module1::CloseConnection();
+    LoadConnectionSettings(QStringLiteral("2"));
+    if (!openConnection())
+        return;
+    PrevTabNumber = 0;
+    List1_Click(0);
 }
 
 // Navigation and docking ---------------------------------------------------

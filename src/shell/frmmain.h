@@ -18,6 +18,7 @@ class QPushButton;
 class StatusLine;
 
 namespace tiz::shell {
+class MainDatabaseHost;
 class MainMenus;
 class TabMenus;
 struct CreateNewCommand;
@@ -50,9 +51,14 @@ public:
     // the kind in the settings. When no database file can be found it asks
     // for one ("Open Company database").
     void LoadConnectionSettings(const QString &kind);
-    // Asks for a company database file and makes it the current one; False
-    // when the dialog was cancelled.
+    // Asks for a company database file and makes it the current one (opened,
+    // upgraded and shown); False when the dialog was cancelled.
     bool OpenDatabaseFile();
+    // Asks for a server login and makes that server database the current
+    // one, opened as a first open (upgrade and formats).
+    void OpenServerDatabase();
+    // What the database commands use of the window.
+    tiz::shell::MainDatabaseHost &databaseHost() { return *m_databaseHost; }
 
     // Docks the form of a tab number in the docking panel; the form docked
     // before is closed first (its state saved). Nothing when the tab is
@@ -154,6 +160,7 @@ private:
     std::unique_ptr<tiz::shell::MainMenus> m_menus;
     std::unique_ptr<tiz::shell::TabMenus> m_tabMenus;
     std::unique_ptr<tiz::shell::DockedForm> m_docked;
+    std::unique_ptr<tiz::shell::MainDatabaseHost> m_databaseHost;
     QWidget *m_contactLine = nullptr;
     std::function<bool()> m_openConnection;
 };

@@ -3,6 +3,11 @@
 #include "shell/frmmain.h"
 
 #include "controls/commondlg.h"
+#include "core/connection/modulesql.h"
+#include "core/database/filebackup.h"
+#include "core/database/newdatabasefile.h"
+#include "core/database/newserverdatabase.h"
+#include "core/database/serverbackup.h"
 #include "core/editors/recordeditors.h"
 #include "core/files/shelllinks.h"
 #include "core/settings/globals.h"
@@ -10,6 +15,7 @@
 #include "platform/ui/dialogs.h"
 #include "shell/createnew/createnewcommand.h"
 #include "shell/dashboard/dashboardpanel.h"
+#include "shell/database/maindatabasehost.h"
 #include "shell/docking/tabdescriptor.h"
 #include "shell/formsfont.h"
 #include "shell/helpcontents.h"
@@ -58,29 +64,18 @@ constexpr ToolbarButton kToolbarButtons[] = {
     { "cmdExit", "Exit", 0, true },
 };
 
-// The database commands of the File menu and what each is, for the
-// message that tells it is missing.
+// The database commands of the File menu that belong to other subsystems,
+// and what each is, for the message that tells it is missing.
 struct DatabaseCommand
 {
     const char *entry;
     const char *what;
 };
 
-constexpr DatabaseCommand kDatabaseCommands[] = {
-    { "mnuFileNew", "Creating a new database file" },
-    { "mnuNewAccess", "Creating a new database file" },
-    { "mnuNewAccess250", "Creating a new database file" },
-    { "mnuNewSQL", "Creating a new server database" },
-    { "mnuAccess7", "Opening another database file" },
-    { "mnuSQL7", "Opening a server database" },
+constexpr DatabaseCommand kMissingDatabaseCommands[] = {
     { "mnuLoadMDB", "The import from a previous database file" },
     { "mnuLoadSQLdata", "The import from a previous server database" },
     { "mnuImportVostra", "The import from Pellam IS" },
-    { "mnuFileSaveAs", "The backup of a database file" },
-    { "mnuBackupSQL", "The backup of a server database" },
-    { "mnuRestoreAccess", "The restore of a database file" },
-    { "mnuRestoreSQL", "The restore of a server database" },
-    { "mnuUpgrade", "The update of an old database" },
 };
 
 // Entries of the Actions and Lists menus that choose a navigation entry.
@@ -263,15 +258,40 @@ void frmMain::connectMenus()
 
 void frmMain::connectDatabaseCommands()
 {
-    for (const DatabaseCommand &command : kDatabaseCommands) {
-        QAction *action = menuEntry(QString::fromLatin1(command.entry));
-        const QString what = QString::fromLatin1(command.what);
-        connect(action, &QAction::triggered, this, [action, what] {
+    m_databaseHost = std::make_unique<tiz::shell::MainDatabaseHost>(*this);
+    const std::pair<const char *, std::function<void()>> commands[] = {
+        { "mnuAccess7", [this] { OpenDatabaseFile(); } },
+        { "mnuSQL7", [this] { OpenServerDatabase(); } },
+        { "mnuFileNew", [this] { Module1::NewDatabaseFile(*m_databaseHost); } },
+        { "mnuNewAccess250", [this] { Module1::NewDatabaseFile(*m_databaseHost); } },
+        { "mnuNewAccess",
+            [this] {
+                Module1::NewDatabaseFile(*m_databaseHost, Module1::NewFileKind::OlderFormat);
+            } },
+        { "mnuNewSQL", [this] { Module1::NewServerDatabase(*m_databaseHost); } },
+        { "mnuFileSaveAs", [this] { Module1::BackupDatabaseFile(*m_databaseHost); } },
+        { "mnuBackupSQL", [this] { Module1::BackupServerDatabase(*m_databaseHost); } },
+        { "mnuRestoreAccess", [this] { Module1::RestoreDatabaseFile(*m_databaseHost); } },
+        { "mnuRestoreSQL", [this] { Module1::RestoreServerDatabase(*m_databaseHost); } },
+        { "mnuUpgrade", [] { ModuleSQL::UpdateOldDatabase(); } },
+    };
+    for (const auto &[entry, run] : commands) {
+        QAction *action = menuEntry(QString::fromLatin1(entry));
+        connect(action, &QAction::triggered, this, [this, action, run] {
             // The check marks tell the kind of database in use, not the click.
             if (action->isCheckable())
                 action->setChecked(!action->isChecked());
-            tiz::shell::showNotAvailable(what);
+            try {
+                run();
+            } catch (const std::exception &error) {
+                reportError(error);
+            }
         });
+    }
+    for (const DatabaseCommand &command : kMissingDatabaseCommands) {
+        const QString what = QString::fromLatin1(command.what);
+        connect(menuEntry(QString::fromLatin1(command.entry)), &QAction::triggered, this,
+            [what] { tiz::shell::showNotAvailable(what); });
     }
 }
 

@@ -248,13 +248,23 @@ TEST_F(CommandsTest, SecurityNeedsTheCompanyRight)
     EXPECT_EQ(security.requests.size(), 1);
 }
 
-TEST_F(CommandsTest, DatabaseCommandsThatAreMissingSaySo)
+TEST_F(CommandsTest, DatabaseCommandsOfOtherSubsystemsSayTheyAreMissing)
 {
     responder.answerMessage(tiz::ui::vbOK);
+    window.runMenuEntry("mnuLoadMDB");
+    EXPECT_EQ(responder.lastPrompt(),
+        "The import from a previous database file is not available yet.");
+}
+
+TEST_F(CommandsTest, OpeningADatabaseFileCancelledChangesNothing)
+{
+    const QByteArray settings = folder.readFile("Pradmoor.ini");
     const bool fileChecked = window.mnuAccess7->isChecked();
+    responder.answerFile(QString());
     window.runMenuEntry("mnuAccess7");
-    EXPECT_EQ(responder.lastPrompt(), "Opening another database file is not available yet.");
+    EXPECT_EQ(responder.files().size(), 1);
     EXPECT_EQ(window.mnuAccess7->isChecked(), fileChecked);
+    EXPECT_EQ(folder.readFile("Pradmoor.ini"), settings);
 }
 
 TEST_F(CommandsTest, AConfirmedFormsFontIsKeptAndTheEntryDockedAgain)

@@ -1,0 +1,112 @@
+#include "core/database/commandhelpers.h"
+
+#include "core/connection/database.h"
+#include "core/database/databasesettings.h"
+#include "core/settings/globals.h"
+#include "core/windows/maincaption.h"
+#include "platform/ui/dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+
+namespace Module1::DatabaseCommandSteps {
+
+bool confirmReplace(const QString &prompt)
+{
+    return tiz::ui::msgBox(prompt,
+               tiz::ui::vbYesNo | tiz::ui::vbQuestion | tiz::ui::vbDefaultButton2,
+               QStringLiteral("Save"), 1000)
+        == tiz::ui::vbYes;
+}
+
+void tell(const QString &text)
+{
+    tiz::ui::msgBox(text, tiz::ui::vbOKOnly);
+}
+
+void report(const QString &text)
+{
+    tiz::ui::msgBox(text, tiz::ui::vbOKOnly | tiz::ui::vbExclamation);
+}
+
+void releaseConnection()
+{
+    CloseConnection();
+    SetMainCaption(gAppTitle);
+}
+
+QString folderOf(const QString &path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+bool samePath(const QString &a, const QString &b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+bool replaceFile(const QString &from, const QString &to, QString *error)
+{
+    const QString building = to + QStringLiteral(".part");
+    QFile::remove(building);
+    QFile source(from);
+    if (!source.copy(building)) {
+        QFile::remove(building);
+        if (error)
+            *error = QStringLiteral("Cannot write %1: %2").arg(to, source.errorString());
+        return false;
+    }
+    if (!moveOver(building, to, error)) {
+        QFile::remove(building);
+        return false;
+    }
+    return true;
+}
+
+bool moveOver(const QString &from, const QString &to, QString *error)
+{
+    // rename() replaces the old file in one step.
+    std::error_code failed;
+    std::filesystem::rename(
+        QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), failed);
+    if (failed && error)
+        *error = QStringLiteral("Cannot replace %1: %2")
+                     .arg(to, QString::fromLocal8Bit(failed.message().c_str()));
+    return !failed;
+}
+
+QString chooseFile(tiz::ui::FileRequest::Mode mode, const QString &title, const QString &filter,
+    const QString &initialPath, const QString &suffix)
+{
+    tiz::ui::FileRequest request;
+    request.mode = mode;
+    request.title = title;
+    request.filter = filter;
+    request.initialPath = initialPath;
+    request.defaultSuffix = suffix;
+    return tiz::ui::responder().file(request);
+}
+
+std::unique_ptr<QTemporaryDir> freshWorkFolder(QString *error)
+{
+    const QString work = DatabaseSettings::workFolder();
+    if (!QDir().mkpath(work)) {
+        *error = QStringLiteral("Cannot make the folder %1.").arg(work);
+        return nullptr;
+    }
+    auto folder
+        = std::make_unique<QTemporaryDir>(QDir(work).filePath(QStringLiteral("run-XXXXXX")));
+    if (!folder->isValid()) {
+        *error = QStringLiteral("Cannot make a folder in %1: %2").arg(work, folder->errorString());
+        return nullptr;
+    }
+    return folder;
+}
+
+} // namespace Module1::DatabaseCommandSteps

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/ui/responder.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace Module1 {
+
+// Small steps the database commands share.
+namespace DatabaseCommandSteps {
+
+// "Are you sure ...?" with the title "Save", Yes/No, question icon, No as
+// default and help topic 1000. True on Yes.
+bool confirmReplace(const QString &prompt);
+// An OK-only message with the application title.
+void tell(const QString &text);
+// A failure: the reason in an OK-only box with an exclamation mark.
+void report(const QString &text);
+// Closes and releases gConnection and puts the plain application title up.
+void releaseConnection();
+// The folder of a path and its file name (for the dialogs' start).
+QString folderOf(const QString &path);
+// Two paths naming the same file.
+bool samePath(const QString &a, const QString &b);
+// Copies `from` over `to` through a temporary file beside `to`: the old
+// file stays whole until the copy is complete.
+bool replaceFile(const QString &from, const QString &to, QString *error);
+// Renames `from` over `to` in one step (the old `to` is replaced whole).
+bool moveOver(const QString &from, const QString &to, QString *error);
+
+// A file dialog through the dialog seam; the empty text when cancelled.
+QString chooseFile(tiz::ui::FileRequest::Mode mode, const QString &title, const QString &filter,
+    const QString &initialPath, const QString &suffix = {});
+// A private, empty folder below the backups' work folder, removed with the
+// object: nothing left from an earlier run can be taken for this run's file.
+std::unique_ptr<QTemporaryDir> freshWorkFolder(QString *error);
+
+} // namespace DatabaseCommandSteps
+
+} // namespace Module1

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Writes a zip archive of the listed files. The archive is written beside its
+// final path and put in place only when complete, so an older archive of the
+// same name is replaced whole and a failed run leaves it as it was.
+class cZip
+{
+public:
+    QString ZipFile;
+    // Keep the folder of each file in its entry name (false: the name alone).
+    bool StoreFolderNames = false;
+    // A specification naming a folder takes the files below it too.
+    bool RecurseSubDirs = false;
+
+    void ClearFileSpecs() { m_specs.clear(); }
+    // A file path, or a folder path with a wildcard name ("dir/*.idb").
+    void AddFileSpec(const QString &spec) { m_specs << spec; }
+    int FileSpecCount() const { return int(m_specs.size()); }
+    // 1-based, as the specifications were added.
+    QString FileSpec(int index) const { return m_specs.value(index - 1); }
+
+    // Runs the archiving. False with the reason in lastError() when a file
+    // cannot be read, matches nothing, or the archive cannot be written.
+    bool Zip();
+    const QString &lastError() const { return m_lastError; }
+
+private:
+    bool fail(const QString &message);
+
+    QStringList m_specs;
+    QString m_lastError;
+};

@@ -1,0 +1,153 @@
+#include "core/database/filebackup.h"
+
+#include "core/database/commandhelpers.h"
+#include "core/database/cunzip.h"
+#include "core/database/czip.h"
+#include "core/database/databasecommandhost.h"
+#include "core/database/databasefilecopy.h"
+#include "core/database/databasesettings.h"
+#include "core/windows/waitcursor.h"
+#include "platform/app/applicationfolder.h"
+#include "platform/ui/dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace Module1 {
+
+using namespace DatabaseCommandSteps;
+
+namespace {
+
+// Copies the database consistently and archives the copy under the
+// database's own file name.
+bool archiveDatabase(const QString &database, const QString &archive, QString *error)
+{
+    const std::unique_ptr<QTemporaryDir> work = freshWorkFolder(error);
+    if (!work)
+        return false;
+    const QString copy = QDir(work->path()).filePath(QFileInfo(database).fileName());
+    if (!DatabaseFileCopy::copy(database, copy, error))
+        return false;
+    cZip zip;
+    zip.ZipFile = archive;
+    zip.StoreFolderNames = false;
+    zip.RecurseSubDirs = false;
+    zip.AddFileSpec(copy);
+    if (!zip.Zip()) {
+        *error = zip.lastError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void BackupDatabaseFile(DatabaseCommandHost &host)
+{
+    const QString database = DatabaseSettings::value(
+        QStringLiteral("Database"), tiz::ApplicationFolder::filePath(QStringLiteral("Invent.idb")));
+    const QString lastArchive = DatabaseSettings::value(QStringLiteral("DatabaseC"),
+        tiz::ApplicationFolder::filePath(QStringLiteral("C_Invent.zip")));
+    if (!QFileInfo(database).isFile()) {
+        tell(QStringLiteral(" Can not find a current database!Use Menu item 'Open'"));
+        return;
+    }
+    if (database.contains(QLatin1String(".idb"), Qt::CaseInsensitive)) {
+        const QString chosen = chooseFile(tiz::ui::FileRequest::Mode::Save,
+            QStringLiteral("Backup current database As"), QStringLiteral("Zip Files (*.zip)"),
+            lastArchive, QStringLiteral("zip"));
+        if (chosen.isEmpty())
+            return;
+        host.dockMainForm();
+        if (samePath(chosen, database)) {
+            // Writing the archive there would destroy the database.
+            report(QStringLiteral("The backup cannot be written over the database %1 itself.")
+                       .arg(database));
+        } else {
+            if (QFileInfo::exists(chosen)
+                && !confirmReplace(QStringLiteral("Are you sure you want to replace existing file?")))
+                return;
+            QString error;
+            bool archived = false;
+            {
+                WaitCursor wait;
+                host.yield();
+                archived = archiveDatabase(database, chosen, &error);
+            }
+            if (!archived)
+                report(QStringLiteral("The backup was not written: ") + error);
+            else if (!DatabaseSettings::putPath(QStringLiteral("DatabaseC"), chosen, &error))
+                report(error);
+        }
+    }
+    host.resetTab();
+    host.redockSelected();
+}
+
+void RestoreDatabaseFile(DatabaseCommandHost &host)
+{
+    const QString database
+        = DatabaseSettings::value(QStringLiteral("Database"), tiz::ApplicationFolder::path());
+    const QString lastArchive = DatabaseSettings::value(QStringLiteral("DatabaseC"),
+        tiz::ApplicationFolder::filePath(QStringLiteral("C_Invent.zip")));
+    const QString archive = chooseFile(tiz::ui::FileRequest::Mode::Open,
+        QStringLiteral("Restore  database from backup file"), QStringLiteral("Zip Files (*.zip)"),
+        lastArchive);
+    if (archive.isEmpty())
+        return;
+    host.dockMainForm();
+    cUnzip unzip;
+    unzip.setZipFile(archive);
+    if (!unzip.Directory()) {
+        report(unzip.lastError());
+        return;
+    }
+    if (unzip.FileCount() == 0
+        || !unzip.FileName(1).contains(QLatin1String(".idb"), Qt::CaseInsensitive)) {
+        tell(QStringLiteral("Backup file is empty!"));
+        return;
+    }
+    const QString entry = unzip.FileName(1);
+    const QString startFolder
+        = QFileInfo(database).isDir() ? database : QFileInfo(database).absolutePath();
+    const QString target = chooseFile(tiz::ui::FileRequest::Mode::Save,
+        QStringLiteral("Restore database As"), QStringLiteral("MS Access Files (*.idb)"),
+        QDir(startFolder).filePath(entry), QStringLiteral("idb"));
+    if (target.isEmpty())
+        return;
+    if (QFileInfo::exists(target)
+        && !confirmReplace(QStringLiteral("Are you sure you want to replace current database?")))
+        return;
+
+    QString error;
+    bool restored = false;
+    {
+        WaitCursor wait;
+        host.yield();
+        const std::unique_ptr<QTemporaryDir> work = freshWorkFolder(&error);
+        if (work) {
+            for (int i = 2; i <= unzip.FileCount(); ++i)
+                unzip.setFileSelected(i, false);
+            unzip.UnzipFolder = work->path();
+            const QString extracted = QDir(work->path()).filePath(entry);
+            // The current database is closed only once the restored file is
+            // known to be a sound database.
+            if (!unzip.Unzip())
+                error = unzip.lastError();
+            else if (DatabaseFileCopy::isDatabase(extracted, &error)) {
+                releaseConnection();
+                restored = replaceFile(extracted, target, &error);
+            }
+        }
+    }
+    if (restored)
+        tell(archive + QStringLiteral(" Restored Successfully to ") + target);
+    else
+        report(archive + QStringLiteral(" Restored Not Successfull \n") + error);
+    host.resetTab();
+    host.redockSelected();
+}
+
+} // namespace Module1

@@ -1,0 +1,231 @@
+#include "core/database/serverbackup.h"
+
+#include "core/connection/database.h"
+#include "core/database/commandhelpers.h"
+#include "core/database/cunzip.h"
+#include "core/database/czip.h"
+#include "core/database/databasecommandhost.h"
+#include "core/database/databasesettings.h"
+#include "core/database/serverdatabases.h"
+#include "core/database/servertools.h"
+#include "core/settings/globals.h"
+#include "core/windows/frmloginsql.h"
+#include "core/windows/waitcursor.h"
+#include "platform/app/applicationfolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace Module1 {
+
+using namespace DatabaseCommandSteps;
+
+namespace {
+
+const QString kDumpName = QStringLiteral("QuorlSQL.dat");
+const QString kServerFilter = QStringLiteral("Backup Files (*.zip);;All Files (*)");
+
+QString lastServerArchive()
+{
+    return DatabaseSettings::value(QStringLiteral("DatabaseCSQL"),
+        tiz::ApplicationFolder::filePath(QStringLiteral("SQL_Inv.zip")));
+}
+
+// The server's address and an open maintenance connection; no value after
+// a failure, which has been shown.
+std::optional<tiz::db::ConnectionParameters> connectServer(
+    const ServerLogin &login, ServerDatabases &server)
+{
+    if (!ServerDatabases::isValidName(login.database)) {
+        report(ServerDatabases::invalidNameMessage(login.database));
+        return std::nullopt;
+    }
+    QString problem;
+    const std::optional<tiz::db::ConnectionParameters> address
+        = login.parameters(login.database, &problem);
+    if (!address) {
+        report(problem);
+        return std::nullopt;
+    }
+    if (!server.open(*address, DatabaseSettings::maintenanceDatabase())) {
+        report(QStringLiteral("Not connect with Database\n") + server.lastError());
+        return std::nullopt;
+    }
+    return address;
+}
+
+// The database being restored into before it takes the name of the target.
+QString stagingName(const QString &database)
+{
+    return database.left(50) + QStringLiteral("_restoring");
+}
+
+// Restores the dump into a new database and gives it the target's name;
+// the target is dropped only after the restore succeeded.
+bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &address,
+    const QString &dump, bool targetExists, QString *error)
+{
+    const QString staging = stagingName(address.database);
+    const std::optional<bool> leftOver = server.exists(staging);
+    if (!leftOver || (*leftOver && !server.drop(staging)) || !server.create(staging)) {
+        *error = server.lastError();
+        return false;
+    }
+    ServerTools tools;
+    if (!tools.restore(address.withDatabase(staging), dump)) {
+        *error = tools.lastError();
+        server.drop(staging);
+        return false;
+    }
+    // The program's own connection would keep the server from dropping it.
+    if (gDbType == 2 && gConnection)
+        releaseConnection();
+    if ((targetExists && !server.drop(address.database))
+        || !server.rename(staging, address.database)) {
+        *error = server.lastError();
+        server.drop(staging);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void BackupServerDatabase(DatabaseCommandHost &host)
+{
+    if (!frmLoginSQL::Ask(QStringLiteral("Backup Database")))
+        return;
+    const ServerLogin login = DatabaseSettings::serverLogin(QString());
+    if (login.database.isEmpty()) {
+        tell(QStringLiteral("The SQL database is not indicated"));
+        return;
+    }
+    const QString archive = chooseFile(tiz::ui::FileRequest::Mode::Save,
+        QStringLiteral("Backup SQL Server database As"), kServerFilter, lastServerArchive(),
+        QStringLiteral("zip"));
+    if (archive.isEmpty())
+        return;
+    host.dockMainForm();
+    if (QFileInfo::exists(archive)
+        && !confirmReplace(QStringLiteral("Are you sure you want to replace existing file?")))
+        return;
+
+    ServerDatabases server;
+    const std::optional<tiz::db::ConnectionParameters> address = connectServer(login, server);
+    if (!address)
+        return;
+    const std::optional<bool> exists = server.exists(login.database);
+    server.close();
+    if (!exists) {
+        report(server.lastError());
+        return;
+    }
+    if (!*exists) {
+        tell(QStringLiteral("The SQL Database '") + login.database + QStringLiteral("' is absent!"));
+        return;
+    }
+
+    QString error;
+    bool done = false;
+    {
+        WaitCursor wait;
+        const std::unique_ptr<QTemporaryDir> work = freshWorkFolder(&error);
+        if (work) {
+            const QString dump = QDir(work->path()).filePath(kDumpName);
+            host.setStatusText(QStringLiteral("Create Backup file from SQL server.Please wait!"));
+            host.yield();
+            ServerTools tools;
+            if (!tools.dump(*address, dump)) {
+                error = tools.lastError();
+            } else {
+                cZip zip;
+                zip.ZipFile = archive;
+                zip.AddFileSpec(dump);
+                host.setStatusText(QStringLiteral("Compress Backup file.Please wait!"));
+                host.yield();
+                done = zip.Zip();
+                if (!done)
+                    error = zip.lastError();
+            }
+        }
+    }
+    if (!done) {
+        report(QStringLiteral("The backup was not written: ") + error);
+        return;
+    }
+    if (!DatabaseSettings::putPath(QStringLiteral("DatabaseCSQL"), archive, &error))
+        report(error);
+    tell(QStringLiteral("The SQL database ") + login.database
+        + QStringLiteral(" Backup Successfully to ") + archive);
+    host.setStatusText(QStringLiteral("Main form of Rivirized Izeziv"));
+}
+
+void RestoreServerDatabase(DatabaseCommandHost &host)
+{
+    const QString archive = chooseFile(tiz::ui::FileRequest::Mode::Open,
+        QStringLiteral("Restore SQL Server database from"), kServerFilter, lastServerArchive());
+    if (archive.isEmpty())
+        return;
+    host.dockMainForm();
+    cUnzip unzip;
+    unzip.setZipFile(archive);
+    if (!unzip.Directory()) {
+        report(unzip.lastError());
+        return;
+    }
+    if (unzip.FileCount() == 0
+        || !unzip.FileName(1).contains(QLatin1String(".dat"), Qt::CaseInsensitive)) {
+        tell(QStringLiteral("Backup file is empty!"));
+        return;
+    }
+    if (!frmLoginSQL::Ask(QStringLiteral("Restore Database backup from  file")))
+        return;
+    const ServerLogin login = DatabaseSettings::serverLogin(QStringLiteral("inventory"));
+    ServerDatabases server;
+    const std::optional<tiz::db::ConnectionParameters> address = connectServer(login, server);
+    if (!address)
+        return;
+    const std::optional<bool> exists = server.exists(login.database);
+    if (!exists) {
+        report(server.lastError());
+        return;
+    }
+    if (*exists
+        && !confirmReplace(QStringLiteral("Are you sure you want to replace existing datadase?")))
+        return;
+
+    QString error;
+    bool restored = false;
+    const bool wasOpen = gConnection != nullptr;
+    {
+        WaitCursor wait;
+        const std::unique_ptr<QTemporaryDir> work = freshWorkFolder(&error);
+        if (work) {
+            for (int i = 2; i <= unzip.FileCount(); ++i)
+                unzip.setFileSelected(i, false);
+            unzip.UnzipFolder = work->path();
+            host.setStatusText(QStringLiteral("Decompress Backup file.Please wait!"));
+            host.yield();
+            if (!unzip.Unzip()) {
+                error = unzip.lastError();
+            } else {
+                host.setStatusText(QStringLiteral("Restore SQL Database.Please wait!"));
+                host.yield();
+                restored = restoreInto(server, *address,
+                    QDir(work->path()).filePath(unzip.FileName(1)), *exists, &error);
+            }
+        }
+    }
+    server.close();
+    if (restored)
+        tell(archive + QStringLiteral(" Restored Successfully to database ") + login.database);
+    else
+        report(archive + QStringLiteral(" Restored Not Successfull \n") + error);
+    // A connection closed for the restore is opened again by docking.
+    if (wasOpen && !gConnection) {
+        host.resetTab();
+        host.redockSelected();
+    }
+}
+
+} // namespace Module1

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace Module1 {
+
+class DatabaseCommandHost;
+
+// "MS S&QL " under "&Backup": the server database dumped by pg_dump into a
+// zip archive whose one entry is QuorlSQL.dat.
+void BackupServerDatabase(DatabaseCommandHost &host);
+// "MS S&QL " under "&Restore": the dump of an archive restored by
+// pg_restore. It is restored into a database of its own first; the named
+// database is replaced only when that succeeded, so a failed restore leaves
+// it as it was.
+void RestoreServerDatabase(DatabaseCommandHost &host);
+
+} // namespace Module1

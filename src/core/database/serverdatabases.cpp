@@ -1,0 +1,75 @@
+#include "core/database/serverdatabases.h"
+
+#include "platform/db/dialect.h"
+
+namespace Module1 {
+
+bool ServerDatabases::isValidName(const QString &name)
+{
+    return tiz::db::Dialect::isPlainIdentifier(name);
+}
+
+QString ServerDatabases::invalidNameMessage(const QString &name)
+{
+    return QStringLiteral("The database name '%1' is not valid: use letters, digits and '_' "
+                          "(not starting with a digit), at most 63 characters.")
+        .arg(name);
+}
+
+bool ServerDatabases::open(
+    const tiz::db::ConnectionParameters &server, const QString &maintenanceDatabase)
+{
+    m_ownError.clear();
+    return m_connection.open(server.withDatabase(maintenanceDatabase));
+}
+
+std::optional<bool> ServerDatabases::exists(const QString &name)
+{
+    m_ownError.clear();
+    tiz::db::Statement query = m_connection.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"),
+        tiz::db::Connection::StatementUse::Once);
+    if (!query.isValid() || !query.exec({ tiz::Value(name) }) || !query.next())
+        return std::nullopt;
+    return query.value(0).toInteger() > 0;
+}
+
+bool ServerDatabases::run(const QString &sqlBeforeName, const QString &name, const QString &sqlAfter)
+{
+    m_ownError.clear();
+    if (!isValidName(name)) {
+        m_ownError = invalidNameMessage(name);
+        return false;
+    }
+    return m_connection.execute(
+        sqlBeforeName + m_connection.dialect().quoteIdentifier(name) + sqlAfter);
+}
+
+bool ServerDatabases::create(const QString &name)
+{
+    return run(QStringLiteral("CREATE DATABASE "), name);
+}
+
+bool ServerDatabases::drop(const QString &name)
+{
+    return run(QStringLiteral("DROP DATABASE "), name);
+}
+
+bool ServerDatabases::rename(const QString &from, const QString &to)
+{
+    if (!isValidName(to)) {
+        m_ownError = invalidNameMessage(to);
+        return false;
+    }
+    return run(QStringLiteral("ALTER DATABASE "), from,
+        QStringLiteral(" RENAME TO ") + m_connection.dialect().quoteIdentifier(to));
+}
+
+QString ServerDatabases::lastError() const
+{
+    if (!m_ownError.isEmpty())
+        return m_ownError;
+    return tiz::errorDescriptions(m_connection.errors());
+}
+
+} // namespace Module1

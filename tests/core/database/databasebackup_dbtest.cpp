@@ -1,0 +1,306 @@
+// Backup and restore round trips: the database file on the SQLite run, the
+// server database (pg_dump / pg_restore) on the PostgreSQL run. A failing
+// restore leaves the current database as it was and open.
+#include "core/connection/connectionsecrets.h"
+#include "core/connection/database.h"
+#include "core/database/cunzip.h"
+#include "core/database/czip.h"
+#include "core/database/filebackup.h"
+#include "core/database/serverbackup.h"
+#include "core/settings/encryption.h"
+#include "core/settings/modini.h"
+#include "core/windows/frmloginsql.h"
+#include "db/databasebuilder.h"
+#include "platform/app/applicationfolder.h"
+#include "platform/db/statement.h"
+#include "recordinghost.h"
+#include "support/scriptedresponder.h"
+#include "support/temporaryappfolder.h"
+#include "support/testdatabase.h"
+#include "support/testenv.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using tiz::Value;
+
+namespace {
+
+// Every row of every base table, as text, in key order.
+QStringList allRows(tiz::db::Connection &connection)
+{
+    QStringList rows;
+    QStringList tables = connection.tableNames();
+    tables.sort(Qt::CaseInsensitive);
+    for (const QString &table : tables) {
+        tiz::db::Statement query
+            = connection.prepare(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY 1"));
+        EXPECT_TRUE(query.exec()) << table.toStdString();
+        while (query.next()) {
+            QStringList values;
+            for (int i = 0; i < query.columnCount(); ++i)
+                values << query.value(i).toText();
+            rows << table + QLatin1Char(':') + values.join(QLatin1Char('|'));
+        }
+    }
+    return rows;
+}
+
+void fill(tiz::db::Connection &connection, int count)
+{
+    for (int i = 1; i <= count; ++i)
+        ASSERT_TRUE(connection.execute(
+            QStringLiteral("INSERT INTO Customer (CustomNomer,FullName,CompanyName) VALUES (?,?,?)"),
+            { Value(QStringLiteral("C%1").arg(i)), Value(QStringLiteral("O'Neil %1").arg(i)),
+                Value(QStringLiteral("Ünïcode %1").arg(i)) }));
+}
+
+class BackupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Module1::CloseConnection();
+        frmLoginSQL::unload();
+        responder.setDefaultMessageAnswer(tiz::ui::vbOK);
+    }
+    void TearDown() override
+    {
+        Module1::CloseConnection();
+        frmLoginSQL::unload();
+    }
+    void put(const QString &key, const QString &value)
+    {
+        ASSERT_TRUE(modINI::PutProfileValue(modINI::MainSettingsPath(), "InventoryMain", key, value));
+    }
+    QString setting(const QString &key)
+    {
+        return modINI::GetProfileValue(modINI::MainSettingsPath(), "InventoryMain", key, {});
+    }
+    // OK in the server login with the password typed again, as a user does.
+    void answerLogin()
+    {
+        const QString password = loginPassword;
+        responder.answerModal([password](QDialog &dialog) {
+            auto &login = static_cast<frmLoginSQL &>(dialog);
+            login.txtPassword->setText(password);
+            login.cmdOK->click();
+            return int(QDialog::Accepted);
+        });
+    }
+    QStringList entriesOf(const QString &archive)
+    {
+        cUnzip unzip;
+        unzip.setZipFile(archive);
+        EXPECT_TRUE(unzip.Directory());
+        QStringList names;
+        for (int i = 1; i <= unzip.FileCount(); ++i)
+            names << unzip.FileName(i);
+        return names;
+    }
+    // An archive of one file with the given name and bytes.
+    QString archiveOf(const QString &entry, const QByteArray &bytes)
+    {
+        const QString file = folder.filePath("made/" + entry);
+        QDir().mkpath(folder.filePath("made"));
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        cZip zip;
+        zip.ZipFile = folder.filePath(entry + ".zip");
+        zip.AddFileSpec(file);
+        EXPECT_TRUE(zip.Zip());
+        return zip.ZipFile;
+    }
+
+    tiz::test::TemporaryAppFolder folder;
+    tiz::test::ScriptedResponder responder;
+    tiz::test::RecordingHost host;
+    QString loginPassword;
+};
+
+// The database file ---------------------------------------------------------
+
+class FileBackupTest : public BackupTest
+{
+protected:
+    void SetUp() override
+    {
+        BackupTest::SetUp();
+        if (tiz::test::onPostgres())
+            GTEST_SKIP() << "database files are SQLite";
+        database = folder.filePath("Invent.idb");
+        ASSERT_TRUE(QFile::copy(tiz::test::builtAppDir() + "/Ginvent.ddb", database));
+        QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
+        put("Database", "'" + database + "'");
+        host.loadConnectionSettings("1");
+        ASSERT_TRUE(Module1::OpenConnection());
+        fill(*Module1::gConnection, 50);
+        before = allRows(*Module1::gConnection);
+        host.calls.clear();
+    }
+
+    QString database;
+    QStringList before;
+};
+
+TEST_F(FileBackupTest, BackupAndRestoreGiveTheSameRowsAndTheArchiveOneEntry)
+{
+    const QString archive = folder.filePath("backup.zip");
+    responder.answerFile(archive);
+    Module1::BackupDatabaseFile(host);
+    ASSERT_TRUE(QFile::exists(archive)) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(entriesOf(archive), QStringList { "Invent.idb" });
+    EXPECT_EQ(setting("DatabaseC"), archive);
+    EXPECT_EQ(host.calls.join(","), "dock,reset,redock");
+    // The backup was taken with the database open; it stays open.
+    ASSERT_TRUE(Module1::gConnection);
+
+    ASSERT_TRUE(Module1::gConnection->execute("DELETE FROM Customer"));
+    responder.answerFile(archive);
+    responder.answerFile(database);
+    responder.answerMessage(tiz::ui::vbYes); // replace the current database
+    responder.answerMessage(tiz::ui::vbOK);
+    Module1::RestoreDatabaseFile(host);
+    EXPECT_EQ(responder.lastPrompt(), archive + " Restored Successfully to " + database);
+    EXPECT_FALSE(Module1::gConnection); // closed for the copy; docking opens it again
+
+    host.loadConnectionSettings("1");
+    ASSERT_TRUE(Module1::OpenConnection());
+    EXPECT_EQ(allRows(*Module1::gConnection).join("\n"), before.join("\n"));
+}
+
+TEST_F(FileBackupTest, ABackupOverTheDatabaseItselfIsRefused)
+{
+    responder.answerFile(database);
+    Module1::BackupDatabaseFile(host);
+    EXPECT_TRUE(responder.lastPrompt().contains("cannot be written over the database"));
+    EXPECT_EQ(setting("DatabaseC"), QString());
+    ASSERT_TRUE(Module1::gConnection);
+    EXPECT_EQ(allRows(*Module1::gConnection).join("\n"), before.join("\n"));
+}
+
+TEST_F(FileBackupTest, BadArchivesChangeNothingAndSayWhy)
+{
+    struct Case
+    {
+        QString archive;
+        QString message;
+    };
+    QFile junk(folder.filePath("junk.zip"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("no archive");
+    junk.close();
+    const Case cases[] = {
+        { junk.fileName(), "no readable zip archive" },
+        { archiveOf("notes.txt", "hello"), "Backup file is empty!" },
+        { archiveOf("Other.idb", "not a database, only text that is long enough to look like one"),
+            "Restored Not Successfull" },
+    };
+    for (const Case &c : cases) {
+        responder.answerFile(c.archive);
+        if (c.message == "Restored Not Successfull") {
+            responder.answerFile(database);
+            responder.answerMessage(tiz::ui::vbYes);
+        }
+        Module1::RestoreDatabaseFile(host);
+        EXPECT_TRUE(responder.lastPrompt().contains(c.message)) << responder.lastPrompt().toStdString();
+        ASSERT_TRUE(Module1::gConnection) << c.message.toStdString();
+        EXPECT_EQ(allRows(*Module1::gConnection).join("\n"), before.join("\n"));
+    }
+}
+
+TEST_F(FileBackupTest, AMissingDatabaseIsReportedWithoutADialog)
+{
+    put("Database", "'" + folder.filePath("gone.idb") + "'");
+    Module1::BackupDatabaseFile(host);
+    EXPECT_EQ(responder.lastPrompt(), " Can not find a current database!Use Menu item 'Open'");
+    EXPECT_TRUE(responder.files().isEmpty());
+}
+
+// The server database -------------------------------------------------------
+
+class ServerBackupTest : public BackupTest
+{
+protected:
+    void SetUp() override
+    {
+        BackupTest::SetUp();
+        if (!tiz::test::onPostgres())
+            GTEST_SKIP() << "the server database is PostgreSQL";
+        ASSERT_TRUE(database.isReady());
+        tiz::schema::DatabaseBuilder builder(database.connection());
+        ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
+        fill(database.connection(), 50);
+        before = allRows(database.connection());
+        const tiz::db::ConnectionParameters &p = database.parameters();
+        QString key = Module1::ConnectionSecrets::passwordCipherKey();
+        put("DatabaseSQL", p.database);
+        put("Server", p.host + "," + QString::number(p.port));
+        put("UserID", p.user);
+        put("Password", Encryption::CipherText(p.password, key));
+        loginPassword = p.password;
+        // The restore drops the database; no session of the test may hold it.
+        database.connection().close();
+    }
+    QStringList rowsNow()
+    {
+        std::unique_ptr<tiz::db::Connection> again = database.openAnother();
+        EXPECT_TRUE(again && again->isOpen());
+        return again ? allRows(*again) : QStringList();
+    }
+
+    tiz::test::TestDatabase database;
+    QStringList before;
+};
+
+TEST_F(ServerBackupTest, BackupAndRestoreGiveTheSameRows)
+{
+    const QString archive = folder.filePath("server.zip");
+    answerLogin();
+    responder.answerFile(archive);
+    Module1::BackupServerDatabase(host);
+    EXPECT_EQ(responder.lastPrompt(), "The SQL database " + database.parameters().database
+            + " Backup Successfully to " + archive);
+    EXPECT_EQ(entriesOf(archive), QStringList { "QuorlSQL.dat" });
+    EXPECT_EQ(setting("DatabaseCSQL"), archive);
+
+    {
+        std::unique_ptr<tiz::db::Connection> change = database.openAnother();
+        ASSERT_TRUE(change->execute("DELETE FROM Customer"));
+    }
+    responder.answerFile(archive);
+    answerLogin();
+    responder.answerMessage(tiz::ui::vbYes); // replace the existing database
+    Module1::RestoreServerDatabase(host);
+    EXPECT_EQ(responder.lastPrompt(),
+        archive + " Restored Successfully to database " + database.parameters().database);
+    EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+}
+
+TEST_F(ServerBackupTest, ADamagedDumpLeavesTheDatabaseAsItWas)
+{
+    const QString archive = archiveOf("QuorlSQL.dat", "PGDMP but nothing a restore can read");
+    responder.answerFile(archive);
+    answerLogin();
+    responder.answerMessage(tiz::ui::vbYes);
+    Module1::RestoreServerDatabase(host);
+    EXPECT_TRUE(responder.lastPrompt().contains("Restored Not Successfull"))
+        << responder.lastPrompt().toStdString();
+    EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+}
+
+TEST_F(ServerBackupTest, ANameThatIsNoPlainIdentifierIsRefused)
+{
+    put("DatabaseSQL", "x\"; DROP DATABASE postgres; --");
+    answerLogin();
+    responder.answerFile(folder.filePath("never.zip"));
+    Module1::BackupServerDatabase(host);
+    EXPECT_TRUE(responder.lastPrompt().contains("is not valid")) << responder.lastPrompt().toStdString();
+    EXPECT_FALSE(QFile::exists(folder.filePath("never.zip")));
+}
+
+} // namespace

@@ -1,0 +1,176 @@
+// New database file from the template, and a new server database built by
+// the table script, the views and the default rows.
+#include "core/connection/connectionsecrets.h"
+#include "core/connection/database.h"
+#include "core/database/newdatabasefile.h"
+#include "core/database/newserverdatabase.h"
+#include "core/database/serverdatabases.h"
+#include "core/settings/encryption.h"
+#include "core/settings/modini.h"
+#include "core/windows/frmloginsql.h"
+#include "db/viewtexts.h"
+#include "recordinghost.h"
+#include "support/manualclock.h"
+#include "support/scriptedresponder.h"
+#include "support/temporaryappfolder.h"
+#include "support/testenv.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class NewDatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Module1::CloseConnection();
+        frmLoginSQL::unload();
+        responder.setDefaultMessageAnswer(tiz::ui::vbOK);
+    }
+    void TearDown() override
+    {
+        Module1::CloseConnection();
+        frmLoginSQL::unload();
+    }
+    void put(const QString &key, const QString &value)
+    {
+        ASSERT_TRUE(modINI::PutProfileValue(modINI::MainSettingsPath(), "InventoryMain", key, value));
+    }
+    void copyBuilt(const QString &name)
+    {
+        ASSERT_TRUE(QFile::copy(tiz::test::builtAppDir() + "/" + name, folder.filePath(name)));
+    }
+    qint64 count(const QString &table)
+    {
+        return Module1::gConnection->scalar("SELECT COUNT(*) FROM " + table).toInteger();
+    }
+
+    tiz::test::TemporaryAppFolder folder;
+    tiz::test::ScriptedResponder responder;
+    tiz::test::ManualClock clock { QDateTime(QDate(2005, 5, 3), QTime(9, 0)) };
+    tiz::test::RecordingHost host;
+};
+
+TEST_F(NewDatabaseTest, ANewFileIsACopyOfTheTemplateAndBecomesTheDatabase)
+{
+    if (tiz::test::onPostgres())
+        GTEST_SKIP() << "database files are SQLite";
+    copyBuilt("Ginvent.ddb");
+    const QString chosen = folder.filePath("Invent0505.idb");
+    responder.answerFile(chosen);
+    Module1::NewDatabaseFile(host);
+    ASSERT_EQ(responder.files().size(), 1);
+    EXPECT_TRUE(responder.files().first().initialPath.endsWith("/Invent0505.idb"));
+    EXPECT_EQ(modINI::GetProfileValue(modINI::MainSettingsPath(), "InventoryMain", "Database", {}),
+        chosen);
+    EXPECT_EQ(host.calls.join(","), "dock,reset,load 1,select");
+    ASSERT_TRUE(Module1::gConnection);
+    EXPECT_EQ(count("Company"), 1);
+    EXPECT_EQ(count("ItemType"), 12);
+}
+
+TEST_F(NewDatabaseTest, TheTemplateItselfAndAMissingTemplateAreRefused)
+{
+    if (tiz::test::onPostgres())
+        GTEST_SKIP() << "database files are SQLite";
+    Module1::NewDatabaseFile(host);
+    EXPECT_TRUE(responder.lastPrompt().contains("is missing")) << responder.lastPrompt().toStdString();
+    EXPECT_TRUE(responder.files().isEmpty());
+
+    copyBuilt("Ginvent.ddb");
+    const QByteArray before = folder.readFile("Ginvent.ddb");
+    responder.answerFile(folder.filePath("Ginvent.ddb"));
+    Module1::NewDatabaseFile(host);
+    EXPECT_TRUE(responder.lastPrompt().contains("template database cannot be the new database"));
+    EXPECT_EQ(folder.readFile("Ginvent.ddb"), before);
+    EXPECT_TRUE(host.calls.isEmpty());
+}
+
+class NewServerDatabaseTest : public NewDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        NewDatabaseTest::SetUp();
+        if (!tiz::test::onPostgres())
+            GTEST_SKIP() << "the server database is PostgreSQL";
+        address = tiz::test::postgresAddress();
+        name = tiz::test::uniqueDatabaseName();
+        QString key = Module1::ConnectionSecrets::passwordCipherKey();
+        put("DatabaseSQL", name);
+        put("Server", address.host + "," + QString::number(address.port));
+        put("UserID", address.user);
+        put("Password", Encryption::CipherText(address.password, key));
+        copyBuilt("InvSQL.psw");
+    }
+    void TearDown() override
+    {
+        NewDatabaseTest::TearDown();
+        if (!tiz::test::onPostgres())
+            return;
+        Module1::ServerDatabases server;
+        if (server.open(tiz::db::ConnectionParameters::postgres(
+                            address.host, address.port, "postgres", address.user, address.password),
+                "postgres"))
+            server.drop(name);
+    }
+    // OK in the server login, the password typed again and maybe another
+    // database name.
+    void answerLogin(const QString &database = {})
+    {
+        const QString password = address.password;
+        responder.answerModal([password, database](QDialog &dialog) {
+            auto &login = static_cast<frmLoginSQL &>(dialog);
+            login.txtPassword->setText(password);
+            if (!database.isEmpty())
+                login.txtDatabase->setText(database);
+            login.cmdOK->click();
+            return int(QDialog::Accepted);
+        });
+    }
+
+    tiz::test::PostgresAddress address;
+    QString name;
+};
+
+TEST_F(NewServerDatabaseTest, CreatesTablesViewsAndDefaultRowsAndSwitchesToIt)
+{
+    answerLogin();
+    responder.answerMessage(tiz::ui::vbYes); // create the database
+    Module1::NewServerDatabase(host);
+    EXPECT_TRUE(responder.messages().size() >= 2);
+    ASSERT_TRUE(Module1::gConnection) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(Module1::gConnection->parameters().database, name);
+    EXPECT_EQ(Module1::gConnection->viewNames().size(),
+        ModuleSQL::viewTexts(tiz::db::Engine::Postgres).size());
+    EXPECT_EQ(count("ItemType"), 12);
+    EXPECT_EQ(count("Status"), 5);
+    EXPECT_EQ(count("Warehouse"), 1);
+    EXPECT_EQ(count("Company"), 1);
+    EXPECT_EQ(host.calls.join(","), "dock,reset,load 2,select");
+    EXPECT_EQ(host.progress.last(), 7000);
+}
+
+TEST_F(NewServerDatabaseTest, NoToTheQuestionAndAQuotedNameChangeNothing)
+{
+    answerLogin();
+    responder.answerMessage(tiz::ui::vbNo);
+    Module1::NewServerDatabase(host);
+    EXPECT_FALSE(Module1::gConnection);
+    Module1::ServerDatabases server;
+    ASSERT_TRUE(server.open(tiz::db::ConnectionParameters::postgres(
+                                address.host, address.port, "postgres", address.user, address.password),
+        "postgres"));
+    EXPECT_EQ(server.exists(name), std::optional<bool>(false));
+
+    answerLogin("inv\"entory");
+    Module1::NewServerDatabase(host);
+    EXPECT_TRUE(responder.lastPrompt().contains("is not valid")) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(server.exists("inv\"entory"), std::optional<bool>(false));
+}
+
+} // namespace

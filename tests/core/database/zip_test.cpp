@@ -1,0 +1,133 @@
+// The zip wrappers: one entry per file without folders, an archive replaced
+// whole, listing in archive order, no overwrite by default, damaged input.
+#include "core/database/cunzip.h"
+#include "core/database/czip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ZipTest : public ::testing::Test
+{
+protected:
+    QString path(const QString &name) const { return QDir(dir.path()).filePath(name); }
+    void write(const QString &name, const QByteArray &bytes) const
+    {
+        QDir().mkpath(QFileInfo(path(name)).absolutePath());
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray read(const QString &name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QStringList entries(const QString &archive) const
+    {
+        cUnzip unzip;
+        unzip.setZipFile(path(archive));
+        EXPECT_TRUE(unzip.Directory()) << unzip.lastError().toStdString();
+        QStringList names;
+        for (int i = 1; i <= unzip.FileCount(); ++i)
+            names << unzip.FileName(i);
+        return names;
+    }
+    bool zip(const QString &archive, const QStringList &files)
+    {
+        cZip z;
+        z.ZipFile = path(archive);
+        for (const QString &file : files)
+            z.AddFileSpec(path(file));
+        lastError = z.lastError();
+        const bool ok = z.Zip();
+        lastError = z.lastError();
+        return ok;
+    }
+
+    QTemporaryDir dir;
+    QString lastError;
+};
+
+TEST_F(ZipTest, ABackupArchiveHoldsTheFileUnderItsNameAlone)
+{
+    write("sub/Invent.idb", QByteArray(100000, 'x') + "end");
+    ASSERT_TRUE(zip("a.zip", { "sub/Invent.idb" })) << lastError.toStdString();
+    EXPECT_EQ(entries("a.zip"), QStringList { "Invent.idb" });
+
+    cUnzip unzip;
+    unzip.setZipFile(path("a.zip"));
+    ASSERT_TRUE(unzip.Directory());
+    EXPECT_EQ(unzip.FileDirectory(1), QString());
+    EXPECT_EQ(unzip.FileSize(1), 100003);
+    EXPECT_LT(unzip.FilePackedSize(1), 1000);
+    unzip.UnzipFolder = path("out");
+    ASSERT_TRUE(unzip.Unzip()) << unzip.lastError().toStdString();
+    EXPECT_EQ(read("out/Invent.idb"), QByteArray(100000, 'x') + "end");
+}
+
+TEST_F(ZipTest, ListingGivesEveryEntryInArchiveOrder)
+{
+    write("b.txt", "b");
+    write("a.txt", "a");
+    ASSERT_TRUE(zip("two.zip", { "b.txt", "a.txt" }));
+    EXPECT_EQ(entries("two.zip"), (QStringList { "b.txt", "a.txt" }));
+}
+
+TEST_F(ZipTest, AnOlderArchiveIsReplacedWholeAndKeptWhenTheRunFails)
+{
+    write("old.txt", "stale");
+    write("new.txt", "fresh");
+    ASSERT_TRUE(zip("c.zip", { "old.txt" }));
+    ASSERT_TRUE(zip("c.zip", { "new.txt" }));
+    EXPECT_EQ(entries("c.zip"), QStringList { "new.txt" });
+
+    EXPECT_FALSE(zip("c.zip", { "missing.txt" }));
+    EXPECT_TRUE(lastError.contains("missing.txt")) << lastError.toStdString();
+    EXPECT_EQ(entries("c.zip"), QStringList { "new.txt" });
+}
+
+TEST_F(ZipTest, ExtractingKeepsAnExistingFileUnlessTold)
+{
+    write("f.txt", "archived");
+    ASSERT_TRUE(zip("d.zip", { "f.txt" }));
+    write("out/f.txt", "existing");
+    cUnzip unzip;
+    unzip.setZipFile(path("d.zip"));
+    unzip.UnzipFolder = path("out");
+    ASSERT_TRUE(unzip.Unzip());
+    EXPECT_EQ(read("out/f.txt"), "existing");
+    unzip.OverwriteExisting = true;
+    ASSERT_TRUE(unzip.Unzip());
+    EXPECT_EQ(read("out/f.txt"), "archived");
+}
+
+TEST_F(ZipTest, NoArchiveAndADamagedEntryAreReportedAndLeaveNoFile)
+{
+    write("junk.zip", "this is no zip archive at all");
+    cUnzip junk;
+    junk.setZipFile(path("junk.zip"));
+    EXPECT_FALSE(junk.Directory());
+    EXPECT_TRUE(junk.lastError().contains("no readable zip archive")) << junk.lastError().toStdString();
+
+    // Stored data whose bytes no longer match the checksum.
+    QByteArray text(4000, 'q');
+    write("g.txt", text);
+    ASSERT_TRUE(zip("e.zip", { "g.txt" }));
+    QByteArray archive = read("e.zip");
+    const int at = archive.indexOf("g.txt") + 5 + 10;
+    archive[at] = char(archive[at] ^ 0x55);
+    write("e.zip", archive);
+    cUnzip damaged;
+    damaged.setZipFile(path("e.zip"));
+    damaged.UnzipFolder = path("out2");
+    if (damaged.Directory()) {
+        EXPECT_FALSE(damaged.Unzip());
+    }
+    EXPECT_FALSE(QFile::exists(path("out2/g.txt")));
+}
+
+} // namespace
