@@ -1,6 +1,7 @@
 #include "platform/db/recordset.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/dataerror.h"
 #include "platform/db/findcriteria.h"
 #include "platform/db/recordsetdata_p.h"
 #include "platform/db/recordsetobserver.h"
@@ -159,13 +160,18 @@ void Recordset::setUpdateTarget(const QString &table, const QString &keyColumn)
 QString Recordset::updateTable() const { return d ? d->updateTable : QString(); }
 QString Recordset::keyColumn() const { return d ? d->keyColumn : QString(); }
 
+// On a row just deleted the rowset is at neither end: the next move decides.
 bool Recordset::isBOF() const
 {
+    if (d && m_onDeleted)
+        return false;
     return !d || d->rows.empty() || (m_position < 0);
 }
 
 bool Recordset::isEOF() const
 {
+    if (d && m_onDeleted)
+        return false;
     return !d || d->rows.empty() || m_position >= d->rowCount();
 }
 
@@ -184,12 +190,21 @@ void Recordset::moveTo(int row)
 }
 
 // Leaving a row that is being edited ends the edit as update() does; when
-// that fails the cursor stays.
+// that fails the cursor stays and the failure is raised: the move's result
+// only says whether a row is current, so a loop until EOF could not tell.
 #define TIZ_END_EDIT_OR_STAY()                                                  \
     do {                                                                        \
         if (d->editMode != EditMode::None && !update())                         \
-            return false;                                                       \
+            raiseLastError();                                                   \
     } while (false)
+
+void Recordset::raiseLastError() const
+{
+    const ProviderErrors &list = errors();
+    if (list.isEmpty())
+        throw DataError(0, QStringLiteral("The row being left could not be written."));
+    throw DataError(list.first().number, list.first().description);
+}
 
 bool Recordset::moveFirst()
 {
@@ -253,6 +268,8 @@ int Recordset::absolutePosition() const
     const int row = currentRow();
     if (row >= 0)
         return row + 1;
+    if (d && m_onDeleted)
+        return PositionUnknown;  // on a row just deleted
     if (!d || d->rows.empty() || m_position < 0)
         return PositionBOF;
     if (m_position >= d->rowCount())
@@ -310,8 +327,10 @@ bool Recordset::find(const QString &criteria, int skip, SearchDirection directio
             return fail(QStringLiteral("The bookmark names no row of this rowset."));
     } else if (m_onDeleted) {
         row = forward ? m_position : m_position - 1;
+    } else if (forward) {
+        row = std::max(m_position, 0);  // from EOF nothing is left to examine
     } else {
-        row = std::clamp(m_position, 0, std::max(0, d->rowCount() - 1));
+        row = std::min(m_position, d->rowCount() - 1);  // nor from BOF backwards
     }
     row += forward ? skip : -skip;
     const int count = d->rowCount();
@@ -360,9 +379,20 @@ Field Recordset::field(int index)
     return Field(this, index);
 }
 
+int Recordset::requireField(const QString &name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw DataError(DataError::FieldNotFound,
+                        QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                       "requested name or ordinal: %1.")
+                            .arg(name));
+    return index;
+}
+
 Field Recordset::field(const QString &name)
 {
-    return Field(this, fieldIndex(name));
+    return Field(this, requireField(name));
 }
 
 Value Recordset::value(int index) const
@@ -372,7 +402,7 @@ Value Recordset::value(int index) const
 
 Value Recordset::value(const QString &name) const
 {
-    return value(fieldIndex(name));
+    return value(requireField(name));
 }
 
 Value Recordset::originalValue(int index) const
@@ -394,13 +424,69 @@ bool Recordset::setValue(int index, const Value &value)
     const int row = currentRow();
     if (row < 0)
         return fail(QStringLiteral("There is no current row."));
+    Value stored;
+    if (!storedForm(index, value, &stored))
+        return false;
     if (!beginEdit())
         return false;
     const int at = currentRow();  // ending another edit may have moved rows
     if (at < 0)
         return false;
-    d->rows[at].values[index] = value;
+    RecordsetRow &edited = d->rows[at];
+    edited.values[index] = std::move(stored);
+    if (edited.status == RecordsetRow::Status::New)
+        edited.assigned[index] = true;
     d->changed(at);
+    return true;
+}
+
+namespace {
+
+bool isNumberColumn(DataType type)
+{
+    switch (type) {
+    case DataType::SmallInt:
+    case DataType::Integer:
+    case DataType::Single:
+    case DataType::Double:
+    case DataType::Currency:
+    case DataType::BigInt:
+    case DataType::Numeric:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isIntegerColumn(DataType type)
+{
+    return type == DataType::SmallInt || type == DataType::Integer || type == DataType::BigInt;
+}
+
+}  // namespace
+
+// One rule on both engines: Empty is stored as Null, and a text in a number
+// column is stored as its number or refused (SQLite would keep the text).
+bool Recordset::storedForm(int index, const Value &value, Value *stored)
+{
+    if (value.isEmpty()) {
+        *stored = Value::null();
+        return true;
+    }
+    const ColumnInfo &info = d->columns[index];
+    if (!value.isText() || !isNumberColumn(info.type)) {
+        *stored = value;
+        return true;
+    }
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok)
+        return fail(QStringLiteral("Type mismatch: '%1' is not a number for the column %2.")
+                        .arg(value.toText(), info.name));
+    if (isIntegerColumn(info.type) && number == static_cast<double>(static_cast<std::int64_t>(number)))
+        *stored = Value(static_cast<long long>(number));
+    else
+        *stored = Value(number);
     return true;
 }
 
@@ -450,7 +536,8 @@ bool Recordset::insertNew(int row)
     if (d->editMode != EditMode::None && !update())
         return false;
     RecordsetRow fresh;
-    fresh.values.resize(d->columns.size());
+    fresh.values.assign(d->columns.size(), Value::null());
+    fresh.assigned.assign(d->columns.size(), false);
     fresh.status = RecordsetRow::Status::New;
     fresh.bookmark = d->nextBookmark++;
     d->rowBeforeAdd = bookmark();
@@ -710,6 +797,7 @@ void Recordset::cancelBatch()
         d->rows.insert(d->rows.begin() + at, std::move(row));
     }
     d->deleted.clear();
+    d->rowsMoved();
     d->resetAll();
     for (Recordset *cursor : d->cursors)
         cursor->tellReset();

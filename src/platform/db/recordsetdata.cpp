@@ -56,13 +56,32 @@ RowWriter *RecordsetData::rowWriter()
 
 int RecordsetData::indexOf(Bookmark bookmark) const
 {
-    if (bookmark == 0)
+    if (bookmark == 0 || bookmark >= nextBookmark)
         return -1;
+    // Rows as read carry their place as bookmark until rows move.
+    if (bookmark <= rows.size() && rows[bookmark - 1].bookmark == bookmark)
+        return static_cast<int>(bookmark - 1);
+    // An entry that still names the row is right even from an older index;
+    // "none" is believed only from an index of the rows as they are.
+    if (bookmark < rowOfBookmark.size()) {
+        const int at = rowOfBookmark[bookmark];
+        if (at >= 0 && at < rowCount() && rows[at].bookmark == bookmark)
+            return at;
+    }
+    if (indexedVersion == rowsVersion && bookmark < rowOfBookmark.size())
+        return -1;
+    rebuildBookmarkIndex();
+    return bookmark < rowOfBookmark.size() ? rowOfBookmark[bookmark] : -1;
+}
+
+void RecordsetData::rebuildBookmarkIndex() const
+{
+    rowOfBookmark.assign(nextBookmark, -1);
     const int count = rowCount();
     for (int i = 0; i < count; ++i)
-        if (rows[i].bookmark == bookmark)
-            return i;
-    return -1;
+        if (rows[i].bookmark < nextBookmark)
+            rowOfBookmark[rows[i].bookmark] = i;
+    indexedVersion = rowsVersion;
 }
 
 void RecordsetData::indexColumns()
@@ -97,6 +116,7 @@ bool RecordsetData::load(QString *problem)
     rows.clear();
     deleted.clear();
     nextBookmark = 1;
+    rowsMoved();
     while (statement.next()) {
         RecordsetRow row;
         statement.readRow(row.values);
@@ -110,6 +130,7 @@ void RecordsetData::insertRow(int index, RecordsetRow row, Recordset *mover)
 {
     tellObservers([index](RecordsetObserver *observer) { observer->rowAboutToBeInserted(index); });
     rows.insert(rows.begin() + index, std::move(row));
+    rowsMoved();
     for (Recordset *cursor : cursors) {
         if (cursor == mover) {
             cursor->m_position = index;
@@ -128,6 +149,7 @@ RecordsetRow RecordsetData::takeRow(int index)
     tellObservers([index](RecordsetObserver *observer) { observer->rowAboutToBeRemoved(index); });
     RecordsetRow row = std::move(rows[index]);
     rows.erase(rows.begin() + index);
+    rowsMoved();
     for (Recordset *cursor : cursors) {
         if (cursor->m_position > index)
             --cursor->m_position;

@@ -89,7 +89,12 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData>
     void rememberDelete(Connection &on, RecordsetRow row, int formerIndex);
 
     int rowCount() const { return static_cast<int>(rows.size()); }
+    // Where the row with this bookmark is; -1 when none. Kept in an index
+    // rebuilt only after rows moved, so moving and writing row after row
+    // stays linear in the rows.
     int indexOf(Bookmark bookmark) const;
+    // Rows were added, removed or put in another order.
+    void rowsMoved() { ++rowsVersion; }
     void indexColumns();
     bool load(QString *problem);
 
@@ -103,6 +108,11 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData>
     void tellObservers(Call call);
 
 private:
+    void rebuildBookmarkIndex() const;
+    std::uint64_t rowsVersion = 0;
+    mutable std::uint64_t indexedVersion = ~std::uint64_t(0);
+    mutable std::vector<int> rowOfBookmark;  // by bookmark; -1 for none
+
     void undoWrite(const WrittenRow &written);
     void undoDelete(RecordsetRow row, int formerIndex);
 };
