@@ -152,18 +152,14 @@ public:
 
 private:
     friend class Field;
+    friend class RowEditor;
     explicit Recordset(std::shared_ptr<RecordsetData> data);
     void attach();
     void detach();
-    bool readOnlyRefused();
-    bool beginEdit();
-    bool writeRowNow(int row);
-    static WrittenRow writtenRow(const RecordsetRow &row);
     void moveTo(int row);
     bool fail(const QString &message);
     [[noreturn]] void raiseLastError() const;
     int requireField(const QString &name) const;
-    bool storedForm(int index, const Value &value, Value *stored);
 
     void tellAboutToReset();
     void tellReset();

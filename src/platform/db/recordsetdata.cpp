@@ -54,36 +54,6 @@ RowWriter *RecordsetData::rowWriter()
     return writer.get();
 }
 
-int RecordsetData::indexOf(Bookmark bookmark) const
-{
-    if (bookmark == 0 || bookmark >= nextBookmark)
-        return -1;
-    // Rows as read carry their place as bookmark until rows move.
-    if (bookmark <= rows.size() && rows[bookmark - 1].bookmark == bookmark)
-        return static_cast<int>(bookmark - 1);
-    // An entry that still names the row is right even from an older index;
-    // "none" is believed only from an index of the rows as they are.
-    if (bookmark < rowOfBookmark.size()) {
-        const int at = rowOfBookmark[bookmark];
-        if (at >= 0 && at < rowCount() && rows[at].bookmark == bookmark)
-            return at;
-    }
-    if (indexedVersion == rowsVersion && bookmark < rowOfBookmark.size())
-        return -1;
-    rebuildBookmarkIndex();
-    return bookmark < rowOfBookmark.size() ? rowOfBookmark[bookmark] : -1;
-}
-
-void RecordsetData::rebuildBookmarkIndex() const
-{
-    rowOfBookmark.assign(nextBookmark, -1);
-    const int count = rowCount();
-    for (int i = 0; i < count; ++i)
-        if (rows[i].bookmark < nextBookmark)
-            rowOfBookmark[rows[i].bookmark] = i;
-    indexedVersion = rowsVersion;
-}
-
 void RecordsetData::indexColumns()
 {
     columnByName.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/bookmarkindex_p.h"
 #include "platform/db/columninfo.h"
 #include "platform/db/connectionhandle.h"
 #include "platform/db/providererror.h"
@@ -89,12 +90,10 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData>
     void rememberDelete(Connection &on, RecordsetRow row, int formerIndex);
 
     int rowCount() const { return static_cast<int>(rows.size()); }
-    // Where the row with this bookmark is; -1 when none. Kept in an index
-    // rebuilt only after rows moved, so moving and writing row after row
-    // stays linear in the rows.
-    int indexOf(Bookmark bookmark) const;
+    // Where the row with this bookmark is; -1 when none.
+    int indexOf(Bookmark bookmark) const { return bookmarks.find(rows, bookmark, nextBookmark); }
     // Rows were added, removed or put in another order.
-    void rowsMoved() { ++rowsVersion; }
+    void rowsMoved() { bookmarks.rowsMoved(); }
     void indexColumns();
     bool load(QString *problem);
 
@@ -108,10 +107,7 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData>
     void tellObservers(Call call);
 
 private:
-    void rebuildBookmarkIndex() const;
-    std::uint64_t rowsVersion = 0;
-    mutable std::uint64_t indexedVersion = ~std::uint64_t(0);
-    mutable std::vector<int> rowOfBookmark;  // by bookmark; -1 for none
+    BookmarkIndex bookmarks;
 
     void undoWrite(const WrittenRow &written);
     void undoDelete(RecordsetRow row, int formerIndex);
