@@ -1,6 +1,7 @@
 // Each benchmark also times the bare engine doing the same work in the same
 // run and reports the ratio (counter "ratio"): rowset load against a bare
-// sqlite3 step loop, batch insert against bare prepared inserts. The grid
+// sqlite3 step loop, batch insert against bare prepared inserts, the time
+// per row of writing every row of 40,000 rows against 5,000. The grid
 // benchmark reports how many cells the model was asked for.
 
 #include "platform/db/connection.h"
@@ -174,6 +175,43 @@ void UpdateBatch5000(benchmark::State &state)
     state.counters["ratio"] = batch / raw;
 }
 BENCHMARK(UpdateBatch5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Writes a value into every row, moving row by row (each move ends the
+// edit of the row left), and gives the time per row.
+double secondsPerRowWritten(Recordset &rows)
+{
+    const auto start = Clock::now();
+    rows.moveFirst();
+    double price = 0;
+    while (!rows.isEOF()) {
+        rows.setValue(5, Value(price += 0.5));
+        rows.moveNext();
+    }
+    const double seconds = secondsSince(start) / rows.recordCount();
+    rows.cancelBatch();
+    return seconds;
+}
+
+// The cost of a row must not grow with the rows: 40,000 rows against 5,000.
+void WriteEveryRow(benchmark::State &state)
+{
+    Connection connection;
+    connection.open(ConnectionParameters::sqliteFile(bigDatabase(40000)));
+    Recordset small;
+    small.open(connection, QStringLiteral("SELECT * FROM Big WHERE BigKey <= 5000"), {}, LockType::BatchOptimistic);
+    Recordset large;
+    large.open(connection, QStringLiteral("SELECT * FROM Big"), {}, LockType::BatchOptimistic);
+    double smallPerRow = 0;
+    double largePerRow = 0;
+    for (auto _ : state) {
+        smallPerRow += secondsPerRowWritten(small);
+        largePerRow += secondsPerRowWritten(large);
+    }
+    state.counters["ns_per_row_5k"] = smallPerRow * 1e9 / state.iterations();
+    state.counters["ns_per_row_40k"] = largePerRow * 1e9 / state.iterations();
+    state.counters["ratio"] = largePerRow / smallPerRow;  // target: 2 or less
+}
+BENCHMARK(WriteEveryRow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Counts the cells the view asks for.
 class CountingModel : public grid::RecordsetModel

@@ -319,10 +319,8 @@ namespace {
         };
     }
 
-    // Every base table of a company database, in creation order. Headers and
-    // their lines join on the document-number texts, so those columns have the
-    // same size on both sides and an index on each.
-    QList<TableDef> describeTables()
+    // The company row, users, the last numbers used and the templates.
+    QList<TableDef> companyTables()
     {
         QList<TableDef> tables;
         tables << table("Company",
@@ -422,6 +420,13 @@ namespace {
                 { "Inactive", Boolean },
             },
             { { "FormName" }, { "TemplateName" } });
+        return tables;
+    }
+
+    // The lookup lists the editors of kinds, terms and methods keep.
+    QList<TableDef> lookupListTables()
+    {
+        QList<TableDef> tables;
         tables << table("Status",
             {
                 { "StatusCode", Code },
@@ -507,6 +512,13 @@ namespace {
                 { "ListID", Text, 40 },
             },
             { { "ListID" } });
+        return tables;
+    }
+
+    // Customers, vendors, products with their sets and pictures.
+    QList<TableDef> masterDataTables()
+    {
+        QList<TableDef> tables;
         tables << table("Customer",
             Cols {
                 { "CustomerKey", Key },
@@ -580,6 +592,13 @@ namespace {
                 { "ImageI", Blob },
             },
             { { "ProductKey" } });
+        return tables;
+    }
+
+    // Invoices, sales orders and estimates with their lines.
+    QList<TableDef> salesDocumentTables()
+    {
+        QList<TableDef> tables;
         tables << table("Invoice",
             Cols {
                 { "InvKey", Key },
@@ -608,6 +627,13 @@ namespace {
             { { "InvNomer" }, { "ProductKey", "Warehouse" }, { "OrdDetKey" } });
         tables << table("OrderDetail", salesLineColumns(), { { "InvNomer" }, { "ProductKey" } });
         tables << table("EstimateDetail", salesLineColumns(), { { "InvNomer" } });
+        return tables;
+    }
+
+    // Purchase orders and receivers with their lines.
+    QList<TableDef> purchaseDocumentTables()
+    {
+        QList<TableDef> tables;
         tables << table("POrder",
             Cols {
                 { "POrdKey", Key },
@@ -728,6 +754,13 @@ namespace {
                 },
             { { "ReceiverNomer" }, { "POrdDetKey" }, { "Transfer" },
                 { "ProductKey", "Warehouse" } });
+        return tables;
+    }
+
+    // Payments received and made, with the documents they pay.
+    QList<TableDef> paymentTables()
+    {
+        QList<TableDef> tables;
         tables << table("Payment", paymentColumns(),
             { { "PaymentNomer" }, { "Customer" }, { "Date" }, { "UserKey" } });
         tables << table("PaymentVen", paymentColumns(),
@@ -736,6 +769,17 @@ namespace {
             "PaymentDetail", paymentLineColumns(), { { "PaymentNomer" }, { "Payment", "InvKey" } });
         tables << table("PaymentDetailVen", paymentLineColumns(),
             { { "PaymentNomer" }, { "Payment", "InvKey" } });
+        return tables;
+    }
+
+    // Every base table of a company database, in creation order. Headers and
+    // their lines join on the document-number texts, so those columns have the
+    // same size on both sides and an index on each.
+    QList<TableDef> describeTables()
+    {
+        QList<TableDef> tables;
+        tables << companyTables() << lookupListTables() << masterDataTables()
+               << salesDocumentTables() << purchaseDocumentTables() << paymentTables();
         return tables;
     }
 

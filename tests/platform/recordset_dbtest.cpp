@@ -1,4 +1,5 @@
 #include "platform/db/connection.h"
+#include "platform/db/dataerror.h"
 #include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
 #include "support/testdatabase.h"
@@ -250,6 +251,110 @@ TEST_F(RecordsetTest, BinaryDataInChunks)
     const QByteArray second = again.getChunk(50000);
     EXPECT_EQ(first + second, picture);
     EXPECT_EQ(again.type(), DataType::LongVarBinary);
+}
+
+TEST_F(RecordsetTest, FailedWriteOfTheRowBeingLeftStopsALoopUntilEOF)
+{
+    Recordset items;
+    ASSERT_TRUE(openItems(items, LockType::Optimistic));
+    items.setValue(QStringLiteral("Active"), Value::null());  // NOT NULL: the write fails
+    int moves = 0;
+    bool raised = false;
+    try {
+        while (!items.isEOF() && moves < 10) {
+            items.moveNext();
+            ++moves;
+        }
+    } catch (const DataError &error) {
+        raised = true;
+        EXPECT_FALSE(error.description().isEmpty());
+    }
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(moves, 0);
+    EXPECT_EQ(items.absolutePosition(), 1);  // stayed, the edit still open
+    EXPECT_EQ(items.editMode(), EditMode::InProgress);
+    for (auto move : {&Recordset::moveFirst, &Recordset::moveLast, &Recordset::movePrevious})
+        EXPECT_THROW((items.*move)(), DataError);
+    EXPECT_THROW(items.find(QStringLiteral("ItemCode = 'B-2'")), DataError);
+    items.cancelUpdate();
+    EXPECT_TRUE(items.moveNext());
+    EXPECT_EQ(items.value(QStringLiteral("ItemCode")).toText(), QStringLiteral("B-2"));
+}
+
+// Where a search starts: from an end in the direction of that end nothing
+// is left to examine.
+TEST_F(RecordsetTest, FindFromAnEndTowardsItExaminesNoRow)
+{
+    struct Case
+    {
+        const char *name;
+        bool fromEnd;  // EOF, else BOF
+        SearchDirection direction;
+        const char *criteria;
+        bool found;
+        const char *code;  // current row after the search, or null off the rows
+    };
+    const Case cases[] = {
+        {"forward from EOF", true, SearchDirection::Forward, "ItemCode = 'C-3'", false, nullptr},
+        {"backward from BOF", false, SearchDirection::Backward, "ItemCode = 'A-1'", false, nullptr},
+        {"forward from BOF", false, SearchDirection::Forward, "ItemCode = 'A-1'", true, "A-1"},
+        {"backward from EOF", true, SearchDirection::Backward, "ItemCode = 'C-3'", true, "C-3"},
+    };
+    Recordset items;
+    ASSERT_TRUE(openItems(items));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fromEnd) {
+            items.moveLast();
+            items.moveNext();
+        } else {
+            items.moveFirst();
+            items.movePrevious();
+        }
+        EXPECT_EQ(items.find(QString::fromLatin1(c.criteria), 0, c.direction), c.found);
+        if (c.code) {
+            EXPECT_EQ(items.value(QStringLiteral("ItemCode")).toText(), QLatin1String(c.code));
+        } else {
+            EXPECT_EQ(items.isEOF(), c.direction == SearchDirection::Forward);
+            EXPECT_EQ(items.isBOF(), c.direction == SearchDirection::Backward);
+        }
+    }
+}
+
+TEST_F(RecordsetTest, DeletingTheLastRowReachesEOFOnlyWithTheNextMove)
+{
+    for (const LockType lock : {LockType::BatchOptimistic, LockType::Optimistic}) {
+        SCOPED_TRACE(lock == LockType::Optimistic ? "optimistic" : "batch");
+        Recordset items;
+        ASSERT_TRUE(openItems(items, lock));
+        items.moveLast();
+        ASSERT_TRUE(items.deleteCurrent()) << firstError().toStdString();
+        EXPECT_FALSE(items.isEOF());
+        EXPECT_FALSE(items.isBOF());
+        EXPECT_EQ(items.absolutePosition(), Recordset::PositionUnknown);
+        EXPECT_FALSE(items.moveNext());
+        EXPECT_TRUE(items.isEOF());
+        items.movePrevious();
+        EXPECT_EQ(items.value(QStringLiteral("ItemCode")).toText(), QStringLiteral("B-2"));
+        items.cancelBatch();
+    }
+}
+
+TEST_F(RecordsetTest, UnknownFieldNameFailsInsteadOfReadingEmpty)
+{
+    Recordset items;
+    ASSERT_TRUE(openItems(items));
+    try {
+        items.value(QStringLiteral("ItemCod"));
+        ADD_FAILURE() << "read a field the rowset does not have";
+    } catch (const DataError &error) {
+        EXPECT_EQ(error.number(), DataError::FieldNotFound);
+        EXPECT_TRUE(error.description().contains(QStringLiteral("ItemCod")));
+    }
+    EXPECT_THROW(items.field(QStringLiteral("Nope")), DataError);
+    EXPECT_THROW(items[QStringLiteral("Nope")], DataError);
+    EXPECT_FALSE(items.setValue(QStringLiteral("Nope"), Value(1)));
+    EXPECT_EQ(items.value(QStringLiteral("itemcode")).toText(), QStringLiteral("A-1"));
 }
 
 }  // namespace

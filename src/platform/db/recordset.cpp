@@ -1,11 +1,12 @@
 #include "platform/db/recordset.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/findcriteria.h"
+#include "platform/db/dataerror.h"
 #include "platform/db/recordsetdata_p.h"
 #include "platform/db/recordsetobserver.h"
+#include "platform/db/roweditor_p.h"
+#include "platform/db/rowfinder_p.h"
 #include "platform/db/rowwriter_p.h"
-#include "platform/db/transaction.h"
 
 #include <algorithm>
 
@@ -159,13 +160,18 @@ void Recordset::setUpdateTarget(const QString &table, const QString &keyColumn)
 QString Recordset::updateTable() const { return d ? d->updateTable : QString(); }
 QString Recordset::keyColumn() const { return d ? d->keyColumn : QString(); }
 
+// On a row just deleted the rowset is at neither end: the next move decides.
 bool Recordset::isBOF() const
 {
+    if (d && m_onDeleted)
+        return false;
     return !d || d->rows.empty() || (m_position < 0);
 }
 
 bool Recordset::isEOF() const
 {
+    if (d && m_onDeleted)
+        return false;
     return !d || d->rows.empty() || m_position >= d->rowCount();
 }
 
@@ -184,12 +190,21 @@ void Recordset::moveTo(int row)
 }
 
 // Leaving a row that is being edited ends the edit as update() does; when
-// that fails the cursor stays.
+// that fails the cursor stays and the failure is raised: the move's result
+// only says whether a row is current, so a loop until EOF could not tell.
 #define TIZ_END_EDIT_OR_STAY()                                                  \
     do {                                                                        \
         if (d->editMode != EditMode::None && !update())                         \
-            return false;                                                       \
+            raiseLastError();                                                   \
     } while (false)
+
+void Recordset::raiseLastError() const
+{
+    const ProviderErrors &list = errors();
+    if (list.isEmpty())
+        throw DataError(0, QStringLiteral("The row being left could not be written."));
+    throw DataError(list.first().number, list.first().description);
+}
 
 bool Recordset::moveFirst()
 {
@@ -253,6 +268,8 @@ int Recordset::absolutePosition() const
     const int row = currentRow();
     if (row >= 0)
         return row + 1;
+    if (d && m_onDeleted)
+        return PositionUnknown;  // on a row just deleted
     if (!d || d->rows.empty() || m_position < 0)
         return PositionBOF;
     if (m_position >= d->rowCount())
@@ -294,34 +311,25 @@ bool Recordset::find(const QString &criteria, int skip, SearchDirection directio
 {
     if (!d)
         return false;
+    RowFinder finder(*d, direction);
     QString problem;
-    const auto condition = FindCriteria::parse(criteria, &problem);
-    if (!condition)
+    if (!finder.prepare(criteria, &problem))
         return fail(problem);
-    const int column = fieldIndex(condition->column());
-    if (column < 0)
-        return fail(QStringLiteral("The rowset has no column %1.").arg(condition->column()));
     TIZ_END_EDIT_OR_STAY();
-    const bool forward = direction == SearchDirection::Forward;
     int row;
     if (start != 0) {
         row = d->indexOf(start);
         if (row < 0)
             return fail(QStringLiteral("The bookmark names no row of this rowset."));
-    } else if (m_onDeleted) {
-        row = forward ? m_position : m_position - 1;
     } else {
-        row = std::clamp(m_position, 0, std::max(0, d->rowCount() - 1));
+        row = finder.firstRow(m_position, m_onDeleted);
     }
-    row += forward ? skip : -skip;
-    const int count = d->rowCount();
-    for (; row >= 0 && row < count; row += forward ? 1 : -1) {
-        if (condition->matches(d->rows[row].values[column])) {
-            moveTo(row);
-            return true;
-        }
+    const int found = finder.search(row + (finder.isForward() ? skip : -skip));
+    if (found >= 0) {
+        moveTo(found);
+        return true;
     }
-    moveTo(forward ? count : -1);
+    moveTo(finder.isForward() ? d->rowCount() : -1);
     return false;
 }
 
@@ -360,9 +368,20 @@ Field Recordset::field(int index)
     return Field(this, index);
 }
 
+int Recordset::requireField(const QString &name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw DataError(DataError::FieldNotFound,
+                        QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                       "requested name or ordinal: %1.")
+                            .arg(name));
+    return index;
+}
+
 Field Recordset::field(const QString &name)
 {
-    return Field(this, fieldIndex(name));
+    return Field(this, requireField(name));
 }
 
 Value Recordset::value(int index) const
@@ -372,7 +391,7 @@ Value Recordset::value(int index) const
 
 Value Recordset::value(const QString &name) const
 {
-    return value(fieldIndex(name));
+    return value(requireField(name));
 }
 
 Value Recordset::originalValue(int index) const
@@ -383,26 +402,13 @@ Value Recordset::originalValue(int index) const
     return d->rows[row].originalValues()[index];
 }
 
-bool Recordset::setValue(int index, const Value &value)
-{
-    if (!d)
-        return false;
-    if (index < 0 || index >= fieldCount())
-        return fail(QStringLiteral("The rowset has no such column."));
-    if (d->lock == LockType::ReadOnly)
-        return fail(QStringLiteral("The rowset is read-only."));
-    const int row = currentRow();
-    if (row < 0)
-        return fail(QStringLiteral("There is no current row."));
-    if (!beginEdit())
-        return false;
-    const int at = currentRow();  // ending another edit may have moved rows
-    if (at < 0)
-        return false;
-    d->rows[at].values[index] = value;
-    d->changed(at);
-    return true;
-}
+bool Recordset::setValue(int index, const Value &value) { return RowEditor(*this).setValue(index, value); }
+bool Recordset::insertNew(int row) { return RowEditor(*this).insertNew(row); }
+bool Recordset::update() { return RowEditor(*this).update(); }
+void Recordset::cancelUpdate() { RowEditor(*this).cancelUpdate(); }
+bool Recordset::deleteCurrent() { return RowEditor(*this).deleteCurrent(); }
+bool Recordset::updateBatch() { return RowEditor(*this).updateBatch(); }
+void Recordset::cancelBatch() { RowEditor(*this).cancelBatch(); }
 
 bool Recordset::setValue(const QString &name, const Value &value)
 {
@@ -410,25 +416,6 @@ bool Recordset::setValue(const QString &name, const Value &value)
     if (index < 0)
         return fail(QStringLiteral("The rowset has no column %1.").arg(name));
     return setValue(index, value);
-}
-
-bool Recordset::beginEdit()
-{
-    const Bookmark current = bookmark();
-    if (d->editMode != EditMode::None) {
-        if (d->editRow == current)
-            return true;
-        if (!update())
-            return false;
-    }
-    RecordsetRow &row = d->rows[currentRow()];
-    d->editMode = EditMode::InProgress;
-    d->editRow = current;
-    d->editBackup = row.values;
-    d->editStatusBefore = row.status;
-    d->appendedColumns.clear();
-    row.keepOriginal();
-    return true;
 }
 
 EditMode Recordset::editMode() const
@@ -441,170 +428,6 @@ bool Recordset::addNew()
     return insertNew(d ? d->rowCount() : 0);
 }
 
-bool Recordset::insertNew(int row)
-{
-    if (!d)
-        return false;
-    if (d->lock == LockType::ReadOnly)
-        return fail(QStringLiteral("The rowset is read-only."));
-    if (d->editMode != EditMode::None && !update())
-        return false;
-    RecordsetRow fresh;
-    fresh.values.resize(d->columns.size());
-    fresh.status = RecordsetRow::Status::New;
-    fresh.bookmark = d->nextBookmark++;
-    d->rowBeforeAdd = bookmark();
-    d->editMode = EditMode::Add;
-    d->editRow = fresh.bookmark;
-    d->editBackup.clear();
-    d->editStatusBefore = RecordsetRow::Status::New;
-    d->appendedColumns.clear();
-    d->insertRow(std::clamp(row, 0, d->rowCount()), std::move(fresh), this);
-    return true;
-}
-
-bool Recordset::writeRowNow(int index)
-{
-    RowWriter *writer = d->rowWriter();
-    if (!writer)
-        return false;
-    RecordsetRow &row = d->rows[index];
-    Connection &connection = *d->connection.get();
-    const bool provisional = connection.transactionDepth() > 0;
-    WrittenRow written;
-    if (row.status == RecordsetRow::Status::New) {
-        std::vector<Value> stored;
-        if (!writer->insert(row, &stored))
-            return false;
-        if (provisional) {
-            written = writtenRow(row);
-            written.valuesAfter = stored;
-        }
-        row.values = std::move(stored);
-    } else if (row.original) {
-        if (!writer->update(row))
-            return false;
-        if (provisional)
-            written = writtenRow(row);
-    } else {
-        return true;  // nothing to write
-    }
-    row.status = RecordsetRow::Status::Unchanged;
-    row.original.reset();
-    if (provisional)
-        d->rememberWrite(connection, std::move(written));
-    return true;
-}
-
-WrittenRow Recordset::writtenRow(const RecordsetRow &row)
-{
-    WrittenRow written;
-    written.bookmark = row.bookmark;
-    written.statusBefore = row.status;
-    if (row.status == RecordsetRow::Status::New)
-        written.valuesBefore = row.values;
-    else
-        written.storedBefore = row.originalValues();
-    return written;
-}
-
-bool Recordset::update()
-{
-    if (!d)
-        return false;
-    if (d->editMode == EditMode::None)
-        return true;
-    const int index = d->indexOf(d->editRow);
-    if (index < 0) {
-        d->editMode = EditMode::None;
-        return true;
-    }
-    RecordsetRow &row = d->rows[index];
-    if (d->lock == LockType::BatchOptimistic) {
-        if (row.status == RecordsetRow::Status::Unchanged && row.original) {
-            const std::vector<Value> &original = *row.original;
-            bool same = true;
-            for (size_t i = 0; same && i < original.size(); ++i)
-                same = original[i].kind() == row.values[i].kind() && original[i] == row.values[i];
-            if (same)
-                row.original.reset();
-            else
-                row.status = RecordsetRow::Status::Modified;
-        }
-    } else if (!writeRowNow(index)) {
-        return false;  // the edit stays open: fix and update() again, or cancel
-    }
-    d->editMode = EditMode::None;
-    d->editBackup.clear();
-    d->appendedColumns.clear();
-    d->changed(index);
-    return true;
-}
-
-void Recordset::cancelUpdate()
-{
-    if (!d || d->editMode == EditMode::None)
-        return;
-    const int index = d->indexOf(d->editRow);
-    const EditMode mode = d->editMode;
-    d->editMode = EditMode::None;
-    d->appendedColumns.clear();
-    if (index < 0)
-        return;
-    if (mode == EditMode::Add) {
-        d->takeRow(index);
-        const int before = d->indexOf(d->rowBeforeAdd);
-        moveTo(before >= 0 ? before : d->rowCount());
-        return;
-    }
-    RecordsetRow &row = d->rows[index];
-    row.values = std::move(d->editBackup);
-    row.status = d->editStatusBefore;
-    if (row.status == RecordsetRow::Status::Unchanged)
-        row.original.reset();
-    d->editBackup.clear();
-    d->changed(index);
-}
-
-bool Recordset::deleteCurrent()
-{
-    if (!d)
-        return false;
-    if (d->lock == LockType::ReadOnly)
-        return fail(QStringLiteral("The rowset is read-only."));
-    const int index = currentRow();
-    if (index < 0)
-        return fail(QStringLiteral("There is no current row."));
-    RecordsetRow &row = d->rows[index];
-    if (d->editMode != EditMode::None && d->editRow == row.bookmark) {
-        // The edit is dropped with the row; what is written is the row as read.
-        if (d->editMode == EditMode::InProgress) {
-            row.values = std::move(d->editBackup);
-            row.status = d->editStatusBefore;
-            if (row.status == RecordsetRow::Status::Unchanged)
-                row.original.reset();
-        }
-        d->editMode = EditMode::None;
-        d->editBackup.clear();
-    } else if (d->editMode != EditMode::None && !update()) {
-        return false;
-    }
-    if (row.status == RecordsetRow::Status::New) {
-        d->takeRow(index);
-        return true;
-    }
-    if (d->lock == LockType::Optimistic) {
-        RowWriter *writer = d->rowWriter();
-        if (!writer || !writer->remove(row))
-            return false;
-        RecordsetRow gone = d->takeRow(index);
-        d->rememberDelete(*d->connection.get(), std::move(gone), index);
-        return true;
-    }
-    d->deleted.push_back({d->takeRow(index), index});
-    return true;
-}
-
 bool Recordset::hasPendingChanges() const
 {
     if (!d)
@@ -614,105 +437,6 @@ bool Recordset::hasPendingChanges() const
     return std::any_of(d->rows.begin(), d->rows.end(), [](const RecordsetRow &row) {
         return row.status != RecordsetRow::Status::Unchanged;
     });
-}
-
-bool Recordset::updateBatch()
-{
-    if (!d)
-        return false;
-    if (d->lock == LockType::ReadOnly)
-        return fail(QStringLiteral("The rowset is read-only."));
-    if (!update())
-        return false;
-    if (!hasPendingChanges())
-        return true;
-    RowWriter *writer = d->rowWriter();  // null also when the connection is gone
-    if (!writer)
-        return false;
-    // All or nothing: the rowset changes only after the commit.
-    Transaction transaction(*d->connection.get());
-    if (!transaction.isActive())
-        return false;
-    for (const RecordsetData::DeletedRow &gone : d->deleted)
-        if (!writer->remove(gone.row))
-            return false;
-    std::vector<std::pair<int, std::vector<Value>>> inserted;
-    const int count = d->rowCount();
-    for (int i = 0; i < count; ++i) {
-        const RecordsetRow &row = d->rows[i];
-        if (row.status == RecordsetRow::Status::Modified) {
-            if (!writer->update(row))
-                return false;
-        } else if (row.status == RecordsetRow::Status::New) {
-            std::vector<Value> stored;
-            if (!writer->insert(row, &stored))
-                return false;
-            inserted.emplace_back(i, std::move(stored));
-        }
-    }
-    if (!transaction.commit())
-        return false;
-    // Inside an outer transaction the rows are saved only when it commits.
-    Connection &connection = *d->connection.get();
-    for (RecordsetData::DeletedRow &gone : d->deleted)
-        d->rememberDelete(connection, std::move(gone.row), gone.formerIndex);
-    d->deleted.clear();
-    const bool provisional = connection.transactionDepth() > 0;
-    auto stored = inserted.begin();
-    for (int i = 0; i < count; ++i) {
-        RecordsetRow &row = d->rows[i];
-        if (row.status == RecordsetRow::Status::Unchanged)
-            continue;
-        WrittenRow written = provisional ? writtenRow(row) : WrittenRow();
-        if (stored != inserted.end() && stored->first == i) {
-            row.values = std::move(stored->second);
-            ++stored;
-        }
-        written.valuesAfter = provisional && row.status == RecordsetRow::Status::New ? row.values
-                                                                                       : std::vector<Value>();
-        row.status = RecordsetRow::Status::Unchanged;
-        row.original.reset();
-        if (provisional)
-            d->rememberWrite(connection, std::move(written));
-        d->changed(i);
-    }
-    return true;
-}
-
-void Recordset::cancelBatch()
-{
-    if (!d)
-        return;
-    cancelUpdate();
-    for (Recordset *cursor : d->cursors)
-        cursor->tellAboutToReset();
-    std::vector<RecordsetRow> kept;
-    kept.reserve(d->rows.size());
-    for (RecordsetRow &row : d->rows) {
-        if (row.status == RecordsetRow::Status::New)
-            continue;
-        if (row.status == RecordsetRow::Status::Modified) {
-            row.values = std::move(*row.original);
-            row.original.reset();
-            row.status = RecordsetRow::Status::Unchanged;
-        }
-        kept.push_back(std::move(row));
-    }
-    d->rows = std::move(kept);
-    for (auto gone = d->deleted.rbegin(); gone != d->deleted.rend(); ++gone) {
-        RecordsetRow &row = gone->row;
-        if (row.original) {
-            row.values = std::move(*row.original);
-            row.original.reset();
-        }
-        row.status = RecordsetRow::Status::Unchanged;
-        const int at = std::clamp(gone->formerIndex, 0, d->rowCount());
-        d->rows.insert(d->rows.begin() + at, std::move(row));
-    }
-    d->deleted.clear();
-    d->resetAll();
-    for (Recordset *cursor : d->cursors)
-        cursor->tellReset();
 }
 
 bool Recordset::setCurrentRow(int row)

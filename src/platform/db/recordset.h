@@ -70,7 +70,9 @@ public:
     QString updateTable() const;
     QString keyColumn() const;
 
-    // Navigation. An empty rowset is at BOF and EOF at once.
+    // Navigation. An empty rowset is at BOF and EOF at once; on a row just
+    // deleted it is at neither until the next move. Leaving a row whose
+    // edit cannot be written raises DataError and the cursor stays.
     bool isBOF() const;
     bool isEOF() const;
     bool moveFirst();
@@ -104,12 +106,17 @@ public:
     int fieldCount() const;
     const ColumnInfo &column(int index) const;
     int fieldIndex(const QString &name) const;  // -1 when none
+    // By name: a name the rowset does not have raises DataError.
     Field field(int index);
     Field field(const QString &name);
     Field operator[](const QString &name) { return field(name); }
     Value value(int index) const;
     Value value(const QString &name) const;
     Value originalValue(int index) const;
+    // Empty is stored as Null; a text in a number column as its number, or
+    // refused with a reason when it is none. A new row starts all Null and
+    // inserts only the columns given a value (the others take the table's
+    // defaults); a key the database generates is never written.
     bool setValue(int index, const Value &value);
     bool setValue(const QString &name, const Value &value);
 
@@ -145,15 +152,14 @@ public:
 
 private:
     friend class Field;
+    friend class RowEditor;
     explicit Recordset(std::shared_ptr<RecordsetData> data);
     void attach();
     void detach();
-    bool readOnlyRefused();
-    bool beginEdit();
-    bool writeRowNow(int row);
-    static WrittenRow writtenRow(const RecordsetRow &row);
     void moveTo(int row);
     bool fail(const QString &message);
+    [[noreturn]] void raiseLastError() const;
+    int requireField(const QString &name) const;
 
     void tellAboutToReset();
     void tellReset();

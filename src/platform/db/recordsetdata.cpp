@@ -54,17 +54,6 @@ RowWriter *RecordsetData::rowWriter()
     return writer.get();
 }
 
-int RecordsetData::indexOf(Bookmark bookmark) const
-{
-    if (bookmark == 0)
-        return -1;
-    const int count = rowCount();
-    for (int i = 0; i < count; ++i)
-        if (rows[i].bookmark == bookmark)
-            return i;
-    return -1;
-}
-
 void RecordsetData::indexColumns()
 {
     columnByName.clear();
@@ -97,6 +86,7 @@ bool RecordsetData::load(QString *problem)
     rows.clear();
     deleted.clear();
     nextBookmark = 1;
+    rowsMoved();
     while (statement.next()) {
         RecordsetRow row;
         statement.readRow(row.values);
@@ -110,6 +100,7 @@ void RecordsetData::insertRow(int index, RecordsetRow row, Recordset *mover)
 {
     tellObservers([index](RecordsetObserver *observer) { observer->rowAboutToBeInserted(index); });
     rows.insert(rows.begin() + index, std::move(row));
+    rowsMoved();
     for (Recordset *cursor : cursors) {
         if (cursor == mover) {
             cursor->m_position = index;
@@ -128,6 +119,7 @@ RecordsetRow RecordsetData::takeRow(int index)
     tellObservers([index](RecordsetObserver *observer) { observer->rowAboutToBeRemoved(index); });
     RecordsetRow row = std::move(rows[index]);
     rows.erase(rows.begin() + index);
+    rowsMoved();
     for (Recordset *cursor : cursors) {
         if (cursor->m_position > index)
             --cursor->m_position;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/bookmarkindex_p.h"
 #include "platform/db/columninfo.h"
 #include "platform/db/connectionhandle.h"
 #include "platform/db/providererror.h"
@@ -89,7 +90,10 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData>
     void rememberDelete(Connection &on, RecordsetRow row, int formerIndex);
 
     int rowCount() const { return static_cast<int>(rows.size()); }
-    int indexOf(Bookmark bookmark) const;
+    // Where the row with this bookmark is; -1 when none.
+    int indexOf(Bookmark bookmark) const { return bookmarks.find(rows, bookmark, nextBookmark); }
+    // Rows were added, removed or put in another order.
+    void rowsMoved() { bookmarks.rowsMoved(); }
     void indexColumns();
     bool load(QString *problem);
 
@@ -103,6 +107,8 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData>
     void tellObservers(Call call);
 
 private:
+    BookmarkIndex bookmarks;
+
     void undoWrite(const WrittenRow &written);
     void undoDelete(RecordsetRow row, int formerIndex);
 };

@@ -18,6 +18,10 @@ struct RecordsetRow
     std::unique_ptr<std::vector<Value>> original;  // as read; only while Modified
     Status status = Status::Unchanged;
     std::uint64_t bookmark = 0;
+    // A new row's columns given a value since it was added: only these are
+    // inserted, the others take the table's defaults. Kept after the insert
+    // so a rolled-back transaction can send the row again as it was.
+    std::vector<bool> assigned;
 
     RecordsetRow() = default;
     RecordsetRow(RecordsetRow &&) noexcept = default;

@@ -66,7 +66,38 @@ bool RowWriter::prepare()
                                      .arg(m_keyColumn, m_table));
         return false;
     }
-    return true;
+    return learnKeyGenerator();
+}
+
+// Whether the database gives the key: SQLite's INTEGER PRIMARY KEY (the row
+// id), PostgreSQL's identity or serial column with its sequence.
+bool RowWriter::learnKeyGenerator()
+{
+    const QString key = m_targets[m_keyIndex];
+    m_keySequence.clear();
+    if (m_connection.engine() == Engine::Postgres) {
+        // The column name is taken as written: unquoted names are stored folded.
+        Statement sequence = m_connection.prepare(QStringLiteral("SELECT pg_get_serial_sequence(?, ?)"),
+                                                  Connection::StatementUse::Once);
+        if (!sequence.isValid() || !sequence.exec({Value(m_table), Value(key.toLower())}))
+            return false;
+        const Value name = sequence.next() ? sequence.value(0) : Value::null();
+        if (sequence.failed())
+            return false;
+        m_keyGenerated = !name.isEmptyOrNull();
+        if (m_keyGenerated)
+            m_keySequence = name.toText();
+        return true;
+    }
+    Statement info = m_connection.prepare(
+        QStringLiteral("SELECT upper(type), (SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0) "
+                       "FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE AND pk > 0"),
+        Connection::StatementUse::Once);
+    if (!info.isValid() || !info.exec({Value(m_table), Value(m_table), Value(key)}))
+        return false;
+    m_keyGenerated = info.next() && info.value(0).toText() == QLatin1String("INTEGER")
+                     && info.value(1).toInteger() == 1;
+    return !info.failed();
 }
 
 QString RowWriter::sameValueTest(int column, const Value &original) const
@@ -92,15 +123,30 @@ bool RowWriter::insert(const RecordsetRow &row, std::vector<Value> *stored)
     QStringList names;
     QStringList marks;
     QList<Value> values;
+    const bool keyGiven = m_keyGenerated && !m_keySequence.isEmpty();
+    if (keyGiven) {
+        // Rows inserted with keys of their own leave the sequence behind:
+        // the new key is past both the sequence and the highest key.
+        names.append(m_targets[m_keyIndex]);
+        marks.append(QStringLiteral("setval(CAST(? AS regclass), GREATEST(nextval(CAST(? AS regclass)), "
+                                    "(SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)))")
+                         .arg(m_targets[m_keyIndex], m_table));
+        values.append(Value(m_keySequence));
+        values.append(Value(m_keySequence));
+    }
     for (size_t i = 0; i < m_columns.size(); ++i) {
-        if (m_targets[i].isEmpty() || row.values[i].isEmpty())
+        if (m_targets[i].isEmpty())
             continue;
-        // A key left Null is the database's to give.
-        if (static_cast<int>(i) == m_keyIndex && row.values[i].isNull())
+        // The database gives a generated key; a key of a table without one
+        // is written like any column.
+        if (static_cast<int>(i) == m_keyIndex && m_keyGenerated)
+            continue;
+        // Columns not given a value take the table's defaults.
+        if (i < row.assigned.size() ? !row.assigned[i] : row.values[i].isEmpty())
             continue;
         names.append(m_targets[i]);
         marks.append(QStringLiteral("?"));
-        values.append(row.values[i]);
+        values.append(row.values[i].isEmpty() ? Value::null() : row.values[i]);
     }
     const QString sql = names.isEmpty()
                             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(m_table)

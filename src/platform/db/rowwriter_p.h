@@ -39,6 +39,7 @@ private:
     // Prepared once per text: a batch of new lines repeats the same insert.
     Statement *statementFor(const QString &sql);
     bool conflict();
+    bool learnKeyGenerator();
 
     Connection &m_connection;
     QString m_table;
@@ -46,6 +47,8 @@ private:
     const std::vector<ColumnInfo> &m_columns;
     std::vector<QString> m_targets;  // per column: the table column it writes, or empty
     int m_keyIndex = -1;
+    bool m_keyGenerated = false;  // the database gives the key: never written
+    QString m_keySequence;        // PostgreSQL: the sequence that gives it
     std::unordered_map<QString, Statement> m_statements;
 };
 

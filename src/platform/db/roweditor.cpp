@@ -1,0 +1,373 @@
+#include "platform/db/roweditor_p.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/recordsetobserver.h"
+#include "platform/db/rowwriter_p.h"
+#include "platform/db/transaction.h"
+
+#include <algorithm>
+
+namespace tiz::db {
+
+bool RowEditor::setValue(int index, const Value &value)
+{
+    if (!d)
+        return false;
+    if (index < 0 || index >= fieldCount())
+        return fail(QStringLiteral("The rowset has no such column."));
+    if (d->lock == LockType::ReadOnly)
+        return fail(QStringLiteral("The rowset is read-only."));
+    const int row = currentRow();
+    if (row < 0)
+        return fail(QStringLiteral("There is no current row."));
+    Value stored;
+    if (!storedForm(index, value, &stored))
+        return false;
+    if (!beginEdit())
+        return false;
+    const int at = currentRow();  // ending another edit may have moved rows
+    if (at < 0)
+        return false;
+    RecordsetRow &edited = d->rows[at];
+    edited.values[index] = std::move(stored);
+    if (edited.status == RecordsetRow::Status::New)
+        edited.assigned[index] = true;
+    d->changed(at);
+    return true;
+}
+
+namespace {
+
+bool isNumberColumn(DataType type)
+{
+    switch (type) {
+    case DataType::SmallInt:
+    case DataType::Integer:
+    case DataType::Single:
+    case DataType::Double:
+    case DataType::Currency:
+    case DataType::BigInt:
+    case DataType::Numeric:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isIntegerColumn(DataType type)
+{
+    return type == DataType::SmallInt || type == DataType::Integer || type == DataType::BigInt;
+}
+
+}  // namespace
+
+// One rule on both engines: Empty is stored as Null, and a text in a number
+// column is stored as its number or refused (SQLite would keep the text).
+bool RowEditor::storedForm(int index, const Value &value, Value *stored)
+{
+    if (value.isEmpty()) {
+        *stored = Value::null();
+        return true;
+    }
+    const ColumnInfo &info = d->columns[index];
+    if (!value.isText() || !isNumberColumn(info.type)) {
+        *stored = value;
+        return true;
+    }
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok)
+        return fail(QStringLiteral("Type mismatch: '%1' is not a number for the column %2.")
+                        .arg(value.toText(), info.name));
+    if (isIntegerColumn(info.type) && number == static_cast<double>(static_cast<std::int64_t>(number)))
+        *stored = Value(static_cast<long long>(number));
+    else
+        *stored = Value(number);
+    return true;
+}
+
+bool RowEditor::beginEdit()
+{
+    const Bookmark current = bookmark();
+    if (d->editMode != EditMode::None) {
+        if (d->editRow == current)
+            return true;
+        if (!update())
+            return false;
+    }
+    RecordsetRow &row = d->rows[currentRow()];
+    d->editMode = EditMode::InProgress;
+    d->editRow = current;
+    d->editBackup = row.values;
+    d->editStatusBefore = row.status;
+    d->appendedColumns.clear();
+    row.keepOriginal();
+    return true;
+}
+
+bool RowEditor::insertNew(int row)
+{
+    if (!d)
+        return false;
+    if (d->lock == LockType::ReadOnly)
+        return fail(QStringLiteral("The rowset is read-only."));
+    if (d->editMode != EditMode::None && !update())
+        return false;
+    RecordsetRow fresh;
+    fresh.values.assign(d->columns.size(), Value::null());
+    fresh.assigned.assign(d->columns.size(), false);
+    fresh.status = RecordsetRow::Status::New;
+    fresh.bookmark = d->nextBookmark++;
+    d->rowBeforeAdd = bookmark();
+    d->editMode = EditMode::Add;
+    d->editRow = fresh.bookmark;
+    d->editBackup.clear();
+    d->editStatusBefore = RecordsetRow::Status::New;
+    d->appendedColumns.clear();
+    d->insertRow(std::clamp(row, 0, d->rowCount()), std::move(fresh), &m_cursor);
+    return true;
+}
+
+bool RowEditor::writeRowNow(int index)
+{
+    RowWriter *writer = d->rowWriter();
+    if (!writer)
+        return false;
+    RecordsetRow &row = d->rows[index];
+    Connection &connection = *d->connection.get();
+    const bool provisional = connection.transactionDepth() > 0;
+    WrittenRow written;
+    if (row.status == RecordsetRow::Status::New) {
+        std::vector<Value> stored;
+        if (!writer->insert(row, &stored))
+            return false;
+        if (provisional) {
+            written = writtenRow(row);
+            written.valuesAfter = stored;
+        }
+        row.values = std::move(stored);
+    } else if (row.original) {
+        if (!writer->update(row))
+            return false;
+        if (provisional)
+            written = writtenRow(row);
+    } else {
+        return true;  // nothing to write
+    }
+    row.status = RecordsetRow::Status::Unchanged;
+    row.original.reset();
+    if (provisional)
+        d->rememberWrite(connection, std::move(written));
+    return true;
+}
+
+WrittenRow RowEditor::writtenRow(const RecordsetRow &row)
+{
+    WrittenRow written;
+    written.bookmark = row.bookmark;
+    written.statusBefore = row.status;
+    if (row.status == RecordsetRow::Status::New)
+        written.valuesBefore = row.values;
+    else
+        written.storedBefore = row.originalValues();
+    return written;
+}
+
+bool RowEditor::update()
+{
+    if (!d)
+        return false;
+    if (d->editMode == EditMode::None)
+        return true;
+    const int index = d->indexOf(d->editRow);
+    if (index < 0) {
+        d->editMode = EditMode::None;
+        return true;
+    }
+    RecordsetRow &row = d->rows[index];
+    if (d->lock == LockType::BatchOptimistic) {
+        if (row.status == RecordsetRow::Status::Unchanged && row.original) {
+            const std::vector<Value> &original = *row.original;
+            bool same = true;
+            for (size_t i = 0; same && i < original.size(); ++i)
+                same = original[i].kind() == row.values[i].kind() && original[i] == row.values[i];
+            if (same)
+                row.original.reset();
+            else
+                row.status = RecordsetRow::Status::Modified;
+        }
+    } else if (!writeRowNow(index)) {
+        return false;  // the edit stays open: fix and update() again, or cancel
+    }
+    d->editMode = EditMode::None;
+    d->editBackup.clear();
+    d->appendedColumns.clear();
+    d->changed(index);
+    return true;
+}
+
+void RowEditor::cancelUpdate()
+{
+    if (!d || d->editMode == EditMode::None)
+        return;
+    const int index = d->indexOf(d->editRow);
+    const EditMode mode = d->editMode;
+    d->editMode = EditMode::None;
+    d->appendedColumns.clear();
+    if (index < 0)
+        return;
+    if (mode == EditMode::Add) {
+        d->takeRow(index);
+        const int before = d->indexOf(d->rowBeforeAdd);
+        moveTo(before >= 0 ? before : d->rowCount());
+        return;
+    }
+    RecordsetRow &row = d->rows[index];
+    row.values = std::move(d->editBackup);
+    row.status = d->editStatusBefore;
+    if (row.status == RecordsetRow::Status::Unchanged)
+        row.original.reset();
+    d->editBackup.clear();
+    d->changed(index);
+}
+
+bool RowEditor::deleteCurrent()
+{
+    if (!d)
+        return false;
+    if (d->lock == LockType::ReadOnly)
+        return fail(QStringLiteral("The rowset is read-only."));
+    const int index = currentRow();
+    if (index < 0)
+        return fail(QStringLiteral("There is no current row."));
+    RecordsetRow &row = d->rows[index];
+    if (d->editMode != EditMode::None && d->editRow == row.bookmark) {
+        // The edit is dropped with the row; what is written is the row as read.
+        if (d->editMode == EditMode::InProgress) {
+            row.values = std::move(d->editBackup);
+            row.status = d->editStatusBefore;
+            if (row.status == RecordsetRow::Status::Unchanged)
+                row.original.reset();
+        }
+        d->editMode = EditMode::None;
+        d->editBackup.clear();
+    } else if (d->editMode != EditMode::None && !update()) {
+        return false;
+    }
+    if (row.status == RecordsetRow::Status::New) {
+        d->takeRow(index);
+        return true;
+    }
+    if (d->lock == LockType::Optimistic) {
+        RowWriter *writer = d->rowWriter();
+        if (!writer || !writer->remove(row))
+            return false;
+        RecordsetRow gone = d->takeRow(index);
+        d->rememberDelete(*d->connection.get(), std::move(gone), index);
+        return true;
+    }
+    d->deleted.push_back({d->takeRow(index), index});
+    return true;
+}
+
+bool RowEditor::updateBatch()
+{
+    if (!d)
+        return false;
+    if (d->lock == LockType::ReadOnly)
+        return fail(QStringLiteral("The rowset is read-only."));
+    if (!update())
+        return false;
+    if (!hasPendingChanges())
+        return true;
+    RowWriter *writer = d->rowWriter();  // null also when the connection is gone
+    if (!writer)
+        return false;
+    // All or nothing: the rowset changes only after the commit.
+    Transaction transaction(*d->connection.get());
+    if (!transaction.isActive())
+        return false;
+    for (const RecordsetData::DeletedRow &gone : d->deleted)
+        if (!writer->remove(gone.row))
+            return false;
+    std::vector<std::pair<int, std::vector<Value>>> inserted;
+    const int count = d->rowCount();
+    for (int i = 0; i < count; ++i) {
+        const RecordsetRow &row = d->rows[i];
+        if (row.status == RecordsetRow::Status::Modified) {
+            if (!writer->update(row))
+                return false;
+        } else if (row.status == RecordsetRow::Status::New) {
+            std::vector<Value> stored;
+            if (!writer->insert(row, &stored))
+                return false;
+            inserted.emplace_back(i, std::move(stored));
+        }
+    }
+    if (!transaction.commit())
+        return false;
+    // Inside an outer transaction the rows are saved only when it commits.
+    Connection &connection = *d->connection.get();
+    for (RecordsetData::DeletedRow &gone : d->deleted)
+        d->rememberDelete(connection, std::move(gone.row), gone.formerIndex);
+    d->deleted.clear();
+    const bool provisional = connection.transactionDepth() > 0;
+    auto stored = inserted.begin();
+    for (int i = 0; i < count; ++i) {
+        RecordsetRow &row = d->rows[i];
+        if (row.status == RecordsetRow::Status::Unchanged)
+            continue;
+        WrittenRow written = provisional ? writtenRow(row) : WrittenRow();
+        if (stored != inserted.end() && stored->first == i) {
+            row.values = std::move(stored->second);
+            ++stored;
+        }
+        written.valuesAfter = provisional && row.status == RecordsetRow::Status::New ? row.values
+                                                                                       : std::vector<Value>();
+        row.status = RecordsetRow::Status::Unchanged;
+        row.original.reset();
+        if (provisional)
+            d->rememberWrite(connection, std::move(written));
+        d->changed(i);
+    }
+    return true;
+}
+
+void RowEditor::cancelBatch()
+{
+    if (!d)
+        return;
+    cancelUpdate();
+    for (Recordset *cursor : d->cursors)
+        cursor->tellAboutToReset();
+    std::vector<RecordsetRow> kept;
+    kept.reserve(d->rows.size());
+    for (RecordsetRow &row : d->rows) {
+        if (row.status == RecordsetRow::Status::New)
+            continue;
+        if (row.status == RecordsetRow::Status::Modified) {
+            row.values = std::move(*row.original);
+            row.original.reset();
+            row.status = RecordsetRow::Status::Unchanged;
+        }
+        kept.push_back(std::move(row));
+    }
+    d->rows = std::move(kept);
+    for (auto gone = d->deleted.rbegin(); gone != d->deleted.rend(); ++gone) {
+        RecordsetRow &row = gone->row;
+        if (row.original) {
+            row.values = std::move(*row.original);
+            row.original.reset();
+        }
+        row.status = RecordsetRow::Status::Unchanged;
+        const int at = std::clamp(gone->formerIndex, 0, d->rowCount());
+        d->rows.insert(d->rows.begin() + at, std::move(row));
+    }
+    d->deleted.clear();
+    d->rowsMoved();
+    d->resetAll();
+    for (Recordset *cursor : d->cursors)
+        cursor->tellReset();
+}
+
+}  // namespace tiz::db

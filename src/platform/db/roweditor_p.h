@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/db/recordset.h"
+#include "platform/db/recordsetdata_p.h"
+
+#include <memory>
+
+namespace tiz::db {
+
+// Editing and write-back for one cursor of a rowset: the edit of the current
+// row, new rows, deletes, and sending the changes to the update target, row
+// by row or as one batch. Made for one call by the rowset's methods.
+class RowEditor
+{
+public:
+    explicit RowEditor(Recordset &cursor) : m_cursor(cursor), d(cursor.d) {}
+
+    bool setValue(int index, const Value &value);
+    bool insertNew(int row);
+    bool update();
+    void cancelUpdate();
+    bool deleteCurrent();
+    bool updateBatch();
+    void cancelBatch();
+
+private:
+    bool storedForm(int index, const Value &value, Value *stored);
+    bool beginEdit();
+    bool writeRowNow(int row);
+    static WrittenRow writtenRow(const RecordsetRow &row);
+
+    // The cursor's own state.
+    int currentRow() const { return m_cursor.currentRow(); }
+    Bookmark bookmark() const { return m_cursor.bookmark(); }
+    int fieldCount() const { return m_cursor.fieldCount(); }
+    bool hasPendingChanges() const { return m_cursor.hasPendingChanges(); }
+    void moveTo(int row) { m_cursor.moveTo(row); }
+    bool fail(const QString &message) { return m_cursor.fail(message); }
+
+    Recordset &m_cursor;
+    std::shared_ptr<RecordsetData> &d;
+};
+
+}  // namespace tiz::db
