@@ -1,6 +1,6 @@
-#include "core/company/mailpassword.h"
 #include "mail/showmailform.h"
 
+#include "core/company/mailpassword.h"
 #include "core/connection/companysettings.h"
 #include "core/connection/database.h"
 #include "core/values/fieldvalues.h"
