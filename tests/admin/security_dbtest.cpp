@@ -60,7 +60,7 @@ protected:
 TEST_F(SecurityTest, TheAdministratorSetsAPasswordAndAddsAUserWhoCanLogIn)
 {
     auto form = openForm();
-    QAbstractItemModelTester tester(form->grdUsers->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(form->grdUsers->model());
     EXPECT_FALSE(form->cmdOk->isEnabled());
     EXPECT_TRUE(form->cmdChange->isEnabled()); // no password yet: the empty old one is right
     type(form->txtNewPassword, QStringLiteral("Boss"));
