@@ -1,5 +1,6 @@
 #include "mail/showmailform.h"
 
+#include "core/company/mailpassword.h"
 #include "core/connection/companysettings.h"
 #include "core/connection/database.h"
 #include "core/values/fieldvalues.h"
@@ -67,7 +68,8 @@ void ShowMailForm(const QString &to, const QString &body, const QString &subject
     // values were loaded.
     if (company.value(QStringLiteral("DefaultEmail")).toBool()) {
         window.strAuthUser = FieldText(company.value(QStringLiteral("PaymentTerm"))).toText();
-        window.strAuthPass = FieldText(company.value(QStringLiteral("Type"))).toText();
+        window.strAuthPass = tiz::core::MailPassword::fromStored(
+            FieldText(company.value(QStringLiteral("Type"))).toText());
     }
     window.Mailtxt->setPlainText(body);
     window.Subjekt->setText(subject);

@@ -267,9 +267,7 @@ void frmMain::load()
         setWindowTitle(Module1::gAppTitle);
         InstallStarterDatabase();
         LoadConnectionSettings(mainSetting(QStringLiteral("Type"), QStringLiteral("0")));
-        List1->clearRows();
-        for (const NavigationRow &row : kNavigationRows)
-            List1->addRow(QString::fromLatin1(row.caption), row.tab);
+        restoreNavigation();
         List1->show();
 
         bool isNumber = false;
@@ -560,4 +558,11 @@ void frmMain::clearNavigation()
 void frmMain::addNavigationRow(const QString &caption, int tabNumber)
 {
     List1->addRow(caption, tabNumber);
+}
+
+void frmMain::restoreNavigation()
+{
+    List1->clearRows();
+    for (const NavigationRow &row : kNavigationRows)
+        List1->addRow(QString::fromLatin1(row.caption), row.tab);
 }

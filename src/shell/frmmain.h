@@ -106,6 +106,7 @@ public:
     bool isCommandEnabled(const QString &objectName) const override;
     void clearNavigation() override;
     void addNavigationRow(const QString &caption, int tabNumber) override;
+    void restoreNavigation() override;
 
     // Check marks of the database kind in use ("&Database File",
     // "MS S&QL database").

@@ -1,6 +1,8 @@
 #include "shell/startup.h"
 
+#include "admin/adminforms.h"
 #include "core/connection/database.h"
+#include "core/login/frmlogin.h"
 #include "core/lookupeditors/lookupeditorinstaller.h"
 #include "core/settings/edition.h"
 #include "core/settings/globals.h"
@@ -10,6 +12,7 @@
 #include "shell/frmmain.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
 
 namespace Module1 {
 
@@ -30,6 +33,13 @@ frmMain *Main()
         tiz::ui::msgBox(settingsProblem);
     // The "<Add new>" entries of the combo boxes open the lookup editors.
     tiz::core::installLookupEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
+    tiz::admin::installAdministrationForms(
+        [] { return OpenConnection() ? gConnection.get() : nullptr; });
+    // A cancelled login ends the program, once its event loop runs.
+    frmLogin::setProgramEnd([] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    });
     gMainForm->load();
     gMainForm->show();
     return gMainForm;

@@ -1,16 +1,13 @@
 #include "core/connection/databaselogin.h"
 
-#include "platform/ui/dialogs.h"
+#include "core/login/frmlogin.h"
 
 namespace Module1 {
 
-bool AskDatabaseLogin(const QString &, const QString &)
+bool AskDatabaseLogin(tiz::db::Connection &database, const QString &adminName,
+    const QString &adminPassword, bool forMainWindow)
 {
-    // This build has no login window: a protected database stays closed.
-    tiz::ui::msgBox(QStringLiteral("This database asks for a login, and logging in is not "
-                                   "available in this version. The database is not opened."),
-        tiz::ui::vbOKOnly | tiz::ui::vbExclamation);
-    return false;
+    return frmLogin::Ask(database, adminName, adminPassword, forMainWindow);
 }
 
 } // namespace Module1

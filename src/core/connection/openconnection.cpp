@@ -6,6 +6,7 @@
 #include "core/windows/maincaption.h"
 #include "core/windows/messages.h"
 #include "core/connection/modulesql.h"
+#include "core/login/storedpasswords.h"
 #include "core/windows/waitcursor.h"
 #include "db/schemanames.h"
 #include "platform/db/statement.h"
@@ -83,6 +84,11 @@ namespace {
 
         if (firstOpen && !ModuleSQL::UpgradeDatabase())
             return openFailed(gConnection, QStringLiteral("Not connect with Database"), true);
+        // Passwords an older database holds in clear become hashes before
+        // anyone logs in. A database that cannot be written keeps them and
+        // still opens; the login compares clear ones as well.
+        if (!tiz::core::SecureStoredPasswords(*gConnection))
+            ShowErrorList(gConnection->errors());
 
         const std::optional<CompanyRow> read = readCompany(*gConnection);
         if (!read)
@@ -91,7 +97,7 @@ namespace {
         if (!company.present)
             return true;
         if (!company.adminPassword.isEmpty()
-            && !AskDatabaseLogin(company.adminName, company.adminPassword)) {
+            && !AskDatabaseLogin(*gConnection, company.adminName, company.adminPassword, true)) {
             SetMainCaption(gAppTitle);
             CloseConnection();
             return false;
@@ -139,7 +145,7 @@ bool OpenSourceConnection()
             gSourceConnection, QStringLiteral("Not connect with destination Database"), false);
     const CompanyRow &company = *read;
     if (company.present && !company.adminPassword.isEmpty()
-        && !AskDatabaseLogin(company.adminName, company.adminPassword)) {
+        && !AskDatabaseLogin(*gSourceConnection, company.adminName, company.adminPassword, false)) {
         gSourceConnection->close();
         gSourceConnection.reset();
         return false;

@@ -1,5 +1,7 @@
 #include "core/login/mainwindowcommands.h"
 
+#include "core/login/userrights.h"
+
 namespace tiz::core {
 
 namespace {
@@ -13,6 +15,9 @@ MainWindowCommands *MainWindowCommands::installed()
 
 void MainWindowCommands::install(MainWindowCommands *commands)
 {
+    // What a user's login hid on another window says nothing about this one.
+    if (commands != gInstalled)
+        UserRights::forgetKeptState();
     gInstalled = commands;
 }
 

@@ -23,6 +23,8 @@ public:
     // number each row docks.
     virtual void clearNavigation() = 0;
     virtual void addNavigationRow(const QString &caption, int tabNumber) = 0;
+    // Refills the navigation list with the rows the window has when it loads.
+    virtual void restoreNavigation() = 0;
 
     // The one installed window (none before the main window exists, and in
     // tests that do not install one).

@@ -4,6 +4,8 @@
 #include "core/windows/maincaption.h"
 #include "core/settings/modreg.h"
 #include "core/connection/modulesql.h"
+#include "core/login/frmlogin.h"
+#include "core/login/passwordhash.h"
 #include "db/databasebuilder.h"
 #include "db/schema.h"
 #include "db/viewtexts.h"
@@ -16,6 +18,8 @@
 #include "support/testenv.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using tiz::Value;
@@ -240,20 +244,48 @@ TEST_F(OpenConnectionTest, AMissingOrBrokenDatabaseGivesTheEnginesMessageAndNoCo
     EXPECT_EQ(gPriceFormat, QStringLiteral("###,##0.00"));
 }
 
-TEST_F(OpenConnectionTest, ADatabaseWithAnAdministratorPasswordDoesNotOpenWithoutLogin)
+TEST_F(OpenConnectionTest, ADatabaseWithAnAdministratorPasswordOpensOnlyAfterTheLogin)
 {
+    tiz::core::PasswordHash::setIterations(1000);
     ASSERT_TRUE(setup().execute(
         QStringLiteral("INSERT INTO Company (CompanyName,AdminName,AdminPwd,TaxHead) "
                        "VALUES ('Locked','admin','secret','1.1.0')")));
+    int ended = 0;
+    frmLogin::setProgramEnd([&ended] { ++ended; });
+    const auto typeLogin = [this](const QString &password) {
+        responder.answerModal([password](QDialog &dialog) {
+            auto &form = static_cast<frmLogin &>(dialog);
+            form.txtUserName->setText(QStringLiteral("ADMIN"));
+            form.txtPassword->setText(password);
+            form.cmdOK->click();
+            if (!form.LoginSucceeded)
+                form.cmdCancel->click();
+            return form.LoginSucceeded ? QDialog::Accepted : QDialog::Rejected;
+        });
+    };
+
+    // Cancelled: the database stays closed and the program ends.
+    typeLogin(QStringLiteral("wrong"));
     EXPECT_FALSE(OpenConnection());
     EXPECT_FALSE(gConnection);
-    ASSERT_EQ(responder.messages().size(), 1);
-    EXPECT_TRUE(responder.messages().first().prompt.contains(QStringLiteral("login")));
+    EXPECT_EQ(ended, 1);
     EXPECT_NE(gCompanyName, QStringLiteral("Locked"));
+    // The open before the login stored the password as a hash.
+    const QString stored = setup().scalar(QStringLiteral("SELECT AdminPwd FROM Company")).toText();
+    EXPECT_TRUE(tiz::core::PasswordHash::isHash(stored));
+
+    typeLogin(QStringLiteral("secret"));
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_EQ(gCompanyName, QStringLiteral("Locked"));
+    EXPECT_EQ(ended, 1);
 
     // Blanks are no password.
+    CloseConnection();
     ASSERT_TRUE(setup().execute(QStringLiteral("UPDATE Company SET AdminPwd='   '")));
     EXPECT_TRUE(OpenConnection());
+    frmLogin::setProgramEnd({});
+    frmLogin::unload();
+    tiz::core::PasswordHash::setIterations(tiz::core::PasswordHash::kDefaultIterations);
 }
 
 TEST_F(OpenConnectionTest, TheSourceConnectionIsSeparateFromTheMainOne)

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/db/recordset.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class StatusLine;
+
+namespace tiz::db {
+class Connection;
+}
+namespace tiz::grid {
+class FieldBinder;
+}
+
+// "Our Company": the one row of the company table (name, addresses,
+// telephones, the mail account, the decimals of prices and amounts).
+// "&Save" stores the row and names location 1 after the company, in one
+// transaction; "&Cancel" and closing store nothing.
+class Company : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Company(tiz::db::Connection &connection, QWidget *parent = nullptr);
+    ~Company() override;
+
+    // Reads the row (a new one when there is none), completes a blank
+    // version, mail server or sender address at once, and fills the
+    // controls. False when the read failed (shown).
+    bool load();
+
+    // True after a change and after a successful save.
+    bool pbNeedSave = false;
+
+    // Text boxes by column name.
+    QLineEdit *textBox(const QString &column) const { return m_textBoxes.value(column); }
+    QPlainTextEdit *txtComments = nullptr;
+    QCheckBox *chkDefaultEmail = nullptr; // "Use authentication"
+    QCheckBox *chkTaxInv = nullptr;
+    QCheckBox *chkTaxPO = nullptr;
+    QComboBox *cboPriceDecimals = nullptr;
+    QComboBox *cboAmountDecimals = nullptr;
+    QLineEdit *txtMailPassword = nullptr;
+    QPushButton *cmdSave = nullptr;
+    QPushButton *cmdCancel = nullptr;
+    QPushButton *cmdHelp = nullptr;
+    QPushButton *cmdCopyAddress = nullptr; // "=>"
+    QPushButton *cmdDefault = nullptr;
+    StatusLine *StatusBar1 = nullptr;
+
+    void cmdCopyAddress_Click();
+    void cmdDefault_Click();
+    void cmdSave_Click();
+    void cmdHelp_Click();
+    void reject() override;
+
+private:
+    void buildControls();
+    QWidget *buildButtonStrip();
+    QWidget *buildFrame();
+    void connectControls();
+    bool readRow();
+    bool completeRow();
+    void bindControls();
+    void showUnboundValues();
+    void enableMailLogin();
+    void changed();
+    bool writeUnboundValues();
+    bool store();
+    void takeGlobals();
+
+    tiz::db::Connection &m_connection;
+    tiz::db::Recordset m_company;
+    tiz::grid::FieldBinder *m_binder = nullptr;
+    QHash<QString, QLineEdit *> m_textBoxes;
+    bool m_loading = false;
+};

@@ -1,0 +1,160 @@
+#include "core/login/frmlogin.h"
+
+#include "core/login/logincheck.h"
+#include "core/login/mainwindowcommands.h"
+#include "core/login/userrights.h"
+#include "core/settings/globals.h"
+#include "core/windows/messages.h"
+#include "platform/db/connection.h"
+#include "platform/ui/dialogs.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+frmLogin *g_instance = nullptr;
+std::function<void()> g_programEnd;
+
+QLineEdit *addField(QFormLayout *form, const QString &label, const char *name)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(QString::fromLatin1(name));
+    auto *caption = new QLabel(label);
+    caption->setBuddy(edit);
+    form->addRow(caption, edit);
+    return edit;
+}
+
+} // namespace
+
+frmLogin &frmLogin::instance()
+{
+    if (!g_instance)
+        g_instance = new frmLogin;
+    return *g_instance;
+}
+
+void frmLogin::unload()
+{
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+void frmLogin::setProgramEnd(std::function<void()> end)
+{
+    g_programEnd = std::move(end);
+}
+
+bool frmLogin::Ask(tiz::db::Connection &users, const QString &adminName,
+    const QString &adminPassword, bool forMainWindow)
+{
+    frmLogin &dialog = instance();
+    dialog.pbAdminName = adminName;
+    dialog.pbAdminPwd = adminPassword;
+    dialog.m_users = &users;
+    dialog.m_forMainWindow = forMainWindow;
+    dialog.LoginSucceeded = false;
+    tiz::ui::execModal(dialog);
+    dialog.m_users = nullptr;
+    // The stored password is not kept past the showing.
+    dialog.pbAdminPwd.clear();
+    if (!dialog.LoginSucceeded && g_programEnd)
+        g_programEnd();
+    return dialog.LoginSucceeded;
+}
+
+frmLogin::frmLogin()
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("Login"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+        | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto *form = new QFormLayout;
+    txtUserName = addField(form, QStringLiteral("&User Name:"), "txtUserName");
+    txtPassword = addField(form, QStringLiteral("&Password:"), "txtPassword");
+    txtPassword->setEchoMode(QLineEdit::Password);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"));
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+}
+
+void frmLogin::refuse(const QString &message, QLineEdit *box)
+{
+    tiz::ui::msgBox(message, tiz::ui::vbOKOnly, QStringLiteral("Login"));
+    box->setFocus();
+    box->selectAll();
+}
+
+void frmLogin::cmdOK_Click()
+{
+    if (!m_users)
+        return;
+    using Kind = tiz::core::LoginResult::Kind;
+    const tiz::core::LoginResult result = tiz::core::CheckLogin(
+        *m_users, pbAdminName, pbAdminPwd, txtUserName->text(), txtPassword->text());
+    switch (result.kind) {
+    case Kind::Failed:
+        // The users could not be read: that is no wrong name.
+        Module1::ShowErrorList(m_users->errors());
+        return;
+    case Kind::UnknownUser:
+        refuse(QStringLiteral("Invalid User Name, try again!"), txtUserName);
+        return;
+    case Kind::WrongPassword:
+        refuse(QStringLiteral("Invalid Password, try again!"), txtPassword);
+        return;
+    case Kind::Administrator:
+        if (m_forMainWindow) {
+            Module1::gIsAdmin = true;
+            if (tiz::core::MainWindowCommands *window = tiz::core::MainWindowCommands::installed())
+                tiz::core::UserRights::restore(*window);
+        }
+        break;
+    case Kind::User:
+        if (m_forMainWindow) {
+            Module1::gIsAdmin = false;
+            Module1::gUserKey = result.userKey;
+            if (tiz::core::MainWindowCommands *window = tiz::core::MainWindowCommands::installed())
+                tiz::core::UserRights::apply(*window, result.rights);
+        }
+        break;
+    }
+    LoginSucceeded = true;
+    accept();
+}
+
+void frmLogin::cmdCancel_Click()
+{
+    LoginSucceeded = false;
+    QDialog::reject();
+}
+
+void frmLogin::done(int result)
+{
+    // Esc and the window's close box cancel like the Cancel button.
+    if (result == QDialog::Rejected)
+        LoginSucceeded = false;
+    QDialog::done(result);
+}

@@ -1,0 +1,171 @@
+#include "admin/company.h"
+#include "core/company/mailpassword.h"
+#include "core/connection/companysettings.h"
+#include "core/coretestdatabase.h"
+#include "core/settings/modreg.h"
+#include "core/windows/maincaption.h"
+#include "platform/registry/userregistry.h"
+#include "support/scriptedresponder.h"
+#include "support/temporaryappfolder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using tiz::Value;
+
+namespace {
+
+class CompanyFormTest : public tiz::test::CoreDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        CoreDatabaseTest::SetUp();
+        responder.setDefaultMessageAnswer(tiz::ui::vbOK);
+        tiz::registry::UserRegistry::setStringValue(tiz::registry::RegistryRoot::CurrentUser,
+            modReg::kMailAccountKey, modReg::kSmtpServerValue, QStringLiteral("smtp.example.com"));
+        run(QStringLiteral("INSERT INTO Company (CompanyName,SMTP,Email,TaxHead,BarCode,DataProvider) "
+                           "VALUES ('Old Name','mail.shop.example','shop@example.com','1.1.0',2,2)"));
+    }
+    std::unique_ptr<Company> openForm()
+    {
+        auto form = std::make_unique<Company>(db());
+        EXPECT_TRUE(form->load());
+        return form;
+    }
+    void type(QLineEdit *box, const QString &text)
+    {
+        box->selectAll();
+        box->insert(text);
+    }
+    QString stored(const QString &column)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM Company").arg(column)).toText();
+    }
+
+    tiz::test::TemporaryAppFolder folder;
+    tiz::test::ScriptedResponder responder;
+};
+
+} // namespace
+
+TEST_F(CompanyFormTest, SaveStoresTheRowAndRenamesLocationOne)
+{
+    auto form = openForm();
+    EXPECT_FALSE(form->cmdSave->isEnabled());
+    type(form->textBox(QStringLiteral("CompanyName")), QStringLiteral("Parts 'n' Tools"));
+    type(form->textBox(QStringLiteral("Phone1")), QStringLiteral("555-0100"));
+    EXPECT_TRUE(form->cmdSave->isEnabled());
+    form->chkDefaultEmail->click();
+    type(form->textBox(QStringLiteral("PaymentTerm")), QStringLiteral("mailer"));
+    type(form->txtMailPassword, QStringLiteral("m@il pass"));
+    form->cboPriceDecimals->setCurrentIndex(0);
+    form->cboAmountDecimals->setCurrentIndex(3);
+    form->cmdSave->click();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_TRUE(form->pbNeedSave);
+
+    EXPECT_EQ(stored(QStringLiteral("CompanyName")), QStringLiteral("Parts 'n' Tools"));
+    EXPECT_EQ(stored(QStringLiteral("Phone1")), QStringLiteral("555-0100"));
+    EXPECT_EQ(stored(QStringLiteral("PaymentTerm")), QStringLiteral("mailer"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DefaultEmail FROM Company")), Value(true));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BarCode FROM Company")).toInteger(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), 3);
+    const QString mail = stored(QStringLiteral("Type"));
+    EXPECT_FALSE(mail.contains(QStringLiteral("m@il")));
+    EXPECT_EQ(tiz::core::MailPassword::fromStored(mail), QStringLiteral("m@il pass"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT WarehouseName FROM Warehouse WHERE PKey=1")).toText(),
+        QStringLiteral("Parts 'n' Tools"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FullName FROM Warehouse WHERE PKey=1")).toText(),
+        QStringLiteral("_Company"));
+
+    EXPECT_EQ(Module1::gCompanyName, QStringLiteral("Parts 'n' Tools"));
+    EXPECT_TRUE(Module1::gSmtpAuth);
+    EXPECT_EQ(Module1::MainCaption(), QStringLiteral("Rivirized Izeziv of Company: Parts 'n' Tools"));
+    // Changed decimals take effect at once.
+    EXPECT_EQ(Module1::gPriceFormat, QStringLiteral("###,##0"));
+    EXPECT_EQ(Module1::gAmountFormat, QStringLiteral("###,##0.000"));
+    EXPECT_EQ(Module1::gAmountDecimals, 3);
+
+    // The stored password shows again, and nothing else changed.
+    auto again = openForm();
+    EXPECT_EQ(again->txtMailPassword->text(), QStringLiteral("m@il pass"));
+    EXPECT_EQ(again->cboAmountDecimals->currentText(), QStringLiteral("3"));
+}
+
+TEST_F(CompanyFormTest, CancelWritesNothing)
+{
+    auto form = openForm();
+    type(form->textBox(QStringLiteral("CompanyName")), QStringLiteral("New Name"));
+    type(form->textBox(QStringLiteral("BillingAddress1")), QStringLiteral("1 Main St"));
+    form->cmdCopyAddress->click();
+    form->cboPriceDecimals->setCurrentIndex(5);
+    form->cmdCancel->click();
+    EXPECT_EQ(stored(QStringLiteral("CompanyName")), QStringLiteral("Old Name"));
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT ShippAddress1 FROM Company")).isEmptyOrNull());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BarCode FROM Company")).toInteger(), 2);
+    EXPECT_NE(scalar(QStringLiteral("SELECT WarehouseName FROM Warehouse WHERE PKey=1")).toText(),
+        QStringLiteral("New Name"));
+}
+
+TEST_F(CompanyFormTest, CopyTakesAllFiveAddressLines)
+{
+    auto form = openForm();
+    for (int line = 1; line <= 5; ++line)
+        type(form->textBox(QStringLiteral("BillingAddress%1").arg(line)), QStringLiteral("Line %1").arg(line));
+    form->cmdCopyAddress->click();
+    for (int line = 1; line <= 5; ++line)
+        EXPECT_EQ(form->textBox(QStringLiteral("ShippAddress%1").arg(line))->text(), QStringLiteral("Line %1").arg(line));
+    form->cmdSave->click();
+    EXPECT_EQ(stored(QStringLiteral("ShippAddress5")), QStringLiteral("Line 5"));
+}
+
+TEST_F(CompanyFormTest, ABlankMailServerIsStoredAtOpenAndTheDecimalsStay)
+{
+    run(QStringLiteral("UPDATE Company SET SMTP='  ',TaxHead='',BarCode=4"));
+    auto form = openForm();
+    form->cmdCancel->click();
+    EXPECT_EQ(stored(QStringLiteral("SMTP")), QStringLiteral("smtp.example.com"));
+    EXPECT_EQ(stored(QStringLiteral("TaxHead")), QStringLiteral("1.1.0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BarCode FROM Company")).toInteger(), 4);
+    EXPECT_EQ(Module1::gSmtpServer, QStringLiteral("smtp.example.com"));
+}
+
+TEST_F(CompanyFormTest, TheMailLoginIsEnabledOnlyWithAuthentication)
+{
+    auto form = openForm();
+    EXPECT_FALSE(form->textBox(QStringLiteral("PaymentTerm"))->isEnabled());
+    EXPECT_FALSE(form->txtMailPassword->isEnabled());
+    form->chkDefaultEmail->click();
+    EXPECT_TRUE(form->textBox(QStringLiteral("PaymentTerm"))->isEnabled());
+    EXPECT_TRUE(form->txtMailPassword->isEnabled());
+}
+
+TEST_F(CompanyFormTest, AnEmptyTableGetsItsRowOnlyBySave)
+{
+    run(QStringLiteral("DELETE FROM Company"));
+    auto form = openForm();
+    EXPECT_EQ(form->cboPriceDecimals->currentText(), QStringLiteral("2"));
+    form->cmdCancel->click();
+    EXPECT_EQ(count(QStringLiteral("Company")), 0);
+
+    auto second = openForm();
+    type(second->textBox(QStringLiteral("CompanyName")), QStringLiteral("Fresh"));
+    second->cmdSave->click();
+    EXPECT_EQ(count(QStringLiteral("Company")), 1);
+    EXPECT_EQ(stored(QStringLiteral("CompanyNomer")), QStringLiteral("01"));
+    EXPECT_EQ(stored(QStringLiteral("SMTP")), QStringLiteral("smtp.example.com"));
+}
+
+TEST_F(CompanyFormTest, AMailPasswordThatCannotBeStoredIsRefused)
+{
+    auto form = openForm();
+    form->chkDefaultEmail->click();
+    type(form->txtMailPassword, QStringLiteral("пароль"));
+    form->cmdSave->click();
+    EXPECT_NE(form->result(), QDialog::Accepted);
+    EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("cannot be stored")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DefaultEmail FROM Company")), Value(false));
+}
