@@ -8,6 +8,7 @@
 #include "core/settings/modini.h"
 #include "platform/ui/dialogs.h"
 #include "shell/frmmain.h"
+#include "templates/options/templateservices.h"
 
 #include <QCoreApplication>
 
@@ -30,6 +31,8 @@ frmMain *Main()
         tiz::ui::msgBox(settingsProblem);
     // The "<Add new>" entries of the combo boxes open the lookup editors.
     tiz::core::installLookupEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
+    // Built-in templates and the template combos' "<Add new>".
+    tiz::templates::installTemplateServices([] { return OpenConnection() ? gConnection.get() : nullptr; });
     gMainForm->load();
     gMainForm->show();
     return gMainForm;
