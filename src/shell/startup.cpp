@@ -10,6 +10,7 @@
 #include "core/settings/modini.h"
 #include "platform/ui/dialogs.h"
 #include "shell/frmmain.h"
+#include "templates/options/templateservices.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -40,6 +41,8 @@ frmMain *Main()
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     });
+    // Built-in templates and the template combos' "<Add new>".
+    tiz::templates::installTemplateServices([] { return OpenConnection() ? gConnection.get() : nullptr; });
     gMainForm->load();
     gMainForm->show();
     return gMainForm;

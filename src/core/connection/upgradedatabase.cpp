@@ -2,6 +2,7 @@
 #include "core/values/fieldvalues.h"
 #include "core/settings/modreg.h"
 #include "core/connection/modulesql.h"
+#include "core/fillers/defaulttemplates.h"
 #include "db/schemaversion.h"
 #include "db/viewrecreator.h"
 #include "platform/db/statement.h"
@@ -74,6 +75,9 @@ bool UpgradeDatabase()
             return false;
         }
     }
+    // Built-in templates inserted before their texts existed get them now.
+    if (!tiz::core::DefaultTemplates::fillEmptyTexts(connection))
+        showAndGoOn(connection);
     // Stored at every first open, also when it was already current.
     if (!connection.execute(QStringLiteral("UPDATE Company SET TaxHead=? WHERE CompanyKey=?"),
             { tiz::Value(current), key }))

@@ -1,5 +1,8 @@
 #include "core/fillers/defaulttemplates.h"
 
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+
 namespace tiz::core {
 
 namespace {
@@ -55,6 +58,36 @@ std::optional<DefaultTemplate> DefaultTemplates::forKind(const QString &formName
 void DefaultTemplates::setTextSource(TextSource source)
 {
     textSource() = std::move(source);
+}
+
+bool DefaultTemplates::hasTextSource()
+{
+    return bool(textSource());
+}
+
+bool DefaultTemplates::fillEmptyTexts(db::Connection &connection)
+{
+    if (!textSource())
+        return true;
+    db::Transaction transaction(connection);
+    if (!transaction.isActive())
+        return false;
+    const auto fill = [&](const char *column, const QString &text, const DefaultTemplate &builtIn) {
+        if (text.isEmpty())
+            return true;
+        return connection.execute(QStringLiteral("UPDATE Template SET ") + QLatin1String(column)
+                                      + QStringLiteral(" = ? WHERE FormName = ? AND TemplateName = ? AND (")
+                                      + QLatin1String(column) + QStringLiteral(" IS NULL OR ")
+                                      + QLatin1String(column) + QStringLiteral(" = '')"),
+                                  {text, builtIn.formName, builtIn.templateName});
+    };
+    for (const KindName &kind : kDefaults) {
+        const auto builtIn = forKind(QString::fromLatin1(kind.formName));
+        if (!fill("TemplatePrint", builtIn->printText, *builtIn)
+            || !fill("TemplateScreen", builtIn->screenText, *builtIn))
+            return false;
+    }
+    return transaction.commit();
 }
 
 }  // namespace tiz::core

@@ -4,6 +4,10 @@
 #include <functional>
 #include <optional>
 
+namespace tiz::db {
+class Connection;
+}
+
 namespace tiz::core {
 
 // The built-in template of one record kind.
@@ -30,6 +34,13 @@ public:
 
     static std::optional<DefaultTemplate> forKind(const QString &formName);
     static void setTextSource(TextSource source);
+    static bool hasTextSource();
+
+    // Databases made before the built-in texts existed hold built-in rows
+    // with empty texts (the template combo inserted them): fills the empty
+    // print or screen text of a row that carries its kind's built-in name,
+    // and touches nothing else. One transaction; false when it failed.
+    static bool fillEmptyTexts(db::Connection &connection);
 };
 
 }  // namespace tiz::core

@@ -3,6 +3,7 @@
 
 #include "../qstringprinter.h"
 #include "support/testenv.h"
+#include "templates/builtins/builtintemplates.h"
 #include "templates/text/printtemplatereader.h"
 #include "templates/text/printtemplatewriter.h"
 #include "templates/text/templatefile.h"
@@ -20,11 +21,10 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
+// The built-in invoice: the largest template the program ships.
 QString invoiceText()
 {
-    QFile file(tiz::test::sourceDir() + QStringLiteral("/tests/templates/text/invoicetemplate.txt"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(file.readAll());
+    return BuiltInTemplates::printText(QStringLiteral("Invoice"));
 }
 
 const TextElement &textOf(const TemplateElement &element)

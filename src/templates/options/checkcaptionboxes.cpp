@@ -1,0 +1,73 @@
+#include "templates/options/checkcaptionboxes.h"
+
+#include "templates/screen/screentemplatetext.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+namespace tiz::templates {
+
+CheckCaptionBoxes::CheckCaptionBoxes(int count, QWidget *parent) : QObject(parent)
+{
+    auto *noComma = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^,]*")), this);
+    for (int i = 0; i < count; ++i) {
+        auto *check = new QCheckBox(QStringLiteral("Check1"), parent);
+        check->setObjectName(QStringLiteral("Check1(%1)").arg(i));
+        auto *caption = new QLineEdit(parent);
+        caption->setObjectName(QStringLiteral("Text1(%1)").arg(i));
+        caption->setValidator(noComma);
+        caption->setEnabled(false);
+        connect(check, &QCheckBox::toggled, this, [this, i, caption](bool checked) {
+            caption->setEnabled(checked);
+            if (onToggled)
+                onToggled(i, checked);
+        });
+        m_checks << check;
+        m_captions << caption;
+        m_hidden << false;
+    }
+}
+
+void CheckCaptionBoxes::setHidden(int index, bool hidden)
+{
+    m_hidden[index] = hidden;
+    m_checks[index]->setHidden(hidden);
+    m_captions[index]->setHidden(hidden);
+}
+
+bool CheckCaptionBoxes::isHidden(int index) const
+{
+    return m_hidden.at(index);
+}
+
+void CheckCaptionBoxes::apply(const QString &screenText)
+{
+    for (const ScreenTemplateRecord &record : ScreenTemplateText::read(screenText)) {
+        if (record.index < 0 || record.index >= count())
+            continue;
+        m_checks[record.index]->setChecked(record.number() != 0);
+        if (record.hasCaption)
+            m_captions[record.index]->setText(record.caption);
+    }
+}
+
+void CheckCaptionBoxes::fillEmptyCaptions()
+{
+    for (int i = 0; i < count(); ++i)
+        if (m_captions[i]->text().isEmpty())
+            m_captions[i]->setText(m_checks[i]->text());
+}
+
+QString CheckCaptionBoxes::text()
+{
+    QList<ScreenTemplateBox> boxes;
+    for (int i = 0; i < count(); ++i) {
+        if (m_hidden[i])
+            m_checks[i]->setChecked(false);
+        boxes << ScreenTemplateBox{m_checks[i]->isChecked(), m_captions[i]->text()};
+    }
+    return ScreenTemplateText::write(boxes);
+}
+
+}  // namespace tiz::templates
