@@ -81,6 +81,7 @@ bool LayoutEngine::begin(const templates::PrintTemplate &tmpl, LayoutRecords &re
     m_kind = &kind;
     m_state = &state;
     m_list = &list;
+    m_headBandWidth = tmpl.band(TemplateBand::Head).width;
     if (state.pageHeight <= 0 || usableHeight() <= 0) {
         error = QStringLiteral("The margins leave no room on the page: the top and bottom "
                                "margins together must be smaller than the page height.");

@@ -54,6 +54,8 @@ public:
     // once; their documents were laid out without rows.
     QStringList takeProblems();
     double weightTotal() const { return m_weightTotal; }
+    // The head band's width of the last template laid out.
+    double headBandWidth() const { return m_headBandWidth; }
 
 private:
     enum class Band { Head, ItemHead, Item, Footer };
@@ -97,6 +99,7 @@ private:
     QString m_applicationFolder;
     QStringList m_problems;
     double m_weightTotal = 0;
+    double m_headBandWidth = 0;
 
     // The record being laid out.
     const templates::PrintTemplate *m_template = nullptr;

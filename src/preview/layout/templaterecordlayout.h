@@ -24,6 +24,7 @@ public:
     // Detail rows that could not be read since the last call, each reason
     // once; the documents were laid out without them.
     QStringList takeProblems() { return m_engine.takeProblems(); }
+    double headBandWidth() const { return m_engine.headBandWidth(); }
 
 private:
     LayoutEngine m_engine;
