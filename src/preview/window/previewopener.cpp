@@ -16,11 +16,11 @@ TemplatePreviewOpener &installed()
 
 void openWindow(const PrintRequest &request, PreviewShow show, QWidget *parent)
 {
-    if (!gConnection) {
+    if (!Module1::gConnection) {
         ui::msgBox(QStringLiteral("Printing needs an open company database."));
         return;
     }
-    auto window = std::make_unique<frmPreviewNew>(*gConnection, parent);
+    auto window = std::make_unique<frmPreviewNew>(*Module1::gConnection, parent);
     window->request = request;
     if (!window->Form_Load() || request.print)
         return;  // printed (or failed) without showing the pages
