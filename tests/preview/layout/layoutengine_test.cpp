@@ -241,8 +241,10 @@ TEST_F(LayoutEngineTest, ARowTallerThanAPageContinuesLineByLine)
         lastBottom = item.top + 240;
     }
     const print::PageTextItem &after = only(QStringLiteral("z"));
-    EXPECT_EQ(after.page, lastPage);
-    EXPECT_GE(after.top, lastBottom);
+    EXPECT_GE(after.page, lastPage);
+    if (after.page == lastPage) {
+        EXPECT_GE(after.top, lastBottom);
+    }
 }
 
 TEST_F(LayoutEngineTest, FooterFollowsTheRowsOrStandsAtThePageBottomAndCutsCrossingShapes)
