@@ -143,14 +143,21 @@ void frmPreviewNew::OKButton_Click()
     }
     const QString path = modINI::MainSettingsPath();
     const QString section = QStringLiteral("Printer");
+    QString error;
     auto put = [&](const char *key, const QString &value) {
-        modINI::PutProfileValue(path, section, QLatin1String(key), value);
+        return error.isEmpty()
+               && modINI::PutProfileValue(path, section, QLatin1String(key), value, &error);
     };
-    put("TopMargin", QString::number(chosen.topMargin, 'f', 0));
-    put("LeftMargin", QString::number(chosen.leftMargin, 'f', 0));
-    put("BottomMargin", QString::number(chosen.bottomMargin, 'f', 0));
-    put("WholeDoc", chosen.wholeDoc ? QStringLiteral("True") : QStringLiteral("False"));
-    put("Orientation", QString::number(chosen.orientation));
+    const bool stored = put("TopMargin", QString::number(chosen.topMargin, 'f', 0))
+                        && put("LeftMargin", QString::number(chosen.leftMargin, 'f', 0))
+                        && put("BottomMargin", QString::number(chosen.bottomMargin, 'f', 0))
+                        && put("WholeDoc", chosen.wholeDoc ? QStringLiteral("True") : QStringLiteral("False"))
+                        && put("Orientation", QString::number(chosen.orientation));
+    if (!stored) {
+        ui::msgBox(QStringLiteral("The print options could not be saved: %1").arg(error),
+                   ui::vbExclamation);
+        return;
+    }
     frmPrintOptions->hide();
     Form_Load();
 }
