@@ -313,11 +313,6 @@ bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void PreviewWindow::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-}
-
 void PreviewWindow::exportCommand()
 {
     ui::msgBox(QStringLiteral("Saving the page as a JPEG file is not available yet."));

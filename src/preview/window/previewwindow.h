@@ -74,7 +74,6 @@ protected:
     // Where windows put a panel of their own between the tool strip and the page.
     QVBoxLayout *panelLayout() const { return m_panels; }
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildToolStrip(QVBoxLayout *layout);
