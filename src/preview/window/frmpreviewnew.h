@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/print/fontmetricsmeasurer.h"
+#include "platform/print/pagedisplaylist.h"
+#include "preview/loading/previewpagestate.h"
+#include "preview/loading/printrequest.h"
+#include "preview/window/displaylistpagesource.h"
+#include "preview/window/previewwindow.h"
+
+#include <QPrinter>
+
+class CommonDlg;
+
+namespace tiz::db {
+class Connection;
+}
+
+namespace tiz::preview {
+
+class PrintOptionsFrame;
+
+// The template preview: loads the records of a print request through their
+// print templates into pages, shows them, prints them (once per window) and
+// keeps the page set-up of [Printer]. Loading and printing run without the
+// window being shown, so the point of sale prints receipts through it.
+class frmPreviewNew : public PreviewWindow
+{
+    Q_OBJECT
+
+public:
+    explicit frmPreviewNew(db::Connection &connection, QWidget *parent = nullptr);
+    ~frmPreviewNew() override;
+
+    PrintRequest request;  // pbRegim, pbKey, pbPrint, pbFastPrint and the records
+    int pn = 0;            // set once this window has sent its print job
+    int povt = 0;          // 5 once the fast print has run
+
+    // Lays out every record of the request; then prints at once when the
+    // request asks to. False when loading failed (the reason was shown).
+    bool Form_Load();
+    void cmdPrint_Click();
+    // Sends the pages as one job; the window prints once in its life.
+    bool PrintPages(int from, int to);
+    void cmdPrintOptions_Click();
+    void OKButton_Click();
+
+    QPrinter &printer() { return m_printer; }
+    const print::PageDisplayList &displayList() const { return m_list; }
+    const PreviewPageState &pageState() const { return m_state; }
+    CommonDlg &commonDialog() { return *m_dialog; }
+    PrintOptionsFrame *frmPrintOptions = nullptr;
+
+protected:
+    void printCommand() override { cmdPrint_Click(); }
+    void printOptionsCommand() override { cmdPrintOptions_Click(); }
+
+private:
+    db::Connection &m_connection;
+    QPrinter m_printer;
+    print::FontMetricsMeasurer m_measurer;
+    print::PageDisplayList m_list;
+    PreviewPageState m_state;
+    DisplayListPageSource m_pages;
+    CommonDlg *m_dialog = nullptr;
+    double m_headBandWidth = 0;
+};
+
+}  // namespace tiz::preview

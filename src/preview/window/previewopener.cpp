@@ -1,0 +1,50 @@
+#include "preview/window/previewopener.h"
+
+#include "core/connection/database.h"
+#include "platform/ui/dialogs.h"
+#include "preview/window/frmpreviewnew.h"
+
+namespace tiz::preview {
+
+namespace {
+
+TemplatePreviewOpener &installed()
+{
+    static TemplatePreviewOpener opener;
+    return opener;
+}
+
+void openWindow(const PrintRequest &request, PreviewShow show, QWidget *parent)
+{
+    if (!Module1::gConnection) {
+        ui::msgBox(QStringLiteral("Printing needs an open company database."));
+        return;
+    }
+    auto window = std::make_unique<frmPreviewNew>(*Module1::gConnection, parent);
+    window->request = request;
+    if (!window->Form_Load() || request.print)
+        return;  // printed (or failed) without showing the pages
+    if (show == PreviewShow::Modal) {
+        ui::execModal(*window);
+        return;
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window.release()->show();
+}
+
+}  // namespace
+
+void openTemplatePreview(const PrintRequest &request, PreviewShow show, QWidget *parent)
+{
+    if (installed())
+        installed()(request, show, parent);
+    else
+        openWindow(request, show, parent);
+}
+
+void setTemplatePreviewOpener(TemplatePreviewOpener opener)
+{
+    installed() = std::move(opener);
+}
+
+}  // namespace tiz::preview
