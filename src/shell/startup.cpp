@@ -7,6 +7,7 @@
 #include "core/settings/mainfontsettings.h"
 #include "core/settings/modini.h"
 #include "platform/ui/dialogs.h"
+#include "shell/docking/listforms.h"
 #include "shell/frmmain.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,8 @@ frmMain *Main()
         tiz::ui::msgBox(settingsProblem);
     // The "<Add new>" entries of the combo boxes open the lookup editors.
     tiz::core::installLookupEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
+    // The lists the navigation list docks.
+    tiz::shell::installListForms();
     gMainForm->load();
     gMainForm->show();
     return gMainForm;
