@@ -73,16 +73,18 @@ TEST(FilterCriteria, RowsWithoutAUsableValueAddNothing)
     EXPECT_TRUE(FilterCriteria::build("CustomerList", v, dialect).isEmpty());
 }
 
-TEST(FilterCriteria, AnOpenNumberRangeEndsAtTheHighestNumber)
+TEST(FilterCriteria, AnOpenNumberRangeHasNoUpperBound)
 {
     const auto &dialect = tiz::db::Dialect::forEngine(tiz::db::Engine::Sqlite);
     FilterValues v;
     v.chkNumber = 1;
     v.txtNumberFrom = "100";
+    v.txtNumber = "  ";
     const auto condition = FilterCriteria::build("InvoiceList", v, dialect);
-    EXPECT_EQ(condition.text, "InvNomer BETWEEN ? AND ?");
-    EXPECT_EQ(v.txtNumber, "999999999999999");
-    EXPECT_EQ(condition.values, (QList<Value>{ Value("100"), Value("999999999999999") }));
+    EXPECT_EQ(condition.text, "InvNomer >= ?");
+    EXPECT_EQ(condition.values, (QList<Value>{ Value("100") }));
+    v.txtNumber = "200";
+    EXPECT_EQ(FilterCriteria::build("InvoiceList", v, dialect).text, "InvNomer BETWEEN ? AND ?");
 }
 
 TEST(FilterValues, AFirstReadGivesTheDefaultsAndAWriteReadsBack)

@@ -375,12 +375,11 @@ bool Filter::cmdOK_Click()
         accept();
         return true;
     }
-    FilterValues v = values();
+    const FilterValues v = values();
     const tiz::db::Dialect &dialect = connection()
         ? connection()->dialect()
         : tiz::db::Dialect::forDbType(0);
     tiz::lists::SqlCondition condition = FilterCriteria::build(pbCurrent_Form, v, dialect);
-    txtNumber->setText(v.txtNumber);
     QString error;
     if (!v.write(settingsPath(), pbCurrent_Form, &error)) {
         tiz::ui::msgBox(error);

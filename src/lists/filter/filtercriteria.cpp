@@ -120,7 +120,7 @@ bool FilterCriteria::hasDateCriterion(const QString &listName)
     return listed(kDocumentLists, listName);
 }
 
-SqlCondition FilterCriteria::build(const QString &listName, FilterValues &v,
+SqlCondition FilterCriteria::build(const QString &listName, const FilterValues &v,
                                    const db::Dialect &dialect)
 {
     SqlCondition condition;
@@ -130,12 +130,16 @@ SqlCondition FilterCriteria::build(const QString &listName, FilterValues &v,
     if (v.chkDate != 0 && hasDateCriterion(listName))
         addDates(condition, readStoredDate(v.txtDateFrom), readStoredDate(v.txtDateTo));
     if (v.chkNumber != 0 && !v.txtNumberFrom.isEmpty()) {
-        if (v.txtNumber.trimmed().isEmpty())
-            v.txtNumber = openNumberBound();
         const QString column = columnOf(Row::Number, listName);
-        if (!column.isEmpty())
+        // Without an upper bound the range is open: a fixed "highest
+        // number" would sort before every name that starts with a letter.
+        if (column.isEmpty()) {
+        } else if (v.txtNumber.trimmed().isEmpty()) {
+            condition.add(column + QStringLiteral(" >= ?"), { Value(v.txtNumberFrom) });
+        } else {
             condition.add(column + QStringLiteral(" BETWEEN ? AND ?"),
                           { Value(v.txtNumberFrom), Value(v.txtNumber) });
+        }
     }
     if (v.chkName != 0)
         addTextCompare(condition, dialect, columnOf(Row::Name, listName), v.cmbName, v.txtName);

@@ -21,12 +21,9 @@ class FilterCriteria
 public:
     // The list names that take a date criterion (the document lists).
     static bool hasDateCriterion(const QString &listName);
-    // The upper bound given to a number range whose To box is empty.
-    static QString openNumberBound() { return QStringLiteral("999999999999999"); }
-
-    // Builds the condition; a number range without an upper bound gets
-    // openNumberBound() in values.txtNumber, which the dialog then shows.
-    static SqlCondition build(const QString &listName, FilterValues &values,
+    // Builds the condition. A number range without an upper bound takes
+    // every number or name from its lower bound on.
+    static SqlCondition build(const QString &listName, const FilterValues &values,
                               const db::Dialect &dialect);
     // The date-range condition of the statements (" Date" from and to).
     static SqlCondition dateRange(const QDate &from, const QDate &to);
