@@ -109,7 +109,7 @@ TEST(ListQuery, SortsByAKnownFieldAndFallsBackToTheKey)
     query.orderBy = "FullName; DROP TABLE Product";
     EXPECT_EQ(query.sql(columns), "SELECT * FROM Stock WHERE KeyCode = ? ORDER BY CustomerKey");
     query.orderBy.clear();
-    EXPECT_EQ(query.sql(columns), "SELECT * FROM Stock WHERE KeyCode = ?");
+    EXPECT_EQ(query.sql(columns), "SELECT * FROM Stock WHERE KeyCode = ? ORDER BY CustomerKey");
 }
 
 TEST(ListState, HeaderClicksTurnTheOrderRound)

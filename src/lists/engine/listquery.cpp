@@ -10,8 +10,10 @@ QString ListQuery::sql(const QStringList &columns) const
     QString text = select;
     if (!condition.isEmpty())
         text += QStringLiteral(" WHERE ") + condition.text;
+    // Without a sort the rows come in the order they were added: the
+    // engines would otherwise each choose their own order.
     if (orderBy.isEmpty())
-        return text;
+        return text + QStringLiteral(" ORDER BY ") + keyColumn;
     QString field = orderBy.trimmed();
     QString direction;
     if (field.endsWith(QLatin1String(" Desc"), Qt::CaseInsensitive)) {

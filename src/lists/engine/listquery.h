@@ -12,7 +12,7 @@ class Connection;
 namespace tiz::lists {
 
 // The full query of a list: its select, " WHERE " and the criteria, " ORDER
-// BY " and the sort field. A sort field the select does not bring back (a
+// BY " and the sort field (the key without one). A sort field the select does not bring back (a
 // stored sort of another version, a column removed) orders by the key
 // column instead of failing.
 struct ListQuery

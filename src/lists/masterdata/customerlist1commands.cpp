@@ -199,13 +199,14 @@ void CustomerList1::cmdFind_Click()
     const QString search = find.mbSearch.trimmed();
     if (!find.mbFind || search.isEmpty())
         return;
+    // Where the user was: a search that finds nothing leaves the row there.
+    const tiz::db::Bookmark start = hasRow() ? m_rows->bookmark() : 0;
     if (!m_rows->isEOF())
         m_rows->moveNext();
     if (m_rows->isEOF())
         m_rows->moveFirst();
     if (m_rows->isEOF())
         return;
-    const tiz::db::Bookmark start = m_rows->bookmark();
     const QString wanted = search.toUpper();
     for (int row = m_rows->currentRow(); row < m_rows->recordCount(); ++row) {
         for (int column = 1; column < m_rows->fieldCount(); ++column) {
@@ -215,7 +216,8 @@ void CustomerList1::cmdFind_Click()
             }
         }
     }
-    m_rows->setBookmark(start);
+    if (start != 0)
+        m_rows->setBookmark(start);
     tiz::ui::msgBox(QStringLiteral("No match found"));
 }
 
