@@ -138,6 +138,7 @@ private:
     void openEditor(bool isNew);
     bool findForward(const QString &column, const tiz::Value &value);
     void showError(const QString &text) const;
+    void printPages(const tiz::print::PageDisplayList &pages);
     Filter &filter() const;
     tiz::db::Connection *connection() const;
     QString layoutName() const { return mbListName + QStringLiteral("List"); }

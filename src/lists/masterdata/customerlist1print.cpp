@@ -3,11 +3,14 @@
 
 #include "controls/commondlg.h"
 #include "core/connection/companysettings.h"
+#include "core/connection/database.h"
 #include "core/printsettings/printkeys.h"
 #include "exchange/frmimportqb.h"
 #include "lists/engine/listmode.h"
 #include "lists/exchange/tableexport.h"
 #include "lists/masterdata/customerlist1.h"
+#include "lists/filter/filter.h"
+#include "lists/print/inventoryreport.h"
 #include "lists/print/listreport.h"
 #include "lists/print/pagewriter.h"
 #include "platform/app/applicationfolder.h"
@@ -17,11 +20,14 @@
 #include "platform/grid/recordsetmodel.h"
 #include "platform/print/fontmetricsmeasurer.h"
 #include "platform/print/pagedisplaylist.h"
+#include "platform/text/centurywindow.h"
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QCheckBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPrinter>
 
 using tiz::lists::ListMode;
@@ -84,6 +90,11 @@ void CustomerList1::cmdPrint_Click()
     tiz::print::PageDisplayList pages;
     if (!buildPrintedList(pages))
         return;
+    printPages(pages);
+}
+
+void CustomerList1::printPages(const tiz::print::PageDisplayList &pages)
+{
     // Until the preview window is there, the list goes to the printer (or
     // to a PDF file) chosen in the print dialog.
     dlgCommonDialog->FLAGS = CommonDlg::PD_NOSELECTION;
@@ -100,7 +111,30 @@ void CustomerList1::cmdPrint_Click()
 
 void CustomerList1::cmdPrint2_Click()
 {
-    tiz::ui::msgBox(notAvailable("The inventory report"));
+    if (!m_mode || m_mode->editor != ListMode::Editor::Item || !connection())
+        return;
+    // A dialog of its own: the report keeps its criteria apart from the list's.
+    Filter criteria(this);
+    criteria.setConnection(connection());
+    criteria.pbCurrent_Form = mbListName + QStringLiteral("Report");
+    if (!criteria.showModal())
+        return;
+    tiz::lists::InventoryReport report;
+    report.itemCriteria = criteria.pbCondition;
+    report.title = windowTitle();
+    if (criteria.chkDate->isChecked()) {
+        report.from = tiz::CenturyWindow::readDate(criteria.txtDateFrom->text().trimmed(), QLocale());
+        report.to = tiz::CenturyWindow::readDate(criteria.txtDateTo->text().trimmed(), QLocale());
+    }
+    tiz::print::PageDisplayList pages;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool laidOut = report.layout(*connection(), pages);
+    QApplication::restoreOverrideCursor();
+    if (!laidOut) {
+        Module1::ShowConnectionErrors(*connection());
+        return;
+    }
+    printPages(pages);
 }
 
 void CustomerList1::cmdPrintLabel_Click()
