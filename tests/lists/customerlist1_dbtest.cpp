@@ -243,3 +243,17 @@ TEST_F(CustomerListDb, CommandsWithoutTheirWindowSaySo)
     list->cmdNew_Click();
     EXPECT_EQ(answers.lastPrompt(), "The customer editor is not available yet.");
 }
+
+TEST_F(CustomerListDb, CriteriaTheListCannotApplyAreReportedAndTheRowsShown)
+{
+    // The customer list's rows carry no BalanceDue.
+    ASSERT_TRUE(modINI::PutProfileValue(folder.settingsPath(), "CustomerList", "chkBalance", "1"));
+    ASSERT_TRUE(modINI::PutProfileValue(folder.settingsPath(), "CustomerList", "cmbBalance", ">"));
+    ASSERT_TRUE(modINI::PutProfileValue(folder.settingsPath(), "CustomerList", "txtBalance", "5"));
+    answers.setDefaultMessageAnswer(ui::vbOK);
+    auto list = open("Customer");
+    EXPECT_FALSE(answers.messages().isEmpty());
+    EXPECT_TRUE(list->mbLoaded);
+    EXPECT_TRUE(list->mbFilterCondition.isEmpty());
+    EXPECT_EQ(list->rsList()->recordCount(), 4);
+}

@@ -395,7 +395,20 @@ bool CustomerList1::LoadList()
     if (!openRows()) {
         QApplication::restoreOverrideCursor();
         Module1::ShowConnectionErrors(*db);
-        return false;
+        // Criteria the list cannot apply (a column its query lacks) would
+        // otherwise keep it from ever opening, and so from being changed:
+        // the rows are shown without them.
+        if (mbFilterCondition.isEmpty())
+            return false;
+        mbFilterCondition = {};
+        paintFilterState();
+        db->clearErrors();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!openRows()) {
+            QApplication::restoreOverrideCursor();
+            Module1::ShowConnectionErrors(*db);
+            return false;
+        }
     }
     m_model->setRecordset(m_rows.get());
     applyColumns();
