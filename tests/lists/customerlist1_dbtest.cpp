@@ -257,3 +257,13 @@ TEST_F(CustomerListDb, CriteriaTheListCannotApplyAreReportedAndTheRowsShown)
     EXPECT_TRUE(list->mbFilterCondition.isEmpty());
     EXPECT_EQ(list->rsList()->recordCount(), 4);
 }
+
+TEST_F(CustomerListDb, ActivationWritesTheStatementCaptionsOnce)
+{
+    auto list = open("Vendor");
+    list->Form_Activate();
+    EXPECT_EQ(modINI::GetProfileValue(folder.settingsPath(), "Vendor", "Label2", "-"), "Begining balance:");  // the settings file trims blanks
+    ASSERT_TRUE(modINI::PutProfileValue(folder.settingsPath(), "Vendor", "Label2", "Opening: "));
+    list->Form_Activate();
+    EXPECT_EQ(modINI::GetProfileValue(folder.settingsPath(), "Vendor", "Label2", "-"), "Opening:");
+}

@@ -539,6 +539,35 @@ void CustomerList1::saveState()
         Module1::SaveGridLayout(*DataGrid1, layoutName());
 }
 
+void CustomerList1::Form_Activate()
+{
+    if (regim.isEmpty())
+        return;
+    const QString path = modINI::MainSettingsPath();
+    if (modINI::GetProfileValue(path, regim, QStringLiteral("Label6"), QStringLiteral("nnnema"))
+        != QLatin1String("nnnema"))
+        return;
+    const char *const captions[][2] = { { "Label0", "Date from:" },
+                                        { "Label1", " to:" },
+                                        { "Label2", "Begining balance: " },
+                                        { "Label3", "Current balance: " },
+                                        { "Label6", "Statement" } };
+    QString error;
+    for (const auto &caption : captions) {
+        if (!modINI::PutProfileValue(path, regim, QString::fromLatin1(caption[0]),
+                                     QString::fromLatin1(caption[1]), &error)) {
+            showError(error);
+            return;
+        }
+    }
+}
+
+void CustomerList1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    Form_Activate();
+}
+
 // Keys ---------------------------------------------------------------------
 
 bool CustomerList1::handleKey(int key)

@@ -80,6 +80,9 @@ public:
     void cmdLast_Click();
     // Keeps the grid layout (before the window goes).
     void saveState();
+    // Activation: the statement captions of the mode's print section are
+    // written when the section has none yet.
+    void Form_Activate();
 
     // Record commands.
     void cmdNew_Click();
@@ -115,6 +118,7 @@ public:
     CommonDlg *dlgCommonDialog = nullptr;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
