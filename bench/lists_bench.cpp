@@ -52,13 +52,14 @@ db::Connection &company(int items)
     connection.open(db::ConnectionParameters::sqliteFile(folder().filePath("bench.ddb"), true));
     schema::DatabaseBuilder(connection).build();
     db::Transaction transaction(connection);
-    db::Statement insert = connection.prepare(
-        "INSERT INTO Product (ProductName, FullName, ProductCode, InvDescription, SalesPrice, YourCost, "
-        "KeyCode, ProdType) VALUES (?, ?, ?, ?, ?, ?, ?, 2)");
+    db::Statement insert = connection.prepare("INSERT INTO Product (ProductName, FullName, "
+                                              "ProductCode, InvDescription, SalesPrice, YourCost, "
+                                              "KeyCode, ProdType) VALUES (?, ?, ?, ?, ?, ?, ?, 2)");
     for (int i = 1; i <= items; ++i) {
         const QString code = QStringLiteral("IT%1").arg(i, 7, 10, QLatin1Char('0'));
-        insert.exec({ Value(code), Value(code), Value(code), Value(QStringLiteral("Item number %1").arg(i)),
-                      Value(i * 0.25), Value(i * 0.2), Value(QStringLiteral("Dept %1").arg(i % 20)) });
+        insert.exec(
+            { Value(code), Value(code), Value(code), Value(QStringLiteral("Item number %1").arg(i)),
+                Value(i * 0.25), Value(i * 0.2), Value(QStringLiteral("Dept %1").arg(i % 20)) });
     }
     transaction.commit();
     return connection;
@@ -120,8 +121,9 @@ void ResortByHeader(benchmark::State &state)
         QApplication::processEvents();
         list += secondsSince(start);
         descending = !descending;
-        plain += readRows(db, descending ? "SELECT * FROM Stock ORDER BY SalesPrice DESC"
-                                         : "SELECT * FROM Stock ORDER BY SalesPrice");
+        plain += readRows(db,
+            descending ? "SELECT * FROM Stock ORDER BY SalesPrice DESC"
+                       : "SELECT * FROM Stock ORDER BY SalesPrice");
     }
     state.counters["list_ms"] = list * 1000 / state.iterations();
     state.counters["orderby_ms"] = plain * 1000 / state.iterations();
@@ -136,9 +138,9 @@ double printRows(db::Connection &db, int rows)
     lists::ListReport report;
     report.title = "Products";
     report.columns = { { "FullName", "Item", 2800, false, {}, false },
-                       { "CompanyName", "Product Description", 3800, false, {}, false },
-                       { "On_Hand", "On Hand", 1400, true, "#0.####", true },
-                       { "SalesPrice", "Sales Price", 1600, true, "###,##0.00", true } };
+        { "CompanyName", "Product Description", 3800, false, {}, false },
+        { "On_Hand", "On Hand", 1400, true, "#0.####", true },
+        { "SalesPrice", "Sales Price", 1600, true, "###,##0.00", true } };
     const auto start = Clock::now();
     print::PageDisplayList pages;
     print::FontMetricsMeasurer measurer;
@@ -161,7 +163,7 @@ void PrintPdfPerRow(benchmark::State &state)
 }
 BENCHMARK(PrintPdfPerRow)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {

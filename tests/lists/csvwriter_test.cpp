@@ -59,5 +59,6 @@ TEST(CsvWriter, RecordsEndInCrLfAndAreUtf8)
     csv.addRecord({ "Name", "Balance" });
     csv.addValues({ Value("Café, \"Nord\""), Value(12.5) });
     csv.addValues({ Value::null(), Value(0) });
-    EXPECT_EQ(csv.bytes(), QByteArray("Name,Balance\r\n\"Caf\xC3\xA9, \"\"Nord\"\"\",12.5\r\n,0\r\n"));
+    EXPECT_EQ(
+        csv.bytes(), QByteArray("Name,Balance\r\n\"Caf\xC3\xA9, \"\"Nord\"\"\",12.5\r\n,0\r\n"));
 }

@@ -1,11 +1,11 @@
 // The master-data list driven through its commands: load, columns, sort,
 // filter, find, delete with checks, CSV export and the printed list.
 
+#include "core/settings/modini.h"
 #include "core/windows/find.h"
 #include "lists/engine/listmode.h"
 #include "lists/filter/filter.h"
 #include "lists/masterdata/customerlist1.h"
-#include "core/settings/modini.h"
 #include "listsdatabase.h"
 #include "platform/grid/gridselectionmodel.h"
 #include "platform/grid/gridview.h"
@@ -34,10 +34,8 @@ protected:
     void SetUp() override
     {
         ListsDatabaseTest::SetUp();
-        const char *names[][2] = { { "Adams", "O'Brien & Sons" },
-                                   { "Baker", "Baker's Dozen" },
-                                   { "Carter", "Carter, Ltd" },
-                                   { "Dalton", "Café Nord" } };
+        const char *names[][2] = { { "Adams", "O'Brien & Sons" }, { "Baker", "Baker's Dozen" },
+            { "Carter", "Carter, Ltd" }, { "Dalton", "Café Nord" } };
         for (const auto &n : names)
             run("INSERT INTO Customer (CustomNomer, FullName, CompanyName) VALUES (?, ?, ?)",
                 { Value(n[0]), Value(n[0]), Value(QString::fromUtf8(n[1])) });
@@ -67,20 +65,20 @@ protected:
     Filter filter;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(CustomerListDb, LoadsTheModeWithItsButtonsAndColumns)
 {
     auto list = open("Customer");
-    QAbstractItemModelTester tester(list->DataGrid1->model(),
-                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(
+        list->DataGrid1->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_TRUE(list->mbLoaded);
     EXPECT_EQ(list->windowTitle(), "Customers");
     EXPECT_EQ(list->mbListName, "CustomerList");
-    EXPECT_EQ(names(*list), (QStringList{ "Adams", "Baker", "Carter", "Dalton" }));
+    EXPECT_EQ(names(*list), (QStringList { "Adams", "Baker", "Carter", "Dalton" }));
     EXPECT_EQ(list->rsList()->currentRow(), 0);
     const auto *model = list->DataGrid1->recordsetModel();
-    EXPECT_TRUE(model->columnSettings(0).hidden);  // the key
+    EXPECT_TRUE(model->columnSettings(0).hidden); // the key
     EXPECT_EQ(model->columnSettings(1).caption, "Customer");
     EXPECT_FALSE(list->button("cmdStatement")->isHidden());
     EXPECT_TRUE(list->button("cmdPrint2")->isHidden());
@@ -91,17 +89,18 @@ TEST_F(CustomerListDb, LoadsTheModeWithItsButtonsAndColumns)
 TEST_F(CustomerListDb, HeaderClicksSortAndAreKeptForTheNextOpening)
 {
     auto list = open("Customer");
-    list->DataGrid1_HeadClick(1);  // FullName, ascending
-    EXPECT_EQ(names(*list), (QStringList{ "Adams", "Baker", "Carter", "Dalton" }));
-    list->DataGrid1_HeadClick(1);  // the same column: descending
-    EXPECT_EQ(names(*list), (QStringList{ "Dalton", "Carter", "Baker", "Adams" }));
+    list->DataGrid1_HeadClick(1); // FullName, ascending
+    EXPECT_EQ(names(*list), (QStringList { "Adams", "Baker", "Carter", "Dalton" }));
+    list->DataGrid1_HeadClick(1); // the same column: descending
+    EXPECT_EQ(names(*list), (QStringList { "Dalton", "Carter", "Baker", "Adams" }));
     auto again = open("Customer");
-    EXPECT_EQ(names(*again), (QStringList{ "Dalton", "Carter", "Baker", "Adams" }));
+    EXPECT_EQ(names(*again), (QStringList { "Dalton", "Carter", "Baker", "Adams" }));
     // A sort field the view lacks orders by the key instead of failing.
-    ASSERT_TRUE(modINI::PutProfileValue(folder.settingsPath(), "CustomerList", "SortString", "Gone"));
+    ASSERT_TRUE(
+        modINI::PutProfileValue(folder.settingsPath(), "CustomerList", "SortString", "Gone"));
     auto fallback = open("Customer");
     EXPECT_TRUE(fallback->mbLoaded);
-    EXPECT_EQ(names(*fallback), (QStringList{ "Dalton", "Carter", "Baker", "Adams" }));
+    EXPECT_EQ(names(*fallback), (QStringList { "Dalton", "Carter", "Baker", "Adams" }));
 }
 
 TEST_F(CustomerListDb, TheFilterDialogNarrowsTheRowsAndIsReappliedOnOpening)
@@ -116,11 +115,11 @@ TEST_F(CustomerListDb, TheFilterDialogNarrowsTheRowsAndIsReappliedOnOpening)
         return int(QDialog::Accepted);
     });
     list->cmdFilter_Click();
-    EXPECT_EQ(names(*list), (QStringList{ "Baker" }));
+    EXPECT_EQ(names(*list), (QStringList { "Baker" }));
     EXPECT_FALSE(list->mbFilterCondition.isEmpty());
     EXPECT_EQ(list->button("cmdFilter")->palette().color(QPalette::Button), QColor(0, 0xC0, 0));
     auto again = open("Customer");
-    EXPECT_EQ(names(*again), (QStringList{ "Baker" }));
+    EXPECT_EQ(names(*again), (QStringList { "Baker" }));
 }
 
 TEST_F(CustomerListDb, FindSearchesForwardFromTheNextRow)
@@ -168,14 +167,14 @@ TEST_F(CustomerListDb, DeleteAsksChecksAndRemovesTheRow)
     answers.answerMessage(ui::vbYes);
     list->cmdDelete_Click();
     EXPECT_EQ(count("Customer WHERE FullName = 'Baker'"), 0);
-    EXPECT_EQ(names(*list), (QStringList{ "Adams", "Carter", "Dalton" }));
+    EXPECT_EQ(names(*list), (QStringList { "Adams", "Carter", "Dalton" }));
 }
 
 TEST_F(CustomerListDb, TheLocationListIsNeverEmptyAndKeepsTheCompanyLocation)
 {
     run("DELETE FROM Warehouse");
     auto list = open("Warehouse");
-    EXPECT_EQ(names(*list), QStringList{ "_Company" });
+    EXPECT_EQ(names(*list), QStringList { "_Company" });
     EXPECT_EQ(count("Warehouse WHERE FullName = '_Company'"), 1);
 }
 
@@ -262,7 +261,8 @@ TEST_F(CustomerListDb, ActivationWritesTheStatementCaptionsOnce)
 {
     auto list = open("Vendor");
     list->Form_Activate();
-    EXPECT_EQ(modINI::GetProfileValue(folder.settingsPath(), "Vendor", "Label2", "-"), "Begining balance:");  // the settings file trims blanks
+    EXPECT_EQ(modINI::GetProfileValue(folder.settingsPath(), "Vendor", "Label2", "-"),
+        "Begining balance:"); // the settings file trims blanks
     ASSERT_TRUE(modINI::PutProfileValue(folder.settingsPath(), "Vendor", "Label2", "Opening: "));
     list->Form_Activate();
     EXPECT_EQ(modINI::GetProfileValue(folder.settingsPath(), "Vendor", "Label2", "-"), "Opening:");

@@ -42,10 +42,12 @@ TEST(FilterDialog, OkStoresTheCriteriaAndTheNextLoadRestoresThem)
         ASSERT_TRUE(filter.cmdOK_Click());
         EXPECT_TRUE(filter.pbFilterIni);
         EXPECT_EQ(filter.pbCondition.text, "SalesPrice > ?");
-        EXPECT_EQ(filter.pbCondition.values, QList<tiz::Value>{ tiz::Value(12.5) });
+        EXPECT_EQ(filter.pbCondition.values, QList<tiz::Value> { tiz::Value(12.5) });
     }
-    EXPECT_EQ(modINI::GetProfileValue(folder.settingsPath(), "ProductList", "txtBalance", "-"), "12,5");
-    EXPECT_EQ(modINI::GetProfileValue(folder.settingsPath(), "ProductList", "cmbStatus", "-"), "-1");
+    EXPECT_EQ(
+        modINI::GetProfileValue(folder.settingsPath(), "ProductList", "txtBalance", "-"), "12,5");
+    EXPECT_EQ(
+        modINI::GetProfileValue(folder.settingsPath(), "ProductList", "cmbStatus", "-"), "-1");
     Filter again;
     again.pbCurrent_Form = "ProductList";
     ASSERT_TRUE(again.Form_Load());
@@ -70,12 +72,12 @@ TEST(FilterDialog, TheStatementAsksForAPeriodAndCancelForgetsIt)
     EXPECT_EQ(filter.pbDateFrom, "03/01/24");
     EXPECT_EQ(filter.pbDateTo, "03/17/24");
     EXPECT_EQ(filter.pbCondition.values,
-              (QList<tiz::Value>{ tiz::Value(QDate(2024, 3, 1)), tiz::Value(QDate(2024, 3, 18)) }));
-    EXPECT_FALSE(filter.pbFilterIni);  // the statement leaves the lists' state alone
+        (QList<tiz::Value> { tiz::Value(QDate(2024, 3, 1)), tiz::Value(QDate(2024, 3, 18)) }));
+    EXPECT_FALSE(filter.pbFilterIni); // the statement leaves the lists' state alone
 
     filter.txtDateFrom->setText("no date");
     ASSERT_TRUE(filter.cmdOK_Click());
-    EXPECT_EQ(filter.pbDateFrom, "03/01/24");  // kept
+    EXPECT_EQ(filter.pbDateFrom, "03/01/24"); // kept
     filter.cmdCancel_Click();
     EXPECT_TRUE(filter.pbFilter_String.isEmpty());
 }

@@ -31,9 +31,11 @@ protected:
         run("INSERT INTO CustomerType (FullName) VALUES ('Retail')");
         run("INSERT INTO CustomerType (FullName) VALUES ('Wholesale')");
         for (const auto &c : customers)
-            run("INSERT INTO Customer (CustomNomer, FullName, CompanyName, CustomerType) VALUES (?, ?, ?, "
+            run("INSERT INTO Customer (CustomNomer, FullName, CompanyName, CustomerType) VALUES "
+                "(?, ?, ?, "
                 "(SELECT MAX(PKey) FROM CustomerType WHERE FullName = ?))",
-                { Value(c.name), Value(c.name), Value(QString::fromUtf8(c.company)), Value(c.group) });
+                { Value(c.name), Value(c.name), Value(QString::fromUtf8(c.company)),
+                    Value(c.group) });
         const struct
         {
             const char *code;
@@ -47,18 +49,16 @@ protected:
         {
             const char *number;
             QDate date;
-        } invoices[] = { { "100", QDate(2024, 3, 2) },
-                         { "101", QDate(2024, 3, 3) },
-                         { "102", QDate(2024, 3, 31) },
-                         { "103", QDate(2024, 4, 1) } };
+        } invoices[] = { { "100", QDate(2024, 3, 2) }, { "101", QDate(2024, 3, 3) },
+            { "102", QDate(2024, 3, 31) }, { "103", QDate(2024, 4, 1) } };
         for (const auto &i : invoices)
             run("INSERT INTO Invoice (InvNomer, TxnType, Date, Customer) VALUES (?, 0, ?, 0)",
                 { Value(i.number), Value(i.date) });
     }
 
     // The first column of the rows of `select` that meet the list's criteria.
-    QStringList rows(const QString &select, const QString &listName, FilterValues values,
-                     const QString &order)
+    QStringList rows(
+        const QString &select, const QString &listName, FilterValues values, const QString &order)
     {
         const SqlCondition condition = FilterCriteria::build(listName, values, db().dialect());
         const QString sql = condition.isEmpty() ? select : select + " WHERE " + condition.text;
@@ -66,7 +66,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(FilterCriteriaDb, CustomerCriteriaSelectTheirRows)
 {
@@ -78,32 +78,77 @@ TEST_F(FilterCriteriaDb, CustomerCriteriaSelectTheirRows)
         QStringList expected;
     } cases[] = {
         { "equal name with an apostrophe",
-            [] { FilterValues v; v.chkName = 1; v.cmbName = "="; v.txtName = "o'brien & sons"; return v; }(),
+            [] {
+                FilterValues v;
+                v.chkName = 1;
+                v.cmbName = "=";
+                v.txtName = "o'brien & sons";
+                return v;
+            }(),
             { "Adams" } },
         { "like with an apostrophe",
-            [] { FilterValues v; v.chkName = 1; v.cmbName = "Like"; v.txtName = "'s"; return v; }(),
+            [] {
+                FilterValues v;
+                v.chkName = 1;
+                v.cmbName = "Like";
+                v.txtName = "'s";
+                return v;
+            }(),
             { "Baker" } },
         { "non-ASCII like",
-            [] { FilterValues v; v.chkName = 1; v.cmbName = "Like"; v.txtName = "Café"; return v; }(),
+            [] {
+                FilterValues v;
+                v.chkName = 1;
+                v.cmbName = "Like";
+                v.txtName = "Café";
+                return v;
+            }(),
             { "Dalton" } },
         { "name range",
-            [] { FilterValues v; v.chkNumber = 1; v.txtNumberFrom = "B"; v.txtNumber = "Czz"; return v; }(),
+            [] {
+                FilterValues v;
+                v.chkNumber = 1;
+                v.txtNumberFrom = "B";
+                v.txtNumber = "Czz";
+                return v;
+            }(),
             { "Baker", "Carter" } },
         { "open name range",
-            [] { FilterValues v; v.chkNumber = 1; v.txtNumberFrom = "C"; return v; }(),
+            [] {
+                FilterValues v;
+                v.chkNumber = 1;
+                v.txtNumberFrom = "C";
+                return v;
+            }(),
             { "Carter", "Dalton" } },
         { "group",
-            [] { FilterValues v; v.chkGroup = 1; v.cmbGroup = "="; v.txtGroup = "retail"; return v; }(),
+            [] {
+                FilterValues v;
+                v.chkGroup = 1;
+                v.cmbGroup = "=";
+                v.txtGroup = "retail";
+                return v;
+            }(),
             { "Adams", "Carter" } },
         { "group and name joined",
             [] {
                 FilterValues v;
-                v.chkGroup = 1; v.cmbGroup = "="; v.txtGroup = "Retail";
-                v.chkName = 1; v.cmbName = "Like"; v.txtName = "Ltd";
+                v.chkGroup = 1;
+                v.cmbGroup = "=";
+                v.txtGroup = "Retail";
+                v.chkName = 1;
+                v.cmbName = "Like";
+                v.txtName = "Ltd";
                 return v;
             }(),
             { "Carter" } },
-        { "unchecked rows", [] { FilterValues v; v.cmbName = "="; v.txtName = "x"; return v; }(),
+        { "unchecked rows",
+            [] {
+                FilterValues v;
+                v.cmbName = "=";
+                v.txtName = "x";
+                return v;
+            }(),
             { "Adams", "Baker", "Carter", "Dalton" } },
     };
     for (const auto &c : cases)
@@ -119,11 +164,10 @@ TEST_F(FilterCriteriaDb, PricesCompareAsNumbers)
         const char *amount;
         QStringList expected;
     } cases[] = {
-        { ">", "12,5", { "C-3" } },      // text would put "100" before "12,5"
-        { ">", "9.5", { "B-2", "C-3" } },
-        { "<", "1.000,00", { "A-1", "B-2", "C-3" } },
+        { ">", "12,5", { "C-3" } }, // text would put "100" before "12,5"
+        { ">", "9.5", { "B-2", "C-3" } }, { "<", "1.000,00", { "A-1", "B-2", "C-3" } },
         { "<>", "12.50", { "A-1", "C-3" } },
-        { "=", "abc", { "A-1", "B-2", "C-3" } },  // no amount: no criterion
+        { "=", "abc", { "A-1", "B-2", "C-3" } }, // no amount: no criterion
     };
     for (const auto &c : cases) {
         FilterValues v;

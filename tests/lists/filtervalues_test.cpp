@@ -19,10 +19,18 @@ TEST(FilterCriteria, AmountsAreReadWithAPointOrADecimalComma)
         const char *text;
         std::optional<double> amount;
     } cases[] = {
-        { "12.5", 12.5 },     { "12,5", 12.5 },        { " 100 ", 100.0 },
-        { "1,234.50", 1234.5 }, { "1.234,50", 1234.5 }, { "1,234,567", 1234567.0 },
-        { "-3,25", -3.25 },   { "", std::nullopt },    { "abc", std::nullopt },
-        { "12'5", std::nullopt }, { "1 0", 10.0 },      { ".", std::nullopt },
+        { "12.5", 12.5 },
+        { "12,5", 12.5 },
+        { " 100 ", 100.0 },
+        { "1,234.50", 1234.5 },
+        { "1.234,50", 1234.5 },
+        { "1,234,567", 1234567.0 },
+        { "-3,25", -3.25 },
+        { "", std::nullopt },
+        { "abc", std::nullopt },
+        { "12'5", std::nullopt },
+        { "1 0", 10.0 },
+        { ".", std::nullopt },
     };
     for (const auto &c : cases)
         EXPECT_EQ(FilterCriteria::readAmount(QString::fromUtf8(c.text)), c.amount) << c.text;
@@ -51,25 +59,26 @@ TEST(FilterCriteria, EveryRowAddsItsBoundFragmentInOrder)
     v.cmbStatus = 2;
     v.statusName = "Paid";
     const auto condition = FilterCriteria::build("InvoiceList", v, dialect);
-    EXPECT_EQ(condition.text, "Date >= ? AND " + dialect.equalsIgnoringCase("FullName", "?")
-                                  + " AND StatusName = ?");
-    EXPECT_EQ(condition.values, (QList<Value>{ Value(QDate(2024, 3, 3)), Value("O'Brien"), Value("Paid") }));
+    EXPECT_EQ(condition.text,
+        "Date >= ? AND " + dialect.equalsIgnoringCase("FullName", "?") + " AND StatusName = ?");
+    EXPECT_EQ(condition.values,
+        (QList<Value> { Value(QDate(2024, 3, 3)), Value("O'Brien"), Value("Paid") }));
 }
 
 TEST(FilterCriteria, RowsWithoutAUsableValueAddNothing)
 {
     const auto &dialect = tiz::db::Dialect::forEngine(tiz::db::Engine::Sqlite);
     FilterValues v;
-    v.chkTotal = 1;  // no operator
+    v.chkTotal = 1; // no operator
     v.txtTotal = "5";
-    v.chkName = 1;  // no text
+    v.chkName = 1; // no text
     v.cmbName = "Like";
     v.chkBalance = 1;
-    v.cmbBalance = ">=";  // not an operator the dialog offers
+    v.cmbBalance = ">="; // not an operator the dialog offers
     v.txtBalance = "5";
-    v.chkDate = 1;  // a master-data list has no dates
+    v.chkDate = 1; // a master-data list has no dates
     v.txtDateFrom = "03/03/24";
-    v.chkStatus = 1;  // no status chosen
+    v.chkStatus = 1; // no status chosen
     EXPECT_TRUE(FilterCriteria::build("CustomerList", v, dialect).isEmpty());
 }
 
@@ -82,7 +91,7 @@ TEST(FilterCriteria, AnOpenNumberRangeHasNoUpperBound)
     v.txtNumber = "  ";
     const auto condition = FilterCriteria::build("InvoiceList", v, dialect);
     EXPECT_EQ(condition.text, "InvNomer >= ?");
-    EXPECT_EQ(condition.values, (QList<Value>{ Value("100") }));
+    EXPECT_EQ(condition.values, (QList<Value> { Value("100") }));
     v.txtNumber = "200";
     EXPECT_EQ(FilterCriteria::build("InvoiceList", v, dialect).text, "InvNomer BETWEEN ? AND ?");
 }

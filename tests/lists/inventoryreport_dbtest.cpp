@@ -15,7 +15,8 @@ protected:
     void SetUp() override
     {
         ListsDatabaseTest::SetUp();
-        run("INSERT INTO Product (ProductName, FullName, ProductCode, ProdType) VALUES ('W', 'Widget', 'W', 2)");
+        run("INSERT INTO Product (ProductName, FullName, ProductCode, ProdType) VALUES ('W', "
+            "'Widget', 'W', 2)");
         const qint64 widget = scalar("SELECT MAX(ProductKey) FROM Product").toInteger();
         const struct
         {
@@ -24,9 +25,11 @@ protected:
             double quantity;
         } sales[] = { { "I-1", QDate(2024, 1, 15), 5 }, { "I-2", QDate(2024, 3, 5), 2 } };
         for (const auto &s : sales) {
-            run("INSERT INTO Invoice (InvNomer, TxnType, Date, Customer, Status) VALUES (?, 0, ?, 0, 0)",
+            run("INSERT INTO Invoice (InvNomer, TxnType, Date, Customer, Status) VALUES (?, 0, ?, "
+                "0, 0)",
                 { Value(s.number), Value(s.date) });
-            run("INSERT INTO InvoiceDetail (InvNomer, InvKey, ProductKey, Quantity, ItemType, Status) "
+            run("INSERT INTO InvoiceDetail (InvNomer, InvKey, ProductKey, Quantity, ItemType, "
+                "Status) "
                 "VALUES (?, (SELECT MAX(InvKey) FROM Invoice), ?, ?, 2, 0)",
                 { Value(s.number), Value(widget), Value(s.quantity) });
         }
@@ -47,7 +50,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(InventoryReportDb, SalesAreCountedWithinThePeriod)
 {
@@ -56,7 +59,7 @@ TEST_F(InventoryReportDb, SalesAreCountedWithinThePeriod)
     ASSERT_TRUE(all.layout(db(), allPages)) << db().errors().value(0).description.toStdString();
     const QStringList always = line(allPages, "Widget");
     ASSERT_EQ(always.size(), 7);
-    EXPECT_EQ(always[4], "7");  // sold
+    EXPECT_EQ(always[4], "7"); // sold
 
     InventoryReport march;
     march.from = QDate(2024, 3, 1);
@@ -66,5 +69,5 @@ TEST_F(InventoryReportDb, SalesAreCountedWithinThePeriod)
     const QStringList inMarch = line(marchPages, "Widget");
     ASSERT_EQ(inMarch.size(), 7);
     EXPECT_EQ(inMarch[4], "2");
-    EXPECT_EQ(inMarch[3], "0");  // nothing received
+    EXPECT_EQ(inMarch[3], "0"); // nothing received
 }

@@ -20,11 +20,16 @@ TEST(ListMode, ButtonsFollowTheMode)
         const char *button;
         bool shown;
     } cases[] = {
-        { "Customer", "cmdStatement", true }, { "Customer", "cmdPrint2", false },
-        { "Product", "cmdPrint2", true },     { "Product", "cmdStatement", false },
-        { "Product", "cmbGroup", true },      { "Warehouse", "cmdProduct", true },
-        { "Warehouse", "cmdPrint", false },   { "ShipVia", "cmdFilter", false },
-        { "ShipVia", "cmdDelete", true },     { "Vendor", "cmdHelp", true },
+        { "Customer", "cmdStatement", true },
+        { "Customer", "cmdPrint2", false },
+        { "Product", "cmdPrint2", true },
+        { "Product", "cmdStatement", false },
+        { "Product", "cmbGroup", true },
+        { "Warehouse", "cmdProduct", true },
+        { "Warehouse", "cmdPrint", false },
+        { "ShipVia", "cmdFilter", false },
+        { "ShipVia", "cmdDelete", true },
+        { "Vendor", "cmdHelp", true },
     };
     for (const auto &c : cases)
         EXPECT_EQ(findListMode(c.regim)->shows(c.button), c.shown) << c.regim << " " << c.button;
@@ -33,7 +38,7 @@ TEST(ListMode, ButtonsFollowTheMode)
 
 TEST(ColumnRules, LaterRulesOverrideEarlierOnes)
 {
-    const ColumnFormats formats{ "###,##0.00", "###,##0.0000" };
+    const ColumnFormats formats { "###,##0.00", "###,##0.0000" };
     const struct
     {
         const char *field;
@@ -63,8 +68,7 @@ TEST(ColumnRules, LaterRulesOverrideEarlierOnes)
     };
     for (const auto &c : cases) {
         const tiz::grid::GridColumn column = masterDataColumn(c.field, c.regim, formats);
-        EXPECT_EQ(column.caption, QString::fromLatin1(c.caption))
-            << c.field << " " << c.regim;
+        EXPECT_EQ(column.caption, QString::fromLatin1(c.caption)) << c.field << " " << c.regim;
         EXPECT_EQ(column.widthTwips, c.width) << c.field;
         EXPECT_EQ(column.hidden, c.hidden) << c.field;
         EXPECT_EQ(column.numberFormat, c.format) << c.field;
@@ -89,9 +93,10 @@ TEST(ListTemplate, ShowsColumnsByRowAndCheckLines)
     EXPECT_EQ(shown(columns), "++++++----");
 
     columns.assign(10, {});
-    ListTemplate::apply(columns, QStringLiteral("scrHead,check,8,1,Last\r\nscrHead,check,0,1\r\n"
-                                                "scrHead,check,2,0,Hidden\r\nshort,1\r\n"
-                                                "scrHead,check,20,1,Beyond"));
+    ListTemplate::apply(columns,
+        QStringLiteral("scrHead,check,8,1,Last\r\nscrHead,check,0,1\r\n"
+                       "scrHead,check,2,0,Hidden\r\nshort,1\r\n"
+                       "scrHead,check,20,1,Beyond"));
     EXPECT_EQ(shown(columns), "++-------+");
     EXPECT_EQ(columns[9].caption, "Last");
 }

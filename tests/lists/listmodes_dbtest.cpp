@@ -15,12 +15,19 @@ TEST_F(ListModes, EveryQueryBringsTheKeyAndTheName)
     const struct
     {
         const char *regim;
-        const char *name;  // the second column
+        const char *name; // the second column
     } cases[] = {
-        { "Customer", "FullName" }, { "Vendor", "FullName" },     { "Product", "FullName" },
-        { "Warehouse", "FullName" },   { "PaymentTerms", "PaymentTerm" }, { "Comments", "Comments" },
-        { "CustomerType", "FullName" }, { "JobType", "FullName" },      { "CustomerTax", "TaxCode" },
-        { "ShipVia", "ShippingMethod" }, { "PaymentMethod", "PaymentMethod" },
+        { "Customer", "FullName" },
+        { "Vendor", "FullName" },
+        { "Product", "FullName" },
+        { "Warehouse", "FullName" },
+        { "PaymentTerms", "PaymentTerm" },
+        { "Comments", "Comments" },
+        { "CustomerType", "FullName" },
+        { "JobType", "FullName" },
+        { "CustomerTax", "TaxCode" },
+        { "ShipVia", "ShippingMethod" },
+        { "PaymentMethod", "PaymentMethod" },
         { "VendorType", "FullName" },
     };
     ASSERT_EQ(std::size(cases), size_t(listModeNames().size()));
@@ -43,13 +50,15 @@ TEST_F(ListModes, LookupListsShowActiveAndTaxableAsYesOrNo)
         { Value("TX"), Value("Taxed"), Value(1), Value(0) });
     run("INSERT INTO SalesTaxCode (TaxCode, Description, Taxable, InActive) VALUES (?, ?, ?, ?)",
         { Value("NT"), Value("Free"), Value(0), Value(1) });
-    EXPECT_EQ(column(findListMode("CustomerTax")->query().replace("SELECT PKey AS CustomerKey, TaxCode,",
-                                                                  "SELECT TaxCode || ':' ||")
-                  + " ORDER BY TaxCode"),
-              (QStringList{ "NT:Free", "TX:Taxed" }));
-    const QStringList flags = column("SELECT Taxable || Active FROM (" + findListMode("CustomerTax")->query()
-                                     + ") t ORDER BY TaxCode");
-    EXPECT_EQ(flags, (QStringList{ "NoNo", "YesYes" }));
+    EXPECT_EQ(
+        column(findListMode("CustomerTax")
+                   ->query()
+                   .replace("SELECT PKey AS CustomerKey, TaxCode,", "SELECT TaxCode || ':' ||")
+            + " ORDER BY TaxCode"),
+        (QStringList { "NT:Free", "TX:Taxed" }));
+    const QStringList flags = column("SELECT Taxable || Active FROM ("
+        + findListMode("CustomerTax")->query() + ") t ORDER BY TaxCode");
+    EXPECT_EQ(flags, (QStringList { "NoNo", "YesYes" }));
 }
 
 TEST_F(ListModes, TheTemplateRowIsFoundByItsMode)

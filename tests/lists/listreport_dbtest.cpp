@@ -34,10 +34,13 @@ protected:
     {
         db::Transaction transaction(db());
         for (int i = 1; i <= count; ++i)
-            run("INSERT INTO Customer (CustomNomer, FullName, CompanyName, Phone1, KeyCode) VALUES (?, ?, ?, ?, ?)",
-                { Value(QString::number(i)), Value(QStringLiteral("Customer %1").arg(i, 3, 10, QLatin1Char('0'))),
-                  Value(i == 1 ? QStringLiteral("Ünal & Søn, Ltd") : QStringLiteral("Company %1").arg(i)),
-                  Value("555"), Value(i % 2 ? "Odd" : "Even") });
+            run("INSERT INTO Customer (CustomNomer, FullName, CompanyName, Phone1, KeyCode) VALUES "
+                "(?, ?, ?, ?, ?)",
+                { Value(QString::number(i)),
+                    Value(QStringLiteral("Customer %1").arg(i, 3, 10, QLatin1Char('0'))),
+                    Value(i == 1 ? QStringLiteral("Ünal & Søn, Ltd")
+                                 : QStringLiteral("Company %1").arg(i)),
+                    Value("555"), Value(i % 2 ? "Odd" : "Even") });
         ASSERT_TRUE(transaction.commit());
     }
 
@@ -46,25 +49,26 @@ protected:
         ListReport r;
         r.title = "Customers";
         r.columns = { { "FullName", "Customer", 3000, false, {}, false },
-                      { "CompanyName", "Company Name", 3400, false, {}, false },
-                      { "Amount", "Total", 1800, true, "###,##0.00", true } };
+            { "CompanyName", "Company Name", 3400, false, {}, false },
+            { "Amount", "Total", 1800, true, "###,##0.00", true } };
         return r;
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ListReportDb, APrintedListReadsBackFromItsPdf)
 {
     addCustomers(120);
     db::Recordset rows;
-    ASSERT_TRUE(rows.open(db(), "SELECT FullName, CompanyName, CustomerKey * 1000.5 AS Amount FROM Customer "
-                                "ORDER BY CustomerKey"));
+    ASSERT_TRUE(rows.open(db(),
+        "SELECT FullName, CompanyName, CustomerKey * 1000.5 AS Amount FROM Customer "
+        "ORDER BY CustomerKey"));
     print::PageDisplayList pages;
     print::FontMetricsMeasurer measurer;
     const int count = report().layout(rows, measurer, pages);
     ASSERT_GE(count, 2);
-    EXPECT_EQ(rows.absolutePosition(), 1);  // the rows' cursor did not move
+    EXPECT_EQ(rows.absolutePosition(), 1); // the rows' cursor did not move
 
     QTemporaryDir folder;
     const QString path = folder.filePath("list.pdf");
@@ -75,7 +79,7 @@ TEST_F(ListReportDb, APrintedListReadsBackFromItsPdf)
     EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %1").arg(count)));
     EXPECT_TRUE(text.contains(QStringLiteral("Ünal & Søn, Ltd")));
     EXPECT_TRUE(text.contains("Customer 120"));
-    EXPECT_TRUE(text.contains("120,060.00"));  // the last row's amount, formatted
+    EXPECT_TRUE(text.contains("120,060.00")); // the last row's amount, formatted
     // The sum of 1000.5 * (1 + ... + 120) = 7,263,630.00 closes the report.
     EXPECT_TRUE(text.contains("7,263,630.00"));
     // The headings are repeated on every page.
@@ -86,8 +90,9 @@ TEST_F(ListReportDb, GroupsGetTheirOwnSums)
 {
     addCustomers(4);
     db::Recordset rows;
-    ASSERT_TRUE(rows.open(db(), "SELECT FullName, CompanyName, KeyCode, CustomerKey * 1.0 AS Amount "
-                                "FROM Customer ORDER BY KeyCode, CustomerKey"));
+    ASSERT_TRUE(rows.open(db(),
+        "SELECT FullName, CompanyName, KeyCode, CustomerKey * 1.0 AS Amount "
+        "FROM Customer ORDER BY KeyCode, CustomerKey"));
     ListReport r = report();
     r.groupField = "KeyCode";
     print::PageDisplayList pages;

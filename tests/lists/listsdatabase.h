@@ -27,7 +27,10 @@ protected:
         ASSERT_TRUE(db().execute(sql, values))
             << sql.toStdString() << ": " << db().errors().value(0).description.toStdString();
     }
-    Value scalar(const QString &sql, const QList<Value> &values = {}) { return db().scalar(sql, values); }
+    Value scalar(const QString &sql, const QList<Value> &values = {})
+    {
+        return db().scalar(sql, values);
+    }
     int count(const QString &sql, const QList<Value> &values = {})
     {
         return int(scalar("SELECT COUNT(*) FROM " + sql, values).toInteger());
@@ -36,8 +39,8 @@ protected:
     {
         QStringList result;
         db::Statement query = db().prepare(sql);
-        EXPECT_TRUE(query.exec(values)) << sql.toStdString() << ": "
-                                        << db().errors().value(0).description.toStdString();
+        EXPECT_TRUE(query.exec(values))
+            << sql.toStdString() << ": " << db().errors().value(0).description.toStdString();
         while (query.next())
             result << query.value(0).toText();
         return result;
@@ -45,7 +48,7 @@ protected:
     TestDatabase database;
 };
 
-}  // namespace tiz::test
+} // namespace tiz::test
 
 // Readable QString values in the test output.
 inline void PrintTo(const QString &text, std::ostream *out)

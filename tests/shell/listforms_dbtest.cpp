@@ -38,7 +38,8 @@ TEST(ListForms, EveryMasterDataTabDocksItsList)
         request.regim = QString::fromLatin1(row->regim);
         request.pbCustomer = -1;
         request.panel = &panel;
-        std::unique_ptr<DockedForm> form = DockedForms::create(DockedFormKind::MasterDataList, request);
+        std::unique_ptr<DockedForm> form
+            = DockedForms::create(DockedFormKind::MasterDataList, request);
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(form->load()) << row->regim;
         auto *list = qobject_cast<CustomerList1 *>(form->widget());

@@ -13,10 +13,10 @@ namespace {
     struct Rule
     {
         Test test;
-        const char *names;  // alternatives separated by '|'
-        const char *modes;  // nullptr: every mode; else modes separated by '|'
-        int width;  // -1 keeps it
-        const char *caption;  // nullptr keeps it; "%1" is the mode
+        const char *names; // alternatives separated by '|'
+        const char *modes; // nullptr: every mode; else modes separated by '|'
+        int width; // -1 keeps it
+        const char *caption; // nullptr keeps it; "%1" is the mode
         bool hide;
         Align align;
         Format format;
@@ -83,13 +83,14 @@ namespace {
 
     bool appliesTo(const Rule &rule, const QString &regim)
     {
-        return !rule.modes || QString::fromLatin1(rule.modes).split(QLatin1Char('|')).contains(regim);
+        return !rule.modes
+            || QString::fromLatin1(rule.modes).split(QLatin1Char('|')).contains(regim);
     }
 
-}  // namespace
+} // namespace
 
-grid::GridColumn masterDataColumn(const QString &fieldName, const QString &regim,
-                                  const ColumnFormats &formats)
+grid::GridColumn masterDataColumn(
+    const QString &fieldName, const QString &regim, const ColumnFormats &formats)
 {
     grid::GridColumn column;
     column.locked = true;
@@ -108,13 +109,20 @@ grid::GridColumn masterDataColumn(const QString &fieldName, const QString &regim
         if (rule.align == Align::Right)
             column.alignment = Qt::AlignRight | Qt::AlignVCenter;
         switch (rule.format) {
-        case Format::Amount: column.numberFormat = formats.amount; break;
-        case Format::Price: column.numberFormat = formats.price; break;
-        case Format::Quantity: column.numberFormat = QStringLiteral("#0.####"); break;
-        case Format::None: break;
+        case Format::Amount:
+            column.numberFormat = formats.amount;
+            break;
+        case Format::Price:
+            column.numberFormat = formats.price;
+            break;
+        case Format::Quantity:
+            column.numberFormat = QStringLiteral("#0.####");
+            break;
+        case Format::None:
+            break;
         }
     }
     return column;
 }
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

@@ -11,11 +11,11 @@ namespace tiz::lists {
 // rule overrides an earlier one. Every column is read-only.
 struct ColumnFormats
 {
-    QString amount;  // gAmountFormat
-    QString price;   // gPriceFormat
+    QString amount; // gAmountFormat
+    QString price; // gPriceFormat
 };
 
-grid::GridColumn masterDataColumn(const QString &fieldName, const QString &regim,
-                                  const ColumnFormats &formats);
+grid::GridColumn masterDataColumn(
+    const QString &fieldName, const QString &regim, const ColumnFormats &formats);
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

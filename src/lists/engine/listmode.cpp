@@ -7,14 +7,14 @@ namespace {
     // Yes/no columns as the lists show them, the same on both engines.
 #define TIZ_ACTIVE "CASE WHEN Inactive <> 0 THEN 'No' ELSE 'Yes' END AS Active"
 
-    constexpr const char *kPartyButtons
-        = "cmdPrint cmdFilter cmdCustomerData cmdSelect cmdPrintLabel cmdStatement cmdOptions cmdTemplate";
+    constexpr const char *kPartyButtons = "cmdPrint cmdFilter cmdCustomerData cmdSelect "
+                                          "cmdPrintLabel cmdStatement cmdOptions cmdTemplate";
     constexpr ListMode::Editor Lookup = ListMode::Editor::Lookup;
 
     const ListMode kModes[] = {
         { "Customer", "CustomerList", "Customers", 1010,
-            { "Customer", "Customer Balance", "Customer Label", "Print Customer List" }, kPartyButtons,
-            "Select customers for print,F5", nullptr, "*", "CustomerBalance2", true,
+            { "Customer", "Customer Balance", "Customer Label", "Print Customer List" },
+            kPartyButtons, "Select customers for print,F5", nullptr, "*", "CustomerBalance2", true,
             ListMode::Editor::Party, "CustDet", "Customer", "CustomerKey", "Customer" },
         { "Vendor", "VendorList", "Vendors", 1005,
             { "Vendor", "Vendor Balance", "Vendor Label", "Print Vendor List" }, kPartyButtons,
@@ -22,7 +22,8 @@ namespace {
             ListMode::Editor::Party, "CustDet", "Vendor", "VendorKey", "Vendor" },
         { "Product", "ProductList", "Products", 1021,
             { "Product", nullptr, "View Product data", "Print Product data" },
-            "cmdPrint cmdFilter cmdCustomerData cmdSelect cmdPrintLabel cmdPrint2 cmdTemplate cmbGroup",
+            "cmdPrint cmdFilter cmdCustomerData cmdSelect cmdPrintLabel cmdPrint2 cmdTemplate "
+            "cmbGroup",
             "Select products for print labels,F5", "Last Sale", "*", "Stock", true,
             ListMode::Editor::Item, "ProduDet", "Product", "ProductKey", "Product" },
         { "Warehouse", "Warehouse", "Warehouse", 1021, {}, "cmdProduct", nullptr, nullptr,
@@ -58,7 +59,7 @@ namespace {
 
 #undef TIZ_ACTIVE
 
-}  // namespace
+} // namespace
 
 QString ListMode::query() const
 {
@@ -68,10 +69,11 @@ QString ListMode::query() const
 bool ListMode::shows(const QString &button) const
 {
     static const QStringList always = { QStringLiteral("cmdNew"), QStringLiteral("cmdEdit"),
-                                        QStringLiteral("cmdDelete"), QStringLiteral("cmdFind"),
-                                        QStringLiteral("cmdHelp") };
+        QStringLiteral("cmdDelete"), QStringLiteral("cmdFind"), QStringLiteral("cmdHelp") };
     return always.contains(button)
-        || QString::fromLatin1(buttons).split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(button);
+        || QString::fromLatin1(buttons)
+               .split(QLatin1Char(' '), Qt::SkipEmptyParts)
+               .contains(button);
 }
 
 const ListMode *findListMode(const QString &regim)
@@ -91,4 +93,4 @@ QStringList listModeNames()
     return names;
 }
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

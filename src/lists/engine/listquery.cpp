@@ -21,16 +21,17 @@ QString ListQuery::sql(const QStringList &columns) const
         field = field.trimmed();
         direction = QStringLiteral(" DESC");
     }
-    const bool known = db::Dialect::isPlainIdentifier(field) && columns.contains(field, Qt::CaseInsensitive);
+    const bool known
+        = db::Dialect::isPlainIdentifier(field) && columns.contains(field, Qt::CaseInsensitive);
     return text + QStringLiteral(" ORDER BY ") + (known ? field : keyColumn) + direction;
 }
 
 bool ListQuery::columnsOf(db::Connection &connection, const QString &select, QStringList &columns)
 {
     columns.clear();
-    db::Statement probe
-        = connection.prepare(QStringLiteral("SELECT * FROM (") + select + QStringLiteral(") probe WHERE 1 = 0"),
-                             db::Connection::StatementUse::Once);
+    db::Statement probe = connection.prepare(
+        QStringLiteral("SELECT * FROM (") + select + QStringLiteral(") probe WHERE 1 = 0"),
+        db::Connection::StatementUse::Once);
     if (!probe.isValid() || !probe.exec())
         return false;
     for (int i = 0; i < probe.columnCount(); ++i)
@@ -38,4 +39,4 @@ bool ListQuery::columnsOf(db::Connection &connection, const QString &select, QSt
     return true;
 }
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

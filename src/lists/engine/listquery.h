@@ -17,9 +17,9 @@ namespace tiz::lists {
 // column instead of failing.
 struct ListQuery
 {
-    QString select;  // "SELECT ... FROM ..."
+    QString select; // "SELECT ... FROM ..."
     SqlCondition condition;
-    QString orderBy;  // a field name, optionally followed by " Desc"
+    QString orderBy; // a field name, optionally followed by " Desc"
     QString keyColumn = QStringLiteral("CustomerKey");
 
     // The SQL text with '?' marks for condition.values. `columns` are the
@@ -30,4 +30,4 @@ struct ListQuery
     static bool columnsOf(db::Connection &connection, const QString &select, QStringList &columns);
 };
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

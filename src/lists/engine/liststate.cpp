@@ -5,7 +5,8 @@
 namespace tiz::lists {
 
 ListState::ListState(QString settingsPath, QString section)
-    : m_path(std::move(settingsPath)), m_section(std::move(section))
+    : m_path(std::move(settingsPath))
+    , m_section(std::move(section))
 {
 }
 
@@ -57,4 +58,4 @@ bool ListState::setDescending(bool descending, QString *error)
     return put("SortOrder", descending ? QStringLiteral("Des") : QStringLiteral("Asc"), error);
 }
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

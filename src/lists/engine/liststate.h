@@ -33,4 +33,4 @@ private:
     QString m_section;
 };
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

@@ -6,7 +6,8 @@
 
 namespace tiz::lists {
 
-bool ListTemplate::read(db::Connection &connection, const QString &regim, std::optional<QString> &text)
+bool ListTemplate::read(
+    db::Connection &connection, const QString &regim, std::optional<QString> &text)
 {
     text.reset();
     db::Statement query = connection.prepare(
@@ -55,4 +56,4 @@ void ListTemplate::apply(std::vector<grid::GridColumn> &columns, const std::opti
     }
 }
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

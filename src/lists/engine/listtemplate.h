@@ -19,7 +19,8 @@ class ListTemplate
 public:
     // Reads the text; nullopt when there is no such row. False when the read
     // failed (reason in the connection's errors).
-    static bool read(db::Connection &connection, const QString &regim, std::optional<QString> &text);
+    static bool read(
+        db::Connection &connection, const QString &regim, std::optional<QString> &text);
 
     // Shows and captions the columns by the text. Without a row, the
     // columns from 7 on are hidden; with an empty text, only columns 1 to 5
@@ -28,4 +29,4 @@ public:
     static void apply(std::vector<grid::GridColumn> &columns, const std::optional<QString> &text);
 };
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

@@ -62,4 +62,4 @@ void CsvWriter::addValues(const QList<Value> &values)
     addRecord(fields);
 }
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

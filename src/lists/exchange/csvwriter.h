@@ -28,4 +28,4 @@ private:
     QByteArray m_bytes;
 };
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

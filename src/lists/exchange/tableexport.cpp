@@ -13,8 +13,8 @@ QString TableExport::write(db::Connection &connection, const QString &table, con
 {
     if (!db::Dialect::isPlainIdentifier(table))
         return QStringLiteral("'%1' is no table name.").arg(table);
-    db::Statement query = connection.prepare(QStringLiteral("SELECT * FROM ") + table,
-                                             db::Connection::StatementUse::Once);
+    db::Statement query = connection.prepare(
+        QStringLiteral("SELECT * FROM ") + table, db::Connection::StatementUse::Once);
     if (!query.isValid() || !query.exec())
         return connection.errors().isEmpty() ? QStringLiteral("The table cannot be read.")
                                              : connection.errors().first().description;
@@ -38,4 +38,4 @@ QString TableExport::write(db::Connection &connection, const QString &table, con
     return {};
 }
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

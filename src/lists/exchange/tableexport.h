@@ -18,4 +18,4 @@ public:
     static QString write(db::Connection &connection, const QString &table, const QString &path);
 };
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

@@ -27,7 +27,7 @@ using tiz::lists::FilterValues;
 
 namespace {
 
-constexpr QRgb kLightBlue = 0xFFC0C0FF;  // &H00FFC0C0 as red, green, blue
+constexpr QRgb kLightBlue = 0xFFC0C0FF; // &H00FFC0C0 as red, green, blue
 
 QString storedDate(const QString &boxText)
 {
@@ -49,9 +49,10 @@ QDate boxDate(const QLineEdit *box)
     return tiz::CenturyWindow::readDate(box->text().trimmed(), QLocale());
 }
 
-}  // namespace
+} // namespace
 
-Filter::Filter(QWidget *parent) : QDialog(parent)
+Filter::Filter(QWidget *parent)
+    : QDialog(parent)
 {
     build();
 }
@@ -91,8 +92,8 @@ void Filter::build()
         return box;
     };
     const QStringList like = { QStringLiteral("Like"), QStringLiteral("=") };
-    const QStringList compare = { QStringLiteral(">"), QStringLiteral("<"), QStringLiteral("="),
-                                  QStringLiteral("<>") };
+    const QStringList compare
+        = { QStringLiteral(">"), QStringLiteral("<"), QStringLiteral("="), QStringLiteral("<>") };
     chkLocation = check("chkLocation", QStringLiteral("Location:"));
     chkDate = check("chkDate", QStringLiteral("Date  from:"));
     chkNumber = check("chkNumber", QStringLiteral("Number: from"));
@@ -178,7 +179,8 @@ void Filter::build()
     connect(cmdCalendarFrom, &QPushButton::clicked, this, [this] { pickDate(txtDateFrom); });
     connect(cmdCalendarTo, &QPushButton::clicked, this, [this] { pickDate(txtDateTo); });
     connect(txtTotal, &QLineEdit::editingFinished, this, [this] { clearIfNotNumeric(txtTotal); });
-    connect(txtBalance, &QLineEdit::editingFinished, this, [this] { clearIfNotNumeric(txtBalance); });
+    connect(
+        txtBalance, &QLineEdit::editingFinished, this, [this] { clearIfNotNumeric(txtBalance); });
 }
 
 QString Filter::settingsPath() const
@@ -197,8 +199,8 @@ void Filter::followChecks()
         for (QWidget *control : controls) {
             control->setEnabled(check->isChecked());
             QPalette palette = control->palette();
-            palette.setColor(QPalette::Base, check->isChecked() ? QColor(Qt::white)
-                                                                : QColor::fromRgba(kLightBlue));
+            palette.setColor(QPalette::Base,
+                check->isChecked() ? QColor(Qt::white) : QColor::fromRgba(kLightBlue));
             control->setPalette(palette);
         }
     };
@@ -318,13 +320,13 @@ bool Filter::loadStatement()
     const QString format = tiz::CenturyWindow::shortDateFormat(today, QLocale());
     txtDateTo->setText(today.toString(format));
     txtDateFrom->setText(today.addDays(1 - today.day()).toString(format));
-    for (QWidget *control : std::initializer_list<QWidget *>{
-             chkDate, chkNumber, txtNumberFrom, txtNumber, chkBalance, cmbBalance, txtBalance,
-             chkTotal, cmbTotal, txtTotal, chkGroup, cmbGroup, txtGroup, chkName, cmbName, txtName,
-             chkLocation, cmbLocation, txtLocation, chkStatus, cmbStatus, Label1 })
+    for (QWidget *control : std::initializer_list<QWidget *> { chkDate, chkNumber, txtNumberFrom,
+             txtNumber, chkBalance, cmbBalance, txtBalance, chkTotal, cmbTotal, txtTotal, chkGroup,
+             cmbGroup, txtGroup, chkName, cmbName, txtName, chkLocation, cmbLocation, txtLocation,
+             chkStatus, cmbStatus, Label1 })
         control->hide();
-    for (QWidget *control : std::initializer_list<QWidget *>{ txtDateFrom, txtDateTo, cmdCalendarFrom,
-                                                              cmdCalendarTo, lblTo }) {
+    for (QWidget *control : std::initializer_list<QWidget *> {
+             txtDateFrom, txtDateTo, cmdCalendarFrom, cmdCalendarTo, lblTo }) {
         control->show();
         control->setEnabled(true);
     }
@@ -376,9 +378,8 @@ bool Filter::cmdOK_Click()
         return true;
     }
     const FilterValues v = values();
-    const tiz::db::Dialect &dialect = connection()
-        ? connection()->dialect()
-        : tiz::db::Dialect::forDbType(0);
+    const tiz::db::Dialect &dialect
+        = connection() ? connection()->dialect() : tiz::db::Dialect::forDbType(0);
     tiz::lists::SqlCondition condition = FilterCriteria::build(pbCurrent_Form, v, dialect);
     QString error;
     if (!v.write(settingsPath(), pbCurrent_Form, &error)) {

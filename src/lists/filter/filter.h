@@ -31,10 +31,10 @@ public:
     QString pbCurrent_Form;
     // The condition of the last OK, as text with '?' marks and its values.
     tiz::lists::SqlCondition pbCondition;
-    QString pbFilter_String;  // pbCondition's text
-    QString pbDateFrom;  // "Statement": mm/dd/yy
+    QString pbFilter_String; // pbCondition's text
+    QString pbDateFrom; // "Statement": mm/dd/yy
     QString pbDateTo;
-    QDate pbDateFromDay;  // the same days as dates
+    QDate pbDateFromDay; // the same days as dates
     QDate pbDateToDay;
     bool pbFilterIni = false;
 

@@ -15,7 +15,7 @@ namespace {
     struct ColumnRule
     {
         Row row;
-        const char *lists;  // list names separated by blanks
+        const char *lists; // list names separated by blanks
         const char *column;
     };
 
@@ -80,7 +80,7 @@ namespace {
 
     // "=" or "Like" on a text column; anything else adds nothing.
     void addTextCompare(SqlCondition &condition, const db::Dialect &dialect, const QString &column,
-                        const QString &op, const QString &text)
+        const QString &op, const QString &text)
     {
         if (column.isEmpty() || text.isEmpty() || op.isEmpty())
             return;
@@ -88,14 +88,14 @@ namespace {
             condition.add(dialect.equalsIgnoringCase(column, QStringLiteral("?")), { Value(text) });
         else if (op.compare(QLatin1String("Like"), Qt::CaseInsensitive) == 0)
             condition.add(dialect.likeIgnoringCase(column, QStringLiteral("?")),
-                          { Value(QLatin1Char('%') + text + QLatin1Char('%')) });
+                { Value(QLatin1Char('%') + text + QLatin1Char('%')) });
     }
 
-    void addAmountCompare(SqlCondition &condition, const QString &column, const QString &op,
-                          const QString &text)
+    void addAmountCompare(
+        SqlCondition &condition, const QString &column, const QString &op, const QString &text)
     {
         static const QStringList operators = { QStringLiteral(">"), QStringLiteral("<"),
-                                               QStringLiteral("="), QStringLiteral("<>") };
+            QStringLiteral("="), QStringLiteral("<>") };
         if (column.isEmpty() || !operators.contains(op))
             return;
         const std::optional<double> amount = FilterCriteria::readAmount(text);
@@ -113,20 +113,20 @@ namespace {
             condition.add(QStringLiteral("Date < ?"), { Value(to.addDays(1)) });
     }
 
-}  // namespace
+} // namespace
 
 bool FilterCriteria::hasDateCriterion(const QString &listName)
 {
     return listed(kDocumentLists, listName);
 }
 
-SqlCondition FilterCriteria::build(const QString &listName, const FilterValues &v,
-                                   const db::Dialect &dialect)
+SqlCondition FilterCriteria::build(
+    const QString &listName, const FilterValues &v, const db::Dialect &dialect)
 {
     SqlCondition condition;
     if (v.chkLocation != 0 && !v.txtLocation.isEmpty() && !v.cmbLocation.isEmpty())
-        addTextCompare(condition, dialect, columnOf(Row::Location, listName), v.cmbLocation,
-                       v.txtLocation);
+        addTextCompare(
+            condition, dialect, columnOf(Row::Location, listName), v.cmbLocation, v.txtLocation);
     if (v.chkDate != 0 && hasDateCriterion(listName))
         addDates(condition, readStoredDate(v.txtDateFrom), readStoredDate(v.txtDateTo));
     if (v.chkNumber != 0 && !v.txtNumberFrom.isEmpty()) {
@@ -138,7 +138,7 @@ SqlCondition FilterCriteria::build(const QString &listName, const FilterValues &
             condition.add(column + QStringLiteral(" >= ?"), { Value(v.txtNumberFrom) });
         } else {
             condition.add(column + QStringLiteral(" BETWEEN ? AND ?"),
-                          { Value(v.txtNumberFrom), Value(v.txtNumber) });
+                { Value(v.txtNumberFrom), Value(v.txtNumber) });
         }
     }
     if (v.chkName != 0)
@@ -204,4 +204,4 @@ QDate FilterCriteria::readStoredDate(const QString &text)
     return CenturyWindow::readDate(t, QStringLiteral("yyyy-MM-dd"));
 }
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

@@ -23,8 +23,8 @@ public:
     static bool hasDateCriterion(const QString &listName);
     // Builds the condition. A number range without an upper bound takes
     // every number or name from its lower bound on.
-    static SqlCondition build(const QString &listName, const FilterValues &values,
-                              const db::Dialect &dialect);
+    static SqlCondition build(
+        const QString &listName, const FilterValues &values, const db::Dialect &dialect);
     // The date-range condition of the statements (" Date" from and to).
     static SqlCondition dateRange(const QDate &from, const QDate &to);
 
@@ -35,4 +35,4 @@ public:
     static QDate readStoredDate(const QString &text);
 };
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

@@ -25,7 +25,7 @@ namespace {
         l.chkGroup = QStringLiteral("Department");
     }
 
-}  // namespace
+} // namespace
 
 FilterLayout FilterLayout::forList(const QString &n)
 {
@@ -38,7 +38,7 @@ FilterLayout FilterLayout::forList(const QString &n)
         itemCaptions(l);
         l.locationRow = true;
         l.wideLocation = true;
-        l.dateRow = l.dateCheck = false;  // the Location row takes the Date row's place
+        l.dateRow = l.dateCheck = false; // the Location row takes the Date row's place
     } else if (in(n, { "ProductListPOS", "ProductWList", "ProductWListL" })) {
         itemCaptions(l);
         l.dateRow = l.dateCheck = false;
@@ -70,7 +70,8 @@ FilterLayout FilterLayout::forList(const QString &n)
     } else if (n == QLatin1String("AdjustmentList")) {
         l.balanceRow = false;
         l.chkName = QStringLiteral("Location");
-    } else if (in(n, { "InvoiceList", "POrderList", "ReceiverList", "OrderList", "PaymentList",
+    } else if (in(n,
+                   { "InvoiceList", "POrderList", "ReceiverList", "OrderList", "PaymentList",
                        "PaymentVenList" })) {
         l.statusRow = true;
         l.balanceRow = false;
@@ -78,4 +79,4 @@ FilterLayout FilterLayout::forList(const QString &n)
     return l;
 }
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

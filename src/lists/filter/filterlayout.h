@@ -8,7 +8,7 @@ namespace tiz::lists {
 struct FilterLayout
 {
     bool locationRow = false;
-    bool dateRow = true;  // the date boxes and their buttons
+    bool dateRow = true; // the date boxes and their buttons
     bool dateCheck = true;
     bool numberRow = true;
     bool nameRow = true;
@@ -16,7 +16,7 @@ struct FilterLayout
     bool balanceRow = true;
     bool groupRow = true;
     bool statusRow = false;
-    bool wideLocation = false;  // txtLocation 2700 twips wide
+    bool wideLocation = false; // txtLocation 2700 twips wide
     QString chkLocation = QStringLiteral("Location:");
     QString chkDate = QStringLiteral("Date  from:");
     QString chkNumber = QStringLiteral("Number: from");
@@ -28,4 +28,4 @@ struct FilterLayout
     static FilterLayout forList(const QString &listName);
 };
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

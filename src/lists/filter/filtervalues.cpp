@@ -21,20 +21,31 @@ namespace {
     };
 
     const CheckKey kChecks[] = {
-        { "chkDate", &FilterValues::chkDate },         { "chkNumber", &FilterValues::chkNumber },
-        { "chkName", &FilterValues::chkName },         { "chkLocation", &FilterValues::chkLocation },
-        { "chkTotal", &FilterValues::chkTotal },       { "chkBalance", &FilterValues::chkBalance },
-        { "chkGroup", &FilterValues::chkGroup },       { "chkStatus", &FilterValues::chkStatus },
+        { "chkDate", &FilterValues::chkDate },
+        { "chkNumber", &FilterValues::chkNumber },
+        { "chkName", &FilterValues::chkName },
+        { "chkLocation", &FilterValues::chkLocation },
+        { "chkTotal", &FilterValues::chkTotal },
+        { "chkBalance", &FilterValues::chkBalance },
+        { "chkGroup", &FilterValues::chkGroup },
+        { "chkStatus", &FilterValues::chkStatus },
     };
 
     const TextKey kTexts[] = {
-        { "txtDateFrom", &FilterValues::txtDateFrom },     { "txtDateTo", &FilterValues::txtDateTo },
-        { "txtNumberFrom", &FilterValues::txtNumberFrom }, { "txtNumber", &FilterValues::txtNumber },
-        { "cmbName", &FilterValues::cmbName },             { "cmbLocation", &FilterValues::cmbLocation },
-        { "txtName", &FilterValues::txtName },             { "txtLocation", &FilterValues::txtLocation },
-        { "cmbTotal", &FilterValues::cmbTotal },           { "txtTotal", &FilterValues::txtTotal },
-        { "cmbBalance", &FilterValues::cmbBalance },       { "txtBalance", &FilterValues::txtBalance },
-        { "txtGroup", &FilterValues::txtGroup },           { "cmbGroup", &FilterValues::cmbGroup },
+        { "txtDateFrom", &FilterValues::txtDateFrom },
+        { "txtDateTo", &FilterValues::txtDateTo },
+        { "txtNumberFrom", &FilterValues::txtNumberFrom },
+        { "txtNumber", &FilterValues::txtNumber },
+        { "cmbName", &FilterValues::cmbName },
+        { "cmbLocation", &FilterValues::cmbLocation },
+        { "txtName", &FilterValues::txtName },
+        { "txtLocation", &FilterValues::txtLocation },
+        { "cmbTotal", &FilterValues::cmbTotal },
+        { "txtTotal", &FilterValues::txtTotal },
+        { "cmbBalance", &FilterValues::cmbBalance },
+        { "txtBalance", &FilterValues::txtBalance },
+        { "txtGroup", &FilterValues::txtGroup },
+        { "cmbGroup", &FilterValues::cmbGroup },
     };
 
     int toInt(const QString &text, int fallback)
@@ -44,7 +55,7 @@ namespace {
         return ok ? number : fallback;
     }
 
-}  // namespace
+} // namespace
 
 FilterValues FilterValues::read(const QString &settingsPath, const QString &section)
 {
@@ -75,4 +86,4 @@ bool FilterValues::write(const QString &settingsPath, const QString &section, QS
     return true;
 }
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

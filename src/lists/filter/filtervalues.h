@@ -13,8 +13,8 @@ struct FilterValues
     QString txtDateFrom, txtDateTo, txtNumberFrom, txtNumber, txtName, txtLocation, txtTotal,
         txtBalance, txtGroup;
     QString cmbName, cmbLocation, cmbTotal, cmbBalance, cmbGroup;
-    int cmbStatus = -1;  // the status combo's index; -1 for none chosen
-    QString statusName;  // the name of the chosen status (not stored)
+    int cmbStatus = -1; // the status combo's index; -1 for none chosen
+    QString statusName; // the name of the chosen status (not stored)
 
     // Reads every key of the section; a missing key gives its default.
     static FilterValues read(const QString &settingsPath, const QString &section);
@@ -22,4 +22,4 @@ struct FilterValues
     bool write(const QString &settingsPath, const QString &section, QString *error = nullptr) const;
 };
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

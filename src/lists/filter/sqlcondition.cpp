@@ -10,4 +10,4 @@ void SqlCondition::add(const QString &fragment, const QList<Value> &fragmentValu
     values += fragmentValues;
 }
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

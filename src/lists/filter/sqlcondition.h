@@ -11,7 +11,7 @@ namespace tiz::lists {
 // values bound to them, in order. Outside text never becomes SQL text.
 struct SqlCondition
 {
-    QString text;  // without the word "Where"; empty: every row
+    QString text; // without the word "Where"; empty: every row
     QList<Value> values;
 
     bool isEmpty() const { return text.isEmpty(); }
@@ -20,4 +20,4 @@ struct SqlCondition
     bool operator==(const SqlCondition &other) const = default;
 };
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

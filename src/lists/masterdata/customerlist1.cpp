@@ -34,9 +34,9 @@ using tiz::lists::ListState;
 
 namespace {
 
-const QColor kBarColour(0xFF, 0xFF, 0xC0);  // &H00C0FFFF
-const QColor kFormColour(0x00, 0x80, 0x80);  // &H00808000
-const QColor kFilterOn(0x00, 0xC0, 0x00);  // &H0000C000
+const QColor kBarColour(0xFF, 0xFF, 0xC0); // &H00C0FFFF
+const QColor kFormColour(0x00, 0x80, 0x80); // &H00808000
+const QColor kFilterOn(0x00, 0xC0, 0x00); // &H0000C000
 const QColor kFilterOff(0xC0, 0xC0, 0xC0);
 
 struct ButtonRow
@@ -84,9 +84,10 @@ void paintButton(QPushButton *button, const QColor &colour)
     button->setAutoFillBackground(true);
 }
 
-}  // namespace
+} // namespace
 
-CustomerList1::CustomerList1(QWidget *parent) : QWidget(parent)
+CustomerList1::CustomerList1(QWidget *parent)
+    : QWidget(parent)
 {
     build();
 }
@@ -169,7 +170,7 @@ void CustomerList1::build()
 
     const auto on = [this](const char *name, void (CustomerList1::*command)()) {
         connect(m_buttons.value(QString::fromLatin1(name)), &QPushButton::clicked, this,
-                [this, command] { (this->*command)(); });
+            [this, command] { (this->*command)(); });
     };
     on("cmdNew", &CustomerList1::cmdNew_Click);
     on("cmdEdit", &CustomerList1::cmdEdit_Click);
@@ -193,7 +194,7 @@ void CustomerList1::build()
     on("cmdLast", &CustomerList1::cmdLast_Click);
     m_buttons.value(QStringLiteral("cmdSelect"))->setDefault(true);
     connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { DataGrid1_HeadClick(column); });
+        [this](int column) { DataGrid1_HeadClick(column); });
     connect(DataGrid1, &QAbstractItemView::doubleClicked, this, [this] { DataGrid1_DblClick(); });
     connect(cmbGroup, qOverload<int>(&QComboBox::activated), this, [this] { cmbGroup_Click(); });
 }
@@ -237,8 +238,8 @@ void CustomerList1::setupButtons()
             ->setToolTip(QString::fromLatin1(m_mode->customerDataToolTip));
     for (int i = 0; i < 4; ++i) {
         if (m_mode->menuCaptions[i])
-            m_menus.setCaption(QString::fromLatin1(kMenuEntries[i]),
-                               QString::fromLatin1(m_mode->menuCaptions[i]));
+            m_menus.setCaption(
+                QString::fromLatin1(kMenuEntries[i]), QString::fromLatin1(m_mode->menuCaptions[i]));
     }
     if (pbSelect) {
         button(QStringLiteral("cmdSelect"))->setVisible(true);
@@ -251,7 +252,7 @@ void CustomerList1::fillGroupCombo()
     cmbGroup->clear();
     if (tiz::db::Connection *db = connection()) {
         if (!Module1::FillGroupCombo(*db, tiz::core::EntryBox(cmbGroup), QStringLiteral("Product"),
-                                     QStringLiteral("<All Departments>")))
+                QStringLiteral("<All Departments>")))
             Module1::ShowConnectionErrors(*db);
     }
     Module1::RestoreGroupFilter(mbListName, cmbGroup);
@@ -261,7 +262,7 @@ bool CustomerList1::readCriteria()
 {
     Filter &dialog = filter();
     if (m_mode->editor == ListMode::Editor::Item)
-        dialog.pbFilterIni = false;  // the item list always re-reads its criteria
+        dialog.pbFilterIni = false; // the item list always re-reads its criteria
     if (dialog.pbFilterIni)
         return true;
     dialog.pbCurrent_Form = mbListName;
@@ -283,7 +284,7 @@ QString CustomerList1::readSort()
     const ListState state(modINI::MainSettingsPath(), mbListName);
     const bool descending = state.descending();
     m_menus.setCaption(QStringLiteral("mnuSorting"),
-                       descending ? QStringLiteral("Sort Descending") : QStringLiteral("Sort Ascending"));
+        descending ? QStringLiteral("Sort Descending") : QStringLiteral("Sort Ascending"));
     m_menus.setChecked(QStringLiteral("mnuSorting"), descending);
     return state.orderBy();
 }
@@ -295,7 +296,7 @@ bool CustomerList1::ensureCompanyLocation()
         return true;
     tiz::db::Connection *db = connection();
     if (!db->execute(QStringLiteral("INSERT INTO Warehouse (FullName) VALUES (?)"),
-                     { tiz::Value(QStringLiteral("_Company")) }))
+            { tiz::Value(QStringLiteral("_Company")) }))
         return false;
     return m_rows->requery();
 }
@@ -322,7 +323,7 @@ bool CustomerList1::openRows()
 
 void CustomerList1::applyColumns()
 {
-    const tiz::lists::ColumnFormats formats{ Module1::gAmountFormat, Module1::gPriceFormat };
+    const tiz::lists::ColumnFormats formats { Module1::gAmountFormat, Module1::gPriceFormat };
     std::vector<tiz::grid::GridColumn> columns;
     for (int i = 0; i < m_rows->fieldCount(); ++i)
         columns.push_back(tiz::lists::masterDataColumn(m_rows->column(i).name, regim, formats));
@@ -331,7 +332,7 @@ void CustomerList1::applyColumns()
         Module1::ShowConnectionErrors(*connection());
     tiz::lists::ListTemplate::apply(columns, text);
     if (!columns.empty())
-        columns[0].hidden = true;  // the key is never shown
+        columns[0].hidden = true; // the key is never shown
     DataGrid1->setUpdatesEnabled(false);
     for (int i = 0; i < int(columns.size()); ++i)
         m_model->setColumnSettings(i, columns[size_t(i)]);
@@ -467,13 +468,12 @@ void CustomerList1::cmbGroup_Click()
     const QString path = modINI::MainSettingsPath();
     const bool all = cmbGroup->currentIndex() <= 0;
     QString error;
-    const bool stored
-        = modINI::PutProfileValue(path, mbListName, QStringLiteral("chkGroup"),
-                                  all ? QStringLiteral("0") : QStringLiteral("1"), &error)
+    const bool stored = modINI::PutProfileValue(path, mbListName, QStringLiteral("chkGroup"),
+                            all ? QStringLiteral("0") : QStringLiteral("1"), &error)
         && modINI::PutProfileValue(path, mbListName, QStringLiteral("txtGroup"),
-                                   all ? QString() : cmbGroup->currentText(), &error)
+            all ? QString() : cmbGroup->currentText(), &error)
         && modINI::PutProfileValue(path, mbListName, QStringLiteral("cmbGroup"),
-                                   all ? QString() : QStringLiteral("="), &error);
+            all ? QString() : QStringLiteral("="), &error);
     if (!stored) {
         showError(error);
         return;
@@ -547,15 +547,13 @@ void CustomerList1::Form_Activate()
     if (modINI::GetProfileValue(path, regim, QStringLiteral("Label6"), QStringLiteral("nnnema"))
         != QLatin1String("nnnema"))
         return;
-    const char *const captions[][2] = { { "Label0", "Date from:" },
-                                        { "Label1", " to:" },
-                                        { "Label2", "Begining balance: " },
-                                        { "Label3", "Current balance: " },
-                                        { "Label6", "Statement" } };
+    const char *const captions[][2]
+        = { { "Label0", "Date from:" }, { "Label1", " to:" }, { "Label2", "Begining balance: " },
+              { "Label3", "Current balance: " }, { "Label6", "Statement" } };
     QString error;
     for (const auto &caption : captions) {
         if (!modINI::PutProfileValue(path, regim, QString::fromLatin1(caption[0]),
-                                     QString::fromLatin1(caption[1]), &error)) {
+                QString::fromLatin1(caption[1]), &error)) {
             showError(error);
             return;
         }
@@ -574,18 +572,21 @@ bool CustomerList1::handleKey(int key)
 {
     const bool item = m_mode && m_mode->editor == ListMode::Editor::Item;
     // The statement, select and filter keys act only where their buttons are.
-    const auto shown = [this](const char *name) {
-        return m_mode && m_mode->shows(QString::fromLatin1(name));
-    };
+    const auto shown
+        = [this](const char *name) { return m_mode && m_mode->shows(QString::fromLatin1(name)); };
     switch (key) {
-    case Qt::Key_F2: cmdNew_Click(); return true;
+    case Qt::Key_F2:
+        cmdNew_Click();
+        return true;
     case Qt::Key_F3:
         if (item)
             cmdPrint2_Click();
         else if (shown("cmdStatement"))
             cmdStatement_Click();
         return true;
-    case Qt::Key_F4: cmdEdit_Click(); return true;
+    case Qt::Key_F4:
+        cmdEdit_Click();
+        return true;
     case Qt::Key_F5:
         if (shown("cmdSelect") || pbSelect)
             cmdSelect_Click();
@@ -594,9 +595,14 @@ bool CustomerList1::handleKey(int key)
         if (shown("cmdFilter"))
             cmdFilter_Click();
         return true;
-    case Qt::Key_F7: cmdFind_Click(); return true;
-    case Qt::Key_F8: cmdDelete_Click(); return true;
-    default: return false;
+    case Qt::Key_F7:
+        cmdFind_Click();
+        return true;
+    case Qt::Key_F8:
+        cmdDelete_Click();
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -21,7 +21,7 @@ class Connection;
 namespace tiz::grid {
 class GridView;
 class RecordsetModel;
-}
+} // namespace tiz::grid
 namespace tiz::lists {
 struct ListMode;
 }

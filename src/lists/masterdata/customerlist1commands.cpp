@@ -39,7 +39,7 @@ const char *editorName(const ListMode &mode)
     return mode.regim == QLatin1String("Vendor") ? "The vendor editor" : "The customer editor";
 }
 
-}  // namespace
+} // namespace
 
 bool CustomerList1::hasRow() const
 {
@@ -149,14 +149,16 @@ void CustomerList1::cmdDelete_Click()
     // The company's own location stays.
     if (regim == QLatin1String("Warehouse") && tekzap == 1)
         return;
-    const int answer = tiz::ui::msgBox(QStringLiteral("Are you sure you want to delete this record?"),
-                                       tiz::ui::vbYesNo | tiz::ui::vbQuestion | tiz::ui::vbDefaultButton2,
-                                       QStringLiteral("Delete ") + currentName());
+    const int answer
+        = tiz::ui::msgBox(QStringLiteral("Are you sure you want to delete this record?"),
+            tiz::ui::vbYesNo | tiz::ui::vbQuestion | tiz::ui::vbDefaultButton2,
+            QStringLiteral("Delete ") + currentName());
     if (answer != tiz::ui::vbYes)
         return;
     tiz::db::Connection *db = connection();
     db->clearErrors();
-    const tiz::lists::RecordDeleter::Result result = tiz::lists::RecordDeleter::remove(*db, *m_mode, tekzap);
+    const tiz::lists::RecordDeleter::Result result
+        = tiz::lists::RecordDeleter::remove(*db, *m_mode, tekzap);
     switch (result.outcome) {
     case tiz::lists::RecordDeleter::Outcome::Refused:
         tiz::ui::msgBox(result.message);
@@ -242,9 +244,9 @@ void CustomerList1::cmdCustomerData_Click()
 {
     if (!hasRow() || currentKey() <= 0)
         return;
-    tiz::ui::msgBox(notAvailable(m_mode && m_mode->editor == ListMode::Editor::Item
-                                     ? "The last-sale window"
-                                     : "The balance window"));
+    tiz::ui::msgBox(
+        notAvailable(m_mode && m_mode->editor == ListMode::Editor::Item ? "The last-sale window"
+                                                                        : "The balance window"));
 }
 
 void CustomerList1::cmdStatement_Click()

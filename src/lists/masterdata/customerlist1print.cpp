@@ -8,8 +8,8 @@
 #include "exchange/frmimportqb.h"
 #include "lists/engine/listmode.h"
 #include "lists/exchange/tableexport.h"
-#include "lists/masterdata/customerlist1.h"
 #include "lists/filter/filter.h"
+#include "lists/masterdata/customerlist1.h"
 #include "lists/print/inventoryreport.h"
 #include "lists/print/listreport.h"
 #include "lists/print/pagewriter.h"
@@ -24,8 +24,8 @@
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPrinter>
@@ -41,13 +41,13 @@ QString notAvailable(const char *what)
 }
 
 ReportColumn column(const char *field, const char *caption, double width, bool right = false,
-                    const QString &format = {}, bool summed = false)
+    const QString &format = {}, bool summed = false)
 {
-    return ReportColumn{ QString::fromLatin1(field), QString::fromLatin1(caption), width, right, format,
-                         summed };
+    return ReportColumn { QString::fromLatin1(field), QString::fromLatin1(caption), width, right,
+        format, summed };
 }
 
-}  // namespace
+} // namespace
 
 bool CustomerList1::buildPrintedList(tiz::print::PageDisplayList &pages) const
 {
@@ -55,29 +55,28 @@ bool CustomerList1::buildPrintedList(tiz::print::PageDisplayList &pages) const
         return false;
     tiz::lists::ListReport report;
     report.title = windowTitle();
-    const QString amount = Module1::gAmountFormat.isEmpty() ? QStringLiteral("###,##0.00")
-                                                            : Module1::gAmountFormat;
+    const QString amount
+        = Module1::gAmountFormat.isEmpty() ? QStringLiteral("###,##0.00") : Module1::gAmountFormat;
     const QString price = Module1::gPriceFormat.isEmpty() ? amount : Module1::gPriceFormat;
     if (m_mode->editor == ListMode::Editor::Party) {
         const char *word = regim == QLatin1String("Vendor") ? "Vendor" : "Customer";
-        report.columns = { column("FullName", word, 3000), column("CompanyName", "Company Name", 3400),
-                           column("Phone1", "Phone", 1800),
-                           column("Sum_Total", "Total", 1800, true, amount, true) };
+        report.columns = { column("FullName", word, 3000),
+            column("CompanyName", "Company Name", 3400), column("Phone1", "Phone", 1800),
+            column("Sum_Total", "Total", 1800, true, amount, true) };
     } else if (m_mode->editor == ListMode::Editor::Item) {
         report.columns = { column("FullName", "Item", 2800),
-                           column("CompanyName", "Product Description", 3800),
-                           column("On_Hand", "On Hand", 1400, true, QStringLiteral("#0.####")),
-                           column("SalesPrice", "Sales Price", 1600, true, price) };
+            column("CompanyName", "Product Description", 3800),
+            column("On_Hand", "On Hand", 1400, true, QStringLiteral("#0.####")),
+            column("SalesPrice", "Sales Price", 1600, true, price) };
     } else {
         // The lookup lists print the columns the grid shows.
         for (int c = 1; c < m_rows->fieldCount(); ++c) {
             const tiz::grid::GridColumn settings = m_model->columnSettings(c);
             if (settings.hidden)
                 continue;
-            report.columns << ReportColumn{ m_rows->column(c).name,
-                                            settings.caption.isEmpty() ? m_rows->column(c).name
-                                                                       : settings.caption,
-                                            3000, false, {}, false };
+            report.columns << ReportColumn { m_rows->column(c).name,
+                settings.caption.isEmpty() ? m_rows->column(c).name : settings.caption, 3000, false,
+                {}, false };
         }
     }
     tiz::print::FontMetricsMeasurer measurer;
@@ -123,7 +122,8 @@ void CustomerList1::cmdPrint2_Click()
     report.itemCriteria = criteria.pbCondition;
     report.title = windowTitle();
     if (criteria.chkDate->isChecked()) {
-        report.from = tiz::CenturyWindow::readDate(criteria.txtDateFrom->text().trimmed(), QLocale());
+        report.from
+            = tiz::CenturyWindow::readDate(criteria.txtDateFrom->text().trimmed(), QLocale());
         report.to = tiz::CenturyWindow::readDate(criteria.txtDateTo->text().trimmed(), QLocale());
     }
     tiz::print::PageDisplayList pages;
@@ -179,13 +179,13 @@ void CustomerList1::mnuExport_Click()
         path += QStringLiteral(".csv");
     if (QFileInfo::exists(path)
         && tiz::ui::msgBox(QStringLiteral("Are you sure you want to replace existing file?"),
-                           tiz::ui::vbYesNo | tiz::ui::vbQuestion | tiz::ui::vbDefaultButton2,
-                           QStringLiteral("Save"))
+               tiz::ui::vbYesNo | tiz::ui::vbQuestion | tiz::ui::vbDefaultButton2,
+               QStringLiteral("Save"))
             != tiz::ui::vbYes)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString problem
-        = tiz::lists::TableExport::write(*connection(), QString::fromLatin1(m_mode->exportTable), path);
+    const QString problem = tiz::lists::TableExport::write(
+        *connection(), QString::fromLatin1(m_mode->exportTable), path);
     QApplication::restoreOverrideCursor();
     if (!problem.isEmpty()) {
         QApplication::beep();

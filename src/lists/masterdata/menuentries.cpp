@@ -35,4 +35,4 @@ bool MenuEntries::isChecked(const QString &name) const
     return action && action->isChecked();
 }
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

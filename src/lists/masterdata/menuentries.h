@@ -13,7 +13,10 @@ namespace tiz::lists {
 class MenuEntries
 {
 public:
-    explicit MenuEntries(QWidget *window = nullptr) : m_window(window) {}
+    explicit MenuEntries(QWidget *window = nullptr)
+        : m_window(window)
+    {
+    }
     void setWindow(QWidget *window) { m_window = window; }
 
     QAction *entry(const QString &name) const;
@@ -25,4 +28,4 @@ private:
     QWidget *m_window;
 };
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

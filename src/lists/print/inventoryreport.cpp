@@ -19,24 +19,25 @@ namespace {
         const char *sum;
         const char *where;
         const char *dateColumn;
-        const char *target;  // the item row's column that shows it
+        const char *target; // the item row's column that shows it
     };
 
     const Movement kMovements[] = {
         { "SalesReport", "Quantity", "Status < 2 AND TxnType < 2", "Date", "Sum_Quantity" },
         { "SalesReport", "Quantity", "Status < 2 AND TxnType = 2", "Date", "Sum_Sale" },
-        { "ReceivReport", "ToDayReceiv", "Status < 2 AND ReceiverNomer <> 'm' AND ReceiverNomer <> 't'",
-            "DateReceived", "Sum_ToDayReceiv" },
+        { "ReceivReport", "ToDayReceiv",
+            "Status < 2 AND ReceiverNomer <> 'm' AND ReceiverNomer <> 't'", "DateReceived",
+            "Sum_ToDayReceiv" },
         { "WorkOrderReport", "ToDayReceiv", "Status < 2", "Date", "Sum_Paid" },
     };
 
     // Sum per item over the period.
-    bool sums(db::Connection &connection, const Movement &movement, const QDate &from, const QDate &to,
-              QHash<qint64, double> &byItem)
+    bool sums(db::Connection &connection, const Movement &movement, const QDate &from,
+        const QDate &to, QHash<qint64, double> &byItem)
     {
         QString sql = QStringLiteral("SELECT ProductKey, SUM(%1) FROM %2 WHERE %3")
                           .arg(QLatin1String(movement.sum), QLatin1String(movement.view),
-                               QLatin1String(movement.where));
+                              QLatin1String(movement.where));
         QList<Value> values;
         if (from.isValid()) {
             sql += QStringLiteral(" AND %1 >= ?").arg(QLatin1String(movement.dateColumn));
@@ -51,16 +52,18 @@ namespace {
         if (!query.isValid() || !query.exec(values))
             return false;
         while (query.next())
-            byItem.insert(query.value(0).toInteger(), query.value(1).isNumber() ? query.value(1).toDouble() : 0.0);
+            byItem.insert(query.value(0).toInteger(),
+                query.value(1).isNumber() ? query.value(1).toDouble() : 0.0);
         return !query.failed();
     }
 
     QString dateText(const QDate &day)
     {
-        return day.isValid() ? day.toString(CenturyWindow::shortDateFormat(day, QLocale())) : QString();
+        return day.isValid() ? day.toString(CenturyWindow::shortDateFormat(day, QLocale()))
+                             : QString();
     }
 
-}  // namespace
+} // namespace
 
 bool InventoryReport::layout(db::Connection &connection, print::PageDisplayList &pages) const
 {
@@ -69,7 +72,7 @@ bool InventoryReport::layout(db::Connection &connection, print::PageDisplayList 
         sql += QStringLiteral(" WHERE ") + itemCriteria.text;
     db::Recordset items;
     if (!items.open(connection, sql + QStringLiteral(" ORDER BY CustomerKey"), itemCriteria.values,
-                    db::LockType::BatchOptimistic))
+            db::LockType::BatchOptimistic))
         return false;
     // The period's movements take the place of the totals in the rows held
     // here; the rows are never written back.
@@ -81,21 +84,23 @@ bool InventoryReport::layout(db::Connection &connection, print::PageDisplayList 
         if (column < 0)
             continue;
         for (int row = 0; row < items.recordCount(); ++row)
-            items.setValueAt(row, column, Value(byItem.value(items.valueAt(row, 0).toInteger(), 0.0)));
+            items.setValueAt(
+                row, column, Value(byItem.value(items.valueAt(row, 0).toInteger(), 0.0)));
     }
     ListReport report;
-    report.title = title + QStringLiteral("   from: ") + dateText(from) + QStringLiteral("  to: ") + dateText(to);
+    report.title = title + QStringLiteral("   from: ") + dateText(from) + QStringLiteral("  to: ")
+        + dateText(to);
     const QString quantity = QStringLiteral("#0.####");
     report.columns = { { "FullName", "Item", 2200, false, {}, false },
-                       { "CompanyName", "Description", 2900, false, {}, false },
-                       { "On_Hand", "On Hand", 1100, true, quantity, true },
-                       { "Sum_ToDayReceiv", "Received", 1100, true, quantity, true },
-                       { "Sum_Quantity", "Sold", 1100, true, quantity, true },
-                       { "Sum_Sale", "Used", 1100, true, quantity, true },
-                       { "Sum_Paid", "Made", 1100, true, quantity, true } };
+        { "CompanyName", "Description", 2900, false, {}, false },
+        { "On_Hand", "On Hand", 1100, true, quantity, true },
+        { "Sum_ToDayReceiv", "Received", 1100, true, quantity, true },
+        { "Sum_Quantity", "Sold", 1100, true, quantity, true },
+        { "Sum_Sale", "Used", 1100, true, quantity, true },
+        { "Sum_Paid", "Made", 1100, true, quantity, true } };
     print::FontMetricsMeasurer measurer;
     report.layout(items, measurer, pages);
     return true;
 }
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

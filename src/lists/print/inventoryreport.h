@@ -20,9 +20,9 @@ namespace tiz::lists {
 class InventoryReport
 {
 public:
-    SqlCondition itemCriteria;  // the filter of the items
-    QDate from;  // invalid: no lower bound
-    QDate to;    // invalid: no upper bound
+    SqlCondition itemCriteria; // the filter of the items
+    QDate from; // invalid: no lower bound
+    QDate to; // invalid: no upper bound
     QString title = QStringLiteral("Products");
 
     // Lays the report out; false when a statement failed (the connection's
@@ -30,4 +30,4 @@ public:
     bool layout(db::Connection &connection, print::PageDisplayList &pages) const;
 };
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

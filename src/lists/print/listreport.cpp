@@ -12,11 +12,11 @@ namespace tiz::lists {
 
 namespace {
 
-    constexpr double kGap = 60;  // between columns and below a heading
+    constexpr double kGap = 60; // between columns and below a heading
 
     struct BoundColumn
     {
-        int index = -1;  // in the rows; -1: the rows lack the field
+        int index = -1; // in the rows; -1: the rows lack the field
         std::optional<grid::NumberPattern> pattern;
     };
 
@@ -27,11 +27,13 @@ namespace {
         return grid::CellValue::displayText(value);
     }
 
-}  // namespace
+} // namespace
 
-ListReportLayout::ListReportLayout(const ListReport &report, const print::TextMeasurer &measurer,
-                                   print::PageDisplayList &list)
-    : m_report(report), m_measurer(measurer), m_list(list)
+ListReportLayout::ListReportLayout(
+    const ListReport &report, const print::TextMeasurer &measurer, print::PageDisplayList &list)
+    : m_report(report)
+    , m_measurer(measurer)
+    , m_list(list)
 {
     m_font.name = report.fontName;
     m_font.size = report.fontSize;
@@ -48,7 +50,8 @@ double ListReportLayout::columnLeft(int column) const
     return left;
 }
 
-QString ListReportLayout::fitted(const QString &text, double width, const print::PrintFont &font) const
+QString ListReportLayout::fitted(
+    const QString &text, double width, const print::PrintFont &font) const
 {
     if (m_measurer.textWidth(font, text) <= width)
         return text;
@@ -145,9 +148,10 @@ void ListReportLayout::sums(const QString &caption, const std::vector<double> &s
         const ReportColumn &spec = m_report.columns[c];
         if (spec.summed) {
             cell(c,
-                 spec.numberFormat.isEmpty() ? QString::number(sums[size_t(c)])
-                                             : grid::NumberPattern(spec.numberFormat).format(sums[size_t(c)]),
-                 m_top, bold);
+                spec.numberFormat.isEmpty()
+                    ? QString::number(sums[size_t(c)])
+                    : grid::NumberPattern(spec.numberFormat).format(sums[size_t(c)]),
+                m_top, bold);
         } else if (!captioned) {
             cell(c, caption, m_top, bold);
             captioned = true;
@@ -165,7 +169,7 @@ int ListReportLayout::finish()
 }
 
 int ListReport::layout(const db::Recordset &rows, const print::TextMeasurer &measurer,
-                       print::PageDisplayList &list) const
+    print::PageDisplayList &list) const
 {
     ListReportLayout page(*this, measurer, list);
     std::vector<BoundColumn> bound(size_t(columns.size()));
@@ -211,4 +215,4 @@ int ListReport::layout(const db::Recordset &rows, const print::TextMeasurer &mea
     return page.finish();
 }
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

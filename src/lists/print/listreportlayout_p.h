@@ -13,7 +13,7 @@ class ListReportLayout
 {
 public:
     ListReportLayout(const ListReport &report, const print::TextMeasurer &measurer,
-                     print::PageDisplayList &list);
+        print::PageDisplayList &list);
 
     void reportHeader();
     void detail(const std::vector<QString> &texts);
@@ -36,7 +36,7 @@ private:
     double m_lineHeight = 0;
     double m_top = 0;
     int m_page = 0;
-    std::vector<int> m_pageNumbers;  // text indexes of the page numbers
+    std::vector<int> m_pageNumbers; // text indexes of the page numbers
 };
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

@@ -27,7 +27,8 @@ QString PageWriter::toDevice(const print::PageDisplayList &list, QPagedPaintDevi
     return {};
 }
 
-QString PageWriter::toPdf(const print::PageDisplayList &list, const QString &path, const QString &title)
+QString PageWriter::toPdf(
+    const print::PageDisplayList &list, const QString &path, const QString &title)
 {
     // Into a temporary file first: a failed run keeps an earlier file whole.
     QSaveFile file(path);
@@ -52,4 +53,4 @@ QString PageWriter::toPdf(const print::PageDisplayList &list, const QString &pat
     return {};
 }
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

@@ -15,8 +15,9 @@ class PageWriter
 {
 public:
     // The empty text on success; otherwise why nothing (or not all) was written.
-    static QString toPdf(const print::PageDisplayList &list, const QString &path, const QString &title);
+    static QString toPdf(
+        const print::PageDisplayList &list, const QString &path, const QString &title);
     static QString toDevice(const print::PageDisplayList &list, QPagedPaintDevice &device);
 };
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

@@ -53,15 +53,16 @@ namespace {
         return {};
     }
 
-}  // namespace
+} // namespace
 
-RecordDeleter::Result RecordDeleter::remove(db::Connection &connection, const ListMode &mode,
-                                            std::int64_t key)
+RecordDeleter::Result RecordDeleter::remove(
+    db::Connection &connection, const ListMode &mode, std::int64_t key)
 {
     Result result;
     const DeleteRule *rule = findDeleteRule(QString::fromLatin1(mode.regim));
     if (!rule) {
-        connection.setError(0, QStringLiteral("No delete rule for the list '%1'.").arg(QLatin1String(mode.regim)));
+        connection.setError(
+            0, QStringLiteral("No delete rule for the list '%1'.").arg(QLatin1String(mode.regim)));
         return result;
     }
     // Checks and delete in one transaction: nothing refers to the record
@@ -86,14 +87,15 @@ RecordDeleter::Result RecordDeleter::remove(db::Connection &connection, const Li
         }
     }
     for (const Dependant &dependant : rule->dependants) {
-        if (!connection.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                    .arg(QLatin1String(dependant.table), QLatin1String(dependant.column)),
-                                { Value(static_cast<long long>(key)) }))
+        if (!connection.execute(
+                QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                    .arg(QLatin1String(dependant.table), QLatin1String(dependant.column)),
+                { Value(static_cast<long long>(key)) }))
             return result;
     }
     if (!connection.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                                 .arg(QLatin1String(mode.table), QLatin1String(mode.keyColumn)),
-                            { Value(static_cast<long long>(key)) }))
+            { Value(static_cast<long long>(key)) }))
         return result;
     if (!transaction.commit())
         return result;
@@ -101,4 +103,4 @@ RecordDeleter::Result RecordDeleter::remove(db::Connection &connection, const Li
     return result;
 }
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

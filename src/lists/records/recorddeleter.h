@@ -19,8 +19,8 @@ class RecordDeleter
 public:
     enum class Outcome {
         Deleted,
-        Refused,  // message lists what refers to the record
-        Failed,   // a statement failed: the connection's errors say why; nothing was deleted
+        Refused, // message lists what refers to the record
+        Failed, // a statement failed: the connection's errors say why; nothing was deleted
     };
 
     struct Result
@@ -32,4 +32,4 @@ public:
     static Result remove(db::Connection &connection, const ListMode &mode, std::int64_t key);
 };
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

@@ -11,16 +11,16 @@ namespace tiz::lists {
 struct UsageCheck
 {
     enum class Entry {
-        Numbered,  // "# <number>; "
-        Named,     // " <name>; "
-        Dated,     // "<word><number> from: <date>" CR LF
-        Line,      // "<word><number>" CR LF
+        Numbered, // "# <number>; "
+        Named, // " <name>; "
+        Dated, // "<word><number> from: <date>" CR LF
+        Line, // "<word><number>" CR LF
     };
 
-    const char *sql;  // first column the number or name; second the date (Dated)
+    const char *sql; // first column the number or name; second the date (Dated)
     const char *message;
     Entry entry;
-    const char *word;  // Dated, Line: " Invoice # "
+    const char *word; // Dated, Line: " Invoice # "
 };
 
 // The rows that go with a record when it is deleted (its picture, its own
@@ -41,4 +41,4 @@ struct DeleteRule
 // The rule of a mode; nullptr for an unknown one.
 const DeleteRule *findDeleteRule(const QString &regim);
 
-}  // namespace tiz::lists
+} // namespace tiz::lists

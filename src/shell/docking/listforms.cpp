@@ -35,22 +35,51 @@ namespace {
         {
             CustomerList1 &f = *m_form;
             switch (command) {
-            case DockedCommand::cmdNew_Click: f.cmdNew_Click(); break;
-            case DockedCommand::cmdEdit_Click: f.cmdEdit_Click(); break;
-            case DockedCommand::cmdDelete_Click: f.cmdDelete_Click(); break;
-            case DockedCommand::cmdFind_Click: f.cmdFind_Click(); break;
-            case DockedCommand::cmdCustomerData_Click: f.cmdCustomerData_Click(); break;
-            case DockedCommand::cmdPrintLabel_Click: f.cmdPrintLabel_Click(); break;
-            case DockedCommand::cmdPrint_Click: f.cmdPrint_Click(); break;
-            case DockedCommand::mnuExport_Click: f.mnuExport_Click(); break;
-            case DockedCommand::mnuImport_Click: f.mnuImport_Click(); break;
-            case DockedCommand::mnuUpdateXls: f.mnuUpdateXls(); break;
+            case DockedCommand::cmdNew_Click:
+                f.cmdNew_Click();
+                break;
+            case DockedCommand::cmdEdit_Click:
+                f.cmdEdit_Click();
+                break;
+            case DockedCommand::cmdDelete_Click:
+                f.cmdDelete_Click();
+                break;
+            case DockedCommand::cmdFind_Click:
+                f.cmdFind_Click();
+                break;
+            case DockedCommand::cmdCustomerData_Click:
+                f.cmdCustomerData_Click();
+                break;
+            case DockedCommand::cmdPrintLabel_Click:
+                f.cmdPrintLabel_Click();
+                break;
+            case DockedCommand::cmdPrint_Click:
+                f.cmdPrint_Click();
+                break;
+            case DockedCommand::mnuExport_Click:
+                f.mnuExport_Click();
+                break;
+            case DockedCommand::mnuImport_Click:
+                f.mnuImport_Click();
+                break;
+            case DockedCommand::mnuUpdateXls:
+                f.mnuUpdateXls();
+                break;
             case DockedCommand::ExportQB:
-            case DockedCommand::mnuExportQB_Click: f.mnuExportQB_Click(); break;
-            case DockedCommand::mnuImportQB_Click: f.mnuImportQB_Click(); break;
-            case DockedCommand::cmdRefresh_Click: f.cmdRefresh_Click(); break;
-            case DockedCommand::mnuSorting_Click: f.mnuSorting_Click(); break;
-            default: break;  // the document list's and the report wizard's
+            case DockedCommand::mnuExportQB_Click:
+                f.mnuExportQB_Click();
+                break;
+            case DockedCommand::mnuImportQB_Click:
+                f.mnuImportQB_Click();
+                break;
+            case DockedCommand::cmdRefresh_Click:
+                f.cmdRefresh_Click();
+                break;
+            case DockedCommand::mnuSorting_Click:
+                f.mnuSorting_Click();
+                break;
+            default:
+                break; // the document list's and the report wizard's
             }
         }
 
@@ -62,9 +91,8 @@ namespace {
 
 void installListForms()
 {
-    DockedForms::install(DockedFormKind::MasterDataList, [](const DockRequest &request) {
-        return std::make_unique<DockedMasterDataList>(request);
-    });
+    DockedForms::install(DockedFormKind::MasterDataList,
+        [](const DockRequest &request) { return std::make_unique<DockedMasterDataList>(request); });
 }
 
 } // namespace tiz::shell
