@@ -136,6 +136,12 @@ void Filter::build()
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
+    buildLayout();
+    connectControls();
+}
+
+void Filter::buildLayout()
+{
     auto *grid = new QGridLayout(this);
     int row = 0;
     grid->addWidget(chkLocation, row, 0);
@@ -173,7 +179,10 @@ void Filter::build()
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
     grid->addLayout(buttons, row, 1, 1, 4);
+}
 
+void Filter::connectControls()
+{
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdCalendarFrom, &QPushButton::clicked, this, [this] { pickDate(txtDateFrom); });

@@ -65,6 +65,8 @@ public:
 
 private:
     void build();
+    void buildLayout();
+    void connectControls();
     void applyLayout();
     void setValues(const tiz::lists::FilterValues &values);
     void followChecks();

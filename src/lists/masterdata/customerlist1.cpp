@@ -168,6 +168,11 @@ void CustomerList1::build()
     layout->addWidget(DataGrid1, 1);
     layout->addWidget(navigator);
 
+    connectButtons();
+}
+
+void CustomerList1::connectButtons()
+{
     const auto on = [this](const char *name, void (CustomerList1::*command)()) {
         connect(m_buttons.value(QString::fromLatin1(name)), &QPushButton::clicked, this,
             [this, command] { (this->*command)(); });

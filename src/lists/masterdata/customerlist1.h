@@ -124,6 +124,7 @@ protected:
 
 private:
     void build();
+    void connectButtons();
     void addButton(const char *name, const char *caption, const char *toolTip);
     void setupButtons();
     void fillGroupCombo();
