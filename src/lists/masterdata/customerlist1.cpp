@@ -19,11 +19,15 @@
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -147,6 +151,7 @@ void CustomerList1::build()
     DataGrid1->setRecordsetModel(m_model);
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataGrid1->installEventFilter(this);
+    DataGrid1->viewport()->installEventFilter(this);
 
     auto *navigator = new QWidget(this);
     navigator->setObjectName(QStringLiteral("pctNavigator"));
@@ -624,6 +629,15 @@ void CustomerList1::keyPressEvent(QKeyEvent *event)
 
 bool CustomerList1::eventFilter(QObject *watched, QEvent *event)
 {
+    // Moving over the rows with the right button held pops up the main
+    // window's list menu.
+    if (DataGrid1 && watched == DataGrid1->viewport() && event->type() == QEvent::MouseMove
+        && (static_cast<QMouseEvent *>(event)->buttons() & Qt::RightButton)) {
+        if (QAction *entry = m_menus.entry(QStringLiteral("mnuInvoice"));
+            entry && entry->menu() && !entry->menu()->isVisible())
+            entry->menu()->popup(QCursor::pos());
+        return false;
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool excluded = watched == button(QStringLiteral("cmdTemplate"))
