@@ -9,6 +9,7 @@
 #include "core/settings/mainfontsettings.h"
 #include "core/settings/modini.h"
 #include "platform/ui/dialogs.h"
+#include "shell/docking/listforms.h"
 #include "shell/frmmain.h"
 #include "templates/options/templateservices.h"
 
@@ -43,6 +44,8 @@ frmMain *Main()
     });
     // Built-in templates and the template combos' "<Add new>".
     tiz::templates::installTemplateServices([] { return OpenConnection() ? gConnection.get() : nullptr; });
+    // The lists the navigation list docks.
+    tiz::shell::installListForms();
     gMainForm->load();
     gMainForm->show();
     return gMainForm;

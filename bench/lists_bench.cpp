@@ -1,0 +1,177 @@
+// Each benchmark times the list and, in the same run, the plain work it
+// stands on, and reports the ratio (counter "ratio"):
+// - the item list over 100,000 items loaded and its first screen painted,
+//   against reading the same rows into a rowset (target 1.5 or less);
+// - a header click re-sorting it, against the same ORDER BY read into a
+//   rowset (target 1.5 or less);
+// - printing 10,000 rows to PDF, per row, against 1,000 rows (target 1.2
+//   or less).
+
+#include "db/databasebuilder.h"
+#include "lists/filter/filter.h"
+#include "lists/masterdata/customerlist1.h"
+#include "lists/print/listreport.h"
+#include "lists/print/pagewriter.h"
+#include "platform/app/applicationfolder.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
+#include "platform/grid/gridview.h"
+#include "platform/print/fontmetricsmeasurer.h"
+#include "platform/print/pagedisplaylist.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+using namespace tiz;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+QTemporaryDir &folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A company database with `items` items, made once.
+db::Connection &company(int items)
+{
+    static db::Connection connection;
+    if (connection.isOpen())
+        return connection;
+    ApplicationFolder::setPath(folder().path());
+    connection.open(db::ConnectionParameters::sqliteFile(folder().filePath("bench.ddb"), true));
+    schema::DatabaseBuilder(connection).build();
+    db::Transaction transaction(connection);
+    db::Statement insert = connection.prepare("INSERT INTO Product (ProductName, FullName, "
+                                              "ProductCode, InvDescription, SalesPrice, YourCost, "
+                                              "KeyCode, ProdType) VALUES (?, ?, ?, ?, ?, ?, ?, 2)");
+    for (int i = 1; i <= items; ++i) {
+        const QString code = QStringLiteral("IT%1").arg(i, 7, 10, QLatin1Char('0'));
+        insert.exec(
+            { Value(code), Value(code), Value(code), Value(QStringLiteral("Item number %1").arg(i)),
+                Value(i * 0.25), Value(i * 0.2), Value(QStringLiteral("Dept %1").arg(i % 20)) });
+    }
+    transaction.commit();
+    return connection;
+}
+
+double readRows(db::Connection &connection, const QString &sql)
+{
+    const auto start = Clock::now();
+    db::Recordset rows;
+    rows.open(connection, sql, {}, db::LockType::BatchOptimistic);
+    benchmark::DoNotOptimize(rows.recordCount());
+    return secondsSince(start);
+}
+
+void ItemsListFirstScreen(benchmark::State &state)
+{
+    db::Connection &db = company(100000);
+    Filter filter;
+    double list = 0, plain = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        {
+            CustomerList1 form;
+            form.regim = "Product";
+            form.setConnection(&db);
+            form.setFilter(&filter);
+            form.resize(1200, 800);
+            form.LoadList();
+            form.show();
+            QApplication::processEvents();
+            list += secondsSince(start);
+        }
+        plain += readRows(db, "SELECT * FROM Stock ORDER BY CustomerKey");
+    }
+    state.counters["list_ms"] = list * 1000 / state.iterations();
+    state.counters["rowset_ms"] = plain * 1000 / state.iterations();
+    state.counters["ratio"] = list / plain;
+}
+BENCHMARK(ItemsListFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void ResortByHeader(benchmark::State &state)
+{
+    db::Connection &db = company(100000);
+    Filter filter;
+    CustomerList1 form;
+    form.regim = "Product";
+    form.setConnection(&db);
+    form.setFilter(&filter);
+    form.resize(1200, 800);
+    form.LoadList();
+    form.show();
+    QApplication::processEvents();
+    const int column = form.rsList()->fieldIndex("SalesPrice");
+    double list = 0, plain = 0;
+    bool descending = false;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        form.DataGrid1_HeadClick(column);
+        QApplication::processEvents();
+        list += secondsSince(start);
+        descending = !descending;
+        plain += readRows(db,
+            descending ? "SELECT * FROM Stock ORDER BY SalesPrice DESC"
+                       : "SELECT * FROM Stock ORDER BY SalesPrice");
+    }
+    state.counters["list_ms"] = list * 1000 / state.iterations();
+    state.counters["orderby_ms"] = plain * 1000 / state.iterations();
+    state.counters["ratio"] = list / plain;
+}
+BENCHMARK(ResortByHeader)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+double printRows(db::Connection &db, int rows)
+{
+    db::Recordset list;
+    list.open(db, QStringLiteral("SELECT * FROM Stock ORDER BY CustomerKey LIMIT %1").arg(rows));
+    lists::ListReport report;
+    report.title = "Products";
+    report.columns = { { "FullName", "Item", 2800, false, {}, false },
+        { "CompanyName", "Product Description", 3800, false, {}, false },
+        { "On_Hand", "On Hand", 1400, true, "#0.####", true },
+        { "SalesPrice", "Sales Price", 1600, true, "###,##0.00", true } };
+    const auto start = Clock::now();
+    print::PageDisplayList pages;
+    print::FontMetricsMeasurer measurer;
+    report.layout(list, measurer, pages);
+    lists::PageWriter::toPdf(pages, folder().filePath("list.pdf"), "Products");
+    return secondsSince(start);
+}
+
+void PrintPdfPerRow(benchmark::State &state)
+{
+    db::Connection &db = company(100000);
+    double small = 0, large = 0;
+    for (auto _ : state) {
+        small += printRows(db, 1000);
+        large += printRows(db, 10000);
+    }
+    state.counters["per_row_1000_us"] = small * 1e6 / 1000 / state.iterations();
+    state.counters["per_row_10000_us"] = large * 1e6 / 10000 / state.iterations();
+    state.counters["ratio"] = (large / 10000) / (small / 1000);
+}
+BENCHMARK(PrintPdfPerRow)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

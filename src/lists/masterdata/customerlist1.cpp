@@ -1,0 +1,649 @@
+#include "lists/masterdata/customerlist1.h"
+
+#include "controls/commondlg.h"
+#include "core/connection/companysettings.h"
+#include "core/connection/database.h"
+#include "core/fillers/combofillers.h"
+#include "core/fillers/comboselection.h"
+#include "core/settings/modini.h"
+#include "core/windows/applymainfont.h"
+#include "core/windows/gridlayout.h"
+#include "lists/engine/listmode.h"
+#include "lists/engine/listquery.h"
+#include "lists/engine/liststate.h"
+#include "lists/engine/listtemplate.h"
+#include "lists/filter/filter.h"
+#include "platform/db/connection.h"
+#include "platform/grid/gridselectionmodel.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
+#include "platform/ui/dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using tiz::lists::ListMode;
+using tiz::lists::ListQuery;
+using tiz::lists::ListState;
+
+namespace {
+
+const QColor kBarColour(0xFF, 0xFF, 0xC0); // &H00C0FFFF
+const QColor kFormColour(0x00, 0x80, 0x80); // &H00808000
+const QColor kFilterOn(0x00, 0xC0, 0x00); // &H0000C000
+const QColor kFilterOff(0xC0, 0xC0, 0xC0);
+
+struct ButtonRow
+{
+    const char *name;
+    const char *caption;
+    const char *toolTip;
+};
+
+// The bar in its order; cmdRefresh and cmdViewInv are never shown.
+const ButtonRow kButtons[] = {
+    { "cmdNew", "New", "New, F2 " },
+    { "cmdEdit", "Edit", "Edit record, F4" },
+    { "cmdDelete", "Delete", "Delete, F8 " },
+    { "cmdFind", "Find", "Find, F7" },
+    { "cmdPrint", "Print", "Print List" },
+    { "cmdFilter", "Filter", "Filter, F6" },
+    { "cmdCustomerData", "Balance", "Balance" },
+    { "cmdSelect", "Select", "Select  statements, F5" },
+    { "cmdPrintLabel", "Label", "Print Label" },
+    { "cmdPrint2", "Report", "Print Inventory report" },
+    { "cmdStatement", "Statement", "Statement, F3" },
+    { "cmdOptions", "Options", "Statement  Options" },
+    { "cmdTemplate", "View", "View Options" },
+    { "cmdHelp", "Help", "Help, F1" },
+    { "cmdProduct", "Items", "List of Products on the Location" },
+    { "cmdRefresh", "Refresh", "Refresh" },
+    { "cmdViewInv", "Bar code", "Simple BarCode Label" },
+};
+
+const ButtonRow kNavigator[] = {
+    { "cmdFirst", "|<", "First record" },
+    { "cmdPrevious", "<", "Previous record" },
+    { "cmdNext", ">", "Next record" },
+    { "cmdLast", ">|", "Last record" },
+};
+
+const char *const kMenuEntries[4] = { "mnuInvoice", "mnuCustList", "mnuViewInv", "mnuPrintInv" };
+
+void paintButton(QPushButton *button, const QColor &colour)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, colour);
+    button->setPalette(palette);
+    button->setAutoFillBackground(true);
+}
+
+} // namespace
+
+CustomerList1::CustomerList1(QWidget *parent)
+    : QWidget(parent)
+{
+    build();
+}
+
+CustomerList1::~CustomerList1()
+{
+    // The model reads the rows until it lets go of them.
+    if (m_model)
+        m_model->setRecordset(nullptr);
+    regim.clear();
+    pbCustomer = -1;
+}
+
+void CustomerList1::addButton(const char *name, const char *caption, const char *toolTip)
+{
+    auto *button = new QPushButton(QString::fromLatin1(caption), this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(QString::fromLatin1(toolTip));
+    button->setAccessibleName(QString::fromLatin1(toolTip).trimmed());
+    button->setFocusPolicy(Qt::TabFocus);
+    button->installEventFilter(this);
+    m_buttons.insert(button->objectName(), button);
+}
+
+void CustomerList1::build()
+{
+    setObjectName(QStringLiteral("CustomerList1"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kFormColour);
+    setPalette(palette);
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("picButtons"));
+    bar->setAutoFillBackground(true);
+    QPalette barPalette = bar->palette();
+    barPalette.setColor(QPalette::Window, kBarColour);
+    bar->setPalette(barPalette);
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(2, 2, 2, 2);
+    barLayout->setSpacing(1);
+    for (const ButtonRow &row : kButtons) {
+        addButton(row.name, row.caption, row.toolTip);
+        barLayout->addWidget(m_buttons.value(QString::fromLatin1(row.name)));
+    }
+    cmbGroup = new QComboBox(bar);
+    cmbGroup->setObjectName(QStringLiteral("cmbGroup"));
+    cmbGroup->setToolTip(QStringLiteral("Show only department or group"));
+    cmbGroup->setAccessibleName(QStringLiteral("Show only department or group"));
+    barLayout->addWidget(cmbGroup);
+    barLayout->addStretch();
+
+    DataGrid1 = new tiz::grid::GridView(this);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    m_model = new tiz::grid::RecordsetModel(this);
+    m_model->setReadOnly(true);
+    DataGrid1->setRecordsetModel(m_model);
+    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid1->installEventFilter(this);
+    DataGrid1->viewport()->installEventFilter(this);
+
+    auto *navigator = new QWidget(this);
+    navigator->setObjectName(QStringLiteral("pctNavigator"));
+    auto *navLayout = new QHBoxLayout(navigator);
+    navLayout->setContentsMargins(0, 0, 0, 0);
+    navLayout->addStretch();
+    for (const ButtonRow &row : kNavigator) {
+        addButton(row.name, row.caption, row.toolTip);
+        navLayout->addWidget(m_buttons.value(QString::fromLatin1(row.name)));
+    }
+
+    dlgCommonDialog = new CommonDlg(this);
+    dlgCommonDialog->setObjectName(QStringLiteral("dlgCommonDialog"));
+    dlgCommonDialog->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bar);
+    layout->addWidget(DataGrid1, 1);
+    layout->addWidget(navigator);
+
+    connectButtons();
+}
+
+void CustomerList1::connectButtons()
+{
+    const auto on = [this](const char *name, void (CustomerList1::*command)()) {
+        connect(m_buttons.value(QString::fromLatin1(name)), &QPushButton::clicked, this,
+            [this, command] { (this->*command)(); });
+    };
+    on("cmdNew", &CustomerList1::cmdNew_Click);
+    on("cmdEdit", &CustomerList1::cmdEdit_Click);
+    on("cmdDelete", &CustomerList1::cmdDelete_Click);
+    on("cmdFind", &CustomerList1::cmdFind_Click);
+    on("cmdPrint", &CustomerList1::cmdPrint_Click);
+    on("cmdFilter", &CustomerList1::cmdFilter_Click);
+    on("cmdCustomerData", &CustomerList1::cmdCustomerData_Click);
+    on("cmdSelect", &CustomerList1::cmdSelect_Click);
+    on("cmdPrintLabel", &CustomerList1::cmdPrintLabel_Click);
+    on("cmdPrint2", &CustomerList1::cmdPrint2_Click);
+    on("cmdStatement", &CustomerList1::cmdStatement_Click);
+    on("cmdOptions", &CustomerList1::cmdOptions_Click);
+    on("cmdTemplate", &CustomerList1::cmdTemplate_Click);
+    on("cmdHelp", &CustomerList1::cmdHelp_Click);
+    on("cmdProduct", &CustomerList1::cmdProduct_Click);
+    on("cmdRefresh", &CustomerList1::cmdRefresh_Click);
+    on("cmdFirst", &CustomerList1::cmdFirst_Click);
+    on("cmdPrevious", &CustomerList1::cmdPrevious_Click);
+    on("cmdNext", &CustomerList1::cmdNext_Click);
+    on("cmdLast", &CustomerList1::cmdLast_Click);
+    m_buttons.value(QStringLiteral("cmdSelect"))->setDefault(true);
+    connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+        [this](int column) { DataGrid1_HeadClick(column); });
+    connect(DataGrid1, &QAbstractItemView::doubleClicked, this, [this] { DataGrid1_DblClick(); });
+    connect(cmbGroup, qOverload<int>(&QComboBox::activated), this, [this] { cmbGroup_Click(); });
+}
+
+tiz::db::Connection *CustomerList1::connection() const
+{
+    return m_connection ? m_connection : Module1::gConnection.get();
+}
+
+Filter &CustomerList1::filter() const
+{
+    Filter &shared = m_filter ? *m_filter : Filter::instance();
+    shared.setConnection(connection());
+    return shared;
+}
+
+void CustomerList1::showError(const QString &text) const
+{
+    QApplication::restoreOverrideCursor();
+    tiz::ui::msgBox(text);
+}
+
+// Loading ------------------------------------------------------------------
+
+void CustomerList1::setupButtons()
+{
+    for (QPushButton *button : std::as_const(m_buttons))
+        button->setVisible(false);
+    for (const ButtonRow &row : kButtons) {
+        QPushButton *button = m_buttons.value(QString::fromLatin1(row.name));
+        button->setToolTip(QString::fromLatin1(row.toolTip));
+        button->setVisible(m_mode->shows(button->objectName()));
+    }
+    for (const ButtonRow &row : kNavigator)
+        m_buttons.value(QString::fromLatin1(row.name))->setVisible(true);
+    cmbGroup->setVisible(m_mode->shows(QStringLiteral("cmbGroup")));
+    if (m_mode->selectToolTip)
+        button(QStringLiteral("cmdSelect"))->setToolTip(QString::fromLatin1(m_mode->selectToolTip));
+    if (m_mode->customerDataToolTip)
+        button(QStringLiteral("cmdCustomerData"))
+            ->setToolTip(QString::fromLatin1(m_mode->customerDataToolTip));
+    for (int i = 0; i < 4; ++i) {
+        if (m_mode->menuCaptions[i])
+            m_menus.setCaption(
+                QString::fromLatin1(kMenuEntries[i]), QString::fromLatin1(m_mode->menuCaptions[i]));
+    }
+    if (pbSelect) {
+        button(QStringLiteral("cmdSelect"))->setVisible(true);
+        button(QStringLiteral("cmdCustomerData"))->setVisible(false);
+    }
+}
+
+void CustomerList1::fillGroupCombo()
+{
+    cmbGroup->clear();
+    if (tiz::db::Connection *db = connection()) {
+        if (!Module1::FillGroupCombo(*db, tiz::core::EntryBox(cmbGroup), QStringLiteral("Product"),
+                QStringLiteral("<All Departments>")))
+            Module1::ShowConnectionErrors(*db);
+    }
+    Module1::RestoreGroupFilter(mbListName, cmbGroup);
+}
+
+bool CustomerList1::readCriteria()
+{
+    Filter &dialog = filter();
+    if (m_mode->editor == ListMode::Editor::Item)
+        dialog.pbFilterIni = false; // the item list always re-reads its criteria
+    if (dialog.pbFilterIni)
+        return true;
+    dialog.pbCurrent_Form = mbListName;
+    if (!dialog.Form_Load() || !dialog.cmdOK_Click())
+        return false;
+    mbFilterCondition = dialog.pbCondition;
+    return true;
+}
+
+void CustomerList1::paintFilterState()
+{
+    const bool filtered = !mbFilterCondition.isEmpty();
+    paintButton(button(QStringLiteral("cmdFilter")), filtered ? kFilterOn : kFilterOff);
+    m_menus.setChecked(QStringLiteral("mnuFilter"), filtered);
+}
+
+QString CustomerList1::readSort()
+{
+    const ListState state(modINI::MainSettingsPath(), mbListName);
+    const bool descending = state.descending();
+    m_menus.setCaption(QStringLiteral("mnuSorting"),
+        descending ? QStringLiteral("Sort Descending") : QStringLiteral("Sort Ascending"));
+    m_menus.setChecked(QStringLiteral("mnuSorting"), descending);
+    return state.orderBy();
+}
+
+bool CustomerList1::ensureCompanyLocation()
+{
+    // The location list is never empty: the company's own location is there.
+    if (regim != QLatin1String("Warehouse") || m_rows->recordCount() > 0)
+        return true;
+    tiz::db::Connection *db = connection();
+    if (!db->execute(QStringLiteral("INSERT INTO Warehouse (FullName) VALUES (?)"),
+            { tiz::Value(QStringLiteral("_Company")) }))
+        return false;
+    return m_rows->requery();
+}
+
+bool CustomerList1::openRows()
+{
+    tiz::db::Connection *db = connection();
+    ListQuery query;
+    query.select = m_mode->query();
+    query.condition = mbFilterCondition;
+    query.orderBy = mbSortString;
+    QStringList columns;
+    if (!query.orderBy.isEmpty() && !ListQuery::columnsOf(*db, query.select, columns))
+        return false;
+    m_query = query.sql(columns);
+    auto rows = std::make_unique<tiz::db::Recordset>();
+    // Batch-optimistic: a deleted record leaves the rows in memory only.
+    if (!rows->open(*db, m_query, query.condition.values, tiz::db::LockType::BatchOptimistic))
+        return false;
+    m_model->setRecordset(nullptr);
+    m_rows = std::move(rows);
+    return ensureCompanyLocation();
+}
+
+void CustomerList1::applyColumns()
+{
+    const tiz::lists::ColumnFormats formats { Module1::gAmountFormat, Module1::gPriceFormat };
+    std::vector<tiz::grid::GridColumn> columns;
+    for (int i = 0; i < m_rows->fieldCount(); ++i)
+        columns.push_back(tiz::lists::masterDataColumn(m_rows->column(i).name, regim, formats));
+    std::optional<QString> text;
+    if (!tiz::lists::ListTemplate::read(*connection(), regim, text))
+        Module1::ShowConnectionErrors(*connection());
+    tiz::lists::ListTemplate::apply(columns, text);
+    if (!columns.empty())
+        columns[0].hidden = true; // the key is never shown
+    DataGrid1->setUpdatesEnabled(false);
+    for (int i = 0; i < int(columns.size()); ++i)
+        m_model->setColumnSettings(i, columns[size_t(i)]);
+    Module1::LoadGridLayout(*DataGrid1, layoutName());
+    DataGrid1->setUpdatesEnabled(true);
+}
+
+bool CustomerList1::findForward(const QString &column, const tiz::Value &value)
+{
+    const int index = m_rows->fieldIndex(column);
+    if (index < 0)
+        return false;
+    const int start = qMax(0, m_rows->currentRow());
+    for (int row = start; row < m_rows->recordCount(); ++row) {
+        const tiz::Value cell = m_rows->valueAt(row, index);
+        const bool same = value.isNumber() ? cell.isNumber() && cell.toDouble() == value.toDouble()
+                                           : cell.toText() == value.toText();
+        if (same)
+            return m_rows->setCurrentRow(row);
+    }
+    return false;
+}
+
+void CustomerList1::positionAfterLoad()
+{
+    if (m_rows->recordCount() > 0)
+        m_rows->moveFirst();
+    if (pbInvKey >= 1 && !findForward(QStringLiteral("CustomerKey"), tiz::Value(pbInvKey))
+        && m_rows->recordCount() >= 1)
+        m_rows->moveFirst();
+}
+
+bool CustomerList1::LoadList()
+{
+    mbLoaded = false;
+    mbListName = QStringLiteral("CustomerList");
+    m_mode = tiz::lists::findListMode(regim);
+    if (!m_mode) {
+        showError(QStringLiteral("There is no list of the kind '%1'.").arg(regim));
+        return false;
+    }
+    tiz::db::Connection *db = connection();
+    if (!db || !db->isOpen()) {
+        showError(QStringLiteral("Not connect with Database"));
+        return false;
+    }
+    mbListName = QString::fromLatin1(m_mode->listName);
+    setWindowTitle(QString::fromLatin1(m_mode->caption));
+    setupButtons();
+    if (m_mode->shows(QStringLiteral("cmbGroup")))
+        fillGroupCombo();
+    if (!readCriteria())
+        return false;
+    paintFilterState();
+    mbSortString = readSort();
+    if (!m_mode->storedSortUsed)
+        mbSortString.clear();
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    db->clearErrors();
+    if (!openRows()) {
+        QApplication::restoreOverrideCursor();
+        Module1::ShowConnectionErrors(*db);
+        // Criteria the list cannot apply (a column its query lacks) would
+        // otherwise keep it from ever opening, and so from being changed:
+        // the rows are shown without them.
+        if (mbFilterCondition.isEmpty())
+            return false;
+        mbFilterCondition = {};
+        paintFilterState();
+        db->clearErrors();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!openRows()) {
+            QApplication::restoreOverrideCursor();
+            Module1::ShowConnectionErrors(*db);
+            return false;
+        }
+    }
+    m_model->setRecordset(m_rows.get());
+    applyColumns();
+    positionAfterLoad();
+    Module1::ApplyMainFont(this);
+    QApplication::restoreOverrideCursor();
+    mbLoaded = true;
+    return true;
+}
+
+// Sort, filter, refresh ----------------------------------------------------
+
+void CustomerList1::DataGrid1_HeadClick(int column)
+{
+    if (!m_rows || column < 0 || column >= m_rows->fieldCount())
+        return;
+    ListState state(modINI::MainSettingsPath(), mbListName);
+    QString error;
+    if (!state.headClick(column, m_rows->column(column).name, &error)) {
+        showError(error);
+        return;
+    }
+    const int firstVisible = DataGrid1->horizontalScrollBar()->value();
+    LoadList();
+    DataGrid1->horizontalScrollBar()->setValue(firstVisible);
+}
+
+void CustomerList1::mnuSorting_Click()
+{
+    ListState state(modINI::MainSettingsPath(), mbListName);
+    QString error;
+    if (!state.setDescending(m_menus.isChecked(QStringLiteral("mnuSorting")), &error)) {
+        showError(error);
+        return;
+    }
+    LoadList();
+}
+
+void CustomerList1::cmdFilter_Click()
+{
+    Filter &dialog = filter();
+    dialog.pbCurrent_Form = mbListName;
+    if (dialog.showModal() && dialog.pbCondition != mbFilterCondition) {
+        mbFilterCondition = dialog.pbCondition;
+        dialog.pbFilterIni = false;
+        LoadList();
+    }
+    paintFilterState();
+    dialog.pbFilterIni = false;
+}
+
+void CustomerList1::cmbGroup_Click()
+{
+    if (!mbLoaded)
+        return;
+    const QString path = modINI::MainSettingsPath();
+    const bool all = cmbGroup->currentIndex() <= 0;
+    QString error;
+    const bool stored = modINI::PutProfileValue(path, mbListName, QStringLiteral("chkGroup"),
+                            all ? QStringLiteral("0") : QStringLiteral("1"), &error)
+        && modINI::PutProfileValue(path, mbListName, QStringLiteral("txtGroup"),
+            all ? QString() : cmbGroup->currentText(), &error)
+        && modINI::PutProfileValue(path, mbListName, QStringLiteral("cmbGroup"),
+            all ? QString() : QStringLiteral("="), &error);
+    if (!stored) {
+        showError(error);
+        return;
+    }
+    LoadList();
+}
+
+bool CustomerList1::refreshKeepingRow()
+{
+    const bool onRow = m_rows && !m_rows->isBOF() && !m_rows->isEOF();
+    const tiz::db::Bookmark kept = onRow ? m_rows->bookmark() : 0;
+    if (!LoadList())
+        return false;
+    if (kept != 0)
+        m_rows->setBookmark(kept);
+    return true;
+}
+
+void CustomerList1::cmdRefresh_Click()
+{
+    refreshKeepingRow();
+}
+
+// Navigation ---------------------------------------------------------------
+
+void CustomerList1::cmdFirst_Click()
+{
+    if (m_rows && m_rows->recordCount() > 0)
+        m_rows->moveFirst();
+}
+
+void CustomerList1::cmdLast_Click()
+{
+    if (m_rows && m_rows->recordCount() > 0)
+        m_rows->moveLast();
+}
+
+void CustomerList1::cmdNext_Click()
+{
+    if (!m_rows || m_rows->isEOF())
+        return;
+    m_rows->moveNext();
+    if (m_rows->isEOF() && m_rows->recordCount() > 0) {
+        QApplication::beep();
+        m_rows->moveLast();
+    }
+}
+
+void CustomerList1::cmdPrevious_Click()
+{
+    if (!m_rows || m_rows->isBOF())
+        return;
+    m_rows->movePrevious();
+    if (m_rows->isBOF() && m_rows->recordCount() > 0) {
+        QApplication::beep();
+        m_rows->moveFirst();
+    }
+}
+
+void CustomerList1::saveState()
+{
+    if (m_rows && m_rows->isOpen())
+        Module1::SaveGridLayout(*DataGrid1, layoutName());
+}
+
+void CustomerList1::Form_Activate()
+{
+    if (regim.isEmpty())
+        return;
+    const QString path = modINI::MainSettingsPath();
+    if (modINI::GetProfileValue(path, regim, QStringLiteral("Label6"), QStringLiteral("nnnema"))
+        != QLatin1String("nnnema"))
+        return;
+    const char *const captions[][2]
+        = { { "Label0", "Date from:" }, { "Label1", " to:" }, { "Label2", "Begining balance: " },
+              { "Label3", "Current balance: " }, { "Label6", "Statement" } };
+    QString error;
+    for (const auto &caption : captions) {
+        if (!modINI::PutProfileValue(path, regim, QString::fromLatin1(caption[0]),
+                QString::fromLatin1(caption[1]), &error)) {
+            showError(error);
+            return;
+        }
+    }
+}
+
+void CustomerList1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    Form_Activate();
+}
+
+// Keys ---------------------------------------------------------------------
+
+bool CustomerList1::handleKey(int key)
+{
+    const bool item = m_mode && m_mode->editor == ListMode::Editor::Item;
+    // The statement, select and filter keys act only where their buttons are.
+    const auto shown
+        = [this](const char *name) { return m_mode && m_mode->shows(QString::fromLatin1(name)); };
+    switch (key) {
+    case Qt::Key_F2:
+        cmdNew_Click();
+        return true;
+    case Qt::Key_F3:
+        if (item)
+            cmdPrint2_Click();
+        else if (shown("cmdStatement"))
+            cmdStatement_Click();
+        return true;
+    case Qt::Key_F4:
+        cmdEdit_Click();
+        return true;
+    case Qt::Key_F5:
+        if (shown("cmdSelect") || pbSelect)
+            cmdSelect_Click();
+        return true;
+    case Qt::Key_F6:
+        if (shown("cmdFilter"))
+            cmdFilter_Click();
+        return true;
+    case Qt::Key_F7:
+        cmdFind_Click();
+        return true;
+    case Qt::Key_F8:
+        cmdDelete_Click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CustomerList1::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        pbInvKey = -1;
+        close();
+        return;
+    }
+    if (!handleKey(event->key()))
+        QWidget::keyPressEvent(event);
+}
+
+bool CustomerList1::eventFilter(QObject *watched, QEvent *event)
+{
+    // Moving over the rows with the right button held pops up the main
+    // window's list menu.
+    if (DataGrid1 && watched == DataGrid1->viewport() && event->type() == QEvent::MouseMove
+        && (static_cast<QMouseEvent *>(event)->buttons() & Qt::RightButton)) {
+        if (QAction *entry = m_menus.entry(QStringLiteral("mnuInvoice"));
+            entry && entry->menu() && !entry->menu()->isVisible())
+            entry->menu()->popup(QCursor::pos());
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool excluded = watched == button(QStringLiteral("cmdTemplate"))
+            || watched == button(QStringLiteral("cmdProduct"));
+        if (!excluded && handleKey(key->key()))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

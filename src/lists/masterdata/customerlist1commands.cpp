@@ -1,0 +1,311 @@
+// The record commands of the master-data list: New, Edit, Delete, Find,
+// marks, balance, statements, the items of a location, help.
+
+#include "core/connection/database.h"
+#include "core/editors/recordeditors.h"
+#include "core/files/urlopener.h"
+#include "core/lookupeditors/lookupeditorinstaller.h"
+#include "core/printsettings/printkeys.h"
+#include "core/windows/find.h"
+#include "core/windows/gridlayout.h"
+#include "lists/engine/listmode.h"
+#include "lists/filter/filter.h"
+#include "lists/masterdata/customerlist1.h"
+#include "lists/records/recorddeleter.h"
+#include "platform/app/applicationfolder.h"
+#include "platform/db/connection.h"
+#include "platform/grid/cellvalue.h"
+#include "platform/grid/gridselectionmodel.h"
+#include "platform/grid/gridview.h"
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QUrl>
+
+using tiz::lists::ListMode;
+
+namespace {
+
+QString notAvailable(const char *what)
+{
+    return QStringLiteral("%1 is not available yet.").arg(QLatin1String(what));
+}
+
+const char *editorName(const ListMode &mode)
+{
+    if (mode.editor == ListMode::Editor::Item)
+        return "The item editor";
+    return mode.regim == QLatin1String("Vendor") ? "The vendor editor" : "The customer editor";
+}
+
+} // namespace
+
+bool CustomerList1::hasRow() const
+{
+    return m_rows && m_rows->isOpen() && !m_rows->isBOF() && !m_rows->isEOF();
+}
+
+std::int32_t CustomerList1::currentKey() const
+{
+    return hasRow() ? std::int32_t(m_rows->value(0).toInteger()) : -1;
+}
+
+QString CustomerList1::currentName() const
+{
+    if (!hasRow() || m_rows->fieldCount() < 2)
+        return {};
+    const tiz::Value name = m_rows->value(1);
+    return name.isEmptyOrNull() ? QString() : name.toText();
+}
+
+// Runs the mode's editor for a new record or the current one; the outcome
+// goes to mbNeedSave (and pbInvNomer, the saved name, where the editor tells).
+void CustomerList1::openEditor(bool isNew)
+{
+    mbNeedSave = false;
+    const std::int32_t key = isNew ? -1 : tekzap;
+    if (m_mode->editor == ListMode::Editor::Lookup) {
+        if (!isNew && regim == QLatin1String("Warehouse") && key == 1) {
+            tiz::ui::msgBox(notAvailable("The company form"));
+            return;
+        }
+        const tiz::core::AddNewResult result = tiz::core::openLookupEditor(
+            *connection(), QString::fromLatin1(m_mode->editorForm), isNew, isNew ? 0 : key);
+        mbNeedSave = result.saved;
+        pbInvNomer = result.name;
+        return;
+    }
+    const QString editor = QString::fromLatin1(m_mode->editorForm);
+    if (!tiz::core::RecordEditors::isInstalled(editor)) {
+        tiz::ui::msgBox(notAvailable(editorName(*m_mode)));
+        return;
+    }
+    tiz::core::EditorRequest request;
+    request.editor = editor;
+    request.regim = regim;
+    request.key = key;
+    request.isNew = isNew;
+    request.party = -1;
+    request.owner = this;
+    mbNeedSave = tiz::core::RecordEditors::open(request).needSave;
+}
+
+void CustomerList1::cmdNew_Click()
+{
+    if (!m_mode)
+        return;
+    mbNeedSave = false;
+    mbNewRecord = false;
+    pbInvNomer.clear();
+    saveState();
+    openEditor(true);
+    const bool saved = mbNeedSave;
+    const QString savedName = pbInvNomer;
+    cmdRefresh_Click();
+    if (saved && m_rows && m_rows->recordCount() > 0) {
+        m_rows->moveFirst();
+        if (m_mode->isMasterData() && !savedName.isEmpty())
+            findForward(QStringLiteral("FullName"), tiz::Value(savedName));
+    }
+    DataGrid1->setFocus();
+    mbNeedSave = false;
+    mbNewRecord = false;
+}
+
+void CustomerList1::cmdEdit_Click()
+{
+    if (!m_mode)
+        return;
+    if (hasRow()) {
+        const tiz::db::Bookmark kept = m_rows->bookmark();
+        tekzap = currentKey();
+        mbNeedSave = false;
+        mbNewRecord = false;
+        saveState();
+        openEditor(false);
+        if (mbNeedSave) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            if (LoadList()) {
+                // A record the filter no longer admits: the row at its place.
+                if (!findForward(QStringLiteral("CustomerKey"), tiz::Value(tekzap)))
+                    m_rows->setBookmark(kept);
+                if (m_rows->isEOF() && m_rows->recordCount() > 0)
+                    m_rows->moveFirst();
+            }
+            QApplication::restoreOverrideCursor();
+            mbNeedSave = false;
+        }
+    }
+    DataGrid1->viewport()->update();
+    DataGrid1->setFocus();
+}
+
+void CustomerList1::cmdDelete_Click()
+{
+    if (!m_mode || !hasRow())
+        return;
+    tekzap = currentKey();
+    // The company's own location stays.
+    if (regim == QLatin1String("Warehouse") && tekzap == 1)
+        return;
+    const int answer
+        = tiz::ui::msgBox(QStringLiteral("Are you sure you want to delete this record?"),
+            tiz::ui::vbYesNo | tiz::ui::vbQuestion | tiz::ui::vbDefaultButton2,
+            QStringLiteral("Delete ") + currentName());
+    if (answer != tiz::ui::vbYes)
+        return;
+    tiz::db::Connection *db = connection();
+    db->clearErrors();
+    const tiz::lists::RecordDeleter::Result result
+        = tiz::lists::RecordDeleter::remove(*db, *m_mode, tekzap);
+    switch (result.outcome) {
+    case tiz::lists::RecordDeleter::Outcome::Refused:
+        tiz::ui::msgBox(result.message);
+        return;
+    case tiz::lists::RecordDeleter::Outcome::Failed:
+        Module1::ShowConnectionErrors(*db);
+        return;
+    case tiz::lists::RecordDeleter::Outcome::Deleted:
+        // The row leaves the list in memory only; the list is not read again.
+        m_rows->deleteCurrent();
+        if (m_rows->recordCount() > 0 && m_rows->isEOF())
+            m_rows->moveLast();
+        else if (m_rows->recordCount() > 0 && m_rows->currentRow() < 0)
+            m_rows->moveNext();
+        mbNeedSave = false;
+        DataGrid1->setFocus();
+        return;
+    }
+}
+
+// The text Find compares: small integer, integer, single and double columns
+// in their "0.00" form, everything else as its plain text.
+static QString findText(const tiz::db::Recordset &rows, int row, int column)
+{
+    const tiz::Value value = rows.valueAt(row, column);
+    const auto type = int(rows.column(column).type);
+    if (type >= int(tiz::db::DataType::SmallInt) && type <= int(tiz::db::DataType::Double)) {
+        const double number = value.isEmptyOrNull() ? 0.0 : value.toDouble();
+        return QString::number(number, 'f', 2);
+    }
+    return value.isEmptyOrNull() ? QString() : tiz::grid::CellValue::displayText(value);
+}
+
+void CustomerList1::cmdFind_Click()
+{
+    if (!m_rows || !m_rows->isOpen())
+        return;
+    Find &find = Find::instance();
+    find.ask();
+    const QString search = find.mbSearch.trimmed();
+    if (!find.mbFind || search.isEmpty())
+        return;
+    // Where the user was: a search that finds nothing leaves the row there.
+    const tiz::db::Bookmark start = hasRow() ? m_rows->bookmark() : 0;
+    if (!m_rows->isEOF())
+        m_rows->moveNext();
+    if (m_rows->isEOF())
+        m_rows->moveFirst();
+    if (m_rows->isEOF())
+        return;
+    const QString wanted = search.toUpper();
+    for (int row = m_rows->currentRow(); row < m_rows->recordCount(); ++row) {
+        for (int column = 1; column < m_rows->fieldCount(); ++column) {
+            if (findText(*m_rows, row, column).toUpper().contains(wanted)) {
+                m_rows->setCurrentRow(row);
+                return;
+            }
+        }
+    }
+    if (start != 0)
+        m_rows->setBookmark(start);
+    tiz::ui::msgBox(QStringLiteral("No match found"));
+}
+
+void CustomerList1::cmdSelect_Click()
+{
+    if (!m_rows || m_rows->recordCount() == 0)
+        return;
+    if (m_rows->isEOF())
+        m_rows->moveLast();
+    const int row = m_rows->currentRow();
+    tiz::grid::GridSelectionModel *marks = DataGrid1->marks();
+    if (marks->isRowMarked(row)) {
+        marks->unmarkRow(row);
+        return;
+    }
+    marks->markRow(row);
+    if (row + 1 < m_rows->recordCount())
+        m_rows->setCurrentRow(row + 1);
+}
+
+void CustomerList1::cmdCustomerData_Click()
+{
+    if (!hasRow() || currentKey() <= 0)
+        return;
+    tiz::ui::msgBox(
+        notAvailable(m_mode && m_mode->editor == ListMode::Editor::Item ? "The last-sale window"
+                                                                        : "The balance window"));
+}
+
+void CustomerList1::cmdStatement_Click()
+{
+    Filter &dialog = filter();
+    dialog.pbCurrent_Form = QStringLiteral("Statement");
+    if (!dialog.showModal() || dialog.pbFilter_String.isEmpty() || !m_rows
+        || m_rows->recordCount() == 0)
+        return;
+    const tiz::db::Bookmark kept = hasRow() ? m_rows->bookmark() : 0;
+    tiz::grid::GridSelectionModel *marks = DataGrid1->marks();
+    if (marks->markedRows().isEmpty() && hasRow())
+        marks->markRow(m_rows->currentRow());
+    Module1::gPrintKeys.clear();
+    Module1::gPrintNames.clear();
+    for (int row : marks->markedRows()) {
+        Module1::gPrintKeys << std::int32_t(m_rows->valueAt(row, 0).toInteger());
+        const tiz::Value name = m_rows->valueAt(row, 1);
+        Module1::gPrintNames << (name.isEmptyOrNull() ? QString() : name.toText());
+    }
+    if (kept != 0)
+        m_rows->setBookmark(kept);
+    tiz::ui::msgBox(notAvailable("The statement preview"));
+}
+
+void CustomerList1::cmdOptions_Click()
+{
+    tiz::ui::msgBox(notAvailable("The statement options window"));
+}
+
+void CustomerList1::cmdProduct_Click()
+{
+    pbInvKey = currentKey();
+    tiz::ui::msgBox(notAvailable("The list of items on a location"));
+}
+
+void CustomerList1::cmdHelp_Click()
+{
+    const QString path = tiz::ApplicationFolder::filePath(QStringLiteral("kelmot.chm"));
+    if (!QFileInfo(path).isFile()) {
+        tiz::ui::msgBox(QStringLiteral("The help file %1 is not found.").arg(path));
+        return;
+    }
+    if (!tiz::core::UrlOpener::open(QUrl::fromLocalFile(path)))
+        tiz::ui::msgBox(QStringLiteral("The help file %1 cannot be opened: no program on this "
+                                       "desktop opens it.")
+                            .arg(path));
+}
+
+void CustomerList1::DataGrid1_DblClick()
+{
+    pbInvKey = hasRow() ? currentKey() : -1;
+    tekzap = pbInvKey;
+    if (pbSelect) {
+        close();
+        return;
+    }
+    if (regim == QLatin1String("Warehouse"))
+        cmdProduct_Click();
+    else
+        cmdEdit_Click();
+}

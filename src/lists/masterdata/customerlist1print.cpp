@@ -1,0 +1,221 @@
+// Printing and data exchange of the master-data list: the printed list,
+// labels, the CSV export and the hand-over to the import windows.
+
+#include "controls/commondlg.h"
+#include "core/connection/companysettings.h"
+#include "core/connection/database.h"
+#include "core/printsettings/printkeys.h"
+#include "exchange/frmimportqb.h"
+#include "lists/engine/listmode.h"
+#include "lists/exchange/tableexport.h"
+#include "lists/filter/filter.h"
+#include "lists/masterdata/customerlist1.h"
+#include "lists/print/inventoryreport.h"
+#include "lists/print/listreport.h"
+#include "lists/print/pagewriter.h"
+#include "platform/app/applicationfolder.h"
+#include "platform/db/connection.h"
+#include "platform/grid/gridselectionmodel.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
+#include "platform/print/fontmetricsmeasurer.h"
+#include "platform/print/pagedisplaylist.h"
+#include "platform/text/centurywindow.h"
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPrinter>
+
+using tiz::lists::ListMode;
+using tiz::lists::ReportColumn;
+
+namespace {
+
+QString notAvailable(const char *what)
+{
+    return QStringLiteral("%1 is not available yet.").arg(QLatin1String(what));
+}
+
+ReportColumn column(const char *field, const char *caption, double width, bool right = false,
+    const QString &format = {}, bool summed = false)
+{
+    return ReportColumn { QString::fromLatin1(field), QString::fromLatin1(caption), width, right,
+        format, summed };
+}
+
+} // namespace
+
+bool CustomerList1::buildPrintedList(tiz::print::PageDisplayList &pages) const
+{
+    if (!m_mode || !m_rows || !m_rows->isOpen())
+        return false;
+    tiz::lists::ListReport report;
+    report.title = windowTitle();
+    const QString amount
+        = Module1::gAmountFormat.isEmpty() ? QStringLiteral("###,##0.00") : Module1::gAmountFormat;
+    const QString price = Module1::gPriceFormat.isEmpty() ? amount : Module1::gPriceFormat;
+    if (m_mode->editor == ListMode::Editor::Party) {
+        const char *word = regim == QLatin1String("Vendor") ? "Vendor" : "Customer";
+        report.columns = { column("FullName", word, 3000),
+            column("CompanyName", "Company Name", 3400), column("Phone1", "Phone", 1800),
+            column("Sum_Total", "Total", 1800, true, amount, true) };
+    } else if (m_mode->editor == ListMode::Editor::Item) {
+        report.columns = { column("FullName", "Item", 2800),
+            column("CompanyName", "Product Description", 3800),
+            column("On_Hand", "On Hand", 1400, true, QStringLiteral("#0.####")),
+            column("SalesPrice", "Sales Price", 1600, true, price) };
+    } else {
+        // The lookup lists print the columns the grid shows.
+        for (int c = 1; c < m_rows->fieldCount(); ++c) {
+            const tiz::grid::GridColumn settings = m_model->columnSettings(c);
+            if (settings.hidden)
+                continue;
+            report.columns << ReportColumn { m_rows->column(c).name,
+                settings.caption.isEmpty() ? m_rows->column(c).name : settings.caption, 3000, false,
+                {}, false };
+        }
+    }
+    tiz::print::FontMetricsMeasurer measurer;
+    report.layout(*m_rows, measurer, pages);
+    return true;
+}
+
+void CustomerList1::cmdPrint_Click()
+{
+    tiz::print::PageDisplayList pages;
+    if (!buildPrintedList(pages))
+        return;
+    printPages(pages);
+}
+
+void CustomerList1::printPages(const tiz::print::PageDisplayList &pages)
+{
+    // Until the preview window is there, the list goes to the printer (or
+    // to a PDF file) chosen in the print dialog.
+    dlgCommonDialog->FLAGS = CommonDlg::PD_NOSELECTION;
+    dlgCommonDialog->Min = 1;
+    dlgCommonDialog->Max = pages.lastPage();
+    if (!dlgCommonDialog->ShowPrinter())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString problem = tiz::lists::PageWriter::toDevice(pages, dlgCommonDialog->printer());
+    QApplication::restoreOverrideCursor();
+    if (!problem.isEmpty())
+        tiz::ui::msgBox(problem);
+}
+
+void CustomerList1::cmdPrint2_Click()
+{
+    if (!m_mode || m_mode->editor != ListMode::Editor::Item || !connection())
+        return;
+    // A dialog of its own: the report keeps its criteria apart from the list's.
+    Filter criteria(this);
+    criteria.setConnection(connection());
+    criteria.pbCurrent_Form = mbListName + QStringLiteral("Report");
+    if (!criteria.showModal())
+        return;
+    tiz::lists::InventoryReport report;
+    report.itemCriteria = criteria.pbCondition;
+    report.title = windowTitle();
+    if (criteria.chkDate->isChecked()) {
+        report.from
+            = tiz::CenturyWindow::readDate(criteria.txtDateFrom->text().trimmed(), QLocale());
+        report.to = tiz::CenturyWindow::readDate(criteria.txtDateTo->text().trimmed(), QLocale());
+    }
+    tiz::print::PageDisplayList pages;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool laidOut = report.layout(*connection(), pages);
+    QApplication::restoreOverrideCursor();
+    if (!laidOut) {
+        Module1::ShowConnectionErrors(*connection());
+        return;
+    }
+    printPages(pages);
+}
+
+void CustomerList1::cmdPrintLabel_Click()
+{
+    if (!m_rows || m_rows->recordCount() == 0)
+        return;
+    tiz::grid::GridSelectionModel *marks = DataGrid1->marks();
+    if (marks->markedRows().isEmpty() && hasRow())
+        marks->markRow(m_rows->currentRow());
+    Module1::gPrintKeys.clear();
+    Module1::gPrintNames.clear();
+    const int nameColumn = m_rows->fieldIndex(QStringLiteral("FullName"));
+    for (int row : marks->markedRows()) {
+        Module1::gPrintKeys << std::int32_t(m_rows->valueAt(row, 0).toInteger());
+        const tiz::Value name = nameColumn >= 0 ? m_rows->valueAt(row, nameColumn) : tiz::Value();
+        Module1::gPrintNames << (name.isEmptyOrNull() ? QString() : name.toText());
+    }
+    tiz::ui::msgBox(notAvailable("The label preview"));
+}
+
+void CustomerList1::cmdTemplate_Click()
+{
+    tiz::ui::msgBox(notAvailable("The list options window"));
+}
+
+void CustomerList1::mnuExport_Click()
+{
+    if (!m_mode || !m_mode->exportTable)
+        return;
+    CommonDlg &dialog = *dlgCommonDialog;
+    dialog.DialogTitle = QStringLiteral("Save Table '") + regim + QStringLiteral("' As .csv file");
+    dialog.CancelError = false;
+    dialog.Filter = QStringLiteral("Excel Files (*.csv)|*.csv");
+    dialog.InitialDir = tiz::ApplicationFolder::path();
+    dialog.setFileName(regim + QStringLiteral("List"));
+    dialog.DefaultExt = QStringLiteral("csv");
+    dialog.FLAGS = 0;
+    if (!dialog.ShowSave() || dialog.FileName().isEmpty())
+        return;
+    QString path = dialog.FileName();
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    if (QFileInfo::exists(path)
+        && tiz::ui::msgBox(QStringLiteral("Are you sure you want to replace existing file?"),
+               tiz::ui::vbYesNo | tiz::ui::vbQuestion | tiz::ui::vbDefaultButton2,
+               QStringLiteral("Save"))
+            != tiz::ui::vbYes)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString problem = tiz::lists::TableExport::write(
+        *connection(), QString::fromLatin1(m_mode->exportTable), path);
+    QApplication::restoreOverrideCursor();
+    if (!problem.isEmpty()) {
+        QApplication::beep();
+        tiz::ui::msgBox(problem, tiz::ui::vbOKOnly, QStringLiteral("Error Message"));
+    }
+}
+
+void CustomerList1::mnuImport_Click()
+{
+    tiz::ui::msgBox(notAvailable("The import window"));
+}
+
+void CustomerList1::mnuUpdateXls()
+{
+    tiz::ui::msgBox(notAvailable("The spreadsheet update window"));
+}
+
+void CustomerList1::mnuExportQB_Click()
+{
+    tiz::ui::msgBox(notAvailable("The QuickBooks export window"));
+}
+
+void CustomerList1::mnuImportQB_Click()
+{
+    if (!m_mode || !connection())
+        return;
+    frmImportQB import(*connection(), this);
+    import.pbRegim = m_mode->editor == ListMode::Editor::Item ? QStringLiteral("Item") : regim;
+    import.setServices(frmImportQB::defaultServices());
+    import.load();
+    tiz::ui::execModal(import);
+    cmdRefresh_Click();
+}

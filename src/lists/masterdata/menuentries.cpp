@@ -1,0 +1,38 @@
+#include "lists/masterdata/menuentries.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
+namespace tiz::lists {
+
+QAction *MenuEntries::entry(const QString &name) const
+{
+    if (!m_window)
+        return nullptr;
+    if (auto *menu = m_window->findChild<QMenu *>(name))
+        return menu->menuAction();
+    return m_window->findChild<QAction *>(name);
+}
+
+void MenuEntries::setCaption(const QString &name, const QString &caption) const
+{
+    if (QAction *action = entry(name))
+        action->setText(caption);
+}
+
+void MenuEntries::setChecked(const QString &name, bool checked) const
+{
+    if (QAction *action = entry(name)) {
+        action->setCheckable(true);
+        action->setChecked(checked);
+    }
+}
+
+bool MenuEntries::isChecked(const QString &name) const
+{
+    const QAction *action = entry(name);
+    return action && action->isChecked();
+}
+
+} // namespace tiz::lists

@@ -1,0 +1,106 @@
+#include "lists/records/recorddeleter.h"
+
+#include "lists/engine/listmode.h"
+#include "lists/records/usagecheck.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "platform/text/centurywindow.h"
+
+#include <QLocale>
+
+namespace tiz::lists {
+
+namespace {
+
+    QList<Value> keyFor(const QString &sql, std::int64_t key)
+    {
+        QList<Value> values;
+        for (qsizetype i = 0, n = sql.count(QLatin1Char('?')); i < n; ++i)
+            values << Value(static_cast<long long>(key));
+        return values;
+    }
+
+    QString dateText(const Value &value)
+    {
+        if (value.isEmptyOrNull())
+            return {};
+        const QDateTime when = value.toDateTime();
+        if (!when.isValid())
+            return value.toText();
+        const QLocale locale;
+        return when.date().toString(CenturyWindow::shortDateFormat(when.date(), locale));
+    }
+
+    QString textOf(const Value &value)
+    {
+        return value.isEmptyOrNull() ? QString() : value.toText();
+    }
+
+    QString entry(const UsageCheck &check, db::Statement &row)
+    {
+        const QString word = check.word ? QString::fromLatin1(check.word) : QString();
+        switch (check.entry) {
+        case UsageCheck::Entry::Numbered:
+            return QStringLiteral("# ") + textOf(row.value(0)) + QStringLiteral("; ");
+        case UsageCheck::Entry::Named:
+            return QLatin1Char(' ') + textOf(row.value(0)) + QStringLiteral("; ");
+        case UsageCheck::Entry::Dated:
+            return word + textOf(row.value(0)) + QStringLiteral(" from: ") + dateText(row.value(1))
+                + QStringLiteral("\r\n");
+        case UsageCheck::Entry::Line:
+            return word + textOf(row.value(0)) + QStringLiteral("\r\n");
+        }
+        return {};
+    }
+
+} // namespace
+
+RecordDeleter::Result RecordDeleter::remove(
+    db::Connection &connection, const ListMode &mode, std::int64_t key)
+{
+    Result result;
+    const DeleteRule *rule = findDeleteRule(QString::fromLatin1(mode.regim));
+    if (!rule) {
+        connection.setError(
+            0, QStringLiteral("No delete rule for the list '%1'.").arg(QLatin1String(mode.regim)));
+        return result;
+    }
+    // Checks and delete in one transaction: nothing refers to the record
+    // between the check and the delete of this session.
+    db::Transaction transaction(connection);
+    if (!transaction.isActive())
+        return result;
+    for (const UsageCheck &check : rule->checks) {
+        const QString sql = QString::fromLatin1(check.sql);
+        db::Statement query = connection.prepare(sql, db::Connection::StatementUse::Once);
+        if (!query.isValid() || !query.exec(keyFor(sql, key)))
+            return result;
+        QString entries;
+        while (query.next())
+            entries += entry(check, query);
+        if (query.failed())
+            return result;
+        if (!entries.isEmpty()) {
+            result.outcome = Outcome::Refused;
+            result.message = QString::fromLatin1(check.message) + QStringLiteral("\r\n") + entries;
+            return result;
+        }
+    }
+    for (const Dependant &dependant : rule->dependants) {
+        if (!connection.execute(
+                QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                    .arg(QLatin1String(dependant.table), QLatin1String(dependant.column)),
+                { Value(static_cast<long long>(key)) }))
+            return result;
+    }
+    if (!connection.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                .arg(QLatin1String(mode.table), QLatin1String(mode.keyColumn)),
+            { Value(static_cast<long long>(key)) }))
+        return result;
+    if (!transaction.commit())
+        return result;
+    result.outcome = Outcome::Deleted;
+    return result;
+}
+
+} // namespace tiz::lists

@@ -1,0 +1,98 @@
+#include "shell/docking/listforms.h"
+
+#include "lists/filter/filter.h"
+#include "lists/masterdata/customerlist1.h"
+#include "shell/docking/dockedforms.h"
+
+#include <QPointer>
+
+namespace tiz::shell {
+
+namespace {
+
+    // CustomerList1 as the main window sees a docked form.
+    class DockedMasterDataList : public DockedForm
+    {
+    public:
+        explicit DockedMasterDataList(const DockRequest &request)
+            : m_form(new CustomerList1(request.panel))
+        {
+            m_form->regim = request.regim;
+            m_form->pbCustomer = request.pbCustomer;
+            if (request.panel)
+                m_form->setMenuWindow(request.panel->window());
+            // A list docked anew reads its stored criteria.
+            Filter::instance().pbFilterIni = false;
+        }
+        ~DockedMasterDataList() override { delete m_form.data(); }
+
+        QWidget *widget() override { return m_form; }
+        bool load() override { return m_form->LoadList(); }
+        void headClick(int column) override { m_form->DataGrid1_HeadClick(column); }
+        void saveState() override { m_form->saveState(); }
+
+        void runCommand(DockedCommand command) override
+        {
+            CustomerList1 &f = *m_form;
+            switch (command) {
+            case DockedCommand::cmdNew_Click:
+                f.cmdNew_Click();
+                break;
+            case DockedCommand::cmdEdit_Click:
+                f.cmdEdit_Click();
+                break;
+            case DockedCommand::cmdDelete_Click:
+                f.cmdDelete_Click();
+                break;
+            case DockedCommand::cmdFind_Click:
+                f.cmdFind_Click();
+                break;
+            case DockedCommand::cmdCustomerData_Click:
+                f.cmdCustomerData_Click();
+                break;
+            case DockedCommand::cmdPrintLabel_Click:
+                f.cmdPrintLabel_Click();
+                break;
+            case DockedCommand::cmdPrint_Click:
+                f.cmdPrint_Click();
+                break;
+            case DockedCommand::mnuExport_Click:
+                f.mnuExport_Click();
+                break;
+            case DockedCommand::mnuImport_Click:
+                f.mnuImport_Click();
+                break;
+            case DockedCommand::mnuUpdateXls:
+                f.mnuUpdateXls();
+                break;
+            case DockedCommand::ExportQB:
+            case DockedCommand::mnuExportQB_Click:
+                f.mnuExportQB_Click();
+                break;
+            case DockedCommand::mnuImportQB_Click:
+                f.mnuImportQB_Click();
+                break;
+            case DockedCommand::cmdRefresh_Click:
+                f.cmdRefresh_Click();
+                break;
+            case DockedCommand::mnuSorting_Click:
+                f.mnuSorting_Click();
+                break;
+            default:
+                break; // the document list's and the report wizard's
+            }
+        }
+
+    private:
+        QPointer<CustomerList1> m_form;
+    };
+
+} // namespace
+
+void installListForms()
+{
+    DockedForms::install(DockedFormKind::MasterDataList,
+        [](const DockRequest &request) { return std::make_unique<DockedMasterDataList>(request); });
+}
+
+} // namespace tiz::shell

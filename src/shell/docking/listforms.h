@@ -1,0 +1,9 @@
+#pragma once
+
+namespace tiz::shell {
+
+// Installs the list forms the main window docks: the master-data list
+// (customers, vendors, items, locations and the lookup lists).
+void installListForms();
+
+} // namespace tiz::shell

@@ -1,0 +1,269 @@
+// The master-data list driven through its commands: load, columns, sort,
+// filter, find, delete with checks, CSV export and the printed list.
+
+#include "core/settings/modini.h"
+#include "core/windows/find.h"
+#include "lists/engine/listmode.h"
+#include "lists/filter/filter.h"
+#include "lists/masterdata/customerlist1.h"
+#include "listsdatabase.h"
+#include "platform/grid/gridselectionmodel.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
+#include "support/scriptedresponder.h"
+#include "support/temporaryappfolder.h"
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+
+using namespace tiz;
+
+namespace {
+
+class CustomerListDb : public tiz::test::ListsDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        ListsDatabaseTest::SetUp();
+        const char *names[][2] = { { "Adams", "O'Brien & Sons" }, { "Baker", "Baker's Dozen" },
+            { "Carter", "Carter, Ltd" }, { "Dalton", "Café Nord" } };
+        for (const auto &n : names)
+            run("INSERT INTO Customer (CustomNomer, FullName, CompanyName) VALUES (?, ?, ?)",
+                { Value(n[0]), Value(n[0]), Value(QString::fromUtf8(n[1])) });
+    }
+
+    std::unique_ptr<CustomerList1> open(const QString &regim)
+    {
+        auto list = std::make_unique<CustomerList1>();
+        list->regim = regim;
+        list->setConnection(&db());
+        list->setFilter(&filter);
+        filter.pbFilterIni = false;
+        EXPECT_TRUE(list->LoadList()) << db().errors().value(0).description.toStdString();
+        return list;
+    }
+
+    QStringList names(const CustomerList1 &list, int column = 1)
+    {
+        QStringList result;
+        for (int row = 0; row < list.rsList()->recordCount(); ++row)
+            result << list.rsList()->valueAt(row, column).toText();
+        return result;
+    }
+
+    tiz::test::TemporaryAppFolder folder;
+    tiz::test::ScriptedResponder answers;
+    Filter filter;
+};
+
+} // namespace
+
+TEST_F(CustomerListDb, LoadsTheModeWithItsButtonsAndColumns)
+{
+    auto list = open("Customer");
+    QAbstractItemModelTester tester(
+        list->DataGrid1->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_TRUE(list->mbLoaded);
+    EXPECT_EQ(list->windowTitle(), "Customers");
+    EXPECT_EQ(list->mbListName, "CustomerList");
+    EXPECT_EQ(names(*list), (QStringList { "Adams", "Baker", "Carter", "Dalton" }));
+    EXPECT_EQ(list->rsList()->currentRow(), 0);
+    const auto *model = list->DataGrid1->recordsetModel();
+    EXPECT_TRUE(model->columnSettings(0).hidden); // the key
+    EXPECT_EQ(model->columnSettings(1).caption, "Customer");
+    EXPECT_FALSE(list->button("cmdStatement")->isHidden());
+    EXPECT_TRUE(list->button("cmdPrint2")->isHidden());
+    EXPECT_TRUE(list->button("cmdProduct")->isHidden());
+    EXPECT_EQ(list->button("cmdSelect")->toolTip(), "Select customers for print,F5");
+}
+
+TEST_F(CustomerListDb, HeaderClicksSortAndAreKeptForTheNextOpening)
+{
+    auto list = open("Customer");
+    list->DataGrid1_HeadClick(1); // FullName, ascending
+    EXPECT_EQ(names(*list), (QStringList { "Adams", "Baker", "Carter", "Dalton" }));
+    list->DataGrid1_HeadClick(1); // the same column: descending
+    EXPECT_EQ(names(*list), (QStringList { "Dalton", "Carter", "Baker", "Adams" }));
+    auto again = open("Customer");
+    EXPECT_EQ(names(*again), (QStringList { "Dalton", "Carter", "Baker", "Adams" }));
+    // A sort field the view lacks orders by the key instead of failing.
+    ASSERT_TRUE(
+        modINI::PutProfileValue(folder.settingsPath(), "CustomerList", "SortString", "Gone"));
+    auto fallback = open("Customer");
+    EXPECT_TRUE(fallback->mbLoaded);
+    EXPECT_EQ(names(*fallback), (QStringList { "Dalton", "Carter", "Baker", "Adams" }));
+}
+
+TEST_F(CustomerListDb, TheFilterDialogNarrowsTheRowsAndIsReappliedOnOpening)
+{
+    auto list = open("Customer");
+    answers.answerModal([](QDialog &dialog) {
+        auto &f = static_cast<Filter &>(dialog);
+        f.chkName->setChecked(true);
+        f.cmbName->setCurrentText("Like");
+        f.txtName->setText("'s");
+        f.cmdOK->click();
+        return int(QDialog::Accepted);
+    });
+    list->cmdFilter_Click();
+    EXPECT_EQ(names(*list), (QStringList { "Baker" }));
+    EXPECT_FALSE(list->mbFilterCondition.isEmpty());
+    EXPECT_EQ(list->button("cmdFilter")->palette().color(QPalette::Button), QColor(0, 0xC0, 0));
+    auto again = open("Customer");
+    EXPECT_EQ(names(*again), (QStringList { "Baker" }));
+}
+
+TEST_F(CustomerListDb, FindSearchesForwardFromTheNextRow)
+{
+    auto list = open("Customer");
+    const auto find = [this](const QString &text) {
+        answers.answerModal([text](QDialog &dialog) {
+            auto &f = static_cast<Find &>(dialog);
+            f.txtFind->setText(text);
+            f.cmdFind->click();
+            return int(QDialog::Accepted);
+        });
+    };
+    find("café");
+    list->cmdFind_Click();
+    EXPECT_EQ(list->rsList()->currentRow(), 3);
+    // Only the row before the start holds it: nothing found, the row stays.
+    list->rsList()->setCurrentRow(1);
+    find("adams");
+    list->cmdFind_Click();
+    EXPECT_EQ(list->rsList()->currentRow(), 1);
+    EXPECT_EQ(answers.lastPrompt(), "No match found");
+}
+
+TEST_F(CustomerListDb, DeleteAsksChecksAndRemovesTheRow)
+{
+    run("INSERT INTO Payment (PaymentNomer, Date, Customer) VALUES ('P-1', ?, "
+        "(SELECT CustomerKey FROM Customer WHERE FullName = 'Adams'))",
+        { Value(QDate(2024, 5, 6)) });
+    auto list = open("Customer");
+    list->rsList()->setCurrentRow(0);
+    answers.answerMessage(ui::vbYes);
+    answers.answerMessage(ui::vbOK);
+    list->cmdDelete_Click();
+    ASSERT_GE(answers.messages().size(), 2);
+    EXPECT_EQ(answers.messages()[0].title, "Delete Adams");
+    EXPECT_TRUE(answers.messages()[1].prompt.contains("Payment # P-1"));
+    EXPECT_EQ(list->rsList()->recordCount(), 4);
+
+    list->rsList()->setCurrentRow(1);
+    answers.answerMessage(ui::vbNo);
+    list->cmdDelete_Click();
+    EXPECT_EQ(count("Customer WHERE FullName = 'Baker'"), 1);
+
+    answers.answerMessage(ui::vbYes);
+    list->cmdDelete_Click();
+    EXPECT_EQ(count("Customer WHERE FullName = 'Baker'"), 0);
+    EXPECT_EQ(names(*list), (QStringList { "Adams", "Carter", "Dalton" }));
+}
+
+TEST_F(CustomerListDb, TheLocationListIsNeverEmptyAndKeepsTheCompanyLocation)
+{
+    run("DELETE FROM Warehouse");
+    auto list = open("Warehouse");
+    EXPECT_EQ(names(*list), QStringList { "_Company" });
+    EXPECT_EQ(count("Warehouse WHERE FullName = '_Company'"), 1);
+}
+
+TEST_F(CustomerListDb, ExportWritesTheWholeTableAsCsv)
+{
+    auto list = open("Customer");
+    const QString path = folder.filePath("CustomerList.csv");
+    answers.answerFile(path);
+    list->mnuExport_Click();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray csv = file.readAll();
+    EXPECT_TRUE(csv.startsWith("CustomerKey,")) << csv.left(80).toStdString();
+    EXPECT_TRUE(csv.contains(",\"Carter, Ltd\","));
+    EXPECT_TRUE(csv.contains(QString::fromUtf8("Café Nord").toUtf8()));
+    EXPECT_EQ(csv.count("\r\n"), 5);
+    file.close();
+
+    // An existing file is replaced only after Yes.
+    answers.answerFile(path);
+    answers.answerMessage(ui::vbNo);
+    QFile::resize(path, 3);
+    list->mnuExport_Click();
+    EXPECT_EQ(QFileInfo(path).size(), 3);
+}
+
+TEST_F(CustomerListDb, ThePrintedListGoesToThePrinterChosen)
+{
+    auto list = open("Customer");
+    const QString pdf = folder.filePath("printed.pdf");
+    answers.answerModal([pdf](QDialog &dialog) {
+        auto &print = static_cast<QPrintDialog &>(dialog);
+        print.printer()->setOutputFormat(QPrinter::PdfFormat);
+        print.printer()->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    });
+    list->cmdPrint_Click();
+    QProcess text;
+    text.start("pdftotext", { "-layout", pdf, "-" });
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains("Customers"));
+    EXPECT_TRUE(printed.contains("Company Name"));
+    EXPECT_TRUE(printed.contains("O'Brien & Sons"));
+    EXPECT_TRUE(printed.contains("Page 1 of 1"));
+}
+
+TEST_F(CustomerListDb, MarksToggleAndMoveOn)
+{
+    auto list = open("Customer");
+    list->rsList()->setCurrentRow(1);
+    list->cmdSelect_Click();
+    EXPECT_TRUE(list->DataGrid1->marks()->isRowMarked(1));
+    EXPECT_EQ(list->rsList()->currentRow(), 2);
+    list->rsList()->setCurrentRow(1);
+    list->cmdSelect_Click();
+    EXPECT_FALSE(list->DataGrid1->marks()->isRowMarked(1));
+    EXPECT_EQ(list->rsList()->currentRow(), 1);
+}
+
+TEST_F(CustomerListDb, CommandsWithoutTheirWindowSaySo)
+{
+    auto list = open("Customer");
+    answers.answerMessage(ui::vbOK);
+    list->cmdNew_Click();
+    EXPECT_EQ(answers.lastPrompt(), "The customer editor is not available yet.");
+}
+
+TEST_F(CustomerListDb, CriteriaTheListCannotApplyAreReportedAndTheRowsShown)
+{
+    // The customer list's rows carry no BalanceDue.
+    ASSERT_TRUE(modINI::PutProfileValue(folder.settingsPath(), "CustomerList", "chkBalance", "1"));
+    ASSERT_TRUE(modINI::PutProfileValue(folder.settingsPath(), "CustomerList", "cmbBalance", ">"));
+    ASSERT_TRUE(modINI::PutProfileValue(folder.settingsPath(), "CustomerList", "txtBalance", "5"));
+    answers.setDefaultMessageAnswer(ui::vbOK);
+    auto list = open("Customer");
+    EXPECT_FALSE(answers.messages().isEmpty());
+    EXPECT_TRUE(list->mbLoaded);
+    EXPECT_TRUE(list->mbFilterCondition.isEmpty());
+    EXPECT_EQ(list->rsList()->recordCount(), 4);
+}
+
+TEST_F(CustomerListDb, ActivationWritesTheStatementCaptionsOnce)
+{
+    auto list = open("Vendor");
+    list->Form_Activate();
+    EXPECT_EQ(modINI::GetProfileValue(folder.settingsPath(), "Vendor", "Label2", "-"),
+        "Begining balance:"); // the settings file trims blanks
+    ASSERT_TRUE(modINI::PutProfileValue(folder.settingsPath(), "Vendor", "Label2", "Opening: "));
+    list->Form_Activate();
+    EXPECT_EQ(modINI::GetProfileValue(folder.settingsPath(), "Vendor", "Label2", "-"), "Opening:");
+}
