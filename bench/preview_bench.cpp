@@ -11,12 +11,14 @@
 #include "platform/grid/numberpattern.h"
 #include "platform/print/fontmetricsmeasurer.h"
 #include "platform/print/pagedisplaylist.h"
-#include "preview/layout/invoicetemplate.h"
+#include "preview/layout/templatebuilder.h"
 #include "preview/layout/layoutengine.h"
 #include "preview/layout/memorylayoutrecords.h"
 #include "preview/loading/previewpagestate.h"
 #include "preview/window/displaylistpagesource.h"
 #include "preview/window/pageprinter.h"
+#include "templates/builtins/builtintemplates.h"
+#include "templates/text/printtemplatereader.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -37,7 +39,7 @@ MemoryLayoutRecords invoiceRecords(int lines)
                                          {QStringLiteral("Total"), Value(12345.67)}});
     for (int i = 1; i <= lines; ++i)
         records.addDetail({{QStringLiteral("ProductCode"), Value(QStringLiteral("P%1").arg(i))},
-                           {QStringLiteral("DescriptionS"), Value(QStringLiteral("Widget number %1").arg(i))},
+                           {QStringLiteral("Description"), Value(QStringLiteral("Widget number %1").arg(i))},
                            {QStringLiteral("Quantity"), Value(i)},
                            {QStringLiteral("UnitPrice"), Value(2.5)},
                            {QStringLiteral("Extention"), Value(2.5 * i)}});
@@ -78,7 +80,8 @@ void InvoiceLayout(benchmark::State &state)
 {
     Module1::gAmountFormat = QStringLiteral("###,##0.00");
     Module1::gPriceFormat = QStringLiteral("###,##0.00");
-    const auto tmpl = test::invoiceTemplate();
+    const auto tmpl = templates::PrintTemplateReader::read(
+        templates::BuiltInTemplates::printText(QStringLiteral("Invoice")));
     auto records = invoiceRecords(int(state.range(0)));
     print::FontMetricsMeasurer measurer;
     LayoutEngine engine(measurer, QString());
@@ -105,7 +108,7 @@ void BareFormatMeasure(benchmark::State &state)
     device.setDotsPerMeterY(56693);
     const QFontMetricsF metrics(font, &device);
     const grid::NumberPattern amount(QStringLiteral("###,##0.00"));
-    const QStringList columns{QStringLiteral("ProductCode"), QStringLiteral("DescriptionS"), QStringLiteral("Quantity")};
+    const QStringList columns{QStringLiteral("ProductCode"), QStringLiteral("Description"), QStringLiteral("Quantity")};
     for (auto _ : state) {
         double width = 0;
         for (int row = 0; row < records.detailCount(); ++row) {

@@ -1,5 +1,6 @@
-// A 60-line invoice laid out with the installed fonts and printed to PDF:
-// the text of the file shows the page marker of page 2 and the totals.
+// A 60-line invoice laid out on the built-in invoice template with the
+// installed fonts and printed to PDF: the text of the file shows the page
+// marker of page 2 and the totals.
 
 #include "core/connection/companysettings.h"
 #include "platform/print/fontmetricsmeasurer.h"
@@ -9,7 +10,8 @@
 #include "preview/loading/previewpagestate.h"
 #include "preview/window/displaylistpagesource.h"
 #include "preview/window/pageprinter.h"
-#include "invoicetemplate.h"
+#include "templates/builtins/builtintemplates.h"
+#include "templates/text/printtemplatereader.h"
 
 #include <QPrinter>
 #include <QProcess>
@@ -36,14 +38,14 @@ TEST(InvoicePdf, SixtyLinesPrintOnSeveralPagesWithMarkersAndTotals)
     Module1::gPriceFormat = QStringLiteral("###,##0.00");
     MemoryLayoutRecords records;
     records.setRecord(QLatin1Char('a'), {{QStringLiteral("InvNomer"), Value(QStringLiteral("INV-0060"))},
-                                         {QStringLiteral("InvDate"), Value(QDate(2024, 3, 5))},
-                                         {QStringLiteral("Total"), Value(6543.21)},
-                                         {QStringLiteral("BalanceDue"), Value(1234.5)}});
+                                         {QStringLiteral("Date"), Value(QDate(2024, 3, 5))},
+                                         {QStringLiteral("SubTotal"), Value(1234.5)},
+                                         {QStringLiteral("Total"), Value(6543.21)}});
     records.setRecord(QLatin1Char('b'), {{QStringLiteral("CompanyName"), Value(QStringLiteral("Our Company"))}});
     records.setRecord(QLatin1Char('c'), {{QStringLiteral("CompanyName"), Value(QStringLiteral("Good Customer"))}});
     for (int i = 1; i <= 60; ++i)
         records.addDetail({{QStringLiteral("ProductCode"), Value(QStringLiteral("P%1").arg(i))},
-                           {QStringLiteral("DescriptionS"), Value(QStringLiteral("Widget number %1").arg(i))},
+                           {QStringLiteral("Description"), Value(QStringLiteral("Widget number %1").arg(i))},
                            {QStringLiteral("Quantity"), Value(i)},
                            {QStringLiteral("UnitPrice"), Value(2.5)},
                            {QStringLiteral("Extention"), Value(2.5 * i)}});
@@ -64,7 +66,9 @@ TEST(InvoicePdf, SixtyLinesPrintOnSeveralPagesWithMarkersAndTotals)
     print::PageDisplayList list;
     LayoutKind kind{QStringLiteral("Invoice"), false, true};
     QString error;
-    ASSERT_TRUE(engine.renderDocument(test::invoiceTemplate(), records, kind, state, list, error));
+    const auto invoice = templates::PrintTemplateReader::read(
+        templates::BuiltInTemplates::printText(QStringLiteral("Invoice")));
+    ASSERT_TRUE(engine.renderDocument(invoice, records, kind, state, list, error));
     ASSERT_GE(state.pageCount, 2);
 
     QTemporaryDir folder;

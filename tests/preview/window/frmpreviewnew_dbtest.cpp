@@ -3,7 +3,6 @@
 // fails, the print options that store [Printer] and lay the pages out anew,
 // and the point of sale's fast print that prints once without a window.
 
-#include "../layout/invoicetemplate.h"
 #include "controls/commondlg.h"
 #include "core/settings/modini.h"
 #include "db/databasebuilder.h"
@@ -13,7 +12,7 @@
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 #include "support/testdatabase.h"
-#include "templates/text/printtemplatewriter.h"
+#include "templates/builtins/builtintemplates.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -52,13 +51,13 @@ protected:
         ASSERT_TRUE(builder.createViews()) << builder.lastError().toStdString();
         ASSERT_TRUE(builder.addDefaultRows()) << builder.lastError().toStdString();
         run("INSERT INTO Company (CompanyName) VALUES ('Our Co')");
-        const auto text = templates::PrintTemplateWriter::write(test::invoiceTemplate(),
-                                                                templates::TemplateTextVariant::Database);
-        ASSERT_TRUE(text.ok()) << text.error.toStdString();
+        using templates::BuiltInTemplates;
         run("INSERT INTO Template (FormName, TemplateName, TemplatePrint, Inactive) "
-            "VALUES ('Invoice', 'Invoice Template', ?, 0)", {Value(text.text)});
+            "VALUES ('Invoice', 'Invoice Template', ?, 0)",
+            {Value(BuiltInTemplates::printText(QStringLiteral("Invoice")))});
         run("INSERT INTO Template (FormName, TemplateName, TemplatePrint, Inactive) "
-            "VALUES ('SaleReceipt', 'Receipt', ?, 0)", {Value(text.text)});
+            "VALUES ('SaleReceipt', 'Receipt', ?, 0)",
+            {Value(BuiltInTemplates::printText(QStringLiteral("SaleReceipt")))});
         run("INSERT INTO Customer (CustomNomer, FullName, CompanyName) VALUES ('C1', 'Cust', 'Cust Co')");
         const Value customer = db().scalar(QStringLiteral("SELECT MAX(CustomerKey) FROM Customer"));
         run("INSERT INTO Invoice (InvNomer, TxnType, Customer, Total, TermPkey, ShipMethod, Warehouse) "
@@ -170,9 +169,9 @@ TEST_F(FrmPreviewNewTest, PrintOptionsStoreThePrinterSectionAndLayTheInvoiceOutA
     // Laid out anew in landscape: shorter pages, page 1 at 100 %.
     EXPECT_GT(window.pageState().pageWidth, window.pageState().pageHeight);
     EXPECT_GE(window.PageCount(), portraitPages);
-    bool headMoved = false;  // the company name, 100 below the new top margin
+    bool headMoved = false;  // the company name, 112 below the new top margin
     for (const print::PageTextItem &item : window.displayList().texts())
-        headMoved = headMoved || (item.text == QLatin1String("Our Co") && item.top == 213);
+        headMoved = headMoved || (item.text == QLatin1String("Our Co") && item.top == 225);
     EXPECT_TRUE(headMoved);
     EXPECT_EQ(window.CurrentPage, 1);
     EXPECT_DOUBLE_EQ(window.ZoomFactor, 1.0);

@@ -1,0 +1,227 @@
+// Backup and restore of a database file of 100,000 items and 1,000,000
+// invoice lines through the program's own commands, each against copying
+// the file and compressing the copy with `gzip -6` in the same run
+// (counter "ratio"; target: 3 or less for both). The Time column holds
+// both; "command_s" and "copy_gzip_s" part them.
+//
+// The database (about 160 MB) is made once per run in some ten seconds:
+// one transaction of prepared inserts with the schema's indexes in place.
+
+#include "core/database/databasecommandhost.h"
+#include "core/database/databasesettings.h"
+#include "core/database/filebackup.h"
+#include "db/databasebuilder.h"
+#include "platform/db/connection.h"
+#include "platform/db/connectionparameters.h"
+#include "platform/db/statement.h"
+#include "platform/ui/responder.h"
+#include "support/scriptedresponder.h"
+#include "support/temporaryappfolder.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+
+using namespace tiz;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kItems = 100'000;
+constexpr int kLines = 1'000'000;
+constexpr int kLinesPerInvoice = 20;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The main window's side of the commands: nothing to dock or redraw here.
+class QuietHost : public Module1::DatabaseCommandHost
+{
+public:
+    void dockMainForm() override { }
+    void resetTab() override { }
+    void redockSelected() override { }
+    void selectFirstEntry() override { }
+    void loadConnectionSettings(const QString &) override { }
+    void setStatusText(const QString &) override { }
+    void showProgress(int) override { }
+    void hideProgress() override { }
+    void setMainPanelVisible(bool) override { }
+    void yield() override { }
+};
+
+bool fail(const char *what, const db::Connection &connection)
+{
+    std::fprintf(stderr, "%s: %s\n", what, qPrintable(connection.errors().value(0).description));
+    return false;
+}
+
+// The program's schema with its default rows, then the items, the invoices
+// and their lines in one transaction.
+bool makeDatabase(const QString &path)
+{
+    db::Connection connection;
+    if (!connection.open(db::ConnectionParameters::sqliteFile(path, true)))
+        return fail("open", connection);
+    schema::DatabaseBuilder builder(connection);
+    if (!builder.createTables() || !builder.createViews() || !builder.addDefaultRows()) {
+        std::fprintf(stderr, "schema: %s\n", qPrintable(builder.lastError()));
+        return false;
+    }
+    if (!connection.beginTransaction())
+        return fail("begin", connection);
+    db::Statement item = connection.prepare(QStringLiteral(
+        "INSERT INTO Product (ProductCode, FullName, SalesPrice, ListPrice, Weight) VALUES (?, ?, ?, ?, ?)"));
+    for (int i = 1; i <= kItems; ++i) {
+        if (!item.exec({Value(QStringLiteral("ITEM-%1").arg(i, 6, 10, QLatin1Char('0'))),
+                        Value(QStringLiteral("Stock item number %1").arg(i)), Value(10 + i % 500 * 0.25),
+                        Value(6 + i % 300 * 0.25), Value(i % 40 * 0.1)}))
+            return fail("item", connection);
+    }
+    db::Statement invoice = connection.prepare(QStringLiteral(
+        "INSERT INTO Invoice (InvNomer, TxnType, Date, Customer, Total, TermPkey, ShipMethod, Warehouse) "
+        "VALUES (?, 0, ?, 1, ?, 1, 1, 1)"));
+    db::Statement line = connection.prepare(QStringLiteral(
+        "INSERT INTO InvoiceDetail (InvNomer, ProductKey, ProductCode, Description, Quantity, UnitPrice, "
+        "Extention, Serial, Warehouse) VALUES (?, ?, ?, ?, ?, ?, ?, '', 1)"));
+    for (int first = 0; first < kLines; first += kLinesPerInvoice) {
+        const Value number(QStringLiteral("INV-%1").arg(first / kLinesPerInvoice + 1, 6, 10, QLatin1Char('0')));
+        double total = 0;
+        for (int i = first; i < first + kLinesPerInvoice; ++i) {
+            const int product = i % kItems + 1;
+            const double quantity = i % 9 + 1, price = 10 + product % 500 * 0.25;
+            total += quantity * price;
+            if (!line.exec({number, Value(product), Value(QStringLiteral("ITEM-%1").arg(product, 6, 10, QLatin1Char('0'))),
+                            Value(QStringLiteral("Stock item number %1").arg(product)), Value(quantity), Value(price),
+                            Value(quantity * price)}))
+                return fail("line", connection);
+        }
+        if (!invoice.exec({number, Value(QDate(2020, 1, 1).addDays(first / kLinesPerInvoice % 1500)), Value(total)}))
+            return fail("invoice", connection);
+    }
+    if (!connection.commitTransaction())
+        return fail("commit", connection);
+    return true;
+}
+
+// One application folder and one database for the whole run.
+struct Setup
+{
+    test::TemporaryAppFolder folder;
+    QString database = folder.filePath(QStringLiteral("Invent.idb"));
+    QString archive = folder.filePath(QStringLiteral("C_Invent.zip"));
+    QString restored = folder.filePath(QStringLiteral("Restored.idb"));
+    bool ready = false;
+
+    Setup()
+    {
+        const auto start = Clock::now();
+        ready = makeDatabase(database)
+                && Module1::DatabaseSettings::putPath(QStringLiteral("Database"), database);
+        std::fprintf(stderr, "database of %lld MB made in %.1f s\n",
+                     QFile(database).size() / 1'000'000, secondsSince(start));
+    }
+};
+
+Setup &setup()
+{
+    static Setup instance;
+    return instance;
+}
+
+// The yardstick: a plain copy of the file, compressed by gzip at level 6.
+double copyAndGzip(const Setup &s)
+{
+    const QString copy = s.folder.filePath(QStringLiteral("copy.idb"));
+    const QString packed = copy + QStringLiteral(".gz");
+    QFile::remove(copy);
+    QFile::remove(packed);
+    const auto start = Clock::now();
+    QFile::copy(s.database, copy);
+    QProcess gzip;
+    gzip.setStandardOutputFile(packed);
+    gzip.start(QStringLiteral("gzip"), {QStringLiteral("-6"), QStringLiteral("-c"), copy});
+    gzip.waitForFinished(-1);
+    const double seconds = secondsSince(start);
+    QFile::remove(copy);
+    QFile::remove(packed);
+    return seconds;
+}
+
+void report(benchmark::State &state, double command, double yardstick)
+{
+    state.counters["command_s"] = command / double(state.iterations());
+    state.counters["copy_gzip_s"] = yardstick / double(state.iterations());
+    state.counters["ratio"] = command / yardstick;  // target: 3 or less
+}
+
+void BackupDatabaseFile(benchmark::State &state)
+{
+    Setup &s = setup();
+    if (!s.ready) {
+        state.SkipWithError("the database could not be made");
+        return;
+    }
+    test::ScriptedResponder responder;
+    QuietHost host;
+    double command = 0, yardstick = 0;
+    for (auto _ : state) {
+        QFile::remove(s.archive);  // no question about replacing it
+        responder.answerFile(s.archive);
+        const auto start = Clock::now();
+        Module1::BackupDatabaseFile(host);
+        command += secondsSince(start);
+        yardstick += copyAndGzip(s);
+    }
+    if (!responder.messages().isEmpty() || !QFile::exists(s.archive))
+        state.SkipWithError(qPrintable(QStringLiteral("the backup failed: ") + responder.lastPrompt()));
+    report(state, command, yardstick);
+}
+BENCHMARK(BackupDatabaseFile)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+
+void RestoreDatabaseFile(benchmark::State &state)
+{
+    Setup &s = setup();
+    if (!s.ready || !QFile::exists(s.archive)) {
+        state.SkipWithError("no backup to restore (run the backup benchmark first)");
+        return;
+    }
+    test::ScriptedResponder responder;
+    QuietHost host;
+    double command = 0, yardstick = 0;
+    for (auto _ : state) {
+        QFile::remove(s.restored);  // no question about replacing it
+        responder.answerFile(s.archive);
+        responder.answerFile(s.restored);
+        responder.answerMessage(ui::vbOK);  // "... Restored Successfully to ..."
+        const auto start = Clock::now();
+        Module1::RestoreDatabaseFile(host);
+        command += secondsSince(start);
+        yardstick += copyAndGzip(s);
+    }
+    if (!responder.lastPrompt().contains(QLatin1String("Restored Successfully"))
+        || QFile(s.restored).size() != QFile(s.database).size())
+        state.SkipWithError(qPrintable(QStringLiteral("the restore failed: ") + responder.lastPrompt()));
+    report(state, command, yardstick);
+}
+BENCHMARK(RestoreDatabaseFile)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
