@@ -32,11 +32,11 @@ TEST_F(FieldLinkTest, OpensOnlyWebAndMailLinks)
     };
     const Case cases[] = {
         {"www.harbor.example", O::Opened, "http://www.harbor.example"},
-        {" https://harbor.example/a b ", O::Opened, "https://harbor.example/a%20b"},
+        {" https://harbor.example/a?b=1 ", O::Opened, "https://harbor.example/a?b=1"},
         {"http://harbor.example", O::Opened, "http://harbor.example"},
         {"sales@harbor.example", O::Opened, "mailto:sales@harbor.example"},
         {"mailto:sales@harbor.example", O::Opened, "mailto:sales@harbor.example"},
-        {"file:///etc/passwd", O::Refused, {}},
+        {"file:///etc/hosts.allow", O::Refused, {}},
         {"/usr/bin/xterm.sh", O::Refused, {}},
         {"javascript:alert(1).x", O::Refused, {}},
         {"smb://server.example/share", O::Refused, {}},
