@@ -8,6 +8,7 @@
 #include "core/settings/globals.h"
 #include "core/settings/mainfontsettings.h"
 #include "core/settings/modini.h"
+#include "masterdata/partyeditorsinstaller.h"
 #include "platform/ui/dialogs.h"
 #include "shell/docking/listforms.h"
 #include "shell/frmmain.h"
@@ -37,6 +38,7 @@ frmMain *Main()
     tiz::core::installLookupEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
     tiz::admin::installAdministrationForms(
         [] { return OpenConnection() ? gConnection.get() : nullptr; });
+    tiz::masterdata::installPartyEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
     // A cancelled login ends the program, once its event loop runs.
     frmLogin::setProgramEnd([] {
         QMetaObject::invokeMethod(
