@@ -9,6 +9,7 @@
 #include "core/settings/mainfontsettings.h"
 #include "core/settings/modini.h"
 #include "platform/ui/dialogs.h"
+#include "masterdata/itemeditorinstaller.h"
 #include "shell/frmmain.h"
 #include "templates/options/templateservices.h"
 
@@ -34,6 +35,7 @@ frmMain *Main()
         tiz::ui::msgBox(settingsProblem);
     // The "<Add new>" entries of the combo boxes open the lookup editors.
     tiz::core::installLookupEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
+    tiz::masterdata::installItemEditor([] { return OpenConnection() ? gConnection.get() : nullptr; });
     tiz::admin::installAdministrationForms(
         [] { return OpenConnection() ? gConnection.get() : nullptr; });
     // A cancelled login ends the program, once its event loop runs.
