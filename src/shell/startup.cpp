@@ -8,6 +8,7 @@
 #include "core/settings/globals.h"
 #include "core/settings/mainfontsettings.h"
 #include "core/settings/modini.h"
+#include "masterdata/itemeditorinstaller.h"
 #include "masterdata/partyeditorsinstaller.h"
 #include "platform/ui/dialogs.h"
 #include "shell/docking/listforms.h"
@@ -36,6 +37,7 @@ frmMain *Main()
         tiz::ui::msgBox(settingsProblem);
     // The "<Add new>" entries of the combo boxes open the lookup editors.
     tiz::core::installLookupEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
+    tiz::masterdata::installItemEditor([] { return OpenConnection() ? gConnection.get() : nullptr; });
     tiz::admin::installAdministrationForms(
         [] { return OpenConnection() ? gConnection.get() : nullptr; });
     tiz::masterdata::installPartyEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });

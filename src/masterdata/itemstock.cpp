@@ -1,0 +1,66 @@
+#include "masterdata/itemstock.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/dialect.h"
+#include "platform/db/statement.h"
+
+
+namespace tiz::masterdata {
+
+namespace {
+
+// "#0.####": up to four decimals, no group separator.
+QString figureText(double value)
+{
+    QString text = QString::number(value, 'f', 4);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+}  // namespace
+
+std::optional<OnHandFigure> ItemOnHand(db::Connection &connection, std::int32_t itemKey, bool nonStock,
+                                       bool nonDepleting)
+{
+    // Summed, so that the figure is one row per item whatever the view returns.
+    db::Statement query = connection.prepare(
+        QStringLiteral("SELECT COUNT(*), SUM(Sum_ToDayReceiv), SUM(Sum_Quantity) FROM Stock WHERE CustomerKey = ?"),
+        db::Connection::StatementUse::Once);
+    if (!query.isValid() || !query.exec({Value(itemKey)}) || !query.next())
+        return std::nullopt;
+    OnHandFigure figure;
+    if (query.value(0).toInteger() == 0)
+        return figure;
+    const double received = query.value(1).toDouble();
+    const double sold = query.value(2).toDouble();
+    const double onHand = nonStock ? 0 : received - (nonDepleting ? 0 : sold);
+    figure.text = figureText(onHand);
+    figure.negative = received - sold < 0;
+    return figure;
+}
+
+bool OpenLocationStock(db::Connection &connection, db::Recordset &rows, std::int32_t itemKey)
+{
+    const db::Dialect &dialect = connection.dialect();
+    const QString received = dialect.nullDefault(QStringLiteral("LocReceiv.SumToDayReceiv"), QStringLiteral("0"));
+    const QString sold = dialect.nullDefault(QStringLiteral("LocOut.SumQuantity"), QStringLiteral("0"));
+    const QString sql =
+        QStringLiteral(
+            "SELECT Warehouse.PKey, Warehouse.FullName, %1 - %2 AS On_Hand FROM Warehouse "
+            "LEFT JOIN (SELECT ReceiverDetail.Warehouse, SUM(ReceiverDetail.ToDayReceiv) AS SumToDayReceiv "
+            "FROM ReceiverDetail WHERE (ReceiverDetail.Status < 2 OR ReceiverDetail.Status IS NULL) "
+            "AND ReceiverDetail.ProductKey = ? GROUP BY ReceiverDetail.Warehouse) LocReceiv "
+            "ON Warehouse.PKey = LocReceiv.Warehouse "
+            "LEFT JOIN (SELECT InvoiceDetail.Warehouse, SUM(InvoiceDetail.Quantity) AS SumQuantity "
+            "FROM InvoiceDetail WHERE (InvoiceDetail.Status < 2 OR InvoiceDetail.Status IS NULL) "
+            "AND InvoiceDetail.ProductKey = ? GROUP BY InvoiceDetail.Warehouse) LocOut "
+            "ON Warehouse.PKey = LocOut.Warehouse "
+            "WHERE %1 - %2 <> 0 ORDER BY Warehouse.FullName")
+            .arg(received, sold);
+    return rows.open(connection, sql, {Value(itemKey), Value(itemKey)});
+}
+
+}  // namespace tiz::masterdata

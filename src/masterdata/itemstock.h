@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/db/recordset.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace tiz::db {
+class Connection;
+}
+
+namespace tiz::masterdata {
+
+// The editor's "On Hand:" figure: received less sold (a non-stock item has
+// none, a non-depleting one is never used up), red when more was sold than
+// received whatever the flags.
+struct OnHandFigure
+{
+    QString text = QStringLiteral("0");
+    bool negative = false;
+};
+
+// Nothing when the query fails (reason in the connection's errors()).
+std::optional<OnHandFigure> ItemOnHand(db::Connection &connection, std::int32_t itemKey, bool nonStock,
+                                       bool nonDepleting);
+
+// The item's quantity per location (PKey, FullName, On_Hand), counting every
+// line whose status is below 2 or empty, without the item's stock flags;
+// locations with 0 are left out. False when the query fails.
+bool OpenLocationStock(db::Connection &connection, db::Recordset &rows, std::int32_t itemKey);
+
+}  // namespace tiz::masterdata

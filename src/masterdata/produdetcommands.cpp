@@ -1,0 +1,352 @@
+// The item editor's commands: saving, prices, pickers, picture and stock.
+#include "core/editors/recordpickers.h"
+#include "core/connection/companysettings.h"
+#include "core/values/fieldvalues.h"
+#include "core/values/lookups.h"
+#include "core/values/numericconversion.h"
+#include "core/settings/globals.h"
+#include "core/windows/detaillines.h"
+#include "core/windows/messages.h"
+#include "masterdata/barcodecheck.h"
+#include "masterdata/componentwriter.h"
+#include "masterdata/frmproductimage.h"
+#include "masterdata/itemcomponents.h"
+#include "masterdata/itemfield.h"
+#include "masterdata/itempicture.h"
+#include "masterdata/itemrecord.h"
+#include "masterdata/itemsaver.h"
+#include "masterdata/itemstock.h"
+#include "masterdata/pricecalculation.h"
+#include "masterdata/produdet.h"
+#include "platform/db/connection.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/numberpattern.h"
+#include "platform/grid/recordsetmodel.h"
+#include "platform/ui/dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QPixmap>
+#include <QTextEdit>
+
+namespace tiz::masterdata {
+
+namespace {
+
+const QString kPickerForm = QStringLiteral("CustomerListN");
+
+double typedNumber(const QLineEdit *box)
+{
+    return box->text().trimmed().isEmpty() ? 0 : modFunctions::ToDouble(Value(box->text().trimmed()));
+}
+
+QString priceText(double value)
+{
+    const QString format = Module1::gPriceFormat.isEmpty() ? QStringLiteral("#0.00##") : Module1::gPriceFormat;
+    return grid::NumberPattern(format).format(value);
+}
+
+}  // namespace
+
+bool ProduDet::refuse(const QString &text, const QString &title, QWidget *focus)
+{
+    tiz::ui::msgBox(text, tiz::ui::vbOKOnly, title);
+    if (focus)
+        focus->setFocus();
+    return false;
+}
+
+bool ProduDet::validate(QString &fullName)
+{
+    QLineEdit *code = field(QStringLiteral("ProductName"));
+    code->setText(code->text().trimmed());
+    fullName = chkSubItem->isChecked() ? txtParent->text() + QLatin1Char(':') + code->text() : code->text();
+    if (code->text().isEmpty())
+        return refuse(QStringLiteral("You must enter a Item Name"), {}, code);
+    if (chkSubItem->isChecked() && txtParent->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("You must select a Parent Name"), {}, txtParent);
+    QLineEdit *barCode = field(QStringLiteral("ProductCode"));
+    const QString bar = barCode->text().trimmed();
+    if (const QString refusal = BarCodeRefusal(bar); !refusal.isEmpty())
+        return refuse(QStringLiteral("This bar code cannot be printed: %1").arg(refusal),
+                      QStringLiteral("Bar Code"), barCode);
+    const auto barInUse = m_item->barCodeInUse(bar, ownKey());
+    const auto nameInUse = barInUse ? m_item->fullNameInUse(fullName.trimmed(), ownKey()) : std::nullopt;
+    if (!barInUse || !nameInUse) {
+        Module1::ShowErrorList(m_connection.errors());
+        return false;
+    }
+    if (*barInUse)
+        return refuse(QStringLiteral("Sorry, but this Bar Code in use.\r Try to use another code."),
+                      QStringLiteral("Bar Code"), code);
+    if (*nameInUse)
+        return refuse(QStringLiteral("Sorry, but this Item Name already exists.\r Try to use another name."),
+                      QStringLiteral("Item name"), code);
+    for (const ItemField &item : itemFields()) {
+        QLineEdit *box = field(item.column);
+        if (!box || item.column == QLatin1String("ProductKey"))
+            continue;
+        const QString text = box->text().trimmed();
+        if (item.kind != ItemField::Kind::Text && !text.isEmpty() && !Module1::IsNumeric(Value(text)))
+            return refuse(QStringLiteral("The ") + item.caption + QStringLiteral("  must be numeric"), item.caption,
+                          box);
+        const int size = m_item->definedSize(item.column);
+        if (item.kind == ItemField::Kind::Text && size > 0 && text.size() > size)
+            return refuse(QStringLiteral("The %1 is too long: at most %2 characters fit.")
+                              .arg(item.caption.trimmed())
+                              .arg(size),
+                          item.caption, box);
+    }
+    if (m_layout.taxFrame && !txtRate->text().trimmed().isEmpty() && !Module1::IsNumeric(Value(txtRate->text().trimmed())))
+        return refuse(QStringLiteral("The ") + m_layout.rateCaption + QStringLiteral("  must be numeric"),
+                      m_layout.rateCaption, txtRate);
+    return true;
+}
+
+bool ProduDet::writeRow(const QString &fullName)
+{
+    bool ok = true;
+    for (const ItemField &item : itemFields()) {
+        if (item.column == QLatin1String("ProductKey"))
+            continue;
+        if (item.kind == ItemField::Kind::MultiLine) {
+            ok &= m_item->setValue(item.column, Module1::FieldText(Value(m_comments->toPlainText())));
+            continue;
+        }
+        QLineEdit *box = field(item.column);
+        if (item.kind == ItemField::Kind::Text)
+            ok &= m_item->setValue(item.column, Module1::FieldText(Value(box->text())));
+        else
+            ok &= m_item->setValue(item.column, Value(typedNumber(box)));
+    }
+    if (m_layout.taxFrame)
+        ok &= m_item->setValue(QStringLiteral("SalesPrice"), Value(typedNumber(txtRate)));
+    for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it)
+        ok &= m_item->setValue(it.key(), Value(it.value()->isChecked() ? 1 : 0));
+    ok &= m_item->setValue(QStringLiteral("MethodList"), cmbMethodList->currentText().trimmed());
+    ok &= m_item->setValue(QStringLiteral("MethodSales"), cmbMethodSales->currentText().trimmed());
+    ok &= m_item->setValue(QStringLiteral("KeyCode"), Module1::FieldText(Value(cmbDepartment->currentText())));
+    ok &= m_item->setValue(QStringLiteral("TaxCode"), Value(std::max(0, cmbTaxCode->currentData().toInt())));
+    ok &= m_item->setValue(QStringLiteral("PaymentMethod"), Value(std::max(0, cmbPaymentMethod->currentData().toInt())));
+    ok &= m_item->setValue(QStringLiteral("TemplateKey"), Value(std::max(0, cmbTemplate->currentData().toInt())));
+    ok &= m_item->setValue(QStringLiteral("PrefVendorKey"),
+                           cmbPrefVendor->currentIndex() >= 0 ? Value(cmbPrefVendor->currentData().toInt())
+                                                              : Value::null());
+    ok &= m_item->setValue(QStringLiteral("FullName"), fullName.trimmed());
+    if (Module1::FieldText(m_item->value(QStringLiteral("PODescription"))).toText().isEmpty())
+        ok &= m_item->setValue(QStringLiteral("PODescription"), m_item->value(QStringLiteral("InvDescription")));
+    ok &= m_item->setValue(QStringLiteral("ProdType"), Value(m_kind));
+    const auto parent = std::int32_t(Module1::NumOrZero(m_item->value(QStringLiteral("Parent"))));
+    const bool sub = parent > 0 && chkSubItem->isChecked();
+    ok &= m_item->setValue(QStringLiteral("Sublevel"), Value(sub ? 1 : 0));
+    ok &= m_item->setValue(QStringLiteral("Parent"), Value(sub ? parent : 0));
+    ok &= m_item->setValue(QStringLiteral("UserKey"), Value(Module1::gUserKey));
+    ok &= m_item->setValue(QStringLiteral("DateEdit"), Value(QDateTime::currentDateTime()));
+    return ok;
+}
+
+bool ProduDet::saveComponents(std::optional<QList<ComponentLine>> &lines)
+{
+    if (!m_layout.loadComponents || !m_components->isLoaded())
+        return true;
+    db::Recordset &rows = m_components->rows();
+    if (!rows.update())
+        return false;
+    if (rows.recordCount() > 0)
+        Module1::AddMissingComponents(m_connection, rows);
+    lines = m_components->lines();
+    const auto refusal = ComponentWriter(m_connection).cycleRefusal(ownKey(), *lines, m_components->names());
+    if (!refusal) {
+        Module1::ShowErrorList(m_connection.errors());
+        return false;
+    }
+    if (!refusal->isEmpty())
+        return refuse(*refusal, QStringLiteral("Components"), DataGrid1);
+    return true;
+}
+
+bool ProduDet::okClicked()
+{
+    QString fullName;
+    if (!validate(fullName))
+        return false;
+    std::optional<QList<ComponentLine>> lines;
+    if (!saveComponents(lines))
+        return false;
+    if (!writeRow(fullName)) {
+        showSaveFailure({});
+        return false;
+    }
+    ItemSaver saver(m_connection);
+    if (!saver.save(*m_item, *m_picture, lines)) {
+        showSaveFailure(saver.failure());
+        return false;
+    }
+    pbInvKey = saver.savedKey();
+    pbInvNomer = m_item->value(QStringLiteral("FullName")).toText();
+    pbNeedSave = true;
+    cmdOK->setEnabled(false);
+    QDialog::accept();
+    return true;
+}
+
+void ProduDet::showSaveFailure(const QString &failure)
+{
+    pbNeedSave = false;
+    if (!failure.isEmpty())
+        tiz::ui::msgBox(failure, tiz::ui::vbOKOnly, QStringLiteral("Error Message"));
+    else
+        Module1::ShowErrorList(m_connection.errors());
+}
+
+void ProduDet::calculateClicked()
+{
+    ItemPrices prices;
+    prices.cost = typedNumber(field(QStringLiteral("YourCost")));
+    prices.listPrice = typedNumber(field(QStringLiteral("ListPrice")));
+    prices.salesPrice = typedNumber(field(QStringLiteral("SalesPrice")));
+    prices.methodList = cmbMethodList->currentText();
+    prices.percentList = typedNumber(field(QStringLiteral("PercentList")));
+    prices.methodSales = cmbMethodSales->currentText();
+    prices.percentSales = typedNumber(field(QStringLiteral("PercentSales")));
+    const ItemPrices result = CalculatePrices(prices);
+    if (result.listPrice != prices.listPrice)
+        field(QStringLiteral("ListPrice"))->setText(priceText(result.listPrice));
+    if (result.salesPrice != prices.salesPrice)
+        field(QStringLiteral("SalesPrice"))->setText(priceText(result.salesPrice));
+    markDirty();
+}
+
+std::optional<std::int32_t> ProduDet::pickRecord(const QString &regim, std::int32_t current)
+{
+    if (!core::RecordPickers::isInstalled(kPickerForm)) {
+        tiz::ui::msgBox(regim == QLatin1String("Vendor") ? QStringLiteral("The vendor picker is not available yet.")
+                                                         : QStringLiteral("The item picker is not available yet."));
+        return std::nullopt;
+    }
+    core::PickerRequest request{kPickerForm, regim, current, this};
+    return core::RecordPickers::pick(request).value_or(0);
+}
+
+void ProduDet::parentPickerClicked()
+{
+    const auto current = std::int32_t(Module1::NumOrZero(m_item->value(QStringLiteral("Parent"))));
+    const auto key = pickRecord(QStringLiteral("Product"), current);
+    if (!key)
+        return;
+    if (*key < 1 || *key == ownKey()) {
+        m_item->setValue(QStringLiteral("Parent"), Value(0));
+        txtParent->clear();
+    } else {
+        m_item->setValue(QStringLiteral("Parent"), Value(*key));
+        txtParent->setText(Module1::GetProductName(m_connection, *key).value_or(QString()));
+    }
+    markDirty();
+}
+
+void ProduDet::taxAgencyPickerClicked()
+{
+    const auto current = std::int32_t(Module1::NumOrZero(m_item->value(QStringLiteral("TaxAgency"))));
+    const auto key = pickRecord(QStringLiteral("Vendor"), current);
+    if (!key || *key < 1)
+        return;
+    m_item->setValue(QStringLiteral("TaxAgency"), Value(*key));
+    txtTaxAgency->setText(Module1::GetVendorName(m_connection, *key).value_or(QString()));
+    markDirty();
+}
+
+void ProduDet::pickComponent(bool newRow)
+{
+    db::Recordset &rows = m_components->rows();
+    const std::int32_t current =
+        newRow || rows.currentRow() < 0 ? -1 : std::int32_t(Module1::NumOrZero(rows.value(QStringLiteral("Component"))));
+    const auto key = pickRecord(QStringLiteral("Product"), current);
+    if (!key)
+        return;
+    if (*key < 1 && (newRow || rows.currentRow() < 0))
+        return;
+    if (!m_components->pick(*key, ownKey(), newRow))
+        Module1::ShowErrorList(m_connection.errors());
+    markDirty();
+}
+
+void ProduDet::imageClicked()
+{
+    const QString path =
+        tiz::ui::openFileName(QStringLiteral("Open"), QStringLiteral("Graphic Files (*.bmp *.gif *.jpg *.jpeg *.wmf *.ico)"));
+    if (path.isEmpty()) {
+        m_picture->forgetChoice();
+        return;
+    }
+    QPixmap picture(path);
+    if (picture.isNull()) {
+        tiz::ui::msgBox(QStringLiteral("The file \"%1\" is not a picture this program can show.").arg(path),
+                        tiz::ui::vbOKOnly, QStringLiteral("Error Message"));
+        return;
+    }
+    m_picture->chooseFile(path);
+    Picture1->setPixmap(picture.scaled(Picture1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    markDirty();
+}
+
+void ProduDet::removeImageClicked()
+{
+    m_picture->remove();
+    Picture1->clear();
+    markDirty();
+}
+
+void ProduDet::enlargeClicked()
+{
+    QPixmap picture;
+    if (!m_picture->chosenFile().isEmpty())
+        picture.load(m_picture->chosenFile());
+    else if (!m_picture->isRemoved())
+        picture.loadFromData(m_picture->storedBytes());
+    frmProductImage window(picture, this);
+    tiz::ui::execModal(window);
+}
+
+void ProduDet::onLocationsClicked()
+{
+    if (ownKey() < 1)
+        return;
+    const bool show = !DataGrid2->isVisible();
+    m_locationModel->setRecordset(nullptr);
+    m_locationRows = std::make_unique<db::Recordset>();
+    if (!OpenLocationStock(m_connection, *m_locationRows, ownKey())) {
+        Module1::ShowErrorList(m_connection.errors());
+        return;
+    }
+    m_locationModel->setRecordset(m_locationRows.get());
+    grid::GridColumn key;
+    key.hidden = true;
+    m_locationModel->setColumnSettings(0, key);
+    grid::GridColumn location;
+    location.caption = QStringLiteral("Location");
+    location.widthTwips = 1500;
+    m_locationModel->setColumnSettings(1, location);
+    grid::GridColumn qty;
+    qty.caption = QStringLiteral("Qty");
+    qty.widthTwips = 800;
+    qty.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    m_locationModel->setColumnSettings(2, qty);
+    DataGrid2->setVisible(show);
+    if (show)
+        DataGrid2->setFocus();
+}
+
+void ProduDet::reject()
+{
+    if (cmdOK->isEnabled() && !Module1::ConfirmCloseWithoutSave())
+        return;
+    pbNeedSave = false;
+    QDialog::reject();
+}
+
+}  // namespace tiz::masterdata

@@ -1,0 +1,271 @@
+#include "core/editors/recordpickers.h"
+#include "masterdata/itemcomponents.h"
+#include "masterdata/itempicture.h"
+#include "masterdata/produdet.h"
+
+#include "db/databasebuilder.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "support/scriptedresponder.h"
+#include "support/temporaryappfolder.h"
+#include "support/testdatabase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using tiz::Value;
+using namespace tiz::masterdata;
+
+namespace {
+
+class ProduDetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(database.isReady());
+        tiz::schema::DatabaseBuilder builder(db());
+        ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
+        responder.setDefaultMessageAnswer(1);
+    }
+    void TearDown() override { tiz::core::RecordPickers::install(QStringLiteral("CustomerListN"), {}); }
+    tiz::db::Connection &db() { return database.connection(); }
+    std::unique_ptr<ProduDet> open(int key = -1, int kind = -1)
+    {
+        auto editor = std::make_unique<ProduDet>(db());
+        editor->pbRegim = QStringLiteral("Product");
+        editor->pbNew = key < 0;
+        editor->pbInvKey = key;
+        editor->pbType = kind;
+        EXPECT_TRUE(editor->load());
+        return editor;
+    }
+    // Saves a new item of the kind and returns its key.
+    int create(const QString &code, int kind = 2, const QString &barCode = {})
+    {
+        auto editor = open(-1, kind);
+        editor->field(QStringLiteral("ProductName"))->setText(code);
+        editor->field(QStringLiteral("ProductCode"))->setText(barCode);
+        EXPECT_TRUE(editor->okClicked()) << responder.lastPrompt().toStdString();
+        return editor->pbInvKey;
+    }
+    Value scalar(const QString &sql, const QList<Value> &values = {}) { return db().scalar(sql, values); }
+    QStringList components(int group)
+    {
+        QStringList result;
+        tiz::db::Recordset rows;
+        EXPECT_TRUE(rows.open(db(), QStringLiteral("SELECT Component, Quantity FROM ProductSet WHERE ProductGroup = ? "
+                                                   "ORDER BY Pkey"), {group}));
+        for (int r = 0; r < rows.recordCount(); ++r)
+            result << rows.valueAt(r, 0).toText() + QLatin1Char('x') + rows.valueAt(r, 1).toText();
+        return result;
+    }
+    void installPicker(QList<int> keys)
+    {
+        auto queue = std::make_shared<QList<int>>(keys);
+        tiz::core::RecordPickers::install(QStringLiteral("CustomerListN"), [queue](const tiz::core::PickerRequest &) {
+            return tiz::core::PickerResult(queue->takeFirst());
+        });
+    }
+    tiz::test::TestDatabase database;
+    tiz::test::ScriptedResponder responder;
+};
+
+TEST_F(ProduDetTest, NewItemDefaultsAndReadBack)
+{
+    auto editor = open();
+    EXPECT_EQ(editor->kind(), 2);
+    EXPECT_FALSE(editor->cmdOK->isEnabled());
+    editor->field(QStringLiteral("ProductName"))->setText(QStringLiteral("  Bolt "));
+    editor->field(QStringLiteral("InvDescription"))->setText(QStringLiteral("Steel bolt"));
+    editor->field(QStringLiteral("YourCost"))->setText(QStringLiteral("10"));
+    editor->cmbMethodSales->setCurrentText(QStringLiteral("% Markup from Cost"));
+    editor->field(QStringLiteral("PercentSales"))->setText(QStringLiteral("25"));
+    editor->calculateClicked();
+    ASSERT_TRUE(editor->okClicked());
+    const int key = editor->pbInvKey;
+    EXPECT_GT(key, 0);
+    EXPECT_EQ(editor->pbInvNomer, QStringLiteral("Bolt"));
+    tiz::db::Recordset row;
+    ASSERT_TRUE(row.open(db(), QStringLiteral("SELECT * FROM Product WHERE ProductKey = ?"), {key}));
+    EXPECT_EQ(row.value("FullName").toText(), QStringLiteral("Bolt"));
+    EXPECT_EQ(row.value("PODescription").toText(), QStringLiteral("Steel bolt"));  // takes the sales text
+    EXPECT_DOUBLE_EQ(row.value("SalesPrice").toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(row.value("YourCost").toDouble(), 10);
+    EXPECT_EQ(row.value("MethodList").toText(), QStringLiteral("Manual"));
+    EXPECT_EQ(row.value("MethodSales").toText(), QStringLiteral("% Markup from Cost"));
+    EXPECT_EQ(row.value("ProdType").toInteger(), 2);
+    EXPECT_EQ(row.value("Sublevel").toInteger(), 0);
+    EXPECT_EQ(row.value("NonStock").toInteger(), 0);
+}
+
+TEST_F(ProduDetTest, LayoutPerKind)
+{
+    struct Case { int kind; bool prices, limits, extra, tax, components, receiving; };
+    const Case cases[] = {{2, true, true, true, false, false, true},  {5, true, true, false, false, false, true},
+                          {6, false, false, false, false, false, false}, {7, true, true, true, false, true, true},
+                          {8, false, false, false, true, false, false}, {10, false, false, false, true, false, false},
+                          {11, false, false, false, false, true, true}, {12, true, true, true, false, true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto editor = open(-1, c.kind);
+        EXPECT_EQ(editor->kind(), c.kind);
+        EXPECT_EQ(editor->Frame2->isVisibleTo(editor.get()), c.prices);
+        EXPECT_EQ(editor->Frame4->isVisibleTo(editor.get()), c.limits);
+        EXPECT_EQ(editor->FrameDop->isVisibleTo(editor.get()), c.extra);
+        EXPECT_EQ(editor->FrameTax->isVisibleTo(editor.get()), c.tax);
+        EXPECT_EQ(editor->Frame3->isVisibleTo(editor.get()), c.components);
+        EXPECT_EQ(editor->field(QStringLiteral("PODescription"))->isVisibleTo(editor.get()), c.receiving);
+    }
+}
+
+TEST_F(ProduDetTest, SaveValidation)
+{
+    create(QStringLiteral("Taken"), 2, QStringLiteral("ABC1"));
+    create(QStringLiteral("NoCode1"));
+    struct Case { const char *code; const char *bar; const char *cost; const char *prompt; };
+    const Case cases[] = {
+        {"  ", "", "0", "You must enter a Item Name"},
+        {"New", "ABC1", "0", "Sorry, but this Bar Code in use.\r Try to use another code."},
+        {"Taken", "", "0", "Sorry, but this Item Name already exists.\r Try to use another name."},
+        {"New", "", "ten", "The Cost:  must be numeric"},
+        {"New", "4006381333932", "0", nullptr},  // wrong EAN-13 check digit
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        auto editor = open();
+        editor->field(QStringLiteral("ProductName"))->setText(QString::fromUtf8(c.code));
+        editor->field(QStringLiteral("ProductCode"))->setText(QString::fromUtf8(c.bar));
+        editor->field(QStringLiteral("YourCost"))->setText(QString::fromUtf8(c.cost));
+        EXPECT_FALSE(editor->okClicked());
+        if (c.prompt)
+            EXPECT_EQ(responder.lastPrompt(), QString::fromUtf8(c.prompt));
+        else
+            EXPECT_TRUE(responder.lastPrompt().startsWith(QStringLiteral("This bar code cannot be printed")));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Product")).toInteger(), 2);
+    // Two items without bar code, and re-saving an item with its own name and code, are accepted.
+    EXPECT_GT(create(QStringLiteral("NoCode2")), 0);
+    auto again = open(int(scalar(QStringLiteral("SELECT ProductKey FROM Product WHERE FullName = 'Taken'")).toInteger()));
+    EXPECT_TRUE(again->okClicked());
+}
+
+TEST_F(ProduDetTest, SubItemsFollowTheirParentsRename)
+{
+    const int parent = create(QStringLiteral("Tools"));
+    installPicker({parent});
+    auto child = open();
+    child->field(QStringLiteral("ProductName"))->setText(QStringLiteral("Saw"));
+    child->chkSubItem->setChecked(true);
+    child->parentPickerClicked();
+    ASSERT_TRUE(child->okClicked());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FullName FROM Product WHERE ProductKey = ?"), {child->pbInvKey}).toText(),
+              QStringLiteral("Tools:Saw"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Sublevel FROM Product WHERE ProductKey = ?"), {child->pbInvKey}).toInteger(), 1);
+    auto renamed = open(parent);
+    renamed->field(QStringLiteral("ProductName"))->setText(QStringLiteral("Hand tools"));
+    ASSERT_TRUE(renamed->okClicked());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FullName FROM Product WHERE ProductKey = ?"), {child->pbInvKey}).toText(),
+              QStringLiteral("Hand tools:Saw"));
+}
+
+TEST_F(ProduDetTest, ComponentSaveTable)
+{
+    const int a = create(QStringLiteral("A")), b = create(QStringLiteral("B")), c = create(QStringLiteral("C"));
+    installPicker({a, b, c});
+    auto group = open(-1, 12);
+    group->field(QStringLiteral("ProductName"))->setText(QStringLiteral("Kit"));
+    for (int i = 0; i < 3; ++i)
+        group->pickComponent(true);
+    ASSERT_TRUE(group->okClicked());
+    const int kit = group->pbInvKey;
+    EXPECT_EQ(components(kit), (QStringList{QString::number(a) + "x1", QString::number(b) + "x1",
+                                            QString::number(c) + "x1"}));
+
+    // Change: the second row's quantity, the third row's name cleared (dropped).
+    auto edit = open(kit);
+    tiz::db::Recordset &rows = edit->components()->rows();
+    ASSERT_EQ(rows.recordCount(), 3);
+    rows.setCurrentRow(1);
+    rows.setValue("Quantity", Value(4));
+    rows.setCurrentRow(2);
+    rows.setValue("FullName", Value::null());
+    rows.update();
+    ASSERT_TRUE(edit->okClicked());
+    EXPECT_EQ(components(kit), (QStringList{QString::number(a) + "x1", QString::number(b) + "x4"}));
+
+    // A cycle: A may not contain the kit that contains it.
+    installPicker({kit});
+    auto cyclic = open(a);
+    // A is an inventory part; make it an assembly through the stored kind.
+    cyclic.reset();
+    db().execute(QStringLiteral("UPDATE Product SET ProdType = 12 WHERE ProductKey = ?"), {a});
+    cyclic = open(a);
+    cyclic->pickComponent(true);
+    EXPECT_FALSE(cyclic->okClicked());
+    EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("already contains this item")));
+    EXPECT_TRUE(components(a).isEmpty());
+
+    // Remove all: an empty grid removes the stored components.
+    auto clear = open(kit);
+    tiz::db::Recordset &all = clear->components()->rows();
+    while (all.recordCount() > 0) {
+        all.setCurrentRow(0);
+        all.deleteCurrent();
+    }
+    clear->field(QStringLiteral("InvDescription"))->setText(QStringLiteral("empty"));
+    ASSERT_TRUE(clear->okClicked());
+    EXPECT_TRUE(components(kit).isEmpty());
+}
+
+TEST_F(ProduDetTest, PictureRoundTripRemovalAndFailedSaveChangesNothing)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("item.png"));
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(file));
+    QFile read(file);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QByteArray bytes = read.readAll();
+
+    auto editor = open();
+    editor->field(QStringLiteral("ProductName"))->setText(QStringLiteral("Pictured"));
+    responder.answerFile(file);
+    editor->imageClicked();
+    ASSERT_TRUE(editor->okClicked());
+    const int key = editor->pbInvKey;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ImageI FROM ImageP WHERE ProductKey = ?"), {key}).toBytes(), bytes);
+
+    // A picture file that vanished before the save: nothing of the save is stored.
+    auto failing = open(key);
+    failing->field(QStringLiteral("ProductName"))->setText(QStringLiteral("Renamed"));
+    failing->picture()->chooseFile(folder.filePath(QStringLiteral("gone.png")));
+    EXPECT_FALSE(failing->okClicked());
+    EXPECT_FALSE(failing->pbNeedSave);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FullName FROM Product WHERE ProductKey = ?"), {key}).toText(),
+              QStringLiteral("Pictured"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ImageI FROM ImageP WHERE ProductKey = ?"), {key}).toBytes(), bytes);
+
+    auto removing = open(key);
+    removing->removeImageClicked();
+    ASSERT_TRUE(removing->okClicked());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ImageP WHERE ProductKey = ?"), {key}).toInteger(), 0);
+}
+
+TEST_F(ProduDetTest, PickersNotInstalledSaySo)
+{
+    auto editor = open(-1, 7);
+    editor->pickComponent(true);
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("The item picker is not available yet."));
+}
+
+}  // namespace
