@@ -6,27 +6,6 @@
 
 namespace tiz::masterdata {
 
-namespace {
-
-bool isNumberType(db::DataType type)
-{
-    switch (type) {
-    case db::DataType::SmallInt:
-    case db::DataType::Integer:
-    case db::DataType::Single:
-    case db::DataType::Double:
-    case db::DataType::Currency:
-    case db::DataType::BigInt:
-    case db::DataType::Numeric:
-    case db::DataType::Boolean:
-        return true;
-    default:
-        return false;
-    }
-}
-
-}  // namespace
-
 ItemRecord::ItemRecord(db::Connection &connection) : m_connection(connection) {}
 
 bool ItemRecord::open(std::int32_t key, bool isNew)
@@ -40,7 +19,7 @@ bool ItemRecord::open(std::int32_t key, bool isNew)
         return true;
     m_rows.addNew();
     for (int i = 1; i < m_rows.fieldCount(); ++i)
-        if (isNumberType(m_rows.column(i).type))
+        if (db::isNumberOrFlag(m_rows.column(i).type))
             m_rows.setValue(i, Value(0));
     m_rows.setValue(QStringLiteral("MethodSales"), kManual);
     m_rows.setValue(QStringLiteral("MethodList"), kManual);
@@ -65,7 +44,7 @@ bool ItemRecord::setValue(const QString &column, const Value &value)
 bool ItemRecord::isNumeric(const QString &column) const
 {
     const int index = m_rows.fieldIndex(column);
-    return index >= 0 && isNumberType(m_rows.column(index).type);
+    return index >= 0 && db::isNumberOrFlag(m_rows.column(index).type);
 }
 
 int ItemRecord::definedSize(const QString &column) const

@@ -1,6 +1,7 @@
 #include "core/database/commandhelpers.h"
 
 #include "core/connection/database.h"
+#include "core/database/cunzip.h"
 #include "core/database/databasesettings.h"
 #include "core/settings/globals.h"
 #include "core/windows/maincaption.h"
@@ -107,6 +108,20 @@ std::unique_ptr<QTemporaryDir> freshWorkFolder(QString *error)
         return nullptr;
     }
     return folder;
+}
+
+QString backupEntryOf(cUnzip &unzip, const QString &archive, const QString &marker)
+{
+    unzip.setZipFile(archive);
+    if (!unzip.Directory()) {
+        report(unzip.lastError());
+        return {};
+    }
+    if (unzip.FileCount() == 0 || !unzip.FileName(1).contains(marker, Qt::CaseInsensitive)) {
+        tell(QStringLiteral("Backup file is empty!"));
+        return {};
+    }
+    return unzip.FileName(1);
 }
 
 } // namespace Module1::DatabaseCommandSteps

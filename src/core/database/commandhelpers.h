@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class cUnzip;
+
 namespace Module1 {
 
 // Small steps the database commands share.
@@ -33,6 +35,10 @@ bool moveOver(const QString &from, const QString &to, QString *error);
 // A file dialog through the dialog seam; the empty text when cancelled.
 QString chooseFile(tiz::ui::FileRequest::Mode mode, const QString &title, const QString &filter,
     const QString &initialPath, const QString &suffix = {});
+// Reads the archive's directory and checks that its first entry is a backup
+// (its name contains `marker`, ".idb" or ".dat"); says why when not. The
+// entry's name, or the empty text.
+QString backupEntryOf(cUnzip &unzip, const QString &archive, const QString &marker);
 // A private, empty folder below the backups' work folder, removed with the
 // object: nothing left from an earlier run can be taken for this run's file.
 std::unique_ptr<QTemporaryDir> freshWorkFolder(QString *error);

@@ -99,17 +99,9 @@ void RestoreDatabaseFile(DatabaseCommandHost &host)
         return;
     host.dockMainForm();
     cUnzip unzip;
-    unzip.setZipFile(archive);
-    if (!unzip.Directory()) {
-        report(unzip.lastError());
+    const QString entry = backupEntryOf(unzip, archive, QStringLiteral(".idb"));
+    if (entry.isEmpty())
         return;
-    }
-    if (unzip.FileCount() == 0
-        || !unzip.FileName(1).contains(QLatin1String(".idb"), Qt::CaseInsensitive)) {
-        tell(QStringLiteral("Backup file is empty!"));
-        return;
-    }
-    const QString entry = unzip.FileName(1);
     const QString startFolder
         = QFileInfo(database).isDir() ? database : QFileInfo(database).absolutePath();
     const QString target = chooseFile(tiz::ui::FileRequest::Mode::Save,

@@ -168,16 +168,9 @@ void RestoreServerDatabase(DatabaseCommandHost &host)
         return;
     host.dockMainForm();
     cUnzip unzip;
-    unzip.setZipFile(archive);
-    if (!unzip.Directory()) {
-        report(unzip.lastError());
+    const QString entry = backupEntryOf(unzip, archive, QStringLiteral(".dat"));
+    if (entry.isEmpty())
         return;
-    }
-    if (unzip.FileCount() == 0
-        || !unzip.FileName(1).contains(QLatin1String(".dat"), Qt::CaseInsensitive)) {
-        tell(QStringLiteral("Backup file is empty!"));
-        return;
-    }
     if (!frmLoginSQL::Ask(QStringLiteral("Restore Database backup from  file")))
         return;
     const ServerLogin login = DatabaseSettings::serverLogin(QStringLiteral("inventory"));

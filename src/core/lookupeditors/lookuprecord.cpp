@@ -5,27 +5,6 @@
 
 namespace tiz::core {
 
-namespace {
-
-bool isNumberOrFlag(db::DataType type)
-{
-    switch (type) {
-    case db::DataType::SmallInt:
-    case db::DataType::Integer:
-    case db::DataType::Single:
-    case db::DataType::Double:
-    case db::DataType::Currency:
-    case db::DataType::BigInt:
-    case db::DataType::Numeric:
-    case db::DataType::Boolean:
-        return true;
-    default:
-        return false;
-    }
-}
-
-}  // namespace
-
 LookupRecord::LookupRecord(db::Connection &connection, const LookupEditorDescriptor &descriptor)
     : m_connection(connection), m_descriptor(descriptor)
 {
@@ -55,7 +34,7 @@ bool LookupRecord::open(bool isNew, std::int32_t key, bool &found)
         return false;
     for (int i = 1; i < m_row.fieldCount(); ++i) {
         const db::ColumnInfo &column = m_row.column(i);
-        const bool zero = (m_descriptor.zeroAllNumbers && isNumberOrFlag(column.type))
+        const bool zero = (m_descriptor.zeroAllNumbers && db::isNumberOrFlag(column.type))
                           || m_descriptor.zeroColumns.contains(column.name, Qt::CaseInsensitive);
         if (zero)
             m_row.setValue(i, column.type == db::DataType::Boolean ? Value(false) : Value(0));

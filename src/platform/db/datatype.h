@@ -21,4 +21,22 @@ enum class DataType : int {
     LongVarBinary = 205,
 };
 
+// Columns that hold numbers, flags included (a new record starts them at 0).
+constexpr bool isNumberOrFlag(DataType type)
+{
+    switch (type) {
+    case DataType::SmallInt:
+    case DataType::Integer:
+    case DataType::Single:
+    case DataType::Double:
+    case DataType::Currency:
+    case DataType::BigInt:
+    case DataType::Numeric:
+    case DataType::Boolean:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace tiz::db
