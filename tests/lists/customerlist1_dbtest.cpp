@@ -10,6 +10,7 @@
 #include "platform/grid/gridselectionmodel.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
+#include "preview/window/previewwindow.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 
@@ -201,14 +202,20 @@ TEST_F(CustomerListDb, ExportWritesTheWholeTableAsCsv)
     EXPECT_EQ(QFileInfo(path).size(), 3);
 }
 
-TEST_F(CustomerListDb, ThePrintedListGoesToThePrinterChosen)
+TEST_F(CustomerListDb, ThePrintedListIsPreviewedAndGoesToThePrinterChosen)
 {
     auto list = open("Customer");
     const QString pdf = folder.filePath("printed.pdf");
-    answers.answerModal([pdf](QDialog &dialog) {
-        auto &print = static_cast<QPrintDialog &>(dialog);
-        print.printer()->setOutputFormat(QPrinter::PdfFormat);
-        print.printer()->setOutputFileName(pdf);
+    answers.answerModal([this, pdf](QDialog &dialog) {
+        auto &window = static_cast<preview::PreviewWindow &>(dialog);
+        EXPECT_EQ(window.PageCount(), 1);
+        answers.answerModal([pdf](QDialog &printDialog) {
+            auto &print = static_cast<QPrintDialog &>(printDialog);
+            print.printer()->setOutputFormat(QPrinter::PdfFormat);
+            print.printer()->setOutputFileName(pdf);
+            return int(QDialog::Accepted);
+        });
+        window.cmdPrint->click();
         return int(QDialog::Accepted);
     });
     list->cmdPrint_Click();

@@ -11,6 +11,7 @@
 #include "lists/engine/listmode.h"
 #include "lists/filter/filter.h"
 #include "lists/masterdata/customerlist1.h"
+#include "lists/engine/rowsearch.h"
 #include "lists/records/recorddeleter.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
@@ -179,19 +180,6 @@ void CustomerList1::cmdDelete_Click()
     }
 }
 
-// The text Find compares: small integer, integer, single and double columns
-// in their "0.00" form, everything else as its plain text.
-static QString findText(const tiz::db::Recordset &rows, int row, int column)
-{
-    const tiz::Value value = rows.valueAt(row, column);
-    const auto type = int(rows.column(column).type);
-    if (type >= int(tiz::db::DataType::SmallInt) && type <= int(tiz::db::DataType::Double)) {
-        const double number = value.isEmptyOrNull() ? 0.0 : value.toDouble();
-        return QString::number(number, 'f', 2);
-    }
-    return value.isEmptyOrNull() ? QString() : tiz::grid::CellValue::displayText(value);
-}
-
 void CustomerList1::cmdFind_Click()
 {
     if (!m_rows || !m_rows->isOpen())
@@ -212,7 +200,7 @@ void CustomerList1::cmdFind_Click()
     const QString wanted = search.toUpper();
     for (int row = m_rows->currentRow(); row < m_rows->recordCount(); ++row) {
         for (int column = 1; column < m_rows->fieldCount(); ++column) {
-            if (findText(*m_rows, row, column).toUpper().contains(wanted)) {
+            if (tiz::lists::findText(*m_rows, row, column).toUpper().contains(wanted)) {
                 m_rows->setCurrentRow(row);
                 return;
             }
@@ -285,15 +273,7 @@ void CustomerList1::cmdProduct_Click()
 
 void CustomerList1::cmdHelp_Click()
 {
-    const QString path = tiz::ApplicationFolder::filePath(QStringLiteral("kelmot.chm"));
-    if (!QFileInfo(path).isFile()) {
-        tiz::ui::msgBox(QStringLiteral("The help file %1 is not found.").arg(path));
-        return;
-    }
-    if (!tiz::core::UrlOpener::open(QUrl::fromLocalFile(path)))
-        tiz::ui::msgBox(QStringLiteral("The help file %1 cannot be opened: no program on this "
-                                       "desktop opens it.")
-                            .arg(path));
+    tiz::lists::openListHelp();
 }
 
 void CustomerList1::DataGrid1_DblClick()

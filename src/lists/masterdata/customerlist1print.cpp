@@ -22,6 +22,7 @@
 #include "platform/print/pagedisplaylist.h"
 #include "platform/text/centurywindow.h"
 #include "platform/ui/dialogs.h"
+#include "preview/window/pagelistpreview.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -94,18 +95,7 @@ void CustomerList1::cmdPrint_Click()
 
 void CustomerList1::printPages(const tiz::print::PageDisplayList &pages)
 {
-    // Until the preview window is there, the list goes to the printer (or
-    // to a PDF file) chosen in the print dialog.
-    dlgCommonDialog->FLAGS = CommonDlg::PD_NOSELECTION;
-    dlgCommonDialog->Min = 1;
-    dlgCommonDialog->Max = pages.lastPage();
-    if (!dlgCommonDialog->ShowPrinter())
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString problem = tiz::lists::PageWriter::toDevice(pages, dlgCommonDialog->printer());
-    QApplication::restoreOverrideCursor();
-    if (!problem.isEmpty())
-        tiz::ui::msgBox(problem);
+    tiz::preview::showPageList(pages, windowTitle(), this);
 }
 
 void CustomerList1::cmdPrint2_Click()

@@ -1,6 +1,7 @@
 #include "shell/docking/listforms.h"
 
 #include "lists/filter/filter.h"
+#include "lists/documents/invoicelist1.h"
 #include "lists/masterdata/customerlist1.h"
 #include "shell/docking/dockedforms.h"
 
@@ -87,12 +88,84 @@ namespace {
         QPointer<CustomerList1> m_form;
     };
 
+    // InvoiceList1 as the main window sees a docked form.
+    class DockedDocumentList : public DockedForm
+    {
+    public:
+        explicit DockedDocumentList(const DockRequest &request)
+            : m_form(new InvoiceList1(request.panel))
+        {
+            m_form->regim = request.regim;
+            m_form->pbCustomer = request.pbCustomer;
+            if (request.panel)
+                m_form->setMenuWindow(request.panel->window());
+            Filter::instance().pbFilterIni = false;
+        }
+        ~DockedDocumentList() override { delete m_form.data(); }
+
+        QWidget *widget() override { return m_form; }
+        bool load() override { return m_form->LoadList(); }
+        void headClick(int column) override { m_form->DataGrid1_HeadClick(column); }
+        void saveState() override { m_form->saveState(); }
+
+        void runCommand(DockedCommand command) override
+        {
+            InvoiceList1 &f = *m_form;
+            switch (command) {
+            case DockedCommand::cmdNew_Click:
+                f.cmdNew_Click();
+                break;
+            case DockedCommand::cmdEdit_Click:
+                f.cmdEdit_Click();
+                break;
+            case DockedCommand::cmdDelete_Click:
+                f.cmdDelete_Click();
+                break;
+            case DockedCommand::cmdFind_Click:
+                f.cmdFind_Click();
+                break;
+            case DockedCommand::cmdCustomerData_Click:
+                f.cmdCustomerData_Click();
+                break;
+            case DockedCommand::cmdViewInv_Click:
+                f.cmdViewInv_Click();
+                break;
+            case DockedCommand::cmdBatchPrint_Click:
+                f.cmdBatchPrint_Click();
+                break;
+            case DockedCommand::cmdPrint_Click:
+                f.cmdPrint_Click();
+                break;
+            case DockedCommand::ExportQB:
+            case DockedCommand::mnuExportQB_Click:
+                f.ExportQB();
+                break;
+            case DockedCommand::mnuImportQB_Click:
+                f.mnuImportQB_Click();
+                break;
+            case DockedCommand::cmdRefresh_Click:
+                f.cmdRefresh_Click();
+                break;
+            case DockedCommand::mnuSorting_Click:
+                f.mnuSorting_Click();
+                break;
+            default:
+                break; // the master-data list's and the report wizard's
+            }
+        }
+
+    private:
+        QPointer<InvoiceList1> m_form;
+    };
+
 } // namespace
 
 void installListForms()
 {
     DockedForms::install(DockedFormKind::MasterDataList,
         [](const DockRequest &request) { return std::make_unique<DockedMasterDataList>(request); });
+    DockedForms::install(DockedFormKind::DocumentList,
+        [](const DockRequest &request) { return std::make_unique<DockedDocumentList>(request); });
 }
 
 } // namespace tiz::shell

@@ -1,0 +1,220 @@
+#include "lists/documents/documentdeleter.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <optional>
+
+namespace tiz::lists {
+
+namespace {
+
+    // Rows at other places that go with the document.
+    enum class Extra {
+        None,
+        ProducedLine, // a work order's assembly receipt line, named by OrdKey
+        Arrivals, // a transfer's incoming lines at the destination
+    };
+
+    // Rows that keep a document from being deleted: the query (the key bound
+    // to its one '?') and the message's first line.
+    struct Reference
+    {
+        const char *sql;
+        const char *message;
+        bool payments; // rows are payment applications: number, date, amount
+    };
+
+    struct Rule
+    {
+        const char *modes; // separated by blanks
+        const char *table;
+        const char *keyColumn;
+        const char *numberColumn;
+        const char *linesTable;
+        Extra extra;
+        Reference references[2];
+    };
+
+    const Rule kRules[] = {
+        { "Invoice", "Invoice", "InvKey", "InvNomer", "InvoiceDetail", Extra::None,
+            { { "SELECT PaymentNomer, Date, PaidAmount FROM PaymentDetaili WHERE InvKey = ?",
+                "You can not delete this invoice. You should at first delete appropriate "
+                "Payments:",
+                true } } },
+        { "SaleReceipt", "Invoice", "InvKey", "InvNomer", "InvoiceDetail", Extra::None, {} },
+        { "WorkOrder", "Invoice", "InvKey", "InvNomer", "InvoiceDetail", Extra::ProducedLine, {} },
+        { "Transfer", "Invoice", "InvKey", "InvNomer", "InvoiceDetail", Extra::Arrivals, {} },
+        { "Order", "SOrder", "InvKey", "InvNomer", "OrderDetail", Extra::None,
+            { { "SELECT PaymentNomer, Date, PaidAmount FROM PaymentDetailo WHERE InvKey = ?",
+                  "You can not delete this order. You should at first delete appropriate "
+                  "Payments:",
+                  true },
+                { "SELECT InvNomer FROM Invoice WHERE OrdKey = ? AND TxnType <> 2",
+                    "You can not delete this order. You should at first delete the invoices "
+                    "made from it:",
+                    false } } },
+        { "Estimate", "Estimate", "InvKey", "InvNomer", "EstimateDetail", Extra::None, {} },
+        { "POrder", "POrder", "POrdKey", "POrdNomer", "POrderDetail", Extra::None,
+            { { "SELECT PaymentNomer, Date, PaidAmount FROM PaymentDetailVeno WHERE InvKey = ?",
+                  "You can not delete this Purchase order. You should at first delete "
+                  "appropriate Payments:",
+                  true },
+                { "SELECT ReceiverNomer FROM Receiver WHERE POrdKey = ?",
+                    "You can not delete this Purchase order. You should at first delete the "
+                    "receipts made from it:",
+                    false } } },
+        { "Receiver Adjustment", "Receiver", "ReceiverKey", "ReceiverNomer", "ReceiverDetail",
+            Extra::None,
+            { { "SELECT PaymentNomer, Date, PaidAmount FROM PaymentDetailVenR WHERE InvKey = ?",
+                "You can not delete this Receiving List. You should at first delete "
+                "appropriate Payments:",
+                true } } },
+        { "Payment", "Payment", "PaymentKey", "PaymentNomer", "PaymentDetail", Extra::None, {} },
+        { "PaymentVen", "PaymentVen", "PaymentKey", "PaymentNomer", "PaymentDetailVen",
+            Extra::None, {} },
+    };
+
+    const Rule *findRule(const QString &regim)
+    {
+        for (const Rule &rule : kRules) {
+            if (QString::fromLatin1(rule.modes).split(QLatin1Char(' ')).contains(regim))
+                return &rule;
+        }
+        return nullptr;
+    }
+
+    QString textOf(const Value &value)
+    {
+        return value.isEmptyOrNull() ? QString() : value.toText();
+    }
+
+    QString entry(const Reference &reference, db::Statement &row)
+    {
+        if (!reference.payments)
+            return QStringLiteral(" # ") + textOf(row.value(0)) + QStringLiteral("\r\n");
+        const Value date = row.value(1);
+        const QDateTime when = date.isEmptyOrNull() ? QDateTime() : date.toDateTime();
+        const QString dateText = date.isEmptyOrNull() ? QString()
+            : when.isValid() ? QLocale().toString(when.date(), QLocale::ShortFormat)
+                             : date.toText();
+        const Value paid = row.value(2);
+        const double amount = paid.isEmptyOrNull() ? 0.0 : paid.toDouble();
+        return QStringLiteral(" Payment # ") + textOf(row.value(0)) + QStringLiteral(" from: ")
+            + dateText + QStringLiteral(" Amount: ") + QString::number(amount, 'f', 2)
+            + QStringLiteral("\r\n");
+    }
+
+    // The references found, as the refusal lists them; empty for none;
+    // nullopt when the query failed.
+    std::optional<QString> referring(
+        db::Connection &connection, const Reference &reference, std::int64_t key)
+    {
+        db::Statement query
+            = connection.prepare(QString::fromLatin1(reference.sql), db::Connection::StatementUse::Once);
+        if (!query.isValid() || !query.exec({ Value(static_cast<long long>(key)) }))
+            return std::nullopt;
+        QString entries;
+        while (query.next())
+            entries += entry(reference, query);
+        if (query.failed())
+            return std::nullopt;
+        return entries;
+    }
+
+    bool deleteExtra(db::Connection &connection, const Rule &rule, std::int64_t key)
+    {
+        const Value documentKey(static_cast<long long>(key));
+        switch (rule.extra) {
+        case Extra::None:
+            return true;
+        case Extra::Arrivals:
+            return connection.execute(
+                QStringLiteral("DELETE FROM ReceiverDetail WHERE Transfer = ?"), { documentKey });
+        case Extra::ProducedLine: {
+            const Value ordKey = connection.scalar(
+                QStringLiteral("SELECT OrdKey FROM Invoice WHERE InvKey = ?"), { documentKey });
+            if (!connection.errors().isEmpty())
+                return false;
+            const long long produced = ordKey.isEmptyOrNull() ? 0 : ordKey.toInteger();
+            return produced <= 0
+                || connection.execute(
+                    QStringLiteral("DELETE FROM ReceiverDetail WHERE RecDetKey = ?"),
+                    { Value(produced) });
+        }
+        }
+        return false;
+    }
+
+    // The lines carry the header's number. When another header of the table
+    // has the same number, the lines cannot be told apart and stay.
+    bool deleteLines(db::Connection &connection, const Rule &rule, const Value &number)
+    {
+        const QString table = QString::fromLatin1(rule.table);
+        const QString numberColumn = QString::fromLatin1(rule.numberColumn);
+        const Value others = connection.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, numberColumn),
+            { number });
+        if (!connection.errors().isEmpty())
+            return false;
+        if (others.toInteger() > 0)
+            return true;
+        return connection.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                      .arg(QLatin1String(rule.linesTable), numberColumn),
+            { number });
+    }
+
+} // namespace
+
+DocumentDeleter::Result DocumentDeleter::remove(
+    db::Connection &connection, const QString &regim, std::int64_t key)
+{
+    Result result;
+    const Rule *rule = findRule(regim);
+    if (!rule) {
+        connection.setError(0, QStringLiteral("No delete rule for the list '%1'.").arg(regim));
+        return result;
+    }
+    connection.clearErrors();
+    db::Transaction transaction(connection);
+    if (!transaction.isActive())
+        return result;
+    for (const Reference &reference : rule->references) {
+        if (!reference.sql)
+            continue;
+        const std::optional<QString> entries = referring(connection, reference, key);
+        if (!entries)
+            return result;
+        if (!entries->isEmpty()) {
+            result.outcome = Outcome::Refused;
+            result.message
+                = QString::fromLatin1(reference.message) + QStringLiteral("\r\n") + *entries;
+            return result;
+        }
+    }
+    const Value documentKey(static_cast<long long>(key));
+    const Value number = connection.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                               .arg(QLatin1String(rule->numberColumn),
+                                                   QLatin1String(rule->table),
+                                                   QLatin1String(rule->keyColumn)),
+        { documentKey });
+    if (!connection.errors().isEmpty())
+        return result;
+    if (!deleteExtra(connection, *rule, key))
+        return result;
+    if (!connection.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                .arg(QLatin1String(rule->table), QLatin1String(rule->keyColumn)),
+            { documentKey }))
+        return result;
+    if (!number.isEmptyOrNull() && !deleteLines(connection, *rule, number))
+        return result;
+    if (!transaction.commit())
+        return result;
+    result.outcome = Outcome::Deleted;
+    return result;
+}
+
+} // namespace tiz::lists

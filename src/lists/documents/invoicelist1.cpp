@@ -1,0 +1,532 @@
+#include "lists/documents/invoicelist1.h"
+
+#include "core/connection/companysettings.h"
+#include "core/connection/database.h"
+#include "core/settings/modini.h"
+#include "core/windows/applymainfont.h"
+#include "core/windows/gridlayout.h"
+#include "lists/documents/documentcolumns.h"
+#include "lists/documents/documentmode.h"
+#include "lists/documents/documentquery.h"
+#include "lists/engine/listquery.h"
+#include "lists/engine/liststate.h"
+#include "lists/filter/filter.h"
+#include "platform/db/connection.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
+#include "platform/ui/dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using tiz::lists::ColumnSet;
+using tiz::lists::DocumentMode;
+using tiz::lists::DocumentQuery;
+using tiz::lists::ListState;
+
+namespace {
+
+const QColor kBarColour(0xFF, 0xFF, 0xC0);
+const QColor kFormColour(0x00, 0x80, 0x80);
+const QColor kFilterOn(0x00, 0xC0, 0x00);
+const QColor kFilterOff(0xC0, 0xC0, 0xC0);
+
+struct ButtonRow
+{
+    const char *name;
+    const char *caption;
+    const char *toolTip;
+};
+
+// The bar in its order; cmdRefresh, cmdTemplate and cmdClose are never shown.
+const ButtonRow kButtons[] = {
+    { "cmdNew", "New", "New, F2 " },
+    { "cmdNewManufacture", "New", "New manufacture" },
+    { "cmdEdit", "Edit", "Edit record, F4" },
+    { "cmdDelete", "Delete", "Delete, F8 " },
+    { "cmdFind", "Find", "Find, F7" },
+    { "cmdPrint", "Print", "Print List" },
+    { "cmdFilter", "Filter", "Filter, F6" },
+    { "cmdSelect", "Select", "Select for print, F5" },
+    { "cmdBatchPrint", "Print sel.", "Print selected, F3" },
+    { "cmdPOS", "POS", "Point of sale POS" },
+    { "cmdOptions", "Options", "POS Options" },
+    { "cmdCustomerData", "Balance", "Balance" },
+    { "cmdHelp", "Help", "Help, F1" },
+    { "cmdRefresh", "Refresh", "Refresh" },
+    { "cmdTemplate", "View", "Template Editor" },
+    { "cmdClose", "Close", "Close" },
+};
+
+const ButtonRow kNavigator[] = {
+    { "cmdFirst", "|<", "First record" },
+    { "cmdPrevious", "<", "Previous record" },
+    { "cmdNext", ">", "Next record" },
+    { "cmdLast", ">|", "Last record" },
+};
+
+const char *const kSortEntries[] = { "mnuByNumber", "mnuByDate", "mnuByCustomer", "mnuByBalance",
+    "mnuByTotal", "mnuByPaid", "mnuByGroup", "mnuBySaleOrder", "mnuBySold", "mnuBySumBuying",
+    "mnuBySumSale", "mnuByGroup2" };
+
+void paintButton(QPushButton *button, const QColor &colour)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, colour);
+    button->setPalette(palette);
+    button->setAutoFillBackground(true);
+}
+
+} // namespace
+
+InvoiceList1::InvoiceList1(QWidget *parent)
+    : QWidget(parent)
+{
+    build();
+}
+
+InvoiceList1::~InvoiceList1()
+{
+    if (m_model)
+        m_model->setRecordset(nullptr);
+    regim.clear();
+    pbCustomer = -1;
+}
+
+void InvoiceList1::addButton(const char *name, const char *caption, const char *toolTip)
+{
+    auto *button = new QPushButton(QString::fromLatin1(caption), this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(QString::fromLatin1(toolTip));
+    button->setAccessibleName(QString::fromLatin1(toolTip).trimmed());
+    button->setFocusPolicy(Qt::TabFocus);
+    button->installEventFilter(this);
+    m_buttons.insert(button->objectName(), button);
+}
+
+void InvoiceList1::build()
+{
+    setObjectName(QStringLiteral("InvoiceList1"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kFormColour);
+    setPalette(palette);
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("picButtons"));
+    bar->setAutoFillBackground(true);
+    QPalette barPalette = bar->palette();
+    barPalette.setColor(QPalette::Window, kBarColour);
+    bar->setPalette(barPalette);
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(2, 2, 2, 2);
+    barLayout->setSpacing(1);
+    for (const ButtonRow &row : kButtons) {
+        addButton(row.name, row.caption, row.toolTip);
+        barLayout->addWidget(m_buttons.value(QString::fromLatin1(row.name)));
+    }
+    barLayout->addStretch();
+
+    DataGrid1 = new tiz::grid::GridView(this);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    m_model = new tiz::grid::RecordsetModel(this);
+    m_model->setReadOnly(true);
+    DataGrid1->setRecordsetModel(m_model);
+    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid1->installEventFilter(this);
+    DataGrid1->viewport()->installEventFilter(this);
+
+    auto *navigator = new QWidget(this);
+    navigator->setObjectName(QStringLiteral("pctNavigator"));
+    auto *navLayout = new QHBoxLayout(navigator);
+    navLayout->setContentsMargins(0, 0, 0, 0);
+    navLayout->addStretch();
+    for (const ButtonRow &row : kNavigator) {
+        addButton(row.name, row.caption, row.toolTip);
+        navLayout->addWidget(m_buttons.value(QString::fromLatin1(row.name)));
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bar);
+    layout->addWidget(DataGrid1, 1);
+    layout->addWidget(navigator);
+    connectButtons();
+}
+
+void InvoiceList1::connectButtons()
+{
+    const auto on = [this](const char *name, void (InvoiceList1::*command)()) {
+        connect(m_buttons.value(QString::fromLatin1(name)), &QPushButton::clicked, this,
+            [this, command] { (this->*command)(); });
+    };
+    on("cmdNew", &InvoiceList1::cmdNew_Click);
+    on("cmdNewManufacture", &InvoiceList1::cmdNewManufacture_Click);
+    on("cmdEdit", &InvoiceList1::cmdEdit_Click);
+    on("cmdDelete", &InvoiceList1::cmdDelete_Click);
+    on("cmdFind", &InvoiceList1::cmdFind_Click);
+    on("cmdPrint", &InvoiceList1::cmdPrint_Click);
+    on("cmdFilter", &InvoiceList1::cmdFilter_Click);
+    on("cmdSelect", &InvoiceList1::cmdSelect_Click);
+    on("cmdBatchPrint", &InvoiceList1::cmdBatchPrint_Click);
+    on("cmdPOS", &InvoiceList1::cmdPOS_Click);
+    on("cmdOptions", &InvoiceList1::cmdOptions_Click);
+    on("cmdCustomerData", &InvoiceList1::cmdCustomerData_Click);
+    on("cmdHelp", &InvoiceList1::cmdHelp_Click);
+    on("cmdRefresh", &InvoiceList1::cmdRefresh_Click);
+    on("cmdFirst", &InvoiceList1::cmdFirst_Click);
+    on("cmdPrevious", &InvoiceList1::cmdPrevious_Click);
+    on("cmdNext", &InvoiceList1::cmdNext_Click);
+    on("cmdLast", &InvoiceList1::cmdLast_Click);
+    connect(m_buttons.value(QStringLiteral("cmdClose")), &QPushButton::clicked, this, [this] {
+        pbInvKey = -1;
+        close();
+    });
+    connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+        [this](int column) { DataGrid1_HeadClick(column); });
+    connect(DataGrid1, &QAbstractItemView::doubleClicked, this, [this] { DataGrid1_DblClick(); });
+}
+
+tiz::db::Connection *InvoiceList1::connection() const
+{
+    return m_connection ? m_connection : Module1::gConnection.get();
+}
+
+Filter &InvoiceList1::filter() const
+{
+    Filter &shared = m_filter ? *m_filter : Filter::instance();
+    shared.setConnection(connection());
+    return shared;
+}
+
+void InvoiceList1::showError(const QString &text) const
+{
+    QApplication::restoreOverrideCursor();
+    tiz::ui::msgBox(text);
+}
+
+tiz::lists::SqlCondition InvoiceList1::listCondition() const
+{
+    return m_mode ? DocumentQuery::condition(*m_mode, mbCriteria) : mbCriteria;
+}
+
+// Loading ------------------------------------------------------------------
+
+void InvoiceList1::setupButtons()
+{
+    static const QStringList never
+        = { QStringLiteral("cmdRefresh"), QStringLiteral("cmdTemplate"), QStringLiteral("cmdClose") };
+    for (const ButtonRow &row : kButtons) {
+        QPushButton *b = m_buttons.value(QString::fromLatin1(row.name));
+        b->setToolTip(QString::fromLatin1(row.toolTip));
+        b->setVisible(!never.contains(b->objectName()) && !m_mode->hides(b->objectName()));
+    }
+    button(QStringLiteral("cmdNew"))->setVisible(!m_mode->newManufacture);
+    button(QStringLiteral("cmdNewManufacture"))->setVisible(m_mode->newManufacture);
+    button(QStringLiteral("cmdPOS"))->setVisible(m_mode->pointOfSale);
+    button(QStringLiteral("cmdOptions"))->setVisible(m_mode->pointOfSale);
+    if (m_mode->pointOfSale)
+        button(QStringLiteral("cmdOptions"))->setToolTip(QStringLiteral("Point of sale Options"));
+    if (m_mode->customerDataToolTip)
+        button(QStringLiteral("cmdCustomerData"))
+            ->setToolTip(QString::fromLatin1(m_mode->customerDataToolTip));
+}
+
+bool InvoiceList1::readCriteria()
+{
+    Filter &dialog = filter();
+    if (dialog.pbFilterIni)
+        return true;
+    dialog.pbCurrent_Form = mbListName;
+    if (!dialog.Form_Load() || !dialog.cmdOK_Click())
+        return false;
+    mbCriteria = dialog.pbCondition;
+    return true;
+}
+
+void InvoiceList1::paintFilterState()
+{
+    const bool filtered = !mbCriteria.isEmpty();
+    paintButton(button(QStringLiteral("cmdFilter")), filtered ? kFilterOn : kFilterOff);
+    m_menus.setChecked(QStringLiteral("mnuFilter"), filtered);
+}
+
+// The sort field of the stored column number, mapped to what the query
+// orders by; the Sorting menu checks the entry of that column.
+QString InvoiceList1::readSort()
+{
+    const ListState state(modINI::MainSettingsPath(), mbListName);
+    const bool descending = state.descending();
+    m_menus.setCaption(QStringLiteral("mnuSorting"),
+        descending ? QStringLiteral("Sort Descending") : QStringLiteral("Sort Ascending"));
+    m_menus.setChecked(QStringLiteral("mnuSorting"), descending);
+    for (const char *entry : kSortEntries)
+        m_menus.setChecked(QString::fromLatin1(entry), false);
+    const int column = state.sortKey();
+    const QString entry = m_mode->sortMenuEntry(column);
+    if (!entry.isEmpty())
+        m_menus.setChecked(entry, true);
+    QStringList fields;
+    if (column <= 0 || !tiz::lists::ListQuery::columnsOf(*connection(), QString::fromLatin1(m_mode->select), fields)
+        || column >= fields.size())
+        return {};
+    QString field = m_mode->sortField(fields.at(column));
+    if (regim == QLatin1String("Receiver") && column == 5)
+        field = QStringLiteral("Total");
+    return descending ? field + QStringLiteral(" Desc") : field;
+}
+
+bool InvoiceList1::openRows()
+{
+    const tiz::lists::SqlCondition condition = listCondition();
+    m_query = DocumentQuery::sql(*m_mode, condition, mbSortString);
+    auto rows = std::make_unique<tiz::db::Recordset>();
+    if (!rows->open(*connection(), m_query, condition.values, tiz::db::LockType::BatchOptimistic))
+        return false;
+    m_model->setRecordset(nullptr);
+    m_rows = std::move(rows);
+    return true;
+}
+
+void InvoiceList1::applyColumns(ColumnSet set)
+{
+    const tiz::lists::ColumnFormats formats { Module1::gAmountFormat, Module1::gPriceFormat };
+    QStringList fields;
+    for (int i = 0; i < m_rows->fieldCount(); ++i)
+        fields << m_rows->column(i).name;
+    const auto columns = tiz::lists::documentColumns(fields, *m_mode, formats, set);
+    DataGrid1->setUpdatesEnabled(false);
+    for (int i = 0; i < int(columns.size()); ++i)
+        m_model->setColumnSettings(i, columns[size_t(i)]);
+    Module1::LoadGridLayout(*DataGrid1, mbListName);
+    DataGrid1->setUpdatesEnabled(true);
+}
+
+bool InvoiceList1::LoadList()
+{
+    mbLoaded = false;
+    mbListName = QStringLiteral("InvoiceList");
+    m_mode = tiz::lists::findDocumentMode(regim);
+    if (!m_mode) {
+        showError(QStringLiteral("There is no list of the kind '%1'.").arg(regim));
+        return false;
+    }
+    tiz::db::Connection *db = connection();
+    if (!db || !db->isOpen()) {
+        showError(QStringLiteral("Not connect with Database"));
+        return false;
+    }
+    mbListName = QString::fromLatin1(m_mode->listName);
+    setWindowTitle(QString::fromLatin1(m_mode->caption));
+    setupButtons();
+    if (!readCriteria())
+        return false;
+    paintFilterState();
+    mbSortString = readSort();
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    db->clearErrors();
+    if (!openRows()) {
+        QApplication::restoreOverrideCursor();
+        Module1::ShowConnectionErrors(*db);
+        // Criteria the query cannot apply would keep the list from ever
+        // opening, and so from being changed: the rows come without them.
+        if (mbCriteria.isEmpty())
+            return false;
+        mbCriteria = {};
+        paintFilterState();
+        db->clearErrors();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!openRows()) {
+            QApplication::restoreOverrideCursor();
+            Module1::ShowConnectionErrors(*db);
+            return false;
+        }
+    }
+    m_model->setRecordset(m_rows.get());
+    applyColumns(ColumnSet::Load);
+    if (m_rows->recordCount() > 0)
+        m_rows->moveFirst();
+    Module1::ApplyMainFont(this);
+    QApplication::restoreOverrideCursor();
+    mbLoaded = true;
+    return true;
+}
+
+// Re-reads the rows with the same query after an editor saved.
+bool InvoiceList1::reread(ColumnSet set)
+{
+    connection()->clearErrors();
+    if (!openRows()) {
+        Module1::ShowConnectionErrors(*connection());
+        return false;
+    }
+    m_model->setRecordset(m_rows.get());
+    applyColumns(set);
+    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    return true;
+}
+
+// Sort, filter, refresh, navigation ----------------------------------------
+
+void InvoiceList1::DataGrid1_HeadClick(int column)
+{
+    if (!m_rows || column < 0 || column >= m_rows->fieldCount())
+        return;
+    ListState state(modINI::MainSettingsPath(), mbListName);
+    QString error;
+    if (!state.headClick(column, m_rows->column(column).name, &error)) {
+        showError(error);
+        return;
+    }
+    const int firstVisible = DataGrid1->horizontalScrollBar()->value();
+    LoadList();
+    DataGrid1->horizontalScrollBar()->setValue(firstVisible);
+}
+
+void InvoiceList1::mnuSorting_Click()
+{
+    ListState state(modINI::MainSettingsPath(), mbListName);
+    QString error;
+    if (!state.setDescending(m_menus.isChecked(QStringLiteral("mnuSorting")), &error)) {
+        showError(error);
+        return;
+    }
+    LoadList();
+}
+
+void InvoiceList1::cmdFilter_Click()
+{
+    Filter &dialog = filter();
+    dialog.pbCurrent_Form = mbListName;
+    if (dialog.showModal() && dialog.pbCondition != mbCriteria) {
+        mbCriteria = dialog.pbCondition;
+        dialog.pbFilterIni = false;
+        LoadList();
+    }
+    paintFilterState();
+    dialog.pbFilterIni = false;
+}
+
+void InvoiceList1::cmdRefresh_Click()
+{
+    const bool onRow = hasRow();
+    const tiz::db::Bookmark kept = onRow ? m_rows->bookmark() : 0;
+    Filter &dialog = filter();
+    dialog.pbFilterIni = true; // a refresh keeps the list's criteria
+    const bool loaded = LoadList();
+    dialog.pbFilterIni = false;
+    if (loaded && kept != 0)
+        m_rows->setBookmark(kept);
+}
+
+void InvoiceList1::cmdFirst_Click()
+{
+    if (m_rows && m_rows->recordCount() > 0)
+        m_rows->moveFirst();
+}
+
+void InvoiceList1::cmdLast_Click()
+{
+    if (m_rows && m_rows->recordCount() > 0)
+        m_rows->moveLast();
+}
+
+void InvoiceList1::cmdNext_Click()
+{
+    if (!m_rows || m_rows->isEOF())
+        return;
+    m_rows->moveNext();
+    if (m_rows->isEOF() && m_rows->recordCount() > 0) {
+        QApplication::beep();
+        m_rows->moveLast();
+    }
+}
+
+void InvoiceList1::cmdPrevious_Click()
+{
+    if (!m_rows || m_rows->isBOF())
+        return;
+    m_rows->movePrevious();
+    if (m_rows->isBOF() && m_rows->recordCount() > 0) {
+        QApplication::beep();
+        m_rows->moveFirst();
+    }
+}
+
+void InvoiceList1::saveState()
+{
+    if (m_rows && m_rows->isOpen())
+        Module1::SaveGridLayout(*DataGrid1, mbListName);
+}
+
+// Keys ---------------------------------------------------------------------
+
+bool InvoiceList1::handleKey(int key)
+{
+    switch (key) {
+    case Qt::Key_F2:
+        if (m_mode && m_mode->newManufacture)
+            cmdNewManufacture_Click();
+        else
+            cmdNew_Click();
+        return true;
+    case Qt::Key_F3:
+        cmdBatchPrint_Click();
+        return true;
+    case Qt::Key_F4:
+        cmdEdit_Click();
+        return true;
+    case Qt::Key_F5:
+        cmdSelect_Click();
+        return true;
+    case Qt::Key_F6:
+        cmdFilter_Click();
+        return true;
+    case Qt::Key_F7:
+        cmdFind_Click();
+        return true;
+    case Qt::Key_F8:
+        cmdDelete_Click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void InvoiceList1::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        pbInvKey = -1;
+        close();
+        return;
+    }
+    if (!handleKey(event->key()))
+        QWidget::keyPressEvent(event);
+}
+
+bool InvoiceList1::eventFilter(QObject *watched, QEvent *event)
+{
+    // Moving over the rows with the right button held pops up the main
+    // window's list menu.
+    if (DataGrid1 && watched == DataGrid1->viewport() && event->type() == QEvent::MouseMove
+        && (static_cast<QMouseEvent *>(event)->buttons() & Qt::RightButton)) {
+        if (QAction *entry = m_menus.entry(QStringLiteral("mnuInvoice"));
+            entry && entry->menu() && !entry->menu()->isVisible())
+            entry->menu()->popup(QCursor::pos());
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress
+        && handleKey(static_cast<QKeyEvent *>(event)->key()))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}

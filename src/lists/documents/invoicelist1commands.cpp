@@ -1,0 +1,200 @@
+// The editing commands of the document list: New, Edit, Delete, Find.
+
+#include "core/connection/database.h"
+#include "core/editors/recordeditors.h"
+#include "core/windows/find.h"
+#include "lists/documents/documentcolumns.h"
+#include "lists/documents/documentdeleter.h"
+#include "lists/documents/documentmode.h"
+#include "lists/documents/invoicelist1.h"
+#include "lists/engine/rowsearch.h"
+#include "platform/db/connection.h"
+#include "platform/grid/gridview.h"
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+
+namespace {
+
+// The editor of each mode and how the user is told it is missing.
+struct EditorRow
+{
+    const char *modes;
+    const char *editor;
+    const char *what;
+};
+
+const EditorRow kEditors[] = {
+    { "Invoice SaleReceipt Order Estimate", "Invoice", "The sales document editor" },
+    { "WorkOrder Transfer", "InvoiceO", "The work order and transfer editor" },
+    { "POrder", "POrder", "The purchase order editor" },
+    { "Receiver", "Receiver", "The item receipt editor" },
+    { "Adjustment", "frmAdjust", "The inventory adjustment editor" },
+    { "Payment PaymentVen", "Payment", "The payment editor" },
+};
+
+const EditorRow *editorOf(const QString &regim)
+{
+    for (const EditorRow &row : kEditors) {
+        if (QString::fromLatin1(row.modes).split(QLatin1Char(' ')).contains(regim))
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool InvoiceList1::hasRow() const
+{
+    return m_rows && m_rows->isOpen() && !m_rows->isBOF() && !m_rows->isEOF();
+}
+
+std::int32_t InvoiceList1::currentKey() const
+{
+    return hasRow() ? std::int32_t(m_rows->value(0).toInteger()) : -1;
+}
+
+QString InvoiceList1::currentNumber() const
+{
+    if (!hasRow())
+        return {};
+    const tiz::Value number = m_rows->value(QStringLiteral("InvNomer"));
+    return number.isEmptyOrNull() ? QString() : number.toText().trimmed();
+}
+
+// Runs the mode's editor modally; true when it saved. The saved document's
+// number comes back in pbInvNomer.
+bool InvoiceList1::runEditor(const QString &editor, bool isNew, bool manufacture)
+{
+    const EditorRow *row = editorOf(regim);
+    if (!row || !tiz::core::RecordEditors::isInstalled(editor)) {
+        tiz::ui::msgBox(QStringLiteral("%1 is not available yet.")
+                            .arg(QLatin1String(row ? row->what : "The editor")));
+        return false;
+    }
+    tiz::core::EditorRequest request;
+    request.editor = editor;
+    request.regim = regim;
+    request.key = isNew ? -1 : tekzap.toInt();
+    request.number = isNew ? (regim == QLatin1String("Receiver") || regim == QLatin1String("Adjustment")
+                                     ? QStringLiteral("novyireceiverdlja")
+                                     : QString())
+                           : currentNumber();
+    request.isNew = isNew;
+    request.party = -1;
+    request.manufacture = manufacture;
+    request.owner = this;
+    mbNeedSave = tiz::core::RecordEditors::open(request).needSave;
+    pbInvNomer = request.number;
+    return mbNeedSave;
+}
+
+bool InvoiceList1::findNumber(const QString &number)
+{
+    const int column = m_rows->fieldIndex(QStringLiteral("InvNomer"));
+    for (int row = 0; column >= 0 && row < m_rows->recordCount(); ++row) {
+        if (m_rows->valueAt(row, column).toText() == number)
+            return m_rows->setCurrentRow(row);
+    }
+    return false;
+}
+
+void InvoiceList1::afterNew()
+{
+    if (mbNeedSave && reread(tiz::lists::ColumnSet::AfterEdit)) {
+        if (!findNumber(pbInvNomer) && m_rows->recordCount() > 0)
+            m_rows->moveLast();
+    }
+    DataGrid1->setFocus();
+    mbNeedSave = false;
+    mbNewRecord = false;
+}
+
+void InvoiceList1::cmdNew_Click()
+{
+    const EditorRow *row = editorOf(regim);
+    if (!m_mode || m_mode->newManufacture || !row)
+        return;
+    mbNeedSave = false;
+    mbNewRecord = false;
+    runEditor(QString::fromLatin1(row->editor), true, false);
+    afterNew();
+}
+
+void InvoiceList1::cmdNewManufacture_Click()
+{
+    if (!m_mode || !m_mode->newManufacture || !connection() || !connection()->isOpen())
+        return;
+    mbNeedSave = false;
+    mbNewRecord = false;
+    runEditor(QStringLiteral("InvoiceO"), true, false);
+    afterNew();
+}
+
+void InvoiceList1::cmdEdit_Click()
+{
+    const EditorRow *row = editorOf(regim);
+    if (!m_mode || !row || !hasRow())
+        return;
+    tekzap = QString::number(currentKey());
+    mbNeedSave = false;
+    mbNewRecord = false;
+    const int kept = m_rows->currentRow();
+    if (runEditor(QString::fromLatin1(row->editor), false, regim == QLatin1String("WorkOrder"))) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (reread(tiz::lists::ColumnSet::AfterEdit) && m_rows->recordCount() > 0)
+            m_rows->setCurrentRow(qMin(kept, m_rows->recordCount() - 1));
+        QApplication::restoreOverrideCursor();
+    }
+    mbNeedSave = false;
+}
+
+void InvoiceList1::DataGrid1_DblClick()
+{
+    pbInvKey = hasRow() ? currentKey() : -1;
+    cmdEdit_Click();
+}
+
+void InvoiceList1::cmdDelete_Click()
+{
+    if (!m_mode || !hasRow())
+        return;
+    tekzap = QString::number(currentKey());
+    const int answer
+        = tiz::ui::msgBox(QStringLiteral("Are you sure you want to delete this record?"),
+            tiz::ui::vbYesNo | tiz::ui::vbQuestion | tiz::ui::vbDefaultButton2,
+            QStringLiteral("Delete ") + currentNumber());
+    if (answer != tiz::ui::vbYes)
+        return;
+    tiz::db::Connection *db = connection();
+    const tiz::lists::DocumentDeleter::Result result
+        = tiz::lists::DocumentDeleter::remove(*db, regim, currentKey());
+    switch (result.outcome) {
+    case tiz::lists::DocumentDeleter::Outcome::Refused:
+        tiz::ui::msgBox(result.message);
+        return;
+    case tiz::lists::DocumentDeleter::Outcome::Failed:
+        Module1::ShowConnectionErrors(*db);
+        return;
+    case tiz::lists::DocumentDeleter::Outcome::Deleted:
+        // The row leaves the list in memory only; the list is not read again.
+        m_rows->deleteCurrent();
+        if (m_rows->recordCount() > 0 && m_rows->isEOF())
+            m_rows->moveLast();
+        DataGrid1->setFocus();
+        return;
+    }
+}
+
+void InvoiceList1::cmdFind_Click()
+{
+    if (!m_rows || !m_rows->isOpen())
+        return;
+    Find &find = Find::instance();
+    find.ask();
+    const QString search = find.mbSearch.trimmed();
+    if (!find.mbFind || search.isEmpty())
+        return;
+    if (!tiz::lists::findForwardText(*m_rows, search))
+        tiz::ui::msgBox(QStringLiteral("No match found"));
+}

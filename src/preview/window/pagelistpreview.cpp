@@ -1,0 +1,75 @@
+#include "preview/window/pagelistpreview.h"
+
+#include "controls/commondlg.h"
+#include "platform/print/pagedisplaylist.h"
+#include "platform/ui/dialogs.h"
+#include "preview/window/displaylistpagesource.h"
+#include "preview/window/pageprinter.h"
+#include "preview/window/previewwindow.h"
+#include "preview/window/printrange.h"
+
+#include <QApplication>
+#include <QPrinter>
+
+namespace tiz::preview {
+
+namespace {
+
+    class PageListPreview : public PreviewWindow
+    {
+    public:
+        PageListPreview(const print::PageDisplayList &pages, QSizeF pageSize, QWidget *parent)
+            : PreviewWindow(parent)
+            , m_source(&pages, pages.lastPage(), pageSize, 0, 0)
+            , m_dialog(new CommonDlg(this))
+        {
+            m_dialog->hide();
+            setPageSource(&m_source);
+        }
+
+    protected:
+        void printCommand() override
+        {
+            const int count = PageCount();
+            if (count < 1)
+                return;
+            CommonDlg &dialog = *m_dialog;
+            dialog.CancelError = false;
+            dialog.FLAGS = CommonDlg::PD_NOSELECTION;
+            dialog.FromPage = 1;
+            dialog.ToPage = count;
+            dialog.Min = 1;
+            dialog.Max = count;
+            if (!dialog.ShowPrinter())
+                return;
+            const std::optional<PageRange> range
+                = PrintRangeFromDialog(dialog.FLAGS, dialog.FromPage, dialog.ToPage, count);
+            if (!range)
+                return;
+            QPrinter &printer = dialog.printer();
+            if (!printer.outputFileName().isEmpty())
+                printer.setOutputFormat(QPrinter::PdfFormat);
+            QString error;
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const bool printed = PrintPageRange(printer, m_source, range->from, range->to, error);
+            QApplication::restoreOverrideCursor();
+            if (!printed)
+                ui::msgBox(error);
+        }
+
+    private:
+        DisplayListPageSource m_source;
+        CommonDlg *m_dialog;
+    };
+
+} // namespace
+
+void showPageList(const print::PageDisplayList &pages, const QString &title, QWidget *parent,
+    double pageWidth, double pageHeight)
+{
+    PageListPreview window(pages, QSizeF(pageWidth, pageHeight), parent);
+    window.setWindowTitle(title);
+    ui::execModal(window);
+}
+
+} // namespace tiz::preview

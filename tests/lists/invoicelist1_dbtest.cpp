@@ -1,0 +1,186 @@
+// The document list driven through its commands: load per kind, delete with
+// its lines and its refusals, marks handed to printing in order, the printed
+// list.
+
+#include "lists/documents/invoicelist1.h"
+#include "lists/filter/filter.h"
+#include "listsdatabase.h"
+#include "platform/grid/gridview.h"
+#include "preview/window/previewopener.h"
+#include "preview/window/previewwindow.h"
+#include "support/scriptedresponder.h"
+#include "support/temporaryappfolder.h"
+
+#include <QAbstractItemModelTester>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+
+using namespace tiz;
+
+namespace {
+
+class InvoiceListDb : public tiz::test::ListsDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        ListsDatabaseTest::SetUp();
+        run("INSERT INTO Customer (CustomNomer, FullName, CompanyName) VALUES ('C1', 'Adams', "
+            "'Adams Ltd')");
+        customer = scalar("SELECT CustomerKey FROM Customer").toInteger();
+        for (const char *number : { "0000001", "0000002", "O'1" }) {
+            run("INSERT INTO Invoice (InvNomer, Date, Customer, Total, TxnType) VALUES (?, ?, ?, "
+                "?, 0)",
+                { Value(number), Value(QDate(2024, 3, 1)), Value(customer), Value(100.5) });
+            run("INSERT INTO InvoiceDetail (InvNomer, Quantity) VALUES (?, 1)", { Value(number) });
+        }
+        run("INSERT INTO InvoiceDetail (InvNomer, Quantity) VALUES ('O', 1)");
+        run("INSERT INTO Invoice (InvNomer, Total, TxnType) VALUES ('sr000001', 7, 1)");
+    }
+
+    std::unique_ptr<InvoiceList1> open(const QString &regim)
+    {
+        auto list = std::make_unique<InvoiceList1>();
+        list->regim = regim;
+        list->setConnection(&db());
+        list->setFilter(&filter);
+        filter.pbFilterIni = false;
+        EXPECT_TRUE(list->LoadList()) << db().errors().value(0).description.toStdString();
+        return list;
+    }
+    long long keyOf(const char *number)
+    {
+        return scalar("SELECT InvKey FROM Invoice WHERE InvNomer = ?", { Value(number) })
+            .toInteger();
+    }
+    bool select(InvoiceList1 &list, const char *number)
+    {
+        for (int row = 0; row < list.rsList()->recordCount(); ++row) {
+            if (list.rsList()->valueAt(row, 1).toText() == number)
+                return list.rsList()->setCurrentRow(row);
+        }
+        return false;
+    }
+
+    tiz::test::TemporaryAppFolder folder;
+    tiz::test::ScriptedResponder answers;
+    Filter filter;
+    long long customer = 0;
+};
+
+} // namespace
+
+TEST_F(InvoiceListDb, ListsItsOwnKindWithTheModesButtons)
+{
+    auto list = open("Invoice");
+    QAbstractItemModelTester tester(
+        list->DataGrid1->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(list->windowTitle(), "Invoices");
+    EXPECT_EQ(list->rsList()->recordCount(), 3); // not the sales receipt
+    EXPECT_TRUE(list->button("cmdCustomerData")->isHidden());
+    EXPECT_FALSE(list->button("cmdPOS")->isHidden());
+    EXPECT_TRUE(list->query().contains(" WHERE TxnType = 0 "));
+
+    auto transfers = open("Transfer");
+    EXPECT_TRUE(transfers->button("cmdNew")->isHidden());
+    EXPECT_FALSE(transfers->button("cmdNewManufacture")->isHidden());
+    EXPECT_EQ(transfers->rsList()->recordCount(), 0);
+}
+
+TEST_F(InvoiceListDb, DeleteRemovesExactlyItsLinesOrIsRefusedWhilePaid)
+{
+    auto list = open("Invoice");
+    // A number with an apostrophe: its own line goes, the line of "O" stays.
+    ASSERT_TRUE(select(*list, "O'1"));
+    answers.answerMessage(ui::vbYes);
+    list->cmdDelete_Click();
+    EXPECT_EQ(count("Invoice WHERE InvNomer = 'O''1'"), 0);
+    EXPECT_EQ(count("InvoiceDetail WHERE InvNomer = 'O''1'"), 0);
+    EXPECT_EQ(count("InvoiceDetail WHERE InvNomer = 'O'"), 1);
+    EXPECT_EQ(count("InvoiceDetail"), 3);
+    EXPECT_EQ(list->rsList()->recordCount(), 2);
+
+    // Paid: refused with the payment listed, nothing deleted.
+    run("INSERT INTO Payment (PaymentNomer, Customer, PaidAmount) VALUES ('P-7', ?, 40)",
+        { Value(customer) });
+    run("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount) VALUES ('P-7', "
+        "'Invoice', ?, 40)",
+        { Value(keyOf("0000001")) });
+    ASSERT_TRUE(select(*list, "0000001"));
+    answers.answerMessage(ui::vbYes);
+    answers.answerMessage(ui::vbOK);
+    list->cmdDelete_Click();
+    ASSERT_FALSE(answers.messages().isEmpty());
+    const QString refusal = answers.messages().last().prompt;
+    EXPECT_TRUE(refusal.startsWith("You can not delete this invoice.")) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(" Payment # P-7 from: ")) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(" Amount: 40.00")) << refusal.toStdString();
+    EXPECT_EQ(count("Invoice WHERE InvNomer = '0000001'"), 1);
+    EXPECT_EQ(count("InvoiceDetail WHERE InvNomer = '0000001'"), 1);
+
+    // Answered No: nothing happens.
+    ASSERT_TRUE(select(*list, "0000002"));
+    answers.answerMessage(ui::vbNo);
+    list->cmdDelete_Click();
+    EXPECT_EQ(count("Invoice WHERE InvNomer = '0000002'"), 1);
+}
+
+TEST_F(InvoiceListDb, MarksGoToTheTemplatePreviewInTheOrderMarked)
+{
+    auto list = open("Invoice");
+    QList<preview::PrintRequest> requests;
+    preview::setTemplatePreviewOpener(
+        [&requests](const preview::PrintRequest &request, preview::PreviewShow, QWidget *) {
+            requests << request;
+        });
+    ASSERT_TRUE(select(*list, "O'1"));
+    list->cmdSelect_Click();
+    ASSERT_TRUE(select(*list, "0000001"));
+    list->cmdSelect_Click(); // marks and moves on to 0000002
+    list->cmdSelect_Click();
+    list->cmdBatchPrint_Click();
+    // Without marks the current row prints alone.
+    auto other = open("Invoice");
+    ASSERT_TRUE(select(*other, "0000002"));
+    other->cmdBatchPrint_Click();
+    preview::setTemplatePreviewOpener({});
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[0].kind, "Invoice");
+    QStringList names;
+    for (const auto &record : requests[0].records)
+        names << record.name;
+    EXPECT_EQ(names, (QStringList { "O'1", "0000001", "0000002" }));
+    EXPECT_EQ(requests[0].records[1].key, keyOf("0000001"));
+    ASSERT_EQ(requests[1].records.size(), 1);
+    EXPECT_EQ(requests[1].records[0].name, "0000002");
+}
+
+TEST_F(InvoiceListDb, ThePrintedListIsShownInThePreviewAndPrints)
+{
+    auto list = open("Invoice");
+    const QString pdf = folder.filePath("invoices.pdf");
+    answers.answerModal([this, pdf](QDialog &dialog) {
+        auto &window = static_cast<preview::PreviewWindow &>(dialog);
+        EXPECT_EQ(window.PageCount(), 1);
+        answers.answerModal([pdf](QDialog &printDialog) {
+            auto &print = static_cast<QPrintDialog &>(printDialog);
+            print.printer()->setOutputFormat(QPrinter::PdfFormat);
+            print.printer()->setOutputFileName(pdf);
+            return int(QDialog::Accepted);
+        });
+        window.cmdPrint->click();
+        return int(QDialog::Accepted);
+    });
+    list->cmdPrint_Click();
+    QProcess text;
+    text.start("pdftotext", { "-layout", pdf, "-" });
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains("Invoices"));
+    EXPECT_TRUE(printed.contains("Number."));
+    EXPECT_TRUE(printed.contains("Adams"));
+    EXPECT_TRUE(printed.contains("O'1"));
+    EXPECT_TRUE(printed.contains("301.50")) << printed.toStdString();
+}
