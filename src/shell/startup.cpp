@@ -8,6 +8,7 @@
 #include "core/settings/globals.h"
 #include "core/settings/mainfontsettings.h"
 #include "core/settings/modini.h"
+#include "documents/frame/documenteditorinstaller.h"
 #include "platform/ui/dialogs.h"
 #include "shell/docking/listforms.h"
 #include "shell/frmmain.h"
@@ -44,6 +45,8 @@ frmMain *Main()
     });
     // Built-in templates and the template combos' "<Add new>".
     tiz::templates::installTemplateServices([] { return OpenConnection() ? gConnection.get() : nullptr; });
+    // The sales document editor for the lists and Create New.
+    tiz::documents::installDocumentEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
     // The lists the navigation list docks.
     tiz::shell::installListForms();
     gMainForm->load();
