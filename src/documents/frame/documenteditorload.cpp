@@ -261,7 +261,8 @@ void DocumentEditor::fillHeaderCombos()
     require(Module1::FillLocationList(m_connection, ListWarehouse));
     require(Module1::FillTemplateCombo(m_connection, cmbTemplate, pbRegim));
     selectColumn(cmbTemplate, QStringLiteral("TemplateKey"));
-    if (cmbTemplate->currentIndex() < 0 && cmbTemplate->count() > 2) {
+    // Key 0 selects "<Add new>": that is no template either.
+    if (cmbTemplate->currentIndex() < 2 && cmbTemplate->count() > 2) {
         cmbTemplate->setCurrentIndex(2);
         setHeader(QStringLiteral("TemplateKey"), cmbTemplate->itemData(2).toInt());
     }

@@ -2,6 +2,7 @@
 #include "documents/frame/salesheader.h"
 
 #include "controls/statusline.h"
+#include "core/fillers/defaulttemplates.h"
 #include "core/settings/modini.h"
 #include "core/coretestdatabase.h"
 #include "platform/grid/gridview.h"
@@ -31,12 +32,16 @@ protected:
     void SetUp() override
     {
         CoreDatabaseTest::SetUp();
-        tiz::schema::DatabaseBuilder builder(db(), {});
+        tiz::schema::DatabaseBuilder builder(db());
         ASSERT_TRUE(builder.createViews()) << builder.lastError().toStdString();
         tiz::ui::setClock(&clock);
         tiz::templates::BuiltInTemplates::install();
     }
-    void TearDown() override { tiz::ui::setClock(nullptr); }
+    void TearDown() override
+    {
+        tiz::ui::setClock(nullptr);
+        tiz::core::DefaultTemplates::setTextSource({});
+    }
 
     std::unique_ptr<DocumentEditor> open(const QString &kind, int key = -1)
     {
@@ -111,16 +116,21 @@ TEST_F(DocumentEditorTest, NewDocumentOfEachKindOpensCaptionedAndUnchanged)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
+        // A template that only captions the item column leaves the kind's
+        // own captions and hidden controls in view.
+        addTemplate(QString::fromLatin1(c.kind), QStringLiteral("scrHead,check,26,1,Item\r\n"));
         auto editor = open(QString::fromLatin1(c.kind));
         EXPECT_EQ(editor->windowTitle(), QString::fromLatin1(c.caption));
         EXPECT_EQ(editor->label(1)->text(), QString::fromLatin1(c.numberLabel));
         const QString number = editor->header(QStringLiteral("InvNomer")).toText();
-        if (c.number)
+        if (c.number) {
             EXPECT_EQ(number, QString::fromLatin1(c.number));
+        }
         EXPECT_FALSE(number.isEmpty());
         EXPECT_EQ(editor->pbInvNomer, QStringLiteral("novayanakladnaya"));
-        if (c.txnType >= 0)
+        if (c.txnType >= 0) {
             EXPECT_EQ(editor->header(QStringLiteral("TxnType")).toInteger(), c.txnType);
+        }
         EXPECT_GE(editor->cmbPaymentTerms->findText(QString::fromLatin1(c.termsEntry)), 2);
         for (const char *name : c.hiddenControls)
             EXPECT_TRUE(hidden(*editor, name)) << name;
@@ -227,19 +237,20 @@ TEST_F(DocumentEditorTest, ScreenTemplateShowsHidesAndCaptions)
     }
 }
 
-TEST_F(DocumentEditorTest, NoTemplateKeyKeepsTheKindsControls)
+// Without a template key only the saved grid layout applies: what the kind
+// and an earlier template left stays.
+TEST_F(DocumentEditorTest, NoTemplateKeyAppliesOnlyTheLayout)
 {
-    addInvoice(1, QStringLiteral("I1"), 0, 0, -1, 0.0, 0);
-    auto editor = std::make_unique<DocumentEditor>(db());
-    editor->pbRegim = QStringLiteral("SaleReceipt");
-    editor->pbInvKey = QStringLiteral("1");
-    editor->pbNew = false;
-    ASSERT_TRUE(editor->Form_Load());
+    const int key = addTemplate(QStringLiteral("Invoice"), QStringLiteral("scrHead,check,14,0,Seller\r\n"));
+    addInvoice(1, QStringLiteral("I1"), 0, 0, -1, 0.0, key);
+    auto editor = open(QStringLiteral("Invoice"), 1);
+    ASSERT_TRUE(editor->txtFields[2]->isHidden());
+    ASSERT_TRUE(columnHidden(*editor, QStringLiteral("ProductCode")));
     editor->setHeader(QStringLiteral("TemplateKey"), 0);
     editor->ApplyScreenTemplate();
     EXPECT_TRUE(editor->txtFields[2]->isHidden());
-    EXPECT_EQ(editor->label(10)->text(), QStringLiteral("Sold to"));
-    EXPECT_FALSE(columnHidden(*editor, QStringLiteral("ProductCode")));
+    EXPECT_EQ(editor->label(2)->text(), QStringLiteral("Seller"));
+    EXPECT_TRUE(columnHidden(*editor, QStringLiteral("ProductCode")));
 }
 
 TEST(AddressLines, CityAndPlaceLines)
@@ -324,6 +335,7 @@ TEST_F(DocumentEditorTest, TypedCustomerNumberFailingKeepsAnEarlierSave)
 
 TEST_F(DocumentEditorTest, ClosingAsksThenStoresCaptionsTaxAndPlacement)
 {
+    addTemplate(QStringLiteral("Estimate"), QStringLiteral("scrHead,check,26,1,Item\r\n"));
     auto editor = open(QStringLiteral("Estimate"));
     editor->SetChanged(true);
     responder.answerMessage(tiz::ui::vbNo);
