@@ -3,6 +3,7 @@
 
 #include "controls/statusline.h"
 #include "core/fillers/defaulttemplates.h"
+#include "core/windows/dlgyesno.h"
 #include "core/settings/modini.h"
 #include "core/coretestdatabase.h"
 #include "platform/grid/gridview.h"
@@ -363,6 +364,36 @@ TEST_F(DocumentEditorTest, ClosingAsksThenStoresCaptionsTaxAndPlacement)
     EXPECT_EQ(read("CalcTax"), QStringLiteral("1"));
     EXPECT_EQ(read("TaxShipping2"), QStringLiteral("0"));
     EXPECT_FALSE(tiz::registry::RegistryStore::value(QStringLiteral("EstimateLeft"), {}).isEmpty());
+}
+
+// A location typed that is not in the list: "Quick Add" creates and selects
+// it; any other answer clears the box and stores nothing.
+TEST_F(DocumentEditorTest, TypedLocationQuickAddOrCancel)
+{
+    auto editor = open(QStringLiteral("Invoice"));
+    auto answer = [this](bool quickAdd) {
+        responder.answerModal([quickAdd](QDialog &dialog) {
+            auto &question = static_cast<dlgYesNo &>(dialog);
+            EXPECT_EQ(question.cmdOnlyAdd->text(), QStringLiteral("Quick Add"));
+            (quickAdd ? question.cmdOnlyAdd : question.cmdCancel)->click();
+            return question.result();
+        });
+    };
+    answer(false);
+    editor->cmbWarehouse->setEditText(QStringLiteral("Back Room"));
+    emit editor->cmbWarehouse->lineEdit()->editingFinished();
+    EXPECT_EQ(count(QStringLiteral("Warehouse WHERE FullName = 'Back Room'")), 0);
+    EXPECT_EQ(editor->header(QStringLiteral("Warehouse")).toInteger(), 1);
+    EXPECT_TRUE(editor->cmbWarehouse->currentText().isEmpty());
+
+    answer(true);
+    editor->cmbWarehouse->setEditText(QStringLiteral("Annex"));
+    emit editor->cmbWarehouse->lineEdit()->editingFinished();
+    const Value added = scalar(QStringLiteral("SELECT PKey FROM Warehouse WHERE FullName = 'Annex'"));
+    ASSERT_FALSE(added.isEmptyOrNull());
+    EXPECT_EQ(editor->header(QStringLiteral("Warehouse")).toInteger(), added.toInteger());
+    EXPECT_EQ(editor->cmbWarehouse->currentText(), QStringLiteral("Annex"));
+    EXPECT_TRUE(editor->cmdSave->isEnabled());
 }
 
 TEST_F(DocumentEditorTest, FailedLoadKeepsSaveDisabled)
