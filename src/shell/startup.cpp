@@ -8,6 +8,7 @@
 #include "core/settings/globals.h"
 #include "core/settings/mainfontsettings.h"
 #include "core/settings/modini.h"
+#include "documents/frame/documenteditorinstaller.h"
 #include "masterdata/itemeditorinstaller.h"
 #include "masterdata/partyeditorsinstaller.h"
 #include "platform/ui/dialogs.h"
@@ -48,6 +49,8 @@ frmMain *Main()
     });
     // Built-in templates and the template combos' "<Add new>".
     tiz::templates::installTemplateServices([] { return OpenConnection() ? gConnection.get() : nullptr; });
+    // The sales document editor for the lists and Create New.
+    tiz::documents::installDocumentEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
     // The lists the navigation list docks.
     tiz::shell::installListForms();
     gMainForm->load();

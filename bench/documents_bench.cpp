@@ -1,0 +1,107 @@
+// Loads a stored 5,000-line invoice into a never-shown editor and, in the
+// same run, reads its header and lines into rowsets; reports the ratio
+// (counter "ratio", target 2 or less).
+
+#include "db/databasebuilder.h"
+#include "documents/frame/documenteditor.h"
+#include "platform/app/applicationfolder.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+using namespace tiz;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kLines = 5000;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+QTemporaryDir &folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A company database with one invoice of kLines lines, made once.
+db::Connection &company()
+{
+    static db::Connection connection;
+    if (connection.isOpen())
+        return connection;
+    ApplicationFolder::setPath(folder().path());
+    connection.open(db::ConnectionParameters::sqliteFile(folder().filePath("bench.ddb"), true));
+    schema::DatabaseBuilder(connection).build();
+    db::Transaction transaction(connection);
+    connection.execute("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Warehouse) "
+                       "VALUES (1, 'B1', 0, 0, 1)");
+    db::Statement insert = connection.prepare("INSERT INTO InvoiceDetail (InvKey, InvNomer, ProductCode, "
+                                              "Description, Taxable, Quantity, UnitPrice, Extention, Warehouse) "
+                                              "VALUES (0, 'B1', ?, ?, 'Y', ?, ?, ?, 1)");
+    for (int i = 1; i <= kLines; ++i)
+        insert.exec({ Value(QStringLiteral("IT%1").arg(i)), Value(QStringLiteral("Line %1").arg(i)), Value(i % 7 + 1),
+                      Value(2.5), Value((i % 7 + 1) * 2.5) });
+    transaction.commit();
+    return connection;
+}
+
+void StoredInvoiceLoad(benchmark::State &state)
+{
+    db::Connection &db = company();
+    ui::setApplicationTitle(QStringLiteral("bench"));
+    {
+        // First use of fonts and styles is not the document's cost.
+        documents::DocumentEditor warmUp(db);
+        warmUp.pbRegim = QStringLiteral("Invoice");
+        warmUp.pbInvKey = QStringLiteral("1");
+        warmUp.pbNew = false;
+        warmUp.Form_Load();
+    }
+    double editor = 0, plain = 0, built = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        {
+            documents::DocumentEditor form(db);
+            built += secondsSince(start);
+            form.pbRegim = QStringLiteral("Invoice");
+            form.pbInvKey = QStringLiteral("1");
+            form.pbNew = false;
+            benchmark::DoNotOptimize(form.Form_Load());
+            editor += secondsSince(start);
+        }
+        start = Clock::now();
+        db::Recordset header, lines;
+        header.open(db, QStringLiteral("select * from Invoice where InvKey = ?"), { Value(1) }, db::LockType::Optimistic);
+        lines.open(db, QStringLiteral("select * from InvoiceDetail where InvNomer = ? order by InvDetKey"),
+                   { Value(QStringLiteral("B1")) }, db::LockType::BatchOptimistic);
+        benchmark::DoNotOptimize(lines.recordCount());
+        plain += secondsSince(start);
+    }
+    state.counters["editor_ms"] = editor * 1000 / state.iterations();
+    state.counters["rowsets_ms"] = plain * 1000 / state.iterations();
+    state.counters["window_ms"] = built * 1000 / state.iterations();
+    state.counters["ratio"] = editor / plain;
+}
+BENCHMARK(StoredInvoiceLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,334 @@
+#include "documents/frame/documenteditor.h"
+
+#include "controls/statusline.h"
+#include "documents/frame/salesheader.h"
+#include "platform/grid/fieldbinder.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
+#include "platform/ui/dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace tiz::documents {
+
+namespace {
+
+    QString indexed(const char *name, int index)
+    {
+        return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+    }
+
+    // The design captions of the caption labels.
+    const QMap<int, const char *> &designCaptions()
+    {
+        static const QMap<int, const char *> captions = {
+            { 1, "Invoice #:" }, { 2, "Sales person:" }, { 3, "Date:" }, { 4, "Payment Terms:" },
+            { 5, "Ship to:" }, { 6, "Invoice:" }, { 7, "Price:" }, { 8, "Total:" }, { 9, "Reference:" },
+            { 10, "Bill to:" }, { 11, "Discount %" }, { 12, " Discount" }, { 13, "Sub Total" },
+            { 14, "Shipping" }, { 15, "Tax%" }, { 16, "Tax:" }, { 17, "Total:" }, { 18, "Balance Due:" },
+            { 19, "Paid Amount:" }, { 20, "Comments:" }, { 21, "Group:" }, { 22, "Note:" }, { 23, "Tax2:" },
+            { 24, "Tax 2 %" }, { 25, "Sales order:" }, { 27, "P.O.N" }, { 30, "Product Code:" },
+            { 31, "Description:" }, { 32, "Tax:" }, { 33, "Quantity:" }, { 34, "Price:" },
+            { 35, "Extention:" }, { 36, "Serial:" }, { 40, "Sold:" }, { 44, "Ship Via" },
+            { 51, "Manufacture Order #:" }, { 52, "Serial #:" }, { 54, "Quantity:" },
+            { 55, "Manufactured product:" }, { 56, "Ship Date" }, { 57, "Date Req." }, { 60, "Customer:" },
+            { 70, "From location" }, { 80, "Customer Tax code" }, { 87, "FOB" },
+        };
+        return captions;
+    }
+
+    const char *const kCheckCaptions[] = { "Calc Tax", "Tax shipping", "Serial ", "To be printed",
+                                           "To be e-mailed", "Calc Tax 2", "Tax shipping 2", "Location " };
+
+}  // namespace
+
+DocumentEditor::DocumentEditor(db::Connection &connection, QWidget *parent)
+    : QDialog(parent), m_connection(connection), m_binder(std::make_unique<grid::FieldBinder>())
+{
+    setObjectName(QStringLiteral("Invoice"));
+    setModal(true);
+    buildWindow();
+    m_header = std::make_unique<SalesHeader>(*this);
+    connectHandlers();
+}
+
+DocumentEditor::~DocumentEditor() = default;
+
+QWidget *DocumentEditor::control(const QString &name) const
+{
+    if (objectName() == name)
+        return const_cast<DocumentEditor *>(this);
+    return findChild<QWidget *>(name);
+}
+
+void DocumentEditor::buildWindow()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(2);
+    buildCommandBar();
+    buildHeader();
+    buildLineBar();
+    grdDataGrid = new grid::GridView(this);
+    grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
+    m_lines = new grid::RecordsetModel(this);
+    buildBottom();
+    StatusBar1 = new StatusLine(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    outer->addWidget(Picture3);
+    outer->addWidget(Frame1);
+    outer->addWidget(Picture1);
+    outer->addWidget(grdDataGrid, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(Frame4, 1);
+    bottom->addWidget(Frame3);
+    outer->addLayout(bottom);
+    outer->addWidget(StatusBar1);
+    // Floating lists over the grid, shown when a cell needs them.
+    for (auto [list, name] : { std::pair { &List1, "List1" }, { &ListVendor, "ListVendor" },
+                               { &ListWarehouse, "ListWarehouse" } }) {
+        *list = new QListWidget(grdDataGrid);
+        (*list)->setObjectName(QLatin1String(name));
+        (*list)->hide();
+    }
+    buildMenus();
+}
+
+void DocumentEditor::buildCommandBar()
+{
+    Picture3 = new QFrame(this);
+    Picture3->setObjectName(QStringLiteral("Picture3"));
+    auto *row = new QHBoxLayout(Picture3);
+    auto combo = [this, row](const char *name) {
+        auto *box = new QComboBox(Picture3);
+        box->setObjectName(QLatin1String(name));
+        row->addWidget(box);
+        return box;
+    };
+    auto button = [this, row](const char *name, const char *caption) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), Picture3);
+        b->setObjectName(QLatin1String(name));
+        row->addWidget(b);
+        return b;
+    };
+    cmbTemplate = combo("cmbTemplate");
+    cmbStatus = combo("cmbStatus");
+    cmdTemplate = button("cmdTemplate", "Template");
+    cmdClose = button("cmdClose", "&Close");
+    cmdSave = button("cmdSave", "&Save");
+    cmdSettingPro = button("cmdSettingPro", "Op&tions");
+    cmdPrint = button("cmdPrint", "&Print");
+    cmdPreview = button("cmdPreview", "Pre&view");
+    cmdEmail = button("cmdEmail", "E&mail");
+    optTemplate = new QRadioButton(QStringLiteral("Template"), Picture3);
+    optTemplate->setObjectName(QStringLiteral("optTemplate"));
+    optSimple = new QRadioButton(QStringLiteral("Simple"), Picture3);
+    optSimple->setObjectName(QStringLiteral("optSimple"));
+    row->addWidget(optTemplate);
+    row->addWidget(optSimple);
+    row->addStretch();
+    // Neither option is chosen: Preview always takes the fixed layout.
+    optTemplate->setAutoExclusive(false);
+    optSimple->setAutoExclusive(false);
+    for (QWidget *never : std::initializer_list<QWidget *> { cmdPreview, optTemplate, optSimple })
+        never->hide();
+    cmdSave->setEnabled(false);
+    cmdPrint->setEnabled(false);
+}
+
+void DocumentEditor::buildHeader()
+{
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto *g = new QGridLayout(Frame1);
+    for (auto it = designCaptions().cbegin(); it != designCaptions().cend(); ++it) {
+        auto *l = new QLabel(QString::fromUtf8(it.value()), Frame1);
+        l->setObjectName(indexed("lblLabels", it.key()));
+        lblLabels.insert(it.key(), l);
+    }
+    lblCaption = new QLabel(QStringLiteral("Invoice "), Frame1);
+    lblCaption->setObjectName(QStringLiteral("lblCaption"));
+    for (int i = 0; i <= 34; ++i) {
+        auto *box = new QLineEdit(Frame1);
+        box->setObjectName(indexed("txtFields", i));
+        txtFields.insert(i, box);
+    }
+    for (int i = 0; i < 8; ++i) {
+        auto *box = new QCheckBox(QString::fromUtf8(kCheckCaptions[i]), Frame1);
+        box->setObjectName(indexed("chkFields", i));
+        chkFields.insert(i, box);
+    }
+    auto line = [this](const char *name) {
+        auto *box = new QLineEdit(Frame1);
+        box->setObjectName(QLatin1String(name));
+        return box;
+    };
+    auto button = [this](const char *name, const char *caption, const char *accessible = nullptr) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), Frame1);
+        b->setObjectName(QLatin1String(name));
+        if (accessible)
+            b->setAccessibleName(QString::fromUtf8(accessible));
+        return b;
+    };
+    auto combo = [this](const char *name) {
+        auto *box = new QComboBox(Frame1);
+        box->setObjectName(QLatin1String(name));
+        return box;
+    };
+    txtCustomNomer = line("txtCustomNomer");
+    txtCompanyName = line("txtCompanyName");
+    cmdCustomer = button("cmdCustomer", "...", "Customer list");
+    Command1 = button("Command1", "...", "Choose the date");
+    Command2 = button("Command2", "...", "Choose the due date");
+    Command3 = button("Command3", "...", "Choose the ship date");
+    cmbPaymentTerms = combo("cmbPaymentTerms");
+    cmbShipVia = combo("cmbShipVia");
+    cmbPaymentTerms->setEditable(true);
+    cmbShipVia->setEditable(true);
+    cmbTax[1] = combo("cmbTax(1)");
+    cmbTax[2] = combo("cmbTax(2)");
+    cmbTaxCustomer = combo("cmbTaxCustomer");
+
+    // Header grid: caption label, then its boxes.
+    auto place = [g](QWidget *w, int r, int c, int span = 1) { g->addWidget(w, r, c, 1, span); };
+    place(lblCaption, 0, 0, 2);
+    place(lblLabels[60], 1, 0);
+    place(txtCustomNomer, 1, 1);
+    place(cmdCustomer, 1, 2);
+    place(txtCompanyName, 1, 3);
+    place(lblLabels[10], 2, 0);
+    const int bill[] = { 28, 27, 26, 25, 30 };
+    const int ship[] = { 5, 6, 7, 8, 31 };
+    for (int i = 0; i < 5; ++i) {
+        place(txtFields[bill[i]], 3 + i, 0, 3);
+        place(txtFields[ship[i]], 3 + i, 3, 3);
+    }
+    place(lblLabels[5], 2, 3);
+    const std::pair<int, int> fields[] = { { 1, 1 }, { 3, 3 }, { 57, 32 }, { 56, 33 }, { 27, 29 },
+                                           { 25, 22 }, { 87, 34 }, { 9, 9 }, { 2, 2 } };
+    int r = 0;
+    for (auto [labelIndex, box] : fields) {
+        place(lblLabels[labelIndex], r, 6);
+        place(txtFields[box], r, 7);
+        ++r;
+    }
+    place(Command1, 1, 8);
+    place(Command2, 2, 8);
+    place(Command3, 3, 8);
+    place(lblLabels[4], r, 6);
+    place(cmbPaymentTerms, r++, 7);
+    place(lblLabels[44], r, 6);
+    place(cmbShipVia, r++, 7);
+    for (QWidget *never : std::initializer_list<QWidget *> { cmbTax[1], cmbTax[2], cmbTaxCustomer, lblLabels[80],
+                                                             txtCompanyName, txtFields[0], txtFields[10],
+                                                             txtFields[4], txtFields[20], lblLabels[19] })
+        never->hide();
+}
+
+void DocumentEditor::buildLineBar()
+{
+    Picture1 = new QFrame(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    auto *row = new QHBoxLayout(Picture1);
+    auto button = [this, row](const char *name, const char *caption) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), Picture1);
+        b->setObjectName(QLatin1String(name));
+        row->addWidget(b);
+        return b;
+    };
+    cmdPaste = button("cmdPaste", "&Paste Invoice");
+    chkCalcPrice = new QCheckBox(QStringLiteral("Calculate Price"), Picture1);
+    chkCalcPrice->setObjectName(QStringLiteral("chkCalcPrice"));
+    row->addWidget(chkFields[7]);
+    row->addWidget(chkFields[2]);
+    row->addWidget(chkCalcPrice);
+    cmdInsert = button("cmdInsert", "&Insert");
+    cmdFind = button("cmdFind", "&Find");
+    cmdDelete = button("cmdDelete", "&Delete");
+    cmdNewItem = button("cmdNewItem", "&New item");
+    cmdProducts = button("cmdProducts", "P&roducts");
+    row->addStretch();
+    // The switches follow the document and its template, never the user.
+    chkFields[2]->hide();
+    chkFields[7]->hide();
+    chkCalcPrice->hide();
+}
+
+void DocumentEditor::buildBottom()
+{
+    Frame4 = new QFrame(this);
+    Frame4->setObjectName(QStringLiteral("Frame4"));
+    auto *g = new QGridLayout(Frame4);
+    cmbGroup = new QComboBox(Frame4);
+    cmbGroup->setObjectName(QStringLiteral("cmbGroup"));
+    cmbGroup->setEditable(true);
+    cmbWarehouse = new QComboBox(Frame4);
+    cmbWarehouse->setObjectName(QStringLiteral("cmbWarehouse"));
+    cmbWarehouse->setEditable(true);
+    cmbComments = new QComboBox(Frame4);
+    cmbComments->setObjectName(QStringLiteral("cmbComments"));
+    cmdEditComments = new QPushButton(QStringLiteral("..."), Frame4);
+    cmdEditComments->setObjectName(QStringLiteral("cmdEditComments"));
+    cmdEditComments->setAccessibleName(QStringLiteral("Edit the message"));
+    g->addWidget(lblLabels[21], 0, 0);
+    g->addWidget(cmbGroup, 0, 1);
+    g->addWidget(lblLabels[70], 1, 0);
+    g->addWidget(cmbWarehouse, 1, 1);
+    g->addWidget(chkFields[4], 2, 0);
+    g->addWidget(chkFields[3], 2, 1);
+    g->addWidget(lblLabels[20], 3, 0);
+    g->addWidget(cmbComments, 3, 1);
+    g->addWidget(cmdEditComments, 3, 2);
+    g->addWidget(txtFields[19], 4, 0, 1, 3);
+    g->addWidget(lblLabels[22], 5, 0);
+    g->addWidget(txtFields[21], 5, 1, 1, 2);
+
+    Frame3 = new QFrame(this);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    auto *t = new QGridLayout(Frame3);
+    const std::pair<int, int> totals[] = { { 11, 11 }, { 12, 12 }, { 13, 13 }, { 14, 14 }, { 15, 15 },
+                                           { 16, 16 }, { 24, 24 }, { 23, 23 }, { 17, 17 }, { 18, 18 } };
+    int r = 0;
+    for (auto [labelIndex, box] : totals) {
+        t->addWidget(lblLabels[labelIndex], r, 0);
+        t->addWidget(txtFields[box], r++, 1);
+    }
+    t->addWidget(chkFields[0], r, 0);
+    t->addWidget(chkFields[1], r++, 1);
+    t->addWidget(chkFields[5], r, 0);
+    t->addWidget(chkFields[6], r++, 1);
+    cmdPaid = new QPushButton(QStringLiteral("Paid &Amount"), Frame3);
+    cmdPaid->setObjectName(QStringLiteral("cmdPaid"));
+    txtPaid = new QLineEdit(Frame3);
+    txtPaid->setObjectName(QStringLiteral("txtPaid"));
+    txtPaid->setEnabled(false);
+    t->addWidget(cmdPaid, r, 0);
+    t->addWidget(txtPaid, r++, 1);
+    cmdShipped = new QPushButton(QStringLiteral("S&hipped"), Frame3);
+    cmdShipped->setObjectName(QStringLiteral("cmdShipped"));
+    txtReceived = new QLineEdit(Frame3);
+    txtReceived->setObjectName(QStringLiteral("txtReceived"));
+    txtReceived->setReadOnly(true);
+    t->addWidget(lblLabels[40], r, 0);
+    t->addWidget(txtReceived, r++, 1);
+    t->addWidget(cmdShipped, r, 1);
+    // Shown by the template, or for a stored sales order.
+    for (QWidget *w : std::initializer_list<QWidget *> { chkFields[0], chkFields[1], chkFields[5], chkFields[6],
+                                                         txtFields[18], lblLabels[18], cmdPaid, txtPaid,
+                                                         cmdShipped, txtReceived, lblLabels[40] })
+        w->hide();
+    // Labels that only carry captions (grid headings, print texts).
+    for (int index : { 6, 7, 8, 19, 30, 31, 32, 33, 34, 35, 36, 51, 52, 54, 55, 80 })
+        lblLabels[index]->hide();
+}
+
+}  // namespace tiz::documents

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "documents/frame/documentkind.h"
+#include "documents/frame/screentemplatemap.h"
+#include "platform/db/recordset.h"
+
+#include <QDialog>
+#include <QMap>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class StatusLine;
+
+namespace tiz::grid {
+class FieldBinder;
+class GridView;
+class RecordsetModel;
+}
+
+namespace tiz::documents {
+
+class SalesHeader;
+
+// The modal document editor: a header bound to `rs`, lines bound to the
+// grid, captions and shown controls from the document's screen template.
+// What differs per kind is the DocumentKind row; the party header is the
+// SalesHeader. Loading is apart from showing: lists print from instances
+// that are never shown.
+class DocumentEditor : public QDialog
+{
+    Q_OBJECT
+public:
+    DocumentEditor(db::Connection &connection, QWidget *parent = nullptr);
+    ~DocumentEditor() override;
+
+    // Opener members.
+    QString pbRegim = QStringLiteral("Invoice");
+    QString pbInvKey = QStringLiteral("-1");
+    bool pbNew = true;
+    QString pbInvNomer;
+    std::int32_t pbCustomer = -1;
+    bool pbNeedSave = false;
+
+    db::Recordset rs;
+    db::Recordset rsD;
+
+    // False when the load stopped part-way (the reason was shown).
+    bool Form_Load();
+    void ApplyScreenTemplate();
+    void SaveCaptionsAndTax();
+    void ReadCaptions();
+    void ReadTaxDefaults();
+    void SetupGridColumns();
+    void SetChanged(bool changed);
+    void WalkHeaderFocus(bool force);
+    void cmdClose_Click();
+    // The query-unload step; false keeps the editor open.
+    bool QueryUnload();
+
+    const DocumentKind *kind() const { return m_kind; }
+    bool isLoaded() const { return mbLoaded; }
+    bool loadFailed() const { return m_loadFailed; }
+    QWidget *control(const QString &name) const;
+    QLabel *label(int index) const { return lblLabels.value(index); }
+    db::Connection &connection() { return m_connection; }
+    StatusLine *statusLine() const { return StatusBar1; }
+
+    // Header columns by name (code writes; the bound boxes follow).
+    tiz::Value header(const QString &column) const;
+    bool setHeader(const QString &column, const tiz::Value &value);
+
+    // Controls (objectName = the control's name).
+    QLabel *lblCaption = nullptr;
+    QMap<int, QLabel *> lblLabels;
+    QMap<int, QLineEdit *> txtFields;
+    QMap<int, QCheckBox *> chkFields;
+    QComboBox *cmbTemplate = nullptr, *cmbStatus = nullptr, *cmbPaymentTerms = nullptr, *cmbShipVia = nullptr,
+              *cmbWarehouse = nullptr, *cmbGroup = nullptr, *cmbComments = nullptr, *cmbTaxCustomer = nullptr;
+    QComboBox *cmbTax[3] = { nullptr, nullptr, nullptr };  // 1 and 2
+    QPushButton *cmdTemplate = nullptr, *cmdClose = nullptr, *cmdSave = nullptr, *cmdSettingPro = nullptr,
+                *cmdPrint = nullptr, *cmdPreview = nullptr, *cmdEmail = nullptr, *cmdPaste = nullptr,
+                *cmdInsert = nullptr, *cmdFind = nullptr, *cmdDelete = nullptr, *cmdNewItem = nullptr,
+                *cmdProducts = nullptr, *cmdCustomer = nullptr, *cmdPaid = nullptr, *cmdShipped = nullptr,
+                *cmdEditComments = nullptr, *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr;
+    QRadioButton *optTemplate = nullptr, *optSimple = nullptr;
+    QCheckBox *chkCalcPrice = nullptr;
+    QLineEdit *txtCustomNomer = nullptr, *txtCompanyName = nullptr, *txtPaid = nullptr, *txtReceived = nullptr;
+    QListWidget *List1 = nullptr, *ListVendor = nullptr, *ListWarehouse = nullptr;
+    QFrame *Picture3 = nullptr, *Frame1 = nullptr, *Picture1 = nullptr, *Frame4 = nullptr, *Frame3 = nullptr;
+    grid::GridView *grdDataGrid = nullptr;
+    StatusLine *StatusBar1 = nullptr;
+
+    bool mbLineAdded = false;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    friend class SalesHeader;
+    void buildWindow();
+    void buildCommandBar();
+    void buildHeader();
+    void buildLineBar();
+    void buildBottom();
+    void buildMenus();
+    void connectHandlers();
+    void layOut();
+
+    // Load steps.
+    void restorePlacement();
+    void applyKind();
+    void openHeader();
+    void setNewRowDefaults();
+    void bindHeader();
+    void fillHeaderCombos();
+    void proposeNumber();
+    void openLines();
+    void setGridColumnsAtLoad();
+    void setTemplateColumns();
+    void applyTemplateRecord(int index, bool shown, bool hasCaption, const QString &caption);
+    void readShipped();
+    void readPaid();
+    void storePlacement();
+
+    void fail(const QString &description);
+    void notAvailable(const QString &what);
+    void openCalendar(QLineEdit *box, const QString &column);
+    void selectColumn(QComboBox *combo, const QString &column);
+
+    // Combo handlers.
+    void cmbStatus_Click();
+    void cmbTemplate_Click();
+    void cmbPaymentTerms_Click();
+    void cmbShipVia_Click();
+    void cmbWarehouse_Click();
+    void cmbWarehouse_LostFocus();
+    void cmbComments_Click();
+    void comboLostFocus(QComboBox *combo);
+
+    db::Connection &m_connection;
+    const DocumentKind *m_kind = nullptr;
+    const QList<ScreenTemplateTarget> *m_templateMap = nullptr;
+    std::unique_ptr<grid::FieldBinder> m_binder;
+    grid::RecordsetModel *m_lines = nullptr;
+    std::unique_ptr<SalesHeader> m_header;
+    db::Recordset rsPaid;
+    db::Recordset rsSold;
+    QString mbCurrent_Form;
+    QString mbTypedName;
+    int mbTemplateIndex = -1;
+    bool mbLoaded = false;
+    bool mbTrackChanges = false;
+    bool mbCalcAllowed = false;
+    bool mbFocusWalked = false;
+    bool m_loadFailed = false;
+    bool m_closing = false;
+};
+
+}  // namespace tiz::documents

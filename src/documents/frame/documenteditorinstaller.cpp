@@ -1,0 +1,28 @@
+#include "documents/frame/documenteditorinstaller.h"
+
+#include "core/editors/recordeditors.h"
+#include "documents/frame/documenteditor.h"
+#include "platform/ui/dialogs.h"
+
+namespace tiz::documents {
+
+void installDocumentEditors(std::function<db::Connection *()> connection)
+{
+    core::RecordEditors::install(QStringLiteral("Invoice"), [connection](const core::EditorRequest &request) {
+        db::Connection *open = connection ? connection() : nullptr;
+        if (!open)
+            return core::EditorResult {};
+        // A new instance per use.
+        DocumentEditor editor(*open, request.owner);
+        editor.pbRegim = request.regim;
+        editor.pbInvKey = QString::number(request.isNew ? -1 : request.key);
+        editor.pbNew = request.isNew;
+        editor.pbNeedSave = false;
+        editor.pbCustomer = request.isNew ? request.party : -1;
+        editor.Form_Load();
+        ui::execModal(editor);
+        return core::EditorResult { editor.pbNeedSave };
+    });
+}
+
+}  // namespace tiz::documents

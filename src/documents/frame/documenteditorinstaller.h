@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+
+namespace tiz::db {
+class Connection;
+}
+
+namespace tiz::documents {
+
+// Installs the sales document editor ("Invoice") for the document lists,
+// Create New and the dashboard. `connection` gives the open database.
+void installDocumentEditors(std::function<db::Connection *()> connection);
+
+}  // namespace tiz::documents

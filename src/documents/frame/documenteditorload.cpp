@@ -1,0 +1,364 @@
+// Form_Load: reads the document and fills the window, apart from showing it.
+#include "documents/frame/documenteditor.h"
+
+#include "controls/statusline.h"
+#include "core/connection/companysettings.h"
+#include "core/fillers/combofillers.h"
+#include "core/fillers/comboselection.h"
+#include "core/fillers/templatecombo.h"
+#include "core/values/fieldvalues.h"
+#include "core/values/numericconversion.h"
+#include "core/windows/applymainfont.h"
+#include "documents/frame/salesheader.h"
+#include "platform/db/connection.h"
+#include "platform/grid/fieldbinder.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/numberpattern.h"
+#include "platform/grid/recordsetmodel.h"
+#include "platform/registry/registrystore.h"
+#include "platform/ui/clock.h"
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <stdexcept>
+
+namespace tiz::documents {
+
+namespace {
+
+    // Placeholders of the number until a save gives the real one.
+    const QString kNewNumber = QStringLiteral("novayanakladnaya");
+    const QString kBlankNumber = QStringLiteral("novayanakladnay");
+
+    // txtFields index -> header column.
+    const std::pair<int, const char *> kBoundBoxes[] = {
+        { 0, "InvKey" }, { 1, "InvNomer" }, { 2, "Salesperson" }, { 3, "Date" }, { 4, "Terms" },
+        { 5, "ShipTo1" }, { 6, "ShipTo2" }, { 7, "ShipTo3" }, { 8, "ShipTo4" }, { 9, "Notes" },
+        { 10, "Customer" }, { 11, "DiscountProc" }, { 12, "Discount" }, { 13, "SubTotal" },
+        { 14, "Shipping" }, { 15, "TaxRate" }, { 16, "Tax" }, { 17, "Total" }, { 18, "BalanceDue" },
+        { 19, "Comments" }, { 20, "KeyCode" }, { 21, "Statement" }, { 22, "OrdNomer" }, { 23, "Tax2" },
+        { 24, "TaxRate2" }, { 25, "BillAddress4" }, { 26, "BillAddress3" }, { 27, "BillAddress2" },
+        { 28, "BillAddress1" }, { 29, "POrder" }, { 30, "BillAddress5" }, { 31, "ShipTo5" },
+        { 32, "DateRequired" }, { 33, "DateShip" }, { 34, "FOB" },
+    };
+    const int kAmountBoxes[] = { 12, 13, 14, 16, 17, 18, 23 };
+    const char *const kCheckColumns[] = { "CalcTax", "TaxShipping", "Serialized", "TOBEPRINTED",
+                                          "Tobeemailed", "CalcTax2", "TaxShipping2", "ItemLocation" };
+
+    int toPixels(const QWidget &w, double twips)
+    {
+        const int dpi = w.logicalDpiX() > 0 ? w.logicalDpiX() : 96;
+        return qRound(twips * dpi / 1440.0);
+    }
+
+    double toTwips(const QWidget &w, int pixels)
+    {
+        const int dpi = w.logicalDpiX() > 0 ? w.logicalDpiX() : 96;
+        return pixels * 1440.0 / dpi;
+    }
+
+}  // namespace
+
+void DocumentEditor::fail(const QString &description)
+{
+    m_loadFailed = true;
+    mbLoaded = true;
+    SetChanged(false);
+    QApplication::restoreOverrideCursor();
+    ui::msgBox(description);
+}
+
+tiz::Value DocumentEditor::header(const QString &column) const
+{
+    if (!rs.isOpen() || rs.isEOF() || rs.isBOF())
+        return {};
+    return rs.value(column);
+}
+
+bool DocumentEditor::setHeader(const QString &column, const tiz::Value &value)
+{
+    return rs.setValue(column, value);
+}
+
+bool DocumentEditor::Form_Load()
+{
+    mbLoaded = false;
+    m_loadFailed = false;
+    mbCurrent_Form = pbRegim;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        m_kind = findSalesDocumentKind(pbRegim);
+        if (!m_kind)
+            throw std::runtime_error("The document kind \"" + pbRegim.toStdString() + "\" has no editor.");
+        m_templateMap = &salesScreenTemplateMap();
+        restorePlacement();
+        applyKind();
+        openHeader();
+        chkCalcPrice->setChecked(Module1::FieldText(header(QStringLiteral("Payment"))).toText()
+                                 == QLatin1String("Y"));
+        bindHeader();
+        fillHeaderCombos();
+        if (pbCustomer > 0 && pbNew) {
+            setHeader(QStringLiteral("Customer"), pbCustomer);
+            cmdCustomer->setEnabled(false);
+            txtCustomNomer->setEnabled(false);
+        }
+        m_header->showCustomer();
+        proposeNumber();
+        openLines();
+        readShipped();
+        readPaid();
+        // The totals recalculation of a stored document belongs to the lines.
+        SetChanged(false);
+        mbTrackChanges = true;
+        Module1::ApplyMainFont(this);
+        QFont title = lblCaption->font();
+        title.setPointSize(14);
+        lblCaption->setFont(title);
+        ApplyScreenTemplate();
+        SetChanged(false);
+        mbLoaded = true;
+        QApplication::restoreOverrideCursor();
+        return true;
+    } catch (const std::exception &error) {
+        fail(QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
+void DocumentEditor::restorePlacement()
+{
+    const QWidget *main = parentWidget() ? parentWidget()->window() : nullptr;
+    auto twips = [this](const QString &key, double fallback) {
+        bool ok = false;
+        const double value = registry::RegistryStore::value(pbRegim + key, {}).trimmed().toDouble(&ok);
+        return ok ? value : fallback;
+    };
+    const double top = twips(QStringLiteral("Top"), main ? toTwips(*this, main->y()) : 0);
+    const double left = twips(QStringLiteral("Left"), main ? toTwips(*this, main->x()) + 500 : 500);
+    resize(qMax(toPixels(*this, twips(QStringLiteral("Width"), 10000)), 200),
+           qMax(toPixels(*this, twips(QStringLiteral("Height"), 8000)), 200));
+    move(toPixels(*this, left), toPixels(*this, top));
+}
+
+void DocumentEditor::storePlacement()
+{
+    if (isMinimized() || !m_kind || !m_kind->storesPlacement)
+        return;
+    const std::pair<const char *, int> values[] = { { "Top", y() }, { "Left", x() }, { "Width", width() },
+                                                    { "Height", height() } };
+    for (auto [key, pixels] : values)
+        registry::RegistryStore::setValue(pbRegim + QLatin1String(key), QString::number(toTwips(*this, pixels)));
+}
+
+void DocumentEditor::applyKind()
+{
+    setProperty("helpContext", m_kind->helpContext);
+    setWindowTitle(QString::fromUtf8(m_kind->windowCaption));
+    if (m_kind->title)
+        lblCaption->setText(QString::fromUtf8(m_kind->title));
+    lblLabels[1]->setText(QString::fromUtf8(m_kind->numberLabel));
+    for (const char *name : m_kind->hiddenControls)
+        if (QWidget *w = control(QString::fromLatin1(name)))
+            w->hide();
+    for (const LabelCaption &relabel : m_kind->relabels)
+        lblLabels[relabel.label]->setText(QString::fromUtf8(relabel.caption));
+    if (m_kind->background) {
+        const std::uint32_t bgr = *m_kind->background;
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+        setPalette(palette);
+        setAutoFillBackground(true);
+    }
+}
+
+void DocumentEditor::openHeader()
+{
+    const auto key = modFunctions::ToLong(tiz::Value(pbInvKey)).value_or(0);
+    const QString sql = QStringLiteral("select * from %1 where InvKey = ?").arg(QLatin1String(m_kind->headerTable));
+    if (!rs.open(m_connection, sql, { tiz::Value(key) }, db::LockType::Optimistic))
+        throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
+    rs.setUpdateTarget(QString::fromLatin1(m_kind->headerTable), QStringLiteral("InvKey"));
+    mbCalcAllowed = false;
+    mbTrackChanges = false;
+    if (pbNew)
+        setNewRowDefaults();
+    else if (rs.isEOF())
+        throw std::runtime_error("The document is no longer in the database.");
+}
+
+void DocumentEditor::setNewRowDefaults()
+{
+    rs.addNew();
+    for (int i = 1; i < rs.fieldCount(); ++i) {
+        const auto type = rs.column(i).type;
+        const int code = int(type);
+        if ((code > 0 && code < 6) || type == db::DataType::Boolean)
+            rs.setValue(i, tiz::Value(0));
+    }
+    rs.setValue(QStringLiteral("Date"), tiz::Value(ui::clock().now().date()));
+}
+
+void DocumentEditor::bindHeader()
+{
+    m_binder->setRecordset(&rs);
+    for (auto [index, column] : kBoundBoxes) {
+        QString format;
+        if (std::find(std::begin(kAmountBoxes), std::end(kAmountBoxes), index) != std::end(kAmountBoxes))
+            format = Module1::gAmountFormat;
+        m_binder->bind(txtFields[index], QString::fromLatin1(column), format);
+    }
+    List1->clear();
+    List1->addItems({ QStringLiteral("Yes"), QStringLiteral("No") });
+    for (int i = 0; i < 8; ++i)
+        m_binder->bind(chkFields[i], QString::fromLatin1(kCheckColumns[i]));
+}
+
+void DocumentEditor::selectColumn(QComboBox *combo, const QString &column)
+{
+    tiz::Value key = Module1::FieldNum(header(column));
+    Module1::SelectComboItem(combo, key);
+}
+
+void DocumentEditor::fillHeaderCombos()
+{
+    auto require = [this](bool ok) {
+        if (!ok)
+            throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
+    };
+    // Per kind: the transaction type, terms or payment methods, ship via.
+    if (m_kind->txnType)
+        setHeader(QStringLiteral("TxnType"), *m_kind->txnType);
+    if (m_kind->terms == TermsSource::PaymentMethods) {
+        require(Module1::FillPaymentMethodCombo(m_connection, cmbPaymentTerms));
+        selectColumn(cmbPaymentTerms, QStringLiteral("TermPkey"));
+    } else {
+        require(Module1::FillTermsCombo(m_connection, cmbPaymentTerms));
+        selectColumn(cmbPaymentTerms, QStringLiteral("TermPkey"));
+        require(Module1::FillShipViaCombo(m_connection, cmbShipVia));
+        selectColumn(cmbShipVia, QStringLiteral("ShipMethod"));
+    }
+    require(Module1::FillCommentsCombo(m_connection, cmbComments));
+    require(Module1::FillLocationCombo(m_connection, cmbWarehouse, 0, false));
+    if (pbNew)
+        setHeader(QStringLiteral("Warehouse"), 1);
+    selectColumn(cmbWarehouse, QStringLiteral("Warehouse"));
+    require(Module1::FillGroupCombo(m_connection, cmbGroup, QString::fromLatin1(m_kind->groupTable), QString()));
+    m_binder->bind(cmbGroup, QStringLiteral("KeyCode"));
+    require(Module1::FillTaxCodeCombo(m_connection, cmbTaxCustomer));
+    selectColumn(cmbTaxCustomer, QStringLiteral("TaxCodeCust"));
+    int width = 0;
+    require(Module1::FillTaxItemCombo(m_connection, cmbTax[1], width));
+    require(Module1::FillTaxItemCombo(m_connection, cmbTax[2], width));
+    selectColumn(cmbTax[1], QStringLiteral("TaxCode"));
+    selectColumn(cmbTax[2], QStringLiteral("TaxCode2"));
+    require(Module1::FillLocationList(m_connection, ListWarehouse));
+    require(Module1::FillTemplateCombo(m_connection, cmbTemplate, pbRegim));
+    selectColumn(cmbTemplate, QStringLiteral("TemplateKey"));
+    // Key 0 selects "<Add new>": that is no template either.
+    if (cmbTemplate->currentIndex() < 2 && cmbTemplate->count() > 2) {
+        cmbTemplate->setCurrentIndex(2);
+        setHeader(QStringLiteral("TemplateKey"), cmbTemplate->itemData(2).toInt());
+    }
+    require(Module1::FillStatusCombo(m_connection, cmbStatus));
+    selectColumn(cmbStatus, QStringLiteral("Status"));
+    // The status handler has no load guard: the document opens in its colour.
+    cmbStatus_Click();
+}
+
+void DocumentEditor::proposeNumber()
+{
+    pbInvNomer = Module1::FieldText(header(QStringLiteral("InvNomer"))).toText();
+    if (pbInvNomer.isEmpty())
+        pbInvNomer = kBlankNumber;
+    if (!pbNew)
+        return;
+    pbInvNomer = kNewNumber;
+    const std::optional<QString> number = m_kind->nextNumber(m_connection);
+    if (!number)
+        throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
+    setHeader(QStringLiteral("InvNomer"), *number);
+}
+
+void DocumentEditor::openLines()
+{
+    const QString table = QString::fromLatin1(m_kind->lineTable);
+    QStringList columns;
+    for (const char *c : { "InvKey", "InvDetKey", "ProductCode", "Description", "Taxable", "Quantity", "UnitPrice",
+                           "Extention", "ProductKey", "InvNomer", "Serial" })
+        columns << QStringLiteral("%1.%2 AS %2").arg(table, QLatin1String(c));
+    columns << QStringLiteral("Warehouse.FullName AS Location") << QStringLiteral("Vendor.FullName AS Vendor");
+    for (const char *c : { "OrdDetKey", "Warehouse", "VendorK", "ItemType", "PrintItemsGroup", "Warranty" })
+        columns << QStringLiteral("%1.%2 AS %2").arg(table, QLatin1String(c));
+    const QString sql = QStringLiteral("SELECT %1 FROM (%2 LEFT JOIN Warehouse ON %2.Warehouse = Warehouse.PKey)"
+                                       " LEFT JOIN Vendor ON %2.VendorK = Vendor.VendorKey"
+                                       " WHERE %2.InvNomer = ? ORDER BY %2.InvDetKey")
+                            .arg(columns.join(QStringLiteral(", ")), table);
+    if (!rsD.open(m_connection, sql, { tiz::Value(pbInvNomer) }, db::LockType::BatchOptimistic))
+        throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
+    rsD.setUpdateTarget(table, QStringLiteral("InvDetKey"));
+    m_lines->setRecordset(&rsD);
+    grdDataGrid->setRecordsetModel(m_lines);
+    setGridColumnsAtLoad();
+    grdDataGrid->setRowHeightTwips(250);
+    if (Module1::NumOrZero(header(QStringLiteral("ItemLocation"))) != 0)
+        cmbWarehouse->setEnabled(false);
+    if (pbNew) {
+        rsD.addNew();
+        rsD.setValue(QStringLiteral("ProductCode"), QStringLiteral(" "));
+        rsD.setValue(QStringLiteral("Description"), QStringLiteral(" "));
+        rsD.setValue(QStringLiteral("Taxable"), QStringLiteral(" "));
+        rsD.setValue(QStringLiteral("InvNomer"), header(QStringLiteral("InvNomer")));
+    }
+}
+
+void DocumentEditor::readShipped()
+{
+    if (!m_kind->shippedTotal || pbNew)
+        return;
+    // Only invoices and sales receipts name a sales order in OrdKey.
+    const auto key = modFunctions::ToLong(tiz::Value(pbInvKey)).value_or(0);
+    if (!rsSold.open(m_connection,
+                     QStringLiteral("SELECT Sum(Total) AS Received FROM Invoice WHERE OrdKey = ?"
+                                    " AND TxnType IN (0, 1) AND (Status < 2 OR Status IS NULL)"),
+                     { tiz::Value(key) }))
+        throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
+    const double received = Module1::NumOrZero(Module1::NullToZero(rsSold.value(0)));
+    txtReceived->setText(grid::NumberPattern(Module1::gAmountFormat).format(received));
+    for (QWidget *w : std::initializer_list<QWidget *> { txtReceived, lblLabels[40], cmdShipped })
+        w->show();
+    if (received != 0) {
+        cmdCustomer->setEnabled(false);
+        txtCustomNomer->setEnabled(false);
+        StatusBar1->setStext(QStringLiteral("You already have sold under this Order "));
+    }
+}
+
+void DocumentEditor::readPaid()
+{
+    double paid = 0;
+    if (m_kind->paidView) {
+        const auto key = modFunctions::ToLong(tiz::Value(pbInvKey)).value_or(0);
+        if (!rsPaid.open(m_connection,
+                         QStringLiteral("select Paid from %1 Where InvKey = ?").arg(QLatin1String(m_kind->paidView)),
+                         { tiz::Value(key) }))
+            throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
+        if (!rsPaid.isEOF())
+            paid = Module1::NumOrZero(Module1::NullToZero(rsPaid.value(0)));
+    }
+    txtPaid->setText(grid::NumberPattern(Module1::gAmountFormat).format(paid));
+    mbCalcAllowed = true;
+    if (paid != 0) {
+        cmdCustomer->setEnabled(false);
+        txtCustomNomer->setEnabled(false);
+        StatusBar1->setStext(QStringLiteral("This %1 was already paid").arg(QLatin1String(m_kind->paidNoun)));
+    }
+}
+
+}  // namespace tiz::documents

@@ -1,0 +1,244 @@
+// The screen template, the grid's columns and the kind's settings section.
+#include "documents/frame/documenteditor.h"
+
+#include "core/connection/companysettings.h"
+#include "core/settings/modini.h"
+#include "core/values/fieldvalues.h"
+#include "core/values/numericconversion.h"
+#include "core/windows/gridlayout.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
+#include "templates/screen/screentemplatetext.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <stdexcept>
+
+namespace tiz::documents {
+
+namespace {
+
+    constexpr auto kRight = Qt::AlignRight | Qt::AlignVCenter;
+    const char *const kTaxRates[] = { "TaxRate", "TaxRate2" };
+    const char *const kTaxSwitches[] = { "CalcTax", "CalcTax2", "TaxShipping", "TaxShipping2" };
+
+    // Changes the settings of one grid column, found by its field name.
+    template <typename Change> void editColumn(grid::RecordsetModel &model, const QString &field, Change change)
+    {
+        const int column = model.columnOf(field);
+        if (column < 0)
+            return;
+        grid::GridColumn settings = model.columnSettings(column);
+        change(settings);
+        model.setColumnSettings(column, settings);
+    }
+
+    void setCaption(QWidget *target, const QString &caption)
+    {
+        if (auto *label = qobject_cast<QLabel *>(target))
+            label->setText(caption);
+        else if (auto *button = qobject_cast<QAbstractButton *>(target))
+            button->setText(caption);
+    }
+
+}  // namespace
+
+void DocumentEditor::ApplyScreenTemplate()
+{
+    const bool wasLoaded = mbLoaded;
+    mbLoaded = false;
+    const auto key = modFunctions::ToLong(Module1::FieldNum(header(QStringLiteral("TemplateKey")))).value_or(0);
+    if (key > 0) {
+        db::Statement query = m_connection.prepare(QStringLiteral("Select TemplateScreen from Template Where PKey = ?"));
+        if (!query.exec({ tiz::Value(key) }) || query.failed()) {
+            mbLoaded = wasLoaded;
+            throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
+        }
+        if (query.next()) {
+            const QString text = Module1::FieldText(query.value(0)).toText();
+            for (int c = 0; c < m_lines->columnCount(); ++c)
+                editColumn(*m_lines, rsD.column(c).name, [](grid::GridColumn &s) { s.hidden = true; });
+            for (const templates::ScreenTemplateRecord &record : templates::ScreenTemplateText::read(text))
+                applyTemplateRecord(record.index, record.shown(), record.hasCaption,
+                                    Module1::FieldText(tiz::Value(record.caption)).toText());
+        }
+        setTemplateColumns();
+    }
+    Module1::LoadGridLayout(*grdDataGrid, mbCurrent_Form);
+    mbLoaded = wasLoaded;
+}
+
+void DocumentEditor::applyTemplateRecord(int index, bool shown, bool hasCaption, const QString &caption)
+{
+    const ScreenTemplateTarget *target = findTarget(*m_templateMap, index);
+    if (!target)
+        return;
+    for (const char *name : target->controls)
+        if (QWidget *w = control(QString::fromLatin1(name)))
+            w->setVisible(shown);
+    // A short record shows or hides its controls and keeps their captions.
+    if (hasCaption && target->captionTarget == CaptionTarget::Widget) {
+        setCaption(control(QString::fromLatin1(target->target)), caption);
+        if (target->percentTarget)
+            setCaption(control(QString::fromLatin1(target->percentTarget)), caption + QLatin1Char('%'));
+    }
+    if (target->captionTarget == CaptionTarget::Column)
+        editColumn(*m_lines, QString::fromLatin1(target->target), [&](grid::GridColumn &s) {
+            s.hidden = !shown;
+            if (hasCaption)
+                s.caption = caption;
+        });
+    switch (target->effect) {
+    case TemplateEffect::Serialized:
+        setHeader(QStringLiteral("Serialized"), shown ? 1 : 0);
+        break;
+    case TemplateEffect::ItemLocation:
+        setHeader(QStringLiteral("ItemLocation"), shown ? 1 : 0);
+        break;
+    case TemplateEffect::CalculatePrice:
+        chkCalcPrice->setChecked(shown);
+        break;
+    case TemplateEffect::None:
+        break;
+    }
+}
+
+void DocumentEditor::setTemplateColumns()
+{
+    for (int index : { 0, 1, 8, 9, 13, 14, 15, 16, 17 })
+        editColumn(*m_lines, rsD.column(index).name, [](grid::GridColumn &s) { s.hidden = true; });
+    const std::pair<const char *, int> widths[] = { { "ProductCode", 1640 }, { "Description", 2500 },
+                                                    { "Taxable", 400 },      { "Quantity", 1000 },
+                                                    { "UnitPrice", 1200 },   { "Extention", 1200 },
+                                                    { "Serial", 1200 },      { "Location", 1200 },
+                                                    { "Vendor", 1200 },      { "Warranty", 1200 } };
+    for (auto [field, twips] : widths)
+        editColumn(*m_lines, QString::fromLatin1(field), [twips](grid::GridColumn &s) { s.widthTwips = twips; });
+    for (const char *field : { "Quantity", "UnitPrice", "Extention" })
+        editColumn(*m_lines, QString::fromLatin1(field), [](grid::GridColumn &s) { s.alignment = kRight; });
+    editColumn(*m_lines, QStringLiteral("UnitPrice"), [](grid::GridColumn &s) { s.numberFormat = Module1::gPriceFormat; });
+    editColumn(*m_lines, QStringLiteral("Extention"), [](grid::GridColumn &s) { s.numberFormat = Module1::gAmountFormat; });
+    for (const char *field : { "ProductCode", "Description", "Taxable", "Location", "Vendor", "Warranty" })
+        editColumn(*m_lines, QString::fromLatin1(field), [](grid::GridColumn &s) { s.button = true; });
+    for (const char *field : { "Location", "Vendor" })
+        editColumn(*m_lines, QString::fromLatin1(field), [](grid::GridColumn &s) { s.locked = true; });
+}
+
+void DocumentEditor::setGridColumnsAtLoad()
+{
+    for (int c = 0; c < rsD.fieldCount(); ++c)
+        if (c <= 1 || c >= 8)
+            editColumn(*m_lines, rsD.column(c).name, [](grid::GridColumn &s) { s.hidden = true; });
+    struct Shown
+    {
+        const char *field;
+        int twips;
+        const char *caption;
+        bool right;
+        bool button;
+    };
+    const Shown shown[] = { { "ProductCode", 1640, "Item", false, true },
+                            { "Description", 2800, "Description", false, true },
+                            { "Taxable", 400, "Tax", false, true },
+                            { "Quantity", 1000, "Quantity", true, false },
+                            { "UnitPrice", 1200, "Price", true, false },
+                            { "Extention", 1200, "Amount", true, false },
+                            { "Serial", 1200, "Serial", false, false },
+                            { "Location", 1200, nullptr, false, true },
+                            { "Vendor", 0, nullptr, false, true },
+                            { "Warranty", 1000, nullptr, false, false } };
+    for (const Shown &column : shown)
+        editColumn(*m_lines, QString::fromLatin1(column.field), [&](grid::GridColumn &s) {
+            if (column.twips)
+                s.widthTwips = column.twips;
+            if (column.caption)
+                s.caption = QString::fromUtf8(column.caption);
+            if (column.right)
+                s.alignment = kRight;
+            s.button = column.button;
+        });
+    editColumn(*m_lines, QStringLiteral("Location"), [](grid::GridColumn &s) { s.locked = true; });
+    editColumn(*m_lines, QStringLiteral("UnitPrice"), [](grid::GridColumn &s) { s.numberFormat = Module1::gPriceFormat; });
+    editColumn(*m_lines, QStringLiteral("Extention"), [](grid::GridColumn &s) { s.numberFormat = Module1::gAmountFormat; });
+}
+
+void DocumentEditor::SetupGridColumns()
+{
+    for (int index : { 0, 1, 8, 9, 12, 13, 14, 15 })
+        editColumn(*m_lines, rsD.column(index).name, [](grid::GridColumn &s) { s.hidden = true; });
+    const bool serial = chkFields[2]->isChecked();
+    const bool location = chkFields[7]->isChecked();
+    editColumn(*m_lines, QStringLiteral("Serial"), [&](grid::GridColumn &s) { s.hidden = !serial; });
+    editColumn(*m_lines, QStringLiteral("Location"), [&](grid::GridColumn &s) {
+        s.hidden = !location;
+        s.button = true;
+    });
+    const std::tuple<const char *, int, int> columns[] = {
+        { "ProductCode", 1640, 30 }, { "Description", 2800, 31 }, { "Taxable", 400, 32 },
+        { "Quantity", 1000, 33 },    { "UnitPrice", 1200, 34 },   { "Extention", 1200, 35 },
+        { "Serial", 1200, 36 },      { "Location", 1200, 0 },
+    };
+    for (auto [field, twips, labelIndex] : columns)
+        editColumn(*m_lines, QString::fromLatin1(field), [&](grid::GridColumn &s) {
+            s.widthTwips = twips;
+            if (labelIndex)
+                s.caption = lblLabels[labelIndex]->text();
+        });
+    for (const char *field : { "Quantity", "UnitPrice", "Extention" })
+        editColumn(*m_lines, QString::fromLatin1(field), [](grid::GridColumn &s) { s.alignment = kRight; });
+    editColumn(*m_lines, QStringLiteral("UnitPrice"), [](grid::GridColumn &s) { s.numberFormat = Module1::gPriceFormat; });
+    editColumn(*m_lines, QStringLiteral("Extention"), [](grid::GridColumn &s) { s.numberFormat = QStringLiteral("0.00"); });
+}
+
+void DocumentEditor::SaveCaptionsAndTax()
+{
+    const QString path = modINI::MainSettingsPath();
+    for (auto it = lblLabels.cbegin(); it != lblLabels.cend(); ++it)
+        modINI::PutProfileValue(path, mbCurrent_Form, QStringLiteral("Label%1").arg(it.key()), it.value()->text());
+    // A document that never loaded has no tax values to hand on.
+    if (!rs.isOpen() || rs.isEOF() || rs.isBOF())
+        return;
+    for (const char *column : kTaxRates)
+        modINI::PutProfileValue(path, mbCurrent_Form, QString::fromLatin1(column),
+                                Module1::FieldNum(header(QString::fromLatin1(column))).toText());
+    for (const char *column : kTaxSwitches)
+        modINI::PutProfileValue(path, mbCurrent_Form, QString::fromLatin1(column),
+                                Module1::NumOrZero(header(QString::fromLatin1(column))) != 0 ? QStringLiteral("1")
+                                                                                              : QStringLiteral("0"));
+}
+
+void DocumentEditor::ReadCaptions()
+{
+    mbCurrent_Form = pbRegim;
+    const QString path = modINI::MainSettingsPath();
+    lblLabels[6]->setText(pbRegim);
+    for (auto it = lblLabels.cbegin(); it != lblLabels.cend(); ++it) {
+        QLabel *label = it.value();
+        label->setText(modINI::GetProfileValue(path, mbCurrent_Form, QStringLiteral("Label%1").arg(it.key()),
+                                               label->text()));
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+    }
+}
+
+void DocumentEditor::ReadTaxDefaults()
+{
+    const QString path = modINI::MainSettingsPath();
+    auto read = [&](const char *key, const QString &fallback) {
+        return modINI::GetProfileValue(path, mbCurrent_Form, QString::fromLatin1(key), fallback);
+    };
+    const QString rate = read("TaxRate", Module1::FieldNum(header(QStringLiteral("TaxRate"))).toText());
+    setHeader(QStringLiteral("TaxRate"), Module1::NumOrZero(tiz::Value(rate)));
+    setHeader(QStringLiteral("TaxRate2"), Module1::NumOrZero(tiz::Value(read("TaxRate2", rate))));
+    for (const char *column : kTaxSwitches) {
+        const QString current = Module1::NumOrZero(header(QString::fromLatin1(column))) != 0 ? QStringLiteral("1")
+                                                                                             : QStringLiteral("0");
+        setHeader(QString::fromLatin1(column), Module1::NumOrZero(tiz::Value(read(column, current))) != 0 ? 1 : 0);
+    }
+}
+
+}  // namespace tiz::documents

@@ -1,0 +1,160 @@
+// Menus, keys, resizing, the change flag and the focus walk of the editor.
+#include "documents/frame/documenteditor.h"
+
+#include "controls/statusline.h"
+#include "documents/frame/salesheader.h"
+#include "platform/grid/gridview.h"
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tiz::documents {
+
+void DocumentEditor::notAvailable(const QString &what)
+{
+    ui::msgBox(what + QStringLiteral(" is not available yet."));
+}
+
+void DocumentEditor::buildMenus()
+{
+    auto *bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("MenuBar"));
+    layout()->setMenuBar(bar);
+    auto later = [this](const QString &what) { return [this, what] { notAvailable(what); }; };
+    QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&Save"), this, later(QStringLiteral("Saving a document")));
+    file->addAction(QStringLiteral(" &Page Options"), this, later(QStringLiteral("The page options")));
+    file->addAction(QStringLiteral("Pre&view"), this, later(QStringLiteral("The preview")));
+    file->addAction(QStringLiteral("P&rint"));  // no action
+    file->addAction(QStringLiteral("E&mail"), this, later(QStringLiteral("E-mail")));
+    file->addAction(QStringLiteral("Save As Html"), this, later(QStringLiteral("Saving as HTML")));
+    file->addAction(QStringLiteral("&Close"), this, &DocumentEditor::cmdClose_Click);
+    QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->addAction(QStringLiteral("&Customer List"), this, [this] { m_header->cmdCustomer_Click(); });
+    edit->addAction(QStringLiteral("&New Item"), this, later(QStringLiteral("Adding lines")));
+    edit->addAction(QStringLiteral("&Product List"), this, later(QStringLiteral("Adding lines")));
+    edit->addAction(QStringLiteral("&Find Item"), this, later(QStringLiteral("Finding lines")));
+    edit->addAction(QStringLiteral("&Delete Item"), this, later(QStringLiteral("Deleting lines")));
+    edit->addAction(QStringLiteral("Corresponding Sale &Order"));  // no action
+    edit->addAction(QStringLiteral("Pa&yment under the Invoice"), this,
+                    later(QStringLiteral("The payments viewer")));
+    QMenu *help = bar->addMenu(QStringLiteral("&Help"));
+    help->addAction(QStringLiteral("&Overview"), this, later(QStringLiteral("The help")));
+}
+
+void DocumentEditor::connectHandlers()
+{
+    connect(cmdClose, &QPushButton::clicked, this, &DocumentEditor::cmdClose_Click);
+    auto later = [this](QPushButton *button, const char *what) {
+        connect(button, &QPushButton::clicked, this, [this, what] { notAvailable(QString::fromUtf8(what)); });
+    };
+    later(cmdSave, "Saving a document");
+    later(cmdPrint, "Printing a document");
+    later(cmdPreview, "The preview");
+    later(cmdEmail, "E-mail");
+    later(cmdTemplate, "The print-template designer");
+    later(cmdSettingPro, "The screen options");
+    later(cmdPaste, "Pasting an invoice");
+    later(cmdInsert, "Adding lines");
+    later(cmdFind, "Finding lines");
+    later(cmdDelete, "Deleting lines");
+    later(cmdNewItem, "Adding lines");
+    later(cmdProducts, "Adding lines");
+    later(cmdPaid, "The payments viewer");
+    later(cmdShipped, "The shipped-invoices viewer");
+    connect(cmdCustomer, &QPushButton::clicked, this, [this] { m_header->cmdCustomer_Click(); });
+    connect(txtCustomNomer, &QLineEdit::editingFinished, this, [this] {
+        if (mbLoaded)
+            m_header->txtCustomNomer_LostFocus();
+    });
+    connect(Command1, &QPushButton::clicked, this, [this] { openCalendar(txtFields[3], QStringLiteral("Date")); });
+    connect(Command2, &QPushButton::clicked, this, [this] { openCalendar(txtFields[32], QStringLiteral("DateRequired")); });
+    connect(Command3, &QPushButton::clicked, this, [this] { openCalendar(txtFields[33], QStringLiteral("DateShip")); });
+    connect(cmbStatus, &QComboBox::activated, this, [this] { cmbStatus_Click(); });
+    connect(cmbTemplate, &QComboBox::activated, this, [this] { cmbTemplate_Click(); });
+    connect(cmbPaymentTerms, &QComboBox::activated, this, [this] { cmbPaymentTerms_Click(); });
+    connect(cmbShipVia, &QComboBox::activated, this, [this] { cmbShipVia_Click(); });
+    connect(cmbWarehouse, &QComboBox::activated, this, [this] { cmbWarehouse_Click(); });
+    connect(cmbComments, &QComboBox::activated, this, [this] { cmbComments_Click(); });
+    connect(cmbGroup, &QComboBox::currentTextChanged, this, [this] {
+        if (mbTrackChanges)
+            SetChanged(true);
+    });
+    for (QComboBox *combo : { cmbPaymentTerms, cmbShipVia, cmbWarehouse })
+        if (QLineEdit *edit = combo->lineEdit())
+            connect(edit, &QLineEdit::editingFinished, this, [this, combo] { comboLostFocus(combo); });
+    for (QLineEdit *box : txtFields)
+        connect(box, &QLineEdit::textEdited, this, [this, box] {
+            if (!mbTrackChanges)
+                return;
+            const int index = txtFields.key(box);
+            // The totals' own boxes mark nothing: their recalculation does.
+            if (index <= 10 || index == 13 || index > 16)
+                SetChanged(true);
+        });
+    for (QCheckBox *box : chkFields)
+        connect(box, &QCheckBox::clicked, this, [this] {
+            if (!mbTrackChanges)
+                return;
+            txtFields[15]->setEnabled(chkFields[0]->isChecked());
+            txtFields[24]->setEnabled(chkFields[5]->isChecked());
+            SetChanged(true);
+        });
+    connect(chkCalcPrice, &QCheckBox::clicked, this, [this] {
+        if (mbTrackChanges)
+            SetChanged(true);
+    });
+}
+
+void DocumentEditor::SetChanged(bool changed)
+{
+    // A document that did not load whole is never written over the stored one.
+    cmdSave->setEnabled(changed && !m_loadFailed);
+    for (QPushButton *output : { cmdPrint, cmdPreview, cmdPaid, cmdEmail })
+        output->setEnabled(!changed);
+}
+
+void DocumentEditor::WalkHeaderFocus(bool force)
+{
+    if (mbFocusWalked && !force)
+        return;
+    const QList<QWidget *> walk = { cmbTemplate, cmbPaymentTerms, cmbTax[1], cmbTax[2], cmbWarehouse,
+                                    cmbShipVia, cmbGroup, cmbStatus, txtFields[1] };
+    for (QWidget *w : walk)
+        if (w->isVisible() && w->isEnabled())
+            w->setFocus(Qt::OtherFocusReason);
+    mbFocusWalked = true;
+}
+
+void DocumentEditor::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    WalkHeaderFocus(false);
+}
+
+void DocumentEditor::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        // A line just added waits for its save.
+        if (!mbLineAdded)
+            cmdClose_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void DocumentEditor::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // The layouts place the regions; the grid keeps a useful least height.
+    grdDataGrid->setMinimumHeight(grdDataGrid->twipsToPixels(200));
+}
+
+}  // namespace tiz::documents

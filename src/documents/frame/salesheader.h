@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace tiz::documents {
+
+class DocumentEditor;
+
+// Line 4 of an address block: the street line, ", " and the city, the
+// comma only when both are non-blank.
+QString addressLine4(const QString &line4, const QString &city);
+// Line 5: state, country and postal code, one blank between each.
+QString addressLine5(const QString &state, const QString &country, const QString &postalCode);
+
+// The customer part of the sales header: the picker, the typed customer
+// number and what choosing a customer copies into the document.
+class SalesHeader
+{
+public:
+    explicit SalesHeader(DocumentEditor &editor) : m_editor(editor) {}
+
+    // Shows the document's customer number and name (load step).
+    void showCustomer();
+    void cmdCustomer_Click();
+    void txtCustomNomer_LostFocus();
+    // What the picker's choice does: addresses, discount, salesperson,
+    // terms text, notes. False when a lookup failed (reported).
+    bool takeCustomer(std::int32_t key);
+
+private:
+    DocumentEditor &m_editor;
+};
+
+}  // namespace tiz::documents
