@@ -9,6 +9,7 @@
 #include "core/windows/find.h"
 #include "core/windows/gridlayout.h"
 #include "lists/engine/listmode.h"
+#include "lists/engine/rowcommands.h"
 #include "lists/filter/filter.h"
 #include "lists/masterdata/customerlist1.h"
 #include "lists/records/recorddeleter.h"
@@ -179,19 +180,6 @@ void CustomerList1::cmdDelete_Click()
     }
 }
 
-// The text Find compares: small integer, integer, single and double columns
-// in their "0.00" form, everything else as its plain text.
-static QString findText(const tiz::db::Recordset &rows, int row, int column)
-{
-    const tiz::Value value = rows.valueAt(row, column);
-    const auto type = int(rows.column(column).type);
-    if (type >= int(tiz::db::DataType::SmallInt) && type <= int(tiz::db::DataType::Double)) {
-        const double number = value.isEmptyOrNull() ? 0.0 : value.toDouble();
-        return QString::number(number, 'f', 2);
-    }
-    return value.isEmptyOrNull() ? QString() : tiz::grid::CellValue::displayText(value);
-}
-
 void CustomerList1::cmdFind_Click()
 {
     if (!m_rows || !m_rows->isOpen())
@@ -201,26 +189,10 @@ void CustomerList1::cmdFind_Click()
     const QString search = find.mbSearch.trimmed();
     if (!find.mbFind || search.isEmpty())
         return;
-    // Where the user was: a search that finds nothing leaves the row there.
-    const tiz::db::Bookmark start = hasRow() ? m_rows->bookmark() : 0;
-    if (!m_rows->isEOF())
-        m_rows->moveNext();
-    if (m_rows->isEOF())
-        m_rows->moveFirst();
-    if (m_rows->isEOF())
+    if (m_rows->recordCount() == 0)
         return;
-    const QString wanted = search.toUpper();
-    for (int row = m_rows->currentRow(); row < m_rows->recordCount(); ++row) {
-        for (int column = 1; column < m_rows->fieldCount(); ++column) {
-            if (findText(*m_rows, row, column).toUpper().contains(wanted)) {
-                m_rows->setCurrentRow(row);
-                return;
-            }
-        }
-    }
-    if (start != 0)
-        m_rows->setBookmark(start);
-    tiz::ui::msgBox(QStringLiteral("No match found"));
+    if (!tiz::lists::RowCommands::findForward(*m_rows, search))
+        tiz::ui::msgBox(QStringLiteral("No match found"));
 }
 
 void CustomerList1::cmdSelect_Click()
