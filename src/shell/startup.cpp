@@ -4,6 +4,7 @@
 #include "core/connection/database.h"
 #include "core/login/frmlogin.h"
 #include "core/lookupeditors/lookupeditorinstaller.h"
+#include "lists/pickers/pickerinstaller.h"
 #include "core/settings/edition.h"
 #include "core/settings/globals.h"
 #include "core/settings/mainfontsettings.h"
@@ -53,6 +54,7 @@ frmMain *Main()
     tiz::documents::installDocumentEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
     // The lists the navigation list docks.
     tiz::shell::installListForms();
+    tiz::lists::installPickers();
     gMainForm->load();
     gMainForm->show();
     return gMainForm;

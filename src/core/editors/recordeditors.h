@@ -33,6 +33,7 @@ struct EditorRequest
 struct EditorResult
 {
     bool needSave = false; // pbNeedSave: the record was saved
+    QString name {}; // pbInvNomer: the saved record's full name or number, where the editor tells
 };
 
 // The record editors the main window and its panels open. Each editor

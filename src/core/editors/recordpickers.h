@@ -16,8 +16,17 @@ struct PickerRequest
 {
     QString picker;
     QString regim; // "Product", "Vendor", "Customer", "Invoice" ...
-    std::int32_t parent = -1; // pbParent: the party or parent row; -1 none
+    // The master-data picker positions on this row (pbInvKey: the caller's
+    // current choice); the document picker lists this party's open
+    // documents (pbCustomer). -1: none.
+    std::int32_t parent = -1;
     QWidget *owner = nullptr;
+    // Item pickers: the kind of the calling document ("Invoice", "POrder",
+    // "Receiver"; pbParent), which chooses the price columns; the location
+    // (pbLocation, 0 none) and the item type listed (pbType, 0 every type).
+    QString documentKind {};
+    std::int32_t location = 0;
+    std::int32_t type = 0;
 };
 
 // The chosen row's key (pbKey), or nothing when the user chose nothing.

@@ -7,7 +7,7 @@
 #include "lists/documents/documentdeleter.h"
 #include "lists/documents/documentmode.h"
 #include "lists/documents/invoicelist1.h"
-#include "lists/engine/rowsearch.h"
+#include "lists/engine/rowcommands.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridview.h"
 #include "platform/ui/dialogs.h"
@@ -195,6 +195,6 @@ void InvoiceList1::cmdFind_Click()
     const QString search = find.mbSearch.trimmed();
     if (!find.mbFind || search.isEmpty())
         return;
-    if (!tiz::lists::findForwardText(*m_rows, search))
+    if (!tiz::lists::RowCommands::findForward(*m_rows, search))
         tiz::ui::msgBox(QStringLiteral("No match found"));
 }

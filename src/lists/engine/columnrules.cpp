@@ -1,26 +1,17 @@
 #include "lists/engine/columnrules.h"
 
 #include <QStringList>
+#include <iterator>
+#include <span>
 
 namespace tiz::lists {
 
 namespace {
 
-    enum class Test { Contains, Is };
-    enum class Format { None, Amount, Price, Quantity };
-    enum class Align { Keep, Right };
-
-    struct Rule
-    {
-        Test test;
-        const char *names; // alternatives separated by '|'
-        const char *modes; // nullptr: every mode; else modes separated by '|'
-        int width; // -1 keeps it
-        const char *caption; // nullptr keeps it; "%1" is the mode
-        bool hide;
-        Align align;
-        Format format;
-    };
+    using Test = ColumnRule::Test;
+    using Format = ColumnRule::Format;
+    using Align = ColumnRule::Align;
+    using Rule = ColumnRule;
 
     constexpr Align K = Align::Keep;
     constexpr Align R = Align::Right;
@@ -29,7 +20,7 @@ namespace {
     constexpr Test I = Test::Is;
 
     const Rule kRules[] = {
-        { C, "Key", nullptr, 200, "Key", true, K, N },
+        { C, "Key", nullptr, 200, "Key", true, K, N, "KeyCode" },
         { C, "Nomer", nullptr, 1100, "%1 #", false, K, N },
         { C, "Nomer", "Product", 2000, "Item", false, K, N },
         { C, "Name|Descrip", nullptr, 2000, "Description", false, K, N },
@@ -75,7 +66,9 @@ namespace {
         const QStringList names = QString::fromLatin1(rule.names).split(QLatin1Char('|'));
         for (const QString &name : names) {
             // The old rules compared case-sensitively; so do these.
-            if (rule.test == Test::Is ? field == name : field.contains(name, Qt::CaseSensitive))
+            const bool hit = rule.test == Test::Is ? field == name
+                                                   : field.contains(name, Qt::CaseSensitive);
+            if (hit && !(rule.except && field == QLatin1String(rule.except)))
                 return true;
         }
         return false;
@@ -89,16 +82,13 @@ namespace {
 
 } // namespace
 
-grid::GridColumn masterDataColumn(
-    const QString &fieldName, const QString &regim, const ColumnFormats &formats)
+grid::GridColumn columnByRules(const ColumnRule *rules, int count, const QString &fieldName,
+    const QString &regim, const ColumnFormats &formats)
 {
     grid::GridColumn column;
     column.locked = true;
-    // "KeyCode" holds "Key" but is the department, not a key.
-    for (const Rule &rule : kRules) {
+    for (const Rule &rule : std::span(rules, size_t(count))) {
         if (!appliesTo(rule, regim) || !matches(rule, fieldName))
-            continue;
-        if (&rule == &kRules[0] && fieldName == QLatin1String("KeyCode"))
             continue;
         if (rule.width >= 0)
             column.widthTwips = rule.width;
@@ -123,6 +113,12 @@ grid::GridColumn masterDataColumn(
         }
     }
     return column;
+}
+
+grid::GridColumn masterDataColumn(
+    const QString &fieldName, const QString &regim, const ColumnFormats &formats)
+{
+    return columnByRules(kRules, int(std::size(kRules)), fieldName, regim, formats);
 }
 
 } // namespace tiz::lists

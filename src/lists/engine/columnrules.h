@@ -15,6 +15,32 @@ struct ColumnFormats
     QString price; // gPriceFormat
 };
 
+// One formatting rule on a column's field name. `names` and `modes` hold
+// alternatives separated by '|'; a rule applies when the field matches one
+// name (Is: exactly; Contains: as a case-sensitive part, except the field
+// named `except`) and the mode is one of `modes` (nullptr: every mode).
+struct ColumnRule
+{
+    enum class Test { Contains, Is };
+    enum class Format { None, Amount, Price, Quantity };
+    enum class Align { Keep, Right };
+
+    Test test;
+    const char *names;
+    const char *modes;
+    int width; // -1 keeps it
+    const char *caption; // nullptr keeps it; "%1" is the mode
+    bool hide;
+    Align align;
+    Format format;
+    const char *except = nullptr;
+};
+
+// Applies every matching rule of `rules` in order, a later one overriding
+// what an earlier one set; the column starts read-only.
+grid::GridColumn columnByRules(const ColumnRule *rules, int count, const QString &fieldName,
+    const QString &regim, const ColumnFormats &formats);
+
 grid::GridColumn masterDataColumn(
     const QString &fieldName, const QString &regim, const ColumnFormats &formats);
 

@@ -22,29 +22,6 @@ QString findText(const db::Recordset &rows, int row, int column)
     return value.isEmptyOrNull() ? QString() : grid::CellValue::displayText(value);
 }
 
-bool findForwardText(db::Recordset &rows, const QString &search)
-{
-    const db::Bookmark start = !rows.isBOF() && !rows.isEOF() ? rows.bookmark() : 0;
-    if (!rows.isEOF())
-        rows.moveNext();
-    if (rows.isEOF())
-        rows.moveFirst();
-    if (rows.isEOF())
-        return false;
-    const QString wanted = search.toUpper();
-    for (int row = rows.currentRow(); row < rows.recordCount(); ++row) {
-        for (int column = 1; column < rows.fieldCount(); ++column) {
-            if (findText(rows, row, column).toUpper().contains(wanted)) {
-                rows.setCurrentRow(row);
-                return true;
-            }
-        }
-    }
-    if (start != 0)
-        rows.setBookmark(start);
-    return false;
-}
-
 void openListHelp()
 {
     const QString path = ApplicationFolder::filePath(QStringLiteral("kelmot.chm"));

@@ -12,11 +12,6 @@ namespace tiz::lists {
 // and double columns in their "0.00" form, everything else as its plain text.
 QString findText(const db::Recordset &rows, int row, int column);
 
-// Find from the row after the current one (the first at the end) to the
-// last, in every column but the key; the matching row becomes current.
-// False, and the cursor where it was, when no row matches.
-bool findForwardText(db::Recordset &rows, const QString &search);
-
 // Opens the help file of the lists (kelmot.chm in the application folder),
 // telling the user when it cannot.
 void openListHelp();

@@ -12,6 +12,7 @@
 #include "lists/engine/listquery.h"
 #include "lists/engine/liststate.h"
 #include "lists/engine/listtemplate.h"
+#include "lists/engine/rowcommands.h"
 #include "lists/filter/filter.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridselectionmodel.h"
@@ -352,18 +353,9 @@ void CustomerList1::applyColumns()
 
 bool CustomerList1::findForward(const QString &column, const tiz::Value &value)
 {
-    const int index = m_rows->fieldIndex(column);
-    if (index < 0)
-        return false;
-    const int start = qMax(0, m_rows->currentRow());
-    for (int row = start; row < m_rows->recordCount(); ++row) {
-        const tiz::Value cell = m_rows->valueAt(row, index);
-        const bool same = value.isNumber() ? cell.isNumber() && cell.toDouble() == value.toDouble()
-                                           : cell.toText() == value.toText();
-        if (same)
-            return m_rows->setCurrentRow(row);
-    }
-    return false;
+    using namespace tiz::lists;
+    return value.isNumber() ? RowCommands::findKey(*m_rows, column, value.toDouble())
+                            : RowCommands::findValue(*m_rows, column, value.toText());
 }
 
 void CustomerList1::positionAfterLoad()
@@ -511,36 +503,26 @@ void CustomerList1::cmdRefresh_Click()
 
 void CustomerList1::cmdFirst_Click()
 {
-    if (m_rows && m_rows->recordCount() > 0)
-        m_rows->moveFirst();
+    if (m_rows)
+        tiz::lists::RowCommands::first(*m_rows);
 }
 
 void CustomerList1::cmdLast_Click()
 {
-    if (m_rows && m_rows->recordCount() > 0)
-        m_rows->moveLast();
+    if (m_rows)
+        tiz::lists::RowCommands::last(*m_rows);
 }
 
 void CustomerList1::cmdNext_Click()
 {
-    if (!m_rows || m_rows->isEOF())
-        return;
-    m_rows->moveNext();
-    if (m_rows->isEOF() && m_rows->recordCount() > 0) {
-        QApplication::beep();
-        m_rows->moveLast();
-    }
+    if (m_rows)
+        tiz::lists::RowCommands::next(*m_rows);
 }
 
 void CustomerList1::cmdPrevious_Click()
 {
-    if (!m_rows || m_rows->isBOF())
-        return;
-    m_rows->movePrevious();
-    if (m_rows->isBOF() && m_rows->recordCount() > 0) {
-        QApplication::beep();
-        m_rows->moveFirst();
-    }
+    if (m_rows)
+        tiz::lists::RowCommands::previous(*m_rows);
 }
 
 void CustomerList1::saveState()

@@ -9,9 +9,10 @@
 #include "core/windows/find.h"
 #include "core/windows/gridlayout.h"
 #include "lists/engine/listmode.h"
+#include "lists/engine/rowcommands.h"
+#include "lists/engine/rowsearch.h"
 #include "lists/filter/filter.h"
 #include "lists/masterdata/customerlist1.h"
-#include "lists/engine/rowsearch.h"
 #include "lists/records/recorddeleter.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
@@ -189,26 +190,10 @@ void CustomerList1::cmdFind_Click()
     const QString search = find.mbSearch.trimmed();
     if (!find.mbFind || search.isEmpty())
         return;
-    // Where the user was: a search that finds nothing leaves the row there.
-    const tiz::db::Bookmark start = hasRow() ? m_rows->bookmark() : 0;
-    if (!m_rows->isEOF())
-        m_rows->moveNext();
-    if (m_rows->isEOF())
-        m_rows->moveFirst();
-    if (m_rows->isEOF())
+    if (m_rows->recordCount() == 0)
         return;
-    const QString wanted = search.toUpper();
-    for (int row = m_rows->currentRow(); row < m_rows->recordCount(); ++row) {
-        for (int column = 1; column < m_rows->fieldCount(); ++column) {
-            if (tiz::lists::findText(*m_rows, row, column).toUpper().contains(wanted)) {
-                m_rows->setCurrentRow(row);
-                return;
-            }
-        }
-    }
-    if (start != 0)
-        m_rows->setBookmark(start);
-    tiz::ui::msgBox(QStringLiteral("No match found"));
+    if (!tiz::lists::RowCommands::findForward(*m_rows, search))
+        tiz::ui::msgBox(QStringLiteral("No match found"));
 }
 
 void CustomerList1::cmdSelect_Click()

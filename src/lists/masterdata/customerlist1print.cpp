@@ -12,6 +12,7 @@
 #include "lists/masterdata/customerlist1.h"
 #include "lists/print/inventoryreport.h"
 #include "lists/print/listreport.h"
+#include "lists/print/masterdatareport.h"
 #include "lists/print/pagewriter.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
@@ -41,13 +42,6 @@ QString notAvailable(const char *what)
     return QStringLiteral("%1 is not available yet.").arg(QLatin1String(what));
 }
 
-ReportColumn column(const char *field, const char *caption, double width, bool right = false,
-    const QString &format = {}, bool summed = false)
-{
-    return ReportColumn { QString::fromLatin1(field), QString::fromLatin1(caption), width, right,
-        format, summed };
-}
-
 } // namespace
 
 bool CustomerList1::buildPrintedList(tiz::print::PageDisplayList &pages) const
@@ -55,21 +49,7 @@ bool CustomerList1::buildPrintedList(tiz::print::PageDisplayList &pages) const
     if (!m_mode || !m_rows || !m_rows->isOpen())
         return false;
     tiz::lists::ListReport report;
-    report.title = windowTitle();
-    const QString amount
-        = Module1::gAmountFormat.isEmpty() ? QStringLiteral("###,##0.00") : Module1::gAmountFormat;
-    const QString price = Module1::gPriceFormat.isEmpty() ? amount : Module1::gPriceFormat;
-    if (m_mode->editor == ListMode::Editor::Party) {
-        const char *word = regim == QLatin1String("Vendor") ? "Vendor" : "Customer";
-        report.columns = { column("FullName", word, 3000),
-            column("CompanyName", "Company Name", 3400), column("Phone1", "Phone", 1800),
-            column("Sum_Total", "Total", 1800, true, amount, true) };
-    } else if (m_mode->editor == ListMode::Editor::Item) {
-        report.columns = { column("FullName", "Item", 2800),
-            column("CompanyName", "Product Description", 3800),
-            column("On_Hand", "On Hand", 1400, true, QStringLiteral("#0.####")),
-            column("SalesPrice", "Sales Price", 1600, true, price) };
-    } else {
+    if (!tiz::lists::masterDataReport(*m_mode, windowTitle(), report)) {
         // The lookup lists print the columns the grid shows.
         for (int c = 1; c < m_rows->fieldCount(); ++c) {
             const tiz::grid::GridColumn settings = m_model->columnSettings(c);

@@ -1,0 +1,98 @@
+#include "lists/engine/rowcommands.h"
+
+#include "lists/engine/rowsearch.h"
+#include "platform/db/recordset.h"
+
+#include <QApplication>
+
+namespace tiz::lists::RowCommands {
+
+namespace {
+
+    template<typename Same>
+    bool findFromCurrent(db::Recordset &rows, const QString &column, Same same)
+    {
+        const int index = rows.fieldIndex(column);
+        if (index < 0)
+            return false;
+        for (int row = qMax(0, rows.currentRow()); row < rows.recordCount(); ++row) {
+            if (same(rows.valueAt(row, index)))
+                return rows.setCurrentRow(row);
+        }
+        return false;
+    }
+
+} // namespace
+
+bool findForward(db::Recordset &rows, const QString &search)
+{
+    if (!rows.isOpen())
+        return false;
+    const bool onRow = !rows.isBOF() && !rows.isEOF();
+    const db::Bookmark start = onRow ? rows.bookmark() : 0;
+    if (!rows.isEOF())
+        rows.moveNext();
+    if (rows.isEOF())
+        rows.moveFirst();
+    if (rows.isEOF())
+        return false;
+    const QString wanted = search.toUpper();
+    for (int row = rows.currentRow(); row < rows.recordCount(); ++row) {
+        for (int column = 1; column < rows.fieldCount(); ++column) {
+            if (findText(rows, row, column).toUpper().contains(wanted))
+                return rows.setCurrentRow(row);
+        }
+    }
+    if (start != 0)
+        rows.setBookmark(start);
+    return false;
+}
+
+bool findValue(db::Recordset &rows, const QString &column, const QString &value)
+{
+    return findFromCurrent(rows, column, [&value](const Value &cell) {
+        return !cell.isEmptyOrNull() && cell.toText() == value;
+    });
+}
+
+bool findKey(db::Recordset &rows, const QString &column, double key)
+{
+    return findFromCurrent(rows, column,
+        [key](const Value &cell) { return cell.isNumber() && cell.toDouble() == key; });
+}
+
+void first(db::Recordset &rows)
+{
+    if (rows.isOpen() && rows.recordCount() > 0)
+        rows.moveFirst();
+}
+
+void last(db::Recordset &rows)
+{
+    if (rows.isOpen() && rows.recordCount() > 0)
+        rows.moveLast();
+}
+
+void next(db::Recordset &rows)
+{
+    if (!rows.isOpen() || rows.isEOF())
+        return;
+    rows.moveNext();
+    if (rows.isEOF() && rows.recordCount() > 0) {
+        QApplication::beep();
+        rows.moveLast();
+    }
+}
+
+void previous(db::Recordset &rows)
+{
+    if (!rows.isOpen() || rows.isBOF())
+        return;
+    rows.movePrevious();
+    if (rows.isBOF() && rows.recordCount() > 0) {
+        QApplication::beep();
+        rows.moveFirst();
+    }
+}
+
+} // namespace tiz::lists::RowCommands

@@ -1,0 +1,606 @@
+#include "lists/pickers/customerlistn.h"
+
+#include "controls/commondlg.h"
+#include "core/connection/companysettings.h"
+#include "core/connection/database.h"
+#include "core/fillers/combofillers.h"
+#include "core/fillers/comboselection.h"
+#include "core/settings/modini.h"
+#include "core/values/lookups.h"
+#include "core/windows/applymainfont.h"
+#include "core/windows/gridlayout.h"
+#include "lists/engine/listquery.h"
+#include "lists/engine/liststate.h"
+#include "lists/engine/rowcommands.h"
+#include "lists/filter/filter.h"
+#include "lists/pickers/pickercolumns.h"
+#include "lists/pickers/pickermode.h"
+#include "platform/db/connection.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
+#include "platform/registry/registrystore.h"
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using tiz::lists::ListQuery;
+using tiz::lists::ListState;
+using tiz::lists::PickerMode;
+
+namespace {
+
+const QColor kFilterOn(0x00, 0xC0, 0x00); // &H0000C000
+const QColor kFilterOff(0xE0, 0xE0, 0xE0);
+
+struct ButtonRow
+{
+    const char *name;
+    const char *caption;
+    const char *toolTip;
+};
+
+const ButtonRow kButtons[] = {
+    { "cmdNew", "New", "New " },
+    { "cmdEdit", "Edit", "Edit record" },
+    { "cmdDelete", "Delete", "Delete " },
+    { "cmdFind", "Find", "Find" },
+    { "cmdFilter", "Filter", "Filter" },
+    { "cmdHelp", "Help", "Help" },
+    { "cmdSelect", "&Select", "Select" },
+    { "cmdClose", "&Close", "Close" },
+};
+
+const ButtonRow kNavigator[] = {
+    { "cmdFirst", "|<", "First record" },
+    { "cmdPrevious", "<", "Previous record" },
+    { "cmdNext", ">", "Next record" },
+    { "cmdLast", ">|", "Last record" },
+};
+
+// The sort popup's numbered entries and their captions per kind of mode.
+struct SortEntry
+{
+    const char *name;
+    const char *party; // nullptr: hidden in the customer and vendor modes
+    const char *item;
+};
+
+const SortEntry kSortEntries[] = {
+    { "mnuByNumber", "B&y  Number", "B&y  Number" },
+    { "mnuByDate", "By &Description", "By &Description" },
+    { "mnuByCustomer", "By &Phone", "By &Sales Price" },
+    { "mnuByBalance", "By &Total", "By On &Hand" },
+    { "mnuByTotal", "By Pai&d", "By &Your Cost" },
+    { "mnuByPaid", "By &Balance", "By &Location" },
+    { "mnuByGroup", "By &Group", "By List &Price" },
+    { "mnuBySaleOrder", "By &Email", "By &Received" },
+    { "mnuBySold", nullptr, "By &Sold" },
+    { "mnuBySumbuying", nullptr, "By Sum buyin&g" },
+    { "mnuBySumSale", nullptr, "By Sum Sal&e" },
+    { "mnuByGroup2", nullptr, "By &Group" },
+};
+
+void paintButton(QPushButton *button, const QColor &colour)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, colour);
+    button->setPalette(palette);
+    button->setAutoFillBackground(true);
+}
+
+} // namespace
+
+CustomerListN::CustomerListN(QWidget *parent)
+    : QDialog(parent)
+{
+    build();
+}
+
+CustomerListN::~CustomerListN()
+{
+    if (m_model)
+        m_model->setRecordset(nullptr);
+}
+
+void CustomerListN::addButton(const char *name, const char *caption, const char *toolTip)
+{
+    auto *button = new QPushButton(QString::fromLatin1(caption), this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(QString::fromLatin1(toolTip));
+    button->setAccessibleName(QString::fromLatin1(toolTip).trimmed());
+    button->setAutoDefault(false);
+    m_buttons.insert(button->objectName(), button);
+}
+
+void CustomerListN::build()
+{
+    setObjectName(QStringLiteral("CustomerListN"));
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("picButtons"));
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(2, 2, 2, 2);
+    for (const ButtonRow &row : kButtons) {
+        addButton(row.name, row.caption, row.toolTip);
+        barLayout->addWidget(m_buttons.value(QString::fromLatin1(row.name)));
+    }
+    cmbGroup = new QComboBox(bar);
+    cmbGroup->setObjectName(QStringLiteral("cmbGroup"));
+    cmbGroup->setAccessibleName(QStringLiteral("Show only department"));
+    barLayout->addWidget(cmbGroup);
+    lblLocation = new QLabel(bar);
+    lblLocation->setObjectName(QStringLiteral("lblLocation"));
+    barLayout->addWidget(lblLocation);
+    barLayout->addStretch();
+
+    DataGrid1 = new tiz::grid::GridView(this);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    m_model = new tiz::grid::RecordsetModel(this);
+    m_model->setReadOnly(true);
+    DataGrid1->setRecordsetModel(m_model);
+    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    auto *navigator = new QWidget(this);
+    navigator->setObjectName(QStringLiteral("pctNavigator"));
+    auto *navLayout = new QHBoxLayout(navigator);
+    navLayout->setContentsMargins(0, 0, 0, 0);
+    navLayout->addStretch();
+    for (const ButtonRow &row : kNavigator) {
+        addButton(row.name, row.caption, row.toolTip);
+        navLayout->addWidget(m_buttons.value(QString::fromLatin1(row.name)));
+    }
+    dlgCommonDialog = new CommonDlg(this);
+    dlgCommonDialog->setObjectName(QStringLiteral("dlgCommonDialog"));
+    dlgCommonDialog->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(DataGrid1, 1);
+    layout->addWidget(navigator);
+    layout->addWidget(bar);
+    buildPopup();
+
+    const auto on = [this](const char *name, void (CustomerListN::*command)()) {
+        connect(m_buttons.value(QString::fromLatin1(name)), &QPushButton::clicked, this,
+            [this, command] { (this->*command)(); });
+    };
+    on("cmdNew", &CustomerListN::cmdNew_Click);
+    on("cmdEdit", &CustomerListN::cmdEdit_Click);
+    on("cmdDelete", &CustomerListN::cmdDelete_Click);
+    on("cmdFind", &CustomerListN::cmdFind_Click);
+    on("cmdFilter", &CustomerListN::cmdFilter_Click);
+    on("cmdHelp", &CustomerListN::cmdHelp_Click);
+    on("cmdSelect", &CustomerListN::cmdSelect_Click);
+    on("cmdClose", &CustomerListN::cmdClose_Click);
+    on("cmdFirst", &CustomerListN::cmdFirst_Click);
+    on("cmdPrevious", &CustomerListN::cmdPrevious_Click);
+    on("cmdNext", &CustomerListN::cmdNext_Click);
+    on("cmdLast", &CustomerListN::cmdLast_Click);
+    m_buttons.value(QStringLiteral("cmdSelect"))->setDefault(true);
+    connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+        [this](int column) { DataGrid1_HeadClick(column); });
+    connect(DataGrid1, &QAbstractItemView::doubleClicked, this, [this] { DataGrid1_DblClick(); });
+    connect(DataGrid1, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &at) { mnuView->popup(DataGrid1->viewport()->mapToGlobal(at)); });
+    connect(cmbGroup, qOverload<int>(&QComboBox::activated), this, [this] { cmbGroup_Click(); });
+}
+
+void CustomerListN::buildPopup()
+{
+    mnuView = new QMenu(this);
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    QAction *sorting = mnuView->addAction(QStringLiteral("Sort Ascending"));
+    sorting->setObjectName(QStringLiteral("mnuSorting"));
+    sorting->setCheckable(true);
+    connect(sorting, &QAction::triggered, this, [this] { mnuSorting_Click(); });
+    int number = 1;
+    for (const SortEntry &entry : kSortEntries) {
+        QAction *action = mnuView->addAction(QString::fromLatin1(entry.item));
+        action->setObjectName(QString::fromLatin1(entry.name));
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, number] { mnuSort_Click(number); });
+        ++number;
+    }
+    mnuView->addSeparator();
+    QAction *filterEntry = mnuView->addAction(QStringLiteral("&Filter"));
+    filterEntry->setObjectName(QStringLiteral("mnuFilter"));
+    filterEntry->setCheckable(true);
+    connect(filterEntry, &QAction::triggered, this, [this] { cmdFilter_Click(); });
+    QAction *print = mnuView->addAction(QStringLiteral("&Print List"));
+    print->setObjectName(QStringLiteral("mnuPrintList"));
+    connect(print, &QAction::triggered, this, [this] { mnuPrintList_Click(); });
+}
+
+QAction *CustomerListN::popupEntry(const QString &name) const
+{
+    return mnuView->findChild<QAction *>(name);
+}
+
+tiz::db::Connection *CustomerListN::connection() const
+{
+    return m_connection ? m_connection : Module1::gConnection.get();
+}
+
+Filter &CustomerListN::filter() const
+{
+    Filter &shared = m_filter ? *m_filter : Filter::instance();
+    shared.setConnection(connection());
+    return shared;
+}
+
+void CustomerListN::showError(const QString &text) const
+{
+    QApplication::restoreOverrideCursor();
+    tiz::ui::msgBox(text);
+}
+
+// Loading ------------------------------------------------------------------
+
+void CustomerListN::setupMode()
+{
+    mbListName = QString::fromLatin1(m_mode->listName);
+    QString caption = QString::fromLatin1(m_mode->caption);
+    lblLocation->clear();
+    lblLocation->setVisible(pbLocation != 0);
+    if (m_mode->items && pbLocation != 0) {
+        const std::optional<QString> name = Module1::GetLocationName(*connection(), pbLocation);
+        const QString location = name.value_or(QString());
+        lblLocation->setText(QStringLiteral("Location: ") + location);
+        if (regim == QLatin1String("ProductW"))
+            caption = QStringLiteral("Items on the Location: ") + location;
+    }
+    setWindowTitle(caption);
+    for (const SortEntry &entry : kSortEntries) {
+        QAction *action = popupEntry(QString::fromLatin1(entry.name));
+        const char *text = m_mode->items ? entry.item : entry.party;
+        action->setVisible(text != nullptr);
+        if (text)
+            action->setText(QString::fromLatin1(text));
+    }
+    cmbGroup->setVisible(m_mode->items);
+    if (m_mode->items) {
+        cmbGroup->clear();
+        if (!Module1::FillGroupCombo(*connection(), tiz::core::EntryBox(cmbGroup),
+                QStringLiteral("Product"), QStringLiteral("<All Departments>")))
+            Module1::ShowConnectionErrors(*connection());
+        Module1::RestoreGroupFilter(m_mode->filterSection(), cmbGroup);
+        filter().pbFilterIni = false; // the department choice is a stored criterion
+    }
+    button(QStringLiteral("cmdSelect"))->setVisible(pbSelect);
+    // A caller's fixed limit replaces the filter.
+    button(QStringLiteral("cmdFilter"))->setEnabled(pbCustomer < 1 && pbType < 1);
+}
+
+void CustomerListN::readPlacement()
+{
+    using tiz::registry::RegistryStore;
+    const auto twips = [this](const QString &key, int fallback) {
+        return RegistryStore::value(mbListName + key, QString::number(fallback)).toInt()
+            * logicalDpiX() / 1440;
+    };
+    resize(twips(QStringLiteral("nWidth"), 7500), twips(QStringLiteral("nHeight"), 4500));
+    if (regim == QLatin1String("ProductW")) {
+        const QPoint origin = parentWidget() ? parentWidget()->window()->pos() : QPoint();
+        move(twips(QStringLiteral("Left"), (origin.x() * 1440 / logicalDpiX()) + 1500),
+            twips(QStringLiteral("Top"), (origin.y() * 1440 / logicalDpiX()) + 1000));
+    }
+}
+
+void CustomerListN::writePlacement()
+{
+    using tiz::registry::RegistryStore;
+    const auto put = [this](const QString &key, int pixels) {
+        RegistryStore::setValue(mbListName + key, QString::number(pixels * 1440 / logicalDpiX()));
+    };
+    put(QStringLiteral("nWidth"), width());
+    put(QStringLiteral("nHeight"), height());
+    put(QStringLiteral("Left"), x());
+    put(QStringLiteral("Top"), y());
+}
+
+bool CustomerListN::readCriteria()
+{
+    Filter &dialog = filter();
+    if (dialog.pbFilterIni)
+        return true;
+    dialog.pbCurrent_Form = m_mode->filterSection();
+    if (!dialog.Form_Load() || !dialog.cmdOK_Click())
+        return false;
+    mbFilterCondition = dialog.pbCondition;
+    return true;
+}
+
+void CustomerListN::paintFilterState()
+{
+    const bool filtered = !mbFilterCondition.isEmpty();
+    paintButton(button(QStringLiteral("cmdFilter")), filtered ? kFilterOn : kFilterOff);
+    popupEntry(QStringLiteral("mnuFilter"))->setChecked(filtered);
+}
+
+// The sort is the list kind's one state, read as the docked list reads it:
+// the field last sorted by. A sort number stored without its field (an
+// older state) goes through the picker's table; a field the rows lack
+// orders by the key.
+void CustomerListN::readSort()
+{
+    const ListState state(modINI::MainSettingsPath(), mbListName);
+    const bool descending = state.descending();
+    QAction *sorting = popupEntry(QStringLiteral("mnuSorting"));
+    sorting->setChecked(descending);
+    sorting->setText(descending ? QStringLiteral("Sort Descending") : QStringLiteral("Sort Ascending"));
+    const int number = state.sortKey();
+    int entry = 1;
+    for (const SortEntry &sortEntry : kSortEntries)
+        popupEntry(QString::fromLatin1(sortEntry.name))->setChecked(entry++ == number);
+    QString field = state.sortString();
+    if (field.isEmpty())
+        field = m_mode->sortField(number);
+    mbSortString = field.isEmpty() || !descending ? field : field + QStringLiteral(" Desc");
+}
+
+bool CustomerListN::openRows()
+{
+    tiz::db::Connection *db = connection();
+    ListQuery query;
+    query.select = m_mode->select(m_mode->items ? pbLocation : 0);
+    if (pbCustomer >= 1) {
+        query.condition.add(QStringLiteral("BalanceDue > 0 AND CustomerKey = ?"),
+            { tiz::Value(std::int64_t(pbCustomer)) });
+    } else if (pbType >= 1) {
+        query.condition.add(QStringLiteral("ProdType = ?"), { tiz::Value(std::int64_t(pbType)) });
+    } else {
+        query.condition = mbFilterCondition;
+    }
+    if (regim == QLatin1String("ProductW") && pbLocation != 0)
+        query.condition.add(QStringLiteral("On_Location <> 0"));
+    query.orderBy = mbSortString;
+    QStringList columns;
+    if (!query.orderBy.isEmpty() && !ListQuery::columnsOf(*db, query.select, columns))
+        return false;
+    m_query = query.sql(columns);
+    auto rows = std::make_unique<tiz::db::Recordset>();
+    if (!rows->open(*db, m_query, query.condition.values, tiz::db::LockType::BatchOptimistic))
+        return false;
+    m_model->setRecordset(nullptr);
+    m_rows = std::move(rows);
+    return true;
+}
+
+void CustomerListN::applyColumns()
+{
+    const tiz::lists::ColumnFormats formats { Module1::gAmountFormat, Module1::gPriceFormat };
+    DataGrid1->setUpdatesEnabled(false);
+    QFont bold = DataGrid1->horizontalHeader()->font();
+    bold.setBold(true);
+    DataGrid1->horizontalHeader()->setFont(bold);
+    for (int i = 0; i < m_rows->fieldCount(); ++i)
+        m_model->setColumnSettings(
+            i, tiz::lists::pickerColumn(m_rows->column(i).name, regim, pbParent, formats));
+    Module1::LoadGridLayout(*DataGrid1, gridName());
+    DataGrid1->setUpdatesEnabled(true);
+}
+
+bool CustomerListN::Form_Load()
+{
+    mbLoaded = false;
+    m_unloaded = false;
+    m_mode = tiz::lists::findPickerMode(regim);
+    if (!m_mode) {
+        showError(QStringLiteral("There is no list of the kind '%1'.").arg(regim));
+        return false;
+    }
+    tiz::db::Connection *db = connection();
+    if (!db || !db->isOpen()) {
+        showError(QStringLiteral("Not connect with Database"));
+        return false;
+    }
+    if (regim == QLatin1String("ProductW") && pbLocation == 0) {
+        // Without a location there is no quantity on it to list by.
+        showError(QStringLiteral("Choose a location to list its items."));
+        return false;
+    }
+    setupMode();
+    readPlacement();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    db->clearErrors();
+    if (!readCriteria()) {
+        QApplication::restoreOverrideCursor();
+        return false;
+    }
+    paintFilterState();
+    readSort();
+    if (!openRows()) {
+        QApplication::restoreOverrideCursor();
+        Module1::ShowConnectionErrors(*db);
+        return false;
+    }
+    m_model->setRecordset(m_rows.get());
+    applyColumns();
+    if (m_rows->recordCount() > 0)
+        m_rows->moveFirst();
+    Module1::ApplyMainFont(this);
+    QApplication::restoreOverrideCursor();
+    mbLoaded = true;
+    return true;
+}
+
+void CustomerListN::Form_Activate()
+{
+    if (!m_rows || !m_rows->isOpen() || m_rows->isEOF())
+        return;
+    const tiz::db::Bookmark kept = m_rows->isBOF() ? 0 : m_rows->bookmark();
+    if (pbInvKey < 1)
+        return;
+    m_rows->moveFirst();
+    if (tiz::lists::RowCommands::findKey(*m_rows, QStringLiteral("CustomerKey"), pbInvKey))
+        return;
+    if (m_rows->recordCount() == 0)
+        return;
+    if (kept != 0)
+        m_rows->setBookmark(kept);
+    else
+        m_rows->moveFirst();
+}
+
+void CustomerListN::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Form_Activate();
+}
+
+// Sort ---------------------------------------------------------------------
+
+bool CustomerListN::storeSort(int number, const QString &field)
+{
+    ListState state(modINI::MainSettingsPath(), mbListName);
+    QString error;
+    if (!state.headClick(number, field, &error)) {
+        showError(error);
+        return false;
+    }
+    return Form_Load();
+}
+
+void CustomerListN::DataGrid1_HeadClick(int column)
+{
+    // The click sorts by the clicked column, whatever the view lists.
+    if (!m_rows || column < 0 || column >= m_rows->fieldCount())
+        return;
+    storeSort(column, m_rows->column(column).name);
+}
+
+void CustomerListN::mnuSort_Click(int number)
+{
+    if (!m_mode)
+        return;
+    storeSort(number, m_mode->sortField(number));
+}
+
+void CustomerListN::mnuSorting_Click()
+{
+    ListState state(modINI::MainSettingsPath(), mbListName);
+    QString error;
+    if (!state.setDescending(popupEntry(QStringLiteral("mnuSorting"))->isChecked(), &error)) {
+        showError(error);
+        return;
+    }
+    Form_Load();
+}
+
+void CustomerListN::cmbGroup_Click()
+{
+    if (!mbLoaded || !m_mode)
+        return;
+    const QString path = modINI::MainSettingsPath();
+    const QString section = m_mode->filterSection();
+    const bool all = cmbGroup->currentIndex() <= 0;
+    QString error;
+    const bool stored = modINI::PutProfileValue(path, section, QStringLiteral("chkGroup"),
+                            all ? QStringLiteral("0") : QStringLiteral("1"), &error)
+        && modINI::PutProfileValue(path, section, QStringLiteral("txtGroup"),
+            all ? QString() : cmbGroup->currentText(), &error)
+        && modINI::PutProfileValue(
+            path, section, QStringLiteral("cmbGroup"), all ? QString() : QStringLiteral("="), &error);
+    if (!stored) {
+        showError(error);
+        return;
+    }
+    Form_Load();
+}
+
+// Selection and closing ----------------------------------------------------
+
+bool CustomerListN::hasRow() const
+{
+    return m_rows && m_rows->isOpen() && !m_rows->isBOF() && !m_rows->isEOF();
+}
+
+std::int32_t CustomerListN::currentKey() const
+{
+    return hasRow() ? std::int32_t(m_rows->value(0).toInteger()) : -1;
+}
+
+QString CustomerListN::currentText(const char *field) const
+{
+    const int index = hasRow() ? m_rows->fieldIndex(QString::fromLatin1(field)) : -1;
+    if (index < 0)
+        return {};
+    const tiz::Value value = m_rows->value(index);
+    return value.isEmptyOrNull() ? QString() : value.toText();
+}
+
+void CustomerListN::cmdSelect_Click()
+{
+    pbInvKey = hasRow() ? currentKey() : -1;
+    if (pbInvKey >= 1)
+        tekzap = pbInvKey;
+    if (pbSelect) {
+        accept(); // hidden, kept for the caller's next use
+        return;
+    }
+    cmdEdit_Click();
+}
+
+void CustomerListN::DataGrid1_DblClick()
+{
+    cmdSelect_Click();
+}
+
+void CustomerListN::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    if (m_rows && m_rows->isOpen())
+        Module1::SaveGridLayout(*DataGrid1, gridName());
+    if (!mbListName.isEmpty())
+        writePlacement();
+    regim.clear();
+    pbCustomer = -1;
+    m_model->setRecordset(nullptr);
+    m_rows.reset();
+    mbLoaded = false;
+}
+
+void CustomerListN::cmdClose_Click()
+{
+    pbInvKey = -1;
+    unload();
+    QDialog::reject();
+}
+
+void CustomerListN::reject()
+{
+    // Esc: as Close.
+    cmdClose_Click();
+}
+
+void CustomerListN::closeEvent(QCloseEvent *event)
+{
+    // The frame: pbInvKey stays as it was; the modal show ends unchosen.
+    const std::int32_t kept = pbInvKey;
+    unload();
+    QDialog::closeEvent(event); // rejects, through Close
+    pbInvKey = kept;
+}
+
+void CustomerListN::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        cmdClose_Click();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        cmdSelect_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

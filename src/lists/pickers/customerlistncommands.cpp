@@ -1,0 +1,233 @@
+// The commands of the master-data picker: New, Edit, Delete, Find, Filter,
+// paging, help, refresh and the printed list. They run the docked list's
+// engine (usage checks, delete, find, printed list) on the picker's rows.
+
+#include "core/connection/database.h"
+#include "core/editors/recordeditors.h"
+#include "core/windows/find.h"
+#include "lists/engine/listmode.h"
+#include "lists/engine/rowcommands.h"
+#include "lists/filter/filter.h"
+#include "lists/pickers/customerlistn.h"
+#include "lists/pickers/pickermode.h"
+#include "lists/print/masterdatareport.h"
+#include "lists/records/recorddeleter.h"
+#include "platform/db/connection.h"
+#include "platform/grid/gridview.h"
+#include "platform/print/fontmetricsmeasurer.h"
+#include "platform/print/pagedisplaylist.h"
+#include "platform/ui/dialogs.h"
+#include "preview/window/pagelistpreview.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+using tiz::lists::ListMode;
+using tiz::lists::RowCommands::findKey;
+using tiz::lists::RowCommands::findValue;
+
+namespace {
+
+QString notAvailable(const ListMode &mode)
+{
+    const char *editor = mode.editor == ListMode::Editor::Item ? "The item editor"
+        : mode.regim == QLatin1String("Vendor")                ? "The vendor editor"
+                                                               : "The customer editor";
+    return QStringLiteral("%1 is not available yet.").arg(QLatin1String(editor));
+}
+
+const QColor kFilterOn(0x00, 0xC0, 0x00);
+const QColor kFilterOff(0xE0, 0xE0, 0xE0);
+
+} // namespace
+
+// Runs the mode's editor; ProductW edits items as Product does.
+void CustomerListN::openEditor(bool isNew)
+{
+    mbNeedSave = false;
+    const ListMode &mode = m_mode->listMode();
+    const QString editor = QString::fromLatin1(mode.editorForm);
+    if (!tiz::core::RecordEditors::isInstalled(editor)) {
+        tiz::ui::msgBox(notAvailable(mode));
+        return;
+    }
+    tiz::core::EditorRequest request;
+    request.editor = editor;
+    request.regim = QString::fromLatin1(mode.regim);
+    request.key = isNew ? -1 : tekzap;
+    request.isNew = isNew;
+    request.party = -1;
+    request.owner = this;
+    if (isNew && regim == QLatin1String("Customer") && m_rows)
+        request.number = QString::number(m_rows->recordCount() + 1);
+    const tiz::core::EditorResult result = tiz::core::RecordEditors::open(request);
+    mbNeedSave = result.needSave;
+    pbInvNomer = result.name;
+}
+
+void CustomerListN::cmdNew_Click()
+{
+    if (!m_mode)
+        return;
+    pbInvNomer.clear();
+    openEditor(true);
+    const bool saved = mbNeedSave;
+    const QString name = pbInvNomer.trimmed();
+    cmdRefresh_Click();
+    if (saved && !name.isEmpty() && m_rows
+        && !findValue(*m_rows, QStringLiteral("FullName"), name)) {
+        // Not listed from here on: no row is current.
+        m_rows->moveLast();
+        m_rows->moveNext();
+    }
+    DataGrid1->setFocus();
+    mbNeedSave = false;
+}
+
+void CustomerListN::cmdEdit_Click()
+{
+    if (!m_mode || !hasRow()) {
+        DataGrid1->setFocus();
+        return;
+    }
+    const int kept = m_rows->currentRow();
+    tekzap = currentKey();
+    openEditor(false);
+    if (mbNeedSave) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (Form_Load() && m_rows->recordCount() > 0) {
+            m_rows->moveFirst();
+            if (!findKey(*m_rows, QStringLiteral("CustomerKey"), tekzap)
+                && !m_rows->setCurrentRow(kept))
+                m_rows->moveFirst();
+        }
+        QApplication::restoreOverrideCursor();
+        mbNeedSave = false;
+    }
+    DataGrid1->setFocus();
+}
+
+void CustomerListN::cmdDelete_Click()
+{
+    if (!m_mode || !hasRow())
+        return;
+    tekzap = currentKey();
+    const int answer
+        = tiz::ui::msgBox(QStringLiteral("Are you sure you want to delete this record?"),
+            tiz::ui::vbYesNo | tiz::ui::vbQuestion | tiz::ui::vbDefaultButton2,
+            QStringLiteral("Delete ") + currentText("CompanyName"), 1000);
+    if (answer != tiz::ui::vbYes)
+        return;
+    tiz::db::Connection *db = connection();
+    db->clearErrors();
+    // The docked list's checks and its one transaction.
+    const auto result = tiz::lists::RecordDeleter::remove(*db, m_mode->listMode(), tekzap);
+    switch (result.outcome) {
+    case tiz::lists::RecordDeleter::Outcome::Refused:
+        tiz::ui::msgBox(result.message);
+        return;
+    case tiz::lists::RecordDeleter::Outcome::Failed:
+        Module1::ShowConnectionErrors(*db);
+        return;
+    case tiz::lists::RecordDeleter::Outcome::Deleted:
+        m_rows->deleteCurrent();
+        if (m_rows->recordCount() > 0 && m_rows->isEOF())
+            m_rows->moveLast();
+        else if (m_rows->recordCount() > 0 && m_rows->currentRow() < 0)
+            m_rows->moveNext();
+        mbNeedSave = false;
+        DataGrid1->setFocus();
+        return;
+    }
+}
+
+void CustomerListN::cmdFind_Click()
+{
+    if (!m_rows || !m_rows->isOpen())
+        return;
+    Find &find = Find::instance();
+    find.ask();
+    const QString search = find.mbSearch.trimmed();
+    if (!find.mbFind || search.isEmpty() || m_rows->recordCount() == 0)
+        return;
+    if (!tiz::lists::RowCommands::findForward(*m_rows, search))
+        tiz::ui::msgBox(QStringLiteral("No match found"));
+}
+
+void CustomerListN::cmdFilter_Click()
+{
+    if (!m_mode)
+        return;
+    Filter &dialog = filter();
+    dialog.pbCurrent_Form = m_mode->filterSection();
+    const bool confirmed = dialog.showModal();
+    if (confirmed && dialog.pbCondition != mbFilterCondition) {
+        mbFilterCondition = dialog.pbCondition;
+        dialog.pbFilterIni = true; // this load takes the criteria just chosen
+        Form_Load();
+    }
+    paintFilterState();
+    dialog.pbFilterIni = false;
+}
+
+void CustomerListN::cmdHelp_Click()
+{
+    tiz::ui::msgBox(QStringLiteral("Help is not available yet."));
+}
+
+void CustomerListN::cmdFirst_Click()
+{
+    if (m_rows)
+        tiz::lists::RowCommands::first(*m_rows);
+}
+
+void CustomerListN::cmdPrevious_Click()
+{
+    if (m_rows)
+        tiz::lists::RowCommands::previous(*m_rows);
+}
+
+void CustomerListN::cmdNext_Click()
+{
+    if (m_rows)
+        tiz::lists::RowCommands::next(*m_rows);
+}
+
+void CustomerListN::cmdLast_Click()
+{
+    if (m_rows)
+        tiz::lists::RowCommands::last(*m_rows);
+}
+
+void CustomerListN::cmdRefresh_Click()
+{
+    const int kept = hasRow() ? m_rows->currentRow() : -1;
+    if (!Form_Load())
+        return;
+    if (kept >= 0 && kept < m_rows->recordCount())
+        m_rows->setCurrentRow(kept);
+}
+
+bool CustomerListN::buildPrintedList(tiz::print::PageDisplayList &pages) const
+{
+    if (!m_mode || !m_rows || !m_rows->isOpen())
+        return false;
+    tiz::lists::ListReport report;
+    if (!tiz::lists::masterDataReport(m_mode->listMode(), windowTitle(), report))
+        return false;
+    tiz::print::FontMetricsMeasurer measurer;
+    report.layout(*m_rows, measurer, pages);
+    return true;
+}
+
+void CustomerListN::mnuPrintList_Click()
+{
+    const int kept = hasRow() ? m_rows->currentRow() : -1;
+    if (!Form_Load())
+        return;
+    tiz::print::PageDisplayList pages;
+    if (buildPrintedList(pages))
+        tiz::preview::showPageList(pages, windowTitle(), this);
+    if (kept >= 0 && kept < m_rows->recordCount())
+        m_rows->setCurrentRow(kept);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace tiz::lists {
+
+// Makes the pickers built here available to the editors through
+// tiz::core::RecordPickers ("CustomerListN").
+void installPickers();
+
+} // namespace tiz::lists
