@@ -1,6 +1,5 @@
 #pragma once
 
-#include "db/databasebuilder.h"
 #include "exchange/modquickbooks.h"
 #include "exchange/qbcollections.h"
 #include "exchange/qbimport/importdatabase.h"
@@ -9,7 +8,7 @@
 #include "platform/ui/dialogs.h"
 #include "qbpeer.h"
 #include "support/scriptedresponder.h"
-#include "support/testdatabase.h"
+#include "support/companydatabasetest.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -20,15 +19,14 @@ namespace tiz::test {
 // A company database (tables and fixed rows) on the engine of the run, the
 // qbXML peer with its small company and an open session on it. Message boxes
 // are answered OK and kept for the test to read.
-class QbImportTest : public ::testing::Test
+class QbImportTest : public CompanyDatabaseTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(database.isReady());
-        schema::DatabaseBuilder builder(db(), {});
-        ASSERT_TRUE(builder.createTables()) << builder.lastError().toStdString();
-        ASSERT_TRUE(builder.addDefaultRows()) << builder.lastError().toStdString();
+        CompanyDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
         responder.setDefaultMessageAnswer(ui::vbOK);
         modQuickBooks::ReleaseQbCollections();
         ASSERT_TRUE(modQuickBooks::OpenQbSession());
@@ -41,18 +39,7 @@ protected:
         modQuickBooks::ReleaseQbCollections();
     }
 
-    db::Connection &db() { return database.connection(); }
     qb::ImportDatabase &idb() { return *importDb; }
-    void run(const QString &sql, const QList<Value> &values = {})
-    {
-        ASSERT_TRUE(db().execute(sql, values))
-            << sql.toStdString() << ": " << db().errors().value(0).description.toStdString();
-    }
-    Value scalar(const QString &sql, const QList<Value> &values = {}) { return db().scalar(sql, values); }
-    int count(const QString &sql, const QList<Value> &values = {})
-    {
-        return int(scalar(QStringLiteral("SELECT COUNT(*) FROM ") + sql, values).toInteger());
-    }
     // Every row of the query, its columns joined by "|".
     QStringList rows(const QString &sql, const QList<Value> &values = {})
     {
@@ -77,7 +64,6 @@ protected:
 
     ScriptedResponder responder;
     QbPeer peer;
-    TestDatabase database;
     std::unique_ptr<qb::ImportDatabase> importDb;
 };
 

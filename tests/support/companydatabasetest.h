@@ -1,0 +1,64 @@
+#pragma once
+
+#include "db/databasebuilder.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "support/testdatabase.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace tiz::test {
+
+// A company database on the engine of this test run: its tables and fixed
+// rows, and the views where the test needs them, with small helpers to fill
+// and read it.
+class CompanyDatabaseTest : public ::testing::Test
+{
+protected:
+    enum class Views { Without, With };
+    explicit CompanyDatabaseTest(Views views = Views::Without) : m_views(views) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(database.isReady());
+        if (m_views == Views::With) {
+            schema::DatabaseBuilder builder(db());
+            ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
+            return;
+        }
+        schema::DatabaseBuilder builder(db(), {});
+        ASSERT_TRUE(builder.createTables()) << builder.lastError().toStdString();
+        ASSERT_TRUE(builder.addDefaultRows()) << builder.lastError().toStdString();
+    }
+    db::Connection &db() { return database.connection(); }
+    void run(const QString &sql, const QList<Value> &values = {})
+    {
+        ASSERT_TRUE(db().execute(sql, values))
+            << sql.toStdString() << ": " << db().errors().value(0).description.toStdString();
+    }
+    Value scalar(const QString &sql, const QList<Value> &values = {}) { return db().scalar(sql, values); }
+    // The rows of a table, or of "table WHERE …" with its values.
+    int count(const QString &from, const QList<Value> &values = {})
+    {
+        return int(scalar(QStringLiteral("SELECT COUNT(*) FROM ") + from, values).toInteger());
+    }
+    // The first column of every row.
+    QStringList column(const QString &sql, const QList<Value> &values = {})
+    {
+        QStringList result;
+        db::Statement query = db().prepare(sql);
+        EXPECT_TRUE(query.exec(values))
+            << sql.toStdString() << ": " << db().errors().value(0).description.toStdString();
+        while (query.next())
+            result << query.value(0).toText();
+        return result;
+    }
+
+    TestDatabase database;
+
+private:
+    Views m_views;
+};
+
+}  // namespace tiz::test
