@@ -14,6 +14,7 @@
 #include "platform/grid/fieldbinder.h"
 #include "platform/text/centurywindow.h"
 #include "platform/ui/dialogs.h"
+#include "preview/window/previewopener.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -163,7 +164,18 @@ void CustDet::cmdPrint_Click()
 {
     if (nameBox()->text().isEmpty())
         return;
-    tiz::ui::msgBox(QStringLiteral("The label preview is not available yet."));
+    // The preview reads the stored row; a row never saved has none.
+    if (pbNew || pbInvKey < 1) {
+        tiz::ui::msgBox(QStringLiteral("Save the %1 before printing its label.").arg(m_mode->regimText().toLower()),
+                        tiz::ui::vbOKOnly, QStringLiteral("Print"));
+        return;
+    }
+    preview::PrintRequest request;
+    request.kind = m_mode->regimText() + QStringLiteral("Label");
+    request.records = {{pbInvKey, nameBox()->text()}};
+    request.templateKey = cboTemplate->currentIndex() >= 2 ? cboTemplate->currentData().toInt() : 0;
+    request.print = false;
+    preview::openTemplatePreview(request, preview::PreviewShow::Modal, this);
 }
 
 void CustDet::openLink(const QString &text)

@@ -173,8 +173,8 @@ bool CustomData::load()
     if (pbRegim.isEmpty())
         return true;
     if (pbRegim == QLatin1String("Product")) {
+        // The balance line is the caller's (an item has no balance).
         setWindowTitle(QStringLiteral("Last sale and buy"));
-        lBalance->clear();
         return latest(kItemPurchases, pbCustomerKey, lPhone) && latest(kItemSales, pbCustomerKey, lInvoice)
                && latest(kItemReceipts, pbCustomerKey, lPayment);
     }
@@ -194,6 +194,17 @@ bool CustomData::load()
         return true;
     return latest(*kind->documents, partyKey, lInvoice)
            && latest(kind->vendor ? kVendorPayments : kPayments, partyKey, lPayment);
+}
+
+void CustomData::preset(const core::SummaryPreset &texts)
+{
+    lName->setText(texts.nameValue);
+    Label2->setText(texts.numberCaption);
+    lNomer->setText(texts.numberValue);
+    Label3->setText(texts.balanceCaption);
+    lBalance->setText(texts.balanceValue);
+    Label5->setText(texts.paymentCaption);
+    Label6->setText(texts.phoneCaption);
 }
 
 void CustomData::showModal()

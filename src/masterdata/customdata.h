@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/editors/recordeditors.h"
+
 #include <QDialog>
 #include <QString>
 #include <cstdint>
@@ -29,6 +31,10 @@ public:
     // "POrderList", "ReceiverList", "PaymentVen"; "Product"; empty shows nothing.
     QString pbRegim;
     std::int32_t pbCustomerKey = 0;
+
+    // The texts an item's caller already holds (captions, name, code and
+    // stock); set before load().
+    void preset(const core::SummaryPreset &texts);
 
     // Fills the values; a failing query shows its errors and leaves what was
     // filled so far. False after such a failure.

@@ -33,6 +33,8 @@ void installPartyEditors(std::function<db::Connection *()> connection)
         CustomData summary(*open, request.owner);
         summary.pbRegim = request.regim;
         summary.pbCustomerKey = request.key;
+        if (request.summary)
+            summary.preset(*request.summary);
         summary.load();
         summary.showModal();
         return core::EditorResult{};

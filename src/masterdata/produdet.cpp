@@ -323,6 +323,11 @@ QLayout *ProduDet::buildButtons()
     add(QStringLiteral("cmdIncrease"), QStringLiteral("&Enlarge"), QStringLiteral("Show the picture enlarged"),
         &ProduDet::enlargeClicked);
     row->addStretch();
+    cmdHelp = add(QStringLiteral("cmdHelp"), QStringLiteral("&Help"), QStringLiteral("Help"), &ProduDet::helpClicked);
+    cmdPrint = add(QStringLiteral("cmdPrint"), QStringLiteral("&Print"), QStringLiteral("Print customize label"),
+                   &ProduDet::printClicked);
+    cmdLabelTemplate = add(QStringLiteral("cmdLabelTemplate"), QStringLiteral("&Label Template"),
+                           QStringLiteral("Template for customize  label"), &ProduDet::labelTemplateClicked);
     cmdOK = add(QStringLiteral("cmdOK"), QStringLiteral("&OK"), QStringLiteral("Save"), &ProduDet::okClicked);
     cmdCancel = add(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), QStringLiteral("Exit"),
                     &ProduDet::reject);

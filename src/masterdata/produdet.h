@@ -29,6 +29,7 @@ namespace tiz::masterdata {
 class ItemComponents;
 class ItemPicture;
 class ItemRecord;
+class WindowPosition;
 
 // The item editor ("Item"): one Product row of any kind, its picture, its
 // stock per location and, for groups and assemblies, its components. The
@@ -79,6 +80,9 @@ public:
     QLabel *Picture1 = nullptr;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
+    QPushButton *cmdHelp = nullptr;
+    QPushButton *cmdPrint = nullptr;
+    QPushButton *cmdLabelTemplate = nullptr;
     QGroupBox *Frame1 = nullptr;
     QGroupBox *Frame2 = nullptr;
     QGroupBox *Frame3 = nullptr;
@@ -101,12 +105,18 @@ public:
     void onLocationsClicked();
     void parentPickerClicked();
     void taxAgencyPickerClicked();
+    void helpClicked();
+    void printClicked();
+    void labelTemplateClicked();
     // Picks an item for the current component row (a new row when
     // `newRow`) through the item picker.
     void pickComponent(bool newRow);
     void reject() override;
+    // Closing (OK or Cancel) keeps the window's position for the next time.
+    void done(int result) override;
 
 private:
+    static const WindowPosition &placement();
     void buildControls();
     QGroupBox *buildDescriptionFrame();
     QGroupBox *buildPriceFrame();

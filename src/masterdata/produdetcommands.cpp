@@ -18,11 +18,13 @@
 #include "masterdata/itemstock.h"
 #include "masterdata/pricecalculation.h"
 #include "masterdata/produdet.h"
+#include "masterdata/windowposition.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/numberpattern.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"
+#include "preview/window/previewopener.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -316,7 +318,7 @@ void ProduDet::onLocationsClicked()
 {
     if (ownKey() < 1)
         return;
-    const bool show = !DataGrid2->isVisible();
+    const bool show = DataGrid2->isHidden();
     m_locationModel->setRecordset(nullptr);
     m_locationRows = std::make_unique<db::Recordset>();
     if (!OpenLocationStock(m_connection, *m_locationRows, ownKey())) {
@@ -339,6 +341,50 @@ void ProduDet::onLocationsClicked()
     DataGrid2->setVisible(show);
     if (show)
         DataGrid2->setFocus();
+}
+
+void ProduDet::helpClicked()
+{
+    tiz::ui::msgBox(QStringLiteral("Help is not available yet."));
+}
+
+void ProduDet::printClicked()
+{
+    const QString name = field(QStringLiteral("ProductName"))->text().trimmed();
+    if (name.isEmpty())
+        return;
+    // The preview reads the stored row; an item never saved has none.
+    if (ownKey() < 1) {
+        tiz::ui::msgBox(QStringLiteral("Save the item before printing its label."), tiz::ui::vbOKOnly,
+                        QStringLiteral("Print"));
+        return;
+    }
+    preview::PrintRequest request;
+    request.kind = pbRegim;
+    request.records = {{ownKey(), name}};
+    request.templateKey = cmbTemplate->currentIndex() >= 2 ? cmbTemplate->currentData().toInt() : 0;
+    request.print = false;
+    preview::openTemplatePreview(request, preview::PreviewShow::Modal, this);
+}
+
+void ProduDet::labelTemplateClicked()
+{
+    if (cmbTemplate->currentIndex() < 2)
+        return;
+    tiz::ui::msgBox(QStringLiteral("The template designer is not available yet."));
+}
+
+const WindowPosition &ProduDet::placement()
+{
+    static const WindowPosition position(QStringLiteral("ProductDetLeft"), QStringLiteral("ProductDetTop"));
+    return position;
+}
+
+void ProduDet::done(int result)
+{
+    // A position that cannot be stored only means the default next time.
+    placement().save(*this);
+    QDialog::done(result);
 }
 
 void ProduDet::reject()

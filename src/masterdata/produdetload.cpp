@@ -12,6 +12,7 @@
 #include "masterdata/itemrecord.h"
 #include "masterdata/itemstock.h"
 #include "masterdata/produdet.h"
+#include "masterdata/windowposition.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/grid/gridview.h"
@@ -44,6 +45,7 @@ QString shownNumber(const ItemField &field, const Value &value)
 
 bool ProduDet::load()
 {
+    placement().restore(*this);
     m_loadEnd = false;
     if (!m_item->open(pbInvKey, pbNew) || !m_picture->load(pbInvKey, pbNew)) {
         Module1::ShowErrorList(m_connection.errors());

@@ -1,6 +1,7 @@
 // The master-data list driven through its commands: load, columns, sort,
 // filter, find, delete with checks, CSV export and the printed list.
 
+#include "core/editors/recordeditors.h"
 #include "core/settings/modini.h"
 #include "core/windows/find.h"
 #include "lists/engine/listmode.h"
@@ -273,4 +274,61 @@ TEST_F(CustomerListDb, ActivationWritesTheStatementCaptionsOnce)
     ASSERT_TRUE(modINI::PutProfileValue(folder.settingsPath(), "Vendor", "Label2", "Opening: "));
     list->Form_Activate();
     EXPECT_EQ(modINI::GetProfileValue(folder.settingsPath(), "Vendor", "Label2", "-"), "Opening:");
+}
+
+TEST_F(CustomerListDb, BalanceOpensTheSummaryForTheCurrentRow)
+{
+    run("INSERT INTO Vendor (VendorNomer, FullName, CompanyName) VALUES ('Yard', 'Yard', 'Yard Inc')");
+    run("INSERT INTO Product (ProductName, FullName, InvDescription, ProdType) VALUES ('Lamp', 'Lamp', 'Desk lamp', 2)");
+    QList<core::EditorRequest> requests;
+    core::RecordEditors::install(QStringLiteral("CustomData"), [&requests](const core::EditorRequest &request) {
+        requests << request;
+        return core::EditorResult {};
+    });
+    struct Case
+    {
+        const char *mode;
+        const char *regim;
+        const char *keySql;
+    };
+    const Case cases[] = {
+        { "Customer", "Customer", "SELECT CustomerKey FROM Customer WHERE FullName = 'Adams'" },
+        { "Vendor", "PaymentVen", "SELECT VendorKey FROM Vendor WHERE FullName = 'Yard'" },
+        { "Product", "Product", "SELECT ProductKey FROM Product WHERE FullName = 'Lamp'" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        requests.clear();
+        auto list = open(c.mode);
+        list->rsList()->setCurrentRow(0);
+        list->cmdCustomerData_Click();
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_EQ(requests[0].editor, "CustomData");
+        EXPECT_EQ(requests[0].regim, c.regim);
+        EXPECT_EQ(requests[0].key, scalar(c.keySql).toInteger());
+        EXPECT_EQ(requests[0].summary.has_value(), QLatin1String(c.mode) == QLatin1String("Product"));
+    }
+    // The item's captions and what the row holds go with it.
+    const core::SummaryPreset &texts = *requests[0].summary;
+    EXPECT_EQ(texts.nameValue, "Desk lamp");
+    EXPECT_EQ(texts.numberCaption, "Product Code");
+    EXPECT_EQ(texts.numberValue, "Lamp");
+    EXPECT_EQ(texts.balanceCaption, "On Hand");
+    EXPECT_EQ(texts.balanceValue, "0");
+    EXPECT_EQ(texts.paymentCaption, "Last Receiver");
+    EXPECT_EQ(texts.phoneCaption, "Last POrder");
+
+    // Past the end of the list nothing opens; without the window, it says so.
+    auto list = open("Customer");
+    list->rsList()->moveLast();
+    list->rsList()->moveNext();
+    ASSERT_TRUE(list->rsList()->isEOF());
+    requests.clear();
+    list->cmdCustomerData_Click();
+    EXPECT_TRUE(requests.isEmpty());
+    core::RecordEditors::install(QStringLiteral("CustomData"), {});
+    list->rsList()->setCurrentRow(0);
+    answers.answerMessage(ui::vbOK);
+    list->cmdCustomerData_Click();
+    EXPECT_EQ(answers.lastPrompt(), "The balance window is not available yet.");
 }

@@ -8,6 +8,7 @@
 #include "masterdata/partyeditorsinstaller.h"
 #include "platform/text/centurywindow.h"
 #include "platform/ui/clock.h"
+#include "preview/window/previewopener.h"
 #include "support/scriptedresponder.h"
 #include "../core/coretestdatabase.h"
 
@@ -34,7 +35,11 @@ protected:
         run("INSERT INTO Customer (CustomerKey, CustomNomer, FullName, Parent, Sublevel, JobStatus) "
             "VALUES (2, 'East', 'Harbor:East', 1, 1, 3)");
     }
-    void TearDown() override { core::RecordPickers::install("CustomerListN", {}); }
+    void TearDown() override
+    {
+        core::RecordPickers::install("CustomerListN", {});
+        preview::setTemplatePreviewOpener({});
+    }
 
     // Types into a box as the user does.
     static void type(QLineEdit *box, const QString &text)
@@ -218,6 +223,74 @@ TEST_F(CustDetTest, InstalledForNewAndEdit)
     EXPECT_TRUE(core::RecordEditors::open(request).needSave);
     EXPECT_EQ(scalar("SELECT FullName FROM Customer WHERE CustomerKey = 2").toText(), "Harbour:East");
     installPartyEditors({});
+}
+
+TEST_F(CustDetTest, PrintOpensTheLabelPreviewOfTheStoredParty)
+{
+    run("INSERT INTO Vendor (VendorKey, VendorNomer, FullName) VALUES (5, 'Yard', 'Yard')");
+    run("INSERT INTO Template (PKey, FormName, TemplateName, Inactive) VALUES "
+        "(7, 'Customer', 'Envelope', 0), (8, 'Vendor', 'Parcel', 0)");
+    QList<preview::PrintRequest> requests;
+    preview::setTemplatePreviewOpener([&requests](const preview::PrintRequest &request, preview::PreviewShow show,
+                                                  QWidget *) {
+        EXPECT_EQ(show, preview::PreviewShow::Modal);
+        requests << request;
+    });
+    struct Case
+    {
+        const char *regim;
+        int key;
+        const char *kind;
+        const char *name;
+        int templateKey;
+    };
+    const Case cases[] = {
+        {"Customer", 1, "CustomerLabel", "Harbor", 7},
+        {"Vendor", 5, "VendorLabel", "Yard", 8},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.regim);
+        requests.clear();
+        CustDet editor(db());
+        editor.pbRegim = c.regim;
+        editor.pbInvKey = c.key;
+        editor.pbNew = false;
+        ASSERT_TRUE(editor.load());
+        ASSERT_EQ(editor.cboTemplate->count(), 3);
+        editor.cboTemplate->setCurrentIndex(2);
+        editor.cmdPrint_Click();
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_EQ(requests[0].kind, c.kind);
+        ASSERT_EQ(requests[0].records.size(), 1);
+        EXPECT_EQ(requests[0].records[0].key, c.key);
+        EXPECT_EQ(requests[0].records[0].name, c.name);
+        EXPECT_EQ(requests[0].templateKey, c.templateKey);
+        EXPECT_FALSE(requests[0].print);
+
+        // The designer is missing; without a chosen template nothing happens.
+        const auto asked = responder.messages().size();
+        editor.cboTemplate->setCurrentIndex(1);
+        editor.cmdLabelTemplate_Click();
+        EXPECT_EQ(responder.messages().size(), asked);
+        editor.cboTemplate->setCurrentIndex(2);
+        editor.cmdLabelTemplate_Click();
+        EXPECT_EQ(responder.lastPrompt(), "The template designer is not available yet.");
+
+        // An empty name prints nothing.
+        editor.nameBox()->clear();
+        editor.cmdPrint_Click();
+        EXPECT_EQ(requests.size(), 1);
+    }
+
+    // A new row has nothing stored to print yet.
+    requests.clear();
+    CustDet fresh(db());
+    fresh.pbRegim = "Customer";
+    ASSERT_TRUE(fresh.load());
+    type(fresh.nameBox(), "Quay");
+    fresh.cmdPrint_Click();
+    EXPECT_TRUE(requests.isEmpty());
+    EXPECT_EQ(responder.lastPrompt(), "Save the customer before printing its label.");
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "masterdata/customdata.h"
+#include "core/fillers/addneweditors.h"
+#include "masterdata/partyeditorsinstaller.h"
 
 #include "db/databasebuilder.h"
 #include "support/scriptedresponder.h"
@@ -6,6 +8,7 @@
 #include "support/viewfixture.h"
 
 #include <QLabel>
+#include <QMap>
 #include <gtest/gtest.h>
 
 namespace tiz::masterdata {
@@ -116,6 +119,53 @@ TEST_F(CustomDataTest, AFailingQueryIsReportedNotShownAsNoDocuments)
     summary.pbCustomerKey = 50;
     EXPECT_FALSE(summary.load());
     EXPECT_FALSE(responder.messages().isEmpty());
+}
+
+TEST_F(CustomDataTest, ItemSummaryShowsWhatTheListPresets)
+{
+    installPartyEditors([this] { return &db(); });
+    QMap<QString, QString> shown;
+    responder.answerModal([&shown](QDialog &window) {
+        for (const QLabel *label : window.findChildren<QLabel *>())
+            shown.insert(label->objectName(), label->text());
+        shown.insert(QStringLiteral("title"), window.windowTitle());
+        return 0;
+    });
+    core::EditorRequest request;
+    request.editor = QStringLiteral("CustomData");
+    request.regim = QStringLiteral("Product");
+    request.key = 50;
+    request.isNew = false;
+    core::SummaryPreset texts;
+    texts.nameValue = QStringLiteral("Desk lamp");
+    texts.numberCaption = QStringLiteral("Product Code");
+    texts.numberValue = QStringLiteral("Lamp");
+    texts.balanceCaption = QStringLiteral("On Hand");
+    texts.balanceValue = QStringLiteral("-1");
+    texts.paymentCaption = QStringLiteral("Last Receiver");
+    texts.phoneCaption = QStringLiteral("Last POrder");
+    request.summary = texts;
+    core::RecordEditors::open(request);
+    core::RecordEditors::install(QStringLiteral("CustomData"), {});
+    core::RecordEditors::install(QStringLiteral("CustDet"), {});
+    core::AddNewEditors::install(QStringLiteral("CustDet"), {});
+
+    const QMap<QString, QString> expected = {
+        {"title", "Last sale and buy"},
+        {"Label1", "Name:"},
+        {"lName", "Desk lamp"},
+        {"Label2", "Product Code"},
+        {"lNomer", "Lamp"},
+        {"Label3", "On Hand"},
+        {"lBalance", "-1"},
+        {"Label4", "Last Invoice:"},
+        {"lInvoice", "Number: Z1    02/05/26"},
+        {"Label5", "Last Receiver"},
+        {"lPayment", "Number: YR1    02/05/26"},
+        {"Label6", "Last POrder"},
+        {"lPhone", "Number: YP1    03/05/26"},
+    };
+    EXPECT_EQ(shown, expected);
 }
 
 }  // namespace

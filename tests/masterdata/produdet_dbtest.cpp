@@ -6,6 +6,8 @@
 #include "db/databasebuilder.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/registry/registrystore.h"
+#include "preview/window/previewopener.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 #include "support/testdatabase.h"
@@ -36,7 +38,11 @@ protected:
         ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
         responder.setDefaultMessageAnswer(1);
     }
-    void TearDown() override { tiz::core::RecordPickers::install(QStringLiteral("CustomerListN"), {}); }
+    void TearDown() override
+    {
+        tiz::core::RecordPickers::install(QStringLiteral("CustomerListN"), {});
+        tiz::preview::setTemplatePreviewOpener({});
+    }
     tiz::db::Connection &db() { return database.connection(); }
     std::unique_ptr<ProduDet> open(int key = -1, int kind = -1)
     {
@@ -75,6 +81,8 @@ protected:
             return tiz::core::PickerResult(queue->takeFirst());
         });
     }
+    // Closing the editor writes its position: into this folder's store.
+    tiz::test::TemporaryAppFolder folder;
     tiz::test::TestDatabase database;
     tiz::test::ScriptedResponder responder;
 };
@@ -266,6 +274,84 @@ TEST_F(ProduDetTest, PickersNotInstalledSaySo)
     auto editor = open(-1, 7);
     editor->pickComponent(true);
     EXPECT_EQ(responder.lastPrompt(), QStringLiteral("The item picker is not available yet."));
+}
+
+TEST_F(ProduDetTest, PositionIsRestoredAndKeptUnlessMinimised)
+{
+    using tiz::registry::RegistryStore;
+    const int lamp = create(QStringLiteral("Lamp"));  // saving closes, so before the values are set
+    ASSERT_TRUE(RegistryStore::setValue(QStringLiteral("ProductDetLeft"), QStringLiteral("x")));
+    ASSERT_TRUE(RegistryStore::setValue(QStringLiteral("ProductDetTop"), QString()));
+    auto first = open();
+    const int dpi = first->logicalDpiX();
+    EXPECT_EQ(first->pos(), QPoint(qRound(2000.0 * dpi / 1440), qRound(2000.0 * dpi / 1440)));
+    first->move(dpi, dpi / 2);
+    first->reject();
+    EXPECT_EQ(RegistryStore::value(QStringLiteral("ProductDetLeft"), {}), QStringLiteral("1440"));
+    EXPECT_EQ(RegistryStore::value(QStringLiteral("ProductDetTop"), {}), QStringLiteral("720"));
+
+    ASSERT_TRUE(RegistryStore::setValue(QStringLiteral("ProductDetLeft"), QStringLiteral("2880")));
+    auto second = open(lamp);
+    EXPECT_EQ(second->pos(), QPoint(2 * dpi, dpi / 2));
+    second->setWindowState(Qt::WindowMinimized);
+    second->move(3 * dpi, 3 * dpi);
+    second->reject();
+    EXPECT_EQ(RegistryStore::value(QStringLiteral("ProductDetLeft"), {}), QStringLiteral("2880"));
+    EXPECT_EQ(RegistryStore::value(QStringLiteral("ProductDetTop"), {}), QStringLiteral("720"));
+}
+
+TEST_F(ProduDetTest, PrintOpensTheLabelPreviewOfTheStoredItem)
+{
+    db().execute(QStringLiteral("INSERT INTO Template (PKey, FormName, TemplateName, Inactive) VALUES "
+                                "(7, 'Product', 'Shelf', 0), (8, 'Product', 'Box', 0)"));
+    QList<tiz::preview::PrintRequest> requests;
+    tiz::preview::setTemplatePreviewOpener(
+        [&requests](const tiz::preview::PrintRequest &request, tiz::preview::PreviewShow show, QWidget *) {
+            EXPECT_EQ(show, tiz::preview::PreviewShow::Modal);
+            requests << request;
+        });
+    const int lamp = create(QStringLiteral("Lamp"));
+    auto editor = open(lamp);
+    ASSERT_GT(editor->cmbTemplate->count(), 3);
+    editor->cmbTemplate->setCurrentIndex(3);
+    editor->printClicked();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].kind, QStringLiteral("Product"));
+    ASSERT_EQ(requests[0].records.size(), 1);
+    EXPECT_EQ(requests[0].records[0].key, lamp);
+    EXPECT_EQ(requests[0].records[0].name, QStringLiteral("Lamp"));
+    EXPECT_EQ(requests[0].templateKey, editor->cmbTemplate->itemData(3).toInt());
+    EXPECT_FALSE(requests[0].print);
+
+    // "<Add new>" or the separator: no template chosen.
+    editor->cmbTemplate->setCurrentIndex(1);
+    editor->printClicked();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[1].templateKey, 0);
+
+    // Without a code nothing happens; an item never saved has nothing to print.
+    editor->field(QStringLiteral("ProductName"))->clear();
+    editor->printClicked();
+    auto fresh = open();
+    fresh->field(QStringLiteral("ProductName"))->setText(QStringLiteral("New"));
+    fresh->printClicked();
+    EXPECT_EQ(requests.size(), 2);
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Save the item before printing its label."));
+}
+
+TEST_F(ProduDetTest, DesignerAndHelpSayTheyAreMissing)
+{
+    db().execute(QStringLiteral("INSERT INTO Template (PKey, FormName, TemplateName, Inactive) VALUES "
+                                "(7, 'Product', 'Shelf', 0)"));
+    auto editor = open(create(QStringLiteral("Lamp")));
+    editor->cmbTemplate->setCurrentIndex(1);
+    editor->labelTemplateClicked();
+    EXPECT_TRUE(responder.lastPrompt().isEmpty()) << responder.lastPrompt().toStdString();
+    editor->cmbTemplate->setCurrentIndex(2);
+    editor->labelTemplateClicked();
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("The template designer is not available yet."));
+    editor->cmdHelp->click();
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Help is not available yet."));
 }
 
 }  // namespace

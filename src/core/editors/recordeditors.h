@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -11,6 +12,20 @@ class Recordset;
 }
 
 namespace tiz::core {
+
+// Texts a summary window shows as its caller gives them: a list that opens
+// the item summary already holds the item's name, code and stock, and names
+// the lines its own way.
+struct SummaryPreset
+{
+    QString nameValue;
+    QString numberCaption;
+    QString numberValue;
+    QString balanceCaption;
+    QString balanceValue;
+    QString paymentCaption;
+    QString phoneCaption;
+};
 
 // What a window asks of the record editor it opens: the editor's form name
 // ("CustDet", "ProduDet", "Receiver", "Invoice", "InvoiceO", "Payment",
@@ -26,6 +41,8 @@ struct EditorRequest
     bool manufacture = false; // a work order started as a manufacture
     // Lines to take over (a purchase order from the items to reorder); not owned.
     tiz::db::Recordset *sourceLines = nullptr;
+    // The summary window ("CustomData") of an item: what the caller presets.
+    std::optional<SummaryPreset> summary;
     QWidget *owner = nullptr;
 };
 

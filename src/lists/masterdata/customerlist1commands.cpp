@@ -6,6 +6,7 @@
 #include "core/files/urlopener.h"
 #include "core/lookupeditors/lookupeditorinstaller.h"
 #include "core/printsettings/printkeys.h"
+#include "core/values/fieldvalues.h"
 #include "core/windows/find.h"
 #include "core/windows/gridlayout.h"
 #include "lists/engine/listmode.h"
@@ -217,9 +218,33 @@ void CustomerList1::cmdCustomerData_Click()
 {
     if (!hasRow() || currentKey() <= 0)
         return;
-    tiz::ui::msgBox(
-        notAvailable(m_mode && m_mode->editor == ListMode::Editor::Item ? "The last-sale window"
-                                                                        : "The balance window"));
+    const bool item = m_mode && m_mode->editor == ListMode::Editor::Item;
+    const QString summary = QStringLiteral("CustomData");
+    if (!tiz::core::RecordEditors::isInstalled(summary)) {
+        tiz::ui::msgBox(notAvailable(item ? "The last-sale window" : "The balance window"));
+        return;
+    }
+    tiz::core::EditorRequest request;
+    request.editor = summary;
+    request.key = currentKey();
+    request.isNew = false;
+    request.owner = this;
+    if (item) {
+        // The item summary shows what this row already holds.
+        request.regim = QStringLiteral("Product");
+        tiz::core::SummaryPreset texts;
+        texts.nameValue = Module1::FieldText(m_rows->value(QStringLiteral("CompanyName"))).toText();
+        texts.numberCaption = QStringLiteral("Product Code");
+        texts.numberValue = Module1::FieldText(m_rows->value(QStringLiteral("FullName"))).toText();
+        texts.balanceCaption = QStringLiteral("On Hand");
+        texts.balanceValue = Module1::FieldNum(m_rows->value(QStringLiteral("On_Hand"))).toText();
+        texts.paymentCaption = QStringLiteral("Last Receiver");
+        texts.phoneCaption = QStringLiteral("Last POrder");
+        request.summary = texts;
+    } else {
+        request.regim = regim == QLatin1String("Vendor") ? QStringLiteral("PaymentVen") : QStringLiteral("Customer");
+    }
+    tiz::core::RecordEditors::open(request);
 }
 
 void CustomerList1::cmdStatement_Click()
