@@ -371,19 +371,8 @@ std::optional<QString> DocumentHtml::render(const QString &kind, const QList<std
         return std::nullopt;
     }
 
-    QString page = HtmlPageFrame::head();
-    DocumentTableWriter writer(page, *descriptor, section, queries);
-    for (const std::int32_t key : keys) {
-        bool found = false;
-        if (!writer.write(companyFound, key, found)) {
-            m_errorText = writer.error;
-            return std::nullopt;
-        }
-        if (!found)
-            return QString();
-    }
-    page += HtmlPageFrame::tail();
-    return page;
+    return HtmlPageFrame::documentsPage(keys, companyFound, m_errorText,
+        [&](QString &page) { return DocumentTableWriter(page, *descriptor, section, queries); });
 }
 
 }  // namespace tiz::reports

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 namespace tiz::reports {
 
@@ -33,6 +36,33 @@ public:
     static QString spacedRule6();
     static QString tableHeadRule6();
     static QString openRule6();
+
+    // One page of the documents of `keys`, in order, each written by the
+    // family's table writer (`write(companyFound, key, found)`, `error`).
+    // The empty page when a key has no row; nothing, with the writer's error
+    // in `errorText`, when a read fails.
+    template<typename TableWriter>
+    static std::optional<QString> documentsPage(const QList<std::int32_t> &keys, bool companyFound,
+                                                QString &errorText, TableWriter &&makeWriter);
 };
+
+template<typename TableWriter>
+std::optional<QString> HtmlPageFrame::documentsPage(const QList<std::int32_t> &keys, bool companyFound,
+                                                    QString &errorText, TableWriter &&makeWriter)
+{
+    QString page = head();
+    auto writer = makeWriter(page);
+    for (const std::int32_t key : keys) {
+        bool found = false;
+        if (!writer.write(companyFound, key, found)) {
+            errorText = writer.error;
+            return std::nullopt;
+        }
+        if (!found)
+            return QString();
+    }
+    page += tail();
+    return page;
+}
 
 }  // namespace tiz::reports

@@ -209,19 +209,8 @@ std::optional<QString> PaymentHtml::render(const QString &kind, const QList<std:
         m_errorText = queries.company.errorText();
         return std::nullopt;
     }
-    QString page = HtmlPageFrame::head();
-    PaymentTableWriter writer(page, section, queries);
-    for (const std::int32_t key : keys) {
-        bool found = false;
-        if (!writer.write(companyFound, key, found)) {
-            m_errorText = writer.error;
-            return std::nullopt;
-        }
-        if (!found)
-            return QString();
-    }
-    page += HtmlPageFrame::tail();
-    return page;
+    return HtmlPageFrame::documentsPage(keys, companyFound, m_errorText,
+        [&](QString &page) { return PaymentTableWriter(page, section, queries); });
 }
 
 }  // namespace tiz::reports
