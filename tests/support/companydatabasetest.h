@@ -43,6 +43,14 @@ protected:
     {
         return int(scalar(QStringLiteral("SELECT COUNT(*) FROM ") + from, values).toInteger());
     }
+    // Runs an INSERT and answers the highest key of the table (the new row's).
+    std::int64_t insert(const QString &sql, const QList<Value> &values, const QString &table,
+                        const QString &key)
+    {
+        EXPECT_TRUE(db().execute(sql, values))
+            << sql.toStdString() << ": " << db().errors().value(0).description.toStdString();
+        return scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(key, table)).toInteger();
+    }
     // The first column of every row.
     QStringList column(const QString &sql, const QList<Value> &values = {})
     {

@@ -11,6 +11,7 @@
 #include "preview/loading/recordlayout.h"
 #include "preview/loading/templatepreviewloader.h"
 #include "support/temporaryappfolder.h"
+#include "support/companydatabasetest.h"
 #include "support/testdatabase.h"
 #include "templates/utilities/fieldindex.h"
 
@@ -83,32 +84,18 @@ public:
     }
 };
 
-class TemplatePreviewLoaderTest : public ::testing::Test
+class TemplatePreviewLoaderTest : public test::CompanyDatabaseTest
 {
 protected:
+    TemplatePreviewLoaderTest() : CompanyDatabaseTest(Views::With) {}
     void SetUp() override
     {
-        ASSERT_TRUE(database.isReady());
-        schema::DatabaseBuilder builder(db());
-        ASSERT_TRUE(builder.createTables()) << builder.lastError().toStdString();
-        ASSERT_TRUE(builder.createViews()) << builder.lastError().toStdString();
-        ASSERT_TRUE(builder.addDefaultRows()) << builder.lastError().toStdString();
+        CompanyDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
         run("INSERT INTO Company (CompanyName, BillingAddress1, BillingAddress5, Phone1, Phone2) "
             "VALUES ('Our Co', 'Street 1', 'Line 5', '555', '556')");
         printer.setOutputFormat(QPrinter::PdfFormat);
-    }
-    db::Connection &db() { return database.connection(); }
-    void run(const QString &sql, const QList<Value> &values = {})
-    {
-        ASSERT_TRUE(db().execute(sql, values))
-            << sql.toStdString() << ": " << db().errors().value(0).description.toStdString();
-    }
-    std::int64_t insert(const QString &sql, const QList<Value> &values, const QString &table,
-                        const QString &key)
-    {
-        EXPECT_TRUE(db().execute(sql, values)) << sql.toStdString() << ": "
-                                               << db().errors().value(0).description.toStdString();
-        return db().scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(key, table)).toInteger();
     }
     std::int64_t addTemplate(const QString &kind, const QString &name, const QString &text,
                              int inactive = 0)
@@ -142,7 +129,6 @@ protected:
     }
 
     test::TemporaryAppFolder appFolder;
-    test::TestDatabase database;
     QPrinter printer;
     print::PageDisplayList list;
     PreviewPageState state;

@@ -9,6 +9,7 @@
 #include "preview/window/frmpreviewnew.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
+#include "support/companydatabasetest.h"
 #include "support/testdatabase.h"
 #include "templates/builtins/builtintemplates.h"
 
@@ -38,16 +39,15 @@ struct PrintedPdf
     QString text() const { return sheets.join(QLatin1Char('\f')); }
 };
 
-class BuiltInTemplatePreviewTest : public ::testing::Test
+class BuiltInTemplatePreviewTest : public test::CompanyDatabaseTest
 {
 protected:
+    BuiltInTemplatePreviewTest() : CompanyDatabaseTest(Views::With) {}
     void SetUp() override
     {
-        ASSERT_TRUE(database.isReady());
-        schema::DatabaseBuilder builder(db());
-        ASSERT_TRUE(builder.createTables()) << builder.lastError().toStdString();
-        ASSERT_TRUE(builder.createViews()) << builder.lastError().toStdString();
-        ASSERT_TRUE(builder.addDefaultRows()) << builder.lastError().toStdString();
+        CompanyDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Module1::gAmountFormat = QStringLiteral("###,##0.00");
         Module1::gPriceFormat = QStringLiteral("###,##0.00");
         run("INSERT INTO Company (CompanyName, BillingAddress1) VALUES ('Our Co', '1 Mill Street')");
@@ -59,19 +59,6 @@ protected:
                         {}, "Vendor", "VendorKey");
         product = insert("INSERT INTO Product (ProductCode, FullName, SalesPrice) VALUES ('P1', 'Prod One', 12.5)",
                          {}, "Product", "ProductKey");
-    }
-    db::Connection &db() { return database.connection(); }
-    void run(const char *sql, const QList<Value> &values = {})
-    {
-        ASSERT_TRUE(db().execute(QLatin1String(sql), values))
-            << sql << ": " << db().errors().value(0).description.toStdString();
-    }
-    std::int64_t insert(const char *sql, const QList<Value> &values, const char *table, const char *key)
-    {
-        EXPECT_TRUE(db().execute(QLatin1String(sql), values))
-            << sql << ": " << db().errors().value(0).description.toStdString();
-        return db().scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(QLatin1String(key), QLatin1String(table)))
-            .toInteger();
     }
     // The kind's built-in template, stored as the template combo stores it.
     std::int64_t addBuiltIn(const QString &builtInKind)
@@ -134,7 +121,6 @@ protected:
     }
 
     test::TemporaryAppFolder appFolder;
-    test::TestDatabase database;
     test::ScriptedResponder responder;
     std::int64_t customer = 0, vendor = 0, product = 0;
 };

@@ -11,6 +11,7 @@
 #include "preview/window/printoptionsframe.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
+#include "support/companydatabasetest.h"
 #include "support/testdatabase.h"
 #include "templates/builtins/builtintemplates.h"
 
@@ -40,16 +41,15 @@ int pdfPages(const QString &path)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
-class FrmPreviewNewTest : public ::testing::Test
+class FrmPreviewNewTest : public test::CompanyDatabaseTest
 {
 protected:
+    FrmPreviewNewTest() : CompanyDatabaseTest(Views::With) {}
     void SetUp() override
     {
-        ASSERT_TRUE(database.isReady());
-        schema::DatabaseBuilder builder(db());
-        ASSERT_TRUE(builder.createTables()) << builder.lastError().toStdString();
-        ASSERT_TRUE(builder.createViews()) << builder.lastError().toStdString();
-        ASSERT_TRUE(builder.addDefaultRows()) << builder.lastError().toStdString();
+        CompanyDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
         run("INSERT INTO Company (CompanyName) VALUES ('Our Co')");
         using templates::BuiltInTemplates;
         run("INSERT INTO Template (FormName, TemplateName, TemplatePrint, Inactive) "
@@ -68,12 +68,6 @@ protected:
                 "Extention, Serial) VALUES ('INV-60', ?, ?, ?, 2.5, ?, '')",
                 {Value(QStringLiteral("P%1").arg(i)), Value(QStringLiteral("Line %1").arg(i)), Value(i),
                  Value(2.5 * i)});
-    }
-    db::Connection &db() { return database.connection(); }
-    void run(const QString &sql, const QList<Value> &values = {})
-    {
-        ASSERT_TRUE(db().execute(sql, values))
-            << sql.toStdString() << ": " << db().errors().value(0).description.toStdString();
     }
     void prepare(frmPreviewNew &window, const QString &kind = QStringLiteral("Invoice"))
     {
@@ -100,7 +94,6 @@ protected:
     }
 
     test::TemporaryAppFolder appFolder;
-    test::TestDatabase database;
     test::ScriptedResponder responder;
     std::int64_t invoiceKey = 0;
 };
