@@ -2,6 +2,7 @@
 
 #include "core/editors/recordpickers.h"
 #include "lists/pickers/customerlistn.h"
+#include "lists/pickers/invoicelist.h"
 #include "platform/ui/dialogs.h"
 
 namespace tiz::lists {
@@ -31,6 +32,8 @@ namespace {
 void installPickers()
 {
     core::RecordPickers::install(QStringLiteral("CustomerListN"), pickMasterData);
+    core::RecordPickers::install(QStringLiteral("InvoiceList"),
+        [](const core::PickerRequest &request) { return InvoiceList::pick(request); });
 }
 
 } // namespace tiz::lists

@@ -3,7 +3,7 @@
 namespace tiz::lists {
 
 // Makes the pickers built here available to the editors through
-// tiz::core::RecordPickers ("CustomerListN").
+// tiz::core::RecordPickers ("CustomerListN", "InvoiceList").
 void installPickers();
 
 } // namespace tiz::lists

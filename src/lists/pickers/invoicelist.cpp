@@ -1,0 +1,558 @@
+#include "lists/pickers/invoicelist.h"
+
+#include "core/connection/companysettings.h"
+#include "core/connection/database.h"
+#include "core/settings/modini.h"
+#include "core/windows/applymainfont.h"
+#include "db/views/viewsql.h"
+#include "lists/documents/documentcolumns.h"
+#include "lists/documents/documentquery.h"
+#include "lists/engine/listquery.h"
+#include "lists/engine/liststate.h"
+#include "lists/filter/filter.h"
+#include "lists/pickers/documentpickermode.h"
+#include "platform/db/connection.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
+#include "platform/registry/registrystore.h"
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using tiz::lists::ColumnSet;
+using tiz::lists::DocumentQuery;
+using tiz::lists::ListState;
+
+namespace {
+
+const QColor kFilterOn(0x00, 0xC0, 0x00); // &H0000C000
+const QColor kFilterOff(0xC0, 0xC0, 0xC0);
+
+struct ButtonRow
+{
+    const char *name;
+    const char *caption;
+    const char *toolTip;
+    bool shown;
+};
+
+// The picker carries Delete and Print list without showing them.
+const ButtonRow kButtons[] = {
+    { "cmdNew", "New", "New ", true },
+    { "cmdEdit", "Edit", "Edit record", true },
+    { "cmdDelete", "Delete", "Delete ", false },
+    { "cmdFind", "Find", "Find", true },
+    { "cmdFilter", "Filter", "Filter", true },
+    { "cmdPrint", "Print List", "Print List", false },
+    { "cmdRefresh", "Refresh", "Refresh", false },
+    { "cmdHelp", "Help", "Help", true },
+    { "cmdSelect", "&Select", "Select", true },
+    { "cmdClose", "&Close", "Close", true },
+};
+
+const ButtonRow kNavigator[] = {
+    { "cmdFirst", "|<", "First record", true },
+    { "cmdPrevious", "<", "Previous record", true },
+    { "cmdNext", ">", "Next record", true },
+    { "cmdLast", ">|", "Last record", true },
+};
+
+// The popup's sort entries in order with their captions per mode; nullptr
+// keeps the window's own caption (the first column).
+struct SortEntry
+{
+    const char *name;
+    const char *own;
+    const char *invoice;
+    const char *order; // Order and Estimate
+    const char *pOrder;
+    const char *receiver;
+    const char *payment; // Payment and PaymentVen
+    const char *paymentVen;
+};
+
+const SortEntry kSortEntries[] = {
+    { "mnuByNumber", "B&y Invoice Number", nullptr, "By Order &Number", "By POrder &Number",
+        "By Receive &Number", "By Payment &Number", "By Payment &Number" },
+    { "mnuByDate", "By Invoice &Date", "By Invoice &Date", "By Order &Date", "By POrder &Date",
+        "By Receive &Date", "By Payment &Date", "By Payment &Date" },
+    { "mnuByCustomer", "By C&ustomer", "By &Name", "By &Customer", "By Date Re&q",
+        "By Vendor n&umber", nullptr, "By &Vendor" },
+    { "mnuByBalance", "By &Balance", "By &Balance", "By &Total", "By Vendor n&umber",
+        "By &Vendor Name", nullptr, nullptr },
+    { "mnuByTotal", "By &Total", "By &Total", "By &Sold", "By &Vendor Name", "By &Total", nullptr,
+        nullptr },
+    { "mnuByPaid", "By &Paid", "By &Paid", "By &Paid", "By &Balance", "By &Paid", nullptr,
+        nullptr },
+    { "mnuByGroup", "By &Group", "By &Group", "By &Balance", "By &Total", "By Vendor &invoice",
+        nullptr, nullptr },
+    { "mnuBySaleOrder", "By Sale &Order", "By &Sale Order", "By &Group", "By &Paid", "By &Group",
+        nullptr, nullptr },
+    { "mnuBySold", "By &Sold", nullptr, "By C&ustomer number", "By &Received", "By &Balance",
+        nullptr, nullptr },
+    { "mnuBySumbuying", "By Sum buyin&g", nullptr, nullptr, "By &Group", nullptr, nullptr,
+        nullptr },
+};
+
+const char *captionFor(const SortEntry &entry, const QString &mode)
+{
+    const char *caption = mode == QLatin1String("Invoice") ? entry.invoice
+        : mode == QLatin1String("Order") || mode == QLatin1String("Estimate") ? entry.order
+        : mode == QLatin1String("POrder")                                     ? entry.pOrder
+        : mode == QLatin1String("Receiver")                                   ? entry.receiver
+        : mode == QLatin1String("Payment")                                    ? entry.payment
+        : mode == QLatin1String("PaymentVen")                                 ? entry.paymentVen
+                                                                              : nullptr;
+    return caption ? caption : entry.own;
+}
+
+void paintButton(QPushButton *button, const QColor &colour)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, colour);
+    button->setPalette(palette);
+    button->setAutoFillBackground(true);
+}
+
+} // namespace
+
+InvoiceList::InvoiceList(QWidget *parent)
+    : QDialog(parent)
+{
+    build();
+}
+
+InvoiceList::~InvoiceList()
+{
+    if (m_model)
+        m_model->setRecordset(nullptr);
+}
+
+tiz::core::PickerResult InvoiceList::pick(
+    const tiz::core::PickerRequest &request, tiz::db::Connection *connection, Filter *filter)
+{
+    InvoiceList picker(request.owner);
+    picker.setConnection(connection);
+    picker.setFilter(filter);
+    picker.regim = request.regim;
+    picker.pbCustomer = request.parent;
+    picker.pbSelect = true;
+    if (!picker.Form_Load())
+        return std::nullopt;
+    tiz::ui::execModal(picker);
+    if (!picker.wasChosen())
+        return std::nullopt;
+    return picker.pbInvKey;
+}
+
+void InvoiceList::addButton(const char *name, const char *caption, const char *toolTip, bool shown)
+{
+    auto *button = new QPushButton(QString::fromLatin1(caption), this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(QString::fromLatin1(toolTip));
+    button->setAccessibleName(QString::fromLatin1(toolTip).trimmed());
+    button->setAutoDefault(false);
+    button->setVisible(shown);
+    m_buttons.insert(button->objectName(), button);
+}
+
+void InvoiceList::build()
+{
+    setObjectName(QStringLiteral("InvoiceList"));
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("picButtons"));
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(2, 2, 2, 2);
+    for (const ButtonRow &row : kButtons) {
+        addButton(row.name, row.caption, row.toolTip, row.shown);
+        barLayout->addWidget(m_buttons.value(QString::fromLatin1(row.name)));
+    }
+    barLayout->addStretch();
+
+    DataGrid1 = new tiz::grid::GridView(this);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    m_model = new tiz::grid::RecordsetModel(this);
+    m_model->setReadOnly(true);
+    DataGrid1->setRecordsetModel(m_model);
+    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    auto *navigator = new QWidget(this);
+    navigator->setObjectName(QStringLiteral("pctNavigator"));
+    auto *navLayout = new QHBoxLayout(navigator);
+    navLayout->setContentsMargins(0, 0, 0, 0);
+    navLayout->addStretch();
+    for (const ButtonRow &row : kNavigator) {
+        addButton(row.name, row.caption, row.toolTip, row.shown);
+        navLayout->addWidget(m_buttons.value(QString::fromLatin1(row.name)));
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(DataGrid1, 1);
+    layout->addWidget(navigator);
+    layout->addWidget(bar);
+    buildPopup();
+
+    const auto on = [this](const char *name, void (InvoiceList::*command)()) {
+        connect(m_buttons.value(QString::fromLatin1(name)), &QPushButton::clicked, this,
+            [this, command] { (this->*command)(); });
+    };
+    on("cmdNew", &InvoiceList::cmdNew_Click);
+    on("cmdEdit", &InvoiceList::cmdEdit_Click);
+    on("cmdDelete", &InvoiceList::cmdDelete_Click);
+    on("cmdFind", &InvoiceList::cmdFind_Click);
+    on("cmdFilter", &InvoiceList::cmdFilter_Click);
+    on("cmdPrint", &InvoiceList::cmdPrint_Click);
+    on("cmdRefresh", &InvoiceList::cmdRefresh_Click);
+    on("cmdHelp", &InvoiceList::cmdHelp_Click);
+    on("cmdSelect", &InvoiceList::cmdSelect_Click);
+    on("cmdClose", &InvoiceList::cmdClose_Click);
+    on("cmdFirst", &InvoiceList::cmdFirst_Click);
+    on("cmdPrevious", &InvoiceList::cmdPrevious_Click);
+    on("cmdNext", &InvoiceList::cmdNext_Click);
+    on("cmdLast", &InvoiceList::cmdLast_Click);
+    m_buttons.value(QStringLiteral("cmdSelect"))->setDefault(true);
+    connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+        [this](int column) { DataGrid1_HeadClick(column); });
+    connect(DataGrid1, &QAbstractItemView::doubleClicked, this, [this] { DataGrid1_DblClick(); });
+    connect(DataGrid1, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &at) { mnuView->popup(DataGrid1->viewport()->mapToGlobal(at)); });
+}
+
+void InvoiceList::buildPopup()
+{
+    mnuView = new QMenu(this);
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    QAction *sorting = mnuView->addAction(QStringLiteral("Sort Ascending"));
+    sorting->setObjectName(QStringLiteral("mnuSorting"));
+    sorting->setCheckable(true);
+    connect(sorting, &QAction::triggered, this, [this] { mnuSorting_Click(); });
+    int entry = 1;
+    for (const SortEntry &row : kSortEntries) {
+        QAction *action = mnuView->addAction(QString::fromLatin1(row.own));
+        action->setObjectName(QString::fromLatin1(row.name));
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, entry] { mnuSort_Click(entry); });
+        ++entry;
+    }
+    mnuView->addSeparator();
+    QAction *filterEntry = mnuView->addAction(QStringLiteral("&Filter"));
+    filterEntry->setObjectName(QStringLiteral("mnuFilter"));
+    filterEntry->setCheckable(true);
+    connect(filterEntry, &QAction::triggered, this, [this] { cmdFilter_Click(); });
+}
+
+QAction *InvoiceList::popupEntry(const QString &name) const
+{
+    return mnuView->findChild<QAction *>(name);
+}
+
+tiz::db::Connection *InvoiceList::connection() const
+{
+    return m_connection ? m_connection : Module1::gConnection.get();
+}
+
+Filter &InvoiceList::filter() const
+{
+    Filter &shared = m_filter ? *m_filter : Filter::instance();
+    shared.setConnection(connection());
+    return shared;
+}
+
+void InvoiceList::showError(const QString &text) const
+{
+    QApplication::restoreOverrideCursor();
+    tiz::ui::msgBox(text);
+}
+
+// Loading ------------------------------------------------------------------
+
+void InvoiceList::setupMode()
+{
+    mbListName = QString::fromLatin1(m_picker->listName);
+    setWindowTitle(QString::fromLatin1(m_picker->caption));
+    int entry = 0;
+    for (const SortEntry &row : kSortEntries) {
+        QAction *action = popupEntry(QString::fromLatin1(row.name));
+        action->setText(QString::fromLatin1(captionFor(row, regim)));
+        action->setVisible(m_picker->sortColumns[entry++] > 0);
+    }
+    button(QStringLiteral("cmdNew"))->setVisible(regim != QLatin1String("Transfer"));
+    button(QStringLiteral("cmdSelect"))->setVisible(pbSelect);
+    const auto twips = [this](const QString &key, int fallback) {
+        return tiz::registry::RegistryStore::value(mbListName + key, QString::number(fallback))
+                   .toInt()
+            * logicalDpiX() / 1440;
+    };
+    resize(twips(QStringLiteral("nWidth"), 7800), twips(QStringLiteral("nHeight"), 4500));
+}
+
+bool InvoiceList::readCriteria()
+{
+    Filter &dialog = filter();
+    if (dialog.pbFilterIni)
+        return true;
+    dialog.pbCurrent_Form = mbListName;
+    if (!dialog.Form_Load() || !dialog.cmdOK_Click())
+        return false;
+    mbCriteria = dialog.pbCondition;
+    return true;
+}
+
+void InvoiceList::paintFilterState()
+{
+    const bool filtered = !mbCriteria.isEmpty();
+    paintButton(button(QStringLiteral("cmdFilter")), filtered ? kFilterOn : kFilterOff);
+    popupEntry(QStringLiteral("mnuFilter"))->setChecked(filtered);
+}
+
+// The list kind's one sort state: the field last sorted by, as the docked
+// list stores it. A field these rows lack orders by the key.
+void InvoiceList::readSort()
+{
+    const ListState state(modINI::MainSettingsPath(), mbListName);
+    const bool descending = state.descending();
+    QAction *sorting = popupEntry(QStringLiteral("mnuSorting"));
+    sorting->setChecked(descending);
+    sorting->setText(descending ? QStringLiteral("Sort Descending") : QStringLiteral("Sort Ascending"));
+    const QString checked = m_mode.sortMenuEntry(state.sortKey());
+    for (const SortEntry &row : kSortEntries)
+        popupEntry(QString::fromLatin1(row.name))->setChecked(checked.compare(
+                                                                  QLatin1String(row.name), Qt::CaseInsensitive)
+            == 0);
+    mbSortString.clear();
+    const QString field = state.sortString();
+    QStringList fields;
+    if (field.isEmpty()
+        || !tiz::lists::ListQuery::columnsOf(*connection(), QString::fromLatin1(m_mode.select), fields)
+        || !fields.contains(field, Qt::CaseInsensitive))
+        return;
+    mbSortString = m_mode.sortField(field);
+    if (descending)
+        mbSortString += QStringLiteral(" Desc");
+}
+
+bool InvoiceList::openRows()
+{
+    tiz::lists::SqlCondition condition;
+    if (pbCustomer >= 1) {
+        // The party's open documents: the views' counted rule, so a document
+        // whose status was never set is listed too.
+        condition.add(QString::fromLatin1(m_picker->partyColumn) + QStringLiteral(" = ?"),
+            { tiz::Value(std::int64_t(pbCustomer)) });
+        if (m_picker->statusColumn)
+            condition.add(tiz::ViewSql::counted(QString::fromLatin1(m_picker->statusColumn)));
+    }
+    const tiz::lists::SqlCondition listed = DocumentQuery::condition(m_mode, mbCriteria);
+    if (!listed.isEmpty())
+        condition.add(QLatin1Char('(') + listed.text + QLatin1Char(')'), listed.values);
+    m_query = DocumentQuery::sql(m_mode, condition, mbSortString);
+    auto rows = std::make_unique<tiz::db::Recordset>();
+    if (!rows->open(*connection(), m_query, condition.values, tiz::db::LockType::BatchOptimistic))
+        return false;
+    m_model->setRecordset(nullptr);
+    m_rows = std::move(rows);
+    return true;
+}
+
+void InvoiceList::applyColumns(ColumnSet set)
+{
+    const tiz::lists::ColumnFormats formats { Module1::gAmountFormat, Module1::gPriceFormat };
+    QStringList fields;
+    for (int i = 0; i < m_rows->fieldCount(); ++i)
+        fields << m_rows->column(i).name;
+    const auto columns = tiz::lists::documentColumns(fields, m_mode, formats, set);
+    QFont bold = DataGrid1->horizontalHeader()->font();
+    bold.setBold(true);
+    DataGrid1->horizontalHeader()->setFont(bold);
+    for (int i = 0; i < int(columns.size()); ++i)
+        m_model->setColumnSettings(i, columns[size_t(i)]);
+}
+
+bool InvoiceList::Form_Load()
+{
+    m_unloaded = false;
+    m_picker = tiz::lists::findDocumentPickerMode(regim);
+    if (!m_picker) {
+        showError(QStringLiteral("There is no list of the kind '%1'.").arg(regim));
+        return false;
+    }
+    m_mode = m_picker->listMode();
+    tiz::db::Connection *db = connection();
+    if (!db || !db->isOpen()) {
+        showError(QStringLiteral("Not connect with Database"));
+        return false;
+    }
+    setupMode();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    db->clearErrors();
+    if (!readCriteria()) {
+        QApplication::restoreOverrideCursor();
+        return false;
+    }
+    paintFilterState();
+    readSort();
+    if (!openRows()) {
+        QApplication::restoreOverrideCursor();
+        Module1::ShowConnectionErrors(*db);
+        return false;
+    }
+    m_model->setRecordset(m_rows.get());
+    applyColumns(ColumnSet::Load);
+    if (m_rows->recordCount() > 0)
+        m_rows->moveFirst();
+    Module1::ApplyMainFont(this);
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+// Re-reads the rows with the same query after an editor saved.
+bool InvoiceList::reread(ColumnSet set)
+{
+    connection()->clearErrors();
+    if (!openRows()) {
+        Module1::ShowConnectionErrors(*connection());
+        return false;
+    }
+    m_model->setRecordset(m_rows.get());
+    applyColumns(set);
+    return true;
+}
+
+// Sort ---------------------------------------------------------------------
+
+bool InvoiceList::storeSort(int column)
+{
+    // An index past the last column keeps the field; the number still moves.
+    const QString field = m_rows && column < m_rows->fieldCount() ? m_rows->column(column).name
+                                                                  : ListState(modINI::MainSettingsPath(), mbListName).sortString();
+    ListState state(modINI::MainSettingsPath(), mbListName);
+    QString error;
+    if (!state.headClick(column, field, &error)) {
+        showError(error);
+        return false;
+    }
+    return Form_Load();
+}
+
+void InvoiceList::DataGrid1_HeadClick(int column)
+{
+    if (!m_rows || column < 0 || column >= m_rows->fieldCount())
+        return;
+    storeSort(column);
+}
+
+void InvoiceList::mnuSort_Click(int entry)
+{
+    if (!m_picker || entry < 1 || entry > 10 || m_picker->sortColumns[entry - 1] < 1)
+        return;
+    storeSort(m_picker->sortColumns[entry - 1]);
+}
+
+void InvoiceList::mnuSorting_Click()
+{
+    ListState state(modINI::MainSettingsPath(), mbListName);
+    QString error;
+    if (!state.setDescending(popupEntry(QStringLiteral("mnuSorting"))->isChecked(), &error)) {
+        showError(error);
+        return;
+    }
+    Form_Load();
+}
+
+// Selection and closing ----------------------------------------------------
+
+bool InvoiceList::hasRow() const
+{
+    return m_rows && m_rows->isOpen() && !m_rows->isBOF() && !m_rows->isEOF();
+}
+
+std::int32_t InvoiceList::currentKey() const
+{
+    return hasRow() ? std::int32_t(m_rows->value(0).toInteger()) : -1;
+}
+
+QString InvoiceList::currentNumber() const
+{
+    if (!hasRow())
+        return {};
+    const tiz::Value number = m_rows->value(QStringLiteral("InvNomer"));
+    return number.isEmptyOrNull() ? QString() : number.toText().trimmed();
+}
+
+void InvoiceList::cmdSelect_Click()
+{
+    pbInvKey = currentKey();
+    if (!pbSelect) {
+        cmdEdit_Click();
+        return;
+    }
+    unload();
+    accept();
+}
+
+void InvoiceList::DataGrid1_DblClick()
+{
+    cmdSelect_Click();
+}
+
+void InvoiceList::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    if (!mbListName.isEmpty() && !isMinimized()) {
+        const auto put = [this](const QString &key, int pixels) {
+            tiz::registry::RegistryStore::setValue(
+                mbListName + key, QString::number(pixels * 1440 / logicalDpiX()));
+        };
+        put(QStringLiteral("nWidth"), width());
+        put(QStringLiteral("nHeight"), height());
+    }
+    regim.clear();
+    pbCustomer = -1;
+    m_model->setRecordset(nullptr);
+    m_rows.reset();
+}
+
+void InvoiceList::cmdClose_Click()
+{
+    pbInvKey = -1;
+    unload();
+    QDialog::reject();
+}
+
+void InvoiceList::reject()
+{
+    // Esc: as Close.
+    cmdClose_Click();
+}
+
+void InvoiceList::closeEvent(QCloseEvent *event)
+{
+    // The frame chooses nothing: the caller must not read its own key back
+    // as a chosen document.
+    cmdClose_Click();
+    event->accept();
+}
+
+void InvoiceList::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        cmdClose_Click();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        cmdSelect_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

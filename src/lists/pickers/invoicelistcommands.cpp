@@ -1,0 +1,227 @@
+// The commands of the document picker: New, Edit, Delete, Find, Filter,
+// paging, help, refresh and the printed list. They run the docked document
+// list's engine (deleter, find, printed list) on the picker's rows.
+
+#include "core/connection/database.h"
+#include "core/editors/recordeditors.h"
+#include "core/windows/find.h"
+#include "lists/documents/documentcolumns.h"
+#include "lists/documents/documentdeleter.h"
+#include "lists/documents/rptinvoice.h"
+#include "lists/engine/rowcommands.h"
+#include "lists/filter/filter.h"
+#include "lists/pickers/documentpickermode.h"
+#include "lists/pickers/invoicelist.h"
+#include "platform/db/connection.h"
+#include "platform/grid/gridview.h"
+#include "platform/print/fontmetricsmeasurer.h"
+#include "platform/print/pagedisplaylist.h"
+#include "platform/ui/dialogs.h"
+#include "preview/window/pagelistpreview.h"
+
+#include <QApplication>
+
+using tiz::lists::ColumnSet;
+
+namespace {
+
+struct EditorRow
+{
+    const char *modes;
+    const char *editor;
+    const char *what;
+};
+
+// Estimates, transfers and sales receipts open no editor from the picker.
+const EditorRow kEditors[] = {
+    { "Invoice Order", "Invoice", "The sales document editor" },
+    { "POrder", "POrder", "The purchase order editor" },
+    { "Receiver", "Receiver", "The item receipt editor" },
+    { "Payment PaymentVen", "Payment", "The payment editor" },
+};
+
+const EditorRow *editorOf(const QString &regim)
+{
+    for (const EditorRow &row : kEditors) {
+        if (QString::fromLatin1(row.modes).split(QLatin1Char(' ')).contains(regim))
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Runs the mode's editor modally; true when it saved. A new document's
+// number comes back in pbInvNomer.
+bool InvoiceList::runEditor(bool isNew)
+{
+    mbNeedSave = false;
+    const EditorRow *row = editorOf(regim);
+    if (!row)
+        return false;
+    const QString editor = QString::fromLatin1(row->editor);
+    if (!tiz::core::RecordEditors::isInstalled(editor)) {
+        tiz::ui::msgBox(QStringLiteral("%1 is not available yet.").arg(QLatin1String(row->what)));
+        return false;
+    }
+    tiz::core::EditorRequest request;
+    request.editor = editor;
+    request.regim = regim;
+    request.key = isNew ? -1 : tekzap.toInt();
+    request.number = isNew ? (regim == QLatin1String("Receiver") ? QStringLiteral("novyireceiverdlja")
+                                                                 : QString())
+                           : currentNumber();
+    request.isNew = isNew;
+    request.party = -1;
+    request.owner = this;
+    const tiz::core::EditorResult result = tiz::core::RecordEditors::open(request);
+    mbNeedSave = result.needSave;
+    pbInvNomer = request.number;
+    return mbNeedSave;
+}
+
+void InvoiceList::cmdNew_Click()
+{
+    if (!m_picker || regim == QLatin1String("Transfer"))
+        return;
+    pbInvNomer.clear();
+    if (runEditor(true) && reread(ColumnSet::AfterEdit)) {
+        const QString number = pbInvNomer.trimmed();
+        if (!tiz::lists::RowCommands::findValue(*m_rows, QStringLiteral("InvNomer"), number)
+            && m_rows->recordCount() > 0)
+            m_rows->moveLast();
+    }
+    DataGrid1->setFocus();
+    mbNeedSave = false;
+}
+
+void InvoiceList::cmdEdit_Click()
+{
+    if (!m_picker || !hasRow())
+        return;
+    tekzap = QString::number(currentKey());
+    const int kept = m_rows->currentRow();
+    if (runEditor(false)) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (reread(ColumnSet::AfterEdit) && m_rows->recordCount() > 0)
+            m_rows->setCurrentRow(qMin(kept, m_rows->recordCount() - 1));
+        QApplication::restoreOverrideCursor();
+    }
+    mbNeedSave = false;
+}
+
+void InvoiceList::cmdDelete_Click()
+{
+    if (!m_picker || !hasRow())
+        return;
+    tekzap = QString::number(currentKey());
+    const int answer
+        = tiz::ui::msgBox(QStringLiteral("Are you sure you want to delete this record?"),
+            tiz::ui::vbYesNo | tiz::ui::vbQuestion | tiz::ui::vbDefaultButton2,
+            QStringLiteral("Delete ") + currentNumber(), 1000);
+    if (answer != tiz::ui::vbYes)
+        return;
+    tiz::db::Connection *db = connection();
+    db->clearErrors();
+    // The docked list's checks and its one transaction.
+    const auto result = tiz::lists::DocumentDeleter::remove(
+        *db, QString::fromLatin1(m_picker->dockedRegim), currentKey());
+    switch (result.outcome) {
+    case tiz::lists::DocumentDeleter::Outcome::Refused:
+        tiz::ui::msgBox(result.message);
+        return;
+    case tiz::lists::DocumentDeleter::Outcome::Failed:
+        Module1::ShowConnectionErrors(*db);
+        return;
+    case tiz::lists::DocumentDeleter::Outcome::Deleted:
+        m_rows->deleteCurrent();
+        if (m_rows->recordCount() > 0 && m_rows->isEOF())
+            m_rows->moveLast();
+        DataGrid1->setFocus();
+        return;
+    }
+}
+
+void InvoiceList::cmdFind_Click()
+{
+    if (!m_rows || !m_rows->isOpen())
+        return;
+    Find &find = Find::instance();
+    find.ask();
+    const QString search = find.mbSearch.trimmed();
+    if (!find.mbFind || search.isEmpty() || m_rows->recordCount() == 0)
+        return;
+    if (!tiz::lists::RowCommands::findForward(*m_rows, search))
+        tiz::ui::msgBox(QStringLiteral("No match found"));
+}
+
+void InvoiceList::cmdFilter_Click()
+{
+    if (!m_picker)
+        return;
+    Filter &dialog = filter();
+    dialog.pbCurrent_Form = mbListName;
+    if (dialog.showModal() && dialog.pbCondition != mbCriteria) {
+        mbCriteria = dialog.pbCondition;
+        dialog.pbFilterIni = true; // this load takes the criteria just chosen
+        Form_Load();
+    }
+    paintFilterState();
+    dialog.pbFilterIni = false;
+}
+
+void InvoiceList::cmdHelp_Click()
+{
+    tiz::ui::msgBox(QStringLiteral("Help is not available yet."));
+}
+
+void InvoiceList::cmdFirst_Click()
+{
+    if (m_rows)
+        tiz::lists::RowCommands::first(*m_rows);
+}
+
+void InvoiceList::cmdPrevious_Click()
+{
+    if (m_rows)
+        tiz::lists::RowCommands::previous(*m_rows);
+}
+
+void InvoiceList::cmdNext_Click()
+{
+    if (m_rows)
+        tiz::lists::RowCommands::next(*m_rows);
+}
+
+void InvoiceList::cmdLast_Click()
+{
+    if (m_rows)
+        tiz::lists::RowCommands::last(*m_rows);
+}
+
+void InvoiceList::cmdRefresh_Click()
+{
+    Form_Load();
+}
+
+bool InvoiceList::buildPrintedList(tiz::print::PageDisplayList &pages) const
+{
+    if (!m_picker || !m_rows || !m_rows->isOpen())
+        return false;
+    const tiz::lists::ListReport report = tiz::lists::rptInvoice(m_mode, windowTitle());
+    tiz::print::FontMetricsMeasurer measurer;
+    report.layout(*m_rows, measurer, pages);
+    return true;
+}
+
+void InvoiceList::cmdPrint_Click()
+{
+    const int kept = hasRow() ? m_rows->currentRow() : -1;
+    if (!Form_Load())
+        return;
+    tiz::print::PageDisplayList pages;
+    if (buildPrintedList(pages))
+        tiz::preview::showPageList(pages, windowTitle(), this);
+    if (kept >= 0 && kept < m_rows->recordCount())
+        m_rows->setCurrentRow(kept);
+}
