@@ -37,17 +37,9 @@ using tiz::lists::PickerMode;
 
 namespace {
 
-const QColor kFilterOn(0x00, 0xC0, 0x00); // &H0000C000
 const QColor kFilterOff(0xE0, 0xE0, 0xE0);
 
-struct ButtonRow
-{
-    const char *name;
-    const char *caption;
-    const char *toolTip;
-};
-
-const ButtonRow kButtons[] = {
+const tiz::lists::FrameButton kButtons[] = {
     { "cmdNew", "New", "New " },
     { "cmdEdit", "Edit", "Edit record" },
     { "cmdDelete", "Delete", "Delete " },
@@ -56,13 +48,6 @@ const ButtonRow kButtons[] = {
     { "cmdHelp", "Help", "Help" },
     { "cmdSelect", "&Select", "Select" },
     { "cmdClose", "&Close", "Close" },
-};
-
-const ButtonRow kNavigator[] = {
-    { "cmdFirst", "|<", "First record" },
-    { "cmdPrevious", "<", "Previous record" },
-    { "cmdNext", ">", "Next record" },
-    { "cmdLast", ">|", "Last record" },
 };
 
 // The sort popup's numbered entries and their captions per kind of mode.
@@ -88,75 +73,37 @@ const SortEntry kSortEntries[] = {
     { "mnuByGroup2", nullptr, "By &Group" },
 };
 
-void paintButton(QPushButton *button, const QColor &colour)
-{
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, colour);
-    button->setPalette(palette);
-    button->setAutoFillBackground(true);
-}
-
 } // namespace
 
 CustomerListN::CustomerListN(QWidget *parent)
     : QDialog(parent)
+    , m_frame(this, { nullptr, false })
 {
     build();
 }
 
 CustomerListN::~CustomerListN()
 {
-    if (m_model)
-        m_model->setRecordset(nullptr);
-}
-
-void CustomerListN::addButton(const char *name, const char *caption, const char *toolTip)
-{
-    auto *button = new QPushButton(QString::fromLatin1(caption), this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(QString::fromLatin1(toolTip));
-    button->setAccessibleName(QString::fromLatin1(toolTip).trimmed());
-    button->setAutoDefault(false);
-    m_buttons.insert(button->objectName(), button);
+    m_frame.releaseRows();
 }
 
 void CustomerListN::build()
 {
     setObjectName(QStringLiteral("CustomerListN"));
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("picButtons"));
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(2, 2, 2, 2);
-    for (const ButtonRow &row : kButtons) {
-        addButton(row.name, row.caption, row.toolTip);
-        barLayout->addWidget(m_buttons.value(QString::fromLatin1(row.name)));
-    }
+    QWidget *bar = m_frame.buildBar(kButtons);
     cmbGroup = new QComboBox(bar);
     cmbGroup->setObjectName(QStringLiteral("cmbGroup"));
     cmbGroup->setAccessibleName(QStringLiteral("Show only department"));
-    barLayout->addWidget(cmbGroup);
+    m_frame.barLayout()->addWidget(cmbGroup);
     lblLocation = new QLabel(bar);
     lblLocation->setObjectName(QStringLiteral("lblLocation"));
-    barLayout->addWidget(lblLocation);
-    barLayout->addStretch();
+    m_frame.barLayout()->addWidget(lblLocation);
+    m_frame.barLayout()->addStretch();
 
-    DataGrid1 = new tiz::grid::GridView(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    m_model = new tiz::grid::RecordsetModel(this);
-    m_model->setReadOnly(true);
-    DataGrid1->setRecordsetModel(m_model);
-    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid1 = m_frame.buildGrid([this](int column) { DataGrid1_HeadClick(column); },
+        [this] { DataGrid1_DblClick(); });
     DataGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-
-    auto *navigator = new QWidget(this);
-    navigator->setObjectName(QStringLiteral("pctNavigator"));
-    auto *navLayout = new QHBoxLayout(navigator);
-    navLayout->setContentsMargins(0, 0, 0, 0);
-    navLayout->addStretch();
-    for (const ButtonRow &row : kNavigator) {
-        addButton(row.name, row.caption, row.toolTip);
-        navLayout->addWidget(m_buttons.value(QString::fromLatin1(row.name)));
-    }
+    QWidget *navigator = m_frame.buildNavigator();
     dlgCommonDialog = new CommonDlg(this);
     dlgCommonDialog->setObjectName(QStringLiteral("dlgCommonDialog"));
     dlgCommonDialog->hide();
@@ -169,8 +116,7 @@ void CustomerListN::build()
     buildPopup();
 
     const auto on = [this](const char *name, void (CustomerListN::*command)()) {
-        connect(m_buttons.value(QString::fromLatin1(name)), &QPushButton::clicked, this,
-            [this, command] { (this->*command)(); });
+        m_frame.onClick(name, this, command);
     };
     on("cmdNew", &CustomerListN::cmdNew_Click);
     on("cmdEdit", &CustomerListN::cmdEdit_Click);
@@ -184,10 +130,7 @@ void CustomerListN::build()
     on("cmdPrevious", &CustomerListN::cmdPrevious_Click);
     on("cmdNext", &CustomerListN::cmdNext_Click);
     on("cmdLast", &CustomerListN::cmdLast_Click);
-    m_buttons.value(QStringLiteral("cmdSelect"))->setDefault(true);
-    connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-        [this](int column) { DataGrid1_HeadClick(column); });
-    connect(DataGrid1, &QAbstractItemView::doubleClicked, this, [this] { DataGrid1_DblClick(); });
+    button(QStringLiteral("cmdSelect"))->setDefault(true);
     connect(DataGrid1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &at) { mnuView->popup(DataGrid1->viewport()->mapToGlobal(at)); });
     connect(cmbGroup, qOverload<int>(&QComboBox::activated), this, [this] { cmbGroup_Click(); });
@@ -222,24 +165,6 @@ void CustomerListN::buildPopup()
 QAction *CustomerListN::popupEntry(const QString &name) const
 {
     return mnuView->findChild<QAction *>(name);
-}
-
-tiz::db::Connection *CustomerListN::connection() const
-{
-    return m_connection ? m_connection : Module1::gConnection.get();
-}
-
-Filter &CustomerListN::filter() const
-{
-    Filter &shared = m_filter ? *m_filter : Filter::instance();
-    shared.setConnection(connection());
-    return shared;
-}
-
-void CustomerListN::showError(const QString &text) const
-{
-    QApplication::restoreOverrideCursor();
-    tiz::ui::msgBox(text);
 }
 
 // Loading ------------------------------------------------------------------
@@ -321,7 +246,8 @@ bool CustomerListN::readCriteria()
 void CustomerListN::paintFilterState()
 {
     const bool filtered = !mbFilterCondition.isEmpty();
-    paintButton(button(QStringLiteral("cmdFilter")), filtered ? kFilterOn : kFilterOff);
+    tiz::lists::paintButton(
+        button(QStringLiteral("cmdFilter")), filtered ? tiz::lists::kFilterOnColour : kFilterOff);
     popupEntry(QStringLiteral("mnuFilter"))->setChecked(filtered);
 }
 
@@ -369,7 +295,7 @@ bool CustomerListN::openRows()
     auto rows = std::make_unique<tiz::db::Recordset>();
     if (!rows->open(*db, m_query, query.condition.values, tiz::db::LockType::BatchOptimistic))
         return false;
-    m_model->setRecordset(nullptr);
+    m_frame.model()->setRecordset(nullptr);
     m_rows = std::move(rows);
     return true;
 }
@@ -382,7 +308,7 @@ void CustomerListN::applyColumns()
     bold.setBold(true);
     DataGrid1->horizontalHeader()->setFont(bold);
     for (int i = 0; i < m_rows->fieldCount(); ++i)
-        m_model->setColumnSettings(
+        m_frame.model()->setColumnSettings(
             i, tiz::lists::pickerColumn(m_rows->column(i).name, regim, pbParent, formats));
     Module1::LoadGridLayout(*DataGrid1, gridName());
     DataGrid1->setUpdatesEnabled(true);
@@ -422,7 +348,7 @@ bool CustomerListN::Form_Load()
         Module1::ShowConnectionErrors(*db);
         return false;
     }
-    m_model->setRecordset(m_rows.get());
+    m_frame.model()->setRecordset(m_rows.get());
     applyColumns();
     if (m_rows->recordCount() > 0)
         m_rows->moveFirst();
@@ -565,7 +491,7 @@ void CustomerListN::unload()
         writePlacement();
     regim.clear();
     pbCustomer = -1;
-    m_model->setRecordset(nullptr);
+    m_frame.model()->setRecordset(nullptr);
     m_rows.reset();
     mbLoaded = false;
 }
