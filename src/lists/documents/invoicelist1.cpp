@@ -12,23 +12,20 @@
 #include "lists/engine/liststate.h"
 #include "lists/engine/rowcommands.h"
 #include "lists/filter/filter.h"
+#include "lists/frame/listcriteria.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QCursor>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+namespace ListCriteria = tiz::lists::ListCriteria;
 using tiz::lists::ColumnSet;
 using tiz::lists::DocumentMode;
 using tiz::lists::DocumentQuery;
@@ -157,14 +154,7 @@ void InvoiceList1::setupButtons()
 
 bool InvoiceList1::readCriteria()
 {
-    Filter &dialog = filter();
-    if (dialog.pbFilterIni)
-        return true;
-    dialog.pbCurrent_Form = mbListName;
-    if (!dialog.Form_Load() || !dialog.cmdOK_Click())
-        return false;
-    mbCriteria = dialog.pbCondition;
-    return true;
+    return ListCriteria::readStored(filter(), mbListName, mbCriteria);
 }
 
 void InvoiceList1::paintFilterState()
@@ -248,25 +238,9 @@ bool InvoiceList1::LoadList()
     paintFilterState();
     mbSortString = readSort();
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    db->clearErrors();
-    if (!openRows()) {
-        QApplication::restoreOverrideCursor();
-        Module1::ShowConnectionErrors(*db);
-        // Criteria the query cannot apply would keep the list from ever
-        // opening, and so from being changed: the rows come without them.
-        if (mbCriteria.isEmpty())
-            return false;
-        mbCriteria = {};
-        paintFilterState();
-        db->clearErrors();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (!openRows()) {
-            QApplication::restoreOverrideCursor();
-            Module1::ShowConnectionErrors(*db);
-            return false;
-        }
-    }
+    if (!ListCriteria::openDroppingBadCriteria(*db, mbCriteria, [this] { return openRows(); },
+            [this] { paintFilterState(); }))
+        return false;
     m_frame.model()->setRecordset(m_rows.get());
     applyColumns(ColumnSet::Load);
     if (m_rows->recordCount() > 0)
@@ -295,14 +269,8 @@ bool InvoiceList1::reread(ColumnSet set)
 
 void InvoiceList1::DataGrid1_HeadClick(int column)
 {
-    if (!m_rows || column < 0 || column >= m_rows->fieldCount())
+    if (!ListCriteria::storeHeadClick(mbListName, m_rows.get(), column))
         return;
-    ListState state(modINI::MainSettingsPath(), mbListName);
-    QString error;
-    if (!state.headClick(column, m_rows->column(column).name, &error)) {
-        showError(error);
-        return;
-    }
     const int firstVisible = DataGrid1->horizontalScrollBar()->value();
     LoadList();
     DataGrid1->horizontalScrollBar()->setValue(firstVisible);
@@ -310,24 +278,15 @@ void InvoiceList1::DataGrid1_HeadClick(int column)
 
 void InvoiceList1::mnuSorting_Click()
 {
-    ListState state(modINI::MainSettingsPath(), mbListName);
-    QString error;
-    if (!state.setDescending(m_menus.isChecked(QStringLiteral("mnuSorting")), &error)) {
-        showError(error);
-        return;
-    }
-    LoadList();
+    if (ListCriteria::storeDescending(mbListName, m_menus.isChecked(QStringLiteral("mnuSorting"))))
+        LoadList();
 }
 
 void InvoiceList1::cmdFilter_Click()
 {
     Filter &dialog = filter();
-    dialog.pbCurrent_Form = mbListName;
-    if (dialog.showModal() && dialog.pbCondition != mbCriteria) {
-        mbCriteria = dialog.pbCondition;
-        dialog.pbFilterIni = false;
+    if (ListCriteria::ask(dialog, mbListName, mbCriteria))
         LoadList();
-    }
     paintFilterState();
     dialog.pbFilterIni = false;
 }
@@ -423,11 +382,8 @@ bool InvoiceList1::eventFilter(QObject *watched, QEvent *event)
 {
     // Moving over the rows with the right button held pops up the main
     // window's list menu.
-    if (DataGrid1 && watched == DataGrid1->viewport() && event->type() == QEvent::MouseMove
-        && (static_cast<QMouseEvent *>(event)->buttons() & Qt::RightButton)) {
-        if (QAction *entry = m_menus.entry(QStringLiteral("mnuInvoice"));
-            entry && entry->menu() && !entry->menu()->isVisible())
-            entry->menu()->popup(QCursor::pos());
+    if (m_frame.isRightDragOverRows(watched, event)) {
+        tiz::lists::popupEntryMenu(m_menus.entry(QStringLiteral("mnuInvoice")));
         return false;
     }
     if (event->type() == QEvent::KeyPress

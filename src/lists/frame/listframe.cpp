@@ -6,7 +6,11 @@
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -85,6 +89,7 @@ grid::GridView *ListFrame::buildGrid(
     std::function<void(int)> headClick, std::function<void()> dblClick)
 {
     auto *view = new grid::GridView(m_window);
+    m_grid = view;
     view->setObjectName(QStringLiteral("DataGrid1"));
     m_model = new grid::RecordsetModel(m_window);
     m_model->setReadOnly(true);
@@ -129,6 +134,18 @@ Filter &ListFrame::filter() const
     Filter &shared = m_filter ? *m_filter : Filter::instance();
     shared.setConnection(connection());
     return shared;
+}
+
+bool ListFrame::isRightDragOverRows(QObject *watched, QEvent *event) const
+{
+    return m_grid && watched == m_grid->viewport() && event->type() == QEvent::MouseMove
+        && (static_cast<QMouseEvent *>(event)->buttons() & Qt::RightButton);
+}
+
+void popupEntryMenu(QAction *entry)
+{
+    if (entry && entry->menu() && !entry->menu()->isVisible())
+        entry->menu()->popup(QCursor::pos());
 }
 
 void ListFrame::releaseRows()

@@ -7,6 +7,8 @@
 #include <span>
 
 class Filter;
+class QAction;
+class QEvent;
 class QHBoxLayout;
 class QObject;
 class QPushButton;
@@ -93,6 +95,10 @@ public:
     void setFilter(Filter *filter) { m_filter = filter; }
     Filter &filter() const;
 
+    // Moving over the rows with the right button held (the docked lists
+    // pop up the main window's list menu then).
+    bool isRightDragOverRows(QObject *watched, QEvent *event) const;
+
     // The model lets go of the rows (before the window drops them).
     void releaseRows();
 
@@ -102,11 +108,15 @@ private:
     QWidget *m_window;
     Options m_options;
     QHBoxLayout *m_barLayout = nullptr;
+    grid::GridView *m_grid = nullptr;
     grid::RecordsetModel *m_model = nullptr;
     QHash<QString, QPushButton *> m_buttons;
     db::Connection *m_connection = nullptr;
     Filter *m_filter = nullptr;
 };
+
+// Pops up the menu of a menu-bar entry at the mouse unless it is up.
+void popupEntryMenu(QAction *entry);
 
 // The message of a list command that failed; any wait cursor goes first.
 void showListError(const QString &text);

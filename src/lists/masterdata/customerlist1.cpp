@@ -14,25 +14,22 @@
 #include "lists/engine/listtemplate.h"
 #include "lists/engine/rowcommands.h"
 #include "lists/filter/filter.h"
+#include "lists/frame/listcriteria.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridselectionmodel.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QCursor>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+namespace ListCriteria = tiz::lists::ListCriteria;
 using tiz::lists::ListMode;
 using tiz::lists::ListQuery;
 using tiz::lists::ListState;
@@ -188,13 +185,7 @@ bool CustomerList1::readCriteria()
     Filter &dialog = filter();
     if (m_mode->editor == ListMode::Editor::Item)
         dialog.pbFilterIni = false; // the item list always re-reads its criteria
-    if (dialog.pbFilterIni)
-        return true;
-    dialog.pbCurrent_Form = mbListName;
-    if (!dialog.Form_Load() || !dialog.cmdOK_Click())
-        return false;
-    mbFilterCondition = dialog.pbCondition;
-    return true;
+    return ListCriteria::readStored(dialog, mbListName, mbFilterCondition);
 }
 
 void CustomerList1::paintFilterState()
@@ -308,26 +299,9 @@ bool CustomerList1::LoadList()
     if (!m_mode->storedSortUsed)
         mbSortString.clear();
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    db->clearErrors();
-    if (!openRows()) {
-        QApplication::restoreOverrideCursor();
-        Module1::ShowConnectionErrors(*db);
-        // Criteria the list cannot apply (a column its query lacks) would
-        // otherwise keep it from ever opening, and so from being changed:
-        // the rows are shown without them.
-        if (mbFilterCondition.isEmpty())
-            return false;
-        mbFilterCondition = {};
-        paintFilterState();
-        db->clearErrors();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (!openRows()) {
-            QApplication::restoreOverrideCursor();
-            Module1::ShowConnectionErrors(*db);
-            return false;
-        }
-    }
+    if (!ListCriteria::openDroppingBadCriteria(*db, mbFilterCondition, [this] { return openRows(); },
+            [this] { paintFilterState(); }))
+        return false;
     m_frame.model()->setRecordset(m_rows.get());
     applyColumns();
     positionAfterLoad();
@@ -341,14 +315,8 @@ bool CustomerList1::LoadList()
 
 void CustomerList1::DataGrid1_HeadClick(int column)
 {
-    if (!m_rows || column < 0 || column >= m_rows->fieldCount())
+    if (!ListCriteria::storeHeadClick(mbListName, m_rows.get(), column))
         return;
-    ListState state(modINI::MainSettingsPath(), mbListName);
-    QString error;
-    if (!state.headClick(column, m_rows->column(column).name, &error)) {
-        showError(error);
-        return;
-    }
     const int firstVisible = DataGrid1->horizontalScrollBar()->value();
     LoadList();
     DataGrid1->horizontalScrollBar()->setValue(firstVisible);
@@ -356,24 +324,15 @@ void CustomerList1::DataGrid1_HeadClick(int column)
 
 void CustomerList1::mnuSorting_Click()
 {
-    ListState state(modINI::MainSettingsPath(), mbListName);
-    QString error;
-    if (!state.setDescending(m_menus.isChecked(QStringLiteral("mnuSorting")), &error)) {
-        showError(error);
-        return;
-    }
-    LoadList();
+    if (ListCriteria::storeDescending(mbListName, m_menus.isChecked(QStringLiteral("mnuSorting"))))
+        LoadList();
 }
 
 void CustomerList1::cmdFilter_Click()
 {
     Filter &dialog = filter();
-    dialog.pbCurrent_Form = mbListName;
-    if (dialog.showModal() && dialog.pbCondition != mbFilterCondition) {
-        mbFilterCondition = dialog.pbCondition;
-        dialog.pbFilterIni = false;
+    if (ListCriteria::ask(dialog, mbListName, mbFilterCondition))
         LoadList();
-    }
     paintFilterState();
     dialog.pbFilterIni = false;
 }
@@ -528,11 +487,8 @@ bool CustomerList1::eventFilter(QObject *watched, QEvent *event)
 {
     // Moving over the rows with the right button held pops up the main
     // window's list menu.
-    if (DataGrid1 && watched == DataGrid1->viewport() && event->type() == QEvent::MouseMove
-        && (static_cast<QMouseEvent *>(event)->buttons() & Qt::RightButton)) {
-        if (QAction *entry = m_menus.entry(QStringLiteral("mnuInvoice"));
-            entry && entry->menu() && !entry->menu()->isVisible())
-            entry->menu()->popup(QCursor::pos());
+    if (m_frame.isRightDragOverRows(watched, event)) {
+        tiz::lists::popupEntryMenu(m_menus.entry(QStringLiteral("mnuInvoice")));
         return false;
     }
     if (event->type() == QEvent::KeyPress) {

@@ -13,6 +13,7 @@
 #include "lists/engine/liststate.h"
 #include "lists/engine/rowcommands.h"
 #include "lists/filter/filter.h"
+#include "lists/frame/listcriteria.h"
 #include "lists/pickers/pickercolumns.h"
 #include "lists/pickers/pickermode.h"
 #include "platform/db/connection.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace ListCriteria = tiz::lists::ListCriteria;
 using tiz::lists::ListQuery;
 using tiz::lists::ListState;
 using tiz::lists::PickerMode;
@@ -233,14 +235,7 @@ void CustomerListN::writePlacement()
 
 bool CustomerListN::readCriteria()
 {
-    Filter &dialog = filter();
-    if (dialog.pbFilterIni)
-        return true;
-    dialog.pbCurrent_Form = m_mode->filterSection();
-    if (!dialog.Form_Load() || !dialog.cmdOK_Click())
-        return false;
-    mbFilterCondition = dialog.pbCondition;
-    return true;
+    return ListCriteria::readStored(filter(), m_mode->filterSection(), mbFilterCondition);
 }
 
 void CustomerListN::paintFilterState()
@@ -398,9 +393,8 @@ bool CustomerListN::storeSort(int number, const QString &field)
 void CustomerListN::DataGrid1_HeadClick(int column)
 {
     // The click sorts by the clicked column, whatever the view lists.
-    if (!m_rows || column < 0 || column >= m_rows->fieldCount())
-        return;
-    storeSort(column, m_rows->column(column).name);
+    if (ListCriteria::storeHeadClick(mbListName, m_rows.get(), column))
+        Form_Load();
 }
 
 void CustomerListN::mnuSort_Click(int number)
@@ -412,13 +406,9 @@ void CustomerListN::mnuSort_Click(int number)
 
 void CustomerListN::mnuSorting_Click()
 {
-    ListState state(modINI::MainSettingsPath(), mbListName);
-    QString error;
-    if (!state.setDescending(popupEntry(QStringLiteral("mnuSorting"))->isChecked(), &error)) {
-        showError(error);
-        return;
-    }
-    Form_Load();
+    if (ListCriteria::storeDescending(
+            mbListName, popupEntry(QStringLiteral("mnuSorting"))->isChecked()))
+        Form_Load();
 }
 
 void CustomerListN::cmbGroup_Click()

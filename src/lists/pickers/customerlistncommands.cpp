@@ -8,6 +8,7 @@
 #include "lists/engine/rowcommands.h"
 #include "lists/filter/filter.h"
 #include "lists/frame/listcommands.h"
+#include "lists/frame/listcriteria.h"
 #include "lists/pickers/customerlistn.h"
 #include "lists/pickers/pickermode.h"
 #include "lists/print/masterdatareport.h"
@@ -139,10 +140,7 @@ void CustomerListN::cmdFilter_Click()
     if (!m_mode)
         return;
     Filter &dialog = filter();
-    dialog.pbCurrent_Form = m_mode->filterSection();
-    const bool confirmed = dialog.showModal();
-    if (confirmed && dialog.pbCondition != mbFilterCondition) {
-        mbFilterCondition = dialog.pbCondition;
+    if (tiz::lists::ListCriteria::ask(dialog, m_mode->filterSection(), mbFilterCondition)) {
         dialog.pbFilterIni = true; // this load takes the criteria just chosen
         Form_Load();
     }
