@@ -337,34 +337,22 @@ void InvoiceList1::saveState()
 
 bool InvoiceList1::handleKey(int key)
 {
-    switch (key) {
-    case Qt::Key_F2:
-        if (m_mode && m_mode->newManufacture)
-            cmdNewManufacture_Click();
-        else
-            cmdNew_Click();
-        return true;
-    case Qt::Key_F3:
-        cmdBatchPrint_Click();
-        return true;
-    case Qt::Key_F4:
-        cmdEdit_Click();
-        return true;
-    case Qt::Key_F5:
-        cmdSelect_Click();
-        return true;
-    case Qt::Key_F6:
-        cmdFilter_Click();
-        return true;
-    case Qt::Key_F7:
-        cmdFind_Click();
-        return true;
-    case Qt::Key_F8:
-        cmdDelete_Click();
-        return true;
-    default:
-        return false;
-    }
+    return tiz::lists::runKeyCommand(key,
+        {
+            { Qt::Key_F2,
+                [this] {
+                    if (m_mode && m_mode->newManufacture)
+                        cmdNewManufacture_Click();
+                    else
+                        cmdNew_Click();
+                } },
+            { Qt::Key_F3, [this] { cmdBatchPrint_Click(); } },
+            { Qt::Key_F4, [this] { cmdEdit_Click(); } },
+            { Qt::Key_F5, [this] { cmdSelect_Click(); } },
+            { Qt::Key_F6, [this] { cmdFilter_Click(); } },
+            { Qt::Key_F7, [this] { cmdFind_Click(); } },
+            { Qt::Key_F8, [this] { cmdDelete_Click(); } },
+        });
 }
 
 void InvoiceList1::keyPressEvent(QKeyEvent *event)

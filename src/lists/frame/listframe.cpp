@@ -142,6 +142,17 @@ bool ListFrame::isRightDragOverRows(QObject *watched, QEvent *event) const
         && (static_cast<QMouseEvent *>(event)->buttons() & Qt::RightButton);
 }
 
+bool runKeyCommand(int key, std::initializer_list<KeyCommand> table)
+{
+    for (const KeyCommand &entry : table) {
+        if (entry.key == key) {
+            entry.command();
+            return true;
+        }
+    }
+    return false;
+}
+
 void popupEntryMenu(QAction *entry)
 {
     if (entry && entry->menu() && !entry->menu()->isVisible())

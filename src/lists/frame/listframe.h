@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <span>
 
 class Filter;
@@ -114,6 +115,16 @@ private:
     db::Connection *m_connection = nullptr;
     Filter *m_filter = nullptr;
 };
+
+// A key and the command it runs (the key is taken even when the command
+// then does nothing).
+struct KeyCommand
+{
+    int key;
+    std::function<void()> command;
+};
+// Runs the command of `key`; false when the table has none.
+bool runKeyCommand(int key, std::initializer_list<KeyCommand> table);
 
 // Pops up the menu of a menu-bar entry at the mouse unless it is up.
 void popupEntryMenu(QAction *entry);

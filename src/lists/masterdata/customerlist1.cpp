@@ -440,36 +440,30 @@ bool CustomerList1::handleKey(int key)
     // The statement, select and filter keys act only where their buttons are.
     const auto shown
         = [this](const char *name) { return m_mode && m_mode->shows(QString::fromLatin1(name)); };
-    switch (key) {
-    case Qt::Key_F2:
-        cmdNew_Click();
-        return true;
-    case Qt::Key_F3:
-        if (item)
-            cmdPrint2_Click();
-        else if (shown("cmdStatement"))
-            cmdStatement_Click();
-        return true;
-    case Qt::Key_F4:
-        cmdEdit_Click();
-        return true;
-    case Qt::Key_F5:
-        if (shown("cmdSelect") || pbSelect)
-            cmdSelect_Click();
-        return true;
-    case Qt::Key_F6:
-        if (shown("cmdFilter"))
-            cmdFilter_Click();
-        return true;
-    case Qt::Key_F7:
-        cmdFind_Click();
-        return true;
-    case Qt::Key_F8:
-        cmdDelete_Click();
-        return true;
-    default:
-        return false;
-    }
+    return tiz::lists::runKeyCommand(key,
+        {
+            { Qt::Key_F2, [this] { cmdNew_Click(); } },
+            { Qt::Key_F3,
+                [this, item, shown] {
+                    if (item)
+                        cmdPrint2_Click();
+                    else if (shown("cmdStatement"))
+                        cmdStatement_Click();
+                } },
+            { Qt::Key_F4, [this] { cmdEdit_Click(); } },
+            { Qt::Key_F5,
+                [this, shown] {
+                    if (shown("cmdSelect") || pbSelect)
+                        cmdSelect_Click();
+                } },
+            { Qt::Key_F6,
+                [this, shown] {
+                    if (shown("cmdFilter"))
+                        cmdFilter_Click();
+                } },
+            { Qt::Key_F7, [this] { cmdFind_Click(); } },
+            { Qt::Key_F8, [this] { cmdDelete_Click(); } },
+        });
 }
 
 void CustomerList1::keyPressEvent(QKeyEvent *event)
