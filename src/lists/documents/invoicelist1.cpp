@@ -10,24 +10,22 @@
 #include "lists/documents/documentquery.h"
 #include "lists/engine/listquery.h"
 #include "lists/engine/liststate.h"
+#include "lists/engine/rowcommands.h"
 #include "lists/filter/filter.h"
+#include "lists/frame/listcriteria.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QCursor>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+namespace ListCriteria = tiz::lists::ListCriteria;
 using tiz::lists::ColumnSet;
 using tiz::lists::DocumentMode;
 using tiz::lists::DocumentQuery;
@@ -35,20 +33,12 @@ using tiz::lists::ListState;
 
 namespace {
 
-const QColor kBarColour(0xFF, 0xFF, 0xC0);
-const QColor kFormColour(0x00, 0x80, 0x80);
-const QColor kFilterOn(0x00, 0xC0, 0x00);
 const QColor kFilterOff(0xC0, 0xC0, 0xC0);
 
-struct ButtonRow
-{
-    const char *name;
-    const char *caption;
-    const char *toolTip;
-};
+using tiz::lists::FrameButton;
 
 // The bar in its order; cmdRefresh, cmdTemplate and cmdClose are never shown.
-const ButtonRow kButtons[] = {
+const FrameButton kButtons[] = {
     { "cmdNew", "New", "New, F2 " },
     { "cmdNewManufacture", "New", "New manufacture" },
     { "cmdEdit", "Edit", "Edit record, F4" },
@@ -67,93 +57,36 @@ const ButtonRow kButtons[] = {
     { "cmdClose", "Close", "Close" },
 };
 
-const ButtonRow kNavigator[] = {
-    { "cmdFirst", "|<", "First record" },
-    { "cmdPrevious", "<", "Previous record" },
-    { "cmdNext", ">", "Next record" },
-    { "cmdLast", ">|", "Last record" },
-};
-
 const char *const kSortEntries[] = { "mnuByNumber", "mnuByDate", "mnuByCustomer", "mnuByBalance",
     "mnuByTotal", "mnuByPaid", "mnuByGroup", "mnuBySaleOrder", "mnuBySold", "mnuBySumBuying",
     "mnuBySumSale", "mnuByGroup2" };
-
-void paintButton(QPushButton *button, const QColor &colour)
-{
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, colour);
-    button->setPalette(palette);
-    button->setAutoFillBackground(true);
-}
 
 } // namespace
 
 InvoiceList1::InvoiceList1(QWidget *parent)
     : QWidget(parent)
+    , m_frame(this, { this, true })
 {
     build();
 }
 
 InvoiceList1::~InvoiceList1()
 {
-    if (m_model)
-        m_model->setRecordset(nullptr);
+    m_frame.releaseRows();
     regim.clear();
     pbCustomer = -1;
-}
-
-void InvoiceList1::addButton(const char *name, const char *caption, const char *toolTip)
-{
-    auto *button = new QPushButton(QString::fromLatin1(caption), this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(QString::fromLatin1(toolTip));
-    button->setAccessibleName(QString::fromLatin1(toolTip).trimmed());
-    button->setFocusPolicy(Qt::TabFocus);
-    button->installEventFilter(this);
-    m_buttons.insert(button->objectName(), button);
 }
 
 void InvoiceList1::build()
 {
     setObjectName(QStringLiteral("InvoiceList1"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kFormColour);
-    setPalette(palette);
+    tiz::lists::paintBackground(this, tiz::lists::kListFormColour);
 
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("picButtons"));
-    bar->setAutoFillBackground(true);
-    QPalette barPalette = bar->palette();
-    barPalette.setColor(QPalette::Window, kBarColour);
-    bar->setPalette(barPalette);
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(2, 2, 2, 2);
-    barLayout->setSpacing(1);
-    for (const ButtonRow &row : kButtons) {
-        addButton(row.name, row.caption, row.toolTip);
-        barLayout->addWidget(m_buttons.value(QString::fromLatin1(row.name)));
-    }
-    barLayout->addStretch();
-
-    DataGrid1 = new tiz::grid::GridView(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    m_model = new tiz::grid::RecordsetModel(this);
-    m_model->setReadOnly(true);
-    DataGrid1->setRecordsetModel(m_model);
-    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DataGrid1->installEventFilter(this);
-    DataGrid1->viewport()->installEventFilter(this);
-
-    auto *navigator = new QWidget(this);
-    navigator->setObjectName(QStringLiteral("pctNavigator"));
-    auto *navLayout = new QHBoxLayout(navigator);
-    navLayout->setContentsMargins(0, 0, 0, 0);
-    navLayout->addStretch();
-    for (const ButtonRow &row : kNavigator) {
-        addButton(row.name, row.caption, row.toolTip);
-        navLayout->addWidget(m_buttons.value(QString::fromLatin1(row.name)));
-    }
+    QWidget *bar = m_frame.buildBar(kButtons);
+    m_frame.barLayout()->addStretch();
+    DataGrid1 = m_frame.buildGrid([this](int column) { DataGrid1_HeadClick(column); },
+        [this] { DataGrid1_DblClick(); });
+    QWidget *navigator = m_frame.buildNavigator();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -166,8 +99,7 @@ void InvoiceList1::build()
 void InvoiceList1::connectButtons()
 {
     const auto on = [this](const char *name, void (InvoiceList1::*command)()) {
-        connect(m_buttons.value(QString::fromLatin1(name)), &QPushButton::clicked, this,
-            [this, command] { (this->*command)(); });
+        m_frame.onClick(name, this, command);
     };
     on("cmdNew", &InvoiceList1::cmdNew_Click);
     on("cmdNewManufacture", &InvoiceList1::cmdNewManufacture_Click);
@@ -187,31 +119,10 @@ void InvoiceList1::connectButtons()
     on("cmdPrevious", &InvoiceList1::cmdPrevious_Click);
     on("cmdNext", &InvoiceList1::cmdNext_Click);
     on("cmdLast", &InvoiceList1::cmdLast_Click);
-    connect(m_buttons.value(QStringLiteral("cmdClose")), &QPushButton::clicked, this, [this] {
+    m_frame.onClick("cmdClose", [this] {
         pbInvKey = -1;
         close();
     });
-    connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-        [this](int column) { DataGrid1_HeadClick(column); });
-    connect(DataGrid1, &QAbstractItemView::doubleClicked, this, [this] { DataGrid1_DblClick(); });
-}
-
-tiz::db::Connection *InvoiceList1::connection() const
-{
-    return m_connection ? m_connection : Module1::gConnection.get();
-}
-
-Filter &InvoiceList1::filter() const
-{
-    Filter &shared = m_filter ? *m_filter : Filter::instance();
-    shared.setConnection(connection());
-    return shared;
-}
-
-void InvoiceList1::showError(const QString &text) const
-{
-    QApplication::restoreOverrideCursor();
-    tiz::ui::msgBox(text);
 }
 
 tiz::lists::SqlCondition InvoiceList1::listCondition() const
@@ -225,8 +136,8 @@ void InvoiceList1::setupButtons()
 {
     static const QStringList never
         = { QStringLiteral("cmdRefresh"), QStringLiteral("cmdTemplate"), QStringLiteral("cmdClose") };
-    for (const ButtonRow &row : kButtons) {
-        QPushButton *b = m_buttons.value(QString::fromLatin1(row.name));
+    for (const FrameButton &row : kButtons) {
+        QPushButton *b = button(QString::fromLatin1(row.name));
         b->setToolTip(QString::fromLatin1(row.toolTip));
         b->setVisible(!never.contains(b->objectName()) && !m_mode->hides(b->objectName()));
     }
@@ -243,20 +154,14 @@ void InvoiceList1::setupButtons()
 
 bool InvoiceList1::readCriteria()
 {
-    Filter &dialog = filter();
-    if (dialog.pbFilterIni)
-        return true;
-    dialog.pbCurrent_Form = mbListName;
-    if (!dialog.Form_Load() || !dialog.cmdOK_Click())
-        return false;
-    mbCriteria = dialog.pbCondition;
-    return true;
+    return ListCriteria::readStored(filter(), mbListName, mbCriteria);
 }
 
 void InvoiceList1::paintFilterState()
 {
     const bool filtered = !mbCriteria.isEmpty();
-    paintButton(button(QStringLiteral("cmdFilter")), filtered ? kFilterOn : kFilterOff);
+    tiz::lists::paintButton(
+        button(QStringLiteral("cmdFilter")), filtered ? tiz::lists::kFilterOnColour : kFilterOff);
     m_menus.setChecked(QStringLiteral("mnuFilter"), filtered);
 }
 
@@ -292,7 +197,7 @@ bool InvoiceList1::openRows()
     auto rows = std::make_unique<tiz::db::Recordset>();
     if (!rows->open(*connection(), m_query, condition.values, tiz::db::LockType::BatchOptimistic))
         return false;
-    m_model->setRecordset(nullptr);
+    m_frame.model()->setRecordset(nullptr);
     m_rows = std::move(rows);
     return true;
 }
@@ -306,7 +211,7 @@ void InvoiceList1::applyColumns(ColumnSet set)
     const auto columns = tiz::lists::documentColumns(fields, *m_mode, formats, set);
     DataGrid1->setUpdatesEnabled(false);
     for (int i = 0; i < int(columns.size()); ++i)
-        m_model->setColumnSettings(i, columns[size_t(i)]);
+        m_frame.model()->setColumnSettings(i, columns[size_t(i)]);
     Module1::LoadGridLayout(*DataGrid1, mbListName);
     DataGrid1->setUpdatesEnabled(true);
 }
@@ -333,26 +238,10 @@ bool InvoiceList1::LoadList()
     paintFilterState();
     mbSortString = readSort();
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    db->clearErrors();
-    if (!openRows()) {
-        QApplication::restoreOverrideCursor();
-        Module1::ShowConnectionErrors(*db);
-        // Criteria the query cannot apply would keep the list from ever
-        // opening, and so from being changed: the rows come without them.
-        if (mbCriteria.isEmpty())
-            return false;
-        mbCriteria = {};
-        paintFilterState();
-        db->clearErrors();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (!openRows()) {
-            QApplication::restoreOverrideCursor();
-            Module1::ShowConnectionErrors(*db);
-            return false;
-        }
-    }
-    m_model->setRecordset(m_rows.get());
+    if (!ListCriteria::openDroppingBadCriteria(*db, mbCriteria, [this] { return openRows(); },
+            [this] { paintFilterState(); }))
+        return false;
+    m_frame.model()->setRecordset(m_rows.get());
     applyColumns(ColumnSet::Load);
     if (m_rows->recordCount() > 0)
         m_rows->moveFirst();
@@ -370,7 +259,7 @@ bool InvoiceList1::reread(ColumnSet set)
         Module1::ShowConnectionErrors(*connection());
         return false;
     }
-    m_model->setRecordset(m_rows.get());
+    m_frame.model()->setRecordset(m_rows.get());
     applyColumns(set);
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     return true;
@@ -380,14 +269,8 @@ bool InvoiceList1::reread(ColumnSet set)
 
 void InvoiceList1::DataGrid1_HeadClick(int column)
 {
-    if (!m_rows || column < 0 || column >= m_rows->fieldCount())
+    if (!ListCriteria::storeHeadClick(mbListName, m_rows.get(), column))
         return;
-    ListState state(modINI::MainSettingsPath(), mbListName);
-    QString error;
-    if (!state.headClick(column, m_rows->column(column).name, &error)) {
-        showError(error);
-        return;
-    }
     const int firstVisible = DataGrid1->horizontalScrollBar()->value();
     LoadList();
     DataGrid1->horizontalScrollBar()->setValue(firstVisible);
@@ -395,24 +278,15 @@ void InvoiceList1::DataGrid1_HeadClick(int column)
 
 void InvoiceList1::mnuSorting_Click()
 {
-    ListState state(modINI::MainSettingsPath(), mbListName);
-    QString error;
-    if (!state.setDescending(m_menus.isChecked(QStringLiteral("mnuSorting")), &error)) {
-        showError(error);
-        return;
-    }
-    LoadList();
+    if (ListCriteria::storeDescending(mbListName, m_menus.isChecked(QStringLiteral("mnuSorting"))))
+        LoadList();
 }
 
 void InvoiceList1::cmdFilter_Click()
 {
     Filter &dialog = filter();
-    dialog.pbCurrent_Form = mbListName;
-    if (dialog.showModal() && dialog.pbCondition != mbCriteria) {
-        mbCriteria = dialog.pbCondition;
-        dialog.pbFilterIni = false;
+    if (ListCriteria::ask(dialog, mbListName, mbCriteria))
         LoadList();
-    }
     paintFilterState();
     dialog.pbFilterIni = false;
 }
@@ -431,36 +305,26 @@ void InvoiceList1::cmdRefresh_Click()
 
 void InvoiceList1::cmdFirst_Click()
 {
-    if (m_rows && m_rows->recordCount() > 0)
-        m_rows->moveFirst();
+    if (m_rows)
+        tiz::lists::RowCommands::first(*m_rows);
 }
 
 void InvoiceList1::cmdLast_Click()
 {
-    if (m_rows && m_rows->recordCount() > 0)
-        m_rows->moveLast();
+    if (m_rows)
+        tiz::lists::RowCommands::last(*m_rows);
 }
 
 void InvoiceList1::cmdNext_Click()
 {
-    if (!m_rows || m_rows->isEOF())
-        return;
-    m_rows->moveNext();
-    if (m_rows->isEOF() && m_rows->recordCount() > 0) {
-        QApplication::beep();
-        m_rows->moveLast();
-    }
+    if (m_rows)
+        tiz::lists::RowCommands::next(*m_rows);
 }
 
 void InvoiceList1::cmdPrevious_Click()
 {
-    if (!m_rows || m_rows->isBOF())
-        return;
-    m_rows->movePrevious();
-    if (m_rows->isBOF() && m_rows->recordCount() > 0) {
-        QApplication::beep();
-        m_rows->moveFirst();
-    }
+    if (m_rows)
+        tiz::lists::RowCommands::previous(*m_rows);
 }
 
 void InvoiceList1::saveState()
@@ -473,34 +337,22 @@ void InvoiceList1::saveState()
 
 bool InvoiceList1::handleKey(int key)
 {
-    switch (key) {
-    case Qt::Key_F2:
-        if (m_mode && m_mode->newManufacture)
-            cmdNewManufacture_Click();
-        else
-            cmdNew_Click();
-        return true;
-    case Qt::Key_F3:
-        cmdBatchPrint_Click();
-        return true;
-    case Qt::Key_F4:
-        cmdEdit_Click();
-        return true;
-    case Qt::Key_F5:
-        cmdSelect_Click();
-        return true;
-    case Qt::Key_F6:
-        cmdFilter_Click();
-        return true;
-    case Qt::Key_F7:
-        cmdFind_Click();
-        return true;
-    case Qt::Key_F8:
-        cmdDelete_Click();
-        return true;
-    default:
-        return false;
-    }
+    return tiz::lists::runKeyCommand(key,
+        {
+            { Qt::Key_F2,
+                [this] {
+                    if (m_mode && m_mode->newManufacture)
+                        cmdNewManufacture_Click();
+                    else
+                        cmdNew_Click();
+                } },
+            { Qt::Key_F3, [this] { cmdBatchPrint_Click(); } },
+            { Qt::Key_F4, [this] { cmdEdit_Click(); } },
+            { Qt::Key_F5, [this] { cmdSelect_Click(); } },
+            { Qt::Key_F6, [this] { cmdFilter_Click(); } },
+            { Qt::Key_F7, [this] { cmdFind_Click(); } },
+            { Qt::Key_F8, [this] { cmdDelete_Click(); } },
+        });
 }
 
 void InvoiceList1::keyPressEvent(QKeyEvent *event)
@@ -518,11 +370,8 @@ bool InvoiceList1::eventFilter(QObject *watched, QEvent *event)
 {
     // Moving over the rows with the right button held pops up the main
     // window's list menu.
-    if (DataGrid1 && watched == DataGrid1->viewport() && event->type() == QEvent::MouseMove
-        && (static_cast<QMouseEvent *>(event)->buttons() & Qt::RightButton)) {
-        if (QAction *entry = m_menus.entry(QStringLiteral("mnuInvoice"));
-            entry && entry->menu() && !entry->menu()->isVisible())
-            entry->menu()->popup(QCursor::pos());
+    if (m_frame.isRightDragOverRows(watched, event)) {
+        tiz::lists::popupEntryMenu(m_menus.entry(QStringLiteral("mnuInvoice")));
         return false;
     }
     if (event->type() == QEvent::KeyPress

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "lists/filter/sqlcondition.h"
+#include "lists/frame/listframe.h"
 #include "lists/masterdata/menuentries.h"
 #include "platform/db/recordset.h"
 
-#include <QHash>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -49,9 +49,9 @@ public:
     bool mbNeedSave = false;
     bool mbNewRecord = false;
 
-    void setConnection(tiz::db::Connection *connection) { m_connection = connection; }
+    void setConnection(tiz::db::Connection *connection) { m_frame.setConnection(connection); }
     void setMenuWindow(QWidget *window) { m_menus.setWindow(window); }
-    void setFilter(Filter *filter) { m_filter = filter; }
+    void setFilter(Filter *filter) { m_frame.setFilter(filter); }
 
     // State (read by tests and the main window).
     QString mbListName;
@@ -101,7 +101,7 @@ public:
     // The party whose balance the Balance command shows; -1 for none.
     std::int32_t balanceParty() const;
 
-    QPushButton *button(const QString &name) const { return m_buttons.value(name); }
+    QPushButton *button(const QString &name) const { return m_frame.button(name); }
     tiz::grid::GridView *DataGrid1 = nullptr;
 
 protected:
@@ -111,7 +111,6 @@ protected:
 private:
     void build();
     void connectButtons();
-    void addButton(const char *name, const char *caption, const char *toolTip);
     void setupButtons();
     bool readCriteria();
     void paintFilterState();
@@ -126,16 +125,13 @@ private:
     bool runEditor(const QString &editor, bool isNew, bool manufacture);
     void afterNew();
     bool findNumber(const QString &number);
-    void showError(const QString &text) const;
-    Filter &filter() const;
-    tiz::db::Connection *connection() const;
+    void showError(const QString &text) const { tiz::lists::showListError(text); }
+    Filter &filter() const { return m_frame.filter(); }
+    tiz::db::Connection *connection() const { return m_frame.connection(); }
 
-    tiz::db::Connection *m_connection = nullptr;
-    Filter *m_filter = nullptr;
+    tiz::lists::ListFrame m_frame;
     const tiz::lists::DocumentMode *m_mode = nullptr;
     std::unique_ptr<tiz::db::Recordset> m_rows;
-    tiz::grid::RecordsetModel *m_model = nullptr;
-    QHash<QString, QPushButton *> m_buttons;
     tiz::lists::MenuEntries m_menus;
     QString m_query;
 };

@@ -2,12 +2,12 @@
 
 #include "core/connection/database.h"
 #include "core/editors/recordeditors.h"
-#include "core/windows/find.h"
 #include "lists/documents/documentcolumns.h"
 #include "lists/documents/documentdeleter.h"
 #include "lists/documents/documentmode.h"
 #include "lists/documents/invoicelist1.h"
 #include "lists/engine/rowcommands.h"
+#include "lists/frame/listcommands.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridview.h"
 #include "platform/ui/dialogs.h"
@@ -188,13 +188,7 @@ void InvoiceList1::cmdDelete_Click()
 
 void InvoiceList1::cmdFind_Click()
 {
-    if (!m_rows || !m_rows->isOpen())
-        return;
-    Find &find = Find::instance();
-    find.ask();
-    const QString search = find.mbSearch.trimmed();
-    if (!find.mbFind || search.isEmpty())
-        return;
-    if (!tiz::lists::RowCommands::findForward(*m_rows, search))
-        tiz::ui::msgBox(QStringLiteral("No match found"));
+    if (m_rows)
+        tiz::lists::ListCommands::findFromDialog(
+            *m_rows, tiz::lists::ListCommands::OnEmpty::SayNoMatch);
 }

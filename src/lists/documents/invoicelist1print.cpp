@@ -12,6 +12,7 @@
 #include "lists/documents/invoicelist1.h"
 #include "lists/documents/rptinvoice.h"
 #include "lists/engine/rowsearch.h"
+#include "lists/frame/listcommands.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridselectionmodel.h"
 #include "platform/grid/gridview.h"
@@ -34,19 +35,8 @@ void notAvailable(const char *what)
 
 void InvoiceList1::cmdSelect_Click()
 {
-    if (!m_rows || m_rows->recordCount() == 0)
-        return;
-    if (m_rows->isEOF())
-        m_rows->moveLast();
-    const int row = m_rows->currentRow();
-    tiz::grid::GridSelectionModel *marks = DataGrid1->marks();
-    if (marks->isRowMarked(row)) {
-        marks->unmarkRow(row);
-        return;
-    }
-    marks->markRow(row);
-    if (row + 1 < m_rows->recordCount())
-        m_rows->setCurrentRow(row + 1);
+    if (m_rows)
+        tiz::lists::ListCommands::toggleMark(*m_rows, *DataGrid1->marks());
 }
 
 void InvoiceList1::cmdBatchPrint_Click()

@@ -14,45 +14,34 @@
 #include "lists/engine/listtemplate.h"
 #include "lists/engine/rowcommands.h"
 #include "lists/filter/filter.h"
+#include "lists/frame/listcriteria.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridselectionmodel.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QCursor>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+namespace ListCriteria = tiz::lists::ListCriteria;
 using tiz::lists::ListMode;
 using tiz::lists::ListQuery;
 using tiz::lists::ListState;
 
 namespace {
 
-const QColor kBarColour(0xFF, 0xFF, 0xC0); // &H00C0FFFF
-const QColor kFormColour(0x00, 0x80, 0x80); // &H00808000
-const QColor kFilterOn(0x00, 0xC0, 0x00); // &H0000C000
 const QColor kFilterOff(0xC0, 0xC0, 0xC0);
 
-struct ButtonRow
-{
-    const char *name;
-    const char *caption;
-    const char *toolTip;
-};
+using tiz::lists::FrameButton;
 
 // The bar in its order; cmdRefresh and cmdViewInv are never shown.
-const ButtonRow kButtons[] = {
+const FrameButton kButtons[] = {
     { "cmdNew", "New", "New, F2 " },
     { "cmdEdit", "Edit", "Edit record, F4" },
     { "cmdDelete", "Delete", "Delete, F8 " },
@@ -72,27 +61,13 @@ const ButtonRow kButtons[] = {
     { "cmdViewInv", "Bar code", "Simple BarCode Label" },
 };
 
-const ButtonRow kNavigator[] = {
-    { "cmdFirst", "|<", "First record" },
-    { "cmdPrevious", "<", "Previous record" },
-    { "cmdNext", ">", "Next record" },
-    { "cmdLast", ">|", "Last record" },
-};
-
 const char *const kMenuEntries[4] = { "mnuInvoice", "mnuCustList", "mnuViewInv", "mnuPrintInv" };
-
-void paintButton(QPushButton *button, const QColor &colour)
-{
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, colour);
-    button->setPalette(palette);
-    button->setAutoFillBackground(true);
-}
 
 } // namespace
 
 CustomerList1::CustomerList1(QWidget *parent)
     : QWidget(parent)
+    , m_frame(this, { this, true })
 {
     build();
 }
@@ -100,69 +75,27 @@ CustomerList1::CustomerList1(QWidget *parent)
 CustomerList1::~CustomerList1()
 {
     // The model reads the rows until it lets go of them.
-    if (m_model)
-        m_model->setRecordset(nullptr);
+    m_frame.releaseRows();
     regim.clear();
     pbCustomer = -1;
-}
-
-void CustomerList1::addButton(const char *name, const char *caption, const char *toolTip)
-{
-    auto *button = new QPushButton(QString::fromLatin1(caption), this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(QString::fromLatin1(toolTip));
-    button->setAccessibleName(QString::fromLatin1(toolTip).trimmed());
-    button->setFocusPolicy(Qt::TabFocus);
-    button->installEventFilter(this);
-    m_buttons.insert(button->objectName(), button);
 }
 
 void CustomerList1::build()
 {
     setObjectName(QStringLiteral("CustomerList1"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kFormColour);
-    setPalette(palette);
+    tiz::lists::paintBackground(this, tiz::lists::kListFormColour);
 
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("picButtons"));
-    bar->setAutoFillBackground(true);
-    QPalette barPalette = bar->palette();
-    barPalette.setColor(QPalette::Window, kBarColour);
-    bar->setPalette(barPalette);
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(2, 2, 2, 2);
-    barLayout->setSpacing(1);
-    for (const ButtonRow &row : kButtons) {
-        addButton(row.name, row.caption, row.toolTip);
-        barLayout->addWidget(m_buttons.value(QString::fromLatin1(row.name)));
-    }
+    QWidget *bar = m_frame.buildBar(kButtons);
     cmbGroup = new QComboBox(bar);
     cmbGroup->setObjectName(QStringLiteral("cmbGroup"));
     cmbGroup->setToolTip(QStringLiteral("Show only department or group"));
     cmbGroup->setAccessibleName(QStringLiteral("Show only department or group"));
-    barLayout->addWidget(cmbGroup);
-    barLayout->addStretch();
+    m_frame.barLayout()->addWidget(cmbGroup);
+    m_frame.barLayout()->addStretch();
 
-    DataGrid1 = new tiz::grid::GridView(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    m_model = new tiz::grid::RecordsetModel(this);
-    m_model->setReadOnly(true);
-    DataGrid1->setRecordsetModel(m_model);
-    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DataGrid1->installEventFilter(this);
-    DataGrid1->viewport()->installEventFilter(this);
-
-    auto *navigator = new QWidget(this);
-    navigator->setObjectName(QStringLiteral("pctNavigator"));
-    auto *navLayout = new QHBoxLayout(navigator);
-    navLayout->setContentsMargins(0, 0, 0, 0);
-    navLayout->addStretch();
-    for (const ButtonRow &row : kNavigator) {
-        addButton(row.name, row.caption, row.toolTip);
-        navLayout->addWidget(m_buttons.value(QString::fromLatin1(row.name)));
-    }
+    DataGrid1 = m_frame.buildGrid([this](int column) { DataGrid1_HeadClick(column); },
+        [this] { DataGrid1_DblClick(); });
+    QWidget *navigator = m_frame.buildNavigator();
 
     dlgCommonDialog = new CommonDlg(this);
     dlgCommonDialog->setObjectName(QStringLiteral("dlgCommonDialog"));
@@ -180,8 +113,7 @@ void CustomerList1::build()
 void CustomerList1::connectButtons()
 {
     const auto on = [this](const char *name, void (CustomerList1::*command)()) {
-        connect(m_buttons.value(QString::fromLatin1(name)), &QPushButton::clicked, this,
-            [this, command] { (this->*command)(); });
+        m_frame.onClick(name, this, command);
     };
     on("cmdNew", &CustomerList1::cmdNew_Click);
     on("cmdEdit", &CustomerList1::cmdEdit_Click);
@@ -203,44 +135,23 @@ void CustomerList1::connectButtons()
     on("cmdPrevious", &CustomerList1::cmdPrevious_Click);
     on("cmdNext", &CustomerList1::cmdNext_Click);
     on("cmdLast", &CustomerList1::cmdLast_Click);
-    m_buttons.value(QStringLiteral("cmdSelect"))->setDefault(true);
-    connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-        [this](int column) { DataGrid1_HeadClick(column); });
-    connect(DataGrid1, &QAbstractItemView::doubleClicked, this, [this] { DataGrid1_DblClick(); });
+    button(QStringLiteral("cmdSelect"))->setDefault(true);
     connect(cmbGroup, qOverload<int>(&QComboBox::activated), this, [this] { cmbGroup_Click(); });
-}
-
-tiz::db::Connection *CustomerList1::connection() const
-{
-    return m_connection ? m_connection : Module1::gConnection.get();
-}
-
-Filter &CustomerList1::filter() const
-{
-    Filter &shared = m_filter ? *m_filter : Filter::instance();
-    shared.setConnection(connection());
-    return shared;
-}
-
-void CustomerList1::showError(const QString &text) const
-{
-    QApplication::restoreOverrideCursor();
-    tiz::ui::msgBox(text);
 }
 
 // Loading ------------------------------------------------------------------
 
 void CustomerList1::setupButtons()
 {
-    for (QPushButton *button : std::as_const(m_buttons))
+    for (QPushButton *button : m_frame.buttons())
         button->setVisible(false);
-    for (const ButtonRow &row : kButtons) {
-        QPushButton *button = m_buttons.value(QString::fromLatin1(row.name));
+    for (const FrameButton &row : kButtons) {
+        QPushButton *button = this->button(QString::fromLatin1(row.name));
         button->setToolTip(QString::fromLatin1(row.toolTip));
         button->setVisible(m_mode->shows(button->objectName()));
     }
-    for (const ButtonRow &row : kNavigator)
-        m_buttons.value(QString::fromLatin1(row.name))->setVisible(true);
+    for (const FrameButton &row : tiz::lists::kNavigatorButtons)
+        button(QString::fromLatin1(row.name))->setVisible(true);
     cmbGroup->setVisible(m_mode->shows(QStringLiteral("cmbGroup")));
     if (m_mode->selectToolTip)
         button(QStringLiteral("cmdSelect"))->setToolTip(QString::fromLatin1(m_mode->selectToolTip));
@@ -274,19 +185,14 @@ bool CustomerList1::readCriteria()
     Filter &dialog = filter();
     if (m_mode->editor == ListMode::Editor::Item)
         dialog.pbFilterIni = false; // the item list always re-reads its criteria
-    if (dialog.pbFilterIni)
-        return true;
-    dialog.pbCurrent_Form = mbListName;
-    if (!dialog.Form_Load() || !dialog.cmdOK_Click())
-        return false;
-    mbFilterCondition = dialog.pbCondition;
-    return true;
+    return ListCriteria::readStored(dialog, mbListName, mbFilterCondition);
 }
 
 void CustomerList1::paintFilterState()
 {
     const bool filtered = !mbFilterCondition.isEmpty();
-    paintButton(button(QStringLiteral("cmdFilter")), filtered ? kFilterOn : kFilterOff);
+    tiz::lists::paintButton(
+        button(QStringLiteral("cmdFilter")), filtered ? tiz::lists::kFilterOnColour : kFilterOff);
     m_menus.setChecked(QStringLiteral("mnuFilter"), filtered);
 }
 
@@ -327,7 +233,7 @@ bool CustomerList1::openRows()
     // Batch-optimistic: a deleted record leaves the rows in memory only.
     if (!rows->open(*db, m_query, query.condition.values, tiz::db::LockType::BatchOptimistic))
         return false;
-    m_model->setRecordset(nullptr);
+    m_frame.model()->setRecordset(nullptr);
     m_rows = std::move(rows);
     return ensureCompanyLocation();
 }
@@ -346,7 +252,7 @@ void CustomerList1::applyColumns()
         columns[0].hidden = true; // the key is never shown
     DataGrid1->setUpdatesEnabled(false);
     for (int i = 0; i < int(columns.size()); ++i)
-        m_model->setColumnSettings(i, columns[size_t(i)]);
+        m_frame.model()->setColumnSettings(i, columns[size_t(i)]);
     Module1::LoadGridLayout(*DataGrid1, layoutName());
     DataGrid1->setUpdatesEnabled(true);
 }
@@ -393,27 +299,10 @@ bool CustomerList1::LoadList()
     if (!m_mode->storedSortUsed)
         mbSortString.clear();
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    db->clearErrors();
-    if (!openRows()) {
-        QApplication::restoreOverrideCursor();
-        Module1::ShowConnectionErrors(*db);
-        // Criteria the list cannot apply (a column its query lacks) would
-        // otherwise keep it from ever opening, and so from being changed:
-        // the rows are shown without them.
-        if (mbFilterCondition.isEmpty())
-            return false;
-        mbFilterCondition = {};
-        paintFilterState();
-        db->clearErrors();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (!openRows()) {
-            QApplication::restoreOverrideCursor();
-            Module1::ShowConnectionErrors(*db);
-            return false;
-        }
-    }
-    m_model->setRecordset(m_rows.get());
+    if (!ListCriteria::openDroppingBadCriteria(*db, mbFilterCondition, [this] { return openRows(); },
+            [this] { paintFilterState(); }))
+        return false;
+    m_frame.model()->setRecordset(m_rows.get());
     applyColumns();
     positionAfterLoad();
     Module1::ApplyMainFont(this);
@@ -426,14 +315,8 @@ bool CustomerList1::LoadList()
 
 void CustomerList1::DataGrid1_HeadClick(int column)
 {
-    if (!m_rows || column < 0 || column >= m_rows->fieldCount())
+    if (!ListCriteria::storeHeadClick(mbListName, m_rows.get(), column))
         return;
-    ListState state(modINI::MainSettingsPath(), mbListName);
-    QString error;
-    if (!state.headClick(column, m_rows->column(column).name, &error)) {
-        showError(error);
-        return;
-    }
     const int firstVisible = DataGrid1->horizontalScrollBar()->value();
     LoadList();
     DataGrid1->horizontalScrollBar()->setValue(firstVisible);
@@ -441,24 +324,15 @@ void CustomerList1::DataGrid1_HeadClick(int column)
 
 void CustomerList1::mnuSorting_Click()
 {
-    ListState state(modINI::MainSettingsPath(), mbListName);
-    QString error;
-    if (!state.setDescending(m_menus.isChecked(QStringLiteral("mnuSorting")), &error)) {
-        showError(error);
-        return;
-    }
-    LoadList();
+    if (ListCriteria::storeDescending(mbListName, m_menus.isChecked(QStringLiteral("mnuSorting"))))
+        LoadList();
 }
 
 void CustomerList1::cmdFilter_Click()
 {
     Filter &dialog = filter();
-    dialog.pbCurrent_Form = mbListName;
-    if (dialog.showModal() && dialog.pbCondition != mbFilterCondition) {
-        mbFilterCondition = dialog.pbCondition;
-        dialog.pbFilterIni = false;
+    if (ListCriteria::ask(dialog, mbListName, mbFilterCondition))
         LoadList();
-    }
     paintFilterState();
     dialog.pbFilterIni = false;
 }
@@ -566,36 +440,30 @@ bool CustomerList1::handleKey(int key)
     // The statement, select and filter keys act only where their buttons are.
     const auto shown
         = [this](const char *name) { return m_mode && m_mode->shows(QString::fromLatin1(name)); };
-    switch (key) {
-    case Qt::Key_F2:
-        cmdNew_Click();
-        return true;
-    case Qt::Key_F3:
-        if (item)
-            cmdPrint2_Click();
-        else if (shown("cmdStatement"))
-            cmdStatement_Click();
-        return true;
-    case Qt::Key_F4:
-        cmdEdit_Click();
-        return true;
-    case Qt::Key_F5:
-        if (shown("cmdSelect") || pbSelect)
-            cmdSelect_Click();
-        return true;
-    case Qt::Key_F6:
-        if (shown("cmdFilter"))
-            cmdFilter_Click();
-        return true;
-    case Qt::Key_F7:
-        cmdFind_Click();
-        return true;
-    case Qt::Key_F8:
-        cmdDelete_Click();
-        return true;
-    default:
-        return false;
-    }
+    return tiz::lists::runKeyCommand(key,
+        {
+            { Qt::Key_F2, [this] { cmdNew_Click(); } },
+            { Qt::Key_F3,
+                [this, item, shown] {
+                    if (item)
+                        cmdPrint2_Click();
+                    else if (shown("cmdStatement"))
+                        cmdStatement_Click();
+                } },
+            { Qt::Key_F4, [this] { cmdEdit_Click(); } },
+            { Qt::Key_F5,
+                [this, shown] {
+                    if (shown("cmdSelect") || pbSelect)
+                        cmdSelect_Click();
+                } },
+            { Qt::Key_F6,
+                [this, shown] {
+                    if (shown("cmdFilter"))
+                        cmdFilter_Click();
+                } },
+            { Qt::Key_F7, [this] { cmdFind_Click(); } },
+            { Qt::Key_F8, [this] { cmdDelete_Click(); } },
+        });
 }
 
 void CustomerList1::keyPressEvent(QKeyEvent *event)
@@ -613,11 +481,8 @@ bool CustomerList1::eventFilter(QObject *watched, QEvent *event)
 {
     // Moving over the rows with the right button held pops up the main
     // window's list menu.
-    if (DataGrid1 && watched == DataGrid1->viewport() && event->type() == QEvent::MouseMove
-        && (static_cast<QMouseEvent *>(event)->buttons() & Qt::RightButton)) {
-        if (QAction *entry = m_menus.entry(QStringLiteral("mnuInvoice"));
-            entry && entry->menu() && !entry->menu()->isVisible())
-            entry->menu()->popup(QCursor::pos());
+    if (m_frame.isRightDragOverRows(watched, event)) {
+        tiz::lists::popupEntryMenu(m_menus.entry(QStringLiteral("mnuInvoice")));
         return false;
     }
     if (event->type() == QEvent::KeyPress) {

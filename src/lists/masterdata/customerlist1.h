@@ -2,10 +2,10 @@
 
 #include "lists/engine/columnrules.h"
 #include "lists/filter/sqlcondition.h"
+#include "lists/frame/listframe.h"
 #include "lists/masterdata/menuentries.h"
 #include "platform/db/recordset.h"
 
-#include <QHash>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -52,11 +52,11 @@ public:
     bool mbNewRecord = false;
 
     // Null: the program's connection. Set before LoadList.
-    void setConnection(tiz::db::Connection *connection) { m_connection = connection; }
+    void setConnection(tiz::db::Connection *connection) { m_frame.setConnection(connection); }
     // The window whose menus the list sets (the main window); none by default.
     void setMenuWindow(QWidget *window) { m_menus.setWindow(window); }
     // The shared filter dialog unless set.
-    void setFilter(Filter *filter) { m_filter = filter; }
+    void setFilter(Filter *filter) { m_frame.setFilter(filter); }
 
     // State (read by tests and the main window).
     QString mbListName;
@@ -112,7 +112,7 @@ public:
     // on `pages`; false (and why, shown) when the mode prints no list.
     bool buildPrintedList(tiz::print::PageDisplayList &pages) const;
 
-    QPushButton *button(const QString &name) const { return m_buttons.value(name); }
+    QPushButton *button(const QString &name) const { return m_frame.button(name); }
     tiz::grid::GridView *DataGrid1 = nullptr;
     QComboBox *cmbGroup = nullptr;
     CommonDlg *dlgCommonDialog = nullptr;
@@ -125,7 +125,6 @@ protected:
 private:
     void build();
     void connectButtons();
-    void addButton(const char *name, const char *caption, const char *toolTip);
     void setupButtons();
     void fillGroupCombo();
     bool readCriteria();
@@ -142,18 +141,15 @@ private:
     bool refreshKeepingRow();
     void openEditor(bool isNew);
     bool findForward(const QString &column, const tiz::Value &value);
-    void showError(const QString &text) const;
+    void showError(const QString &text) const { tiz::lists::showListError(text); }
     void printPages(const tiz::print::PageDisplayList &pages);
-    Filter &filter() const;
-    tiz::db::Connection *connection() const;
+    Filter &filter() const { return m_frame.filter(); }
+    tiz::db::Connection *connection() const { return m_frame.connection(); }
     QString layoutName() const { return mbListName + QStringLiteral("List"); }
 
-    tiz::db::Connection *m_connection = nullptr;
-    Filter *m_filter = nullptr;
+    tiz::lists::ListFrame m_frame;
     const tiz::lists::ListMode *m_mode = nullptr;
     std::unique_ptr<tiz::db::Recordset> m_rows;
-    tiz::grid::RecordsetModel *m_model = nullptr;
-    QHash<QString, QPushButton *> m_buttons;
     tiz::lists::MenuEntries m_menus;
     QString m_query;
 };

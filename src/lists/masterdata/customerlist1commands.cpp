@@ -7,12 +7,12 @@
 #include "core/lookupeditors/lookupeditorinstaller.h"
 #include "core/printsettings/printkeys.h"
 #include "core/values/fieldvalues.h"
-#include "core/windows/find.h"
 #include "core/windows/gridlayout.h"
 #include "lists/engine/listmode.h"
 #include "lists/engine/rowcommands.h"
 #include "lists/engine/rowsearch.h"
 #include "lists/filter/filter.h"
+#include "lists/frame/listcommands.h"
 #include "lists/masterdata/customerlist1.h"
 #include "lists/records/recorddeleter.h"
 #include "platform/app/applicationfolder.h"
@@ -162,56 +162,22 @@ void CustomerList1::cmdDelete_Click()
     db->clearErrors();
     const tiz::lists::RecordDeleter::Result result
         = tiz::lists::RecordDeleter::remove(*db, *m_mode, tekzap);
-    switch (result.outcome) {
-    case tiz::lists::RecordDeleter::Outcome::Refused:
-        tiz::ui::msgBox(result.message);
+    if (!tiz::lists::ListCommands::finishDelete(result, *db, *m_rows))
         return;
-    case tiz::lists::RecordDeleter::Outcome::Failed:
-        Module1::ShowConnectionErrors(*db);
-        return;
-    case tiz::lists::RecordDeleter::Outcome::Deleted:
-        // The row leaves the list in memory only; the list is not read again.
-        m_rows->deleteCurrent();
-        if (m_rows->recordCount() > 0 && m_rows->isEOF())
-            m_rows->moveLast();
-        else if (m_rows->recordCount() > 0 && m_rows->currentRow() < 0)
-            m_rows->moveNext();
-        mbNeedSave = false;
-        DataGrid1->setFocus();
-        return;
-    }
+    mbNeedSave = false;
+    DataGrid1->setFocus();
 }
 
 void CustomerList1::cmdFind_Click()
 {
-    if (!m_rows || !m_rows->isOpen())
-        return;
-    Find &find = Find::instance();
-    find.ask();
-    const QString search = find.mbSearch.trimmed();
-    if (!find.mbFind || search.isEmpty())
-        return;
-    if (m_rows->recordCount() == 0)
-        return;
-    if (!tiz::lists::RowCommands::findForward(*m_rows, search))
-        tiz::ui::msgBox(QStringLiteral("No match found"));
+    if (m_rows)
+        tiz::lists::ListCommands::findFromDialog(*m_rows, tiz::lists::ListCommands::OnEmpty::Silent);
 }
 
 void CustomerList1::cmdSelect_Click()
 {
-    if (!m_rows || m_rows->recordCount() == 0)
-        return;
-    if (m_rows->isEOF())
-        m_rows->moveLast();
-    const int row = m_rows->currentRow();
-    tiz::grid::GridSelectionModel *marks = DataGrid1->marks();
-    if (marks->isRowMarked(row)) {
-        marks->unmarkRow(row);
-        return;
-    }
-    marks->markRow(row);
-    if (row + 1 < m_rows->recordCount())
-        m_rows->setCurrentRow(row + 1);
+    if (m_rows)
+        tiz::lists::ListCommands::toggleMark(*m_rows, *DataGrid1->marks());
 }
 
 void CustomerList1::cmdCustomerData_Click()

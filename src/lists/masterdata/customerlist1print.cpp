@@ -52,7 +52,7 @@ bool CustomerList1::buildPrintedList(tiz::print::PageDisplayList &pages) const
     if (!tiz::lists::masterDataReport(*m_mode, windowTitle(), report)) {
         // The lookup lists print the columns the grid shows.
         for (int c = 1; c < m_rows->fieldCount(); ++c) {
-            const tiz::grid::GridColumn settings = m_model->columnSettings(c);
+            const tiz::grid::GridColumn settings = m_frame.model()->columnSettings(c);
             if (settings.hidden)
                 continue;
             report.columns << ReportColumn { m_rows->column(c).name,

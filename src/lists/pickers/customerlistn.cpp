@@ -13,6 +13,7 @@
 #include "lists/engine/liststate.h"
 #include "lists/engine/rowcommands.h"
 #include "lists/filter/filter.h"
+#include "lists/frame/listcriteria.h"
 #include "lists/pickers/pickercolumns.h"
 #include "lists/pickers/pickermode.h"
 #include "platform/db/connection.h"
@@ -31,23 +32,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace ListCriteria = tiz::lists::ListCriteria;
 using tiz::lists::ListQuery;
 using tiz::lists::ListState;
 using tiz::lists::PickerMode;
 
 namespace {
 
-const QColor kFilterOn(0x00, 0xC0, 0x00); // &H0000C000
 const QColor kFilterOff(0xE0, 0xE0, 0xE0);
 
-struct ButtonRow
-{
-    const char *name;
-    const char *caption;
-    const char *toolTip;
-};
-
-const ButtonRow kButtons[] = {
+const tiz::lists::FrameButton kButtons[] = {
     { "cmdNew", "New", "New " },
     { "cmdEdit", "Edit", "Edit record" },
     { "cmdDelete", "Delete", "Delete " },
@@ -56,13 +50,6 @@ const ButtonRow kButtons[] = {
     { "cmdHelp", "Help", "Help" },
     { "cmdSelect", "&Select", "Select" },
     { "cmdClose", "&Close", "Close" },
-};
-
-const ButtonRow kNavigator[] = {
-    { "cmdFirst", "|<", "First record" },
-    { "cmdPrevious", "<", "Previous record" },
-    { "cmdNext", ">", "Next record" },
-    { "cmdLast", ">|", "Last record" },
 };
 
 // The sort popup's numbered entries and their captions per kind of mode.
@@ -88,75 +75,37 @@ const SortEntry kSortEntries[] = {
     { "mnuByGroup2", nullptr, "By &Group" },
 };
 
-void paintButton(QPushButton *button, const QColor &colour)
-{
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, colour);
-    button->setPalette(palette);
-    button->setAutoFillBackground(true);
-}
-
 } // namespace
 
 CustomerListN::CustomerListN(QWidget *parent)
     : QDialog(parent)
+    , m_frame(this, { nullptr, false })
 {
     build();
 }
 
 CustomerListN::~CustomerListN()
 {
-    if (m_model)
-        m_model->setRecordset(nullptr);
-}
-
-void CustomerListN::addButton(const char *name, const char *caption, const char *toolTip)
-{
-    auto *button = new QPushButton(QString::fromLatin1(caption), this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(QString::fromLatin1(toolTip));
-    button->setAccessibleName(QString::fromLatin1(toolTip).trimmed());
-    button->setAutoDefault(false);
-    m_buttons.insert(button->objectName(), button);
+    m_frame.releaseRows();
 }
 
 void CustomerListN::build()
 {
     setObjectName(QStringLiteral("CustomerListN"));
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("picButtons"));
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(2, 2, 2, 2);
-    for (const ButtonRow &row : kButtons) {
-        addButton(row.name, row.caption, row.toolTip);
-        barLayout->addWidget(m_buttons.value(QString::fromLatin1(row.name)));
-    }
+    QWidget *bar = m_frame.buildBar(kButtons);
     cmbGroup = new QComboBox(bar);
     cmbGroup->setObjectName(QStringLiteral("cmbGroup"));
     cmbGroup->setAccessibleName(QStringLiteral("Show only department"));
-    barLayout->addWidget(cmbGroup);
+    m_frame.barLayout()->addWidget(cmbGroup);
     lblLocation = new QLabel(bar);
     lblLocation->setObjectName(QStringLiteral("lblLocation"));
-    barLayout->addWidget(lblLocation);
-    barLayout->addStretch();
+    m_frame.barLayout()->addWidget(lblLocation);
+    m_frame.barLayout()->addStretch();
 
-    DataGrid1 = new tiz::grid::GridView(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    m_model = new tiz::grid::RecordsetModel(this);
-    m_model->setReadOnly(true);
-    DataGrid1->setRecordsetModel(m_model);
-    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid1 = m_frame.buildGrid([this](int column) { DataGrid1_HeadClick(column); },
+        [this] { DataGrid1_DblClick(); });
     DataGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-
-    auto *navigator = new QWidget(this);
-    navigator->setObjectName(QStringLiteral("pctNavigator"));
-    auto *navLayout = new QHBoxLayout(navigator);
-    navLayout->setContentsMargins(0, 0, 0, 0);
-    navLayout->addStretch();
-    for (const ButtonRow &row : kNavigator) {
-        addButton(row.name, row.caption, row.toolTip);
-        navLayout->addWidget(m_buttons.value(QString::fromLatin1(row.name)));
-    }
+    QWidget *navigator = m_frame.buildNavigator();
     dlgCommonDialog = new CommonDlg(this);
     dlgCommonDialog->setObjectName(QStringLiteral("dlgCommonDialog"));
     dlgCommonDialog->hide();
@@ -169,8 +118,7 @@ void CustomerListN::build()
     buildPopup();
 
     const auto on = [this](const char *name, void (CustomerListN::*command)()) {
-        connect(m_buttons.value(QString::fromLatin1(name)), &QPushButton::clicked, this,
-            [this, command] { (this->*command)(); });
+        m_frame.onClick(name, this, command);
     };
     on("cmdNew", &CustomerListN::cmdNew_Click);
     on("cmdEdit", &CustomerListN::cmdEdit_Click);
@@ -184,10 +132,7 @@ void CustomerListN::build()
     on("cmdPrevious", &CustomerListN::cmdPrevious_Click);
     on("cmdNext", &CustomerListN::cmdNext_Click);
     on("cmdLast", &CustomerListN::cmdLast_Click);
-    m_buttons.value(QStringLiteral("cmdSelect"))->setDefault(true);
-    connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-        [this](int column) { DataGrid1_HeadClick(column); });
-    connect(DataGrid1, &QAbstractItemView::doubleClicked, this, [this] { DataGrid1_DblClick(); });
+    button(QStringLiteral("cmdSelect"))->setDefault(true);
     connect(DataGrid1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &at) { mnuView->popup(DataGrid1->viewport()->mapToGlobal(at)); });
     connect(cmbGroup, qOverload<int>(&QComboBox::activated), this, [this] { cmbGroup_Click(); });
@@ -222,24 +167,6 @@ void CustomerListN::buildPopup()
 QAction *CustomerListN::popupEntry(const QString &name) const
 {
     return mnuView->findChild<QAction *>(name);
-}
-
-tiz::db::Connection *CustomerListN::connection() const
-{
-    return m_connection ? m_connection : Module1::gConnection.get();
-}
-
-Filter &CustomerListN::filter() const
-{
-    Filter &shared = m_filter ? *m_filter : Filter::instance();
-    shared.setConnection(connection());
-    return shared;
-}
-
-void CustomerListN::showError(const QString &text) const
-{
-    QApplication::restoreOverrideCursor();
-    tiz::ui::msgBox(text);
 }
 
 // Loading ------------------------------------------------------------------
@@ -308,20 +235,14 @@ void CustomerListN::writePlacement()
 
 bool CustomerListN::readCriteria()
 {
-    Filter &dialog = filter();
-    if (dialog.pbFilterIni)
-        return true;
-    dialog.pbCurrent_Form = m_mode->filterSection();
-    if (!dialog.Form_Load() || !dialog.cmdOK_Click())
-        return false;
-    mbFilterCondition = dialog.pbCondition;
-    return true;
+    return ListCriteria::readStored(filter(), m_mode->filterSection(), mbFilterCondition);
 }
 
 void CustomerListN::paintFilterState()
 {
     const bool filtered = !mbFilterCondition.isEmpty();
-    paintButton(button(QStringLiteral("cmdFilter")), filtered ? kFilterOn : kFilterOff);
+    tiz::lists::paintButton(
+        button(QStringLiteral("cmdFilter")), filtered ? tiz::lists::kFilterOnColour : kFilterOff);
     popupEntry(QStringLiteral("mnuFilter"))->setChecked(filtered);
 }
 
@@ -369,7 +290,7 @@ bool CustomerListN::openRows()
     auto rows = std::make_unique<tiz::db::Recordset>();
     if (!rows->open(*db, m_query, query.condition.values, tiz::db::LockType::BatchOptimistic))
         return false;
-    m_model->setRecordset(nullptr);
+    m_frame.model()->setRecordset(nullptr);
     m_rows = std::move(rows);
     return true;
 }
@@ -382,7 +303,7 @@ void CustomerListN::applyColumns()
     bold.setBold(true);
     DataGrid1->horizontalHeader()->setFont(bold);
     for (int i = 0; i < m_rows->fieldCount(); ++i)
-        m_model->setColumnSettings(
+        m_frame.model()->setColumnSettings(
             i, tiz::lists::pickerColumn(m_rows->column(i).name, regim, pbParent, formats));
     Module1::LoadGridLayout(*DataGrid1, gridName());
     DataGrid1->setUpdatesEnabled(true);
@@ -422,7 +343,7 @@ bool CustomerListN::Form_Load()
         Module1::ShowConnectionErrors(*db);
         return false;
     }
-    m_model->setRecordset(m_rows.get());
+    m_frame.model()->setRecordset(m_rows.get());
     applyColumns();
     if (m_rows->recordCount() > 0)
         m_rows->moveFirst();
@@ -472,9 +393,8 @@ bool CustomerListN::storeSort(int number, const QString &field)
 void CustomerListN::DataGrid1_HeadClick(int column)
 {
     // The click sorts by the clicked column, whatever the view lists.
-    if (!m_rows || column < 0 || column >= m_rows->fieldCount())
-        return;
-    storeSort(column, m_rows->column(column).name);
+    if (ListCriteria::storeHeadClick(mbListName, m_rows.get(), column))
+        Form_Load();
 }
 
 void CustomerListN::mnuSort_Click(int number)
@@ -486,13 +406,9 @@ void CustomerListN::mnuSort_Click(int number)
 
 void CustomerListN::mnuSorting_Click()
 {
-    ListState state(modINI::MainSettingsPath(), mbListName);
-    QString error;
-    if (!state.setDescending(popupEntry(QStringLiteral("mnuSorting"))->isChecked(), &error)) {
-        showError(error);
-        return;
-    }
-    Form_Load();
+    if (ListCriteria::storeDescending(
+            mbListName, popupEntry(QStringLiteral("mnuSorting"))->isChecked()))
+        Form_Load();
 }
 
 void CustomerListN::cmbGroup_Click()
@@ -565,7 +481,7 @@ void CustomerListN::unload()
         writePlacement();
     regim.clear();
     pbCustomer = -1;
-    m_model->setRecordset(nullptr);
+    m_frame.model()->setRecordset(nullptr);
     m_rows.reset();
     mbLoaded = false;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "lists/filter/sqlcondition.h"
+#include "lists/frame/listframe.h"
 #include "platform/db/recordset.h"
 
 #include <QDialog>
-#include <QHash>
 #include <cstdint>
 #include <memory>
 
@@ -55,9 +55,9 @@ public:
     bool mbNeedSave = false;
 
     // Null: the program's connection. Set before Form_Load.
-    void setConnection(tiz::db::Connection *connection) { m_connection = connection; }
+    void setConnection(tiz::db::Connection *connection) { m_frame.setConnection(connection); }
     // The shared filter dialog unless set.
-    void setFilter(Filter *filter) { m_filter = filter; }
+    void setFilter(Filter *filter) { m_frame.setFilter(filter); }
 
     // State (read by tests).
     QString mbListName;
@@ -98,7 +98,7 @@ public:
     // The printed list of the rows as they stand; false without rows.
     bool buildPrintedList(tiz::print::PageDisplayList &pages) const;
 
-    QPushButton *button(const QString &name) const { return m_buttons.value(name); }
+    QPushButton *button(const QString &name) const { return m_frame.button(name); }
     QAction *popupEntry(const QString &name) const;
     tiz::grid::GridView *DataGrid1 = nullptr;
     QComboBox *cmbGroup = nullptr;
@@ -117,7 +117,6 @@ protected:
 private:
     void build();
     void buildPopup();
-    void addButton(const char *name, const char *caption, const char *toolTip);
     void setupMode();
     void readPlacement();
     void writePlacement();
@@ -132,17 +131,14 @@ private:
     QString currentText(const char *field) const;
     void openEditor(bool isNew);
     bool storeSort(int number, const QString &field);
-    Filter &filter() const;
-    tiz::db::Connection *connection() const;
+    Filter &filter() const { return m_frame.filter(); }
+    tiz::db::Connection *connection() const { return m_frame.connection(); }
     QString gridName() const { return mbListName + QLatin1Char('N'); }
-    void showError(const QString &text) const;
+    void showError(const QString &text) const { tiz::lists::showListError(text); }
 
-    tiz::db::Connection *m_connection = nullptr;
-    Filter *m_filter = nullptr;
+    tiz::lists::ListFrame m_frame;
     const tiz::lists::PickerMode *m_mode = nullptr;
     std::unique_ptr<tiz::db::Recordset> m_rows;
-    tiz::grid::RecordsetModel *m_model = nullptr;
-    QHash<QString, QPushButton *> m_buttons;
     QString m_query;
     bool m_unloaded = false;
 };

@@ -4,10 +4,11 @@
 
 #include "core/connection/database.h"
 #include "core/editors/recordeditors.h"
-#include "core/windows/find.h"
 #include "lists/engine/listmode.h"
 #include "lists/engine/rowcommands.h"
 #include "lists/filter/filter.h"
+#include "lists/frame/listcommands.h"
+#include "lists/frame/listcriteria.h"
 #include "lists/pickers/customerlistn.h"
 #include "lists/pickers/pickermode.h"
 #include "lists/print/masterdatareport.h"
@@ -122,36 +123,16 @@ void CustomerListN::cmdDelete_Click()
     db->clearErrors();
     // The docked list's checks and its one transaction.
     const auto result = tiz::lists::RecordDeleter::remove(*db, m_mode->listMode(), tekzap);
-    switch (result.outcome) {
-    case tiz::lists::RecordDeleter::Outcome::Refused:
-        tiz::ui::msgBox(result.message);
+    if (!tiz::lists::ListCommands::finishDelete(result, *db, *m_rows))
         return;
-    case tiz::lists::RecordDeleter::Outcome::Failed:
-        Module1::ShowConnectionErrors(*db);
-        return;
-    case tiz::lists::RecordDeleter::Outcome::Deleted:
-        m_rows->deleteCurrent();
-        if (m_rows->recordCount() > 0 && m_rows->isEOF())
-            m_rows->moveLast();
-        else if (m_rows->recordCount() > 0 && m_rows->currentRow() < 0)
-            m_rows->moveNext();
-        mbNeedSave = false;
-        DataGrid1->setFocus();
-        return;
-    }
+    mbNeedSave = false;
+    DataGrid1->setFocus();
 }
 
 void CustomerListN::cmdFind_Click()
 {
-    if (!m_rows || !m_rows->isOpen())
-        return;
-    Find &find = Find::instance();
-    find.ask();
-    const QString search = find.mbSearch.trimmed();
-    if (!find.mbFind || search.isEmpty() || m_rows->recordCount() == 0)
-        return;
-    if (!tiz::lists::RowCommands::findForward(*m_rows, search))
-        tiz::ui::msgBox(QStringLiteral("No match found"));
+    if (m_rows)
+        tiz::lists::ListCommands::findFromDialog(*m_rows, tiz::lists::ListCommands::OnEmpty::Silent);
 }
 
 void CustomerListN::cmdFilter_Click()
@@ -159,10 +140,7 @@ void CustomerListN::cmdFilter_Click()
     if (!m_mode)
         return;
     Filter &dialog = filter();
-    dialog.pbCurrent_Form = m_mode->filterSection();
-    const bool confirmed = dialog.showModal();
-    if (confirmed && dialog.pbCondition != mbFilterCondition) {
-        mbFilterCondition = dialog.pbCondition;
+    if (tiz::lists::ListCriteria::ask(dialog, m_mode->filterSection(), mbFilterCondition)) {
         dialog.pbFilterIni = true; // this load takes the criteria just chosen
         Form_Load();
     }

@@ -1,0 +1,68 @@
+#include "lists/frame/listcommands.h"
+
+#include "core/connection/database.h"
+#include "core/windows/find.h"
+#include "lists/engine/rowcommands.h"
+#include "platform/db/recordset.h"
+#include "platform/grid/gridselectionmodel.h"
+#include "platform/ui/dialogs.h"
+
+namespace tiz::lists::ListCommands {
+
+void findFromDialog(db::Recordset &rows, OnEmpty onEmpty)
+{
+    if (!rows.isOpen())
+        return;
+    Find &find = Find::instance();
+    find.ask();
+    const QString search = find.mbSearch.trimmed();
+    if (!find.mbFind || search.isEmpty())
+        return;
+    if (onEmpty == OnEmpty::Silent && rows.recordCount() == 0)
+        return;
+    if (!RowCommands::findForward(rows, search))
+        tiz::ui::msgBox(QStringLiteral("No match found"));
+}
+
+void toggleMark(db::Recordset &rows, grid::GridSelectionModel &marks)
+{
+    if (rows.recordCount() == 0)
+        return;
+    if (rows.isEOF())
+        rows.moveLast();
+    const int row = rows.currentRow();
+    if (marks.isRowMarked(row)) {
+        marks.unmarkRow(row);
+        return;
+    }
+    marks.markRow(row);
+    if (row + 1 < rows.recordCount())
+        rows.setCurrentRow(row + 1);
+}
+
+void leaveDeletedRow(db::Recordset &rows)
+{
+    rows.deleteCurrent();
+    if (rows.recordCount() > 0 && rows.isEOF())
+        rows.moveLast();
+    else if (rows.recordCount() > 0 && rows.currentRow() < 0)
+        rows.moveNext();
+}
+
+bool finishDelete(const RecordDeleter::Result &result, const db::Connection &db, db::Recordset &rows)
+{
+    switch (result.outcome) {
+    case RecordDeleter::Outcome::Refused:
+        tiz::ui::msgBox(result.message);
+        return false;
+    case RecordDeleter::Outcome::Failed:
+        Module1::ShowConnectionErrors(db);
+        return false;
+    case RecordDeleter::Outcome::Deleted:
+        leaveDeletedRow(rows);
+        return true;
+    }
+    return false;
+}
+
+} // namespace tiz::lists::ListCommands

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <initializer_list>
+#include <span>
+
+class Filter;
+class QAction;
+class QEvent;
+class QHBoxLayout;
+class QObject;
+class QPushButton;
+class QWidget;
+
+namespace tiz::db {
+class Connection;
+}
+namespace tiz::grid {
+class GridView;
+class RecordsetModel;
+} // namespace tiz::grid
+
+namespace tiz::lists {
+
+// One button of a list window's bar: its name, caption and tool tip (the
+// tool tip, trimmed, is also its accessible name).
+struct FrameButton
+{
+    const char *name;
+    const char *caption;
+    const char *toolTip;
+};
+
+// The paging buttons every list window shows under its grid.
+extern const FrameButton kNavigatorButtons[4];
+
+// The colours the docked lists share.
+inline const QColor kListBarColour(0xFF, 0xFF, 0xC0); // &H00C0FFFF
+inline const QColor kListFormColour(0x00, 0x80, 0x80); // &H00808000
+inline const QColor kFilterOnColour(0x00, 0xC0, 0x00); // &H0000C000
+
+void paintButton(QPushButton *button, const QColor &colour);
+// Fills the widget's background with `colour`.
+void paintBackground(QWidget *widget, const QColor &colour);
+
+// The frame a list window is built of: the button bar from a table, the
+// read-only grid over its rows, the paging buttons, and where the rows and
+// criteria come from (the window's connection and filter, else the
+// program's). The window owns the frame; the widgets belong to the window.
+class ListFrame
+{
+public:
+    struct Options
+    {
+        // Sees the key presses of the buttons and the grid (and the grid's
+        // mouse moves); null: none.
+        QObject *keyFilter = nullptr;
+        // Docked lists: yellow bar, buttons reached by Tab only.
+        bool docked = true;
+    };
+
+    ListFrame(QWidget *window, Options options);
+    ~ListFrame();
+    ListFrame(const ListFrame &) = delete;
+    ListFrame &operator=(const ListFrame &) = delete;
+
+    // The bar ("picButtons") with the buttons of `rows` in their order; the
+    // window may add more to barLayout() (the stretch is its to add).
+    QWidget *buildBar(std::span<const FrameButton> rows);
+    QHBoxLayout *barLayout() const { return m_barLayout; }
+    // The read-only grid ("DataGrid1") with its model; header clicks and
+    // double clicks go to the given commands.
+    grid::GridView *buildGrid(std::function<void(int)> headClick, std::function<void()> dblClick);
+    // The paging buttons ("pctNavigator"), right-aligned.
+    QWidget *buildNavigator();
+
+    QPushButton *button(const QString &name) const { return m_buttons.value(name); }
+    const QHash<QString, QPushButton *> &buttons() const { return m_buttons; }
+    grid::RecordsetModel *model() const { return m_model; }
+
+    // Clicking the button runs the window's command.
+    template<typename Window>
+    void onClick(const char *name, Window *window, void (Window::*command)())
+    {
+        onClick(name, [window, command] { (window->*command)(); });
+    }
+    void onClick(const char *name, std::function<void()> command);
+
+    // Null: the program's connection.
+    void setConnection(db::Connection *connection) { m_connection = connection; }
+    db::Connection *connection() const;
+    // The shared filter dialog unless set; it reads through connection().
+    void setFilter(Filter *filter) { m_filter = filter; }
+    Filter &filter() const;
+
+    // Moving over the rows with the right button held (the docked lists
+    // pop up the main window's list menu then).
+    bool isRightDragOverRows(QObject *watched, QEvent *event) const;
+
+    // The model lets go of the rows (before the window drops them).
+    void releaseRows();
+
+private:
+    QPushButton *addButton(const FrameButton &row);
+
+    QWidget *m_window;
+    Options m_options;
+    QHBoxLayout *m_barLayout = nullptr;
+    grid::GridView *m_grid = nullptr;
+    grid::RecordsetModel *m_model = nullptr;
+    QHash<QString, QPushButton *> m_buttons;
+    db::Connection *m_connection = nullptr;
+    Filter *m_filter = nullptr;
+};
+
+// A key and the command it runs (the key is taken even when the command
+// then does nothing).
+struct KeyCommand
+{
+    int key;
+    std::function<void()> command;
+};
+// Runs the command of `key`; false when the table has none.
+bool runKeyCommand(int key, std::initializer_list<KeyCommand> table);
+
+// Pops up the menu of a menu-bar entry at the mouse unless it is up.
+void popupEntryMenu(QAction *entry);
+
+// The message of a list command that failed; any wait cursor goes first.
+void showListError(const QString &text);
+
+} // namespace tiz::lists
