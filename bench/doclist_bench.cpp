@@ -100,8 +100,13 @@ void InvoiceListFirstScreen(benchmark::State &state)
             list += secondsSince(start);
             sql = form->query();
             values = form->listCondition().values;
-            if (form->rsList() == nullptr || form->rsList()->recordCount() != kInvoices)
-                state.SkipWithError("the list did not show every invoice");
+            const int shown = form->rsList() ? form->rsList()->recordCount() : -1;
+            if (shown != kInvoices)
+                state.SkipWithError(QStringLiteral("the list shows %1 of the invoices (query: %2)")
+                                        .arg(shown)
+                                        .arg(sql)
+                                        .toStdString()
+                                        .c_str());
         }
         start = Clock::now();
         db::Recordset rows;
