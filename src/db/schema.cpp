@@ -576,7 +576,7 @@ namespace {
                 { "UserKey", Integer },
                 { "DateEdit", DateTime },
             },
-            { { "FullName" }, { "ProductCode" }, { "ProductName" }, { "ListID" }, { "UserKey" } });
+            { { "FullName" }, { "ProductCode" }, { "ProductName" }, { "ListID" }, { "UserKey" }, { "KeyCode" } });
         tables << table("ProductSet",
             {
                 { "Pkey", Key },

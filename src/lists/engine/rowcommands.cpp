@@ -9,17 +9,16 @@ namespace tiz::lists::RowCommands {
 
 namespace {
 
-    template<typename Same>
-    bool findFromCurrent(db::Recordset &rows, const QString &column, Same same)
+    // The rowset's index of the column's values finds the row; the cursor
+    // moves only when there is one.
+    template<typename Find>
+    bool findFromCurrent(db::Recordset &rows, const QString &column, Find find)
     {
         const int index = rows.fieldIndex(column);
         if (index < 0)
             return false;
-        for (int row = qMax(0, rows.currentRow()); row < rows.recordCount(); ++row) {
-            if (same(rows.valueAt(row, index)))
-                return rows.setCurrentRow(row);
-        }
-        return false;
+        const int row = find(index, qMax(0, rows.currentRow()));
+        return row >= 0 && rows.setCurrentRow(row);
     }
 
 } // namespace
@@ -50,15 +49,15 @@ bool findForward(db::Recordset &rows, const QString &search)
 
 bool findValue(db::Recordset &rows, const QString &column, const QString &value)
 {
-    return findFromCurrent(rows, column, [&value](const Value &cell) {
-        return !cell.isEmptyOrNull() && cell.toText() == value;
+    return findFromCurrent(rows, column, [&](int index, int from) {
+        return rows.findRowWithText(index, value, from);
     });
 }
 
 bool findKey(db::Recordset &rows, const QString &column, double key)
 {
     return findFromCurrent(rows, column,
-        [key](const Value &cell) { return cell.isNumber() && cell.toDouble() == key; });
+        [&](int index, int from) { return rows.findRowWithNumber(index, key, from); });
 }
 
 void first(db::Recordset &rows)

@@ -288,6 +288,8 @@ bool CustomerListN::openRows()
         return false;
     m_query = query.sql(columns);
     auto rows = std::make_unique<tiz::db::Recordset>();
+    // Callers position the picker on a key (Form_Activate, Edit).
+    rows->indexNumbersOf(QStringLiteral("CustomerKey"));
     if (!rows->open(*db, m_query, query.condition.values, tiz::db::LockType::BatchOptimistic))
         return false;
     m_frame.model()->setRecordset(nullptr);

@@ -46,6 +46,7 @@ Recordset &Recordset::operator=(Recordset &&other) noexcept
     d = std::move(other.d);
     m_position = other.m_position;
     m_onDeleted = other.m_onDeleted;
+    m_numbersToIndex = std::move(other.m_numbersToIndex);
     other.d.reset();
     other.m_position = -1;
     other.m_onDeleted = false;
@@ -123,6 +124,7 @@ bool Recordset::open(Connection &connection, const QString &sql, const QList<Val
     data->sql = sql;
     data->parameters = values;
     data->lock = lock;
+    data->keysToIndex = m_numbersToIndex;
     const bool ok = data->load(nullptr);
     if (ok) {
         d = std::move(data);
@@ -467,6 +469,25 @@ bool Recordset::setValueAt(int row, int column, const Value &value)
     if (!setCurrentRow(row))
         return false;
     return setValue(column, value);
+}
+
+int Recordset::findRowWithNumber(int column, double key, int fromRow) const
+{
+    if (!d || column < 0 || column >= fieldCount() || fromRow >= d->rowCount())
+        return -1;
+    return d->valueIndex.findNumber(d->rows, column, key, qMax(0, fromRow));
+}
+
+void Recordset::indexNumbersOf(const QString &column)
+{
+    m_numbersToIndex = column;
+}
+
+int Recordset::findRowWithText(int column, const QString &text, int fromRow) const
+{
+    if (!d || column < 0 || column >= fieldCount() || fromRow >= d->rowCount())
+        return -1;
+    return d->valueIndex.findText(d->rows, column, text, qMax(0, fromRow));
 }
 
 bool Recordset::isNewRow(int row) const

@@ -99,6 +99,17 @@ public:
     // unchanged, reason in errors().
     bool find(const QString &criteria, int skip = 0,
               SearchDirection direction = SearchDirection::Forward, Bookmark start = 0);
+    // The first row (0-based) from `fromRow` on whose cell in `column` is a
+    // number equal to `key`, or is not empty and reads as `text`; -1 when
+    // none. The cursor does not move. The first search of a column indexes
+    // its values, kept until rows or values change, so that positioning on
+    // key after key does not walk the rows.
+    int findRowWithNumber(int column, double key, int fromRow = 0) const;
+    int findRowWithText(int column, const QString &text, int fromRow = 0) const;
+    // A number column (by name) whose values open() and requery() index as
+    // they read the rows, so that even the first findRowWithNumber() on it
+    // does not walk the rows. Set before open().
+    void indexNumbersOf(const QString &column);
     // Runs the query again; pending changes are dropped.
     bool requery();
 
@@ -172,6 +183,7 @@ private:
     bool m_onDeleted = false;  // the current row was just deleted
     int m_toldRow = -1;        // where the observers last saw the cursor
     Bookmark m_toldBookmark = 0;
+    QString m_numbersToIndex;  // for the next open()
     friend struct RecordsetData;
 };
 

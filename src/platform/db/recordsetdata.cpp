@@ -87,12 +87,20 @@ bool RecordsetData::load(QString *problem)
     deleted.clear();
     nextBookmark = 1;
     rowsMoved();
+    // Indexing the key while each row is at hand costs little; walking the
+    // rows for it later costs a read of every row from memory.
+    const int keyColumn = keysToIndex.isEmpty() ? -1 : columnByName.value(keysToIndex.toLower(), -1);
+    ColumnValueIndex::NumberEntries keys;
     while (statement.next()) {
         RecordsetRow row;
         statement.readRow(row.values);
         row.bookmark = nextBookmark++;
+        if (keyColumn >= 0 && row.values[keyColumn].isNumber())
+            keys.emplace_back(row.values[keyColumn].toDouble(), static_cast<int>(rows.size()));
         rows.push_back(std::move(row));
     }
+    if (keyColumn >= 0)
+        valueIndex.adoptNumbers(keyColumn, std::move(keys));
     return !statement.failed();
 }
 
@@ -134,6 +142,7 @@ RecordsetRow RecordsetData::takeRow(int index)
 
 void RecordsetData::changed(int index)
 {
+    valueIndex.clear();
     tellObservers([index](RecordsetObserver *observer) { observer->rowChanged(index); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/bookmarkindex_p.h"
 #include "platform/db/columninfo.h"
+#include "platform/db/columnvalueindex_p.h"
 #include "platform/db/connectionhandle.h"
 #include "platform/db/providererror.h"
 #include "platform/db/recordset.h"
@@ -93,9 +94,17 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData>
     // Where the row with this bookmark is; -1 when none.
     int indexOf(Bookmark bookmark) const { return bookmarks.find(rows, bookmark, nextBookmark); }
     // Rows were added, removed or put in another order.
-    void rowsMoved() { bookmarks.rowsMoved(); }
+    void rowsMoved()
+    {
+        bookmarks.rowsMoved();
+        valueIndex.clear();
+    }
     void indexColumns();
     bool load(QString *problem);
+    // Rows by the values of a column; forgotten by rowsMoved() and changed().
+    ColumnValueIndex valueIndex;
+    // A number column indexed while the rows are read (empty for none).
+    QString keysToIndex;
 
     // Row insertion and removal keep every cursor on its row and tell the
     // observers.
