@@ -43,8 +43,10 @@ void NavigationList::clearRows()
 
 int NavigationList::selectedTab() const
 {
+    // The current row is the choice: a mouse press makes a row current before
+    // it selects it, and the choice is announced in between.
     const QListWidgetItem *item = currentItem();
-    return item && item->isSelected() ? item->data(Qt::UserRole).toInt() : 0;
+    return item ? item->data(Qt::UserRole).toInt() : 0;
 }
 
 void NavigationList::selectRow(int row)

@@ -11,6 +11,7 @@
 #include "support/temporaryappfolder.h"
 
 #include <QAction>
+#include <QTest>
 #include <QLabel>
 #include <QMenu>
 #include <gtest/gtest.h>
@@ -106,6 +107,23 @@ TEST_F(DockingTest, TheNextEntryDocksAfterThePreviousOneSavedAndClosed)
     EXPECT_EQ(window.windowTitle(), "Tarvel Rivirized Izeziv: Acme");
     EXPECT_FALSE(window.Label2->isVisibleTo(window.Picture2));
     EXPECT_EQ(setting("Action"), "3");
+}
+
+// The mouse makes a row current before it selects it; the choice must be the
+// clicked row's entry, not "nothing chosen".
+TEST_F(DockingTest, AMouseClickDocksTheClickedEntry)
+{
+    window.load();
+    window.show();
+    forms.log.clear();
+    for (const int tab : { 6, 10, 2 }) {
+        SCOPED_TRACE(tab);
+        const QRect place = window.List1->visualItemRect(window.List1->item(window.List1->rowOfTab(tab)));
+        QTest::mouseClick(window.List1->viewport(), Qt::LeftButton, {}, place.center());
+        EXPECT_EQ(window.PrevTabNumber, tab);
+    }
+    EXPECT_TRUE(forms.log.contains("create 6 Customer -1"));
+    EXPECT_TRUE(forms.log.contains("create 10 Product -1"));
 }
 
 TEST_F(DockingTest, ChoosingTheDockedEntryAgainKeepsTheFormButWritesTheRow)
