@@ -12,6 +12,7 @@
 #include "lists/filter/filter.h"
 #include "lists/frame/listcriteria.h"
 #include "lists/pickers/documentpickermode.h"
+#include "lists/pickers/pickerpopup.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
@@ -175,25 +176,12 @@ void InvoiceList::build()
 
 void InvoiceList::buildPopup()
 {
-    mnuView = new QMenu(this);
-    mnuView->setObjectName(QStringLiteral("mnuView"));
-    QAction *sorting = mnuView->addAction(QStringLiteral("Sort Ascending"));
-    sorting->setObjectName(QStringLiteral("mnuSorting"));
-    sorting->setCheckable(true);
-    connect(sorting, &QAction::triggered, this, [this] { mnuSorting_Click(); });
-    int entry = 1;
-    for (const SortEntry &row : kSortEntries) {
-        QAction *action = mnuView->addAction(QString::fromLatin1(row.own));
-        action->setObjectName(QString::fromLatin1(row.name));
-        action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, entry] { mnuSort_Click(entry); });
-        ++entry;
-    }
-    mnuView->addSeparator();
-    QAction *filterEntry = mnuView->addAction(QStringLiteral("&Filter"));
-    filterEntry->setObjectName(QStringLiteral("mnuFilter"));
-    filterEntry->setCheckable(true);
-    connect(filterEntry, &QAction::triggered, this, [this] { cmdFilter_Click(); });
+    QList<tiz::lists::PickerSortEntry> entries;
+    for (const SortEntry &entry : kSortEntries)
+        entries.append(tiz::lists::PickerSortEntry { entry.name, entry.own });
+    mnuView = tiz::lists::buildPickerPopup(
+        this, entries, [this] { mnuSorting_Click(); }, [this](int number) { mnuSort_Click(number); },
+        [this] { cmdFilter_Click(); });
 }
 
 QAction *InvoiceList::popupEntry(const QString &name) const
