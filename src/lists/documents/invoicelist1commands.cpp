@@ -4,6 +4,7 @@
 #include "core/editors/recordeditors.h"
 #include "lists/documents/documentcolumns.h"
 #include "lists/documents/documentdeleter.h"
+#include "lists/documents/documenteditors.h"
 #include "lists/documents/documentmode.h"
 #include "lists/documents/invoicelist1.h"
 #include "lists/engine/rowcommands.h"
@@ -14,35 +15,8 @@
 
 #include <QApplication>
 
-namespace {
-
-// The editor of each mode and how the user is told it is missing.
-struct EditorRow
-{
-    const char *modes;
-    const char *editor;
-    const char *what;
-};
-
-const EditorRow kEditors[] = {
-    { "Invoice SaleReceipt Order Estimate", "Invoice", "The sales document editor" },
-    { "WorkOrder Transfer", "InvoiceO", "The work order and transfer editor" },
-    { "POrder", "POrder", "The purchase order editor" },
-    { "Receiver", "Receiver", "The item receipt editor" },
-    { "Adjustment", "frmAdjust", "The inventory adjustment editor" },
-    { "Payment PaymentVen", "Payment", "The payment editor" },
-};
-
-const EditorRow *editorOf(const QString &regim)
-{
-    for (const EditorRow &row : kEditors) {
-        if (QString::fromLatin1(row.modes).split(QLatin1Char(' ')).contains(regim))
-            return &row;
-    }
-    return nullptr;
-}
-
-} // namespace
+using tiz::lists::DocumentEditor;
+using tiz::lists::documentEditorOf;
 
 bool InvoiceList1::hasRow() const
 {
@@ -66,7 +40,7 @@ QString InvoiceList1::currentNumber() const
 // number comes back in pbInvNomer.
 bool InvoiceList1::runEditor(const QString &editor, bool isNew, bool manufacture)
 {
-    const EditorRow *row = editorOf(regim);
+    const DocumentEditor *row = documentEditorOf(regim);
     if (!row || !tiz::core::RecordEditors::isInstalled(editor)) {
         tiz::ui::msgBox(QStringLiteral("%1 is not available yet.")
                             .arg(QLatin1String(row ? row->what : "The editor")));
@@ -112,7 +86,7 @@ void InvoiceList1::afterNew()
 
 void InvoiceList1::cmdNew_Click()
 {
-    const EditorRow *row = editorOf(regim);
+    const DocumentEditor *row = documentEditorOf(regim);
     if (!m_mode || m_mode->newManufacture || !row)
         return;
     mbNeedSave = false;
@@ -133,7 +107,7 @@ void InvoiceList1::cmdNewManufacture_Click()
 
 void InvoiceList1::cmdEdit_Click()
 {
-    const EditorRow *row = editorOf(regim);
+    const DocumentEditor *row = documentEditorOf(regim);
     if (!m_mode || !row || !hasRow())
         return;
     tekzap = QString::number(currentKey());

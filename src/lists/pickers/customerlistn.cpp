@@ -16,6 +16,7 @@
 #include "lists/frame/listcriteria.h"
 #include "lists/pickers/pickercolumns.h"
 #include "lists/pickers/pickermode.h"
+#include "lists/pickers/pickerpopup.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
@@ -140,25 +141,12 @@ void CustomerListN::build()
 
 void CustomerListN::buildPopup()
 {
-    mnuView = new QMenu(this);
-    mnuView->setObjectName(QStringLiteral("mnuView"));
-    QAction *sorting = mnuView->addAction(QStringLiteral("Sort Ascending"));
-    sorting->setObjectName(QStringLiteral("mnuSorting"));
-    sorting->setCheckable(true);
-    connect(sorting, &QAction::triggered, this, [this] { mnuSorting_Click(); });
-    int number = 1;
-    for (const SortEntry &entry : kSortEntries) {
-        QAction *action = mnuView->addAction(QString::fromLatin1(entry.item));
-        action->setObjectName(QString::fromLatin1(entry.name));
-        action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, number] { mnuSort_Click(number); });
-        ++number;
-    }
-    mnuView->addSeparator();
-    QAction *filterEntry = mnuView->addAction(QStringLiteral("&Filter"));
-    filterEntry->setObjectName(QStringLiteral("mnuFilter"));
-    filterEntry->setCheckable(true);
-    connect(filterEntry, &QAction::triggered, this, [this] { cmdFilter_Click(); });
+    QList<tiz::lists::PickerSortEntry> entries;
+    for (const SortEntry &entry : kSortEntries)
+        entries.append(tiz::lists::PickerSortEntry { entry.name, entry.item });
+    mnuView = tiz::lists::buildPickerPopup(
+        this, entries, [this] { mnuSorting_Click(); }, [this](int number) { mnuSort_Click(number); },
+        [this] { cmdFilter_Click(); });
     QAction *print = mnuView->addAction(QStringLiteral("&Print List"));
     print->setObjectName(QStringLiteral("mnuPrintList"));
     connect(print, &QAction::triggered, this, [this] { mnuPrintList_Click(); });

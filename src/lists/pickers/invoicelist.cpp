@@ -10,7 +10,9 @@
 #include "lists/engine/listquery.h"
 #include "lists/engine/liststate.h"
 #include "lists/filter/filter.h"
+#include "lists/frame/listcriteria.h"
 #include "lists/pickers/documentpickermode.h"
+#include "lists/pickers/pickerpopup.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
@@ -19,50 +21,36 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace ListCriteria = tiz::lists::ListCriteria;
 using tiz::lists::ColumnSet;
 using tiz::lists::DocumentQuery;
 using tiz::lists::ListState;
 
 namespace {
 
-const QColor kFilterOn(0x00, 0xC0, 0x00); // &H0000C000
 const QColor kFilterOff(0xC0, 0xC0, 0xC0);
 
-struct ButtonRow
-{
-    const char *name;
-    const char *caption;
-    const char *toolTip;
-    bool shown;
+const tiz::lists::FrameButton kButtons[] = {
+    { "cmdNew", "New", "New " },
+    { "cmdEdit", "Edit", "Edit record" },
+    { "cmdDelete", "Delete", "Delete " },
+    { "cmdFind", "Find", "Find" },
+    { "cmdFilter", "Filter", "Filter" },
+    { "cmdPrint", "Print List", "Print List" },
+    { "cmdRefresh", "Refresh", "Refresh" },
+    { "cmdHelp", "Help", "Help" },
+    { "cmdSelect", "&Select", "Select" },
+    { "cmdClose", "&Close", "Close" },
 };
 
-// The picker carries Delete and Print list without showing them.
-const ButtonRow kButtons[] = {
-    { "cmdNew", "New", "New ", true },
-    { "cmdEdit", "Edit", "Edit record", true },
-    { "cmdDelete", "Delete", "Delete ", false },
-    { "cmdFind", "Find", "Find", true },
-    { "cmdFilter", "Filter", "Filter", true },
-    { "cmdPrint", "Print List", "Print List", false },
-    { "cmdRefresh", "Refresh", "Refresh", false },
-    { "cmdHelp", "Help", "Help", true },
-    { "cmdSelect", "&Select", "Select", true },
-    { "cmdClose", "&Close", "Close", true },
-};
-
-const ButtonRow kNavigator[] = {
-    { "cmdFirst", "|<", "First record", true },
-    { "cmdPrevious", "<", "Previous record", true },
-    { "cmdNext", ">", "Next record", true },
-    { "cmdLast", ">|", "Last record", true },
-};
+// The picker carries these without showing them.
+const char *const kHiddenButtons[] = { "cmdDelete", "cmdPrint", "cmdRefresh" };
 
 // The popup's sort entries in order with their captions per mode; nullptr
 // keeps the window's own caption (the first column).
@@ -113,26 +101,18 @@ const char *captionFor(const SortEntry &entry, const QString &mode)
     return caption ? caption : entry.own;
 }
 
-void paintButton(QPushButton *button, const QColor &colour)
-{
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, colour);
-    button->setPalette(palette);
-    button->setAutoFillBackground(true);
-}
-
 } // namespace
 
 InvoiceList::InvoiceList(QWidget *parent)
     : QDialog(parent)
+    , m_frame(this, { nullptr, false })
 {
     build();
 }
 
 InvoiceList::~InvoiceList()
 {
-    if (m_model)
-        m_model->setRecordset(nullptr);
+    m_frame.releaseRows();
 }
 
 tiz::core::PickerResult InvoiceList::pick(
@@ -152,47 +132,18 @@ tiz::core::PickerResult InvoiceList::pick(
     return picker.pbInvKey;
 }
 
-void InvoiceList::addButton(const char *name, const char *caption, const char *toolTip, bool shown)
-{
-    auto *button = new QPushButton(QString::fromLatin1(caption), this);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(QString::fromLatin1(toolTip));
-    button->setAccessibleName(QString::fromLatin1(toolTip).trimmed());
-    button->setAutoDefault(false);
-    button->setVisible(shown);
-    m_buttons.insert(button->objectName(), button);
-}
-
 void InvoiceList::build()
 {
     setObjectName(QStringLiteral("InvoiceList"));
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("picButtons"));
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(2, 2, 2, 2);
-    for (const ButtonRow &row : kButtons) {
-        addButton(row.name, row.caption, row.toolTip, row.shown);
-        barLayout->addWidget(m_buttons.value(QString::fromLatin1(row.name)));
-    }
-    barLayout->addStretch();
+    QWidget *bar = m_frame.buildBar(kButtons);
+    for (const char *name : kHiddenButtons)
+        button(QString::fromLatin1(name))->setVisible(false);
+    m_frame.barLayout()->addStretch();
 
-    DataGrid1 = new tiz::grid::GridView(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    m_model = new tiz::grid::RecordsetModel(this);
-    m_model->setReadOnly(true);
-    DataGrid1->setRecordsetModel(m_model);
-    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid1 = m_frame.buildGrid([this](int column) { DataGrid1_HeadClick(column); },
+        [this] { DataGrid1_DblClick(); });
     DataGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-
-    auto *navigator = new QWidget(this);
-    navigator->setObjectName(QStringLiteral("pctNavigator"));
-    auto *navLayout = new QHBoxLayout(navigator);
-    navLayout->setContentsMargins(0, 0, 0, 0);
-    navLayout->addStretch();
-    for (const ButtonRow &row : kNavigator) {
-        addButton(row.name, row.caption, row.toolTip, row.shown);
-        navLayout->addWidget(m_buttons.value(QString::fromLatin1(row.name)));
-    }
+    QWidget *navigator = m_frame.buildNavigator();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -202,8 +153,7 @@ void InvoiceList::build()
     buildPopup();
 
     const auto on = [this](const char *name, void (InvoiceList::*command)()) {
-        connect(m_buttons.value(QString::fromLatin1(name)), &QPushButton::clicked, this,
-            [this, command] { (this->*command)(); });
+        m_frame.onClick(name, this, command);
     };
     on("cmdNew", &InvoiceList::cmdNew_Click);
     on("cmdEdit", &InvoiceList::cmdEdit_Click);
@@ -219,58 +169,24 @@ void InvoiceList::build()
     on("cmdPrevious", &InvoiceList::cmdPrevious_Click);
     on("cmdNext", &InvoiceList::cmdNext_Click);
     on("cmdLast", &InvoiceList::cmdLast_Click);
-    m_buttons.value(QStringLiteral("cmdSelect"))->setDefault(true);
-    connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-        [this](int column) { DataGrid1_HeadClick(column); });
-    connect(DataGrid1, &QAbstractItemView::doubleClicked, this, [this] { DataGrid1_DblClick(); });
+    button(QStringLiteral("cmdSelect"))->setDefault(true);
     connect(DataGrid1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &at) { mnuView->popup(DataGrid1->viewport()->mapToGlobal(at)); });
 }
 
 void InvoiceList::buildPopup()
 {
-    mnuView = new QMenu(this);
-    mnuView->setObjectName(QStringLiteral("mnuView"));
-    QAction *sorting = mnuView->addAction(QStringLiteral("Sort Ascending"));
-    sorting->setObjectName(QStringLiteral("mnuSorting"));
-    sorting->setCheckable(true);
-    connect(sorting, &QAction::triggered, this, [this] { mnuSorting_Click(); });
-    int entry = 1;
-    for (const SortEntry &row : kSortEntries) {
-        QAction *action = mnuView->addAction(QString::fromLatin1(row.own));
-        action->setObjectName(QString::fromLatin1(row.name));
-        action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, entry] { mnuSort_Click(entry); });
-        ++entry;
-    }
-    mnuView->addSeparator();
-    QAction *filterEntry = mnuView->addAction(QStringLiteral("&Filter"));
-    filterEntry->setObjectName(QStringLiteral("mnuFilter"));
-    filterEntry->setCheckable(true);
-    connect(filterEntry, &QAction::triggered, this, [this] { cmdFilter_Click(); });
+    QList<tiz::lists::PickerSortEntry> entries;
+    for (const SortEntry &entry : kSortEntries)
+        entries.append(tiz::lists::PickerSortEntry { entry.name, entry.own });
+    mnuView = tiz::lists::buildPickerPopup(
+        this, entries, [this] { mnuSorting_Click(); }, [this](int number) { mnuSort_Click(number); },
+        [this] { cmdFilter_Click(); });
 }
 
 QAction *InvoiceList::popupEntry(const QString &name) const
 {
     return mnuView->findChild<QAction *>(name);
-}
-
-tiz::db::Connection *InvoiceList::connection() const
-{
-    return m_connection ? m_connection : Module1::gConnection.get();
-}
-
-Filter &InvoiceList::filter() const
-{
-    Filter &shared = m_filter ? *m_filter : Filter::instance();
-    shared.setConnection(connection());
-    return shared;
-}
-
-void InvoiceList::showError(const QString &text) const
-{
-    QApplication::restoreOverrideCursor();
-    tiz::ui::msgBox(text);
 }
 
 // Loading ------------------------------------------------------------------
@@ -297,20 +213,14 @@ void InvoiceList::setupMode()
 
 bool InvoiceList::readCriteria()
 {
-    Filter &dialog = filter();
-    if (dialog.pbFilterIni)
-        return true;
-    dialog.pbCurrent_Form = mbListName;
-    if (!dialog.Form_Load() || !dialog.cmdOK_Click())
-        return false;
-    mbCriteria = dialog.pbCondition;
-    return true;
+    return ListCriteria::readStored(filter(), mbListName, mbCriteria);
 }
 
 void InvoiceList::paintFilterState()
 {
     const bool filtered = !mbCriteria.isEmpty();
-    paintButton(button(QStringLiteral("cmdFilter")), filtered ? kFilterOn : kFilterOff);
+    tiz::lists::paintButton(
+        button(QStringLiteral("cmdFilter")), filtered ? tiz::lists::kFilterOnColour : kFilterOff);
     popupEntry(QStringLiteral("mnuFilter"))->setChecked(filtered);
 }
 
@@ -358,7 +268,7 @@ bool InvoiceList::openRows()
     auto rows = std::make_unique<tiz::db::Recordset>();
     if (!rows->open(*connection(), m_query, condition.values, tiz::db::LockType::BatchOptimistic))
         return false;
-    m_model->setRecordset(nullptr);
+    m_frame.model()->setRecordset(nullptr);
     m_rows = std::move(rows);
     return true;
 }
@@ -374,7 +284,7 @@ void InvoiceList::applyColumns(ColumnSet set)
     bold.setBold(true);
     DataGrid1->horizontalHeader()->setFont(bold);
     for (int i = 0; i < int(columns.size()); ++i)
-        m_model->setColumnSettings(i, columns[size_t(i)]);
+        m_frame.model()->setColumnSettings(i, columns[size_t(i)]);
 }
 
 bool InvoiceList::Form_Load()
@@ -405,7 +315,7 @@ bool InvoiceList::Form_Load()
         Module1::ShowConnectionErrors(*db);
         return false;
     }
-    m_model->setRecordset(m_rows.get());
+    m_frame.model()->setRecordset(m_rows.get());
     applyColumns(ColumnSet::Load);
     if (m_rows->recordCount() > 0)
         m_rows->moveFirst();
@@ -422,7 +332,7 @@ bool InvoiceList::reread(ColumnSet set)
         Module1::ShowConnectionErrors(*connection());
         return false;
     }
-    m_model->setRecordset(m_rows.get());
+    m_frame.model()->setRecordset(m_rows.get());
     applyColumns(set);
     return true;
 }
@@ -445,9 +355,8 @@ bool InvoiceList::storeSort(int column)
 
 void InvoiceList::DataGrid1_HeadClick(int column)
 {
-    if (!m_rows || column < 0 || column >= m_rows->fieldCount())
-        return;
-    storeSort(column);
+    if (ListCriteria::storeHeadClick(mbListName, m_rows.get(), column))
+        Form_Load();
 }
 
 void InvoiceList::mnuSort_Click(int entry)
@@ -459,13 +368,9 @@ void InvoiceList::mnuSort_Click(int entry)
 
 void InvoiceList::mnuSorting_Click()
 {
-    ListState state(modINI::MainSettingsPath(), mbListName);
-    QString error;
-    if (!state.setDescending(popupEntry(QStringLiteral("mnuSorting"))->isChecked(), &error)) {
-        showError(error);
-        return;
-    }
-    Form_Load();
+    if (ListCriteria::storeDescending(
+            mbListName, popupEntry(QStringLiteral("mnuSorting"))->isChecked()))
+        Form_Load();
 }
 
 // Selection and closing ----------------------------------------------------
@@ -519,7 +424,7 @@ void InvoiceList::unload()
     }
     regim.clear();
     pbCustomer = -1;
-    m_model->setRecordset(nullptr);
+    m_frame.model()->setRecordset(nullptr);
     m_rows.reset();
 }
 
@@ -546,13 +451,9 @@ void InvoiceList::closeEvent(QCloseEvent *event)
 
 void InvoiceList::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        cmdClose_Click();
-        return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        cmdSelect_Click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    const auto select = [this] { cmdSelect_Click(); };
+    if (!tiz::lists::runKeyCommand(event->key(),
+            { { Qt::Key_Escape, [this] { cmdClose_Click(); } }, { Qt::Key_Return, select },
+                { Qt::Key_Enter, select } }))
+        QDialog::keyPressEvent(event);
 }

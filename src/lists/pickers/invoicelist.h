@@ -3,10 +3,10 @@
 #include "core/editors/recordpickers.h"
 #include "lists/documents/documentmode.h"
 #include "lists/filter/sqlcondition.h"
+#include "lists/frame/listframe.h"
 #include "platform/db/recordset.h"
 
 #include <QDialog>
-#include <QHash>
 #include <cstdint>
 #include <memory>
 
@@ -53,8 +53,8 @@ public:
     bool mbNeedSave = false;
 
     // Null: the program's connection / the shared filter dialog.
-    void setConnection(tiz::db::Connection *connection) { m_connection = connection; }
-    void setFilter(Filter *filter) { m_filter = filter; }
+    void setConnection(tiz::db::Connection *connection) { m_frame.setConnection(connection); }
+    void setFilter(Filter *filter) { m_frame.setFilter(filter); }
 
     // Opens a picker for the request modally; the chosen key or nothing.
     static tiz::core::PickerResult pick(const tiz::core::PickerRequest &request,
@@ -93,7 +93,7 @@ public:
     // The printed list (RptInvoice) of the rows as they stand; false without rows.
     bool buildPrintedList(tiz::print::PageDisplayList &pages) const;
 
-    QPushButton *button(const QString &name) const { return m_buttons.value(name); }
+    QPushButton *button(const QString &name) const { return m_frame.button(name); }
     QAction *popupEntry(const QString &name) const;
     tiz::grid::GridView *DataGrid1 = nullptr;
     QMenu *mnuView = nullptr;
@@ -108,7 +108,6 @@ protected:
 private:
     void build();
     void buildPopup();
-    void addButton(const char *name, const char *caption, const char *toolTip, bool shown);
     void setupMode();
     bool readCriteria();
     void paintFilterState();
@@ -122,17 +121,14 @@ private:
     bool hasRow() const;
     std::int32_t currentKey() const;
     QString currentNumber() const;
-    Filter &filter() const;
-    tiz::db::Connection *connection() const;
-    void showError(const QString &text) const;
+    Filter &filter() const { return m_frame.filter(); }
+    tiz::db::Connection *connection() const { return m_frame.connection(); }
+    void showError(const QString &text) const { tiz::lists::showListError(text); }
 
-    tiz::db::Connection *m_connection = nullptr;
-    Filter *m_filter = nullptr;
+    tiz::lists::ListFrame m_frame;
     const tiz::lists::DocumentPickerMode *m_picker = nullptr;
     tiz::lists::DocumentMode m_mode {};
     std::unique_ptr<tiz::db::Recordset> m_rows;
-    tiz::grid::RecordsetModel *m_model = nullptr;
-    QHash<QString, QPushButton *> m_buttons;
     QString m_query;
     bool m_unloaded = false;
 };

@@ -4,12 +4,14 @@
 
 #include "core/connection/database.h"
 #include "core/editors/recordeditors.h"
-#include "core/windows/find.h"
 #include "lists/documents/documentcolumns.h"
 #include "lists/documents/documentdeleter.h"
+#include "lists/documents/documenteditors.h"
 #include "lists/documents/rptinvoice.h"
 #include "lists/engine/rowcommands.h"
 #include "lists/filter/filter.h"
+#include "lists/frame/listcommands.h"
+#include "lists/frame/listcriteria.h"
 #include "lists/pickers/documentpickermode.h"
 #include "lists/pickers/invoicelist.h"
 #include "platform/db/connection.h"
@@ -25,28 +27,13 @@ using tiz::lists::ColumnSet;
 
 namespace {
 
-struct EditorRow
-{
-    const char *modes;
-    const char *editor;
-    const char *what;
-};
-
 // Estimates, transfers and sales receipts open no editor from the picker.
-const EditorRow kEditors[] = {
-    { "Invoice Order", "Invoice", "The sales document editor" },
-    { "POrder", "POrder", "The purchase order editor" },
-    { "Receiver", "Receiver", "The item receipt editor" },
-    { "Payment PaymentVen", "Payment", "The payment editor" },
-};
-
-const EditorRow *editorOf(const QString &regim)
+const tiz::lists::DocumentEditor *editorOf(const QString &regim)
 {
-    for (const EditorRow &row : kEditors) {
-        if (QString::fromLatin1(row.modes).split(QLatin1Char(' ')).contains(regim))
-            return &row;
-    }
-    return nullptr;
+    static const QStringList kEditingModes { QStringLiteral("Invoice"), QStringLiteral("Order"),
+        QStringLiteral("POrder"), QStringLiteral("Receiver"), QStringLiteral("Payment"),
+        QStringLiteral("PaymentVen") };
+    return kEditingModes.contains(regim) ? tiz::lists::documentEditorOf(regim) : nullptr;
 }
 
 } // namespace
@@ -56,7 +43,7 @@ const EditorRow *editorOf(const QString &regim)
 bool InvoiceList::runEditor(bool isNew)
 {
     mbNeedSave = false;
-    const EditorRow *row = editorOf(regim);
+    const tiz::lists::DocumentEditor *row = editorOf(regim);
     if (!row)
         return false;
     const QString editor = QString::fromLatin1(row->editor);
@@ -144,15 +131,8 @@ void InvoiceList::cmdDelete_Click()
 
 void InvoiceList::cmdFind_Click()
 {
-    if (!m_rows || !m_rows->isOpen())
-        return;
-    Find &find = Find::instance();
-    find.ask();
-    const QString search = find.mbSearch.trimmed();
-    if (!find.mbFind || search.isEmpty() || m_rows->recordCount() == 0)
-        return;
-    if (!tiz::lists::RowCommands::findForward(*m_rows, search))
-        tiz::ui::msgBox(QStringLiteral("No match found"));
+    if (m_rows)
+        tiz::lists::ListCommands::findFromDialog(*m_rows, tiz::lists::ListCommands::OnEmpty::Silent);
 }
 
 void InvoiceList::cmdFilter_Click()
@@ -160,9 +140,7 @@ void InvoiceList::cmdFilter_Click()
     if (!m_picker)
         return;
     Filter &dialog = filter();
-    dialog.pbCurrent_Form = mbListName;
-    if (dialog.showModal() && dialog.pbCondition != mbCriteria) {
-        mbCriteria = dialog.pbCondition;
+    if (tiz::lists::ListCriteria::ask(dialog, mbListName, mbCriteria)) {
         dialog.pbFilterIni = true; // this load takes the criteria just chosen
         Form_Load();
     }
