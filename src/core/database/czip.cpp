@@ -29,7 +29,7 @@ QString entryNameOf(const QFileInfo &file, const QDir &base, bool storeFolderNam
         return path;
     }
     // Files found in subfolders keep the part of their path below the
-    // specification's folder, so two of one name do not collide.
+    // pattern's folder, so two of one name do not collide.
     return below ? base.relativeFilePath(file.absoluteFilePath()) : file.fileName();
 }
 

@@ -12,14 +12,14 @@ public:
     QString ZipFile;
     // Keep the folder of each file in its entry name (false: the name alone).
     bool StoreFolderNames = false;
-    // A specification naming a folder takes the files below it too.
+    // A file pattern naming a folder takes the files below it too.
     bool RecurseSubDirs = false;
 
     void ClearFileSpecs() { m_specs.clear(); }
     // A file path, or a folder path with a wildcard name ("dir/*.idb").
     void AddFileSpec(const QString &spec) { m_specs << spec; }
     int FileSpecCount() const { return int(m_specs.size()); }
-    // 1-based, as the specifications were added.
+    // 1-based, in the order the file patterns were added.
     QString FileSpec(int index) const { return m_specs.value(index - 1); }
 
     // Runs the archiving. False with the reason in lastError() when a file

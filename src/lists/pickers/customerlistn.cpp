@@ -242,9 +242,7 @@ void CustomerListN::readSort()
 {
     const ListState state(modINI::MainSettingsPath(), mbListName);
     const bool descending = state.descending();
-    QAction *sorting = popupEntry(QStringLiteral("mnuSorting"));
-    sorting->setChecked(descending);
-    sorting->setText(descending ? QStringLiteral("Sort Descending") : QStringLiteral("Sort Ascending"));
+    tiz::lists::showPickerSortDirection(popupEntry(QStringLiteral("mnuSorting")), descending);
     const int number = state.sortKey();
     int entry = 1;
     for (const SortEntry &sortEntry : kSortEntries)

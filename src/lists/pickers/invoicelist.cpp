@@ -230,9 +230,7 @@ void InvoiceList::readSort()
 {
     const ListState state(modINI::MainSettingsPath(), mbListName);
     const bool descending = state.descending();
-    QAction *sorting = popupEntry(QStringLiteral("mnuSorting"));
-    sorting->setChecked(descending);
-    sorting->setText(descending ? QStringLiteral("Sort Descending") : QStringLiteral("Sort Ascending"));
+    tiz::lists::showPickerSortDirection(popupEntry(QStringLiteral("mnuSorting")), descending);
     const QString checked = m_mode.sortMenuEntry(state.sortKey());
     for (const SortEntry &row : kSortEntries)
         popupEntry(QString::fromLatin1(row.name))->setChecked(checked.compare(

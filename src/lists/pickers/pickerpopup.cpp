@@ -34,4 +34,10 @@ QMenu *buildPickerPopup(QWidget *window, const QList<PickerSortEntry> &entries,
     return menu;
 }
 
+void showPickerSortDirection(QAction *sorting, bool descending)
+{
+    sorting->setChecked(descending);
+    sorting->setText(descending ? QStringLiteral("Sort Descending") : QStringLiteral("Sort Ascending"));
+}
+
 } // namespace tiz::lists

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+class QAction;
 class QMenu;
 class QWidget;
 
@@ -21,5 +22,9 @@ struct PickerSortEntry
 // separator and the filter ("mnuFilter"). The window may add more entries.
 QMenu *buildPickerPopup(QWidget *window, const QList<PickerSortEntry> &entries,
     std::function<void()> sorting, std::function<void(int)> sort, std::function<void()> filter);
+
+// Shows the sort direction on the popup's "mnuSorting" entry: its check and
+// its caption ("Sort Descending" / "Sort Ascending").
+void showPickerSortDirection(QAction *sorting, bool descending);
 
 } // namespace tiz::lists
