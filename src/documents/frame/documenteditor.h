@@ -61,6 +61,11 @@ public:
     void ReadTaxDefaults();
     void SetupGridColumns();
     void SetChanged(bool changed);
+    // Every line amount and the header totals, computed again.
+    void RecalcTotals();
+    // After an edit of one line's quantity, price, amount or tax flag: the
+    // sums move by that line's difference.
+    void RecalcAfterLineEdit(int row);
     void WalkHeaderFocus(bool force);
     void cmdClose_Click();
     // The query-unload step; false keeps the editor open.
