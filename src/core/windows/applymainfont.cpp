@@ -20,19 +20,6 @@ bool sizeApplies()
     return gFontSize > 7 && gFontSize < 30;
 }
 
-// Colours are kept as 0x00BBGGRR; negative values name system colours,
-// which leave the designed colour alone.
-void applyForeColor(QWidget *widget)
-{
-    if (gFontColor < 0)
-        return;
-    const QColor color(gFontColor & 0xFF, (gFontColor >> 8) & 0xFF, (gFontColor >> 16) & 0xFF);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Text, color);
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
-}
-
 QFont mainFontOf(QFont font)
 {
     if (!gFontName.isEmpty())
@@ -49,18 +36,38 @@ bool isTextBox(const QWidget *widget)
            || qobject_cast<const QAbstractSpinBox *>(widget);
 }
 
+// Colours are kept as 0x00BBGGRR; negative values name system colours,
+// which leave the designed colour alone.
+void applyForeColor(QWidget *widget)
+{
+    if (gFontColor < 0)
+        return;
+    const QColor color(gFontColor & 0xFF, (gFontColor >> 8) & 0xFF, (gFontColor >> 16) & 0xFF);
+    QPalette palette = widget->palette();
+    // An unchanged palette is not set: each setPalette walks the children.
+    if (palette.color(QPalette::Text) == color && palette.color(QPalette::WindowText) == color)
+        return;
+    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+// The form's font already carries the face and size; a control needs a
+// font of its own only where it differs from what it inherits.
 void applyToControl(QWidget *control)
 {
     const int left = control->x();
     const int width = control->width();
-
-    QFont font = mainFontOf(control->font());
-    if (isTextBox(control)) {
+    const bool textBox = isTextBox(control);
+    if (textBox)
         applyForeColor(control);
+    QFont font = control->testAttribute(Qt::WA_SetFont) ? mainFontOf(control->font()) : control->font();
+    if (textBox) {
         font.setBold(gFontBold);
         font.setItalic(gFontItalic);
     }
-    control->setFont(font);
+    if (font != control->font())
+        control->setFont(font);
 
     if (auto *grid = qobject_cast<QTableView *>(control)) {
         applyForeColor(grid);
@@ -82,11 +89,13 @@ void ApplyMainFont(QWidget *form)
 {
     if (!form)
         return;
-    QFont formFont = form->font();
-    formFont.setFamily(QApplication::font().family());
-    form->setFont(formFont);
     if (gFontSize > 30)
         gFontSize = 8;
+    // Set once on the form: every control without a font of its own inherits
+    // it, so most controls need no call of their own.
+    QFont formFont = form->font();
+    formFont.setFamily(QApplication::font().family());
+    form->setFont(mainFontOf(formFont));
     // Qt fonts are Unicode: the character set needs no setting of its own.
     const auto controls = form->findChildren<QWidget *>();
     for (QWidget *control : controls) {

@@ -1,6 +1,7 @@
 #include "documents/frame/documenteditor.h"
 
 #include "controls/statusline.h"
+#include "core/windows/applymainfont.h"
 #include "documents/frame/salesheader.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"
@@ -56,6 +57,9 @@ DocumentEditor::DocumentEditor(db::Connection &connection, QWidget *parent)
 {
     setObjectName(QStringLiteral("Invoice"));
     setModal(true);
+    // The main font set before the controls exist: they inherit it as they
+    // are made, so the load's ApplyMainFont changes no control's font.
+    Module1::ApplyMainFont(this);
     buildWindow();
     m_header = std::make_unique<SalesHeader>(*this);
     connectHandlers();

@@ -129,6 +129,7 @@ private:
     void openHeader();
     void setNewRowDefaults();
     void bindHeader();
+    void showHeader();
     void fillHeaderCombos();
     void proposeNumber();
     void openLines();

@@ -69,6 +69,8 @@ void DocumentEditor::fail(const QString &description)
 {
     m_loadFailed = true;
     mbLoaded = true;
+    // What was loaded stays in view.
+    showHeader();
     SetChanged(false);
     QApplication::restoreOverrideCursor();
     ui::msgBox(description);
@@ -111,6 +113,7 @@ bool DocumentEditor::Form_Load()
         }
         m_header->showCustomer();
         proposeNumber();
+        showHeader();
         openLines();
         readShipped();
         readPaid();
@@ -207,7 +210,9 @@ void DocumentEditor::setNewRowDefaults()
 
 void DocumentEditor::bindHeader()
 {
-    m_binder->setRecordset(&rs);
+    // The boxes take the row once its load-time values are written
+    // (showHeader): each write would otherwise refresh every box.
+    m_binder->setRecordset(nullptr);
     for (auto [index, column] : kBoundBoxes) {
         QString format;
         if (std::find(std::begin(kAmountBoxes), std::end(kAmountBoxes), index) != std::end(kAmountBoxes))
@@ -218,6 +223,14 @@ void DocumentEditor::bindHeader()
     List1->addItems({ QStringLiteral("Yes"), QStringLiteral("No") });
     for (int i = 0; i < 8; ++i)
         m_binder->bind(chkFields[i], QString::fromLatin1(kCheckColumns[i]));
+}
+
+void DocumentEditor::showHeader()
+{
+    if (m_binder->recordset() == &rs || !rs.isOpen())
+        return;
+    m_binder->setRecordset(&rs);
+    m_binder->revert();
 }
 
 void DocumentEditor::selectColumn(QComboBox *combo, const QString &column)
