@@ -2,6 +2,8 @@
 
 #include "controls/statusline.h"
 #include "core/windows/applymainfont.h"
+#include "documents/frame/dateboxes.h"
+#include "documents/frame/headerboxes.h"
 #include "documents/frame/salesheader.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"
@@ -62,6 +64,8 @@ DocumentEditor::DocumentEditor(db::Connection &connection, QWidget *parent)
     Module1::ApplyMainFont(this);
     buildWindow();
     m_header = std::make_unique<SalesHeader>(*this);
+    m_boxes = new HeaderBoxes(*this);
+    m_dates = new DateBoxes(*this);
     connectHandlers();
 }
 

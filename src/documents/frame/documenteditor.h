@@ -28,6 +28,8 @@ class RecordsetModel;
 
 namespace tiz::documents {
 
+class DateBoxes;
+class HeaderBoxes;
 class SalesHeader;
 
 // The modal document editor: a header bound to `rs`, lines bound to the
@@ -114,6 +116,8 @@ protected:
 
 private:
     friend class SalesHeader;
+    friend class HeaderBoxes;
+    friend class DateBoxes;
     void buildWindow();
     void buildCommandBar();
     void buildHeader();
@@ -142,7 +146,6 @@ private:
 
     void fail(const QString &description);
     void notAvailable(const QString &what);
-    void openCalendar(QLineEdit *box, const QString &column);
     void selectColumn(QComboBox *combo, const QString &column);
 
     // Combo handlers.
@@ -153,6 +156,7 @@ private:
     void cmbWarehouse_Click();
     void cmbWarehouse_LostFocus();
     void cmbComments_Click();
+    void cmdEditComments_Click();
     void comboLostFocus(QComboBox *combo);
 
     db::Connection &m_connection;
@@ -161,6 +165,8 @@ private:
     std::unique_ptr<grid::FieldBinder> m_binder;
     grid::RecordsetModel *m_lines = nullptr;
     std::unique_ptr<SalesHeader> m_header;
+    HeaderBoxes *m_boxes = nullptr;
+    DateBoxes *m_dates = nullptr;
     db::Recordset rsPaid;
     db::Recordset rsSold;
     QString mbCurrent_Form;

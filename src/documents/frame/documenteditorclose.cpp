@@ -1,7 +1,6 @@
-// Closing the editor, and the date boxes' picker.
+// Closing the editor.
 #include "documents/frame/documenteditor.h"
 
-#include "controls/calendar.h"
 #include "core/windows/gridlayout.h"
 #include "core/windows/messages.h"
 #include "platform/grid/gridview.h"
@@ -72,20 +71,6 @@ bool DocumentEditor::QueryUnload()
     }
     QApplication::restoreOverrideCursor();
     return true;
-}
-
-void DocumentEditor::openCalendar(QLineEdit *box, const QString &column)
-{
-    Calendar picker(this);
-    picker.setTekDate(tiz::Value(box->text()));
-    const QPoint below = box->mapToGlobal(QPoint(0, box->height()));
-    picker.move(below);
-    if (picker.showModal()) {
-        // The bound box shows what the row now holds.
-        setHeader(column, tiz::Value(picker.TekDate()));
-        if (mbTrackChanges)
-            SetChanged(true);
-    }
 }
 
 }  // namespace tiz::documents

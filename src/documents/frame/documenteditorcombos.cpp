@@ -5,6 +5,7 @@
 #include "core/fillers/combofillers.h"
 #include "core/fillers/comboselection.h"
 #include "core/fillers/pickhandlers.h"
+#include "core/lookupeditors/lookupeditorinstaller.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/findoradd.h"
 #include "core/values/numericconversion.h"
@@ -63,6 +64,7 @@ void DocumentEditor::cmbTemplate_Click()
     } catch (const std::exception &error) {
         Module1::ShowErrorList(m_connection.errors());
     }
+    RecalcTotals();
     mbLoaded = true;
     SetChanged(true);
 }
@@ -200,6 +202,21 @@ void DocumentEditor::cmbComments_Click()
             Module1::SelectComboItem(cmbComments, added.key);
         }
     }
+}
+
+void DocumentEditor::cmdEditComments_Click()
+{
+    const int chosen = cmbComments->currentIndex();
+    if (chosen == 1)
+        return;
+    // The message chosen in the list, or none (key 0).
+    const std::int32_t key = chosen >= 2 ? cmbComments->currentData().toInt() : 0;
+    const core::AddNewResult edited =
+        core::openLookupEditor(m_connection, QStringLiteral("frmComments"), false, key);
+    if (!edited.saved)
+        return;
+    Module1::FillCommentsCombo(m_connection, cmbComments);
+    SetChanged(true);
 }
 
 }  // namespace tiz::documents

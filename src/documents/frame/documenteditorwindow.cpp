@@ -74,15 +74,13 @@ void DocumentEditor::connectHandlers()
         if (mbLoaded)
             m_header->txtCustomNomer_LostFocus();
     });
-    connect(Command1, &QPushButton::clicked, this, [this] { openCalendar(txtFields[3], QStringLiteral("Date")); });
-    connect(Command2, &QPushButton::clicked, this, [this] { openCalendar(txtFields[32], QStringLiteral("DateRequired")); });
-    connect(Command3, &QPushButton::clicked, this, [this] { openCalendar(txtFields[33], QStringLiteral("DateShip")); });
     connect(cmbStatus, &QComboBox::activated, this, [this] { cmbStatus_Click(); });
     connect(cmbTemplate, &QComboBox::activated, this, [this] { cmbTemplate_Click(); });
     connect(cmbPaymentTerms, &QComboBox::activated, this, [this] { cmbPaymentTerms_Click(); });
     connect(cmbShipVia, &QComboBox::activated, this, [this] { cmbShipVia_Click(); });
     connect(cmbWarehouse, &QComboBox::activated, this, [this] { cmbWarehouse_Click(); });
     connect(cmbComments, &QComboBox::activated, this, [this] { cmbComments_Click(); });
+    connect(cmdEditComments, &QPushButton::clicked, this, &DocumentEditor::cmdEditComments_Click);
     connect(cmbGroup, &QComboBox::currentTextChanged, this, [this] {
         if (mbTrackChanges)
             SetChanged(true);
@@ -90,27 +88,6 @@ void DocumentEditor::connectHandlers()
     for (QComboBox *combo : { cmbPaymentTerms, cmbShipVia, cmbWarehouse })
         if (QLineEdit *edit = combo->lineEdit())
             connect(edit, &QLineEdit::editingFinished, this, [this, combo] { comboLostFocus(combo); });
-    for (QLineEdit *box : txtFields)
-        connect(box, &QLineEdit::textEdited, this, [this, box] {
-            if (!mbTrackChanges)
-                return;
-            const int index = txtFields.key(box);
-            // The totals' own boxes mark nothing: their recalculation does.
-            if (index <= 10 || index == 13 || index > 16)
-                SetChanged(true);
-        });
-    for (QCheckBox *box : chkFields)
-        connect(box, &QCheckBox::clicked, this, [this] {
-            if (!mbTrackChanges)
-                return;
-            txtFields[15]->setEnabled(chkFields[0]->isChecked());
-            txtFields[24]->setEnabled(chkFields[5]->isChecked());
-            SetChanged(true);
-        });
-    connect(chkCalcPrice, &QCheckBox::clicked, this, [this] {
-        if (mbTrackChanges)
-            SetChanged(true);
-    });
 }
 
 void DocumentEditor::SetChanged(bool changed)

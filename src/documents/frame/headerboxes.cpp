@@ -1,0 +1,227 @@
+#include "documents/frame/headerboxes.h"
+
+#include "core/values/fieldvalues.h"
+#include "documents/frame/documenteditor.h"
+#include "documents/frame/headerboxcolumns.h"
+#include "platform/db/connection.h"
+#include "platform/grid/fieldbinder.h"
+#include "platform/grid/recordsetmodel.h"
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+
+namespace tiz::documents {
+
+namespace {
+
+    // 0x00BBGGRR 0xFFFFC0: the box that has the focus.
+    const QColor kFocusColour(0xC0, 0xFF, 0xFF);
+    const QColor kWhite(0xFF, 0xFF, 0xFF);
+
+    // SubTotal, Total and BalanceDue keep their colour.
+    bool keepsColour(int index)
+    {
+        return index == 13 || index == 17 || index == 18;
+    }
+
+    // Boxes whose change moves the totals.
+    bool movesTotals(int index)
+    {
+        return index == 11 || index == 12 || index == 14 || index == 15 || index == 16 || index == 23
+               || index == 24;
+    }
+
+    void paint(QWidget *control, const QColor &colour)
+    {
+        QPalette palette = control->palette();
+        palette.setColor(QPalette::Base, colour);
+        palette.setColor(QPalette::Button, colour);
+        control->setPalette(palette);
+    }
+
+}  // namespace
+
+HeaderBoxes::HeaderBoxes(DocumentEditor &editor) : QObject(&editor), m_editor(editor)
+{
+    connectBoxes();
+}
+
+void HeaderBoxes::connectBoxes()
+{
+    DocumentEditor &e = m_editor;
+    for (auto it = e.txtFields.cbegin(); it != e.txtFields.cend(); ++it) {
+        const int index = it.key();
+        it.value()->installEventFilter(this);
+        connect(it.value(), &QLineEdit::textEdited, this, [this, index] { textEdited(index); });
+    }
+    for (auto it = e.chkFields.cbegin(); it != e.chkFields.cend(); ++it) {
+        const int index = it.key();
+        it.value()->installEventFilter(this);
+        connect(it.value(), &QCheckBox::clicked, this, [this, index] { checkClicked(index); });
+    }
+    connect(e.chkCalcPrice, &QCheckBox::clicked, this, [this] {
+        if (!m_editor.mbTrackChanges)
+            return;
+        m_editor.RecalcTotals();
+        m_editor.SetChanged(true);
+    });
+    for (QComboBox *combo : { e.cmbPaymentTerms, e.cmbShipVia, e.cmbWarehouse, e.cmbGroup, e.cmbTemplate,
+                              e.cmbTax[1], e.cmbTax[2] })
+        combo->installEventFilter(this);
+}
+
+void HeaderBoxes::textEdited(int index)
+{
+    if (!m_editor.mbTrackChanges)
+        return;
+    // The totals' own boxes mark nothing: their recalculation does.
+    if (index <= 10 || index == 13 || index > 16)
+        m_editor.SetChanged(true);
+    if (movesTotals(index))
+        m_editor.RecalcTotals();
+}
+
+void HeaderBoxes::checkClicked(int index)
+{
+    DocumentEditor &e = m_editor;
+    if (!e.mbTrackChanges)
+        return;
+    e.txtFields[15]->setEnabled(e.chkFields[0]->isChecked());
+    e.txtFields[24]->setEnabled(e.chkFields[5]->isChecked());
+    if (index == 0 || index == 1 || index == 5 || index == 6)
+        e.RecalcTotals();
+    // Only a grid with the serial and location columns has them to switch.
+    if (e.m_lines->columnCount() > 9) {
+        const bool ticked = e.chkFields[index]->isChecked();
+        if (index == 2) {
+            if (ticked)
+                e.SetupGridColumns();
+            else
+                setColumnShown(QStringLiteral("Serial"), false);
+        } else if (index == 7) {
+            if (ticked)
+                e.SetupGridColumns();
+            else
+                setColumnShown(QStringLiteral("Location"), false);
+            e.cmbWarehouse->setEnabled(!ticked);
+        }
+    }
+    e.SetChanged(true);
+}
+
+void HeaderBoxes::setColumnShown(const QString &field, bool shown)
+{
+    grid::RecordsetModel &model = *m_editor.m_lines;
+    const int column = model.columnOf(field);
+    if (column < 0)
+        return;
+    grid::GridColumn settings = model.columnSettings(column);
+    settings.hidden = !shown;
+    model.setColumnSettings(column, settings);
+}
+
+bool HeaderBoxes::isColouredCombo(const QObject *control) const
+{
+    const DocumentEditor &e = m_editor;
+    return control == e.cmbPaymentTerms || control == e.cmbShipVia || control == e.cmbWarehouse
+           || control == e.cmbGroup || control == e.cmbTemplate;
+}
+
+bool HeaderBoxes::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *control = qobject_cast<QWidget *>(watched);
+    if (!control)
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        focusIn(control);
+        break;
+    case QEvent::FocusOut:
+        focusOut(control);
+        break;
+    case QEvent::KeyPress:
+        if (auto *box = qobject_cast<QCheckBox *>(control); box && m_editor.chkFields.key(box, -1) >= 0) {
+            m_editor.RecalcTotals();
+            m_editor.txtFields[15]->setEnabled(m_editor.chkFields[0]->isChecked());
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void HeaderBoxes::focusIn(QWidget *control)
+{
+    DocumentEditor &e = m_editor;
+    if (auto *box = qobject_cast<QLineEdit *>(control)) {
+        if (!keepsColour(e.txtFields.key(box, -1)))
+            paint(box, kFocusColour);
+        return;
+    }
+    if (isColouredCombo(control))
+        paint(control, kFocusColour);
+    if (control == e.cmbPaymentTerms || control == e.cmbShipVia || control == e.cmbTax[1] || control == e.cmbTax[2])
+        e.mbTypedName.clear();
+    if (control == e.cmbTemplate)
+        e.mbTemplateIndex = e.cmbTemplate->currentIndex();
+}
+
+void HeaderBoxes::focusOut(QWidget *control)
+{
+    DocumentEditor &e = m_editor;
+    if (auto *box = qobject_cast<QLineEdit *>(control)) {
+        const int index = e.txtFields.key(box, -1);
+        if (!keepsColour(index))
+            paint(box, kWhite);
+        validate(index, box);
+        return;
+    }
+    if (isColouredCombo(control))
+        paint(control, kWhite);
+    // Nothing chosen: the choice it had when it got the focus comes back.
+    if (control == e.cmbTemplate && e.cmbTemplate->currentIndex() < 0 && e.mbTemplateIndex >= 0)
+        e.cmbTemplate->setCurrentIndex(e.mbTemplateIndex);
+}
+
+void HeaderBoxes::validate(int index, QLineEdit *box)
+{
+    DocumentEditor &e = m_editor;
+    const QString column = headerBoxColumn(index);
+    // Only what the user typed is checked: a shown value is the row's own.
+    if (column.isEmpty() || !e.rs.isOpen() || !e.m_binder->isDirty(box))
+        return;
+    const int field = e.rs.fieldIndex(column);
+    if (field < 0)
+        return;
+    const int type = int(e.rs.column(field).type);
+    QString text = box->text();
+    if (type > 0 && type <= 5) {
+        const tiz::Value number = Module1::FieldNum(tiz::Value(text));
+        if (Module1::IsNumeric(number)) {
+            text = number.toText();
+        } else {
+            text = QStringLiteral("0");
+            QApplication::beep();
+        }
+    } else {
+        text = Module1::FieldText(tiz::Value(text)).toText();
+    }
+    if (index == 1)
+        text = text.trimmed();
+    if (text != box->text())
+        box->setText(text);
+    if (!e.m_binder->commit()) {
+        ui::msgBox(e.m_connection.errors().value(0).description);
+        return;
+    }
+    // A blank sales order number names no order.
+    if (index == 22 && text.trimmed().isEmpty())
+        e.setHeader(QStringLiteral("OrdKey"), -1);
+}
+
+}  // namespace tiz::documents
