@@ -1,0 +1,352 @@
+#include "documents/frame/documenteditor.h"
+
+#include "controls/calendar.h"
+#include "core/coretestdatabase.h"
+#include "core/values/fieldvalues.h"
+#include "core/lookupeditors/lookupeditor.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
+#include "platform/ui/clock.h"
+#include "support/manualclock.h"
+#include "support/scriptedresponder.h"
+#include "support/temporaryappfolder.h"
+#include "templates/builtins/builtintemplates.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <memory>
+
+using tiz::Value;
+using tiz::documents::DocumentEditor;
+
+namespace {
+
+const QColor kCyan(0xC0, 0xFF, 0xFF);
+const QColor kWhite(0xFF, 0xFF, 0xFF);
+
+class DocumentEditorBoxesTest : public tiz::test::CoreDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        CoreDatabaseTest::SetUp();
+        tiz::schema::DatabaseBuilder builder(db());
+        ASSERT_TRUE(builder.createViews()) << builder.lastError().toStdString();
+        tiz::ui::setClock(&clock);
+        tiz::templates::BuiltInTemplates::install();
+    }
+    void TearDown() override { tiz::ui::setClock(nullptr); }
+
+    std::unique_ptr<DocumentEditor> open(const QString &kind = QStringLiteral("Invoice"), int key = -1)
+    {
+        auto editor = std::make_unique<DocumentEditor>(db());
+        editor->pbRegim = kind;
+        editor->pbInvKey = QString::number(key);
+        editor->pbNew = key < 0;
+        EXPECT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
+        return editor;
+    }
+    static void focus(QWidget *control, bool in)
+    {
+        QFocusEvent event(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(control, &event);
+    }
+    // What the user types: the box changes and says it was edited.
+    static void type(QLineEdit *box, const QString &text)
+    {
+        focus(box, true);
+        box->setText(text);
+        emit box->textEdited(text);
+        focus(box, false);
+    }
+    static void press(QWidget *control, int key, const QString &text = {})
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(control, &event);
+    }
+    static QColor background(QWidget *control) { return control->palette().color(QPalette::Base); }
+    static bool columnHidden(DocumentEditor &editor, const char *field)
+    {
+        auto *model = editor.grdDataGrid->recordsetModel();
+        return model->columnSettings(model->columnOf(QString::fromLatin1(field))).hidden;
+    }
+    // Answers the next date picker with `date` (a null date: Cancel) and
+    // records where it was placed.
+    void answerPicker(const QDate &date, QPoint *placed = nullptr)
+    {
+        responder.answerModal([date, placed](QDialog &dialog) {
+            auto *picker = dynamic_cast<Calendar *>(&dialog);
+            EXPECT_NE(picker, nullptr);
+            if (!picker)
+                return 0;
+            if (placed)
+                *placed = picker->pos();
+            if (date.isValid()) {
+                picker->setTekDate(Value(date));
+                picker->flag = true;
+            }
+            return int(picker->flag);
+        });
+    }
+
+    tiz::test::TemporaryAppFolder folder;
+    tiz::test::ScriptedResponder responder;
+    tiz::test::ManualClock clock;
+};
+
+TEST_F(DocumentEditorBoxesTest, FocusPaintsBoxesAndLookupCombosExceptTheTotals)
+{
+    auto editor = open();
+    DocumentEditor &e = *editor;
+    struct Case
+    {
+        QWidget *control;
+        bool coloured;
+    };
+    const Case cases[] = {
+        { e.txtFields[2], true },      { e.txtFields[11], true },   { e.txtFields[3], true },
+        { e.cmbPaymentTerms, true },   { e.cmbShipVia, true },      { e.cmbWarehouse, true },
+        { e.cmbGroup, true },          { e.cmbTemplate, true },     { e.txtFields[13], false },
+        { e.txtFields[17], false },    { e.txtFields[18], false },  { e.cmbStatus, false },
+        { e.cmbComments, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.control->objectName().toStdString());
+        const QColor before = background(c.control);
+        focus(c.control, true);
+        EXPECT_EQ(background(c.control), c.coloured ? kCyan : before);
+        focus(c.control, false);
+        EXPECT_EQ(background(c.control), c.coloured ? kWhite : before);
+    }
+}
+
+// Leaving a changed box: numbers take their numeric form or 0, texts lose
+// blank-only contents, the number is trimmed; the value goes into the row.
+TEST_F(DocumentEditorBoxesTest, LeavingAChangedBoxValidatesItIntoTheRow)
+{
+    struct Case
+    {
+        int box;
+        const char *column;
+        const char *typed;
+        const char *shown;
+        Value stored;
+        bool marksChanged;  // the totals' boxes leave that to the recalculation
+    };
+    const Case cases[] = {
+        { 11, "DiscountProc", "12.5", "12.5", Value(12.5), false },
+        { 11, "DiscountProc", "abc", "0", Value(0.0), false },
+        { 11, "DiscountProc", "", "0", Value(0.0), false },
+        { 14, "Shipping", "x7", "0.00", Value(0.0), false },
+        { 14, "Shipping", "7", "7.00", Value(7.0), false },
+        { 2, "Salesperson", "  Ann ", "  Ann ", Value(QStringLiteral("  Ann ")), true },
+        { 2, "Salesperson", "   ", "", Value(QString()), true },
+        { 1, "InvNomer", "  INV-9 ", "INV-9", Value(QStringLiteral("INV-9")), true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " <- '" + c.typed + "'");
+        auto editor = open();
+        QLineEdit *box = editor->txtFields[c.box];
+        type(box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+        const Value stored = editor->header(QString::fromLatin1(c.column));
+        if (c.stored.isText())
+            EXPECT_EQ(Module1::FieldText(stored).toText(), c.stored.toText());
+        else
+            EXPECT_DOUBLE_EQ(stored.toDouble(), c.stored.toDouble());
+        EXPECT_EQ(editor->cmdSave->isEnabled(), c.marksChanged);
+    }
+}
+
+TEST_F(DocumentEditorBoxesTest, LeavingAnUntouchedBoxChangesNothing)
+{
+    run(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Warehouse, Total, Salesperson)"
+                       " VALUES (1, 'I1', 0, -1, 1, 1234.5, '  ')"));
+    auto editor = open(QStringLiteral("Invoice"), 1);
+    const QString total = editor->txtFields[17]->text();
+    for (int box : { 17, 2, 1 }) {
+        focus(editor->txtFields[box], true);
+        focus(editor->txtFields[box], false);
+    }
+    EXPECT_EQ(editor->txtFields[17]->text(), total);
+    EXPECT_DOUBLE_EQ(editor->header(QStringLiteral("Total")).toDouble(), 1234.5);
+    EXPECT_EQ(editor->header(QStringLiteral("Salesperson")).toText(), QStringLiteral("  "));
+    EXPECT_FALSE(editor->cmdSave->isEnabled());
+}
+
+TEST_F(DocumentEditorBoxesTest, BlankSalesOrderNumberNamesNoOrder)
+{
+    run(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Warehouse, OrdNomer, OrdKey)"
+                       " VALUES (1, 'I1', 0, -1, 1, 'S7', 7)"));
+    auto editor = open(QStringLiteral("Invoice"), 1);
+    type(editor->txtFields[22], QStringLiteral("S8"));
+    EXPECT_EQ(editor->header(QStringLiteral("OrdKey")).toInteger(), 7);
+    type(editor->txtFields[22], QStringLiteral(" "));
+    EXPECT_EQ(editor->header(QStringLiteral("OrdKey")).toInteger(), -1);
+    EXPECT_EQ(Module1::FieldText(editor->header(QStringLiteral("OrdNomer"))).toText(), QString());
+}
+
+TEST_F(DocumentEditorBoxesTest, TemplateComboGetsItsChoiceBackWhenLeftWithNone)
+{
+    for (const char *name : { "First", "Second" })
+        run(QStringLiteral("INSERT INTO Template (TemplateName, FormName, TemplateScreen, Inactive)"
+                           " VALUES (?, 'Invoice', 'scrHead,check,26,1,Item\r\n', 0)"),
+            { Value(QString::fromLatin1(name)) });
+    auto editor = open();
+    ASSERT_GT(editor->cmbTemplate->count(), 3);
+    editor->cmbTemplate->setCurrentIndex(3);
+    focus(editor->cmbTemplate, true);
+    editor->cmbTemplate->setCurrentIndex(-1);
+    focus(editor->cmbTemplate, false);
+    EXPECT_EQ(editor->cmbTemplate->currentIndex(), 3);
+    // A choice made meanwhile stays.
+    focus(editor->cmbTemplate, true);
+    editor->cmbTemplate->setCurrentIndex(2);
+    focus(editor->cmbTemplate, false);
+    EXPECT_EQ(editor->cmbTemplate->currentIndex(), 2);
+}
+
+// A key typed into the Date box opens the picker instead of typing; its
+// date goes into the document. Keys that move or edit type as usual.
+TEST_F(DocumentEditorBoxesTest, KeyInTheDateBoxOpensThePicker)
+{
+    auto editor = open();
+    QLineEdit *date = editor->txtFields[3];
+    const QString shown = date->text();
+    press(date, Qt::Key_Left);
+    press(date, Qt::Key_Home);
+    EXPECT_EQ(responder.modalCount(), 0);
+
+    answerPicker({});
+    press(date, Qt::Key_5, QStringLiteral("5"));
+    EXPECT_EQ(responder.modalCount(), 1);
+    EXPECT_EQ(date->text(), shown);
+    EXPECT_FALSE(editor->cmdSave->isEnabled());
+
+    answerPicker(QDate(2026, 3, 4));
+    press(date, Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(editor->header(QStringLiteral("Date")).toDateTime().date(), QDate(2026, 3, 4));
+    EXPECT_TRUE(editor->cmdSave->isEnabled());
+
+    // Other date boxes take keys as typed text.
+    press(editor->txtFields[33], Qt::Key_A, QStringLiteral("a"));
+    EXPECT_EQ(responder.modalCount(), 2);
+}
+
+TEST_F(DocumentEditorBoxesTest, DoubleClickAndButtonsOpenThePickerOfTheirBox)
+{
+    auto editor = open();
+    struct Case
+    {
+        const char *column;
+        std::function<void()> open;
+        QDate date;
+    };
+    DocumentEditor &e = *editor;
+    auto doubleClick = [](QWidget *box) {
+        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(2, 2), box->mapToGlobal(QPointF(2, 2)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &event);
+    };
+    const Case cases[] = {
+        { "DateShip", [&] { doubleClick(e.txtFields[33]); }, QDate(2026, 5, 1) },
+        { "DateRequired", [&] { e.Command2->click(); }, QDate(2026, 6, 2) },
+        { "Date", [&] { e.Command1->click(); }, QDate(2026, 7, 3) },
+        { "DateShip", [&] { e.Command3->click(); }, QDate(2026, 8, 4) },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column);
+        answerPicker(c.date);
+        c.open();
+        EXPECT_EQ(editor->header(QString::fromLatin1(c.column)).toDateTime().date(), c.date);
+    }
+    EXPECT_TRUE(responder.allAnswersUsed());
+}
+
+TEST_F(DocumentEditorBoxesTest, EditCommentsOpensTheChosenMessage)
+{
+    run(QStringLiteral("INSERT INTO Comments (Comments, Inactive) VALUES ('Thank you', 0)"));
+    const int key = int(scalar(QStringLiteral("SELECT MAX(PKey) FROM Comments")).toInteger());
+    auto editor = open();
+    QComboBox *messages = editor->cmbComments;
+    const int thanks = messages->findText(QStringLiteral("Thank you"));
+    ASSERT_GE(thanks, 2);
+
+    // The separator opens nothing.
+    messages->setCurrentIndex(1);
+    editor->cmdEditComments->click();
+    EXPECT_EQ(responder.modalCount(), 0);
+
+    responder.answerModal([key](QDialog &dialog) {
+        auto &message = dynamic_cast<tiz::core::LookupEditor &>(dialog);
+        EXPECT_EQ(message.pbKey, key);
+        EXPECT_EQ(message.name(), QStringLiteral("Thank you"));
+        message.setName(QStringLiteral("Thank you!"));
+        message.okClicked();
+        return message.result();
+    });
+    messages->setCurrentIndex(thanks);
+    editor->cmdEditComments->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Comments FROM Comments WHERE PKey = ?"), { key }).toText(),
+              QStringLiteral("Thank you!"));
+    EXPECT_GE(messages->findText(QStringLiteral("Thank you!")), 2);
+    EXPECT_TRUE(editor->cmdSave->isEnabled());
+
+    // Cancel changes nothing.
+    editor->SetChanged(false);
+    responder.answerModal([](QDialog &dialog) {
+        dialog.reject();
+        return dialog.result();
+    });
+    messages->setCurrentIndex(messages->findText(QStringLiteral("Thank you!")));
+    editor->cmdEditComments->click();
+    EXPECT_FALSE(editor->cmdSave->isEnabled());
+}
+
+// The hidden "Serial " and "Location " switches show their grid columns;
+// "Location " also takes the document's location box out of use.
+TEST_F(DocumentEditorBoxesTest, SerialAndLocationSwitchesShowTheirColumns)
+{
+    auto editor = open();
+    QCheckBox *serial = editor->chkFields[2];
+    QCheckBox *location = editor->chkFields[7];
+    ASSERT_FALSE(serial->isChecked());
+    serial->click();
+    EXPECT_FALSE(columnHidden(*editor, "Serial"));
+    serial->click();
+    EXPECT_TRUE(columnHidden(*editor, "Serial"));
+
+    location->click();
+    EXPECT_FALSE(columnHidden(*editor, "Location"));
+    EXPECT_FALSE(editor->cmbWarehouse->isEnabled());
+    location->click();
+    EXPECT_TRUE(columnHidden(*editor, "Location"));
+    EXPECT_TRUE(editor->cmbWarehouse->isEnabled());
+    EXPECT_TRUE(editor->cmdSave->isEnabled());
+}
+
+TEST_F(DocumentEditorBoxesTest, TaxSwitchesEnableTheirRateBoxes)
+{
+    auto editor = open();
+    struct Case
+    {
+        int check;
+        int rateBox;
+    };
+    for (const Case c : { Case { 0, 15 }, Case { 5, 24 } }) {
+        QCheckBox *box = editor->chkFields[c.check];
+        const bool was = box->isChecked();
+        box->click();
+        EXPECT_EQ(editor->txtFields[c.rateBox]->isEnabled(), !was) << c.check;
+        box->click();
+        EXPECT_EQ(editor->txtFields[c.rateBox]->isEnabled(), was) << c.check;
+    }
+}
+
+}  // namespace
