@@ -74,7 +74,8 @@ void applyToControl(QWidget *control)
         for (QHeaderView *header : {grid->horizontalHeader(), grid->verticalHeader()}) {
             QFont headerFont = mainFontOf(header->font());
             headerFont.setBold(true);
-            header->setFont(headerFont);
+            if (headerFont != header->font())
+                header->setFont(headerFont);
         }
     }
 
@@ -95,7 +96,10 @@ void ApplyMainFont(QWidget *form)
     // it, so most controls need no call of their own.
     QFont formFont = form->font();
     formFont.setFamily(QApplication::font().family());
-    form->setFont(mainFontOf(formFont));
+    formFont = mainFontOf(formFont);
+    // Setting even an equal font walks every control again.
+    if (formFont != form->font())
+        form->setFont(formFont);
     // Qt fonts are Unicode: the character set needs no setting of its own.
     const auto controls = form->findChildren<QWidget *>();
     for (QWidget *control : controls) {

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -306,10 +307,20 @@ void DocumentEditor::openLines()
     if (!rsD.open(m_connection, sql, { tiz::Value(pbInvNomer) }, db::LockType::BatchOptimistic))
         throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
     rsD.setUpdateTarget(table, QStringLiteral("InvDetKey"));
+    // The row headers measure their rows for a width: a grid not shown yet
+    // leaves that until it is, so a print-only load never pays it.
+    QHeaderView *rowHeaders = grdDataGrid->verticalHeader();
+    const bool measureLater = !grdDataGrid->isVisible() && !rowHeaders->isHidden();
+    if (measureLater)
+        rowHeaders->hide();
     m_lines->setRecordset(&rsD);
-    grdDataGrid->setRecordsetModel(m_lines);
+    // Columns and row height set before the grid meets the rows: each is
+    // then applied once, not once per change and row.
     setGridColumnsAtLoad();
     grdDataGrid->setRowHeightTwips(250);
+    grdDataGrid->setRecordsetModel(m_lines);
+    if (measureLater)
+        rowHeaders->show();
     if (Module1::NumOrZero(header(QStringLiteral("ItemLocation"))) != 0)
         cmbWarehouse->setEnabled(false);
     if (pbNew) {

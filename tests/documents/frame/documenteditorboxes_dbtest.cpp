@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -347,6 +348,28 @@ TEST_F(DocumentEditorBoxesTest, TaxSwitchesEnableTheirRateBoxes)
         box->click();
         EXPECT_EQ(editor->txtFields[c.rateBox]->isEnabled(), was) << c.check;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The load sets the grid up before it meets the rows; the rows keep their
+// headers and height.
+TEST_F(DocumentEditorBoxesTest, StoredLinesShowWithRowHeadersAndRowHeight)
+{
+    run(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Warehouse) VALUES (1, 'I1', 0, -1, 1)"));
+    for (int line = 1; line <= 3; ++line)
+        run(QStringLiteral("INSERT INTO InvoiceDetail (InvKey, InvNomer, ProductCode, Quantity) VALUES (1, 'I1', ?, ?)"),
+            { Value(QStringLiteral("P%1").arg(line)), line });
+    auto editor = open(QStringLiteral("Invoice"), 1);
+    tiz::grid::GridView &grid = *editor->grdDataGrid;
+    EXPECT_EQ(grid.model()->rowCount(), 3);
+    EXPECT_FALSE(grid.verticalHeader()->isHidden());
+    EXPECT_EQ(grid.verticalHeader()->defaultSectionSize(), grid.twipsToPixels(250));
+    EXPECT_EQ(grid.recordsetModel()->columnSettings(grid.recordsetModel()->columnOf(QStringLiteral("Quantity"))).caption,
+              QStringLiteral("Quantity"));
+    EXPECT_FALSE(grid.isColumnHidden(grid.recordsetModel()->columnOf(QStringLiteral("ProductCode"))));
 }
 
 }  // namespace
