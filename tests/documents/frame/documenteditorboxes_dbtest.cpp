@@ -373,3 +373,38 @@ TEST_F(DocumentEditorBoxesTest, StoredLinesShowWithRowHeadersAndRowHeight)
 }
 
 }  // namespace
+
+#include "platform/registry/registrystore.h"
+
+namespace {
+
+// Closing stores the grid's layout under the kind; a minimised editor keeps
+// the placement stored before, a normal one stores where it is.
+TEST_F(DocumentEditorBoxesTest, ClosingStoresLayoutAndPlacementUnlessMinimised)
+{
+    using tiz::registry::RegistryStore;
+    for (bool minimised : { true, false }) {
+        SCOPED_TRACE(minimised ? "minimised" : "normal");
+        RegistryStore::setValue(QStringLiteral("OrderLeft"), QStringLiteral("1234"));
+        auto editor = open(QStringLiteral("Order"));
+        const int quantity = editor->grdDataGrid->recordsetModel()->columnOf(QStringLiteral("Quantity"));
+        editor->grdDataGrid->setColumnWidthTwips(quantity, 2000);
+        editor->move(150, 120);
+        if (minimised)
+            editor->setWindowState(Qt::WindowMinimized);
+        editor->cmdClose_Click();
+        EXPECT_EQ(responder.modalCount(), 0);
+        const QString left = RegistryStore::value(QStringLiteral("OrderLeft"), {});
+        if (minimised)
+            EXPECT_EQ(left, QStringLiteral("1234"));
+        else
+            EXPECT_NE(left, QStringLiteral("1234"));
+        // The next editor of the kind opens with that layout.
+        auto next = open(QStringLiteral("Order"));
+        EXPECT_NEAR(next->grdDataGrid->columnWidthTwips(quantity), 2000, 15);
+        next->grdDataGrid->setColumnWidthTwips(quantity, 1000);
+        next->cmdClose_Click();
+    }
+}
+
+}  // namespace
