@@ -29,6 +29,7 @@ class RecordsetModel;
 namespace tiz::documents {
 
 class SalesHeader;
+class SalesTotals;
 
 // The modal document editor: a header bound to `rs`, lines bound to the
 // grid, captions and shown controls from the document's screen template.
@@ -114,6 +115,7 @@ protected:
 
 private:
     friend class SalesHeader;
+    friend class SalesTotals;
     void buildWindow();
     void buildCommandBar();
     void buildHeader();
@@ -121,6 +123,7 @@ private:
     void buildBottom();
     void buildMenus();
     void connectHandlers();
+    void installTotals();
     void layOut();
 
     // Load steps.
@@ -160,6 +163,7 @@ private:
     std::unique_ptr<grid::FieldBinder> m_binder;
     grid::RecordsetModel *m_lines = nullptr;
     std::unique_ptr<SalesHeader> m_header;
+    SalesTotals *m_totals = nullptr;  // a child object
     db::Recordset rsPaid;
     db::Recordset rsSold;
     QString mbCurrent_Form;

@@ -114,8 +114,10 @@ bool DocumentEditor::Form_Load()
         openLines();
         readShipped();
         readPaid();
-        // The totals recalculation of a stored document belongs to the lines.
-        SetChanged(false);
+        if (pbNew)
+            SetChanged(false);
+        else
+            RecalcTotals();
         mbTrackChanges = true;
         Module1::ApplyMainFont(this);
         QFont title = lblCaption->font();

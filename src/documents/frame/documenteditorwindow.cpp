@@ -111,6 +111,7 @@ void DocumentEditor::connectHandlers()
         if (mbTrackChanges)
             SetChanged(true);
     });
+    installTotals();
 }
 
 void DocumentEditor::SetChanged(bool changed)
