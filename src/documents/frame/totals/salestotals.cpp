@@ -27,7 +27,13 @@ namespace {
     const int kTaxSwitches[] = { 0, 1, 5, 6 };
 
     // A field as Module1.FieldNum reads it: empty counts 0.
-    double fieldNumber(const Value &value) { return Module1::NumOrZero(Module1::FieldNum(value)); }
+    double fieldNumber(const Value &value)
+    {
+        // Stored numbers need no conversion: a 5,000-line pass reads 20,000.
+        if (value.isNumber())
+            return value.toDouble();
+        return Module1::NumOrZero(Module1::FieldNum(value));
+    }
 
     bool sameNumber(const Value &now, double wanted) { return now.isNumber() && now.toDouble() == wanted; }
 
