@@ -35,6 +35,13 @@ namespace {
         return Module1::NumOrZero(Module1::FieldNum(value));
     }
 
+    // The rowset's reason, or ours when it gave none (a closed rowset).
+    std::runtime_error writeFailure(const db::Recordset &rowset, const char *what)
+    {
+        const QString reason = errorDescriptions(rowset.errors());
+        return std::runtime_error(reason.isEmpty() ? std::string(what) : reason.toStdString());
+    }
+
     bool sameNumber(const Value &now, double wanted) { return now.isNumber() && now.toDouble() == wanted; }
 
     // Keeps the editor's guard cleared while the totals write, and the grid
@@ -159,7 +166,7 @@ void SalesTotals::writeLine(const LineColumns &c, int row)
     const TotalsLine &line = m_engine.lines()[std::size_t(row)];
     auto put = [&](int column, const Value &value) {
         if (!lines.setValueAt(row, column, value))
-            throw std::runtime_error(errorDescriptions(lines.errors()).toStdString());
+            throw writeFailure(lines, "The document lines could not take their new amounts.");
     };
     // Only what differs is written: an unchanged line stays unchanged.
     const bool computedStretch = line.itemType == totals::SubtotalLine || line.itemType == totals::ClosingLine;
@@ -179,7 +186,7 @@ void SalesTotals::writeHeaderValue(const char *column, double value)
     if (sameNumber(m_editor.header(name), value))
         return;
     if (!m_editor.setHeader(name, Value(value)))
-        throw std::runtime_error(errorDescriptions(m_editor.rs.errors()).toStdString());
+        throw writeFailure(m_editor.rs, "The document could not take its new totals.");
 }
 
 void SalesTotals::writeHeader()

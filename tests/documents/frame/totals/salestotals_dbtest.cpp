@@ -3,7 +3,9 @@
 #include "controls/statusline.h"
 #include "core/coretestdatabase.h"
 #include "core/fillers/defaulttemplates.h"
+#include "platform/grid/gridview.h"
 #include "platform/ui/clock.h"
+#include "platform/ui/dialogs.h"
 #include "support/manualclock.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
@@ -148,6 +150,26 @@ TEST_F(SalesTotalsTest, ChangedLineAndBoxesMoveTheTotals)
     editor->chkFields[0]->click();
     type(*editor, 16, "5");
     EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("13,533.00"));
+}
+
+// A failure shows its reason; what was written before it stays and the
+// next change recalculates again.
+TEST_F(SalesTotalsTest, FailureShowsItsReasonAndTheNextChangeRunsAgain)
+{
+    storeInvoice();
+    auto editor = openStored();
+    responder.setDefaultMessageAnswer(tiz::ui::vbOK);
+    editor->rs.close();  // the boxes it empties recalculate and fail too
+    const qsizetype shown = responder.messages().size();
+    editor->rsD.setCurrentRow(0);
+    ASSERT_TRUE(editor->rsD.setValue(QStringLiteral("Quantity"), Value(4)));
+    editor->RecalcTotals();
+    ASSERT_EQ(responder.messages().size(), shown + 1);
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("The document could not take its new totals."));
+    EXPECT_EQ(amounts(*editor), (QList<double> { 40, 5, 45 }));
+    EXPECT_TRUE(editor->grdDataGrid->updatesEnabled());
+    editor->RecalcAfterLineEdit(0);
+    EXPECT_EQ(responder.messages().size(), shown + 2);
 }
 
 TEST_F(SalesTotalsTest, PaidAmountLocksTheCustomer)
