@@ -59,6 +59,11 @@ LineRewrite LineRewrite::fromGrid(const db::Recordset &lines, const LineHeader &
         Line line(ColumnCount);
         for (int c = 0; c < ColumnCount; ++c)
             line[c] = source[c] >= 0 ? lines.valueAt(row, source[c]) : tiz::Value::null();
+        // Number columns hold 0 where the grid left nothing (the tables'
+        // default; their flags are never Null).
+        for (int c : { Quantity, UnitPrice, Extention, ProductKey, OrdDetKey, VendorK, ItemType, PrintItemsGroup })
+            if (line[c].isEmptyOrNull())
+                line[c] = tiz::Value(0);
         line[InvNomer] = header.number;
         if (!header.itemLocation && isInventoryLine(line[ItemType]))
             line[Warehouse] = locationOrOne(header.warehouse);
