@@ -107,7 +107,8 @@ QString SalesSave::word() const
 bool SalesSave::run()
 {
     DocumentEditor &e = m_editor;
-    if (!e.kind() || !e.rs.isOpen())
+    // A document that did not load whole is never written over the stored one.
+    if (!e.kind() || !e.rs.isOpen() || e.m_loadFailed)
         return false;
     BusyPointer pointer;
     const int rememberedRow = e.rsD.isOpen() && !e.rsD.isEOF() ? e.rsD.currentRow() : -1;

@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,6 +76,27 @@ TEST_F(SalesSaveDbTest, RefusalsWriteNothing)
         EXPECT_EQ(footprint(), before);
         editor->hide();
     }
+}
+
+// "&Save" runs from its button and from the File menu.
+TEST_F(SalesSaveDbTest, ButtonAndMenuRunTheSave)
+{
+    auto editor = open(QStringLiteral("Estimate"));
+    EXPECT_EQ(editor->cmdUpdate->objectName(), QStringLiteral("cmdUpdate"));
+    editor->txtFields[1]->setText(QString());
+    editor->SetChanged(true);
+    editor->cmdUpdate->click();
+    QAction *menuSave = nullptr;
+    for (QAction *menu : editor->findChild<QMenuBar *>(QStringLiteral("MenuBar"))->actions())
+        if (menu->menu() && menu->text() == QLatin1String("&File"))
+            for (QAction *entry : menu->menu()->actions())
+                if (entry->text() == QLatin1String("&Save"))
+                    menuSave = entry;
+    ASSERT_NE(menuSave, nullptr);
+    menuSave->trigger();
+    ASSERT_EQ(responder.messages().size(), 2);
+    for (const auto &message : responder.messages())
+        EXPECT_EQ(message.prompt, QStringLiteral("You must enter a Estimate Number"));
 }
 
 // A new document of each kind: the key comes from its insert, the lines take
