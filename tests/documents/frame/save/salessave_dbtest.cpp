@@ -19,6 +19,17 @@ namespace {
 
 class SalesSaveDbTest : public tiz::test::SalesSaveTest
 {
+protected:
+    // Answers the typed-item question by its button; keeps the text asked.
+    void answerTypedItem(const char *button, QStringList *asked = nullptr)
+    {
+        responder.answerModal([button, asked](QDialog &dialog) {
+            if (asked)
+                *asked << dialog.findChild<QLabel *>(QStringLiteral("Msg"))->text();
+            dialog.findChild<QPushButton *>(QLatin1String(button))->click();
+            return int(QDialog::Accepted);
+        });
+    }
 };
 
 // Each refusal shows its text, keeps the document open and unsaved, and
@@ -76,6 +87,38 @@ TEST_F(SalesSaveDbTest, RefusalsWriteNothing)
         EXPECT_EQ(footprint(), before);
         editor->hide();
     }
+}
+
+// Typed codes are asked about once per code before anything is written;
+// the items agreed to are added with the line's price and their lines get
+// the new key, the others keep -1.
+TEST_F(SalesSaveDbTest, TypedItemsAreAddedWithTheSave)
+{
+    auto editor = open(QStringLiteral("Invoice"));
+    const QString number = editor->txtFields[1]->text();
+    setLines(*editor, { { "Gadget", "shiny", 1, 4.5, 0, 1, -1 },
+                        { "Nope", "dull", 1, 1, 0, 1, -1 },
+                        { "Gadget", "again", 2, 4.5, 0, 1, -1 } });
+    QStringList asked;
+    answerTypedItem("cmdYes", &asked);
+    answerTypedItem("cmdNo", &asked);
+    save(*editor);
+    EXPECT_TRUE(responder.allAnswersUsed());
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("Gadget"))) << asked[0].toStdString();
+    EXPECT_TRUE(asked[1].contains(QStringLiteral("Nope"))) << asked[1].toStdString();
+    tiz::db::Statement item = db().prepare(
+        QStringLiteral("SELECT ProductKey, ProdType, SalesPrice, InvDescription FROM Product WHERE FullName = 'Gadget'"));
+    ASSERT_TRUE(item.exec() && item.next());
+    const QString key = item.value(0).toText();
+    EXPECT_EQ(item.value(1).toInteger(), 2);
+    EXPECT_DOUBLE_EQ(item.value(2).toDouble(), 4.5);
+    EXPECT_EQ(item.value(3).toText(), QStringLiteral("shiny"));
+    EXPECT_FALSE(item.next());
+    EXPECT_EQ(column(QStringLiteral("SELECT ProductKey FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey"),
+                     { number }),
+              (QStringList { key, QStringLiteral("-1"), key }));
+    EXPECT_EQ(count(QStringLiteral("Product WHERE FullName = 'Nope'")), 0);
 }
 
 // "&Save" runs from its button and from the File menu.
@@ -275,11 +318,13 @@ TEST_F(SalesSaveDbTest, FailureAfterHeaderWriteLeavesNothing)
     const std::int64_t item = addItem(QStringLiteral("A"), 2);
     Module1::gUserKey = 7;
     auto editor = open(QStringLiteral("Invoice"));
-    setLines(*editor, { { "A", "one", 1, 5, 2, 1, item }, { "A", "two", 2, 5, 2, 1, item } });
+    setLines(*editor, { { "A", "one", 1, 5, 2, 1, item }, { "A", "two", 2, 5, 2, 1, item },
+                        { "Typed", "added, then taken back", 1, 1, 0, 1, -1 } });
     const QString number = editor->txtFields[1]->text();
     const Value userKeyBefore = editor->header(QStringLiteral("UserKey"));
     const QStringList before = footprint();
     refuseLineWrites("INSERT");
+    answerTypedItem("cmdYes");
     save(*editor);
     ASSERT_EQ(responder.messages().size(), 1);
     EXPECT_TRUE(responder.messages().first().prompt.contains(QStringLiteral("line refused")))
@@ -289,16 +334,19 @@ TEST_F(SalesSaveDbTest, FailureAfterHeaderWriteLeavesNothing)
     EXPECT_EQ(editor->pbInvKey, QStringLiteral("-1"));
     EXPECT_TRUE(editor->header(QStringLiteral("InvKey")).isEmptyOrNull());
     EXPECT_EQ(editor->header(QStringLiteral("UserKey")).toText(), userKeyBefore.toText());
-    EXPECT_EQ(editor->rsD.recordCount(), 2);
+    EXPECT_EQ(editor->rsD.recordCount(), 3);
+    EXPECT_EQ(editor->rsD.valueAt(2, editor->rsD.fieldIndex(QStringLiteral("ProductKey"))).toInteger(), -1);
     EXPECT_TRUE(editor->cmdUpdate->isEnabled());
 
     allowLineWrites();
+    answerTypedItem("cmdYes");
     save(*editor);
     EXPECT_EQ(responder.messages().size(), 1) << responder.lastPrompt().toStdString();
     EXPECT_EQ(count(QStringLiteral("Invoice")), 1);
     EXPECT_EQ(column(QStringLiteral("SELECT Description FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey"),
                      { number }),
-              (QStringList { QStringLiteral("one"), QStringLiteral("two") }));
+              (QStringList { QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("added, then taken back") }));
+    EXPECT_EQ(count(QStringLiteral("Product WHERE FullName = 'Typed'")), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM LastNum")).toText(), number);
 }
 
