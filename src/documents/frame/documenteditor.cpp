@@ -2,6 +2,7 @@
 
 #include "controls/statusline.h"
 #include "documents/frame/salesheader.h"
+#include "documents/frame/save/salessave.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
@@ -59,6 +60,8 @@ DocumentEditor::DocumentEditor(db::Connection &connection, QWidget *parent)
     buildWindow();
     m_header = std::make_unique<SalesHeader>(*this);
     connectHandlers();
+    m_save = std::make_unique<SalesSave>(*this);
+    m_save->install();
 }
 
 DocumentEditor::~DocumentEditor() = default;
@@ -124,7 +127,7 @@ void DocumentEditor::buildCommandBar()
     cmbStatus = combo("cmbStatus");
     cmdTemplate = button("cmdTemplate", "Template");
     cmdClose = button("cmdClose", "&Close");
-    cmdSave = button("cmdSave", "&Save");
+    cmdUpdate = button("cmdUpdate", "&Save");
     cmdSettingPro = button("cmdSettingPro", "Op&tions");
     cmdPrint = button("cmdPrint", "&Print");
     cmdPreview = button("cmdPreview", "Pre&view");
@@ -141,7 +144,7 @@ void DocumentEditor::buildCommandBar()
     optSimple->setAutoExclusive(false);
     for (QWidget *never : std::initializer_list<QWidget *> { cmdPreview, optTemplate, optSimple })
         never->hide();
-    cmdSave->setEnabled(false);
+    cmdUpdate->setEnabled(false);
     cmdPrint->setEnabled(false);
 }
 

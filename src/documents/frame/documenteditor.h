@@ -30,6 +30,7 @@ namespace tiz::documents {
 
 class SalesHeader;
 class SalesTotals;
+class SalesSave;
 
 // The modal document editor: a header bound to `rs`, lines bound to the
 // grid, captions and shown controls from the document's screen template.
@@ -69,6 +70,8 @@ public:
     void RecalcAfterLineEdit(int row);
     void WalkHeaderFocus(bool force);
     void cmdClose_Click();
+    // "&Save": writes the document whole, then reads it back.
+    void cmdUpdate_Click();
     // The query-unload step; false keeps the editor open.
     bool QueryUnload();
 
@@ -83,6 +86,8 @@ public:
     // Header columns by name (code writes; the bound boxes follow).
     tiz::Value header(const QString &column) const;
     bool setHeader(const QString &column, const tiz::Value &value);
+    // The header column bound to txtFields(index); empty when none.
+    static QString headerColumnOfBox(int index);
 
     // Controls (objectName = the control's name).
     QLabel *lblCaption = nullptr;
@@ -92,7 +97,7 @@ public:
     QComboBox *cmbTemplate = nullptr, *cmbStatus = nullptr, *cmbPaymentTerms = nullptr, *cmbShipVia = nullptr,
               *cmbWarehouse = nullptr, *cmbGroup = nullptr, *cmbComments = nullptr, *cmbTaxCustomer = nullptr;
     QComboBox *cmbTax[3] = { nullptr, nullptr, nullptr };  // 1 and 2
-    QPushButton *cmdTemplate = nullptr, *cmdClose = nullptr, *cmdSave = nullptr, *cmdSettingPro = nullptr,
+    QPushButton *cmdTemplate = nullptr, *cmdClose = nullptr, *cmdUpdate = nullptr, *cmdSettingPro = nullptr,
                 *cmdPrint = nullptr, *cmdPreview = nullptr, *cmdEmail = nullptr, *cmdPaste = nullptr,
                 *cmdInsert = nullptr, *cmdFind = nullptr, *cmdDelete = nullptr, *cmdNewItem = nullptr,
                 *cmdProducts = nullptr, *cmdCustomer = nullptr, *cmdPaid = nullptr, *cmdShipped = nullptr,
@@ -116,6 +121,7 @@ protected:
 private:
     friend class SalesHeader;
     friend class SalesTotals;
+    friend class SalesSave;
     void buildWindow();
     void buildCommandBar();
     void buildHeader();
@@ -164,6 +170,7 @@ private:
     grid::RecordsetModel *m_lines = nullptr;
     std::unique_ptr<SalesHeader> m_header;
     SalesTotals *m_totals = nullptr;  // a child object
+    std::unique_ptr<SalesSave> m_save;
     db::Recordset rsPaid;
     db::Recordset rsSold;
     QString mbCurrent_Form;

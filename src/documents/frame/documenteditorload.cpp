@@ -86,6 +86,14 @@ bool DocumentEditor::setHeader(const QString &column, const tiz::Value &value)
     return rs.setValue(column, value);
 }
 
+QString DocumentEditor::headerColumnOfBox(int index)
+{
+    for (auto [box, column] : kBoundBoxes)
+        if (box == index)
+            return QString::fromLatin1(column);
+    return {};
+}
+
 bool DocumentEditor::Form_Load()
 {
     mbLoaded = false;
