@@ -121,10 +121,7 @@ private:
         if (m_addAll)
             return true;
         const QString description = FieldText(m_rows.value(m_fields.description)).toText();
-        const QString message = QStringLiteral("The Item:   ") + name + QLatin1Char('\r')
-                                + QStringLiteral("Description - ") + description + QStringLiteral(";\r")
-                                + QStringLiteral("  is absent in the Item list\r")
-                                + QStringLiteral("Are you sure you want to add this record to the Item list?");
+        const QString message = MissingItemQuestionText(name, description);
         const MissingItemAnswer answer = m_ask(message);
         if (answer.yes && answer.addRestWithoutAsking)
             m_addAll = true;
@@ -134,24 +131,8 @@ private:
     bool insert(const QString &name, const QString &priceColumn, const QString &linePriceField)
     {
         const tiz::Value description = FieldText(m_rows.value(m_fields.description));
-        QList<tiz::Value> values{name, name, description, description};
-        QString columns = QStringLiteral("ProdType, ProductName, FullName, InvDescription, PODescription");
-        QString marks = QStringLiteral("2, ?, ?, ?, ?");
-        if (!priceColumn.isEmpty()) {
-            const tiz::Value price = m_rows.value(linePriceField);
-            // A price typed as text is read in the user's locale (1,5 is 1.5
-            // where the comma is the decimal separator).
-            if (price.isEmptyOrNull() || (price.isText() && price.toText().trimmed().isEmpty())
-                || !IsNumeric(price)) {
-                m_connection.setError(0, QStringLiteral("The price of the item \"%1\" is not a number.").arg(name));
-                return false;
-            }
-            columns += QStringLiteral(", ") + priceColumn;
-            marks += QStringLiteral(", ?");
-            values << tiz::Value(NumOrZero(price));
-        }
-        return m_connection.execute(QStringLiteral("INSERT INTO Product (%1) VALUES (%2)").arg(columns, marks),
-                                    values);
+        const tiz::Value price = priceColumn.isEmpty() ? tiz::Value() : m_rows.value(linePriceField);
+        return InsertTypedItem(m_connection, name, description, priceColumn, price);
     }
 
     tiz::db::Connection &m_connection;
@@ -162,6 +143,38 @@ private:
 };
 
 }  // namespace
+
+QString MissingItemQuestionText(const QString &name, const tiz::Value &description)
+{
+    return QStringLiteral("The Item:   ") + name + QLatin1Char('\r') + QStringLiteral("Description - ")
+           + FieldText(description).toText() + QStringLiteral(";\r") + QStringLiteral("  is absent in the Item list\r")
+           + QStringLiteral("Are you sure you want to add this record to the Item list?");
+}
+
+bool InsertTypedItem(tiz::db::Connection &connection, const QString &name, const tiz::Value &description,
+                     const QString &priceColumn, const tiz::Value &price)
+{
+    const tiz::Value text = FieldText(description);
+    QList<tiz::Value> values{name, name, text, text};
+    QString columns = QStringLiteral("ProdType, ProductName, FullName, InvDescription, PODescription");
+    QString marks = QStringLiteral("2, ?, ?, ?, ?");
+    if (!priceColumn.isEmpty()) {
+        if (!tiz::db::Dialect::isPlainIdentifier(priceColumn)) {
+            connection.setError(0, QStringLiteral("\"%1\" is not a price column.").arg(priceColumn));
+            return false;
+        }
+        // A price typed as text is read in the user's locale (1,5 is 1.5
+        // where the comma is the decimal separator).
+        if (price.isEmptyOrNull() || (price.isText() && price.toText().trimmed().isEmpty()) || !IsNumeric(price)) {
+            connection.setError(0, QStringLiteral("The price of the item \"%1\" is not a number.").arg(name));
+            return false;
+        }
+        columns += QStringLiteral(", ") + priceColumn;
+        marks += QStringLiteral(", ?");
+        values << tiz::Value(NumOrZero(price));
+    }
+    return connection.execute(QStringLiteral("INSERT INTO Product (%1) VALUES (%2)").arg(columns, marks), values);
+}
 
 bool InsertDetailLines(tiz::db::Recordset &lines, int count, bool below)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/value.h"
+
 #include <QString>
 #include <functional>
 
@@ -31,6 +33,14 @@ struct MissingItemAnswer
 using MissingItemQuestion = std::function<MissingItemAnswer(const QString &message)>;
 // The "Yes or No" dialog with its "Add records without question" box.
 MissingItemAnswer AskMissingItemInYesNoDialog(const QString &message);
+
+// The question asked before a typed item is added to the item list.
+QString MissingItemQuestionText(const QString &name, const tiz::Value &description);
+// Adds a typed item to the item list as an inventory part with its
+// description and, when `priceColumn` is given, `price` in that column.
+// False with the reason in the connection's errors.
+bool InsertTypedItem(tiz::db::Connection &connection, const QString &name, const tiz::Value &description,
+                     const QString &priceColumn, const tiz::Value &price);
 
 // Gives every line whose item was typed by name but not resolved the key of
 // the item with that full name, adding the item (an inventory part with the

@@ -2,7 +2,6 @@
 
 #include "controls/calendar.h"
 #include "documents/frame/documenteditor.h"
-#include "documents/frame/headerboxcolumns.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -103,7 +102,7 @@ void DateBoxes::pick(int index)
     if (!picker.showModal())
         return;
     // The bound box shows what the row now holds.
-    e.setHeader(headerBoxColumn(index), tiz::Value(picker.TekDate()));
+    e.setHeader(DocumentEditor::headerColumnOfBox(index), tiz::Value(picker.TekDate()));
     if (e.mbTrackChanges)
         e.SetChanged(true);
 }

@@ -5,6 +5,7 @@
 #include "documents/frame/dateboxes.h"
 #include "documents/frame/headerboxes.h"
 #include "documents/frame/salesheader.h"
+#include "documents/frame/save/salessave.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
@@ -67,6 +68,8 @@ DocumentEditor::DocumentEditor(db::Connection &connection, QWidget *parent)
     m_boxes = new HeaderBoxes(*this);
     m_dates = new DateBoxes(*this);
     connectHandlers();
+    m_save = std::make_unique<SalesSave>(*this);
+    m_save->install();
 }
 
 DocumentEditor::~DocumentEditor() = default;
@@ -132,7 +135,7 @@ void DocumentEditor::buildCommandBar()
     cmbStatus = combo("cmbStatus");
     cmdTemplate = button("cmdTemplate", "Template");
     cmdClose = button("cmdClose", "&Close");
-    cmdSave = button("cmdSave", "&Save");
+    cmdUpdate = button("cmdUpdate", "&Save");
     cmdSettingPro = button("cmdSettingPro", "Op&tions");
     cmdPrint = button("cmdPrint", "&Print");
     cmdPreview = button("cmdPreview", "Pre&view");
@@ -149,7 +152,7 @@ void DocumentEditor::buildCommandBar()
     optSimple->setAutoExclusive(false);
     for (QWidget *never : std::initializer_list<QWidget *> { cmdPreview, optTemplate, optSimple })
         never->hide();
-    cmdSave->setEnabled(false);
+    cmdUpdate->setEnabled(false);
     cmdPrint->setEnabled(false);
 }
 

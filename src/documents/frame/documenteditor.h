@@ -31,6 +31,8 @@ namespace tiz::documents {
 class DateBoxes;
 class HeaderBoxes;
 class SalesHeader;
+class SalesTotals;
+class SalesSave;
 
 // The modal document editor: a header bound to `rs`, lines bound to the
 // grid, captions and shown controls from the document's screen template.
@@ -70,6 +72,8 @@ public:
     void RecalcAfterLineEdit(int row);
     void WalkHeaderFocus(bool force);
     void cmdClose_Click();
+    // "&Save": writes the document whole, then reads it back.
+    void cmdUpdate_Click();
     // The query-unload step; false keeps the editor open.
     bool QueryUnload();
 
@@ -84,6 +88,8 @@ public:
     // Header columns by name (code writes; the bound boxes follow).
     tiz::Value header(const QString &column) const;
     bool setHeader(const QString &column, const tiz::Value &value);
+    // The header column bound to txtFields(index); empty when none.
+    static QString headerColumnOfBox(int index);
 
     // Controls (objectName = the control's name).
     QLabel *lblCaption = nullptr;
@@ -93,7 +99,7 @@ public:
     QComboBox *cmbTemplate = nullptr, *cmbStatus = nullptr, *cmbPaymentTerms = nullptr, *cmbShipVia = nullptr,
               *cmbWarehouse = nullptr, *cmbGroup = nullptr, *cmbComments = nullptr, *cmbTaxCustomer = nullptr;
     QComboBox *cmbTax[3] = { nullptr, nullptr, nullptr };  // 1 and 2
-    QPushButton *cmdTemplate = nullptr, *cmdClose = nullptr, *cmdSave = nullptr, *cmdSettingPro = nullptr,
+    QPushButton *cmdTemplate = nullptr, *cmdClose = nullptr, *cmdUpdate = nullptr, *cmdSettingPro = nullptr,
                 *cmdPrint = nullptr, *cmdPreview = nullptr, *cmdEmail = nullptr, *cmdPaste = nullptr,
                 *cmdInsert = nullptr, *cmdFind = nullptr, *cmdDelete = nullptr, *cmdNewItem = nullptr,
                 *cmdProducts = nullptr, *cmdCustomer = nullptr, *cmdPaid = nullptr, *cmdShipped = nullptr,
@@ -116,6 +122,8 @@ protected:
 
 private:
     friend class SalesHeader;
+    friend class SalesTotals;
+    friend class SalesSave;
     friend class HeaderBoxes;
     friend class DateBoxes;
     void buildWindow();
@@ -125,6 +133,7 @@ private:
     void buildBottom();
     void buildMenus();
     void connectHandlers();
+    void installTotals();
     void layOut();
 
     // Load steps.
@@ -165,6 +174,8 @@ private:
     std::unique_ptr<grid::FieldBinder> m_binder;
     grid::RecordsetModel *m_lines = nullptr;
     std::unique_ptr<SalesHeader> m_header;
+    SalesTotals *m_totals = nullptr;  // a child object
+    std::unique_ptr<SalesSave> m_save;
     HeaderBoxes *m_boxes = nullptr;
     DateBoxes *m_dates = nullptr;
     db::Recordset rsPaid;

@@ -44,7 +44,7 @@ void DocumentEditor::closeEvent(QCloseEvent *event)
 
 bool DocumentEditor::QueryUnload()
 {
-    if (cmdSave->isEnabled() && !Module1::ConfirmCloseWithoutSave())
+    if (cmdUpdate->isEnabled() && !Module1::ConfirmCloseWithoutSave())
         return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // A failing step is reported and the editor still closes.

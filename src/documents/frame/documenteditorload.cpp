@@ -9,7 +9,6 @@
 #include "core/values/fieldvalues.h"
 #include "core/values/numericconversion.h"
 #include "core/windows/applymainfont.h"
-#include "documents/frame/headerboxcolumns.h"
 #include "documents/frame/salesheader.h"
 #include "platform/db/connection.h"
 #include "platform/grid/fieldbinder.h"
@@ -38,6 +37,17 @@ namespace {
     const QString kNewNumber = QStringLiteral("novayanakladnaya");
     const QString kBlankNumber = QStringLiteral("novayanakladnay");
 
+    // txtFields index -> header column.
+    const std::pair<int, const char *> kBoundBoxes[] = {
+        { 0, "InvKey" }, { 1, "InvNomer" }, { 2, "Salesperson" }, { 3, "Date" }, { 4, "Terms" },
+        { 5, "ShipTo1" }, { 6, "ShipTo2" }, { 7, "ShipTo3" }, { 8, "ShipTo4" }, { 9, "Notes" },
+        { 10, "Customer" }, { 11, "DiscountProc" }, { 12, "Discount" }, { 13, "SubTotal" },
+        { 14, "Shipping" }, { 15, "TaxRate" }, { 16, "Tax" }, { 17, "Total" }, { 18, "BalanceDue" },
+        { 19, "Comments" }, { 20, "KeyCode" }, { 21, "Statement" }, { 22, "OrdNomer" }, { 23, "Tax2" },
+        { 24, "TaxRate2" }, { 25, "BillAddress4" }, { 26, "BillAddress3" }, { 27, "BillAddress2" },
+        { 28, "BillAddress1" }, { 29, "POrder" }, { 30, "BillAddress5" }, { 31, "ShipTo5" },
+        { 32, "DateRequired" }, { 33, "DateShip" }, { 34, "FOB" },
+    };
     const int kAmountBoxes[] = { 12, 13, 14, 16, 17, 18, 23 };
     const char *const kCheckColumns[] = { "CalcTax", "TaxShipping", "Serialized", "TOBEPRINTED",
                                           "Tobeemailed", "CalcTax2", "TaxShipping2", "ItemLocation" };
@@ -79,6 +89,14 @@ bool DocumentEditor::setHeader(const QString &column, const tiz::Value &value)
     return rs.setValue(column, value);
 }
 
+QString DocumentEditor::headerColumnOfBox(int index)
+{
+    for (auto [box, column] : kBoundBoxes)
+        if (box == index)
+            return QString::fromLatin1(column);
+    return {};
+}
+
 bool DocumentEditor::Form_Load()
 {
     mbLoaded = false;
@@ -108,8 +126,10 @@ bool DocumentEditor::Form_Load()
         openLines();
         readShipped();
         readPaid();
-        // The totals recalculation of a stored document belongs to the lines.
-        SetChanged(false);
+        if (pbNew)
+            SetChanged(false);
+        else
+            RecalcTotals();
         mbTrackChanges = true;
         Module1::ApplyMainFont(this);
         QFont title = lblCaption->font();
@@ -204,7 +224,7 @@ void DocumentEditor::bindHeader()
     // The boxes take the row once its load-time values are written
     // (showHeader): each write would otherwise refresh every box.
     m_binder->setRecordset(nullptr);
-    for (auto [index, column] : salesHeaderBoxes()) {
+    for (auto [index, column] : kBoundBoxes) {
         QString format;
         if (std::find(std::begin(kAmountBoxes), std::end(kAmountBoxes), index) != std::end(kAmountBoxes))
             format = Module1::gAmountFormat;

@@ -29,7 +29,7 @@ void DocumentEditor::buildMenus()
     layout()->setMenuBar(bar);
     auto later = [this](const QString &what) { return [this, what] { notAvailable(what); }; };
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Save"), this, later(QStringLiteral("Saving a document")));
+    file->addAction(QStringLiteral("&Save"));  // connected by the save
     file->addAction(QStringLiteral(" &Page Options"), this, later(QStringLiteral("The page options")));
     file->addAction(QStringLiteral("Pre&view"), this, later(QStringLiteral("The preview")));
     file->addAction(QStringLiteral("P&rint"));  // no action
@@ -55,7 +55,6 @@ void DocumentEditor::connectHandlers()
     auto later = [this](QPushButton *button, const char *what) {
         connect(button, &QPushButton::clicked, this, [this, what] { notAvailable(QString::fromUtf8(what)); });
     };
-    later(cmdSave, "Saving a document");
     later(cmdPrint, "Printing a document");
     later(cmdPreview, "The preview");
     later(cmdEmail, "E-mail");
@@ -88,12 +87,13 @@ void DocumentEditor::connectHandlers()
     for (QComboBox *combo : { cmbPaymentTerms, cmbShipVia, cmbWarehouse })
         if (QLineEdit *edit = combo->lineEdit())
             connect(edit, &QLineEdit::editingFinished, this, [this, combo] { comboLostFocus(combo); });
+    installTotals();
 }
 
 void DocumentEditor::SetChanged(bool changed)
 {
     // A document that did not load whole is never written over the stored one.
-    cmdSave->setEnabled(changed && !m_loadFailed);
+    cmdUpdate->setEnabled(changed && !m_loadFailed);
     for (QPushButton *output : { cmdPrint, cmdPreview, cmdPaid, cmdEmail })
         output->setEnabled(!changed);
 }

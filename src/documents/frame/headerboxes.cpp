@@ -2,7 +2,6 @@
 
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenteditor.h"
-#include "documents/frame/headerboxcolumns.h"
 #include "platform/db/connection.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/recordsetmodel.h"
@@ -26,13 +25,6 @@ namespace {
     bool keepsColour(int index)
     {
         return index == 13 || index == 17 || index == 18;
-    }
-
-    // Boxes whose change moves the totals.
-    bool movesTotals(int index)
-    {
-        return index == 11 || index == 12 || index == 14 || index == 15 || index == 16 || index == 23
-               || index == 24;
     }
 
     void paint(QWidget *control, const QColor &colour)
@@ -63,11 +55,10 @@ void HeaderBoxes::connectBoxes()
         it.value()->installEventFilter(this);
         connect(it.value(), &QCheckBox::clicked, this, [this, index] { checkClicked(index); });
     }
+    // The totals recalculate on their own boxes and switches (SalesTotals).
     connect(e.chkCalcPrice, &QCheckBox::clicked, this, [this] {
-        if (!m_editor.mbTrackChanges)
-            return;
-        m_editor.RecalcTotals();
-        m_editor.SetChanged(true);
+        if (m_editor.mbTrackChanges)
+            m_editor.SetChanged(true);
     });
     for (QComboBox *combo : { e.cmbPaymentTerms, e.cmbShipVia, e.cmbWarehouse, e.cmbGroup, e.cmbTemplate,
                               e.cmbTax[1], e.cmbTax[2] })
@@ -81,8 +72,6 @@ void HeaderBoxes::textEdited(int index)
     // The totals' own boxes mark nothing: their recalculation does.
     if (index <= 10 || index == 13 || index > 16)
         m_editor.SetChanged(true);
-    if (movesTotals(index))
-        m_editor.RecalcTotals();
 }
 
 void HeaderBoxes::checkClicked(int index)
@@ -92,8 +81,6 @@ void HeaderBoxes::checkClicked(int index)
         return;
     e.txtFields[15]->setEnabled(e.chkFields[0]->isChecked());
     e.txtFields[24]->setEnabled(e.chkFields[5]->isChecked());
-    if (index == 0 || index == 1 || index == 5 || index == 6)
-        e.RecalcTotals();
     // Only a grid with the serial and location columns has them to switch.
     if (e.m_lines->columnCount() > 9) {
         const bool ticked = e.chkFields[index]->isChecked();
@@ -191,7 +178,7 @@ void HeaderBoxes::focusOut(QWidget *control)
 void HeaderBoxes::validate(int index, QLineEdit *box)
 {
     DocumentEditor &e = m_editor;
-    const QString column = headerBoxColumn(index);
+    const QString column = DocumentEditor::headerColumnOfBox(index);
     // Only what the user typed is checked: a shown value is the row's own.
     if (column.isEmpty() || !e.rs.isOpen() || !e.m_binder->isDirty(box))
         return;

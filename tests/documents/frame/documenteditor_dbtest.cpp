@@ -145,7 +145,7 @@ TEST_F(DocumentEditorTest, NewDocumentOfEachKindOpensCaptionedAndUnchanged)
         EXPECT_EQ(editor->cmbTemplate->currentIndex(), 2);
         EXPECT_EQ(editor->header(QStringLiteral("TemplateKey")).toInteger(),
                   editor->cmbTemplate->itemData(2).toInt());
-        EXPECT_FALSE(editor->cmdSave->isEnabled());
+        EXPECT_FALSE(editor->cmdUpdate->isEnabled());
         EXPECT_TRUE(editor->cmdPrint->isEnabled());
         EXPECT_TRUE(editor->isLoaded());
     }
@@ -297,7 +297,7 @@ TEST_F(DocumentEditorTest, ChosenCustomerFillsAddressesDiscountAndNotes)
     EXPECT_DOUBLE_EQ(editor->header(QStringLiteral("DiscountProc")).toDouble(), 7.5);
     EXPECT_EQ(editor->header(QStringLiteral("TermPkey")).toText(), termKey.toText());
     EXPECT_EQ(editor->txtCustomNomer->text(), QStringLiteral("C5"));
-    EXPECT_TRUE(editor->cmdSave->isEnabled());
+    EXPECT_TRUE(editor->cmdUpdate->isEnabled());
 }
 
 TEST_F(DocumentEditorTest, TypedCustomerNumberFoundOrUnknown)
@@ -393,7 +393,7 @@ TEST_F(DocumentEditorTest, TypedLocationQuickAddOrCancel)
     ASSERT_FALSE(added.isEmptyOrNull());
     EXPECT_EQ(editor->header(QStringLiteral("Warehouse")).toInteger(), added.toInteger());
     EXPECT_EQ(editor->cmbWarehouse->currentText(), QStringLiteral("Annex"));
-    EXPECT_TRUE(editor->cmdSave->isEnabled());
+    EXPECT_TRUE(editor->cmdUpdate->isEnabled());
 }
 
 TEST_F(DocumentEditorTest, FailedLoadKeepsSaveDisabled)
@@ -409,7 +409,7 @@ TEST_F(DocumentEditorTest, FailedLoadKeepsSaveDisabled)
     EXPECT_TRUE(editor->loadFailed());
     EXPECT_TRUE(editor->isLoaded());
     editor->SetChanged(true);
-    EXPECT_FALSE(editor->cmdSave->isEnabled());
+    EXPECT_FALSE(editor->cmdUpdate->isEnabled());
     EXPECT_FALSE(responder.messages().isEmpty());
 }
 

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <memory>
 
 using tiz::Value;
@@ -62,8 +63,11 @@ protected:
     static void type(QLineEdit *box, const QString &text)
     {
         focus(box, true);
-        box->setText(text);
-        emit box->textEdited(text);
+        box->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
+        else
+            QTest::keyClicks(box, text);
         focus(box, false);
     }
     static void press(QWidget *control, int key, const QString &text = {})
@@ -138,17 +142,16 @@ TEST_F(DocumentEditorBoxesTest, LeavingAChangedBoxValidatesItIntoTheRow)
         const char *typed;
         const char *shown;
         Value stored;
-        bool marksChanged;  // the totals' boxes leave that to the recalculation
     };
     const Case cases[] = {
-        { 11, "DiscountProc", "12.5", "12.5", Value(12.5), false },
-        { 11, "DiscountProc", "abc", "0", Value(0.0), false },
-        { 11, "DiscountProc", "", "0", Value(0.0), false },
-        { 14, "Shipping", "x7", "0.00", Value(0.0), false },
-        { 14, "Shipping", "7", "7.00", Value(7.0), false },
-        { 2, "Salesperson", "  Ann ", "  Ann ", Value(QStringLiteral("  Ann ")), true },
-        { 2, "Salesperson", "   ", "", Value(QString()), true },
-        { 1, "InvNomer", "  INV-9 ", "INV-9", Value(QStringLiteral("INV-9")), true },
+        { 11, "DiscountProc", "12.5", "12.5", Value(12.5) },
+        { 11, "DiscountProc", "abc", "0", Value(0.0) },
+        { 11, "DiscountProc", "", "0", Value(0.0) },
+        { 14, "Shipping", "x7", "0.00", Value(0.0) },
+        { 14, "Shipping", "7", "7.00", Value(7.0) },
+        { 2, "Salesperson", "  Ann ", "  Ann ", Value(QStringLiteral("  Ann ")) },
+        { 2, "Salesperson", "   ", "", Value(QString()) },
+        { 1, "InvNomer", "  INV-9 ", "INV-9", Value(QStringLiteral("INV-9")) },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.column) + " <- '" + c.typed + "'");
@@ -161,24 +164,25 @@ TEST_F(DocumentEditorBoxesTest, LeavingAChangedBoxValidatesItIntoTheRow)
             EXPECT_EQ(Module1::FieldText(stored).toText(), c.stored.toText());
         else
             EXPECT_DOUBLE_EQ(stored.toDouble(), c.stored.toDouble());
-        EXPECT_EQ(editor->cmdSave->isEnabled(), c.marksChanged);
+        // The totals' boxes are marked by their recalculation, the others by the change.
+        EXPECT_TRUE(editor->cmdUpdate->isEnabled());
     }
 }
 
 TEST_F(DocumentEditorBoxesTest, LeavingAnUntouchedBoxChangesNothing)
 {
-    run(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Warehouse, Total, Salesperson)"
+    run(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Warehouse, Shipping, Salesperson)"
                        " VALUES (1, 'I1', 0, -1, 1, 1234.5, '  ')"));
     auto editor = open(QStringLiteral("Invoice"), 1);
-    const QString total = editor->txtFields[17]->text();
-    for (int box : { 17, 2, 1 }) {
+    const QString shipping = editor->txtFields[14]->text();
+    for (int box : { 14, 2, 1 }) {
         focus(editor->txtFields[box], true);
         focus(editor->txtFields[box], false);
     }
-    EXPECT_EQ(editor->txtFields[17]->text(), total);
-    EXPECT_DOUBLE_EQ(editor->header(QStringLiteral("Total")).toDouble(), 1234.5);
+    EXPECT_EQ(editor->txtFields[14]->text(), shipping);
+    EXPECT_DOUBLE_EQ(editor->header(QStringLiteral("Shipping")).toDouble(), 1234.5);
     EXPECT_EQ(editor->header(QStringLiteral("Salesperson")).toText(), QStringLiteral("  "));
-    EXPECT_FALSE(editor->cmdSave->isEnabled());
+    EXPECT_FALSE(editor->cmdUpdate->isEnabled());
 }
 
 TEST_F(DocumentEditorBoxesTest, BlankSalesOrderNumberNamesNoOrder)
@@ -228,12 +232,12 @@ TEST_F(DocumentEditorBoxesTest, KeyInTheDateBoxOpensThePicker)
     press(date, Qt::Key_5, QStringLiteral("5"));
     EXPECT_EQ(responder.modalCount(), 1);
     EXPECT_EQ(date->text(), shown);
-    EXPECT_FALSE(editor->cmdSave->isEnabled());
+    EXPECT_FALSE(editor->cmdUpdate->isEnabled());
 
     answerPicker(QDate(2026, 3, 4));
     press(date, Qt::Key_A, QStringLiteral("a"));
     EXPECT_EQ(editor->header(QStringLiteral("Date")).toDateTime().date(), QDate(2026, 3, 4));
-    EXPECT_TRUE(editor->cmdSave->isEnabled());
+    EXPECT_TRUE(editor->cmdUpdate->isEnabled());
 
     // Other date boxes take keys as typed text.
     press(editor->txtFields[33], Qt::Key_A, QStringLiteral("a"));
@@ -297,7 +301,7 @@ TEST_F(DocumentEditorBoxesTest, EditCommentsOpensTheChosenMessage)
     EXPECT_EQ(scalar(QStringLiteral("SELECT Comments FROM Comments WHERE PKey = ?"), { key }).toText(),
               QStringLiteral("Thank you!"));
     EXPECT_GE(messages->findText(QStringLiteral("Thank you!")), 2);
-    EXPECT_TRUE(editor->cmdSave->isEnabled());
+    EXPECT_TRUE(editor->cmdUpdate->isEnabled());
 
     // Cancel changes nothing.
     editor->SetChanged(false);
@@ -307,7 +311,7 @@ TEST_F(DocumentEditorBoxesTest, EditCommentsOpensTheChosenMessage)
     });
     messages->setCurrentIndex(messages->findText(QStringLiteral("Thank you!")));
     editor->cmdEditComments->click();
-    EXPECT_FALSE(editor->cmdSave->isEnabled());
+    EXPECT_FALSE(editor->cmdUpdate->isEnabled());
 }
 
 // The hidden "Serial " and "Location " switches show their grid columns;
@@ -329,7 +333,7 @@ TEST_F(DocumentEditorBoxesTest, SerialAndLocationSwitchesShowTheirColumns)
     location->click();
     EXPECT_TRUE(columnHidden(*editor, "Location"));
     EXPECT_TRUE(editor->cmbWarehouse->isEnabled());
-    EXPECT_TRUE(editor->cmdSave->isEnabled());
+    EXPECT_TRUE(editor->cmdUpdate->isEnabled());
 }
 
 TEST_F(DocumentEditorBoxesTest, TaxSwitchesEnableTheirRateBoxes)

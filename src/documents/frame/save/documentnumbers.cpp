@@ -1,0 +1,55 @@
+#include "documents/frame/save/documentnumbers.h"
+
+#include "documents/frame/documentkind.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+
+namespace tiz::documents {
+
+DocumentNumbers::DocumentNumbers(db::Connection &connection, const DocumentKind &kind)
+    : m_connection(connection), m_kind(kind)
+{
+}
+
+bool DocumentNumbers::lock()
+{
+    if (m_connection.engine() == db::Engine::Sqlite)
+        return m_connection.transactionDepth() > 0;
+    db::Statement rows = m_connection.prepare(QStringLiteral("SELECT PKey FROM LastNum FOR UPDATE"),
+                                              db::Connection::StatementUse::Once);
+    if (!rows.isValid() || !rows.exec())
+        return false;
+    if (rows.next())
+        return true;
+    return m_connection.execute(QStringLiteral("LOCK TABLE LastNum IN EXCLUSIVE MODE"));
+}
+
+std::optional<bool> DocumentNumbers::takenByOther(const QString &number, std::int64_t ownKey)
+{
+    const QString sql = QStringLiteral("SELECT InvKey FROM %1 WHERE InvNomer = ?").arg(QLatin1String(m_kind.headerTable));
+    db::Statement rows = m_connection.prepare(sql, db::Connection::StatementUse::Once);
+    if (!rows.isValid() || !rows.exec({ number }))
+        return std::nullopt;
+    bool taken = false;
+    while (rows.next())
+        if (ownKey <= 0 || rows.value(0).toInteger() != ownKey)
+            taken = true;
+    if (rows.failed())
+        return std::nullopt;
+    return taken;
+}
+
+bool DocumentNumbers::record(const QString &number)
+{
+    if (!m_kind.lastNumColumn)
+        return true;
+    const QString column = QString::fromLatin1(m_kind.lastNumColumn);
+    const tiz::Value rows = m_connection.scalar(QStringLiteral("SELECT COUNT(*) FROM LastNum"));
+    if (rows.isEmpty())
+        return false;
+    const QString sql = rows.toInteger() == 0 ? QStringLiteral("INSERT INTO LastNum (%1) VALUES (?)")
+                                              : QStringLiteral("UPDATE LastNum SET %1 = ?");
+    return m_connection.execute(sql.arg(column), { number });
+}
+
+}  // namespace tiz::documents

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace tiz::db {
+class Connection;
+}
+
+namespace tiz::documents {
+
+struct DocumentKind;
+
+// The number rules of a save: one number per document within the kind's
+// header table, checked while the save holds the write lock, and the last
+// number used recorded for the generator.
+class DocumentNumbers
+{
+public:
+    DocumentNumbers(db::Connection &connection, const DocumentKind &kind);
+
+    // Inside the save's transaction, before the number is checked: saves
+    // that may store the same number wait for each other. SQLite's write
+    // transaction holds the lock already; on the server the LastNum row is
+    // locked (the table while it has no row).
+    bool lock();
+    // True when a document other than `ownKey` (0 or less: a new document)
+    // has `number`; nullopt when the lookup failed (see errors()).
+    std::optional<bool> takenByOther(const QString &number, std::int64_t ownKey);
+    // The kind's LastNum column := number; a kind without one writes nothing.
+    bool record(const QString &number);
+
+private:
+    db::Connection &m_connection;
+    const DocumentKind &m_kind;
+};
+
+}  // namespace tiz::documents

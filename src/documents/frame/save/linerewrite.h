@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/db/value.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace tiz::db {
+class Connection;
+class Recordset;
+}
+
+namespace tiz::documents {
+
+// What the lines take from the header when they are saved.
+struct LineHeader
+{
+    tiz::Value number;         // InvNomer
+    tiz::Value warehouse;      // Warehouse
+    bool itemLocation = false; // lines keep their own locations
+    tiz::Value status;         // Status
+};
+
+// The stored lines of a document rewritten from the grid's lines, position
+// by position: the n-th stored row (in key order) takes the n-th line, rows
+// are added for lines beyond them and rows left over are deleted, so line
+// order follows line keys and kept rows keep their keys. The line values
+// are taken apart from the grid so that a save that fails changes nothing
+// in the open document.
+class LineRewrite
+{
+public:
+    enum Column {
+        ProductCode, Description, Taxable, Quantity, UnitPrice, Extention, ProductKey, InvNomer, Serial,
+        OrdDetKey, Warehouse, VendorK, ItemType, PrintItemsGroup, Warranty, Status, ColumnCount
+    };
+    using Line = std::vector<tiz::Value>;  // by Column
+
+    // The grid's lines as they will be stored: the header's number and
+    // status, the header's location on inventory lines when the document
+    // has no line locations, location 1 for none, and a last line that is
+    // entirely blank left out.
+    static LineRewrite fromGrid(const db::Recordset &lines, const LineHeader &header);
+
+    std::vector<Line> &lines() { return m_lines; }
+    const std::vector<Line> &lines() const { return m_lines; }
+
+    // Rewrites the rows of `table` stored under `storedNumber` (none for a
+    // document never stored) with the lines; they take the lines' number.
+    bool write(db::Connection &connection, const QString &table, const std::optional<QString> &storedNumber) const;
+
+    static const char *columnName(int column);
+
+private:
+    std::vector<Line> m_lines;
+};
+
+}  // namespace tiz::documents

@@ -1,0 +1,64 @@
+#include "documents/frame/save/prepaymentmove.h"
+
+#include "core/values/fieldvalues.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/ui/dialogs.h"
+
+namespace tiz::documents {
+
+QString PrepaymentMove::lastOrderNumber(const QString &orderNumbers)
+{
+    // A comma in the last position separates nothing.
+    const int comma = orderNumbers.size() > 1 ? orderNumbers.lastIndexOf(QLatin1Char(','), orderNumbers.size() - 2)
+                                              : -1;
+    return comma < 0 ? orderNumbers : orderNumbers.mid(comma + 1);
+}
+
+bool PrepaymentMove::ask(db::Connection &connection, std::int64_t orderKey, const QString &orderNumbers,
+                         const QString &invoiceNumber)
+{
+    m_payments.clear();
+    m_accepted = false;
+    db::Statement rows = connection.prepare(
+        QStringLiteral("SELECT PayDetKey, PaymentNomer, PaidAmount FROM PaymentDetail"
+                       " WHERE Payment = 'Order' AND InvKey = ? ORDER BY PayDetKey"),
+        db::Connection::StatementUse::Once);
+    if (!rows.isValid() || !rows.exec({ tiz::Value(orderKey) }))
+        return false;
+    QString question = QStringLiteral("You have Payment # ");
+    while (rows.next()) {
+        m_payments.push_back({ rows.value(0).toInteger(), Module1::NumOrZero(Module1::FieldNum(rows.value(2))) });
+        question += Module1::FieldText(rows.value(1)).toText() + QLatin1Char(';');
+    }
+    if (rows.failed())
+        return false;
+    if (m_payments.empty())
+        return true;
+    question += QStringLiteral(" to Order number ") + lastOrderNumber(orderNumbers) + QLatin1Char('\r')
+                + QStringLiteral(" Want to transfer it on Invoice number") + invoiceNumber + QStringLiteral(" ?");
+    m_accepted = ui::msgBox(question, ui::vbYesNo | ui::vbDefaultButton2 | ui::vbQuestion,
+                            QStringLiteral("Edit Payment  "))
+                 == ui::vbYes;
+    return true;
+}
+
+bool PrepaymentMove::write(db::Connection &connection, std::int64_t invoiceKey, const QString &invoiceNumber,
+                           const tiz::Value &date, double balance) const
+{
+    if (!m_accepted)
+        return true;
+    db::Statement move = connection.prepare(
+        QStringLiteral("UPDATE PaymentDetail SET Payment = 'Invoice', InvKey = ?, InvNomer = ?, Date = ?,"
+                       " BalanceDue = ? WHERE PayDetKey = ?"));
+    if (!move.isValid())
+        return false;
+    for (const Payment &payment : m_payments) {
+        if (!move.exec({ tiz::Value(invoiceKey), invoiceNumber, date, balance, tiz::Value(payment.key) }))
+            return false;
+        balance -= payment.paid;
+    }
+    return true;
+}
+
+}  // namespace tiz::documents

@@ -1,0 +1,348 @@
+#include "documents/frame/save/salessave.h"
+
+#include "core/settings/globals.h"
+#include "core/settings/modini.h"
+#include "core/values/fieldvalues.h"
+#include "core/values/numericconversion.h"
+#include "core/windows/messages.h"
+#include "documents/frame/documenteditor.h"
+#include "documents/frame/save/documentnumbers.h"
+#include "documents/frame/save/linerewrite.h"
+#include "documents/frame/save/prepaymentmove.h"
+#include "documents/frame/save/typeditems.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "platform/grid/fieldbinder.h"
+#include "platform/grid/gridview.h"
+#include "platform/ui/clock.h"
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <stdexcept>
+
+namespace tiz::documents {
+
+namespace {
+
+    // The word the save's messages use per kind.
+    const std::pair<const char *, const char *> kMessageWords[] = {
+        { "Invoice", "Invoice" }, { "SaleReceipt", "Invoice" }, { "Order", "Order" }, { "Estimate", "Estimate" },
+    };
+
+    // The hourglass while the save works; the normal pointer for questions
+    // and whenever the save ends.
+    class BusyPointer
+    {
+    public:
+        BusyPointer() { busy(); }
+        ~BusyPointer() { normal(); }
+        void busy()
+        {
+            if (!m_busy)
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            m_busy = true;
+        }
+        void normal()
+        {
+            if (m_busy)
+                QApplication::restoreOverrideCursor();
+            m_busy = false;
+        }
+
+    private:
+        bool m_busy = false;
+    };
+
+    void focus(QWidget *box)
+    {
+        if (box && box->isVisible() && box->isEnabled())
+            box->setFocus(Qt::OtherFocusReason);
+    }
+
+}  // namespace
+
+// What one save collects before it writes.
+struct SalesSave::Work
+{
+    QString number;
+    std::optional<QString> storedNumber;  // the lines' number as loaded
+    std::int64_t ownKey = 0;              // 0: never stored
+    LineRewrite lines;
+    TypedItems items;
+    PrepaymentMove prepayments;
+    std::int64_t newKey = 0;
+};
+
+SalesSave::SalesSave(DocumentEditor &editor) : m_editor(editor) {}
+
+SalesSave::~SalesSave() = default;
+
+void SalesSave::install()
+{
+    QObject::connect(m_editor.cmdUpdate, &QPushButton::clicked, &m_editor, [this] { m_editor.cmdUpdate_Click(); });
+    if (auto *bar = m_editor.findChild<QMenuBar *>(QStringLiteral("MenuBar")))
+        for (QAction *menu : bar->actions())
+            if (menu->menu() && menu->text() == QLatin1String("&File"))
+                for (QAction *entry : menu->menu()->actions())
+                    if (entry->text() == QLatin1String("&Save"))
+                        QObject::connect(entry, &QAction::triggered, &m_editor, [this] { m_editor.cmdUpdate_Click(); });
+}
+
+QString SalesSave::word() const
+{
+    for (auto [kind, word] : kMessageWords)
+        if (m_editor.pbRegim.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(word);
+    return QString::fromLatin1(m_editor.kind()->headerTable);
+}
+
+bool SalesSave::run()
+{
+    DocumentEditor &e = m_editor;
+    // A document that did not load whole is never written over the stored one.
+    if (!e.kind() || !e.rs.isOpen() || e.m_loadFailed)
+        return false;
+    BusyPointer pointer;
+    const int rememberedRow = e.rsD.isOpen() && !e.rsD.isEOF() ? e.rsD.currentRow() : -1;
+    m_headerBefore.clear();
+    if (!numberPresent() || !numberFree(e.txtFields[1]->text()) || !boxesNumeric() || !commitBoxes())
+        return false;
+    Work work;
+    work.ownKey = e.pbNew ? 0 : modFunctions::ToLong(tiz::Value(e.pbInvKey)).value_or(0);
+    if (!e.pbNew)
+        work.storedNumber = e.pbInvNomer;
+    applyHeaderDefaults();
+    const int gridRow = e.grdDataGrid->currentIndex().row();
+    const double scrollY = gridRow < 1 ? 0 : e.grdDataGrid->rowViewportPosition(gridRow);
+    stamp();
+    work.number = Module1::FieldText(e.header(QStringLiteral("InvNomer"))).toText();
+    work.lines = LineRewrite::fromGrid(e.rsD, { e.header(QStringLiteral("InvNomer")),
+                                                e.header(QStringLiteral("Warehouse")),
+                                                Module1::NumOrZero(e.header(QStringLiteral("ItemLocation"))) != 0,
+                                                e.header(QStringLiteral("Status")) });
+    pointer.normal();
+    const bool asked = ask(work);
+    pointer.busy();
+    bool refused = false;
+    if (!asked || !store(work, refused)) {
+        restoreHeader();
+        pointer.normal();
+        if (refused)
+            refuseNumber();
+        else
+            reportFailure();
+        return false;
+    }
+    e.pbInvKey = QString::number(work.newKey);
+    e.pbNew = false;
+    e.mbLineAdded = false;
+    e.SetChanged(false);
+    e.mbTrackChanges = false;
+    e.pbInvNomer = work.number.trimmed();
+    e.pbNeedSave = true;
+    readBack(rememberedRow, scrollY);
+    return true;
+}
+
+bool SalesSave::numberPresent()
+{
+    if (!m_editor.txtFields[1]->text().trimmed().isEmpty())
+        return true;
+    QApplication::restoreOverrideCursor();
+    ui::msgBox(QStringLiteral("You must enter a ") + word() + QStringLiteral(" Number"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    focus(m_editor.txtFields[1]);
+    return false;
+}
+
+// Before any question: a number that is already taken is refused at once.
+// The check that counts runs again under the write lock.
+bool SalesSave::numberFree(const QString &number)
+{
+    DocumentNumbers numbers(m_editor.connection(), *m_editor.kind());
+    const std::int64_t ownKey = m_editor.pbNew ? 0 : modFunctions::ToLong(tiz::Value(m_editor.pbInvKey)).value_or(0);
+    const std::optional<bool> taken = numbers.takenByOther(number, ownKey);
+    if (taken && !*taken)
+        return true;
+    QApplication::restoreOverrideCursor();
+    if (taken)
+        refuseNumber();
+    else
+        reportFailure();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    return false;
+}
+
+void SalesSave::refuseNumber()
+{
+    ui::msgBox(QStringLiteral("Sorry, but this ") + word() + QStringLiteral("  Number already exists.")
+                   + QLatin1Char('\r') + QStringLiteral(" Try to use a different Number."),
+               ui::vbOKOnly, QStringLiteral("Number"));
+    focus(m_editor.txtFields[1]);
+}
+
+void SalesSave::reportFailure()
+{
+    const QString description = m_editor.connection().errors().value(0).description;
+    ui::msgBox(description.isEmpty() ? QStringLiteral("The document could not be saved.") : description);
+    // The document is still to be saved.
+    m_editor.SetChanged(true);
+}
+
+// Boxes of number columns must hold numbers.
+bool SalesSave::boxesNumeric()
+{
+    DocumentEditor &e = m_editor;
+    for (int i = 1; i <= 20; ++i) {
+        const int field = e.rs.fieldIndex(DocumentEditor::headerColumnOfBox(i));
+        if (field < 0)
+            continue;
+        const int type = int(e.rs.column(field).type);
+        if (type < 2 || type >= 6 || Module1::IsNumeric(tiz::Value(e.txtFields[i]->text())))
+            continue;
+        const QString caption = e.label(i) ? e.label(i)->text() : QString();
+        QApplication::restoreOverrideCursor();
+        ui::msgBox(QStringLiteral("The ") + caption + QStringLiteral("  must be numeric"), ui::vbOKOnly, caption);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        focus(e.txtFields[i]);
+        return false;
+    }
+    return true;
+}
+
+// What the user typed into the header boxes goes into the row.
+bool SalesSave::commitBoxes()
+{
+    if (m_editor.m_binder->commit())
+        return true;
+    QApplication::restoreOverrideCursor();
+    Module1::ShowErrorList(m_editor.connection().errors());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    return false;
+}
+
+void SalesSave::setRemembered(const QString &column, const tiz::Value &value)
+{
+    const bool seen = std::any_of(m_headerBefore.begin(), m_headerBefore.end(),
+                                  [&column](const auto &entry) { return entry.first == column; });
+    if (!seen)
+        m_headerBefore.emplace_back(column, m_editor.header(column));
+    m_editor.setHeader(column, value);
+}
+
+void SalesSave::applyHeaderDefaults()
+{
+    DocumentEditor &e = m_editor;
+    const QString warehouse = QStringLiteral("Warehouse");
+    if (Module1::NumOrZero(Module1::FieldNum(e.header(warehouse))) == 0)
+        setRemembered(warehouse, 1);
+    if (e.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) == 0
+        && e.txtFields[22]->text().trimmed().isEmpty())
+        setRemembered(QStringLiteral("OrdKey"), -1);
+    if (Module1::NumOrZero(Module1::FieldNum(e.header(warehouse))) == 0 || e.cmbWarehouse->currentText().isEmpty())
+        setRemembered(warehouse, 1);
+}
+
+void SalesSave::stamp()
+{
+    setRemembered(QStringLiteral("UserKey"), tiz::Value(Module1::gUserKey));
+    setRemembered(QStringLiteral("DateEdit"), tiz::Value(ui::clock().now()));
+    setRemembered(QStringLiteral("Payment"),
+                  m_editor.chkCalcPrice->isChecked() ? QStringLiteral("Y") : QStringLiteral(" "));
+}
+
+void SalesSave::restoreHeader()
+{
+    for (auto it = m_headerBefore.rbegin(); it != m_headerBefore.rend(); ++it)
+        m_editor.setHeader(it->first, it->second);
+    m_headerBefore.clear();
+}
+
+// Every question of the save, before anything is written.
+bool SalesSave::ask(Work &work)
+{
+    DocumentEditor &e = m_editor;
+    db::Connection &connection = e.connection();
+    connection.clearErrors();
+    if (!work.lines.lines().empty() && !work.items.ask(connection, work.lines, m_typedItemQuestion))
+        return false;
+    const tiz::Value orderKey = e.header(QStringLiteral("OrdKey"));
+    if (e.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) != 0 || orderKey.isEmptyOrNull()
+        || Module1::NumOrZero(orderKey) <= 0)
+        return true;
+    return work.prepayments.ask(connection, orderKey.toInteger(),
+                                Module1::FieldText(e.header(QStringLiteral("OrdNomer"))).toText(), work.number);
+}
+
+// One transaction under the write lock: added items, header, lines, the
+// last number used and the moved payments. `refused`: the number was taken
+// meanwhile.
+bool SalesSave::store(Work &work, bool &refused)
+{
+    DocumentEditor &e = m_editor;
+    db::Connection &connection = e.connection();
+    connection.clearErrors();
+    try {
+        db::Transaction transaction(connection);
+        if (!transaction.isActive())
+            return false;
+        DocumentNumbers numbers(connection, *e.kind());
+        if (!numbers.lock())
+            return false;
+        const std::optional<bool> taken = numbers.takenByOther(work.number, work.ownKey);
+        if (!taken)
+            return false;
+        if (*taken) {
+            refused = true;
+            return false;
+        }
+        if (!work.items.add(connection, work.lines, QStringLiteral("SalesPrice")) || !e.rs.update())
+            return false;
+        work.newKey = Module1::FieldNum(e.header(QStringLiteral("InvKey"))).toInteger();
+        if (!work.lines.write(connection, QString::fromLatin1(e.kind()->lineTable), work.storedNumber))
+            return false;
+        if (e.pbNew && !numbers.record(work.number))
+            return false;
+        const double balance = Module1::NumOrZero(Module1::FieldNum(e.header(QStringLiteral("BalanceDue"))));
+        if (!work.prepayments.write(connection, work.newKey, work.number, e.header(QStringLiteral("Date")), balance))
+            return false;
+        return transaction.commit();
+    } catch (const std::exception &error) {
+        if (connection.errors().isEmpty())
+            connection.setError(0, QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
+// The stored document is read back, at the line and scroll position it had.
+void SalesSave::readBack(int rememberedRow, double scrollY)
+{
+    DocumentEditor &e = m_editor;
+    e.rs.close();
+    e.rsD.close();
+    e.mbCalcAllowed = false;
+    QString error;
+    if (!modINI::PutProfileValue(modINI::MainSettingsPath(), e.mbCurrent_Form, QStringLiteral("optTemplate"),
+                                 e.optTemplate->isChecked() ? QStringLiteral("True") : QStringLiteral("False"),
+                                 &error))
+        ui::msgBox(error);
+    if (!e.Form_Load())
+        return;
+    if (rememberedRow >= 0 && rememberedRow < e.rsD.recordCount())
+        e.rsD.setCurrentRow(rememberedRow);
+    Module1::ScrollGridTo(e.grdDataGrid, scrollY);
+    e.WalkHeaderFocus(true);
+    e.mbCalcAllowed = true;
+    e.mbTrackChanges = true;
+    e.SetChanged(false);
+}
+
+}  // namespace tiz::documents

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/windows/detaillines.h"
+#include "platform/db/value.h"
+
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+namespace tiz::documents {
+
+class DocumentEditor;
+class LineRewrite;
+class PrepaymentMove;
+class TypedItems;
+
+// "&Save" of the sales editor. Refusals and questions come first; then the
+// added items, the header, the lines, the last number used and the moved
+// payments are written in one transaction that holds the write lock, so the
+// document is stored whole or not at all. A save that fails leaves the open
+// document as it was, still to be saved; one that succeeds reads it back.
+class SalesSave
+{
+public:
+    explicit SalesSave(DocumentEditor &editor);
+    ~SalesSave();
+
+    // Connects the "&Save" button and menu entry.
+    void install();
+    // True when the document was stored.
+    bool run();
+
+    // The question about typed codes (the Yes/No dialog by default).
+    void setTypedItemQuestion(Module1::MissingItemQuestion question) { m_typedItemQuestion = std::move(question); }
+
+private:
+    struct Work;
+
+    QString word() const;
+    bool numberPresent();
+    bool numberFree(const QString &number);
+    bool boxesNumeric();
+    bool commitBoxes();
+    void applyHeaderDefaults();
+    void stamp();
+    void setRemembered(const QString &column, const tiz::Value &value);
+    void restoreHeader();
+    bool ask(Work &work);
+    bool store(Work &work, bool &refused);
+    void refuseNumber();
+    void reportFailure();
+    void readBack(int rememberedRow, double scrollY);
+
+    DocumentEditor &m_editor;
+    Module1::MissingItemQuestion m_typedItemQuestion = Module1::AskMissingItemInYesNoDialog;
+    // Header values the save set, with what they were, for a failed save.
+    std::vector<std::pair<QString, tiz::Value>> m_headerBefore;
+};
+
+}  // namespace tiz::documents

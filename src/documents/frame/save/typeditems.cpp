@@ -1,0 +1,93 @@
+#include "documents/frame/save/typeditems.h"
+
+#include "core/values/fieldvalues.h"
+#include "documents/frame/save/linerewrite.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+
+#include <QHash>
+
+namespace tiz::documents {
+
+namespace {
+
+    // The key of the item with this full name; Empty when none, nullopt when
+    // the lookup failed.
+    std::optional<tiz::Value> itemKey(db::Connection &connection, const QString &name)
+    {
+        db::Statement item = connection.prepare(QStringLiteral("SELECT MAX(ProductKey) FROM Product WHERE FullName = ?"),
+                                                db::Connection::StatementUse::Once);
+        if (!item.isValid() || !item.exec({ name }))
+            return std::nullopt;
+        if (!item.next())
+            return item.failed() ? std::nullopt : std::optional<tiz::Value>(tiz::Value());
+        const tiz::Value key = item.value(0);
+        return key.isEmptyOrNull() ? tiz::Value() : key;
+    }
+
+}  // namespace
+
+bool TypedItems::ask(db::Connection &connection, LineRewrite &rewrite, const Module1::MissingItemQuestion &question)
+{
+    m_additions.clear();
+    QHash<QString, int> asked;  // name -> index of its addition, -1: declined
+    bool addAll = false;
+    auto &lines = rewrite.lines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto &line = lines[i];
+        const QString name = Module1::FieldText(line[LineRewrite::ProductCode]).toText();
+        if (name.trimmed().isEmpty() || Module1::NumOrZero(Module1::FieldNum(line[LineRewrite::ProductKey])) > 0)
+            continue;
+        if (asked.contains(name)) {
+            if (asked[name] >= 0)
+                m_additions[size_t(asked[name])].lines.push_back(i);
+            continue;
+        }
+        const std::optional<tiz::Value> key = itemKey(connection, name);
+        if (!key)
+            return false;
+        if (!key->isEmpty()) {
+            line[LineRewrite::ProductKey] = tiz::Value(std::int32_t(Module1::NumOrZero(*key)));
+            continue;
+        }
+        bool yes = addAll;
+        if (!yes) {
+            const Module1::MissingItemAnswer answer
+                = question(Module1::MissingItemQuestionText(name, line[LineRewrite::Description]));
+            yes = answer.yes;
+            addAll = answer.yes && answer.addRestWithoutAsking;
+        }
+        if (yes) {
+            asked.insert(name, int(m_additions.size()));
+            m_additions.push_back({ name, { i } });
+        } else {
+            asked.insert(name, -1);
+        }
+    }
+    return true;
+}
+
+bool TypedItems::add(db::Connection &connection, LineRewrite &rewrite, const QString &priceColumn) const
+{
+    auto &lines = rewrite.lines();
+    for (const Addition &addition : m_additions) {
+        const auto &first = lines[addition.lines.front()];
+        // A line without a price adds the item at price 0.
+        const tiz::Value price = Module1::FieldNum(first[LineRewrite::UnitPrice]);
+        if (!Module1::InsertTypedItem(connection, addition.name, first[LineRewrite::Description], priceColumn,
+                                      price))
+            return false;
+        const std::optional<tiz::Value> key = itemKey(connection, addition.name);
+        if (!key)
+            return false;
+        if (key->isEmpty()) {
+            connection.setError(0, QStringLiteral("The new item \"%1\" was not found again.").arg(addition.name));
+            return false;
+        }
+        for (size_t i : addition.lines)
+            lines[i][LineRewrite::ProductKey] = tiz::Value(std::int32_t(Module1::NumOrZero(*key)));
+    }
+    return true;
+}
+
+}  // namespace tiz::documents

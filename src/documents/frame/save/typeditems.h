@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/windows/detaillines.h"
+#include "platform/db/value.h"
+
+#include <QString>
+#include <vector>
+
+namespace tiz::db {
+class Connection;
+}
+
+namespace tiz::documents {
+
+class LineRewrite;
+
+// Lines whose code was typed but names no item: the user is asked, line by
+// line, before the save writes anything; the items agreed to are added
+// inside the save's transaction and their keys go into the lines to store.
+class TypedItems
+{
+public:
+    // Codes naming an item get its key; for the others the question is
+    // asked. False when a lookup failed (see the connection's errors).
+    bool ask(db::Connection &connection, LineRewrite &lines, const Module1::MissingItemQuestion &question);
+    // Adds the agreed items (the line's price as their `priceColumn`) and
+    // gives their lines the new keys.
+    bool add(db::Connection &connection, LineRewrite &lines, const QString &priceColumn) const;
+
+private:
+    struct Addition
+    {
+        QString name;
+        std::vector<size_t> lines;
+    };
+    std::vector<Addition> m_additions;
+};
+
+}  // namespace tiz::documents

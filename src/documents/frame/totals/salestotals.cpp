@@ -1,0 +1,295 @@
+#include "documents/frame/totals/salestotals.h"
+
+#include "controls/statusline.h"
+#include "core/connection/companysettings.h"
+#include "core/values/fieldvalues.h"
+#include "documents/frame/documenteditor.h"
+#include "platform/db/providererror.h"
+#include "platform/grid/gridview.h"
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <stdexcept>
+
+namespace tiz::documents {
+
+namespace {
+
+    using totals::TotalsLine;
+
+    // Boxes whose change moves the totals: DiscountProc, Discount, Shipping,
+    // TaxRate, Tax, Tax2, TaxRate2.
+    const int kTotalsBoxes[] = { 11, 12, 14, 15, 16, 23, 24 };
+    // "Calc Tax", "Tax shipping", "Calc Tax 2", "Tax shipping 2".
+    const int kTaxSwitches[] = { 0, 1, 5, 6 };
+
+    // A field as Module1.FieldNum reads it: empty counts 0.
+    double fieldNumber(const Value &value)
+    {
+        // Stored numbers need no conversion: a 5,000-line pass reads 20,000.
+        if (value.isNumber())
+            return value.toDouble();
+        return Module1::NumOrZero(Module1::FieldNum(value));
+    }
+
+    // The rowset's reason, or ours when it gave none (a closed rowset).
+    std::runtime_error writeFailure(const db::Recordset &rowset, const char *what)
+    {
+        const QString reason = errorDescriptions(rowset.errors());
+        return std::runtime_error(reason.isEmpty() ? std::string(what) : reason.toStdString());
+    }
+
+    bool sameNumber(const Value &now, double wanted) { return now.isNumber() && now.toDouble() == wanted; }
+
+    // Keeps the editor's guard cleared while the totals write, and the grid
+    // from repainting row by row; both come back however the pass ends.
+    class PassGuard
+    {
+    public:
+        PassGuard(bool &allowed, QWidget *grid) : m_allowed(allowed), m_grid(grid)
+        {
+            m_allowed = false;
+            m_repaints = m_grid->updatesEnabled();
+            m_grid->setUpdatesEnabled(false);
+        }
+        ~PassGuard()
+        {
+            m_grid->setUpdatesEnabled(m_repaints);
+            m_allowed = true;
+        }
+        PassGuard(const PassGuard &) = delete;
+        PassGuard &operator=(const PassGuard &) = delete;
+
+    private:
+        bool &m_allowed;
+        QWidget *m_grid;
+        bool m_repaints = true;
+    };
+
+}  // namespace
+
+SalesTotals::SalesTotals(DocumentEditor &editor) : QObject(&editor), m_editor(editor) {}
+
+void SalesTotals::install()
+{
+    DocumentEditor &e = m_editor;
+    for (int index : kTotalsBoxes)
+        connect(e.txtFields[index], &QLineEdit::textChanged, this, [this] {
+            if (m_editor.mbTrackChanges)
+                recalcAll();
+        });
+    for (int index : kTaxSwitches)
+        connect(e.chkFields[index], &QCheckBox::clicked, this, [this] {
+            if (m_editor.mbTrackChanges)
+                recalcAll();
+        });
+    connect(e.chkCalcPrice, &QCheckBox::clicked, this, [this] {
+        if (m_editor.mbTrackChanges)
+            recalcAll();
+    });
+    connect(e.txtPaid, &QLineEdit::textChanged, this, [this] { paidChanged(); });
+}
+
+void SalesTotals::paidChanged()
+{
+    DocumentEditor &e = m_editor;
+    if (!e.mbTrackChanges || Module1::LeadingNumber(e.txtPaid->text()) == 0)
+        return;
+    // Nothing enables them again while the editor is open.
+    e.cmdCustomer->setEnabled(false);
+    e.txtCustomNomer->setEnabled(false);
+    e.StatusBar1->setStext(QStringLiteral("This %1 was already paid")
+                               .arg(QLatin1String(e.m_kind ? e.m_kind->paidNoun : "Invoice")));
+}
+
+double SalesTotals::boxNumber(int box) const
+{
+    // As the box shows it; a text that is no number counts 0.
+    return Module1::NumOrZero(Value(m_editor.txtFields[box]->text()));
+}
+
+totals::TotalsHeaderInput SalesTotals::readHeader() const
+{
+    const DocumentEditor &e = m_editor;
+    totals::TotalsHeaderInput in;
+    in.calculatePrice = e.chkCalcPrice->isChecked();
+    in.discountPercent = boxNumber(11);
+    in.typedDiscount = boxNumber(12);
+    in.shipping = boxNumber(14);
+    in.taxRate = boxNumber(15);
+    in.typedTax = boxNumber(16);
+    in.typedTax2 = boxNumber(23);
+    in.taxRate2 = boxNumber(24);
+    in.calcTax = e.chkFields[0]->isChecked();
+    in.taxShipping = e.chkFields[1]->isChecked();
+    in.calcTax2 = e.chkFields[5]->isChecked();
+    in.taxShipping2 = e.chkFields[6]->isChecked();
+    in.paid = Module1::NumOrZero(Value(e.txtPaid->text()));
+    in.salesReceipt = e.pbRegim.compare(QLatin1String("SaleReceipt"), Qt::CaseInsensitive) == 0;
+    in.amountDecimals = Module1::gAmountDecimals;
+    return in;
+}
+
+SalesTotals::LineColumns SalesTotals::lineColumns() const
+{
+    const db::Recordset &lines = m_editor.rsD;
+    LineColumns c;
+    c.quantity = lines.fieldIndex(QStringLiteral("Quantity"));
+    c.unitPrice = lines.fieldIndex(QStringLiteral("UnitPrice"));
+    c.amount = lines.fieldIndex(QStringLiteral("Extention"));
+    c.itemType = lines.fieldIndex(QStringLiteral("ItemType"));
+    c.taxable = lines.fieldIndex(QStringLiteral("Taxable"));
+    if (c.quantity < 0 || c.unitPrice < 0 || c.amount < 0 || c.itemType < 0 || c.taxable < 0)
+        throw std::runtime_error("The document lines lack a column the totals need.");
+    return c;
+}
+
+TotalsLine SalesTotals::readLine(const LineColumns &c, int row) const
+{
+    const db::Recordset &lines = m_editor.rsD;
+    TotalsLine line;
+    line.quantity = fieldNumber(lines.valueAt(row, c.quantity));
+    line.unitPrice = fieldNumber(lines.valueAt(row, c.unitPrice));
+    line.amount = fieldNumber(lines.valueAt(row, c.amount));
+    line.itemType = int(fieldNumber(lines.valueAt(row, c.itemType)));
+    const QString taxable = lines.valueAt(row, c.taxable).toText();
+    line.taxable = taxable == QLatin1String("Y") || taxable == QLatin1String("y");
+    return line;
+}
+
+void SalesTotals::writeLine(const LineColumns &c, int row)
+{
+    db::Recordset &lines = m_editor.rsD;
+    const TotalsLine &line = m_engine.lines()[std::size_t(row)];
+    auto put = [&](int column, const Value &value) {
+        if (!lines.setValueAt(row, column, value))
+            throw writeFailure(lines, "The document lines could not take their new amounts.");
+    };
+    // Only what differs is written: an unchanged line stays unchanged.
+    const bool computedStretch = line.itemType == totals::SubtotalLine || line.itemType == totals::ClosingLine;
+    if (computedStretch && !sameNumber(lines.valueAt(row, c.quantity), 0))
+        put(c.quantity, Value(0.0));
+    if ((computedStretch || m_engine.header().calculatePrice) && !sameNumber(lines.valueAt(row, c.unitPrice), line.unitPrice))
+        put(c.unitPrice, Value(line.unitPrice));
+    if (!sameNumber(lines.valueAt(row, c.amount), line.amount))
+        put(c.amount, Value(line.amount));
+    if (computedStretch && lines.valueAt(row, c.taxable).toText() != QLatin1String("N"))
+        put(c.taxable, Value(QStringLiteral("N")));
+}
+
+void SalesTotals::writeHeaderValue(const char *column, double value)
+{
+    const QString name = QString::fromLatin1(column);
+    if (sameNumber(m_editor.header(name), value))
+        return;
+    if (!m_editor.setHeader(name, Value(value)))
+        throw writeFailure(m_editor.rs, "The document could not take its new totals.");
+}
+
+void SalesTotals::writeHeader()
+{
+    const totals::HeaderTotals &t = m_engine.totals();
+    if (t.discountComputed)
+        writeHeaderValue("Discount", t.discount);
+    writeHeaderValue("SubTotal", t.subTotal);
+    if (t.taxComputed)
+        writeHeaderValue("Tax", t.tax);
+    if (t.tax2Computed)
+        writeHeaderValue("Tax2", t.tax2);
+    writeHeaderValue("Total", t.total);
+    writeHeaderValue("BalanceDue", t.balanceDue);
+}
+
+void SalesTotals::failed(const QString &description)
+{
+    m_engineReady = false;
+    QApplication::restoreOverrideCursor();
+    ui::msgBox(description);
+}
+
+void SalesTotals::recalcAll()
+{
+    if (!m_editor.mbCalcAllowed)
+        return;
+    try {
+        PassGuard guard(m_editor.mbCalcAllowed, m_editor.grdDataGrid);
+        fullPass();
+    } catch (const std::exception &error) {
+        failed(QString::fromUtf8(error.what()));
+    }
+}
+
+void SalesTotals::fullPass()
+{
+    db::Recordset &lines = m_editor.rsD;
+    m_engineReady = false;
+    m_engine.setHeader(readHeader());
+    const int count = lines.isOpen() ? lines.recordCount() : 0;
+    std::vector<TotalsLine> read;
+    LineColumns columns;
+    int current = -1;
+    if (count > 0) {
+        columns = lineColumns();
+        // Off the rows at the end: the last line; before the start: the first.
+        current = lines.currentRow();
+        if (current < 0)
+            current = lines.isEOF() ? count - 1 : 0;
+        read.reserve(std::size_t(count));
+        for (int row = 0; row < count; ++row)
+            read.push_back(readLine(columns, row));
+    }
+    m_engine.recalculate(std::move(read));
+    for (int row = 0; row < count; ++row)
+        writeLine(columns, row);
+    if (count > 0 && lines.currentRow() != current)
+        lines.setCurrentRow(current);
+    writeHeader();
+    m_engineReady = true;
+    m_editor.SetChanged(true);
+}
+
+void SalesTotals::recalcLine(int row)
+{
+    if (!m_editor.mbCalcAllowed)
+        return;
+    bool done = false;
+    try {
+        PassGuard guard(m_editor.mbCalcAllowed, m_editor.grdDataGrid);
+        done = lineChange(row);
+    } catch (const std::exception &error) {
+        failed(QString::fromUtf8(error.what()));
+        return;
+    }
+    // The rows or their kinds moved since the last pass: all of it again.
+    if (!done)
+        recalcAll();
+}
+
+bool SalesTotals::lineChange(int row)
+{
+    db::Recordset &lines = m_editor.rsD;
+    if (!m_engineReady || !lines.isOpen() || lines.recordCount() != int(m_engine.lines().size()) || row < 0
+        || row >= lines.recordCount())
+        return false;
+    const totals::TotalsHeaderInput header = readHeader();
+    const LineColumns columns = lineColumns();
+    const TotalsLine line = readLine(columns, row);
+    if (header.calculatePrice != m_engine.header().calculatePrice || !m_engine.canChangeLine(row, line))
+        return false;
+    m_engine.setHeader(header);
+    m_engineReady = false;  // until the rows hold what the engine wrote
+    const int current = lines.currentRow();
+    for (int changed : m_engine.changeLine(row, line))
+        writeLine(columns, changed);
+    if (current >= 0 && lines.currentRow() != current)
+        lines.setCurrentRow(current);
+    writeHeader();
+    m_engineReady = true;
+    m_editor.SetChanged(true);
+    return true;
+}
+
+}  // namespace tiz::documents

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "documents/totals/totalsengine.h"
+
+#include <QObject>
+#include <QString>
+#include <vector>
+
+namespace tiz {
+class Value;
+}
+
+namespace tiz::documents {
+
+class DocumentEditor;
+
+// The sales editor's side of the totals: reads the line rowset and the
+// header boxes (as they show them) into the totals engine and writes back
+// the values that changed, into the lines and the header row, so that the
+// grid and the bound boxes follow. Also wires the header boxes and check
+// boxes that move the totals, and the paid box.
+class SalesTotals : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SalesTotals(DocumentEditor &editor);
+
+    // Connects the editor's boxes and check boxes; called once.
+    void install();
+    // Every line and the header: the full pass.
+    void recalcAll();
+    // One line's own values changed: only what it feeds.
+    void recalcLine(int row);
+
+private:
+    struct LineColumns
+    {
+        int quantity = -1, unitPrice = -1, amount = -1, itemType = -1, taxable = -1;
+    };
+
+    totals::TotalsHeaderInput readHeader() const;
+    double boxNumber(int box) const;
+    LineColumns lineColumns() const;
+    totals::TotalsLine readLine(const LineColumns &columns, int row) const;
+    void writeLine(const LineColumns &columns, int row);
+    void writeHeader();
+    void writeHeaderValue(const char *column, double value);
+    void fullPass();
+    bool lineChange(int row);
+    void failed(const QString &description);
+    void paidChanged();
+
+    DocumentEditor &m_editor;
+    totals::TotalsEngine m_engine;
+    bool m_engineReady = false;
+};
+
+}  // namespace tiz::documents

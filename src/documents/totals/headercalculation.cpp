@@ -1,0 +1,48 @@
+#include "documents/totals/headercalculation.h"
+
+#include "documents/totals/amountrounding.h"
+
+namespace tiz::documents::totals {
+
+namespace {
+
+    // A tax computed from its base and rate, or the typed one.
+    double taxOf(bool calc, bool taxShipping, double rate, double typed, double base, double shipping,
+                 bool *computed)
+    {
+        *computed = calc;
+        if (!calc)
+            return typed;
+        return (taxShipping ? base + shipping : base) * rate / 100;
+    }
+
+}  // namespace
+
+HeaderTotals computeHeaderTotals(double lineSum, double taxableSum, const TotalsHeaderInput &input)
+{
+    HeaderTotals out;
+    out.lineSum = lineSum;
+    out.taxableSum = taxableSum;
+    const int places = input.amountDecimals;
+    // What a computed value's box shows is what the later sums take.
+    auto shown = [places](double value, bool computed) { return computed ? roundAmount(value, places) : value; };
+
+    out.discountComputed = input.discountPercent != 0;
+    out.discount = out.discountComputed ? -(lineSum * input.discountPercent / 100) : input.typedDiscount;
+    const double discount = shown(out.discount, out.discountComputed);
+    out.subTotal = lineSum + discount;
+    // The discount is shared out over the taxable part in proportion.
+    double base = taxableSum;
+    if (lineSum != 0)
+        base = taxableSum + discount * (taxableSum / lineSum);
+
+    out.tax = taxOf(input.calcTax, input.taxShipping, input.taxRate, input.typedTax, base, input.shipping,
+                    &out.taxComputed);
+    out.tax2 = taxOf(input.calcTax2, input.taxShipping2, input.taxRate2, input.typedTax2, base, input.shipping,
+                     &out.tax2Computed);
+    out.total = out.subTotal + input.shipping + shown(out.tax, out.taxComputed) + shown(out.tax2, out.tax2Computed);
+    out.balanceDue = input.salesReceipt ? 0 : out.total - input.paid;
+    return out;
+}
+
+}  // namespace tiz::documents::totals

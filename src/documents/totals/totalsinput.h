@@ -1,0 +1,67 @@
+#pragma once
+
+namespace tiz::documents::totals {
+
+// Kinds of lines that the totals treat apart (the line's ItemType).
+enum LineKind : int {
+    GroupLine = 7,
+    SubtotalLine = 6,
+    ClosingLine = 77,
+    DiscountLine = 8,
+    DiscountLine2 = 100,
+};
+
+// One document line: as read, and as the totals write it.
+struct TotalsLine
+{
+    double quantity = 0;
+    double unitPrice = 0;
+    double amount = 0;
+    int itemType = 0;
+    bool taxable = false;
+
+    bool operator==(const TotalsLine &) const = default;
+};
+
+// The header's inputs, as their boxes and check boxes show them.
+struct TotalsHeaderInput
+{
+    bool calculatePrice = false;
+    double discountPercent = 0;
+    double typedDiscount = 0;
+    double shipping = 0;
+    double taxRate = 0;
+    double taxRate2 = 0;
+    bool calcTax = false;
+    bool taxShipping = false;
+    bool calcTax2 = false;
+    bool taxShipping2 = false;
+    double typedTax = 0;
+    double typedTax2 = 0;
+    double paid = 0;
+    bool salesReceipt = false;
+    int amountDecimals = 2;
+
+    bool operator==(const TotalsHeaderInput &) const = default;
+};
+
+// The header's results. A computed discount or tax is kept whole here; the
+// sums after it took it rounded to the amount decimals.
+struct HeaderTotals
+{
+    double lineSum = 0;
+    double taxableSum = 0;  // before the discount's share
+    double discount = 0;
+    double subTotal = 0;
+    double tax = 0;
+    double tax2 = 0;
+    double total = 0;
+    double balanceDue = 0;
+    bool discountComputed = false;
+    bool taxComputed = false;
+    bool tax2Computed = false;
+
+    bool operator==(const HeaderTotals &) const = default;
+};
+
+}  // namespace tiz::documents::totals

@@ -1,0 +1,267 @@
+#include "documents/totals/totalsengine.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace tiz::documents::totals;
+
+namespace {
+
+TotalsLine item(double quantity, double price, bool taxable = true, int kind = 0)
+{
+    return { quantity, price, 0, kind, taxable };
+}
+TotalsLine kindLine(int kind, double quantity = 1, double price = 5) { return { quantity, price, 99, kind, true }; }
+
+struct LineCase
+{
+    const char *what;
+    bool calculatePrice;
+    std::vector<TotalsLine> lines;
+    std::vector<TotalsLine> written;
+    double lineSum;
+    double taxableSum;
+};
+
+// The line pass: prices or amounts, discount lines, subtotal and closing
+// lines, and what counts in the document's sums.
+TEST(TotalsEngine, LinePassWritesLinesAndSums)
+{
+    const LineCase cases[] = {
+        { "discount line under 50.00", false, { item(1, 50), item(1, -10, true, 8) },
+          { { 1, 50, 50, 0, true }, { 1, -10, -5, 8, true } }, 45, 45 },
+        { "discount line first", false, { item(1, -10, true, 100) }, { { 1, -10, 0, 100, true } }, 0, 0 },
+        { "subtotal after 1, 2, 3, then another", false,
+          { item(1, 1), item(1, 2), item(1, 3, false), kindLine(6), kindLine(6) },
+          { { 1, 1, 1, 0, true }, { 1, 2, 2, 0, true }, { 1, 3, 3, 0, false }, { 0, 0, 6, 6, false },
+            { 0, 0, 0, 6, false } },
+          6, 3 },
+        { "group: subtotal inside, closing line sums the block", false,
+          { item(1, 4), item(1, 10, true, 7), item(1, 1), item(1, 2), kindLine(6), item(1, 3), kindLine(6),
+            kindLine(77), item(1, 5), kindLine(6) },
+          { { 1, 4, 4, 0, true }, { 1, 10, 10, 7, true }, { 1, 1, 1, 0, true }, { 1, 2, 2, 0, true },
+            { 0, 0, 3, 6, false }, { 1, 3, 3, 0, true }, { 0, 0, 3, 6, false }, { 0, 0, 6, 77, false },
+            { 1, 5, 5, 0, true }, { 0, 0, 5, 6, false } },
+          25, 25 },
+        { "discount line under a subtotal line", false, { item(2, 10), kindLine(6), item(1, 50, true, 8) },
+          { { 2, 10, 20, 0, true }, { 0, 0, 20, 6, false }, { 1, 50, 10, 8, true } }, 30, 30 },
+        { "calculate price", true, { { 4, 0, 10, 0, true }, { 0, 7, 10, 0, true } },
+          { { 4, 2.5, 10, 0, true }, { 0, 0, 10, 0, true } }, 20, 20 },
+        { "calculate price keeps a discount line's percentage", true,
+          { { 1, 0, 50, 0, false }, { 1, -10, 3, 8, false } },
+          { { 1, 50, 50, 0, false }, { 1, -10, -5, 8, false } }, 45, 0 },
+    };
+    for (const LineCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TotalsEngine engine;
+        TotalsHeaderInput header;
+        header.calculatePrice = c.calculatePrice;
+        engine.setHeader(header);
+        engine.recalculate(c.lines);
+        ASSERT_EQ(engine.lines().size(), c.written.size());
+        for (std::size_t i = 0; i < c.written.size(); ++i) {
+            const TotalsLine &got = engine.lines()[i];
+            const TotalsLine &want = c.written[i];
+            EXPECT_EQ(got, want) << "line " << i << ": " << got.quantity << " x " << got.unitPrice << " = "
+                                 << got.amount << (got.taxable ? " Y" : " N");
+        }
+        EXPECT_EQ(engine.totals().lineSum, c.lineSum);
+        EXPECT_EQ(engine.totals().taxableSum, c.taxableSum);
+    }
+}
+
+struct HeaderCase
+{
+    const char *what;
+    TotalsHeaderInput input;
+    double lineSum, taxableSum;
+    HeaderTotals want;
+};
+
+TEST(TotalsEngine, HeaderTotalsFollowTheBoxes)
+{
+    TotalsHeaderInput usual;
+    usual.discountPercent = 10;
+    usual.shipping = 3;
+    usual.taxRate = 8;
+    usual.calcTax = true;
+    usual.taxShipping = true;
+    TotalsHeaderInput typedTax = usual;
+    typedTax.calcTax = false;
+    typedTax.typedTax = 4.5;
+    TotalsHeaderInput paid = usual;
+    paid.paid = 30;
+    TotalsHeaderInput receipt = paid;
+    receipt.salesReceipt = true;
+    TotalsHeaderInput typedDiscount;
+    typedDiscount.typedDiscount = -4;
+    typedDiscount.taxRate = 5;
+    typedDiscount.calcTax = true;
+    typedDiscount.taxRate2 = 10;
+    typedDiscount.calcTax2 = true;
+    typedDiscount.taxShipping2 = true;
+    typedDiscount.shipping = 2;
+    // Two taxes of exactly 0.125 each show 0.13: the total takes them so.
+    TotalsHeaderInput ties;
+    ties.taxRate = ties.taxRate2 = 1.25;
+    ties.calcTax = ties.calcTax2 = true;
+    TotalsHeaderInput negativeTie;
+    negativeTie.discountPercent = 1.25;
+
+    const HeaderCase cases[] = {
+        { "discount, tax on shipping", usual, 25, 20, { 25, 20, -2.5, 22.5, 1.68, 0, 27.18, 27.18, true, true, false } },
+        { "typed tax stays", typedTax, 25, 20, { 25, 20, -2.5, 22.5, 4.5, 0, 30, 30, true, false, false } },
+        { "paid more than the total", paid, 25, 20, { 25, 20, -2.5, 22.5, 1.68, 0, 27.18, -2.82, true, true, false } },
+        { "sales receipt", receipt, 25, 20, { 25, 20, -2.5, 22.5, 1.68, 0, 27.18, 0, true, true, false } },
+        { "percent 0 keeps the typed discount", typedDiscount, 20, 10,
+          { 20, 10, -4, 16, 0.4, 1.0, 19.4, 19.4, false, true, true } },
+        { "no lines", usual, 0, 0, { 0, 0, 0, 0, 0.24, 0, 3.24, 3.24, true, true, false } },
+        { "rounded taxes move the total", ties, 10, 10, { 10, 10, 0, 10, 0.125, 0.125, 10.26, 10.26, false, true, true } },
+        { "rounded discount", negativeTie, 10, 10, { 10, 10, -0.125, 9.87, 0, 0, 9.87, 9.87, true, false, false } },
+    };
+    for (const HeaderCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TotalsEngine engine;
+        engine.setHeader(c.input);
+        std::vector<TotalsLine> lines;
+        if (c.lineSum != c.taxableSum)
+            lines.push_back(item(1, c.lineSum - c.taxableSum, false));
+        if (c.taxableSum != 0)
+            lines.push_back(item(1, c.taxableSum, true));
+        engine.recalculate(lines);
+        const HeaderTotals &got = engine.totals();
+        EXPECT_DOUBLE_EQ(got.lineSum, c.want.lineSum);
+        EXPECT_DOUBLE_EQ(got.discount, c.want.discount);
+        EXPECT_DOUBLE_EQ(got.subTotal, c.want.subTotal);
+        EXPECT_DOUBLE_EQ(got.tax, c.want.tax);
+        EXPECT_DOUBLE_EQ(got.tax2, c.want.tax2);
+        EXPECT_NEAR(got.total, c.want.total, 1e-9);
+        EXPECT_NEAR(got.balanceDue, c.want.balanceDue, 1e-9);
+        EXPECT_EQ(got.discountComputed, c.want.discountComputed);
+        EXPECT_EQ(got.taxComputed, c.want.taxComputed);
+        EXPECT_EQ(got.tax2Computed, c.want.tax2Computed);
+    }
+}
+
+TEST(TotalsEngine, TheSpecimenDocumentEndToEnd)
+{
+    TotalsHeaderInput header;
+    header.discountPercent = 10;
+    header.shipping = 3;
+    header.taxRate = 8;
+    header.calcTax = true;
+    header.taxShipping = true;
+    TotalsEngine engine;
+    engine.setHeader(header);
+    engine.recalculate({ item(2, 10, true), item(1, 5, false) });
+    EXPECT_EQ(engine.totals().lineSum, 25);
+    EXPECT_EQ(engine.totals().taxableSum, 20);
+    EXPECT_DOUBLE_EQ(engine.totals().tax, 1.68);
+    EXPECT_NEAR(engine.totals().total, 27.18, 1e-9);
+}
+
+// A random document of every kind of line, groups unbalanced at times.
+std::vector<TotalsLine> randomDocument(std::mt19937 &random, int count)
+{
+    const int kinds[] = { 0, 0, 0, 0, 0, 1, 7, 6, 77, 8, 100 };
+    std::uniform_int_distribution<int> pick(0, int(std::size(kinds)) - 1);
+    std::uniform_int_distribution<int> cents(-5000, 50000);
+    std::uniform_int_distribution<int> whole(0, 12);
+    std::vector<TotalsLine> lines;
+    for (int i = 0; i < count; ++i) {
+        const int kind = kinds[pick(random)];
+        lines.push_back({ double(whole(random)) / (kind == 1 ? 3 : 1), cents(random) / 100.0,
+                          cents(random) / 100.0, kind == 1 ? 0 : kind, random() % 2 == 0 });
+    }
+    return lines;
+}
+
+TotalsLine randomEdit(std::mt19937 &random, const TotalsLine &line)
+{
+    std::uniform_int_distribution<int> cents(-5000, 90000);
+    TotalsLine edit = line;
+    switch (random() % 4) {
+    case 0: edit.quantity = double(random() % 25) / (random() % 2 ? 1 : 7); break;
+    case 1: edit.unitPrice = cents(random) / 100.0; break;
+    case 2: edit.amount = cents(random) / 100.0; break;
+    default: edit.taxable = !edit.taxable; break;
+    }
+    return edit;
+}
+
+// A one-line change gives exactly what the full pass gives, line by line and
+// in every total, and names every line it rewrote.
+TEST(TotalsEngine, OneLineChangeEqualsTheFullPass)
+{
+    std::mt19937 random(20261212);
+    for (int document = 0; document < 8; ++document) {
+        TotalsHeaderInput header;
+        header.calculatePrice = document % 2 == 1;
+        header.discountPercent = document % 3 == 0 ? 7.5 : 0;
+        header.typedDiscount = -1.11;
+        header.taxRate = 8.25;
+        header.calcTax = true;
+        header.taxRate2 = 3.3;
+        header.calcTax2 = document % 4 < 2;
+        header.taxShipping2 = true;
+        header.shipping = 4.99;
+        header.paid = 10;
+        TotalsEngine incremental;
+        incremental.setHeader(header);
+        incremental.recalculate(randomDocument(random, 40 + document * 10));
+        for (int edit = 0; edit < 60; ++edit) {
+            const int row = int(random() % incremental.lines().size());
+            const TotalsLine changedLine = randomEdit(random, incremental.lines()[std::size_t(row)]);
+            std::vector<TotalsLine> before = incremental.lines();
+            ASSERT_TRUE(incremental.canChangeLine(row, changedLine));
+            const std::vector<int> rewritten = incremental.changeLine(row, changedLine);
+
+            std::vector<TotalsLine> input = before;
+            input[std::size_t(row)] = changedLine;
+            TotalsEngine full;
+            full.setHeader(header);
+            full.recalculate(input);
+            SCOPED_TRACE(testing::Message() << "document " << document << ", edit " << edit << ", row " << row);
+            ASSERT_EQ(incremental.lines(), full.lines());
+            ASSERT_EQ(incremental.totals(), full.totals());
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                const bool named = std::find(rewritten.begin(), rewritten.end(), int(i)) != rewritten.end();
+                if (!(before[i] == full.lines()[i])) {
+                    ASSERT_TRUE(named) << "line " << i << " changed unnamed";
+                }
+            }
+        }
+    }
+}
+
+TEST(TotalsEngine, AnotherKindOfLineOrPriceModeNeedsTheFullPass)
+{
+    TotalsEngine engine;
+    engine.recalculate({ item(1, 2), kindLine(6) });
+    EXPECT_TRUE(engine.canChangeLine(0, item(3, 2)));
+    EXPECT_FALSE(engine.canChangeLine(0, kindLine(8)));
+    EXPECT_FALSE(engine.canChangeLine(2, item(1, 1)));
+    TotalsHeaderInput header;
+    header.calculatePrice = true;
+    engine.setHeader(header);
+    EXPECT_FALSE(engine.canChangeLine(0, item(3, 2)));
+}
+
+TEST(TotalsEngine, TheFullPassGivesTheSameWhenRunAgain)
+{
+    std::mt19937 random(7);
+    for (bool calculatePrice : { false, true }) {
+        TotalsHeaderInput header;
+        header.calculatePrice = calculatePrice;
+        TotalsEngine engine;
+        engine.setHeader(header);
+        engine.recalculate(randomDocument(random, 200));
+        const std::vector<TotalsLine> once = engine.lines();
+        const HeaderTotals totals = engine.totals();
+        engine.recalculate(once);
+        EXPECT_EQ(engine.lines(), once);
+        EXPECT_EQ(engine.totals(), totals);
+    }
+}
+
+}  // namespace
