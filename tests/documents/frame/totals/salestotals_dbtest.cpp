@@ -119,7 +119,7 @@ TEST_F(SalesTotalsTest, StoredDocumentLoadsWithComputedTotals)
               QStringLiteral("N"));
     EXPECT_DOUBLE_EQ(editor->header(QStringLiteral("Discount")).toDouble(), -2.5);
     EXPECT_NEAR(editor->header(QStringLiteral("Total")).toDouble(), 27.18, 1e-9);
-    EXPECT_FALSE(editor->cmdSave->isEnabled());
+    EXPECT_FALSE(editor->cmdUpdate->isEnabled());
 }
 
 // A changed quantity moves the line, its subtotal and the header, as the
@@ -135,7 +135,7 @@ TEST_F(SalesTotalsTest, ChangedLineAndBoxesMoveTheTotals)
     EXPECT_EQ(amounts(*editor), (QList<double> { 20, 15000, 15020 }));
     // Discount 1,502.00; base 20 - 1502 x 20 / 15020 = 18; tax 21 x 8 %.
     expectBoxes(*editor, { "-1,502.00", "13,518.00", "1.68", "13,522.68", "13,522.68" });
-    EXPECT_TRUE(editor->cmdSave->isEnabled());
+    EXPECT_TRUE(editor->cmdUpdate->isEnabled());
     const QList<double> incremental = headerValues(*editor);
     editor->RecalcTotals();
     EXPECT_EQ(headerValues(*editor), incremental);
