@@ -29,6 +29,7 @@ class RecordsetModel;
 namespace tiz::documents {
 
 class SalesHeader;
+class SalesLines;
 
 // The modal document editor: a header bound to `rs`, lines bound to the
 // grid, captions and shown controls from the document's screen template.
@@ -78,6 +79,7 @@ public:
     QLabel *label(int index) const { return lblLabels.value(index); }
     db::Connection &connection() { return m_connection; }
     StatusLine *statusLine() const { return StatusBar1; }
+    SalesLines *lines() const { return m_salesLines; }
 
     // Header columns by name (code writes; the bound boxes follow).
     tiz::Value header(const QString &column) const;
@@ -114,6 +116,7 @@ protected:
 
 private:
     friend class SalesHeader;
+    friend class SalesLines;
     void buildWindow();
     void buildCommandBar();
     void buildHeader();
@@ -160,6 +163,7 @@ private:
     std::unique_ptr<grid::FieldBinder> m_binder;
     grid::RecordsetModel *m_lines = nullptr;
     std::unique_ptr<SalesHeader> m_header;
+    SalesLines *m_salesLines = nullptr;  // a child of the editor
     db::Recordset rsPaid;
     db::Recordset rsSold;
     QString mbCurrent_Form;
