@@ -1,5 +1,6 @@
 #include "linesfixture.h"
 
+#include "controls/calendar.h"
 #include "core/windows/find.h"
 #include "documents/frame/lines/stockcheck.h"
 
@@ -523,6 +524,29 @@ TEST_F(SalesLinesTest, F4ActsOnTheCurrentCell)
     EXPECT_TRUE(editor->lines()->gridKey(Qt::Key_F4));
     EXPECT_DOUBLE_EQ(number(*editor, 0, "Quantity"), 2);
     EXPECT_FALSE(editor->lines()->gridKey(Qt::Key_A));
+}
+
+// The warranty button opens the date picker on today for an empty date;
+// a chosen day is the line's warranty, a closed picker changes nothing.
+TEST_F(SalesLinesTest, WarrantyButtonTakesTheChosenDay)
+{
+    auto editor = openInvoice();
+    ASSERT_TRUE(type(*editor, 0, "ProductCode", QStringLiteral("1001")));
+    const QDate chosen(2027, 3, 1);
+    QDate offered;
+    responder.answerModal([&](QDialog &dialog) {
+        auto &picker = static_cast<Calendar &>(dialog);
+        offered = picker.TekDate();
+        picker.setTekDate(Value(chosen));
+        picker.flag = true;
+        return int(QDialog::Accepted);
+    });
+    editor->lines()->buttonClicked(0, col(*editor, "Warranty"));
+    EXPECT_EQ(offered, clock.now().date());
+    EXPECT_EQ(cell(*editor, 0, "Warranty").toDateTime().date(), chosen);
+    responder.answerModal([](QDialog &) { return int(QDialog::Rejected); });
+    editor->lines()->buttonClicked(0, col(*editor, "Warranty"));
+    EXPECT_EQ(cell(*editor, 0, "Warranty").toDateTime().date(), chosen);
 }
 
 }  // namespace
