@@ -157,6 +157,9 @@ void SalesLines::cellCommitted(int row, int column)
     m_editedRow = row;
     bool restructured = false;
     try {
+        // A line typed into the empty last line belongs to this document too.
+        if (Module1::FieldText(lineValue(row, "InvNomer")).toText().isEmpty())
+            setLineValue(row, "InvNomer", m_editor.header(QStringLiteral("InvNomer")));
         if (column == this->column("ProductCode")) {
             enterCode(row);
             restructured = true;

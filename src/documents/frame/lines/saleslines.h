@@ -74,7 +74,9 @@ private:
 
     // Item entry.
     void enterCode(int row);
-    bool confirmGroupOverwrite(int row);
+    // Asks before a group line is overwritten; Yes removes the rest of its
+    // block. No puts the group's name back when the code was typed over.
+    bool confirmGroupOverwrite(int row, bool codeTyped);
     void fillItem(int row, const LineItem &item);
     void quantityCommitted(int row);
     void taxCommitted(int row);

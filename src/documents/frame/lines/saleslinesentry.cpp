@@ -31,7 +31,7 @@ namespace {
 void SalesLines::enterCode(int row)
 {
     LineGroups groups(m_editor.rsD);
-    if (groups.isGroupLine(row) && !confirmGroupOverwrite(row))
+    if (groups.isGroupLine(row) && !confirmGroupOverwrite(row, true))
         return;
     const QString typed = Module1::FieldText(lineValue(row, "ProductCode")).toText().trimmed();
     if (typed.isEmpty()) {
@@ -49,11 +49,13 @@ void SalesLines::enterCode(int row)
     CheckStock(column(policy().quantityColumn));
 }
 
-bool SalesLines::confirmGroupOverwrite(int row)
+bool SalesLines::confirmGroupOverwrite(int row, bool codeTyped)
 {
     if (policy().asksGroupDelete
         && ui::msgBox(kGroupQuestion, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Delete"))
             != ui::vbYes) {
+        if (!codeTyped)
+            return false;
         const auto key = std::int32_t(Module1::NumOrZero(Module1::FieldNum(lineValue(row, "ProductKey"))));
         const std::optional<QString> name = Module1::GetProductName(m_editor.connection(), key);
         if (!name)
@@ -151,7 +153,7 @@ void SalesLines::cmdProduct_Click()
             setLineValue(row, "InvNomer", m_editor.header(QStringLiteral("InvNomer")));
         }
         if (chosen && *chosen > 0 && row >= 0) {
-            const bool take = !LineGroups(lines).isGroupLine(row) || confirmGroupOverwrite(row);
+            const bool take = !LineGroups(lines).isGroupLine(row) || confirmGroupOverwrite(row, false);
             const std::optional<LineItem> item = take ? catalogue().byKey(*chosen) : std::nullopt;
             if (item) {
                 if (item->holdSales)

@@ -166,16 +166,27 @@ TEST_F(SalesLinesTest, OverwritingAGroupLineAsksFirst)
           { "Widget", "KIT-N", "Gadget", "Widget", "Bolt", "* Subtotal *", "Bolt" } },
         { tiz::ui::vbYes, { "Widget", "Gadget", "Bolt" } },
     };
+    for (const bool picked : { false, true })
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.answer);
+        SCOPED_TRACE(std::string(picked ? "picked " : "typed ") + std::to_string(c.answer));
         auto editor = invoiceWithKit();
         responder.answerMessage(c.answer);
-        type(*editor, 1, "ProductCode", QStringLiteral("1002"));
+        if (picked) {
+            pickerAnswers(gadget);
+            ASSERT_TRUE(editor->rsD.setCurrentRow(1));
+            editor->lines()->cmdProduct_Click();
+        } else {
+            type(*editor, 1, "ProductCode", QStringLiteral("1002"));
+        }
         EXPECT_EQ(responder.messages().last().prompt,
                   QStringLiteral("Delete this group and all of its member items from the transaction?"));
         EXPECT_EQ(responder.messages().last().title, QStringLiteral("Delete"));
         EXPECT_EQ(responder.messages().last().style, tiz::ui::vbYesNo | tiz::ui::vbQuestion | tiz::ui::vbDefaultButton2);
-        EXPECT_EQ(codes(*editor), c.codes);
+        QStringList expected = c.codes;
+        // The picker leaves the group's code as it was.
+        if (picked && c.answer == tiz::ui::vbNo)
+            expected[1] = QStringLiteral("Kit");
+        EXPECT_EQ(codes(*editor), expected);
         if (c.answer == tiz::ui::vbYes) {
             EXPECT_EQ(number(*editor, 1, "ProductKey"), gadget);
             EXPECT_DOUBLE_EQ(number(*editor, 1, "UnitPrice"), 10);
@@ -507,6 +518,14 @@ TEST_F(SalesLinesTest, NewItemAndInsertAddBlankLines)
     EXPECT_EQ(editor->rsD.currentRow(), 0);
     EXPECT_EQ(text(*editor, 1, "ProductCode"), QStringLiteral("Widget"));
     EXPECT_TRUE(cell(*editor, 0, "ProductKey").isNull() || number(*editor, 0, "ProductKey") == 0);
+
+    // Typing into the empty last line adds a line of this document.
+    const int last = model(*editor).rowCount() - 1;
+    ASSERT_TRUE(model(*editor).isNewRowLine(last));
+    ASSERT_TRUE(model(*editor).setData(model(*editor).index(last, col(*editor, "ProductCode")), QStringLiteral("1003")));
+    ASSERT_EQ(editor->rsD.recordCount(), 4);
+    EXPECT_EQ(text(*editor, 3, "ProductCode"), QStringLiteral("Bolt"));
+    EXPECT_EQ(text(*editor, 3, "InvNomer"), editor->header(QStringLiteral("InvNomer")).toText());
 }
 
 // F4 toggles the tax flag and adds one to the quantity.
