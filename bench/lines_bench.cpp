@@ -43,11 +43,14 @@ db::Connection &company()
     connection.open(db::ConnectionParameters::sqliteFile(folder().filePath("lines.ddb"), true));
     schema::DatabaseBuilder(connection).build();
     db::Transaction transaction(connection);
-    connection.execute("INSERT INTO Product (ProductKey, ProductCode, ProductName, FullName, InvDescription, ProdType,"
-                       " TaxInv, SalesPrice) VALUES (1, 'B1', 'BENCH', 'Bench item', 'Bench item', 1, 1, 2.5)");
+    connection.execute(
+        "INSERT INTO Product (ProductKey, ProductCode, ProductName, FullName, InvDescription, "
+        "ProdType,"
+        " TaxInv, SalesPrice) VALUES (1, 'B1', 'BENCH', 'Bench item', 'Bench item', 1, 1, 2.5)");
     // Enough on hand that the stock check never asks anything.
-    connection.execute("INSERT INTO ReceiverDetail (ProductKey, ToDayReceiv, Quantity, Costs, Status, Transfer)"
-                       " VALUES (1, 1000000000, 1000000000, 0, 0, 0)");
+    connection.execute(
+        "INSERT INTO ReceiverDetail (ProductKey, ToDayReceiv, Quantity, Costs, Status, Transfer)"
+        " VALUES (1, 1000000000, 1000000000, 0, 0, 0)");
     transaction.commit();
     return connection;
 }
@@ -59,14 +62,12 @@ std::unique_ptr<documents::DocumentEditor> invoice(int lines)
     editor->pbRegim = QStringLiteral("Invoice");
     editor->Form_Load();
     db::Recordset &rows = editor->rsD;
-    const QList<std::pair<QString, Value>> values = { { "ProductCode", Value(QStringLiteral("Bench item")) },
-                                                      { "Description", Value(QStringLiteral("Bench item")) },
-                                                      { "Taxable", Value(QStringLiteral("Y")) },
-                                                      { "Quantity", Value(1) },
-                                                      { "UnitPrice", Value(2.5) },
-                                                      { "Extention", Value(2.5) },
-                                                      { "ProductKey", Value(1) },
-                                                      { "ItemType", Value(1) } };
+    const QList<std::pair<QString, Value>> values
+        = { { "ProductCode", Value(QStringLiteral("Bench item")) },
+              { "Description", Value(QStringLiteral("Bench item")) },
+              { "Taxable", Value(QStringLiteral("Y")) }, { "Quantity", Value(1) },
+              { "UnitPrice", Value(2.5) }, { "Extention", Value(2.5) }, { "ProductKey", Value(1) },
+              { "ItemType", Value(1) } };
     for (int row = 0; row < lines; ++row) {
         if (row > 0)
             rows.addNew();
@@ -96,7 +97,7 @@ void QuantityEdit(benchmark::State &state)
     ui::setApplicationTitle(QStringLiteral("bench"));
     auto small = invoice(10);
     auto large = invoice(5000);
-    editSeconds(*small, 5);  // first use of the statements is not the edit's cost
+    editSeconds(*small, 5); // first use of the statements is not the edit's cost
     double shortDoc = 0, end = 0, top = 0;
     for (auto _ : state) {
         shortDoc += editSeconds(*small, 8);
@@ -111,7 +112,7 @@ void QuantityEdit(benchmark::State &state)
 }
 BENCHMARK(QuantityEdit)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {

@@ -8,7 +8,7 @@
 namespace tiz::db {
 class Connection;
 class Statement;
-}
+} // namespace tiz::db
 
 namespace tiz::documents {
 
@@ -21,7 +21,8 @@ class ItemCatalogue
 {
 public:
     ItemCatalogue(db::Connection &connection, const LinePolicy &policy)
-        : m_connection(connection), m_policy(policy)
+        : m_connection(connection)
+        , m_policy(policy)
     {
     }
 
@@ -51,4 +52,4 @@ private:
     const LinePolicy &m_policy;
 };
 
-}  // namespace tiz::documents
+} // namespace tiz::documents

@@ -8,7 +8,8 @@ namespace tiz::documents {
 
 double LineGroups::number(int row, const char *column) const
 {
-    return Module1::NumOrZero(Module1::FieldNum(m_lines.valueAt(row, m_lines.fieldIndex(QLatin1String(column)))));
+    return Module1::NumOrZero(
+        Module1::FieldNum(m_lines.valueAt(row, m_lines.fieldIndex(QLatin1String(column)))));
 }
 
 void LineGroups::set(int row, const char *column, const tiz::Value &value)
@@ -43,9 +44,11 @@ void LineGroups::clear(int row)
     set(row, "ItemType", 0);
 }
 
-int LineGroups::expand(int row, const LineItem &group, const QList<LineItem> &components, const tiz::Value &invNomer)
+int LineGroups::expand(
+    int row, const LineItem &group, const QList<LineItem> &components, const tiz::Value &invNomer)
 {
-    set(row, "PrintItemsGroup", group.printItemsGroup.isEmptyOrNull() ? tiz::Value(0) : group.printItemsGroup);
+    set(row, "PrintItemsGroup",
+        group.printItemsGroup.isEmptyOrNull() ? tiz::Value(0) : group.printItemsGroup);
     set(row, "Description", kGroupDescription);
     set(row, "UnitPrice", 0);
     set(row, "Quantity", 1);
@@ -132,4 +135,4 @@ void LineGroups::rescale(int row, double oldQuantity)
     m_lines.setCurrentRow(row);
 }
 
-}  // namespace tiz::documents
+} // namespace tiz::documents

@@ -21,7 +21,10 @@ public:
     static inline const QString kGroupDescription = QStringLiteral("  *****");
     static inline const QString kClosingCode = QStringLiteral("* Subtotal *");
 
-    explicit LineGroups(db::Recordset &lines) : m_lines(lines) {}
+    explicit LineGroups(db::Recordset &lines)
+        : m_lines(lines)
+    {
+    }
 
     int itemType(int row) const;
     bool isGroupLine(int row) const { return itemType(row) == LineItem::GroupType; }
@@ -36,7 +39,8 @@ public:
     // Turns the line at `row` (already filled with the group item) into a
     // group line and inserts the components and the closing line under it.
     // Answers the closing line's row.
-    int expand(int row, const LineItem &group, const QList<LineItem> &components, const tiz::Value &invNomer);
+    int expand(int row, const LineItem &group, const QList<LineItem> &components,
+        const tiz::Value &invNomer);
     // Deletes the lines after `row` up to and including the first closing
     // line (or to the end).
     void removeFollowing(int row);
@@ -55,4 +59,4 @@ private:
     db::Recordset &m_lines;
 };
 
-}  // namespace tiz::documents
+} // namespace tiz::documents

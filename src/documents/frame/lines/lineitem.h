@@ -18,11 +18,11 @@ struct LineItem
     double price = 0;
     bool holdSales = false;
     tiz::Value printItemsGroup;
-    double setQuantity = 0;  // a component's quantity in its group
+    double setQuantity = 0; // a component's quantity in its group
 
     static constexpr int GroupType = 7;
     bool isGroup() const { return prodType == GroupType; }
     QString taxFlag() const { return taxable ? QStringLiteral("Y") : QStringLiteral("N"); }
 };
 
-}  // namespace tiz::documents
+} // namespace tiz::documents

@@ -14,7 +14,7 @@ namespace {
     // The document kinds of the sales editor share its line policy.
     const char *const kSalesKinds[] = { "Invoice", "SaleReceipt", "Estimate", "Order" };
 
-}  // namespace
+} // namespace
 
 const LinePolicy &salesLinePolicy()
 {
@@ -32,4 +32,4 @@ const LinePolicy *linePolicyFor(const QString &editorKind)
     return nullptr;
 }
 
-}  // namespace tiz::documents
+} // namespace tiz::documents

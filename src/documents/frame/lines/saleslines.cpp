@@ -23,7 +23,11 @@
 
 namespace tiz::documents {
 
-SalesLines::SalesLines(DocumentEditor &editor) : QObject(&editor), m_editor(editor) {}
+SalesLines::SalesLines(DocumentEditor &editor)
+    : QObject(&editor)
+    , m_editor(editor)
+{
+}
 
 SalesLines::~SalesLines() = default;
 
@@ -36,7 +40,8 @@ void SalesLines::install()
     connect(grid, &grid::GridView::editStarted, this, &SalesLines::editStarted);
     connect(grid, &grid::GridView::buttonClicked, this, &SalesLines::buttonClicked);
     connect(grid, &QAbstractItemView::doubleClicked, this, &SalesLines::gridDoubleClicked);
-    connect(model, &grid::RecordsetModel::cellAboutToBeCommitted, this, &SalesLines::cellAboutToBeCommitted);
+    connect(model, &grid::RecordsetModel::cellAboutToBeCommitted, this,
+        &SalesLines::cellAboutToBeCommitted);
     connect(model, &grid::RecordsetModel::cellCommitted, this, &SalesLines::cellCommitted);
     connect(model, &grid::RecordsetModel::currentRowChanged, this, &SalesLines::rowChanged);
     grid->installEventFilter(this);
@@ -47,8 +52,10 @@ void SalesLines::install()
     connect(m_editor.cmdFind, &QPushButton::clicked, this, &SalesLines::cmdFind_Click);
     connect(m_editor.cmdDelete, &QPushButton::clicked, this, &SalesLines::cmdDelete_Click);
     connect(m_editor.List1, &QListWidget::itemDoubleClicked, this, &SalesLines::List1_DblClick);
-    connect(m_editor.ListWarehouse, &QListWidget::itemDoubleClicked, this, &SalesLines::ListWarehouse_DblClick);
-    connect(m_editor.ListVendor, &QListWidget::itemDoubleClicked, this, &SalesLines::ListVendor_DblClick);
+    connect(m_editor.ListWarehouse, &QListWidget::itemDoubleClicked, this,
+        &SalesLines::ListWarehouse_DblClick);
+    connect(m_editor.ListVendor, &QListWidget::itemDoubleClicked, this,
+        &SalesLines::ListVendor_DblClick);
     // Each floating list hides itself when it loses the focus.
     for (QListWidget *list : { m_editor.List1, m_editor.ListWarehouse, m_editor.ListVendor })
         list->installEventFilter(this);
@@ -123,22 +130,26 @@ QMenu *SalesLines::editMenu() const
 void SalesLines::editStarted(int row, int column)
 {
     if (column == this->column(policy().quantityColumn))
-        mbOldQuantity = Module1::NumOrZero(Module1::FieldNum(lineValue(row, policy().quantityColumn)));
+        mbOldQuantity
+            = Module1::NumOrZero(Module1::FieldNum(lineValue(row, policy().quantityColumn)));
 }
 
 void SalesLines::cellAboutToBeCommitted(int, int column, const QString &text, bool *cancel)
 {
     const db::Recordset &lines = m_editor.rsD;
     const QString field = lines.column(column).name;
-    auto is = [&field](const char *name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    auto is = [&field](const char *name) {
+        return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
     if (is(policy().quantityColumn) || is("UnitPrice") || is("Extention")) {
         // Not a number: the edit is dropped without a word.
         if (!Module1::IsNumeric(tiz::Value(text)))
             *cancel = true;
         return;
     }
-    const std::pair<const char *, const char *> sized[] = { { "ProductCode", "Too large Product Code" },
-                                                            { "Description", "Too large Product Description" } };
+    const std::pair<const char *, const char *> sized[]
+        = { { "ProductCode", "Too large Product Code" },
+              { "Description", "Too large Product Description" } };
     for (auto [name, message] : sized) {
         const int size = lines.column(column).definedSize;
         if (is(name) && size > 0 && text.size() > size) {
@@ -261,4 +272,4 @@ bool SalesLines::gridKey(int key)
     return true;
 }
 
-}  // namespace tiz::documents
+} // namespace tiz::documents

@@ -104,4 +104,4 @@ private:
     int m_editedRow = -1;
 };
 
-}  // namespace tiz::documents
+} // namespace tiz::documents

@@ -31,7 +31,7 @@ namespace {
         return Module1::FieldText(value).toText();
     }
 
-}  // namespace
+} // namespace
 
 void SalesLines::cmdAdd_Click()
 {
@@ -119,7 +119,7 @@ void SalesLines::cmdDelete_Click()
         if (groups.isGroupLine(row) || groups.isClosingLine(row)) {
             if (policy().asksGroupDelete
                 && ui::msgBox(kGroupQuestion, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
-                              QStringLiteral("Delete"))
+                       QStringLiteral("Delete"))
                     != ui::vbYes)
                 return;
             if (groups.isGroupLine(row)) {
@@ -145,4 +145,4 @@ void SalesLines::cmdDelete_Click()
     }
 }
 
-}  // namespace tiz::documents
+} // namespace tiz::documents

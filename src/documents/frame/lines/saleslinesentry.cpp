@@ -26,7 +26,7 @@ namespace {
     const QString kGroupQuestion
         = QStringLiteral("Delete this group and all of its member items from the transaction?");
 
-}  // namespace
+} // namespace
 
 void SalesLines::enterCode(int row)
 {
@@ -52,14 +52,17 @@ void SalesLines::enterCode(int row)
 bool SalesLines::confirmGroupOverwrite(int row, bool codeTyped)
 {
     if (policy().asksGroupDelete
-        && ui::msgBox(kGroupQuestion, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Delete"))
+        && ui::msgBox(kGroupQuestion, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
+               QStringLiteral("Delete"))
             != ui::vbYes) {
         if (!codeTyped)
             return false;
-        const auto key = std::int32_t(Module1::NumOrZero(Module1::FieldNum(lineValue(row, "ProductKey"))));
+        const auto key
+            = std::int32_t(Module1::NumOrZero(Module1::FieldNum(lineValue(row, "ProductKey"))));
         const std::optional<QString> name = Module1::GetProductName(m_editor.connection(), key);
         if (!name)
-            throw std::runtime_error(m_editor.connection().errors().value(0).description.toStdString());
+            throw std::runtime_error(
+                m_editor.connection().errors().value(0).description.toStdString());
         setLineValue(row, "ProductCode", *name);
         return false;
     }
@@ -76,7 +79,8 @@ void SalesLines::fillItem(int row, const LineItem &item)
     if (!item.isGroup())
         return;
     const QList<LineItem> components = catalogue().components(item.key);
-    const int closing = groups.expand(row, item, components, m_editor.header(QStringLiteral("InvNomer")));
+    const int closing
+        = groups.expand(row, item, components, m_editor.header(QStringLiteral("InvNomer")));
     applyRowLocks(closing);
 }
 
@@ -91,7 +95,8 @@ void SalesLines::taxCommitted(int row)
 void SalesLines::quantityCommitted(int row)
 {
     LineGroups groups(m_editor.rsD);
-    const double quantity = Module1::NumOrZero(Module1::FieldNum(lineValue(row, policy().quantityColumn)));
+    const double quantity
+        = Module1::NumOrZero(Module1::FieldNum(lineValue(row, policy().quantityColumn)));
     if (groups.isGroupLine(row) && quantity != mbOldQuantity) {
         m_editor.mbLoaded = false;
         const auto restore = qScopeGuard([this] { m_editor.mbLoaded = true; });
@@ -110,7 +115,8 @@ void SalesLines::CheckStock(int column)
         return;
     const QString code = Module1::FieldText(lineValue(row, "ProductCode")).toText();
     const ItemCatalogue items = catalogue();
-    const std::optional<QString> warning = StockCheck(items).warning(code, m_editor.rsD.valueAt(row, column));
+    const std::optional<QString> warning
+        = StockCheck(items).warning(code, m_editor.rsD.valueAt(row, column));
     if (warning)
         ui::msgBox(*warning, ui::vbInformation, StockCheck::kTitle);
 }
@@ -127,7 +133,8 @@ void SalesLines::cmdProduct_Click()
     grid::RecordsetModel *model = m_editor.m_lines;
     const int top = rowTop();
     const int viewRow = model->currentRow();
-    const bool onNewRow = lines.recordCount() == 0 || (viewRow >= 0 && model->isNewRowLine(viewRow));
+    const bool onNewRow
+        = lines.recordCount() == 0 || (viewRow >= 0 && model->isNewRowLine(viewRow));
     int row = currentLine();
 
     core::PickerRequest request;
@@ -139,7 +146,8 @@ void SalesLines::cmdProduct_Click()
     request.documentKind = QLatin1String(policy().editorKind);
     request.location = Module1::NumOrZero(m_editor.header(QStringLiteral("ItemLocation"))) != 0
         ? mbLineLocation
-        : std::int32_t(Module1::NumOrZero(Module1::FieldNum(m_editor.header(QStringLiteral("Warehouse")))));
+        : std::int32_t(
+            Module1::NumOrZero(Module1::FieldNum(m_editor.header(QStringLiteral("Warehouse")))));
     request.owner = &m_editor;
     const core::PickerResult chosen = core::RecordPickers::pick(request);
 
@@ -153,7 +161,8 @@ void SalesLines::cmdProduct_Click()
             setLineValue(row, "InvNomer", m_editor.header(QStringLiteral("InvNomer")));
         }
         if (chosen && *chosen > 0 && row >= 0) {
-            const bool take = !LineGroups(lines).isGroupLine(row) || confirmGroupOverwrite(row, false);
+            const bool take
+                = !LineGroups(lines).isGroupLine(row) || confirmGroupOverwrite(row, false);
             const std::optional<LineItem> item = take ? catalogue().byKey(*chosen) : std::nullopt;
             if (item) {
                 if (item->holdSales)
@@ -173,4 +182,4 @@ void SalesLines::cmdProduct_Click()
     m_editor.SetChanged(true);
 }
 
-}  // namespace tiz::documents
+} // namespace tiz::documents

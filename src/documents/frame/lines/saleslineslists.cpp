@@ -32,7 +32,7 @@ namespace {
         throw std::runtime_error(connection.errors().value(0).description.toStdString());
     }
 
-}  // namespace
+} // namespace
 
 void SalesLines::buttonClicked(int row, int column)
 {
@@ -58,7 +58,8 @@ void SalesLines::buttonClicked(int row, int column)
 void SalesLines::toggleTax(int row)
 {
     const QString flag = Module1::FieldText(lineValue(row, "Taxable")).toText().toUpper();
-    setLineValue(row, "Taxable", flag == QStringLiteral("N") ? QStringLiteral("Y") : QStringLiteral("N"));
+    setLineValue(
+        row, "Taxable", flag == QStringLiteral("N") ? QStringLiteral("Y") : QStringLiteral("N"));
     m_editor.RecalcAfterLineEdit(row);
     m_editor.grdDataGrid->setFocus(Qt::OtherFocusReason);
 }
@@ -66,21 +67,24 @@ void SalesLines::toggleTax(int row)
 void SalesLines::addOneToQuantity(int row)
 {
     const char *quantity = policy().quantityColumn;
-    setLineValue(row, quantity, Module1::NumOrZero(Module1::FieldNum(lineValue(row, quantity))) + 1);
+    setLineValue(
+        row, quantity, Module1::NumOrZero(Module1::FieldNum(lineValue(row, quantity))) + 1);
     CheckStock(column(quantity));
     m_editor.RecalcAfterLineEdit(row);
     m_editor.grdDataGrid->setFocus(Qt::OtherFocusReason);
 }
 
-void SalesLines::placeList(QListWidget *list, int row, int column, int leftShift, int extraWidth, int rows)
+void SalesLines::placeList(
+    QListWidget *list, int row, int column, int leftShift, int extraWidth, int rows)
 {
     grid::GridView *grid = m_editor.grdDataGrid;
     const int rowHeight = grid->rowHeight(qMax(0, row));
     // The lists are children of the grid: positions are within it.
     const int top = grid->viewport()->y() + grid->rowViewportPosition(row) + rowHeight;
-    const int left = grid->viewport()->x() + grid->columnViewportPosition(column) - grid->twipsToPixels(leftShift);
-    list->setGeometry(qMax(0, left), top, grid->columnWidth(column) + grid->twipsToPixels(extraWidth),
-                      rows * rowHeight);
+    const int left = grid->viewport()->x() + grid->columnViewportPosition(column)
+        - grid->twipsToPixels(leftShift);
+    list->setGeometry(qMax(0, left), top,
+        grid->columnWidth(column) + grid->twipsToPixels(extraWidth), rows * rowHeight);
     list->show();
     list->raise();
     list->setFocus(Qt::OtherFocusReason);
@@ -105,7 +109,8 @@ void SalesLines::showLocationList(int row, int column)
     const double key = Module1::NumOrZero(Module1::FieldNum(lineValue(row, "ProductKey")));
     if (key <= 0)
         return;
-    if (!Module1::FillOnHandList(m_editor.connection(), m_editor.ListWarehouse, std::int32_t(key), false))
+    if (!Module1::FillOnHandList(
+            m_editor.connection(), m_editor.ListWarehouse, std::int32_t(key), false))
         raise(m_editor.connection());
     placeList(m_editor.ListWarehouse, row, column, 900, 1200, 5);
     modFunctions::SelectListItem(m_editor.ListWarehouse, lineValue(row, "Warehouse"));
@@ -118,7 +123,8 @@ void SalesLines::showVendorList(int row, int column)
     const double key = Module1::NumOrZero(Module1::FieldNum(lineValue(row, "ProductKey")));
     if (key <= 0)
         return;
-    if (!Module1::FillVendorStockList(m_editor.connection(), m_editor.ListVendor, std::int32_t(key)))
+    if (!Module1::FillVendorStockList(
+            m_editor.connection(), m_editor.ListVendor, std::int32_t(key)))
         raise(m_editor.connection());
     placeList(m_editor.ListVendor, row, column, 900, 1200, 5);
     modFunctions::SelectListItem(m_editor.ListVendor, lineValue(row, "VendorK"));
@@ -133,7 +139,8 @@ void SalesLines::pickWarranty(int row, int column)
     const tiz::Value warranty = lineValue(row, "Warranty");
     picker.setTekDate(warranty.isEmptyOrNull() ? tiz::Value(ui::clock().now().date()) : warranty);
     const QRect cell = grid->visualRect(m_editor.m_lines->index(row, column));
-    picker.move(grid->viewport()->mapToGlobal(QPoint(cell.left() - grid->twipsToPixels(1800), cell.bottom() + 1)));
+    picker.move(grid->viewport()->mapToGlobal(
+        QPoint(cell.left() - grid->twipsToPixels(1800), cell.bottom() + 1)));
     if (picker.showModal())
         setLineValue(row, "Warranty", tiz::Value(picker.TekDate()));
 }
@@ -147,7 +154,8 @@ void SalesLines::List1_DblClick()
         return;
     }
     const int top = rowTop();
-    setLineValue(row, "Taxable", chosen->text() == QStringLiteral("No") ? QStringLiteral("N") : QStringLiteral("Y"));
+    setLineValue(row, "Taxable",
+        chosen->text() == QStringLiteral("No") ? QStringLiteral("N") : QStringLiteral("Y"));
     m_editor.SetChanged(true);
     grid::GridView *grid = m_editor.grdDataGrid;
     grid->setUpdatesEnabled(false);
@@ -169,7 +177,8 @@ void SalesLines::ListVendor_DblClick()
                 setLineValue(row, "Vendor", QString());
             } else {
                 const auto key = std::int32_t(list->currentItem()->data(Qt::UserRole).toInt());
-                const std::optional<QString> name = Module1::GetVendorName(m_editor.connection(), key);
+                const std::optional<QString> name
+                    = Module1::GetVendorName(m_editor.connection(), key);
                 if (!name)
                     raise(m_editor.connection());
                 setLineValue(row, "VendorK", key);
@@ -216,8 +225,8 @@ void SalesLines::ListWarehouse_DblClick()
             if (added.key > 0)
                 setLineValue(row, "Warehouse", added.key);
             modFunctions::SelectListItem(list, lineValue(row, "Warehouse"));
-            const std::optional<QString> name
-                = Module1::GetLocationName(connection, std::int32_t(Module1::NumOrZero(lineValue(row, "Warehouse"))));
+            const std::optional<QString> name = Module1::GetLocationName(
+                connection, std::int32_t(Module1::NumOrZero(lineValue(row, "Warehouse"))));
             if (!name)
                 raise(connection);
             setLineValue(row, "Location", *name);
@@ -229,4 +238,4 @@ void SalesLines::ListWarehouse_DblClick()
     closeList(list);
 }
 
-}  // namespace tiz::documents
+} // namespace tiz::documents

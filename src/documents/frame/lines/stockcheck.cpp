@@ -20,7 +20,8 @@ QString StockCheck::generalNumber(double number)
 
 QString StockCheck::message(double onHand)
 {
-    return QStringLiteral("We have only  ") + generalNumber(onHand) + QStringLiteral(" units of this product");
+    return QStringLiteral("We have only  ") + generalNumber(onHand)
+        + QStringLiteral(" units of this product");
 }
 
 std::optional<QString> StockCheck::warning(const QString &code, const tiz::Value &quantity) const
@@ -42,4 +43,4 @@ std::optional<QString> StockCheck::warning(const QString &code, const tiz::Value
     return std::nullopt;
 }
 
-}  // namespace tiz::documents
+} // namespace tiz::documents

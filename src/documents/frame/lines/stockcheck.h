@@ -15,7 +15,10 @@ class ItemCatalogue;
 class StockCheck
 {
 public:
-    explicit StockCheck(const ItemCatalogue &catalogue) : m_catalogue(catalogue) {}
+    explicit StockCheck(const ItemCatalogue &catalogue)
+        : m_catalogue(catalogue)
+    {
+    }
 
     static inline const QString kTitle = QStringLiteral("Product is absent!");
     // "We have only  " and the on-hand quantity in the general number form
@@ -35,4 +38,4 @@ private:
     const ItemCatalogue &m_catalogue;
 };
 
-}  // namespace tiz::documents
+} // namespace tiz::documents

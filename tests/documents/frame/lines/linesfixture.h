@@ -38,8 +38,8 @@ protected:
 
     struct Item
     {
-        const char *code;  // bar code (ProductCode)
-        const char *name;  // ProductName
+        const char *code; // bar code (ProductCode)
+        const char *name; // ProductName
         const char *fullName;
         const char *description;
         int prodType;
@@ -51,23 +51,27 @@ protected:
     };
     int addItem(const Item &item)
     {
-        return int(insert(QStringLiteral("INSERT INTO Product (ProductCode, ProductName, FullName, InvDescription, "
-                                         "ProdType, TaxInv, SalesPrice, HoldSales, NonStock, NonDepleting) "
-                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                          { Value(QString::fromUtf8(item.code)), Value(QString::fromUtf8(item.name)),
-                            Value(QString::fromUtf8(item.fullName)), Value(QString::fromUtf8(item.description)),
-                            item.prodType, item.taxable ? 1 : 0, item.price, item.hold ? 1 : 0,
-                            item.nonStock ? 1 : 0, item.nonDepleting ? 1 : 0 },
-                          QStringLiteral("Product"), QStringLiteral("ProductKey")));
+        return int(insert(
+            QStringLiteral(
+                "INSERT INTO Product (ProductCode, ProductName, FullName, InvDescription, "
+                "ProdType, TaxInv, SalesPrice, HoldSales, NonStock, NonDepleting) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            { Value(QString::fromUtf8(item.code)), Value(QString::fromUtf8(item.name)),
+                Value(QString::fromUtf8(item.fullName)), Value(QString::fromUtf8(item.description)),
+                item.prodType, item.taxable ? 1 : 0, item.price, item.hold ? 1 : 0,
+                item.nonStock ? 1 : 0, item.nonDepleting ? 1 : 0 },
+            QStringLiteral("Product"), QStringLiteral("ProductKey")));
     }
     void addComponent(int group, int component, double quantity)
     {
-        run(QStringLiteral("INSERT INTO ProductSet (ProductGroup, Component, Quantity) VALUES (?, ?, ?)"),
+        run(QStringLiteral(
+                "INSERT INTO ProductSet (ProductGroup, Component, Quantity) VALUES (?, ?, ?)"),
             { group, component, quantity });
     }
     void receive(int product, double quantity)
     {
-        run(QStringLiteral("INSERT INTO ReceiverDetail (ProductKey, ToDayReceiv, Quantity, Costs, Status, Transfer) "
+        run(QStringLiteral("INSERT INTO ReceiverDetail (ProductKey, ToDayReceiv, Quantity, Costs, "
+                           "Status, Transfer) "
                            "VALUES (?, ?, ?, 0, 0, 0)"),
             { product, quantity, quantity });
     }
@@ -90,7 +94,8 @@ protected:
         return editor.rsD.fieldIndex(QLatin1String(field));
     }
     // Types a cell as the user would; false when the edit was refused.
-    static bool type(documents::DocumentEditor &editor, int row, const char *field, const QString &text)
+    static bool type(
+        documents::DocumentEditor &editor, int row, const char *field, const QString &text)
     {
         const int c = col(editor, field);
         editor.lines()->editStarted(row, c);
@@ -111,9 +116,10 @@ protected:
     // The picker answers with this key (nothing for 0).
     void pickerAnswers(int key)
     {
-        core::RecordPickers::install(QStringLiteral("CustomerListN"), [key](const core::PickerRequest &) {
-            return key > 0 ? core::PickerResult(key) : core::PickerResult();
-        });
+        core::RecordPickers::install(
+            QStringLiteral("CustomerListN"), [key](const core::PickerRequest &) {
+                return key > 0 ? core::PickerResult(key) : core::PickerResult();
+            });
     }
 
     TemporaryAppFolder folder;
@@ -121,4 +127,4 @@ protected:
     ManualClock clock;
 };
 
-}  // namespace tiz::test
+} // namespace tiz::test

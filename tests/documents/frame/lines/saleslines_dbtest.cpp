@@ -83,7 +83,8 @@ TEST_F(SalesLinesTest, CodeCellTakesItemByBarCodeOrNameAndKeepsUnknownText)
         ASSERT_TRUE(type(*editor, 0, "ProductCode", QString::fromLatin1(c.typed)));
         EXPECT_EQ(text(*editor, 0, "ProductCode"), QString::fromLatin1(c.code));
         EXPECT_EQ(text(*editor, 0, "Description"), QString::fromLatin1(c.description));
-        EXPECT_EQ(number(*editor, 0, "ProductKey"), c.known ? (c.price == 10 ? gadget : widget) : -1);
+        EXPECT_EQ(
+            number(*editor, 0, "ProductKey"), c.known ? (c.price == 10 ? gadget : widget) : -1);
         EXPECT_EQ(number(*editor, 0, "ItemType"), c.type);
         EXPECT_DOUBLE_EQ(number(*editor, 0, "UnitPrice"), c.price);
         EXPECT_DOUBLE_EQ(number(*editor, 0, "Quantity"), c.quantity);
@@ -144,11 +145,13 @@ TEST_F(SalesLinesTest, GroupItemExpandsIntoItsBlock)
         EXPECT_DOUBLE_EQ(number(*editor, row, "UnitPrice"), line.price);
         EXPECT_DOUBLE_EQ(number(*editor, row, "Extention"), line.quantity * line.price);
         EXPECT_EQ(text(*editor, row, "Taxable"), QString::fromLatin1(line.taxable));
-        EXPECT_EQ(cell(*editor, row, "InvNomer").toText(), editor->header(QStringLiteral("InvNomer")).toText());
+        EXPECT_EQ(cell(*editor, row, "InvNomer").toText(),
+            editor->header(QStringLiteral("InvNomer")).toText());
     }
     auto &lines = model(*editor);
     for (const char *field : { "ProductCode", "Taxable", "Quantity", "UnitPrice", "Extention" })
-        EXPECT_FALSE(lines.flags(lines.index(4, col(*editor, field))) & Qt::ItemIsEditable) << field;
+        EXPECT_FALSE(lines.flags(lines.index(4, col(*editor, field))) & Qt::ItemIsEditable)
+            << field;
     EXPECT_TRUE(lines.flags(lines.index(4, col(*editor, "Description"))) & Qt::ItemIsEditable);
     EXPECT_FALSE(lines.hasButton(4, col(*editor, "ProductCode")));
     EXPECT_TRUE(lines.hasButton(3, col(*editor, "ProductCode")));
@@ -163,37 +166,39 @@ TEST_F(SalesLinesTest, OverwritingAGroupLineAsksFirst)
     };
     const Case cases[] = {
         { tiz::ui::vbNo,
-          { "Widget", "KIT-N", "Gadget", "Widget", "Bolt", "* Subtotal *", "Bolt" } },
+            { "Widget", "KIT-N", "Gadget", "Widget", "Bolt", "* Subtotal *", "Bolt" } },
         { tiz::ui::vbYes, { "Widget", "Gadget", "Bolt" } },
     };
     for (const bool picked : { false, true })
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(picked ? "picked " : "typed ") + std::to_string(c.answer));
-        auto editor = invoiceWithKit();
-        responder.answerMessage(c.answer);
-        if (picked) {
-            pickerAnswers(gadget);
-            ASSERT_TRUE(editor->rsD.setCurrentRow(1));
-            editor->lines()->cmdProduct_Click();
-        } else {
-            type(*editor, 1, "ProductCode", QStringLiteral("1002"));
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(picked ? "picked " : "typed ") + std::to_string(c.answer));
+            auto editor = invoiceWithKit();
+            responder.answerMessage(c.answer);
+            if (picked) {
+                pickerAnswers(gadget);
+                ASSERT_TRUE(editor->rsD.setCurrentRow(1));
+                editor->lines()->cmdProduct_Click();
+            } else {
+                type(*editor, 1, "ProductCode", QStringLiteral("1002"));
+            }
+            EXPECT_EQ(responder.messages().last().prompt,
+                QStringLiteral(
+                    "Delete this group and all of its member items from the transaction?"));
+            EXPECT_EQ(responder.messages().last().title, QStringLiteral("Delete"));
+            EXPECT_EQ(responder.messages().last().style,
+                tiz::ui::vbYesNo | tiz::ui::vbQuestion | tiz::ui::vbDefaultButton2);
+            QStringList expected = c.codes;
+            // The picker leaves the group's code as it was.
+            if (picked && c.answer == tiz::ui::vbNo)
+                expected[1] = QStringLiteral("Kit");
+            EXPECT_EQ(codes(*editor), expected);
+            if (c.answer == tiz::ui::vbYes) {
+                EXPECT_EQ(number(*editor, 1, "ProductKey"), gadget);
+                EXPECT_DOUBLE_EQ(number(*editor, 1, "UnitPrice"), 10);
+            } else {
+                EXPECT_EQ(number(*editor, 1, "ItemType"), 7);
+            }
         }
-        EXPECT_EQ(responder.messages().last().prompt,
-                  QStringLiteral("Delete this group and all of its member items from the transaction?"));
-        EXPECT_EQ(responder.messages().last().title, QStringLiteral("Delete"));
-        EXPECT_EQ(responder.messages().last().style, tiz::ui::vbYesNo | tiz::ui::vbQuestion | tiz::ui::vbDefaultButton2);
-        QStringList expected = c.codes;
-        // The picker leaves the group's code as it was.
-        if (picked && c.answer == tiz::ui::vbNo)
-            expected[1] = QStringLiteral("Kit");
-        EXPECT_EQ(codes(*editor), expected);
-        if (c.answer == tiz::ui::vbYes) {
-            EXPECT_EQ(number(*editor, 1, "ProductKey"), gadget);
-            EXPECT_DOUBLE_EQ(number(*editor, 1, "UnitPrice"), 10);
-        } else {
-            EXPECT_EQ(number(*editor, 1, "ItemType"), 7);
-        }
-    }
 }
 
 // The group line's quantity scales its components by new / old; a new 0
@@ -250,7 +255,7 @@ TEST_F(SalesLinesTest, StockCheckWarnsWhenALineAsksMoreThanIsOnHand)
     {
         const char *code;
         const char *quantity;
-        const char *warning;  // nullptr: silent
+        const char *warning; // nullptr: silent
     };
     const Case cases[] = {
         { "3001", "5", "We have only   4 units of this product" },
@@ -274,11 +279,13 @@ TEST_F(SalesLinesTest, StockCheckWarnsWhenALineAsksMoreThanIsOnHand)
         } else {
             EXPECT_EQ(responder.messages().size(), before);
         }
-        EXPECT_DOUBLE_EQ(number(*editor, 0, "Quantity"), QString::fromLatin1(c.quantity).toDouble());
+        EXPECT_DOUBLE_EQ(
+            number(*editor, 0, "Quantity"), QString::fromLatin1(c.quantity).toDouble());
     }
     EXPECT_EQ(StockCheck::message(-3), QStringLiteral("We have only  -3 units of this product"));
     EXPECT_EQ(StockCheck::message(2.5), QStringLiteral("We have only   2.5 units of this product"));
-    EXPECT_EQ(StockCheck::message(1234567), QStringLiteral("We have only   1234567 units of this product"));
+    EXPECT_EQ(StockCheck::message(1234567),
+        QStringLiteral("We have only   1234567 units of this product"));
 }
 
 TEST_F(SalesLinesTest, InactiveItemWarnsOnlyWhenPicked)
@@ -293,7 +300,8 @@ TEST_F(SalesLinesTest, InactiveItemWarnsOnlyWhenPicked)
     responder.answerMessage(tiz::ui::vbOK);
     picked->lines()->cmdProduct_Click();
     ASSERT_EQ(responder.messages().size(), 1);
-    EXPECT_EQ(responder.messages().last().prompt, QStringLiteral("This Product is placed on inactivite status!"));
+    EXPECT_EQ(responder.messages().last().prompt,
+        QStringLiteral("This Product is placed on inactivite status!"));
     EXPECT_EQ(text(*picked, 0, "ProductCode"), QStringLiteral("Held"));
     EXPECT_DOUBLE_EQ(number(*picked, 0, "UnitPrice"), 3);
     EXPECT_EQ(picked->rsD.recordCount(), 1);
@@ -319,7 +327,8 @@ TEST_F(SalesLinesTest, PickerOnTheNewRowLineAppendsALine)
         ASSERT_EQ(editor->rsD.recordCount(), 2);
         EXPECT_EQ(text(*editor, 1, "ProductCode"), QString::fromLatin1(c.code));
         EXPECT_EQ(text(*editor, 0, "ProductCode"), QStringLiteral("Widget"));
-        EXPECT_EQ(text(*editor, 1, "InvNomer"), editor->header(QStringLiteral("InvNomer")).toText());
+        EXPECT_EQ(
+            text(*editor, 1, "InvNomer"), editor->header(QStringLiteral("InvNomer")).toText());
     }
 }
 
@@ -329,16 +338,18 @@ TEST_F(SalesLinesTest, DeleteRemovesALineOrAWholeGroupInBothDirections)
     {
         const char *name;
         int row;
-        int answer;  // 0: no question
+        int answer; // 0: no question
         QStringList codes;
         int current;
     };
-    const QStringList whole = { "Widget", "Kit", "Gadget", "Widget", "Bolt", "* Subtotal *", "Bolt" };
+    const QStringList whole
+        = { "Widget", "Kit", "Gadget", "Widget", "Bolt", "* Subtotal *", "Bolt" };
     const Case cases[] = {
         { "closing line, yes", 5, tiz::ui::vbYes, { "Widget", "Bolt" }, 1 },
         { "group line, yes", 1, tiz::ui::vbYes, { "Widget", "Bolt" }, 1 },
         { "closing line, no", 5, tiz::ui::vbNo, whole, 5 },
-        { "component line", 3, 0, { "Widget", "Kit", "Gadget", "Bolt", "* Subtotal *", "Bolt" }, 3 },
+        { "component line", 3, 0, { "Widget", "Kit", "Gadget", "Bolt", "* Subtotal *", "Bolt" },
+            3 },
         { "last line", 6, 0, { "Widget", "Kit", "Gadget", "Widget", "Bolt", "* Subtotal *" }, 5 },
     };
     for (const Case &c : cases) {
@@ -364,10 +375,15 @@ TEST_F(SalesLinesTest, FindComparesNumbersAsTwoDecimals)
     {
         const char *search;
         int start;
-        int found;  // -1: not found, the line stays
+        int found; // -1: not found, the line stays
     };
     const Case cases[] = {
-        { "0.50", 0, 1 }, { "0.5", 0, 1 }, { "gadget", 0, 1 }, { "blue", 1, 0 }, { "blue", 0, -1 }, { "nothing", 0, -1 },
+        { "0.50", 0, 1 },
+        { "0.5", 0, 1 },
+        { "gadget", 0, 1 },
+        { "blue", 1, 0 },
+        { "blue", 0, -1 },
+        { "nothing", 0, -1 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.search);
@@ -391,8 +407,8 @@ TEST_F(SalesLinesTest, FindComparesNumbersAsTwoDecimals)
 
 TEST_F(SalesLinesTest, TaxCellIsNormalised)
 {
-    const std::pair<const char *, const char *> cases[] = { { "n", "N" }, { "N", "N" }, { "", "N" },
-                                                            { "y", "Y" }, { "x", "Y" } };
+    const std::pair<const char *, const char *> cases[]
+        = { { "n", "N" }, { "N", "N" }, { "", "N" }, { "y", "Y" }, { "x", "Y" } };
     for (auto [typed, stored] : cases) {
         SCOPED_TRACE(typed);
         auto editor = openInvoice();
@@ -412,7 +428,7 @@ TEST_F(SalesLinesTest, CellValidationRefusesBadEdits)
     {
         const char *field;
         QString typed;
-        const char *message;  // nullptr: refused silently
+        const char *message; // nullptr: refused silently
         const char *kept;
     };
     const int codeSize = editor->rsD.column(col(*editor, "ProductCode")).definedSize;
@@ -420,9 +436,10 @@ TEST_F(SalesLinesTest, CellValidationRefusesBadEdits)
     ASSERT_GT(codeSize, 0);
     ASSERT_GT(descriptionSize, 0);
     const Case cases[] = {
-        { "ProductCode", QString(codeSize + 1, QLatin1Char('x')), "Too large Product Code", "Widget" },
-        { "Description", QString(descriptionSize + 1, QLatin1Char('x')), "Too large Product Description",
-          "Blue widget" },
+        { "ProductCode", QString(codeSize + 1, QLatin1Char('x')), "Too large Product Code",
+            "Widget" },
+        { "Description", QString(descriptionSize + 1, QLatin1Char('x')),
+            "Too large Product Description", "Blue widget" },
         { "Quantity", QStringLiteral("abc"), nullptr, "1" },
         { "UnitPrice", QStringLiteral("1x"), nullptr, "2.5" },
         { "Taxable", QStringLiteral("YY"), nullptr, "Y" },
@@ -446,12 +463,13 @@ TEST_F(SalesLinesTest, CellValidationRefusesBadEdits)
 
 TEST_F(SalesLinesTest, FloatingListsSetTheLinesValues)
 {
-    const int vendor = int(insert(QStringLiteral("INSERT INTO Vendor (FullName, CompanyName) VALUES (?, ?)"),
-                                  { Value(QStringLiteral("Acme")), Value(QStringLiteral("Acme Ltd")) },
-                                  QStringLiteral("Vendor"), QStringLiteral("VendorKey")));
+    const int vendor
+        = int(insert(QStringLiteral("INSERT INTO Vendor (FullName, CompanyName) VALUES (?, ?)"),
+            { Value(QStringLiteral("Acme")), Value(QStringLiteral("Acme Ltd")) },
+            QStringLiteral("Vendor"), QStringLiteral("VendorKey")));
     const int store = int(insert(QStringLiteral("INSERT INTO Warehouse (FullName) VALUES (?)"),
-                                 { Value(QStringLiteral("Back store")) }, QStringLiteral("Warehouse"),
-                                 QStringLiteral("PKey")));
+        { Value(QStringLiteral("Back store")) }, QStringLiteral("Warehouse"),
+        QStringLiteral("PKey")));
     auto editor = openInvoice();
     ASSERT_TRUE(type(*editor, 0, "ProductCode", QStringLiteral("1001")));
     auto *lines = editor->lines();
@@ -522,7 +540,8 @@ TEST_F(SalesLinesTest, NewItemAndInsertAddBlankLines)
     // Typing into the empty last line adds a line of this document.
     const int last = model(*editor).rowCount() - 1;
     ASSERT_TRUE(model(*editor).isNewRowLine(last));
-    ASSERT_TRUE(model(*editor).setData(model(*editor).index(last, col(*editor, "ProductCode")), QStringLiteral("1003")));
+    ASSERT_TRUE(model(*editor).setData(
+        model(*editor).index(last, col(*editor, "ProductCode")), QStringLiteral("1003")));
     ASSERT_EQ(editor->rsD.recordCount(), 4);
     EXPECT_EQ(text(*editor, 3, "ProductCode"), QStringLiteral("Bolt"));
     EXPECT_EQ(text(*editor, 3, "InvNomer"), editor->header(QStringLiteral("InvNomer")).toText());
@@ -568,4 +587,4 @@ TEST_F(SalesLinesTest, WarrantyButtonTakesTheChosenDay)
     EXPECT_EQ(cell(*editor, 0, "Warranty").toDateTime().date(), chosen);
 }
 
-}  // namespace
+} // namespace
