@@ -2,6 +2,9 @@
 
 #include "controls/calendar.h"
 #include "core/windows/find.h"
+#include "documents/frame/lines/itemcatalogue.h"
+#include "documents/frame/lines/linegroups.h"
+#include "documents/frame/lines/linepolicy.h"
 #include "documents/frame/lines/stockcheck.h"
 
 #include <QLineEdit>
@@ -141,9 +144,12 @@ TEST_F(SalesLinesTest, GroupItemExpandsIntoItsBlock)
         EXPECT_EQ(text(*editor, row, "Description"), QString::fromLatin1(line.description));
         EXPECT_EQ(number(*editor, row, "ProductKey"), line.key);
         EXPECT_EQ(number(*editor, row, "ItemType"), line.type);
+        EXPECT_DOUBLE_EQ(number(*editor, row, "Extention"), line.quantity * line.price);
+        // The totals rewrite a closing line's quantity, price and tax flag.
+        if (row == 4)
+            continue;
         EXPECT_DOUBLE_EQ(number(*editor, row, "Quantity"), line.quantity);
         EXPECT_DOUBLE_EQ(number(*editor, row, "UnitPrice"), line.price);
-        EXPECT_DOUBLE_EQ(number(*editor, row, "Extention"), line.quantity * line.price);
         EXPECT_EQ(text(*editor, row, "Taxable"), QString::fromLatin1(line.taxable));
         EXPECT_EQ(cell(*editor, row, "InvNomer").toText(),
             editor->header(QStringLiteral("InvNomer")).toText());
@@ -226,12 +232,45 @@ TEST_F(SalesLinesTest, GroupQuantityRescalesItsComponents)
         EXPECT_DOUBLE_EQ(number(*editor, 3, "Quantity"), s.bolts);
         EXPECT_DOUBLE_EQ(number(*editor, 1, "Extention"), s.gadgets * 10);
         const double sum = s.gadgets * 10 + s.widgets * 2.5 + s.bolts * 0.25;
-        EXPECT_DOUBLE_EQ(number(*editor, 4, "UnitPrice"), sum);
         EXPECT_DOUBLE_EQ(number(*editor, 4, "Extention"), sum);
-        EXPECT_DOUBLE_EQ(number(*editor, 4, "Quantity"), 1);
         EXPECT_EQ(editor->rsD.currentRow(), 0);
     }
     EXPECT_TRUE(responder.messages().isEmpty());
+}
+
+// What the block itself writes into a closing line, before any totals:
+// quantity 1, the block's sum as price and amount, the group's tax flag.
+TEST_F(SalesLinesTest, ClosingLineCarriesTheBlockSum)
+{
+    auto editor = openInvoice();
+    const tiz::documents::ItemCatalogue items(db(), tiz::documents::salesLinePolicy());
+    const auto group = items.byKey(kit);
+    ASSERT_TRUE(group.has_value());
+    tiz::documents::LineGroups groups(editor->rsD);
+    groups.fill(0, *group);
+    const int closing
+        = groups.expand(0, *group, items.components(kit), Value(QStringLiteral("N1")));
+    ASSERT_EQ(closing, 4);
+    struct Step
+    {
+        double group; // -1: as expanded
+        double price;
+    };
+    const Step steps[] = { { -1, 23.5 }, { 2, 47 }, { 0, 23.5 } };
+    double old = 1;
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.group);
+        if (s.group >= 0) {
+            editor->rsD.setValueAt(0, col(*editor, "Quantity"), s.group);
+            groups.rescale(0, old);
+            old = number(*editor, 0, "Quantity");
+        }
+        EXPECT_DOUBLE_EQ(number(*editor, 4, "Quantity"), 1);
+        EXPECT_DOUBLE_EQ(number(*editor, 4, "UnitPrice"), s.price);
+        EXPECT_DOUBLE_EQ(number(*editor, 4, "Extention"), s.price);
+        EXPECT_EQ(text(*editor, 4, "Taxable"), QStringLiteral("Y"));
+        EXPECT_EQ(text(*editor, 4, "InvNomer"), QStringLiteral("N1"));
+    }
 }
 
 // An old quantity of 0 counts as 1.
