@@ -33,6 +33,7 @@ class HeaderBoxes;
 class SalesHeader;
 class SalesTotals;
 class SalesSave;
+class SalesLines;
 
 // The modal document editor: a header bound to `rs`, lines bound to the
 // grid, captions and shown controls from the document's screen template.
@@ -84,6 +85,7 @@ public:
     QLabel *label(int index) const { return lblLabels.value(index); }
     db::Connection &connection() { return m_connection; }
     StatusLine *statusLine() const { return StatusBar1; }
+    SalesLines *lines() const { return m_salesLines; }
 
     // Header columns by name (code writes; the bound boxes follow).
     tiz::Value header(const QString &column) const;
@@ -124,6 +126,7 @@ private:
     friend class SalesHeader;
     friend class SalesTotals;
     friend class SalesSave;
+    friend class SalesLines;
     friend class HeaderBoxes;
     friend class DateBoxes;
     void buildWindow();
@@ -176,6 +179,7 @@ private:
     std::unique_ptr<SalesHeader> m_header;
     SalesTotals *m_totals = nullptr;  // a child object
     std::unique_ptr<SalesSave> m_save;
+    SalesLines *m_salesLines = nullptr;  // a child of the editor
     HeaderBoxes *m_boxes = nullptr;
     DateBoxes *m_dates = nullptr;
     db::Recordset rsPaid;

@@ -3,6 +3,7 @@
 
 #include "controls/statusline.h"
 #include "documents/frame/salesheader.h"
+#include "documents/frame/lines/saleslines.h"
 #include "platform/grid/gridview.h"
 #include "platform/ui/dialogs.h"
 
@@ -38,10 +39,10 @@ void DocumentEditor::buildMenus()
     file->addAction(QStringLiteral("&Close"), this, &DocumentEditor::cmdClose_Click);
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->addAction(QStringLiteral("&Customer List"), this, [this] { m_header->cmdCustomer_Click(); });
-    edit->addAction(QStringLiteral("&New Item"), this, later(QStringLiteral("Adding lines")));
-    edit->addAction(QStringLiteral("&Product List"), this, later(QStringLiteral("Adding lines")));
-    edit->addAction(QStringLiteral("&Find Item"), this, later(QStringLiteral("Finding lines")));
-    edit->addAction(QStringLiteral("&Delete Item"), this, later(QStringLiteral("Deleting lines")));
+    edit->addAction(QStringLiteral("&New Item"), this, [this] { m_salesLines->cmdAdd_Click(); });
+    edit->addAction(QStringLiteral("&Product List"), this, [this] { m_salesLines->cmdProduct_Click(); });
+    edit->addAction(QStringLiteral("&Find Item"), this, [this] { m_salesLines->cmdFind_Click(); });
+    edit->addAction(QStringLiteral("&Delete Item"), this, [this] { m_salesLines->cmdDelete_Click(); });
     edit->addAction(QStringLiteral("Corresponding Sale &Order"));  // no action
     edit->addAction(QStringLiteral("Pa&yment under the Invoice"), this,
                     later(QStringLiteral("The payments viewer")));
@@ -61,13 +62,10 @@ void DocumentEditor::connectHandlers()
     later(cmdTemplate, "The print-template designer");
     later(cmdSettingPro, "The screen options");
     later(cmdPaste, "Pasting an invoice");
-    later(cmdInsert, "Adding lines");
-    later(cmdFind, "Finding lines");
-    later(cmdDelete, "Deleting lines");
-    later(cmdNewItem, "Adding lines");
-    later(cmdProducts, "Adding lines");
     later(cmdPaid, "The payments viewer");
     later(cmdShipped, "The shipped-invoices viewer");
+    m_salesLines = new SalesLines(*this);
+    m_salesLines->install();
     connect(cmdCustomer, &QPushButton::clicked, this, [this] { m_header->cmdCustomer_Click(); });
     connect(txtCustomNomer, &QLineEdit::editingFinished, this, [this] {
         if (mbLoaded)

@@ -368,7 +368,8 @@ TEST_F(DocumentEditorBoxesTest, StoredLinesShowWithRowHeadersAndRowHeight)
             { Value(QStringLiteral("P%1").arg(line)), line });
     auto editor = open(QStringLiteral("Invoice"), 1);
     tiz::grid::GridView &grid = *editor->grdDataGrid;
-    EXPECT_EQ(grid.model()->rowCount(), 3);
+    EXPECT_EQ(editor->rsD.recordCount(), 3);
+    EXPECT_GE(grid.model()->rowCount(), 3);
     EXPECT_FALSE(grid.verticalHeader()->isHidden());
     EXPECT_EQ(grid.verticalHeader()->defaultSectionSize(), grid.twipsToPixels(250));
     EXPECT_EQ(grid.recordsetModel()->columnSettings(grid.recordsetModel()->columnOf(QStringLiteral("Quantity"))).caption,

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using tiz::Value;
 using tiz::documents::DocumentEditor;
@@ -59,7 +60,11 @@ TEST_F(SalesSaveDbTest, RefusalsWriteNothing)
         { "SaleReceipt", [](DocumentEditor &e) { e.setHeader(QStringLiteral("InvNomer"), QStringLiteral("X1")); },
           "Sorry, but this Invoice  Number already exists.\r Try to use a different Number.", "Number",
           "txtFields(1)" },
-        { "Invoice", [](DocumentEditor &e) { e.txtFields[11]->setText(QStringLiteral("ten")); },
+        { "Invoice", [](DocumentEditor &e) {
+              // Typed, as a user would: the totals leave typed text alone.
+              e.txtFields[11]->selectAll();
+              QTest::keyClicks(e.txtFields[11], QStringLiteral("ten"));
+          },
           "The %1  must be numeric", "%1", "txtFields(11)", 11 },
     };
     const QStringList before = footprint();

@@ -1,0 +1,129 @@
+#include "documents/frame/lines/itemcatalogue.h"
+
+#include "core/values/fieldvalues.h"
+#include "documents/frame/lines/linepolicy.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+
+#include <stdexcept>
+
+namespace tiz::documents {
+
+void ItemCatalogue::raise() const
+{
+    const QString description = m_connection.errors().value(0).description;
+    throw std::runtime_error(
+        (description.isEmpty() ? QStringLiteral("The item list could not be read.") : description)
+            .toStdString());
+}
+
+db::Statement ItemCatalogue::run(const QString &sql, const QList<tiz::Value> &values) const
+{
+    db::Statement query = m_connection.prepare(sql);
+    if (!query.isValid() || !query.exec(values) || query.failed())
+        raise();
+    return query;
+}
+
+QString ItemCatalogue::itemColumns() const
+{
+    // The policy names fixed columns of Product, never outside text.
+    return QStringLiteral(
+        "Product.ProductKey, Product.FullName, Product.%1 AS ItemDescription, Product.ProdType,"
+        " Product.%2 AS ItemTaxable, Product.%3 AS ItemPrice, Product.HoldSales,"
+        " Product.PrintItemsGroup")
+        .arg(QLatin1String(m_policy.descriptionSource), QLatin1String(m_policy.taxSource),
+            QLatin1String(m_policy.priceSource));
+}
+
+LineItem ItemCatalogue::read(const db::Statement &row) const
+{
+    LineItem item;
+    item.key = std::int32_t(
+        Module1::NumOrZero(Module1::FieldNum(row.value(QStringLiteral("ProductKey")))));
+    item.fullName = Module1::FieldText(row.value(QStringLiteral("FullName"))).toText();
+    item.description = Module1::FieldText(row.value(QStringLiteral("ItemDescription"))).toText();
+    item.prodType
+        = int(Module1::NumOrZero(Module1::FieldNum(row.value(QStringLiteral("ProdType")))));
+    item.taxable = Module1::NumOrZero(row.value(QStringLiteral("ItemTaxable"))) != 0;
+    item.price = Module1::NumOrZero(Module1::FieldNum(row.value(QStringLiteral("ItemPrice"))));
+    item.holdSales = Module1::NumOrZero(row.value(QStringLiteral("HoldSales"))) != 0;
+    item.printItemsGroup = row.value(QStringLiteral("PrintItemsGroup"));
+    return item;
+}
+
+std::optional<LineItem> ItemCatalogue::byCodeOrName(const QString &text) const
+{
+    db::Statement query
+        = run(QStringLiteral("SELECT %1 FROM Product WHERE ProductCode = ? OR ProductName = ?"
+                             " ORDER BY Product.ProductKey")
+                  .arg(itemColumns()),
+            { tiz::Value(text), tiz::Value(text) });
+    if (!query.next()) {
+        if (query.failed())
+            raise();
+        return std::nullopt;
+    }
+    return read(query);
+}
+
+std::optional<LineItem> ItemCatalogue::byKey(std::int32_t key) const
+{
+    db::Statement query
+        = run(QStringLiteral("SELECT %1 FROM Product WHERE ProductKey = ?").arg(itemColumns()),
+            { tiz::Value(key) });
+    if (!query.next()) {
+        if (query.failed())
+            raise();
+        return std::nullopt;
+    }
+    return read(query);
+}
+
+QList<LineItem> ItemCatalogue::components(std::int32_t groupKey) const
+{
+    db::Statement query
+        = run(QStringLiteral("SELECT %1, ProductSet.Quantity AS SetQuantity FROM ProductSet"
+                             " LEFT JOIN Product ON ProductSet.Component = Product.ProductKey"
+                             " WHERE ProductSet.ProductGroup = ? ORDER BY ProductSet.Pkey")
+                  .arg(itemColumns()),
+            { tiz::Value(groupKey) });
+    QList<LineItem> result;
+    while (query.next()) {
+        LineItem item = read(query);
+        item.setQuantity
+            = Module1::NumOrZero(Module1::FieldNum(query.value(QStringLiteral("SetQuantity"))));
+        result << item;
+    }
+    if (query.failed())
+        raise();
+    return result;
+}
+
+std::optional<ItemCatalogue::StockFlags> ItemCatalogue::stockFlags(const QString &fullName) const
+{
+    db::Statement query
+        = run(QStringLiteral("SELECT NonStock, NonDepleting FROM Product WHERE FullName = ?"),
+            { tiz::Value(fullName) });
+    if (!query.next()) {
+        if (query.failed())
+            raise();
+        return std::nullopt;
+    }
+    return StockFlags { Module1::NumOrZero(query.value(0)) != 0,
+        Module1::NumOrZero(query.value(1)) != 0 };
+}
+
+std::optional<double> ItemCatalogue::onHand(const QString &fullName) const
+{
+    db::Statement query = run(
+        QStringLiteral("SELECT On_Hand FROM Stock WHERE FullName = ?"), { tiz::Value(fullName) });
+    if (!query.next()) {
+        if (query.failed())
+            raise();
+        return std::nullopt;
+    }
+    return Module1::NumOrZero(Module1::NullToZero(query.value(0)));
+}
+
+} // namespace tiz::documents

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "documents/frame/lines/lineitem.h"
+
+#include <QList>
+#include <optional>
+
+namespace tiz::db {
+class Connection;
+class Statement;
+} // namespace tiz::db
+
+namespace tiz::documents {
+
+struct LinePolicy;
+
+// The item-list lookups of line entry, with every typed text bound. A
+// failed query raises std::runtime_error with the provider's description;
+// "no such item" is an empty result.
+class ItemCatalogue
+{
+public:
+    ItemCatalogue(db::Connection &connection, const LinePolicy &policy)
+        : m_connection(connection)
+        , m_policy(policy)
+    {
+    }
+
+    // By bar code (ProductCode) or by item name; the first item found.
+    std::optional<LineItem> byCodeOrName(const QString &text) const;
+    std::optional<LineItem> byKey(std::int32_t key) const;
+    // A group's components in the order of their ProductSet rows.
+    QList<LineItem> components(std::int32_t groupKey) const;
+
+    struct StockFlags
+    {
+        bool nonStock = false;
+        bool nonDepleting = false;
+    };
+    // The stock flags of the item with this full name; none when no item has it.
+    std::optional<StockFlags> stockFlags(const QString &fullName) const;
+    // The item's on-hand quantity from the stock view; none when it has no row.
+    std::optional<double> onHand(const QString &fullName) const;
+
+private:
+    QString itemColumns() const;
+    LineItem read(const db::Statement &row) const;
+    db::Statement run(const QString &sql, const QList<tiz::Value> &values) const;
+    [[noreturn]] void raise() const;
+
+    db::Connection &m_connection;
+    const LinePolicy &m_policy;
+};
+
+} // namespace tiz::documents

@@ -1,0 +1,138 @@
+#include "documents/frame/lines/linegroups.h"
+
+#include "core/values/fieldvalues.h"
+#include "core/windows/detaillines.h"
+#include "platform/db/recordset.h"
+
+namespace tiz::documents {
+
+double LineGroups::number(int row, const char *column) const
+{
+    return Module1::NumOrZero(
+        Module1::FieldNum(m_lines.valueAt(row, m_lines.fieldIndex(QLatin1String(column)))));
+}
+
+void LineGroups::set(int row, const char *column, const tiz::Value &value)
+{
+    m_lines.setValueAt(row, m_lines.fieldIndex(QLatin1String(column)), value);
+}
+
+int LineGroups::itemType(int row) const
+{
+    return int(number(row, "ItemType"));
+}
+
+void LineGroups::fill(int row, const LineItem &item)
+{
+    set(row, "ProductKey", item.key);
+    set(row, "ProductCode", item.fullName);
+    set(row, "Description", item.description);
+    set(row, "ItemType", item.prodType);
+    set(row, "Taxable", item.taxFlag());
+    set(row, "UnitPrice", item.price);
+    set(row, "Quantity", 1);
+    set(row, "Extention", item.price);
+}
+
+void LineGroups::clear(int row)
+{
+    set(row, "ProductKey", -1);
+    set(row, "Taxable", QString());
+    set(row, "UnitPrice", 0);
+    set(row, "Quantity", 0);
+    set(row, "Extention", 0);
+    set(row, "ItemType", 0);
+}
+
+int LineGroups::expand(
+    int row, const LineItem &group, const QList<LineItem> &components, const tiz::Value &invNomer)
+{
+    set(row, "PrintItemsGroup",
+        group.printItemsGroup.isEmptyOrNull() ? tiz::Value(0) : group.printItemsGroup);
+    set(row, "Description", kGroupDescription);
+    set(row, "UnitPrice", 0);
+    set(row, "Quantity", 1);
+    set(row, "Extention", 0);
+    m_lines.setCurrentRow(row);
+    Module1::InsertDetailLines(m_lines, int(components.size()) + 1, true);
+    double sum = 0;
+    int at = row;
+    for (const LineItem &component : components) {
+        ++at;
+        set(at, "InvNomer", invNomer);
+        set(at, "ProductKey", component.key);
+        set(at, "Description", component.description);
+        set(at, "ProductCode", component.fullName);
+        set(at, "ItemType", component.prodType);
+        set(at, "Taxable", component.taxFlag());
+        set(at, "UnitPrice", component.price);
+        set(at, "Quantity", component.setQuantity);
+        const double amount = component.setQuantity * component.price;
+        set(at, "Extention", amount);
+        sum += amount;
+    }
+    ++at;
+    set(at, "InvNomer", invNomer);
+    set(at, "ProductKey", group.key);
+    set(at, "Description", group.description);
+    set(at, "ProductCode", kClosingCode);
+    set(at, "ItemType", ClosingType);
+    set(at, "Taxable", group.taxFlag());
+    set(at, "UnitPrice", sum);
+    set(at, "Quantity", 1);
+    set(at, "Extention", sum);
+    m_lines.setCurrentRow(at);
+    return at;
+}
+
+void LineGroups::removeFollowing(int row)
+{
+    while (row + 1 < m_lines.recordCount()) {
+        const bool closing = isClosingLine(row + 1);
+        m_lines.setCurrentRow(row + 1);
+        m_lines.deleteCurrent();
+        if (closing)
+            break;
+    }
+    m_lines.setCurrentRow(row);
+}
+
+int LineGroups::removePreceding(int row)
+{
+    while (row >= 0) {
+        const bool group = isGroupLine(row);
+        m_lines.setCurrentRow(row);
+        m_lines.deleteCurrent();
+        --row;
+        if (group)
+            break;
+    }
+    return row + 1;
+}
+
+void LineGroups::rescale(int row, double oldQuantity)
+{
+    double quantity = number(row, "Quantity");
+    if (quantity == 0) {
+        quantity = 1;
+        set(row, "Quantity", 1);
+    }
+    const double ratio = quantity / (oldQuantity == 0 ? 1 : oldQuantity);
+    double sum = 0;
+    int at = row + 1;
+    for (; at < m_lines.recordCount() && !isClosingLine(at); ++at) {
+        const double scaled = number(at, "Quantity") * ratio;
+        const double amount = scaled * number(at, "UnitPrice");
+        set(at, "Quantity", scaled);
+        set(at, "Extention", amount);
+        sum += amount;
+    }
+    if (at < m_lines.recordCount()) {
+        set(at, "Quantity", 1);
+        set(at, "UnitPrice", sum);
+        set(at, "Extention", sum);
+    }
+    m_lines.setCurrentRow(row);
+}
+
+} // namespace tiz::documents

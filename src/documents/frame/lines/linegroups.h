@@ -1,0 +1,62 @@
+#pragma once
+
+#include "documents/frame/lines/lineitem.h"
+
+#include <QList>
+
+namespace tiz::db {
+class Recordset;
+}
+
+namespace tiz::documents {
+
+// Group blocks in a document's line rowset: a group line (ItemType 7), its
+// component lines and a closing line (ItemType 77) carrying the block's sum.
+// Nothing else marks a block: it ends at the first closing line after the
+// group line. Rows are 0-based indexes of the rowset.
+class LineGroups
+{
+public:
+    static constexpr int ClosingType = 77;
+    static inline const QString kGroupDescription = QStringLiteral("  *****");
+    static inline const QString kClosingCode = QStringLiteral("* Subtotal *");
+
+    explicit LineGroups(db::Recordset &lines)
+        : m_lines(lines)
+    {
+    }
+
+    int itemType(int row) const;
+    bool isGroupLine(int row) const { return itemType(row) == LineItem::GroupType; }
+    bool isClosingLine(int row) const { return itemType(row) == ClosingType; }
+
+    // Writes an item into a line: key, code, description, kind, tax flag,
+    // price, quantity 1 and its amount.
+    void fill(int row, const LineItem &item);
+    // Takes an item off a line (code and description stay): no key, no
+    // price, no quantity, kind 0.
+    void clear(int row);
+    // Turns the line at `row` (already filled with the group item) into a
+    // group line and inserts the components and the closing line under it.
+    // Answers the closing line's row.
+    int expand(int row, const LineItem &group, const QList<LineItem> &components,
+        const tiz::Value &invNomer);
+    // Deletes the lines after `row` up to and including the first closing
+    // line (or to the end).
+    void removeFollowing(int row);
+    // Deletes the lines from `row` back to and including the first group
+    // line (or to the start); answers the first row left where they were.
+    int removePreceding(int row);
+    // A group line's quantity changed from `oldQuantity` to the line's
+    // quantity: its components scale by new / old (0 counts as 1, a new 0
+    // becomes 1) and the closing line takes their sum.
+    void rescale(int row, double oldQuantity);
+
+private:
+    double number(int row, const char *column) const;
+    void set(int row, const char *column, const tiz::Value &value);
+
+    db::Recordset &m_lines;
+};
+
+} // namespace tiz::documents

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace tiz::documents {
+
+// What differs in line entry from one document editor to the next. Each
+// editor that enters items into a line grid is one row of data here; the
+// line entry code reads the row and has no branch per editor.
+struct LinePolicy
+{
+    const char *editorKind; // the picker's pbParent: "Invoice" ...
+    const char *quantityColumn; // the line column the stock check reads
+    const char *priceSource; // Product column that prices a new line
+    const char *descriptionSource; // Product column that describes it
+    const char *taxSource; // Product flag that makes it taxable
+    bool checksStock; // warn when a line asks more than on hand
+    bool asksGroupDelete; // overwriting/deleting a group asks first
+};
+
+// The sales editors (invoice, sales receipt, estimate, sales order).
+const LinePolicy &salesLinePolicy();
+// The policy of an editor kind ("Invoice", "POrder" ...); the sales row for
+// the sales kinds, nullptr for a kind that has none.
+const LinePolicy *linePolicyFor(const QString &editorKind);
+
+} // namespace tiz::documents

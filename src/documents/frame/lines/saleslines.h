@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/db/value.h"
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+class QListWidget;
+class QMenu;
+class QModelIndex;
+
+namespace tiz::documents {
+
+class DocumentEditor;
+class ItemCatalogue;
+class LineGroups;
+struct LineItem;
+struct LinePolicy;
+
+// Line entry of a document editor: what the grid's cell edits, buttons,
+// keys and floating lists do to the lines, and the line commands ("&New
+// item", "P&roducts", "&Insert", "&Find", "&Delete"). What differs per
+// editor comes from its LinePolicy row.
+class SalesLines : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SalesLines(DocumentEditor &editor);
+    ~SalesLines() override;
+
+    // Connects the grid, the line buttons and the floating lists (once,
+    // when the editor is built).
+    void install();
+
+    // Grid events (the grid's signals call these; tests too).
+    void editStarted(int row, int column);
+    void cellAboutToBeCommitted(int row, int column, const QString &text, bool *cancel);
+    void cellCommitted(int row, int column);
+    void buttonClicked(int row, int column);
+    void rowChanged(int row);
+    void gridDoubleClicked(const QModelIndex &index);
+    // F2, F4 and F7 in the grid; false for other keys.
+    bool gridKey(int key);
+
+    // Commands.
+    void cmdProduct_Click();
+    void cmdAdd_Click();
+    void cmdInsert_Click();
+    void cmdFind_Click();
+    void cmdDelete_Click();
+    void CheckStock(int column);
+
+    // The floating lists' choices (double-click).
+    void List1_DblClick();
+    void ListWarehouse_DblClick();
+    void ListVendor_DblClick();
+
+    double mbOldQuantity = 0;
+    std::int32_t mbLineLocation = 1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    const LinePolicy &policy() const;
+    ItemCatalogue catalogue() const;
+    int column(const char *field) const;
+    tiz::Value lineValue(int row, const char *field) const;
+    bool setLineValue(int row, const char *field, const tiz::Value &value);
+    int currentLine() const;
+    void report(const std::exception &error);
+
+    // Item entry.
+    void enterCode(int row);
+    // Asks before a group line is overwritten; Yes removes the rest of its
+    // block. No puts the group's name back when the code was typed over.
+    bool confirmGroupOverwrite(int row, bool codeTyped);
+    void fillItem(int row, const LineItem &item);
+    void quantityCommitted(int row);
+    void taxCommitted(int row);
+    void totalsAfterEdit(int row, bool restructured);
+
+    // Buttons, F4 and the floating lists.
+    void toggleTax(int row);
+    void addOneToQuantity(int row);
+    void showTaxList(int row, int column);
+    void showLocationList(int row, int column);
+    void showVendorList(int row, int column);
+    void pickWarranty(int row, int column);
+    void placeList(QListWidget *list, int row, int column, int leftShift, int extraWidth, int rows);
+    void closeList(QListWidget *list);
+
+    // Closing lines: their cells are locked and show no buttons.
+    void applyRowLocks(int row);
+
+    // The edited line stays where it was on screen.
+    int rowTop() const;
+    void scrollBack(int top);
+    QMenu *editMenu() const;
+
+    DocumentEditor &m_editor;
+    int m_editedRow = -1;
+};
+
+} // namespace tiz::documents

@@ -1,0 +1,185 @@
+// Line entry: items by code and through the picker, groups, tax, quantity
+// and the stock check.
+#include "documents/frame/lines/saleslines.h"
+
+#include "core/editors/recordpickers.h"
+#include "core/values/fieldvalues.h"
+#include "core/values/lookups.h"
+#include "core/windows/detaillines.h"
+#include "documents/frame/documenteditor.h"
+#include "documents/frame/lines/itemcatalogue.h"
+#include "documents/frame/lines/linegroups.h"
+#include "documents/frame/lines/linepolicy.h"
+#include "documents/frame/lines/stockcheck.h"
+#include "platform/db/connection.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
+#include "platform/ui/dialogs.h"
+
+#include <QScopeGuard>
+#include <stdexcept>
+
+namespace tiz::documents {
+
+namespace {
+
+    const QString kGroupQuestion
+        = QStringLiteral("Delete this group and all of its member items from the transaction?");
+
+} // namespace
+
+void SalesLines::enterCode(int row)
+{
+    LineGroups groups(m_editor.rsD);
+    if (groups.isGroupLine(row) && !confirmGroupOverwrite(row, true))
+        return;
+    const QString typed = Module1::FieldText(lineValue(row, "ProductCode")).toText().trimmed();
+    if (typed.isEmpty()) {
+        groups.clear(row);
+        return;
+    }
+    const std::optional<LineItem> item = catalogue().byCodeOrName(typed);
+    if (!item) {
+        // An item not in the list keeps its text; the save offers to add it.
+        groups.clear(row);
+        return;
+    }
+    // Typing an item on hold takes it silently; only the picker warns.
+    fillItem(row, *item);
+    CheckStock(column(policy().quantityColumn));
+}
+
+bool SalesLines::confirmGroupOverwrite(int row, bool codeTyped)
+{
+    if (policy().asksGroupDelete
+        && ui::msgBox(kGroupQuestion, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
+               QStringLiteral("Delete"))
+            != ui::vbYes) {
+        if (!codeTyped)
+            return false;
+        const auto key
+            = std::int32_t(Module1::NumOrZero(Module1::FieldNum(lineValue(row, "ProductKey"))));
+        const std::optional<QString> name = Module1::GetProductName(m_editor.connection(), key);
+        if (!name)
+            throw std::runtime_error(
+                m_editor.connection().errors().value(0).description.toStdString());
+        setLineValue(row, "ProductCode", *name);
+        return false;
+    }
+    m_editor.mbLoaded = false;
+    const auto restore = qScopeGuard([this] { m_editor.mbLoaded = true; });
+    LineGroups(m_editor.rsD).removeFollowing(row);
+    return true;
+}
+
+void SalesLines::fillItem(int row, const LineItem &item)
+{
+    LineGroups groups(m_editor.rsD);
+    groups.fill(row, item);
+    if (!item.isGroup())
+        return;
+    const QList<LineItem> components = catalogue().components(item.key);
+    const int closing
+        = groups.expand(row, item, components, m_editor.header(QStringLiteral("InvNomer")));
+    applyRowLocks(closing);
+}
+
+void SalesLines::taxCommitted(int row)
+{
+    // "N", "n" and a cleared cell read as not taxable; anything else as taxable.
+    const QString flag = Module1::FieldText(lineValue(row, "Taxable")).toText().trimmed();
+    const bool no = flag.isEmpty() || flag.compare(QStringLiteral("N"), Qt::CaseInsensitive) == 0;
+    setLineValue(row, "Taxable", no ? QStringLiteral("N") : QStringLiteral("Y"));
+}
+
+void SalesLines::quantityCommitted(int row)
+{
+    LineGroups groups(m_editor.rsD);
+    const double quantity
+        = Module1::NumOrZero(Module1::FieldNum(lineValue(row, policy().quantityColumn)));
+    if (groups.isGroupLine(row) && quantity != mbOldQuantity) {
+        m_editor.mbLoaded = false;
+        const auto restore = qScopeGuard([this] { m_editor.mbLoaded = true; });
+        groups.rescale(row, mbOldQuantity);
+    }
+    m_editor.rsD.setCurrentRow(row);
+    CheckStock(column(policy().quantityColumn));
+}
+
+void SalesLines::CheckStock(int column)
+{
+    if (!policy().checksStock)
+        return;
+    const int row = currentLine();
+    if (row < 0)
+        return;
+    const QString code = Module1::FieldText(lineValue(row, "ProductCode")).toText();
+    const ItemCatalogue items = catalogue();
+    const std::optional<QString> warning
+        = StockCheck(items).warning(code, m_editor.rsD.valueAt(row, column));
+    if (warning)
+        ui::msgBox(*warning, ui::vbInformation, StockCheck::kTitle);
+}
+
+void SalesLines::cmdProduct_Click()
+{
+    const QString picker = QStringLiteral("CustomerListN");
+    if (!core::RecordPickers::isInstalled(picker)) {
+        ui::msgBox(QStringLiteral("The item list is not available yet."));
+        return;
+    }
+    db::Recordset &lines = m_editor.rsD;
+    grid::GridView *grid = m_editor.grdDataGrid;
+    grid::RecordsetModel *model = m_editor.m_lines;
+    const int top = rowTop();
+    const int viewRow = model->currentRow();
+    const bool onNewRow
+        = lines.recordCount() == 0 || (viewRow >= 0 && model->isNewRowLine(viewRow));
+    int row = currentLine();
+
+    core::PickerRequest request;
+    request.picker = picker;
+    request.regim = QStringLiteral("Product");
+    request.parent = row < 0 || lineValue(row, "ProductKey").isEmptyOrNull()
+        ? -1
+        : std::int32_t(Module1::NumOrZero(lineValue(row, "ProductKey")));
+    request.documentKind = QLatin1String(policy().editorKind);
+    request.location = Module1::NumOrZero(m_editor.header(QStringLiteral("ItemLocation"))) != 0
+        ? mbLineLocation
+        : std::int32_t(
+            Module1::NumOrZero(Module1::FieldNum(m_editor.header(QStringLiteral("Warehouse")))));
+    request.owner = &m_editor;
+    const core::PickerResult chosen = core::RecordPickers::pick(request);
+
+    grid->setUpdatesEnabled(false);
+    const auto showGrid = qScopeGuard([grid] { grid->setUpdatesEnabled(true); });
+    try {
+        // The empty last line takes a line even when nothing was picked.
+        if (onNewRow) {
+            Module1::InsertDetailLines(lines, 1, true);
+            row = lines.recordCount() - 1;
+            setLineValue(row, "InvNomer", m_editor.header(QStringLiteral("InvNomer")));
+        }
+        if (chosen && *chosen > 0 && row >= 0) {
+            const bool take
+                = !LineGroups(lines).isGroupLine(row) || confirmGroupOverwrite(row, false);
+            const std::optional<LineItem> item = take ? catalogue().byKey(*chosen) : std::nullopt;
+            if (item) {
+                if (item->holdSales)
+                    ui::msgBox(QStringLiteral("This Product is placed on inactivite status!"));
+                fillItem(row, *item);
+                CheckStock(column(policy().quantityColumn));
+                m_editor.RecalcTotals();
+                scrollBack(top);
+            }
+        }
+    } catch (const std::exception &error) {
+        report(error);
+    }
+    grid->setFocus(Qt::OtherFocusReason);
+    if (lines.currentRow() >= 0)
+        grid->setCurrentIndex(model->index(lines.currentRow(), column("ProductCode")));
+    m_editor.SetChanged(true);
+}
+
+} // namespace tiz::documents

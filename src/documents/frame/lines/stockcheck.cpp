@@ -1,0 +1,46 @@
+#include "documents/frame/lines/stockcheck.h"
+
+#include "core/values/fieldvalues.h"
+#include "documents/frame/lines/itemcatalogue.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace tiz::documents {
+
+QString StockCheck::generalNumber(double number)
+{
+    QString digits;
+    if (std::floor(number) == number && std::fabs(number) < 1e15)
+        digits = QString::number(static_cast<qint64>(number));
+    else
+        digits = QString::number(number, 'f', QLocale::FloatingPointShortest);
+    return number < 0 ? digits : QLatin1Char(' ') + digits;
+}
+
+QString StockCheck::message(double onHand)
+{
+    return QStringLiteral("We have only  ") + generalNumber(onHand)
+        + QStringLiteral(" units of this product");
+}
+
+std::optional<QString> StockCheck::warning(const QString &code, const tiz::Value &quantity) const
+{
+    const QString name = code.trimmed();
+    if (name.isEmpty())
+        return std::nullopt;
+    const auto flags = m_catalogue.stockFlags(name);
+    if (!flags || flags->nonStock || flags->nonDepleting)
+        return std::nullopt;
+    const auto onHand = m_catalogue.onHand(name);
+    if (!onHand)
+        return std::nullopt;
+    const double asked = Module1::IsNumeric(quantity) && !quantity.isEmptyOrNull()
+        ? Module1::NumOrZero(quantity)
+        : 1;
+    if (asked > *onHand)
+        return message(*onHand);
+    return std::nullopt;
+}
+
+} // namespace tiz::documents
