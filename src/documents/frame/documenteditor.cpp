@@ -64,6 +64,8 @@ DocumentEditor::DocumentEditor(db::Connection &connection, QWidget *parent)
     // are made, so the load's ApplyMainFont changes no control's font.
     Module1::ApplyMainFont(this);
     buildWindow();
+    // Again while the grid is empty: its bold headings cost nothing yet.
+    Module1::ApplyMainFont(this);
     m_header = std::make_unique<SalesHeader>(*this);
     m_boxes = new HeaderBoxes(*this);
     m_dates = new DateBoxes(*this);
