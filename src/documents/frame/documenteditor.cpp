@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,6 +49,17 @@ namespace {
             { 70, "From location" }, { 80, "Customer Tax code" }, { 87, "FOB" },
         };
         return captions;
+    }
+
+    // An editable drop-down combo as the design has it: typed text stays as
+    // typed (no inline completion), which the typed-name rule of the lookup
+    // combos relies on. Its own line edit also spares building the popup
+    // list before it is first opened.
+    void makeEditable(QComboBox *combo)
+    {
+        auto *edit = new QLineEdit(combo);
+        edit->setCompleter(new QCompleter(edit));
+        combo->setLineEdit(edit);
     }
 
     const char *const kCheckCaptions[] = { "Calc Tax", "Tax shipping", "Serial ", "To be printed",
@@ -205,8 +217,8 @@ void DocumentEditor::buildHeader()
     Command3 = button("Command3", "...", "Choose the ship date");
     cmbPaymentTerms = combo("cmbPaymentTerms");
     cmbShipVia = combo("cmbShipVia");
-    cmbPaymentTerms->setEditable(true);
-    cmbShipVia->setEditable(true);
+    makeEditable(cmbPaymentTerms);
+    makeEditable(cmbShipVia);
     cmbTax[1] = combo("cmbTax(1)");
     cmbTax[2] = combo("cmbTax(2)");
     cmbTaxCustomer = combo("cmbTaxCustomer");
@@ -283,10 +295,10 @@ void DocumentEditor::buildBottom()
     auto *g = new QGridLayout(Frame4);
     cmbGroup = new QComboBox(Frame4);
     cmbGroup->setObjectName(QStringLiteral("cmbGroup"));
-    cmbGroup->setEditable(true);
+    makeEditable(cmbGroup);
     cmbWarehouse = new QComboBox(Frame4);
     cmbWarehouse->setObjectName(QStringLiteral("cmbWarehouse"));
-    cmbWarehouse->setEditable(true);
+    makeEditable(cmbWarehouse);
     cmbComments = new QComboBox(Frame4);
     cmbComments->setObjectName(QStringLiteral("cmbComments"));
     cmdEditComments = new QPushButton(QStringLiteral("..."), Frame4);

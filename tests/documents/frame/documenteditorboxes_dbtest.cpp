@@ -413,3 +413,22 @@ TEST_F(DocumentEditorBoxesTest, ClosingStoresLayoutAndPlacementUnlessMinimised)
 }
 
 }  // namespace
+
+namespace {
+
+// The lookup combos keep typed text as typed: "Net" is not completed to an
+// entry that starts with it, so leaving the box offers "Net" as a new row.
+TEST_F(DocumentEditorBoxesTest, TypedComboTextIsNotCompleted)
+{
+    auto editor = open();
+    ASSERT_GE(editor->cmbPaymentTerms->findText(QStringLiteral("Net 30")), 2);
+    for (QComboBox *combo : { editor->cmbPaymentTerms, editor->cmbShipVia, editor->cmbWarehouse, editor->cmbGroup }) {
+        SCOPED_TRACE(combo->objectName().toStdString());
+        ASSERT_NE(combo->lineEdit(), nullptr);
+        combo->lineEdit()->clear();
+        QTest::keyClicks(combo->lineEdit(), QStringLiteral("N"));
+        EXPECT_EQ(combo->currentText(), QStringLiteral("N"));
+    }
+}
+
+}  // namespace
