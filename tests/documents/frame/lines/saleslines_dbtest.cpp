@@ -94,7 +94,7 @@ TEST_F(SalesLinesTest, CodeCellTakesItemByBarCodeOrNameAndKeepsUnknownText)
         EXPECT_DOUBLE_EQ(number(*editor, 0, "Extention"), c.price * c.quantity);
         EXPECT_EQ(text(*editor, 0, "Taxable"), QString::fromLatin1(c.taxable));
         EXPECT_EQ(editor->rsD.recordCount(), 1);
-        EXPECT_TRUE(editor->cmdSave->isEnabled());
+        EXPECT_TRUE(editor->cmdUpdate->isEnabled());
         EXPECT_TRUE(responder.messages().isEmpty());
     }
 }
@@ -553,7 +553,7 @@ TEST_F(SalesLinesTest, FloatingListsSetTheLinesValues)
     lines->ListVendor_DblClick();
     EXPECT_EQ(number(*editor, 0, "VendorK"), 0);
     EXPECT_EQ(text(*editor, 0, "Vendor"), QString());
-    EXPECT_TRUE(editor->cmdSave->isEnabled());
+    EXPECT_TRUE(editor->cmdUpdate->isEnabled());
 }
 
 TEST_F(SalesLinesTest, NewItemAndInsertAddBlankLines)
