@@ -148,6 +148,10 @@ bool DocumentEditor::Form_Load()
 
 void DocumentEditor::restorePlacement()
 {
+    // A reload after a save keeps the window where the user has it; a size
+    // below the layout's least would squeeze the grid away.
+    if (isVisible())
+        return;
     const QWidget *main = parentWidget() ? parentWidget()->window() : nullptr;
     auto twips = [this](const QString &key, double fallback) {
         bool ok = false;
