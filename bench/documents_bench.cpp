@@ -1,6 +1,6 @@
 // Loads a stored 5,000-line invoice into a never-shown editor and, in the
 // same run, reads its header and lines into rowsets; reports the ratio
-// (counter "ratio", target 2 or less).
+// (counter "ratio", target 2 or less; medians of nine alternating runs).
 
 #include "db/databasebuilder.h"
 #include "documents/frame/documenteditor.h"
@@ -14,7 +14,9 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 using namespace tiz;
 
@@ -26,6 +28,12 @@ constexpr int kLines = 5000;
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 QTemporaryDir &folder()
@@ -68,17 +76,19 @@ void StoredInvoiceLoad(benchmark::State &state)
         warmUp.pbNew = false;
         warmUp.Form_Load();
     }
-    double editor = 0, plain = 0, built = 0;
+    // One short cold measurement moves with the machine's load; the medians
+    // of a few alternating runs are what the figure is read from.
+    std::vector<double> editor, plain, built;
     for (auto _ : state) {
         auto start = Clock::now();
         {
             documents::DocumentEditor form(db);
-            built += secondsSince(start);
+            built.push_back(secondsSince(start));
             form.pbRegim = QStringLiteral("Invoice");
             form.pbInvKey = QStringLiteral("1");
             form.pbNew = false;
             benchmark::DoNotOptimize(form.Form_Load());
-            editor += secondsSince(start);
+            editor.push_back(secondsSince(start));
         }
         start = Clock::now();
         db::Recordset header, lines;
@@ -86,14 +96,14 @@ void StoredInvoiceLoad(benchmark::State &state)
         lines.open(db, QStringLiteral("select * from InvoiceDetail where InvNomer = ? order by InvDetKey"),
                    { Value(QStringLiteral("B1")) }, db::LockType::BatchOptimistic);
         benchmark::DoNotOptimize(lines.recordCount());
-        plain += secondsSince(start);
+        plain.push_back(secondsSince(start));
     }
-    state.counters["editor_ms"] = editor * 1000 / state.iterations();
-    state.counters["rowsets_ms"] = plain * 1000 / state.iterations();
-    state.counters["window_ms"] = built * 1000 / state.iterations();
-    state.counters["ratio"] = editor / plain;
+    state.counters["editor_ms"] = median(editor) * 1000;
+    state.counters["rowsets_ms"] = median(plain) * 1000;
+    state.counters["window_ms"] = median(built) * 1000;
+    state.counters["ratio"] = median(editor) / median(plain);
 }
-BENCHMARK(StoredInvoiceLoad)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(StoredInvoiceLoad)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
 
