@@ -6,46 +6,38 @@
 // read-back: the checks and the transaction), bare_ms, and ratio =
 // store_ms / bare_ms.
 
-#include "db/databasebuilder.h"
 #include "documents/frame/documenteditor.h"
-#include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
+#include "support/benchcompany.h"
+#include "support/benchtiming.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <memory>
+#include <vector>
 
 using namespace tiz;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::secondsSince;
 constexpr int kLines = 5000;
 
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
+// A fresh company database with one item to sell.
 struct Company
 {
-    QTemporaryDir folder;
-    db::Connection connection;
+    bench::BenchCompany company;
+    db::Connection &connection = company.connection();
     std::int64_t item = 0;
 };
 
 std::unique_ptr<Company> makeCompany()
 {
     auto company = std::make_unique<Company>();
-    ApplicationFolder::setPath(company->folder.path());
-    company->connection.open(db::ConnectionParameters::sqliteFile(company->folder.filePath("bench.ddb"), true));
-    schema::DatabaseBuilder(company->connection).build();
     company->connection.execute("INSERT INTO Product (ProductName, FullName, ProdType) VALUES ('W', 'W', 2)");
     company->item = company->connection.scalar("SELECT MAX(ProductKey) FROM Product").toInteger();
     return company;
@@ -195,12 +187,3 @@ void ResaveEveryLineChanged(benchmark::State &state)
 BENCHMARK(ResaveEveryLineChanged)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
