@@ -28,15 +28,7 @@ constexpr int kCustomers = 1000;
 
 [[maybe_unused]] const bool kOffscreen = bench::drawOffscreenUnlessChosen();
 
-void addInvoices(db::Connection &connection);
-
-// A company database with kInvoices invoices and their lines, made once in
-// one transaction with prepared statements.
-db::Connection &company()
-{
-    return bench::BenchCompany::shared(QStringLiteral("bench.ddb"), addInvoices).connection();
-}
-
+// kInvoices invoices and their lines, through prepared statements.
 void addInvoices(db::Connection &connection)
 {
     db::Statement customer = connection.prepare("INSERT INTO Customer (CustomerKey, FullName, CompanyName) "
@@ -61,6 +53,12 @@ void addInvoices(db::Connection &connection)
             line.exec({ Value(i), Value(number), Value(QStringLiteral("IT%1").arg(l)),
                         Value(QStringLiteral("Line %1").arg(l)), Value(l), Value(l * 2.5) });
     }
+}
+
+// A company database with the invoices, made once in one transaction.
+db::Connection &company()
+{
+    return bench::BenchCompany::shared(QStringLiteral("bench.ddb"), addInvoices).connection();
 }
 
 void InvoiceListFirstScreen(benchmark::State &state)

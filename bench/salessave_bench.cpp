@@ -28,18 +28,16 @@ using bench::secondsSince;
 constexpr int kLines = 5000;
 
 // A fresh company database with one item to sell.
-struct Company
+struct Company : bench::BenchCompany
 {
-    bench::BenchCompany company;
-    db::Connection &connection = company.connection();
     std::int64_t item = 0;
 };
 
 std::unique_ptr<Company> makeCompany()
 {
     auto company = std::make_unique<Company>();
-    company->connection.execute("INSERT INTO Product (ProductName, FullName, ProdType) VALUES ('W', 'W', 2)");
-    company->item = company->connection.scalar("SELECT MAX(ProductKey) FROM Product").toInteger();
+    company->connection().execute("INSERT INTO Product (ProductName, FullName, ProdType) VALUES ('W', 'W', 2)");
+    company->item = company->connection().scalar("SELECT MAX(ProductKey) FROM Product").toInteger();
     return company;
 }
 
@@ -137,7 +135,7 @@ void NewInvoiceSave(benchmark::State &state)
     double save = 0, reload = 0, bare = 0;
     for (auto _ : state) {
         auto company = makeCompany();
-        db::Connection &db = company->connection;
+        db::Connection &db = company->connection();
         openInvoice(db, QStringLiteral("-1"));  // first use of fonts and styles
         auto editor = openInvoice(db, QStringLiteral("-1"));
         fillLines(*editor, company->item);
@@ -162,7 +160,7 @@ void ResaveEveryLineChanged(benchmark::State &state)
     double save = 0, reload = 0, bare = 0;
     for (auto _ : state) {
         auto company = makeCompany();
-        db::Connection &db = company->connection;
+        db::Connection &db = company->connection();
         auto editor = openInvoice(db, QStringLiteral("-1"));
         fillLines(*editor, company->item);
         editor->SetChanged(true);
