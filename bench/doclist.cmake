@@ -2,4 +2,4 @@
 # docked and its first screen shown.
 tiz_add_benchmark(doclist_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/doclist_bench.cpp
-  LIBS tiz_lists tiz_db)
+  LIBS tiz_lists tiz_db tiz_benchsupport)

@@ -3,52 +3,34 @@
 // query) into a rowset; reports the ratio (counter "ratio", target 1.5 or
 // less).
 
-#include "db/databasebuilder.h"
 #include "lists/documents/invoicelist1.h"
 #include "lists/filter/filter.h"
-#include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
-#include "platform/db/transaction.h"
+#include "support/benchcompany.h"
+#include "support/benchtiming.h"
+#include "support/offscreen.h"
 
 #include <QApplication>
 #include <QDate>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
-#include <chrono>
 
 using namespace tiz;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::secondsSince;
 constexpr int kInvoices = 100000;
 constexpr int kCustomers = 1000;
 
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+[[maybe_unused]] const bool kOffscreen = bench::drawOffscreenUnlessChosen();
 
-QTemporaryDir &folder()
+// kInvoices invoices and their lines, through prepared statements.
+void addInvoices(db::Connection &connection)
 {
-    static QTemporaryDir dir;
-    return dir;
-}
-
-// A company database with kInvoices invoices and their lines, made once in
-// one transaction with prepared statements.
-db::Connection &company()
-{
-    static db::Connection connection;
-    if (connection.isOpen())
-        return connection;
-    ApplicationFolder::setPath(folder().path());
-    connection.open(db::ConnectionParameters::sqliteFile(folder().filePath("bench.ddb"), true));
-    schema::DatabaseBuilder(connection).build();
-    db::Transaction transaction(connection);
     db::Statement customer = connection.prepare("INSERT INTO Customer (CustomerKey, FullName, CompanyName) "
                                                 "VALUES (?, ?, ?)");
     for (int i = 1; i <= kCustomers; ++i) {
@@ -71,8 +53,12 @@ db::Connection &company()
             line.exec({ Value(i), Value(number), Value(QStringLiteral("IT%1").arg(l)),
                         Value(QStringLiteral("Line %1").arg(l)), Value(l), Value(l * 2.5) });
     }
-    transaction.commit();
-    return connection;
+}
+
+// A company database with the invoices, made once in one transaction.
+db::Connection &company()
+{
+    return bench::BenchCompany::shared(QStringLiteral("bench.ddb"), addInvoices).connection();
 }
 
 void InvoiceListFirstScreen(benchmark::State &state)
@@ -121,14 +107,3 @@ void InvoiceListFirstScreen(benchmark::State &state)
 BENCHMARK(InvoiceListFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,66 +2,39 @@
 // same run, reads its header and lines into rowsets; reports the ratio
 // (counter "ratio", target 2 or less; medians of nine alternating runs).
 
-#include "db/databasebuilder.h"
 #include "documents/frame/documenteditor.h"
-#include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
-#include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
+#include "support/benchcompany.h"
+#include "support/benchtiming.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <algorithm>
-#include <chrono>
 #include <vector>
 
 using namespace tiz;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::median;
+using bench::secondsSince;
 constexpr int kLines = 5000;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-QTemporaryDir &folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
 
 // A company database with one invoice of kLines lines, made once.
 db::Connection &company()
 {
-    static db::Connection connection;
-    if (connection.isOpen())
-        return connection;
-    ApplicationFolder::setPath(folder().path());
-    connection.open(db::ConnectionParameters::sqliteFile(folder().filePath("bench.ddb"), true));
-    schema::DatabaseBuilder(connection).build();
-    db::Transaction transaction(connection);
-    connection.execute("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Warehouse) "
-                       "VALUES (1, 'B1', 0, 0, 1)");
-    db::Statement insert = connection.prepare("INSERT INTO InvoiceDetail (InvKey, InvNomer, ProductCode, "
-                                              "Description, Taxable, Quantity, UnitPrice, Extention, Warehouse) "
-                                              "VALUES (0, 'B1', ?, ?, 'Y', ?, ?, ?, 1)");
-    for (int i = 1; i <= kLines; ++i)
-        insert.exec({ Value(QStringLiteral("IT%1").arg(i)), Value(QStringLiteral("Line %1").arg(i)), Value(i % 7 + 1),
-                      Value(2.5), Value((i % 7 + 1) * 2.5) });
-    transaction.commit();
-    return connection;
+    return bench::BenchCompany::shared(QStringLiteral("bench.ddb"), [](db::Connection &connection) {
+        connection.execute("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Warehouse) "
+                           "VALUES (1, 'B1', 0, 0, 1)");
+        db::Statement insert = connection.prepare("INSERT INTO InvoiceDetail (InvKey, InvNomer, ProductCode, "
+                                                  "Description, Taxable, Quantity, UnitPrice, Extention, Warehouse) "
+                                                  "VALUES (0, 'B1', ?, ?, 'Y', ?, ?, ?, 1)");
+        for (int i = 1; i <= kLines; ++i)
+            insert.exec({ Value(QStringLiteral("IT%1").arg(i)), Value(QStringLiteral("Line %1").arg(i)),
+                          Value(i % 7 + 1), Value(2.5), Value((i % 7 + 1) * 2.5) });
+    }).connection();
 }
 
 void StoredInvoiceLoad(benchmark::State &state)
@@ -106,12 +79,3 @@ void StoredInvoiceLoad(benchmark::State &state)
 BENCHMARK(StoredInvoiceLoad)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -12,22 +12,18 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
-#include <QApplication>
+#include "support/benchtiming.h"
+
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 
 using namespace tiz;
 
 namespace {
 
 constexpr int kComponents = 500;
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::secondsSince;
 
 void bareInserts(db::Connection &connection, int group)
 {
@@ -78,12 +74,3 @@ void BM_SaveItemWith500Components(benchmark::State &state)
 BENCHMARK(BM_SaveItemWith500Components)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,56 +3,39 @@
 // same edit on a 10-line invoice; reports the ratios (counters "ratio_end"
 // and "ratio_top", target 3 or less).
 
-#include "db/databasebuilder.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/lines/saleslines.h"
-#include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/db/transaction.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"
+#include "support/benchcompany.h"
+#include "support/benchtiming.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <memory>
 
 using namespace tiz;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 constexpr int kEdits = 200;
-
-QTemporaryDir &folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
 
 // A company database with one stocked item, made once.
 db::Connection &company()
 {
-    static db::Connection connection;
-    if (connection.isOpen())
-        return connection;
-    ApplicationFolder::setPath(folder().path());
-    connection.open(db::ConnectionParameters::sqliteFile(folder().filePath("lines.ddb"), true));
-    schema::DatabaseBuilder(connection).build();
-    db::Transaction transaction(connection);
-    connection.execute(
-        "INSERT INTO Product (ProductKey, ProductCode, ProductName, FullName, InvDescription, "
-        "ProdType,"
-        " TaxInv, SalesPrice) VALUES (1, 'B1', 'BENCH', 'Bench item', 'Bench item', 1, 1, 2.5)");
-    // Enough on hand that the stock check never asks anything.
-    connection.execute(
-        "INSERT INTO ReceiverDetail (ProductKey, ToDayReceiv, Quantity, Costs, Status, Transfer)"
-        " VALUES (1, 1000000000, 1000000000, 0, 0, 0)");
-    transaction.commit();
-    return connection;
+    return bench::BenchCompany::shared(QStringLiteral("lines.ddb"), [](db::Connection &connection) {
+        connection.execute(
+            "INSERT INTO Product (ProductKey, ProductCode, ProductName, FullName, InvDescription, "
+            "ProdType,"
+            " TaxInv, SalesPrice) VALUES (1, 'B1', 'BENCH', 'Bench item', 'Bench item', 1, 1, 2.5)");
+        // Enough on hand that the stock check never asks anything.
+        connection.execute(
+            "INSERT INTO ReceiverDetail (ProductKey, ToDayReceiv, Quantity, Costs, Status, Transfer)"
+            " VALUES (1, 1000000000, 1000000000, 0, 0, 0)");
+    }).connection();
 }
 
 // A never-shown new invoice with `lines` lines of the item.
@@ -89,7 +72,7 @@ double editSeconds(documents::DocumentEditor &editor, int row)
         editor.lines()->editStarted(row, quantity);
         benchmark::DoNotOptimize(model.setData(cell, QString::number(2 + i % 2)));
     }
-    return std::chrono::duration<double>(Clock::now() - start).count() / kEdits;
+    return bench::secondsSince(start) / kEdits;
 }
 
 void QuantityEdit(benchmark::State &state)
@@ -113,12 +96,3 @@ void QuantityEdit(benchmark::State &state)
 BENCHMARK(QuantityEdit)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,62 +7,42 @@
 // - printing 10,000 rows to PDF, per row, against 1,000 rows (target 1.2
 //   or less).
 
-#include "db/databasebuilder.h"
 #include "lists/filter/filter.h"
 #include "lists/masterdata/customerlist1.h"
 #include "lists/print/listreport.h"
 #include "lists/print/pagewriter.h"
-#include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/db/transaction.h"
 #include "platform/grid/gridview.h"
 #include "platform/print/fontmetricsmeasurer.h"
 #include "platform/print/pagedisplaylist.h"
+#include "support/benchcompany.h"
+#include "support/benchtiming.h"
+#include "support/offscreen.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 
 using namespace tiz;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::secondsSince;
 
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-QTemporaryDir &folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
+[[maybe_unused]] const bool kOffscreen = bench::drawOffscreenUnlessChosen();
 
 // A company database with `items` items, made once.
+bench::BenchCompany &itemCompany(int items)
+{
+    return bench::BenchCompany::shared(QStringLiteral("bench.ddb"), [items](db::Connection &connection) {
+        bench::addNumberedItems(connection, items);
+    });
+}
+
 db::Connection &company(int items)
 {
-    static db::Connection connection;
-    if (connection.isOpen())
-        return connection;
-    ApplicationFolder::setPath(folder().path());
-    connection.open(db::ConnectionParameters::sqliteFile(folder().filePath("bench.ddb"), true));
-    schema::DatabaseBuilder(connection).build();
-    db::Transaction transaction(connection);
-    db::Statement insert = connection.prepare("INSERT INTO Product (ProductName, FullName, "
-                                              "ProductCode, InvDescription, SalesPrice, YourCost, "
-                                              "KeyCode, ProdType) VALUES (?, ?, ?, ?, ?, ?, ?, 2)");
-    for (int i = 1; i <= items; ++i) {
-        const QString code = QStringLiteral("IT%1").arg(i, 7, 10, QLatin1Char('0'));
-        insert.exec(
-            { Value(code), Value(code), Value(code), Value(QStringLiteral("Item number %1").arg(i)),
-                Value(i * 0.25), Value(i * 0.2), Value(QStringLiteral("Dept %1").arg(i % 20)) });
-    }
-    transaction.commit();
-    return connection;
+    return itemCompany(items).connection();
 }
 
 double readRows(db::Connection &connection, const QString &sql)
@@ -145,7 +125,7 @@ double printRows(db::Connection &db, int rows)
     print::PageDisplayList pages;
     print::FontMetricsMeasurer measurer;
     report.layout(list, measurer, pages);
-    lists::PageWriter::toPdf(pages, folder().filePath("list.pdf"), "Products");
+    lists::PageWriter::toPdf(pages, itemCompany(100000).filePath("list.pdf"), "Products");
     return secondsSince(start);
 }
 
@@ -164,14 +144,3 @@ void PrintPdfPerRow(benchmark::State &state)
 BENCHMARK(PrintPdfPerRow)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

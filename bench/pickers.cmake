@@ -2,4 +2,4 @@
 # on a found row.
 tiz_add_benchmark(pickers_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/pickers_bench.cpp
-  LIBS tiz_lists tiz_db)
+  LIBS tiz_lists tiz_db tiz_benchsupport)

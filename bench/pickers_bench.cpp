@@ -5,56 +5,31 @@
 // - positioned on a key given by its caller, against the same indexed
 //   query on the engine.
 
-#include "db/databasebuilder.h"
 #include "lists/filter/filter.h"
 #include "lists/pickers/customerlistn.h"
-#include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/db/transaction.h"
+#include "support/benchcompany.h"
+#include "support/benchtiming.h"
+#include "support/offscreen.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 
 using namespace tiz;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::secondsSince;
 
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-QTemporaryDir &folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
+[[maybe_unused]] const bool kOffscreen = bench::drawOffscreenUnlessChosen();
 
 db::Connection &company(int items)
 {
-    static db::Connection connection;
-    if (connection.isOpen())
-        return connection;
-    ApplicationFolder::setPath(folder().path());
-    connection.open(db::ConnectionParameters::sqliteFile(folder().filePath("bench.ddb"), true));
-    schema::DatabaseBuilder(connection).build();
-    db::Transaction transaction(connection);
-    db::Statement insert = connection.prepare("INSERT INTO Product (ProductName, FullName, "
-                                              "ProductCode, InvDescription, SalesPrice, YourCost, "
-                                              "KeyCode, ProdType) VALUES (?, ?, ?, ?, ?, ?, ?, 2)");
-    for (int i = 1; i <= items; ++i) {
-        const QString code = QStringLiteral("IT%1").arg(i, 7, 10, QLatin1Char('0'));
-        insert.exec({ Value(code), Value(code), Value(code),
-            Value(QStringLiteral("Item number %1").arg(i)), Value(i * 0.25), Value(i * 0.2),
-            Value(QStringLiteral("Dept %1").arg(i % 20)) });
-    }
-    transaction.commit();
-    return connection;
+    return bench::BenchCompany::shared(QStringLiteral("bench.ddb"), [items](db::Connection &connection) {
+        bench::addNumberedItems(connection, items);
+    }).connection();
 }
 
 void ItemPickerFirstScreen(benchmark::State &state)
@@ -118,14 +93,3 @@ void ItemPickerPositions(benchmark::State &state)
 BENCHMARK(ItemPickerPositions)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

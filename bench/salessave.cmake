@@ -2,4 +2,4 @@
 # against bare prepared statements for the same rows.
 tiz_add_benchmark(salessave_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/salessave_bench.cpp
-  LIBS tiz_documents_frame tiz_db)
+  LIBS tiz_documents_frame tiz_db tiz_benchsupport)

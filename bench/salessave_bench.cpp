@@ -6,48 +6,38 @@
 // read-back: the checks and the transaction), bare_ms, and ratio =
 // store_ms / bare_ms.
 
-#include "db/databasebuilder.h"
 #include "documents/frame/documenteditor.h"
-#include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
+#include "support/benchcompany.h"
+#include "support/benchtiming.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <memory>
+#include <vector>
 
 using namespace tiz;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::secondsSince;
 constexpr int kLines = 5000;
 
-double secondsSince(Clock::time_point start)
+// A fresh company database with one item to sell.
+struct Company : bench::BenchCompany
 {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-struct Company
-{
-    QTemporaryDir folder;
-    db::Connection connection;
     std::int64_t item = 0;
 };
 
 std::unique_ptr<Company> makeCompany()
 {
     auto company = std::make_unique<Company>();
-    ApplicationFolder::setPath(company->folder.path());
-    company->connection.open(db::ConnectionParameters::sqliteFile(company->folder.filePath("bench.ddb"), true));
-    schema::DatabaseBuilder(company->connection).build();
-    company->connection.execute("INSERT INTO Product (ProductName, FullName, ProdType) VALUES ('W', 'W', 2)");
-    company->item = company->connection.scalar("SELECT MAX(ProductKey) FROM Product").toInteger();
+    company->connection().execute("INSERT INTO Product (ProductName, FullName, ProdType) VALUES ('W', 'W', 2)");
+    company->item = company->connection().scalar("SELECT MAX(ProductKey) FROM Product").toInteger();
     return company;
 }
 
@@ -145,7 +135,7 @@ void NewInvoiceSave(benchmark::State &state)
     double save = 0, reload = 0, bare = 0;
     for (auto _ : state) {
         auto company = makeCompany();
-        db::Connection &db = company->connection;
+        db::Connection &db = company->connection();
         openInvoice(db, QStringLiteral("-1"));  // first use of fonts and styles
         auto editor = openInvoice(db, QStringLiteral("-1"));
         fillLines(*editor, company->item);
@@ -170,7 +160,7 @@ void ResaveEveryLineChanged(benchmark::State &state)
     double save = 0, reload = 0, bare = 0;
     for (auto _ : state) {
         auto company = makeCompany();
-        db::Connection &db = company->connection;
+        db::Connection &db = company->connection();
         auto editor = openInvoice(db, QStringLiteral("-1"));
         fillLines(*editor, company->item);
         editor->SetChanged(true);
@@ -195,12 +185,3 @@ void ResaveEveryLineChanged(benchmark::State &state)
 BENCHMARK(ResaveEveryLineChanged)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,18 +2,12 @@
 #include "documents/frame/salesheader.h"
 
 #include "controls/statusline.h"
-#include "core/fillers/defaulttemplates.h"
 #include "core/windows/dlgyesno.h"
 #include "core/settings/modini.h"
-#include "core/coretestdatabase.h"
+#include "documents/frame/editorfixture.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/registry/registrystore.h"
-#include "platform/ui/clock.h"
-#include "support/manualclock.h"
-#include "support/scriptedresponder.h"
-#include "support/temporaryappfolder.h"
-#include "templates/builtins/builtintemplates.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,34 +21,9 @@ using tiz::documents::DocumentEditor;
 
 namespace {
 
-class DocumentEditorTest : public tiz::test::CoreDatabaseTest
+class DocumentEditorTest : public tiz::test::EditorFixture
 {
 protected:
-    void SetUp() override
-    {
-        CoreDatabaseTest::SetUp();
-        tiz::schema::DatabaseBuilder builder(db());
-        ASSERT_TRUE(builder.createViews()) << builder.lastError().toStdString();
-        tiz::ui::setClock(&clock);
-        tiz::templates::BuiltInTemplates::install();
-    }
-    void TearDown() override
-    {
-        tiz::ui::setClock(nullptr);
-        tiz::core::DefaultTemplates::setTextSource({});
-    }
-
-    std::unique_ptr<DocumentEditor> open(const QString &kind, int key = -1)
-    {
-        auto editor = std::make_unique<DocumentEditor>(db());
-        editor->pbRegim = kind;
-        editor->pbInvKey = QString::number(key);
-        editor->pbNew = key < 0;
-        editor->pbCustomer = -1;
-        editor->pbNeedSave = false;
-        EXPECT_TRUE(editor->Form_Load()) << kind.toStdString() << " " << responder.lastPrompt().toStdString();
-        return editor;
-    }
     static bool hidden(DocumentEditor &editor, const char *name)
     {
         QWidget *w = editor.control(QString::fromLatin1(name));
@@ -85,10 +54,6 @@ protected:
                            "TemplateKey, Warehouse) VALUES (?, ?, ?, 1, ?, ?, ?, ?, 1)"),
             { key, Value(number), txnType, status, ordKey, total, templateKey });
     }
-
-    tiz::test::TemporaryAppFolder folder;
-    tiz::test::ScriptedResponder responder;
-    tiz::test::ManualClock clock;
 };
 
 // Per kind: captions, the proposed number, the transaction type, what the

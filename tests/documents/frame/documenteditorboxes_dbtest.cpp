@@ -1,16 +1,11 @@
 #include "documents/frame/documenteditor.h"
 
 #include "controls/calendar.h"
-#include "core/coretestdatabase.h"
 #include "core/values/fieldvalues.h"
 #include "core/lookupeditors/lookupeditor.h"
+#include "documents/frame/editorfixture.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
-#include "platform/ui/clock.h"
-#include "support/manualclock.h"
-#include "support/scriptedresponder.h"
-#include "support/temporaryappfolder.h"
-#include "templates/builtins/builtintemplates.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,28 +27,9 @@ namespace {
 const QColor kCyan(0xC0, 0xFF, 0xFF);
 const QColor kWhite(0xFF, 0xFF, 0xFF);
 
-class DocumentEditorBoxesTest : public tiz::test::CoreDatabaseTest
+class DocumentEditorBoxesTest : public tiz::test::EditorFixture
 {
 protected:
-    void SetUp() override
-    {
-        CoreDatabaseTest::SetUp();
-        tiz::schema::DatabaseBuilder builder(db());
-        ASSERT_TRUE(builder.createViews()) << builder.lastError().toStdString();
-        tiz::ui::setClock(&clock);
-        tiz::templates::BuiltInTemplates::install();
-    }
-    void TearDown() override { tiz::ui::setClock(nullptr); }
-
-    std::unique_ptr<DocumentEditor> open(const QString &kind = QStringLiteral("Invoice"), int key = -1)
-    {
-        auto editor = std::make_unique<DocumentEditor>(db());
-        editor->pbRegim = kind;
-        editor->pbInvKey = QString::number(key);
-        editor->pbNew = key < 0;
-        EXPECT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
-        return editor;
-    }
     static void focus(QWidget *control, bool in)
     {
         QFocusEvent event(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::TabFocusReason);
@@ -99,10 +75,6 @@ protected:
             return int(picker->flag);
         });
     }
-
-    tiz::test::TemporaryAppFolder folder;
-    tiz::test::ScriptedResponder responder;
-    tiz::test::ManualClock clock;
 };
 
 TEST_F(DocumentEditorBoxesTest, FocusPaintsBoxesAndLookupCombosExceptTheTotals)

@@ -22,7 +22,7 @@ int LineGroups::itemType(int row) const
     return int(number(row, "ItemType"));
 }
 
-void LineGroups::fill(int row, const LineItem &item)
+void LineGroups::describe(int row, const LineItem &item)
 {
     set(row, "ProductKey", item.key);
     set(row, "ProductCode", item.fullName);
@@ -30,6 +30,11 @@ void LineGroups::fill(int row, const LineItem &item)
     set(row, "ItemType", item.prodType);
     set(row, "Taxable", item.taxFlag());
     set(row, "UnitPrice", item.price);
+}
+
+void LineGroups::fill(int row, const LineItem &item)
+{
+    describe(row, item);
     set(row, "Quantity", 1);
     set(row, "Extention", item.price);
 }
@@ -60,12 +65,7 @@ int LineGroups::expand(
     for (const LineItem &component : components) {
         ++at;
         set(at, "InvNomer", invNomer);
-        set(at, "ProductKey", component.key);
-        set(at, "Description", component.description);
-        set(at, "ProductCode", component.fullName);
-        set(at, "ItemType", component.prodType);
-        set(at, "Taxable", component.taxFlag());
-        set(at, "UnitPrice", component.price);
+        describe(at, component);
         set(at, "Quantity", component.setQuantity);
         const double amount = component.setQuantity * component.price;
         set(at, "Extention", amount);

@@ -55,6 +55,9 @@ public:
 private:
     double number(int row, const char *column) const;
     void set(int row, const char *column, const tiz::Value &value);
+    // The item's key, code, description, kind, tax flag and price; the
+    // quantity and amount are the caller's.
+    void describe(int row, const LineItem &item);
 
     db::Recordset &m_lines;
 };

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QListWidget;
@@ -88,6 +89,11 @@ private:
     void showTaxList(int row, int column);
     void showLocationList(int row, int column);
     void showVendorList(int row, int column);
+    // Fills `list` through `fill` for the line's product and places it under
+    // the cell with the line's `selected` value chosen; nothing for a line
+    // without a product.
+    void showProductList(QListWidget *list, int row, int column, const char *selected,
+        const std::function<bool(std::int32_t product)> &fill);
     void pickWarranty(int row, int column);
     void placeList(QListWidget *list, int row, int column, int leftShift, int extraWidth, int rows);
     void closeList(QListWidget *list);

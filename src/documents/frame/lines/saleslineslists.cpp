@@ -102,32 +102,32 @@ void SalesLines::showTaxList(int row, int column)
     placeList(m_editor.List1, row, column, 0, 200, 3);
 }
 
-void SalesLines::showLocationList(int row, int column)
+void SalesLines::showProductList(QListWidget *list, int row, int column, const char *selected,
+    const std::function<bool(std::int32_t product)> &fill)
 {
     if (row < 0 || row >= m_editor.rsD.recordCount())
         return;
     const double key = Module1::NumOrZero(Module1::FieldNum(lineValue(row, "ProductKey")));
     if (key <= 0)
         return;
-    if (!Module1::FillOnHandList(
-            m_editor.connection(), m_editor.ListWarehouse, std::int32_t(key), false))
+    if (!fill(std::int32_t(key)))
         raise(m_editor.connection());
-    placeList(m_editor.ListWarehouse, row, column, 900, 1200, 5);
-    modFunctions::SelectListItem(m_editor.ListWarehouse, lineValue(row, "Warehouse"));
+    placeList(list, row, column, 900, 1200, 5);
+    modFunctions::SelectListItem(list, lineValue(row, selected));
+}
+
+void SalesLines::showLocationList(int row, int column)
+{
+    showProductList(m_editor.ListWarehouse, row, column, "Warehouse", [this](std::int32_t product) {
+        return Module1::FillOnHandList(m_editor.connection(), m_editor.ListWarehouse, product, false);
+    });
 }
 
 void SalesLines::showVendorList(int row, int column)
 {
-    if (row < 0 || row >= m_editor.rsD.recordCount())
-        return;
-    const double key = Module1::NumOrZero(Module1::FieldNum(lineValue(row, "ProductKey")));
-    if (key <= 0)
-        return;
-    if (!Module1::FillVendorStockList(
-            m_editor.connection(), m_editor.ListVendor, std::int32_t(key)))
-        raise(m_editor.connection());
-    placeList(m_editor.ListVendor, row, column, 900, 1200, 5);
-    modFunctions::SelectListItem(m_editor.ListVendor, lineValue(row, "VendorK"));
+    showProductList(m_editor.ListVendor, row, column, "VendorK", [this](std::int32_t product) {
+        return Module1::FillVendorStockList(m_editor.connection(), m_editor.ListVendor, product);
+    });
 }
 
 void SalesLines::pickWarranty(int row, int column)

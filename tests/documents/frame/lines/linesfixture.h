@@ -3,15 +3,10 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/lines/saleslines.h"
 
-#include "core/coretestdatabase.h"
 #include "core/editors/recordpickers.h"
+#include "documents/frame/editorfixture.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
-#include "platform/ui/clock.h"
-#include "support/manualclock.h"
-#include "support/scriptedresponder.h"
-#include "support/temporaryappfolder.h"
-#include "templates/builtins/builtintemplates.h"
 
 #include <memory>
 
@@ -19,21 +14,13 @@ namespace tiz::test {
 
 // A company database with views, items to sell and a new invoice open in an
 // editor that is never shown; cells are typed through the grid's model.
-class LinesFixture : public CoreDatabaseTest
+class LinesFixture : public EditorFixture
 {
 protected:
-    void SetUp() override
-    {
-        CoreDatabaseTest::SetUp();
-        schema::DatabaseBuilder builder(db());
-        ASSERT_TRUE(builder.createViews()) << builder.lastError().toStdString();
-        ui::setClock(&clock);
-        templates::BuiltInTemplates::install();
-    }
     void TearDown() override
     {
         core::RecordPickers::install(QStringLiteral("CustomerListN"), {});
-        ui::setClock(nullptr);
+        EditorFixture::TearDown();
     }
 
     struct Item
@@ -76,15 +63,7 @@ protected:
             { product, quantity, quantity });
     }
 
-    std::unique_ptr<documents::DocumentEditor> openInvoice()
-    {
-        auto editor = std::make_unique<documents::DocumentEditor>(db());
-        editor->pbRegim = QStringLiteral("Invoice");
-        editor->pbInvKey = QStringLiteral("-1");
-        editor->pbNew = true;
-        EXPECT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
-        return editor;
-    }
+    std::unique_ptr<documents::DocumentEditor> openInvoice() { return open(); }
     static grid::RecordsetModel &model(documents::DocumentEditor &editor)
     {
         return *editor.grdDataGrid->recordsetModel();
@@ -121,10 +100,6 @@ protected:
                 return key > 0 ? core::PickerResult(key) : core::PickerResult();
             });
     }
-
-    TemporaryAppFolder folder;
-    ScriptedResponder responder;
-    ManualClock clock;
 };
 
 } // namespace tiz::test

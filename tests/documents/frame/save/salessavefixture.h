@@ -2,14 +2,8 @@
 
 #include "documents/frame/documenteditor.h"
 
-#include "core/coretestdatabase.h"
-#include "core/fillers/defaulttemplates.h"
+#include "documents/frame/editorfixture.h"
 #include "platform/db/statement.h"
-#include "platform/ui/clock.h"
-#include "support/manualclock.h"
-#include "support/scriptedresponder.h"
-#include "support/temporaryappfolder.h"
-#include "templates/builtins/builtintemplates.h"
 
 #include <QPushButton>
 #include <memory>
@@ -30,34 +24,9 @@ struct LineSpec
 };
 
 // A company database with its views and never-shown sales editors on it.
-class SalesSaveTest : public CoreDatabaseTest
+class SalesSaveTest : public EditorFixture
 {
 protected:
-    void SetUp() override
-    {
-        CoreDatabaseTest::SetUp();
-        schema::DatabaseBuilder builder(db());
-        ASSERT_TRUE(builder.createViews()) << builder.lastError().toStdString();
-        ui::setClock(&clock);
-        templates::BuiltInTemplates::install();
-    }
-    void TearDown() override
-    {
-        ui::setClock(nullptr);
-        core::DefaultTemplates::setTextSource({});
-    }
-
-    std::unique_ptr<documents::DocumentEditor> open(const QString &kind, std::int64_t key = -1,
-                                                    db::Connection *on = nullptr)
-    {
-        auto editor = std::make_unique<documents::DocumentEditor>(on ? *on : db());
-        editor->pbRegim = kind;
-        editor->pbInvKey = QString::number(key);
-        editor->pbNew = key < 0;
-        editor->pbCustomer = -1;
-        EXPECT_TRUE(editor->Form_Load()) << kind.toStdString() << " " << responder.lastPrompt().toStdString();
-        return editor;
-    }
 
     // Overwrites the grid's lines from the first, adding rows as needed.
     static void setLines(documents::DocumentEditor &editor, const std::vector<LineSpec> &lines)
@@ -160,10 +129,6 @@ protected:
         run(db().engine() == db::Engine::Sqlite ? QStringLiteral("DROP TRIGGER refuse_line")
                                                 : QStringLiteral("DROP TRIGGER refuse_line ON InvoiceDetail"));
     }
-
-    TemporaryAppFolder folder;
-    ScriptedResponder responder;
-    ManualClock clock;
 };
 
 }  // namespace tiz::test

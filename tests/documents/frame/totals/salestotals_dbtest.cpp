@@ -1,15 +1,9 @@
 #include "documents/frame/documenteditor.h"
 
 #include "controls/statusline.h"
-#include "core/coretestdatabase.h"
-#include "core/fillers/defaulttemplates.h"
+#include "documents/frame/editorfixture.h"
 #include "platform/grid/gridview.h"
-#include "platform/ui/clock.h"
 #include "platform/ui/dialogs.h"
-#include "support/manualclock.h"
-#include "support/scriptedresponder.h"
-#include "support/temporaryappfolder.h"
-#include "templates/builtins/builtintemplates.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -21,22 +15,9 @@ using tiz::documents::DocumentEditor;
 
 namespace {
 
-class SalesTotalsTest : public tiz::test::CoreDatabaseTest
+class SalesTotalsTest : public tiz::test::EditorFixture
 {
 protected:
-    void SetUp() override
-    {
-        CoreDatabaseTest::SetUp();
-        tiz::schema::DatabaseBuilder builder(db());
-        ASSERT_TRUE(builder.createViews()) << builder.lastError().toStdString();
-        tiz::ui::setClock(&clock);
-        tiz::templates::BuiltInTemplates::install();
-    }
-    void TearDown() override
-    {
-        tiz::ui::setClock(nullptr);
-        tiz::core::DefaultTemplates::setTextSource({});
-    }
 
     // Invoice I1: 10 % discount, 3.00 shipping taxed at 8 %; its stored
     // totals and line amounts are stale (0).
@@ -56,15 +37,7 @@ protected:
                 line);
     }
 
-    std::unique_ptr<DocumentEditor> openStored()
-    {
-        auto editor = std::make_unique<DocumentEditor>(db());
-        editor->pbRegim = QStringLiteral("Invoice");
-        editor->pbInvKey = QStringLiteral("1");
-        editor->pbNew = false;
-        EXPECT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
-        return editor;
-    }
+    std::unique_ptr<DocumentEditor> openStored() { return open(QStringLiteral("Invoice"), 1); }
 
     struct Shown
     {
@@ -99,10 +72,6 @@ protected:
             values << editor.rsD.valueAt(row, column).toDouble();
         return values;
     }
-
-    tiz::test::TemporaryAppFolder folder;
-    tiz::test::ScriptedResponder responder;
-    tiz::test::ManualClock clock;
 };
 
 // The load computes a stored document once: its boxes show the totals, the
