@@ -10,7 +10,6 @@
 #include "platform/db/statement.h"
 #include "support/benchcompany.h"
 #include "support/benchtiming.h"
-#include "support/offscreen.h"
 
 #include <QApplication>
 #include <QDate>
@@ -26,7 +25,6 @@ using bench::secondsSince;
 constexpr int kInvoices = 100000;
 constexpr int kCustomers = 1000;
 
-[[maybe_unused]] const bool kOffscreen = bench::drawOffscreenUnlessChosen();
 
 // kInvoices invoices and their lines, through prepared statements.
 void addInvoices(db::Connection &connection)

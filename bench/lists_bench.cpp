@@ -18,7 +18,6 @@
 #include "platform/print/pagedisplaylist.h"
 #include "support/benchcompany.h"
 #include "support/benchtiming.h"
-#include "support/offscreen.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -30,7 +29,6 @@ namespace {
 using bench::Clock;
 using bench::secondsSince;
 
-[[maybe_unused]] const bool kOffscreen = bench::drawOffscreenUnlessChosen();
 
 // A company database with `items` items, made once.
 bench::BenchCompany &itemCompany(int items)

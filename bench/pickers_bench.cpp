@@ -11,7 +11,6 @@
 #include "platform/db/recordset.h"
 #include "support/benchcompany.h"
 #include "support/benchtiming.h"
-#include "support/offscreen.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -23,7 +22,6 @@ namespace {
 using bench::Clock;
 using bench::secondsSince;
 
-[[maybe_unused]] const bool kOffscreen = bench::drawOffscreenUnlessChosen();
 
 db::Connection &company(int items)
 {
