@@ -70,13 +70,16 @@ namespace {
         bool m_repaints = true;
     };
 
-    // Keeps the bound header boxes from showing the row again after each
-    // total written: they show it once, when the totals are all in, as
-    // they would after the last write (typing kept).
+    // At load, keeps the bound header boxes from showing the row again
+    // after each total written: they show it once, when the totals are all
+    // in, as they would after the last write (typing kept). Once loaded a
+    // pass may run from inside the boxes' own showing, which must not be
+    // taken from under it.
     class BoxesHeld
     {
     public:
-        explicit BoxesHeld(grid::FieldBinder &binder) : m_binder(binder), m_rowset(binder.recordset())
+        BoxesHeld(grid::FieldBinder &binder, bool loading)
+            : m_binder(binder), m_rowset(loading ? binder.recordset() : nullptr)
         {
             if (m_rowset)
                 m_binder.setRecordset(nullptr);
@@ -232,7 +235,7 @@ void SalesTotals::writeHeader()
         { "Total", t.total },
         { "BalanceDue", t.balanceDue },
     };
-    BoxesHeld held(*m_editor.m_binder);
+    BoxesHeld held(*m_editor.m_binder, !m_editor.mbLoaded);
     for (auto [column, value] : computed)
         if (column && writeHeaderValue(column, value))
             held.written();
