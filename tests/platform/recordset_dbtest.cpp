@@ -63,6 +63,24 @@ TEST_F(RecordsetTest, NavigatesAndReadsFieldsByNameWithoutRegardToCase)
     EXPECT_FALSE(items.setValue(1, Value("x")));  // read-only
 }
 
+TEST_F(RecordsetTest, ValuesInPlaceFollowTheRowsAndAreEmptyOffThem)
+{
+    Recordset items;
+    ASSERT_TRUE(openItems(items));
+    EXPECT_EQ(items.valueRefAt(2, 1).toText(), QStringLiteral("C-3"));
+    EXPECT_EQ(items.valueRefAt(0, 2).toDouble(), 1.5);
+    EXPECT_TRUE(items.valueRefAt(0, 3).isNull());
+    // An edit shows in the value read in place, as valueAt() gives it.
+    ASSERT_TRUE(items.setValueAt(1, 1, Value("B-9")));
+    EXPECT_EQ(items.valueRefAt(1, 1).toText(), QStringLiteral("B-9"));
+    EXPECT_EQ(items.valueAt(1, 1).toText(), QStringLiteral("B-9"));
+    for (const auto &[row, column] : std::initializer_list<std::pair<int, int>>{
+             {-1, 0}, {3, 0}, {0, -1}, {0, items.fieldCount()}})
+        EXPECT_TRUE(items.valueRefAt(row, column).isEmpty()) << row << "," << column;
+    Recordset closed;
+    EXPECT_TRUE(closed.valueRefAt(0, 0).isEmpty());
+}
+
 TEST_F(RecordsetTest, EmptyResultIsAtBothEnds)
 {
     Recordset none;

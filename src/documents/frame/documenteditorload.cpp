@@ -58,6 +58,13 @@ namespace {
         return qRound(twips * dpi / 1440.0);
     }
 
+    void copyEntries(const QComboBox &from, QComboBox &to)
+    {
+        to.clear();
+        for (int i = 0; i < from.count(); ++i)
+            to.addItem(from.itemText(i), from.itemData(i));
+    }
+
     double toTwips(const QWidget &w, int pixels)
     {
         const int dpi = w.logicalDpiX() > 0 ? w.logicalDpiX() : 96;
@@ -283,10 +290,11 @@ void DocumentEditor::fillHeaderCombos()
     selectColumn(cmbTaxCustomer, QStringLiteral("TaxCodeCust"));
     int width = 0;
     require(Module1::FillTaxItemCombo(m_connection, cmbTax[1], width));
-    require(Module1::FillTaxItemCombo(m_connection, cmbTax[2], width));
+    // Both tax boxes offer the same list: one read serves the two.
+    copyEntries(*cmbTax[1], *cmbTax[2]);
     selectColumn(cmbTax[1], QStringLiteral("TaxCode"));
     selectColumn(cmbTax[2], QStringLiteral("TaxCode2"));
-    require(Module1::FillLocationList(m_connection, ListWarehouse));
+    // ListWarehouse is filled with the item's stock each time it opens.
     require(Module1::FillTemplateCombo(m_connection, cmbTemplate, pbRegim));
     selectColumn(cmbTemplate, QStringLiteral("TemplateKey"));
     // Key 0 selects "<Add new>": that is no template either.

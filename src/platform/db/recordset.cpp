@@ -459,8 +459,14 @@ bool Recordset::setCurrentRow(int row)
 
 Value Recordset::valueAt(int row, int column) const
 {
+    return valueRefAt(row, column);
+}
+
+const Value &Recordset::valueRefAt(int row, int column) const
+{
+    static const Value none;
     if (!d || row < 0 || row >= d->rowCount() || column < 0 || column >= fieldCount())
-        return Value();
+        return none;
     return d->rows[row].values[column];
 }
 

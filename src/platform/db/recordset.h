@@ -154,6 +154,9 @@ public:
     int currentRow() const;  // -1 off the rows
     bool setCurrentRow(int row);
     Value valueAt(int row, int column) const;
+    // The same value without a copy, for passes over many rows; Empty off
+    // the rows or columns. Good until the rows or that value change.
+    const Value &valueRefAt(int row, int column) const;
     bool setValueAt(int row, int column, const Value &value);
     bool isNewRow(int row) const;
     bool isModifiedRow(int row) const;

@@ -5,6 +5,7 @@
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenteditor.h"
 #include "platform/db/providererror.h"
+#include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"
 #include "platform/ui/dialogs.h"
 
@@ -67,6 +68,38 @@ namespace {
         bool &m_allowed;
         QWidget *m_grid;
         bool m_repaints = true;
+    };
+
+    // At load, keeps the bound header boxes from showing the row again
+    // after each total written: they show it once, when the totals are all
+    // in, as they would after the last write (typing kept). Once loaded a
+    // pass may run from inside the boxes' own showing, which must not be
+    // taken from under it.
+    class BoxesHeld
+    {
+    public:
+        BoxesHeld(grid::FieldBinder &binder, bool loading)
+            : m_binder(binder), m_rowset(loading ? binder.recordset() : nullptr)
+        {
+            if (m_rowset)
+                m_binder.setRecordset(nullptr);
+        }
+        ~BoxesHeld()
+        {
+            if (!m_rowset)
+                return;
+            m_binder.setRecordset(m_rowset);
+            if (m_written)
+                m_binder.load();
+        }
+        void written() { m_written = true; }
+        BoxesHeld(const BoxesHeld &) = delete;
+        BoxesHeld &operator=(const BoxesHeld &) = delete;
+
+    private:
+        grid::FieldBinder &m_binder;
+        db::Recordset *m_rowset;
+        bool m_written = false;
     };
 
 }  // namespace
@@ -151,11 +184,11 @@ TotalsLine SalesTotals::readLine(const LineColumns &c, int row) const
 {
     const db::Recordset &lines = m_editor.rsD;
     TotalsLine line;
-    line.quantity = fieldNumber(lines.valueAt(row, c.quantity));
-    line.unitPrice = fieldNumber(lines.valueAt(row, c.unitPrice));
-    line.amount = fieldNumber(lines.valueAt(row, c.amount));
-    line.itemType = int(fieldNumber(lines.valueAt(row, c.itemType)));
-    const QString taxable = lines.valueAt(row, c.taxable).toText();
+    line.quantity = fieldNumber(lines.valueRefAt(row, c.quantity));
+    line.unitPrice = fieldNumber(lines.valueRefAt(row, c.unitPrice));
+    line.amount = fieldNumber(lines.valueRefAt(row, c.amount));
+    line.itemType = int(fieldNumber(lines.valueRefAt(row, c.itemType)));
+    const QString taxable = lines.valueRefAt(row, c.taxable).toText();
     line.taxable = taxable == QLatin1String("Y") || taxable == QLatin1String("y");
     return line;
 }
@@ -170,37 +203,42 @@ void SalesTotals::writeLine(const LineColumns &c, int row)
     };
     // Only what differs is written: an unchanged line stays unchanged.
     const bool computedStretch = line.itemType == totals::SubtotalLine || line.itemType == totals::ClosingLine;
-    if (computedStretch && !sameNumber(lines.valueAt(row, c.quantity), 0))
+    if (computedStretch && !sameNumber(lines.valueRefAt(row, c.quantity), 0))
         put(c.quantity, Value(0.0));
-    if ((computedStretch || m_engine.header().calculatePrice) && !sameNumber(lines.valueAt(row, c.unitPrice), line.unitPrice))
+    if ((computedStretch || m_engine.header().calculatePrice)
+        && !sameNumber(lines.valueRefAt(row, c.unitPrice), line.unitPrice))
         put(c.unitPrice, Value(line.unitPrice));
-    if (!sameNumber(lines.valueAt(row, c.amount), line.amount))
+    if (!sameNumber(lines.valueRefAt(row, c.amount), line.amount))
         put(c.amount, Value(line.amount));
-    if (computedStretch && lines.valueAt(row, c.taxable).toText() != QLatin1String("N"))
+    if (computedStretch && lines.valueRefAt(row, c.taxable).toText() != QLatin1String("N"))
         put(c.taxable, Value(QStringLiteral("N")));
 }
 
-void SalesTotals::writeHeaderValue(const char *column, double value)
+bool SalesTotals::writeHeaderValue(const char *column, double value)
 {
     const QString name = QString::fromLatin1(column);
     if (sameNumber(m_editor.header(name), value))
-        return;
+        return false;
     if (!m_editor.setHeader(name, Value(value)))
         throw writeFailure(m_editor.rs, "The document could not take its new totals.");
+    return true;
 }
 
 void SalesTotals::writeHeader()
 {
     const totals::HeaderTotals &t = m_engine.totals();
-    if (t.discountComputed)
-        writeHeaderValue("Discount", t.discount);
-    writeHeaderValue("SubTotal", t.subTotal);
-    if (t.taxComputed)
-        writeHeaderValue("Tax", t.tax);
-    if (t.tax2Computed)
-        writeHeaderValue("Tax2", t.tax2);
-    writeHeaderValue("Total", t.total);
-    writeHeaderValue("BalanceDue", t.balanceDue);
+    const std::pair<const char *, double> computed[] = {
+        { t.discountComputed ? "Discount" : nullptr, t.discount },
+        { "SubTotal", t.subTotal },
+        { t.taxComputed ? "Tax" : nullptr, t.tax },
+        { t.tax2Computed ? "Tax2" : nullptr, t.tax2 },
+        { "Total", t.total },
+        { "BalanceDue", t.balanceDue },
+    };
+    BoxesHeld held(*m_editor.m_binder, !m_editor.mbLoaded);
+    for (auto [column, value] : computed)
+        if (column && writeHeaderValue(column, value))
+            held.written();
 }
 
 void SalesTotals::failed(const QString &description)

@@ -44,7 +44,8 @@ private:
     totals::TotalsLine readLine(const LineColumns &columns, int row) const;
     void writeLine(const LineColumns &columns, int row);
     void writeHeader();
-    void writeHeaderValue(const char *column, double value);
+    // False when the header already holds the value.
+    bool writeHeaderValue(const char *column, double value);
     void fullPass();
     bool lineChange(int row);
     void failed(const QString &description);
