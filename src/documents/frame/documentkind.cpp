@@ -23,18 +23,18 @@ const QList<DocumentKind> &salesDocumentKinds()
     static const QList<DocumentKind> kinds = {
         { "Invoice", "Invoice", nullptr, "Invoice Number", 1019, "Invoice", "InvoiceDetail", "Invoice", 0,
           &Module1::NextInvoiceNumber, "InvNomer", TermsSource::PaymentTerms, "InvPay", false, false,
-          "Invoice", {}, {}, std::nullopt, "PrintNotesInv", true },
+          "Invoice", "Invoice", {}, {}, std::nullopt, "PrintNotesInv", true },
         { "SaleReceipt", "Sales Receipt", "Sales Receipt", "Receipt No.", 1019, "Invoice", "InvoiceDetail",
           "Invoice", 1, &Module1::NextSaleReceiptNumber, nullptr, TermsSource::PaymentMethods, "InvPay", true,
-          false, "Invoice", kSaleReceiptHidden,
+          false, "Invoice", "Invoice", kSaleReceiptHidden,
           { { 10, "Sold to" }, { 4, "Payment method" }, { 27, "Check No." } }, std::nullopt, nullptr, true },
         { "Estimate", "Estimate", "Estimate", "Estimate Number", 1700, "Estimate", "EstimateDetail", "Estimate",
           std::nullopt, &Module1::NextEstimateNumber, "EstimateNomer", TermsSource::PaymentTerms, nullptr, false,
-          false, "Invoice", { "cmdPaid", "txtPaid", "lblLabels(18)", "txtFields(18)" }, {}, std::nullopt,
+          false, "Invoice", "Estimate", { "cmdPaid", "txtPaid", "lblLabels(18)", "txtFields(18)" }, {}, std::nullopt,
           nullptr, true },
         { "Order", "Sales Order", "Sales Order", "Order Number", 1016, "SOrder", "OrderDetail", "SOrder",
           std::nullopt, &Module1::NextSalesOrderNumber, "SordNomer", TermsSource::PaymentTerms, "OrderSale",
-          false, true, "Order", { "lblLabels(25)", "txtFields(22)" }, {}, 0xC0FFC0u, "PrintNotesSt", true },
+          false, true, "Order", "Order", { "lblLabels(25)", "txtFields(22)" }, {}, 0xC0FFC0u, "PrintNotesSt", true },
     };
     return kinds;
 }

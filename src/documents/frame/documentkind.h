@@ -43,6 +43,7 @@ struct DocumentKind
     bool paidBoxHidden;
     bool shippedTotal;           // "Sold:" from the invoices made from it
     const char *paidNoun;        // "This <noun> was already paid"
+    const char *numberNoun;      // "You must enter a <noun> Number"
     QList<const char *> hiddenControls;  // objectNames hidden before the template
     QList<LabelCaption> relabels;
     std::optional<std::uint32_t> background;  // 0x00BBGGRR; nullopt: design colour

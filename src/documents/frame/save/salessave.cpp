@@ -32,11 +32,6 @@ namespace tiz::documents {
 
 namespace {
 
-    // The word the save's messages use per kind.
-    const std::pair<const char *, const char *> kMessageWords[] = {
-        { "Invoice", "Invoice" }, { "SaleReceipt", "Invoice" }, { "Order", "Order" }, { "Estimate", "Estimate" },
-    };
-
     // The hourglass while the save works; the normal pointer for questions
     // and whenever the save ends.
     class BusyPointer
@@ -98,10 +93,7 @@ void SalesSave::install()
 
 QString SalesSave::word() const
 {
-    for (auto [kind, word] : kMessageWords)
-        if (m_editor.pbRegim.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(word);
-    return QString::fromLatin1(m_editor.kind()->headerTable);
+    return QString::fromLatin1(m_editor.kind()->numberNoun);
 }
 
 bool SalesSave::run()
