@@ -222,8 +222,12 @@ void DocumentEditor::buildHeader()
     cmbTax[1] = combo("cmbTax(1)");
     cmbTax[2] = combo("cmbTax(2)");
     cmbTaxCustomer = combo("cmbTaxCustomer");
+    placeHeader(g);
+}
 
-    // Header grid: caption label, then its boxes.
+// Header grid: caption label, then its boxes.
+void DocumentEditor::placeHeader(QGridLayout *g)
+{
     auto place = [g](QWidget *w, int r, int c, int span = 1) { g->addWidget(w, r, c, 1, span); };
     place(lblCaption, 0, 0, 2);
     place(lblLabels[60], 1, 0);

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -132,6 +133,7 @@ private:
     void buildWindow();
     void buildCommandBar();
     void buildHeader();
+    void placeHeader(QGridLayout *grid);
     void buildLineBar();
     void buildBottom();
     void buildMenus();
