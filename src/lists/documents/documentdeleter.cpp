@@ -1,5 +1,6 @@
 #include "lists/documents/documentdeleter.h"
 
+#include "lists/records/referringrows.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -87,15 +88,10 @@ namespace {
         return nullptr;
     }
 
-    QString textOf(const Value &value)
-    {
-        return value.isEmptyOrNull() ? QString() : value.toText();
-    }
-
     QString entry(const Reference &reference, db::Statement &row)
     {
         if (!reference.payments)
-            return QStringLiteral(" # ") + textOf(row.value(0)) + QStringLiteral("\r\n");
+            return QStringLiteral(" # ") + entryText(row.value(0)) + QStringLiteral("\r\n");
         const Value date = row.value(1);
         const QDateTime when = date.isEmptyOrNull() ? QDateTime() : date.toDateTime();
         const QString dateText = date.isEmptyOrNull() ? QString()
@@ -103,26 +99,9 @@ namespace {
                              : date.toText();
         const Value paid = row.value(2);
         const double amount = paid.isEmptyOrNull() ? 0.0 : paid.toDouble();
-        return QStringLiteral(" Payment # ") + textOf(row.value(0)) + QStringLiteral(" from: ")
+        return QStringLiteral(" Payment # ") + entryText(row.value(0)) + QStringLiteral(" from: ")
             + dateText + QStringLiteral(" Amount: ") + QString::number(amount, 'f', 2)
             + QStringLiteral("\r\n");
-    }
-
-    // The references found, as the refusal lists them; empty for none;
-    // nullopt when the query failed.
-    std::optional<QString> referring(
-        db::Connection &connection, const Reference &reference, std::int64_t key)
-    {
-        db::Statement query
-            = connection.prepare(QString::fromLatin1(reference.sql), db::Connection::StatementUse::Once);
-        if (!query.isValid() || !query.exec({ Value(static_cast<long long>(key)) }))
-            return std::nullopt;
-        QString entries;
-        while (query.next())
-            entries += entry(reference, query);
-        if (query.failed())
-            return std::nullopt;
-        return entries;
     }
 
     bool deleteExtra(db::Connection &connection, const Rule &rule, std::int64_t key)
@@ -185,7 +164,9 @@ DocumentDeleter::Result DocumentDeleter::remove(
     for (const Reference &reference : rule->references) {
         if (!reference.sql)
             continue;
-        const std::optional<QString> entries = referring(connection, reference, key);
+        const std::optional<QString> entries
+            = referringRows(connection, QString::fromLatin1(reference.sql), key,
+                [&reference](db::Statement &row) { return entry(reference, row); });
         if (!entries)
             return result;
         if (!entries->isEmpty()) {

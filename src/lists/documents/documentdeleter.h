@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/records/deleteresult.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -15,17 +17,8 @@ namespace tiz::lists {
 class DocumentDeleter
 {
 public:
-    enum class Outcome {
-        Deleted,
-        Refused, // message says what refers to the document
-        Failed, // a statement failed: the connection's errors say why; nothing was deleted
-    };
-
-    struct Result
-    {
-        Outcome outcome = Outcome::Failed;
-        QString message;
-    };
+    using Result = DeleteResult;
+    using Outcome = DeleteResult::Outcome;
 
     static Result remove(db::Connection &connection, const QString &regim, std::int64_t key);
 };

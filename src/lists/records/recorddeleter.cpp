@@ -1,6 +1,7 @@
 #include "lists/records/recorddeleter.h"
 
 #include "lists/engine/listmode.h"
+#include "lists/records/referringrows.h"
 #include "lists/records/usagecheck.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -11,14 +12,6 @@
 namespace tiz::lists {
 
 namespace {
-
-    QList<Value> keyFor(const QString &sql, std::int64_t key)
-    {
-        QList<Value> values;
-        for (qsizetype i = 0, n = sql.count(QLatin1Char('?')); i < n; ++i)
-            values << Value(static_cast<long long>(key));
-        return values;
-    }
 
     QString dateText(const Value &value)
     {
@@ -31,24 +24,19 @@ namespace {
         return when.date().toString(CenturyWindow::shortDateFormat(when.date(), locale));
     }
 
-    QString textOf(const Value &value)
-    {
-        return value.isEmptyOrNull() ? QString() : value.toText();
-    }
-
     QString entry(const UsageCheck &check, db::Statement &row)
     {
         const QString word = check.word ? QString::fromLatin1(check.word) : QString();
         switch (check.entry) {
         case UsageCheck::Entry::Numbered:
-            return QStringLiteral("# ") + textOf(row.value(0)) + QStringLiteral("; ");
+            return QStringLiteral("# ") + entryText(row.value(0)) + QStringLiteral("; ");
         case UsageCheck::Entry::Named:
-            return QLatin1Char(' ') + textOf(row.value(0)) + QStringLiteral("; ");
+            return QLatin1Char(' ') + entryText(row.value(0)) + QStringLiteral("; ");
         case UsageCheck::Entry::Dated:
-            return word + textOf(row.value(0)) + QStringLiteral(" from: ") + dateText(row.value(1))
+            return word + entryText(row.value(0)) + QStringLiteral(" from: ") + dateText(row.value(1))
                 + QStringLiteral("\r\n");
         case UsageCheck::Entry::Line:
-            return word + textOf(row.value(0)) + QStringLiteral("\r\n");
+            return word + entryText(row.value(0)) + QStringLiteral("\r\n");
         }
         return {};
     }
@@ -71,18 +59,14 @@ RecordDeleter::Result RecordDeleter::remove(
     if (!transaction.isActive())
         return result;
     for (const UsageCheck &check : rule->checks) {
-        const QString sql = QString::fromLatin1(check.sql);
-        db::Statement query = connection.prepare(sql, db::Connection::StatementUse::Once);
-        if (!query.isValid() || !query.exec(keyFor(sql, key)))
+        const std::optional<QString> entries = referringRows(connection,
+            QString::fromLatin1(check.sql), key,
+            [&check](db::Statement &row) { return entry(check, row); });
+        if (!entries)
             return result;
-        QString entries;
-        while (query.next())
-            entries += entry(check, query);
-        if (query.failed())
-            return result;
-        if (!entries.isEmpty()) {
+        if (!entries->isEmpty()) {
             result.outcome = Outcome::Refused;
-            result.message = QString::fromLatin1(check.message) + QStringLiteral("\r\n") + entries;
+            result.message = QString::fromLatin1(check.message) + QStringLiteral("\r\n") + *entries;
             return result;
         }
     }

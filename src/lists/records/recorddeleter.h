@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QString>
+#include "lists/records/deleteresult.h"
+
 #include <cstdint>
 
 namespace tiz::db {
@@ -17,17 +18,8 @@ struct ListMode;
 class RecordDeleter
 {
 public:
-    enum class Outcome {
-        Deleted,
-        Refused, // message lists what refers to the record
-        Failed, // a statement failed: the connection's errors say why; nothing was deleted
-    };
-
-    struct Result
-    {
-        Outcome outcome = Outcome::Failed;
-        QString message;
-    };
+    using Result = DeleteResult;
+    using Outcome = DeleteResult::Outcome;
 
     static Result remove(db::Connection &connection, const ListMode &mode, std::int64_t key);
 };
