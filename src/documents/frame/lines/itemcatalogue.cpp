@@ -31,7 +31,7 @@ QString ItemCatalogue::itemColumns() const
     return QStringLiteral(
         "Product.ProductKey, Product.FullName, Product.%1 AS ItemDescription, Product.ProdType,"
         " Product.%2 AS ItemTaxable, Product.%3 AS ItemPrice, Product.HoldSales,"
-        " Product.PrintItemsGroup")
+        " Product.PrintItemsGroup, Product.NonStock, Product.NonDepleting")
         .arg(QLatin1String(m_policy.descriptionSource), QLatin1String(m_policy.taxSource),
             QLatin1String(m_policy.priceSource));
 }
@@ -49,6 +49,8 @@ LineItem ItemCatalogue::read(const db::Statement &row) const
     item.price = Module1::NumOrZero(Module1::FieldNum(row.value(QStringLiteral("ItemPrice"))));
     item.holdSales = Module1::NumOrZero(row.value(QStringLiteral("HoldSales"))) != 0;
     item.printItemsGroup = row.value(QStringLiteral("PrintItemsGroup"));
+    item.nonStock = Module1::NumOrZero(row.value(QStringLiteral("NonStock"))) != 0;
+    item.nonDepleting = Module1::NumOrZero(row.value(QStringLiteral("NonDepleting"))) != 0;
     return item;
 }
 

@@ -17,6 +17,8 @@ struct LineItem
     bool taxable = false;
     double price = 0;
     bool holdSales = false;
+    bool nonStock = false;
+    bool nonDepleting = false;
     tiz::Value printItemsGroup;
     double setQuantity = 0; // a component's quantity in its group
 

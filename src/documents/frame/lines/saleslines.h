@@ -71,6 +71,9 @@ private:
     tiz::Value lineValue(int row, const char *field) const;
     bool setLineValue(int row, const char *field, const tiz::Value &value);
     int currentLine() const;
+    // The stock check of the current line; `entered` is the item just read
+    // for a line, which answers its stock flags without a second lookup.
+    void checkStock(int column, const LineItem *entered);
     void report(const std::exception &error);
 
     // Item entry.

@@ -46,7 +46,7 @@ void SalesLines::enterCode(int row)
     }
     // Typing an item on hold takes it silently; only the picker warns.
     fillItem(row, *item);
-    CheckStock(column(policy().quantityColumn));
+    checkStock(column(policy().quantityColumn), &*item);
 }
 
 bool SalesLines::confirmGroupOverwrite(int row, bool codeTyped)
@@ -108,6 +108,11 @@ void SalesLines::quantityCommitted(int row)
 
 void SalesLines::CheckStock(int column)
 {
+    checkStock(column, nullptr);
+}
+
+void SalesLines::checkStock(int column, const LineItem *entered)
+{
     if (!policy().checksStock)
         return;
     const int row = currentLine();
@@ -115,8 +120,12 @@ void SalesLines::CheckStock(int column)
         return;
     const QString code = Module1::FieldText(lineValue(row, "ProductCode")).toText();
     const ItemCatalogue items = catalogue();
+    const StockCheck check(items);
+    const tiz::Value quantity = m_editor.rsD.valueAt(row, column);
+    // A group's expansion may leave another line current: then it is looked up.
+    const bool enteredHere = entered && code.trimmed() == entered->fullName;
     const std::optional<QString> warning
-        = StockCheck(items).warning(code, m_editor.rsD.valueAt(row, column));
+        = enteredHere ? check.warning(*entered, quantity) : check.warning(code, quantity);
     if (warning)
         ui::msgBox(*warning, ui::vbInformation, StockCheck::kTitle);
 }
@@ -168,7 +177,7 @@ void SalesLines::cmdProduct_Click()
                 if (item->holdSales)
                     ui::msgBox(QStringLiteral("This Product is placed on inactivite status!"));
                 fillItem(row, *item);
-                CheckStock(column(policy().quantityColumn));
+                checkStock(column(policy().quantityColumn), &*item);
                 m_editor.RecalcTotals();
                 scrollBack(top);
             }

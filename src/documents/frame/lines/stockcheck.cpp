@@ -2,6 +2,7 @@
 
 #include "core/values/fieldvalues.h"
 #include "documents/frame/lines/itemcatalogue.h"
+#include "documents/frame/lines/lineitem.h"
 
 #include <QLocale>
 #include <cmath>
@@ -30,7 +31,23 @@ std::optional<QString> StockCheck::warning(const QString &code, const tiz::Value
     if (name.isEmpty())
         return std::nullopt;
     const auto flags = m_catalogue.stockFlags(name);
-    if (!flags || flags->nonStock || flags->nonDepleting)
+    if (!flags)
+        return std::nullopt;
+    return warning(name, !flags->nonStock && !flags->nonDepleting, quantity);
+}
+
+std::optional<QString> StockCheck::warning(const LineItem &item, const tiz::Value &quantity) const
+{
+    const QString name = item.fullName.trimmed();
+    if (name.isEmpty())
+        return std::nullopt;
+    return warning(name, !item.nonStock && !item.nonDepleting, quantity);
+}
+
+std::optional<QString> StockCheck::warning(
+    const QString &name, bool stocked, const tiz::Value &quantity) const
+{
+    if (!stocked)
         return std::nullopt;
     const auto onHand = m_catalogue.onHand(name);
     if (!onHand)

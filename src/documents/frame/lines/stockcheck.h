@@ -8,6 +8,7 @@
 namespace tiz::documents {
 
 class ItemCatalogue;
+struct LineItem;
 
 // Whether one line asks for more of its item than is on hand. It only
 // informs: the line stays as entered. Other lines of the same item and the
@@ -33,8 +34,13 @@ public:
     // is not in the list or not stocked (NonStock, NonDepleting), or enough
     // on hand.
     std::optional<QString> warning(const QString &code, const tiz::Value &quantity) const;
+    // The same for a line of an item just read, whose stock flags it carries.
+    std::optional<QString> warning(const LineItem &item, const tiz::Value &quantity) const;
 
 private:
+    std::optional<QString> warning(
+        const QString &name, bool stocked, const tiz::Value &quantity) const;
+
     const ItemCatalogue &m_catalogue;
 };
 
