@@ -327,6 +327,33 @@ TEST_F(SalesLinesTest, StockCheckWarnsWhenALineAsksMoreThanIsOnHand)
         QStringLiteral("We have only   1234567 units of this product"));
 }
 
+TEST_F(SalesLinesTest, StockCheckOnEntryHonoursTheEnteredItemsStockFlags)
+{
+    addItem({ "3101", "EMPTY-N", "Empty shelf", "", 1, true, 1 });
+    addItem({ "3102", "SERVICE-E", "Service", "", 1, true, 1, false, true, false });
+    addItem({ "3103", "FREE-E", "Freebie", "", 1, true, 1, false, false, true });
+    struct Case
+    {
+        const char *code;
+        bool warns;
+    };
+    const Case cases[] = { { "3101", true }, { "3102", false }, { "3103", false } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        auto editor = openInvoice();
+        const auto before = responder.messages().size();
+        if (c.warns)
+            responder.answerMessage(tiz::ui::vbOK);
+        ASSERT_TRUE(type(*editor, 0, "ProductCode", QString::fromLatin1(c.code)));
+        ASSERT_EQ(responder.messages().size(), before + (c.warns ? 1 : 0));
+        if (c.warns) {
+            EXPECT_EQ(responder.messages().last().prompt,
+                QStringLiteral("We have only   0 units of this product"));
+            EXPECT_EQ(responder.messages().last().title, QStringLiteral("Product is absent!"));
+        }
+    }
+}
+
 TEST_F(SalesLinesTest, InactiveItemWarnsOnlyWhenPicked)
 {
     auto typed = openInvoice();
