@@ -31,6 +31,7 @@ bool TypedItems::ask(db::Connection &connection, LineRewrite &rewrite, const Mod
 {
     m_additions.clear();
     QHash<QString, int> asked;  // name -> index of its addition, -1: declined
+    QHash<QString, tiz::Value> found;  // name -> key of the item already in the list
     bool addAll = false;
     auto &lines = rewrite.lines();
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -43,11 +44,17 @@ bool TypedItems::ask(db::Connection &connection, LineRewrite &rewrite, const Mod
                 m_additions[size_t(asked[name])].lines.push_back(i);
             continue;
         }
+        if (const auto known = found.constFind(name); known != found.cend()) {
+            line[LineRewrite::ProductKey] = *known;
+            continue;
+        }
         const std::optional<tiz::Value> key = itemKey(connection, name);
         if (!key)
             return false;
         if (!key->isEmpty()) {
-            line[LineRewrite::ProductKey] = tiz::Value(std::int32_t(Module1::NumOrZero(*key)));
+            const tiz::Value productKey(std::int32_t(Module1::NumOrZero(*key)));
+            found.insert(name, productKey);
+            line[LineRewrite::ProductKey] = productKey;
             continue;
         }
         bool yes = addAll;

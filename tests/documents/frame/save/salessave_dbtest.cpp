@@ -126,6 +126,22 @@ TEST_F(SalesSaveDbTest, TypedItemsAreAddedWithTheSave)
     EXPECT_EQ(count(QStringLiteral("Product WHERE FullName = 'Nope'")), 0);
 }
 
+TEST_F(SalesSaveDbTest, TypedNamesOfListedItemsTakeTheirKeysWithoutAsking)
+{
+    const std::int64_t widget = addItem(QStringLiteral("Widget"), 1);
+    const std::int64_t bolt = addItem(QStringLiteral("Bolt"), 1);
+    auto editor = open(QStringLiteral("Invoice"));
+    const QString number = editor->txtFields[1]->text();
+    setLines(*editor, { { "Widget", "a", 1, 2, 0, 1, -1 },
+                        { "Bolt", "b", 1, 2, 0, 1, -1 },
+                        { "Widget", "c", 1, 2, 0, 1, -1 } });
+    save(*editor);
+    EXPECT_TRUE(responder.messages().isEmpty());
+    EXPECT_EQ(column(QStringLiteral("SELECT ProductKey FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey"),
+                     { number }),
+              (QStringList { QString::number(widget), QString::number(bolt), QString::number(widget) }));
+}
+
 // "&Save" runs from its button and from the File menu.
 TEST_F(SalesSaveDbTest, ButtonAndMenuRunTheSave)
 {
