@@ -225,7 +225,7 @@ TEST_F(CustomerListNDb, DeleteUsesTheListChecks)
     picker->cmdDelete_Click();
     EXPECT_TRUE(answers.lastPrompt().contains("0000007")) << answers.lastPrompt().toStdString();
     EXPECT_EQ(count("Customer WHERE CustomerKey = ?", { Value(adams) }), 1);
-    picker->cmdNext_Click();
+    picker->button("cmdNext")->click();
     const int baker = key("Baker");
     picker->cmdDelete_Click();
     EXPECT_EQ(count("Customer WHERE CustomerKey = ?", { Value(baker) }), 0);

@@ -1,6 +1,7 @@
 #include "lists/frame/listframe.h"
 
 #include "core/connection/database.h"
+#include "lists/engine/rowcommands.h"
 #include "lists/filter/filter.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
@@ -106,7 +107,7 @@ grid::GridView *ListFrame::buildGrid(
     return view;
 }
 
-QWidget *ListFrame::buildNavigator()
+QWidget *ListFrame::buildNavigator(std::function<db::Recordset *()> rows)
 {
     auto *navigator = new QWidget(m_window);
     navigator->setObjectName(QStringLiteral("pctNavigator"));
@@ -115,6 +116,16 @@ QWidget *ListFrame::buildNavigator()
     layout->addStretch();
     for (const FrameButton &row : kNavigatorButtons)
         layout->addWidget(addButton(row));
+    const auto move = [this, rows](const char *name, void (*step)(db::Recordset &)) {
+        onClick(name, [rows, step] {
+            if (db::Recordset *current = rows())
+                step(*current);
+        });
+    };
+    move("cmdFirst", &RowCommands::first);
+    move("cmdPrevious", &RowCommands::previous);
+    move("cmdNext", &RowCommands::next);
+    move("cmdLast", &RowCommands::last);
     return navigator;
 }
 

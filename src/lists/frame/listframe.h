@@ -17,7 +17,8 @@ class QWidget;
 
 namespace tiz::db {
 class Connection;
-}
+class Recordset;
+} // namespace tiz::db
 namespace tiz::grid {
 class GridView;
 class RecordsetModel;
@@ -74,8 +75,9 @@ public:
     // The read-only grid ("DataGrid1") with its model; header clicks and
     // double clicks go to the given commands.
     grid::GridView *buildGrid(std::function<void(int)> headClick, std::function<void()> dblClick);
-    // The paging buttons ("pctNavigator"), right-aligned.
-    QWidget *buildNavigator();
+    // The paging buttons ("pctNavigator"), right-aligned; they move over
+    // the rows `rows` gives at the click (none yet: they do nothing).
+    QWidget *buildNavigator(std::function<db::Recordset *()> rows);
 
     QPushButton *button(const QString &name) const { return m_buttons.value(name); }
     const QHash<QString, QPushButton *> &buttons() const { return m_buttons; }

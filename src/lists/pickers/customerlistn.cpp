@@ -106,7 +106,7 @@ void CustomerListN::build()
     DataGrid1 = m_frame.buildGrid([this](int column) { DataGrid1_HeadClick(column); },
         [this] { DataGrid1_DblClick(); });
     DataGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    QWidget *navigator = m_frame.buildNavigator();
+    QWidget *navigator = m_frame.buildNavigator([this] { return m_rows.get(); });
     dlgCommonDialog = new CommonDlg(this);
     dlgCommonDialog->setObjectName(QStringLiteral("dlgCommonDialog"));
     dlgCommonDialog->hide();
@@ -129,10 +129,6 @@ void CustomerListN::build()
     on("cmdHelp", &CustomerListN::cmdHelp_Click);
     on("cmdSelect", &CustomerListN::cmdSelect_Click);
     on("cmdClose", &CustomerListN::cmdClose_Click);
-    on("cmdFirst", &CustomerListN::cmdFirst_Click);
-    on("cmdPrevious", &CustomerListN::cmdPrevious_Click);
-    on("cmdNext", &CustomerListN::cmdNext_Click);
-    on("cmdLast", &CustomerListN::cmdLast_Click);
     button(QStringLiteral("cmdSelect"))->setDefault(true);
     connect(DataGrid1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &at) { mnuView->popup(DataGrid1->viewport()->mapToGlobal(at)); });

@@ -153,30 +153,6 @@ void CustomerListN::cmdHelp_Click()
     tiz::ui::msgBox(QStringLiteral("Help is not available yet."));
 }
 
-void CustomerListN::cmdFirst_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::first(*m_rows);
-}
-
-void CustomerListN::cmdPrevious_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::previous(*m_rows);
-}
-
-void CustomerListN::cmdNext_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::next(*m_rows);
-}
-
-void CustomerListN::cmdLast_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::last(*m_rows);
-}
-
 void CustomerListN::cmdRefresh_Click()
 {
     const int kept = hasRow() ? m_rows->currentRow() : -1;

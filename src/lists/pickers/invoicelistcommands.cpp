@@ -153,30 +153,6 @@ void InvoiceList::cmdHelp_Click()
     tiz::ui::msgBox(QStringLiteral("Help is not available yet."));
 }
 
-void InvoiceList::cmdFirst_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::first(*m_rows);
-}
-
-void InvoiceList::cmdPrevious_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::previous(*m_rows);
-}
-
-void InvoiceList::cmdNext_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::next(*m_rows);
-}
-
-void InvoiceList::cmdLast_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::last(*m_rows);
-}
-
 void InvoiceList::cmdRefresh_Click()
 {
     Form_Load();
