@@ -189,12 +189,7 @@ bool InvoiceList1::openRows()
 {
     const tiz::lists::SqlCondition condition = listCondition();
     m_query = DocumentQuery::sql(*m_mode, condition, mbSortString);
-    auto rows = std::make_unique<tiz::db::Recordset>();
-    if (!rows->open(*connection(), m_query, condition.values, tiz::db::LockType::BatchOptimistic))
-        return false;
-    m_frame.model()->setRecordset(nullptr);
-    m_rows = std::move(rows);
-    return true;
+    return m_frame.openRows(m_rows, m_query, condition.values);
 }
 
 void InvoiceList1::applyColumns(ColumnSet set)

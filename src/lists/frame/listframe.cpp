@@ -3,6 +3,7 @@
 #include "core/connection/database.h"
 #include "lists/engine/rowcommands.h"
 #include "lists/filter/filter.h"
+#include "platform/db/recordset.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"
@@ -133,6 +134,19 @@ void ListFrame::onClick(const char *name, std::function<void()> command)
 {
     QObject::connect(m_buttons.value(QString::fromLatin1(name)), &QPushButton::clicked, m_window,
         [command = std::move(command)] { command(); });
+}
+
+bool ListFrame::openRows(std::unique_ptr<db::Recordset> &rows, const QString &sql,
+    const QList<Value> &values, const QString &numberKey)
+{
+    auto opened = std::make_unique<db::Recordset>();
+    if (!numberKey.isEmpty())
+        opened->indexNumbersOf(numberKey);
+    if (!opened->open(*connection(), sql, values, db::LockType::BatchOptimistic))
+        return false;
+    m_model->setRecordset(nullptr);
+    rows = std::move(opened);
+    return true;
 }
 
 db::Connection *ListFrame::connection() const

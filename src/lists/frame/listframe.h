@@ -2,9 +2,11 @@
 
 #include <QColor>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <span>
 
 class Filter;
@@ -19,6 +21,9 @@ namespace tiz::db {
 class Connection;
 class Recordset;
 } // namespace tiz::db
+namespace tiz {
+class Value;
+}
 namespace tiz::grid {
 class GridView;
 class RecordsetModel;
@@ -97,6 +102,13 @@ public:
     // The shared filter dialog unless set; it reads through connection().
     void setFilter(Filter *filter) { m_filter = filter; }
     Filter &filter() const;
+
+    // Opens `sql` through connection() into new rows and, only when they
+    // opened, puts them in place of `rows` (the model lets go of the old
+    // ones first). Batch-optimistic: a deleted record leaves the rows in
+    // memory only. `numberKey`: a number column the window finds rows by.
+    bool openRows(std::unique_ptr<db::Recordset> &rows, const QString &sql,
+        const QList<Value> &values, const QString &numberKey = {});
 
     // Moving over the rows with the right button held (the docked lists
     // pop up the main window's list menu then).

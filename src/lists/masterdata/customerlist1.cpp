@@ -225,13 +225,7 @@ bool CustomerList1::openRows()
     if (!query.orderBy.isEmpty() && !ListQuery::columnsOf(*db, query.select, columns))
         return false;
     m_query = query.sql(columns);
-    auto rows = std::make_unique<tiz::db::Recordset>();
-    // Batch-optimistic: a deleted record leaves the rows in memory only.
-    if (!rows->open(*db, m_query, query.condition.values, tiz::db::LockType::BatchOptimistic))
-        return false;
-    m_frame.model()->setRecordset(nullptr);
-    m_rows = std::move(rows);
-    return ensureCompanyLocation();
+    return m_frame.openRows(m_rows, m_query, query.condition.values) && ensureCompanyLocation();
 }
 
 void CustomerList1::applyColumns()

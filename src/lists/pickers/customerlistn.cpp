@@ -269,14 +269,8 @@ bool CustomerListN::openRows()
     if (!query.orderBy.isEmpty() && !ListQuery::columnsOf(*db, query.select, columns))
         return false;
     m_query = query.sql(columns);
-    auto rows = std::make_unique<tiz::db::Recordset>();
     // Callers position the picker on a key (Form_Activate, Edit).
-    rows->indexNumbersOf(QStringLiteral("CustomerKey"));
-    if (!rows->open(*db, m_query, query.condition.values, tiz::db::LockType::BatchOptimistic))
-        return false;
-    m_frame.model()->setRecordset(nullptr);
-    m_rows = std::move(rows);
-    return true;
+    return m_frame.openRows(m_rows, m_query, query.condition.values, QStringLiteral("CustomerKey"));
 }
 
 void CustomerListN::applyColumns()

@@ -259,12 +259,7 @@ bool InvoiceList::openRows()
     if (!listed.isEmpty())
         condition.add(QLatin1Char('(') + listed.text + QLatin1Char(')'), listed.values);
     m_query = DocumentQuery::sql(m_mode, condition, mbSortString);
-    auto rows = std::make_unique<tiz::db::Recordset>();
-    if (!rows->open(*connection(), m_query, condition.values, tiz::db::LockType::BatchOptimistic))
-        return false;
-    m_frame.model()->setRecordset(nullptr);
-    m_rows = std::move(rows);
-    return true;
+    return m_frame.openRows(m_rows, m_query, condition.values);
 }
 
 void InvoiceList::applyColumns(ColumnSet set)
