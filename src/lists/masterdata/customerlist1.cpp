@@ -221,10 +221,8 @@ bool CustomerList1::openRows()
     query.select = m_mode->query();
     query.condition = mbFilterCondition;
     query.orderBy = mbSortString;
-    QStringList columns;
-    if (!query.orderBy.isEmpty() && !ListQuery::columnsOf(*db, query.select, columns))
+    if (!query.sql(*db, m_query))
         return false;
-    m_query = query.sql(columns);
     return m_frame.openRows(m_rows, m_query, query.condition.values) && ensureCompanyLocation();
 }
 

@@ -265,10 +265,8 @@ bool CustomerListN::openRows()
     if (regim == QLatin1String("ProductW") && pbLocation != 0)
         query.condition.add(QStringLiteral("On_Location <> 0"));
     query.orderBy = mbSortString;
-    QStringList columns;
-    if (!query.orderBy.isEmpty() && !ListQuery::columnsOf(*db, query.select, columns))
+    if (!query.sql(*db, m_query))
         return false;
-    m_query = query.sql(columns);
     // Callers position the picker on a key (Form_Activate, Edit).
     return m_frame.openRows(m_rows, m_query, query.condition.values, QStringLiteral("CustomerKey"));
 }
