@@ -49,6 +49,19 @@ void leaveDeletedRow(db::Recordset &rows)
         rows.moveNext();
 }
 
+bool reloadKeepingRowNumber(const std::unique_ptr<db::Recordset> &rows,
+    const std::function<bool()> &reload, const std::function<void()> &then)
+{
+    const int kept = rows && rows->isOpen() ? rows->currentRow() : -1;
+    if (!reload())
+        return false;
+    if (then)
+        then();
+    if (kept >= 0 && kept < rows->recordCount())
+        rows->setCurrentRow(kept);
+    return true;
+}
+
 bool finishDelete(const RecordDeleter::Result &result, const db::Connection &db, db::Recordset &rows)
 {
     switch (result.outcome) {

@@ -2,6 +2,9 @@
 
 #include "lists/records/recorddeleter.h"
 
+#include <functional>
+#include <memory>
+
 namespace tiz::db {
 class Connection;
 class Recordset;
@@ -29,6 +32,13 @@ namespace ListCommands {
     // The row a delete removed leaves the rows in memory only; the cursor
     // goes to the row after it (the last when it was the last).
     void leaveDeletedRow(db::Recordset &rows);
+
+    // Reads the rows again (`reload`, which replaces `rows`), runs `then`
+    // on the fresh rows and goes back to the row number the cursor was on
+    // when the rows still reach it. False (nothing run) when the reading
+    // failed.
+    bool reloadKeepingRowNumber(const std::unique_ptr<db::Recordset> &rows,
+        const std::function<bool()> &reload, const std::function<void()> &then = {});
 
     // Shows why a master-data delete did not happen (refused: the message;
     // failed: the connection's errors), or leaves the deleted row. True

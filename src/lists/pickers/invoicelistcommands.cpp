@@ -170,12 +170,9 @@ bool InvoiceList::buildPrintedList(tiz::print::PageDisplayList &pages) const
 
 void InvoiceList::cmdPrint_Click()
 {
-    const int kept = hasRow() ? m_rows->currentRow() : -1;
-    if (!Form_Load())
-        return;
-    tiz::print::PageDisplayList pages;
-    if (buildPrintedList(pages))
-        tiz::preview::showPageList(pages, windowTitle(), this);
-    if (kept >= 0 && kept < m_rows->recordCount())
-        m_rows->setCurrentRow(kept);
+    tiz::lists::ListCommands::reloadKeepingRowNumber(m_rows, [this] { return Form_Load(); }, [this] {
+        tiz::print::PageDisplayList pages;
+        if (buildPrintedList(pages))
+            tiz::preview::showPageList(pages, windowTitle(), this);
+    });
 }
