@@ -62,20 +62,41 @@ bool reloadKeepingRowNumber(const std::unique_ptr<db::Recordset> &rows,
     return true;
 }
 
+namespace {
+
+    // Both deleters report alike; `leave` moves off a deleted row.
+    template<typename Deleter>
+    bool finish(const typename Deleter::Result &result, const db::Connection &db,
+        const std::function<void()> &leave)
+    {
+        switch (result.outcome) {
+        case Deleter::Outcome::Refused:
+            tiz::ui::msgBox(result.message);
+            return false;
+        case Deleter::Outcome::Failed:
+            Module1::ShowConnectionErrors(db);
+            return false;
+        case Deleter::Outcome::Deleted:
+            leave();
+            return true;
+        }
+        return false;
+    }
+
+} // namespace
+
 bool finishDelete(const RecordDeleter::Result &result, const db::Connection &db, db::Recordset &rows)
 {
-    switch (result.outcome) {
-    case RecordDeleter::Outcome::Refused:
-        tiz::ui::msgBox(result.message);
-        return false;
-    case RecordDeleter::Outcome::Failed:
-        Module1::ShowConnectionErrors(db);
-        return false;
-    case RecordDeleter::Outcome::Deleted:
-        leaveDeletedRow(rows);
-        return true;
-    }
-    return false;
+    return finish<RecordDeleter>(result, db, [&rows] { leaveDeletedRow(rows); });
+}
+
+bool finishDelete(const DocumentDeleter::Result &result, const db::Connection &db, db::Recordset &rows)
+{
+    return finish<DocumentDeleter>(result, db, [&rows] {
+        rows.deleteCurrent();
+        if (rows.recordCount() > 0 && rows.isEOF())
+            rows.moveLast();
+    });
 }
 
 } // namespace tiz::lists::ListCommands

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lists/documents/documentdeleter.h"
 #include "lists/records/recorddeleter.h"
 
 #include <functional>
@@ -45,6 +46,11 @@ namespace ListCommands {
     // when the record was deleted.
     bool finishDelete(
         const RecordDeleter::Result &result, const db::Connection &db, db::Recordset &rows);
+    // The same for a document list's delete; the deleted row leaves the
+    // cursor where it was (the next move goes on from there), or on the
+    // last row when it was the last.
+    bool finishDelete(
+        const DocumentDeleter::Result &result, const db::Connection &db, db::Recordset &rows);
 
 } // namespace ListCommands
 

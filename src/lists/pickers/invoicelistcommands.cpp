@@ -113,20 +113,8 @@ void InvoiceList::cmdDelete_Click()
     // The docked list's checks and its one transaction.
     const auto result = tiz::lists::DocumentDeleter::remove(
         *db, QString::fromLatin1(m_picker->dockedRegim), currentKey());
-    switch (result.outcome) {
-    case tiz::lists::DocumentDeleter::Outcome::Refused:
-        tiz::ui::msgBox(result.message);
-        return;
-    case tiz::lists::DocumentDeleter::Outcome::Failed:
-        Module1::ShowConnectionErrors(*db);
-        return;
-    case tiz::lists::DocumentDeleter::Outcome::Deleted:
-        m_rows->deleteCurrent();
-        if (m_rows->recordCount() > 0 && m_rows->isEOF())
-            m_rows->moveLast();
+    if (tiz::lists::ListCommands::finishDelete(result, *db, *m_rows))
         DataGrid1->setFocus();
-        return;
-    }
 }
 
 void InvoiceList::cmdFind_Click()
