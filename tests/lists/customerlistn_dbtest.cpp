@@ -225,9 +225,25 @@ TEST_F(CustomerListNDb, DeleteUsesTheListChecks)
     picker->cmdDelete_Click();
     EXPECT_TRUE(answers.lastPrompt().contains("0000007")) << answers.lastPrompt().toStdString();
     EXPECT_EQ(count("Customer WHERE CustomerKey = ?", { Value(adams) }), 1);
-    picker->cmdNext_Click();
+    picker->button("cmdNext")->click();
     const int baker = key("Baker");
     picker->cmdDelete_Click();
     EXPECT_EQ(count("Customer WHERE CustomerKey = ?", { Value(baker) }), 0);
     EXPECT_EQ(picker->rsList()->recordCount(), 2);
+}
+
+TEST_F(CustomerListNDb, RefreshGoesBackToTheRowNumberWhileTheRowsReachIt)
+{
+    auto picker = open("Customer");
+    ASSERT_EQ(picker->rsList()->recordCount(), 3);
+    picker->rsList()->setCurrentRow(1);
+    picker->cmdRefresh_Click();
+    EXPECT_EQ(picker->rsList()->recordCount(), 3);
+    EXPECT_EQ(picker->rsList()->currentRow(), 1);
+
+    picker->rsList()->setCurrentRow(2);
+    run("DELETE FROM Customer WHERE FullName = 'Carter'");
+    picker->cmdRefresh_Click();
+    ASSERT_EQ(picker->rsList()->recordCount(), 2);
+    EXPECT_NE(picker->rsList()->currentRow(), 2);
 }

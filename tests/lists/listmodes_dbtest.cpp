@@ -76,3 +76,24 @@ TEST_F(ListModes, TheTemplateRowIsFoundByItsMode)
     EXPECT_EQ(*text, "scrHead,check,1,1,Name");
     (void)hadRow;
 }
+
+TEST_F(ListModes, QueryChecksItsSortAgainstTheSelectAndReportsAFailedSelect)
+{
+    ListQuery query;
+    query.select = findListMode("Customer")->query();
+    query.orderBy = "FullName Desc";
+    QString text = "unchanged";
+    ASSERT_TRUE(query.sql(db(), text)) << db().errors().value(0).description.toStdString();
+    EXPECT_TRUE(text.endsWith(" ORDER BY FullName DESC")) << text.toStdString();
+    query.orderBy = "NoSuchColumn";
+    ASSERT_TRUE(query.sql(db(), text));
+    EXPECT_TRUE(text.endsWith(" ORDER BY CustomerKey")) << text.toStdString();
+
+    // A select that cannot run is a failure, not a query without its sort.
+    query.select = "SELECT CustomerKey FROM NoSuchTable";
+    text = "unchanged";
+    db().clearErrors();
+    EXPECT_FALSE(query.sql(db(), text));
+    EXPECT_EQ(text, "unchanged");
+    EXPECT_FALSE(db().errors().isEmpty());
+}

@@ -10,7 +10,6 @@
 #include "lists/documents/documentquery.h"
 #include "lists/engine/listquery.h"
 #include "lists/engine/liststate.h"
-#include "lists/engine/rowcommands.h"
 #include "lists/filter/filter.h"
 #include "lists/frame/listcriteria.h"
 #include "platform/db/connection.h"
@@ -86,7 +85,7 @@ void InvoiceList1::build()
     m_frame.barLayout()->addStretch();
     DataGrid1 = m_frame.buildGrid([this](int column) { DataGrid1_HeadClick(column); },
         [this] { DataGrid1_DblClick(); });
-    QWidget *navigator = m_frame.buildNavigator();
+    QWidget *navigator = m_frame.buildNavigator([this] { return m_rows.get(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -115,10 +114,6 @@ void InvoiceList1::connectButtons()
     on("cmdCustomerData", &InvoiceList1::cmdCustomerData_Click);
     on("cmdHelp", &InvoiceList1::cmdHelp_Click);
     on("cmdRefresh", &InvoiceList1::cmdRefresh_Click);
-    on("cmdFirst", &InvoiceList1::cmdFirst_Click);
-    on("cmdPrevious", &InvoiceList1::cmdPrevious_Click);
-    on("cmdNext", &InvoiceList1::cmdNext_Click);
-    on("cmdLast", &InvoiceList1::cmdLast_Click);
     m_frame.onClick("cmdClose", [this] {
         pbInvKey = -1;
         close();
@@ -194,12 +189,7 @@ bool InvoiceList1::openRows()
 {
     const tiz::lists::SqlCondition condition = listCondition();
     m_query = DocumentQuery::sql(*m_mode, condition, mbSortString);
-    auto rows = std::make_unique<tiz::db::Recordset>();
-    if (!rows->open(*connection(), m_query, condition.values, tiz::db::LockType::BatchOptimistic))
-        return false;
-    m_frame.model()->setRecordset(nullptr);
-    m_rows = std::move(rows);
-    return true;
+    return m_frame.openRows(m_rows, m_query, condition.values);
 }
 
 void InvoiceList1::applyColumns(ColumnSet set)
@@ -265,7 +255,7 @@ bool InvoiceList1::reread(ColumnSet set)
     return true;
 }
 
-// Sort, filter, refresh, navigation ----------------------------------------
+// Sort, filter, refresh ----------------------------------------------------
 
 void InvoiceList1::DataGrid1_HeadClick(int column)
 {
@@ -301,30 +291,6 @@ void InvoiceList1::cmdRefresh_Click()
     dialog.pbFilterIni = false;
     if (loaded && kept != 0)
         m_rows->setBookmark(kept);
-}
-
-void InvoiceList1::cmdFirst_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::first(*m_rows);
-}
-
-void InvoiceList1::cmdLast_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::last(*m_rows);
-}
-
-void InvoiceList1::cmdNext_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::next(*m_rows);
-}
-
-void InvoiceList1::cmdPrevious_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::previous(*m_rows);
 }
 
 void InvoiceList1::saveState()

@@ -70,10 +70,6 @@ public:
     void mnuSorting_Click();
     void cmdFilter_Click();
     void cmdRefresh_Click();
-    void cmdFirst_Click();
-    void cmdPrevious_Click();
-    void cmdNext_Click();
-    void cmdLast_Click();
     void saveState();
 
     // Editing commands.

@@ -143,21 +143,9 @@ void InvoiceList1::cmdDelete_Click()
     tiz::db::Connection *db = connection();
     const tiz::lists::DocumentDeleter::Result result
         = tiz::lists::DocumentDeleter::remove(*db, regim, currentKey());
-    switch (result.outcome) {
-    case tiz::lists::DocumentDeleter::Outcome::Refused:
-        tiz::ui::msgBox(result.message);
-        return;
-    case tiz::lists::DocumentDeleter::Outcome::Failed:
-        Module1::ShowConnectionErrors(*db);
-        return;
-    case tiz::lists::DocumentDeleter::Outcome::Deleted:
-        // The row leaves the list in memory only; the list is not read again.
-        m_rows->deleteCurrent();
-        if (m_rows->recordCount() > 0 && m_rows->isEOF())
-            m_rows->moveLast();
+    // The row leaves the list in memory only; the list is not read again.
+    if (tiz::lists::ListCommands::finishDelete(result, *db, *m_rows))
         DataGrid1->setFocus();
-        return;
-    }
 }
 
 void InvoiceList1::cmdFind_Click()

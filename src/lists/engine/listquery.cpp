@@ -26,6 +26,15 @@ QString ListQuery::sql(const QStringList &columns) const
     return text + QStringLiteral(" ORDER BY ") + (known ? field : keyColumn) + direction;
 }
 
+bool ListQuery::sql(db::Connection &connection, QString &text) const
+{
+    QStringList columns;
+    if (!orderBy.isEmpty() && !columnsOf(connection, select, columns))
+        return false;
+    text = sql(columns);
+    return true;
+}
+
 bool ListQuery::columnsOf(db::Connection &connection, const QString &select, QStringList &columns)
 {
     columns.clear();

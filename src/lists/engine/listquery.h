@@ -25,6 +25,10 @@ struct ListQuery
     // The SQL text with '?' marks for condition.values. `columns` are the
     // field names the select brings back.
     QString sql(const QStringList &columns) const;
+    // The same, the select's columns read from the database when there is a
+    // sort to check. False when they could not be read (reason in the
+    // connection's errors).
+    bool sql(db::Connection &connection, QString &text) const;
     // The field names of a select, read without reading rows. False when the
     // select fails (reason in the connection's errors).
     static bool columnsOf(db::Connection &connection, const QString &select, QStringList &columns);

@@ -49,20 +49,54 @@ void leaveDeletedRow(db::Recordset &rows)
         rows.moveNext();
 }
 
+bool reloadKeepingRowNumber(const std::unique_ptr<db::Recordset> &rows,
+    const std::function<bool()> &reload, const std::function<void()> &then)
+{
+    const int kept = rows && rows->isOpen() ? rows->currentRow() : -1;
+    if (!reload())
+        return false;
+    if (then)
+        then();
+    if (kept >= 0 && kept < rows->recordCount())
+        rows->setCurrentRow(kept);
+    return true;
+}
+
+namespace {
+
+    // Both deleters report alike; `leave` moves off a deleted row.
+    template<typename Deleter>
+    bool finish(const typename Deleter::Result &result, const db::Connection &db,
+        const std::function<void()> &leave)
+    {
+        switch (result.outcome) {
+        case Deleter::Outcome::Refused:
+            tiz::ui::msgBox(result.message);
+            return false;
+        case Deleter::Outcome::Failed:
+            Module1::ShowConnectionErrors(db);
+            return false;
+        case Deleter::Outcome::Deleted:
+            leave();
+            return true;
+        }
+        return false;
+    }
+
+} // namespace
+
 bool finishDelete(const RecordDeleter::Result &result, const db::Connection &db, db::Recordset &rows)
 {
-    switch (result.outcome) {
-    case RecordDeleter::Outcome::Refused:
-        tiz::ui::msgBox(result.message);
-        return false;
-    case RecordDeleter::Outcome::Failed:
-        Module1::ShowConnectionErrors(db);
-        return false;
-    case RecordDeleter::Outcome::Deleted:
-        leaveDeletedRow(rows);
-        return true;
-    }
-    return false;
+    return finish<RecordDeleter>(result, db, [&rows] { leaveDeletedRow(rows); });
+}
+
+bool finishDelete(const DocumentDeleter::Result &result, const db::Connection &db, db::Recordset &rows)
+{
+    return finish<DocumentDeleter>(result, db, [&rows] {
+        rows.deleteCurrent();
+        if (rows.recordCount() > 0 && rows.isEOF())
+            rows.moveLast();
+    });
 }
 
 } // namespace tiz::lists::ListCommands

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "lists/documents/documentdeleter.h"
 #include "lists/records/recorddeleter.h"
+
+#include <functional>
+#include <memory>
 
 namespace tiz::db {
 class Connection;
@@ -30,11 +34,23 @@ namespace ListCommands {
     // goes to the row after it (the last when it was the last).
     void leaveDeletedRow(db::Recordset &rows);
 
+    // Reads the rows again (`reload`, which replaces `rows`), runs `then`
+    // on the fresh rows and goes back to the row number the cursor was on
+    // when the rows still reach it. False (nothing run) when the reading
+    // failed.
+    bool reloadKeepingRowNumber(const std::unique_ptr<db::Recordset> &rows,
+        const std::function<bool()> &reload, const std::function<void()> &then = {});
+
     // Shows why a master-data delete did not happen (refused: the message;
     // failed: the connection's errors), or leaves the deleted row. True
     // when the record was deleted.
     bool finishDelete(
         const RecordDeleter::Result &result, const db::Connection &db, db::Recordset &rows);
+    // The same for a document list's delete; the deleted row leaves the
+    // cursor where it was (the next move goes on from there), or on the
+    // last row when it was the last.
+    bool finishDelete(
+        const DocumentDeleter::Result &result, const db::Connection &db, db::Recordset &rows);
 
 } // namespace ListCommands
 

@@ -1,7 +1,9 @@
 #include "lists/frame/listframe.h"
 
 #include "core/connection/database.h"
+#include "lists/engine/rowcommands.h"
 #include "lists/filter/filter.h"
+#include "platform/db/recordset.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"
@@ -106,7 +108,7 @@ grid::GridView *ListFrame::buildGrid(
     return view;
 }
 
-QWidget *ListFrame::buildNavigator()
+QWidget *ListFrame::buildNavigator(std::function<db::Recordset *()> rows)
 {
     auto *navigator = new QWidget(m_window);
     navigator->setObjectName(QStringLiteral("pctNavigator"));
@@ -115,6 +117,16 @@ QWidget *ListFrame::buildNavigator()
     layout->addStretch();
     for (const FrameButton &row : kNavigatorButtons)
         layout->addWidget(addButton(row));
+    const auto move = [this, rows](const char *name, void (*step)(db::Recordset &)) {
+        onClick(name, [rows, step] {
+            if (db::Recordset *current = rows())
+                step(*current);
+        });
+    };
+    move("cmdFirst", &RowCommands::first);
+    move("cmdPrevious", &RowCommands::previous);
+    move("cmdNext", &RowCommands::next);
+    move("cmdLast", &RowCommands::last);
     return navigator;
 }
 
@@ -122,6 +134,19 @@ void ListFrame::onClick(const char *name, std::function<void()> command)
 {
     QObject::connect(m_buttons.value(QString::fromLatin1(name)), &QPushButton::clicked, m_window,
         [command = std::move(command)] { command(); });
+}
+
+bool ListFrame::openRows(std::unique_ptr<db::Recordset> &rows, const QString &sql,
+    const QList<Value> &values, const QString &numberKey)
+{
+    auto opened = std::make_unique<db::Recordset>();
+    if (!numberKey.isEmpty())
+        opened->indexNumbersOf(numberKey);
+    if (!opened->open(*connection(), sql, values, db::LockType::BatchOptimistic))
+        return false;
+    m_model->setRecordset(nullptr);
+    rows = std::move(opened);
+    return true;
 }
 
 db::Connection *ListFrame::connection() const

@@ -2,9 +2,11 @@
 
 #include <QColor>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <span>
 
 class Filter;
@@ -17,6 +19,10 @@ class QWidget;
 
 namespace tiz::db {
 class Connection;
+class Recordset;
+} // namespace tiz::db
+namespace tiz {
+class Value;
 }
 namespace tiz::grid {
 class GridView;
@@ -74,8 +80,9 @@ public:
     // The read-only grid ("DataGrid1") with its model; header clicks and
     // double clicks go to the given commands.
     grid::GridView *buildGrid(std::function<void(int)> headClick, std::function<void()> dblClick);
-    // The paging buttons ("pctNavigator"), right-aligned.
-    QWidget *buildNavigator();
+    // The paging buttons ("pctNavigator"), right-aligned; they move over
+    // the rows `rows` gives at the click (none yet: they do nothing).
+    QWidget *buildNavigator(std::function<db::Recordset *()> rows);
 
     QPushButton *button(const QString &name) const { return m_buttons.value(name); }
     const QHash<QString, QPushButton *> &buttons() const { return m_buttons; }
@@ -95,6 +102,13 @@ public:
     // The shared filter dialog unless set; it reads through connection().
     void setFilter(Filter *filter) { m_filter = filter; }
     Filter &filter() const;
+
+    // Opens `sql` through connection() into new rows and, only when they
+    // opened, puts them in place of `rows` (the model lets go of the old
+    // ones first). Batch-optimistic: a deleted record leaves the rows in
+    // memory only. `numberKey`: a number column the window finds rows by.
+    bool openRows(std::unique_ptr<db::Recordset> &rows, const QString &sql,
+        const QList<Value> &values, const QString &numberKey = {});
 
     // Moving over the rows with the right button held (the docked lists
     // pop up the main window's list menu then).

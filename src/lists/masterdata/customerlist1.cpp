@@ -95,7 +95,7 @@ void CustomerList1::build()
 
     DataGrid1 = m_frame.buildGrid([this](int column) { DataGrid1_HeadClick(column); },
         [this] { DataGrid1_DblClick(); });
-    QWidget *navigator = m_frame.buildNavigator();
+    QWidget *navigator = m_frame.buildNavigator([this] { return m_rows.get(); });
 
     dlgCommonDialog = new CommonDlg(this);
     dlgCommonDialog->setObjectName(QStringLiteral("dlgCommonDialog"));
@@ -131,10 +131,6 @@ void CustomerList1::connectButtons()
     on("cmdHelp", &CustomerList1::cmdHelp_Click);
     on("cmdProduct", &CustomerList1::cmdProduct_Click);
     on("cmdRefresh", &CustomerList1::cmdRefresh_Click);
-    on("cmdFirst", &CustomerList1::cmdFirst_Click);
-    on("cmdPrevious", &CustomerList1::cmdPrevious_Click);
-    on("cmdNext", &CustomerList1::cmdNext_Click);
-    on("cmdLast", &CustomerList1::cmdLast_Click);
     button(QStringLiteral("cmdSelect"))->setDefault(true);
     connect(cmbGroup, qOverload<int>(&QComboBox::activated), this, [this] { cmbGroup_Click(); });
 }
@@ -225,17 +221,9 @@ bool CustomerList1::openRows()
     query.select = m_mode->query();
     query.condition = mbFilterCondition;
     query.orderBy = mbSortString;
-    QStringList columns;
-    if (!query.orderBy.isEmpty() && !ListQuery::columnsOf(*db, query.select, columns))
+    if (!query.sql(*db, m_query))
         return false;
-    m_query = query.sql(columns);
-    auto rows = std::make_unique<tiz::db::Recordset>();
-    // Batch-optimistic: a deleted record leaves the rows in memory only.
-    if (!rows->open(*db, m_query, query.condition.values, tiz::db::LockType::BatchOptimistic))
-        return false;
-    m_frame.model()->setRecordset(nullptr);
-    m_rows = std::move(rows);
-    return ensureCompanyLocation();
+    return m_frame.openRows(m_rows, m_query, query.condition.values) && ensureCompanyLocation();
 }
 
 void CustomerList1::applyColumns()
@@ -371,32 +359,6 @@ bool CustomerList1::refreshKeepingRow()
 void CustomerList1::cmdRefresh_Click()
 {
     refreshKeepingRow();
-}
-
-// Navigation ---------------------------------------------------------------
-
-void CustomerList1::cmdFirst_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::first(*m_rows);
-}
-
-void CustomerList1::cmdLast_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::last(*m_rows);
-}
-
-void CustomerList1::cmdNext_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::next(*m_rows);
-}
-
-void CustomerList1::cmdPrevious_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::previous(*m_rows);
 }
 
 void CustomerList1::saveState()

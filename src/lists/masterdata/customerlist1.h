@@ -74,10 +74,6 @@ public:
     void mnuSorting_Click();
     void cmdFilter_Click();
     void cmbGroup_Click();
-    void cmdFirst_Click();
-    void cmdPrevious_Click();
-    void cmdNext_Click();
-    void cmdLast_Click();
     // Keeps the grid layout (before the window goes).
     void saveState();
     // Activation: the statement captions of the mode's print section are

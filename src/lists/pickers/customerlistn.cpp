@@ -106,7 +106,7 @@ void CustomerListN::build()
     DataGrid1 = m_frame.buildGrid([this](int column) { DataGrid1_HeadClick(column); },
         [this] { DataGrid1_DblClick(); });
     DataGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    QWidget *navigator = m_frame.buildNavigator();
+    QWidget *navigator = m_frame.buildNavigator([this] { return m_rows.get(); });
     dlgCommonDialog = new CommonDlg(this);
     dlgCommonDialog->setObjectName(QStringLiteral("dlgCommonDialog"));
     dlgCommonDialog->hide();
@@ -129,10 +129,6 @@ void CustomerListN::build()
     on("cmdHelp", &CustomerListN::cmdHelp_Click);
     on("cmdSelect", &CustomerListN::cmdSelect_Click);
     on("cmdClose", &CustomerListN::cmdClose_Click);
-    on("cmdFirst", &CustomerListN::cmdFirst_Click);
-    on("cmdPrevious", &CustomerListN::cmdPrevious_Click);
-    on("cmdNext", &CustomerListN::cmdNext_Click);
-    on("cmdLast", &CustomerListN::cmdLast_Click);
     button(QStringLiteral("cmdSelect"))->setDefault(true);
     connect(DataGrid1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &at) { mnuView->popup(DataGrid1->viewport()->mapToGlobal(at)); });
@@ -269,18 +265,10 @@ bool CustomerListN::openRows()
     if (regim == QLatin1String("ProductW") && pbLocation != 0)
         query.condition.add(QStringLiteral("On_Location <> 0"));
     query.orderBy = mbSortString;
-    QStringList columns;
-    if (!query.orderBy.isEmpty() && !ListQuery::columnsOf(*db, query.select, columns))
+    if (!query.sql(*db, m_query))
         return false;
-    m_query = query.sql(columns);
-    auto rows = std::make_unique<tiz::db::Recordset>();
     // Callers position the picker on a key (Form_Activate, Edit).
-    rows->indexNumbersOf(QStringLiteral("CustomerKey"));
-    if (!rows->open(*db, m_query, query.condition.values, tiz::db::LockType::BatchOptimistic))
-        return false;
-    m_frame.model()->setRecordset(nullptr);
-    m_rows = std::move(rows);
-    return true;
+    return m_frame.openRows(m_rows, m_query, query.condition.values, QStringLiteral("CustomerKey"));
 }
 
 void CustomerListN::applyColumns()

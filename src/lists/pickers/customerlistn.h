@@ -89,10 +89,6 @@ public:
     void cmdFind_Click();
     void cmdFilter_Click();
     void cmdHelp_Click();
-    void cmdFirst_Click();
-    void cmdPrevious_Click();
-    void cmdNext_Click();
-    void cmdLast_Click();
     void cmdRefresh_Click();
     void mnuPrintList_Click();
     // The printed list of the rows as they stand; false without rows.

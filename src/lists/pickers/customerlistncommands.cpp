@@ -153,37 +153,9 @@ void CustomerListN::cmdHelp_Click()
     tiz::ui::msgBox(QStringLiteral("Help is not available yet."));
 }
 
-void CustomerListN::cmdFirst_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::first(*m_rows);
-}
-
-void CustomerListN::cmdPrevious_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::previous(*m_rows);
-}
-
-void CustomerListN::cmdNext_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::next(*m_rows);
-}
-
-void CustomerListN::cmdLast_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::last(*m_rows);
-}
-
 void CustomerListN::cmdRefresh_Click()
 {
-    const int kept = hasRow() ? m_rows->currentRow() : -1;
-    if (!Form_Load())
-        return;
-    if (kept >= 0 && kept < m_rows->recordCount())
-        m_rows->setCurrentRow(kept);
+    tiz::lists::ListCommands::reloadKeepingRowNumber(m_rows, [this] { return Form_Load(); });
 }
 
 bool CustomerListN::buildPrintedList(tiz::print::PageDisplayList &pages) const
@@ -200,12 +172,9 @@ bool CustomerListN::buildPrintedList(tiz::print::PageDisplayList &pages) const
 
 void CustomerListN::mnuPrintList_Click()
 {
-    const int kept = hasRow() ? m_rows->currentRow() : -1;
-    if (!Form_Load())
-        return;
-    tiz::print::PageDisplayList pages;
-    if (buildPrintedList(pages))
-        tiz::preview::showPageList(pages, windowTitle(), this);
-    if (kept >= 0 && kept < m_rows->recordCount())
-        m_rows->setCurrentRow(kept);
+    tiz::lists::ListCommands::reloadKeepingRowNumber(m_rows, [this] { return Form_Load(); }, [this] {
+        tiz::print::PageDisplayList pages;
+        if (buildPrintedList(pages))
+            tiz::preview::showPageList(pages, windowTitle(), this);
+    });
 }

@@ -143,7 +143,7 @@ void InvoiceList::build()
     DataGrid1 = m_frame.buildGrid([this](int column) { DataGrid1_HeadClick(column); },
         [this] { DataGrid1_DblClick(); });
     DataGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    QWidget *navigator = m_frame.buildNavigator();
+    QWidget *navigator = m_frame.buildNavigator([this] { return m_rows.get(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -165,10 +165,6 @@ void InvoiceList::build()
     on("cmdHelp", &InvoiceList::cmdHelp_Click);
     on("cmdSelect", &InvoiceList::cmdSelect_Click);
     on("cmdClose", &InvoiceList::cmdClose_Click);
-    on("cmdFirst", &InvoiceList::cmdFirst_Click);
-    on("cmdPrevious", &InvoiceList::cmdPrevious_Click);
-    on("cmdNext", &InvoiceList::cmdNext_Click);
-    on("cmdLast", &InvoiceList::cmdLast_Click);
     button(QStringLiteral("cmdSelect"))->setDefault(true);
     connect(DataGrid1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &at) { mnuView->popup(DataGrid1->viewport()->mapToGlobal(at)); });
@@ -263,12 +259,7 @@ bool InvoiceList::openRows()
     if (!listed.isEmpty())
         condition.add(QLatin1Char('(') + listed.text + QLatin1Char(')'), listed.values);
     m_query = DocumentQuery::sql(m_mode, condition, mbSortString);
-    auto rows = std::make_unique<tiz::db::Recordset>();
-    if (!rows->open(*connection(), m_query, condition.values, tiz::db::LockType::BatchOptimistic))
-        return false;
-    m_frame.model()->setRecordset(nullptr);
-    m_rows = std::move(rows);
-    return true;
+    return m_frame.openRows(m_rows, m_query, condition.values);
 }
 
 void InvoiceList::applyColumns(ColumnSet set)

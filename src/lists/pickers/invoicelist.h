@@ -84,10 +84,6 @@ public:
     void cmdFind_Click();
     void cmdFilter_Click();
     void cmdHelp_Click();
-    void cmdFirst_Click();
-    void cmdPrevious_Click();
-    void cmdNext_Click();
-    void cmdLast_Click();
     void cmdRefresh_Click();
     void cmdPrint_Click();
     // The printed list (RptInvoice) of the rows as they stand; false without rows.

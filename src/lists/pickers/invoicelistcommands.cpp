@@ -113,20 +113,8 @@ void InvoiceList::cmdDelete_Click()
     // The docked list's checks and its one transaction.
     const auto result = tiz::lists::DocumentDeleter::remove(
         *db, QString::fromLatin1(m_picker->dockedRegim), currentKey());
-    switch (result.outcome) {
-    case tiz::lists::DocumentDeleter::Outcome::Refused:
-        tiz::ui::msgBox(result.message);
-        return;
-    case tiz::lists::DocumentDeleter::Outcome::Failed:
-        Module1::ShowConnectionErrors(*db);
-        return;
-    case tiz::lists::DocumentDeleter::Outcome::Deleted:
-        m_rows->deleteCurrent();
-        if (m_rows->recordCount() > 0 && m_rows->isEOF())
-            m_rows->moveLast();
+    if (tiz::lists::ListCommands::finishDelete(result, *db, *m_rows))
         DataGrid1->setFocus();
-        return;
-    }
 }
 
 void InvoiceList::cmdFind_Click()
@@ -153,30 +141,6 @@ void InvoiceList::cmdHelp_Click()
     tiz::ui::msgBox(QStringLiteral("Help is not available yet."));
 }
 
-void InvoiceList::cmdFirst_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::first(*m_rows);
-}
-
-void InvoiceList::cmdPrevious_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::previous(*m_rows);
-}
-
-void InvoiceList::cmdNext_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::next(*m_rows);
-}
-
-void InvoiceList::cmdLast_Click()
-{
-    if (m_rows)
-        tiz::lists::RowCommands::last(*m_rows);
-}
-
 void InvoiceList::cmdRefresh_Click()
 {
     Form_Load();
@@ -194,12 +158,9 @@ bool InvoiceList::buildPrintedList(tiz::print::PageDisplayList &pages) const
 
 void InvoiceList::cmdPrint_Click()
 {
-    const int kept = hasRow() ? m_rows->currentRow() : -1;
-    if (!Form_Load())
-        return;
-    tiz::print::PageDisplayList pages;
-    if (buildPrintedList(pages))
-        tiz::preview::showPageList(pages, windowTitle(), this);
-    if (kept >= 0 && kept < m_rows->recordCount())
-        m_rows->setCurrentRow(kept);
+    tiz::lists::ListCommands::reloadKeepingRowNumber(m_rows, [this] { return Form_Load(); }, [this] {
+        tiz::print::PageDisplayList pages;
+        if (buildPrintedList(pages))
+            tiz::preview::showPageList(pages, windowTitle(), this);
+    });
 }

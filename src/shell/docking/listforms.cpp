@@ -11,12 +11,14 @@ namespace tiz::shell {
 
 namespace {
 
-    // CustomerList1 as the main window sees a docked form.
-    class DockedMasterDataList : public DockedForm
+    // A list window as the main window sees a docked form; the kinds
+    // differ in the commands they take.
+    template<typename Form>
+    class DockedList : public DockedForm
     {
     public:
-        explicit DockedMasterDataList(const DockRequest &request)
-            : m_form(new CustomerList1(request.panel))
+        explicit DockedList(const DockRequest &request)
+            : m_form(new Form(request.panel))
         {
             m_form->regim = request.regim;
             m_form->pbCustomer = request.pbCustomer;
@@ -25,12 +27,21 @@ namespace {
             // A list docked anew reads its stored criteria.
             Filter::instance().pbFilterIni = false;
         }
-        ~DockedMasterDataList() override { delete m_form.data(); }
+        ~DockedList() override { delete m_form.data(); }
 
         QWidget *widget() override { return m_form; }
         bool load() override { return m_form->LoadList(); }
         void headClick(int column) override { m_form->DataGrid1_HeadClick(column); }
         void saveState() override { m_form->saveState(); }
+
+    protected:
+        QPointer<Form> m_form;
+    };
+
+    class DockedMasterDataList : public DockedList<CustomerList1>
+    {
+    public:
+        using DockedList::DockedList;
 
         void runCommand(DockedCommand command) override
         {
@@ -83,30 +94,12 @@ namespace {
                 break; // the document list's and the report wizard's
             }
         }
-
-    private:
-        QPointer<CustomerList1> m_form;
     };
 
-    // InvoiceList1 as the main window sees a docked form.
-    class DockedDocumentList : public DockedForm
+    class DockedDocumentList : public DockedList<InvoiceList1>
     {
     public:
-        explicit DockedDocumentList(const DockRequest &request)
-            : m_form(new InvoiceList1(request.panel))
-        {
-            m_form->regim = request.regim;
-            m_form->pbCustomer = request.pbCustomer;
-            if (request.panel)
-                m_form->setMenuWindow(request.panel->window());
-            Filter::instance().pbFilterIni = false;
-        }
-        ~DockedDocumentList() override { delete m_form.data(); }
-
-        QWidget *widget() override { return m_form; }
-        bool load() override { return m_form->LoadList(); }
-        void headClick(int column) override { m_form->DataGrid1_HeadClick(column); }
-        void saveState() override { m_form->saveState(); }
+        using DockedList::DockedList;
 
         void runCommand(DockedCommand command) override
         {
@@ -153,9 +146,6 @@ namespace {
                 break; // the master-data list's and the report wizard's
             }
         }
-
-    private:
-        QPointer<InvoiceList1> m_form;
     };
 
 } // namespace
