@@ -144,7 +144,7 @@ void InvoiceList1::cmdDelete_Click()
     const tiz::lists::DocumentDeleter::Result result
         = tiz::lists::DocumentDeleter::remove(*db, regim, currentKey());
     // The row leaves the list in memory only; the list is not read again.
-    if (tiz::lists::ListCommands::finishDelete(result, *db, *m_rows))
+    if (tiz::lists::ListCommands::finishDocumentDelete(result, *db, *m_rows))
         DataGrid1->setFocus();
 }
 

@@ -65,18 +65,16 @@ bool reloadKeepingRowNumber(const std::unique_ptr<db::Recordset> &rows,
 namespace {
 
     // Both deleters report alike; `leave` moves off a deleted row.
-    template<typename Deleter>
-    bool finish(const typename Deleter::Result &result, const db::Connection &db,
-        const std::function<void()> &leave)
+    bool finish(const DeleteResult &result, const db::Connection &db, const std::function<void()> &leave)
     {
         switch (result.outcome) {
-        case Deleter::Outcome::Refused:
+        case DeleteResult::Outcome::Refused:
             tiz::ui::msgBox(result.message);
             return false;
-        case Deleter::Outcome::Failed:
+        case DeleteResult::Outcome::Failed:
             Module1::ShowConnectionErrors(db);
             return false;
-        case Deleter::Outcome::Deleted:
+        case DeleteResult::Outcome::Deleted:
             leave();
             return true;
         }
@@ -85,14 +83,14 @@ namespace {
 
 } // namespace
 
-bool finishDelete(const RecordDeleter::Result &result, const db::Connection &db, db::Recordset &rows)
+bool finishDelete(const DeleteResult &result, const db::Connection &db, db::Recordset &rows)
 {
-    return finish<RecordDeleter>(result, db, [&rows] { leaveDeletedRow(rows); });
+    return finish(result, db, [&rows] { leaveDeletedRow(rows); });
 }
 
-bool finishDelete(const DocumentDeleter::Result &result, const db::Connection &db, db::Recordset &rows)
+bool finishDocumentDelete(const DeleteResult &result, const db::Connection &db, db::Recordset &rows)
 {
-    return finish<DocumentDeleter>(result, db, [&rows] {
+    return finish(result, db, [&rows] {
         rows.deleteCurrent();
         if (rows.recordCount() > 0 && rows.isEOF())
             rows.moveLast();

@@ -44,13 +44,11 @@ namespace ListCommands {
     // Shows why a master-data delete did not happen (refused: the message;
     // failed: the connection's errors), or leaves the deleted row. True
     // when the record was deleted.
-    bool finishDelete(
-        const RecordDeleter::Result &result, const db::Connection &db, db::Recordset &rows);
+    bool finishDelete(const DeleteResult &result, const db::Connection &db, db::Recordset &rows);
     // The same for a document list's delete; the deleted row leaves the
     // cursor where it was (the next move goes on from there), or on the
     // last row when it was the last.
-    bool finishDelete(
-        const DocumentDeleter::Result &result, const db::Connection &db, db::Recordset &rows);
+    bool finishDocumentDelete(const DeleteResult &result, const db::Connection &db, db::Recordset &rows);
 
 } // namespace ListCommands
 

@@ -113,7 +113,7 @@ void InvoiceList::cmdDelete_Click()
     // The docked list's checks and its one transaction.
     const auto result = tiz::lists::DocumentDeleter::remove(
         *db, QString::fromLatin1(m_picker->dockedRegim), currentKey());
-    if (tiz::lists::ListCommands::finishDelete(result, *db, *m_rows))
+    if (tiz::lists::ListCommands::finishDocumentDelete(result, *db, *m_rows))
         DataGrid1->setFocus();
 }
 
