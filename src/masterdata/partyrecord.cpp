@@ -225,13 +225,15 @@ bool PartyRecord::renameJobs(std::int32_t key, const QString &fullName)
     };
     QList<Pending> pending{{key, fullName}};
     QSet<std::int32_t> seen{key};
-    const QString children = QStringLiteral("SELECT %2, %3 FROM %1 WHERE Parent = ? ORDER BY %2")
-                                 .arg(m_mode.tableName(), m_mode.key(), m_mode.name());
+    // Prepared once: it runs again for every row renamed.
+    db::Statement query = m_connection.prepare(QStringLiteral("SELECT %2, %3 FROM %1 WHERE Parent = ? ORDER BY %2")
+                                                   .arg(m_mode.tableName(), m_mode.key(), m_mode.name()));
+    if (!query.isValid())
+        return false;
     const QString rename = QStringLiteral("UPDATE %1 SET FullName = ? WHERE %2 = ?").arg(m_mode.tableName(), m_mode.key());
     while (!pending.isEmpty()) {
         const Pending parent = pending.takeFirst();
-        db::Statement query = m_connection.prepare(children, db::Connection::StatementUse::Once);
-        if (!query.isValid() || !query.exec({Value(parent.key)}))
+        if (!query.exec({Value(parent.key)}))
             return false;
         QList<Pending> jobs;
         while (query.next()) {

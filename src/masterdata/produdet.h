@@ -146,6 +146,8 @@ private:
     void showSaveFailure(const QString &failure);
     std::int32_t ownKey() const { return pbNew ? -1 : pbInvKey; }
     std::optional<std::int32_t> pickRecord(const QString &regim, std::int32_t current);
+    // The looked-up name, or empty after showing why the lookup failed.
+    QString shownName(const std::optional<QString> &name);
 
     db::Connection &m_connection;
     std::unique_ptr<ItemRecord> m_item;

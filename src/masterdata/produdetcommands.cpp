@@ -235,6 +235,13 @@ std::optional<std::int32_t> ProduDet::pickRecord(const QString &regim, std::int3
     return core::RecordPickers::pick(request).value_or(0);
 }
 
+QString ProduDet::shownName(const std::optional<QString> &name)
+{
+    if (!name)
+        Module1::ShowErrorList(m_connection.errors());
+    return name.value_or(QString());
+}
+
 void ProduDet::parentPickerClicked()
 {
     const auto current = std::int32_t(Module1::NumOrZero(m_item->value(QStringLiteral("Parent"))));
@@ -246,7 +253,7 @@ void ProduDet::parentPickerClicked()
         txtParent->clear();
     } else {
         m_item->setValue(QStringLiteral("Parent"), Value(*key));
-        txtParent->setText(Module1::GetProductName(m_connection, *key).value_or(QString()));
+        txtParent->setText(shownName(Module1::GetProductName(m_connection, *key)));
     }
     markDirty();
 }
@@ -258,7 +265,7 @@ void ProduDet::taxAgencyPickerClicked()
     if (!key || *key < 1)
         return;
     m_item->setValue(QStringLiteral("TaxAgency"), Value(*key));
-    txtTaxAgency->setText(Module1::GetVendorName(m_connection, *key).value_or(QString()));
+    txtTaxAgency->setText(shownName(Module1::GetVendorName(m_connection, *key)));
     markDirty();
 }
 

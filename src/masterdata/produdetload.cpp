@@ -125,9 +125,9 @@ void ProduDet::showRow()
     setSubItem(sub);
     const auto parent = std::int32_t(Module1::NumOrZero(m_item->value(QStringLiteral("Parent"))));
     if (sub && parent > 0)
-        txtParent->setText(Module1::GetProductName(m_connection, parent).value_or(QString()));
+        txtParent->setText(shownName(Module1::GetProductName(m_connection, parent)));
     const auto agency = std::int32_t(Module1::NumOrZero(m_item->value(QStringLiteral("TaxAgency"))));
-    txtTaxAgency->setText(Module1::GetVendorName(m_connection, agency).value_or(QString()));
+    txtTaxAgency->setText(shownName(Module1::GetVendorName(m_connection, agency)));
 }
 
 void ProduDet::showStockFigure()

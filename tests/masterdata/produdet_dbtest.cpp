@@ -276,6 +276,24 @@ TEST_F(ProduDetTest, PickersNotInstalledSaySo)
     EXPECT_EQ(responder.lastPrompt(), QStringLiteral("The item picker is not available yet."));
 }
 
+TEST_F(ProduDetTest, FailedNameLookupIsShownNotLeftBlank)
+{
+    ASSERT_TRUE(db().execute(
+        QStringLiteral("INSERT INTO Vendor (VendorNomer, FullName) VALUES ('Tax', 'Tax office')")));
+    const int office = int(scalar(QStringLiteral("SELECT VendorKey FROM Vendor")).toInteger());
+    auto editor = open();
+    installPicker({office, office});
+    editor->taxAgencyPickerClicked();
+    EXPECT_EQ(editor->txtTaxAgency->text(), QStringLiteral("Tax office"));
+    EXPECT_TRUE(responder.lastPrompt().isEmpty()) << responder.lastPrompt().toStdString();
+
+    ASSERT_TRUE(db().execute(QStringLiteral("DROP TABLE Vendor")
+                             + QString(db().engine() == tiz::db::Engine::Postgres ? " CASCADE" : "")));
+    editor->taxAgencyPickerClicked();
+    EXPECT_TRUE(editor->txtTaxAgency->text().isEmpty());
+    EXPECT_FALSE(responder.lastPrompt().isEmpty());
+}
+
 TEST_F(ProduDetTest, PositionIsRestoredAndKeptUnlessMinimised)
 {
     using tiz::registry::RegistryStore;

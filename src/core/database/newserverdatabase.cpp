@@ -28,12 +28,15 @@ constexpr int kFullBar = 7000;
 std::optional<QString> readTableScript()
 {
     QFile file(tiz::ApplicationFolder::filePath(QStringLiteral("InvSQL.psw")));
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
         report(QStringLiteral("The table script %1 cannot be read: %2")
                    .arg(file.fileName(), file.errorString()));
         return std::nullopt;
     }
-    QString text = QString::fromUtf8(file.readAll());
+    QString text = QString::fromUtf8(bytes);
     text.chop(1);
     return text;
 }

@@ -14,7 +14,12 @@ bool TemplateFile::read(const QString &path, QString &text, QString &error)
         error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
-    text = decodeUtf8OrLatin1(file.readAll());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    text = decodeUtf8OrLatin1(bytes);
     return true;
 }
 

@@ -155,6 +155,23 @@ TEST_F(NewServerDatabaseTest, CreatesTablesViewsAndDefaultRowsAndSwitchesToIt)
     EXPECT_EQ(host.progress.last(), 7000);
 }
 
+TEST_F(NewServerDatabaseTest, AnUnreadableTableScriptStopsBeforeTheServer)
+{
+    // The script opens but cannot be read: nothing partial may be run.
+    const QString script = folder.filePath("InvSQL.psw");
+    ASSERT_TRUE(QFile::remove(script));
+    ASSERT_TRUE(QFile::link("/proc/self/mem", script));
+    answerLogin();
+    Module1::NewServerDatabase(host);
+    EXPECT_TRUE(responder.lastPrompt().contains("cannot be read")) << responder.lastPrompt().toStdString();
+    EXPECT_FALSE(Module1::gConnection);
+    Module1::ServerDatabases server;
+    ASSERT_TRUE(server.open(tiz::db::ConnectionParameters::postgres(
+                                address.host, address.port, "postgres", address.user, address.password),
+        "postgres"));
+    EXPECT_EQ(server.exists(name), std::optional<bool>(false));
+}
+
 TEST_F(NewServerDatabaseTest, NoToTheQuestionAndAQuotedNameChangeNothing)
 {
     answerLogin();

@@ -81,6 +81,7 @@ TEST(ScreenTemplateFile, QuotedAndBareLinesImportAlike)
     EXPECT_EQ(ScreenTemplateText::read(*old).size(), 2);
 
     EXPECT_FALSE(ScreenTemplateFile::read(app.filePath(QStringLiteral("missing.dts"))));
+    EXPECT_FALSE(ScreenTemplateFile::read(QStringLiteral("/proc/self/mem")));  // opens, reading fails
     EXPECT_FALSE(ScreenTemplateFile::write(app.filePath(QStringLiteral("no/such/folder/x.dts")), {}, &error));
     EXPECT_FALSE(error.isEmpty());
 }

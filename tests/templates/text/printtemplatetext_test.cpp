@@ -222,4 +222,11 @@ TEST(TemplateFile, WritesUtf8AndReadsLatin1FilesToo)
 
     EXPECT_FALSE(TemplateFile::read(folder.filePath(QStringLiteral("none.dtm")), read, error));
     EXPECT_FALSE(error.isEmpty());
+
+    // Opens, but reading fails: no part of it passes for the template.
+    error.clear();
+    read = QStringLiteral("before");
+    EXPECT_FALSE(TemplateFile::read(QStringLiteral("/proc/self/mem"), read, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(read, QStringLiteral("before"));
 }
