@@ -2,6 +2,7 @@
 # timing helpers and main (a QApplication around Google Benchmark).
 add_library(tiz_benchsupport STATIC
   ${CMAKE_CURRENT_LIST_DIR}/support/benchcompany.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support/companyfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/benchmain.cpp)
 target_include_directories(tiz_benchsupport PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_compile_options(tiz_benchsupport PRIVATE ${TIZ_COMMON_WARNINGS})
