@@ -15,31 +15,26 @@
 #include "platform/db/connectionparameters.h"
 #include "platform/db/statement.h"
 #include "platform/ui/responder.h"
+#include "support/benchtiming.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QProcess>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 
 using namespace tiz;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::secondsSince;
 
 constexpr int kItems = 100'000;
 constexpr int kLines = 1'000'000;
 constexpr int kLinesPerInvoice = 20;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // The main window's side of the commands: nothing to dock or redraw here.
 class QuietHost : public Module1::DatabaseCommandHost
@@ -214,14 +209,3 @@ void RestoreDatabaseFile(benchmark::State &state)
 BENCHMARK(RestoreDatabaseFile)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

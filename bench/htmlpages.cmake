@@ -2,4 +2,4 @@
 # each timed against reading the same rows through the data layer.
 tiz_add_benchmark(htmlpages_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/htmlpages_bench.cpp
-  LIBS tiz_reports tiz_db)
+  LIBS tiz_reports tiz_db tiz_benchsupport)

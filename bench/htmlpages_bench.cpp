@@ -4,16 +4,16 @@
 // read); reports the ratio (counter "ratio", target: 2 or less).
 
 #include "core/connection/companysettings.h"
-#include "db/databasebuilder.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "reports/documenthtml.h"
 #include "reports/statementhtml.h"
+#include "support/benchtiming.h"
+#include "support/companyfile.h"
 
 #include <QDate>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <vector>
 
 using namespace tiz;
@@ -21,12 +21,8 @@ using namespace tiz::db;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::secondsSince;
 
 // One customer with 5,000 invoices in 2024 (the first 500 with ten lines
 // each), one payment per ten invoices applied to one of them.
@@ -54,33 +50,6 @@ const char *const companyRows[] = {
     "INSERT INTO PaymentDetail (PayDetKey, PaymentNomer, InvKey, Payment, InvNomer, PaidAmount, Status) "
     "SELECT i, 'P-' || i, i * 10, 'Invoice', printf('%07d', i * 10), 50.0, 0 FROM n",
 };
-
-QString companyDatabase(QString *problem)
-{
-    static QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("pages.db"));
-    if (QFile::exists(path))
-        return path;
-    Connection connection;
-    if (!connection.open(ConnectionParameters::sqliteFile(path, true))) {
-        *problem = QStringLiteral("cannot create the database");
-        return {};
-    }
-    schema::DatabaseBuilder builder(connection);
-    if (!builder.build()) {
-        *problem = builder.lastError();
-        return {};
-    }
-    connection.beginTransaction();
-    for (const char *rows : companyRows) {
-        if (!connection.execute(QString::fromLatin1(rows))) {
-            *problem = connection.errors().value(0).description;
-            return {};
-        }
-    }
-    connection.commitTransaction();
-    return path;
-}
 
 // Runs a prepared query and reads every value of every row.
 std::size_t readAll(Statement &statement, const QList<Value> &values)
@@ -145,7 +114,7 @@ std::size_t readStatement(Connection &connection, const QDate &from, const QDate
 Connection *openBenchDatabase(benchmark::State &state, Connection &connection)
 {
     QString problem;
-    const QString path = companyDatabase(&problem);
+    const QString path = bench::companyFile(QStringLiteral("pages.db"), companyRows, &problem);
     if (path.isEmpty() || !connection.open(ConnectionParameters::sqliteFile(path))) {
         state.SkipWithError(problem.isEmpty() ? "cannot open the database" : problem.toStdString().c_str());
         return nullptr;
@@ -208,5 +177,3 @@ void StatementAgainstReading(benchmark::State &state)
 BENCHMARK(StatementAgainstReading)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-BENCHMARK_MAIN();

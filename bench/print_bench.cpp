@@ -11,7 +11,6 @@
 #include "templates/text/printtemplatewriter.h"
 #include "templates/utilities/pagebarcodeencoding.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -117,12 +116,3 @@ void TemplateReadWrite(benchmark::State &state)
 BENCHMARK(TemplateReadWrite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

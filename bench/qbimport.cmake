@@ -3,5 +3,5 @@
 if(TARGET tiz_qbpeer)
   tiz_add_benchmark(qbimport_bench
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/qbimport_bench.cpp
-    LIBS tiz_exchange tiz_qbpeer tiz_testsupport)
+    LIBS tiz_exchange tiz_qbpeer tiz_testsupport tiz_benchsupport)
 endif()

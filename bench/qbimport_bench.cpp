@@ -13,7 +13,6 @@
 #include "qbpeergenerated.h"
 #include "support/scriptedresponder.h"
 
-#include <QApplication>
 #include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -155,13 +154,3 @@ void BM_SecondInvoiceRun(benchmark::State &state)
 BENCHMARK(BM_SecondInvoiceRun)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,13 +3,12 @@
 // quantities from the same tables; reports the ratio (counter "ratio",
 // target: 2 or less).
 
-#include "db/databasebuilder.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
+#include "support/benchtiming.h"
+#include "support/companyfile.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <vector>
 
 using namespace tiz;
@@ -17,12 +16,8 @@ using namespace tiz::db;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::secondsSince;
 
 // Items, 5,000 invoices (one in fifty a work order, one in fifty a transfer),
 // 400,000 receipt lines, 500,000 invoice lines and 100,000 sales-order lines,
@@ -67,33 +62,6 @@ const char *const handWritten
       "WHERE (Status < 2 OR Status IS NULL) GROUP BY ProductKey) AS Ordered ON Ordered.ProductKey "
       "= Product.ProductKey";
 
-QString companyDatabase(QString *problem)
-{
-    static QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("stock.db"));
-    if (QFile::exists(path))
-        return path;
-    Connection connection;
-    if (!connection.open(ConnectionParameters::sqliteFile(path, true))) {
-        *problem = QStringLiteral("cannot create the database");
-        return {};
-    }
-    schema::DatabaseBuilder builder(connection);
-    if (!builder.build()) {
-        *problem = builder.lastError();
-        return {};
-    }
-    connection.beginTransaction();
-    for (const char *rows : companyRows) {
-        if (!connection.execute(QString::fromLatin1(rows))) {
-            *problem = connection.errors().value(0).description;
-            return {};
-        }
-    }
-    connection.commitTransaction();
-    return path;
-}
-
 // Runs the query and reads every row, as a list would.
 std::size_t readAll(Connection &connection, const QString &sql)
 {
@@ -112,7 +80,7 @@ std::size_t readAll(Connection &connection, const QString &sql)
 void StockAgainstGroupBy(benchmark::State &state)
 {
     QString problem;
-    const QString path = companyDatabase(&problem);
+    const QString path = bench::companyFile(QStringLiteral("stock.db"), companyRows, &problem);
     if (path.isEmpty()) {
         state.SkipWithError(problem.toStdString().c_str());
         return;
@@ -137,5 +105,3 @@ void StockAgainstGroupBy(benchmark::State &state)
 BENCHMARK(StockAgainstGroupBy)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-BENCHMARK_MAIN();

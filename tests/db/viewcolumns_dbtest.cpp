@@ -11,16 +11,9 @@
 using tiz::db::Connection;
 using tiz::db::Engine;
 using tiz::test::TestDatabase;
+using tiz::test::errorsOf;
 
 namespace {
-
-QString errorsOf(const Connection &connection)
-{
-    QString text;
-    for (const tiz::ProviderError &error : connection.errors())
-        text += QStringLiteral("%1 %2\n").arg(error.number).arg(error.description);
-    return text;
-}
 
 // "label type size" of every result column of `sql`, or the errors.
 QStringList columnShapes(Connection &connection, const QString &sql)

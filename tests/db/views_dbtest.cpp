@@ -15,17 +15,10 @@
 using tiz::Value;
 using tiz::db::Connection;
 using tiz::test::TestDatabase;
+using tiz::test::errorsOf;
 using tiz::test::ViewFixture;
 
 namespace {
-
-QString errorsOf(const Connection &connection)
-{
-    QString text;
-    for (const tiz::ProviderError &error : connection.errors())
-        text += QStringLiteral("%1 %2\n").arg(error.number).arg(error.description);
-    return text;
-}
 
 // A company database with every view and the fixture's documents, built once
 // for all tests of this run's engine.

@@ -7,15 +7,13 @@
 
 namespace tiz::test {
 
-namespace {
-QString describe(const db::Connection &connection)
+QString errorsOf(const db::Connection &connection)
 {
     QString text;
     for (const ProviderError &error : connection.errors())
         text += QStringLiteral("%1 - %2\n").arg(error.number).arg(error.description);
     return text;
 }
-}  // namespace
 
 TestDatabase::TestDatabase()
     : TestDatabase(onPostgres() ? db::Engine::Postgres : db::Engine::Sqlite)
@@ -28,7 +26,7 @@ TestDatabase::TestDatabase(db::Engine engine)
         m_parameters = db::ConnectionParameters::sqliteFile(m_folder.filePath(QStringLiteral("test.db")), true);
         m_ready = m_connection.open(m_parameters);
         if (!m_ready)
-            ADD_FAILURE() << "Cannot create the test database file: " << describe(m_connection).toStdString();
+            ADD_FAILURE() << "Cannot create the test database file: " << errorsOf(m_connection).toStdString();
         m_parameters.createIfMissing = false;
         return;
     }
@@ -37,23 +35,23 @@ TestDatabase::TestDatabase(db::Engine engine)
         return;
     db::Connection maintenance;
     if (!maintenance.open(maintenanceParameters())) {
-        ADD_FAILURE() << "Cannot reach the PostgreSQL server: " << describe(maintenance).toStdString();
+        ADD_FAILURE() << "Cannot reach the PostgreSQL server: " << errorsOf(maintenance).toStdString();
         return;
     }
     const QString name = uniqueDatabaseName();
     if (!maintenance.execute(QStringLiteral("CREATE DATABASE %1").arg(maintenance.dialect().quoteIdentifier(name)))) {
-        ADD_FAILURE() << "Cannot create the test database: " << describe(maintenance).toStdString();
+        ADD_FAILURE() << "Cannot create the test database: " << errorsOf(maintenance).toStdString();
         return;
     }
     m_createdDatabase = name;
     m_parameters = db::ConnectionParameters::postgres(address.host, address.port, name, address.user,
                                                       address.password);
     if (!m_connection.open(m_parameters)) {
-        ADD_FAILURE() << "Cannot open the test database: " << describe(m_connection).toStdString();
+        ADD_FAILURE() << "Cannot open the test database: " << errorsOf(m_connection).toStdString();
         return;
     }
     if (!m_connection.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"))) {
-        ADD_FAILURE() << "Cannot install citext: " << describe(m_connection).toStdString();
+        ADD_FAILURE() << "Cannot install citext: " << errorsOf(m_connection).toStdString();
         return;
     }
     m_ready = true;
@@ -79,7 +77,7 @@ std::unique_ptr<db::Connection> TestDatabase::openAnother() const
 {
     auto connection = std::make_unique<db::Connection>();
     if (!connection->open(m_parameters))
-        ADD_FAILURE() << "Cannot open a second connection: " << describe(*connection).toStdString();
+        ADD_FAILURE() << "Cannot open a second connection: " << errorsOf(*connection).toStdString();
     return connection;
 }
 

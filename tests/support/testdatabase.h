@@ -44,4 +44,7 @@ private:
     bool m_ready = false;
 };
 
+// The connection's errors, one a line, for a failing test's message.
+QString errorsOf(const db::Connection &connection);
+
 }  // namespace tiz::test

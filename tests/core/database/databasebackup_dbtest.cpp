@@ -5,6 +5,7 @@
 #include "core/connection/database.h"
 #include "core/database/cunzip.h"
 #include "core/database/czip.h"
+#include "databasecommandtest.h"
 #include "core/database/filebackup.h"
 #include "core/database/serverbackup.h"
 #include "core/settings/encryption.h"
@@ -57,24 +58,9 @@ void fill(tiz::db::Connection &connection, int count)
                 Value(QStringLiteral("Ünïcode %1").arg(i)) }));
 }
 
-class BackupTest : public ::testing::Test
+class BackupTest : public tiz::test::DatabaseCommandTest
 {
 protected:
-    void SetUp() override
-    {
-        Module1::CloseConnection();
-        frmLoginSQL::unload();
-        responder.setDefaultMessageAnswer(tiz::ui::vbOK);
-    }
-    void TearDown() override
-    {
-        Module1::CloseConnection();
-        frmLoginSQL::unload();
-    }
-    void put(const QString &key, const QString &value)
-    {
-        ASSERT_TRUE(modINI::PutProfileValue(modINI::MainSettingsPath(), "InventoryMain", key, value));
-    }
     QString setting(const QString &key)
     {
         return modINI::GetProfileValue(modINI::MainSettingsPath(), "InventoryMain", key, {});
@@ -116,9 +102,6 @@ protected:
         return zip.ZipFile;
     }
 
-    tiz::test::TemporaryAppFolder folder;
-    tiz::test::ScriptedResponder responder;
-    tiz::test::RecordingHost host;
     QString loginPassword;
 };
 

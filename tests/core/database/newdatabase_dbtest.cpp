@@ -5,6 +5,7 @@
 #include "core/database/newdatabasefile.h"
 #include "core/database/newserverdatabase.h"
 #include "core/database/serverdatabases.h"
+#include "databasecommandtest.h"
 #include "core/settings/encryption.h"
 #include "core/settings/modini.h"
 #include "core/windows/frmloginsql.h"
@@ -22,24 +23,9 @@
 
 namespace {
 
-class NewDatabaseTest : public ::testing::Test
+class NewDatabaseTest : public tiz::test::DatabaseCommandTest
 {
 protected:
-    void SetUp() override
-    {
-        Module1::CloseConnection();
-        frmLoginSQL::unload();
-        responder.setDefaultMessageAnswer(tiz::ui::vbOK);
-    }
-    void TearDown() override
-    {
-        Module1::CloseConnection();
-        frmLoginSQL::unload();
-    }
-    void put(const QString &key, const QString &value)
-    {
-        ASSERT_TRUE(modINI::PutProfileValue(modINI::MainSettingsPath(), "InventoryMain", key, value));
-    }
     void copyBuilt(const QString &name)
     {
         ASSERT_TRUE(QFile::copy(tiz::test::builtAppDir() + "/" + name, folder.filePath(name)));
@@ -49,10 +35,7 @@ protected:
         return Module1::gConnection->scalar("SELECT COUNT(*) FROM " + table).toInteger();
     }
 
-    tiz::test::TemporaryAppFolder folder;
-    tiz::test::ScriptedResponder responder;
     tiz::test::ManualClock clock { QDateTime(QDate(2005, 5, 3), QTime(9, 0)) };
-    tiz::test::RecordingHost host;
 };
 
 TEST_F(NewDatabaseTest, ANewFileIsACopyOfTheTemplateAndBecomesTheDatabase)
