@@ -40,6 +40,11 @@ build_tree() {
   shift
   export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
   export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  # A clone in another folder (CI's) must hit what this one cached: paths
+  # below the source root are hashed relative to it, and the working folder
+  # is left out of the hash (the debug info names relative paths instead).
+  export CCACHE_BASEDIR=$ROOT
+  export CCACHE_NOHASHDIR=true
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   fi
