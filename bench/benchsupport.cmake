@@ -8,4 +8,4 @@ add_library(tiz_benchsupport STATIC
 target_sources(tiz_benchsupport INTERFACE ${CMAKE_CURRENT_LIST_DIR}/support/benchmain.cpp)
 target_include_directories(tiz_benchsupport PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_compile_options(tiz_benchsupport PRIVATE ${TIZ_COMMON_WARNINGS})
-target_link_libraries(tiz_benchsupport PUBLIC tiz_db benchmark::benchmark)
+target_link_libraries(tiz_benchsupport PUBLIC tiz_db tiz_companygenerator benchmark::benchmark)

@@ -74,7 +74,12 @@ QString DdlWriter::createTable(const TableDef &table) const
 
 QString DdlWriter::indexName(const TableDef &table, const QStringList &columns) const
 {
-    return QStringLiteral("IX_%1_%2").arg(table.name(), columns.join(QLatin1Char('_')));
+    const QString name = QStringLiteral("IX_%1_%2").arg(table.name(), columns.join(QLatin1Char('_')));
+    // The server keeps 63 characters of a name; a longer one is a covering
+    // index, named after its leading column.
+    if (name.size() <= 63)
+        return name;
+    return QStringLiteral("IX_%1_%2_Covering").arg(table.name(), columns.value(0));
 }
 
 QStringList DdlWriter::createIndexes(const TableDef &table) const

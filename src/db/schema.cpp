@@ -624,7 +624,11 @@ namespace {
                 + editedColumns(),
             { { "InvNomer" }, { "Customer" }, { "Date" } });
         tables << table("InvoiceDetail", salesLineColumns() + Cols { { "TxnLineID", Text, 40 } },
-            { { "InvNomer" }, { "ProductKey", "Warehouse" }, { "OrdDetKey" } });
+            // The per-item sums (stock, sold) and the order-line cover read
+            // only these indexes, in key order, never the 2 million rows.
+            { { "InvNomer" },
+                { "ProductKey", "Warehouse", "Status", "InvKey", "Quantity", "UnitPrice", "InvNomer" },
+                { "OrdDetKey", "Status", "Quantity" } });
         tables << table("OrderDetail", salesLineColumns(), { { "InvNomer" }, { "ProductKey" } });
         tables << table("EstimateDetail", salesLineColumns(), { { "InvNomer" } });
         return tables;
@@ -752,8 +756,10 @@ namespace {
                     { "Transfer", Integer, 0, 0, Required },
                     { "TxnLineID", Text, 40 },
                 },
-            { { "ReceiverNomer" }, { "POrdDetKey" }, { "Transfer" },
-                { "ProductKey", "Warehouse" } });
+            // Covering as on the invoice lines. No index on Transfer: it is
+            // 0 on nearly every line and only misled the planner.
+            { { "ReceiverNomer" }, { "POrdDetKey", "Status", "ToDayReceiv" },
+                { "ProductKey", "Warehouse", "Status", "Transfer", "ToDayReceiv", "Costs" } });
         return tables;
     }
 

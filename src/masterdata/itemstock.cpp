@@ -1,5 +1,6 @@
 #include "masterdata/itemstock.h"
 
+#include "db/views/itemstockquery.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/statement.h"
@@ -25,9 +26,11 @@ QString figureText(double value)
 std::optional<OnHandFigure> ItemOnHand(db::Connection &connection, std::int32_t itemKey, bool nonStock,
                                        bool nonDepleting)
 {
-    // Summed, so that the figure is one row per item whatever the view returns.
+    // The Stock view's figures for this item, read through the item's own
+    // lines; summed, so that the figure is one row per item.
     db::Statement query = connection.prepare(
-        QStringLiteral("SELECT COUNT(*), SUM(Sum_ToDayReceiv), SUM(Sum_Quantity) FROM Stock WHERE CustomerKey = ?"),
+        QStringLiteral("SELECT COUNT(*), SUM(Sum_ToDayReceiv), SUM(Sum_Quantity) FROM (%1) Stock")
+            .arg(ModuleSQL::ItemStockQuery(connection.engine(), QStringLiteral("ProductKey"))),
         db::Connection::StatementUse::Once);
     if (!query.isValid() || !query.exec({Value(itemKey)}) || !query.next())
         return std::nullopt;

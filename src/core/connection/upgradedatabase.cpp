@@ -3,6 +3,7 @@
 #include "core/settings/modreg.h"
 #include "core/connection/modulesql.h"
 #include "core/fillers/defaulttemplates.h"
+#include "db/indexupdater.h"
 #include "db/schemaversion.h"
 #include "db/viewrecreator.h"
 #include "platform/db/statement.h"
@@ -74,6 +75,12 @@ bool UpgradeDatabase()
             connection.setError(0, views.failures().join(QLatin1Char('\n')));
             return false;
         }
+    }
+    // Indexes as this build describes them, and current planner statistics.
+    tiz::schema::IndexUpdater indexes(connection);
+    if (!indexes.update()) {
+        connection.setError(0, indexes.lastError());
+        showAndGoOn(connection);
     }
     // Built-in templates inserted before their texts existed get them now.
     if (!tiz::core::DefaultTemplates::fillEmptyTexts(connection))

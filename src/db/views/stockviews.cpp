@@ -1,5 +1,6 @@
 // Stock is never stored: receipt lines add, sold lines take away, and the
 // open order lines give what is still on order or promised to customers.
+#include "db/views/itemstockquery.h"
 #include "db/views/modulesqlviews.h"
 #include "db/views/viewsql.h"
 
@@ -10,11 +11,30 @@ using tiz::ViewSql;
 namespace {
 
     // Received minus sold, each side only when the item's flag allows it.
-    QString onHand(const ViewSql &sql)
+    QString onHand(const ViewSql &sql, const QString &item = QStringLiteral("Product"),
+        const QString &received = QStringLiteral("PurchasePr.Sum_ToDayReceiv"),
+        const QString &sold = QStringLiteral("SalePr.Sum_Quantity"))
     {
         return QStringLiteral("%1 - %2").arg(
-            sql.whenZero("Product.NonStock", sql.nullAs("PurchasePr.Sum_ToDayReceiv", "0"), "0"),
-            sql.whenZero("Product.NonDepleting", sql.nullAs("SalePr.Sum_Quantity", "0"), "0"));
+            sql.whenZero(item + QStringLiteral(".NonStock"), sql.nullAs(received, "0"), "0"),
+            sql.whenZero(item + QStringLiteral(".NonDepleting"), sql.nullAs(sold, "0"), "0"));
+    }
+
+    // The receipt lines that add to stock: counted, and not the arrival of a
+    // transfer (Transfer above 0 only moves stock between locations).
+    QString receivedRule()
+    {
+        return ViewSql::counted("ReceiverDetail.Status") + QStringLiteral(" AND ReceiverDetail.Transfer = 0");
+    }
+
+    // The sold or consumed lines: counted, and either an ordinary line or a
+    // work order's component line (the work-order numbers looked up as one
+    // set, not once per line).
+    QString soldRule()
+    {
+        return ViewSql::counted("InvoiceDetail.Status")
+            + QStringLiteral(" AND (InvoiceDetail.InvKey >= 0 OR InvoiceDetail.InvNomer IN "
+                             "(SELECT Invoice.InvNomer FROM Invoice WHERE Invoice.TxnType = 2))");
     }
 
     // Order lines and the document lines that cover them: purchase-order lines
@@ -145,9 +165,9 @@ QString PurchasePr(tiz::db::Engine engine)
     const ViewSql sql(engine);
     return ViewSql::createView("PurchasePr",
         QStringLiteral("SELECT ReceiverDetail.ProductKey, %2 AS Sum_ToDayReceiv, %3 AS Sum_Paid "
-                       "FROM ReceiverDetail WHERE %1 AND ReceiverDetail.Transfer = 0 "
+                       "FROM ReceiverDetail WHERE %1 "
                        "GROUP BY ReceiverDetail.ProductKey")
-            .arg(ViewSql::counted("ReceiverDetail.Status"),
+            .arg(receivedRule(),
                 sql.number("SUM(ReceiverDetail.ToDayReceiv)"),
                 sql.number("SUM(ReceiverDetail.ToDayReceiv * ReceiverDetail.Costs)")));
 }
@@ -163,11 +183,9 @@ QString SalePr(tiz::db::Engine engine)
     return ViewSql::createView("SalePr",
         QStringLiteral(
             "SELECT InvoiceDetail.ProductKey, %2 AS Sum_Quantity, %3 AS Sum_Sale "
-            "FROM InvoiceDetail WHERE %1 AND (InvoiceDetail.InvKey >= 0 OR InvoiceDetail.InvNomer "
-            "IN "
-            "(SELECT Invoice.InvNomer FROM Invoice WHERE Invoice.TxnType = 2)) "
+            "FROM InvoiceDetail WHERE %1 "
             "GROUP BY InvoiceDetail.ProductKey")
-            .arg(ViewSql::counted("InvoiceDetail.Status"),
+            .arg(soldRule(),
                 sql.number("SUM(InvoiceDetail.Quantity)"),
                 sql.number("SUM(InvoiceDetail.Quantity * InvoiceDetail.UnitPrice)")));
 }
@@ -192,6 +210,27 @@ QString Stock(tiz::db::Engine engine)
 QString Stock2(tiz::db::Engine engine)
 {
     return stockView("Stock2", ViewSql(engine), false);
+}
+
+// The sums read through the item's own lines (the line indexes lead with
+// ProductKey and cover the summed columns), so one item costs its own lines
+// and not a pass over every line of the company.
+QString ItemStockQuery(tiz::db::Engine engine, const QString &productColumn)
+{
+    const ViewSql sql(engine);
+    const QString received = QStringLiteral(
+        "(SELECT %1 FROM ReceiverDetail WHERE ReceiverDetail.ProductKey = Product.ProductKey AND %2)")
+                                 .arg(sql.number("SUM(ReceiverDetail.ToDayReceiv)"), receivedRule());
+    const QString sold = QStringLiteral(
+        "(SELECT %1 FROM InvoiceDetail WHERE InvoiceDetail.ProductKey = Product.ProductKey AND %2)")
+                             .arg(sql.number("SUM(InvoiceDetail.Quantity)"), soldRule());
+    return QStringLiteral("SELECT Item.ProductKey AS CustomerKey, Item.Sum_ToDayReceiv, Item.Sum_Quantity, "
+                          "%1 AS On_Hand FROM (SELECT Product.ProductKey, Product.NonStock, "
+                          "Product.NonDepleting, %2 AS Sum_ToDayReceiv, %3 AS Sum_Quantity "
+                          "FROM Product WHERE Product.%4 = ?) Item")
+        .arg(sql.number(onHand(sql, QStringLiteral("Item"), QStringLiteral("Item.Sum_ToDayReceiv"),
+                 QStringLiteral("Item.Sum_Quantity"))),
+            received, sold, productColumn);
 }
 
 } // namespace ModuleSQL

@@ -1,6 +1,7 @@
 #include "documents/frame/lines/itemcatalogue.h"
 
 #include "core/values/fieldvalues.h"
+#include "db/views/itemstockquery.h"
 #include "documents/frame/lines/linepolicy.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -118,8 +119,11 @@ std::optional<ItemCatalogue::StockFlags> ItemCatalogue::stockFlags(const QString
 
 std::optional<double> ItemCatalogue::onHand(const QString &fullName) const
 {
-    db::Statement query = run(
-        QStringLiteral("SELECT On_Hand FROM Stock WHERE FullName = ?"), { tiz::Value(fullName) });
+    // The Stock view's figure for this item, read through the item's own lines.
+    db::Statement query
+        = run(QStringLiteral("SELECT On_Hand FROM (%1) Stock")
+                  .arg(ModuleSQL::ItemStockQuery(m_connection.engine(), QStringLiteral("FullName"))),
+            { tiz::Value(fullName) });
     if (!query.next()) {
         if (query.failed())
             raise();

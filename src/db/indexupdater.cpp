@@ -1,0 +1,104 @@
+#include "db/indexupdater.h"
+
+#include "db/ddlwriter.h"
+#include "db/schema.h"
+#include "db/tabledef.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace tiz::schema {
+
+namespace {
+
+// The schema's indexes present in the database, by lower-case name (the
+// server folds the unquoted names), with their table.
+QHash<QString, QString> presentIndexes(tiz::db::Connection &connection, bool *ok)
+{
+    const bool server = connection.engine() == tiz::db::Engine::Postgres;
+    const QString sql = server
+        ? QStringLiteral("SELECT indexname, tablename FROM pg_indexes "
+                         "WHERE schemaname = current_schema() AND lower(indexname) LIKE 'ix\\_%'")
+        : QStringLiteral("SELECT name, tbl_name FROM sqlite_master "
+                         "WHERE type = 'index' AND name LIKE 'IX\\_%' ESCAPE '\\'");
+    QHash<QString, QString> indexes;
+    tiz::db::Statement query = connection.prepare(sql, tiz::db::Connection::StatementUse::Once);
+    *ok = query.isValid() && query.exec();
+    while (*ok && query.next())
+        indexes.insert(query.value(0).toText().toLower(), query.value(1).toText().toLower());
+    *ok = *ok && !query.failed();
+    return indexes;
+}
+
+} // namespace
+
+IndexUpdater::IndexUpdater(tiz::db::Connection &connection)
+    : m_connection(connection)
+{
+}
+
+bool IndexUpdater::run(const QString &sql)
+{
+    if (m_connection.execute(sql))
+        return true;
+    m_lastError = sql + QStringLiteral(": ") + m_connection.errors().value(0).description;
+    return false;
+}
+
+bool IndexUpdater::update()
+{
+    m_changes = 0;
+    m_lastError.clear();
+    bool ok = false;
+    QHash<QString, QString> present = presentIndexes(m_connection, &ok);
+    if (!ok) {
+        m_lastError = m_connection.errors().value(0).description;
+        return false;
+    }
+    const DdlWriter writer(m_connection.engine());
+    QSet<QString> described;
+    for (const TableDef &table : Schema::instance().tables()) {
+        for (const QStringList &columns : table.indexes()) {
+            const QString name = writer.indexName(table, columns);
+            described.insert(name.toLower());
+            if (present.contains(name.toLower()))
+                continue;
+            if (!run(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                         .arg(name, table.name(), columns.join(QStringLiteral(", ")))))
+                return false;
+            ++m_changes;
+        }
+    }
+    QSet<QString> tables;
+    for (const TableDef &table : Schema::instance().tables())
+        tables.insert(table.name().toLower());
+    for (auto index = present.cbegin(); index != present.cend(); ++index) {
+        if (described.contains(index.key()) || !tables.contains(index.value()))
+            continue;
+        if (!run(QStringLiteral("DROP INDEX %1").arg(index.key())))
+            return false;
+        ++m_changes;
+    }
+    return refreshStatistics(m_changes > 0);
+}
+
+bool IndexUpdater::refreshStatistics(bool indexesChanged)
+{
+    if (m_connection.engine() == tiz::db::Engine::Postgres)
+        return !indexesChanged || run(QStringLiteral("ANALYZE"));
+    const bool gathered
+        = m_connection.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'"))
+              .toInteger()
+        > 0;
+    // A sample of each index is enough for the planner and keeps the pass
+    // short on a large file.
+    if (!run(QStringLiteral("PRAGMA analysis_limit = 1000")))
+        return false;
+    if (!gathered || indexesChanged)
+        return run(QStringLiteral("ANALYZE"));
+    return run(QStringLiteral("PRAGMA optimize"));
+}
+
+} // namespace tiz::schema

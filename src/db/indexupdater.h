@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+namespace tiz::db {
+class Connection;
+}
+
+namespace tiz::schema {
+
+// Brings a company database's indexes to this build's schema at open: drops
+// the schema's indexes (IX_…) it no longer describes, creates the missing
+// ones, and keeps the planner's statistics current (gathered when none exist
+// or the indexes changed; on a database file refreshed by PRAGMA optimize
+// otherwise). Without statistics the planners take any index for selective.
+class IndexUpdater
+{
+public:
+    explicit IndexUpdater(tiz::db::Connection &connection);
+
+    // False when a statement failed (the reason in lastError()); what ran
+    // before stays done, and the next open tries the rest again.
+    bool update();
+    // How many indexes the last update dropped and created.
+    int changes() const { return m_changes; }
+    const QString &lastError() const { return m_lastError; }
+
+private:
+    bool refreshStatistics(bool indexesChanged);
+    bool run(const QString &sql);
+
+    tiz::db::Connection &m_connection;
+    int m_changes = 0;
+    QString m_lastError;
+};
+
+} // namespace tiz::schema

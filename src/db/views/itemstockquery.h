@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/db/engine.h"
+
+#include <QString>
+
+namespace ModuleSQL {
+
+// One item's stock figures as the Stock view gives them (CustomerKey,
+// Sum_ToDayReceiv, Sum_Quantity, On_Hand), read through that item's own lines
+// for `Product.<productColumn> = ?`: no row when there is no such item.
+// productColumn is a fixed column name (ProductKey, FullName), never outside text.
+QString ItemStockQuery(tiz::db::Engine engine, const QString &productColumn);
+
+} // namespace ModuleSQL
