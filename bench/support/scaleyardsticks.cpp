@@ -1,0 +1,67 @@
+#include "support/scaleyardsticks.h"
+
+namespace tiz::bench {
+
+namespace {
+
+// Received and sold per item, grouped once (the sums a stock figure needs).
+#define TIZ_RECEIVED                                                                               \
+    "(SELECT ProductKey, SUM(ToDayReceiv) AS Quantity, SUM(ToDayReceiv * Costs) AS Paid "         \
+    "FROM ReceiverDetail WHERE (Status < 2 OR Status IS NULL) AND Transfer = 0 GROUP BY ProductKey)"
+#define TIZ_SOLD                                                                                   \
+    "(SELECT ProductKey, SUM(Quantity) AS Quantity, SUM(Quantity * UnitPrice) AS Sale "            \
+    "FROM InvoiceDetail WHERE (Status < 2 OR Status IS NULL) AND (InvKey >= 0 OR InvNomer IN "     \
+    "(SELECT InvNomer FROM Invoice WHERE TxnType = 2)) GROUP BY ProductKey)"
+// Still to ship per item: only order lines are looked up among the invoice
+// lines (OrdDetKey above 0).
+#define TIZ_ALLOCATED                                                                              \
+    "(SELECT o.ProductKey, SUM(CASE WHEN COALESCE(o.Quantity, 0) - COALESCE(c.Quantity, 0) < 0 "  \
+    "THEN 0 ELSE COALESCE(o.Quantity, 0) - COALESCE(c.Quantity, 0) END) AS Quantity "              \
+    "FROM OrderDetail o LEFT JOIN (SELECT OrdDetKey, SUM(Quantity) AS Quantity FROM InvoiceDetail " \
+    "WHERE OrdDetKey > 0 AND (Status < 2 OR Status IS NULL) GROUP BY OrdDetKey) c "                 \
+    "ON c.OrdDetKey = o.InvDetKey WHERE o.Status < 2 OR o.Status IS NULL GROUP BY o.ProductKey)"
+#define TIZ_ON_HAND                                                                                \
+    "CASE WHEN p.NonStock = 0 THEN COALESCE(r.Quantity, 0) ELSE 0 END - "                          \
+    "CASE WHEN p.NonDepleting = 0 THEN COALESCE(s.Quantity, 0) ELSE 0 END"
+
+const char *const stockByHand
+    = "SELECT p.ProductKey, p.FullName, p.InvDescription, p.SalesPrice, p.ListPrice, p.YourCost, " TIZ_ON_HAND
+      ", t.IType, p.KeyCode, r.Quantity, s.Quantity, r.Paid, s.Sale, "
+      "CASE WHEN p.TaxInv = 0 THEN 'N' ELSE 'Y' END, p.ProductCode, p.PODescription, p.StorageLoc, "
+      "p.Adjust, p.BarCode, p.Serial, p.MinQuantity, p.MaxQuantity, p.TargetQuantity, p.Weight, "
+      "v.FullName, a.Quantity, p.ProdType, p.PrintItemsGroup, p.ListID "
+      "FROM Product p LEFT JOIN " TIZ_RECEIVED " r ON r.ProductKey = p.ProductKey "
+      "LEFT JOIN " TIZ_SOLD " s ON s.ProductKey = p.ProductKey "
+      "LEFT JOIN ItemType t ON p.ProdType = t.PKey LEFT JOIN Vendor v ON p.PrefVendorKey = v.VendorKey "
+      "LEFT JOIN " TIZ_ALLOCATED " a ON a.ProductKey = p.ProductKey";
+
+const char *const onHandByHand = "SELECT p.ProductKey, r.Quantity, r.Paid, s.Quantity, s.Sale, " TIZ_ON_HAND
+                                 " FROM Product p LEFT JOIN " TIZ_RECEIVED " r ON r.ProductKey = p.ProductKey "
+                                 "LEFT JOIN " TIZ_SOLD " s ON s.ProductKey = p.ProductKey";
+
+} // namespace
+
+QString handWrittenOnHand(const QString &column)
+{
+    return QStringLiteral(
+        "SELECT CASE WHEN p.NonStock = 0 THEN COALESCE((SELECT SUM(r.ToDayReceiv) FROM ReceiverDetail r "
+        "WHERE r.ProductKey = p.ProductKey AND (r.Status < 2 OR r.Status IS NULL) AND r.Transfer = 0), 0) "
+        "ELSE 0 END - CASE WHEN p.NonDepleting = 0 THEN COALESCE((SELECT SUM(d.Quantity) FROM InvoiceDetail d "
+        "WHERE d.ProductKey = p.ProductKey AND (d.Status < 2 OR d.Status IS NULL) AND (d.InvKey >= 0 OR "
+        "d.InvNomer IN (SELECT InvNomer FROM Invoice WHERE TxnType = 2))), 0) ELSE 0 END "
+        "FROM Product p WHERE p.%1 = ?")
+        .arg(column);
+}
+
+const std::vector<ViewYardstick> &viewYardsticks()
+{
+    static const std::vector<ViewYardstick> views {
+        { "Stock", stockByHand },
+        { "SalePr", "SELECT * FROM " TIZ_SOLD " s" },
+        { "PurchasePr", "SELECT * FROM " TIZ_RECEIVED " r" },
+        { "ProdOnHand", onHandByHand },
+    };
+    return views;
+}
+
+} // namespace tiz::bench
