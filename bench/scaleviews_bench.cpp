@@ -14,6 +14,7 @@
 #include "db/views/itemstockquery.h"
 #include "platform/db/connection.h"
 #include "support/benchtiming.h"
+#include "support/cputime.h"
 #include "support/benchcompanies.h"
 #include "support/queryresult.h"
 #include "support/scaleyardsticks.h"
@@ -44,6 +45,14 @@ void report(benchmark::State &state, double program, double yardstick, std::size
 }
 
 // One item's figures through the program's per-item query.
+// The same in CPU time (meaningful for SQLite only: the server's work is not in it).
+void reportCpu(benchmark::State &state, double program, double yardstick, int runs)
+{
+    state.counters["program_cpu_ms"] = program * 1000 / runs;
+    state.counters["yardstick_cpu_ms"] = yardstick * 1000 / runs;
+    state.counters["cpu_ratio"] = yardstick > 0 ? program / yardstick : 0;
+}
+
 void ItemStock(benchmark::State &state, Company company)
 {
     QString problem;
@@ -81,15 +90,19 @@ void View(benchmark::State &state, Company company, bench::ViewYardstick view)
         return state.SkipWithError(problem.toStdString().c_str());
     const QString programSql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(view.name));
     const QString handSql = QString::fromLatin1(view.handWritten);
-    double program = 0, hand = 0;
+    double program = 0, hand = 0, programCpu = 0, handCpu = 0;
     std::size_t rows = 0;
     for (auto _ : state) {
         auto start = Clock::now();
+        double cpu = bench::processCpuSeconds();
         bench::QueryResult ours = bench::QueryResult::read(*connection, programSql);
         program += secondsSince(start);
+        programCpu += bench::processCpuSeconds() - cpu;
         start = Clock::now();
+        cpu = bench::processCpuSeconds();
         bench::QueryResult theirs = bench::QueryResult::read(*connection, handSql);
         hand += secondsSince(start);
+        handCpu += bench::processCpuSeconds() - cpu;
         ours.sortByLeadingColumns();
         theirs.sortByLeadingColumns();
         const QString difference = bench::differenceBetween(ours, theirs);
@@ -98,6 +111,7 @@ void View(benchmark::State &state, Company company, bench::ViewYardstick view)
         rows = ours.rows.size();
     }
     report(state, program, hand, rows, int(state.iterations()));
+    reportCpu(state, programCpu, handCpu, int(state.iterations()));
 }
 
 // The view at full size against the tenth (linear: 10x the data, at most 11x the time).
@@ -109,15 +123,20 @@ void ViewGrowth(benchmark::State &state, db::Engine engine, const char *name)
     if (!tenth)
         return state.SkipWithError(problem.toStdString().c_str());
     const QString sql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(name));
-    double large = 0, small = 0;
+    double large = 0, small = 0, largeCpu = 0, smallCpu = 0;
     for (auto _ : state) {
         auto start = Clock::now();
+        double cpu = bench::processCpuSeconds();
         benchmark::DoNotOptimize(bench::QueryResult::read(*full, sql).rows.size());
         large += secondsSince(start);
+        largeCpu += bench::processCpuSeconds() - cpu;
         start = Clock::now();
+        cpu = bench::processCpuSeconds();
         benchmark::DoNotOptimize(bench::QueryResult::read(*tenth, sql).rows.size());
         small += secondsSince(start);
+        smallCpu += bench::processCpuSeconds() - cpu;
     }
+    state.counters["growth_cpu"] = smallCpu > 0 ? largeCpu / smallCpu : 0;
     state.counters["full_ms"] = large * 1000 / state.iterations();
     state.counters["tenth_ms"] = small * 1000 / state.iterations();
     state.counters["growth"] = large / small;
