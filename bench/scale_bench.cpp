@@ -58,6 +58,8 @@ void StockCheck(benchmark::State &state, Company company)
     int runs = 0;
     for (auto _ : state) {
         for (const QString &name : names) {
+            // The item's pages read once untimed, so neither side pays for the other.
+            bench::QueryResult::read(*connection, yardstick, { Value(name) });
             auto start = Clock::now();
             const std::optional<double> onHand = catalogue.onHand(name);
             program += secondsSince(start);
@@ -83,6 +85,8 @@ void ItemEditorStock(benchmark::State &state, Company company)
     int runs = 0;
     for (auto _ : state) {
         for (int key : bench::sampleItems(company.size, 50)) {
+            // The item's pages read once untimed, so neither side pays for the other.
+            bench::QueryResult::read(*connection, yardstick, { Value(key) });
             auto start = Clock::now();
             const auto figure = masterdata::ItemOnHand(*connection, key, false, false);
             program += secondsSince(start);

@@ -66,6 +66,8 @@ void ItemStock(benchmark::State &state, Company company)
     int runs = 0;
     for (auto _ : state) {
         for (int key : bench::sampleItems(company.size, 200)) {
+            // The item's pages read once untimed, so neither side pays for the other.
+            bench::QueryResult::read(*connection, yardstick, { Value(key) });
             auto start = Clock::now();
             const bench::QueryResult ours = bench::QueryResult::read(*connection, programSql, { Value(key) });
             program += secondsSince(start);
