@@ -27,18 +27,16 @@ std::optional<OnHandFigure> ItemOnHand(db::Connection &connection, std::int32_t 
                                        bool nonDepleting)
 {
     // The Stock view's figures for this item, read through the item's own
-    // lines; summed, so that the figure is one row per item.
-    db::Statement query = connection.prepare(
-        QStringLiteral("SELECT COUNT(*), SUM(Sum_ToDayReceiv), SUM(Sum_Quantity) FROM (%1) Stock")
-            .arg(ModuleSQL::ItemStockQuery(connection.engine(), QStringLiteral("ProductKey"))),
-        db::Connection::StatementUse::Once);
-    if (!query.isValid() || !query.exec({Value(itemKey)}) || !query.next())
+    // lines: no row when there is no such item.
+    db::Statement query = connection.prepare(ModuleSQL::ItemStockQuery(connection.engine(), QStringLiteral("ProductKey")),
+                                             db::Connection::StatementUse::Once);
+    if (!query.isValid() || !query.exec({Value(itemKey)}))
         return std::nullopt;
     OnHandFigure figure;
-    if (query.value(0).toInteger() == 0)
-        return figure;
-    const double received = query.value(1).toDouble();
-    const double sold = query.value(2).toDouble();
+    if (!query.next())
+        return query.failed() ? std::nullopt : std::optional<OnHandFigure>(figure);
+    const double received = query.value(QStringLiteral("Sum_ToDayReceiv")).toDouble();
+    const double sold = query.value(QStringLiteral("Sum_Quantity")).toDouble();
     const double onHand = nonStock ? 0 : received - (nonDepleting ? 0 : sold);
     figure.text = figureText(onHand);
     figure.negative = received - sold < 0;

@@ -120,16 +120,14 @@ std::optional<ItemCatalogue::StockFlags> ItemCatalogue::stockFlags(const QString
 std::optional<double> ItemCatalogue::onHand(const QString &fullName) const
 {
     // The Stock view's figure for this item, read through the item's own lines.
-    db::Statement query
-        = run(QStringLiteral("SELECT On_Hand FROM (%1) Stock")
-                  .arg(ModuleSQL::ItemStockQuery(m_connection.engine(), QStringLiteral("FullName"))),
-            { tiz::Value(fullName) });
+    db::Statement query = run(
+        ModuleSQL::ItemStockQuery(m_connection.engine(), QStringLiteral("FullName")), { tiz::Value(fullName) });
     if (!query.next()) {
         if (query.failed())
             raise();
         return std::nullopt;
     }
-    return Module1::NumOrZero(Module1::NullToZero(query.value(0)));
+    return Module1::NumOrZero(Module1::NullToZero(query.value(QStringLiteral("On_Hand"))));
 }
 
 } // namespace tiz::documents
