@@ -1,5 +1,6 @@
 #include "core/lookupeditors/lookupeditor.h"
 
+#include "core/windows/textboxtabs.h"
 #include "core/fillers/combofillers.h"
 #include "core/fillers/comboselection.h"
 #include "core/lookupeditors/paymenttermslayout.h"
@@ -105,6 +106,7 @@ void LookupEditor::buildControls()
             break;
         case Kind::MultiLine:
             widget = new QPlainTextEdit(this);
+            TextBoxTabs::install(static_cast<QPlainTextEdit *>(widget));
             break;
         case Kind::Choice: {
             auto *combo = new QComboBox(this);
