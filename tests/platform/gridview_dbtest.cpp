@@ -45,7 +45,7 @@ protected:
     {
         const QImage image = view.viewport()->grab().toImage();
         const QRect cell = view.visualRect(model.index(row, 2));
-        return image.pixelColor(cell.left() + 3, cell.center().y());
+        return image.pixelColor(cell.right() - 4, cell.center().y());
     }
 
     test::TestDatabase database;
@@ -69,7 +69,7 @@ TEST_F(GridViewTest, TheCurrentRowStandsOutAfterEveryMoveOfTheRowset)
     };
     const Case cases[] = {
         { "first", [&] { lines.moveFirst(); }, 0 },
-        { "a find", [&] { lines.moveTo(5); }, 5 },
+        { "a find", [&] { lines.find(QStringLiteral("Item = 'Item 6'")); }, 5 },
         { "next", [&] { lines.moveNext(); }, 6 },
         { "last", [&] { lines.moveLast(); }, 7 },
         { "a click", [&] { view.setCurrentIndex(model.index(2, 1)); }, 2 },
@@ -78,9 +78,11 @@ TEST_F(GridViewTest, TheCurrentRowStandsOutAfterEveryMoveOfTheRowset)
         c.move();
         EXPECT_EQ(model.currentRow(), c.row) << c.what;
         EXPECT_EQ(colourOfRow(c.row), current) << c.what;
-        for (int other = 0; other < model.rowCount(); ++other)
-            if (other != c.row && view.visualRect(model.index(other, 2)).bottom() < view.viewport()->height())
+        for (int other = 0; other < model.rowCount(); ++other) {
+            if (other != c.row && view.visualRect(model.index(other, 2)).bottom() < view.viewport()->height()) {
                 EXPECT_EQ(colourOfRow(other), plain) << c.what << " row " << other;
+            }
+        }
     }
 }
 

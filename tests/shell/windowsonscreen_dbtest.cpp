@@ -15,7 +15,9 @@
 #include "lists/pickers/invoicelist.h"
 #include "masterdata/custdet.h"
 #include "masterdata/produdet.h"
+#include "controls/statusline.h"
 #include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
 #include "platform/registry/registrystore.h"
 #include "platform/ui/clock.h"
 #include "shell/frmmain.h"
@@ -29,6 +31,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 #include <functional>
@@ -41,6 +45,9 @@ using tiz::core::AccessibleNames;
 
 class WindowsOnScreen : public tiz::test::CompanyDatabaseTest
 {
+public:
+    using CompanyDatabaseTest::db;
+
 protected:
     WindowsOnScreen() : CompanyDatabaseTest(Views::With) {}
     void SetUp() override
@@ -57,6 +64,7 @@ protected:
     }
     void TearDown() override { tiz::ui::setClock(nullptr); }
 
+public:
     std::unique_ptr<tiz::documents::DocumentEditor> documentEditor(const char *kind)
     {
         auto editor = std::make_unique<tiz::documents::DocumentEditor>(db());
@@ -159,6 +167,9 @@ void expectTabWalksEveryControlOnce(QWidget &window, const char *name)
         ASSERT_NE(focused, nullptr) << name << ": the focus left the window after " << nameOf(walk.last()).toStdString();
         QTest::keyClick(focused, Qt::Key_Tab);
         QWidget *now = stopOf(QApplication::focusWidget());
+        if (qEnvironmentVariableIsSet("TIZ_SHOW_TAB_WALK"))
+            if (auto *save = window.findChild<QWidget *>(QStringLiteral("cmdUpdate")))
+                qInfo("  %s save %d", qPrintable(nameOf(now)), save->isEnabled());
         if (now == start)
             break;
         if (now != walk.last())
@@ -166,12 +177,27 @@ void expectTabWalksEveryControlOnce(QWidget &window, const char *name)
     }
     ASSERT_EQ(stopOf(QApplication::focusWidget()), start)
         << name << ": Tab does not come round; it stays at " << nameOf(walk.last()).toStdString();
-    QStringList twice, missed, foreign;
+    QStringList twice, missed, foreign, order;
+    for (QWidget *control : walk)
+        order << nameOf(control);
+    if (qEnvironmentVariableIsSet("TIZ_SHOW_TAB_WALK"))
+        qInfo("%s: %s", name, qPrintable(order.join(QStringLiteral(" > "))));
     for (QWidget *control : walk)
         if (walk.count(control) > 1 && !twice.contains(nameOf(control)))
             twice << nameOf(control);
+    // Of a group of option buttons Tab reaches the chosen one; the arrow
+    // keys move between them.
+    const auto groupReached = [&walk](QWidget *control) {
+        auto *option = qobject_cast<QRadioButton *>(control);
+        if (!option || !option->autoExclusive())
+            return false;
+        for (QWidget *visited : walk)
+            if (qobject_cast<QRadioButton *>(visited) && visited->parentWidget() == option->parentWidget())
+                return true;
+        return false;
+    };
     for (QWidget *control : expected)
-        if (!walk.contains(control))
+        if (!walk.contains(control) && !groupReached(control))
             missed << nameOf(control);
     for (QWidget *control : walk)
         if (!expected.contains(control))
@@ -185,7 +211,8 @@ std::unique_ptr<QWidget> lookupEditor(WindowsOnScreen &t, const char *form);
 
 const WindowCase kWindows[] = {
     { "frmMain",
-      [](WindowsOnScreen &) {
+      [](WindowsOnScreen &t) {
+          t.folder.writeFile("Invent.idb", "db");  // a database is there: no file dialog
           auto window = std::make_unique<frmMain>();
           window->setConnectionOpener([] { return false; });
           window->load();
@@ -321,8 +348,8 @@ TEST_F(WindowsOnScreen, TheSalesLinesTakeTheSpareHeightAndTheDescriptionTheSpare
     else
         EXPECT_GE(rows, 5);
     // Every part stays on the screen: the totals and the note.
-    for (QWidget *part : { static_cast<QWidget *>(editor->txtFields[17]), static_cast<QWidget *>(editor->txtFields[21]),
-                           static_cast<QWidget *>(editor->StatusBar1) }) {
+    const QList<QWidget *> parts = { editor->txtFields[17], editor->txtFields[21], editor->StatusBar1 };
+    for (QWidget *part : parts) {
         const QRect onScreen(part->mapToGlobal(QPoint(0, 0)), part->size());
         EXPECT_TRUE(availableArea().contains(onScreen)) << part->objectName().toStdString();
         EXPECT_TRUE(part->isVisible()) << part->objectName().toStdString();
@@ -361,7 +388,7 @@ TEST_F(WindowsOnScreen, DeletingAShownDocumentEditorEndsAtOnce)
     // The focus sits in a date box, whose filter sees the focus leave.
     editor->txtFields[3]->setFocus();
     QCoreApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), editor->txtFields[3]);
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(editor->txtFields[3]));
     editor.reset();
     SUCCEED();
 }

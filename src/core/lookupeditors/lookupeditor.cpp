@@ -96,6 +96,8 @@ void LookupEditor::buildControls()
         m_terms = std::make_unique<PaymentTermsLayout>(this, grid, m_controls);
         row = grid->rowCount();
     }
+    QString lastCaption;
+    int linesUnderCaption = 0;
     for (const LookupField &field : m_descriptor.fields) {
         if (m_controls.contains(field.control))
             continue;
@@ -126,6 +128,15 @@ void LookupEditor::buildControls()
         }
         widget->setObjectName(field.control);
         m_controls.insert(field.control, widget);
+        // Boxes without a caption continue the one above (the address lines).
+        if (!field.caption.isEmpty()) {
+            lastCaption = field.caption;
+            linesUnderCaption = 1;
+        } else if (!lastCaption.isEmpty()) {
+            QString caption = lastCaption;
+            caption.remove(QLatin1Char(':'));
+            widget->setAccessibleName(QStringLiteral("%1 line %2").arg(caption.trimmed()).arg(++linesUnderCaption));
+        }
         if (field.kind == Kind::Check) {
             grid->addWidget(widget, row++, 1, 1, 2);
         } else {

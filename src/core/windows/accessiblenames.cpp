@@ -1,7 +1,9 @@
 #include "core/windows/accessiblenames.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QRegularExpression>
+#include <QTabBar>
 
 namespace tiz::core {
 
@@ -41,9 +44,12 @@ namespace {
         return nullptr;
     }
 
-    // A label's text when `item` holds a label that shows a caption.
+    // A label's text when `item` holds a label that shows a caption, or a
+    // check box's that switches the box beside it.
     QString labelText(const QLayoutItem *item)
     {
+        if (const auto *check = item ? qobject_cast<const QCheckBox *>(item->widget()) : nullptr)
+            return plainCaption(check->text());
         const auto *label = item ? qobject_cast<const QLabel *>(item->widget()) : nullptr;
         if (!label || label->buddy() || label->text().isEmpty())
             return {};
@@ -132,6 +138,17 @@ QString AccessibleNames::captionOf(const QWidget &control)
         caption = neighbourCaption(control);
     if (caption.isEmpty())
         caption = groupCaption(control);
+    // A page bar speaks for its pages, a list or grid without a caption for
+    // its window.
+    if (caption.isEmpty())
+        if (const auto *tabs = qobject_cast<const QTabBar *>(&control)) {
+            QStringList pages;
+            for (int i = 0; i < tabs->count(); ++i)
+                pages << plainCaption(tabs->tabText(i));
+            caption = pages.join(QStringLiteral(", "));
+        }
+    if (caption.isEmpty() && qobject_cast<const QAbstractItemView *>(&control))
+        caption = plainCaption(control.window()->windowTitle());
     return caption;
 }
 

@@ -409,6 +409,7 @@ void DocumentEditor::buildBottom()
     txtPaid = new QLineEdit(Frame3);
     txtPaid->setObjectName(QStringLiteral("txtPaid"));
     txtPaid->setEnabled(false);
+    txtPaid->setAccessibleName(QStringLiteral("Paid Amount"));
     t->addWidget(cmdPaid, r, 0);
     t->addWidget(txtPaid, r++, 1);
     cmdShipped = new QPushButton(QStringLiteral("S&hipped"), Frame3);
