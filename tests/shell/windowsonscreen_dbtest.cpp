@@ -342,6 +342,9 @@ TEST_F(WindowsOnScreen, TheSalesLinesTakeTheSpareHeightAndTheDescriptionTheSpare
     auto editor = documentEditor("Invoice");
     showAsUser(*editor);
     tiz::grid::GridView *grid = editor->grdDataGrid;
+    // TIZ_WINDOW_SHOTS=<folder> keeps a picture of the editor to look at.
+    if (const QString shots = qEnvironmentVariable("TIZ_WINDOW_SHOTS"); !shots.isEmpty())
+        editor->grab().save(shots + QStringLiteral("/invoice-%1x%2.png").arg(availableArea().width()).arg(availableArea().height()));
     const int rows = grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize();
     if (availableArea().height() >= 1000)
         EXPECT_GE(rows, 15);
