@@ -1,5 +1,6 @@
 #include "admin/company.h"
 
+#include "core/windows/textboxtabs.h"
 #include "controls/statusline.h"
 #include "core/company/mailpassword.h"
 #include "core/connection/companysettings.h"
@@ -185,6 +186,7 @@ QWidget *Company::buildFrame()
     txtComments = new QPlainTextEdit;
     txtComments->setObjectName(QStringLiteral("txtComments"));
     txtComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    tiz::core::TextBoxTabs::install(txtComments);
     auto *comments = new QFormLayout;
     comments->addRow(QStringLiteral("Comments:"), txtComments);
     grid->addLayout(comments, 3, 0, 1, 3);

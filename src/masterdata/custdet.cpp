@@ -1,5 +1,6 @@
 #include "masterdata/custdet.h"
 
+#include "core/windows/textboxtabs.h"
 #include "controls/statusline.h"
 #include "core/fillers/combofillers.h"
 #include "core/fillers/comboselection.h"
@@ -133,6 +134,7 @@ QWidget *CustDet::buildMain()
     txtComments = new QPlainTextEdit(page);
     txtComments->setObjectName(QStringLiteral("txtComments"));
     txtComments->viewport()->installEventFilter(this);
+    tiz::core::TextBoxTabs::install(txtComments);
     auto *commentsLabel = new QLabel(QStringLiteral("Comments:"), page);
     commentsLabel->setBuddy(txtComments);
     grid->addWidget(commentsLabel, row, 0);
@@ -211,6 +213,7 @@ void CustDet::buildControls()
     tabs->addTab(buildJob(), QStringLiteral("Job"));
 
     cmdOK = button(this, "cmdOK", QStringLiteral("&OK"));
+    cmdOK->setDefault(true);  // Enter in a box is OK
     cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"));
     cmdHelp = button(this, "cmdHelp", QStringLiteral("&Help"));
     cmdPrint = button(this, "cmdPrint", QStringLiteral("&Print"));

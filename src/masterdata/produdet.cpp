@@ -1,5 +1,6 @@
 #include "masterdata/produdet.h"
 
+#include "core/windows/textboxtabs.h"
 #include "core/connection/companysettings.h"
 #include "core/fillers/combofillers.h"
 #include "core/fillers/comboselection.h"
@@ -90,11 +91,13 @@ QLineEdit *ProduDet::addField(const QString &column, QWidget *parent)
 
 void ProduDet::buildControls()
 {
+    // Made in the order Tab walks them: the top, the left column, then the
+    // right one.
     Frame1 = buildDescriptionFrame();
-    Frame2 = buildPriceFrame();
-    Frame4 = buildLimitsFrame();
-    FrameDop = buildExtraFrame();
     FrameTax = buildTaxFrame();
+    Frame4 = buildLimitsFrame();
+    Frame2 = buildPriceFrame();
+    FrameDop = buildExtraFrame();
     Frame3 = buildComponentFrame();
 
     auto *grid = new QGridLayout;
@@ -104,6 +107,9 @@ void ProduDet::buildControls()
     grid->addWidget(Frame2, 2, 1);
     grid->addWidget(FrameDop, 3, 1);
     grid->addWidget(Frame3, 4, 1);
+    // The components take the spare height, the right column the width.
+    grid->setRowStretch(4, 1);
+    grid->setColumnStretch(1, 1);
 
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -205,6 +211,7 @@ QGroupBox *ProduDet::buildPriceFrame()
     grid->addWidget(onLocations, 3, 3, 1, 2);
     DataGrid2 = new grid::GridView(frame);
     DataGrid2->setObjectName(QStringLiteral("DataGrid2"));
+    DataGrid2->setAccessibleName(QStringLiteral("On Hand per location"));
     DataGrid2->setVisible(false);
     m_locationModel = std::make_unique<grid::RecordsetModel>();
     m_locationModel->setReadOnly(true);
@@ -241,6 +248,7 @@ QGroupBox *ProduDet::buildLimitsFrame()
     m_comments->setObjectName(QStringLiteral("txtComments"));
     m_comments->setAccessibleName(QStringLiteral("Comments"));
     m_comments->setAcceptRichText(false);
+    tiz::core::TextBoxTabs::install(m_comments);
     form->addRow(QStringLiteral("Comments:"), m_comments);
     return frame;
 }
@@ -296,6 +304,7 @@ QGroupBox *ProduDet::buildComponentFrame()
     m_componentModel = std::make_unique<grid::RecordsetModel>();
     m_componentModel->setNewRowLine(true);
     DataGrid1->setRecordsetModel(m_componentModel.get());
+    DataGrid1->setSpareWidthColumn(grid::GridView::kWidestColumn);
     connect(DataGrid1, &grid::GridView::buttonClicked, this, [this](int row, int) {
         pickComponent(m_componentModel->isNewRowLine(row));
     });
@@ -329,6 +338,7 @@ QLayout *ProduDet::buildButtons()
     cmdLabelTemplate = add(QStringLiteral("cmdLabelTemplate"), QStringLiteral("&Label Template"),
                            QStringLiteral("Template for customize  label"), &ProduDet::labelTemplateClicked);
     cmdOK = add(QStringLiteral("cmdOK"), QStringLiteral("&OK"), QStringLiteral("Save"), &ProduDet::okClicked);
+    cmdOK->setDefault(true);  // Enter in a box is OK
     cmdCancel = add(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), QStringLiteral("Exit"),
                     &ProduDet::reject);
     return row;
@@ -349,6 +359,8 @@ void ProduDet::connectDirtyMarks()
     for (QComboBox *combo : {cmbMethodList, cmbMethodSales, cmbDepartment, cmbTaxCode, cmbPaymentMethod,
                              cmbPrefVendor, cmbTemplate})
         connect(combo, &QComboBox::activated, this, &ProduDet::markDirty);
+    for (QComboBox *combo : {cmbTaxCode, cmbPaymentMethod, cmbTemplate})
+        connect(combo, &QComboBox::activated, this, [this, combo] { lookupComboChosen(combo); });
     connect(cmbDepartment, &QComboBox::editTextChanged, this, [this] {
         if (m_loadEnd)
             markDirty();

@@ -128,6 +128,10 @@ private:
     QLineEdit *addField(const QString &column, QWidget *parent);
     void connectDirtyMarks();
     void markDirty();
+    // A choice in the tax-code, payment-method or template combo:
+    // "<Add new>" opens its editor and refills the combo.
+    void lookupComboChosen(QComboBox *combo);
+    void rememberComboKeys();
 
     bool loadRow();
     void fillCombos();
@@ -159,6 +163,7 @@ private:
     QHash<QString, QLineEdit *> m_fields;
     QHash<QString, QCheckBox *> m_checks;
     QHash<QString, QWidget *> m_captions;
+    QHash<QComboBox *, std::int32_t> m_comboKeys;  // the key each lookup combo shows
     QTextEdit *m_comments = nullptr;
     QComboBox *m_kindCombo = nullptr;
     QLabel *m_discountNote = nullptr;

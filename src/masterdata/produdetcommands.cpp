@@ -1,5 +1,6 @@
 // The item editor's commands: saving, prices, pickers, picture and stock.
 #include "core/editors/recordpickers.h"
+#include "core/fillers/pickhandlers.h"
 #include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
@@ -400,6 +401,31 @@ void ProduDet::reject()
         return;
     pbNeedSave = false;
     QDialog::reject();
+}
+
+void ProduDet::rememberComboKeys()
+{
+    for (QComboBox *combo : {cmbTaxCode, cmbPaymentMethod, cmbTemplate})
+        m_comboKeys[combo] = combo->currentIndex() >= 2 ? combo->currentData().toInt() : 0;
+}
+
+void ProduDet::lookupComboChosen(QComboBox *combo)
+{
+    if (!m_loadEnd)
+        return;
+    // The key shown before: a cancelled "<Add new>" goes back to it.
+    std::int32_t key = m_comboKeys.value(combo, 0);
+    if (combo == cmbTaxCode) {
+        Module1::PickTaxCode(m_connection, combo, key);
+    } else if (combo == cmbPaymentMethod) {
+        Module1::PickPaymentMethod(m_connection, combo, key, {});
+    } else {
+        m_loadEnd = false;
+        Module1::PickTemplate(m_connection, combo, key, pbRegim, y(), x());
+        m_loadEnd = true;
+    }
+    rememberComboKeys();
+    markDirty();
 }
 
 }  // namespace tiz::masterdata

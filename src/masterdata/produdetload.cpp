@@ -91,6 +91,7 @@ void ProduDet::fillCombos()
         cmbTemplate->setCurrentIndex(2);
         m_item->setValue(QStringLiteral("TemplateKey"), Value(cmbTemplate->currentData().toInt()));
     }
+    rememberComboKeys();
 }
 
 void ProduDet::showRow()

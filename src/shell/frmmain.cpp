@@ -401,7 +401,10 @@ void frmMain::List1_Click(int Index)
 
 void frmMain::ChangeTab(int TabNumber)
 {
-    if (TabNumber == PrevTabNumber)
+    // The same entry again is nothing to do while its list is still there;
+    // a list the user closed (Esc) docks again.
+    const bool listClosed = m_docked && m_docked->widget() && m_docked->widget()->isHidden();
+    if (TabNumber == PrevTabNumber && !listClosed)
         return;
     Picture4->hide();
     const bool connected = openConnection();

@@ -9,6 +9,7 @@
 #include "core/settings/globals.h"
 #include "core/settings/mainfontsettings.h"
 #include "core/settings/modini.h"
+#include "core/windows/windowsonshow.h"
 #include "documents/frame/documenteditorinstaller.h"
 #include "masterdata/itemeditorinstaller.h"
 #include "masterdata/partyeditorsinstaller.h"
@@ -27,6 +28,8 @@ frmMain *gMainForm = nullptr;
 frmMain *Main()
 {
     LoadMainFont();
+    // Every window fits its screen and names its controls as it shows.
+    tiz::core::WindowsOnShow::install();
     gMainForm = new frmMain;
     gMainForm->setAttribute(Qt::WA_DeleteOnClose);
     gIsAdmin = true;

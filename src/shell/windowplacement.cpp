@@ -1,5 +1,6 @@
 #include "shell/windowplacement.h"
 
+#include "core/windows/screenfit.h"
 #include "platform/registry/registrystore.h"
 
 #include <QRect>
@@ -27,14 +28,20 @@ namespace {
         return window.logicalDpiX() > 0 ? window.logicalDpiX() : 96;
     }
 
-    int readPixels(const QWidget &window, const Key &key)
+    // The stored value in pixels; `fallback` when none is stored.
+    int readPixels(const QWidget &window, const Key &key, int fallback)
     {
         const QString text = registry::RegistryStore::value(QString::fromLatin1(key.name), {});
         bool ok = false;
-        double twips = text.trimmed().toFloat(&ok);
+        const double twips = text.trimmed().toFloat(&ok);
         if (!ok)
-            twips = key.defaultTwips;
+            return fallback;
         return qRound(twips * dpi(window) / kTwipsPerInch);
+    }
+
+    int defaultPixels(const QWidget &window, const Key &key)
+    {
+        return qRound(key.defaultTwips * dpi(window) / kTwipsPerInch);
     }
 
     bool writePixels(const QWidget &window, const Key &key, int pixels)
@@ -48,10 +55,14 @@ namespace {
 
 void WindowPlacement::restore(QWidget &window)
 {
-    const int width = readPixels(window, kWidth);
-    const int height = readPixels(window, kHeight);
+    // A first start takes the screen's room rather than a strip of it.
+    const QSize room = core::ScreenFit::roomFor(window);
+    const int width = readPixels(window, kWidth, room.width());
+    const int height = readPixels(window, kHeight, room.height());
     window.resize(qMax(width, 100), qMax(height, 100));
-    window.move(readPixels(window, kLeft), readPixels(window, kTop));
+    window.move(readPixels(window, kLeft, defaultPixels(window, kLeft)),
+                readPixels(window, kTop, defaultPixels(window, kTop)));
+    core::ScreenFit::fit(window);
 }
 
 bool WindowPlacement::save(const QWidget &window)

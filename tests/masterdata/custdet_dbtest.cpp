@@ -17,7 +17,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace tiz::masterdata {
@@ -291,6 +294,34 @@ TEST_F(CustDetTest, PrintOpensTheLabelPreviewOfTheStoredParty)
     fresh.cmdPrint_Click();
     EXPECT_TRUE(requests.isEmpty());
     EXPECT_EQ(responder.lastPrompt(), "Save the customer before printing its label.");
+}
+
+// Tab and Shift+Tab leave the comments box as they leave every box and
+// change nothing; Ctrl+Tab types a tab.
+TEST_F(CustDetTest, TabLeavesTheCommentsBoxAndCtrlTabTypesATab)
+{
+    CustDet editor(db());
+    editor.pbRegim = "Customer";
+    editor.pbNew = false;
+    editor.pbInvKey = 1;
+    ASSERT_TRUE(editor.load());
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    const QString before = editor.txtComments->toPlainText();
+    for (Qt::Key key : { Qt::Key_Tab, Qt::Key_Backtab }) {
+        editor.txtComments->setFocus();
+        ASSERT_TRUE(editor.txtComments->hasFocus());
+        QTest::keyClick(editor.txtComments, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_FALSE(editor.txtComments->hasFocus()) << int(key);
+        EXPECT_EQ(editor.txtComments->toPlainText(), before);
+        EXPECT_FALSE(editor.cmdOK->isEnabled());
+    }
+    editor.txtComments->setFocus();
+    editor.txtComments->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor.txtComments, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(editor.txtComments->hasFocus());
+    EXPECT_EQ(editor.txtComments->toPlainText(), before + QStringLiteral("\t"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "core/editors/recordpickers.h"
+#include "core/fillers/addneweditors.h"
 #include "masterdata/itemcomponents.h"
 #include "masterdata/itempicture.h"
 #include "masterdata/produdet.h"
@@ -20,6 +21,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -370,6 +372,47 @@ TEST_F(ProduDetTest, DesignerAndHelpSayTheyAreMissing)
     EXPECT_EQ(responder.lastPrompt(), QStringLiteral("The template designer is not available yet."));
     editor->cmdHelp->click();
     EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Help is not available yet."));
+}
+
+}  // namespace
+
+namespace {
+
+// "<Add new>" of the tax-code combo opens the tax-code editor: a saved code
+// is put in the combo and chosen, a cancelled one leaves the code shown.
+TEST_F(ProduDetTest, AddNewInTheTaxCodeComboOpensTheTaxCodeEditor)
+{
+    bool saves = true;
+    int opened = 0;
+    tiz::core::AddNewEditors::install(QStringLiteral("frmSalesTaxCode"), [&](const tiz::core::AddNewRequest &) {
+        ++opened;
+        if (!saves)
+            return tiz::core::AddNewResult {};
+        EXPECT_TRUE(db().execute(QStringLiteral("INSERT INTO SalesTaxCode (TaxCode) VALUES ('NEW')")));
+        const auto key = std::int32_t(scalar(QStringLiteral("SELECT MAX(PKey) FROM SalesTaxCode")).toInteger());
+        return tiz::core::AddNewResult { true, key, QStringLiteral("NEW") };
+    });
+    auto editor = open(-1, 2);
+    editor->field(QStringLiteral("ProductName"))->setText(QStringLiteral("Taxed thing"));
+    editor->cmbTaxCode->setFocus();
+    QTest::keyClick(editor->cmbTaxCode, Qt::Key_End);  // a code
+    ASSERT_EQ(opened, 0);
+    QTest::keyClick(editor->cmbTaxCode, Qt::Key_Home);  // the first entry, "<Add new>"
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(editor->cmbTaxCode->currentText(), QStringLiteral("NEW"));
+    EXPECT_TRUE(editor->cmdOK->isEnabled());
+    ASSERT_TRUE(editor->okClicked()) << responder.lastPrompt().toStdString();
+    const Value added = scalar(QStringLiteral("SELECT PKey FROM SalesTaxCode WHERE TaxCode = 'NEW'"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TaxCode FROM Product WHERE ProductKey = ?"), { editor->pbInvKey }).toInteger(),
+              added.toInteger());
+
+    saves = false;
+    auto again = open(editor->pbInvKey);
+    again->cmbTaxCode->setFocus();
+    QTest::keyClick(again->cmbTaxCode, Qt::Key_Home);
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(again->cmbTaxCode->currentText(), QStringLiteral("NEW"));
+    tiz::core::AddNewEditors::install(QStringLiteral("frmSalesTaxCode"), {});
 }
 
 }  // namespace

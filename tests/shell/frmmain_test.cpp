@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -171,3 +173,33 @@ TEST_F(FrmMainTest, KindThatIsNoNumberIsReportedAsTheConversionError)
     EXPECT_EQ(gConnectionString, "before");
     EXPECT_EQ(setting("Type"), "x");  // written before the failure, as it stays
 }
+
+namespace {
+
+// The File menu speaks of the server database (PostgreSQL), not of the
+// server product it replaced; the database-file entries keep their words.
+TEST_F(FrmMainTest, TheFileMenuNamesTheServerDatabase)
+{
+    QStringList captions;
+    const auto collect = [&](auto &&self, QMenu *menu) -> void {
+        for (QAction *action : menu->actions()) {
+            captions << action->text().remove(QLatin1Char('&')).trimmed();
+            if (action->menu())
+                self(self, action->menu());
+        }
+    };
+    QMenu *file = nullptr;
+    for (QAction *action : window.menuBar()->actions())
+        if (action->text() == QStringLiteral("&File"))
+            file = action->menu();
+    ASSERT_NE(file, nullptr);
+    collect(collect, file);
+    for (const QString &caption : captions)
+        EXPECT_FALSE(caption.contains(QStringLiteral("MS SQL")) || caption.contains(QStringLiteral("MS SQ")))
+            << caption.toStdString();
+    for (const char *expected : { "New server database", "Server database", "Load from server database" })
+        EXPECT_TRUE(captions.contains(QString::fromLatin1(expected))) << expected;
+    EXPECT_EQ(captions.count(QStringLiteral("Server database")), 3);  // open, back up, restore
+}
+
+}  // namespace

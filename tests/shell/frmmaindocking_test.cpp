@@ -141,6 +141,20 @@ TEST_F(DockingTest, ChoosingTheDockedEntryAgainKeepsTheFormButWritesTheRow)
     EXPECT_EQ(forms.log, QStringList({ "save 2", "destroy 2", "create 2 Vendor -1", "load 2" }));
 }
 
+TEST_F(DockingTest, ChoosingTheEntryOfAListTheUserClosedDocksItAgain)
+{
+    window.show();
+    window.load();
+    ASSERT_NE(window.dockedForm(), nullptr);
+    // Esc in a docked list closes it: the entry stays chosen, no list shows.
+    window.dockedForm()->widget()->close();
+    forms.log.clear();
+    clickSelectedRow();
+    EXPECT_EQ(forms.log, QStringList({ "save 2", "destroy 2", "create 2 Vendor -1", "load 2" }));
+    ASSERT_NE(window.dockedForm(), nullptr);
+    EXPECT_TRUE(window.dockedForm()->widget()->isVisible());
+}
+
 TEST_F(DockingTest, AFailedOpenLeavesTheEntryToBeChosenAgain)
 {
     connects = false;

@@ -2,6 +2,8 @@
 #include "shell/windowplacement.h"
 #include "support/temporaryappfolder.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -15,13 +17,38 @@ double twips(const QWidget &window, int pixels)
     return pixels * 1440.0 / window.logicalDpiX();
 }
 
-TEST(WindowPlacement, WithoutStoredValuesTheDefaultsApply)
+// The client area and the likely frame lie inside the screen's free area.
+void expectInsideTheScreen(const QWidget &window)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect placed(window.pos(), window.size());
+    EXPECT_TRUE(available.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                            << placed.height();
+}
+
+TEST(WindowPlacement, AFirstStartTakesTheScreensRoomNotAStrip)
 {
     tiz::test::TemporaryAppFolder folder;
     QWidget window;
     WindowPlacement::restore(window);
-    EXPECT_NEAR(twips(window, window.width()), 10500, 15);
-    EXPECT_NEAR(twips(window, window.height()), 6500, 15);
+    const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_GE(window.width(), available.width() * 9 / 10);
+    EXPECT_GE(window.height(), available.height() * 9 / 10);
+    expectInsideTheScreen(window);
+}
+
+TEST(WindowPlacement, AStoredPlacementLargerThanTheScreenShrinksToFit)
+{
+    tiz::test::TemporaryAppFolder folder;
+    for (const char *key : { "MainLeft", "MainTop" })
+        ASSERT_TRUE(RegistryStore::setValue(QString::fromLatin1(key), "30000"));
+    for (const char *key : { "MainWidth", "MainHeight" })
+        ASSERT_TRUE(RegistryStore::setValue(QString::fromLatin1(key), "60000"));
+    QWidget window;
+    WindowPlacement::restore(window);
+    expectInsideTheScreen(window);
+    EXPECT_GE(window.width(), 400);
+    EXPECT_GE(window.height(), 300);
 }
 
 TEST(WindowPlacement, ASavedPlacementComesBack)
@@ -57,7 +84,8 @@ TEST(WindowPlacement, UnreadableValuesFallBackToTheDefaults)
     ASSERT_TRUE(RegistryStore::setValue("MainWidth", "wide"));
     QWidget window;
     WindowPlacement::restore(window);
-    EXPECT_NEAR(twips(window, window.width()), 10500, 15);
+    EXPECT_GE(window.width(), QGuiApplication::primaryScreen()->availableGeometry().width() * 9 / 10);
+    expectInsideTheScreen(window);
 }
 
 } // namespace

@@ -101,7 +101,7 @@ void BackupServerDatabase(DatabaseCommandHost &host)
         return;
     }
     const QString archive = chooseFile(tiz::ui::FileRequest::Mode::Save,
-        QStringLiteral("Backup SQL Server database As"), kServerFilter, lastServerArchive(),
+        QStringLiteral("Backup server database As"), kServerFilter, lastServerArchive(),
         QStringLiteral("zip"));
     if (archive.isEmpty())
         return;
@@ -163,7 +163,7 @@ void BackupServerDatabase(DatabaseCommandHost &host)
 void RestoreServerDatabase(DatabaseCommandHost &host)
 {
     const QString archive = chooseFile(tiz::ui::FileRequest::Mode::Open,
-        QStringLiteral("Restore SQL Server database from"), kServerFilter, lastServerArchive());
+        QStringLiteral("Restore server database from"), kServerFilter, lastServerArchive());
     if (archive.isEmpty())
         return;
     host.dockMainForm();

@@ -1,5 +1,6 @@
 #include "core/lookupeditors/lookupeditor.h"
 
+#include "core/windows/textboxtabs.h"
 #include "core/fillers/combofillers.h"
 #include "core/fillers/comboselection.h"
 #include "core/lookupeditors/paymenttermslayout.h"
@@ -95,6 +96,8 @@ void LookupEditor::buildControls()
         m_terms = std::make_unique<PaymentTermsLayout>(this, grid, m_controls);
         row = grid->rowCount();
     }
+    QString lastCaption;
+    int linesUnderCaption = 0;
     for (const LookupField &field : m_descriptor.fields) {
         if (m_controls.contains(field.control))
             continue;
@@ -105,6 +108,7 @@ void LookupEditor::buildControls()
             break;
         case Kind::MultiLine:
             widget = new QPlainTextEdit(this);
+            TextBoxTabs::install(static_cast<QPlainTextEdit *>(widget));
             break;
         case Kind::Choice: {
             auto *combo = new QComboBox(this);
@@ -124,6 +128,15 @@ void LookupEditor::buildControls()
         }
         widget->setObjectName(field.control);
         m_controls.insert(field.control, widget);
+        // Boxes without a caption continue the one above (the address lines).
+        if (!field.caption.isEmpty()) {
+            lastCaption = field.caption;
+            linesUnderCaption = 1;
+        } else if (!lastCaption.isEmpty()) {
+            QString caption = lastCaption;
+            caption.remove(QLatin1Char(':'));
+            widget->setAccessibleName(QStringLiteral("%1 line %2").arg(caption.trimmed()).arg(++linesUnderCaption));
+        }
         if (field.kind == Kind::Check) {
             grid->addWidget(widget, row++, 1, 1, 2);
         } else {

@@ -4,6 +4,7 @@
 #include "core/windows/applymainfont.h"
 #include "documents/frame/dateboxes.h"
 #include "documents/frame/headerboxes.h"
+#include "documents/frame/lines/saleslines.h"
 #include "documents/frame/salesheader.h"
 #include "documents/frame/save/salessave.h"
 #include "platform/grid/fieldbinder.h"
@@ -86,7 +87,20 @@ DocumentEditor::DocumentEditor(db::Connection &connection, QWidget *parent)
     m_save->install();
 }
 
-DocumentEditor::~DocumentEditor() = default;
+DocumentEditor::~DocumentEditor()
+{
+    // A shown editor hides as it goes and the focus moves: the filters and
+    // handlers that read the members destroyed below must be gone by then.
+    m_closing = true;
+    delete m_dates;
+    m_dates = nullptr;
+    delete m_boxes;
+    m_boxes = nullptr;
+    delete m_salesLines;
+    m_salesLines = nullptr;
+    for (QWidget *child : findChildren<QWidget *>())
+        child->blockSignals(true);
+}
 
 QWidget *DocumentEditor::control(const QString &name) const
 {
@@ -105,18 +119,21 @@ void DocumentEditor::buildWindow()
     buildLineBar();
     grdDataGrid = new grid::GridView(this);
     grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
+    grdDataGrid->setAccessibleName(QStringLiteral("Lines"));
     m_lines = new grid::RecordsetModel(this);
     buildBottom();
     StatusBar1 = new StatusLine(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    // The lines take every pixel the header, the totals beside them and
+    // the notes under them leave.
     outer->addWidget(Picture3);
     outer->addWidget(Frame1);
     outer->addWidget(Picture1);
-    outer->addWidget(grdDataGrid, 1);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(Frame4, 1);
-    bottom->addWidget(Frame3);
-    outer->addLayout(bottom);
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(grdDataGrid, 1);
+    middle->addWidget(Frame3, 0, Qt::AlignTop);
+    outer->addLayout(middle, 1);
+    outer->addWidget(Frame4);
     outer->addWidget(StatusBar1);
     // Floating lists over the grid, shown when a cell needs them.
     for (auto [list, name] : { std::pair { &List1, "List1" }, { &ListVendor, "ListVendor" },
@@ -126,6 +143,35 @@ void DocumentEditor::buildWindow()
         (*list)->hide();
     }
     buildMenus();
+    setTabChain();
+    cmdUpdate->setDefault(true);  // Enter in a header box saves
+}
+
+// Tab walks the window as it reads: the command bar, the party and its
+// addresses, the document's fields column by column, the line commands,
+// the lines, the totals beside them and the notes under them.
+void DocumentEditor::setTabChain()
+{
+    QList<QWidget *> chain = { cmbTemplate, cmbStatus, cmdTemplate, cmdClose, cmdUpdate, cmdSettingPro, cmdPrint,
+                               cmdPreview, cmdEmail, optTemplate, optSimple, txtCustomNomer, cmdCustomer,
+                               txtCompanyName };
+    for (int index : { 28, 27, 26, 25, 30, 5, 6, 7, 8, 31, 1, 3 })
+        chain << txtFields[index];
+    chain << Command1 << txtFields[32] << Command2 << txtFields[33] << Command3;
+    for (int index : { 9, 2, 29, 22, 34 })
+        chain << txtFields[index];
+    chain << cmbPaymentTerms << cmbShipVia << cmbTax[1] << cmbTax[2] << cmbTaxCustomer;
+    for (int index : { 0, 10, 4, 20 })
+        chain << txtFields[index];
+    chain << cmdPaste << chkFields[7] << chkFields[2] << chkCalcPrice << cmdInsert << cmdFind << cmdDelete
+          << cmdNewItem << cmdProducts << grdDataGrid;
+    for (int index : { 11, 12, 13, 14, 15, 16, 24, 23, 17, 18 })
+        chain << txtFields[index];
+    chain << chkFields[0] << chkFields[1] << chkFields[5] << chkFields[6] << cmdPaid << txtPaid << txtReceived
+          << cmdShipped << cmbGroup << cmbWarehouse << chkFields[4] << chkFields[3] << cmbComments
+          << cmdEditComments << txtFields[19] << txtFields[21];
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 }
 
 void DocumentEditor::buildCommandBar()
@@ -133,6 +179,7 @@ void DocumentEditor::buildCommandBar()
     Picture3 = new QFrame(this);
     Picture3->setObjectName(QStringLiteral("Picture3"));
     auto *row = new QHBoxLayout(Picture3);
+    row->setContentsMargins(4, 2, 4, 2);
     auto combo = [this, row](const char *name) {
         auto *box = new QComboBox(Picture3);
         box->setObjectName(QLatin1String(name));
@@ -146,7 +193,9 @@ void DocumentEditor::buildCommandBar()
         return b;
     };
     cmbTemplate = combo("cmbTemplate");
+    cmbTemplate->setAccessibleName(QStringLiteral("Template"));
     cmbStatus = combo("cmbStatus");
+    cmbStatus->setAccessibleName(QStringLiteral("Status"));
     cmdTemplate = button("cmdTemplate", "Template");
     cmdClose = button("cmdClose", "&Close");
     cmdUpdate = button("cmdUpdate", "&Save");
@@ -225,9 +274,12 @@ void DocumentEditor::buildHeader()
     placeHeader(g);
 }
 
-// Header grid: caption label, then its boxes.
+// Header grid: the party and its addresses on the left, the document's
+// fields in two columns of caption and box on the right.
 void DocumentEditor::placeHeader(QGridLayout *g)
 {
+    g->setContentsMargins(4, 2, 4, 2);
+    g->setVerticalSpacing(2);
     auto place = [g](QWidget *w, int r, int c, int span = 1) { g->addWidget(w, r, c, 1, span); };
     place(lblCaption, 0, 0, 2);
     place(lblLabels[60], 1, 0);
@@ -240,23 +292,32 @@ void DocumentEditor::placeHeader(QGridLayout *g)
     for (int i = 0; i < 5; ++i) {
         place(txtFields[bill[i]], 3 + i, 0, 3);
         place(txtFields[ship[i]], 3 + i, 3, 3);
+        // The address lines stand under one caption each.
+        txtFields[bill[i]]->setAccessibleName(QStringLiteral("Bill to, line %1").arg(i + 1));
+        txtFields[ship[i]]->setAccessibleName(QStringLiteral("Ship to, line %1").arg(i + 1));
     }
     place(lblLabels[5], 2, 3);
-    const std::pair<int, int> fields[] = { { 1, 1 }, { 3, 3 }, { 57, 32 }, { 56, 33 }, { 27, 29 },
-                                           { 25, 22 }, { 87, 34 }, { 9, 9 }, { 2, 2 } };
+    const std::pair<int, int> first[] = { { 1, 1 }, { 3, 3 }, { 57, 32 }, { 56, 33 }, { 9, 9 }, { 2, 2 } };
     int r = 0;
-    for (auto [labelIndex, box] : fields) {
+    for (auto [labelIndex, box] : first) {
         place(lblLabels[labelIndex], r, 6);
-        place(txtFields[box], r, 7);
-        ++r;
+        place(txtFields[box], r++, 7);
     }
     place(Command1, 1, 8);
     place(Command2, 2, 8);
     place(Command3, 3, 8);
-    place(lblLabels[4], r, 6);
-    place(cmbPaymentTerms, r++, 7);
-    place(lblLabels[44], r, 6);
-    place(cmbShipVia, r++, 7);
+    const std::pair<int, int> second[] = { { 27, 29 }, { 25, 22 }, { 87, 34 } };
+    r = 0;
+    for (auto [labelIndex, box] : second) {
+        place(lblLabels[labelIndex], r, 9);
+        place(txtFields[box], r++, 10);
+    }
+    place(lblLabels[4], r, 9);
+    place(cmbPaymentTerms, r++, 10);
+    place(lblLabels[44], r, 9);
+    place(cmbShipVia, r++, 10);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(4, 1);
     for (QWidget *never : std::initializer_list<QWidget *> { cmbTax[1], cmbTax[2], cmbTaxCustomer, lblLabels[80],
                                                              txtCompanyName, txtFields[0], txtFields[10],
                                                              txtFields[4], txtFields[20], lblLabels[19] })
@@ -268,6 +329,7 @@ void DocumentEditor::buildLineBar()
     Picture1 = new QFrame(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     auto *row = new QHBoxLayout(Picture1);
+    row->setContentsMargins(4, 2, 4, 2);
     auto button = [this, row](const char *name, const char *caption) {
         auto *b = new QPushButton(QString::fromUtf8(caption), Picture1);
         b->setObjectName(QLatin1String(name));
@@ -308,22 +370,29 @@ void DocumentEditor::buildBottom()
     cmdEditComments = new QPushButton(QStringLiteral("..."), Frame4);
     cmdEditComments->setObjectName(QStringLiteral("cmdEditComments"));
     cmdEditComments->setAccessibleName(QStringLiteral("Edit the message"));
+    g->setContentsMargins(4, 2, 4, 2);
+    g->setVerticalSpacing(2);
     g->addWidget(lblLabels[21], 0, 0);
     g->addWidget(cmbGroup, 0, 1);
-    g->addWidget(lblLabels[70], 1, 0);
-    g->addWidget(cmbWarehouse, 1, 1);
-    g->addWidget(chkFields[4], 2, 0);
-    g->addWidget(chkFields[3], 2, 1);
-    g->addWidget(lblLabels[20], 3, 0);
-    g->addWidget(cmbComments, 3, 1);
-    g->addWidget(cmdEditComments, 3, 2);
-    g->addWidget(txtFields[19], 4, 0, 1, 3);
-    g->addWidget(lblLabels[22], 5, 0);
-    g->addWidget(txtFields[21], 5, 1, 1, 2);
+    g->addWidget(lblLabels[70], 0, 2);
+    g->addWidget(cmbWarehouse, 0, 3);
+    g->addWidget(chkFields[4], 0, 4);
+    g->addWidget(chkFields[3], 0, 5);
+    g->addWidget(lblLabels[20], 1, 0);
+    g->addWidget(cmbComments, 1, 1, 1, 3);
+    g->addWidget(cmdEditComments, 1, 4);
+    g->addWidget(txtFields[19], 2, 0, 1, 6);
+    txtFields[19]->setAccessibleName(QStringLiteral("Comments text"));
+    g->addWidget(lblLabels[22], 3, 0);
+    g->addWidget(txtFields[21], 3, 1, 1, 5);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
 
     Frame3 = new QFrame(this);
     Frame3->setObjectName(QStringLiteral("Frame3"));
     auto *t = new QGridLayout(Frame3);
+    t->setContentsMargins(4, 0, 4, 0);
+    t->setVerticalSpacing(2);
     const std::pair<int, int> totals[] = { { 11, 11 }, { 12, 12 }, { 13, 13 }, { 14, 14 }, { 15, 15 },
                                            { 16, 16 }, { 24, 24 }, { 23, 23 }, { 17, 17 }, { 18, 18 } };
     int r = 0;
@@ -340,6 +409,7 @@ void DocumentEditor::buildBottom()
     txtPaid = new QLineEdit(Frame3);
     txtPaid->setObjectName(QStringLiteral("txtPaid"));
     txtPaid->setEnabled(false);
+    txtPaid->setAccessibleName(QStringLiteral("Paid Amount"));
     t->addWidget(cmdPaid, r, 0);
     t->addWidget(txtPaid, r++, 1);
     cmdShipped = new QPushButton(QStringLiteral("S&hipped"), Frame3);

@@ -140,6 +140,7 @@ private:
     void connectHandlers();
     void installTotals();
     void layOut();
+    void setTabChain();
 
     // Load steps.
     void restorePlacement();

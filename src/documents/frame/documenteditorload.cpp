@@ -9,6 +9,7 @@
 #include "core/values/fieldvalues.h"
 #include "core/values/numericconversion.h"
 #include "core/windows/applymainfont.h"
+#include "core/windows/screenfit.h"
 #include "documents/frame/salesheader.h"
 #include "platform/db/connection.h"
 #include "platform/grid/fieldbinder.h"
@@ -167,9 +168,12 @@ void DocumentEditor::restorePlacement()
     };
     const double top = twips(QStringLiteral("Top"), main ? toTwips(*this, main->y()) : 0);
     const double left = twips(QStringLiteral("Left"), main ? toTwips(*this, main->x()) + 500 : 500);
-    resize(qMax(toPixels(*this, twips(QStringLiteral("Width"), 10000)), 200),
-           qMax(toPixels(*this, twips(QStringLiteral("Height"), 8000)), 200));
+    // A first opening takes the screen's room: the lines want the height.
+    const QSize room = core::ScreenFit::roomFor(*this);
+    resize(qMax(toPixels(*this, twips(QStringLiteral("Width"), toTwips(*this, room.width()))), 200),
+           qMax(toPixels(*this, twips(QStringLiteral("Height"), toTwips(*this, room.height()))), 200));
     move(toPixels(*this, left), toPixels(*this, top));
+    core::ScreenFit::fit(*this);
 }
 
 void DocumentEditor::storePlacement()
@@ -351,6 +355,8 @@ void DocumentEditor::openLines()
     setGridColumnsAtLoad();
     grdDataGrid->setRowHeightTwips(250);
     grdDataGrid->setRecordsetModel(m_lines);
+    // The description takes the width the other columns leave.
+    grdDataGrid->setSpareWidthColumn(m_lines->columnOf(QStringLiteral("Description")));
     if (measureLater)
         rowHeaders->show();
     if (Module1::NumOrZero(header(QStringLiteral("ItemLocation"))) != 0)

@@ -128,8 +128,8 @@ void DocumentEditor::keyPressEvent(QKeyEvent *event)
 void DocumentEditor::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    // The layouts place the regions; the grid keeps a useful least height.
-    grdDataGrid->setMinimumHeight(grdDataGrid->twipsToPixels(200));
+    // The layouts place the regions; the grid keeps a few lines at least.
+    grdDataGrid->setMinimumHeight(grdDataGrid->twipsToPixels(1800));
 }
 
 }  // namespace tiz::documents

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
@@ -118,6 +119,15 @@ bool HeaderBoxes::isColouredCombo(const QObject *control) const
            || control == e.cmbGroup || control == e.cmbTemplate;
 }
 
+namespace {
+
+    bool typesACharacter(const QKeyEvent &key)
+    {
+        return !key.text().isEmpty() && key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab;
+    }
+
+}  // namespace
+
 bool HeaderBoxes::eventFilter(QObject *watched, QEvent *event)
 {
     auto *control = qobject_cast<QWidget *>(watched);
@@ -131,6 +141,9 @@ bool HeaderBoxes::eventFilter(QObject *watched, QEvent *event)
         focusOut(control);
         break;
     case QEvent::KeyPress:
+        // A typed character, as a key press is; Tab only moves on.
+        if (!typesACharacter(*static_cast<QKeyEvent *>(event)))
+            break;
         if (auto *box = qobject_cast<QCheckBox *>(control); box && m_editor.chkFields.key(box, -1) >= 0) {
             m_editor.RecalcTotals();
             m_editor.txtFields[15]->setEnabled(m_editor.chkFields[0]->isChecked());

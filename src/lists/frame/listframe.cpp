@@ -93,10 +93,13 @@ grid::GridView *ListFrame::buildGrid(
     auto *view = new grid::GridView(m_window);
     m_grid = view;
     view->setObjectName(QStringLiteral("DataGrid1"));
+    view->setAccessibleName(QStringLiteral("List"));
     m_model = new grid::RecordsetModel(m_window);
     m_model->setReadOnly(true);
     view->setRecordsetModel(m_model);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The widest column (the name or description) takes the spare width.
+    view->setSpareWidthColumn(grid::GridView::kWidestColumn);
     if (m_options.keyFilter) {
         view->installEventFilter(m_options.keyFilter);
         view->viewport()->installEventFilter(m_options.keyFilter);

@@ -2,6 +2,7 @@
 
 #include "platform/grid/recordsetmodel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,6 +31,26 @@ QRect GridCellDelegate::buttonRect(const QRect &cellRect, const QWidget *widget)
     const int extent = styleOf(widget)->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widget);
     const int width = std::min(cellRect.width(), extent);
     return QRect(cellRect.right() - width + 1, cellRect.top(), width, cellRect.height());
+}
+
+QColor GridCellDelegate::currentRowColour(const QPalette &palette)
+{
+    const QColor base = palette.color(QPalette::Base);
+    const QColor mark = palette.color(QPalette::Highlight);
+    // A third of the way from the background to the marking colour.
+    return QColor((2 * base.red() + mark.red()) / 3, (2 * base.green() + mark.green()) / 3,
+                  (2 * base.blue() + mark.blue()) / 3);
+}
+
+void GridCellDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const auto *view = qobject_cast<const QAbstractItemView *>(option->widget);
+    if (!view || option->state & QStyle::State_Selected)
+        return;
+    const QModelIndex current = view->currentIndex();
+    if (current.isValid() && current.row() == index.row())
+        option->backgroundBrush = currentRowColour(option->palette);
 }
 
 void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

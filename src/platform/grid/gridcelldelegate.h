@@ -18,12 +18,19 @@ public:
     // Where a cell of `cellRect` draws its button.
     static QRect buttonRect(const QRect &cellRect, const QWidget *widget);
 
+    // The tint of the current row's cells that are not marked: the user
+    // sees where Find, a move or New left the cursor.
+    static QColor currentRowColour(const QPalette &palette);
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 signals:
     void buttonClicked(const QModelIndex &index);

@@ -27,6 +27,7 @@ GridView::GridView(QWidget *parent) : QTableView(parent), m_delegate(new GridCel
     setItemDelegate(m_delegate);
     connect(m_delegate, &GridCellDelegate::buttonClicked, this,
             [this](const QModelIndex &index) { emit buttonClicked(index.row(), index.column()); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &GridView::columnResized);
 }
 
 void GridView::setRecordsetModel(RecordsetModel *model)
@@ -65,12 +66,85 @@ int GridView::pixelsToTwips(int pixels) const
 
 int GridView::columnWidthTwips(int column) const
 {
+    if (column == m_spareColumn)
+        return pixelsToTwips(m_spareOwnWidth);
     return pixelsToTwips(columnWidth(column));
 }
 
 void GridView::setColumnWidthTwips(int column, int twips)
 {
     setColumnWidth(column, twipsToPixels(twips));
+}
+
+void GridView::setSpareWidthColumn(int column)
+{
+    m_spareSetting = column;
+    chooseSpareColumn();
+}
+
+void GridView::chooseSpareColumn()
+{
+    int chosen = m_spareSetting >= 0 ? m_spareSetting : -1;
+    const int columns = m_model ? m_model->columnCount() : 0;
+    if (m_spareSetting == kWidestColumn) {
+        int widest = -1;
+        for (int column = 0; column < columns; ++column) {
+            const int width = column == m_spareColumn ? m_spareOwnWidth : columnWidth(column);
+            if (!isColumnHidden(column) && width > widest) {
+                widest = width;
+                chosen = column;
+            }
+        }
+    }
+    if (chosen >= columns)
+        chosen = -1;
+    if (chosen != m_spareColumn) {
+        if (m_spareColumn >= 0 && m_spareColumn < columns) {
+            m_filling = true;
+            setColumnWidth(m_spareColumn, m_spareOwnWidth);
+            m_filling = false;
+        }
+        m_spareColumn = chosen;
+        m_spareOwnWidth = chosen >= 0 ? columnWidth(chosen) : 0;
+    }
+    fillSpareWidth();
+}
+
+void GridView::fillSpareWidth()
+{
+    if (m_spareColumn < 0 || !m_model || m_spareColumn >= m_model->columnCount() || isColumnHidden(m_spareColumn))
+        return;
+    int others = 0;
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        if (column != m_spareColumn && !isColumnHidden(column))
+            others += columnWidth(column);
+    const int width = qMax(m_spareOwnWidth, viewport()->width() - others);
+    if (width == columnWidth(m_spareColumn))
+        return;
+    m_filling = true;
+    setColumnWidth(m_spareColumn, width);
+    m_filling = false;
+}
+
+void GridView::columnResized(int column, int, int newWidth)
+{
+    if (m_filling)
+        return;
+    if (column == m_spareColumn) {
+        if (newWidth > 0 && !isColumnHidden(column))
+            m_spareOwnWidth = newWidth;
+    } else {
+        fillSpareWidth();
+    }
+}
+
+bool GridView::viewportEvent(QEvent *event)
+{
+    // The viewport narrows also when the vertical scroll bar comes.
+    const bool handled = QTableView::viewportEvent(event);
+    if (event->type() == QEvent::Resize)
+        fillSpareWidth();
+    return handled;
 }
 
 int GridView::rowHeightTwips() const
@@ -94,12 +168,14 @@ void GridView::applyColumn(int column)
     setColumnHidden(column, settings.hidden);
     if (settings.widthTwips > 0)
         setColumnWidthTwips(column, settings.widthTwips);
+    chooseSpareColumn();
 }
 
 void GridView::applyAllColumns()
 {
     if (!m_model)
         return;
+    m_spareColumn = -1;  // the model's columns are new
     for (int column = 0; column < m_model->columnCount(); ++column)
         applyColumn(column);
 }
@@ -128,6 +204,9 @@ void GridView::followRowset(int row)
 void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
+    // The whole current row is tinted: the rows left and reached repaint.
+    if (current.row() != previous.row())
+        viewport()->update();
     if (m_following || !m_model || m_model->isChangingRows() || !current.isValid())
         return;
     if (current.row() == m_model->currentRow() || m_model->setCurrentRow(current.row()))

@@ -32,6 +32,14 @@ public:
     RecordsetModel *recordsetModel() const { return m_model; }
     GridSelectionModel *marks() const { return m_marks; }
 
+    // The column that takes the width the other columns leave; its own
+    // width (what columnWidthTwips() reports and a layout stores) is the
+    // least it keeps. kWidestColumn picks the widest visible column each
+    // time the columns are set; kNoSpareColumn leaves the spare width empty.
+    static constexpr int kNoSpareColumn = -1;
+    static constexpr int kWidestColumn = -2;
+    void setSpareWidthColumn(int column);
+
     int columnWidthTwips(int column) const;
     void setColumnWidthTwips(int column, int twips);
     int rowHeightTwips() const;
@@ -54,17 +62,25 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void applyColumn(int column);
     void applyAllColumns();
     void followRowset(int row);
     bool onButton(const QModelIndex &index, const QPoint &position) const;
+    void chooseSpareColumn();
+    void fillSpareWidth();
+    void columnResized(int column, int oldWidth, int newWidth);
 
     RecordsetModel *m_model = nullptr;
     GridSelectionModel *m_marks = nullptr;
     GridCellDelegate *m_delegate = nullptr;
     bool m_following = false;  // the view moves to where the rowset is
+    int m_spareSetting = kNoSpareColumn;
+    int m_spareColumn = -1;  // the column now filling, or -1
+    int m_spareOwnWidth = 0;  // its own width in pixels
+    bool m_filling = false;
 };
 
 }  // namespace tiz::grid

@@ -248,6 +248,10 @@ QVariant RecordsetModel::data(const QModelIndex &index, int role) const
         if (isNewRowLine(index.row()))
             return QString();
         return CellValue::displayText(m_recordset->valueAt(index.row(), column));
+    case Qt::AccessibleTextRole:
+        // A screen reader announces the cell with its column's heading.
+        return headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() + QStringLiteral(": ")
+            + data(index, Qt::DisplayRole).toString();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(settings.alignment);
     case ButtonRole:

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+class QScreen;
+class QWidget;
+
+namespace tiz::core {
+
+// Keeps top-level windows inside the available area of their screen: a
+// stored size larger than the screen shrinks to fit (never below a usable
+// least), and a stored position off the screen comes back onto it.
+class ScreenFit
+{
+public:
+    // The least size a window is given when its screen allows it.
+    static constexpr QSize kLeastSize { 400, 300 };
+
+    // Where a window wanting `wanted` (its client area) goes on a screen
+    // whose available area is `available`, with `frame` around the client
+    // area; at least `least` (and its layout's least) when the screen allows.
+    static QRect fitted(const QRect &wanted, const QRect &available, const QSize &least, const QMargins &frame);
+
+    // The screen a window is on, or will be on when it shows: the screen
+    // under its centre, else its parent's, else the primary one.
+    static QScreen *screenOf(const QWidget &window);
+
+    // The most a window's client area can take on its screen.
+    static QSize roomFor(const QWidget &window);
+
+    // Fits `window` to its screen now.
+    static void fit(QWidget &window);
+
+    // False for popups, tool tips and maximised windows, which place
+    // themselves.
+    static bool placesItself(const QWidget &window);
+};
+
+}  // namespace tiz::core

@@ -1,0 +1,138 @@
+// What a user sees of a GridView: the current row stands out after any move
+// of the rowset, a spare-width column fills the view, and a screen reader
+// announces each cell with its column's heading.
+#include "platform/db/connection.h"
+#include "platform/db/dialect.h"
+#include "platform/db/recordset.h"
+#include "platform/grid/gridcelldelegate.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
+#include "support/testdatabase.h"
+
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QHeaderView>
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tiz;
+using namespace tiz::grid;
+
+namespace {
+
+class GridViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(database.isReady());
+        db::Connection &c = database.connection();
+        ASSERT_TRUE(c.execute(QStringLiteral("CREATE TABLE Line (LineKey %1, Item varchar(30), Quantity double precision)")
+                                  .arg(c.dialect().autoKeyType())));
+        for (int i = 1; i <= 8; ++i)
+            ASSERT_TRUE(c.execute(QStringLiteral("INSERT INTO Line (Item, Quantity) VALUES (?, ?)"),
+                                  { Value(QStringLiteral("Item %1").arg(i)), Value(i) }));
+        ASSERT_TRUE(lines.open(c, QStringLiteral("SELECT * FROM Line ORDER BY LineKey"), {}, db::LockType::BatchOptimistic));
+        model.setRecordset(&lines);
+        view.setRecordsetModel(&model);
+        view.setRowHeightTwips(300);
+        view.resize(500, 300);
+    }
+
+    // The colour in the middle of row `row`'s quantity cell, as drawn.
+    QColor colourOfRow(int row)
+    {
+        const QImage image = view.viewport()->grab().toImage();
+        const QRect cell = view.visualRect(model.index(row, 2));
+        return image.pixelColor(cell.right() - 4, cell.center().y());
+    }
+
+    test::TestDatabase database;
+    db::Recordset lines;
+    RecordsetModel model;
+    GridView view;
+};
+
+TEST_F(GridViewTest, TheCurrentRowStandsOutAfterEveryMoveOfTheRowset)
+{
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QColor plain = view.palette().color(QPalette::Base);
+    const QColor current = GridCellDelegate::currentRowColour(view.palette());
+    ASSERT_NE(plain, current);
+    struct Case
+    {
+        const char *what;
+        std::function<void()> move;
+        int row;
+    };
+    const Case cases[] = {
+        { "first", [&] { lines.moveFirst(); }, 0 },
+        { "a find", [&] { lines.find(QStringLiteral("Item = 'Item 6'")); }, 5 },
+        { "next", [&] { lines.moveNext(); }, 6 },
+        { "last", [&] { lines.moveLast(); }, 7 },
+        { "a click", [&] { view.setCurrentIndex(model.index(2, 1)); }, 2 },
+    };
+    for (const Case &c : cases) {
+        c.move();
+        EXPECT_EQ(model.currentRow(), c.row) << c.what;
+        EXPECT_EQ(colourOfRow(c.row), current) << c.what;
+        for (int other = 0; other < model.rowCount(); ++other) {
+            if (other != c.row && view.visualRect(model.index(other, 2)).bottom() < view.viewport()->height()) {
+                EXPECT_EQ(colourOfRow(other), plain) << c.what << " row " << other;
+            }
+        }
+    }
+}
+
+TEST_F(GridViewTest, TheSpareWidthColumnFillsTheViewAndKeepsItsOwnWidth)
+{
+    GridColumn item;
+    item.widthTwips = 1440;
+    model.setColumnSettings(1, item);
+    view.setSpareWidthColumn(1);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_EQ(view.horizontalHeader()->length(), view.viewport()->width());
+    EXPECT_GT(view.columnWidth(1), view.logicalDpiX());
+    EXPECT_NEAR(view.columnWidthTwips(1), 1440, 15);  // what a stored layout keeps
+
+    view.resize(800, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.horizontalHeader()->length(), view.viewport()->width());
+
+    // Wider columns than the view: the spare column keeps its own width.
+    view.resize(150, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.columnWidth(1), view.logicalDpiX());
+}
+
+TEST_F(GridViewTest, TheWidestColumnTakesTheSpareWidthWhenAsked)
+{
+    GridColumn item;
+    item.widthTwips = 2880;
+    model.setColumnSettings(1, item);
+    view.setSpareWidthColumn(GridView::kWidestColumn);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_EQ(view.horizontalHeader()->length(), view.viewport()->width());
+    EXPECT_GT(view.columnWidth(1), 2 * view.logicalDpiX());
+    EXPECT_EQ(view.columnWidth(2), view.horizontalHeader()->defaultSectionSize());
+}
+
+TEST_F(GridViewTest, ACellIsAnnouncedWithItsColumnHeading)
+{
+    GridColumn quantity;
+    quantity.caption = QStringLiteral("Quantity");
+    model.setColumnSettings(2, quantity);
+    view.show();
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    QAccessibleInterface *cell = table->tableInterface()->cellAt(3, 2);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("Quantity: 4"));
+}
+
+}  // namespace

@@ -1,0 +1,399 @@
+// Every window that exists, opened as a user opens it on the screen of this
+// run (TIZ_TEST_SCREENS: 1280x720 or 1600x1000): it lies inside the screen's
+// free area, every control the Tab key stops at has a name a screen reader
+// announces, and Tab walks every shown control once before it comes round.
+#include "core/connection/database.h"
+#include "core/lookupeditors/lookupeditor.h"
+#include "core/lookupeditors/lookupeditordescriptors.h"
+#include "core/windows/accessiblenames.h"
+#include "core/windows/windowsonshow.h"
+#include "documents/frame/documenteditor.h"
+#include "lists/documents/invoicelist1.h"
+#include "lists/filter/filter.h"
+#include "lists/masterdata/customerlist1.h"
+#include "lists/pickers/customerlistn.h"
+#include "lists/pickers/invoicelist.h"
+#include "masterdata/custdet.h"
+#include "masterdata/produdet.h"
+#include "controls/statusline.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
+#include "platform/registry/registrystore.h"
+#include "platform/ui/clock.h"
+#include "shell/frmmain.h"
+#include "support/companydatabasetest.h"
+#include "support/manualclock.h"
+#include "support/scriptedresponder.h"
+#include "support/temporaryappfolder.h"
+#include "templates/builtins/builtintemplates.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using tiz::core::AccessibleNames;
+
+class WindowsOnScreen : public tiz::test::CompanyDatabaseTest
+{
+public:
+    using CompanyDatabaseTest::db;
+
+protected:
+    WindowsOnScreen() : CompanyDatabaseTest(Views::With) {}
+    void SetUp() override
+    {
+        CompanyDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        tiz::ui::setClock(&clock);
+        tiz::templates::BuiltInTemplates::install();
+        // As the program's start does.
+        tiz::core::WindowsOnShow::install();
+        filter.pbFilterIni = false;
+        responder.setDefaultMessageAnswer(1);
+    }
+    void TearDown() override { tiz::ui::setClock(nullptr); }
+
+public:
+    std::unique_ptr<tiz::documents::DocumentEditor> documentEditor(const char *kind)
+    {
+        auto editor = std::make_unique<tiz::documents::DocumentEditor>(db());
+        editor->pbRegim = QString::fromLatin1(kind);
+        EXPECT_TRUE(editor->Form_Load()) << kind;
+        return editor;
+    }
+
+    tiz::test::TemporaryAppFolder folder;
+    tiz::test::ScriptedResponder responder;
+    tiz::test::ManualClock clock;
+    Filter filter;
+};
+
+using Maker = std::function<std::unique_ptr<QWidget>(WindowsOnScreen &)>;
+
+struct WindowCase
+{
+    const char *name;
+    Maker make;
+};
+
+QRect availableArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+void showAsUser(QWidget &window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+}
+
+// The control the user sees as focused: a combo for its own line edit.
+QWidget *stopOf(QWidget *focused)
+{
+    if (!focused)
+        return nullptr;
+    if (auto *combo = qobject_cast<QComboBox *>(focused->parentWidget()))
+        return combo;
+    if (auto *view = qobject_cast<QAbstractItemView *>(focused->parentWidget()))
+        return view;  // a cell editor
+    return focused;
+}
+
+QList<QWidget *> shownStops(QWidget &window, bool enabledOnly)
+{
+    QList<QWidget *> stops;
+    for (QWidget *control : window.findChildren<QWidget *>())
+        if (AccessibleNames::isStop(*control) && control->isVisible() && (!enabledOnly || control->isEnabled())
+            && control->window() == &window)
+            stops << control;
+    return stops;
+}
+
+QString nameOf(QWidget *control)
+{
+    QString name = control->objectName();
+    if (name.isEmpty())
+        name = QString::fromLatin1(control->metaObject()->className());
+    return name;
+}
+
+void expectInsideTheScreen(QWidget &window, const char *name)
+{
+    const QRect frame = window.frameGeometry();
+    EXPECT_TRUE(availableArea().contains(frame))
+        << name << " at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+}
+
+void expectNamedControls(QWidget &window, const char *name)
+{
+    QStringList unnamed;
+    for (QWidget *control : shownStops(window, false)) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << nameOf(control);
+    }
+    EXPECT_TRUE(unnamed.isEmpty()) << name << ": " << unnamed.join(QStringLiteral(", ")).toStdString();
+}
+
+// Tab from the first control round to it again: every shown, enabled stop
+// once. A grid takes several Tabs (its cells) and counts once.
+void expectTabWalksEveryControlOnce(QWidget &window, const char *name)
+{
+    const QList<QWidget *> expected = shownStops(window, true);
+    ASSERT_FALSE(expected.isEmpty()) << name;
+    window.activateWindow();
+    QWidget *first = expected.first();
+    first->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QWidget *start = stopOf(QApplication::focusWidget());
+    ASSERT_NE(start, nullptr) << name;
+    QList<QWidget *> walk { start };
+    const int limit = expected.size() * 3 + 200;
+    for (int press = 0; press < limit; ++press) {
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << name << ": the focus left the window after " << nameOf(walk.last()).toStdString();
+        QTest::keyClick(focused, Qt::Key_Tab);
+        QWidget *now = stopOf(QApplication::focusWidget());
+        if (qEnvironmentVariableIsSet("TIZ_SHOW_TAB_WALK"))
+            if (auto *save = window.findChild<QWidget *>(QStringLiteral("cmdUpdate")))
+                qInfo("  %s save %d", qPrintable(nameOf(now)), save->isEnabled());
+        if (now == start)
+            break;
+        if (now != walk.last())
+            walk << now;
+    }
+    ASSERT_EQ(stopOf(QApplication::focusWidget()), start)
+        << name << ": Tab does not come round; it stays at " << nameOf(walk.last()).toStdString();
+    QStringList twice, missed, foreign, order;
+    for (QWidget *control : walk)
+        order << nameOf(control);
+    if (qEnvironmentVariableIsSet("TIZ_SHOW_TAB_WALK"))
+        qInfo("%s: %s", name, qPrintable(order.join(QStringLiteral(" > "))));
+    for (QWidget *control : walk)
+        if (walk.count(control) > 1 && !twice.contains(nameOf(control)))
+            twice << nameOf(control);
+    // Of a group of option buttons Tab reaches the chosen one; the arrow
+    // keys move between them.
+    const auto groupReached = [&walk](QWidget *control) {
+        auto *option = qobject_cast<QRadioButton *>(control);
+        if (!option || !option->autoExclusive())
+            return false;
+        for (QWidget *visited : walk)
+            if (qobject_cast<QRadioButton *>(visited) && visited->parentWidget() == option->parentWidget())
+                return true;
+        return false;
+    };
+    for (QWidget *control : expected)
+        if (!walk.contains(control) && !groupReached(control))
+            missed << nameOf(control);
+    for (QWidget *control : walk)
+        if (!expected.contains(control))
+            foreign << nameOf(control);
+    EXPECT_TRUE(twice.isEmpty()) << name << " visits twice: " << twice.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(missed.isEmpty()) << name << " never reaches: " << missed.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(foreign.isEmpty()) << name << " stops at: " << foreign.join(QStringLiteral(", ")).toStdString();
+}
+
+std::unique_ptr<QWidget> lookupEditor(WindowsOnScreen &t, const char *form);
+
+const WindowCase kWindows[] = {
+    { "frmMain",
+      [](WindowsOnScreen &t) {
+          t.folder.writeFile("Invent.idb", "db");  // a database is there: no file dialog
+          auto window = std::make_unique<frmMain>();
+          window->setConnectionOpener([] { return false; });
+          window->load();
+          return std::unique_ptr<QWidget>(std::move(window));
+      } },
+    { "Invoice", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(t.documentEditor("Invoice")); } },
+    { "SaleReceipt", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(t.documentEditor("SaleReceipt")); } },
+    { "Estimate", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(t.documentEditor("Estimate")); } },
+    { "Order", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(t.documentEditor("Order")); } },
+    { "ProduDet",
+      [](WindowsOnScreen &t) {
+          auto editor = std::make_unique<tiz::masterdata::ProduDet>(t.db());
+          editor->pbRegim = QStringLiteral("Product");
+          EXPECT_TRUE(editor->load());
+          return std::unique_ptr<QWidget>(std::move(editor));
+      } },
+    { "CustDet Customer",
+      [](WindowsOnScreen &t) {
+          auto editor = std::make_unique<tiz::masterdata::CustDet>(t.db());
+          editor->pbRegim = QStringLiteral("Customer");
+          EXPECT_TRUE(editor->load());
+          return std::unique_ptr<QWidget>(std::move(editor));
+      } },
+    { "CustDet Vendor",
+      [](WindowsOnScreen &t) {
+          auto editor = std::make_unique<tiz::masterdata::CustDet>(t.db());
+          editor->pbRegim = QStringLiteral("Vendor");
+          EXPECT_TRUE(editor->load());
+          return std::unique_ptr<QWidget>(std::move(editor));
+      } },
+    { "CustomerList1 Customer",
+      [](WindowsOnScreen &t) {
+          auto list = std::make_unique<CustomerList1>();
+          list->regim = QStringLiteral("Customer");
+          list->setConnection(&t.db());
+          list->setFilter(&t.filter);
+          EXPECT_TRUE(list->LoadList());
+          return std::unique_ptr<QWidget>(std::move(list));
+      } },
+    { "CustomerList1 Product",
+      [](WindowsOnScreen &t) {
+          auto list = std::make_unique<CustomerList1>();
+          list->regim = QStringLiteral("Product");
+          list->setConnection(&t.db());
+          list->setFilter(&t.filter);
+          EXPECT_TRUE(list->LoadList());
+          return std::unique_ptr<QWidget>(std::move(list));
+      } },
+    { "InvoiceList1 Invoice",
+      [](WindowsOnScreen &t) {
+          auto list = std::make_unique<InvoiceList1>();
+          list->regim = QStringLiteral("Invoice");
+          list->setConnection(&t.db());
+          list->setFilter(&t.filter);
+          EXPECT_TRUE(list->LoadList());
+          return std::unique_ptr<QWidget>(std::move(list));
+      } },
+    { "CustomerListN Customer",
+      [](WindowsOnScreen &t) {
+          auto picker = std::make_unique<CustomerListN>();
+          picker->regim = QStringLiteral("Customer");
+          picker->pbSelect = true;
+          picker->setConnection(&t.db());
+          picker->setFilter(&t.filter);
+          EXPECT_TRUE(picker->Form_Load());
+          return std::unique_ptr<QWidget>(std::move(picker));
+      } },
+    { "InvoiceList Invoice",
+      [](WindowsOnScreen &t) {
+          auto picker = std::make_unique<InvoiceList>();
+          picker->regim = QStringLiteral("Invoice");
+          picker->setConnection(&t.db());
+          picker->setFilter(&t.filter);
+          EXPECT_TRUE(picker->Form_Load());
+          return std::unique_ptr<QWidget>(std::move(picker));
+      } },
+    { "frmWarehouse", [](WindowsOnScreen &t) { return lookupEditor(t, "frmWarehouse"); } },
+    { "frmPaymentTerms", [](WindowsOnScreen &t) { return lookupEditor(t, "frmPaymentTerms"); } },
+    { "frmComments", [](WindowsOnScreen &t) { return lookupEditor(t, "frmComments"); } },
+    { "frmSalesTaxCode", [](WindowsOnScreen &t) { return lookupEditor(t, "frmSalesTaxCode"); } },
+    { "frmPaymentMethod", [](WindowsOnScreen &t) { return lookupEditor(t, "frmPaymentMethod"); } },
+    { "frmShipVia", [](WindowsOnScreen &t) { return lookupEditor(t, "frmShipVia"); } },
+    { "frmCustomerType", [](WindowsOnScreen &t) { return lookupEditor(t, "frmCustomerType"); } },
+    { "frmVendorType", [](WindowsOnScreen &t) { return lookupEditor(t, "frmVendorType"); } },
+    { "frmJobType", [](WindowsOnScreen &t) { return lookupEditor(t, "frmJobType"); } },
+};
+
+std::unique_ptr<QWidget> lookupEditor(WindowsOnScreen &t, const char *form)
+{
+    const auto *descriptor = tiz::core::findLookupEditor(QString::fromLatin1(form));
+    EXPECT_NE(descriptor, nullptr) << form;
+    if (!descriptor)
+        return nullptr;
+    auto editor = std::make_unique<tiz::core::LookupEditor>(*descriptor, t.db());
+    editor->pbNew = true;
+    EXPECT_TRUE(editor->load()) << form;
+    return editor;
+}
+
+TEST_F(WindowsOnScreen, EveryWindowFitsTheScreenNamesItsControlsAndTabsRound)
+{
+    for (const WindowCase &c : kWindows) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window = c.make(*this);
+        ASSERT_NE(window, nullptr);
+        showAsUser(*window);
+        expectInsideTheScreen(*window, c.name);
+        expectNamedControls(*window, c.name);
+        expectTabWalksEveryControlOnce(*window, c.name);
+        window->hide();
+    }
+}
+
+TEST_F(WindowsOnScreen, AStoredEditorSizeLargerThanTheScreenShrinksToFit)
+{
+    for (const char *key : { "InvoiceWidth", "InvoiceHeight", "InvoiceLeft", "InvoiceTop" })
+        ASSERT_TRUE(tiz::registry::RegistryStore::setValue(QString::fromLatin1(key), QStringLiteral("40000")));
+    auto editor = documentEditor("Invoice");
+    showAsUser(*editor);
+    expectInsideTheScreen(*editor, "Invoice");
+    EXPECT_GE(editor->width(), 400);
+    EXPECT_GE(editor->height(), 300);
+}
+
+TEST_F(WindowsOnScreen, TheSalesLinesTakeTheSpareHeightAndTheDescriptionTheSpareWidth)
+{
+    auto editor = documentEditor("Invoice");
+    showAsUser(*editor);
+    tiz::grid::GridView *grid = editor->grdDataGrid;
+    // TIZ_WINDOW_SHOTS=<folder> keeps a picture of the editor to look at.
+    if (const QString shots = qEnvironmentVariable("TIZ_WINDOW_SHOTS"); !shots.isEmpty())
+        editor->grab().save(shots + QStringLiteral("/invoice-%1x%2.png").arg(availableArea().width()).arg(availableArea().height()));
+    const int rows = grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize();
+    if (availableArea().height() >= 1000)
+        EXPECT_GE(rows, 15);
+    else
+        EXPECT_GE(rows, 5);
+    // Every part stays on the screen: the totals and the note.
+    const QList<QWidget *> parts = { editor->txtFields[17], editor->txtFields[21], editor->StatusBar1 };
+    for (QWidget *part : parts) {
+        const QRect onScreen(part->mapToGlobal(QPoint(0, 0)), part->size());
+        EXPECT_TRUE(availableArea().contains(onScreen)) << part->objectName().toStdString();
+        EXPECT_TRUE(part->isVisible()) << part->objectName().toStdString();
+    }
+    EXPECT_GE(grid->horizontalHeader()->length(), grid->viewport()->width());
+    const int description = grid->recordsetModel()->columnOf(QStringLiteral("Description"));
+    EXPECT_GT(grid->columnWidth(description), grid->twipsToPixels(2800));
+
+    // The lines grow and shrink with the window.
+    if (editor->height() - 60 >= editor->minimumSizeHint().height()) {
+        const int before = grid->viewport()->height();
+        editor->resize(editor->width(), editor->height() - 60);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->viewport()->height(), before - 60);
+    }
+}
+
+TEST_F(WindowsOnScreen, AListsTextColumnTakesTheSpareWidth)
+{
+    auto list = std::make_unique<CustomerList1>();
+    list->regim = QStringLiteral("Customer");
+    list->setConnection(&db());
+    list->setFilter(&filter);
+    ASSERT_TRUE(list->LoadList());
+    list->resize(availableArea().size() * 9 / 10);
+    showAsUser(*list);
+    auto *grid = list->findChild<tiz::grid::GridView *>(QStringLiteral("DataGrid1"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_GE(grid->horizontalHeader()->length(), grid->viewport()->width());
+}
+
+TEST_F(WindowsOnScreen, DeletingAShownDocumentEditorEndsAtOnce)
+{
+    auto editor = documentEditor("Invoice");
+    showAsUser(*editor);
+    // The focus sits in a date box, whose filter sees the focus leave.
+    editor->txtFields[3]->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(editor->txtFields[3]));
+    editor.reset();
+    SUCCEED();
+}
+
+}  // namespace
