@@ -106,7 +106,6 @@ TEST_F(EngineAgreementTest, AFailedStatementStopsTheTransactionAndItsCommitKeeps
         ASSERT_TRUE(transaction.isActive());
         ASSERT_TRUE(insert("A"));
         EXPECT_FALSE(connection().execute(QStringLiteral("INSERT INTO Stock (Lines) VALUES (2)")));  // no Code
-        EXPECT_TRUE(connection().transactionFailed());
         // The statements after it are refused on both engines, reads too.
         EXPECT_FALSE(insert("B"));
         EXPECT_TRUE(connection().scalar(QStringLiteral("SELECT COUNT(*) FROM Stock")).isEmpty());
@@ -114,7 +113,6 @@ TEST_F(EngineAgreementTest, AFailedStatementStopsTheTransactionAndItsCommitKeeps
         EXPECT_EQ(firstError(), "The transaction was rolled back because a statement in it failed.");
     }
     EXPECT_EQ(connection().transactionDepth(), 0);
-    EXPECT_FALSE(connection().transactionFailed());
     EXPECT_EQ(stored(), QStringList());
     // The connection works again once the transaction is over.
     ASSERT_TRUE(insert("C")) << firstError().toStdString();
@@ -134,7 +132,6 @@ TEST_F(EngineAgreementTest, ASavepointRolledBackLetsTheTransactionGoOn)
             // Committing the failed level fails it and takes it back.
             EXPECT_FALSE(savepoint.commit());
         }
-        EXPECT_FALSE(connection().transactionFailed());
         ASSERT_TRUE(insert("D")) << firstError().toStdString();
         {
             Transaction savepoint(connection());

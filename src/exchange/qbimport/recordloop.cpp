@@ -90,7 +90,10 @@ LoopOutcome RecordLoop::run(int count, const std::function<int(int)> &writer,
             savepoint.rollback();
             outcome.failures.append(failure.listed(describe(position)));
             settle(position, false);
-            return connection.transactionFailed() ? RecordResult::BatchLost : RecordResult::Failed;
+            // A batch the engine gave up with the record takes no statement,
+            // not even a savepoint.
+            const tiz::db::Transaction probe(connection);
+            return probe.isActive() ? RecordResult::Failed : RecordResult::BatchLost;
         }
     };
     // The engine dropped the batch with a failed record: the records written
@@ -102,8 +105,11 @@ LoopOutcome RecordLoop::run(int count, const std::function<int(int)> &writer,
         for (bool lost = true; lost;) {
             lost = false;
             if (!openBatch(position)) {
-                for (const auto &[earlier, result] : again)
+                for (const auto &[earlier, result] : again) {
+                    outcome.failures.append(
+                        QStringLiteral("%1: %2").arg(describe(earlier), lastError(connection)));
                     settle(earlier, false);
+                }
                 return false;
             }
             for (const auto &[earlier, result] : again) {

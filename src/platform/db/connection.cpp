@@ -299,10 +299,6 @@ int Connection::transactionDepth() const
     return d->transactionDepth;
 }
 
-bool Connection::transactionFailed() const
-{
-    return d->transactionDepth > 0 && d->driver && d->driver->transactionFailed();
-}
 
 const ProviderErrors &Connection::errors() const
 {

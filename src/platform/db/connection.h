@@ -68,11 +68,6 @@ public:
     bool commitTransaction();
     bool rollbackTransaction();
     int transactionDepth() const;
-    // A statement failed inside the open transaction: both engines refuse
-    // further statements until it is rolled back, and its commit fails and
-    // rolls back. Work meant to go on after a failure runs in a nested
-    // transaction (a savepoint) and rolls that back.
-    bool transactionFailed() const;
     // What was written inside a transaction is saved only when the outermost
     // one commits. `undo` runs when the database takes the work back: a
     // rollback of the level it was registered at or of an outer one, a

@@ -143,6 +143,5 @@ TEST_F(FailedRecords, ARecordWhoseFailureEndsTheWholeTransactionCostsOnlyItself)
     EXPECT_EQ(failureLines(), QStringList { "Vendor \"Vendor 3\": Vendor refused" });
     EXPECT_EQ(rows("SELECT ListID, VendorNomer, Phone1 FROM Vendor WHERE ListID LIKE 'V-%' ORDER BY ListID"),
         (QStringList { "V-1|Vendor 1|1", "V-2|Vendor 2|2", "V-4|Vendor 4|4", "V-5|Vendor 5|5", "V-6|Vendor 6|6" }));
-    EXPECT_FALSE(db().transactionFailed());
     EXPECT_EQ(db().transactionDepth(), 0);
 }
