@@ -2,6 +2,7 @@
 #include "db/schema.h"
 #include "db/viewtexts.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 #include "support/testdatabase.h"
 #include "support/testenv.h"
@@ -15,19 +16,38 @@ using tiz::test::errorsOf;
 
 namespace {
 
-// "label type size" of every result column of `sql`, or the errors.
-QStringList columnShapes(Connection &connection, const QString &sql)
+// "label type size kind" of every result column of `sql`, or the errors.
+QStringList columnShapes(Connection &connection, const QString &sql, const QList<tiz::Value> &values = {})
 {
     tiz::db::Statement statement = connection.prepare(sql);
-    if (!statement.isValid() || !statement.exec())
+    if (!statement.isValid() || !statement.exec(values))
         return { QStringLiteral("failed: ") + errorsOf(connection) };
     QStringList shapes;
     for (int i = 0; i < statement.columnCount(); ++i) {
         const tiz::db::ColumnInfo &column = statement.column(i);
-        shapes << QStringLiteral("%1 %2 %3")
+        shapes << QStringLiteral("%1 %2 %3 kind %4")
                       .arg(column.name)
                       .arg(int(column.type))
-                      .arg(column.definedSize);
+                      .arg(column.definedSize)
+                      .arg(int(column.kind));
+    }
+    return shapes;
+}
+
+// The same through a rowset's fields, as forms read them.
+QStringList fieldShapes(Connection &connection, const QString &sql, const QList<tiz::Value> &values = {})
+{
+    tiz::db::Recordset rows;
+    if (!rows.open(connection, sql, values, tiz::db::LockType::ReadOnly))
+        return { QStringLiteral("failed: ") + errorsOf(connection) };
+    QStringList shapes;
+    for (int i = 0; i < rows.fieldCount(); ++i) {
+        const tiz::db::Field field = rows.field(i);
+        shapes << QStringLiteral("%1 %2 %3 kind %4")
+                      .arg(field.name())
+                      .arg(int(field.type()))
+                      .arg(field.definedSize())
+                      .arg(int(rows.column(i).kind));
     }
     return shapes;
 }
@@ -57,10 +77,11 @@ protected:
     }
 
     // Every column that differs, as "file | server" lines.
-    static void expectAlike(const QString &sql)
+    static void expectAlike(const QString &sql, const QList<tiz::Value> &values = {},
+        QStringList (*shapes)(Connection &, const QString &, const QList<tiz::Value> &) = &columnShapes)
     {
-        const QStringList onFile = columnShapes(file->connection(), sql);
-        const QStringList onServer = columnShapes(server->connection(), sql);
+        const QStringList onFile = shapes(file->connection(), sql, values);
+        const QStringList onServer = shapes(server->connection(), sql, values);
         QString differences;
         for (qsizetype i = 0; i < std::max(onFile.size(), onServer.size()); ++i) {
             const QString left = onFile.value(i, QStringLiteral("-"));
@@ -80,8 +101,23 @@ TestDatabase *ColumnsOnBothEngines::server = nullptr;
 
 TEST_F(ColumnsOnBothEngines, EveryViewColumn)
 {
-    for (const ModuleSQL::ViewText &view : ModuleSQL::viewTexts(Engine::Sqlite))
+    for (const ModuleSQL::ViewText &view : ModuleSQL::viewTexts(Engine::Sqlite)) {
         expectAlike(QStringLiteral("SELECT * FROM %1").arg(view.name));
+        expectAlike(QStringLiteral("SELECT * FROM %1").arg(view.name), {}, &fieldShapes);
+    }
+}
+
+// A value given to the statement and read back: text without a limit on both
+// (the file engine knows no type for it, the server makes it text).
+TEST_F(ColumnsOnBothEngines, AParameterReadBack)
+{
+    const QString sql = QStringLiteral("SELECT ? AS Echo, ? AS Other");
+    const QList<tiz::Value> values { tiz::Value("x"), tiz::Value("y") };
+    expectAlike(sql, values);
+    expectAlike(sql, values, &fieldShapes);
+    EXPECT_EQ(columnShapes(file->connection(), sql, values),
+        (QStringList { QStringLiteral("Echo %1 0 kind %2").arg(int(tiz::db::DataType::LongVarWChar)).arg(int(tiz::Value::Kind::Text)),
+            QStringLiteral("Other %1 0 kind %2").arg(int(tiz::db::DataType::LongVarWChar)).arg(int(tiz::Value::Kind::Text)) }));
 }
 
 // Base tables keep their own spelling of a name the catalogue met spelt

@@ -107,6 +107,30 @@ QString ImportDatabase::cut(const QString &table, const QString &column, const Q
     return size > 0 && text.size() > size ? text.left(size) : text;
 }
 
+namespace {
+
+    QString failedRecordKey(const QString &table, const QString &listId)
+    {
+        return table.toLower() + u'\n' + ImportDatabase::cut(table, QStringLiteral("ListID"), listId);
+    }
+
+} // namespace
+
+void ImportDatabase::rememberFailed(const QString &table, const QString &listId, const QString &record)
+{
+    if (!listId.trimmed().isEmpty())
+        m_failedRecords.insert(failedRecordKey(table, listId), record);
+}
+
+void ImportDatabase::refuseFailedReference(const QString &table, const QString &listId) const
+{
+    if (m_failedRecords.isEmpty() || listId.trimmed().isEmpty())
+        return;
+    const auto failed = m_failedRecords.constFind(failedRecordKey(table, listId));
+    if (failed != m_failedRecords.cend())
+        throw ImportFailure::refusedReference(*failed);
+}
+
 std::int32_t keyOf(const tiz::Value &value)
 {
     return value.isEmptyOrNull() ? 0 : std::int32_t(value.toInteger());

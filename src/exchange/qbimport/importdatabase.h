@@ -49,12 +49,20 @@ public:
     // The text as its column stores it: cut to the column's declared size.
     static QString cut(const QString &table, const QString &column, const QString &text);
 
+    // Records of this run that could not be saved, by table and ListID, as
+    // the failure list names them. A record that refers to one of them is
+    // refused (see ImportFailure::refusedReference), never given a stand-in.
+    void rememberFailed(const QString &table, const QString &listId, const QString &record);
+    // Throws the refusal when the entry with that ListID failed in this run.
+    void refuseFailedReference(const QString &table, const QString &listId) const;
+
 private:
     tiz::db::Statement &statement(const QString &sql);
     [[noreturn]] void fail(const QString &sql);
 
     tiz::db::Connection &m_connection;
     QHash<QString, std::shared_ptr<tiz::db::Statement>> m_statements;
+    QHash<QString, QString> m_failedRecords; // "table\nListID" -> the record's name
 };
 
 // Whole-number conversion of a database value (a key read back, a count).

@@ -218,6 +218,11 @@ namespace {
             return QStringLiteral("%1 \"%2\"").arg(QLatin1String(kind.table),
                 entries[position - 1](QString::fromLatin1(kind.nameMember)));
         };
+        loop.setSettledHook([&](int position, bool saved) {
+            if (!saved)
+                db.rememberFailed(QLatin1String(kind.table), entries[position - 1](u"ListID"),
+                    describe(position));
+        });
         const qb::LoopOutcome outcome = loop.run(
             int(entries.size()), [&](int position) { return writer.write(entries[position - 1]); },
             describe);
@@ -227,6 +232,7 @@ namespace {
 
         const QStringList orphans = writer.orphans();
         if (!orphans.isEmpty()) {
+            loop.setSettledHook({});
             const qb::LoopOutcome linking = loop.run(
                 int(orphans.size()),
                 [&](int position) {

@@ -165,7 +165,8 @@ namespace {
     }
 
     // The component product of a group line: by ListID, else by ProductCode
-    // (taking the ListID when it has none), else a new product.
+    // (taking the ListID when it has none), else a new product known by its
+    // full name; a product code is the shop's own, never made up from a name.
     std::int32_t componentProduct(qb::ImportDatabase &db, const qb::EntryView &line)
     {
         const QString listId = line(u"ItemID");
@@ -175,6 +176,7 @@ namespace {
             if (byListId > 0)
                 return byListId;
         }
+        db.refuseFailedReference(kProduct, listId);
         const QList<qb::Row> byCode = db.rows(
             QStringLiteral("SELECT ProductKey, ListID FROM Product WHERE ProductCode = ? ORDER BY ProductKey"),
             { code });
@@ -186,7 +188,7 @@ namespace {
             return key;
         }
         qb::RowValues product(db, kProduct);
-        product.setText(QStringLiteral("ProductCode"), line(u"ItemName"));
+        product.setText(QStringLiteral("FullName"), line(u"ItemName"));
         product.setText(QStringLiteral("InvDescription"), line(u"Desc"));
         product.setText(QStringLiteral("PODescription"), line(u"Desc"));
         product.set(QStringLiteral("ListID"), storedListId);
@@ -199,19 +201,23 @@ namespace {
     // The bulk walk over one collection of records.
     qb::ImportReport importRecords(qb::ImportDatabase &db, const QList<qb::EntryView> &records,
         const std::function<int(const qb::EntryView &)> &importer, const char *what,
-        const qb::RunHooks &hooks)
+        const QString &table, const qb::RunHooks &hooks)
     {
         qb::ImportReport report;
         report.read = true;
+        const auto describe = [&](int position) {
+            return QStringLiteral("%1 \"%2\"").arg(QLatin1String(what),
+                records[position - 1](u"FullName").isEmpty() ? records[position - 1](u"Name")
+                                                              : records[position - 1](u"FullName"));
+        };
         qb::RecordLoop loop(db);
+        loop.setSettledHook([&](int position, bool saved) {
+            if (!saved)
+                db.rememberFailed(table, records[position - 1](u"ListID"), describe(position));
+        });
         const qb::LoopOutcome outcome = loop.run(
             int(records.size()), [&](int position) { return importer(records[position - 1]); },
-            [&](int position) {
-                return QStringLiteral("%1 \"%2\"").arg(QLatin1String(what),
-                    records[position - 1](u"FullName").isEmpty() ? records[position - 1](u"Name")
-                                                                  : records[position - 1](u"FullName"));
-            },
-            hooks);
+            describe, hooks);
         report.updated = outcome.written();
         report.stopped = outcome.stopped;
         report.failures = outcome.failures;
@@ -331,7 +337,7 @@ qb::ImportReport ImportCustomerRecords(qb::ImportDatabase &db, const qb::RunHook
         return {};
     return importRecords(
         db, records, [&](const qb::EntryView &record) { return ImportCustomer(db, record); },
-        "Customer", hooks);
+        "Customer", QStringLiteral("Customer"), hooks);
 }
 
 qb::ImportReport ImportVendorRecords(qb::ImportDatabase &db, const qb::RunHooks &hooks)
@@ -342,7 +348,7 @@ qb::ImportReport ImportVendorRecords(qb::ImportDatabase &db, const qb::RunHooks 
         return {};
     return importRecords(
         db, records, [&](const qb::EntryView &record) { return ImportVendor(db, record); },
-        "Vendor", hooks);
+        "Vendor", QStringLiteral("Vendor"), hooks);
 }
 
 qb::ImportReport ImportItemRecords(qb::ImportDatabase &db, const qb::RunHooks &hooks)
@@ -355,7 +361,7 @@ qb::ImportReport ImportItemRecords(qb::ImportDatabase &db, const qb::RunHooks &h
     return importRecords(
         db, records,
         [&](const qb::EntryView &record) { return ImportItem(db, record, components); }, "Item",
-        hooks);
+        kProduct, hooks);
 }
 
 namespace {

@@ -62,6 +62,9 @@ namespace {
             }
             return found;
         }
+        // An entry that could not be saved in this run stays absent: the
+        // record that refers to it is refused, not linked to a stand-in.
+        db.refuseFailedReference(table, listID);
         if (kind.blankNameIsEmpty ? name.trimmed().isEmpty() : name.isEmpty())
             return 0;
 

@@ -33,11 +33,21 @@ struct LoopOutcome
 
 // Writes records in transactions of up to `batchSize` records, each record in
 // a savepoint of its own: a record that fails is rolled back alone and listed,
-// and the walk goes on. Stop ends the walk and commits what is done.
+// and the walk goes on. Where the engine drops the whole batch with a failed
+// record (SQLite does on some failures), the batch's other records are written
+// again in a new one, so they and their counts are kept. Stop ends the walk
+// and commits what is done.
 class RecordLoop
 {
 public:
     explicit RecordLoop(ImportDatabase &db, int batchSize = 500);
+
+    // Told of each record once its fate is known: saved (committed with its
+    // batch) or not.
+    void setSettledHook(std::function<void(int position, bool saved)> settled)
+    {
+        m_settled = std::move(settled);
+    }
 
     // writer(position) writes record `position` (1..count) and returns its
     // result code; describe(position) names the record for the failure list.
@@ -47,6 +57,7 @@ public:
 private:
     ImportDatabase &m_db;
     int m_batchSize;
+    std::function<void(int, bool)> m_settled;
 };
 
 } // namespace qb

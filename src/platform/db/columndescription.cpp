@@ -17,7 +17,9 @@ void completeFromCatalogue(ColumnInfo &info)
             info.kind = Value::Kind::Double;
             info.definedSize = 8;
         } else {
+            // As the server types such an expression: text without a limit.
             info.type = DataType::LongVarWChar;
+            info.kind = Value::Kind::Text;
             info.definedSize = 0;
         }
         return;

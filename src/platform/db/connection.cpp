@@ -99,6 +99,8 @@ void Connection::close()
         d->driver->close();
     // The engine drops what was not committed.
     d->transactionDepth = 0;
+    if (d->driver)
+        d->driver->setTransactionDepth(0);
     undoFromLevel(1);
 }
 
@@ -209,6 +211,7 @@ bool Connection::beginTransaction()
     if (!execute(sql))
         return false;
     ++d->transactionDepth;
+    d->driver->setTransactionDepth(d->transactionDepth);
     return true;
 }
 
@@ -219,6 +222,13 @@ bool Connection::commitTransaction()
         setError(0, QStringLiteral("No transaction is active."));
         return false;
     }
+    // A statement failed in it: what it wrote is not kept in part, on
+    // either engine (the server would turn the COMMIT into a rollback).
+    if (d->driver && d->driver->transactionFailed()) {
+        rollbackTransaction();
+        setError(40000, QStringLiteral("The transaction was rolled back because a statement in it failed."));
+        return false;
+    }
     const QString sql = depth == 1 ? QStringLiteral("COMMIT")
                                    : QStringLiteral("RELEASE SAVEPOINT tiz_level_%1").arg(depth - 1);
     if (!execute(sql)) {
@@ -227,6 +237,7 @@ bool Connection::commitTransaction()
         return false;
     }
     --d->transactionDepth;
+    d->driver->setTransactionDepth(d->transactionDepth);
     if (depth == 1) {
         d->undos.clear();
     } else {
@@ -264,6 +275,17 @@ bool Connection::rollbackTransaction()
     undoFromLevel(depth);
     if (!d->driver)
         return false;
+    // The engine may have ended the whole transaction on its own (SQLite on
+    // a full disk): then no level of it is left to roll back to, and the
+    // levels outside this one have failed as well.
+    const bool engineHeldIt = d->driver->engineInTransaction();
+    d->driver->setTransactionDepth(d->transactionDepth);
+    d->driver->clearTransactionFailure();
+    if (!engineHeldIt) {
+        undoFromLevel(1);
+        d->driver->markTransactionFailed();
+        return false;
+    }
     // Success leaves the error list of the failure that led here as it is.
     if (depth == 1)
         return d->driver->executeScript(QStringLiteral("ROLLBACK"));
@@ -276,6 +298,7 @@ int Connection::transactionDepth() const
 {
     return d->transactionDepth;
 }
+
 
 const ProviderErrors &Connection::errors() const
 {

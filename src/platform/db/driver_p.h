@@ -28,6 +28,27 @@ public:
     // *rowsAffected: the rows changed by the last statement that changes rows.
     virtual bool executeScript(const QString &sql, std::int64_t *rowsAffected = nullptr) = 0;
 
+    // The transaction state the connection keeps: a statement that fails
+    // while a transaction is open fails the transaction. Both engines then
+    // refuse every statement until it is rolled back (the server does so on
+    // its own), and its commit rolls back.
+    void setTransactionDepth(int depth)
+    {
+        m_transactionDepth = depth;
+        if (depth == 0)
+            m_transactionFailed = false;
+    }
+    void markTransactionFailed()
+    {
+        if (m_transactionDepth > 0)
+            m_transactionFailed = true;
+    }
+    void clearTransactionFailure() { m_transactionFailed = false; }
+    virtual bool transactionFailed() const { return m_transactionFailed; }
+    // Whether the engine still holds the transaction the connection began
+    // (SQLite ends the whole transaction on some failures, a full disk).
+    virtual bool engineInTransaction() const = 0;
+
     const ProviderErrors &errors() const { return m_errors; }
     void clearErrors() { m_errors.clear(); }
     void setError(std::int64_t number, const QString &description)
@@ -37,6 +58,8 @@ public:
 
 private:
     ProviderErrors m_errors;
+    int m_transactionDepth = 0;
+    bool m_transactionFailed = false;
 };
 
 }  // namespace tiz::db

@@ -88,6 +88,19 @@ bool PostgresDriver::checkResult(PGresult *result)
     return false;
 }
 
+bool PostgresDriver::transactionFailed() const
+{
+    return m_handle && PQtransactionStatus(m_handle) == PQTRANS_INERROR;
+}
+
+bool PostgresDriver::engineInTransaction() const
+{
+    if (!m_handle)
+        return false;
+    const PGTransactionStatusType status = PQtransactionStatus(m_handle);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
 QString PostgresDriver::nextStatementName()
 {
     return QStringLiteral("tiz_%1").arg(++m_statementNumber);

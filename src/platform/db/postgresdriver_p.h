@@ -21,6 +21,8 @@ public:
     bool isOpen() const override { return m_handle != nullptr; }
     std::unique_ptr<DriverStatement> prepare(const QString &sql, bool reusable) override;
     bool executeScript(const QString &sql, std::int64_t *rowsAffected = nullptr) override;
+    bool transactionFailed() const override;
+    bool engineInTransaction() const override;
 
     pg_conn *handle() const { return m_handle; }
     // True for a result that succeeded; otherwise records its error.

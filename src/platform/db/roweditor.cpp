@@ -61,8 +61,11 @@ bool isIntegerColumn(DataType type)
 
 }  // namespace
 
-// One rule on both engines: Empty is stored as Null, and a text in a number
-// column is stored as its number or refused (SQLite would keep the text).
+// One rule on both engines: Empty is stored as Null, a text in a number
+// column is stored as its number or refused (SQLite would keep the text),
+// and a whole-number column takes whole numbers only: SQLite would keep 12.5
+// where the server refuses the batch, and rounding would change what was
+// typed without a word.
 bool RowEditor::storedForm(int index, const Value &value, Value *stored)
 {
     if (value.isEmpty()) {
@@ -70,7 +73,9 @@ bool RowEditor::storedForm(int index, const Value &value, Value *stored)
         return true;
     }
     const ColumnInfo &info = d->columns[index];
-    if (!value.isText() || !isNumberColumn(info.type)) {
+    const bool integerColumn = isIntegerColumn(info.type);
+    if (!(value.isText() && isNumberColumn(info.type))
+        && !(value.kind() == Value::Kind::Double && integerColumn)) {
         *stored = value;
         return true;
     }
@@ -79,10 +84,17 @@ bool RowEditor::storedForm(int index, const Value &value, Value *stored)
     if (!ok)
         return fail(QStringLiteral("Type mismatch: '%1' is not a number for the column %2.")
                         .arg(value.toText(), info.name));
-    if (isIntegerColumn(info.type) && number == static_cast<double>(static_cast<std::int64_t>(number)))
-        *stored = Value(static_cast<long long>(number));
-    else
+    if (!integerColumn) {
         *stored = Value(number);
+        return true;
+    }
+    // Beyond ±2^63 a double has no exact whole-number form to compare with.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (!(number > -kLimit && number < kLimit)
+        || number != static_cast<double>(static_cast<std::int64_t>(number)))
+        return fail(QStringLiteral("Type mismatch: '%1' is not a whole number for the column %2.")
+                        .arg(value.toText(), info.name));
+    *stored = Value(static_cast<long long>(number));
     return true;
 }
 

@@ -64,6 +64,28 @@ void SqliteDriver::takeError()
     setError(sqlite3_extended_errcode(m_handle), QString::fromUtf8(sqlite3_errmsg(m_handle)));
 }
 
+bool SqliteDriver::engineInTransaction() const
+{
+    return m_handle && sqlite3_get_autocommit(m_handle) == 0;
+}
+
+// The file engine would go on after a failed statement and commit the rest;
+// the server refuses: one rule on both, the failed transaction is only rolled back.
+bool SqliteDriver::acceptsStatements()
+{
+    if (!transactionFailed())
+        return true;
+    setError(SQLITE_ABORT, QStringLiteral("The transaction is aborted: a statement in it failed, "
+                                          "and statements are ignored until it is rolled back."));
+    return false;
+}
+
+void SqliteDriver::takeStatementError()
+{
+    takeError();
+    markTransactionFailed();
+}
+
 std::unique_ptr<DriverStatement> SqliteDriver::prepare(const QString &sql, bool reusable)
 {
     if (!m_handle) {
@@ -76,7 +98,7 @@ std::unique_ptr<DriverStatement> SqliteDriver::prepare(const QString &sql, bool 
     const int rc = sqlite3_prepare_v3(m_handle, text.constData(), static_cast<int>(text.size()),
                                       reusable ? SQLITE_PREPARE_PERSISTENT : 0, &statement, &tail);
     if (rc != SQLITE_OK) {
-        takeError();
+        takeStatementError();
         sqlite3_finalize(statement);
         return nullptr;
     }
@@ -100,6 +122,8 @@ bool SqliteDriver::executeScript(const QString &sql, std::int64_t *rowsAffected)
         takeError();
         return false;
     }
+    if (!acceptsStatements())
+        return false;
     const QByteArray text = sql.toUtf8();
     const char *next = text.constData();
     const char *end = next + text.size();
@@ -109,7 +133,7 @@ bool SqliteDriver::executeScript(const QString &sql, std::int64_t *rowsAffected)
         const char *tail = nullptr;
         if (sqlite3_prepare_v2(m_handle, next, static_cast<int>(end - next), &statement, &tail)
             != SQLITE_OK) {
-            takeError();
+            takeStatementError();
             return false;
         }
         next = tail;
@@ -127,7 +151,7 @@ bool SqliteDriver::executeScript(const QString &sql, std::int64_t *rowsAffected)
         const bool writes = sqlite3_stmt_readonly(statement) == 0;
         sqlite3_finalize(statement);
         if (rc != SQLITE_DONE) {
-            takeError();
+            takeStatementError();
             return false;
         }
         if (writes)

@@ -18,6 +18,12 @@ public:
     bool isOpen() const override { return m_handle != nullptr; }
     std::unique_ptr<DriverStatement> prepare(const QString &sql, bool reusable) override;
     bool executeScript(const QString &sql, std::int64_t *rowsAffected = nullptr) override;
+    bool engineInTransaction() const override;
+    // False, with the server's kind of error, while the transaction has failed.
+    bool acceptsStatements();
+    // The engine's error for the statement that just failed; it fails the
+    // open transaction.
+    void takeStatementError();
 
     sqlite3 *handle() const { return m_handle; }
     void takeError();  // the handle's current error into the error list

@@ -170,7 +170,7 @@ bool SqliteStatement::step()
         return true;
     if (rc != SQLITE_DONE) {
         m_failed = true;
-        m_driver.takeError();
+        m_driver.takeStatementError();
     }
     return false;
 }
@@ -185,6 +185,10 @@ bool SqliteStatement::exec()
     if (!m_driver.isOpen()) {
         m_failed = true;
         m_driver.takeError();
+        return false;
+    }
+    if (!m_driver.acceptsStatements()) {
+        m_failed = true;
         return false;
     }
     m_rowPending = step();
