@@ -2,6 +2,7 @@
 // same rows as a plain walk over every cell, also after rows and values
 // change.
 #include "platform/db/connection.h"
+#include "platform/db/containedtextsearch.h"
 #include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
 #include "support/testdatabase.h"
@@ -44,7 +45,7 @@ protected:
     }
     int search(const QString &text, int from)
     {
-        return cards.findRowContaining({1, 2, 3}, text, from, [this](int row, int column) { return cellText(row, column); });
+        return findRowContaining(cards, {1, 2, 3}, text, from, [this](int row, int column) { return cellText(row, column); });
     }
     // The plain walk the index must agree with.
     int walk(const QString &text, int from) const

@@ -1,6 +1,7 @@
 #include "lists/engine/rowcommands.h"
 
 #include "lists/engine/rowsearch.h"
+#include "platform/db/containedtextsearch.h"
 #include "platform/db/recordset.h"
 
 #include <QApplication>
@@ -39,7 +40,7 @@ bool findForward(db::Recordset &rows, const QString &search)
     QList<int> columns;
     for (int column = 1; column < rows.fieldCount(); ++column)
         columns << column;
-    const int found = rows.findRowContaining(columns, search, rows.currentRow(),
+    const int found = db::findRowContaining(rows, columns, search, rows.currentRow(),
         [&rows](int row, int column) { return findText(rows, row, column); });
     if (found >= 0)
         return rows.setCurrentRow(found);

@@ -496,17 +496,6 @@ int Recordset::findRowWithText(int column, const QString &text, int fromRow) con
     return d->valueIndex.findText(d->rows, column, text, qMax(0, fromRow));
 }
 
-int Recordset::findRowContaining(const QList<int> &columns, const QString &text, int fromRow,
-                                 const std::function<QString(int, int)> &cellText) const
-{
-    if (!d || fromRow >= d->rowCount())
-        return -1;
-    for (const int column : columns)
-        if (column < 0 || column >= fieldCount())
-            return -1;
-    return d->valueIndex.containedText().find(d->rowCount(), columns, text, qMax(0, fromRow), cellText);
-}
-
 bool Recordset::isNewRow(int row) const
 {
     return d && row >= 0 && row < d->rowCount() && d->rows[row].status == RecordsetRow::Status::New;

@@ -7,7 +7,6 @@
 
 #include <QList>
 #include <QString>
-#include <functional>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -107,14 +106,6 @@ public:
     // key after key does not walk the rows.
     int findRowWithNumber(int column, double key, int fromRow = 0) const;
     int findRowWithText(int column, const QString &text, int fromRow = 0) const;
-    // The first row (0-based) from `fromRow` on where `text` occurs,
-    // case-insensitively, in the text `cellText` gives for one of the cells
-    // of `columns`; -1 when none. The cursor does not move. The texts are
-    // indexed on the first search and kept with the values' index, so that
-    // search after search does not walk the rows; `cellText` must give the
-    // same text for the same value each time.
-    int findRowContaining(const QList<int> &columns, const QString &text, int fromRow,
-                          const std::function<QString(int, int)> &cellText) const;
     // A number column (by name) whose values open() and requery() index as
     // they read the rows, so that even the first findRowWithNumber() on it
     // does not walk the rows. Set before open().
