@@ -71,6 +71,22 @@ function(tiz_add_test name)
   endif()
 endfunction()
 
+# tiz_add_undefined_behaviour_test(<name> SOURCES <files>...)
+# A plain test built from the given sources (the test and the library files
+# it exercises) with the undefined-behaviour checks that abort at the first
+# finding: numeric conversions and overflows of input read from outside.
+function(tiz_add_undefined_behaviour_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+  set(checks -fsanitize=float-cast-overflow,signed-integer-overflow,shift,bounds
+             -fno-sanitize-recover=all)
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")
+  target_compile_options(${name} PRIVATE ${TIZ_COMMON_WARNINGS} ${checks})
+  target_link_options(${name} PRIVATE ${checks})
+  target_link_libraries(${name} PRIVATE Qt6::Core GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+endfunction()
+
 # tiz_add_benchmark(<name> SOURCES <files>... LIBS <deps>...)
 function(tiz_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

@@ -8,7 +8,6 @@
 #include "core/settings/globals.h"
 #include "core/windows/detaillines.h"
 #include "core/windows/messages.h"
-#include "masterdata/barcodecheck.h"
 #include "masterdata/componentwriter.h"
 #include "masterdata/frmproductimage.h"
 #include "masterdata/itemcomponents.h"
@@ -75,9 +74,8 @@ bool ProduDet::validate(QString &fullName)
         return refuse(QStringLiteral("You must select a Parent Name"), {}, txtParent);
     QLineEdit *barCode = field(QStringLiteral("ProductCode"));
     const QString bar = barCode->text().trimmed();
-    if (const QString refusal = BarCodeRefusal(bar); !refusal.isEmpty())
-        return refuse(QStringLiteral("This bar code cannot be printed: %1").arg(refusal),
-                      QStringLiteral("Bar Code"), barCode);
+    // A shop's own codes save whatever their form: only uniqueness is
+    // checked here. A label that cannot draw a code says so when it prints.
     const auto barInUse = m_item->barCodeInUse(bar, ownKey());
     const auto nameInUse = barInUse ? m_item->fullNameInUse(fullName.trimmed(), ownKey()) : std::nullopt;
     if (!barInUse || !nameInUse) {

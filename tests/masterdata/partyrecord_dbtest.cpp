@@ -2,6 +2,7 @@
 
 #include "core/settings/globals.h"
 #include "../core/coretestdatabase.h"
+#include "support/refusingtrigger.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,37 @@ TEST_F(PartyRecordTest, RenamingAParentRenamesEveryJobBelowIt)
     ASSERT_EQ(save(customer, 2, {"East", true, 3, "O'Neil"}, refusal), Outcome::Saved);
     EXPECT_EQ(row(customer, 2).value(1).toText(), "O'Neil:East");
     EXPECT_EQ(row(customer, 4).value(1).toText(), "O'Neil:East:Phase2");
+}
+
+TEST_F(PartyRecordTest, ARenameThatFailedAtSaveRenamesEveryJobOnTheRetry)
+{
+    // The save fails at the renamed row itself or at a job below it.
+    const char *refusedRows[] = {"OLD.Parent = 0", "OLD.Parent <> 0"};
+    for (const PartyMode *mode : {&customer, &vendor}) {
+        for (const char *refused : refusedRows) {
+            SCOPED_TRACE(mode->tableName().toStdString() + " refusing " + refused);
+            run(QStringLiteral("UPDATE %1 SET %2 = 'Harbor', FullName = 'Harbor' WHERE %3 = 1")
+                    .arg(mode->tableName(), mode->name(), mode->key()));
+            run(QStringLiteral("UPDATE %1 SET FullName = 'Harbor:East' WHERE %2 = 2").arg(mode->tableName(), mode->key()));
+            PartyRecord record(db(), *mode);
+            ASSERT_TRUE(record.open(1, false));
+            ASSERT_TRUE(record.rows().setValue(mode->name(), Value("Port")));
+            PartyRecord::Refusal refusal;
+            test::RefusingTrigger refusing(db(), mode->tableName(), QString::fromLatin1(refused));
+            ASSERT_TRUE(refusing.isReady()) << test::errorsOf(db()).toStdString();
+            EXPECT_EQ(record.save({"Port", false, 0, {}}, refusal), Outcome::Failed);
+            EXPECT_EQ(row(*mode, 1).value(1).toText(), "Harbor");
+            EXPECT_EQ(row(*mode, 2).value(1).toText(), "Harbor:East");
+
+            ASSERT_TRUE(refusing.remove()) << test::errorsOf(db()).toStdString();
+            ASSERT_EQ(record.save({"Port", false, 0, {}}, refusal), Outcome::Saved);
+            EXPECT_EQ(row(*mode, 1).value(0).toText(), "Port");
+            EXPECT_EQ(row(*mode, 1).value(1).toText(), "Port");
+            EXPECT_EQ(row(*mode, 2).value(1).toText(), "Port:East");
+            EXPECT_EQ(row(*mode, 2).value(2).toInteger(), 1);
+            EXPECT_EQ(row(*mode, 3).value(1).toText(), "O'Neil");
+        }
+    }
 }
 
 }  // namespace

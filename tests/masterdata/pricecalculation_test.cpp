@@ -1,4 +1,3 @@
-#include "masterdata/barcodecheck.h"
 #include "masterdata/pricecalculation.h"
 
 #include <gtest/gtest.h>
@@ -40,17 +39,6 @@ TEST(CalculatePrices, MethodsFromCostTen)
         EXPECT_DOUBLE_EQ(out.listPrice, c.listPrice);
         EXPECT_DOUBLE_EQ(out.salesPrice, c.salesPrice);
     }
-}
-
-TEST(BarCodeRefusal, FollowsTheSymbologyOfTheCode)
-{
-    EXPECT_TRUE(BarCodeRefusal(QString()).isEmpty());
-    EXPECT_TRUE(BarCodeRefusal(QStringLiteral("4006381333931")).isEmpty());   // EAN-13, right check digit
-    EXPECT_FALSE(BarCodeRefusal(QStringLiteral("4006381333932")).isEmpty());  // wrong check digit
-    EXPECT_TRUE(BarCodeRefusal(QStringLiteral("036000291452")).isEmpty());    // UPC-A
-    EXPECT_FALSE(BarCodeRefusal(QStringLiteral("036000291453")).isEmpty());
-    EXPECT_TRUE(BarCodeRefusal(QStringLiteral("ABC-123")).isEmpty());         // Code 128
-    EXPECT_FALSE(BarCodeRefusal(QStringLiteral("caf\u00e9")).isEmpty());      // outside Code 128
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/db/recordset.h"
 #include "platform/registry/registrystore.h"
 #include "preview/window/previewopener.h"
+#include "support/refusingtrigger.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 #include "support/testdatabase.h"
@@ -147,7 +148,6 @@ TEST_F(ProduDetTest, SaveValidation)
         {"New", "ABC1", "0", "Sorry, but this Bar Code in use.\r Try to use another code."},
         {"Taken", "", "0", "Sorry, but this Item Name already exists.\r Try to use another name."},
         {"New", "", "ten", "The Cost:  must be numeric"},
-        {"New", "4006381333932", "0", nullptr},  // wrong EAN-13 check digit
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
@@ -156,16 +156,39 @@ TEST_F(ProduDetTest, SaveValidation)
         editor->field(QStringLiteral("ProductCode"))->setText(QString::fromUtf8(c.bar));
         editor->field(QStringLiteral("YourCost"))->setText(QString::fromUtf8(c.cost));
         EXPECT_FALSE(editor->okClicked());
-        if (c.prompt)
-            EXPECT_EQ(responder.lastPrompt(), QString::fromUtf8(c.prompt));
-        else
-            EXPECT_TRUE(responder.lastPrompt().startsWith(QStringLiteral("This bar code cannot be printed")));
+        EXPECT_EQ(responder.lastPrompt(), QString::fromUtf8(c.prompt));
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Product")).toInteger(), 2);
     // Two items without bar code, and re-saving an item with its own name and code, are accepted.
     EXPECT_GT(create(QStringLiteral("NoCode2")), 0);
     auto again = open(int(scalar(QStringLiteral("SELECT ProductKey FROM Product WHERE FullName = 'Taken'")).toInteger()));
     EXPECT_TRUE(again->okClicked());
+}
+
+TEST_F(ProduDetTest, AnyBarCodeSavesWhenNoOtherItemHasIt)
+{
+    // Codes no label symbology takes as they stand (another check digit,
+    // text outside Code 128) are still a shop's own codes.
+    const char *codes[] = {"12345678", "123456789012", "4006381333932", "caf\u00e9", "ABC-123"};
+    int number = 0;
+    for (const char *code : codes) {
+        SCOPED_TRACE(code);
+        const QString bar = QString::fromUtf8(code);
+        auto editor = open();
+        editor->field(QStringLiteral("ProductName"))->setText(QStringLiteral("Item %1").arg(++number));
+        editor->field(QStringLiteral("ProductCode"))->setText(bar);
+        ASSERT_TRUE(editor->okClicked()) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ProductCode FROM Product WHERE ProductKey = ?"), {editor->pbInvKey})
+                      .toText(),
+                  bar);
+
+        auto twin = open();
+        twin->field(QStringLiteral("ProductName"))->setText(QStringLiteral("Twin %1").arg(number));
+        twin->field(QStringLiteral("ProductCode"))->setText(bar);
+        EXPECT_FALSE(twin->okClicked());
+        EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Sorry, but this Bar Code in use.\r Try to use another code."));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Product")).toInteger(), qint64(std::size(codes)));
 }
 
 TEST_F(ProduDetTest, SubItemsFollowTheirParentsRename)
@@ -185,6 +208,43 @@ TEST_F(ProduDetTest, SubItemsFollowTheirParentsRename)
     ASSERT_TRUE(renamed->okClicked());
     EXPECT_EQ(scalar(QStringLiteral("SELECT FullName FROM Product WHERE ProductKey = ?"), {child->pbInvKey}).toText(),
               QStringLiteral("Hand tools:Saw"));
+}
+
+TEST_F(ProduDetTest, ARenameThatFailedAtSaveRenamesTheSubItemsOnTheRetry)
+{
+    // The save fails at the item itself or at a sub-item below it.
+    const char *refusedRows[] = {"OLD.Sublevel = 0", "OLD.Sublevel > 0"};
+    int round = 0;
+    for (const char *refused : refusedRows) {
+        SCOPED_TRACE(refused);
+        const QString tools = QStringLiteral("Tools%1").arg(++round);
+        const QString renamedTools = QStringLiteral("Hand tools%1").arg(round);
+        const int parent = create(tools);
+        installPicker({parent});
+        auto child = open();
+        child->field(QStringLiteral("ProductName"))->setText(QStringLiteral("Saw%1").arg(round));
+        child->chkSubItem->setChecked(true);
+        child->parentPickerClicked();
+        ASSERT_TRUE(child->okClicked());
+        const auto fullName = [&](int key) {
+            return scalar(QStringLiteral("SELECT FullName FROM Product WHERE ProductKey = ?"), {key}).toText();
+        };
+
+        auto renamed = open(parent);
+        renamed->field(QStringLiteral("ProductName"))->setText(renamedTools);
+        tiz::test::RefusingTrigger refusal(db(), QStringLiteral("Product"), QString::fromLatin1(refused));
+        ASSERT_TRUE(refusal.isReady()) << tiz::test::errorsOf(db()).toStdString();
+        EXPECT_FALSE(renamed->okClicked());
+        EXPECT_EQ(fullName(parent), tools);
+        EXPECT_EQ(fullName(child->pbInvKey), tools + QStringLiteral(":Saw%1").arg(round));
+
+        ASSERT_TRUE(refusal.remove()) << tiz::test::errorsOf(db()).toStdString();
+        ASSERT_TRUE(renamed->okClicked()) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(fullName(parent), renamedTools);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ProductName FROM Product WHERE ProductKey = ?"), {parent}).toText(),
+                  renamedTools);
+        EXPECT_EQ(fullName(child->pbInvKey), renamedTools + QStringLiteral(":Saw%1").arg(round));
+    }
 }
 
 TEST_F(ProduDetTest, ComponentSaveTable)

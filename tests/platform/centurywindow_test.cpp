@@ -61,7 +61,7 @@ protected:
 
 TEST_P(CenturyWindowLocaleTest, TypedDatesReadTheSameInEveryLocale)
 {
-    // ISO, and the old system's month/day/year where the locale's own
+    // ISO, and month/day/year where the locale's own
     // format does not take the text (a day-first locale reads 3/3 alike).
     const char *typed[] = {"2024-03-03", "3/3/24", "03/03/2024"};
     for (const char *text : typed)

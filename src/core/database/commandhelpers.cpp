@@ -5,6 +5,7 @@
 #include "core/database/databasesettings.h"
 #include "core/settings/globals.h"
 #include "core/windows/maincaption.h"
+#include "platform/ini/safefilewriter.h"
 #include "platform/ui/dialogs.h"
 
 #include <QDir>
@@ -54,20 +55,27 @@ bool samePath(const QString &a, const QString &b)
 
 bool replaceFile(const QString &from, const QString &to, QString *error)
 {
-    const QString building = to + QStringLiteral(".part");
-    QFile::remove(building);
     QFile source(from);
-    if (!source.copy(building)) {
-        QFile::remove(building);
+    if (!source.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(to, source.errorString());
+            *error = QStringLiteral("Cannot read %1: %2").arg(from, source.errorString());
         return false;
     }
-    if (!moveOver(building, to, error)) {
-        QFile::remove(building);
-        return false;
-    }
-    return true;
+    // The copy is built beside `to` and renamed over it only when complete;
+    // a full disk is named as such.
+    QString reason;
+    const bool copied = tiz::ini::SafeFileWriter::replace(
+        to,
+        [&source, &from](char *buffer, qint64 size, QString *readError) {
+            const qint64 read = source.read(buffer, size);
+            if (read < 0)
+                *readError = QStringLiteral("cannot read %1: %2").arg(from, source.errorString());
+            return read;
+        },
+        &reason);
+    if (!copied && error)
+        *error = QStringLiteral("Cannot write %1: %2.").arg(to, reason);
+    return copied;
 }
 
 bool moveOver(const QString &from, const QString &to, QString *error)

@@ -1,9 +1,10 @@
 #include "core/database/cunzip.h"
 
+#include "platform/ini/safefilewriter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <memory>
 #include <zip.h>
 
@@ -145,20 +146,23 @@ bool cUnzip::Unzip()
         if (!file)
             return fail(QStringLiteral("Cannot read %1 from %2: %3")
                             .arg(e.path, m_zipFile, QString::fromUtf8(zip_strerror(archive.get()))));
-        QSaveFile out(path);
-        bool ok = out.open(QIODevice::WriteOnly);
-        QByteArray buffer(1 << 20, Qt::Uninitialized);
-        zip_int64_t read = 0;
-        while (ok && (read = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()))) > 0)
-            ok = out.write(buffer.constData(), read) == read;
-        const QString readError = read < 0 ? QString::fromUtf8(zip_file_strerror(file)) : QString();
+        // Written whole or not at all; a full disk is named as such.
+        QString readError;
+        QString writeError;
+        const bool written = tiz::ini::SafeFileWriter::replace(
+            path,
+            [file, &readError](char *buffer, qint64 size, QString *) -> qint64 {
+                const zip_int64_t read = zip_fread(file, buffer, zip_uint64_t(size));
+                if (read < 0)
+                    readError = QString::fromUtf8(zip_file_strerror(file));
+                return read;
+            },
+            &writeError);
         zip_fclose(file);
-        if (read < 0) {
-            out.cancelWriting();
+        if (!readError.isEmpty())
             return fail(QStringLiteral("The entry %1 of %2 is damaged: %3").arg(e.path, m_zipFile, readError));
-        }
-        if (!ok || !out.commit())
-            return fail(QStringLiteral("Cannot write %1: %2").arg(path, out.errorString()));
+        if (!written)
+            return fail(QStringLiteral("Cannot write %1: %2.").arg(path, writeError));
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "core/database/filebackup.h"
 
 #include "core/database/commandhelpers.h"
+#include "core/database/companydatabasecheck.h"
 #include "core/database/cunzip.h"
 #include "core/database/czip.h"
 #include "core/database/databasecommandhost.h"
@@ -8,6 +9,7 @@
 #include "core/database/databasesettings.h"
 #include "core/windows/waitcursor.h"
 #include "platform/app/applicationfolder.h"
+#include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 
 #include <QDir>
@@ -40,6 +42,24 @@ bool archiveDatabase(const QString &database, const QString &archive, QString *e
         return false;
     }
     return true;
+}
+
+// The extracted file holds a company database this program opens.
+bool isCompanyDatabase(const QString &file, QString *error)
+{
+    QString problem;
+    {
+        tiz::db::Connection restored;
+        if (!restored.open(tiz::db::ConnectionParameters::sqliteFile(file)))
+            problem = QStringLiteral("%1 cannot be opened: %2")
+                          .arg(file, tiz::errorDescriptions(restored.errors()));
+        else
+            problem = CompanyDatabaseCheck::problem(restored);
+    }
+    if (problem.isEmpty())
+        return true;
+    *error = problem;
+    return false;
 }
 
 } // namespace
@@ -125,10 +145,11 @@ void RestoreDatabaseFile(DatabaseCommandHost &host)
             unzip.UnzipFolder = work->path();
             const QString extracted = QDir(work->path()).filePath(entry);
             // The current database is closed only once the restored file is
-            // known to be a sound database.
+            // known to be a sound company database.
             if (!unzip.Unzip())
                 error = unzip.lastError();
-            else if (DatabaseFileCopy::isDatabase(extracted, &error)) {
+            else if (DatabaseFileCopy::isDatabase(extracted, &error)
+                && isCompanyDatabase(extracted, &error)) {
                 releaseConnection();
                 restored = replaceFile(extracted, target, &error);
             }

@@ -2,6 +2,7 @@
 
 #include "core/connection/database.h"
 #include "core/database/commandhelpers.h"
+#include "core/database/companydatabasecheck.h"
 #include "core/database/cunzip.h"
 #include "core/database/czip.h"
 #include "core/database/databasecommandhost.h"
@@ -60,6 +61,17 @@ QString stagingName(const QString &database)
     return database.left(50) + QStringLiteral("_restoring");
 }
 
+// What keeps the restored database from being a company database of this
+// program; the empty text when nothing does.
+QString companyProblem(const tiz::db::ConnectionParameters &restored)
+{
+    tiz::db::Connection connection;
+    if (!connection.open(restored))
+        return QStringLiteral("The restored database cannot be opened: ")
+            + tiz::errorDescriptions(connection.errors());
+    return CompanyDatabaseCheck::problem(connection);
+}
+
 // Restores the dump into a new database and gives it the target's name;
 // the target is dropped only after the restore succeeded.
 bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &address,
@@ -74,6 +86,13 @@ bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &a
     ServerTools tools;
     if (!tools.restore(address.withDatabase(staging), dump)) {
         *error = tools.lastError();
+        server.drop(staging);
+        return false;
+    }
+    // Only a company database this program opens takes the target's place.
+    const QString problem = companyProblem(address.withDatabase(staging));
+    if (!problem.isEmpty()) {
+        *error = problem;
         server.drop(staging);
         return false;
     }

@@ -49,6 +49,14 @@ Value LookupRecord::value(const QString &column) const
     return m_row.value(column);
 }
 
+Value LookupRecord::storedValue(const QString &column) const
+{
+    const int index = m_row.fieldIndex(column);
+    if (!m_row.isOpen() || m_row.isEOF() || index < 0)
+        return Value::null();
+    return m_row.originalValue(index);
+}
+
 int LookupRecord::definedSize(const QString &column) const
 {
     const int index = m_row.fieldIndex(column);
@@ -90,7 +98,9 @@ bool LookupRecord::save(const Values &values, std::int32_t &key)
     db::Transaction transaction(m_connection);
     if (!transaction.isActive())
         return false;
-    const QString fullNameBefore = m_new ? QString() : value(QStringLiteral("FullName")).toText();
+    // The stored name, not the row's: a failed save leaves the typed values
+    // pending in the row, and its retry must still rename the rows below.
+    const QString fullNameBefore = m_new ? QString() : storedValue(QStringLiteral("FullName")).toText();
     for (const auto &[column, newValue] : values) {
         if (!m_row.setValue(column, newValue))
             return false;

@@ -27,6 +27,8 @@ public:
     bool open(bool isNew, std::int32_t key, bool &found);
     bool isNew() const { return m_new; }
     Value value(const QString &column) const;
+    // The column's value as the database holds it (before any pending change).
+    Value storedValue(const QString &column) const;
     // The column's declared size in characters; 0 when unlimited.
     int definedSize(const QString &column) const;
     db::DataType type(const QString &column) const;

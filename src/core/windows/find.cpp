@@ -9,7 +9,7 @@
 
 Find &Find::instance()
 {
-    static Find *window = new Find;  // lives for the run, like the original's form
+    static Find *window = new Find;  // one window for the whole run: it keeps the last search
     return *window;
 }
 

@@ -1,6 +1,7 @@
 #include "lists/engine/rowcommands.h"
 
 #include "lists/engine/rowsearch.h"
+#include "platform/db/containedtextsearch.h"
 #include "platform/db/recordset.h"
 
 #include <QApplication>
@@ -35,13 +36,14 @@ bool findForward(db::Recordset &rows, const QString &search)
         rows.moveFirst();
     if (rows.isEOF())
         return false;
-    const QString wanted = search.toUpper();
-    for (int row = rows.currentRow(); row < rows.recordCount(); ++row) {
-        for (int column = 1; column < rows.fieldCount(); ++column) {
-            if (findText(rows, row, column).toUpper().contains(wanted))
-                return rows.setCurrentRow(row);
-        }
-    }
+    // Every field but the first, through the rowset's index of their texts.
+    QList<int> columns;
+    for (int column = 1; column < rows.fieldCount(); ++column)
+        columns << column;
+    const int found = db::findRowContaining(rows, columns, search, rows.currentRow(),
+        [&rows](int row, int column) { return findText(rows, row, column); });
+    if (found >= 0)
+        return rows.setCurrentRow(found);
     if (start != 0)
         rows.setBookmark(start);
     return false;

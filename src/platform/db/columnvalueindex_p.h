@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/containedtextindex_p.h"
 #include "platform/db/recordsetrow_p.h"
 
 #include <QString>
@@ -29,15 +30,19 @@ public:
 
     // The number entries of `column` gathered while the rows were read.
     void adoptNumbers(int column, NumberEntries entries);
+    // The rows by the texts their cells contain (the lists' Find).
+    ContainedTextIndex &containedText() const { return m_contained; }
     void clear()
     {
         m_numbers.clear();
         m_texts.clear();
+        m_contained.clear();
     }
 
 private:
     mutable std::unordered_map<int, NumberEntries> m_numbers;
     mutable std::unordered_map<int, TextEntries> m_texts;
+    mutable ContainedTextIndex m_contained;
 };
 
 }  // namespace tiz::db

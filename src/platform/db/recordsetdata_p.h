@@ -37,6 +37,8 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData>
 {
     RecordsetData();
     ~RecordsetData();
+    // The data under a rowset, for the searches kept beside Recordset.
+    static RecordsetData *of(const Recordset &rows) { return rows.d.get(); }
 
     ConnectionHandle connection;  // the session the rows were read in
     ProviderErrors staleErrors;   // failures once that connection is gone

@@ -36,7 +36,7 @@ QString NumberPattern::format(double number) const
         }
     }
     if (m_minimumIntegerDigits == 0) {
-        // "#.##" writes .5 for 0.5, as the patterns of the old system did.
+        // "#.##" writes .5 for 0.5: no digit is required before the point.
         const QString zeroPoint = QLatin1Char('0') + locale.decimalPoint();
         if (text.startsWith(zeroPoint))
             text.remove(0, 1);

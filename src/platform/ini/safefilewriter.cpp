@@ -12,15 +12,8 @@ namespace tiz::ini {
 
 namespace {
 
-QString systemError(int number)
+bool writeAll(FileCalls &calls, int descriptor, const char *next, size_t left)
 {
-    return QString::fromLocal8Bit(std::strerror(number));
-}
-
-bool writeAll(FileCalls &calls, int descriptor, const QByteArray &content)
-{
-    const char *next = content.constData();
-    size_t left = static_cast<size_t>(content.size());
     while (left > 0) {
         const ssize_t written = calls.write(descriptor, next, left);
         if (written < 0 && errno == EINTR)
@@ -40,17 +33,47 @@ bool writeAll(FileCalls &calls, int descriptor, const QByteArray &content)
 
 bool SafeFileWriter::replace(const QString &path, const QByteArray &content, QString *error)
 {
+    qint64 given = 0;
+    return replace(
+        path,
+        [&content, &given](char *buffer, qint64 size, QString *) {
+            const qint64 count = qMin(size, qint64(content.size()) - given);
+            std::memcpy(buffer, content.constData() + given, size_t(count));
+            given += count;
+            return count;
+        },
+        error);
+}
+
+bool SafeFileWriter::replace(const QString &path, const Source &source, QString *error)
+{
     FileCalls &calls = FileCalls::current();
     QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
     // mkstemp creates the file for its owner only.
     const int descriptor = ::mkstemp(temporary.data());
     if (descriptor < 0) {
         if (error)
-            *error = systemError(errno);
+            *error = failureText(errno);
         return false;
     }
-    bool ok = writeAll(calls, descriptor, content) && calls.fsync(descriptor) == 0;
-    int failure = ok ? 0 : errno;
+    QString sourceError;
+    bool sourceFailed = false;
+    bool ok = true;
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    while (ok) {
+        const qint64 count = source(buffer.data(), buffer.size(), &sourceError);
+        if (count <= 0) {
+            sourceFailed = count < 0;
+            ok = !sourceFailed;
+            break;
+        }
+        ok = writeAll(calls, descriptor, buffer.constData(), static_cast<size_t>(count));
+    }
+    int failure = ok || sourceFailed ? 0 : errno;
+    if (ok && calls.fsync(descriptor) != 0) {
+        ok = false;
+        failure = errno;
+    }
     if (calls.close(descriptor) != 0 && ok) {
         ok = false;
         failure = errno;
@@ -62,9 +85,17 @@ bool SafeFileWriter::replace(const QString &path, const QByteArray &content, QSt
     if (!ok) {
         ::unlink(temporary.constData());
         if (error)
-            *error = systemError(failure);
+            *error = sourceFailed ? sourceError : failureText(failure);
     }
     return ok;
+}
+
+QString SafeFileWriter::failureText(int error)
+{
+    const QString system = QString::fromLocal8Bit(std::strerror(error));
+    if (error == ENOSPC || error == EDQUOT)
+        return QStringLiteral("the disk is full (%1)").arg(system);
+    return system;
 }
 
 }  // namespace tiz::ini

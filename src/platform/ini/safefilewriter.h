@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
+#include <functional>
 
 namespace tiz::ini {
 
@@ -14,6 +16,16 @@ class SafeFileWriter
 public:
     // False with the reason in *error.
     static bool replace(const QString &path, const QByteArray &content, QString *error);
+
+    // Fills `buffer` with up to `size` bytes of the new content: the count,
+    // 0 at its end, or -1 after a failure of its own (said in *error).
+    using Source = std::function<qint64(char *buffer, qint64 size, QString *error)>;
+    // As above, for content too large to hold in memory (a database file).
+    static bool replace(const QString &path, const Source &source, QString *error);
+
+    // The reason for a failed system call, in words: a full disk or quota
+    // is named as such, other errors take the system's text.
+    static QString failureText(int error);
 };
 
 }  // namespace tiz::ini

@@ -119,8 +119,9 @@ QDateTime readDateTimeWithLocale(const QString &text, const QString &format, con
     return {};
 }
 
-// The old system wrote dates month first: "mm/dd/yy" and "m/d/yyyy".
-const QString &oldSystemDateFormat()
+// The month-first form the program also takes from every locale:
+// "mm/dd/yy" and "m/d/yyyy".
+const QString &monthFirstDateFormat()
 {
     static const QString format = QStringLiteral("M/d/yy");
     return format;
@@ -153,7 +154,7 @@ QDate CenturyWindow::readDate(const QString &text, const QLocale &locale)
     const QDate iso = QDate::fromString(text.trimmed(), Qt::ISODate);
     if (iso.isValid())
         return iso;
-    return readDate(text, oldSystemDateFormat());
+    return readDate(text, monthFirstDateFormat());
 }
 
 QDateTime CenturyWindow::readDateTime(const QString &text, const QLocale &locale)

@@ -30,7 +30,7 @@ public:
     // Invalid (QDate()) when the text is no such date.
     static QDate readDate(const QString &text, const QString &format);
     // Reads a date typed under `locale`: its short format, its long format,
-    // ISO (yyyy-mm-dd) and the old system's month/day/year.
+    // ISO (yyyy-mm-dd) and month/day/year.
     static QDate readDate(const QString &text, const QLocale &locale);
     // As readDate(), with a time: the locale's short and long date-time
     // formats, ISO, month/day/year with a time, or a date alone (midnight).

@@ -4,6 +4,7 @@
 #include "templates/utilities/wholenumbers.h"
 
 #include <QLocale>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -123,7 +124,9 @@ private:
             return double(*whole);
         bool ok = false;
         const double value = QLocale::c().toDouble(m_fields[index].trimmed(), &ok);
-        if (ok)
+        // "inf", "nan" and texts past the range of a double are no numbers
+        // of a template.
+        if (ok && std::isfinite(value))
             return value;
         m_bad << index;
         return std::nullopt;
@@ -133,6 +136,14 @@ private:
         const auto value = number(index);
         if (!value)
             return std::nullopt;
+        // The range is checked before rounding: converting a number past the
+        // range of the integer type (a width of sixty digits) is undefined.
+        constexpr double lowest = double(std::numeric_limits<std::int32_t>::min()) - 0.5;
+        constexpr double highest = double(std::numeric_limits<std::int32_t>::max()) + 0.5;
+        if (!(*value >= lowest && *value <= highest)) {
+            m_bad << index;
+            return std::nullopt;
+        }
         const std::int64_t rounded = cLng(*value);
         if (rounded < std::numeric_limits<std::int32_t>::min()
             || rounded > std::numeric_limits<std::int32_t>::max()) {

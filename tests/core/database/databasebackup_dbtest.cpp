@@ -8,11 +8,13 @@
 #include "databasecommandtest.h"
 #include "core/database/filebackup.h"
 #include "core/database/serverbackup.h"
+#include "core/database/servertools.h"
 #include "core/settings/encryption.h"
 #include "core/settings/modini.h"
 #include "core/windows/frmloginsql.h"
 #include "db/databasebuilder.h"
 #include "platform/app/applicationfolder.h"
+#include "platform/ini/filecalls.h"
 #include "platform/db/statement.h"
 #include "recordinghost.h"
 #include "support/scriptedresponder.h"
@@ -21,8 +23,12 @@
 #include "support/testenv.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <unistd.h>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using tiz::Value;
@@ -57,6 +63,29 @@ void fill(tiz::db::Connection &connection, int count)
             { Value(QStringLiteral("C%1").arg(i)), Value(QStringLiteral("O'Neil %1").arg(i)),
                 Value(QStringLiteral("Ünïcode %1").arg(i)) }));
 }
+
+// The disk filling up: every write into a file whose path contains
+// `pathPart` fails as on a full disk, the other writes go through.
+class FullDisk : public tiz::ini::FileCalls
+{
+public:
+    explicit FullDisk(const QString &pathPart) : m_pathPart(pathPart) { install(this); }
+    ~FullDisk() override { install(nullptr); }
+    ssize_t write(int descriptor, const void *data, size_t size) override
+    {
+        const QString path = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(descriptor)).symLinkTarget();
+        if (path.contains(m_pathPart)) {
+            ++failed;
+            errno = ENOSPC;
+            return -1;
+        }
+        return FileCalls::write(descriptor, data, size);
+    }
+    int failed = 0;
+
+private:
+    QString m_pathPart;
+};
 
 class BackupTest : public tiz::test::DatabaseCommandTest
 {
@@ -204,6 +233,133 @@ TEST_F(FileBackupTest, AMissingDatabaseIsReportedWithoutADialog)
     EXPECT_TRUE(responder.files().isEmpty());
 }
 
+// A database file made by `make` (a company database built by the program,
+// or any other SQLite file), archived under the entry name Invent.idb.
+QString archivedDatabase(tiz::test::TemporaryAppFolder &folder, const QString &name,
+    const std::function<void(tiz::db::Connection &)> &make)
+{
+    const QString made = folder.filePath("made-" + name + "/Invent.idb");
+    QDir().mkpath(QFileInfo(made).absolutePath());
+    {
+        tiz::db::Connection connection;
+        EXPECT_TRUE(connection.open(tiz::db::ConnectionParameters::sqliteFile(made, true)));
+        make(connection);
+    }
+    cZip zip;
+    zip.ZipFile = folder.filePath(name + ".zip");
+    zip.AddFileSpec(made);
+    EXPECT_TRUE(zip.Zip());
+    return zip.ZipFile;
+}
+
+void buildCompany(tiz::db::Connection &connection)
+{
+    tiz::schema::DatabaseBuilder builder(connection);
+    ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
+    ASSERT_TRUE(connection.execute("INSERT INTO Company (CompanyName, TaxHead) VALUES ('Restored', '1.1.0')"));
+}
+
+TEST_F(FileBackupTest, ARestoredFileThatIsNoCompanyDatabaseChangesNothingAndSaysWhatIsMissing)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(tiz::db::Connection &)> make;
+        QString message;
+    };
+    const Case cases[] = {
+        { "unrelated",
+            [](tiz::db::Connection &c) {
+                ASSERT_TRUE(c.execute("CREATE TABLE Notes (Id INTEGER PRIMARY KEY, Body TEXT)"));
+                ASSERT_TRUE(c.execute("INSERT INTO Notes (Body) VALUES ('not a company')"));
+            },
+            "The backup holds no company database of this program: the tables " },
+        { "nocustomers",
+            [](tiz::db::Connection &c) {
+                buildCompany(c);
+                ASSERT_TRUE(c.execute("DROP TABLE Customer"));
+            },
+            "The backup holds no company database of this program: the table Customer is missing." },
+        { "nocompany",
+            [](tiz::db::Connection &c) {
+                buildCompany(c);
+                ASSERT_TRUE(c.execute("DELETE FROM Company"));
+            },
+            "The backup holds no company database of this program: the Company table has no row." },
+        { "newer",
+            [](tiz::db::Connection &c) {
+                buildCompany(c);
+                ASSERT_TRUE(c.execute("UPDATE Company SET TaxHead = '9.0.0'"));
+            },
+            "The backup was written by version 9.0.0 of the program; this version (" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString archive = archivedDatabase(folder, c.name, c.make);
+        responder.answerFile(archive);
+        responder.answerFile(database);
+        responder.answerMessage(tiz::ui::vbYes); // replace the current database
+        Module1::RestoreDatabaseFile(host);
+        EXPECT_TRUE(responder.lastPrompt().startsWith(archive + " Restored Not Successfull"))
+            << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(responder.lastPrompt().contains(c.message)) << responder.lastPrompt().toStdString();
+        // The current company is intact, read back from the file itself.
+        ASSERT_TRUE(Module1::gConnection);
+        tiz::db::Connection current;
+        ASSERT_TRUE(current.open(tiz::db::ConnectionParameters::sqliteFile(database)));
+        EXPECT_EQ(allRows(current).join("\n"), before.join("\n"));
+    }
+
+    // A company database of this program, also one of an older version, is restored.
+    const QString archive = archivedDatabase(folder, "older", [](tiz::db::Connection &c) {
+        buildCompany(c);
+        ASSERT_TRUE(c.execute("UPDATE Company SET TaxHead = '1.0.1'"));
+    });
+    responder.answerFile(archive);
+    responder.answerFile(database);
+    responder.answerMessage(tiz::ui::vbYes);
+    Module1::RestoreDatabaseFile(host);
+    EXPECT_EQ(responder.lastPrompt(), archive + " Restored Successfully to " + database);
+    tiz::db::Connection restored;
+    ASSERT_TRUE(restored.open(tiz::db::ConnectionParameters::sqliteFile(database)));
+    EXPECT_EQ(restored.scalar("SELECT CompanyName FROM Company").toText(), "Restored");
+    EXPECT_EQ(restored.scalar("SELECT COUNT(*) FROM Customer").toInteger(), 0);
+}
+
+TEST_F(FileBackupTest, ARestoreOntoAFullDiskSaysSoAndChangesNothing)
+{
+    const QString archive = folder.filePath("backup.zip");
+    responder.answerFile(archive);
+    Module1::BackupDatabaseFile(host);
+    ASSERT_TRUE(QFile::exists(archive));
+    ASSERT_TRUE(Module1::gConnection);
+    // The disk fills while the archive is extracted, or while the extracted
+    // file is copied over the database.
+    const QString workFolder = "/TMP/";
+    const QString target = folder.filePath("Invent.idb.");
+    for (const QString &where : { workFolder, target }) {
+        SCOPED_TRACE(where.toStdString());
+        responder.answerFile(archive);
+        responder.answerFile(database);
+        responder.answerMessage(tiz::ui::vbYes);
+        {
+            FullDisk full(where);
+            Module1::RestoreDatabaseFile(host);
+            EXPECT_GT(full.failed, 0);
+        }
+        EXPECT_TRUE(responder.lastPrompt().startsWith(archive + " Restored Not Successfull"))
+            << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(responder.lastPrompt().contains("the disk is full (No space left on device)"))
+            << responder.lastPrompt().toStdString();
+        EXPECT_FALSE(responder.lastPrompt().contains("Unknown error"));
+        tiz::db::Connection current;
+        ASSERT_TRUE(current.open(tiz::db::ConnectionParameters::sqliteFile(database)));
+        EXPECT_EQ(allRows(current).join("\n"), before.join("\n"));
+        // Nothing half-written is left beside the database.
+        EXPECT_EQ(QDir(folder.path()).entryList({ "Invent.idb*" }, QDir::Files), QStringList { "Invent.idb" });
+    }
+}
+
 // The server database -------------------------------------------------------
 
 class ServerBackupTest : public BackupTest
@@ -217,6 +373,8 @@ protected:
         ASSERT_TRUE(database.isReady());
         tiz::schema::DatabaseBuilder builder(database.connection());
         ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
+        // The company row the program adds when it first opens a database.
+        ASSERT_TRUE(database.connection().execute("INSERT INTO Company (CompanyNomer, TaxHead) VALUES ('01', '1.1.0')"));
         fill(database.connection(), 50);
         before = allRows(database.connection());
         const tiz::db::ConnectionParameters &p = database.parameters();
@@ -284,6 +442,88 @@ TEST_F(ServerBackupTest, ANameThatIsNoPlainIdentifierIsRefused)
     Module1::BackupServerDatabase(host);
     EXPECT_TRUE(responder.lastPrompt().contains("is not valid")) << responder.lastPrompt().toStdString();
     EXPECT_FALSE(QFile::exists(folder.filePath("never.zip")));
+}
+
+// A dump of a database made by `make` on the test server, archived as the
+// server backups are.
+QString archivedDump(tiz::test::TemporaryAppFolder &folder, const QString &name,
+    const std::function<void(tiz::db::Connection &)> &make)
+{
+    tiz::test::TestDatabase source;
+    EXPECT_TRUE(source.isReady());
+    make(source.connection());
+    const QString dump = folder.filePath("dump-" + name + "/QuorlSQL.dat");
+    QDir().mkpath(QFileInfo(dump).absolutePath());
+    Module1::ServerTools tools;
+    EXPECT_TRUE(tools.dump(source.parameters(), dump)) << tools.lastError().toStdString();
+    cZip zip;
+    zip.ZipFile = folder.filePath(name + ".zip");
+    zip.AddFileSpec(dump);
+    EXPECT_TRUE(zip.Zip());
+    return zip.ZipFile;
+}
+
+TEST_F(ServerBackupTest, ARestoredDumpThatIsNoCompanyDatabaseChangesNothingAndSaysWhatIsMissing)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(tiz::db::Connection &)> make;
+        QString message;
+    };
+    const Case cases[] = {
+        { "empty", [](tiz::db::Connection &) {},
+            "The backup holds no company database of this program: the tables " },
+        { "nocompany",
+            [](tiz::db::Connection &c) {
+                tiz::schema::DatabaseBuilder builder(c);
+                ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
+                ASSERT_TRUE(c.execute("DELETE FROM Company"));
+            },
+            "The backup holds no company database of this program: the Company table has no row." },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString archive = archivedDump(folder, c.name, c.make);
+        responder.answerFile(archive);
+        answerLogin();
+        responder.answerMessage(tiz::ui::vbYes); // replace the existing database
+        Module1::RestoreServerDatabase(host);
+        EXPECT_TRUE(responder.lastPrompt().startsWith(archive + " Restored Not Successfull"))
+            << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(responder.lastPrompt().contains(c.message)) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+        // The database the dump was restored into is gone again.
+        tiz::db::Connection maintenance;
+        ASSERT_TRUE(maintenance.open(database.maintenanceParameters()));
+        EXPECT_EQ(maintenance.scalar("SELECT COUNT(*) FROM pg_database WHERE datname = ?",
+                                 { Value(database.parameters().database.left(50) + "_restoring") })
+                      .toInteger(),
+            0);
+    }
+}
+
+TEST_F(ServerBackupTest, ARestoreOntoAFullDiskSaysSoAndChangesNothing)
+{
+    const QString archive = folder.filePath("server.zip");
+    answerLogin();
+    responder.answerFile(archive);
+    Module1::BackupServerDatabase(host);
+    ASSERT_TRUE(QFile::exists(archive)) << responder.lastPrompt().toStdString();
+
+    responder.answerFile(archive);
+    answerLogin();
+    responder.answerMessage(tiz::ui::vbYes);
+    {
+        FullDisk full("/TMP/");
+        Module1::RestoreServerDatabase(host);
+        EXPECT_GT(full.failed, 0);
+    }
+    EXPECT_TRUE(responder.lastPrompt().startsWith(archive + " Restored Not Successfull"))
+        << responder.lastPrompt().toStdString();
+    EXPECT_TRUE(responder.lastPrompt().contains("the disk is full (No space left on device)"))
+        << responder.lastPrompt().toStdString();
+    EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/lookupeditors/lookupeditorinstaller.h"
 
 #include "core/coretestdatabase.h"
+#include "support/refusingtrigger.h"
 #include "support/scriptedresponder.h"
 
 #include <QCheckBox>
@@ -193,6 +194,60 @@ TEST_F(LookupEditorTest, RenamingAParentRenamesEveryRowBelowItInOneSave)
                   "Peak:Mid");
         EXPECT_EQ(text(QStringLiteral("SELECT FullName FROM %1 WHERE PKey = ?").arg(table), {low->pbKey}),
                   "Peak:Mid:Low");
+    }
+}
+
+TEST_F(LookupEditorTest, ARenameThatFailedAtSaveRenamesEveryRowBelowItWhenOKIsPressedAgain)
+{
+    // The save fails at the parent's own row or at a row below it.
+    const char *refusedRows[] = {"OLD.Parent = 0", "OLD.Parent <> 0"};
+    int round = 0;
+    for (const char *form : {"frmCustomerType", "frmVendorType", "frmJobType", "frmWarehouse"}) {
+        for (const char *refused : refusedRows) {
+            SCOPED_TRACE(std::string(form) + " refusing " + refused);
+            const auto *descriptor = findLookupEditor(form);
+            const QString table = descriptor->table;
+            const QString nameBox = descriptor->nameControl;
+            const QString top = QStringLiteral("Top%1").arg(++round);
+            const QString peak = QStringLiteral("Peak%1").arg(round);
+            auto parent = open(form, true);
+            type(*parent, nameBox, top);
+            parent->okClicked();
+            ASSERT_TRUE(parent->pbOK);
+            auto middle = open(form, true);
+            type(*middle, nameBox, "Mid");
+            chooseParent(*middle, top);
+            middle->okClicked();
+            ASSERT_TRUE(middle->pbOK);
+            auto low = open(form, true);
+            type(*low, nameBox, "Low");
+            chooseParent(*low, top + ":Mid");
+            low->okClicked();
+            ASSERT_TRUE(low->pbOK);
+            const auto fullName = [&](int key) {
+                return text(QStringLiteral("SELECT FullName FROM %1 WHERE PKey = ?").arg(table), {key});
+            };
+
+            auto rename = open(form, false, parent->pbKey);
+            type(*rename, nameBox, peak);
+            tiz::test::RefusingTrigger refusal(db(), table, QString::fromLatin1(refused));
+            ASSERT_TRUE(refusal.isReady()) << tiz::test::errorsOf(db()).toStdString();
+            rename->okClicked();
+            EXPECT_FALSE(rename->pbOK);
+            EXPECT_EQ(fullName(parent->pbKey), top);
+            EXPECT_EQ(fullName(middle->pbKey), top + ":Mid");
+            EXPECT_EQ(fullName(low->pbKey), top + ":Mid:Low");
+
+            ASSERT_TRUE(refusal.remove()) << tiz::test::errorsOf(db()).toStdString();
+            rename->okClicked();
+            ASSERT_TRUE(rename->pbOK) << responder.lastPrompt().toStdString();
+            EXPECT_EQ(fullName(parent->pbKey), peak);
+            EXPECT_EQ(fullName(middle->pbKey), peak + ":Mid");
+            EXPECT_EQ(fullName(low->pbKey), peak + ":Mid:Low");
+            EXPECT_EQ(scalar(QStringLiteral("SELECT Parent FROM %1 WHERE PKey = ?").arg(table), {low->pbKey})
+                          .toInteger(),
+                      middle->pbKey);
+        }
     }
 }
 
