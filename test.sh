@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the test peers and runs every test.
+# Prints the time of the install and the build and the compiler cache's hit
+# rate (ctest closes with the suite's time), so that a slow run shows where
+# its time went.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$ROOT/scripts/common.sh"
 
-install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+timed "install" install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 BUILD_DIR=${BUILD_DIR:-$ROOT/build}
-build_tree "$BUILD_DIR" -DTIZ_WERROR=ON
+setup_compiler_cache
+command -v ccache >/dev/null && ccache --zero-stats >/dev/null
+timed "build" build_tree "$BUILD_DIR" -DTIZ_WERROR=ON
+cache_hit_rate
 
 source "$ROOT/scripts/postgres.sh"
 start_private_postgres
 trap stop_private_postgres EXIT
 
+# ctest closes with the suite's own time ("Total Test time").
 cd "$BUILD_DIR"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 900 "$@"

@@ -47,28 +47,52 @@ function(tiz_add_library target)
   target_compile_options(${target} PRIVATE ${TIZ_COMMON_WARNINGS})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
   target_precompile_headers(${target} REUSE_FROM tiz_pch)
+  tiz_use_unity_build(${target})
 endfunction()
 
-# tiz_add_test(<name> SOURCES <files>... LIBS <deps>... [DATABASE])
-# A DATABASE test runs twice: once on SQLite and once, labelled "postgres",
-# on the private PostgreSQL server that ./test.sh starts.
-function(tiz_add_test name)
-  cmake_parse_arguments(ARG "DATABASE" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${TIZ_COMMON_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tiz_testsupport GTest::gtest)
-  target_precompile_headers(${name} REUSE_FROM tiz_pch)
-  set(env "QT_QPA_PLATFORM=offscreen;TIZ_SOURCE_DIR=${PROJECT_SOURCE_DIR};TIZ_APP_DIR=${PROJECT_BINARY_DIR}/app")
-  if(ARG_DATABASE)
-    add_test(NAME ${name}.sqlite COMMAND ${name})
-    set_tests_properties(${name}.sqlite PROPERTIES ENVIRONMENT "${env};TIZ_TEST_ENGINE=sqlite")
-    add_test(NAME ${name}.postgres COMMAND ${name})
-    set_tests_properties(${name}.postgres PROPERTIES
-      ENVIRONMENT "${env};TIZ_TEST_ENGINE=postgres" LABELS postgres)
-  else()
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+# Unity builds: with a batch size above 0, a library's or test area's sources
+# compile in batches of that many files, which saves parsing the same headers
+# again for every file. Off by default while some files still share private
+# names with a neighbour; a file that cannot share a batch sets
+# SKIP_UNITY_BUILD_INCLUSION and says why.
+set(TIZ_UNITY_BATCH_SIZE 0 CACHE STRING "Files per unity batch (0 turns unity builds off)")
+
+function(tiz_use_unity_build target)
+  if(TIZ_UNITY_BATCH_SIZE GREATER 0)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TIZ_UNITY_BATCH_SIZE})
   endif()
+endfunction()
+
+# tiz_add_test_area(<program> SOURCES <files>... LIBS <deps>... [DATABASE])
+# One test program for the files of one test area; each file stays a CTest
+# case of its own name (so `ctest -R name` picks one), which runs just the
+# tests written in that file. A DATABASE area runs each file twice: once on
+# SQLite and once, labelled "postgres", on the private PostgreSQL server that
+# ./test.sh starts.
+function(tiz_add_test_area program)
+  cmake_parse_arguments(ARG "DATABASE" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${program} ${ARG_SOURCES})
+  target_compile_options(${program} PRIVATE ${TIZ_COMMON_WARNINGS})
+  target_link_libraries(${program} PRIVATE ${ARG_LIBS} tiz_testsupport GTest::gtest)
+  target_precompile_headers(${program} REUSE_FROM tiz_pch)
+  tiz_use_unity_build(${program})
+  set(env "QT_QPA_PLATFORM=offscreen;TIZ_SOURCE_DIR=${PROJECT_SOURCE_DIR};TIZ_APP_DIR=${PROJECT_BINARY_DIR}/app")
+  foreach(source IN LISTS ARG_SOURCES)
+    get_filename_component(name "${source}" NAME_WE)
+    get_filename_component(file "${source}" NAME)
+    set(command ${program} "--tiz-source=${file}")
+    if(ARG_DATABASE)
+      add_test(NAME ${name}.sqlite COMMAND ${command})
+      set_tests_properties(${name}.sqlite PROPERTIES ENVIRONMENT "${env};TIZ_TEST_ENGINE=sqlite")
+      add_test(NAME ${name}.postgres COMMAND ${command})
+      set_tests_properties(${name}.postgres PROPERTIES
+        ENVIRONMENT "${env};TIZ_TEST_ENGINE=postgres" LABELS postgres)
+    else()
+      add_test(NAME ${name} COMMAND ${command})
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+    endif()
+  endforeach()
 endfunction()
 
 # tiz_add_undefined_behaviour_test(<name> SOURCES <files>...)
@@ -109,18 +133,19 @@ function(tiz_add_present_subdirectories)
 endfunction()
 
 # tiz_add_tests_in_folder(LIBS <deps>...)
-# Every *_test.cpp of the current folder becomes one test program; every
-# *_dbtest.cpp becomes a DATABASE test (run on SQLite and on PostgreSQL).
+# The *_test.cpp files of the current folder make one test program, the
+# *_dbtest.cpp files (run on SQLite and on PostgreSQL) another; the programs
+# are named after the folder below tests/ ("core_values_tests").
 function(tiz_add_tests_in_folder)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB plain CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
   file(GLOB database CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_dbtest.cpp")
-  foreach(source IN LISTS plain)
-    get_filename_component(name "${source}" NAME_WE)
-    tiz_add_test(${name} SOURCES "${source}" LIBS ${ARG_LIBS})
-  endforeach()
-  foreach(source IN LISTS database)
-    get_filename_component(name "${source}" NAME_WE)
-    tiz_add_test(${name} SOURCES "${source}" LIBS ${ARG_LIBS} DATABASE)
-  endforeach()
+  file(RELATIVE_PATH area "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REPLACE "/" "_" area "${area}")
+  if(plain)
+    tiz_add_test_area(${area}_tests SOURCES ${plain} LIBS ${ARG_LIBS})
+  endif()
+  if(database)
+    tiz_add_test_area(${area}_dbtests SOURCES ${database} LIBS ${ARG_LIBS} DATABASE)
+  endif()
 endfunction()

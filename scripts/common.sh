@@ -2,7 +2,7 @@
 # need, installed only when missing, and the configure-and-build step.
 
 BUILD_PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache mold pkg-config
   qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgl-dev libwmf-dev fonts-urw-base35
   libsqlite3-dev libpq-dev libzip-dev libfreexl-dev
   postgresql-client
@@ -34,10 +34,8 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# build_tree BUILD_DIR [extra cmake options...]
-build_tree() {
-  local dir=$1
-  shift
+# The compiler cache, shared by every clone of the project on this machine.
+setup_compiler_cache() {
   export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
   export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   # A clone in another folder (CI's) must hit what this one cached: paths
@@ -45,8 +43,49 @@ build_tree() {
   # is left out of the hash (the debug info names relative paths instead).
   export CCACHE_BASEDIR=$ROOT
   export CCACHE_NOHASHDIR=true
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-10G}
+}
+
+# build_tree BUILD_DIR [--target TARGET...] [-- extra cmake options...]
+# Configures BUILD_DIR on first use and builds the given targets (all when
+# none are named).
+build_tree() {
+  local dir=$1
+  shift
+  local targets=() options=()
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --target) targets+=(--target "$2"); shift 2 ;;
+      --) shift; options+=("$@"); break ;;
+      *) options+=("$1"); shift ;;
+    esac
+  done
+  setup_compiler_cache
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
   fi
-  cmake --build "$dir" --parallel "$(nproc)"
+  cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
+}
+
+# cache_hit_rate: the compiler cache's hits since its counters were zeroed.
+cache_hit_rate() {
+  command -v ccache >/dev/null || { echo "no compiler cache"; return 0; }
+  ccache --print-stats 2>/dev/null | awk -F'\t' '
+    $1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { hits += $2 }
+    $1 == "cache_miss" { misses += $2 }
+    END {
+      total = hits + misses
+      if (total == 0) { print "compiler cache: no compiles"; exit }
+      printf "compiler cache: %d hits of %d compiles (%.1f%%)\n", hits, total, 100 * hits / total
+    }'
+}
+
+# timed LABEL COMMAND...: runs the command and prints how long it took.
+timed() {
+  local label=$1
+  shift
+  local start=$SECONDS status=0
+  "$@" || status=$?
+  printf '== %s: %d min %02d s\n' "$label" $(((SECONDS - start) / 60)) $(((SECONDS - start) % 60))
+  return $status
 }

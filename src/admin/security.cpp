@@ -42,7 +42,7 @@ QLineEdit *addField(QFormLayout *form, const QString &label, const char *name, b
     return edit;
 }
 
-QPushButton *button(const QString &caption, const char *name)
+QPushButton *securityButton(const QString &caption, const char *name)
 {
     auto *push = new QPushButton(caption);
     push->setObjectName(QString::fromLatin1(name));
@@ -84,9 +84,9 @@ void Security::buildControls()
 {
     fraPassword = buildPasswordFrame();
     fraRights = buildRightsFrame();
-    cmdOk = button(QStringLiteral("Ok"), "cmdOk");
-    cmdCancel = button(QStringLiteral("Cancel"), "cmdCancel");
-    cmdHelp = button(QStringLiteral("Help"), "cmdHelp");
+    cmdOk = securityButton(QStringLiteral("Ok"), "cmdOk");
+    cmdCancel = securityButton(QStringLiteral("Cancel"), "cmdCancel");
+    cmdHelp = securityButton(QStringLiteral("Help"), "cmdHelp");
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOk);
@@ -111,7 +111,7 @@ QGroupBox *Security::buildPasswordFrame()
     txtAdminName = addField(form, QStringLiteral("Admin Name:"), "txtAdminName");
     txtOldPassword = addField(form, QStringLiteral("Old Password:"), "txtOldPassword", true);
     txtNewPassword = addField(form, QStringLiteral("New Password:"), "txtNewPassword", true);
-    cmdChange = button(QStringLiteral("C&hange"), "cmdChange");
+    cmdChange = securityButton(QStringLiteral("C&hange"), "cmdChange");
     cmdChange->setEnabled(false);
     form->addRow(QString(), cmdChange);
     m_companyBinder = new tiz::grid::FieldBinder(this);
@@ -132,8 +132,8 @@ QGroupBox *Security::buildRightsFrame()
     txtUserPassword = addField(form, QStringLiteral("User Password:"), "txtUserPassword", true);
     auto *boxes = new QGridLayout;
     m_rights.create(boxes);
-    cmdNew = button(QStringLiteral("&New"), "cmdNew");
-    cmdDelete = button(QStringLiteral("&Delete"), "cmdDelete");
+    cmdNew = securityButton(QStringLiteral("&New"), "cmdNew");
+    cmdDelete = securityButton(QStringLiteral("&Delete"), "cmdDelete");
     auto *userButtons = new QHBoxLayout;
     userButtons->addWidget(cmdNew);
     userButtons->addWidget(cmdDelete);

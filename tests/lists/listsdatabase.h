@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/qstringprinter.h"
 #include "support/companydatabasetest.h"
 
 namespace tiz::test {
@@ -13,8 +14,3 @@ protected:
 
 } // namespace tiz::test
 
-// Readable QString values in the test output.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}

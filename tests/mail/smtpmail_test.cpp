@@ -1,5 +1,6 @@
 // The mail window against a real SMTP server on 127.0.0.1; what the server
 // stored is read back through Python's email package.
+#include "support/qstringprinter.h"
 #include "mail/largeattachment.h"
 #include "mail/smtpmail.h"
 #include "mail/toobigsetting.h"
@@ -22,11 +23,6 @@
 #include <gtest/gtest.h>
 
 using namespace tiz;
-
-void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << text.toStdString();
-}
 
 namespace {
 

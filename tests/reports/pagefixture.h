@@ -5,6 +5,7 @@
 // lines were entered out of key order, payments with an application.
 // Numbers and dates are written in the US English form.
 
+#include "support/qstringprinter.h"
 #include "core/connection/companysettings.h"
 #include "core/printsettings/printkeys.h"
 #include "db/databasebuilder.h"
@@ -22,11 +23,6 @@
 #include <QLocale>
 #include <QProcess>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << text.toStdString();
-}
 
 namespace tiz::test {
 

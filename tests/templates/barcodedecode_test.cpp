@@ -1,7 +1,7 @@
 // Every symbol that a scanner reads is rendered and read back by zbarimg.
 
 #include "barcodepeers.h"
-#include "qstringprinter.h"
+#include "support/qstringprinter.h"
 #include "templates/barcodetype.h"
 #include "templates/clsbarcode.h"
 

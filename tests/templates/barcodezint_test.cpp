@@ -1,7 +1,7 @@
 // Symbols without a decoder here are compared module by module with zint's.
 
 #include "barcodepeers.h"
-#include "qstringprinter.h"
+#include "support/qstringprinter.h"
 #include "templates/barcodetype.h"
 #include "templates/clsbarcode.h"
 

@@ -1,7 +1,7 @@
 #include "templates/barcodetype.h"
 #include "templates/clsbarcode.h"
 #include "templates/eanaddonencoder.h"
-#include "qstringprinter.h"
+#include "support/qstringprinter.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@ namespace tiz::core {
 
 namespace {
 
-    QHash<QString, RecordPickers::Opener> &openers()
+    QHash<QString, RecordPickers::Opener> &pickerOpeners()
     {
         static QHash<QString, RecordPickers::Opener> installed;
         return installed;
@@ -17,20 +17,20 @@ namespace {
 void RecordPickers::install(const QString &picker, Opener opener)
 {
     if (opener)
-        openers().insert(picker, std::move(opener));
+        pickerOpeners().insert(picker, std::move(opener));
     else
-        openers().remove(picker);
+        pickerOpeners().remove(picker);
 }
 
 bool RecordPickers::isInstalled(const QString &picker)
 {
-    return openers().contains(picker);
+    return pickerOpeners().contains(picker);
 }
 
 PickerResult RecordPickers::pick(const PickerRequest &request)
 {
-    const auto opener = openers().constFind(request.picker);
-    if (opener == openers().constEnd())
+    const auto opener = pickerOpeners().constFind(request.picker);
+    if (opener == pickerOpeners().constEnd())
         return std::nullopt;
     return (*opener)(request);
 }

@@ -20,7 +20,7 @@ namespace {
     using qb::EntryView;
     using MatchFunction = std::int32_t (*)(qb::ImportDatabase &, const QString &, const QString &);
 
-    enum class Conversion {
+    enum class ListConversion {
         Text, // cut to the column
         InactiveFlag, // true only for "false"
         TaxableFlag, // false only for "false"
@@ -34,7 +34,7 @@ namespace {
     {
         const char *column;
         const char *member;
-        Conversion conversion;
+        ListConversion conversion;
     };
 
     struct ListKind
@@ -52,16 +52,16 @@ namespace {
 
     QList<ListColumn> kPlainColumns(const char *nameColumn, const char *inactiveColumn)
     {
-        return { { "ListID", "ListID", Conversion::Text }, { nameColumn, "Name", Conversion::Text },
-            { inactiveColumn, "IsActive", Conversion::InactiveFlag } };
+        return { { "ListID", "ListID", ListConversion::Text }, { nameColumn, "Name", ListConversion::Text },
+            { inactiveColumn, "IsActive", ListConversion::InactiveFlag } };
     }
 
     QList<ListColumn> typeColumns(const char *nameColumn)
     {
-        return { { "ListID", "ListID", Conversion::Text }, { nameColumn, "Name", Conversion::Text },
-            { "FullName", "FullName", Conversion::Text },
-            { "Parent", "ParentRef_ListID", Conversion::Parent },
-            { "Inactive", "IsActive", Conversion::InactiveFlag } };
+        return { { "ListID", "ListID", ListConversion::Text }, { nameColumn, "Name", ListConversion::Text },
+            { "FullName", "FullName", ListConversion::Text },
+            { "Parent", "ParentRef_ListID", ListConversion::Parent },
+            { "Inactive", "IsActive", ListConversion::InactiveFlag } };
     }
 
     const ListKind kShipMethods { 11, "ShipMethod", "ShippingMethod", "Name", false,
@@ -72,17 +72,17 @@ namespace {
         [] { return qb::takeEntries(QbPaymentMethods); } };
     const ListKind kTerms { 16, "PaymentTerms", "PaymentTerm", "Name", false,
         kPlainColumns("PaymentTerm", "InActive")
-            + QList<ListColumn> { { "StdDueDays", "StdDueDays", Conversion::WholeNumber },
-                { "StdDiscountDays", "StdDiscountDays", Conversion::WholeNumber },
-                { "DiscountPct", "DiscountPct", Conversion::Number },
-                { "DayOfMonthDue", "DayOfMonthDue", Conversion::WholeNumber },
-                { "DiscountDayOfMonth", "DiscountDayOfMonth", Conversion::WholeNumber },
-                { "DueNextMonthDays", "DueNextMonthDays", Conversion::WholeNumber },
-                { "DateDriven", "TermsType", Conversion::DateDrivenFlag } },
+            + QList<ListColumn> { { "StdDueDays", "StdDueDays", ListConversion::WholeNumber },
+                { "StdDiscountDays", "StdDiscountDays", ListConversion::WholeNumber },
+                { "DiscountPct", "DiscountPct", ListConversion::Number },
+                { "DayOfMonthDue", "DayOfMonthDue", ListConversion::WholeNumber },
+                { "DiscountDayOfMonth", "DiscountDayOfMonth", ListConversion::WholeNumber },
+                { "DueNextMonthDays", "DueNextMonthDays", ListConversion::WholeNumber },
+                { "DateDriven", "TermsType", ListConversion::DateDrivenFlag } },
         nullptr, " Payment Terms from QuickBooks.", [] { return qb::takeEntries(QbTerms); } };
     const ListKind kSalesTaxCodes { 18, "SalesTaxCode", "TaxCode", "Name", false,
         kPlainColumns("TaxCode", "InActive")
-            + QList<ListColumn> { { "Taxable", "IsTaxable", Conversion::TaxableFlag } },
+            + QList<ListColumn> { { "Taxable", "IsTaxable", ListConversion::TaxableFlag } },
         nullptr, " tax codes from QuickBooks.",
         [] { return qb::takeEntries(QbSalesTaxCodes); } };
     const ListKind kCustomerMessages { 12, "Comments", "Comments", "Name", true,
@@ -150,19 +150,19 @@ namespace {
         {
             const QString text = entry(QString::fromLatin1(column.member));
             switch (column.conversion) {
-            case Conversion::Text:
+            case ListConversion::Text:
                 return cut(QLatin1String(column.column), text);
-            case Conversion::InactiveFlag:
+            case ListConversion::InactiveFlag:
                 return text == u"false";
-            case Conversion::TaxableFlag:
+            case ListConversion::TaxableFlag:
                 return text != u"false";
-            case Conversion::WholeNumber:
+            case ListConversion::WholeNumber:
                 return qb::importLong(text);
-            case Conversion::Number:
+            case ListConversion::Number:
                 return qb::importDouble(text);
-            case Conversion::DateDrivenFlag:
+            case ListConversion::DateDrivenFlag:
                 return text == u"DateDriven";
-            case Conversion::Parent: {
+            case ListConversion::Parent: {
                 const std::int32_t parent = m_kind.parentMatch(m_db, text, QString());
                 if (parent == 0 && !text.trimmed().isEmpty())
                     m_orphans.insert(entry(u"ListID") + QChar(0) + text);

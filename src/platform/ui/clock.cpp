@@ -19,19 +19,19 @@ private:
     QElapsedTimer m_timer;
 };
 
-Clock *g_installed = nullptr;
+Clock *g_installedClock = nullptr;
 
 }  // namespace
 
 Clock &clock()
 {
     static SystemClock system;
-    return g_installed ? *g_installed : system;
+    return g_installedClock ? *g_installedClock : system;
 }
 
 void setClock(Clock *installed)
 {
-    g_installed = installed;
+    g_installedClock = installed;
 }
 
 }  // namespace tiz::ui

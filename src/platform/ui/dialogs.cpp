@@ -6,7 +6,7 @@ namespace tiz::ui {
 
 namespace {
 
-Responder *g_installed = nullptr;
+Responder *g_installedResponder = nullptr;
 
 QString &titleStorage()
 {
@@ -24,12 +24,12 @@ QString resolvedTitle(const QString &title)
 Responder &responder()
 {
     static WidgetResponder widgets;
-    return g_installed ? *g_installed : widgets;
+    return g_installedResponder ? *g_installedResponder : widgets;
 }
 
 void setResponder(Responder *installed)
 {
-    g_installed = installed;
+    g_installedResponder = installed;
 }
 
 QString applicationTitle()

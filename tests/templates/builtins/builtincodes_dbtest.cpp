@@ -2,7 +2,7 @@
 // catalogue name is served by the print queries of its kind, the template
 // combo installs them once, and older databases get their empty texts.
 
-#include "../qstringprinter.h"
+#include "support/qstringprinter.h"
 #include "core/fillers/defaulttemplates.h"
 #include "core/fillers/templatecombo.h"
 #include "db/databasebuilder.h"

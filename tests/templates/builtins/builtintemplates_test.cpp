@@ -1,7 +1,7 @@
 // The built-in print and screen texts: the given ones exactly, the designed
 // ones by their contents, all readable by the template codec unchanged.
 
-#include "../qstringprinter.h"
+#include "support/qstringprinter.h"
 #include "platform/app/applicationfolder.h"
 #include "support/temporaryappfolder.h"
 #include "templates/builtins/builtintemplates.h"

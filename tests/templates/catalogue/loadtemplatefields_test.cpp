@@ -1,6 +1,6 @@
 // The template field catalogue: the lists each kind gets, band by band.
 
-#include "../qstringprinter.h"
+#include "support/qstringprinter.h"
 #include "templates/catalogue/loadtemplatefields.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The screen-options and list-options dialogs against a real Template table.
 
-#include "../qstringprinter.h"
+#include "support/qstringprinter.h"
 #include "core/fillers/addneweditors.h"
 #include "core/fillers/defaulttemplates.h"
 #include "db/databasebuilder.h"

@@ -1,6 +1,6 @@
 // The text form of screen and list templates and its .dts files.
 
-#include "../qstringprinter.h"
+#include "support/qstringprinter.h"
 #include "support/temporaryappfolder.h"
 #include "templates/screen/screenkinds.h"
 #include "templates/screen/screentemplatefile.h"

@@ -1,7 +1,7 @@
 // The stored forms of print templates: escaping, tolerant reading, both
 // writing variants and the refusals of the writer.
 
-#include "../qstringprinter.h"
+#include "support/qstringprinter.h"
 #include "support/testenv.h"
 #include "templates/builtins/builtintemplates.h"
 #include "templates/text/printtemplatereader.h"

@@ -1,6 +1,6 @@
 // Units, whole-number arithmetic, word wrap and list lookups of templates.
 
-#include "../qstringprinter.h"
+#include "support/qstringprinter.h"
 #include "platform/print/fixedpitchmeasurer.h"
 #include "templates/utilities/findcomboitem.h"
 #include "templates/utilities/lengthunits.h"

@@ -135,4 +135,9 @@ void LineGroups::rescale(int row, double oldQuantity)
     m_lines.setCurrentRow(row);
 }
 
+QString groupDeleteQuestion()
+{
+    return QStringLiteral("Delete this group and all of its member items from the transaction?");
+}
+
 } // namespace tiz::documents

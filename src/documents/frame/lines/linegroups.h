@@ -3,6 +3,7 @@
 #include "documents/frame/lines/lineitem.h"
 
 #include <QList>
+#include <QString>
 
 namespace tiz::db {
 class Recordset;
@@ -61,5 +62,8 @@ private:
 
     db::Recordset &m_lines;
 };
+
+// The question asked before a group line is deleted with its members.
+QString groupDeleteQuestion();
 
 } // namespace tiz::documents

@@ -19,9 +19,6 @@ namespace tiz::documents {
 
 namespace {
 
-    const QString kGroupQuestion
-        = QStringLiteral("Delete this group and all of its member items from the transaction?");
-
     // Number columns are searched as the lines show money: "0.00".
     QString searchText(const db::Recordset &lines, int row, int column)
     {
@@ -118,7 +115,7 @@ void SalesLines::cmdDelete_Click()
         int next = row;
         if (groups.isGroupLine(row) || groups.isClosingLine(row)) {
             if (policy().asksGroupDelete
-                && ui::msgBox(kGroupQuestion, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
+                && ui::msgBox(groupDeleteQuestion(), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
                        QStringLiteral("Delete"))
                     != ui::vbYes)
                 return;

@@ -21,13 +21,6 @@
 
 namespace tiz::documents {
 
-namespace {
-
-    const QString kGroupQuestion
-        = QStringLiteral("Delete this group and all of its member items from the transaction?");
-
-} // namespace
-
 void SalesLines::enterCode(int row)
 {
     LineGroups groups(m_editor.rsD);
@@ -52,7 +45,7 @@ void SalesLines::enterCode(int row)
 bool SalesLines::confirmGroupOverwrite(int row, bool codeTyped)
 {
     if (policy().asksGroupDelete
-        && ui::msgBox(kGroupQuestion, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
+        && ui::msgBox(groupDeleteQuestion(), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
                QStringLiteral("Delete"))
             != ui::vbYes) {
         if (!codeTyped)
