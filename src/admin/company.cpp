@@ -2,6 +2,7 @@
 
 #include "controls/statusline.h"
 #include "core/company/mailpassword.h"
+#include "core/files/helpcontents.h"
 #include "core/connection/companysettings.h"
 #include "core/settings/globals.h"
 #include "core/settings/modreg.h"
@@ -400,7 +401,7 @@ void Company::cmdSave_Click()
 
 void Company::cmdHelp_Click()
 {
-    tiz::ui::msgBox(QStringLiteral("The help of this form is not available yet."));
+    tiz::core::openHelp(windowTitle());
 }
 
 void Company::reject()
