@@ -145,28 +145,31 @@ TEST(BarCodePainting, PostnetHasFullAndHalfBarsAsZintDrawsThem)
     }
 }
 
-TEST(BarCodePainting, ModulesAreWholeDevicePixels)
+TEST(BarCodePainting, ModulesAreWholeTwipsOfTheBoxAndTheBarsStayInIt)
 {
-    PageBarCodeItem item = barCode(scanCases[6], 50, QStringLiteral("R1"));
-    PageDisplayList list;
-    list.addBarCode(item);
-    // 4800 twips at 300 dpi and 25 % zoom: 250 px over the modules.
-    const QImage image = paintedPage(list, 1, 0.25, {400, 400});
-    const int module = std::max(1, 250 / int(item.modules.size()));
-    const int y = 60;
-    int run = 0;
-    QList<int> runs;
-    for (int x = 0; x < image.width(); ++x) {
-        if (isDark(image, x, y)) {
-            ++run;
-        } else if (run) {
-            runs << run;
-            run = 0;
-        }
+    // A box far narrower than one pixel a module at 96 dpi: at 300 dpi the
+    // modules are whole twips of the box and the bars end inside it.
+    for (const ScanCase &c : {scanCases[4], scanCases[6]}) {
+        SCOPED_TRACE(c.symbology);
+        PageBarCodeItem item = barCode(c, 50, QStringLiteral("R1"));
+        item.width = 1956;
+        PageDisplayList list;
+        list.addBarCode(item);
+        const QImage image = paintedPage(list, 1, 1.0, {1300, 1300});
+        const auto [first, last] = tiz::test::darkColumns(image, 110, 110);
+        ASSERT_GE(first, 0);
+        const double left = item.left / 4.8;
+        const double right = (item.left + item.width) / 4.8;
+        const double module = std::floor(item.width / double(item.modules.size()));
+        EXPECT_GE(first, left - 1);
+        EXPECT_LE(last, right + 1);
+        // From the first bar after the quiet zone to the last bar's end.
+        EXPECT_NEAR(last + 1 - first, (double(item.modules.size()) - 10) * module / 4.8, 1.5);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("code.png"));
+        ASSERT_TRUE(image.save(path));
+        EXPECT_EQ(scan(path, c.settings), QLatin1String(c.read));
     }
-    ASSERT_FALSE(runs.isEmpty());
-    for (int width : runs)
-        EXPECT_EQ(width % module, 0) << width;
 }
 
 TEST(BarCodePainting, RefusedOrEmptyCodesLeaveAWhiteBoxAndAreReportedOnce)
