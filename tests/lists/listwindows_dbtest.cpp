@@ -118,6 +118,8 @@ TEST_F(ListWindowsDb, TheCompanyLocationOpensTheCompanyFormAndALocationItsItems)
     answerItems();
     const int row = list->rsList()->currentRow();
     const QRect cell = list->DataGrid1->visualRect(list->DataGrid1->model()->index(row, 1));
+    ASSERT_TRUE(cell.isValid());
+    QTest::mouseClick(list->DataGrid1->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(list->DataGrid1->viewport(), Qt::LeftButton, {}, cell.center());
     const QList<std::pair<QString, std::int32_t>> expected
         = { { "ProductW", std::int32_t(shelf) }, { "ProductW", std::int32_t(shelf) } };

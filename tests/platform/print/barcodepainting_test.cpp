@@ -126,12 +126,12 @@ TEST(BarCodePainting, PostnetHasFullAndHalfBarsAsZintDrawsThem)
         const QImage image = paintedPage(list, 1, 1.0, {1300, 1300});
         // Module k of zint's rows is column k of the code; sample the middle of
         // each module at the upper and the lower end of the bars.
+        // Modules are whole twips of the 4800-twip side, 4.8 twips a pixel.
         const int modules = int(item.modules.size()) * 2;
-        const int across = orientation == 50 ? 1000 : 1000;
-        const int module = across / modules;
+        const double module = std::floor(4800.0 / modules) / 4.8;
         QString upper, lower;
         for (int k = 0; k < modules; ++k) {
-            const int along = k * module + module / 2;
+            const int along = int((k + 0.5) * module);
             if (orientation == 50) {
                 upper += isDark(image, 100 + along, 102) ? u'1' : u'0';
                 lower += isDark(image, 100 + along, 100 + 395) ? u'1' : u'0';
@@ -163,8 +163,9 @@ TEST(BarCodePainting, ModulesAreWholeTwipsOfTheBoxAndTheBarsStayInIt)
         const double module = std::floor(item.width / double(item.modules.size()));
         EXPECT_GE(first, left - 1);
         EXPECT_LE(last, right + 1);
-        // From the first bar after the quiet zone to the last bar's end.
-        EXPECT_NEAR(last + 1 - first, (double(item.modules.size()) - 10) * module / 4.8, 1.5);
+        // From the first bar's start to the last bar's end.
+        const double darkModules = double(item.modules.lastIndexOf(u'1') + 1 - item.modules.indexOf(u'1'));
+        EXPECT_NEAR(last + 1 - first, darkModules * module / 4.8, 1.5);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("code.png"));
         ASSERT_TRUE(image.save(path));

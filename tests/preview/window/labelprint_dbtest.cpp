@@ -88,35 +88,43 @@ TEST_F(LabelPrintTest, AnItemLabelsBarCodeStaysInItsBoxAndScansFromThePdf)
     const QString pdf = appFolder.filePath(QStringLiteral("label.pdf"));
     printTo(window, pdf);
     ASSERT_EQ(window.pn, 1) << responder.lastPrompt().toStdString();
+    // The box and a margin round it (inside the label's frame), at 600 dpi.
+    const double perTwip = 600.0 / 1440.0;
+    const int cropLeft = int((code.left - 250) * perTwip);
+    const int cropTop = int((code.top - 100) * perTwip);
+    const int cropWidth = int((code.width + 500) * perTwip);
+    const int cropHeight = int((code.height + 200) * perTwip);
     ASSERT_EQ(tiz::test::runTool(QStringLiteral("pdftoppm"),
-                                 {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-png"),
-                                  QStringLiteral("-singlefile"), pdf, appFolder.filePath(QStringLiteral("label"))})
+                                 {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-x"),
+                                  QString::number(cropLeft), QStringLiteral("-y"), QString::number(cropTop),
+                                  QStringLiteral("-W"), QString::number(cropWidth), QStringLiteral("-H"),
+                                  QString::number(cropHeight), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                  pdf, appFolder.filePath(QStringLiteral("label"))})
                   .exitCode,
               0);
     const QString png = appFolder.filePath(QStringLiteral("label.png"));
     const QImage page(png);
     ASSERT_FALSE(page.isNull());
 
-    // Across the middle of the bars, between the label's frame and the box.
-    const double perTwip = 600.0 / 1440.0;
-    const int y = int((code.top + 150) * perTwip);
-    const int from = int((code.left - 200) * perTwip);
-    const int to = int((code.left + code.width + 200) * perTwip);
+    // Across the middle of the bars.
+    const int y = int((code.top + 150) * perTwip) - cropTop;
     int first = -1, last = -1;
-    for (int x = from; x <= to; ++x)
+    for (int x = 0; x < page.width(); ++x)
         if (qGray(page.pixel(x, y)) < 128) {
             if (first < 0)
                 first = x;
             last = x;
         }
     ASSERT_GE(first, 0) << "no bars";
-    const double boxLeft = code.left * perTwip;
-    const double boxRight = (code.left + code.width) * perTwip;
+    const double boxLeft = code.left * perTwip - cropLeft;
+    const double boxRight = (code.left + code.width) * perTwip - cropLeft;
     EXPECT_GE(first, boxLeft - 1) << "bars start left of the box";
     EXPECT_LE(last, boxRight + 1) << "bars reach past the box: " << last << " > " << boxRight;
-    // Whole twips of the box: the modules fill all of it but the remainder.
+    // Whole twips of the box: from the first bar to the last, the modules
+    // the code holds there.
     const double module = std::floor(code.width / code.modules.size());
-    EXPECT_NEAR(last - first, (code.modules.size() - 10) * module * perTwip, 3 * 1.0);
+    const double darkModules = double(code.modules.lastIndexOf(u'1') + 1 - code.modules.indexOf(u'1'));
+    EXPECT_NEAR(last + 1 - first, darkModules * module * perTwip, 2.0);
 
     const tiz::test::ToolRun scan = tiz::test::runTool(
         QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Scode39.enable"),
