@@ -3,6 +3,7 @@
 #include "core/windows/textboxtabs.h"
 #include "controls/statusline.h"
 #include "core/company/mailpassword.h"
+#include "core/files/helpcontents.h"
 #include "core/connection/companysettings.h"
 #include "core/settings/globals.h"
 #include "core/settings/modreg.h"
@@ -402,7 +403,7 @@ void Company::cmdSave_Click()
 
 void Company::cmdHelp_Click()
 {
-    tiz::ui::msgBox(QStringLiteral("The help of this form is not available yet."));
+    tiz::core::openHelp(windowTitle());
 }
 
 void Company::reject()

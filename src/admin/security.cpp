@@ -1,6 +1,7 @@
 #include "admin/security.h"
 
 #include "controls/statusline.h"
+#include "core/files/helpcontents.h"
 #include "core/login/passwordhash.h"
 #include "core/login/userrights.h"
 #include "core/settings/globals.h"
@@ -379,7 +380,7 @@ void Security::cmdOk_Click()
 
 void Security::cmdHelp_Click()
 {
-    tiz::ui::msgBox(QStringLiteral("The help of this form is not available yet."));
+    tiz::core::openHelp(windowTitle());
 }
 
 void Security::reject()

@@ -41,7 +41,7 @@ QPrinter &CommonDlg::printer()
     if (m_printer)
         return *m_printer;
     if (!m_ownPrinter)
-        m_ownPrinter = std::make_unique<QPrinter>();
+        m_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);  // the device's own dots
     return *m_ownPrinter;
 }
 

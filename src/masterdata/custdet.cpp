@@ -2,6 +2,7 @@
 
 #include "core/windows/textboxtabs.h"
 #include "controls/statusline.h"
+#include "core/files/helpcontents.h"
 #include "core/fillers/combofillers.h"
 #include "core/fillers/comboselection.h"
 #include "core/fillers/templatecombo.h"
@@ -234,7 +235,7 @@ void CustDet::buildControls()
     connect(cmdOK, &QPushButton::clicked, this, &CustDet::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &CustDet::cmdCancel_Click);
     connect(cmdHelp, &QPushButton::clicked, this,
-            [] { tiz::ui::msgBox(QStringLiteral("Help is not available yet.")); });
+            [this] { tiz::core::openHelp(windowTitle()); });
     connect(cmdPrint, &QPushButton::clicked, this, &CustDet::cmdPrint_Click);
     connect(cmdLabelTemplate, &QPushButton::clicked, this, &CustDet::cmdLabelTemplate_Click);
     connect(cmdCopyAddress, &QPushButton::clicked, this, &CustDet::cmdCopyAddress_Click);

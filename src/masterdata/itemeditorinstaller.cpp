@@ -20,7 +20,9 @@ void installItemEditor(std::function<db::Connection *()> connection)
         editor.pbNew = request.isNew;
         if (!editor.load())
             return core::EditorResult{};
-        return core::EditorResult{editor.showModal()};
+        if (!editor.showModal())
+            return core::EditorResult{};
+        return core::EditorResult{true, editor.pbInvNomer, editor.pbInvKey};
     });
     core::AddNewEditors::install(QStringLiteral("ProduDet"), [connection](const core::AddNewRequest &request) {
         db::Connection *open = connection ? connection() : nullptr;

@@ -23,7 +23,9 @@ void installPartyEditors(std::function<db::Connection *()> connection)
         editor.pbInvNomer = request.number;
         if (!editor.load())
             return core::EditorResult{};
-        return core::EditorResult{editor.showModal()};
+        if (!editor.showModal())
+            return core::EditorResult{};
+        return core::EditorResult{true, editor.pbInvNomer, editor.pbInvKey};
     });
     // The Balance commands: the key of the party (or item) and what to show.
     core::RecordEditors::install(QStringLiteral("CustomData"), [connection](const core::EditorRequest &request) {

@@ -1,6 +1,7 @@
 // The item editor's commands: saving, prices, pickers, picture and stock.
 #include "core/editors/recordpickers.h"
 #include "core/fillers/pickhandlers.h"
+#include "core/files/helpcontents.h"
 #include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
@@ -351,7 +352,7 @@ void ProduDet::onLocationsClicked()
 
 void ProduDet::helpClicked()
 {
-    tiz::ui::msgBox(QStringLiteral("Help is not available yet."));
+    tiz::core::openHelp(windowTitle());
 }
 
 void ProduDet::printClicked()

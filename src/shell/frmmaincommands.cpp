@@ -18,7 +18,7 @@
 #include "shell/database/maindatabasehost.h"
 #include "shell/docking/tabdescriptor.h"
 #include "shell/formsfont.h"
-#include "shell/helpcontents.h"
+#include "core/files/helpcontents.h"
 #include "shell/menus/mainmenus.h"
 #include "shell/menus/menuforwarding.h"
 #include "shell/navigationlist.h"
@@ -451,7 +451,7 @@ void frmMain::mnuAbout_Click()
 
 void frmMain::mnuHelpContent_Click()
 {
-    tiz::shell::openHelpContents(tiz::shell::kHelpFileName, windowTitle());
+    tiz::core::openHelp(windowTitle());
 }
 
 void frmMain::mnuPrintSetup_Click()

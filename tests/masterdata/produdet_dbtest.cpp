@@ -419,7 +419,7 @@ TEST_F(ProduDetTest, PrintOpensTheLabelPreviewOfTheStoredItem)
     EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Save the item before printing its label."));
 }
 
-TEST_F(ProduDetTest, DesignerAndHelpSayTheyAreMissing)
+TEST_F(ProduDetTest, TheDesignerSaysItIsMissingAndHelpLooksForTheHelpFile)
 {
     db().execute(QStringLiteral("INSERT INTO Template (PKey, FormName, TemplateName, Inactive) VALUES "
                                 "(7, 'Product', 'Shelf', 0)"));
@@ -430,8 +430,11 @@ TEST_F(ProduDetTest, DesignerAndHelpSayTheyAreMissing)
     editor->cmbTemplate->setCurrentIndex(2);
     editor->labelTemplateClicked();
     EXPECT_EQ(responder.lastPrompt(), QStringLiteral("The template designer is not available yet."));
+    // This folder holds no help file: the program's help opener names it.
     editor->cmdHelp->click();
-    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Help is not available yet."));
+    EXPECT_TRUE(responder.lastPrompt().startsWith(QStringLiteral("The help file ")));
+    EXPECT_TRUE(responder.lastPrompt().endsWith(QStringLiteral("kelmot.chm is not found.")))
+        << responder.lastPrompt().toStdString();
 }
 
 }  // namespace

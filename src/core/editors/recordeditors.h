@@ -51,6 +51,7 @@ struct EditorResult
 {
     bool needSave = false; // pbNeedSave: the record was saved
     QString name {}; // pbInvNomer: the saved record's full name or number, where the editor tells
+    std::int32_t key = -1; // the saved record's key, where the editor tells; -1 otherwise
 };
 
 // The record editors the main window and its panels open. Each editor

@@ -21,7 +21,11 @@ void installDocumentEditors(std::function<db::Connection *()> connection)
         editor.pbCustomer = request.isNew ? request.party : -1;
         editor.Form_Load();
         ui::execModal(editor);
-        return core::EditorResult { editor.pbNeedSave };
+        if (!editor.pbNeedSave)
+            return core::EditorResult {};
+        bool numeric = false;
+        const int key = editor.pbInvKey.toInt(&numeric);
+        return core::EditorResult { true, editor.pbInvNomer, numeric ? key : -1 };
     });
 }
 

@@ -120,6 +120,7 @@ private:
     bool reread(tiz::lists::ColumnSet set);
     bool runEditor(const QString &editor, bool isNew, bool manufacture);
     void afterNew();
+    bool findKey(std::int32_t key);
     bool findNumber(const QString &number);
     void showError(const QString &text) const { tiz::lists::showListError(text); }
     Filter &filter() const { return m_frame.filter(); }

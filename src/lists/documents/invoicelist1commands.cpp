@@ -58,9 +58,20 @@ bool InvoiceList1::runEditor(const QString &editor, bool isNew, bool manufacture
     request.party = -1;
     request.manufacture = manufacture;
     request.owner = this;
-    mbNeedSave = tiz::core::RecordEditors::open(request).needSave;
-    pbInvNomer = request.number;
+    const tiz::core::EditorResult result = tiz::core::RecordEditors::open(request);
+    mbNeedSave = result.needSave;
+    pbInvNomer = result.name.isEmpty() ? request.number : result.name;
+    pbInvKey = isNew && result.needSave ? result.key : pbInvKey;
     return mbNeedSave;
+}
+
+bool InvoiceList1::findKey(std::int32_t key)
+{
+    for (int row = 0; key > 0 && row < m_rows->recordCount(); ++row) {
+        if (m_rows->valueAt(row, 0).toInteger() == key)
+            return m_rows->setCurrentRow(row);
+    }
+    return false;
 }
 
 bool InvoiceList1::findNumber(const QString &number)
@@ -73,10 +84,12 @@ bool InvoiceList1::findNumber(const QString &number)
     return false;
 }
 
+// The saved document becomes the current row: by the key its editor saved,
+// else by its number, else the last row.
 void InvoiceList1::afterNew()
 {
     if (mbNeedSave && reread(tiz::lists::ColumnSet::AfterEdit)) {
-        if (!findNumber(pbInvNomer) && m_rows->recordCount() > 0)
+        if (!findKey(pbInvKey) && !findNumber(pbInvNomer) && m_rows->recordCount() > 0)
             m_rows->moveLast();
     }
     DataGrid1->setFocus();
@@ -91,6 +104,7 @@ void InvoiceList1::cmdNew_Click()
         return;
     mbNeedSave = false;
     mbNewRecord = false;
+    pbInvKey = -1;
     runEditor(QString::fromLatin1(row->editor), true, false);
     afterNew();
 }
@@ -101,6 +115,7 @@ void InvoiceList1::cmdNewManufacture_Click()
         return;
     mbNeedSave = false;
     mbNewRecord = false;
+    pbInvKey = -1;
     runEditor(QStringLiteral("InvoiceO"), true, false);
     afterNew();
 }

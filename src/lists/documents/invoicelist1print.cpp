@@ -4,6 +4,7 @@
 
 #include "core/connection/companysettings.h"
 #include "core/connection/database.h"
+#include "core/files/helpcontents.h"
 #include "core/editors/recordeditors.h"
 #include "core/printsettings/printkeys.h"
 #include "core/values/lookups.h"
@@ -101,29 +102,45 @@ void InvoiceList1::cmdPrint_Click()
         m_rows->setBookmark(kept);
 }
 
+namespace {
+
+// Per mode: the document kind whose party the balance shows, and the name
+// the balance window knows the mode by.
+struct BalanceLookup
+{
+    const char *modes;
+    const char *kind;
+    const char *summary;
+};
+
+const BalanceLookup kBalanceLookups[] = { { "Invoice SaleReceipt WorkOrder", "Invoice", "InvoiceList" },
+    { "Order", "SOrder", "SOrderList" }, { "POrder", "POrder", "POrderList" },
+    { "Receiver", "Receiver", "ReceiverList" }, { "Payment", "Payment", "Payment" },
+    { "PaymentVen", "PaymentVen", "PaymentVen" } };
+
+const BalanceLookup *balanceLookupOf(const QString &regim)
+{
+    for (const BalanceLookup &lookup : kBalanceLookups)
+        if (QString::fromLatin1(lookup.modes).split(QLatin1Char(' ')).contains(regim))
+            return &lookup;
+    return nullptr;
+}
+
+} // namespace
+
 std::int32_t InvoiceList1::balanceParty() const
 {
     if (!hasRow() || !m_mode)
         return -1;
-    struct Lookup
-    {
-        const char *modes;
-        const char *kind;
-    };
-    // An estimate's party is read from the estimate itself.
-    static const Lookup kLookups[] = { { "Invoice SaleReceipt WorkOrder", "Invoice" },
-        { "Order", "SOrder" }, { "POrder", "POrder" }, { "Receiver", "Receiver" },
-        { "Payment", "Payment" }, { "PaymentVen", "PaymentVen" } };
     const std::int32_t key = currentKey();
+    // An estimate's party is read from the estimate itself.
     if (regim == QLatin1String("Estimate")) {
         const tiz::Value party = connection()->scalar(
             QStringLiteral("SELECT Customer FROM Estimate WHERE InvKey = ?"), { tiz::Value(key) });
         return party.isEmptyOrNull() ? -1 : std::int32_t(party.toInteger());
     }
-    for (const Lookup &lookup : kLookups) {
-        if (QString::fromLatin1(lookup.modes).split(QLatin1Char(' ')).contains(regim))
-            return Module1::GetDocumentParty(*connection(), QString::fromLatin1(lookup.kind), key);
-    }
+    if (const BalanceLookup *lookup = balanceLookupOf(regim))
+        return Module1::GetDocumentParty(*connection(), QString::fromLatin1(lookup->kind), key);
     return -1;
 }
 
@@ -145,7 +162,8 @@ void InvoiceList1::cmdCustomerData_Click()
     }
     tiz::core::EditorRequest request;
     request.editor = QStringLiteral("CustomData");
-    request.regim = regim;
+    const BalanceLookup *lookup = balanceLookupOf(regim);
+    request.regim = lookup ? QString::fromLatin1(lookup->summary) : QStringLiteral("Customer");
     request.key = party;
     request.isNew = false;
     request.owner = this;
@@ -196,5 +214,5 @@ void InvoiceList1::mnuImportQB_Click()
 
 void InvoiceList1::cmdHelp_Click()
 {
-    tiz::lists::openListHelp();
+    tiz::core::openHelp(windowTitle());
 }

@@ -12,8 +12,4 @@ namespace tiz::lists {
 // and double columns in their "0.00" form, everything else as its plain text.
 QString findText(const db::Recordset &rows, int row, int column);
 
-// Opens the help file of the lists (kelmot.chm in the application folder),
-// telling the user when it cannot.
-void openListHelp();
-
 } // namespace tiz::lists

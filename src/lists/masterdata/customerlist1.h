@@ -136,6 +136,7 @@ private:
     QString currentName() const;
     bool refreshKeepingRow();
     void openEditor(bool isNew);
+    void openCompanyForm();
     bool findForward(const QString &column, const tiz::Value &value);
     void showError(const QString &text) const { tiz::lists::showListError(text); }
     void printPages(const tiz::print::PageDisplayList &pages);

@@ -2,6 +2,7 @@
 // marks, balance, statements, the items of a location, help.
 
 #include "core/connection/database.h"
+#include "core/files/helpcontents.h"
 #include "core/editors/recordeditors.h"
 #include "core/files/urlopener.h"
 #include "core/lookupeditors/lookupeditorinstaller.h"
@@ -14,6 +15,7 @@
 #include "lists/filter/filter.h"
 #include "lists/frame/listcommands.h"
 #include "lists/masterdata/customerlist1.h"
+#include "lists/pickers/customerlistn.h"
 #include "lists/records/recorddeleter.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
@@ -70,13 +72,16 @@ void CustomerList1::openEditor(bool isNew)
     const std::int32_t key = isNew ? -1 : tekzap;
     if (m_mode->editor == ListMode::Editor::Lookup) {
         if (!isNew && regim == QLatin1String("Warehouse") && key == 1) {
-            tiz::ui::msgBox(notAvailable("The company form"));
+            // The company's own location is edited as the company.
+            openCompanyForm();
             return;
         }
         const tiz::core::AddNewResult result = tiz::core::openLookupEditor(
             *connection(), QString::fromLatin1(m_mode->editorForm), isNew, isNew ? 0 : key);
         mbNeedSave = result.saved;
         pbInvNomer = result.name;
+        if (isNew && result.saved)
+            tekzap = result.key;
         return;
     }
     const QString editor = QString::fromLatin1(m_mode->editorForm);
@@ -91,6 +96,25 @@ void CustomerList1::openEditor(bool isNew)
     request.isNew = isNew;
     request.party = -1;
     request.owner = this;
+    const tiz::core::EditorResult result = tiz::core::RecordEditors::open(request);
+    mbNeedSave = result.needSave;
+    pbInvNomer = result.name;
+    if (isNew && result.needSave)
+        tekzap = result.key;
+}
+
+void CustomerList1::openCompanyForm()
+{
+    const QString form = QStringLiteral("Company");
+    if (!tiz::core::RecordEditors::isInstalled(form)) {
+        tiz::ui::msgBox(notAvailable("The company form"));
+        return;
+    }
+    tiz::core::EditorRequest request;
+    request.editor = form;
+    request.key = 1;
+    request.isNew = false;
+    request.owner = this;
     mbNeedSave = tiz::core::RecordEditors::open(request).needSave;
 }
 
@@ -101,15 +125,22 @@ void CustomerList1::cmdNew_Click()
     mbNeedSave = false;
     mbNewRecord = false;
     pbInvNomer.clear();
+    tekzap = -1;
     saveState();
     openEditor(true);
     const bool saved = mbNeedSave;
     const QString savedName = pbInvNomer;
+    const std::int32_t savedKey = tekzap;
     cmdRefresh_Click();
     if (saved && m_rows && m_rows->recordCount() > 0) {
+        // The new record becomes the current row: found by the key the
+        // editor saved, else by its name.
         m_rows->moveFirst();
-        if (m_mode->isMasterData() && !savedName.isEmpty())
-            findForward(QStringLiteral("FullName"), tiz::Value(savedName));
+        if (savedKey <= 0 || !findForward(QStringLiteral("CustomerKey"), tiz::Value(savedKey))) {
+            m_rows->moveFirst();
+            if (m_mode->isMasterData() && !savedName.isEmpty())
+                findForward(QStringLiteral("FullName"), tiz::Value(savedName));
+        }
     }
     DataGrid1->setFocus();
     mbNeedSave = false;
@@ -244,12 +275,21 @@ void CustomerList1::cmdOptions_Click()
 void CustomerList1::cmdProduct_Click()
 {
     pbInvKey = currentKey();
-    tiz::ui::msgBox(notAvailable("The list of items on a location"));
+    filter().pbFilterIni = false;
+    CustomerListN items(this);
+    items.setConnection(connection());
+    items.setFilter(&filter());
+    items.pbSelect = false;
+    items.regim = QStringLiteral("ProductW");
+    items.pbLocation = pbInvKey == -1 ? 0 : pbInvKey;
+    if (items.Form_Load())
+        tiz::ui::execModal(items);
+    DataGrid1->viewport()->update();
 }
 
 void CustomerList1::cmdHelp_Click()
 {
-    tiz::lists::openListHelp();
+    tiz::core::openHelp(windowTitle());
 }
 
 void CustomerList1::DataGrid1_DblClick()

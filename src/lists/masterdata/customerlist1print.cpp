@@ -24,6 +24,8 @@
 #include "platform/text/centurywindow.h"
 #include "platform/ui/dialogs.h"
 #include "preview/window/pagelistpreview.h"
+#include "preview/window/previewopener.h"
+#include "templates/options/frmlistoptions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -122,12 +124,28 @@ void CustomerList1::cmdPrintLabel_Click()
         const tiz::Value name = nameColumn >= 0 ? m_rows->valueAt(row, nameColumn) : tiz::Value();
         Module1::gPrintNames << (name.isEmptyOrNull() ? QString() : name.toText());
     }
-    tiz::ui::msgBox(notAvailable("The label preview"));
+    tiz::preview::PrintRequest request;
+    request.kind = m_mode && m_mode->editor == ListMode::Editor::Item ? QStringLiteral("Product")
+                                                                      : regim + QStringLiteral("Label");
+    for (qsizetype i = 0; i < Module1::gPrintKeys.size(); ++i)
+        request.records << tiz::preview::PrintRequest::Record { Module1::gPrintKeys[i],
+            Module1::gPrintNames.value(i) };
+    tiz::preview::openTemplatePreview(request, tiz::preview::PreviewShow::Modeless, this);
 }
 
+// View Options: the columns and headings the user keeps for this list,
+// applied to the grid as it stands (the rows are not read again).
 void CustomerList1::cmdTemplate_Click()
 {
-    tiz::ui::msgBox(notAvailable("The list options window"));
+    if (!m_mode || !connection())
+        return;
+    tiz::templates::frmListOptions options(*connection(), this);
+    options.pbRegim = regim + QStringLiteral("List");
+    if (!options.load())
+        return;  // the window told why
+    options.showModal();
+    if (m_rows && m_rows->isOpen())
+        applyColumns();
 }
 
 void CustomerList1::mnuExport_Click()

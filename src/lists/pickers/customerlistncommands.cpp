@@ -3,6 +3,7 @@
 // engine (usage checks, delete, find, printed list) on the picker's rows.
 
 #include "core/connection/database.h"
+#include "core/files/helpcontents.h"
 #include "core/editors/recordeditors.h"
 #include "lists/engine/listmode.h"
 #include "lists/engine/rowcommands.h"
@@ -150,7 +151,7 @@ void CustomerListN::cmdFilter_Click()
 
 void CustomerListN::cmdHelp_Click()
 {
-    tiz::ui::msgBox(QStringLiteral("Help is not available yet."));
+    tiz::core::openHelp(windowTitle());
 }
 
 void CustomerListN::cmdRefresh_Click()

@@ -3,6 +3,7 @@
 // list's engine (deleter, find, printed list) on the picker's rows.
 
 #include "core/connection/database.h"
+#include "core/files/helpcontents.h"
 #include "core/editors/recordeditors.h"
 #include "lists/documents/documentcolumns.h"
 #include "lists/documents/documentdeleter.h"
@@ -138,7 +139,7 @@ void InvoiceList::cmdFilter_Click()
 
 void InvoiceList::cmdHelp_Click()
 {
-    tiz::ui::msgBox(QStringLiteral("Help is not available yet."));
+    tiz::core::openHelp(windowTitle());
 }
 
 void InvoiceList::cmdRefresh_Click()

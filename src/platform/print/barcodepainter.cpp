@@ -82,22 +82,35 @@ void BarCodePainter::paint()
 
 // A dark run across the bars: `from` and `width` along the code (from its
 // start edge), the bar from `barStart` to `barStart + barLength` across it.
+// Both edges fall on whole device pixels, so bars of equal modules stay
+// equal within a pixel and the code ends where its modules end; a bar
+// narrower than a pixel (a small zoom on the screen) still shows as one.
 void BarCodePainter::bar(double from, double width, double barStart, double barLength)
 {
+    const double start = rounded(from);
+    const double thickness = std::max(1.0, rounded(from + width) - start);
     if (vertical())
-        m_painter.fillRect(QRectF(m_box.left() + from, m_box.top() + barStart, width, barLength),
+        m_painter.fillRect(QRectF(m_box.left() + start, m_box.top() + barStart, thickness, barLength),
                            Qt::black);
     else
-        m_painter.fillRect(QRectF(m_box.left() + barStart, m_box.bottom() - from - width,
-                                  barLength, width),
+        m_painter.fillRect(QRectF(m_box.left() + barStart, m_box.bottom() - start - thickness,
+                                  barLength, thickness),
                            Qt::black);
+}
+
+// The module is whole twips of the box's side across the bars (the
+// remainder stays white at the end), drawn at the device's resolution.
+double BarCodePainter::moduleAcross(qsizetype count) const
+{
+    const double across = vertical() ? m_item.width : m_item.height;  // twips
+    const double twips = std::max(1.0, std::floor(std::nearbyint(across) / double(std::max<qsizetype>(count, 1))));
+    return m_scale.device(twips);
 }
 
 void BarCodePainter::paintModules()
 {
     const QString &modules = m_item.modules;
-    const double across = vertical() ? m_box.width() : m_box.height();
-    m_module = std::max(1.0, std::floor(across / double(modules.size())));
+    m_module = moduleAcross(modules.size());
     const int *guards = m_family == Ean13  ? guardsEan13
                         : m_family == Ean8 ? guardsEan8
                         : m_family == UpcA ? guardsUpcA
@@ -140,8 +153,7 @@ void BarCodePainter::paintModules()
 void BarCodePainter::paintPostnet()
 {
     const QString &modules = m_item.modules;
-    const double across = vertical() ? m_box.width() : m_box.height();
-    m_module = std::max(1.0, std::floor(across / double(2 * modules.size())));
+    m_module = moduleAcross(2 * modules.size());
     const double half = std::nearbyint(m_barLength / 2);
     for (qsizetype i = 0; i < modules.size(); ++i) {
         const bool full = modules[i] == u'1';

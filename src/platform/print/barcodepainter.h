@@ -12,7 +12,7 @@ class QPainter;
 namespace tiz::print {
 
 // Draws one bar-code element from its modules: a white box, black bars of
-// whole device pixels (at least one) per module, the guard bars of EAN and
+// whole twips of the box per module, the guard bars of EAN and
 // UPC drawn longer, and the human-readable characters placed one by one
 // under the bars (vertical bars) or beside them, turned (horizontal bars).
 class BarCodePainter
@@ -34,6 +34,7 @@ private:
     double characterOffset(int i, qsizetype count) const;
     void drawCharacter(QChar c, double along);
     void bar(double from, double width, double barStart, double barLength);
+    double moduleAcross(qsizetype count) const;
 
     QPainter &m_painter;
     const PageBarCodeItem &m_item;
@@ -42,7 +43,7 @@ private:
     bool m_textPrinted = false;
     QRectF m_box;             // device units
     double m_barLength = 0;   // L, device units
-    double m_module = 0;      // device units, whole pixels
+    double m_module = 0;      // device units of whole twips
     std::array<double, 40> m_pos{};  // end of the gap after bar n, from the start edge
     double m_p1 = 0, m_p2 = 0;
     QFont m_font;

@@ -284,6 +284,13 @@ void LayoutEngine::layOutFooter(double cursor)
                 openPages(page);
             }
         }
+    } else if (!m_kind->label && cursor + footerHeight > pageEnd()
+               && footerHeight <= usableHeight() && cursor > m_state->printer.topMargin) {
+        // A footer that does not fit under the rows goes whole to the next
+        // page: its totals are not parted from their captions.
+        top = m_state->printer.topMargin;
+        ++page;
+        openPages(page);
     }
     for (const TemplateElement &element : m_template->elements)
         if (element.band == TemplateBand::Footer)

@@ -69,6 +69,7 @@ PreviewLoadResult TemplatePreviewLoader::load(const PrintRequest &request, QPrin
         return result;
     }
     result.offersJpeg = kind->layout != LayoutClass::Label;
+    m_chosenTemplate = request.templateKey;
 
     for (int i = 0; i < request.records.size(); ++i)
         if (!loadRecord(request, i, *kind, list, state, result))
@@ -155,26 +156,47 @@ std::optional<QString> TemplatePreviewLoader::templateByKey(std::int64_t key, bo
 std::optional<QString> TemplatePreviewLoader::chooseTemplate(const PrintRequest &request,
                                                              db::Recordset &header)
 {
-    bool found = false;
-    std::optional<QString> text = templateByKey(request.templateKey, found);
-    if (text && !found && header.fieldIndex(QStringLiteral("TemplateKey")) >= 0) {
+    // A record's own template is taken only while none is chosen; once one
+    // is found it stays chosen for the rest of the print list.
+    if (m_chosenTemplate < 1 && header.fieldIndex(QStringLiteral("TemplateKey")) >= 0) {
         const Value own = Module1::FieldNum(header.value(QStringLiteral("TemplateKey")));
-        text = templateByKey(qint64(Module1::NumOrZero(own)), found);
+        bool found = false;
+        const std::int64_t key = qint64(Module1::NumOrZero(own));
+        const std::optional<QString> text = templateByKey(key, found);
+        if (!text)
+            return std::nullopt;
+        if (found) {
+            m_chosenTemplate = key;
+            return text;
+        }
     }
-    if (text && !found) {
-        db::Recordset rows;
-        const QString sql = m_connection.dialect().limit(
-            QStringLiteral("SELECT TemplatePrint FROM Template WHERE FormName = ? AND Inactive = 0 "
-                           "ORDER BY TemplateName, PKey"),
-            1);
-        if (!rows.open(m_connection, sql, {Value(request.kind)}))
-            text.reset();
-        else
-            text = rows.recordCount() > 0 ? Module1::FieldText(rows.value(0)).toText() : QString();
-    }
-    if (!text)
+    bool found = false;
+    const std::optional<QString> text = templateByKey(m_chosenTemplate, found);
+    if (!text || found)
+        return text;
+    return templateOfKind(request.kind);
+}
+
+// The kind's first active template. Label templates are stored under the
+// party's name ("Customer", "Vendor") by the template combo and asked for
+// under the label's ("CustomerLabel", "VendorLabel"): both are looked up,
+// the asked name first.
+std::optional<QString> TemplatePreviewLoader::templateOfKind(const QString &kind)
+{
+    QString stored = kind;
+    if (kind.compare(QLatin1String("CustomerLabel"), Qt::CaseInsensitive) == 0)
+        stored = QStringLiteral("Customer");
+    else if (kind.compare(QLatin1String("VendorLabel"), Qt::CaseInsensitive) == 0)
+        stored = QStringLiteral("Vendor");
+    db::Recordset rows;
+    const QString sql = m_connection.dialect().limit(
+        QStringLiteral("SELECT TemplatePrint FROM Template WHERE (FormName = ? OR FormName = ?) "
+                       "AND Inactive = 0 "
+                       "ORDER BY CASE WHEN FormName = ? THEN 0 ELSE 1 END, TemplateName, PKey"),
+        1);
+    if (!rows.open(m_connection, sql, {Value(kind), Value(stored), Value(kind)}))
         return std::nullopt;
-    return text;
+    return rows.recordCount() > 0 ? Module1::FieldText(rows.value(0)).toText() : QString();
 }
 
 }  // namespace tiz::preview

@@ -53,10 +53,12 @@ public:
 
 private:
     void preparePage(QPrinter &printer, PreviewPageState &state);
-    // The template text for a record: the request's template, else the
-    // record's own TemplateKey, else the kind's first active template by
+    // The template text for a record: the template chosen for the list (the
+    // request's, or the first record's own TemplateKey found, which then
+    // serves the rest of the list), else the kind's first active template by
     // name. Nothing when a query failed.
     std::optional<QString> chooseTemplate(const PrintRequest &request, db::Recordset &header);
+    std::optional<QString> templateOfKind(const QString &kind);
     std::optional<QString> templateByKey(std::int64_t key, bool &found);
     bool loadRecord(const PrintRequest &request, int index, const PrintKind &kind,
                     print::PageDisplayList &list, PreviewPageState &state,
@@ -67,6 +69,7 @@ private:
     StatementLayout *m_statements;
     std::unique_ptr<PrintDataSource> m_data;
     std::shared_ptr<const print::PagePicture> m_logo;
+    std::int64_t m_chosenTemplate = 0;  // for the rest of the print list; below 1: none yet
 };
 
 }  // namespace tiz::preview

@@ -56,7 +56,9 @@ protected:
 
 private:
     db::Connection &m_connection;
-    QPrinter m_printer;
+    // Pages are painted at the printer's own resolution: bar-code modules of
+    // whole twips need finer dots than a screen's.
+    QPrinter m_printer{QPrinter::HighResolution};
     print::FontMetricsMeasurer m_measurer;
     print::PageDisplayList m_list;
     PreviewPageState m_state;

@@ -87,7 +87,7 @@ constexpr const char *kPrintEstimate[] = {
     "picItemHead,label,3,144,2631,288,2421,-2147483643,0,bold,norm,Arial,8,  Description,,0,data,norm,204",
     "picItemHead,label,4,144,5112,288,2421,-2147483643,0,bold,norm,Arial,8,Unit Price,,0,data,norm,204",
     "picItemHead,label,5,144,7593,288,2421,-2147483643,0,bold,norm,Arial,8, Total,,0,data,norm,204",
-    "picHead,label,6,614,6749,360,1735,-2147483643,0,bold,norm,Arial,10,Estimate No.,,0,data,norm,204",
+    "picHead,label,6,614,6749,360,1735,-2147483643,0,bold,norm,Arial,10,Invoice No.,,0,data,norm,204",
     "picHead,label,7,1250,5202,288,1500,-2147483643,0,norm,norm,Arial,8,Date,,0,data,norm,204",
     "picHead,label,8,1270,180,288,1015,-2147483643,0,bold,norm,Arial,8,Customer:,,0,data,norm,204",
     "picHead,label,9,1550,5202,288,1500,-2147483643,0,norm,norm,Arial,8,Ship Via,,0,data,norm,204",

@@ -126,12 +126,12 @@ TEST(BarCodePainting, PostnetHasFullAndHalfBarsAsZintDrawsThem)
         const QImage image = paintedPage(list, 1, 1.0, {1300, 1300});
         // Module k of zint's rows is column k of the code; sample the middle of
         // each module at the upper and the lower end of the bars.
+        // Modules are whole twips of the 4800-twip side, 4.8 twips a pixel.
         const int modules = int(item.modules.size()) * 2;
-        const int across = orientation == 50 ? 1000 : 1000;
-        const int module = across / modules;
+        const double module = std::floor(4800.0 / modules) / 4.8;
         QString upper, lower;
         for (int k = 0; k < modules; ++k) {
-            const int along = k * module + module / 2;
+            const int along = int((k + 0.5) * module);
             if (orientation == 50) {
                 upper += isDark(image, 100 + along, 102) ? u'1' : u'0';
                 lower += isDark(image, 100 + along, 100 + 395) ? u'1' : u'0';
@@ -145,28 +145,32 @@ TEST(BarCodePainting, PostnetHasFullAndHalfBarsAsZintDrawsThem)
     }
 }
 
-TEST(BarCodePainting, ModulesAreWholeDevicePixels)
+TEST(BarCodePainting, ModulesAreWholeTwipsOfTheBoxAndTheBarsStayInIt)
 {
-    PageBarCodeItem item = barCode(scanCases[6], 50, QStringLiteral("R1"));
-    PageDisplayList list;
-    list.addBarCode(item);
-    // 4800 twips at 300 dpi and 25 % zoom: 250 px over the modules.
-    const QImage image = paintedPage(list, 1, 0.25, {400, 400});
-    const int module = std::max(1, 250 / int(item.modules.size()));
-    const int y = 60;
-    int run = 0;
-    QList<int> runs;
-    for (int x = 0; x < image.width(); ++x) {
-        if (isDark(image, x, y)) {
-            ++run;
-        } else if (run) {
-            runs << run;
-            run = 0;
-        }
+    // A box far narrower than one pixel a module at 96 dpi: at 300 dpi the
+    // modules are whole twips of the box and the bars end inside it.
+    for (const ScanCase &c : {scanCases[4], scanCases[6]}) {
+        SCOPED_TRACE(c.symbology);
+        PageBarCodeItem item = barCode(c, 50, QStringLiteral("R1"));
+        item.width = 1956;
+        PageDisplayList list;
+        list.addBarCode(item);
+        const QImage image = paintedPage(list, 1, 1.0, {1300, 1300});
+        const auto [first, last] = tiz::test::darkColumns(image, 110, 110);
+        ASSERT_GE(first, 0);
+        const double left = item.left / 4.8;
+        const double right = (item.left + item.width) / 4.8;
+        const double module = std::floor(item.width / double(item.modules.size()));
+        EXPECT_GE(first, left - 1);
+        EXPECT_LE(last, right + 1);
+        // From the first bar's start to the last bar's end.
+        const double darkModules = double(item.modules.lastIndexOf(u'1') + 1 - item.modules.indexOf(u'1'));
+        EXPECT_NEAR(last + 1 - first, darkModules * module / 4.8, 1.5);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("code.png"));
+        ASSERT_TRUE(image.save(path));
+        EXPECT_EQ(scan(path, c.settings), QLatin1String(c.read));
     }
-    ASSERT_FALSE(runs.isEmpty());
-    for (int width : runs)
-        EXPECT_EQ(width % module, 0) << width;
 }
 
 TEST(BarCodePainting, RefusedOrEmptyCodesLeaveAWhiteBoxAndAreReportedOnce)

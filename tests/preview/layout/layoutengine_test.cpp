@@ -247,7 +247,7 @@ TEST_F(LayoutEngineTest, ARowTallerThanAPageContinuesLineByLine)
     }
 }
 
-TEST_F(LayoutEngineTest, FooterFollowsTheRowsOrStandsAtThePageBottomAndCutsCrossingShapes)
+TEST_F(LayoutEngineTest, FooterFollowsTheRowsOrStandsAtThePageBottomAndMovesWholeWhenItDoesNotFit)
 {
     struct Case
     {
@@ -260,6 +260,8 @@ TEST_F(LayoutEngineTest, FooterFollowsTheRowsOrStandsAtThePageBottomAndCutsCross
     const Case cases[] = {
         {false, 2, 1, 4200},
         {false, 0, 1, 2200},           // no rows: where the first row would stand
+        {false, 10, 1, 12200},         // ends at 14200, just inside the page end
+        {false, 12, 2, 700},           // would end at 16200: the band moves whole
         {true, 2, 1, kPageEnd - 2000},
         {true, 12, 2, kPageEnd - 2000},  // rows end below the footer's place
     };
@@ -282,7 +284,8 @@ TEST_F(LayoutEngineTest, FooterFollowsTheRowsOrStandsAtThePageBottomAndCutsCross
         EXPECT_EQ(state.pageCount, c.footerPage);
     }
 
-    // A footer shape from 14140 to 16140 is drawn in two parts.
+    // A footer of captions, totals and a frame that would cross the page end
+    // stands whole on the next page: nothing of it stays behind.
     list.clear();
     state = PreviewPageState{};
     state.pageWidth = 12240;
@@ -290,22 +293,24 @@ TEST_F(LayoutEngineTest, FooterFollowsTheRowsOrStandsAtThePageBottomAndCutsCross
     const auto tmpl = TemplateBuilder()
                           .bands(1000, 500, 1000, 3000)
                           .field(Band::Item, 0, 0, QStringLiteral("dLine"))
+                          .label(Band::Footer, 100, 0, QStringLiteral("Sub Total"))
+                          .label(Band::Footer, 1500, 0, QStringLiteral("Tax"))
+                          .label(Band::Footer, 2500, 0, QStringLiteral("Total"))
                           .shape(Band::Footer, 0, 100, 2000, 4000)
                           .get();
     auto records = invoice(QStringLiteral("S"), 11);  // rows end at 13200
     ASSERT_TRUE(render(tmpl, records));
-    ASSERT_EQ(list.shapes().size(), 2u);
-    const print::PageShapeItem &upper = list.shapes()[0];
-    const print::PageShapeItem &lower = list.shapes()[1];
-    EXPECT_EQ(upper.page, 1);
-    EXPECT_EQ(upper.y1, 13200);
-    EXPECT_EQ(upper.y2, kPageEnd);
-    EXPECT_EQ(lower.page, 2);
-    EXPECT_EQ(lower.y1, 700);
-    EXPECT_EQ(lower.y2, 700 + 15200 - kPageEnd);
-    EXPECT_EQ(lower.x1, upper.x1);
-    EXPECT_EQ(lower.x2, upper.x2);
-    EXPECT_EQ(lower.kind, print::PageShapeItem::Rectangle);
+    EXPECT_EQ(state.pageCount, 2);
+    EXPECT_EQ(only(QStringLiteral("Sub Total")).page, 2);
+    EXPECT_EQ(only(QStringLiteral("Sub Total")).top, 800);
+    EXPECT_EQ(only(QStringLiteral("Tax")).page, 2);
+    EXPECT_EQ(only(QStringLiteral("Total")).page, 2);
+    EXPECT_EQ(only(QStringLiteral("Total")).top, 3200);
+    ASSERT_EQ(list.shapes().size(), 1u);
+    EXPECT_EQ(list.shapes()[0].page, 2);
+    EXPECT_EQ(std::min(list.shapes()[0].y1, list.shapes()[0].y2), 700);
+    EXPECT_EQ(std::max(list.shapes()[0].y1, list.shapes()[0].y2), 2700);
+    EXPECT_EQ(textsSaying(QStringLiteral("row 11")).value(0)->page, 1);
 }
 
 TEST_F(LayoutEngineTest, HeadElementsPastThePageEndMoveTogether)

@@ -250,7 +250,7 @@ TEST_F(TemplatePreviewLoaderTest, ServesEveryKindWithItsColumnsInExactCase)
               db().scalar(QStringLiteral("SELECT PaymentMethod FROM PaymentMethod WHERE PKey = 2")).toText());
 }
 
-TEST_F(TemplatePreviewLoaderTest, ChoosesTheTemplateOfEachRecord)
+TEST_F(TemplatePreviewLoaderTest, ATemplateFoundStaysChosenForTheRestOfThePrintList)
 {
     const std::int64_t first = addTemplate(QStringLiteral("Invoice"), QStringLiteral("B first"), QStringLiteral("first"));
     addTemplate(QStringLiteral("Invoice"), QStringLiteral("A inactive"), QStringLiteral("inactive"), 1);
@@ -268,10 +268,11 @@ TEST_F(TemplatePreviewLoaderTest, ChoosesTheTemplateOfEachRecord)
         QStringList texts;
     };
     const Case cases[] = {
-        {"no template chosen: each record's own, else the kind's first active by name", 0,
-         {"first", "own", "first"}},
+        {"no template chosen: the kind's first active by name until a record names its own, "
+         "which then serves the rest of the list", 0, {"first", "own", "own"}},
         {"the caller's template for every record", first + 2, {"last", "last", "last"}},
-        {"a deleted template: as if none was chosen", deleted, {"first", "own", "first"}},
+        {"a deleted template: the kind's first active by name for every record", deleted,
+         {"first", "first", "first"}},
     };
     for (const Case &k : cases) {
         RecordingLayout layout;

@@ -193,7 +193,7 @@ TEST_F(BuiltInTemplatePreviewTest, EveryOtherKindPrintsItsKeyTexts)
     };
     const Case cases[] = {
         {"Order", "Order", order, {"Sale Order", "SO-1", "Cust Co", "Ordered widget", "30.00"}},
-        {"Estimate", "Estimate", estimate, {"Estimate No.", "E-1", "Cust Co", "Estimated widget"}},
+        {"Estimate", "Estimate", estimate, {"Invoice No.", "E-1", "Cust Co", "Estimated widget"}},
         {"SaleReceipt", "SaleReceipt", invoice, {"Sales Receipt", "INV-2", "Cust Co", "Line 1", "7.50"}},
         {"WorkOrder", "WorkOrder", invoice, {"Work Order", "INV-2", "ASM-9", "Assembled kit", "Line 1"}},
         {"Transfer", "Transfer", invoice, {"Transfer Order", "INV-2", "From Location", "Line 1"}},

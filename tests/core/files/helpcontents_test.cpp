@@ -1,5 +1,5 @@
 #include "core/files/urlopener.h"
-#include "shell/helpcontents.h"
+#include "core/files/helpcontents.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 
@@ -31,7 +31,7 @@ protected:
 TEST_F(HelpTest, TheHelpFileOfTheApplicationFolderIsOpened)
 {
     folder.writeFile("kelmot.chm", "help");
-    EXPECT_TRUE(tiz::shell::openHelpContents(tiz::shell::kHelpFileName, "Main"));
+    EXPECT_TRUE(tiz::core::openHelpContents(tiz::core::kHelpFileName, "Main"));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(folder.filePath("kelmot.chm")));
     EXPECT_TRUE(responder.messages().isEmpty());
@@ -40,7 +40,7 @@ TEST_F(HelpTest, TheHelpFileOfTheApplicationFolderIsOpened)
 TEST_F(HelpTest, AMissingHelpFileIsNamed)
 {
     responder.answerMessage(tiz::ui::vbOK);
-    EXPECT_FALSE(tiz::shell::openHelpContents(tiz::shell::kHelpFileName, "Main"));
+    EXPECT_FALSE(tiz::core::openHelpContents(tiz::core::kHelpFileName, "Main"));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(responder.lastPrompt(),
         "The help file " + folder.filePath("kelmot.chm") + " is not found.");
@@ -50,7 +50,7 @@ TEST_F(HelpTest, AMissingHelpFileIsNamed)
 TEST_F(HelpTest, AnEmptyHelpFileNameOpensNothing)
 {
     responder.answerMessage(tiz::ui::vbOK);
-    EXPECT_FALSE(tiz::shell::openHelpContents(QString(), "Main"));
+    EXPECT_FALSE(tiz::core::openHelpContents(QString(), "Main"));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(responder.lastPrompt(),
         "Unable to display Help Contents. There is no Help "
@@ -62,7 +62,7 @@ TEST_F(HelpTest, AFileTheDesktopCannotOpenIsTold)
     folder.writeFile("kelmot.chm", "help");
     accepts = false;
     responder.answerMessage(tiz::ui::vbOK);
-    EXPECT_FALSE(tiz::shell::openHelpContents(tiz::shell::kHelpFileName, "Main"));
+    EXPECT_FALSE(tiz::core::openHelpContents(tiz::core::kHelpFileName, "Main"));
     EXPECT_TRUE(responder.lastPrompt().contains("cannot be opened"));
 }
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace tiz::shell {
+namespace tiz::core {
 
 // The program's help file in the application folder.
 inline const QString kHelpFileName = QStringLiteral("kelmot.chm");
@@ -12,4 +12,11 @@ inline const QString kHelpFileName = QStringLiteral("kelmot.chm");
 // titled `caption`. True when the file was handed on.
 bool openHelpContents(const QString &helpFileName, const QString &caption);
 
-} // namespace tiz::shell
+// Every form's Help button: the program's help file, told in a box titled
+// `caption` when it cannot be opened.
+inline bool openHelp(const QString &caption = QString())
+{
+    return openHelpContents(kHelpFileName, caption);
+}
+
+} // namespace tiz::core

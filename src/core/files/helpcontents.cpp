@@ -1,4 +1,4 @@
-#include "shell/helpcontents.h"
+#include "core/files/helpcontents.h"
 
 #include "core/files/urlopener.h"
 #include "platform/app/applicationfolder.h"
@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-namespace tiz::shell {
+namespace tiz::core {
 
 bool openHelpContents(const QString &helpFileName, const QString &caption)
 {
@@ -24,7 +24,7 @@ bool openHelpContents(const QString &helpFileName, const QString &caption)
             caption);
         return false;
     }
-    if (!tiz::core::UrlOpener::open(QUrl::fromLocalFile(path))) {
+    if (!UrlOpener::open(QUrl::fromLocalFile(path))) {
         msgBox(QStringLiteral(
                    "The help file %1 cannot be opened: no program on this desktop opens it.")
                    .arg(path),
@@ -34,4 +34,4 @@ bool openHelpContents(const QString &helpFileName, const QString &caption)
     return true;
 }
 
-} // namespace tiz::shell
+} // namespace tiz::core
