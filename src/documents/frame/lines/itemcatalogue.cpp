@@ -102,11 +102,25 @@ QList<LineItem> ItemCatalogue::components(std::int32_t groupKey) const
     return result;
 }
 
+QString ItemCatalogue::stockFlagsSql()
+{
+    return QStringLiteral("SELECT NonStock, NonDepleting FROM Product WHERE FullName = ?");
+}
+
+QString ItemCatalogue::onHandSql()
+{
+    return QStringLiteral("SELECT On_Hand FROM Stock WHERE FullName = ?");
+}
+
+void ItemCatalogue::readAheadStock(const QString &fullName) const
+{
+    m_connection.readAhead({ { stockFlagsSql(), { tiz::Value(fullName) } }, { onHandSql(), { tiz::Value(fullName) } } });
+}
+
 std::optional<ItemCatalogue::StockFlags> ItemCatalogue::stockFlags(const QString &fullName) const
 {
     db::Statement query
-        = run(QStringLiteral("SELECT NonStock, NonDepleting FROM Product WHERE FullName = ?"),
-            { tiz::Value(fullName) });
+        = run(stockFlagsSql(), { tiz::Value(fullName) });
     if (!query.next()) {
         if (query.failed())
             raise();
@@ -118,8 +132,7 @@ std::optional<ItemCatalogue::StockFlags> ItemCatalogue::stockFlags(const QString
 
 std::optional<double> ItemCatalogue::onHand(const QString &fullName) const
 {
-    db::Statement query = run(
-        QStringLiteral("SELECT On_Hand FROM Stock WHERE FullName = ?"), { tiz::Value(fullName) });
+    db::Statement query = run(onHandSql(), { tiz::Value(fullName) });
     if (!query.next()) {
         if (query.failed())
             raise();
