@@ -20,6 +20,7 @@
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/responder.h"
 #include "support/benchcompany.h"
 #include "support/benchtiming.h"
 #include "support/latencyproxy.h"
@@ -38,6 +39,19 @@ namespace {
 
 using bench::Clock;
 using bench::secondsSince;
+
+// Answers every question at once, as the clerk who clicks OK: no step of
+// the benchmark waits for a window.
+class QuietResponder : public ui::Responder
+{
+public:
+    int message(const ui::MessageRequest &) override { return ui::vbOK; }
+    std::optional<QString> input(const ui::InputRequest &) override { return std::nullopt; }
+    QString file(const ui::FileRequest &) override { return {}; }
+    std::optional<QColor> color(const QColor &, const QString &) override { return std::nullopt; }
+    std::optional<QFont> font(const QFont &, const QString &) override { return std::nullopt; }
+    int exec(QDialog &) override { return 0; }
+};
 
 // The server database, filled once directly, and the proxy in front of it.
 struct Site
@@ -83,6 +97,11 @@ Site &site()
     {
         db::Transaction transaction(connection);
         bench::addNumberedItems(connection, 2000);
+        // The items the lines sell are in stock: no warning stops a step.
+        for (int item = 1; item <= 50; ++item)
+            connection.execute(QStringLiteral("INSERT INTO ReceiverDetail (ProductKey, ToDayReceiv, Quantity, Costs,"
+                                              " Status, Transfer) VALUES (?, 1000000, 1000000, 0, 0, 0)"),
+                               { item });
         transaction.commit();
     }
     s.proxy = std::make_unique<bench::LatencyProxy>(host, port);
@@ -92,6 +111,8 @@ Site &site()
                                                    password);
     templates::BuiltInTemplates::install();
     ui::setApplicationTitle(QStringLiteral("bench"));
+    static QuietResponder quiet;
+    ui::setResponder(&quiet);
     s.ready = true;
     return s;
 }
