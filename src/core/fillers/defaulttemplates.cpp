@@ -1,7 +1,11 @@
 #include "core/fillers/defaulttemplates.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+
+#include <QSet>
+#include <vector>
 
 namespace tiz::core {
 
@@ -65,28 +69,53 @@ bool DefaultTemplates::hasTextSource()
     return bool(textSource());
 }
 
+// The stored rows are read in one query; only texts still empty are sent
+// (at most starts there are none, and nothing is written).
 bool DefaultTemplates::fillEmptyTexts(db::Connection &connection)
 {
     if (!textSource())
         return true;
-    db::Transaction transaction(connection);
-    if (!transaction.isActive())
+    db::Statement stored = connection.prepare(
+        QStringLiteral("SELECT FormName, TemplateName,"
+                       " CASE WHEN TemplatePrint IS NULL OR TemplatePrint = '' THEN 1 ELSE 0 END,"
+                       " CASE WHEN TemplateScreen IS NULL OR TemplateScreen = '' THEN 1 ELSE 0 END"
+                       " FROM Template"),
+        db::Connection::StatementUse::Once);
+    if (!stored.isValid() || !stored.exec())
         return false;
-    const auto fill = [&](const char *column, const QString &text, const DefaultTemplate &builtIn) {
+    QSet<QString> emptyPrint, emptyScreen;  // "form\ntemplate"
+    while (stored.next()) {
+        const QString key = (stored.value(0).toText() + QLatin1Char('\n') + stored.value(1).toText()).toLower();
+        if (stored.value(2).toInteger() != 0)
+            emptyPrint.insert(key);
+        if (stored.value(3).toInteger() != 0)
+            emptyScreen.insert(key);
+    }
+    if (stored.failed())
+        return false;
+    std::vector<db::BatchStep> steps;
+    const auto fill = [&steps](const char *column, const QString &text, const DefaultTemplate &builtIn) {
         if (text.isEmpty())
-            return true;
-        return connection.execute(QStringLiteral("UPDATE Template SET ") + QLatin1String(column)
-                                      + QStringLiteral(" = ? WHERE FormName = ? AND TemplateName = ? AND (")
-                                      + QLatin1String(column) + QStringLiteral(" IS NULL OR ")
-                                      + QLatin1String(column) + QStringLiteral(" = '')"),
-                                  {text, builtIn.formName, builtIn.templateName});
+            return;
+        steps.push_back({ QStringLiteral("UPDATE Template SET ") + QLatin1String(column)
+                              + QStringLiteral(" = ? WHERE FormName = ? AND TemplateName = ? AND (")
+                              + QLatin1String(column) + QStringLiteral(" IS NULL OR ") + QLatin1String(column)
+                              + QStringLiteral(" = '')"),
+                          { text, builtIn.formName, builtIn.templateName } });
     };
     for (const KindName &kind : kDefaults) {
         const auto builtIn = forKind(QString::fromLatin1(kind.formName));
-        if (!fill("TemplatePrint", builtIn->printText, *builtIn)
-            || !fill("TemplateScreen", builtIn->screenText, *builtIn))
-            return false;
+        const QString key = (builtIn->formName + QLatin1Char('\n') + builtIn->templateName).toLower();
+        if (emptyPrint.contains(key))
+            fill("TemplatePrint", builtIn->printText, *builtIn);
+        if (emptyScreen.contains(key))
+            fill("TemplateScreen", builtIn->screenText, *builtIn);
     }
+    if (steps.empty())
+        return true;
+    db::Transaction transaction(connection);
+    if (!transaction.isActive() || !connection.executeBatch(steps))
+        return false;
     return transaction.commit();
 }
 

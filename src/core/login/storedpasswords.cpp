@@ -65,12 +65,14 @@ namespace {
 bool SecureStoredPasswords(db::Connection &connection)
 {
     std::vector<Change> admin, mail, users;
-    if (!collect(connection, QStringLiteral("SELECT CompanyKey,AdminPwd FROM Company"),
-            loginPassword, admin)
-        || !collect(connection, QStringLiteral("SELECT CompanyKey,Type FROM Company"),
-            mailPassword, mail)
-        || !collect(connection, QStringLiteral("SELECT UserKey,UserPwd FROM Users"),
-            loginPassword, users))
+    const QString adminSql = QStringLiteral("SELECT CompanyKey,AdminPwd FROM Company");
+    const QString mailSql = QStringLiteral("SELECT CompanyKey,Type FROM Company");
+    const QString usersSql = QStringLiteral("SELECT UserKey,UserPwd FROM Users");
+    // One round trip to a server for the three.
+    connection.readAhead({ { adminSql, {} }, { mailSql, {} }, { usersSql, {} } });
+    if (!collect(connection, adminSql, loginPassword, admin)
+        || !collect(connection, mailSql, mailPassword, mail)
+        || !collect(connection, usersSql, loginPassword, users))
         return false;
     if (admin.empty() && mail.empty() && users.empty())
         return true;

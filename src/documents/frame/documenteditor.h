@@ -2,6 +2,7 @@
 
 #include "documents/frame/documentkind.h"
 #include "documents/frame/screentemplatemap.h"
+#include "platform/db/batchstep.h"
 #include "platform/db/recordset.h"
 
 #include <QDialog>
@@ -85,6 +86,8 @@ public:
     QWidget *control(const QString &name) const;
     QLabel *label(int index) const { return lblLabels.value(index); }
     db::Connection &connection() { return m_connection; }
+    // The save behind "&Save", for what its latest run wrote.
+    const SalesSave &salesSave() const { return *m_save; }
     StatusLine *statusLine() const { return StatusBar1; }
     SalesLines *lines() const { return m_salesLines; }
 
@@ -146,6 +149,14 @@ private:
     void restorePlacement();
     void applyKind();
     void openHeader();
+    // The document's independent reads sent together before the load runs
+    // them: its header, lines, shipped and paid sums, and what the load of
+    // this kind read last time (lists, template).
+    void readAheadDocument();
+    db::BatchStep headerRead() const;
+    db::BatchStep linesRead() const;
+    db::BatchStep shippedRead() const;
+    db::BatchStep paidRead() const;
     void setNewRowDefaults();
     void bindHeader();
     void showHeader();

@@ -21,6 +21,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -105,6 +106,42 @@ QString DocumentEditor::headerColumnOfBox(int index)
     return {};
 }
 
+namespace {
+
+    // What the load of each kind read for its lists and template, to be read
+    // ahead at the next load (the results are always fresh: only the
+    // choice of queries comes from the last time).
+    QHash<QString, std::vector<db::BatchStep>> &kindReadsByKind()
+    {
+        static QHash<QString, std::vector<db::BatchStep>> reads;
+        return reads;
+    }
+
+    void rememberKindReads(const QString &kind, std::vector<db::BatchStep> reads)
+    {
+        constexpr size_t kMostReads = 64;  // a load that reads row by row is not replayed
+        if (reads.size() > kMostReads)
+            reads.clear();
+        kindReadsByKind().insert(kind.toLower(), std::move(reads));
+    }
+
+}  // namespace
+
+void DocumentEditor::readAheadDocument()
+{
+    std::vector<db::BatchStep> reads = kindReadsByKind().value(pbRegim.toLower());
+    reads.push_back(headerRead());
+    if (!pbNew) {
+        if (!pbInvNomer.trimmed().isEmpty())
+            reads.push_back(linesRead());
+        if (m_kind->shippedTotal)
+            reads.push_back(shippedRead());
+        if (m_kind->paidView)
+            reads.push_back(paidRead());
+    }
+    m_connection.readAhead(reads);
+}
+
 bool DocumentEditor::Form_Load()
 {
     mbLoaded = false;
@@ -118,11 +155,14 @@ bool DocumentEditor::Form_Load()
         m_templateMap = &salesScreenTemplateMap();
         restorePlacement();
         applyKind();
+        readAheadDocument();
         openHeader();
         chkCalcPrice->setChecked(Module1::FieldText(header(QStringLiteral("Payment"))).toText()
                                  == QLatin1String("Y"));
         bindHeader();
+        m_connection.recordReads();
         fillHeaderCombos();
+        std::vector<db::BatchStep> kindReads = m_connection.takeRecordedReads();
         if (pbCustomer > 0 && pbNew) {
             setHeader(QStringLiteral("Customer"), pbCustomer);
             cmdCustomer->setEnabled(false);
@@ -143,7 +183,12 @@ bool DocumentEditor::Form_Load()
         QFont title = lblCaption->font();
         title.setPointSize(14);
         lblCaption->setFont(title);
+        m_connection.recordReads();
         ApplyScreenTemplate();
+        for (db::BatchStep &read : m_connection.takeRecordedReads())
+            kindReads.push_back(std::move(read));
+        rememberKindReads(pbRegim, std::move(kindReads));
+        m_connection.readAhead({});  // what the load did not use is not kept
         SetChanged(false);
         mbLoaded = true;
         QApplication::restoreOverrideCursor();
@@ -207,11 +252,17 @@ void DocumentEditor::applyKind()
     }
 }
 
-void DocumentEditor::openHeader()
+db::BatchStep DocumentEditor::headerRead() const
 {
     const auto key = modFunctions::ToLong(tiz::Value(pbInvKey)).value_or(0);
-    const QString sql = QStringLiteral("select * from %1 where InvKey = ?").arg(QLatin1String(m_kind->headerTable));
-    if (!rs.open(m_connection, sql, { tiz::Value(key) }, db::LockType::Optimistic))
+    return { QStringLiteral("select * from %1 where InvKey = ?").arg(QLatin1String(m_kind->headerTable)),
+             { tiz::Value(key) } };
+}
+
+void DocumentEditor::openHeader()
+{
+    const db::BatchStep read = headerRead();
+    if (!rs.open(m_connection, read.sql, read.values, db::LockType::Optimistic))
         throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
     rs.setUpdateTarget(QString::fromLatin1(m_kind->headerTable), QStringLiteral("InvKey"));
     mbCalcAllowed = false;
@@ -326,7 +377,7 @@ void DocumentEditor::proposeNumber()
     setHeader(QStringLiteral("InvNomer"), *number);
 }
 
-void DocumentEditor::openLines()
+db::BatchStep DocumentEditor::linesRead() const
 {
     const QString table = QString::fromLatin1(m_kind->lineTable);
     QStringList columns;
@@ -336,11 +387,18 @@ void DocumentEditor::openLines()
     columns << QStringLiteral("Warehouse.FullName AS Location") << QStringLiteral("Vendor.FullName AS Vendor");
     for (const char *c : { "OrdDetKey", "Warehouse", "VendorK", "ItemType", "PrintItemsGroup", "Warranty" })
         columns << QStringLiteral("%1.%2 AS %2").arg(table, QLatin1String(c));
-    const QString sql = QStringLiteral("SELECT %1 FROM (%2 LEFT JOIN Warehouse ON %2.Warehouse = Warehouse.PKey)"
+    return { QStringLiteral("SELECT %1 FROM (%2 LEFT JOIN Warehouse ON %2.Warehouse = Warehouse.PKey)"
                                        " LEFT JOIN Vendor ON %2.VendorK = Vendor.VendorKey"
                                        " WHERE %2.InvNomer = ? ORDER BY %2.InvDetKey")
-                            .arg(columns.join(QStringLiteral(", ")), table);
-    if (!rsD.open(m_connection, sql, { tiz::Value(pbInvNomer) }, db::LockType::BatchOptimistic))
+                 .arg(columns.join(QStringLiteral(", ")), table),
+             { tiz::Value(pbInvNomer) } };
+}
+
+void DocumentEditor::openLines()
+{
+    const QString table = QString::fromLatin1(m_kind->lineTable);
+    const db::BatchStep read = linesRead();
+    if (!rsD.open(m_connection, read.sql, read.values, db::LockType::BatchOptimistic))
         throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
     rsD.setUpdateTarget(table, QStringLiteral("InvDetKey"));
     // The row headers measure their rows for a width: a grid not shown yet
@@ -370,16 +428,28 @@ void DocumentEditor::openLines()
     }
 }
 
+// Only invoices and sales receipts name a sales order in OrdKey.
+db::BatchStep DocumentEditor::shippedRead() const
+{
+    const auto key = modFunctions::ToLong(tiz::Value(pbInvKey)).value_or(0);
+    return { QStringLiteral("SELECT Sum(Total) AS Received FROM Invoice WHERE OrdKey = ?"
+                            " AND TxnType IN (0, 1) AND (Status < 2 OR Status IS NULL)"),
+             { tiz::Value(key) } };
+}
+
+db::BatchStep DocumentEditor::paidRead() const
+{
+    const auto key = modFunctions::ToLong(tiz::Value(pbInvKey)).value_or(0);
+    return { QStringLiteral("select Paid from %1 Where InvKey = ?").arg(QLatin1String(m_kind->paidView)),
+             { tiz::Value(key) } };
+}
+
 void DocumentEditor::readShipped()
 {
     if (!m_kind->shippedTotal || pbNew)
         return;
-    // Only invoices and sales receipts name a sales order in OrdKey.
-    const auto key = modFunctions::ToLong(tiz::Value(pbInvKey)).value_or(0);
-    if (!rsSold.open(m_connection,
-                     QStringLiteral("SELECT Sum(Total) AS Received FROM Invoice WHERE OrdKey = ?"
-                                    " AND TxnType IN (0, 1) AND (Status < 2 OR Status IS NULL)"),
-                     { tiz::Value(key) }))
+    const db::BatchStep read = shippedRead();
+    if (!rsSold.open(m_connection, read.sql, read.values))
         throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
     const double received = Module1::NumOrZero(Module1::NullToZero(rsSold.value(0)));
     txtReceived->setText(grid::NumberPattern(Module1::gAmountFormat).format(received));
@@ -396,10 +466,8 @@ void DocumentEditor::readPaid()
 {
     double paid = 0;
     if (m_kind->paidView) {
-        const auto key = modFunctions::ToLong(tiz::Value(pbInvKey)).value_or(0);
-        if (!rsPaid.open(m_connection,
-                         QStringLiteral("select Paid from %1 Where InvKey = ?").arg(QLatin1String(m_kind->paidView)),
-                         { tiz::Value(key) }))
+        const db::BatchStep read = paidRead();
+        if (!rsPaid.open(m_connection, read.sql, read.values))
             throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
         if (!rsPaid.isEOF())
             paid = Module1::NumOrZero(Module1::NullToZero(rsPaid.value(0)));

@@ -3,6 +3,7 @@
 #include "platform/db/columncatalogue.h"
 #include "platform/db/dialect.h"
 #include "platform/db/driverstatement_p.h"
+#include "platform/db/metadatacache.h"
 #include "platform/db/postgresdriver_p.h"
 #include "platform/db/sqlitedriver_p.h"
 
@@ -23,6 +24,7 @@ struct Connection::State
     };
     std::vector<Undo> undos;  // levels never fall towards the back
     std::shared_ptr<ConnectionLink> link = std::make_shared<ConnectionLink>();
+    MetadataCache metadata;
 };
 
 Connection::Connection() : d(std::make_unique<State>())
@@ -95,6 +97,7 @@ void Connection::close()
     if (!d)
         return;
     ++d->link->session;  // rowsets of the session that ends fail from now on
+    d->metadata.clear();
     if (d->driver)
         d->driver->close();
     // The engine drops what was not committed.
@@ -146,6 +149,7 @@ Statement Connection::prepareOnce(const QString &sql)
     }
     if (refusedText(sql))
         return {};
+    d->metadata.forgetIfSchemaChanges(sql);
     auto statement = d->driver->prepare(sql, false);
     if (!statement)
         return {};
@@ -160,6 +164,7 @@ Statement Connection::prepare(const QString &sql, StatementUse use)
     }
     if (refusedText(sql))
         return {};
+    d->metadata.forgetIfSchemaChanges(sql);
     auto statement = d->driver->prepare(sql, use == StatementUse::Repeated);
     if (!statement)
         return {};
@@ -176,6 +181,7 @@ bool Connection::execute(const QString &sql, const QList<Value> &values)
         }
         if (refusedText(sql))
             return false;
+        d->metadata.forgetIfSchemaChanges(sql);
         return d->driver->executeScript(sql, &d->rowsAffected);
     }
     Statement statement = prepareOnce(sql);
@@ -362,6 +368,56 @@ bool Connection::hasTable(const QString &name)
         if (table.compare(name, Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+bool Connection::executeBatch(std::vector<BatchStep> &steps)
+{
+    if (!d->driver) {
+        setError(0, QStringLiteral("The connection is not open."));
+        return false;
+    }
+    for (const BatchStep &step : steps) {
+        if (refusedText(step.sql))
+            return false;
+        for (const Value &value : step.values)
+            if (value.isText() && value.toText().contains(QChar(u'\0'))) {
+                setError(0, Statement::nulTextMessage());
+                return false;
+            }
+        d->metadata.forgetIfSchemaChanges(step.sql);
+    }
+    return d->driver->runBatch(steps);
+}
+
+void Connection::readAhead(const std::vector<BatchStep> &reads)
+{
+    if (d->driver)
+        d->driver->readAhead(reads);
+}
+
+void Connection::recordReads()
+{
+    if (d->driver)
+        d->driver->recordReads(true);
+}
+
+std::vector<BatchStep> Connection::takeRecordedReads()
+{
+    if (!d->driver)
+        return {};
+    std::vector<BatchStep> reads = d->driver->recordedReads();
+    d->driver->recordReads(false);
+    return reads;
+}
+
+std::int64_t Connection::roundTrips() const
+{
+    return d && d->driver ? d->driver->roundTrips() : 0;
+}
+
+MetadataCache &Connection::metadata()
+{
+    return d->metadata;
 }
 
 }  // namespace tiz::db

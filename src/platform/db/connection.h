@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
 #include "platform/db/connectionhandle.h"
 #include "platform/db/connectionparameters.h"
 #include "platform/db/engine.h"
@@ -13,11 +14,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tiz::db {
 
 class Dialect;
 class Driver;
+class MetadataCache;
 
 // One connection to a database file or a server database. Several may be
 // open at once (an import's source, the server's maintenance database).
@@ -85,6 +88,23 @@ public:
     QStringList tableNames();
     QStringList viewNames();
     bool hasTable(const QString &name);
+
+    // Runs the steps in order, stopping at the first failure (see
+    // errors()): on a server in one round trip, on a file one by one.
+    bool executeBatch(std::vector<BatchStep> &steps);
+    // Queries the caller is about to run (same text, same values), read
+    // from a server together in one round trip outside a transaction; each
+    // result is used once, and none after a write, the next readAhead() (an
+    // empty list drops what is left) or a few seconds. Nothing on a file.
+    void readAhead(const std::vector<BatchStep> &reads);
+    // Records the queries run from now (on a server), for a later
+    // readAhead() of the same step; taking them ends the recording.
+    void recordReads();
+    std::vector<BatchStep> takeRecordedReads();
+    // Round trips to the server in this session (0 on a file).
+    std::int64_t roundTrips() const;
+    // Table metadata learnt in this session.
+    MetadataCache &metadata();
 
 private:
     Statement prepareOnce(const QString &sql);

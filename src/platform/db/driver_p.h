@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
 #include "platform/db/connectionparameters.h"
 #include "platform/db/engine.h"
 #include "platform/db/providererror.h"
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace tiz::db {
 
@@ -48,6 +50,17 @@ public:
     // Whether the engine still holds the transaction the connection began
     // (SQLite ends the whole transaction on some failures, a full disk).
     virtual bool engineInTransaction() const = 0;
+    // Runs the steps in order and stops at the first failure (false, reason
+    // in errors()). One by one here; a server driver sends them together.
+    virtual bool runBatch(std::vector<BatchStep> &steps);
+    // Queries the caller is about to run, sent ahead together where that
+    // saves round trips; their results wait for the same text and values.
+    virtual void readAhead(const std::vector<BatchStep> &) {}
+    // Queries run while recording, to be read ahead another time.
+    virtual void recordReads(bool) {}
+    virtual std::vector<BatchStep> recordedReads() { return {}; }
+    // Exchanges with the server so far (0 for a file).
+    std::int64_t roundTrips() const { return m_roundTrips; }
 
     const ProviderErrors &errors() const { return m_errors; }
     void clearErrors() { m_errors.clear(); }
@@ -56,10 +69,15 @@ public:
         m_errors = {ProviderError{number, description}};
     }
 
+protected:
+    void countRoundTrip() { ++m_roundTrips; }
+    void restoreErrors(const ProviderErrors &errors) { m_errors = errors; }
+
 private:
     ProviderErrors m_errors;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
+    std::int64_t m_roundTrips = 0;
 };
 
 }  // namespace tiz::db

@@ -2,6 +2,7 @@
 
 #include "platform/db/columncatalogue.h"
 #include "platform/db/placeholderrewriter_p.h"
+#include "platform/db/postgrespipeline_p.h"
 #include "platform/db/postgresstatement_p.h"
 
 #include <libpq-fe.h>
@@ -61,6 +62,8 @@ bool PostgresDriver::open(const ConnectionParameters &parameters)
 
 void PostgresDriver::close()
 {
+    dropReadAhead();
+    m_toDeallocate.clear();  // they end with the session
     if (m_handle) {
         PQfinish(m_handle);
         m_handle = nullptr;
@@ -114,7 +117,10 @@ std::unique_ptr<DriverStatement> PostgresDriver::prepare(const QString &sql, boo
     }
     int count = 0;
     const QString numbered = PlaceholderRewriter::toNumbered(sql, &count);
-    return std::make_unique<PostgresStatement>(*this, numbered, count, reusable);
+    auto statement = std::make_unique<PostgresStatement>(*this, numbered, count, reusable);
+    if (sql.trimmed().left(6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0)
+        statement->setText(sql);
+    return statement;
 }
 
 bool PostgresDriver::executeScript(const QString &sql, std::int64_t *rowsAffected)
@@ -123,6 +129,9 @@ bool PostgresDriver::executeScript(const QString &sql, std::int64_t *rowsAffecte
         setError(8003, QStringLiteral("The connection is closed."));
         return false;
     }
+    dropReadAhead();
+    deallocatePending();
+    countRoundTrip();
     PGresult *result = PQexec(m_handle, sql.toUtf8().constData());
     bool ok = checkResult(result);
     // COMMIT of a transaction in which a statement failed rolls it back
@@ -149,6 +158,7 @@ const PostgresDriver::TableNames &PostgresDriver::namesOf(unsigned int oid)
     if (m_handle) {
         const QByteArray id = QByteArray::number(oid);
         const char *values[] = {id.constData()};
+        countRoundTrip();
         PGresult *result = PQexecParams(
             m_handle,
             "SELECT c.relname, a.attnum, a.attname FROM pg_class c "
@@ -174,6 +184,155 @@ QString PostgresDriver::tableName(unsigned int oid)
 QString PostgresDriver::columnName(unsigned int tableOid, int columnNumber)
 {
     return tableOid == 0 ? QString() : namesOf(tableOid).columns.value(columnNumber);
+}
+
+void PostgresDriver::deallocateLater(const QByteArray &name)
+{
+    if (m_handle)
+        m_toDeallocate.append(name);
+}
+
+// Outside a transaction only: a failure inside one would end it.
+void PostgresDriver::deallocatePending()
+{
+    // Mostly they travel with the next read ahead; this is for a session
+    // that reads nothing ahead.
+    if (m_toDeallocate.size() < 256 || !m_handle || PQtransactionStatus(m_handle) != PQTRANS_IDLE)
+        return;
+    QByteArray sql;
+    for (const QByteArray &name : std::as_const(m_toDeallocate))
+        sql += "DEALLOCATE " + name + ";";
+    m_toDeallocate.clear();
+    countRoundTrip();
+    PQclear(PQexec(m_handle, sql.constData()));
+}
+
+void PostgresDriver::dropReadAhead()
+{
+    for (PGresult *result : std::as_const(m_readAhead))
+        PQclear(result);
+    m_readAhead.clear();
+}
+
+PGresult *PostgresDriver::takeReadAhead(const QByteArray &key)
+{
+    if (m_readAhead.isEmpty())
+        return nullptr;
+    // A step takes its results at once; older ones are not trusted.
+    if (m_readAheadAge.elapsed() > 5000) {
+        dropReadAhead();
+        return nullptr;
+    }
+    return m_readAhead.take(key);
+}
+
+void PostgresDriver::forgetReadAhead(const QByteArray &sql)
+{
+    if (m_readAhead.isEmpty())
+        return;
+    if (!sql.trimmed().left(6).toUpper().startsWith("SELECT"))
+        dropReadAhead();
+}
+
+std::unique_ptr<PostgresStatement> PostgresDriver::statementOf(const BatchStep &step)
+{
+    int count = 0;
+    const QString numbered = PlaceholderRewriter::toNumbered(step.sql, &count);
+    auto statement = std::make_unique<PostgresStatement>(*this, numbered, count, false);
+    if (count != step.values.size()) {
+        setError(0, QStringLiteral("The statement takes %1 values; %2 were given.").arg(count).arg(step.values.size()));
+        return nullptr;
+    }
+    for (int i = 0; i < count; ++i)
+        if (!statement->bind(i, step.values.at(i)))
+            return nullptr;
+    return statement;
+}
+
+bool PostgresDriver::runBatch(std::vector<BatchStep> &steps)
+{
+    if (!m_handle) {
+        setError(8003, QStringLiteral("The connection is closed."));
+        return false;
+    }
+    if (steps.size() < 2)
+        return Driver::runBatch(steps);
+    dropReadAhead();
+    std::vector<std::unique_ptr<PostgresStatement>> statements;
+    statements.reserve(steps.size());
+    for (const BatchStep &step : steps) {
+        statements.push_back(statementOf(step));
+        if (!statements.back())
+            return false;
+    }
+    std::vector<PostgresStatement *> queue;
+    for (const auto &statement : statements)
+        queue.push_back(statement.get());
+    countRoundTrip();
+    if (!PostgresPipeline(*this).run(queue))
+        return false;
+    for (size_t i = 0; i < steps.size(); ++i)
+        steps[i].rowsAffected = statements[i]->rowsAffected();
+    return true;
+}
+
+void PostgresDriver::recordReads(bool on)
+{
+    m_recording = on;
+    m_recorded.clear();
+}
+
+std::vector<BatchStep> PostgresDriver::recordedReads()
+{
+    return m_recorded;
+}
+
+void PostgresDriver::recordRead(const QString &text, const QList<Value> &values)
+{
+    if (m_recording)
+        m_recorded.push_back({ text, values });
+}
+
+// Only outside a transaction: a query that fails inside one would end it.
+// Results read ahead before and not used are dropped: none outlives the
+// step that read it (an empty list just drops them).
+void PostgresDriver::readAhead(const std::vector<BatchStep> &reads)
+{
+    dropReadAhead();
+    if (!m_handle || reads.size() < 2 || PQtransactionStatus(m_handle) != PQTRANS_IDLE)
+        return;
+    // Reading ahead is no step of the caller's: its failures are not reported.
+    const ProviderErrors before = errors();
+    std::vector<std::unique_ptr<PostgresStatement>> statements;
+    std::vector<PostgresStatement *> queue;
+    // Statements no longer used are dropped in the same exchange.
+    for (const QByteArray &name : std::as_const(m_toDeallocate)) {
+        const QString drop = QStringLiteral("DEALLOCATE ") + QString::fromLatin1(name);
+        statements.push_back(std::make_unique<PostgresStatement>(*this, drop, 0, false));
+        queue.push_back(statements.back().get());
+    }
+    m_toDeallocate.clear();
+    const size_t firstRead = queue.size();
+    for (const BatchStep &step : reads) {
+        auto statement = statementOf(step);
+        if (!statement)
+            continue;
+        queue.push_back(statement.get());
+        statements.push_back(std::move(statement));
+    }
+    countRoundTrip();
+    std::vector<PGresult *> results = PostgresPipeline(*this).collect(queue);
+    m_readAheadAge.start();
+    for (size_t i = 0; i < results.size(); ++i) {
+        // A read that failed runs again when its caller asks, and fails there.
+        const QByteArray key = i >= firstRead ? queue[i]->readAheadKey() : QByteArray();
+        if (i >= firstRead && results[i] && PQresultStatus(results[i]) == PGRES_TUPLES_OK
+            && !m_readAhead.contains(key))
+            m_readAhead.insert(key, results[i]);
+        else
+            PQclear(results[i]);
+    }
+    restoreErrors(before);
 }
 
 }  // namespace tiz::db

@@ -2,12 +2,16 @@
 
 #include "platform/db/driver_p.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QList>
 
 struct pg_conn;
 struct pg_result;
 
 namespace tiz::db {
+
+class PostgresStatement;
 
 // A database on the server through libpq.
 class PostgresDriver : public Driver
@@ -23,6 +27,13 @@ public:
     bool executeScript(const QString &sql, std::int64_t *rowsAffected = nullptr) override;
     bool transactionFailed() const override;
     bool engineInTransaction() const override;
+    // In one pipeline: one round trip for all the steps.
+    bool runBatch(std::vector<BatchStep> &steps) override;
+    void readAhead(const std::vector<BatchStep> &reads) override;
+    void recordReads(bool on) override;
+    std::vector<BatchStep> recordedReads() override;
+    // While recording: a query run, by its text with '?' marks.
+    void recordRead(const QString &text, const QList<Value> &values);
 
     pg_conn *handle() const { return m_handle; }
     // True for a result that succeeded; otherwise records its error.
@@ -33,6 +44,16 @@ public:
     QString tableName(unsigned int oid);
     QString columnName(unsigned int tableOid, int columnNumber);
 
+    void countExchange() { countRoundTrip(); }
+    // A statement prepared on the server that is no longer used; dropped
+    // with others in one exchange outside a transaction.
+    void deallocateLater(const QByteArray &name);
+    // The result read ahead for this text and these values, taken once;
+    // null when there is none.
+    pg_result *takeReadAhead(const QByteArray &key);
+    // Results read ahead go stale once anything but a query runs.
+    void forgetReadAhead(const QByteArray &sql);
+
 private:
     struct TableNames
     {
@@ -40,10 +61,18 @@ private:
         QHash<int, QString> columns;
     };
     const TableNames &namesOf(unsigned int oid);
+    void dropReadAhead();
+    void deallocatePending();
+    std::unique_ptr<PostgresStatement> statementOf(const BatchStep &step);
 
     pg_conn *m_handle = nullptr;
     int m_statementNumber = 0;
     QHash<unsigned int, TableNames> m_tableNames;
+    QList<QByteArray> m_toDeallocate;
+    QHash<QByteArray, pg_result *> m_readAhead;
+    QElapsedTimer m_readAheadAge;
+    bool m_recording = false;
+    std::vector<BatchStep> m_recorded;
 };
 
 }  // namespace tiz::db

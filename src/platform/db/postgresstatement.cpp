@@ -82,15 +82,14 @@ PostgresStatement::PostgresStatement(PostgresDriver &driver, const QString &sql,
     : m_driver(driver), m_sql(sql.toUtf8()), m_parameterCount(parameterCount),
       m_reusable(reusable), m_parameters(parameterCount)
 {
+    m_values.resize(parameterCount);
 }
 
 PostgresStatement::~PostgresStatement()
 {
     clearResult();
-    if (!m_preparedName.isEmpty() && m_driver.isOpen()) {
-        PGresult *result = PQexec(m_driver.handle(), ("DEALLOCATE " + m_preparedName).constData());
-        PQclear(result);
-    }
+    if (!m_preparedName.isEmpty())
+        m_driver.deallocateLater(m_preparedName);
 }
 
 void PostgresStatement::clearResult()
@@ -111,6 +110,7 @@ bool PostgresStatement::bind(int index, const Value &value)
     }
     Parameter &parameter = m_parameters[index];
     parameter = Parameter();
+    m_values[index] = value;
     switch (value.kind()) {
     case Value::Kind::Empty:
     case Value::Kind::Null:
@@ -147,53 +147,124 @@ bool PostgresStatement::bind(int index, const Value &value)
 
 void PostgresStatement::clearBindings()
 {
+    for (Value &value : m_values)
+        value = Value();
     for (Parameter &parameter : m_parameters)
         parameter = Parameter();
 }
 
-bool PostgresStatement::exec()
+struct PostgresStatement::Arrays
+{
+    std::vector<const char *> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+    std::vector<Oid> types;
+};
+
+PostgresStatement::Arrays PostgresStatement::arrays() const
+{
+    Arrays arrays;
+    arrays.values.resize(m_parameterCount);
+    arrays.lengths.resize(m_parameterCount);
+    arrays.formats.resize(m_parameterCount);
+    arrays.types.resize(m_parameterCount);
+    for (int i = 0; i < m_parameterCount; ++i) {
+        const Parameter &parameter = m_parameters[i];
+        arrays.values[i] = parameter.null ? nullptr : parameter.data.constData();
+        arrays.lengths[i] = static_cast<int>(parameter.data.size());
+        arrays.formats[i] = parameter.binary ? 1 : 0;
+        arrays.types[i] = parameter.type;
+    }
+    return arrays;
+}
+
+void PostgresStatement::startRun()
 {
     clearResult();
     m_failed = false;
     m_rowsAffected = 0;
     m_columns.clear();
+}
+
+QByteArray PostgresStatement::readAheadKey() const
+{
+    QByteArray key = m_sql;
+    // Each value as its length and bytes: no two lists of values read alike.
+    for (const Parameter &parameter : m_parameters) {
+        key += '|';
+        if (parameter.null) {
+            key += 'N';
+            continue;
+        }
+        key += QByteArray::number(parameter.data.size()) + (parameter.binary ? 'B' : 'T');
+        key += parameter.data;
+    }
+    return key;
+}
+
+// The first run goes unnamed (one round trip); a statement run again is
+// prepared then, so one used once never costs a prepare and a deallocate.
+PGresult *PostgresStatement::runOnServer(const Arrays &a)
+{
+    PGconn *handle = m_driver.handle();
+    ++m_runs;
+    if (!m_reusable || (m_runs == 1 && m_preparedName.isEmpty())) {
+        m_driver.countExchange();
+        return PQexecParams(handle, m_sql.constData(), m_parameterCount, a.types.data(), a.values.data(),
+                            a.lengths.data(), a.formats.data(), 0);
+    }
+    if (m_preparedName.isEmpty()) {
+        const QByteArray name = m_driver.nextStatementName().toUtf8();
+        m_driver.countExchange();
+        PGresult *prepared = PQprepare(handle, name.constData(), m_sql.constData(), m_parameterCount,
+                                       a.types.data());
+        const bool ok = m_driver.checkResult(prepared);
+        PQclear(prepared);
+        if (!ok) {
+            m_failed = true;
+            return nullptr;
+        }
+        m_preparedName = name;
+    }
+    m_driver.countExchange();
+    return PQexecPrepared(handle, m_preparedName.constData(), m_parameterCount, a.values.data(),
+                          a.lengths.data(), a.formats.data(), 0);
+}
+
+bool PostgresStatement::exec()
+{
+    startRun();
     if (!m_driver.isOpen()) {
         m_failed = true;
         m_driver.checkResult(nullptr);
         return false;
     }
-    std::vector<const char *> values(m_parameterCount);
-    std::vector<int> lengths(m_parameterCount);
-    std::vector<int> formats(m_parameterCount);
-    std::vector<Oid> types(m_parameterCount);
-    for (int i = 0; i < m_parameterCount; ++i) {
-        const Parameter &parameter = m_parameters[i];
-        values[i] = parameter.null ? nullptr : parameter.data.constData();
-        lengths[i] = static_cast<int>(parameter.data.size());
-        formats[i] = parameter.binary ? 1 : 0;
-        types[i] = parameter.type;
-    }
-    PGconn *handle = m_driver.handle();
-    PGresult *result = nullptr;
-    if (m_reusable) {
-        if (m_preparedName.isEmpty()) {
-            const QByteArray name = m_driver.nextStatementName().toUtf8();
-            PGresult *prepared = PQprepare(handle, name.constData(), m_sql.constData(),
-                                           m_parameterCount, types.data());
-            const bool ok = m_driver.checkResult(prepared);
-            PQclear(prepared);
-            if (!ok) {
-                m_failed = true;
-                return false;
-            }
-            m_preparedName = name;
-        }
-        result = PQexecPrepared(handle, m_preparedName.constData(), m_parameterCount,
-                                values.data(), lengths.data(), formats.data(), 0);
-    } else {
-        result = PQexecParams(handle, m_sql.constData(), m_parameterCount, types.data(),
-                              values.data(), lengths.data(), formats.data(), 0);
-    }
+    if (!m_text.isEmpty())
+        m_driver.recordRead(m_text, m_values);
+    if (PGresult *early = m_driver.takeReadAhead(readAheadKey()))
+        return adopt(early);
+    m_driver.forgetReadAhead(m_sql);
+    PGresult *result = runOnServer(arrays());
+    if (!result && m_failed)
+        return false;
+    return adopt(result);
+}
+
+bool PostgresStatement::send()
+{
+    startRun();
+    const Arrays a = arrays();
+    if (PQsendQueryParams(m_driver.handle(), m_sql.constData(), m_parameterCount, a.types.data(), a.values.data(),
+                          a.lengths.data(), a.formats.data(), 0)
+        == 1)
+        return true;
+    m_failed = true;
+    m_driver.checkResult(nullptr);
+    return false;
+}
+
+bool PostgresStatement::adopt(PGresult *result)
+{
     if (!m_driver.checkResult(result)) {
         PQclear(result);
         m_failed = true;

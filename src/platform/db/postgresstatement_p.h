@@ -3,6 +3,8 @@
 #include "platform/db/driverstatement_p.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -32,16 +34,32 @@ public:
     void readRow(std::vector<Value> &row) const override;
     std::int64_t rowsAffected() const override { return m_rowsAffected; }
 
+    // For a pipeline: queues the statement unnamed with its bound values,
+    // then takes the result the server sent for it (owned from then on).
+    bool send();
+    bool adopt(pg_result *result);
+    // The text and values, for matching a result read ahead.
+    QByteArray readAheadKey() const;
+    // The text with '?' marks, to record the query for reading ahead.
+    void setText(const QString &text) { m_text = text; }
+
 private:
+    struct Arrays;
+    Arrays arrays() const;
+    void startRun();
+    pg_result *runOnServer(const Arrays &arrays);
     void describeColumns();
     QString labelFor(int index, const QString &reported, const ColumnInfo &info);
     void clearResult();
 
     PostgresDriver &m_driver;
     QByteArray m_sql;
+    QString m_text;
+    QList<Value> m_values;  // as bound, for a recorded read
     std::unique_ptr<SelectList> m_selectList;  // read from m_sql when first needed
     int m_parameterCount;
     bool m_reusable;
+    int m_runs = 0;             // a statement run once is never prepared on the server
     QByteArray m_preparedName;  // set once prepared on the server
     struct Parameter
     {

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
+#include "platform/db/metadatacache.h"
 
 #include <QSet>
 
@@ -36,13 +37,11 @@ bool RowWriter::prepare()
                                      .arg(m_table, m_keyColumn));
         return false;
     }
-    Statement probe = m_connection.prepare(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(m_table),
-                                           Connection::StatementUse::Once);
-    if (!probe.isValid() || !probe.exec())
+    const std::optional<TableMetadata> known = m_connection.metadata().find(m_table, m_keyColumn);
+    TableMetadata metadata = known.value_or(TableMetadata());
+    if (!known && !learnColumns(metadata.columns))
         return false;
-    QHash<QString, QString> tableColumns;  // folded -> spelling
-    for (int i = 0; i < probe.columnCount(); ++i)
-        tableColumns.insert(probe.column(i).name.toLower(), probe.column(i).name);
+    const QHash<QString, QString> &tableColumns = metadata.columns;  // folded -> spelling
 
     m_targets.assign(m_columns.size(), QString());
     QSet<QString> taken;
@@ -66,7 +65,28 @@ bool RowWriter::prepare()
                                      .arg(m_keyColumn, m_table));
         return false;
     }
-    return learnKeyGenerator();
+    if (known) {
+        m_keyGenerated = known->keyGenerated;
+        m_keySequence = known->keySequence;
+        return true;
+    }
+    if (!learnKeyGenerator())
+        return false;
+    metadata.keyGenerated = m_keyGenerated;
+    metadata.keySequence = m_keySequence;
+    m_connection.metadata().store(m_table, m_keyColumn, metadata);
+    return true;
+}
+
+bool RowWriter::learnColumns(QHash<QString, QString> &tableColumns)
+{
+    Statement probe = m_connection.prepare(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(m_table),
+                                           Connection::StatementUse::Once);
+    if (!probe.isValid() || !probe.exec())
+        return false;
+    for (int i = 0; i < probe.columnCount(); ++i)
+        tableColumns.insert(probe.column(i).name.toLower(), probe.column(i).name);
+    return true;
 }
 
 // Whether the database gives the key: SQLite's INTEGER PRIMARY KEY (the row

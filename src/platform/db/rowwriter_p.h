@@ -5,6 +5,7 @@
 #include "platform/db/recordsetrow_p.h"
 #include "platform/db/statement.h"
 
+#include <QHash>
 #include <QString>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +40,7 @@ private:
     // Prepared once per text: a batch of new lines repeats the same insert.
     Statement *statementFor(const QString &sql);
     bool conflict();
+    bool learnColumns(QHash<QString, QString> &tableColumns);
     bool learnKeyGenerator();
 
     Connection &m_connection;

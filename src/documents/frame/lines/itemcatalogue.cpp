@@ -103,11 +103,26 @@ QList<LineItem> ItemCatalogue::components(std::int32_t groupKey) const
     return result;
 }
 
+QString ItemCatalogue::stockFlagsSql()
+{
+    return QStringLiteral("SELECT NonStock, NonDepleting FROM Product WHERE FullName = ?");
+}
+
+QString ItemCatalogue::onHandSql() const
+{
+    // The Stock view's figure for this item, read through the item's own lines.
+    return ModuleSQL::ItemStockQuery(m_connection.engine(), QStringLiteral("FullName"));
+}
+
+void ItemCatalogue::readAheadStock(const QString &fullName) const
+{
+    m_connection.readAhead({ { stockFlagsSql(), { tiz::Value(fullName) } }, { onHandSql(), { tiz::Value(fullName) } } });
+}
+
 std::optional<ItemCatalogue::StockFlags> ItemCatalogue::stockFlags(const QString &fullName) const
 {
     db::Statement query
-        = run(QStringLiteral("SELECT NonStock, NonDepleting FROM Product WHERE FullName = ?"),
-            { tiz::Value(fullName) });
+        = run(stockFlagsSql(), { tiz::Value(fullName) });
     if (!query.next()) {
         if (query.failed())
             raise();
@@ -119,9 +134,7 @@ std::optional<ItemCatalogue::StockFlags> ItemCatalogue::stockFlags(const QString
 
 std::optional<double> ItemCatalogue::onHand(const QString &fullName) const
 {
-    // The Stock view's figure for this item, read through the item's own lines.
-    db::Statement query = run(
-        ModuleSQL::ItemStockQuery(m_connection.engine(), QStringLiteral("FullName")), { tiz::Value(fullName) });
+    db::Statement query = run(onHandSql(), { tiz::Value(fullName) });
     if (!query.next()) {
         if (query.failed())
             raise();

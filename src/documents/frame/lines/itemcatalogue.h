@@ -41,8 +41,12 @@ public:
     std::optional<StockFlags> stockFlags(const QString &fullName) const;
     // The item's on-hand quantity from the stock view; none when it has no row.
     std::optional<double> onHand(const QString &fullName) const;
+    // Both look-ups of a stock check sent to the server together.
+    void readAheadStock(const QString &fullName) const;
 
 private:
+    static QString stockFlagsSql();
+    QString onHandSql() const;
     QString itemColumns() const;
     LineItem read(const db::Statement &row) const;
     db::Statement run(const QString &sql, const QList<tiz::Value> &values) const;

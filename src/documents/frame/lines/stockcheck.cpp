@@ -30,6 +30,7 @@ std::optional<QString> StockCheck::warning(const QString &code, const tiz::Value
     const QString name = code.trimmed();
     if (name.isEmpty())
         return std::nullopt;
+    m_catalogue.readAheadStock(name);
     const auto flags = m_catalogue.stockFlags(name);
     if (!flags)
         return std::nullopt;

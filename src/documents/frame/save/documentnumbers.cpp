@@ -39,17 +39,20 @@ std::optional<bool> DocumentNumbers::takenByOther(const QString &number, std::in
     return taken;
 }
 
+// An update of the row, which also locks it; the row is added (under the
+// table's lock) when the table has none.
 bool DocumentNumbers::record(const QString &number)
 {
     if (!m_kind.lastNumColumn)
-        return true;
+        return lock();
     const QString column = QString::fromLatin1(m_kind.lastNumColumn);
-    const tiz::Value rows = m_connection.scalar(QStringLiteral("SELECT COUNT(*) FROM LastNum"));
-    if (rows.isEmpty())
+    if (!m_connection.execute(QStringLiteral("UPDATE LastNum SET %1 = ?").arg(column), { number }))
         return false;
-    const QString sql = rows.toInteger() == 0 ? QStringLiteral("INSERT INTO LastNum (%1) VALUES (?)")
-                                              : QStringLiteral("UPDATE LastNum SET %1 = ?");
-    return m_connection.execute(sql.arg(column), { number });
+    if (m_connection.rowsAffected() > 0)
+        return true;
+    if (!lock())
+        return false;
+    return m_connection.execute(QStringLiteral("INSERT INTO LastNum (%1) VALUES (?)").arg(column), { number });
 }
 
 }  // namespace tiz::documents

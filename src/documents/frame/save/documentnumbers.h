@@ -20,7 +20,8 @@ class DocumentNumbers
 public:
     DocumentNumbers(db::Connection &connection, const DocumentKind &kind);
 
-    // Inside the save's transaction, before the number is checked: saves
+    // Inside the save's transaction, as late as it can be, before the
+    // number is checked: saves
     // that may store the same number wait for each other. SQLite's write
     // transaction holds the lock already; on the server the LastNum row is
     // locked (the table while it has no row).
@@ -28,7 +29,8 @@ public:
     // True when a document other than `ownKey` (0 or less: a new document)
     // has `number`; nullopt when the lookup failed (see errors()).
     std::optional<bool> takenByOther(const QString &number, std::int64_t ownKey);
-    // The kind's LastNum column := number; a kind without one writes nothing.
+    // The kind's LastNum column := number, which takes the lock as well (a
+    // kind without the column only takes the lock).
     bool record(const QString &number);
 
 private:

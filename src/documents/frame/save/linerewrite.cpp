@@ -1,6 +1,7 @@
 #include "documents/frame/save/linerewrite.h"
 
 #include "core/values/fieldvalues.h"
+#include "platform/db/batchstep.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
@@ -76,59 +77,99 @@ LineRewrite LineRewrite::fromGrid(const db::Recordset &lines, const LineHeader &
     return rewrite;
 }
 
-bool LineRewrite::write(db::Connection &connection, const QString &table,
-                        const std::optional<QString> &storedNumber) const
+// Whether writing `next` over `stored` would leave the row as it is. In
+// doubt the line counts as changed: a needless write stores the same.
+bool LineRewrite::storesAs(const tiz::Value &stored, const tiz::Value &next)
 {
-    std::vector<std::int64_t> stored;
-    if (storedNumber) {
-        db::Statement keys = connection.prepare(
-            QStringLiteral("SELECT InvDetKey FROM %1 WHERE InvNomer = ? ORDER BY InvDetKey").arg(table),
-            db::Connection::StatementUse::Once);
-        if (!keys.isValid() || !keys.exec({ *storedNumber }))
-            return false;
-        while (keys.next())
-            stored.push_back(keys.value(0).toInteger());
-        if (keys.failed())
-            return false;
+    const bool storedNull = stored.isEmptyOrNull();
+    const bool nextNull = next.isEmptyOrNull();
+    if (storedNull || nextNull)
+        return storedNull && nextNull;
+    if (stored.isNumber() && next.isNumber())
+        return stored.toDouble() == next.toDouble();
+    return stored.kind() == next.kind() && stored == next;
+}
+
+std::optional<std::vector<LineRewrite::StoredLine>> LineRewrite::readStored(db::Connection &connection,
+                                                                           const QString &table,
+                                                                           const QString &number)
+{
+    QStringList names;
+    for (const char *column : kColumns)
+        names << QLatin1String(column);
+    db::Statement rows = connection.prepare(
+        QStringLiteral("SELECT InvDetKey, %1 FROM %2 WHERE InvNomer = ? ORDER BY InvDetKey")
+            .arg(names.join(QStringLiteral(", ")), table),
+        db::Connection::StatementUse::Once);
+    if (!rows.isValid() || !rows.exec({ number }))
+        return std::nullopt;
+    std::vector<StoredLine> stored;
+    std::vector<tiz::Value> row;
+    while (rows.next()) {
+        rows.readRow(row);
+        StoredLine line;
+        line.key = row[0].toInteger();
+        line.values.assign(row.begin() + 1, row.end());
+        stored.push_back(std::move(line));
     }
+    if (rows.failed())
+        return std::nullopt;
+    return stored;
+}
+
+std::vector<db::BatchStep> LineRewrite::stepsOver(const QString &table, const std::vector<StoredLine> &stored) const
+{
     QStringList assignments, names, marks;
     for (const char *column : kColumns) {
         assignments << QStringLiteral("%1 = ?").arg(QLatin1String(column));
         names << QLatin1String(column);
         marks << QStringLiteral("?");
     }
+    const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE InvDetKey = ?")
+                               .arg(table, assignments.join(QStringLiteral(", ")));
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const QString remove = QStringLiteral("DELETE FROM %1 WHERE InvDetKey = ?").arg(table);
+    std::vector<db::BatchStep> steps;
     const size_t reused = std::min(stored.size(), m_lines.size());
-    if (reused > 0) {
-        db::Statement update = connection.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE InvDetKey = ?")
-                                                      .arg(table, assignments.join(QStringLiteral(", "))));
-        if (!update.isValid())
-            return false;
-        for (size_t i = 0; i < reused; ++i) {
-            QList<tiz::Value> values(m_lines[i].begin(), m_lines[i].end());
-            values << tiz::Value(stored[i]);
-            if (!update.exec(values))
-                return false;
-        }
+    for (size_t i = 0; i < reused; ++i) {
+        const Line &line = m_lines[i];
+        bool same = true;
+        for (int c = 0; c < ColumnCount && same; ++c)
+            same = storesAs(stored[i].values[c], line[c]);
+        if (same)
+            continue;
+        QList<tiz::Value> values(line.begin(), line.end());
+        values << tiz::Value(static_cast<long long>(stored[i].key));
+        steps.push_back({ update, values });
     }
-    if (m_lines.size() > reused) {
-        db::Statement insert = connection.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                      .arg(table, names.join(QStringLiteral(", ")),
-                                                           marks.join(QStringLiteral(", "))));
-        if (!insert.isValid())
+    for (size_t i = reused; i < m_lines.size(); ++i)
+        steps.push_back({ insert, QList<tiz::Value>(m_lines[i].begin(), m_lines[i].end()) });
+    for (size_t i = reused; i < stored.size(); ++i)
+        steps.push_back({ remove, { tiz::Value(static_cast<long long>(stored[i].key)) } });
+    return steps;
+}
+
+// The stored rows are read once; only lines that differ from the row at
+// their position are written, all in one batch.
+bool LineRewrite::write(db::Connection &connection, const QString &table,
+                        const std::optional<QString> &storedNumber) const
+{
+    std::vector<StoredLine> stored;
+    if (storedNumber) {
+        std::optional<std::vector<StoredLine>> read = readStored(connection, table, *storedNumber);
+        if (!read)
             return false;
-        for (size_t i = reused; i < m_lines.size(); ++i)
-            if (!insert.exec(QList<tiz::Value>(m_lines[i].begin(), m_lines[i].end())))
-                return false;
+        stored = std::move(*read);
     }
-    if (stored.size() > reused) {
-        db::Statement remove = connection.prepare(QStringLiteral("DELETE FROM %1 WHERE InvDetKey = ?").arg(table));
-        if (!remove.isValid())
-            return false;
-        for (size_t i = reused; i < stored.size(); ++i)
-            if (!remove.exec({ tiz::Value(stored[i]) }))
-                return false;
-    }
-    return true;
+    std::vector<db::BatchStep> steps = stepsOver(table, stored);
+    m_linesWritten = 0;
+    for (const db::BatchStep &step : steps)
+        if (!step.sql.startsWith(QLatin1String("DELETE")))
+            ++m_linesWritten;
+    if (steps.empty())
+        return true;
+    return connection.executeBatch(steps);
 }
 
 }  // namespace tiz::documents

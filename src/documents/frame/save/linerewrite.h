@@ -3,10 +3,12 @@
 #include "platform/db/value.h"
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace tiz::db {
+struct BatchStep;
 class Connection;
 class Recordset;
 }
@@ -51,9 +53,22 @@ public:
     bool write(db::Connection &connection, const QString &table, const std::optional<QString> &storedNumber) const;
 
     static const char *columnName(int column);
+    // Lines the latest write() inserted or updated (unchanged ones are left).
+    int linesWritten() const { return m_linesWritten; }
 
 private:
+    struct StoredLine
+    {
+        std::int64_t key = 0;
+        std::vector<tiz::Value> values;  // by Column
+    };
+    static std::optional<std::vector<StoredLine>> readStored(db::Connection &connection, const QString &table,
+                                                             const QString &number);
+    static bool storesAs(const tiz::Value &stored, const tiz::Value &next);
+    std::vector<db::BatchStep> stepsOver(const QString &table, const std::vector<StoredLine> &stored) const;
+
     std::vector<Line> m_lines;
+    mutable int m_linesWritten = 0;
 };
 
 }  // namespace tiz::documents

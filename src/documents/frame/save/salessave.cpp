@@ -274,39 +274,45 @@ bool SalesSave::ask(Work &work)
                                 Module1::FieldText(e.header(QStringLiteral("OrdNomer"))).toText(), work.number);
 }
 
-// One transaction under the write lock: added items, header, lines, the
-// last number used and the moved payments. `refused`: the number was taken
-// meanwhile.
+// One transaction: added items, header, lines and moved payments first;
+// the last number used is locked only then, so other clerks' saves wait on
+// it for a few round trips, not for this document's writes. `refused`: the
+// number was taken meanwhile.
 bool SalesSave::store(Work &work, bool &refused)
 {
     DocumentEditor &e = m_editor;
     db::Connection &connection = e.connection();
     connection.clearErrors();
+    m_lockRoundTrips = 0;
     try {
         db::Transaction transaction(connection);
         if (!transaction.isActive())
             return false;
-        DocumentNumbers numbers(connection, *e.kind());
-        if (!numbers.lock())
+        if (!work.items.add(connection, work.lines, QStringLiteral("SalesPrice")) || !e.rs.update())
             return false;
-        const std::optional<bool> taken = numbers.takenByOther(work.number, work.ownKey);
+        work.newKey = Module1::FieldNum(e.header(QStringLiteral("InvKey"))).toInteger();
+        if (!work.lines.write(connection, QString::fromLatin1(e.kind()->lineTable), work.storedNumber))
+            return false;
+        m_linesWritten = work.lines.linesWritten();
+        const double balance = Module1::NumOrZero(Module1::FieldNum(e.header(QStringLiteral("BalanceDue"))));
+        if (!work.prepayments.write(connection, work.newKey, work.number, e.header(QStringLiteral("Date")), balance))
+            return false;
+        const std::int64_t beforeLock = connection.roundTrips();
+        DocumentNumbers numbers(connection, *e.kind());
+        // A new document's number is recorded at once: the write is the lock.
+        if (!(e.pbNew ? numbers.record(work.number) : numbers.lock()))
+            return false;
+        // The document's own row, stored above, does not count.
+        const std::optional<bool> taken = numbers.takenByOther(work.number, work.newKey);
         if (!taken)
             return false;
         if (*taken) {
             refused = true;
             return false;
         }
-        if (!work.items.add(connection, work.lines, QStringLiteral("SalesPrice")) || !e.rs.update())
-            return false;
-        work.newKey = Module1::FieldNum(e.header(QStringLiteral("InvKey"))).toInteger();
-        if (!work.lines.write(connection, QString::fromLatin1(e.kind()->lineTable), work.storedNumber))
-            return false;
-        if (e.pbNew && !numbers.record(work.number))
-            return false;
-        const double balance = Module1::NumOrZero(Module1::FieldNum(e.header(QStringLiteral("BalanceDue"))));
-        if (!work.prepayments.write(connection, work.newKey, work.number, e.header(QStringLiteral("Date")), balance))
-            return false;
-        return transaction.commit();
+        const bool committed = transaction.commit();
+        m_lockRoundTrips = connection.roundTrips() - beforeLock;
+        return committed;
     } catch (const std::exception &error) {
         if (connection.errors().isEmpty())
             connection.setError(0, QString::fromUtf8(error.what()));

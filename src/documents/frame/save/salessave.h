@@ -18,9 +18,9 @@ class PrepaymentMove;
 class TypedItems;
 
 // "&Save" of the sales editor. Refusals and questions come first; then the
-// added items, the header, the lines, the last number used and the moved
-// payments are written in one transaction that holds the write lock, so the
-// document is stored whole or not at all. A save that fails leaves the open
+// added items, the header, the lines, the moved payments and the last
+// number used are written in one transaction, so the document is stored
+// whole or not at all. A save that fails leaves the open
 // document as it was, still to be saved; one that succeeds reads it back.
 class SalesSave
 {
@@ -32,6 +32,12 @@ public:
     void install();
     // True when the document was stored.
     bool run();
+
+    // Of the latest save that was stored: round trips from taking the lock
+    // on the last number used to the commit that releases it (0 on a
+    // file), and the lines it inserted or updated.
+    std::int64_t lockRoundTrips() const { return m_lockRoundTrips; }
+    int linesWritten() const { return m_linesWritten; }
 
     // The question about typed codes (the Yes/No dialog by default).
     void setTypedItemQuestion(Module1::MissingItemQuestion question) { m_typedItemQuestion = std::move(question); }
@@ -58,6 +64,8 @@ private:
     Module1::MissingItemQuestion m_typedItemQuestion = Module1::AskMissingItemInYesNoDialog;
     // Header values the save set, with what they were, for a failed save.
     std::vector<std::pair<QString, tiz::Value>> m_headerBefore;
+    std::int64_t m_lockRoundTrips = 0;
+    int m_linesWritten = 0;
 };
 
 }  // namespace tiz::documents

@@ -6,17 +6,23 @@
 #include "platform/db/statement.h"
 
 #include <QHash>
+#include <QSet>
+#include <vector>
 
 namespace tiz::documents {
 
 namespace {
 
+    QString itemKeyQuery()
+    {
+        return QStringLiteral("SELECT MAX(ProductKey) FROM Product WHERE FullName = ?");
+    }
+
     // The key of the item with this full name; Empty when none, nullopt when
     // the lookup failed.
     std::optional<tiz::Value> itemKey(db::Connection &connection, const QString &name)
     {
-        db::Statement item = connection.prepare(QStringLiteral("SELECT MAX(ProductKey) FROM Product WHERE FullName = ?"),
-                                                db::Connection::StatementUse::Once);
+        db::Statement item = connection.prepare(itemKeyQuery(), db::Connection::StatementUse::Once);
         if (!item.isValid() || !item.exec({ name }))
             return std::nullopt;
         if (!item.next())
@@ -27,6 +33,22 @@ namespace {
 
 }  // namespace
 
+// The look-ups of every typed name go to the server together.
+void TypedItems::readAheadKeys(db::Connection &connection, const LineRewrite &rewrite)
+{
+    std::vector<db::BatchStep> reads;
+    QSet<QString> names;
+    for (const LineRewrite::Line &line : rewrite.lines()) {
+        const QString name = Module1::FieldText(line[LineRewrite::ProductCode]).toText();
+        if (name.trimmed().isEmpty() || Module1::NumOrZero(Module1::FieldNum(line[LineRewrite::ProductKey])) > 0
+            || names.contains(name))
+            continue;
+        names.insert(name);
+        reads.push_back({ itemKeyQuery(), { name } });
+    }
+    connection.readAhead(reads);
+}
+
 bool TypedItems::ask(db::Connection &connection, LineRewrite &rewrite, const Module1::MissingItemQuestion &question)
 {
     m_additions.clear();
@@ -34,6 +56,7 @@ bool TypedItems::ask(db::Connection &connection, LineRewrite &rewrite, const Mod
     QHash<QString, tiz::Value> found;  // name -> key of the item already in the list
     bool addAll = false;
     auto &lines = rewrite.lines();
+    readAheadKeys(connection, rewrite);
     for (size_t i = 0; i < lines.size(); ++i) {
         auto &line = lines[i];
         const QString name = Module1::FieldText(line[LineRewrite::ProductCode]).toText();

@@ -28,6 +28,8 @@ public:
     bool add(db::Connection &connection, LineRewrite &lines, const QString &priceColumn) const;
 
 private:
+    static void readAheadKeys(db::Connection &connection, const LineRewrite &rewrite);
+
     struct Addition
     {
         QString name;

@@ -1,0 +1,338 @@
+// A clerk's steps on a PostgreSQL server across the network: the program
+// connects through a latency proxy of the benchmark's own (each chunk held
+// back half the delay in each direction) at 0, 1 and 10 ms. For each step:
+// round trips (client turns the proxy saw), time, the floor (the step's
+// time at 0 ms + its round trips × the delay) and the ratio to it; for
+// saves also the round trips the LastNum lock was held.
+//
+// Needs TIZ_PG_HOST, TIZ_PG_PORT, TIZ_PG_USER and TIZ_PG_PASSWORD.
+
+#include "core/connection/database.h"
+#include "core/settings/globals.h"
+#include "db/databasebuilder.h"
+#include "documents/frame/documenteditor.h"
+#include "documents/frame/lines/saleslines.h"
+#include "documents/frame/save/salessave.h"
+#include "platform/app/applicationfolder.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/responder.h"
+#include "support/benchcompany.h"
+#include "support/benchtiming.h"
+#include "support/latencyproxy.h"
+#include "templates/builtins/builtintemplates.h"
+
+#include <QMap>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+using namespace tiz;
+
+namespace {
+
+using bench::Clock;
+using bench::secondsSince;
+
+// Answers every question at once, as the clerk who clicks OK: no step of
+// the benchmark waits for a window.
+class QuietResponder : public ui::Responder
+{
+public:
+    int message(const ui::MessageRequest &) override { return ui::vbOK; }
+    std::optional<QString> input(const ui::InputRequest &) override { return std::nullopt; }
+    QString file(const ui::FileRequest &) override { return {}; }
+    std::optional<QColor> color(const QColor &, const QString &) override { return std::nullopt; }
+    std::optional<QFont> font(const QFont &, const QString &) override { return std::nullopt; }
+    int exec(QDialog &) override { return 0; }
+};
+
+// The server database, filled once directly, and the proxy in front of it.
+struct Site
+{
+    QTemporaryDir folder;
+    db::ConnectionParameters direct;
+    db::ConnectionParameters proxied;
+    std::unique_ptr<bench::LatencyProxy> proxy;
+    QString database;
+    bool ready = false;
+};
+
+QString environment(const char *name)
+{
+    return QString::fromLocal8Bit(qgetenv(name));
+}
+
+Site &site()
+{
+    static Site s;
+    static bool tried = false;
+    if (tried)
+        return s;
+    tried = true;
+    const QString host = environment("TIZ_PG_HOST");
+    const int port = environment("TIZ_PG_PORT").toInt();
+    if (host.isEmpty() || port == 0)
+        return s;
+    const QString user = environment("TIZ_PG_USER"), password = environment("TIZ_PG_PASSWORD");
+    s.database = QStringLiteral("tiz_bench_distance");
+    db::Connection maintenance;
+    if (!maintenance.open(db::ConnectionParameters::postgres(host, port, QStringLiteral("postgres"), user, password)))
+        return s;
+    maintenance.execute(QStringLiteral("DROP DATABASE IF EXISTS tiz_bench_distance WITH (FORCE)"));
+    if (!maintenance.execute(QStringLiteral("CREATE DATABASE tiz_bench_distance")))
+        return s;
+    ApplicationFolder::setPath(s.folder.path());
+    s.direct = db::ConnectionParameters::postgres(host, port, s.database, user, password);
+    db::Connection connection;
+    if (!connection.open(s.direct) || !connection.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"))
+        || !schema::DatabaseBuilder(connection).build())
+        return s;
+    {
+        db::Transaction transaction(connection);
+        bench::addNumberedItems(connection, 2000);
+        // The items the lines sell are in stock: no warning stops a step.
+        for (int item = 1; item <= 50; ++item)
+            connection.execute(QStringLiteral("INSERT INTO ReceiverDetail (ProductKey, ToDayReceiv, Quantity, Costs,"
+                                              " Status, Transfer) VALUES (?, 1000000, 1000000, 0, 0, 0)"),
+                               { item });
+        transaction.commit();
+    }
+    s.proxy = std::make_unique<bench::LatencyProxy>(host, port);
+    if (!s.proxy->isListening())
+        return s;
+    s.proxied = db::ConnectionParameters::postgres(QStringLiteral("127.0.0.1"), s.proxy->port(), s.database, user,
+                                                   password);
+    templates::BuiltInTemplates::install();
+    ui::setApplicationTitle(QStringLiteral("bench"));
+    static QuietResponder quiet;
+    ui::setResponder(&quiet);
+    s.ready = true;
+    return s;
+}
+
+// One measured step: its time and the client turns the proxy saw.
+struct Measure
+{
+    double seconds = 0;
+    long long trips = 0;
+};
+
+Measure measure(const std::function<void()> &step)
+{
+    const long long before = site().proxy->turns();
+    const auto start = Clock::now();
+    step();
+    return { secondsSince(start), site().proxy->turns() - before };
+}
+
+// The time at 0 ms of each step, for the floor.
+QMap<QString, double> &timesAtZero()
+{
+    static QMap<QString, double> times;
+    return times;
+}
+
+void report(benchmark::State &state, const QString &step, int delayMs, double seconds, double trips,
+            double lockTrips = -1)
+{
+    const double ms = seconds * 1000;
+    if (delayMs == 0)
+        timesAtZero()[step] = ms;
+    const double floor = timesAtZero().value(step, ms) + trips * delayMs;
+    state.counters["round_trips"] = trips;
+    state.counters["ms"] = ms;
+    state.counters["floor_ms"] = floor;
+    state.counters["ratio"] = floor > 0 ? ms / floor : 1;
+    if (lockTrips >= 0)
+        state.counters["lock_trips"] = lockTrips;
+    state.SetIterationTime(seconds);
+}
+
+std::unique_ptr<documents::DocumentEditor> openDocument(db::Connection &connection, std::int64_t key)
+{
+    auto editor = std::make_unique<documents::DocumentEditor>(connection);
+    editor->pbRegim = QStringLiteral("Invoice");
+    editor->pbInvKey = QString::number(key);
+    editor->pbNew = key < 0;
+    editor->Form_Load();
+    return editor;
+}
+
+void fillLines(documents::DocumentEditor &editor, int count)
+{
+    db::Recordset &rows = editor.rsD;
+    const int code = rows.fieldIndex("ProductCode"), description = rows.fieldIndex("Description"),
+              quantity = rows.fieldIndex("Quantity"), price = rows.fieldIndex("UnitPrice"),
+              amount = rows.fieldIndex("Extention"), key = rows.fieldIndex("ProductKey"),
+              type = rows.fieldIndex("ItemType");
+    for (int row = 0; row < count; ++row) {
+        if (row >= rows.recordCount())
+            rows.insertNew(rows.recordCount());
+        rows.setValueAt(row, code, QStringLiteral("IT%1").arg(row % 50 + 1, 7, 10, QLatin1Char('0')));
+        rows.setValueAt(row, description, QStringLiteral("Line %1").arg(row));
+        rows.setValueAt(row, quantity, row % 7 + 1);
+        rows.setValueAt(row, price, 2.5);
+        rows.setValueAt(row, amount, (row % 7 + 1) * 2.5);
+        rows.setValueAt(row, key, row % 50 + 1);
+        rows.setValueAt(row, type, 2);
+    }
+    editor.SetChanged(true);
+}
+
+// The program's own connection through the proxy, opened once per delay.
+db::Connection &proxiedConnection(int delayMs)
+{
+    static std::unique_ptr<db::Connection> connection;
+    static int openedAt = -1;
+    site().proxy->setDelay(std::chrono::milliseconds(delayMs));
+    if (!connection || openedAt != delayMs) {
+        connection = std::make_unique<db::Connection>();
+        connection->open(site().proxied);
+        openedAt = delayMs;
+        // A first load and save of the session learn the tables and lists.
+        auto warm = openDocument(*connection, -1);
+        fillLines(*warm, 2);
+        warm->cmdUpdate_Click();
+        openDocument(*connection, -1);
+    }
+    return *connection;
+}
+
+bool siteReady(benchmark::State &state)
+{
+    if (site().ready)
+        return true;
+    state.SkipWithError("no PostgreSQL server (TIZ_PG_HOST, TIZ_PG_PORT, TIZ_PG_USER, TIZ_PG_PASSWORD)");
+    return false;
+}
+
+void ProgramStart(benchmark::State &state)
+{
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    site().proxy->setDelay(std::chrono::milliseconds(delay));
+    Module1::gConnectionString = site().proxied.toConnectionString();
+    for (auto _ : state) {
+        Module1::CloseConnection();
+        const Measure m = measure([] { Module1::OpenConnection(); });
+        if (!Module1::gConnection)
+            state.SkipWithError("the program did not open the database");
+        report(state, QStringLiteral("start"), delay, m.seconds, double(m.trips));
+    }
+    Module1::CloseConnection();
+}
+
+void NewInvoice(benchmark::State &state)
+{
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    db::Connection &connection = proxiedConnection(delay);
+    for (auto _ : state) {
+        const Measure m = measure([&connection] { openDocument(connection, -1); });
+        report(state, QStringLiteral("new"), delay, m.seconds, double(m.trips));
+    }
+}
+
+void EnterLine(benchmark::State &state)
+{
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    db::Connection &connection = proxiedConnection(delay);
+    for (auto _ : state) {
+        auto editor = openDocument(connection, -1);
+        grid::RecordsetModel &model = *editor->grdDataGrid->recordsetModel();
+        const int code = editor->rsD.fieldIndex("ProductCode"), quantity = editor->rsD.fieldIndex("Quantity");
+        const Measure m = measure([&] {
+            editor->lines()->editStarted(0, code);
+            model.setData(model.index(0, code), QStringLiteral("IT0000007"));
+            editor->lines()->editStarted(0, quantity);
+            model.setData(model.index(0, quantity), QStringLiteral("3"));
+        });
+        if (editor->rsD.valueAt(0, editor->rsD.fieldIndex("ProductKey")).toInteger() != 7)
+            state.SkipWithError("the line did not take the item");
+        report(state, QStringLiteral("line"), delay, m.seconds, double(m.trips));
+    }
+}
+
+void SaveNew(benchmark::State &state)
+{
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    const int lines = int(state.range(1));
+    db::Connection &connection = proxiedConnection(delay);
+    for (auto _ : state) {
+        auto editor = openDocument(connection, -1);
+        fillLines(*editor, lines);
+        const Measure m = measure([&editor] { editor->cmdUpdate_Click(); });
+        if (editor->pbNew || editor->rsD.recordCount() != lines)
+            state.SkipWithError("the invoice was not stored");
+        report(state, QStringLiteral("save%1").arg(lines), delay, m.seconds, double(m.trips),
+               double(editor->salesSave().lockRoundTrips()));
+    }
+}
+
+void ResaveOneQuantity(benchmark::State &state)
+{
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    const int lines = int(state.range(1));
+    db::Connection &connection = proxiedConnection(delay);
+    for (auto _ : state) {
+        auto editor = openDocument(connection, -1);
+        fillLines(*editor, lines);
+        editor->cmdUpdate_Click();
+        editor->rsD.setValueAt(lines / 2, editor->rsD.fieldIndex("Quantity"), 9);
+        editor->SetChanged(true);
+        const Measure m = measure([&editor] { editor->cmdUpdate_Click(); });
+        if (editor->salesSave().linesWritten() != 1)
+            state.SkipWithError("the re-save did not write the one changed line");
+        report(state, QStringLiteral("resave%1").arg(lines), delay, m.seconds, double(m.trips),
+               double(editor->salesSave().lockRoundTrips()));
+    }
+}
+
+void OpenInvoice(benchmark::State &state)
+{
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    const int lines = int(state.range(1));
+    db::Connection &connection = proxiedConnection(delay);
+    auto stored = openDocument(connection, -1);
+    fillLines(*stored, lines);
+    stored->cmdUpdate_Click();
+    const std::int64_t key = stored->pbInvKey.toLongLong();
+    for (auto _ : state) {
+        std::unique_ptr<documents::DocumentEditor> editor;
+        const Measure m = measure([&] { editor = openDocument(connection, key); });
+        if (editor->rsD.recordCount() != lines)
+            state.SkipWithError("the invoice did not load whole");
+        report(state, QStringLiteral("open%1").arg(lines), delay, m.seconds, double(m.trips));
+    }
+}
+
+constexpr int kRepeats = 3;
+
+BENCHMARK(ProgramStart)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenInvoice)->ArgsProduct({ { 0, 1, 10 }, { 10, 1000 } })->Iterations(kRepeats)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(NewInvoice)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(EnterLine)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveNew)->ArgsProduct({ { 0, 1, 10 }, { 10, 1000 } })->Iterations(kRepeats)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ResaveOneQuantity)->ArgsProduct({ { 0, 1, 10 }, { 1000 } })->Iterations(kRepeats)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

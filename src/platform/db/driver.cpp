@@ -1,0 +1,44 @@
+#include "platform/db/driver_p.h"
+
+#include "platform/db/driverstatement_p.h"
+
+#include <unordered_map>
+
+namespace tiz::db {
+
+// Each text is prepared once for the whole batch: a document's new lines
+// repeat the same insert.
+bool Driver::runBatch(std::vector<BatchStep> &steps)
+{
+    std::unordered_map<QString, std::unique_ptr<DriverStatement>> prepared;
+    for (BatchStep &step : steps) {
+        auto found = prepared.find(step.sql);
+        if (found == prepared.end()) {
+            auto statement = prepare(step.sql, true);
+            if (!statement)
+                return false;
+            found = prepared.emplace(step.sql, std::move(statement)).first;
+        }
+        DriverStatement &statement = *found->second;
+        if (statement.parameterCount() != step.values.size()) {
+            setError(0, QStringLiteral("The statement takes %1 values; %2 were given.")
+                            .arg(statement.parameterCount())
+                            .arg(step.values.size()));
+            return false;
+        }
+        statement.clearBindings();
+        for (int i = 0; i < step.values.size(); ++i)
+            if (!statement.bind(i, step.values.at(i)))
+                return false;
+        if (!statement.exec())
+            return false;
+        while (statement.next()) {
+        }
+        if (statement.failed())
+            return false;
+        step.rowsAffected = statement.rowsAffected();
+    }
+    return true;
+}
+
+}  // namespace tiz::db

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <optional>
+
+namespace tiz::db {
+
+// What a table's writer learns about it: its columns (folded name to the
+// catalogue's spelling) and whether the database gives its key.
+struct TableMetadata
+{
+    QHash<QString, QString> columns;
+    bool keyGenerated = false;
+    QString keySequence;  // PostgreSQL: the sequence that gives the key
+};
+
+// Table metadata read once per session of a connection: on a server every
+// look-up is a round trip. Forgotten when the session ends or the schema
+// may have changed (a CREATE, ALTER or DROP on the connection).
+class MetadataCache
+{
+public:
+    std::optional<TableMetadata> find(const QString &table, const QString &keyColumn) const;
+    void store(const QString &table, const QString &keyColumn, const TableMetadata &metadata);
+    void clear() { m_tables.clear(); }
+    // Clears the cache when `sql` may change the schema.
+    void forgetIfSchemaChanges(const QString &sql);
+
+private:
+    static QString keyOf(const QString &table, const QString &keyColumn);
+    QHash<QString, TableMetadata> m_tables;
+};
+
+}  // namespace tiz::db
