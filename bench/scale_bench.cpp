@@ -30,23 +30,12 @@ using bench::secondsSince;
 
 using Company = bench::GeneratedCompany;
 
-db::Connection *open(const Company &company, QString *problem)
-{
-    return bench::openGeneratedCompany(company, problem);
-}
-
-void report(benchmark::State &state, double program, double yardstick, std::size_t rows, int runs)
-{
-    state.counters["program_ms"] = program * 1000 / runs;
-    state.counters["yardstick_ms"] = yardstick * 1000 / runs;
-    state.counters["ratio"] = yardstick > 0 ? program / yardstick : 0;
-    state.counters["rows"] = double(rows);
-}
+using bench::reportAgainstYardstick;
 
 void StockCheck(benchmark::State &state, Company company)
 {
     QString problem;
-    db::Connection *connection = open(company, &problem);
+    db::Connection *connection = bench::openGeneratedCompany(company, &problem);
     if (!connection)
         return state.SkipWithError(problem.toStdString().c_str());
     const documents::ItemCatalogue catalogue(*connection, documents::salesLinePolicy());
@@ -71,13 +60,13 @@ void StockCheck(benchmark::State &state, Company company)
                 return state.SkipWithError(("different figure for " + name).toStdString().c_str());
         }
     }
-    report(state, program, hand, 1, runs);
+    reportAgainstYardstick(state, program, hand, 1, runs);
 }
 
 void ItemEditorStock(benchmark::State &state, Company company)
 {
     QString problem;
-    db::Connection *connection = open(company, &problem);
+    db::Connection *connection = bench::openGeneratedCompany(company, &problem);
     if (!connection)
         return state.SkipWithError(problem.toStdString().c_str());
     const QString yardstick = bench::handWrittenOnHand(QStringLiteral("ProductKey"));
@@ -103,7 +92,7 @@ void ItemEditorStock(benchmark::State &state, Company company)
                 return state.SkipWithError("no figure");
         }
     }
-    report(state, program, hand, 1, runs);
+    reportAgainstYardstick(state, program, hand, 1, runs);
     state.counters["grid_ms"] = grid * 1000 / runs;
 }
 

@@ -31,18 +31,7 @@ using bench::secondsSince;
 
 using Company = bench::GeneratedCompany;
 
-db::Connection *open(const Company &company, QString *problem)
-{
-    return bench::openGeneratedCompany(company, problem);
-}
-
-void report(benchmark::State &state, double program, double yardstick, std::size_t rows, int runs)
-{
-    state.counters["program_ms"] = program * 1000 / runs;
-    state.counters["yardstick_ms"] = yardstick * 1000 / runs;
-    state.counters["ratio"] = yardstick > 0 ? program / yardstick : 0;
-    state.counters["rows"] = double(rows);
-}
+using bench::reportAgainstYardstick;
 
 // One item's figures through the program's per-item query.
 // The same in CPU time (meaningful for SQLite only: the server's work is not in it).
@@ -56,7 +45,7 @@ void reportCpu(benchmark::State &state, double program, double yardstick, int ru
 void ItemStock(benchmark::State &state, Company company)
 {
     QString problem;
-    db::Connection *connection = open(company, &problem);
+    db::Connection *connection = bench::openGeneratedCompany(company, &problem);
     if (!connection)
         return state.SkipWithError(problem.toStdString().c_str());
     const QString programSql = QStringLiteral("SELECT On_Hand FROM (%1) Stock")
@@ -80,14 +69,14 @@ void ItemStock(benchmark::State &state, Company company)
                 return state.SkipWithError(difference.toStdString().c_str());
         }
     }
-    report(state, program, hand, 1, runs);
+    reportAgainstYardstick(state, program, hand, 1, runs);
 }
 
 // The program's view and the yardstick, each read whole, in turn.
 void View(benchmark::State &state, Company company, bench::ViewYardstick view)
 {
     QString problem;
-    db::Connection *connection = open(company, &problem);
+    db::Connection *connection = bench::openGeneratedCompany(company, &problem);
     if (!connection)
         return state.SkipWithError(problem.toStdString().c_str());
     const QString programSql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(view.name));
@@ -112,7 +101,7 @@ void View(benchmark::State &state, Company company, bench::ViewYardstick view)
             return state.SkipWithError((QLatin1String(view.name) + QStringLiteral(": ") + difference).toStdString().c_str());
         rows = ours.rows.size();
     }
-    report(state, program, hand, rows, int(state.iterations()));
+    reportAgainstYardstick(state, program, hand, rows, int(state.iterations()));
     reportCpu(state, programCpu, handCpu, int(state.iterations()));
 }
 
@@ -120,8 +109,8 @@ void View(benchmark::State &state, Company company, bench::ViewYardstick view)
 void ViewGrowth(benchmark::State &state, db::Engine engine, const char *name)
 {
     QString problem;
-    db::Connection *full = open({ engine, CompanySize::full() }, &problem);
-    db::Connection *tenth = full ? open({ engine, CompanySize::tenth() }, &problem) : nullptr;
+    db::Connection *full = bench::openGeneratedCompany({ engine, CompanySize::full() }, &problem);
+    db::Connection *tenth = full ? bench::openGeneratedCompany({ engine, CompanySize::tenth() }, &problem) : nullptr;
     if (!tenth)
         return state.SkipWithError(problem.toStdString().c_str());
     const QString sql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(name));
@@ -148,7 +137,7 @@ void ViewGrowth(benchmark::State &state, db::Engine engine, const char *name)
 void StockCheckBefore(benchmark::State &state, Company company)
 {
     QString problem;
-    db::Connection *connection = open(company, &problem);
+    db::Connection *connection = bench::openGeneratedCompany(company, &problem);
     if (!connection)
         return state.SkipWithError(problem.toStdString().c_str());
     const QString yardstick = bench::handWrittenOnHand(QStringLiteral("FullName"));
@@ -166,7 +155,7 @@ void StockCheckBefore(benchmark::State &state, Company company)
         if (!difference.isEmpty())
             return state.SkipWithError(difference.toStdString().c_str());
     }
-    report(state, program, hand, 1, int(state.iterations()));
+    reportAgainstYardstick(state, program, hand, 1, int(state.iterations()));
 }
 
 // Registers every benchmark for each company this run can reach.

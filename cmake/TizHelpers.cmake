@@ -72,7 +72,7 @@ endfunction()
 # ./test.sh starts.
 function(tiz_add_test_area program)
   cmake_parse_arguments(ARG "DATABASE" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${program} ${ARG_SOURCES})
+  add_executable(${program} ${ARG_SOURCES} $<TARGET_OBJECTS:tiz_testmain>)
   target_compile_options(${program} PRIVATE ${TIZ_COMMON_WARNINGS})
   target_link_libraries(${program} PRIVATE ${ARG_LIBS} tiz_testsupport GTest::gtest)
   target_precompile_headers(${program} REUSE_FROM tiz_pch)

@@ -1,5 +1,7 @@
 #include "support/scaleyardsticks.h"
 
+#include <benchmark/benchmark.h>
+
 namespace tiz::bench {
 
 namespace {
@@ -62,6 +64,15 @@ const std::vector<ViewYardstick> &viewYardsticks()
         { "ProdOnHand", onHandByHand },
     };
     return views;
+}
+
+void reportAgainstYardstick(benchmark::State &state, double program, double yardstick, std::size_t rows,
+                            int runs)
+{
+    state.counters["program_ms"] = program * 1000 / runs;
+    state.counters["yardstick_ms"] = yardstick * 1000 / runs;
+    state.counters["ratio"] = yardstick > 0 ? program / yardstick : 0;
+    state.counters["rows"] = double(rows);
 }
 
 } // namespace tiz::bench

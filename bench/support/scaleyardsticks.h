@@ -1,7 +1,13 @@
 #pragma once
 
+#include <cstddef>
+
 #include <QString>
 #include <vector>
+
+namespace benchmark {
+class State;
+}
 
 namespace tiz::bench {
 
@@ -17,5 +23,10 @@ struct ViewYardstick
 };
 
 const std::vector<ViewYardstick> &viewYardsticks();
+
+// Puts the program's and the yardstick's time per run, their ratio and the
+// row count on the benchmark's line.
+void reportAgainstYardstick(benchmark::State &state, double program, double yardstick, std::size_t rows,
+                            int runs);
 
 } // namespace tiz::bench

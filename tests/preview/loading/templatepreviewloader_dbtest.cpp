@@ -2,7 +2,7 @@
 // engines, the choice of template per record, the printer settings and the
 // page accounting.
 
-#include "../../templates/qstringprinter.h"
+#include "support/qstringprinter.h"
 #include "db/databasebuilder.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"

@@ -1,7 +1,7 @@
 // Print-settings sections in Pradmoor.ini: every key of each family written
 // and read back, the defaults of absent keys, and the captions' limits.
 
-#include "../../templates/qstringprinter.h"
+#include "support/qstringprinter.h"
 #include "core/printsettings/documentprintsection.h"
 #include "core/settings/modini.h"
 #include "preview/options/documentprintsettings.h"
