@@ -43,6 +43,10 @@ setup_compiler_cache() {
   # is left out of the hash (the debug info names relative paths instead).
   export CCACHE_BASEDIR=$ROOT
   export CCACHE_NOHASHDIR=true
+  # Qt's test library puts the target's absolute folders into two defines
+  # that no test of ours reads (QFINDTESTDATA): left out of the hash, they
+  # no longer make every test compile of another clone a miss.
+  export CCACHE_IGNOREOPTIONS="-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*"
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-10G}
 }
 
