@@ -50,12 +50,13 @@ function(tiz_add_library target)
   tiz_use_unity_build(${target})
 endfunction()
 
-# Unity builds: with a batch size above 0, a library's or test area's sources
-# compile in batches of that many files, which saves parsing the same headers
-# again for every file. Off by default while some files still share private
-# names with a neighbour; a file that cannot share a batch sets
-# SKIP_UNITY_BUILD_INCLUSION and says why.
-set(TIZ_UNITY_BATCH_SIZE 0 CACHE STRING "Files per unity batch (0 turns unity builds off)")
+# Unity builds: a library's or test area's sources compile in batches of
+# this many files, which saves parsing the same headers again for every file
+# (the cold build takes about a third of the time it took file by file).
+# Every library and test area also compiles as one single batch (a batch size
+# of 100000 checks that), so private names must differ across a folder; a
+# file that cannot share a batch sets SKIP_UNITY_BUILD_INCLUSION and says why.
+set(TIZ_UNITY_BATCH_SIZE 16 CACHE STRING "Files per unity batch (0 turns unity builds off)")
 
 function(tiz_use_unity_build target)
   if(TIZ_UNITY_BATCH_SIZE GREATER 0)
@@ -73,7 +74,9 @@ endfunction()
 function(tiz_add_test_area program)
   cmake_parse_arguments(ARG "DATABASE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${program} ${ARG_SOURCES} $<TARGET_OBJECTS:tiz_testmain>)
-  target_compile_options(${program} PRIVATE ${TIZ_COMMON_WARNINGS})
+  # A fixture in a file's anonymous namespace is that file's own; in a unity
+  # batch GCC would warn that the tests derived from it are not.
+  target_compile_options(${program} PRIVATE ${TIZ_COMMON_WARNINGS} -Wno-subobject-linkage)
   target_link_libraries(${program} PRIVATE ${ARG_LIBS} tiz_testsupport GTest::gtest)
   target_precompile_headers(${program} REUSE_FROM tiz_pch)
   tiz_use_unity_build(${program})

@@ -12,7 +12,6 @@ namespace tiz::reports {
 
 namespace {
 
-const QString &LB = HtmlPageFrame::kLineBreak;
 
 // The captions of the section with the built-in ones for absent keys.
 struct DocumentCaptions

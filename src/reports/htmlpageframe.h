@@ -46,6 +46,9 @@ public:
                                                 QString &errorText, TableWriter &&makeWriter);
 };
 
+// The pages' own short name for the line break, used between every tag.
+inline const QString &LB = HtmlPageFrame::kLineBreak;
+
 template<typename TableWriter>
 std::optional<QString> HtmlPageFrame::documentsPage(const QList<std::int32_t> &keys, bool companyFound,
                                                     QString &errorText, TableWriter &&makeWriter)

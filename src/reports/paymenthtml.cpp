@@ -10,7 +10,6 @@ namespace tiz::reports {
 
 namespace {
 
-const QString &LB = HtmlPageFrame::kLineBreak;
 
 struct PaymentQueries
 {

@@ -14,7 +14,6 @@ namespace tiz::reports {
 
 namespace {
 
-const QString &LB = HtmlPageFrame::kLineBreak;
 
 // The customer and vendor sides differ only in their tables and columns.
 struct StatementSide

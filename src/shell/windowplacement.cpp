@@ -12,16 +12,16 @@ namespace {
 
     constexpr double kTwipsPerInch = 1440.0;
 
-    struct Key
+    struct PlacementKey
     {
         const char *name;
         double defaultTwips;
     };
 
-    constexpr Key kLeft { "MainLeft", 1000 };
-    constexpr Key kTop { "MainTop", 1000 };
-    constexpr Key kWidth { "MainWidth", 10500 };
-    constexpr Key kHeight { "MainHeight", 6500 };
+    constexpr PlacementKey kMainLeftKey { "MainLeft", 1000 };
+    constexpr PlacementKey kMainTopKey { "MainTop", 1000 };
+    constexpr PlacementKey kMainWidthKey { "MainWidth", 10500 };
+    constexpr PlacementKey kMainHeightKey { "MainHeight", 6500 };
 
     int dpi(const QWidget &window)
     {
@@ -29,7 +29,7 @@ namespace {
     }
 
     // The stored value in pixels; `fallback` when none is stored.
-    int readPixels(const QWidget &window, const Key &key, int fallback)
+    int readPixels(const QWidget &window, const PlacementKey &key, int fallback)
     {
         const QString text = registry::RegistryStore::value(QString::fromLatin1(key.name), {});
         bool ok = false;
@@ -39,12 +39,12 @@ namespace {
         return qRound(twips * dpi(window) / kTwipsPerInch);
     }
 
-    int defaultPixels(const QWidget &window, const Key &key)
+    int defaultPixels(const QWidget &window, const PlacementKey &key)
     {
         return qRound(key.defaultTwips * dpi(window) / kTwipsPerInch);
     }
 
-    bool writePixels(const QWidget &window, const Key &key, int pixels)
+    bool writePixels(const QWidget &window, const PlacementKey &key, int pixels)
     {
         const float twips = float(pixels * kTwipsPerInch / dpi(window));
         return registry::RegistryStore::setValue(
@@ -57,11 +57,11 @@ void WindowPlacement::restore(QWidget &window)
 {
     // A first start takes the screen's room rather than a strip of it.
     const QSize room = core::ScreenFit::roomFor(window);
-    const int width = readPixels(window, kWidth, room.width());
-    const int height = readPixels(window, kHeight, room.height());
+    const int width = readPixels(window, kMainWidthKey, room.width());
+    const int height = readPixels(window, kMainHeightKey, room.height());
     window.resize(qMax(width, 100), qMax(height, 100));
-    window.move(readPixels(window, kLeft, defaultPixels(window, kLeft)),
-                readPixels(window, kTop, defaultPixels(window, kTop)));
+    window.move(readPixels(window, kMainLeftKey, defaultPixels(window, kMainLeftKey)),
+                readPixels(window, kMainTopKey, defaultPixels(window, kMainTopKey)));
     core::ScreenFit::fit(window);
 }
 
@@ -71,10 +71,10 @@ bool WindowPlacement::save(const QWidget &window)
         return true;
     const QRect frame = window.frameGeometry();
     const QSize size = window.size();
-    bool saved = writePixels(window, kLeft, frame.left());
-    saved = writePixels(window, kTop, frame.top()) && saved;
-    saved = writePixels(window, kWidth, size.width()) && saved;
-    saved = writePixels(window, kHeight, size.height()) && saved;
+    bool saved = writePixels(window, kMainLeftKey, frame.left());
+    saved = writePixels(window, kMainTopKey, frame.top()) && saved;
+    saved = writePixels(window, kMainWidthKey, size.width()) && saved;
+    saved = writePixels(window, kMainHeightKey, size.height()) && saved;
     return saved;
 }
 

@@ -20,7 +20,7 @@ constexpr const char *valueElements[] = {
 };
 constexpr const char *startStopElements = "010010100";
 constexpr int valueCount = 43;
-constexpr ElementWidths widths{"111", "1", "000", "0"};
+constexpr ElementWidths kCode39Widths{"111", "1", "000", "0"};
 
 int valueOf(QChar c)
 {
@@ -33,7 +33,7 @@ int valueOf(QChar c)
 // Every character, start and stop included, is followed by a narrow space.
 QString characterModules(const char *elements)
 {
-    return BarCodeModules::fromElements(QLatin1StringView(elements), widths) + u'0';
+    return BarCodeModules::fromElements(QLatin1StringView(elements), kCode39Widths) + u'0';
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace tiz {
 
 namespace {
 
-constexpr ElementWidths widths{"11", "1", "00", "0"};
+constexpr ElementWidths kItfWidths{"11", "1", "00", "0"};
 
 }  // namespace
 
@@ -31,7 +31,7 @@ BarCodeResult ItfEncoder::encode(const BarCodeRequest &request)
             interleaved += bars[e].toLatin1();
             interleaved += spaces[e].toLatin1();
         }
-        result.modules += BarCodeModules::fromElements(QLatin1StringView(interleaved), widths);
+        result.modules += BarCodeModules::fromElements(QLatin1StringView(interleaved), kItfWidths);
     }
     result.modules += QStringLiteral("1101");
     return result;

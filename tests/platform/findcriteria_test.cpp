@@ -7,7 +7,7 @@ using namespace tiz::db;
 
 namespace {
 
-struct Case
+struct CriteriaCase
 {
     const char *criteria;
     Value value;
@@ -16,7 +16,7 @@ struct Case
 
 TEST(FindCriteriaTest, CriteriaForms)
 {
-    const Case cases[] = {
+    const CriteriaCase cases[] = {
         {"CustomerKey=5", Value(5), true},
         {"CustomerKey = 5", Value(6), false},
         {"CustomerKey=5", Value("5"), true},
@@ -38,7 +38,7 @@ TEST(FindCriteriaTest, CriteriaForms)
         {"Made = #3/4/2024 10:30:00#", Value(QDateTime(QDate(2024, 3, 4), QTime(10, 30))), true},
         {"ProductCode = 'A'", Value::null(), false},
     };
-    for (const Case &c : cases) {
+    for (const CriteriaCase &c : cases) {
         const auto criteria = FindCriteria::parse(QString::fromUtf8(c.criteria));
         ASSERT_TRUE(criteria.has_value()) << c.criteria;
         EXPECT_EQ(criteria->matches(c.value), c.matches) << c.criteria << " / " << c.value.toText().toStdString();

@@ -8,7 +8,7 @@ namespace {
 
 // The labels a select list gives its columns (the alias, or the expression
 // where there is none) and whether item i is column i.
-struct Case
+struct SelectListCase
 {
     const char *sql;
     QStringList labels;
@@ -25,7 +25,7 @@ QStringList labelsOf(const SelectList &select)
 
 TEST(SelectList, ReadsTheTopLevelItems)
 {
-    const Case cases[] = {
+    const SelectListCase cases[] = {
         { "SELECT Warehouse.FullName AS Source, WarehouseN.FullName As Destination FROM Invoice",
             { "Source", "Destination" }, true },
         // A literal's comma and AS are no item boundary or alias.
@@ -40,7 +40,7 @@ TEST(SelectList, ReadsTheTopLevelItems)
         { "CREATE VIEW v AS SELECT t.*, x + 1 AS Extra FROM t", { "t.*", "Extra" }, false },
         { "SELECT * FROM t", { "*" }, false },
     };
-    for (const Case &c : cases) {
+    for (const SelectListCase &c : cases) {
         const SelectList select(QString::fromLatin1(c.sql));
         EXPECT_EQ(labelsOf(select).join(QLatin1Char('|')).toStdString(),
             c.labels.join(QLatin1Char('|')).toStdString())

@@ -10,7 +10,7 @@
 namespace Module1 {
 
 namespace {
-const QString kSection = QStringLiteral("InventoryMain");
+const QString kDatabaseSection = QStringLiteral("InventoryMain");
 }
 
 std::optional<tiz::db::ConnectionParameters> ServerLogin::parameters(
@@ -26,12 +26,12 @@ std::optional<tiz::db::ConnectionParameters> ServerLogin::parameters(
 
 QString DatabaseSettings::value(const QString &key, const QString &defaultValue)
 {
-    return modINI::GetProfileValue(modINI::MainSettingsPath(), kSection, key, defaultValue);
+    return modINI::GetProfileValue(modINI::MainSettingsPath(), kDatabaseSection, key, defaultValue);
 }
 
 bool DatabaseSettings::put(const QString &key, const QString &value, QString *error)
 {
-    return modINI::PutProfileValue(modINI::MainSettingsPath(), kSection, key, value, error);
+    return modINI::PutProfileValue(modINI::MainSettingsPath(), kDatabaseSection, key, value, error);
 }
 
 bool DatabaseSettings::putPath(const QString &key, const QString &path, QString *error)

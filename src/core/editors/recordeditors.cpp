@@ -6,7 +6,7 @@ namespace tiz::core {
 
 namespace {
 
-    QHash<QString, RecordEditors::Opener> &openers()
+    QHash<QString, RecordEditors::Opener> &installedRecordEditorOpeners()
     {
         static QHash<QString, RecordEditors::Opener> installed;
         return installed;
@@ -17,20 +17,20 @@ namespace {
 void RecordEditors::install(const QString &editor, Opener opener)
 {
     if (opener)
-        openers().insert(editor, std::move(opener));
+        installedRecordEditorOpeners().insert(editor, std::move(opener));
     else
-        openers().remove(editor);
+        installedRecordEditorOpeners().remove(editor);
 }
 
 bool RecordEditors::isInstalled(const QString &editor)
 {
-    return openers().contains(editor);
+    return installedRecordEditorOpeners().contains(editor);
 }
 
 EditorResult RecordEditors::open(const EditorRequest &request)
 {
-    const auto opener = openers().constFind(request.editor);
-    if (opener == openers().constEnd())
+    const auto opener = installedRecordEditorOpeners().constFind(request.editor);
+    if (opener == installedRecordEditorOpeners().constEnd())
         return {};
     return (*opener)(request);
 }

@@ -8,7 +8,7 @@ namespace tiz::core {
 
 namespace {
 
-QHash<QString, AddNewEditors::Opener> &openers()
+QHash<QString, AddNewEditors::Opener> &installedAddNewOpeners()
 {
     static QHash<QString, AddNewEditors::Opener> installed;
     return installed;
@@ -34,14 +34,14 @@ constexpr EditorCaption kCaptions[] = {
 void AddNewEditors::install(const QString &editor, Opener opener)
 {
     if (opener)
-        openers().insert(editor, std::move(opener));
+        installedAddNewOpeners().insert(editor, std::move(opener));
     else
-        openers().remove(editor);
+        installedAddNewOpeners().remove(editor);
 }
 
 bool AddNewEditors::isInstalled(const QString &editor)
 {
-    return openers().contains(editor);
+    return installedAddNewOpeners().contains(editor);
 }
 
 QString AddNewEditors::notAvailableText(const QString &editor)
@@ -56,8 +56,8 @@ QString AddNewEditors::notAvailableText(const QString &editor)
 
 AddNewResult AddNewEditors::open(const AddNewRequest &request)
 {
-    const auto opener = openers().constFind(request.editor);
-    if (opener == openers().constEnd()) {
+    const auto opener = installedAddNewOpeners().constFind(request.editor);
+    if (opener == installedAddNewOpeners().constEnd()) {
         tiz::ui::msgBox(notAvailableText(request.editor), tiz::ui::vbOKOnly | tiz::ui::vbInformation);
         return {};
     }

@@ -26,9 +26,9 @@ struct KeyedBox
     const QString &separator;
 };
 
-const KeyedBox kCustomers{"SELECT CustomerKey, FullName FROM Customer WHERE Hold = 0 ORDER BY FullName",
+const KeyedBox kCustomerBox{"SELECT CustomerKey, FullName FROM Customer WHERE Hold = 0 ORDER BY FullName",
                           "FullName", "CustomerKey", kSeparator};
-const KeyedBox kVendors{"SELECT VendorKey, FullName FROM Vendor WHERE Hold = 0 ORDER BY FullName", "FullName",
+const KeyedBox kVendorBox{"SELECT VendorKey, FullName FROM Vendor WHERE Hold = 0 ORDER BY FullName", "FullName",
                         "VendorKey", kSeparator};
 const KeyedBox kLocations{"SELECT PKey, FullName FROM Warehouse WHERE Inactive = 0 AND PKey > 0 ORDER BY FullName",
                           "FullName", "PKey", kSeparator};
@@ -50,7 +50,7 @@ const KeyedBox kVendorTypes{"SELECT PKey, FullName FROM VendorType WHERE Inactiv
 const KeyedBox kJobTypes{"SELECT PKey, FullName FROM JobType WHERE Inactive = 0 ORDER BY JobType", "FullName",
                          "PKey", kSeparator};
 
-QString text(const tiz::Value &value)
+QString fillerText(const tiz::Value &value)
 {
     return FieldText(value).toText();
 }
@@ -97,7 +97,7 @@ bool fillKeyed(tiz::db::Connection &connection, EntryBox box, const KeyedBox &ki
     const QString keyColumn = QString::fromLatin1(kind.keyColumn);
     for (rows.moveFirst(); !rows.isEOF(); rows.moveNext()) {
         const std::int32_t rowKey = key(rows.value(keyColumn));
-        const QString shown = text(rows.value(textColumn));
+        const QString shown = fillerText(rows.value(textColumn));
         if (options.excludedKey != 0 && rowKey == options.excludedKey)
             continue;
         if (options.skipBlankText && shown.trimmed().isEmpty())
@@ -129,10 +129,10 @@ bool readItems(tiz::db::Connection &connection, const QString &sql, const QList<
     return forEachRow(connection, sql, values, [&](tiz::db::Recordset &row) {
         ItemRow item;
         item.key = key(row.value(QStringLiteral("ProductKey")));
-        item.name = text(row.value(QStringLiteral("FullName")));
-        item.description = text(row.value(QStringLiteral("InvDescription")));
+        item.name = fillerText(row.value(QStringLiteral("FullName")));
+        item.description = fillerText(row.value(QStringLiteral("InvDescription")));
         if (nameFallsBackToItemName) {
-            const QString itemName = text(row.value(QStringLiteral("ProductName")));
+            const QString itemName = fillerText(row.value(QStringLiteral("ProductName")));
             width = qMax(width, int(itemName.size()));
             if (item.name.trimmed().isEmpty())
                 item.name = itemName;
@@ -161,7 +161,7 @@ bool fillGroups(tiz::db::Connection &connection, EntryBox box, const QString &ta
     QStringList groups;
     const QString sql = QStringLiteral("SELECT %1 FROM %2 GROUP BY %1 ORDER BY %1").arg(column, table);
     if (!forEachRow(connection, sql, {}, [&](tiz::db::Recordset &row) {
-            const QString group = text(row.value(0));
+            const QString group = fillerText(row.value(0));
             if (!group.trimmed().isEmpty())
                 groups << group;
         }))
@@ -180,16 +180,16 @@ bool FillCustomerCombo(tiz::db::Connection &c, EntryBox box, std::int32_t exclud
 {
     KeyedOptions options;
     options.excludedKey = excludedKey;
-    return fillKeyed(c, box, kCustomers, options);
+    return fillKeyed(c, box, kCustomerBox, options);
 }
 
-bool FillCustomerList(tiz::db::Connection &c, EntryBox box) { return fillKeyed(c, box, kCustomers); }
+bool FillCustomerList(tiz::db::Connection &c, EntryBox box) { return fillKeyed(c, box, kCustomerBox); }
 
 bool FillVendorCombo(tiz::db::Connection &c, EntryBox box, std::int32_t excludedKey)
 {
     KeyedOptions options;
     options.excludedKey = excludedKey;
-    return fillKeyed(c, box, kVendors, options);
+    return fillKeyed(c, box, kVendorBox, options);
 }
 
 bool FillLocationCombo(tiz::db::Connection &c, EntryBox box, std::int32_t excludedKey, bool allLocations)
@@ -312,7 +312,7 @@ bool FillStatusCombo(tiz::db::Connection &connection, EntryBox box)
     QList<QPair<QString, std::int32_t>> entries;
     if (!forEachRow(connection, QStringLiteral("SELECT StatusCode, StatusName FROM Status ORDER BY StatusCode"), {},
                     [&](tiz::db::Recordset &row) {
-                        entries.append({text(row.value(1)), key(row.value(0))});
+                        entries.append({fillerText(row.value(1)), key(row.value(0))});
                     }))
         return false;
     box.clear();
@@ -326,7 +326,7 @@ bool FillItemTypeCombo(tiz::db::Connection &connection, EntryBox box)
     QList<QPair<QString, std::int32_t>> entries;
     if (!forEachRow(connection, QStringLiteral("SELECT PKey, iType FROM ItemType ORDER BY PKey"), {},
                     [&](tiz::db::Recordset &row) {
-                        entries.append({text(row.value(1)), key(row.value(0))});
+                        entries.append({fillerText(row.value(1)), key(row.value(0))});
                     }))
         return false;
     if (entries.isEmpty())

@@ -7,6 +7,7 @@
 #include "core/windows/messages.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
+#include "core/login/labelledfield.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -17,32 +18,22 @@
 
 namespace {
 
-frmLogin *g_instance = nullptr;
+frmLogin *g_loginInstance = nullptr;
 std::function<void()> g_programEnd;
-
-QLineEdit *addField(QFormLayout *form, const QString &label, const char *name)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(QString::fromLatin1(name));
-    auto *caption = new QLabel(label);
-    caption->setBuddy(edit);
-    form->addRow(caption, edit);
-    return edit;
-}
 
 } // namespace
 
 frmLogin &frmLogin::instance()
 {
-    if (!g_instance)
-        g_instance = new frmLogin;
-    return *g_instance;
+    if (!g_loginInstance)
+        g_loginInstance = new frmLogin;
+    return *g_loginInstance;
 }
 
 void frmLogin::unload()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_loginInstance;
+    g_loginInstance = nullptr;
 }
 
 void frmLogin::setProgramEnd(std::function<void()> end)
@@ -77,8 +68,8 @@ frmLogin::frmLogin()
     setModal(true);
 
     auto *form = new QFormLayout;
-    txtUserName = addField(form, QStringLiteral("&User Name:"), "txtUserName");
-    txtPassword = addField(form, QStringLiteral("&Password:"), "txtPassword");
+    txtUserName = tiz::core::addLabelledField(form, QStringLiteral("&User Name:"), "txtUserName");
+    txtPassword = tiz::core::addLabelledField(form, QStringLiteral("&Password:"), "txtPassword");
     txtPassword->setEchoMode(QLineEdit::Password);
 
     cmdOK = new QPushButton(QStringLiteral("OK"));

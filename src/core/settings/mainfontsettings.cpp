@@ -13,7 +13,7 @@ namespace Module1 {
 
 namespace {
 
-const QString kSection = QStringLiteral("Main_Font");
+const QString kMainFontSection = QStringLiteral("Main_Font");
 
 std::optional<double> number(const QString &text)
 {
@@ -69,7 +69,7 @@ QString boolText(bool flag)
 MainFont MainFontSettings::read(const QString &settingsPath)
 {
     const auto get = [&](const char *key, const char *defaultValue) {
-        return modINI::GetProfileValue(settingsPath, kSection, QString::fromLatin1(key),
+        return modINI::GetProfileValue(settingsPath, kMainFontSection, QString::fromLatin1(key),
                                        QString::fromLatin1(defaultValue));
     };
     const MainFont defaults;
@@ -86,7 +86,7 @@ MainFont MainFontSettings::read(const QString &settingsPath)
 bool MainFontSettings::write(const QString &settingsPath, const MainFont &font)
 {
     const auto put = [&](const char *key, const QString &value) {
-        return modINI::PutProfileValue(settingsPath, kSection, QString::fromLatin1(key), value);
+        return modINI::PutProfileValue(settingsPath, kMainFontSection, QString::fromLatin1(key), value);
     };
     bool written = put("FontName", font.name);
     written = put("FontSize", QString::number(font.size)) && written;

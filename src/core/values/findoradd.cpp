@@ -18,11 +18,11 @@ struct NamedTable
     const char *insertColumns;
 };
 
-constexpr NamedTable kVendor{"Vendor", "VendorKey", "FullName", "VendorNomer, FullName"};
-constexpr NamedTable kCustomer{"Customer", "CustomerKey", "FullName", "CustomNomer, FullName"};
-constexpr NamedTable kLocation{"Warehouse", "PKey", "FullName", "WarehouseName, FullName"};
-constexpr NamedTable kTerms{"PaymentTerms", "PKey", "PaymentTerm", "PaymentTerm"};
-constexpr NamedTable kPaymentMethod{"PaymentMethod", "PKey", "PaymentMethod", "PaymentMethod"};
+constexpr NamedTable kVendorTable{"Vendor", "VendorKey", "FullName", "VendorNomer, FullName"};
+constexpr NamedTable kCustomerTable{"Customer", "CustomerKey", "FullName", "CustomNomer, FullName"};
+constexpr NamedTable kLocationTable{"Warehouse", "PKey", "FullName", "WarehouseName, FullName"};
+constexpr NamedTable kTermsTable{"PaymentTerms", "PKey", "PaymentTerm", "PaymentTerm"};
+constexpr NamedTable kPaymentMethodTable{"PaymentMethod", "PKey", "PaymentMethod", "PaymentMethod"};
 
 QString lookupSql(const NamedTable &table)
 {
@@ -101,19 +101,19 @@ std::int32_t findOrAddTrimmingCaller(tiz::db::Connection &connection, const Name
 
 }  // namespace
 
-std::int32_t GetOrAddVendor(tiz::db::Connection &c, const QString &name) { return findOrAddByName(c, kVendor, name); }
-std::int32_t GetOrAddCustomer(tiz::db::Connection &c, const QString &name) { return findOrAddByName(c, kCustomer, name); }
-std::int32_t GetOrAddLocation(tiz::db::Connection &c, const QString &name) { return findOrAddByName(c, kLocation, name); }
-std::int32_t GetOrAddTerms(tiz::db::Connection &c, QString &name) { return findOrAddTrimmingCaller(c, kTerms, name); }
-std::int32_t GetOrAddPaymentMethod(tiz::db::Connection &c, QString &name) { return findOrAddTrimmingCaller(c, kPaymentMethod, name); }
+std::int32_t GetOrAddVendor(tiz::db::Connection &c, const QString &name) { return findOrAddByName(c, kVendorTable, name); }
+std::int32_t GetOrAddCustomer(tiz::db::Connection &c, const QString &name) { return findOrAddByName(c, kCustomerTable, name); }
+std::int32_t GetOrAddLocation(tiz::db::Connection &c, const QString &name) { return findOrAddByName(c, kLocationTable, name); }
+std::int32_t GetOrAddTerms(tiz::db::Connection &c, QString &name) { return findOrAddTrimmingCaller(c, kTermsTable, name); }
+std::int32_t GetOrAddPaymentMethod(tiz::db::Connection &c, QString &name) { return findOrAddTrimmingCaller(c, kPaymentMethodTable, name); }
 
 std::int32_t GetOrAddProduct(tiz::db::Connection &connection, const QString &code, const QString &name,
                              double cost, std::int32_t itemKind)
 {
-    static constexpr NamedTable kProduct{"Product", "ProductKey", "FullName", ""};
+    static constexpr NamedTable kProductTable{"Product", "ProductKey", "FullName", ""};
     const QString trimmedCode = code.trimmed();
     return findOrAddShowingErrors(
-        connection, kProduct, trimmedCode,
+        connection, kProductTable, trimmedCode,
         QStringLiteral("INSERT INTO Product (ProductName, FullName, InvDescription, PODescription, YourCost, ProdType) "
                        "VALUES (?, ?, ?, ?, ?, ?)"),
         {trimmedCode, trimmedCode, name, name, cost, itemKind});

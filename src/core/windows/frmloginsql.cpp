@@ -4,6 +4,7 @@
 #include "core/settings/encryption.h"
 #include "core/settings/modini.h"
 #include "platform/ui/dialogs.h"
+#include "core/login/labelledfield.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -14,20 +15,10 @@
 
 namespace {
 
-frmLoginSQL *g_instance = nullptr;
+frmLoginSQL *g_sqlLoginInstance = nullptr;
 
 const QString kMainSection = QStringLiteral("InventoryMain");
 const QString kOldSection = QStringLiteral("InventoryOld");
-
-QLineEdit *addField(QFormLayout *form, const QString &label, const char *name)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(QString::fromLatin1(name));
-    auto *caption = new QLabel(label);
-    caption->setBuddy(edit);
-    form->addRow(caption, edit);
-    return edit;
-}
 
 }  // namespace
 
@@ -35,15 +26,15 @@ const QString frmLoginSQL::DefaultCaption = QStringLiteral("Login SQL Server");
 
 frmLoginSQL &frmLoginSQL::instance()
 {
-    if (!g_instance)
-        g_instance = new frmLoginSQL;
-    return *g_instance;
+    if (!g_sqlLoginInstance)
+        g_sqlLoginInstance = new frmLoginSQL;
+    return *g_sqlLoginInstance;
 }
 
 void frmLoginSQL::unload()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_sqlLoginInstance;
+    g_sqlLoginInstance = nullptr;
 }
 
 bool frmLoginSQL::Ask(const QString &caption, const QString &regim)
@@ -64,11 +55,11 @@ frmLoginSQL::frmLoginSQL()
     setModal(true);
 
     auto *form = new QFormLayout;
-    txtUserID = addField(form, QStringLiteral("&User Name:"), "txtUserID");
-    txtPassword = addField(form, QStringLiteral("&Password:"), "txtPassword");
+    txtUserID = tiz::core::addLabelledField(form, QStringLiteral("&User Name:"), "txtUserID");
+    txtPassword = tiz::core::addLabelledField(form, QStringLiteral("&Password:"), "txtPassword");
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtDatabase = addField(form, QStringLiteral("&Database:"), "txtDatabase");
-    txtServer = addField(form, QStringLiteral("&Server:"), "txtServer");
+    txtDatabase = tiz::core::addLabelledField(form, QStringLiteral("&Database:"), "txtDatabase");
+    txtServer = tiz::core::addLabelledField(form, QStringLiteral("&Server:"), "txtServer");
 
     cmdOK = new QPushButton(QStringLiteral("OK"));
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

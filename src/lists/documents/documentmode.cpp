@@ -8,7 +8,7 @@ namespace {
 
 #define TIZ_STATUS_JOIN(table) " LEFT JOIN Status ON " table ".Status = Status.StatusCode"
 
-    const DocumentMode kModes[] = {
+    const DocumentMode kDocumentModes[] = {
         { "Invoice", "InvoiceList", "Invoices", "Customer", 1018,
             "SELECT Invoice.InvKey, Invoice.InvNomer, Invoice.Date, Invoice.DateRequired, "
             "Invoice.Customer, Customer.FullName, Invoice.Total, Invoice.KeyCode, "
@@ -138,7 +138,7 @@ QString DocumentMode::sortMenuEntry(int column) const
 
 const DocumentMode *findDocumentMode(const QString &regim)
 {
-    for (const DocumentMode &mode : kModes) {
+    for (const DocumentMode &mode : kDocumentModes) {
         if (regim == QLatin1String(mode.regim))
             return &mode;
     }
@@ -148,7 +148,7 @@ const DocumentMode *findDocumentMode(const QString &regim)
 QStringList documentModeNames()
 {
     QStringList names;
-    for (const DocumentMode &mode : kModes)
+    for (const DocumentMode &mode : kDocumentModes)
         names << QString::fromLatin1(mode.regim);
     return names;
 }

@@ -11,15 +11,10 @@ namespace {
     using Test = ColumnRule::Test;
     using Format = ColumnRule::Format;
     using Align = ColumnRule::Align;
-    using Rule = ColumnRule;
 
-    constexpr Align K = Align::Keep;
-    constexpr Align R = Align::Right;
-    constexpr Format N = Format::None;
-    constexpr Test C = Test::Contains;
-    constexpr Test I = Test::Is;
+    using namespace column_rule_letters;
 
-    const Rule kRules[] = {
+    const ColumnRule kListColumnRules[] = {
         { C, "Key", nullptr, 200, "Key", true, K, N, "KeyCode" },
         { C, "Nomer", nullptr, 1100, "%1 #", false, K, N },
         { C, "Nomer", "Product", 2000, "Item", false, K, N },
@@ -61,7 +56,7 @@ namespace {
         { C, "ProdType|PrintItemsGroup|ListID|Email", nullptr, -1, nullptr, true, K, N },
     };
 
-    bool matches(const Rule &rule, const QString &field)
+    bool matches(const ColumnRule &rule, const QString &field)
     {
         const QStringList names = QString::fromLatin1(rule.names).split(QLatin1Char('|'));
         for (const QString &name : names) {
@@ -74,7 +69,7 @@ namespace {
         return false;
     }
 
-    bool appliesTo(const Rule &rule, const QString &regim)
+    bool appliesTo(const ColumnRule &rule, const QString &regim)
     {
         return !rule.modes
             || QString::fromLatin1(rule.modes).split(QLatin1Char('|')).contains(regim);
@@ -87,7 +82,7 @@ grid::GridColumn columnByRules(const ColumnRule *rules, int count, const QString
 {
     grid::GridColumn column;
     column.locked = true;
-    for (const Rule &rule : std::span(rules, size_t(count))) {
+    for (const ColumnRule &rule : std::span(rules, size_t(count))) {
         if (!appliesTo(rule, regim) || !matches(rule, fieldName))
             continue;
         if (rule.width >= 0)
@@ -118,7 +113,7 @@ grid::GridColumn columnByRules(const ColumnRule *rules, int count, const QString
 grid::GridColumn masterDataColumn(
     const QString &fieldName, const QString &regim, const ColumnFormats &formats)
 {
-    return columnByRules(kRules, int(std::size(kRules)), fieldName, regim, formats);
+    return columnByRules(kListColumnRules, int(std::size(kListColumnRules)), fieldName, regim, formats);
 }
 
 } // namespace tiz::lists

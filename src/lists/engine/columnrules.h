@@ -36,6 +36,18 @@ struct ColumnRule
     const char *except = nullptr;
 };
 
+// One-letter names that keep the rule tables readable as tables.
+namespace column_rule_letters {
+    constexpr ColumnRule::Align K = ColumnRule::Align::Keep;
+    constexpr ColumnRule::Align R = ColumnRule::Align::Right;
+    constexpr ColumnRule::Format N = ColumnRule::Format::None;
+    constexpr ColumnRule::Format A = ColumnRule::Format::Amount;
+    constexpr ColumnRule::Format P = ColumnRule::Format::Price;
+    constexpr ColumnRule::Format Q = ColumnRule::Format::Quantity;
+    constexpr ColumnRule::Test C = ColumnRule::Test::Contains;
+    constexpr ColumnRule::Test I = ColumnRule::Test::Is;
+} // namespace column_rule_letters
+
 // Applies every matching rule of `rules` in order, a later one overriding
 // what an earlier one set; the column starts read-only.
 grid::GridColumn columnByRules(const ColumnRule *rules, int count, const QString &fieldName,

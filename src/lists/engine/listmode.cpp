@@ -11,7 +11,7 @@ namespace {
                                           "cmdPrintLabel cmdStatement cmdOptions cmdTemplate";
     constexpr ListMode::Editor Lookup = ListMode::Editor::Lookup;
 
-    const ListMode kModes[] = {
+    const ListMode kListModes[] = {
         { "Customer", "CustomerList", "Customers", 1010,
             { "Customer", "Customer Balance", "Customer Label", "Print Customer List" },
             kPartyButtons, "Select customers for print,F5", nullptr, "*", "CustomerBalance2", true,
@@ -78,7 +78,7 @@ bool ListMode::shows(const QString &button) const
 
 const ListMode *findListMode(const QString &regim)
 {
-    for (const ListMode &mode : kModes) {
+    for (const ListMode &mode : kListModes) {
         if (regim == QLatin1String(mode.regim))
             return &mode;
     }
@@ -88,7 +88,7 @@ const ListMode *findListMode(const QString &regim)
 QStringList listModeNames()
 {
     QStringList names;
-    for (const ListMode &mode : kModes)
+    for (const ListMode &mode : kListModes)
         names << QString::fromLatin1(mode.regim);
     return names;
 }

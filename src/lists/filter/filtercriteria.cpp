@@ -12,7 +12,7 @@ namespace {
 
     enum class Row { Location, Number, Name, Total, Balance, Group };
 
-    struct ColumnRule
+    struct FilterColumnRule
     {
         Row row;
         const char *lists; // list names separated by blanks
@@ -24,7 +24,7 @@ namespace {
                                        "TransferList AdjustmentList";
 
     // Which column each criterion compares, per list.
-    const ColumnRule kColumns[] = {
+    const FilterColumnRule kFilterColumnRules[] = {
         { Row::Location, "ProductList ProductListPOS ProductListReport ProductListL", "IType" },
         { Row::Location, "TransferList", "Warehouse.FullName" },
         { Row::Number,
@@ -71,7 +71,7 @@ namespace {
 
     QString columnOf(Row row, const QString &listName)
     {
-        for (const ColumnRule &rule : kColumns) {
+        for (const FilterColumnRule &rule : kFilterColumnRules) {
             if (rule.row == row && listed(rule.lists, listName))
                 return QString::fromLatin1(rule.column);
         }

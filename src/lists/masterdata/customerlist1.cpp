@@ -36,12 +36,12 @@ using tiz::lists::ListState;
 
 namespace {
 
-const QColor kFilterOff(0xC0, 0xC0, 0xC0);
+const QColor kCustomerList1FilterOff(0xC0, 0xC0, 0xC0);
 
 using tiz::lists::FrameButton;
 
 // The bar in its order; cmdRefresh and cmdViewInv are never shown.
-const FrameButton kButtons[] = {
+const FrameButton kCustomerList1Buttons[] = {
     { "cmdNew", "New", "New, F2 " },
     { "cmdEdit", "Edit", "Edit record, F4" },
     { "cmdDelete", "Delete", "Delete, F8 " },
@@ -85,7 +85,7 @@ void CustomerList1::build()
     setObjectName(QStringLiteral("CustomerList1"));
     tiz::lists::paintBackground(this, tiz::lists::kListFormColour);
 
-    QWidget *bar = m_frame.buildBar(kButtons);
+    QWidget *bar = m_frame.buildBar(kCustomerList1Buttons);
     cmbGroup = new QComboBox(bar);
     cmbGroup->setObjectName(QStringLiteral("cmbGroup"));
     cmbGroup->setToolTip(QStringLiteral("Show only department or group"));
@@ -141,7 +141,7 @@ void CustomerList1::setupButtons()
 {
     for (QPushButton *button : m_frame.buttons())
         button->setVisible(false);
-    for (const FrameButton &row : kButtons) {
+    for (const FrameButton &row : kCustomerList1Buttons) {
         QPushButton *button = this->button(QString::fromLatin1(row.name));
         button->setToolTip(QString::fromLatin1(row.toolTip));
         button->setVisible(m_mode->shows(button->objectName()));
@@ -188,7 +188,7 @@ void CustomerList1::paintFilterState()
 {
     const bool filtered = !mbFilterCondition.isEmpty();
     tiz::lists::paintButton(
-        button(QStringLiteral("cmdFilter")), filtered ? tiz::lists::kFilterOnColour : kFilterOff);
+        button(QStringLiteral("cmdFilter")), filtered ? tiz::lists::kFilterOnColour : kCustomerList1FilterOff);
     m_menus.setChecked(QStringLiteral("mnuFilter"), filtered);
 }
 

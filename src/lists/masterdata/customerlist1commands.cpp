@@ -32,7 +32,7 @@ using tiz::lists::ListMode;
 
 namespace {
 
-QString notAvailable(const char *what)
+QString customerListCommandNotAvailable(const char *what)
 {
     return QStringLiteral("%1 is not available yet.").arg(QLatin1String(what));
 }
@@ -86,7 +86,7 @@ void CustomerList1::openEditor(bool isNew)
     }
     const QString editor = QString::fromLatin1(m_mode->editorForm);
     if (!tiz::core::RecordEditors::isInstalled(editor)) {
-        tiz::ui::msgBox(notAvailable(editorName(*m_mode)));
+        tiz::ui::msgBox(customerListCommandNotAvailable(editorName(*m_mode)));
         return;
     }
     tiz::core::EditorRequest request;
@@ -107,7 +107,7 @@ void CustomerList1::openCompanyForm()
 {
     const QString form = QStringLiteral("Company");
     if (!tiz::core::RecordEditors::isInstalled(form)) {
-        tiz::ui::msgBox(notAvailable("The company form"));
+        tiz::ui::msgBox(customerListCommandNotAvailable("The company form"));
         return;
     }
     tiz::core::EditorRequest request;
@@ -218,7 +218,7 @@ void CustomerList1::cmdCustomerData_Click()
     const bool item = m_mode && m_mode->editor == ListMode::Editor::Item;
     const QString summary = QStringLiteral("CustomData");
     if (!tiz::core::RecordEditors::isInstalled(summary)) {
-        tiz::ui::msgBox(notAvailable(item ? "The last-sale window" : "The balance window"));
+        tiz::ui::msgBox(customerListCommandNotAvailable(item ? "The last-sale window" : "The balance window"));
         return;
     }
     tiz::core::EditorRequest request;
@@ -264,12 +264,12 @@ void CustomerList1::cmdStatement_Click()
     }
     if (kept != 0)
         m_rows->setBookmark(kept);
-    tiz::ui::msgBox(notAvailable("The statement preview"));
+    tiz::ui::msgBox(customerListCommandNotAvailable("The statement preview"));
 }
 
 void CustomerList1::cmdOptions_Click()
 {
-    tiz::ui::msgBox(notAvailable("The statement options window"));
+    tiz::ui::msgBox(customerListCommandNotAvailable("The statement options window"));
 }
 
 void CustomerList1::cmdProduct_Click()

@@ -39,7 +39,7 @@ using tiz::lists::ReportColumn;
 
 namespace {
 
-QString notAvailable(const char *what)
+QString customerListPrintNotAvailable(const char *what)
 {
     return QStringLiteral("%1 is not available yet.").arg(QLatin1String(what));
 }
@@ -183,17 +183,17 @@ void CustomerList1::mnuExport_Click()
 
 void CustomerList1::mnuImport_Click()
 {
-    tiz::ui::msgBox(notAvailable("The import window"));
+    tiz::ui::msgBox(customerListPrintNotAvailable("The import window"));
 }
 
 void CustomerList1::mnuUpdateXls()
 {
-    tiz::ui::msgBox(notAvailable("The spreadsheet update window"));
+    tiz::ui::msgBox(customerListPrintNotAvailable("The spreadsheet update window"));
 }
 
 void CustomerList1::mnuExportQB_Click()
 {
-    tiz::ui::msgBox(notAvailable("The QuickBooks export window"));
+    tiz::ui::msgBox(customerListPrintNotAvailable("The QuickBooks export window"));
 }
 
 void CustomerList1::mnuImportQB_Click()

@@ -40,9 +40,9 @@ using tiz::lists::PickerMode;
 
 namespace {
 
-const QColor kFilterOff(0xE0, 0xE0, 0xE0);
+const QColor kCustomerListNFilterOff(0xE0, 0xE0, 0xE0);
 
-const tiz::lists::FrameButton kButtons[] = {
+const tiz::lists::FrameButton kCustomerListNButtons[] = {
     { "cmdNew", "New", "New " },
     { "cmdEdit", "Edit", "Edit record" },
     { "cmdDelete", "Delete", "Delete " },
@@ -54,14 +54,14 @@ const tiz::lists::FrameButton kButtons[] = {
 };
 
 // The sort popup's numbered entries and their captions per kind of mode.
-struct SortEntry
+struct CustomerSortEntry
 {
     const char *name;
     const char *party; // nullptr: hidden in the customer and vendor modes
     const char *item;
 };
 
-const SortEntry kSortEntries[] = {
+const CustomerSortEntry kCustomerSortEntries[] = {
     { "mnuByNumber", "B&y  Number", "B&y  Number" },
     { "mnuByDate", "By &Description", "By &Description" },
     { "mnuByCustomer", "By &Phone", "By &Sales Price" },
@@ -93,7 +93,7 @@ CustomerListN::~CustomerListN()
 void CustomerListN::build()
 {
     setObjectName(QStringLiteral("CustomerListN"));
-    QWidget *bar = m_frame.buildBar(kButtons);
+    QWidget *bar = m_frame.buildBar(kCustomerListNButtons);
     cmbGroup = new QComboBox(bar);
     cmbGroup->setObjectName(QStringLiteral("cmbGroup"));
     cmbGroup->setAccessibleName(QStringLiteral("Show only department"));
@@ -138,7 +138,7 @@ void CustomerListN::build()
 void CustomerListN::buildPopup()
 {
     QList<tiz::lists::PickerSortEntry> entries;
-    for (const SortEntry &entry : kSortEntries)
+    for (const CustomerSortEntry &entry : kCustomerSortEntries)
         entries.append(tiz::lists::PickerSortEntry { entry.name, entry.item });
     mnuView = tiz::lists::buildPickerPopup(
         this, entries, [this] { mnuSorting_Click(); }, [this](int number) { mnuSort_Click(number); },
@@ -169,7 +169,7 @@ void CustomerListN::setupMode()
             caption = QStringLiteral("Items on the Location: ") + location;
     }
     setWindowTitle(caption);
-    for (const SortEntry &entry : kSortEntries) {
+    for (const CustomerSortEntry &entry : kCustomerSortEntries) {
         QAction *action = popupEntry(QString::fromLatin1(entry.name));
         const char *text = m_mode->items ? entry.item : entry.party;
         action->setVisible(text != nullptr);
@@ -226,7 +226,7 @@ void CustomerListN::paintFilterState()
 {
     const bool filtered = !mbFilterCondition.isEmpty();
     tiz::lists::paintButton(
-        button(QStringLiteral("cmdFilter")), filtered ? tiz::lists::kFilterOnColour : kFilterOff);
+        button(QStringLiteral("cmdFilter")), filtered ? tiz::lists::kFilterOnColour : kCustomerListNFilterOff);
     popupEntry(QStringLiteral("mnuFilter"))->setChecked(filtered);
 }
 
@@ -241,7 +241,7 @@ void CustomerListN::readSort()
     tiz::lists::showPickerSortDirection(popupEntry(QStringLiteral("mnuSorting")), descending);
     const int number = state.sortKey();
     int entry = 1;
-    for (const SortEntry &sortEntry : kSortEntries)
+    for (const CustomerSortEntry &sortEntry : kCustomerSortEntries)
         popupEntry(QString::fromLatin1(sortEntry.name))->setChecked(entry++ == number);
     QString field = state.sortString();
     if (field.isEmpty())

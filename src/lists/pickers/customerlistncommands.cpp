@@ -30,7 +30,7 @@ using tiz::lists::RowCommands::findValue;
 
 namespace {
 
-QString notAvailable(const ListMode &mode)
+QString pickerCommandNotAvailable(const ListMode &mode)
 {
     const char *editor = mode.editor == ListMode::Editor::Item ? "The item editor"
         : mode.regim == QLatin1String("Vendor")                ? "The vendor editor"
@@ -39,7 +39,7 @@ QString notAvailable(const ListMode &mode)
 }
 
 const QColor kFilterOn(0x00, 0xC0, 0x00);
-const QColor kFilterOff(0xE0, 0xE0, 0xE0);
+const QColor kPickerCommandsFilterOff(0xE0, 0xE0, 0xE0);
 
 } // namespace
 
@@ -50,7 +50,7 @@ void CustomerListN::openEditor(bool isNew)
     const ListMode &mode = m_mode->listMode();
     const QString editor = QString::fromLatin1(mode.editorForm);
     if (!tiz::core::RecordEditors::isInstalled(editor)) {
-        tiz::ui::msgBox(notAvailable(mode));
+        tiz::ui::msgBox(pickerCommandNotAvailable(mode));
         return;
     }
     tiz::core::EditorRequest request;

@@ -11,7 +11,7 @@ namespace {
     constexpr int kPOrderSorts[10] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
     constexpr int kOtherSorts[10] = { 1, 2, 0, 0, 0, 0, 0, 0, 0, 0 };
 
-    struct Row
+    struct PickerModeRow
     {
         const char *regim;
         const char *dockedRegim;
@@ -24,7 +24,7 @@ namespace {
         const int *sorts;
     };
 
-    const Row kRows[] = {
+    const PickerModeRow kRows[] = {
         { "Invoice", "Invoice", "InvoiceList", "Invoices", 1018,
             "SELECT Invoice.InvKey, Invoice.InvNomer, Invoice.Date, Invoice.Customer, "
             "Customer.FullName, Invoice.KeyCode, Status.StatusName FROM (Invoice LEFT JOIN "
@@ -69,7 +69,7 @@ namespace {
         Table()
         {
             for (size_t i = 0; i < std::size(kRows); ++i) {
-                const Row &r = kRows[i];
+                const PickerModeRow &r = kRows[i];
                 DocumentPickerMode &m = modes[i];
                 m = { r.regim, r.dockedRegim, r.listName, r.caption, r.helpContext, r.select,
                     r.partyColumn, r.statusColumn, {} };

@@ -34,9 +34,9 @@ using tiz::lists::ListState;
 
 namespace {
 
-const QColor kFilterOff(0xC0, 0xC0, 0xC0);
+const QColor kInvoiceListFilterOff(0xC0, 0xC0, 0xC0);
 
-const tiz::lists::FrameButton kButtons[] = {
+const tiz::lists::FrameButton kInvoiceListButtons[] = {
     { "cmdNew", "New", "New " },
     { "cmdEdit", "Edit", "Edit record" },
     { "cmdDelete", "Delete", "Delete " },
@@ -54,7 +54,7 @@ const char *const kHiddenButtons[] = { "cmdDelete", "cmdPrint", "cmdRefresh" };
 
 // The popup's sort entries in order with their captions per mode; nullptr
 // keeps the window's own caption (the first column).
-struct SortEntry
+struct InvoiceSortEntry
 {
     const char *name;
     const char *own;
@@ -66,7 +66,7 @@ struct SortEntry
     const char *paymentVen;
 };
 
-const SortEntry kSortEntries[] = {
+const InvoiceSortEntry kInvoiceSortEntries[] = {
     { "mnuByNumber", "B&y Invoice Number", nullptr, "By Order &Number", "By POrder &Number",
         "By Receive &Number", "By Payment &Number", "By Payment &Number" },
     { "mnuByDate", "By Invoice &Date", "By Invoice &Date", "By Order &Date", "By POrder &Date",
@@ -89,7 +89,7 @@ const SortEntry kSortEntries[] = {
         nullptr },
 };
 
-const char *captionFor(const SortEntry &entry, const QString &mode)
+const char *captionFor(const InvoiceSortEntry &entry, const QString &mode)
 {
     const char *caption = mode == QLatin1String("Invoice") ? entry.invoice
         : mode == QLatin1String("Order") || mode == QLatin1String("Estimate") ? entry.order
@@ -135,7 +135,7 @@ tiz::core::PickerResult InvoiceList::pick(
 void InvoiceList::build()
 {
     setObjectName(QStringLiteral("InvoiceList"));
-    QWidget *bar = m_frame.buildBar(kButtons);
+    QWidget *bar = m_frame.buildBar(kInvoiceListButtons);
     for (const char *name : kHiddenButtons)
         button(QString::fromLatin1(name))->setVisible(false);
     m_frame.barLayout()->addStretch();
@@ -173,7 +173,7 @@ void InvoiceList::build()
 void InvoiceList::buildPopup()
 {
     QList<tiz::lists::PickerSortEntry> entries;
-    for (const SortEntry &entry : kSortEntries)
+    for (const InvoiceSortEntry &entry : kInvoiceSortEntries)
         entries.append(tiz::lists::PickerSortEntry { entry.name, entry.own });
     mnuView = tiz::lists::buildPickerPopup(
         this, entries, [this] { mnuSorting_Click(); }, [this](int number) { mnuSort_Click(number); },
@@ -192,7 +192,7 @@ void InvoiceList::setupMode()
     mbListName = QString::fromLatin1(m_picker->listName);
     setWindowTitle(QString::fromLatin1(m_picker->caption));
     int entry = 0;
-    for (const SortEntry &row : kSortEntries) {
+    for (const InvoiceSortEntry &row : kInvoiceSortEntries) {
         QAction *action = popupEntry(QString::fromLatin1(row.name));
         action->setText(QString::fromLatin1(captionFor(row, regim)));
         action->setVisible(m_picker->sortColumns[entry++] > 0);
@@ -216,7 +216,7 @@ void InvoiceList::paintFilterState()
 {
     const bool filtered = !mbCriteria.isEmpty();
     tiz::lists::paintButton(
-        button(QStringLiteral("cmdFilter")), filtered ? tiz::lists::kFilterOnColour : kFilterOff);
+        button(QStringLiteral("cmdFilter")), filtered ? tiz::lists::kFilterOnColour : kInvoiceListFilterOff);
     popupEntry(QStringLiteral("mnuFilter"))->setChecked(filtered);
 }
 
@@ -228,7 +228,7 @@ void InvoiceList::readSort()
     const bool descending = state.descending();
     tiz::lists::showPickerSortDirection(popupEntry(QStringLiteral("mnuSorting")), descending);
     const QString checked = m_mode.sortMenuEntry(state.sortKey());
-    for (const SortEntry &row : kSortEntries)
+    for (const InvoiceSortEntry &row : kInvoiceSortEntries)
         popupEntry(QString::fromLatin1(row.name))->setChecked(checked.compare(
                                                                   QLatin1String(row.name), Qt::CaseInsensitive)
             == 0);

@@ -5,19 +5,10 @@
 namespace tiz::lists {
 
 namespace {
-
-    using Rule = ColumnRule;
-    constexpr Rule::Align K = Rule::Align::Keep;
-    constexpr Rule::Align R = Rule::Align::Right;
-    constexpr Rule::Format N = Rule::Format::None;
-    constexpr Rule::Format A = Rule::Format::Amount;
-    constexpr Rule::Format P = Rule::Format::Price;
-    constexpr Rule::Format Q = Rule::Format::Quantity;
-    constexpr Rule::Test C = Rule::Test::Contains;
-    constexpr Rule::Test I = Rule::Test::Is;
+    using namespace column_rule_letters;
     constexpr const char *kItems = "Product|ProductW";
 
-    const Rule kRules[] = {
+    const ColumnRule kPickerColumnRules[] = {
         { C, "Key", nullptr, 0, "Key", true, K, N, "KeyCode" },
         { C, "Nomer", nullptr, 1100, "%1 #", false, K, N },
         { C, "Descrip", nullptr, 1700, "Description", false, K, N },
@@ -65,7 +56,7 @@ grid::GridColumn pickerColumn(const QString &fieldName, const QString &regim,
     const QString &parentKind, const ColumnFormats &formats)
 {
     grid::GridColumn column
-        = columnByRules(kRules, int(std::size(kRules)), fieldName, regim, formats);
+        = columnByRules(kPickerColumnRules, int(std::size(kPickerColumnRules)), fieldName, regim, formats);
     // The prices the calling document has no use for are not shown: a sale
     // shows the sales price, a purchase order the vendor price and the
     // cost, receiving the vendor price only.

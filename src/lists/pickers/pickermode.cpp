@@ -6,7 +6,7 @@ namespace tiz::lists {
 
 namespace {
 
-    const PickerMode kModes[] = {
+    const PickerMode kPickerModes[] = {
         { "Customer", "CustomerList", "Customers", 1010, "Customer", "CustomerBalance3", false },
         { "Vendor", "VendorList", "Vendors", 1005, "Vendor", "VendorBalance3", false },
         { "Product", "ProductList", "", 1021, "Product", "Stock", true },
@@ -65,7 +65,7 @@ QString PickerMode::sortField(int number) const
 
 const PickerMode *findPickerMode(const QString &regim)
 {
-    for (const PickerMode &mode : kModes) {
+    for (const PickerMode &mode : kPickerModes) {
         if (regim == QLatin1String(mode.regim))
             return &mode;
     }

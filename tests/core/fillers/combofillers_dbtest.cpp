@@ -7,6 +7,7 @@
 #include "core/coretestdatabase.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
+#include "support/combotexts.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -17,14 +18,6 @@ using tiz::core::AddNewRequest;
 using tiz::core::AddNewResult;
 
 namespace {
-
-QStringList texts(const QComboBox &combo)
-{
-    QStringList result;
-    for (int i = 0; i < combo.count(); ++i)
-        result << combo.itemText(i);
-    return result;
-}
 
 QList<int> keys(const QComboBox &combo)
 {
@@ -49,7 +42,7 @@ TEST_F(FillersTest, KeyedBoxesStartWithAddNewAndTheSeparator)
     QComboBox combo;
     ASSERT_TRUE(FillCustomerCombo(db(), &combo));
     // A Null name shows as an empty entry (where the engine sorts Null).
-    QStringList shown = texts(combo);
+    QStringList shown = tiz::test::comboTexts(combo);
     EXPECT_EQ(shown.removeAll(""), 1);
     EXPECT_EQ(shown, (QStringList{"<Add new>", "______________________", "Al", "Bea"}));
     const int al = key("SELECT CustomerKey FROM Customer WHERE FullName = 'Al'");
@@ -57,7 +50,7 @@ TEST_F(FillersTest, KeyedBoxesStartWithAddNewAndTheSeparator)
     EXPECT_EQ(combo.itemData(combo.findText("Al")).toInt(), al);
 
     ASSERT_TRUE(FillCustomerCombo(db(), &combo, al));
-    EXPECT_FALSE(texts(combo).contains("Al"));
+    EXPECT_FALSE(tiz::test::comboTexts(combo).contains("Al"));
 
     QListWidget list;
     ASSERT_TRUE(FillCustomerList(db(), &list));
@@ -73,12 +66,12 @@ TEST_F(FillersTest, CommentsAndItemKindsStayInKeyOrderAfterAnEdit)
     run("UPDATE Comments SET Comments = 'All work is done!' WHERE PKey = (SELECT MIN(PKey) FROM Comments)");
     QComboBox combo;
     ASSERT_TRUE(FillCommentsCombo(db(), &combo));
-    EXPECT_EQ(texts(combo).mid(2), column("SELECT Comments FROM Comments ORDER BY PKey"));
+    EXPECT_EQ(tiz::test::comboTexts(combo).mid(2), column("SELECT Comments FROM Comments ORDER BY PKey"));
 
     run("UPDATE ItemType SET iType = 'Labour' WHERE PKey = 1");
     ASSERT_TRUE(FillItemTypeCombo(db(), &combo));
-    EXPECT_EQ(texts(combo), column("SELECT iType FROM ItemType ORDER BY PKey"));
-    EXPECT_EQ(texts(combo).first(), "Labour");
+    EXPECT_EQ(tiz::test::comboTexts(combo), column("SELECT iType FROM ItemType ORDER BY PKey"));
+    EXPECT_EQ(tiz::test::comboTexts(combo).first(), "Labour");
 }
 
 TEST_F(FillersTest, EveryRowIsListedBeyondTheOldLimit)
@@ -98,14 +91,14 @@ TEST_F(FillersTest, LocationsTypesAndStatus)
     run("INSERT INTO Warehouse (PKey, FullName, Inactive) VALUES (2, 'Back', 0), (3, 'Old', 1)");
     QComboBox combo;
     ASSERT_TRUE(FillLocationCombo(db(), &combo, 0, true));
-    EXPECT_EQ(texts(combo), (QStringList{"<All locations>", "_Company", "Back"}));
+    EXPECT_EQ(tiz::test::comboTexts(combo), (QStringList{"<All locations>", "_Company", "Back"}));
     ASSERT_TRUE(FillLocationCombo(db(), &combo, 1, false));
-    EXPECT_EQ(texts(combo), (QStringList{"<Add new>", "______________________", "Back"}));
+    EXPECT_EQ(tiz::test::comboTexts(combo), (QStringList{"<Add new>", "______________________", "Back"}));
 
     run("INSERT INTO CustomerType (CustomerType, FullName) VALUES ('b', 'B'), ('a', '  ')");
     ASSERT_TRUE(FillCustomerTypeCombo(db(), &combo, true));
-    EXPECT_FALSE(texts(combo).contains("  "));
-    EXPECT_FALSE(texts(combo).contains("<Add new>"));
+    EXPECT_FALSE(tiz::test::comboTexts(combo).contains("  "));
+    EXPECT_FALSE(tiz::test::comboTexts(combo).contains("<Add new>"));
 
     ASSERT_TRUE(FillStatusCombo(db(), &combo));
     EXPECT_EQ(combo.count(), count("Status"));
@@ -113,7 +106,7 @@ TEST_F(FillersTest, LocationsTypesAndStatus)
 
     run("DELETE FROM ItemType");
     ASSERT_TRUE(FillItemTypeCombo(db(), &combo));
-    EXPECT_EQ(texts(combo), (QStringList{"Service", "Inventory Part"}));
+    EXPECT_EQ(tiz::test::comboTexts(combo), (QStringList{"Service", "Inventory Part"}));
     EXPECT_EQ(keys(combo), (QList<int>{1, 2}));
 }
 
@@ -126,8 +119,8 @@ TEST_F(FillersTest, PaddedItemEntries)
     int width = 0;
     ASSERT_TRUE(FillItemComboPadded(db(), &combo, width, 2));
     EXPECT_EQ(width, 10);
-    EXPECT_TRUE(texts(combo).contains(QString("Bolt") + QString(12, ' ') + "  steel"));
-    EXPECT_TRUE(texts(combo).contains(QString("Named only") + "  x"));
+    EXPECT_TRUE(tiz::test::comboTexts(combo).contains(QString("Bolt") + QString(12, ' ') + "  steel"));
+    EXPECT_TRUE(tiz::test::comboTexts(combo).contains(QString("Named only") + "  x"));
 
     QListWidget list;
     ASSERT_TRUE(FillItemList(db(), &list, width, 0));
@@ -144,27 +137,27 @@ TEST_F(FillersTest, GroupsAndFiles)
     run("INSERT INTO Customer (FullName, KeyCode) VALUES ('a', 'East'), ('b', 'East'), ('c', ' '), ('d', 'West')");
     QComboBox combo;
     ASSERT_TRUE(FillGroupCombo(db(), &combo, "Customer", "<All>"));
-    EXPECT_EQ(texts(combo), (QStringList{"<All>", "East", "West"}));
+    EXPECT_EQ(tiz::test::comboTexts(combo), (QStringList{"<All>", "East", "West"}));
     ASSERT_TRUE(FillGroupComboBlank(db(), &combo, "Customer"));
-    EXPECT_EQ(texts(combo), (QStringList{"", "East", "West"}));
+    EXPECT_EQ(tiz::test::comboTexts(combo), (QStringList{"", "East", "West"}));
     EXPECT_FALSE(FillGroupCombo(db(), &combo, "Customer; DROP TABLE Vendor", ""));
     EXPECT_TRUE(db().hasTable("Vendor"));
 
     QComboBox files;
     files.addItem("kept");
     FillFileCombo(&files, "tpl");
-    EXPECT_EQ(texts(files), QStringList{"kept"});
+    EXPECT_EQ(tiz::test::comboTexts(files), QStringList{"kept"});
     folder.writeFile("Invoice.tpl", "x");
     folder.writeFile("Label.TPL", "x");
     folder.writeFile("notes.txt", "x");
     FillFileCombo(&files, "tpl");
-    EXPECT_EQ(texts(files), (QStringList{"Invoice", "Label"}));
+    EXPECT_EQ(tiz::test::comboTexts(files), (QStringList{"Invoice", "Label"}));
     // Only ".tpl" counts: a longer extension or a name merely ending in
     // "tpl" is another kind of file.
     folder.writeFile("Old.xtpl", "x");
     folder.writeFile("Memotpl", "x");
     FillFileCombo(&files, "tpl");
-    EXPECT_EQ(texts(files), (QStringList{"Invoice", "Label"}));
+    EXPECT_EQ(tiz::test::comboTexts(files), (QStringList{"Invoice", "Label"}));
 }
 
 TEST_F(FillersTest, SelectComboItem)

@@ -4,20 +4,13 @@
 #include "core/fillers/templatecombo.h"
 
 #include "core/coretestdatabase.h"
+#include "support/combotexts.h"
 
 #include <QComboBox>
 
 using namespace Module1;
 
 namespace {
-
-QStringList texts(const QComboBox &combo)
-{
-    QStringList result;
-    for (int i = 0; i < combo.count(); ++i)
-        result << combo.itemText(i);
-    return result;
-}
 
 const QString kSeparator31(31, QLatin1Char('_'));
 
@@ -43,7 +36,7 @@ TEST_F(TemplateComboTest, DefaultIsInstalledOncePerKind)
         QComboBox combo;
         ASSERT_TRUE(FillTemplateCombo(db(), &combo, c.kind));
         ASSERT_TRUE(FillTemplateCombo(db(), &combo, c.kind));
-        EXPECT_EQ(texts(combo), (QStringList{"<Add new>", kSeparator31, c.name}));
+        EXPECT_EQ(tiz::test::comboTexts(combo), (QStringList{"<Add new>", kSeparator31, c.name}));
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM Template WHERE FormName = ?", {c.kind}).toInteger(), 1);
         EXPECT_EQ(combo.itemData(2).toInt(),
                   scalar("SELECT PKey FROM Template WHERE FormName = ?", {c.kind}).toInteger());
@@ -55,7 +48,7 @@ TEST_F(TemplateComboTest, InvoiceBoxOffersSalesReceiptTemplates)
     run("INSERT INTO Template (FormName, TemplateName) VALUES ('SaleReceipt', 'Till slip')");
     QComboBox combo;
     ASSERT_TRUE(FillTemplateCombo(db(), &combo, "Invoice"));
-    EXPECT_EQ(texts(combo), (QStringList{"<Add new>", kSeparator31, "Till slip"}));
+    EXPECT_EQ(tiz::test::comboTexts(combo), (QStringList{"<Add new>", kSeparator31, "Till slip"}));
     EXPECT_EQ(count("Template"), 1);
 }
 
@@ -63,12 +56,12 @@ TEST_F(TemplateComboTest, KindWithoutDefaultAndInactiveTemplates)
 {
     QComboBox combo;
     ASSERT_TRUE(FillTemplateCombo(db(), &combo, "CustomerList"));
-    EXPECT_EQ(texts(combo), (QStringList{"<Add new>", kSeparator31}));
+    EXPECT_EQ(tiz::test::comboTexts(combo), (QStringList{"<Add new>", kSeparator31}));
     EXPECT_EQ(count("Template"), 0);
 
     run("INSERT INTO Template (FormName, TemplateName, Inactive) VALUES ('Estimate', 'Old', 1)");
     ASSERT_TRUE(FillTemplateCombo(db(), &combo, "Estimate"));
-    EXPECT_EQ(texts(combo), (QStringList{"<Add new>", kSeparator31, "Estimate Template"}));
+    EXPECT_EQ(tiz::test::comboTexts(combo), (QStringList{"<Add new>", kSeparator31, "Estimate Template"}));
 }
 
 TEST_F(TemplateComboTest, DefaultTextsComeFromTheTextSource)

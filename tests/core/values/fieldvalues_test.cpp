@@ -1,22 +1,13 @@
 #include "core/values/fieldvalues.h"
 
+#include "support/localescope.h"
+
 #include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace Module1;
 using tiz::Value;
-
-namespace {
-
-// Pins the user's locale for one test.
-class LocaleScope
-{
-public:
-    explicit LocaleScope(const QLocale &locale) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(QLocale::c()); }
-};
-
-}  // namespace
+using tiz::test::LocaleScope;
 
 TEST(FieldValues, FieldTextGivesTheEmptyTextForMissingValuesOnly)
 {

@@ -1,22 +1,14 @@
 #include "core/values/numericconversion.h"
 
+#include "support/localescope.h"
+
 #include <QLocale>
 #include <gtest/gtest.h>
 
 using modFunctions::ToDouble;
 using modFunctions::ToLong;
 using tiz::Value;
-
-namespace {
-
-class LocaleScope
-{
-public:
-    explicit LocaleScope(const QLocale &locale) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(QLocale::c()); }
-};
-
-}  // namespace
+using tiz::test::LocaleScope;
 
 TEST(NumericConversion, ToLongRoundsHalvesToTheEvenNumber)
 {

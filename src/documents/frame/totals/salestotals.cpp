@@ -25,7 +25,7 @@ namespace {
     // TaxRate, Tax, Tax2, TaxRate2.
     const int kTotalsBoxes[] = { 11, 12, 14, 15, 16, 23, 24 };
     // "Calc Tax", "Tax shipping", "Calc Tax 2", "Tax shipping 2".
-    const int kTaxSwitches[] = { 0, 1, 5, 6 };
+    const int kTaxSwitchBoxes[] = { 0, 1, 5, 6 };
 
     // A field as Module1.FieldNum reads it: empty counts 0.
     double fieldNumber(const Value &value)
@@ -114,7 +114,7 @@ void SalesTotals::install()
             if (m_editor.mbTrackChanges)
                 recalcAll();
         });
-    for (int index : kTaxSwitches)
+    for (int index : kTaxSwitchBoxes)
         connect(e.chkFields[index], &QCheckBox::clicked, this, [this] {
             if (m_editor.mbTrackChanges)
                 recalcAll();
