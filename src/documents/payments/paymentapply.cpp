@@ -10,6 +10,7 @@
 #include "documents/payments/paymentdocumentbalance.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
+#include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"
@@ -237,22 +238,24 @@ void Payment::connectHandlers()
         if (mbTrackChanges)
             SetChanged(true);
     });
-    for (auto it = txtFields.cbegin(); it != txtFields.cend(); ++it) {
-        const int index = it.key();
-        connect(it.value(), &QLineEdit::textEdited, this, [this, index] {
-            if (index == 1) {
-                // The number never keeps blanks at its ends.
-                const QString trimmed = txtFields[1]->text().trimmed();
-                if (trimmed != txtFields[1]->text())
-                    txtFields[1]->setText(trimmed);
-            }
-            if (!mbTrackChanges)
-                return;
-            if (index == 8)
-                RecalcPaymentTotal();
-            SetChanged(true);
-        });
-    }
+    // The binder has marked the box as typed into before this runs, so the
+    // row's refresh after a recalculation keeps what is being typed.
+    connect(m_binder.get(), &grid::FieldBinder::controlChanged, this, [this](QWidget *control) {
+        const int index = txtFields.key(qobject_cast<QLineEdit *>(control), -1);
+        if (index < 0)
+            return;
+        if (index == 1) {
+            // The number never keeps blanks at its ends.
+            const QString trimmed = txtFields[1]->text().trimmed();
+            if (trimmed != txtFields[1]->text())
+                txtFields[1]->setText(trimmed);
+        }
+        if (!mbTrackChanges)
+            return;
+        if (index == 8)
+            RecalcPaymentTotal();
+        SetChanged(true);
+    });
     for (int index : { 2, 3 })
         txtFields[index]->installEventFilter(this);
     connect(optSimple, &QRadioButton::clicked, this, [this] { SetChanged(true); });

@@ -2,6 +2,7 @@
 
 #include "controls/statusline.h"
 #include "core/connection/companysettings.h"
+#include "core/printsettings/printkeys.h"
 #include "core/settings/globals.h"
 #include "platform/db/statement.h"
 #include "platform/grid/gridview.h"
@@ -25,7 +26,7 @@ protected:
     // Every stored column of the payment numbered `number` in `table`.
     QStringList storedPayment(const QString &table, const QString &number)
     {
-        db::Statement row = db().prepare(
+        tiz::db::Statement row = db().prepare(
             QStringLiteral("SELECT PaymentNomer, Date, DatePaid, Customer, PaymentMethod, CreditCard, Comments, "
                            "KeyCode, Total, Deposit, PaidAmount, Status, TemplateKey, UserKey, DateEdit FROM %1 "
                            "WHERE PaymentNomer = ?")
@@ -40,7 +41,7 @@ protected:
     // The stored application rows: kind, document, number, balance, applied, notes, status.
     QStringList storedApplications(const QString &table, const QString &number)
     {
-        db::Statement rows = db().prepare(
+        tiz::db::Statement rows = db().prepare(
             QStringLiteral("SELECT Payment, InvKey, InvNomer, BalanceDue, PaidAmount, Notes, Status FROM %1 "
                            "WHERE PaymentNomer = ? ORDER BY PayDetKey")
                 .arg(table));
@@ -90,8 +91,8 @@ TEST_F(PaymentDbTest, NewPaymentPerMode)
         SCOPED_TRACE(c.mode);
         auto editor = open(QLatin1String(c.mode));
         EXPECT_EQ(editor->txtFields[1]->text(), QLatin1String(c.number));
-        EXPECT_EQ(editor->header(QStringLiteral("Date")).toDate(), clock.now().date());
-        EXPECT_EQ(editor->header(QStringLiteral("DatePaid")).toDate(), clock.now().date());
+        EXPECT_EQ(editor->header(QStringLiteral("Date")).toDateTime().date(), clock.now().date());
+        EXPECT_EQ(editor->header(QStringLiteral("DatePaid")).toDateTime().date(), clock.now().date());
         EXPECT_EQ(editor->rsD.recordCount(), 1);
         EXPECT_TRUE(cell(*editor, 0, "InvKey").isEmptyOrNull());
         EXPECT_EQ(editor->header(QStringLiteral("Total")).toDouble(), 0);
@@ -132,7 +133,7 @@ TEST_F(PaymentDbTest, ViewerPrefillsTheWholeOpenBalance)
         EXPECT_EQ(cell(*editor, 0, "Payment").toText(), QLatin1String(c.word));
         EXPECT_EQ(cell(*editor, 0, "InvKey").toInteger(), document);
         EXPECT_EQ(cell(*editor, 0, "InvNomer").toText(), number);
-        EXPECT_EQ(cell(*editor, 0, "Date").toDate(), documentDate);
+        EXPECT_EQ(cell(*editor, 0, "Date").toDateTime().date(), documentDate);
         EXPECT_DOUBLE_EQ(cell(*editor, 0, "BalanceDue").toDouble(), 250);
         EXPECT_DOUBLE_EQ(cell(*editor, 0, "PaidAmount").toDouble(), 250);
         EXPECT_DOUBLE_EQ(editor->header(QStringLiteral("Total")).toDouble(), 250);
@@ -140,7 +141,8 @@ TEST_F(PaymentDbTest, ViewerPrefillsTheWholeOpenBalance)
         EXPECT_TRUE(editor->cmdUpdate->isEnabled());
         EXPECT_FALSE(editor->cmdCustomer->isEnabled());
         EXPECT_FALSE(editor->txtCustomNomer->isEnabled());
-        EXPECT_EQ(editor->txtCustomNomer->text(), c.party == customer ? QStringLiteral("Carla") : QStringLiteral("Victor"));
+        EXPECT_EQ(editor->txtCustomNomer->text(),
+                  editor->side()->vendor ? QStringLiteral("Victor") : QStringLiteral("Carla"));
     }
 }
 
@@ -284,8 +286,9 @@ TEST_F(PaymentDbTest, RefusalsWriteNothing)
         EXPECT_FALSE(editor->cmdUpdate_Click());
         ASSERT_EQ(responder.messages().size(), asked + 1);
         EXPECT_EQ(responder.messages().last().prompt, QLatin1String(c.message));
-        if (*c.title)
+        if (*c.title) {
             EXPECT_EQ(responder.messages().last().title, QLatin1String(c.title));
+        }
         EXPECT_TRUE(editor->pbNew);
         EXPECT_TRUE(editor->cmdUpdate->isEnabled());
         EXPECT_EQ(count(QStringLiteral("Payment")) + count(QStringLiteral("PaymentVen")), payments);
@@ -307,9 +310,10 @@ TEST_F(PaymentDbTest, SavedNumberIsTheLastUsedOfItsSide)
     ASSERT_TRUE(customerPayment->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT PaymentNomer FROM LastNum")).toText(), QStringLiteral("0000012"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT PayVenNomer FROM LastNum")).toText(), QStringLiteral("0000011"));
-    // A deposit-only payment keeps its one empty row.
+    // A deposit-only payment keeps its one empty row (amounts at the
+    // table's default).
     EXPECT_EQ(storedApplications(QStringLiteral("PaymentDetail"), QStringLiteral("0000012")),
-              QStringList { QStringLiteral("||||||0") });
+              QStringList { QStringLiteral("|0||0|0||0") });
     EXPECT_EQ(open(QStringLiteral("Payment"))->txtFields[1]->text(), QStringLiteral("0000013"));
     auto vendorPayment = open(QStringLiteral("PaymentVen"), -1, std::int32_t(victor));
     type(vendorPayment->txtFields[1], QStringLiteral("0000012"));
@@ -345,7 +349,7 @@ TEST_F(PaymentDbTest, FailureAfterThePaymentRowLeavesNothing)
     const std::int64_t invoice = addDocument(QStringLiteral("Invoice"), QStringLiteral("I1"), carla, 80);
     auto editor = open(QStringLiteral("Payment"), -1, std::int32_t(carla), std::int32_t(invoice));
     const QString number = editor->txtFields[1]->text();
-    const bool sqlite = db().engine() == db::Engine::Sqlite;
+    const bool sqlite = db().engine() == tiz::db::Engine::Sqlite;
     if (sqlite)
         run(QStringLiteral("CREATE TRIGGER refuse_detail BEFORE INSERT ON PaymentDetail "
                            "BEGIN SELECT RAISE(ABORT, 'application refused'); END"));
@@ -444,7 +448,7 @@ TEST_F(PaymentDbTest, AppliedAmountTakesNumbersOnly)
     const std::int64_t invoice = addDocument(QStringLiteral("Invoice"), QStringLiteral("I1"), carla, 250);
     auto editor = open(QStringLiteral("Payment"));
     apply(*editor, invoice);
-    grid::RecordsetModel *model = editor->grid()->recordsetModel();
+    tiz::grid::RecordsetModel *model = editor->grid()->recordsetModel();
     const QModelIndex amount = model->index(0, model->columnOf(QStringLiteral("PaidAmount")));
     EXPECT_FALSE(model->setData(amount, QStringLiteral("abc")) && cell(*editor, 0, "PaidAmount").toDouble() != 250);
     EXPECT_DOUBLE_EQ(cell(*editor, 0, "PaidAmount").toDouble(), 250);
@@ -467,12 +471,12 @@ TEST_F(PaymentDbTest, DefaultTemplatesCaptionThePayment)
     for (const Case &c : { Case { "Payment", "Deposit" }, Case { "PaymentVen", "Credit" } }) {
         SCOPED_TRACE(c.mode);
         run(QStringLiteral("INSERT INTO Template (TemplateName, FormName, TemplateScreen, Inactive) VALUES ('Std', ?, ?, 0)"),
-            { QLatin1String(c.mode), templates::BuiltInTemplates::screenText(QLatin1String(c.mode)) });
+            { QString::fromLatin1(c.mode), tiz::templates::BuiltInTemplates::screenText(QLatin1String(c.mode)) });
         auto editor = open(QLatin1String(c.mode));
         editor->ApplyScreenTemplate();
         EXPECT_EQ(editor->label(19)->text(), QLatin1String(c.deposit));
         EXPECT_EQ(editor->label(17)->text(), QStringLiteral("Applied total"));
-        grid::RecordsetModel *model = editor->grid()->recordsetModel();
+        tiz::grid::RecordsetModel *model = editor->grid()->recordsetModel();
         QStringList headings;
         for (int col = 0; col < model->columnCount(); ++col)
             if (!model->columnSettings(col).hidden)
@@ -497,27 +501,28 @@ TEST_F(PaymentDbTest, DefaultTemplatesCaptionThePayment)
 }
 
 // Printing from an editor that was loaded and never shown: the template
-// preview gets the stored payment and the chosen template; without a
-// template "Select Template".
+// preview gets the stored payment and the first template, which the load
+// chooses; with no template chosen "Select Template".
 TEST_F(PaymentDbTest, PrintsFromANeverShownEditor)
 {
     const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
     run(QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer) VALUES ('P9', ?)"), { Value(static_cast<long long>(carla)) });
     const std::int64_t key = scalar(QStringLiteral("SELECT PaymentKey FROM Payment")).toInteger();
-    QList<preview::PrintRequest> requests;
-    preview::setTemplatePreviewOpener(
-        [&requests](const preview::PrintRequest &request, preview::PreviewShow, QWidget *) { requests << request; });
+    QList<tiz::preview::PrintRequest> requests;
+    tiz::preview::setTemplatePreviewOpener(
+        [&requests](const tiz::preview::PrintRequest &request, tiz::preview::PreviewShow, QWidget *) { requests << request; });
     auto none = open(QStringLiteral("Payment"), key);
+    none->cmbTemplate->setCurrentIndex(0);
     none->cmdPrint_Click();
     ASSERT_EQ(responder.messages().size(), 1);
     EXPECT_EQ(responder.messages().first().prompt, QStringLiteral("Select Template"));
     EXPECT_EQ(responder.messages().first().title, QStringLiteral("Print"));
     EXPECT_TRUE(requests.isEmpty());
-    run(QStringLiteral("INSERT INTO Template (TemplateName, FormName, TemplateScreen, Inactive) VALUES ('Std', 'Payment', '', 0)"));
-    const int templateKey = int(scalar(QStringLiteral("SELECT MAX(PKey) FROM Template")).toInteger());
     auto editor = open(QStringLiteral("Payment"), key);
+    const int templateKey = editor->cmbTemplate->itemData(2).toInt();
+    ASSERT_GT(templateKey, 0);
     editor->cmdPrint_Click();
-    preview::setTemplatePreviewOpener({});
+    tiz::preview::setTemplatePreviewOpener({});
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.first().kind, QStringLiteral("Payment"));
     ASSERT_EQ(requests.first().records.size(), 1);

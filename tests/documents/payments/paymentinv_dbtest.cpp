@@ -38,7 +38,7 @@ protected:
     static QStringList headings(const PaymentInv &viewer)
     {
         QStringList shown;
-        const grid::RecordsetModel *model = viewer.grdPaymentInv->recordsetModel();
+        const tiz::grid::RecordsetModel *model = viewer.grdPaymentInv->recordsetModel();
         for (int c = 0; c < model->columnCount(); ++c)
             if (!model->columnSettings(c).hidden)
                 shown << model->columnSettings(c).caption;
