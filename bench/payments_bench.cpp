@@ -5,7 +5,9 @@
 // row filled with its open balance. The yardstick is the hand-written
 // indexed pair of reads of that invoice's total and of its open
 // applications' sum, checked against the balance the editor applied.
-// Counters: apply_us, yardstick_us, ratio (target <= 2).
+// Counters: apply_us (the whole command: read, row, totals, change flag),
+// read_us (the command's balance read alone), yardstick_us, ratio =
+// apply / yardstick and read_ratio = read / yardstick (target <= 2).
 //
 // NewPaymentSave: a new payment of 1,000 applications through "&Save"
 // (checks and the one transaction; the read-back is timed apart and left
@@ -15,6 +17,7 @@
 
 #include "core/editors/recordpickers.h"
 #include "documents/payments/payment.h"
+#include "documents/payments/paymentdocumentbalance.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -91,7 +94,8 @@ void ApplyOneInvoice(benchmark::State &state)
     db::Statement total = db.prepare(QStringLiteral("SELECT Total FROM Invoice WHERE InvKey = ?"));
     db::Statement applied = db.prepare(QStringLiteral(
         "SELECT SUM(PaidAmount) FROM PaymentDetail WHERE Payment = 'Invoice' AND InvKey = ? AND (Status = 0 OR Status IS NULL)"));
-    double apply = 0, yardstick = 0;
+    documents::PaymentDocumentBalance reader(db, editor->side()->documentCommand, QStringLiteral("PaymentDetail"));
+    double apply = 0, yardstick = 0, read = 0;
     int picks = 0;
     for (auto _ : state) {
         picked = 1 + (picks * 7919) % kInvoices;
@@ -102,6 +106,12 @@ void ApplyOneInvoice(benchmark::State &state)
         start = Clock::now();
         const double expected = yardstickBalance(total, applied, picked);
         yardstick += secondsSince(start);
+        std::optional<documents::AppliedDocument> document;
+        start = Clock::now();
+        reader.read(picked, document);
+        read += secondsSince(start);
+        if (!document || std::abs(document->balance - expected) > 1e-9)
+            state.SkipWithError("the read balance differs from the hand-written query's");
         const double got = editor->rsD.value(QStringLiteral("BalanceDue")).toDouble();
         if (std::abs(got - expected) > 1e-9 || editor->rsD.value(QStringLiteral("InvKey")).toInteger() != picked)
             state.SkipWithError("the applied balance differs from the hand-written query's");
@@ -109,7 +119,9 @@ void ApplyOneInvoice(benchmark::State &state)
     core::RecordPickers::install(QStringLiteral("InvoiceList"), {});
     state.counters["apply_us"] = apply * 1e6 / double(picks);
     state.counters["yardstick_us"] = yardstick * 1e6 / double(picks);
+    state.counters["read_us"] = read * 1e6 / double(picks);
     state.counters["ratio"] = apply / yardstick;
+    state.counters["read_ratio"] = read / yardstick;
 }
 BENCHMARK(ApplyOneInvoice)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 

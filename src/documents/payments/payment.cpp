@@ -3,6 +3,7 @@
 
 #include "controls/statusline.h"
 #include "core/windows/applymainfont.h"
+#include "documents/payments/paymentdocumentbalance.h"
 #include "documents/payments/paymentsave.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <memory>
 
 class QComboBox;
@@ -26,6 +27,7 @@ class RecordsetModel;
 
 namespace tiz::documents {
 
+class PaymentDocumentBalance;
 class PaymentSave;
 
 // The payment editor: a customer payment or a payment to a vendor with the
@@ -148,6 +150,7 @@ private:
 
     // Applying documents.
     void applyDocument(const PaymentDocumentRead &read, bool addRowFirst, const QString &pickerRegim);
+    PaymentDocumentBalance &balanceReader(const PaymentDocumentRead &read);
     void afterCellEdit();
     void cellAboutToBeCommitted(int row, int column, const QString &text, bool *cancel);
     void pickDate(int index);
@@ -168,6 +171,8 @@ private:
     std::unique_ptr<grid::FieldBinder> m_binder;
     grid::RecordsetModel *m_rows = nullptr;
     std::unique_ptr<PaymentSave> m_save;
+    // The balance reads of the document commands, kept between picks.
+    std::map<const PaymentDocument *, std::unique_ptr<PaymentDocumentBalance>> m_balances;
     QString mbCurrent_Form;
     QString mbTypedName;
     bool mbLoaded = false;

@@ -105,8 +105,7 @@ void Payment::applyDocument(const PaymentDocumentRead &read, bool addRowFirst, c
     if (!chosen || *chosen < (addRowFirst ? 0 : 1))
         return;
     std::optional<AppliedDocument> document;
-    const PaymentDocumentBalance balance(m_connection, read, QString::fromLatin1(m_kind->side->detailTable));
-    if (!balance.read(*chosen, document)) {
+    if (!balanceReader(read).read(*chosen, document)) {
         Module1::ShowErrorList(m_connection.errors());
         return;
     }
@@ -136,6 +135,15 @@ void Payment::applyDocument(const PaymentDocumentRead &read, bool addRowFirst, c
         return;
     }
     afterCellEdit();
+}
+
+PaymentDocumentBalance &Payment::balanceReader(const PaymentDocumentRead &read)
+{
+    std::unique_ptr<PaymentDocumentBalance> &reader = m_balances[read.document];
+    if (!reader)
+        reader = std::make_unique<PaymentDocumentBalance>(m_connection, read,
+                                                          QString::fromLatin1(m_kind->side->detailTable));
+    return *reader;
 }
 
 void Payment::afterCellEdit()

@@ -34,10 +34,12 @@ QString PaymentDocumentBalance::sql() const
              views.balanceDue(table + ".Total", applied), QLatin1String(d.partyKey), where);
 }
 
-bool PaymentDocumentBalance::read(std::int64_t key, std::optional<AppliedDocument> &found) const
+bool PaymentDocumentBalance::read(std::int64_t key, std::optional<AppliedDocument> &found)
 {
     found.reset();
-    db::Statement row = m_connection.prepare(sql());
+    if (!m_statement.isValid())
+        m_statement = m_connection.prepare(sql());
+    db::Statement &row = m_statement;
     if (!row.isValid() || !row.exec({ tiz::Value(key) }))
         return false;
     if (!row.next())

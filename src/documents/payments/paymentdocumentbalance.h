@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/payments/paymentkind.h"
+#include "platform/db/statement.h"
 #include "platform/db/value.h"
 
 #include <cstdint>
@@ -36,10 +37,12 @@ public:
     // The statement, with one '?' for the document's key.
     QString sql() const;
     // False when the read failed (the connection's errors() tell why);
-    // `found` is empty when no such document is counted.
-    bool read(std::int64_t key, std::optional<AppliedDocument> &found) const;
+    // `found` is empty when no such document is counted. The statement is
+    // prepared on the first read and kept for the next ones.
+    bool read(std::int64_t key, std::optional<AppliedDocument> &found);
 
 private:
+    db::Statement m_statement;
     db::Connection &m_connection;
     PaymentDocumentRead m_read;
     QString m_detailTable;

@@ -79,6 +79,7 @@ bool Payment::Form_Load()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         m_kind = findPaymentKind(pbRegim);
+        m_balances.clear();
         if (!m_kind)
             throw std::runtime_error("The payment kind \"" + pbRegim.toStdString() + "\" has no editor.");
         applySide();
@@ -265,8 +266,7 @@ void Payment::lockParty(bool connected)
 void Payment::prefillFromViewer()
 {
     std::optional<AppliedDocument> document;
-    const PaymentDocumentBalance balance(m_connection, m_kind->prefill,
-                                         QString::fromLatin1(m_kind->side->detailTable));
+    PaymentDocumentBalance balance(m_connection, m_kind->prefill, QString::fromLatin1(m_kind->side->detailTable));
     if (!balance.read(pbInvKey, document))
         paymentload_detail::raiseFrom(m_connection);
     if (!document)
