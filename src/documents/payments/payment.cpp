@@ -2,6 +2,7 @@
 #include "documents/payments/payment.h"
 
 #include "controls/statusline.h"
+#include "core/files/helpcontents.h"
 #include "core/windows/applymainfont.h"
 #include "documents/payments/paymentdocumentbalance.h"
 #include "documents/payments/paymentsave.h"
@@ -289,7 +290,7 @@ void Payment::buildMenus()
     mnuEdit->addAction(QStringLiteral("&Order List"), this, &Payment::cmdOrder_Click);
     mnuEdit->addAction(QStringLiteral("&Delete"), this, &Payment::cmdDelete_Click);
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("&Overview"), this, [this] { notAvailable(QStringLiteral("The help")); });
+    help->addAction(QStringLiteral("&Overview"), this, [this] { core::openHelp(windowTitle()); });
 }
 
 void Payment::notAvailable(const QString &what)

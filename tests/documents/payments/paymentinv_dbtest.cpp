@@ -1,10 +1,15 @@
 #include "documents/payments/paymentfixture.h"
 
+#include "core/editors/recordeditors.h"
+#include "core/values/fieldvalues.h"
+#include "documents/frame/documenteditor.h"
+#include "documents/payments/paymenteditorinstaller.h"
 #include "documents/payments/paymentinv.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 using tiz::Value;
@@ -164,6 +169,43 @@ TEST_F(PaymentInvDbTest, EditModesAndInertLists)
         inert->cmdNew_Click();
         EXPECT_EQ(responder.modalCount(), modals);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The sales editor's "Paid &Amount" opens the viewer on the invoice; a
+// payment added there shows in the editor's paid amount at once.
+TEST_F(PaymentInvDbTest, SalesEditorPaidAmountShowsTheNewPayment)
+{
+    tiz::documents::installPaymentEditors([this] { return &db(); });
+    const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+    const std::int64_t invoice = addDocument(QStringLiteral("Invoice"), QStringLiteral("I1"), carla, 80);
+    tiz::documents::DocumentEditor sales(db());
+    sales.pbRegim = QStringLiteral("Invoice");
+    sales.pbInvKey = QString::number(invoice);
+    sales.pbNew = false;
+    ASSERT_TRUE(sales.Form_Load()) << responder.lastPrompt().toStdString();
+    QString viewerTitle;
+    responder.answerModal([&viewerTitle, this](QDialog &dialog) {
+        auto &viewer = dynamic_cast<PaymentInv &>(dialog);
+        viewerTitle = viewer.windowTitle();
+        responder.answerModal([](QDialog &editor) {
+            EXPECT_TRUE(dynamic_cast<Payment &>(editor).cmdUpdate_Click());
+            return int(QDialog::Accepted);
+        });
+        viewer.cmdNew_Click();
+        return int(QDialog::Rejected);
+    });
+    sales.cmdPaid->setEnabled(true);
+    sales.cmdPaid->click();
+    tiz::core::RecordEditors::install(QStringLiteral("Payment"), {});
+    tiz::core::RecordEditors::install(QStringLiteral("PaymentInv"), {});
+    EXPECT_EQ(viewerTitle, QStringLiteral("Payment of the Invoice Number:I1"));
+    EXPECT_EQ(count(QStringLiteral("PaymentDetail WHERE InvKey = ?"), { Value(static_cast<long long>(invoice)) }), 1);
+    EXPECT_DOUBLE_EQ(Module1::NumOrZero(Value(sales.txtPaid->text())), 80);
+    EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
 }
 
 }  // namespace
