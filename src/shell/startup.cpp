@@ -11,6 +11,7 @@
 #include "core/settings/modini.h"
 #include "core/windows/windowsonshow.h"
 #include "documents/frame/documenteditorinstaller.h"
+#include "documents/payments/paymenteditorinstaller.h"
 #include "masterdata/itemeditorinstaller.h"
 #include "masterdata/partyeditorsinstaller.h"
 #include "platform/ui/dialogs.h"
@@ -55,6 +56,8 @@ frmMain *Main()
     tiz::templates::installTemplateServices([] { return OpenConnection() ? gConnection.get() : nullptr; });
     // The sales document editor for the lists and Create New.
     tiz::documents::installDocumentEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
+    // The payment editor and the applied-payments viewer.
+    tiz::documents::installPaymentEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
     // The lists the navigation list docks.
     tiz::shell::installListForms();
     tiz::lists::installPickers();

@@ -172,6 +172,8 @@ private:
 
     void fail(const QString &description);
     void notAvailable(const QString &what);
+    // "Paid &Amount" and "S&hipped": the applied-payments viewer.
+    void openAppliedViewer(const QString &viewerMode);
     void selectColumn(QComboBox *combo, const QString &column);
 
     // Combo handlers.

@@ -2,6 +2,8 @@
 #include "documents/frame/documenteditor.h"
 
 #include "controls/statusline.h"
+#include "core/editors/recordeditors.h"
+#include "core/values/fieldvalues.h"
 #include "documents/frame/salesheader.h"
 #include "documents/frame/lines/saleslines.h"
 #include "platform/grid/gridview.h"
@@ -21,6 +23,37 @@ namespace tiz::documents {
 void DocumentEditor::notAvailable(const QString &what)
 {
     ui::msgBox(what + QStringLiteral(" is not available yet."));
+}
+
+// An empty mode: the payments applied to the document.
+void DocumentEditor::openAppliedViewer(const QString &viewerMode)
+{
+    const bool order = pbRegim.compare(QLatin1String("Order"), Qt::CaseInsensitive) == 0;
+    const QString mode = !viewerMode.isEmpty() ? viewerMode
+        : order                                ? QStringLiteral("PaymentOrd")
+                                               : QStringLiteral("Payment");
+    const QString viewer = QStringLiteral("PaymentInv");
+    if (!core::RecordEditors::isInstalled(viewer)) {
+        notAvailable(QStringLiteral("The payments viewer"));
+        return;
+    }
+    core::EditorRequest request;
+    request.editor = viewer;
+    request.regim = mode;
+    request.key = std::int32_t(Module1::NumOrZero(Module1::FieldNum(header(QStringLiteral("InvKey")))));
+    request.number = Module1::FieldText(header(QStringLiteral("InvNomer"))).toText();
+    request.party = std::int32_t(Module1::NumOrZero(Module1::FieldNum(header(QStringLiteral("Customer")))));
+    request.isNew = false;
+    request.owner = this;
+    if (!core::RecordEditors::open(request).needSave || mode == QLatin1String("Sold"))
+        return;
+    // The new payments show in the paid amount and the balance due.
+    try {
+        readPaid();
+        RecalcTotals();
+    } catch (const std::exception &error) {
+        ui::msgBox(QString::fromUtf8(error.what()));
+    }
 }
 
 void DocumentEditor::buildMenus()
@@ -44,8 +77,7 @@ void DocumentEditor::buildMenus()
     edit->addAction(QStringLiteral("&Find Item"), this, [this] { m_salesLines->cmdFind_Click(); });
     edit->addAction(QStringLiteral("&Delete Item"), this, [this] { m_salesLines->cmdDelete_Click(); });
     edit->addAction(QStringLiteral("Corresponding Sale &Order"));  // no action
-    edit->addAction(QStringLiteral("Pa&yment under the Invoice"), this,
-                    later(QStringLiteral("The payments viewer")));
+    edit->addAction(QStringLiteral("Pa&yment under the Invoice"), this, [this] { openAppliedViewer(QString()); });
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->addAction(QStringLiteral("&Overview"), this, later(QStringLiteral("The help")));
 }
@@ -62,8 +94,8 @@ void DocumentEditor::connectHandlers()
     later(cmdTemplate, "The print-template designer");
     later(cmdSettingPro, "The screen options");
     later(cmdPaste, "Pasting an invoice");
-    later(cmdPaid, "The payments viewer");
-    later(cmdShipped, "The shipped-invoices viewer");
+    connect(cmdPaid, &QPushButton::clicked, this, [this] { openAppliedViewer(QString()); });
+    connect(cmdShipped, &QPushButton::clicked, this, [this] { openAppliedViewer(QStringLiteral("Sold")); });
     m_salesLines = new SalesLines(*this);
     m_salesLines->install();
     connect(cmdCustomer, &QPushButton::clicked, this, [this] { m_header->cmdCustomer_Click(); });

@@ -7,7 +7,12 @@
 namespace tiz::documents {
 
 DocumentNumbers::DocumentNumbers(db::Connection &connection, const DocumentKind &kind)
-    : m_connection(connection), m_kind(kind)
+    : DocumentNumbers(connection, NumberedTable { kind.headerTable, "InvKey", "InvNomer", kind.lastNumColumn })
+{
+}
+
+DocumentNumbers::DocumentNumbers(db::Connection &connection, const NumberedTable &table)
+    : m_connection(connection), m_table(table)
 {
 }
 
@@ -26,7 +31,9 @@ bool DocumentNumbers::lock()
 
 std::optional<bool> DocumentNumbers::takenByOther(const QString &number, std::int64_t ownKey)
 {
-    const QString sql = QStringLiteral("SELECT InvKey FROM %1 WHERE InvNomer = ?").arg(QLatin1String(m_kind.headerTable));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                            .arg(QLatin1String(m_table.keyColumn), QLatin1String(m_table.table),
+                                 QLatin1String(m_table.numberColumn));
     db::Statement rows = m_connection.prepare(sql, db::Connection::StatementUse::Once);
     if (!rows.isValid() || !rows.exec({ number }))
         return std::nullopt;
@@ -43,9 +50,9 @@ std::optional<bool> DocumentNumbers::takenByOther(const QString &number, std::in
 // table's lock) when the table has none.
 bool DocumentNumbers::record(const QString &number)
 {
-    if (!m_kind.lastNumColumn)
+    if (!m_table.lastNumColumn)
         return lock();
-    const QString column = QString::fromLatin1(m_kind.lastNumColumn);
+    const QString column = QString::fromLatin1(m_table.lastNumColumn);
     if (!m_connection.execute(QStringLiteral("UPDATE LastNum SET %1 = ?").arg(column), { number }))
         return false;
     if (m_connection.rowsAffected() > 0)

@@ -12,6 +12,16 @@ namespace tiz::documents {
 
 struct DocumentKind;
 
+// The table a kind of document is numbered in: its key and number columns
+// and the LastNum column its generator reads (nullptr: none).
+struct NumberedTable
+{
+    const char *table;
+    const char *keyColumn;
+    const char *numberColumn;
+    const char *lastNumColumn;
+};
+
 // The number rules of a save: one number per document within the kind's
 // header table, checked while the save holds the write lock, and the last
 // number used recorded for the generator.
@@ -19,6 +29,7 @@ class DocumentNumbers
 {
 public:
     DocumentNumbers(db::Connection &connection, const DocumentKind &kind);
+    DocumentNumbers(db::Connection &connection, const NumberedTable &table);
 
     // Inside the save's transaction, as late as it can be, before the
     // number is checked: saves
@@ -35,7 +46,7 @@ public:
 
 private:
     db::Connection &m_connection;
-    const DocumentKind &m_kind;
+    NumberedTable m_table;
 };
 
 }  // namespace tiz::documents

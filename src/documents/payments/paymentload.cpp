@@ -1,0 +1,290 @@
+// Form_Load: reads the payment and its application rows and fills the
+// window, apart from showing it.
+#include "documents/payments/payment.h"
+
+#include "controls/statusline.h"
+#include "core/connection/companysettings.h"
+#include "core/fillers/combofillers.h"
+#include "core/fillers/comboselection.h"
+#include "core/fillers/templatecombo.h"
+#include "core/values/fieldvalues.h"
+#include "core/values/lookups.h"
+#include "core/values/numericconversion.h"
+#include "core/numbering/numbering.h"
+#include "core/windows/applymainfont.h"
+#include "documents/payments/paymentdocumentbalance.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/grid/fieldbinder.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
+#include "platform/ui/clock.h"
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <stdexcept>
+
+namespace tiz::documents {
+
+namespace paymentload_detail {
+
+    // The rows of a payment never stored are read under this number.
+    const QString kUnsavedNumber = QStringLiteral("novayanakladnaya");
+
+    // txtFields index -> header column.
+    const std::pair<int, const char *> kPaymentBoxes[] = {
+        { 0, "PaymentKey" }, { 1, "PaymentNomer" }, { 2, "DatePaid" }, { 3, "Date" },
+        { 4, "Comments" },   { 5, "CreditCard" },   { 6, "Total" },    { 7, "PaidAmount" },
+        { 8, "Deposit" },    { 10, "Customer" },    { 11, "KeyCode" },
+    };
+
+    [[noreturn]] void raiseFrom(db::Connection &connection)
+    {
+        const QString text = connection.errors().value(0).description;
+        throw std::runtime_error((text.isEmpty() ? QStringLiteral("The payment could not be read.") : text)
+                                     .toStdString());
+    }
+
+}  // namespace paymentload_detail
+
+tiz::Value Payment::header(const QString &column) const
+{
+    if (!rs.isOpen() || rs.isEOF() || rs.isBOF())
+        return {};
+    return rs.value(column);
+}
+
+bool Payment::setHeader(const QString &column, const tiz::Value &value)
+{
+    return rs.setValue(column, value);
+}
+
+void Payment::fail(const QString &description)
+{
+    m_loadFailed = true;
+    QApplication::restoreOverrideCursor();
+    ui::msgBox(description);
+}
+
+bool Payment::Form_Load()
+{
+    mbCurrent_Form = pbRegim;
+    mbLoaded = false;
+    m_loadFailed = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        m_kind = findPaymentKind(pbRegim);
+        m_balances.clear();
+        if (!m_kind)
+            throw std::runtime_error("The payment kind \"" + pbRegim.toStdString() + "\" has no editor.");
+        applySide();
+        openHeader();
+        bindHeader();
+        fillCombos();
+        showParty();
+        proposeNumber();
+        m_binder->setRecordset(&rs);
+        m_binder->revert();
+        openApplications();
+        mbCalcAllowed = true;
+        mbTrackChanges = false;
+        RecalcPaymentTotal();
+        SetChanged(false);
+        if (pbCustomer > 0) {
+            cmdCustomer->setEnabled(false);
+            txtCustomNomer->setEnabled(false);
+        }
+        if (pbInvKey > 0 && pbNew)
+            prefillFromViewer();
+        mbTrackChanges = true;
+        Module1::ApplyMainFont(this);
+        QFont title = lblCaption->font();
+        title.setPointSize(14);
+        lblCaption->setFont(title);
+        mbLoaded = true;
+        QApplication::restoreOverrideCursor();
+        return true;
+    } catch (const std::exception &error) {
+        fail(QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
+void Payment::applySide()
+{
+    const PaymentSide &s = *m_kind->side;
+    setWindowTitle(QString::fromUtf8(s.windowCaption));
+    cmdCustomer->setToolTip(QString::fromUtf8(s.partyButtonTip));
+    cmdProduct->setText(QString::fromUtf8(s.documentButton));
+    cmdProduct->setToolTip(QString::fromUtf8(s.documentButtonTip));
+    txtCustomNomer->setToolTip(s.partyBoxTip ? QString::fromUtf8(s.partyBoxTip) : QString());
+    txtCustomNomer->setAccessibleName(QString::fromUtf8(s.partyLabel));
+    Label1->setText(QString::fromUtf8(s.gridLabel));
+    lblLabels[19]->setText(QString::fromUtf8(s.depositLabel));
+    lblLabels[0]->setText(QString::fromUtf8(s.partyLabel));
+    cmdCustomer->setText(QString::fromUtf8(s.partyLabel));
+}
+
+void Payment::openHeader()
+{
+    const auto key = modFunctions::ToLong(tiz::Value(pbPaymentKey)).value_or(0);
+    const QString table = QString::fromLatin1(m_kind->side->headerTable);
+    m_binder->setRecordset(nullptr);
+    if (!rs.open(m_connection, QStringLiteral("select * from %1 where PaymentKey = ?").arg(table),
+                 { tiz::Value(std::int64_t(pbNew ? -1 : key)) }, db::LockType::Optimistic))
+        paymentload_detail::raiseFrom(m_connection);
+    rs.setUpdateTarget(table, QStringLiteral("PaymentKey"));
+    mbCalcAllowed = false;
+    mbTrackChanges = false;
+    if (pbNew)
+        setNewRowDefaults();
+    else if (rs.isEOF())
+        throw std::runtime_error("The payment is no longer in the database.");
+}
+
+void Payment::setNewRowDefaults()
+{
+    rs.addNew();
+    for (int i = 1; i < rs.fieldCount(); ++i) {
+        const auto type = rs.column(i).type;
+        const int code = int(type);
+        if ((code > 0 && code < 6) || type == db::DataType::Boolean)
+            rs.setValue(i, tiz::Value(0));
+    }
+    rs.setValue(QStringLiteral("Date"), tiz::Value(ui::clock().now().date()));
+    if (pbCustomer > 0)
+        rs.setValue(QStringLiteral("Customer"), tiz::Value(std::int64_t(pbCustomer)));
+}
+
+void Payment::bindHeader()
+{
+    m_binder->setRecordset(nullptr);
+    for (auto [index, column] : paymentload_detail::kPaymentBoxes) {
+        const bool amount = index >= 6 && index <= 8;
+        m_binder->bind(txtFields[index], QString::fromLatin1(column), amount ? Module1::gAmountFormat : QString());
+    }
+}
+
+void Payment::fillCombos()
+{
+    auto require = [this](bool ok) {
+        if (!ok)
+            paymentload_detail::raiseFrom(m_connection);
+    };
+    auto select = [this](QComboBox *combo, const char *column) {
+        tiz::Value key = Module1::FieldNum(header(QString::fromLatin1(column)));
+        Module1::SelectComboItem(combo, key);
+    };
+    require(Module1::FillStatusCombo(m_connection, cmbStatus));
+    select(cmbStatus, "Status");
+    cmbStatus_Click();
+    require(Module1::FillTemplateCombo(m_connection, cmbTemplate, pbRegim));
+    select(cmbTemplate, "TemplateKey");
+    // Key 0 selects "<Add new>": that is no template either.
+    if (cmbTemplate->currentIndex() < 2 && cmbTemplate->count() > 2) {
+        cmbTemplate->setCurrentIndex(2);
+        setHeader(QStringLiteral("TemplateKey"), cmbTemplate->itemData(2).toInt());
+    }
+    require(Module1::FillGroupCombo(m_connection, cmbGroup, QString::fromLatin1(m_kind->side->headerTable),
+                                    QString()));
+    m_binder->bind(cmbGroup, QStringLiteral("KeyCode"));
+    require(Module1::FillPaymentMethodCombo(m_connection, cmbPaymentMethod));
+    select(cmbPaymentMethod, "PaymentMethod");
+}
+
+void Payment::showParty()
+{
+    const auto party = std::int32_t(Module1::NumOrZero(Module1::FieldNum(header(QStringLiteral("Customer")))));
+    txtCustomNomer->clear();
+    txtCompanyName->clear();
+    if (party <= 0)
+        return;
+    const std::optional<QString> name = m_kind->side->vendor ? Module1::GetVendorName(m_connection, party)
+                                                             : Module1::GetCustomerName(m_connection, party);
+    if (!name)
+        paymentload_detail::raiseFrom(m_connection);
+    txtCustomNomer->setText(*name);
+}
+
+void Payment::proposeNumber()
+{
+    if (!pbNew)
+        return;
+    db::Statement last = m_connection.prepare(
+        QStringLiteral("select %1 from LastNum").arg(QLatin1String(m_kind->side->lastNumColumn)));
+    if (!last.isValid() || !last.exec())
+        paymentload_detail::raiseFrom(m_connection);
+    if (last.next())
+        setHeader(QStringLiteral("PaymentNomer"), Module1::NextNumber(last.value(0)));
+    else if (last.failed())
+        paymentload_detail::raiseFrom(m_connection);
+    const tiz::Value today(ui::clock().now().date());
+    setHeader(QStringLiteral("DatePaid"), today);
+    setHeader(QStringLiteral("Date"), today);
+}
+
+void Payment::openApplications()
+{
+    const QString table = QString::fromLatin1(m_kind->side->detailTable);
+    const QString number = pbNew ? paymentload_detail::kUnsavedNumber
+                                 : Module1::FieldText(header(QStringLiteral("PaymentNomer"))).toText().trimmed();
+    m_rows->setRecordset(nullptr);
+    if (!rsD.open(m_connection,
+                  QStringLiteral("SELECT PayDetKey, PaymentNomer, InvKey, Payment, InvNomer, Date, BalanceDue, "
+                                 "PaidAmount, Notes, PaidAmount AS OldPaid, Status FROM %1 WHERE PaymentNomer = ? "
+                                 "ORDER BY PayDetKey")
+                      .arg(table),
+                  { tiz::Value(number) }, db::LockType::BatchOptimistic))
+        paymentload_detail::raiseFrom(m_connection);
+    rsD.setUpdateTarget(table, QStringLiteral("PayDetKey"));
+    lockParty(rsD.recordCount() > 0);
+    m_rows->setRecordset(&rsD);
+    setGridColumnsAtLoad();
+    grdDataGrid->setRowHeightTwips(250);
+    grdDataGrid->setRecordsetModel(m_rows);
+    grdDataGrid->setSpareWidthColumn(m_rows->columnOf(QStringLiteral("Notes")));
+    if (rsD.recordCount() == 0) {
+        rsD.addNew();
+        rsD.setValue(QStringLiteral("PaymentNomer"), header(QStringLiteral("PaymentNomer")));
+    }
+}
+
+void Payment::lockParty(bool connected)
+{
+    cmdCustomer->setEnabled(!connected);
+    txtCustomNomer->setEnabled(!connected);
+    StatusBar1->setStext(connected ? QStringLiteral("This payment is already connected to the invoices") : QString());
+}
+
+// A new payment opened from the applied-payments viewer applies the whole
+// open balance of the viewed document.
+void Payment::prefillFromViewer()
+{
+    std::optional<AppliedDocument> document;
+    PaymentDocumentBalance balance(m_connection, m_kind->prefill, QString::fromLatin1(m_kind->side->detailTable));
+    if (!balance.read(pbInvKey, document))
+        paymentload_detail::raiseFrom(m_connection);
+    if (!document)
+        return;
+    rsD.moveFirst();
+    if (rsD.isEOF())
+        rsD.addNew();
+    rsD.setValue(QStringLiteral("Payment"), QString::fromLatin1(m_kind->prefill.document->word));
+    rsD.setValue(QStringLiteral("InvKey"), tiz::Value(document->key));
+    rsD.setValue(QStringLiteral("InvNomer"), document->number);
+    rsD.setValue(QStringLiteral("Date"), document->date);
+    rsD.setValue(QStringLiteral("BalanceDue"), document->balance);
+    rsD.setValue(QStringLiteral("PaidAmount"), document->balance);
+    setHeader(QStringLiteral("PaidAmount"), document->balance);
+    RecalcPaymentTotal();
+    SetChanged(true);
+    cmdCustomer->setEnabled(false);
+    txtCustomNomer->setEnabled(false);
+}
+
+}  // namespace tiz::documents

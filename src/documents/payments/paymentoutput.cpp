@@ -1,0 +1,168 @@
+// Saving, reloading and the output commands of the payment editor: e-mail,
+// print through the template preview, preview, screen options, designer
+// and page options.
+#include "documents/payments/payment.h"
+
+#include "core/printsettings/printkeys.h"
+#include "core/settings/modini.h"
+#include "core/values/fieldvalues.h"
+#include "core/values/numericconversion.h"
+#include "core/windows/messages.h"
+#include "documents/payments/paymentsave.h"
+#include "mail/maildocument.h"
+#include "platform/db/connection.h"
+#include "platform/grid/fieldbinder.h"
+#include "platform/grid/recordsetmodel.h"
+#include "platform/ui/dialogs.h"
+#include "preview/window/previewopener.h"
+#include "templates/options/frmscreenoptions.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
+#include <stdexcept>
+
+namespace tiz::documents {
+
+namespace paymentoutput_detail {
+
+    std::int32_t keyOfPayment(const QString &text)
+    {
+        return modFunctions::ToLong(tiz::Value(text)).value_or(-1);
+    }
+
+    // Runs an output step; its failure is shown, never passed on.
+    template <typename Step> void guarded(Step step)
+    {
+        try {
+            step();
+        } catch (const std::exception &error) {
+            QApplication::restoreOverrideCursor();
+            ui::msgBox(QString::fromUtf8(error.what()));
+        }
+    }
+
+}  // namespace paymentoutput_detail
+
+bool Payment::cmdUpdate_Click()
+{
+    return m_save->run();
+}
+
+bool Payment::commitHeaderBoxes()
+{
+    if (m_binder->commit())
+        return true;
+    Module1::ShowErrorList(m_connection.errors());
+    return false;
+}
+
+void Payment::reloadAfterSave()
+{
+    m_binder->setRecordset(nullptr);
+    m_rows->setRecordset(nullptr);
+    rs.close();
+    rsD.close();
+    mbCalcAllowed = false;
+    QString error;
+    if (!modINI::PutProfileValue(modINI::MainSettingsPath(), mbCurrent_Form, QStringLiteral("optTemplate"),
+                                 optTemplate->isChecked() ? QStringLiteral("True") : QStringLiteral("False"), &error))
+        ui::msgBox(error);
+    if (!Form_Load())
+        return;
+    WalkHeaderFocus(true);
+    mbCalcAllowed = true;
+    mbTrackChanges = true;
+    SetChanged(false);
+}
+
+std::int32_t Payment::selectedTemplateKey() const
+{
+    return cmbTemplate->currentIndex() > 0 ? cmbTemplate->currentData().toInt() : 0;
+}
+
+void Payment::fillPrintKeys() const
+{
+    Module1::gPrintKeys = { paymentoutput_detail::keyOfPayment(pbPaymentKey) };
+}
+
+void Payment::cmdEmail_Click()
+{
+    paymentoutput_detail::guarded([this] {
+        fillPrintKeys();
+        Module1::MailDocument(pbRegim, paymentoutput_detail::keyOfPayment(pbPaymentKey), QString(), QString());
+    });
+}
+
+void Payment::cmdPrint_Click()
+{
+    if (selectedTemplateKey() < 1) {
+        ui::msgBox(QStringLiteral("Select Template"), ui::vbOKOnly, QStringLiteral("Print"));
+        return;
+    }
+    paymentoutput_detail::guarded([this] {
+        fillPrintKeys();
+        preview::PrintRequest request;
+        request.kind = pbRegim;
+        request.records << preview::PrintRequest::Record { paymentoutput_detail::keyOfPayment(pbPaymentKey),
+                                                           pbPaymentNomer };
+        request.templateKey = selectedTemplateKey();
+        preview::openTemplatePreview(request, preview::PreviewShow::Modal, this);
+    });
+}
+
+void Payment::cmdPreview_Click()
+{
+    if (Module1::NumOrZero(Module1::FieldNum(header(QStringLiteral("Customer")))) == 0)
+        return;
+    const int row = rsD.isOpen() ? rsD.currentRow() : -1;
+    paymentoutput_detail::guarded([this] {
+        fillPrintKeys();
+        if (!optTemplate->isChecked()) {
+            notAvailable(QStringLiteral("The payment preview"));
+            return;
+        }
+        preview::PrintRequest request;
+        request.kind = pbRegim;
+        request.records << preview::PrintRequest::Record { paymentoutput_detail::keyOfPayment(pbPaymentKey),
+                                                           pbPaymentNomer };
+        request.templateKey = selectedTemplateKey();
+        preview::openTemplatePreview(request, preview::PreviewShow::Modal, this);
+    });
+    if (row >= 0 && rsD.isOpen() && row < rsD.recordCount())
+        rsD.setCurrentRow(row);
+}
+
+void Payment::cmdOptions_Click()
+{
+    if (cmbTemplate->currentIndex() < 1)
+        return;
+    templates::frmScreenOptions options(m_connection, this);
+    options.pbRegim = pbRegim;
+    options.pbKey = selectedTemplateKey();
+    options.pbNew = false;
+    if (!options.load())
+        return;
+    options.showModal();
+    paymentoutput_detail::guarded([this] { ApplyScreenTemplate(); });
+}
+
+void Payment::cmdTemplate_Click()
+{
+    // Without a chosen template there is nothing to design.
+    if (selectedTemplateKey() < 1)
+        return;
+    notAvailable(QStringLiteral("The print-template designer"));
+}
+
+void Payment::mnuOptions_Click()
+{
+    paymentoutput_detail::guarded([this] {
+        SaveCaptions();
+        notAvailable(QStringLiteral("The payment page options"));
+        ReadCaptions();
+        SetupGridColumns();
+    });
+}
+
+}  // namespace tiz::documents

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace tiz::documents {
+
+class Payment;
+
+// "&Save" of the payment editor. The refusals come first; then the payment
+// row, its application rows (added, changed and deleted) and, for a new
+// payment, the last number used are written in one transaction that checks
+// the number again under the write lock: the payment is stored whole or not
+// at all. A save that fails leaves the open payment as it was, still to be
+// saved; one that succeeds reads it back.
+class PaymentSave
+{
+public:
+    explicit PaymentSave(Payment &editor);
+
+    // True when the payment was stored.
+    bool run();
+
+private:
+    bool numberPresent();
+    bool partyPresent();
+    bool numberFree();
+    void stamp();
+    bool store(std::int64_t &newKey, bool &refused);
+    void refuseNumber();
+    void reportFailure();
+
+    Payment &m_editor;
+};
+
+}  // namespace tiz::documents

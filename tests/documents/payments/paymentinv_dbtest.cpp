@@ -1,0 +1,211 @@
+#include "documents/payments/paymentfixture.h"
+
+#include "core/editors/recordeditors.h"
+#include "core/values/fieldvalues.h"
+#include "documents/frame/documenteditor.h"
+#include "documents/payments/paymenteditorinstaller.h"
+#include "documents/payments/paymentinv.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using tiz::Value;
+using tiz::documents::Payment;
+using tiz::documents::PaymentInv;
+
+namespace {
+
+class PaymentInvDbTest : public tiz::test::PaymentFixture
+{
+protected:
+    std::unique_ptr<PaymentInv> view(const QString &mode, std::int64_t document, std::int64_t party)
+    {
+        auto viewer = std::make_unique<PaymentInv>(db());
+        viewer->pbRegim = mode;
+        viewer->pbInvKey = std::int32_t(document);
+        viewer->pbInvNomer = QStringLiteral("D1");
+        viewer->pbCustomer = std::int32_t(party);
+        EXPECT_TRUE(viewer->Form_Load()) << responder.lastPrompt().toStdString();
+        return viewer;
+    }
+    // A stored payment of `table` with one application.
+    void addPayment(const QString &table, const QString &detail, const QString &number, const QString &word,
+                    std::int64_t document, double amount, int status = 0)
+    {
+        run(QStringLiteral("INSERT INTO %1 (PaymentNomer, Customer, PaidAmount, Status) VALUES (?, 1, ?, ?)").arg(table),
+            { number, amount, status });
+        addApplication(detail, number, word, document, amount, status);
+    }
+    // The shown column headings of the viewer's grid.
+    static QStringList headings(const PaymentInv &viewer)
+    {
+        QStringList shown;
+        const tiz::grid::RecordsetModel *model = viewer.grdPaymentInv->recordsetModel();
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (!model->columnSettings(c).hidden)
+                shown << model->columnSettings(c).caption;
+        return shown;
+    }
+};
+
+// The listed rows of each mode and their sum: closed payments (status 2)
+// are left out; an empty list sums to "0.00".
+TEST_F(PaymentInvDbTest, ListsAndSumsTheCountedRows)
+{
+    const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+    const std::int64_t victor = addParty(QStringLiteral("Vendor"), QStringLiteral("V1"), QStringLiteral("Victor"));
+    const std::int64_t invoice = addDocument(QStringLiteral("Invoice"), QStringLiteral("I1"), carla, 500);
+    const std::int64_t order = addDocument(QStringLiteral("SOrder"), QStringLiteral("S1"), carla, 500);
+    const std::int64_t porder = addDocument(QStringLiteral("POrder"), QStringLiteral("PO1"), victor, 500);
+    addPayment(QStringLiteral("Payment"), QStringLiteral("PaymentDetail"), QStringLiteral("P1"), QStringLiteral("Invoice"), invoice, 40);
+    addPayment(QStringLiteral("Payment"), QStringLiteral("PaymentDetail"), QStringLiteral("P2"), QStringLiteral("Invoice"), invoice, 60.5);
+    addPayment(QStringLiteral("Payment"), QStringLiteral("PaymentDetail"), QStringLiteral("P3"), QStringLiteral("Invoice"), invoice, 1000, 2);
+    addPayment(QStringLiteral("PaymentVen"), QStringLiteral("PaymentDetailVen"), QStringLiteral("P1"), QStringLiteral("POrder"), porder, 12.25);
+    run(QStringLiteral("UPDATE Invoice SET OrdKey = ? WHERE InvKey = ?"), { Value(static_cast<long long>(order)), Value(static_cast<long long>(invoice)) });
+    struct Case
+    {
+        const char *mode;
+        std::int64_t document;
+        int rows;
+        const char *total;
+        const char *label;
+        QStringList headings;
+    };
+    const QStringList paymentHeadings = { QStringLiteral("Payment Num."), QStringLiteral("Date Paid"),
+                                          QStringLiteral("Applied Amount"), QStringLiteral("Paid Amount") };
+    const Case cases[] = {
+        { "Payment", invoice, 2, "100.50", "Paid Total:", paymentHeadings },
+        { "PaymentOrd", order, 0, "0.00", "Paid Total:", paymentHeadings },
+        { "PaymentVenOrd", porder, 1, "12.25", "Paid Total:", paymentHeadings },
+        { "PaymentVen", porder, 0, "0.00", "Paid Total:", paymentHeadings },
+        { "Sold", order, 1, "500.00", "Sold Total",
+          { QStringLiteral("Invoice Num."), QStringLiteral("Date"), QStringLiteral("Total") } },
+        { "Received", porder, 0, "0.00", "Received Total",
+          { QStringLiteral("Receive Num."), QStringLiteral("Date"), QStringLiteral("Total") } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        auto viewer = view(QLatin1String(c.mode), c.document, carla);
+        EXPECT_EQ(viewer->rs.recordCount(), c.rows);
+        EXPECT_EQ(viewer->lblPaidTotal->text(), QLatin1String(c.total));
+        EXPECT_EQ(viewer->Label1->text(), QLatin1String(c.label));
+        EXPECT_EQ(headings(*viewer), c.headings);
+    }
+    EXPECT_EQ(view(QStringLiteral("Payment"), invoice, carla)->windowTitle(),
+              QStringLiteral("Payment of the Invoice Number:D1"));
+}
+
+// "&New" opens a new payment prefilled with the document; once it is saved
+// the list shows it as the current row and the opener hears of the save,
+// also after a later Edit that was cancelled.
+TEST_F(PaymentInvDbTest, NewRefreshesAndTheSaveIsReported)
+{
+    const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+    const std::int64_t invoice = addDocument(QStringLiteral("Invoice"), QStringLiteral("I1"), carla, 80);
+    addPayment(QStringLiteral("Payment"), QStringLiteral("PaymentDetail"), QStringLiteral("OLD"), QStringLiteral("Invoice"), invoice, 30);
+    auto viewer = view(QStringLiteral("Payment"), invoice, carla);
+    ASSERT_EQ(viewer->rs.recordCount(), 1);
+    QString openedAs;
+    responder.answerModal([&openedAs](QDialog &dialog) {
+        auto &editor = dynamic_cast<Payment &>(dialog);
+        openedAs = editor.pbRegim;
+        EXPECT_TRUE(editor.pbNew);
+        EXPECT_TRUE(editor.cmdUpdate_Click());
+        return int(QDialog::Accepted);
+    });
+    viewer->cmdNew_Click();
+    EXPECT_EQ(openedAs, QStringLiteral("Payment"));
+    EXPECT_TRUE(viewer->pbNeedSave);
+    ASSERT_EQ(viewer->rs.recordCount(), 2);
+    EXPECT_EQ(viewer->rs.currentRow(), 1);
+    EXPECT_EQ(viewer->lblPaidTotal->text(), QStringLiteral("80.00"));
+    // The new payment applied the 50 still open.
+    EXPECT_DOUBLE_EQ(viewer->rs.value(3).toDouble(), 50);
+    responder.answerModal([](QDialog &) { return int(QDialog::Rejected); });
+    viewer->cmdEdit_Click();
+    EXPECT_TRUE(viewer->pbNeedSave);
+    EXPECT_EQ(count(QStringLiteral("Payment")), 2);
+}
+
+// Edit of a purchase order's payment opens the vendor payment editor; in
+// "Sold" and "Received" there is nothing to add or edit.
+TEST_F(PaymentInvDbTest, EditModesAndInertLists)
+{
+    const std::int64_t victor = addParty(QStringLiteral("Vendor"), QStringLiteral("V1"), QStringLiteral("Victor"));
+    const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+    const std::int64_t porder = addDocument(QStringLiteral("POrder"), QStringLiteral("PO1"), victor, 90);
+    const std::int64_t order = addDocument(QStringLiteral("SOrder"), QStringLiteral("S1"), carla, 90);
+    const std::int64_t invoice = addDocument(QStringLiteral("Invoice"), QStringLiteral("I1"), carla, 90);
+    run(QStringLiteral("UPDATE Invoice SET OrdKey = ? WHERE InvKey = ?"), { Value(static_cast<long long>(order)), Value(static_cast<long long>(invoice)) });
+    addPayment(QStringLiteral("PaymentVen"), QStringLiteral("PaymentDetailVen"), QStringLiteral("VP1"), QStringLiteral("POrder"), porder, 20);
+    auto viewer = view(QStringLiteral("PaymentVenOrd"), porder, victor);
+    QString editedAs, newAs;
+    responder.answerModal([&editedAs](QDialog &dialog) {
+        editedAs = dynamic_cast<Payment &>(dialog).pbRegim;
+        return int(QDialog::Rejected);
+    });
+    viewer->cmdEdit_Click();
+    EXPECT_EQ(editedAs, QStringLiteral("PaymentVen"));
+    EXPECT_FALSE(viewer->pbNeedSave);
+    responder.answerModal([&newAs](QDialog &dialog) {
+        newAs = dynamic_cast<Payment &>(dialog).pbRegim;
+        return int(QDialog::Rejected);
+    });
+    viewer->rs.moveLast();
+    viewer->rs.moveNext();
+    viewer->cmdNew_Click();
+    EXPECT_EQ(newAs, QStringLiteral("PaymentVenOrd"));
+    for (const auto &[mode, document] : { std::pair { "Sold", order }, std::pair { "Received", porder } }) {
+        SCOPED_TRACE(mode);
+        auto inert = view(QLatin1String(mode), document, carla);
+        EXPECT_TRUE(inert->cmdNew->isHidden());
+        EXPECT_TRUE(inert->cmdEdit->isHidden());
+        const int modals = responder.modalCount();
+        inert->rs.moveFirst();
+        inert->cmdEdit_Click();
+        inert->cmdNew_Click();
+        EXPECT_EQ(responder.modalCount(), modals);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The sales editor's "Paid &Amount" opens the viewer on the invoice; a
+// payment added there shows in the editor's paid amount at once.
+TEST_F(PaymentInvDbTest, SalesEditorPaidAmountShowsTheNewPayment)
+{
+    tiz::documents::installPaymentEditors([this] { return &db(); });
+    const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+    const std::int64_t invoice = addDocument(QStringLiteral("Invoice"), QStringLiteral("I1"), carla, 80);
+    tiz::documents::DocumentEditor sales(db());
+    sales.pbRegim = QStringLiteral("Invoice");
+    sales.pbInvKey = QString::number(invoice);
+    sales.pbNew = false;
+    ASSERT_TRUE(sales.Form_Load()) << responder.lastPrompt().toStdString();
+    QString viewerTitle;
+    responder.answerModal([&viewerTitle, this](QDialog &dialog) {
+        auto &viewer = dynamic_cast<PaymentInv &>(dialog);
+        viewerTitle = viewer.windowTitle();
+        responder.answerModal([](QDialog &editor) {
+            EXPECT_TRUE(dynamic_cast<Payment &>(editor).cmdUpdate_Click());
+            return int(QDialog::Accepted);
+        });
+        viewer.cmdNew_Click();
+        return int(QDialog::Rejected);
+    });
+    sales.cmdPaid->setEnabled(true);
+    sales.cmdPaid->click();
+    tiz::core::RecordEditors::install(QStringLiteral("Payment"), {});
+    tiz::core::RecordEditors::install(QStringLiteral("PaymentInv"), {});
+    EXPECT_EQ(viewerTitle, QStringLiteral("Payment of the Invoice Number:I1"));
+    EXPECT_EQ(count(QStringLiteral("PaymentDetail WHERE InvKey = ?"), { Value(static_cast<long long>(invoice)) }), 1);
+    EXPECT_DOUBLE_EQ(Module1::NumOrZero(Value(sales.txtPaid->text())), 80);
+    EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+}
+
+}  // namespace
