@@ -5,6 +5,7 @@
 #include "core/fillers/pickhandlers.h"
 
 #include "core/coretestdatabase.h"
+#include "support/qstringprinter.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 
