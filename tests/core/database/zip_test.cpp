@@ -209,6 +209,9 @@ TEST_F(ZipTest, EntryNamesThatLeaveTheFolderAreRefusedAndWriteNothing)
         ASSERT_EQ(unzip.FileCount(), 1);
         unzip.UseFolderNames = true;
         unzip.UnzipFolder = QDir(root.path()).filePath("one/two/target");
+        // Folders the names climb out of are there (as an earlier entry
+        // could have made them), so that a climb is not stopped by chance.
+        ASSERT_TRUE(QDir().mkpath(unzip.UnzipFolder + "/a/b"));
         const bool extracted = unzip.Unzip();
         if (c.writtenAs.isEmpty()) {
             EXPECT_FALSE(extracted);
