@@ -426,8 +426,11 @@ TEST_F(RecordDeleterDb, EveryReferenceRefusesTheDeleteUntilItIsGone)
         const qint64 key = addRecord(mode, "Referred to");
         runAll(c.refer, key);
         const RecordDeleter::Result refused = RecordDeleter::remove(db(), mode, key);
-        ASSERT_EQ(refused.outcome, RecordDeleter::Outcome::Refused)
-            << c.regim << ": " << db().errors().value(0).description.toStdString();
+        if (refused.outcome != RecordDeleter::Outcome::Refused) {
+            ADD_FAILURE() << c.regim << " deleted or failed while referred to: "
+                          << db().errors().value(0).description.toStdString();
+            continue;
+        }
         EXPECT_TRUE(refused.message.startsWith(QString::fromLatin1(c.message) + "\r\n"))
             << refused.message.toStdString();
         EXPECT_EQ(rowsWithKey(mode, key), 1);
