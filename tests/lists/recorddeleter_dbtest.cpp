@@ -230,3 +230,215 @@ TEST_F(RecordDeleterDb, AFailedDeleteLeavesEverythingInPlace)
     EXPECT_EQ(count("ImageP WHERE ProductKey = ?", { Value(set) }), 1);
     EXPECT_EQ(count("Product WHERE ProductKey = ?", { Value(set) }), 1);
 }
+
+// One row for every table that refers to a record of each kind: the delete
+// is refused with that table's message while the row stands, and goes
+// through once it is gone.
+TEST_F(RecordDeleterDb, EveryReferenceRefusesTheDeleteUntilItIsGone)
+{
+    struct Case
+    {
+        const char *regim;
+        QStringList refer;  // the record's key bound to every '?'
+        QStringList unrefer;
+        const char *message;
+    };
+    const Case cases[] = {
+        // Customers
+        { "Customer", { "INSERT INTO Invoice (InvNomer, TxnType, Customer) VALUES ('I-1', 0, ?)" },
+            { "DELETE FROM Invoice WHERE Customer = ?" },
+            "You can not delete this Customer. You should at first delete Invoices:" },
+        { "Customer", { "INSERT INTO SOrder (InvNomer, Customer) VALUES ('S-1', ?)" },
+            { "DELETE FROM SOrder WHERE Customer = ?" },
+            "You can not delete this Customer. You should at first delete Sale Orders:" },
+        { "Customer", { "INSERT INTO Estimate (InvNomer, Customer) VALUES ('E-1', ?)" },
+            { "DELETE FROM Estimate WHERE Customer = ?" },
+            "You can not delete this Customer. You should at first delete Estimates:" },
+        { "Customer", { "INSERT INTO Payment (PaymentNomer, Customer) VALUES ('P-1', ?)" },
+            { "DELETE FROM Payment WHERE Customer = ?" },
+            "You can not delete this Customer. You should at first delete Payments:" },
+        { "Customer",
+            { "INSERT INTO Customer (CustomNomer, FullName, Parent, Sublevel) VALUES ('J', 'X:Job', ?, 1)" },
+            { "DELETE FROM Customer WHERE Parent = ?" },
+            "You can not delete this Customer. You should at first delete its Jobs:" },
+        { "Customer", { "INSERT INTO POrderDetail (POrdNomer, Customer) VALUES ('PO-1', ?)" },
+            { "DELETE FROM POrderDetail WHERE Customer = ?" },
+            "You can not delete this Customer. It is named in such Purchase Orders: " },
+        { "Customer", { "INSERT INTO Receiver (ReceiverNomer, TxnType, TermsKey) VALUES ('A-1', 4, ?)" },
+            { "DELETE FROM Receiver WHERE TermsKey = ?" },
+            "You can not delete this Customer. You should at first delete Adjustments:" },
+        // Vendors
+        { "Vendor", { "INSERT INTO POrder (POrdNomer, Vendor) VALUES ('PO-2', ?)" },
+            { "DELETE FROM POrder WHERE Vendor = ?" },
+            "You can not delete this Vendor. You should at first delete Purchase Orders:" },
+        { "Vendor", { "INSERT INTO Receiver (ReceiverNomer, TxnType, Vendor) VALUES ('R-1', 0, ?)" },
+            { "DELETE FROM Receiver WHERE Vendor = ?" },
+            "You can not delete this Vendor. You should at first delete Receiving Lists:" },
+        { "Vendor", { "INSERT INTO PaymentVen (PaymentNomer, Customer) VALUES ('V-1', ?)" },
+            { "DELETE FROM PaymentVen WHERE Customer = ?" },
+            "You can not delete this Vendor. You should at first delete Vendor Payments:" },
+        { "Vendor",
+            { "INSERT INTO Vendor (VendorNomer, FullName, Parent, Sublevel) VALUES ('J', 'X:Job', ?, 1)" },
+            { "DELETE FROM Vendor WHERE Parent = ?" },
+            "You can not delete this Vendor. You should at first delete its Jobs:" },
+        { "Vendor", { "INSERT INTO Product (ProductName, FullName, PrefVendorKey) VALUES ('W', 'Widget', ?)" },
+            { "DELETE FROM Product WHERE PrefVendorKey = ?" },
+            "You can not delete this Vendor. It is the preferred vendor or tax agency of such Items: " },
+        { "Vendor", { "INSERT INTO Product (ProductName, FullName, TaxAgency) VALUES ('T', 'Tax', ?)" },
+            { "DELETE FROM Product WHERE TaxAgency = ?" },
+            "You can not delete this Vendor. It is the preferred vendor or tax agency of such Items: " },
+        { "Vendor", { "INSERT INTO InvoiceDetail (InvNomer, VendorK) VALUES ('I-2', ?)" },
+            { "DELETE FROM InvoiceDetail WHERE VendorK = ?" },
+            "You can not delete this Vendor. It is named in such Invoices: " },
+        // Items
+        { "Product", { "INSERT INTO InvoiceDetail (InvNomer, ProductKey) VALUES ('I-3', ?)" },
+            { "DELETE FROM InvoiceDetail WHERE ProductKey = ?" },
+            "You can not delete this Product. This product is used in such Invoices: " },
+        { "Product", { "INSERT INTO OrderDetail (InvNomer, ProductKey) VALUES ('S-2', ?)" },
+            { "DELETE FROM OrderDetail WHERE ProductKey = ?" },
+            "You can not delete this Product. This product is used in such Sale Orders: " },
+        { "Product", { "INSERT INTO EstimateDetail (InvNomer, ProductKey) VALUES ('E-2', ?)" },
+            { "DELETE FROM EstimateDetail WHERE ProductKey = ?" },
+            "You can not delete this Product. This product is used in such Estimates: " },
+        { "Product", { "INSERT INTO POrderDetail (POrdNomer, ProductKey) VALUES ('PO-3', ?)" },
+            { "DELETE FROM POrderDetail WHERE ProductKey = ?" },
+            "You can not delete this Product. This product is used in such Purchase Orders: " },
+        { "Product", { "INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey) VALUES ('R-2', ?)" },
+            { "DELETE FROM ReceiverDetail WHERE ProductKey = ?" },
+            "You can not delete this Product. This product is used in such Receiving Lists: " },
+        { "Product",
+            { "INSERT INTO Product (ProductName, FullName, ProdType) VALUES ('G', 'Gift set', 7)",
+                "INSERT INTO ProductSet (ProductGroup, Component, Quantity) "
+                "VALUES ((SELECT MAX(ProductKey) FROM Product), ?, 2)" },
+            { "DELETE FROM ProductSet WHERE Component = ?" },
+            "You can not delete this Product. This product is a component of such Items: " },
+        { "Product", { "INSERT INTO Invoice (InvNomer, TaxCode) VALUES ('I-4', ?)" },
+            { "DELETE FROM Invoice WHERE TaxCode = ?" },
+            "You can not delete this Product. This tax item is used in such Invoices: " },
+        { "Product", { "INSERT INTO Invoice (InvNomer, TaxCode2) VALUES ('I-5', ?)" },
+            { "DELETE FROM Invoice WHERE TaxCode2 = ?" },
+            "You can not delete this Product. This tax item is used in such Invoices: " },
+        { "Product", { "INSERT INTO Customer (CustomNomer, FullName, ItemSalesTax) VALUES ('C', 'Taxed', ?)" },
+            { "DELETE FROM Customer WHERE ItemSalesTax = ?" },
+            "You can not delete this Product. This tax item is used by such Customers: " },
+        // Locations
+        { "Warehouse", { "INSERT INTO InvoiceDetail (InvNomer, Warehouse) VALUES ('I-6', ?)" },
+            { "DELETE FROM InvoiceDetail WHERE Warehouse = ?" },
+            "You can not delete this Location. You should at first delete Invoices:" },
+        { "Warehouse", { "INSERT INTO OrderDetail (InvNomer, Warehouse) VALUES ('S-3', ?)" },
+            { "DELETE FROM OrderDetail WHERE Warehouse = ?" },
+            "You can not delete this Location. You should at first delete Sale Orders:" },
+        { "Warehouse", { "INSERT INTO EstimateDetail (InvNomer, Warehouse) VALUES ('E-3', ?)" },
+            { "DELETE FROM EstimateDetail WHERE Warehouse = ?" },
+            "You can not delete this Location. You should at first delete Estimates:" },
+        { "Warehouse", { "INSERT INTO ReceiverDetail (ReceiverNomer, Warehouse) VALUES ('R-3', ?)" },
+            { "DELETE FROM ReceiverDetail WHERE Warehouse = ?" },
+            "You can not delete this Location. You should at first delete Item Receipts:" },
+        { "Warehouse", { "INSERT INTO POrderDetail (POrdNomer, Warehouse) VALUES ('PO-4', ?)" },
+            { "DELETE FROM POrderDetail WHERE Warehouse = ?" },
+            "You can not delete this Location. You should at first delete Purchase Orders:" },
+        { "Warehouse", { "INSERT INTO Invoice (InvNomer, TxnType, Warehouse) VALUES ('I-7', 0, ?)" },
+            { "DELETE FROM Invoice WHERE Warehouse = ?" },
+            "You can not delete this Location. You should at first delete Work Orders and Transfers:" },
+        { "Warehouse", { "INSERT INTO Invoice (InvNomer, TxnType, TermPkey) VALUES ('W-1', 2, ?)" },
+            { "DELETE FROM Invoice WHERE TermPkey = ?" },
+            "You can not delete this Location. You should at first delete Work Orders and Transfers:" },
+        { "Warehouse", { "INSERT INTO Invoice (InvNomer, TxnType, TermPkey) VALUES ('T-1', 3, ?)" },
+            { "DELETE FROM Invoice WHERE TermPkey = ?" },
+            "You can not delete this Location. You should at first delete Work Orders and Transfers:" },
+        { "Warehouse", { "INSERT INTO Warehouse (FullName, Parent) VALUES ('Shelf', ?)" },
+            { "DELETE FROM Warehouse WHERE Parent = ?" },
+            "You can not delete this Location. It has such Sublocations: " },
+        // Terms
+        { "PaymentTerms", { "INSERT INTO Invoice (InvNomer, TxnType, TermPkey) VALUES ('I-8', 0, ?)" },
+            { "DELETE FROM Invoice WHERE TermPkey = ?" },
+            "You can not delete this term. This term is used in such Invoices: " },
+        { "PaymentTerms", { "INSERT INTO SOrder (InvNomer, TermPkey) VALUES ('S-4', ?)" },
+            { "DELETE FROM SOrder WHERE TermPkey = ?" },
+            "You can not delete this term. This term is used in such Sale Orders: " },
+        { "PaymentTerms", { "INSERT INTO POrder (POrdNomer, TermPkey) VALUES ('PO-5', ?)" },
+            { "DELETE FROM POrder WHERE TermPkey = ?" },
+            "You can not delete this term. This term is used in such Purchase Orders: " },
+        { "PaymentTerms", { "INSERT INTO Receiver (ReceiverNomer, TxnType, TermsKey) VALUES ('R-4', 0, ?)" },
+            { "DELETE FROM Receiver WHERE TermsKey = ?" },
+            "You can not delete this term. This term is used in such Receiving Lists: " },
+        { "PaymentTerms", { "INSERT INTO Customer (CustomNomer, FullName, Terms) VALUES ('C', 'Termed', ?)" },
+            { "DELETE FROM Customer WHERE Terms = ?" },
+            "You can not delete this term. This term is used in such Customers: " },
+        { "PaymentTerms", { "INSERT INTO Vendor (VendorNomer, FullName, Terms) VALUES ('V', 'Termed', ?)" },
+            { "DELETE FROM Vendor WHERE Terms = ?" },
+            "You can not delete this term. This term is used in such Vendors: " },
+        // Types
+        { "CustomerType", { "INSERT INTO Customer (CustomNomer, FullName, CustomerType) VALUES ('C', 'Typed', ?)" },
+            { "DELETE FROM Customer WHERE CustomerType = ?" },
+            "You can not delete this type. This type is used in such Customers: " },
+        { "CustomerType", { "INSERT INTO CustomerType (FullName, Parent) VALUES ('Sub', ?)" },
+            { "DELETE FROM CustomerType WHERE Parent = ?" },
+            "You can not delete this type. It has such Subtypes: " },
+        { "JobType", { "INSERT INTO Customer (CustomNomer, FullName, JobType) VALUES ('C', 'Job', ?)" },
+            { "DELETE FROM Customer WHERE JobType = ?" },
+            "You can not delete this job type. This job type is used in such Customers: " },
+        { "JobType", { "INSERT INTO JobType (FullName, Parent) VALUES ('Sub', ?)" },
+            { "DELETE FROM JobType WHERE Parent = ?" },
+            "You can not delete this job type. It has such Subtypes: " },
+        { "VendorType", { "INSERT INTO Vendor (VendorNomer, FullName, CustomerType) VALUES ('V', 'Typed', ?)" },
+            { "DELETE FROM Vendor WHERE CustomerType = ?" },
+            "You can not delete this type. This type is used in such Vendors: " },
+        { "VendorType", { "INSERT INTO VendorType (FullName, Parent) VALUES ('Sub', ?)" },
+            { "DELETE FROM VendorType WHERE Parent = ?" },
+            "You can not delete this type. It has such Subtypes: " },
+        // Tax codes, shipping and payment methods
+        { "CustomerTax", { "INSERT INTO Customer (CustomNomer, FullName, SalesTaxCode) VALUES ('C', 'Taxed', ?)" },
+            { "DELETE FROM Customer WHERE SalesTaxCode = ?" },
+            "You can not delete this tax code. This tax code is used in such Customers: " },
+        { "ShipVia", { "INSERT INTO Invoice (InvNomer, ShipMethod) VALUES ('I-9', ?)" },
+            { "DELETE FROM Invoice WHERE ShipMethod = ?" },
+            "You can not delete this shipping method. This method is used in such Invoices: " },
+        { "ShipVia", { "INSERT INTO SOrder (InvNomer, ShipMethod) VALUES ('S-5', ?)" },
+            { "DELETE FROM SOrder WHERE ShipMethod = ?" },
+            "You can not delete this shipping method. This method is used in such Sale Orders: " },
+        { "ShipVia", { "INSERT INTO Estimate (InvNomer, ShipMethod) VALUES ('E-4', ?)" },
+            { "DELETE FROM Estimate WHERE ShipMethod = ?" },
+            "You can not delete this shipping method. This method is used in such Estimates: " },
+        { "ShipVia", { "INSERT INTO POrder (POrdNomer, ShipMethod) VALUES ('PO-6', ?)" },
+            { "DELETE FROM POrder WHERE ShipMethod = ?" },
+            "You can not delete this shipping method. This method is used in such Purchase Orders: " },
+        { "PaymentMethod", { "INSERT INTO Product (ProductName, FullName, PaymentMethod) VALUES ('M', 'Card', ?)" },
+            { "DELETE FROM Product WHERE PaymentMethod = ?" },
+            "You can not delete this Payment method. This method is used in the next Payment Items: " },
+        { "PaymentMethod", { "INSERT INTO Payment (PaymentNomer, PaymentMethod) VALUES ('P-2', ?)" },
+            { "DELETE FROM Payment WHERE PaymentMethod = ?" },
+            "You can not delete this Payment method. This method is used in such Payments: " },
+        { "PaymentMethod", { "INSERT INTO PaymentVen (PaymentNomer, PaymentMethod) VALUES ('V-2', ?)" },
+            { "DELETE FROM PaymentVen WHERE PaymentMethod = ?" },
+            "You can not delete this Payment method. This method is used in such Vendor Payments: " },
+        { "PaymentMethod", { "INSERT INTO Invoice (InvNomer, TxnType, TermPkey) VALUES ('R-5', 1, ?)" },
+            { "DELETE FROM Invoice WHERE TermPkey = ?" },
+            "You can not delete this Payment method. This method is used in such Sales Receipts: " },
+    };
+    const auto runAll = [this](const QStringList &statements, qint64 key) {
+        for (const QString &sql : statements)
+            run(sql, QList<Value>(sql.count('?'), Value(key)));
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        const ListMode &mode = *findListMode(c.regim);
+        const qint64 key = addRecord(mode, "Referred to");
+        runAll(c.refer, key);
+        const RecordDeleter::Result refused = RecordDeleter::remove(db(), mode, key);
+        if (refused.outcome != RecordDeleter::Outcome::Refused) {
+            ADD_FAILURE() << c.regim << " deleted or failed while referred to: "
+                          << db().errors().value(0).description.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(refused.message.startsWith(QString::fromLatin1(c.message) + "\r\n"))
+            << refused.message.toStdString();
+        EXPECT_EQ(rowsWithKey(mode, key), 1);
+
+        runAll(c.unrefer, key);
+        const RecordDeleter::Result deleted = RecordDeleter::remove(db(), mode, key);
+        EXPECT_EQ(deleted.outcome, RecordDeleter::Outcome::Deleted)
+            << c.regim << ": " << deleted.message.toStdString() << db().errors().value(0).description.toStdString();
+        EXPECT_EQ(rowsWithKey(mode, key), 0);
+    }
+}

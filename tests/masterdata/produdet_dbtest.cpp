@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 using tiz::Value;
@@ -479,3 +480,156 @@ TEST_F(ProduDetTest, AddNewInTheTaxCodeComboOpensTheTaxCodeEditor)
 }
 
 }  // namespace
+
+// Each part of an item's save refused by the database in turn: the save
+// says so and nothing of the item changes, not even the parts written
+// before; once the refusal is gone the same editor saves all of it.
+TEST_F(ProduDetTest, EachPartOfTheSaveThatFailsFailsTheWholeSave)
+{
+    QTemporaryDir pictures;
+    const auto pictureFile = [&pictures](const QString &name, Qt::GlobalColor colour) {
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = pictures.filePath(name);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    };
+    const QString red = pictureFile(QStringLiteral("red.png"), Qt::red);
+    const QString blue = pictureFile(QStringLiteral("blue.png"), Qt::blue);
+    int round = 0;
+    // Items of this round: a group of the given components, or a plain item
+    // with a picture, or a parent with a sub-item.
+    const auto group = [this, &round](int componentCount) {
+        QList<int> parts;
+        for (int i = 0; i < componentCount; ++i)
+            parts << create(QStringLiteral("Part%1-%2").arg(round).arg(i));
+        installPicker(parts);
+        auto editor = open(-1, 12);
+        editor->field(QStringLiteral("ProductName"))->setText(QStringLiteral("Kit%1").arg(round));
+        for (int i = 0; i < componentCount; ++i)
+            editor->pickComponent(true);
+        EXPECT_TRUE(editor->okClicked()) << responder.lastPrompt().toStdString();
+        return editor->pbInvKey;
+    };
+    const auto pictured = [this, &round](const QString &file) {
+        auto editor = open();
+        editor->field(QStringLiteral("ProductName"))->setText(QStringLiteral("Pictured%1").arg(round));
+        if (!file.isEmpty())
+            editor->picture()->chooseFile(file);
+        EXPECT_TRUE(editor->okClicked()) << responder.lastPrompt().toStdString();
+        return editor->pbInvKey;
+    };
+    const auto parent = [this, &round] {
+        const int key = create(QStringLiteral("Tools%1").arg(round));
+        installPicker({key});
+        auto child = open();
+        child->field(QStringLiteral("ProductName"))->setText(QStringLiteral("Saw%1").arg(round));
+        child->chkSubItem->setChecked(true);
+        child->parentPickerClicked();
+        EXPECT_TRUE(child->okClicked()) << responder.lastPrompt().toStdString();
+        return key;
+    };
+    const auto quantities = [this](int key) {
+        QStringList result;
+        for (const QString &line : components(key))
+            result << line.section(QLatin1Char('x'), 1);
+        return result.join(QLatin1Char(','));
+    };
+    const auto picture = [this](int key) {
+        return scalar(QStringLiteral("SELECT ImageI FROM ImageP WHERE ProductKey = ?"), {key}).toBytes();
+    };
+    const auto pictureOf = [](const QString &file) {
+        QFile read(file);
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    };
+    const auto subItemNames = [this](int key) {
+        return scalar(QStringLiteral("SELECT FullName FROM Product WHERE Parent = ?"), {key}).toText();
+    };
+
+    struct Case
+    {
+        const char *part;
+        std::function<int()> prepare;
+        std::function<void(ProduDet &)> edit;
+        const char *table;
+        const char *event;
+        const char *condition;
+        std::function<bool(int key)> saved;  // the part's change is stored
+    };
+    const Case cases[] = {
+        {"a component added", [&] { return group(1); },
+         [&](ProduDet &editor) {
+             installPicker({create(QStringLiteral("Extra%1").arg(round))});
+             editor.pickComponent(true);
+         },
+         "ProductSet", "INSERT", "1 = 1", [&](int key) { return quantities(key) == QStringLiteral("1,1"); }},
+        {"a component changed", [&] { return group(2); },
+         [](ProduDet &editor) {
+             tiz::db::Recordset &rows = editor.components()->rows();
+             rows.setCurrentRow(1);
+             rows.setValue(QStringLiteral("Quantity"), Value(4));
+             rows.update();
+         },
+         "ProductSet", "UPDATE", "1 = 1", [&](int key) { return quantities(key) == QStringLiteral("1,4"); }},
+        {"a component removed", [&] { return group(2); },
+         [](ProduDet &editor) {
+             tiz::db::Recordset &rows = editor.components()->rows();
+             rows.setCurrentRow(1);
+             rows.deleteCurrent();
+         },
+         "ProductSet", "DELETE", "1 = 1", [&](int key) { return quantities(key) == QStringLiteral("1"); }},
+        {"a picture added", [&] { return pictured({}); },
+         [&](ProduDet &editor) { editor.picture()->chooseFile(red); }, "ImageP", "INSERT", "1 = 1",
+         [&](int key) { return picture(key) == pictureOf(red); }},
+        {"a picture replaced", [&] { return pictured(red); },
+         [&](ProduDet &editor) { editor.picture()->chooseFile(blue); }, "ImageP", "UPDATE", "1 = 1",
+         [&](int key) { return picture(key) == pictureOf(blue); }},
+        {"a picture removed", [&] { return pictured(red); },
+         [](ProduDet &editor) { editor.removeImageClicked(); }, "ImageP", "DELETE", "1 = 1",
+         [&](int key) { return picture(key).isEmpty(); }},
+        {"a sub-item renamed", [&] { return parent(); },
+         [&](ProduDet &editor) {
+             editor.field(QStringLiteral("ProductName"))->setText(QStringLiteral("Hand tools%1").arg(round));
+         },
+         "Product", "UPDATE", "OLD.Sublevel > 0",
+         [&](int key) { return subItemNames(key) == QStringLiteral("Hand tools%1:Saw%1").arg(round); }},
+    };
+    const auto everything = [this] {
+        QStringList rows;
+        for (const char *sql : {"SELECT * FROM Product ORDER BY ProductKey", "SELECT * FROM ProductSet ORDER BY Pkey",
+                                "SELECT * FROM ImageP ORDER BY ProductKey"}) {
+            tiz::db::Recordset all;
+            EXPECT_TRUE(all.open(db(), QString::fromLatin1(sql)));
+            for (int r = 0; r < all.recordCount(); ++r) {
+                QStringList values;
+                for (int c = 0; c < all.fieldCount(); ++c)
+                    values << all.valueAt(r, c).toText();
+                rows << values.join(QLatin1Char('|'));
+            }
+        }
+        return rows;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.part);
+        ++round;
+        const int key = c.prepare();
+        ASSERT_GT(key, 0);
+        auto editor = open(key);
+        editor->field(QStringLiteral("InvDescription"))->setText(QStringLiteral("described %1").arg(round));
+        c.edit(*editor);
+        const QStringList before = everything();
+        tiz::test::RefusingTrigger refusal(db(), QLatin1String(c.table), QLatin1String(c.condition),
+                                           QLatin1String(c.event));
+        ASSERT_TRUE(refusal.isReady()) << tiz::test::errorsOf(db()).toStdString();
+        EXPECT_FALSE(editor->okClicked());
+        EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("refused"))) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(everything(), before);
+        EXPECT_FALSE(c.saved(key));
+
+        ASSERT_TRUE(refusal.remove()) << tiz::test::errorsOf(db()).toStdString();
+        ASSERT_TRUE(editor->okClicked()) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT InvDescription FROM Product WHERE ProductKey = ?"), {key}).toText(),
+                  QStringLiteral("described %1").arg(round));
+        EXPECT_TRUE(c.saved(key));
+    }
+}

@@ -1,5 +1,6 @@
 #include "platform/ini/filecalls.h"
 #include "platform/ini/profilefile.h"
+#include "support/encodedtexts.h"
 #include "support/temporaryappfolder.h"
 
 #include <QDir>
@@ -249,4 +250,21 @@ TEST_F(ProfileFileTest, WholeSectionReadsLikeSingleValues)
     ASSERT_TRUE(ProfileFile(folder.filePath("none.ini")).readSection("Invoice", entries));
     EXPECT_TRUE(entries.isEmpty());
     EXPECT_FALSE(ProfileFile(folder.path()).readSection("Invoice", entries));
+}
+
+TEST_F(ProfileFileTest, AByteOrderMarkOrLatin1ReadAsTheSameFirstSectionAndValues)
+{
+    const QString text = QString::fromUtf8("[InventoryMain]\r\nDatabase='/data/Caf\xc3\xa9.idb'\r\nType=2\r\n"
+                                           "[Main_Font]\r\nName=Arial\r\n");
+    for (const tiz::test::EncodedText &form : tiz::test::encodingsOf(text)) {
+        SCOPED_TRACE(form.encoding);
+        folder.writeFile("Pradmoor.ini", form.bytes);
+        QList<tiz::ini::ProfileEntry> entries;
+        ASSERT_TRUE(file.readSection("InventoryMain", entries));
+        ASSERT_EQ(entries.size(), 2);
+        EXPECT_EQ(entries[0].key, "Database");
+        EXPECT_EQ(file.value("InventoryMain", "Database", "none"), QString::fromUtf8("/data/Caf\xc3\xa9.idb"));
+        EXPECT_EQ(file.value("inventorymain", "Type", "0"), "2");
+        EXPECT_EQ(file.value("Main_Font", "Name", "none"), "Arial");
+    }
 }

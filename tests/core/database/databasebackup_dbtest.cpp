@@ -326,6 +326,63 @@ TEST_F(FileBackupTest, ARestoredFileThatIsNoCompanyDatabaseChangesNothingAndSays
     EXPECT_EQ(restored.scalar("SELECT COUNT(*) FROM Customer").toInteger(), 0);
 }
 
+TEST_F(FileBackupTest, ARestoredFileWithDamagedPagesChangesNothingAndNamesTheDamage)
+{
+    // A sound company database with a table of many pages, one of them
+    // then overwritten on disk: the company tables still read, so only the
+    // integrity check can tell.
+    const QString made = folder.filePath("made-damaged/Invent.idb");
+    QDir().mkpath(QFileInfo(made).absolutePath());
+    qint64 pageSize = 0;
+    qint64 damagedPage = 0;
+    {
+        tiz::db::Connection connection;
+        ASSERT_TRUE(connection.open(tiz::db::ConnectionParameters::sqliteFile(made, true)));
+        buildCompany(connection);
+        ASSERT_TRUE(connection.execute("CREATE TABLE Notes (Id INTEGER PRIMARY KEY, Body TEXT)"));
+        ASSERT_TRUE(connection.beginTransaction());
+        for (int i = 0; i < 400; ++i)
+            ASSERT_TRUE(connection.execute("INSERT INTO Notes (Body) VALUES (?)", { Value(QString(300, QChar('a' + i % 26))) }));
+        ASSERT_TRUE(connection.commitTransaction());
+        pageSize = connection.scalar("PRAGMA page_size").toInteger();
+        damagedPage = connection.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'Notes'").toInteger();
+        ASSERT_EQ(connection.scalar("PRAGMA quick_check").toText(), "ok");
+    }
+    ASSERT_GT(pageSize, 0);
+    ASSERT_GT(damagedPage, 1);
+    {
+        QFile file(made);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GE(file.size(), damagedPage * pageSize);
+        ASSERT_TRUE(file.seek((damagedPage - 1) * pageSize));
+        ASSERT_EQ(file.write(QByteArray(int(pageSize), char(0xA5))), pageSize);
+    }
+    {
+        tiz::db::Connection damaged;
+        ASSERT_TRUE(damaged.open(tiz::db::ConnectionParameters::sqliteFile(made)));
+        ASSERT_EQ(damaged.scalar("SELECT CompanyName FROM Company").toText(), "Restored");
+    }
+    cZip zip;
+    zip.ZipFile = folder.filePath("damaged.zip");
+    zip.AddFileSpec(made);
+    ASSERT_TRUE(zip.Zip());
+
+    responder.answerFile(zip.ZipFile);
+    responder.answerFile(database);
+    responder.answerMessage(tiz::ui::vbYes); // replace the current database
+    Module1::RestoreDatabaseFile(host);
+    EXPECT_TRUE(responder.lastPrompt().startsWith(zip.ZipFile + " Restored Not Successfull"))
+        << responder.lastPrompt().toStdString();
+    EXPECT_TRUE(responder.lastPrompt().contains("is no undamaged database file"))
+        << responder.lastPrompt().toStdString();
+    EXPECT_TRUE(responder.lastPrompt().contains(QString::number(damagedPage)))
+        << responder.lastPrompt().toStdString();
+    ASSERT_TRUE(Module1::gConnection);
+    tiz::db::Connection current;
+    ASSERT_TRUE(current.open(tiz::db::ConnectionParameters::sqliteFile(database)));
+    EXPECT_EQ(allRows(current).join("\n"), before.join("\n"));
+}
+
 TEST_F(FileBackupTest, ARestoreOntoAFullDiskSaysSoAndChangesNothing)
 {
     const QString archive = folder.filePath("backup.zip");

@@ -5,8 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 namespace {
 
@@ -128,6 +130,115 @@ TEST_F(ZipTest, NoArchiveAndADamagedEntryAreReportedAndLeaveNoFile)
         EXPECT_FALSE(damaged.Unzip());
     }
     EXPECT_FALSE(QFile::exists(path("out2/g.txt")));
+}
+
+// An archive of one entry with exactly this name, as a hostile tool could
+// write it (our own writer never stores folders).
+bool archiveWithEntry(const QString &archive, const QString &entry, const QByteArray &bytes)
+{
+    int code = 0;
+    zip_t *out = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!out)
+        return false;
+    zip_source_t *source = zip_source_buffer(out, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+    if (!source || zip_file_add(out, entry.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(source);
+        zip_discard(out);
+        return false;
+    }
+    return zip_close(out) == 0;
+}
+
+// Every file below `root`, by its path relative to it.
+QStringList filesBelow(const QString &root)
+{
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(root).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+TEST_F(ZipTest, EntryNamesThatLeaveTheFolderAreRefusedAndWriteNothing)
+{
+    struct Case
+    {
+        QString entry;
+        QString writtenAs;  // below the target folder; empty: refused
+    };
+    const Case cases[] = {
+        { "../x", {} },
+        { "../../x", {} },
+        { "a/../../x", {} },
+        { "a/b/../../../x", {} },
+        { "a/b/../../../../x", {} },
+        { "a/../b/../../x", {} },
+        { "..", {} },
+        { "a/..", {} },
+        { "a/b/..", {} },
+        // Absolute: into the test's own folder (ROOT), so that a fault
+        // writes nowhere else.
+        { "ROOT/x", {} },
+        { "/ROOT/x", {} },
+        { "ROOT/one/x", {} },
+        { "..\\x", {} },
+        { "a\\..\\..\\x", {} },
+        { "\\x", {} },
+        { "C:\\x", {} },
+        { "C:\\..\\x", {} },
+        // What stays inside is written where it says.
+        { "a/b/x", "a/b/x" },
+        { "a/./x", "a/x" },
+        { "a/..b/x", "a/..b/x" },
+        { "x..y", "x..y" },
+        { "...", "..." },
+        { "C:/x", "C:/x" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entry.toStdString());
+        // The target lies two folders down, so that every climb out of it
+        // still lands inside this test's own folder.
+        QTemporaryDir root;
+        const QString entry = QString(c.entry).replace("ROOT", root.path());
+        const QString archive = QDir(root.path()).filePath("hostile.zip");
+        ASSERT_TRUE(archiveWithEntry(archive, entry, "payload"));
+        cUnzip unzip;
+        unzip.setZipFile(archive);
+        ASSERT_TRUE(unzip.Directory()) << unzip.lastError().toStdString();
+        ASSERT_EQ(unzip.FileCount(), 1);
+        unzip.UseFolderNames = true;
+        unzip.UnzipFolder = QDir(root.path()).filePath("one/two/target");
+        // Folders the names climb out of are there (as an earlier entry
+        // could have made them), so that a climb is not stopped by chance.
+        ASSERT_TRUE(QDir().mkpath(unzip.UnzipFolder + "/a/b"));
+        const bool extracted = unzip.Unzip();
+        if (c.writtenAs.isEmpty()) {
+            EXPECT_FALSE(extracted);
+            EXPECT_TRUE(unzip.lastError().contains(entry)) << unzip.lastError().toStdString();
+            EXPECT_EQ(filesBelow(root.path()), QStringList { "hostile.zip" });
+        } else {
+            EXPECT_TRUE(extracted) << unzip.lastError().toStdString();
+            EXPECT_EQ(filesBelow(root.path()),
+                (QStringList { "hostile.zip", "one/two/target/" + c.writtenAs }));
+        }
+    }
+}
+
+TEST_F(ZipTest, WithoutFolderNamesAnEntryLandsInTheFolderUnderItsNameAlone)
+{
+    for (const QString pattern : { "../../x", "a/../../x", "ROOT/x", "a/b/x" }) {
+        SCOPED_TRACE(pattern.toStdString());
+        QTemporaryDir root;
+        const QString entry = QString(pattern).replace("ROOT", root.path());
+        const QString archive = QDir(root.path()).filePath("flat.zip");
+        ASSERT_TRUE(archiveWithEntry(archive, entry, "payload"));
+        cUnzip unzip;
+        unzip.setZipFile(archive);
+        unzip.UnzipFolder = QDir(root.path()).filePath("one/two/target");
+        ASSERT_TRUE(unzip.Unzip()) << unzip.lastError().toStdString();
+        EXPECT_EQ(filesBelow(root.path()), (QStringList { "flat.zip", "one/two/target/x" }));
+    }
 }
 
 } // namespace

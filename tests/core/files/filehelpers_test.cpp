@@ -1,4 +1,5 @@
 #include "core/files/filehelpers.h"
+#include "support/encodedtexts.h"
 #include "support/temporaryappfolder.h"
 
 #include <QFile>
@@ -41,4 +42,17 @@ TEST(FileHelpers, FailuresAreReported)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(ReadTextFile(folder.filePath("none.txt")), "");
     EXPECT_EQ(ReadTextFile(folder.path()), "");
+}
+
+TEST(FileHelpers, AByteOrderMarkOrLatin1ReadAsTheSameLines)
+{
+    tiz::test::TemporaryAppFolder folder;
+    const QString text = QString::fromUtf8("Caf\xc3\xa9 one\r\ntwo\r\n");
+    for (const tiz::test::EncodedText &form : tiz::test::encodingsOf(text)) {
+        SCOPED_TRACE(form.encoding);
+        folder.writeFile("list.txt", form.bytes);
+        const QString read = ReadTextFile(folder.filePath("list.txt"));
+        EXPECT_EQ(read.split("\r\n").first(), QString::fromUtf8("Caf\xc3\xa9 one"));
+        EXPECT_EQ(read, text);
+    }
 }

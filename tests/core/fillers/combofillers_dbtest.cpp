@@ -5,12 +5,14 @@
 #include "core/fillers/pickhandlers.h"
 
 #include "core/coretestdatabase.h"
+#include "support/qstringprinter.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 #include "support/combotexts.h"
 
 #include <QComboBox>
 #include <QListWidget>
+#include <functional>
 
 using namespace Module1;
 using tiz::core::AddNewEditors;
@@ -241,4 +243,168 @@ TEST_F(FillersTest, PickTermsFollowsTheAddNewProtocol)
     // Any other entry gives its key at once.
     combo.setCurrentIndex(2);
     EXPECT_EQ(PickTerms(db(), &combo, stored, ""), combo.itemData(2).toInt());
+}
+
+// Every filler a user sees, over rows whose key order, name order and sort
+// order all differ (and whose names differ in case): the entries in the
+// order the box promises, each with its row's key as item data.
+TEST_F(FillersTest, EachBoxListsItsRowsInItsOwnOrderWithTheirKeys)
+{
+    using tiz::core::EntryBox;
+    struct Entry
+    {
+        QString text;  // the entry, or for padded entries its start
+        int key;
+    };
+    struct Case
+    {
+        const char *name;
+        QStringList rows;  // statements that put the rows in place
+        std::function<bool(tiz::db::Connection &, EntryBox)> fill;
+        QStringList heading;
+        QList<Entry> entries;
+        bool padded = false;
+    };
+    const QStringList addNew{kAddNew, kSeparator};
+    int width = 0;
+    const Case cases[] = {
+        {"customers",
+         {"DELETE FROM Customer",
+          "INSERT INTO Customer (CustomerKey, FullName, Hold) VALUES (1, 'Cyan', 0), (2, 'amber', 0), "
+          "(3, 'Bronze', 0), (4, 'Aqua', 1)"},
+         [](auto &c, EntryBox box) { return FillCustomerCombo(c, box); }, addNew,
+         {{"amber", 2}, {"Bronze", 3}, {"Cyan", 1}}},
+        {"customer list", {}, [](auto &c, EntryBox box) { return FillCustomerList(c, box); }, addNew,
+         {{"amber", 2}, {"Bronze", 3}, {"Cyan", 1}}},
+        {"customers but one", {}, [](auto &c, EntryBox box) { return FillCustomerCombo(c, box, 3); }, addNew,
+         {{"amber", 2}, {"Cyan", 1}}},
+        {"vendors",
+         {"DELETE FROM Vendor",
+          "INSERT INTO Vendor (VendorKey, FullName, Hold) VALUES (1, 'Delta', 0), (2, 'charlie', 0), "
+          "(3, 'Echo', 0), (4, 'Alpha', 1)"},
+         [](auto &c, EntryBox box) { return FillVendorCombo(c, box); }, addNew,
+         {{"charlie", 2}, {"Delta", 1}, {"Echo", 3}}},
+        {"locations",
+         {"DELETE FROM Warehouse",
+          "INSERT INTO Warehouse (PKey, FullName, InActive) VALUES (1, 'Main', 0), (2, 'back', 0), "
+          "(3, 'Attic', 0), (4, 'Annex', 1)"},
+         [](auto &c, EntryBox box) { return FillLocationCombo(c, box); }, addNew,
+         {{"Attic", 3}, {"back", 2}, {"Main", 1}}},
+        {"locations but one", {}, [](auto &c, EntryBox box) { return FillLocationCombo(c, box, 2); }, addNew,
+         {{"Attic", 3}, {"Main", 1}}},
+        {"all locations", {}, [](auto &c, EntryBox box) { return FillLocationCombo(c, box, 0, true); },
+         {kAllLocations}, {{"Attic", 3}, {"back", 2}, {"Main", 1}}},
+        {"location list", {}, [](auto &c, EntryBox box) { return FillLocationList(c, box); }, addNew,
+         {{"Attic", 3}, {"back", 2}, {"Main", 1}}},
+        {"terms",
+         {"DELETE FROM PaymentTerms",
+          "INSERT INTO PaymentTerms (PKey, PaymentTerm, InActive) VALUES (1, 'Net 60', 0), (2, 'cod', 0), "
+          "(3, 'Net 10', 0), (4, 'Net 5', 1)"},
+         [](auto &c, EntryBox box) { return FillTermsCombo(c, box); }, addNew,
+         {{"cod", 2}, {"Net 10", 3}, {"Net 60", 1}}},
+        {"ship via",
+         {"DELETE FROM ShipMethod",
+          "INSERT INTO ShipMethod (PKey, ShippingMethod, Inactive) VALUES (1, 'UPS', 0), (2, 'fedex', 0), "
+          "(3, 'DHL', 0), (4, 'Boat', 1)"},
+         [](auto &c, EntryBox box) { return FillShipViaCombo(c, box); }, addNew,
+         {{"DHL", 3}, {"fedex", 2}, {"UPS", 1}}},
+        {"payment methods",
+         {"DELETE FROM PaymentMethod",
+          "INSERT INTO PaymentMethod (PKey, PaymentMethod, Inactive) VALUES (1, 'Visa', 0), (2, 'cash', 0), "
+          "(3, 'Check', 0), (4, 'Barter', 1)"},
+         [](auto &c, EntryBox box) { return FillPaymentMethodCombo(c, box); }, addNew,
+         {{"cash", 2}, {"Check", 3}, {"Visa", 1}}},
+        {"tax codes",
+         {"DELETE FROM SalesTaxCode",
+          "INSERT INTO SalesTaxCode (PKey, TaxCode, InActive) VALUES (1, 'Tax', 0), (2, 'non', 0), "
+          "(3, 'Out', 0), (4, 'Abc', 1)"},
+         [](auto &c, EntryBox box) { return FillTaxCodeCombo(c, box); }, addNew,
+         {{"non", 2}, {"Out", 3}, {"Tax", 1}}},
+        {"comments, by key",
+         {"DELETE FROM Comments",
+          "INSERT INTO Comments (PKey, Comments, Inactive) VALUES (3, 'Alpha', 0), (1, 'charlie', 0), "
+          "(2, 'Bravo', 0), (4, 'Hidden', 1)"},
+         [](auto &c, EntryBox box) { return FillCommentsCombo(c, box); }, {kAddNew, kLongSeparator},
+         {{"charlie", 1}, {"Bravo", 2}, {"Alpha", 3}}},
+        {"customer types, by full name",
+         {"DELETE FROM CustomerType",
+          "INSERT INTO CustomerType (PKey, CustomerType, FullName, Inactive) VALUES (1, 'a', 'Retail', 0), "
+          "(2, 'b', 'wholesale', 0), (3, 'c', 'Export', 0), (4, 'd', '  ', 0), (5, 'e', 'Gone', 1)"},
+         [](auto &c, EntryBox box) { return FillCustomerTypeCombo(c, box); }, addNew,
+         {{"Export", 3}, {"Retail", 1}, {"wholesale", 2}}},
+        {"customer types without <Add new>", {},
+         [](auto &c, EntryBox box) { return FillCustomerTypeCombo(c, box, true); }, {},
+         {{"Export", 3}, {"Retail", 1}, {"wholesale", 2}}},
+        {"vendor types, by own name",
+         {"DELETE FROM VendorType",
+          "INSERT INTO VendorType (PKey, VendorType, FullName, Inactive) VALUES (1, 'c', 'Alpha', 0), "
+          "(2, 'a', 'Charlie', 0), (3, 'B', 'bravo', 0), (4, 'd', ' ', 0), (5, 'A0', 'Gone', 1)"},
+         [](auto &c, EntryBox box) { return FillVendorTypeCombo(c, box); }, addNew,
+         {{"Charlie", 2}, {"bravo", 3}, {"Alpha", 1}}},
+        {"job types, by own name",
+         {"DELETE FROM JobType",
+          "INSERT INTO JobType (PKey, JobType, FullName, Inactive) VALUES (1, 'c', 'Alpha', 0), "
+          "(2, 'a', 'Charlie', 0), (3, 'B', 'bravo', 0), (5, 'A0', 'Gone', 1)"},
+         [](auto &c, EntryBox box) { return FillJobTypeCombo(c, box); }, addNew,
+         {{"Charlie", 2}, {"bravo", 3}, {"Alpha", 1}}},
+        {"status, by code",
+         {"DELETE FROM Status",
+          "INSERT INTO Status (StatusCode, StatusName) VALUES (2, 'Alpha'), (0, 'Open'), (1, 'closed'), "
+          "(3, 'Bravo')"},
+         [](auto &c, EntryBox box) { return FillStatusCombo(c, box); }, {},
+         {{"Open", 0}, {"closed", 1}, {"Alpha", 2}, {"Bravo", 3}}},
+        {"item kinds, by key",
+         {"DELETE FROM ItemType", "INSERT INTO ItemType (PKey, iType) VALUES (2, 'Alpha'), (1, 'Zulu'), (3, 'mike')"},
+         [](auto &c, EntryBox box) { return FillItemTypeCombo(c, box); }, {},
+         {{"Zulu", 1}, {"Alpha", 2}, {"mike", 3}}},
+        {"items",
+         {"DELETE FROM Product",
+          "INSERT INTO Product (ProductKey, FullName, ProductName, InvDescription, ProdType, HoldSales) VALUES "
+          "(1, 'Widget', 'W', 'w', 2, 0), (2, 'bolt', 'B', 'b', 1, 0), (3, 'Anchor', 'A', 'a', 2, 0)"},
+         [](auto &c, EntryBox box) { return FillItemCombo(c, box); }, addNew,
+         {{"Anchor", 3}, {"bolt", 2}, {"Widget", 1}}},
+        {"padded items", {}, [&width](auto &c, EntryBox box) { return FillItemComboPadded(c, box, width); },
+         addNew, {{"Anchor ", 3}, {"bolt ", 2}, {"Widget ", 1}}, true},
+        {"padded items of a kind", {},
+         [&width](auto &c, EntryBox box) { return FillItemComboPadded(c, box, width, 2); }, addNew,
+         {{"Anchor ", 3}, {"Widget ", 1}}, true},
+        {"item list", {}, [&width](auto &c, EntryBox box) { return FillItemList(c, box, width); }, addNew,
+         {{"Anchor ", 3}, {"bolt ", 2}, {"Widget ", 1}}, true},
+        {"groups",
+         {"UPDATE Customer SET KeyCode = 'west' WHERE CustomerKey = 1",
+          "UPDATE Customer SET KeyCode = 'East' WHERE CustomerKey = 2",
+          "UPDATE Customer SET KeyCode = 'Central' WHERE CustomerKey = 3"},
+         [](auto &c, EntryBox box) { return FillGroupCombo(c, box, "Customer", "<All>"); }, {"<All>"},
+         {{"Central", 0}, {"East", 0}, {"west", 0}}},
+        {"salespeople",
+         {"DELETE FROM Invoice",
+          "INSERT INTO Invoice (InvNomer, Salesperson) VALUES ('1', 'tom'), ('2', 'Ann'), ('3', 'Bob'), "
+          "('4', 'tom'), ('5', ' ')"},
+         [](auto &c, EntryBox box) { return FillSalespersonCombo(c, box); }, {""},
+         {{"Ann", 0}, {"Bob", 0}, {"tom", 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &sql : c.rows)
+            run(sql);
+        for (const bool list : {false, true}) {
+            QComboBox combo;
+            QListWidget listBox;
+            const EntryBox box = list ? EntryBox(&listBox) : EntryBox(&combo);
+            ASSERT_TRUE(c.fill(db(), box)) << db().errors().value(0).description.toStdString();
+            ASSERT_EQ(box.count(), c.heading.size() + c.entries.size()) << (list ? "list" : "combo");
+            for (int i = 0; i < c.heading.size(); ++i) {
+                EXPECT_EQ(box.text(i), c.heading[i]);
+                EXPECT_EQ(box.itemData(i), 0);
+            }
+            for (int i = 0; i < c.entries.size(); ++i) {
+                const int at = int(c.heading.size()) + i;
+                if (c.padded)
+                    EXPECT_TRUE(box.text(at).startsWith(c.entries[i].text)) << box.text(at).toStdString();
+                else
+                    EXPECT_EQ(box.text(at), c.entries[i].text);
+                EXPECT_EQ(box.itemData(at), c.entries[i].key) << c.entries[i].text.toStdString();
+            }
+        }
+    }
 }

@@ -247,6 +247,91 @@ TEST_F(LayoutEngineTest, ARowTallerThanAPageContinuesLineByLine)
     }
 }
 
+// A row whose description wraps to several lines is placed by its whole
+// height: near the page end it goes whole to the next page as soon as its
+// bottom reaches the end, though its item band alone would still fit.
+TEST_F(LayoutEngineTest, AWrappedRowNearThePageEndIsNeverSplitNorCrossesTheEnd)
+{
+    const int offsets[] = {-1, 0, 1, 61, 120, 239};  // the row's bottom against the page end
+    for (int lines = 2; lines <= 5; ++lines) {
+        for (const int offset : offsets) {
+            SCOPED_TRACE(testing::Message() << lines << " lines, bottom at D" << std::showpos << offset);
+            list.clear();
+            state = PreviewPageState{};
+            state.pageWidth = 12240;
+            state.pageHeight = 15840;
+            // Forty one-line rows of 300 under a head of `head`: the wrapped
+            // row starts at 13200 + head and is 300 + 240 a further line high.
+            const double rowHeight = 300 + (lines - 1) * 240;
+            const double head = kPageEnd + offset - 13200 - rowHeight;
+            const auto tmpl = TemplateBuilder()
+                                  .bands(head, 500, 300, 0)
+                                  .label(Band::ItemHead, 0, 0, QStringLiteral("Head"))
+                                  .field(Band::Item, 0, 0, QStringLiteral("dLine"), {}, 500)
+                                  .get();
+            MemoryLayoutRecords records;
+            for (int i = 1; i <= 40; ++i)
+                records.addDetail({{QStringLiteral("Line"), Value(QStringLiteral("f%1").arg(i))}});
+            QStringList words;
+            for (int n = 1; n <= lines; ++n)
+                words << QStringLiteral("L%1x").arg(n);
+            records.addDetail({{QStringLiteral("Line"), Value(words.join(QLatin1Char(' ')))}});
+            records.addDetail({{QStringLiteral("Line"), Value(QStringLiteral("after"))}});
+            ASSERT_TRUE(render(tmpl, records));
+
+            EXPECT_EQ(only(QStringLiteral("f40")).page, 1);
+            const bool fits = offset < 0;
+            const double firstTop = fits ? 13200 + head : 700 + 500;
+            for (int n = 1; n <= lines; ++n) {
+                const QString text = words[n - 1] + (n < lines ? QStringLiteral(" ") : QString());
+                const print::PageTextItem &line = only(text);
+                EXPECT_EQ(line.page, fits ? 1 : 2) << text.toStdString();
+                EXPECT_EQ(line.top, firstTop + (n - 1) * 240) << text.toStdString();
+            }
+            for (const print::PageTextItem &item : list.texts())
+                EXPECT_LE(item.top + 240, kPageEnd) << item.text.toStdString() << " on page " << item.page;
+            const print::PageTextItem &after = only(QStringLiteral("after"));
+            EXPECT_EQ(after.page, 2);
+            EXPECT_EQ(after.top, fits ? 700 + 500 : 700 + 500 + rowHeight);
+            EXPECT_EQ(state.pageCount, 2);
+        }
+    }
+}
+
+TEST_F(LayoutEngineTest, ARowTallerThanAPageNearThePageEndPrintsEveryLineInOrder)
+{
+    // Sixty lines of 240 (14460 with the band) do not fit below the item head
+    // of any page (13940): the row starts a page and runs on over the next.
+    const auto tmpl = TemplateBuilder()
+                          .bands(1000, 500, 300, 0)
+                          .label(Band::ItemHead, 0, 0, QStringLiteral("Head"))
+                          .field(Band::Item, 0, 0, QStringLiteral("dLine"), {}, 500)
+                          .get();
+    MemoryLayoutRecords records;
+    for (int i = 1; i <= 40; ++i)
+        records.addDetail({{QStringLiteral("Line"), Value(QStringLiteral("f%1").arg(i))}});
+    QStringList words;
+    for (int n = 1; n <= 60; ++n)
+        words << QStringLiteral("t%1").arg(n, 2, 10, QLatin1Char('0'));
+    records.addDetail({{QStringLiteral("Line"), Value(words.join(QLatin1Char(' ')))}});
+    ASSERT_TRUE(render(tmpl, records));
+    int page = 0;
+    double top = 0;
+    for (int n = 1; n <= 60; ++n) {
+        const print::PageTextItem &line = only(words[n - 1] + (n < 60 ? QStringLiteral(" ") : QString()));
+        EXPECT_LE(line.top + 240, kPageEnd) << n;
+        EXPECT_TRUE(line.page > page || (line.page == page && line.top >= top + 240)) << n;
+        if (n == 1) {
+            EXPECT_EQ(line.page, 2);
+            EXPECT_EQ(line.top, 1200);
+        }
+        page = line.page;
+        top = line.top;
+    }
+    EXPECT_EQ(page, 3);
+    EXPECT_EQ(state.pageCount, 3);
+}
+
 TEST_F(LayoutEngineTest, FooterFollowsTheRowsOrStandsAtThePageBottomAndMovesWholeWhenItDoesNotFit)
 {
     struct Case

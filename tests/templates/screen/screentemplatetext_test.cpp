@@ -1,5 +1,6 @@
 // The text form of screen and list templates and its .dts files.
 
+#include "support/encodedtexts.h"
 #include "support/qstringprinter.h"
 #include "support/temporaryappfolder.h"
 #include "templates/screen/screenkinds.h"
@@ -115,4 +116,20 @@ TEST(ScreenKinds, CaptionsAndHiddenBoxesPerKind)
     EXPECT_TRUE(ListKinds::hidden(QStringLiteral("ProductList"), 6));
     EXPECT_TRUE(ListKinds::hidden(QStringLiteral("CustomerList"), 18));
     EXPECT_FALSE(ListKinds::hidden(QStringLiteral("CustomerList"), 17));
+}
+
+TEST(ScreenTemplateFile, AByteOrderMarkOrLatin1ReadAsTheSameRecords)
+{
+    tiz::test::TemporaryAppFolder app;
+    const QString text = QStringLiteral("\"scrHead,check,0,1,Caf\u00e9\"\r\nscrHead,check,1,0,Bare\r\n");
+    for (const tiz::test::EncodedText &form : tiz::test::encodingsOf(text)) {
+        SCOPED_TRACE(form.encoding);
+        app.writeFile(QStringLiteral("t.dts"), form.bytes);
+        const std::optional<QString> read = ScreenTemplateFile::read(app.filePath(QStringLiteral("t.dts")));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, QStringLiteral("\r\nscrHead,check,0,1,Caf\u00e9\r\nscrHead,check,1,0,Bare"));
+        const QList<ScreenTemplateRecord> records = ScreenTemplateText::read(*read);
+        ASSERT_EQ(records.size(), 2);
+        EXPECT_EQ(records[0].caption, QStringLiteral("Caf\u00e9"));
+    }
 }

@@ -1,6 +1,7 @@
 // The stored forms of print templates: escaping, tolerant reading, both
 // writing variants and the refusals of the writer.
 
+#include "support/encodedtexts.h"
 #include "support/qstringprinter.h"
 #include "support/testenv.h"
 #include "templates/builtins/builtintemplates.h"
@@ -229,4 +230,23 @@ TEST(TemplateFile, WritesUtf8AndReadsLatin1FilesToo)
     EXPECT_FALSE(TemplateFile::read(QStringLiteral("/proc/self/mem"), read, error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(read, QStringLiteral("before"));
+}
+
+TEST(TemplateFile, AByteOrderMarkOrLatin1ReadAsTheSameTemplate)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("t.dtm"));
+    const QString text = QStringLiteral("\"document\",\"Caf\u00E9\"\r\n\"picHead\",\"label\",\"Total \u00A6\"\r\n");
+    for (const tiz::test::EncodedText &form : tiz::test::encodingsOf(text)) {
+        SCOPED_TRACE(form.encoding);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(form.bytes);
+        file.close();
+        QString read;
+        QString error;
+        ASSERT_TRUE(TemplateFile::read(path, read, error)) << error.toStdString();
+        EXPECT_TRUE(read.startsWith(QStringLiteral("\"document\"")));
+        EXPECT_EQ(read, text);
+    }
 }
