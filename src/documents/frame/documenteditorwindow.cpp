@@ -38,14 +38,17 @@ void DocumentEditor::buildMenus()
     file->addAction(QStringLiteral("Save As Html"), this, later(QStringLiteral("Saving as HTML")));
     file->addAction(QStringLiteral("&Close"), this, &DocumentEditor::cmdClose_Click);
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
-    edit->addAction(QStringLiteral("&Customer List"), this, [this] { m_header->cmdCustomer_Click(); });
+    edit->addAction(QStringLiteral("&Customer List"), this, [this] { m_party->pickParty(); })
+        ->setObjectName(QStringLiteral("mnuPartyList"));
     edit->addAction(QStringLiteral("&New Item"), this, [this] { m_salesLines->cmdAdd_Click(); });
     edit->addAction(QStringLiteral("&Product List"), this, [this] { m_salesLines->cmdProduct_Click(); });
     edit->addAction(QStringLiteral("&Find Item"), this, [this] { m_salesLines->cmdFind_Click(); });
     edit->addAction(QStringLiteral("&Delete Item"), this, [this] { m_salesLines->cmdDelete_Click(); });
-    edit->addAction(QStringLiteral("Corresponding Sale &Order"));  // no action
+    edit->addAction(QStringLiteral("Corresponding Sale &Order"))  // no action
+        ->setObjectName(QStringLiteral("mnuCorrespondingOrder"));
     edit->addAction(QStringLiteral("Pa&yment under the Invoice"), this,
-                    later(QStringLiteral("The payments viewer")));
+                    later(QStringLiteral("The payments viewer")))
+        ->setObjectName(QStringLiteral("mnuPayment"));
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->addAction(QStringLiteral("&Overview"), this, later(QStringLiteral("The help")));
 }
@@ -66,10 +69,10 @@ void DocumentEditor::connectHandlers()
     later(cmdShipped, "The shipped-invoices viewer");
     m_salesLines = new SalesLines(*this);
     m_salesLines->install();
-    connect(cmdCustomer, &QPushButton::clicked, this, [this] { m_header->cmdCustomer_Click(); });
+    connect(cmdCustomer, &QPushButton::clicked, this, [this] { m_party->pickParty(); });
     connect(txtCustomNomer, &QLineEdit::editingFinished, this, [this] {
         if (mbLoaded)
-            m_header->txtCustomNomer_LostFocus();
+            m_party->partyNumberLeft();
     });
     connect(cmbStatus, &QComboBox::activated, this, [this] { cmbStatus_Click(); });
     connect(cmbTemplate, &QComboBox::activated, this, [this] { cmbTemplate_Click(); });

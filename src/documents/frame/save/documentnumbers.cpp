@@ -26,7 +26,9 @@ bool DocumentNumbers::lock()
 
 std::optional<bool> DocumentNumbers::takenByOther(const QString &number, std::int64_t ownKey)
 {
-    const QString sql = QStringLiteral("SELECT InvKey FROM %1 WHERE InvNomer = ?").arg(QLatin1String(m_kind.headerTable));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                            .arg(QLatin1String(m_kind.keyColumn), QLatin1String(m_kind.headerTable),
+                                 QLatin1String(m_kind.numberColumn));
     db::Statement rows = m_connection.prepare(sql, db::Connection::StatementUse::Once);
     if (!rows.isValid() || !rows.exec({ number }))
         return std::nullopt;
