@@ -39,8 +39,10 @@ void LineGroups::fill(int row, const LineItem &item)
     set(row, "Extention", item.price);
 }
 
-void LineGroups::clear(int row, const QString &taxable, bool keepType)
+void LineGroups::clear(int row, const QString &taxable, bool keepType, bool clearDescription)
 {
+    if (clearDescription)
+        set(row, "Description", QString());
     set(row, "ProductKey", -1);
     set(row, "Taxable", taxable);
     set(row, "UnitPrice", 0);

@@ -36,8 +36,9 @@ public:
     // price, quantity 1 and its amount.
     void fill(int row, const LineItem &item);
     // Takes an item off a line (the code stays): no key, no price, no
-    // quantity, the given tax flag; kind 0 unless it keeps its kind.
-    void clear(int row, const QString &taxable = QString(), bool keepType = false);
+    // quantity, the given tax flag; kind 0 unless it keeps its kind; the
+    // description stays unless it is cleared.
+    void clear(int row, const QString &taxable = QString(), bool keepType = false, bool clearDescription = false);
     // Turns the line at `row` (already filled with the group item) into a
     // group line and inserts the components and the closing line under it.
     // Answers the closing line's row.

@@ -10,7 +10,7 @@ namespace {
     const LinePolicy kPolicies[] = {
         { "Invoice", "Quantity", "SalesPrice", "InvDescription", "TaxInv", true, true },
         { "POrder", "Quantity", "ListPrice", "PODescription", "TaxPO", false, false, "POrdNomer", "WarehouseName",
-          false, true, "Y", true, "FullName" },
+          false, true, "Y", true, true, "FullName" },
     };
 
     // The document kinds of the sales editor share its line policy.

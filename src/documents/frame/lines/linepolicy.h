@@ -22,6 +22,7 @@ struct LinePolicy
     bool allLocations = false; // the location list offers every location, not the item's stock
     const char *unlistedTaxable = ""; // the tax flag of a code in no item row
     bool unlistedKeepsType = false; // such a line keeps its item type
+    bool unlistedClearsDescription = false; // and loses its description
     const char *jobColumn = nullptr; // the customer or job a line is for (its name)
 };
 

@@ -29,13 +29,13 @@ void SalesLines::enterCode(int row)
     const QString typed = Module1::FieldText(lineValue(row, "ProductCode")).toText().trimmed();
     const QString unlistedTaxable = QString::fromLatin1(policy().unlistedTaxable);
     if (typed.isEmpty()) {
-        groups.clear(row, unlistedTaxable, policy().unlistedKeepsType);
+        groups.clear(row, unlistedTaxable, policy().unlistedKeepsType, policy().unlistedClearsDescription);
         return;
     }
     const std::optional<LineItem> item = catalogue().byCodeOrName(typed);
     if (!item) {
         // An item not in the list keeps its text; the save offers to add it.
-        groups.clear(row, unlistedTaxable, policy().unlistedKeepsType);
+        groups.clear(row, unlistedTaxable, policy().unlistedKeepsType, policy().unlistedClearsDescription);
         return;
     }
     // Typing an item on hold takes it silently; only the picker warns.

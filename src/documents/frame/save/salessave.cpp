@@ -306,9 +306,11 @@ bool SalesSave::ask(Work &work)
     connection.clearErrors();
     if (!work.lines.lines().empty() && !work.items.ask(connection, work.lines, m_typedItemQuestion))
         return false;
+    // Only an invoice may name a sales order whose payments it takes.
+    if (e.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) != 0)
+        return true;
     const tiz::Value orderKey = e.header(QStringLiteral("OrdKey"));
-    if (e.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) != 0 || orderKey.isEmptyOrNull()
-        || Module1::NumOrZero(orderKey) <= 0)
+    if (orderKey.isEmptyOrNull() || Module1::NumOrZero(orderKey) <= 0)
         return true;
     return work.prepayments.ask(connection, orderKey.toInteger(),
                                 Module1::FieldText(e.header(QStringLiteral("OrdNomer"))).toText(), work.number);

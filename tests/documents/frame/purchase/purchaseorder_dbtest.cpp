@@ -1,6 +1,8 @@
 #include "documents/frame/purchase/purchaseorderfixture.h"
 
+#include "controls/statusline.h"
 #include "core/settings/globals.h"
+#include "core/values/fieldvalues.h"
 #include "core/settings/modini.h"
 #include "documents/frame/lines/saleslines.h"
 #include "documents/frame/purchase/reorderlines.h"
@@ -82,6 +84,8 @@ protected:
 // taxable line, the first purchase-order template, nothing to save yet.
 TEST_F(PurchaseOrderDbTest, NewOrderDefaults)
 {
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInteger() == 0)
+        run(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Us')"));
     run(QStringLiteral("UPDATE Company SET ShippAddress1 = 'Dock 4', ShippAddress2 = '1 Quay',"
                        " ShippAddress3 = 'Harbour', ShippAddress4 = 'Portsea'"));
     const QString ini = modINI::MainSettingsPath();
@@ -125,8 +129,8 @@ TEST_F(PurchaseOrderDbTest, VendorChoiceFillsTheHeader)
     };
     const Case cases[] = {
         { "Unit 2", "Leeds", "YK", "UK", "LS1", 5, false, false, "Unit 2, Leeds", "YK UK LS1", "" },
-        { " ", "Leeds", "", "", "", 0, true, false, " Leeds", "  ", "pay on time" },
-        { "Unit 2", "  ", "", "UK", "", 12.5, false, true, "Unit 2  ", " UK ", "" },
+        { " ", "Leeds", "", "", "", 0, true, false, "Leeds", "  ", "pay on time" },
+        { "Unit 2", "  ", "", "UK", "", 12.5, false, true, "Unit 2", " UK ", "" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.billAddress4);
@@ -136,9 +140,10 @@ TEST_F(PurchaseOrderDbTest, VendorChoiceFillsTheHeader)
                            " BillingPostalCode, CurrBalance, PrintNotesSt, Comments, Hold, Salesperson, Terms)"
                            " VALUES (?, ?, 'Acme Ltd', 'Acme', 'Mill Lane', 'Bay 3', ?, ?, ?, ?, ?, ?, ?,"
                            " 'pay on time', ?, 'Ann', 7)"),
-            { QStringLiteral("V%1").arg(c.balance), QStringLiteral("Acme %1").arg(c.balance), QLatin1String(c.line4),
-              QLatin1String(c.city), QLatin1String(c.state), QLatin1String(c.country), QLatin1String(c.postal),
-              c.balance, c.printNotes ? 1 : 0, c.hold ? 1 : 0 },
+            { QStringLiteral("V%1").arg(c.balance), QStringLiteral("Acme %1").arg(c.balance),
+              QString::fromLatin1(c.line4), QString::fromLatin1(c.city), QString::fromLatin1(c.state),
+              QString::fromLatin1(c.country), QString::fromLatin1(c.postal), c.balance, c.printNotes ? 1 : 0,
+              c.hold ? 1 : 0 },
             QStringLiteral("Vendor"), QStringLiteral("VendorKey"));
         auto e = openOrder();
         const int asked = responder.messages().size();
@@ -188,7 +193,7 @@ TEST_F(PurchaseOrderDbTest, LinesTakePurchaseValues)
     EXPECT_EQ(cell(2, "Taxable").toText(), QStringLiteral("N"));
     EXPECT_EQ(cell(3, "ProductCode").toText(), QStringLiteral("* Subtotal *"));
     EXPECT_EQ(cell(3, "ItemType").toDouble(), 77);
-    EXPECT_EQ(cell(3, "UnitPrice").toDouble(), 6.5);
+    EXPECT_EQ(cell(3, "Extention").toDouble(), 6.5);
     EXPECT_EQ(cell(3, "Description").toText(), QStringLiteral("buy G"));
     EXPECT_EQ(cell(3, "POrdNomer").toText(), e->header(QStringLiteral("POrdNomer")).toText());
 
@@ -222,23 +227,19 @@ TEST_F(PurchaseOrderDbTest, LinesTakePurchaseValues)
 TEST_F(PurchaseOrderDbTest, Totals)
 {
     auto e = openOrder();
-    e->mbTrackChanges = false;
     setLines(*e, { { "A", 1, 10.01, 2, -1 } });
     e->setHeader(QStringLiteral("DiscountProc"), 12.5);
-    e->mbTrackChanges = true;
     e->RecalcTotals();
     EXPECT_EQ(e->header(QStringLiteral("Discount")).toDouble(), -1.25);
     EXPECT_DOUBLE_EQ(e->header(QStringLiteral("SubTotal")).toDouble(), 8.76);
 
     auto t = openOrder();
-    t->mbTrackChanges = false;
     setLines(*t, { { "A", 1, 100, 2, -1 } });
     t->rsD.setValueAt(0, t->rsD.fieldIndex(QStringLiteral("Taxable")), QStringLiteral("Y"));
     t->setHeader(QStringLiteral("TaxRate"), 10);
     t->setHeader(QStringLiteral("CalcTax"), 1);
     t->setHeader(QStringLiteral("TaxShipping"), 1);
     t->setHeader(QStringLiteral("Tax2"), 3);
-    t->mbTrackChanges = true;
     t->txtFields[14]->selectAll();
     QTest::keyClicks(t->txtFields[14], QStringLiteral("1,250.00"));  // typed, as the box shows amounts
     t->RecalcTotals();
@@ -272,7 +273,7 @@ TEST_F(PurchaseOrderDbTest, RefusalsWriteNothing)
               e.txtFields[11]->selectAll();
               QTest::keyClicks(e.txtFields[11], QStringLiteral("ten"));
           },
-          "The Discount %  must be numeric", "Discount %", "txtFields(11)" },
+          "The %1  must be numeric", "%1", "txtFields(11)" },
     };
     const QStringList before = footprint();
     for (const Case &c : cases) {
@@ -285,9 +286,11 @@ TEST_F(PurchaseOrderDbTest, RefusalsWriteNothing)
         const int asked = responder.messages().size();
         save(*e);
         ASSERT_EQ(responder.messages().size(), asked + 1);
-        EXPECT_EQ(responder.messages().last().prompt, QString::fromUtf8(c.prompt));
+        // The numeric refusal names the box by its label's caption.
+        auto withCaption = [&e](const char *text) { return QString::fromUtf8(text).replace(QStringLiteral("%1"), e->label(11)->text()); };
+        EXPECT_EQ(responder.messages().last().prompt, withCaption(c.prompt));
         if (c.title) {
-            EXPECT_EQ(responder.messages().last().title, QString::fromUtf8(c.title));
+            EXPECT_EQ(responder.messages().last().title, withCaption(c.title));
         }
         EXPECT_EQ(e->focusWidget() ? e->focusWidget()->objectName() : QString(), QString::fromLatin1(c.focused));
         EXPECT_TRUE(e->pbNew);

@@ -3,7 +3,9 @@
 #include "documents/frame/documenteditor.h"
 
 #include "documents/frame/editorfixture.h"
+#include "documents/frame/party/partyheader.h"
 #include "platform/db/recordset.h"
+#include "platform/db/statement.h"
 
 #include <QLineEdit>
 #include <memory>
@@ -94,16 +96,24 @@ protected:
         editor.cmdUpdate_Click();
     }
 
-    // The stored lines of an order: key, then what the save writes.
+    // The stored lines of an order: key, then what the save writes, joined
+    // by "|" (numbers as numbers, whatever the engine's text of them).
     QStringList storedLines(const QString &number)
     {
-        return column(QStringLiteral(
-                          "SELECT POrdDetKey || '|' || COALESCE(ProductCode, '~') || '|' || COALESCE(Description, '~')"
-                          " || '|' || COALESCE(Taxable, '~') || '|' || CAST(Quantity AS VARCHAR(30)) || '|'"
-                          " || CAST(UnitPrice AS VARCHAR(30)) || '|' || CAST(Extention AS VARCHAR(30)) || '|'"
-                          " || ProductKey || '|' || ItemType || '|' || Warehouse || '|' || Customer || '|' || Status"
-                          " FROM POrderDetail WHERE POrdNomer = ? ORDER BY POrdDetKey"),
-                      { number });
+        db::Statement rows = db().prepare(QStringLiteral(
+            "SELECT POrdDetKey, ProductCode, Description, Taxable, Quantity, UnitPrice, Extention, ProductKey,"
+            " ItemType, Warehouse, Customer, Status FROM POrderDetail WHERE POrdNomer = ? ORDER BY POrdDetKey"));
+        QStringList lines;
+        EXPECT_TRUE(rows.exec({ number }));
+        while (rows.next()) {
+            QStringList fields;
+            for (int c = 0; c < 12; ++c) {
+                const Value v = rows.value(c);
+                fields << (v.isEmptyOrNull() ? QStringLiteral("~") : v.isNumber() ? QString::number(v.toDouble()) : v.toText());
+            }
+            lines << fields.join(QLatin1Char('|'));
+        }
+        return lines;
     }
 
     QList<std::int64_t> lineKeys(const QString &number)
