@@ -11,6 +11,7 @@
 #include "documents/frame/party/vendorheader.h"
 #include "documents/frame/purchase/purchaseoutput.h"
 #include "documents/frame/purchase/receivedamounts.h"
+#include "documents/frame/purchase/taxitemcombos.h"
 #include "documents/frame/salesheader.h"
 #include "documents/frame/screentemplatemap.h"
 #include "platform/db/connection.h"
@@ -64,6 +65,8 @@ void DocumentEditor::adoptKind(const DocumentKind &kind)
         optSimple->show();
         m_output = new PurchaseOutput(*this);
     }
+    if (own.taxItemCombos)
+        new TaxItemCombos(*this);
     if (own.receivedBox) {
         cmdShipped->setText(QStringLiteral("Rece&ived"));
         cmdShipped->setToolTip(QStringLiteral("Receivers under this order"));

@@ -28,6 +28,7 @@ struct DocumentTraits
     bool receivedBox;               // the received box sums the receipts under the document
     bool printOptions;              // "Template"/"Simple" shown, kept in the section
     bool salesCombos;               // the comments combo and the customer tax-code combo
+    bool taxItemCombos;             // tax items chosen beside the taxes
     bool lineLocationsLockCombo;    // lines with own locations disable the location combo
     const char *newLineTaxable;     // the tax flag of a new document's first line
     const char *numberMissing;      // nullptr: "You must enter a <noun> Number"

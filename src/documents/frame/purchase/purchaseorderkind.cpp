@@ -70,12 +70,10 @@ namespace purchaseorderkind_detail {
         { 40, "Received:" },
     };
 
-    // Hidden at load (frame names): the received date, which only holds a
-    // value, and the sales controls the order has none of.
-    const QList<const char *> kHidden = {
-        "lblLabels(27)", "txtFields(29)", "lblLabels(25)", "txtFields(22)", "lblLabels(56)", "txtFields(33)",
-        "Command3",      "cmbComments",   "cmdEditComments", "chkFields(2)", "chkFields(7)", "lblLabels(60)",
-    };
+    // Hidden at load (the order's names; the frame's controls the order has
+    // no name for are hidden as they are renamed): the received date, which
+    // only holds a value.
+    const QList<const char *> kHidden = { "lblLabels(25)", "txtFields(25)" };
 
     using C = CaptionTarget;
     using E = TemplateEffect;
@@ -145,7 +143,7 @@ namespace purchaseorderkind_detail {
     const DocumentTraits &traits()
     {
         static const DocumentTraits traits {
-            "Vendor", false, false, false, true, true, true, true, false, false, "Y",
+            "Vendor", false, false, false, true, true, true, true, false, true, false, "Y",
             "You must enter a POrder Nomer", "POrder Number", "You must enter a  Vendor name", 17, "YourCost", true,
             true, 2, &kLineColumns, kLinesQuery, &purchaseOrderColumnSetups(), "&Vendor List",
             "&Payment under the POrder",

@@ -59,21 +59,17 @@ bool ReceiptFollow::apply(db::Connection &connection, const QString &lineTable, 
     const auto moved = moves(stored);
     if (moved.empty())
         return true;
-    // One statement: every receipt line moves from where it was, so no
-    // line is moved twice.
-    QStringList cases, keys;
+    // One statement, joined by key: every receipt line moves from where it
+    // was, so none is moved twice (the moves may form chains and cycles).
+    QStringList pairs;
     QList<tiz::Value> values;
     for (const auto &[before, after] : moved) {
-        cases << QStringLiteral("WHEN ? THEN CAST(? AS INTEGER)");
+        pairs << QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER))");
         values << tiz::Value(static_cast<long long>(before)) << tiz::Value(static_cast<long long>(after));
     }
-    for (const auto &[before, after] : moved) {
-        keys << QStringLiteral("?");
-        values << tiz::Value(static_cast<long long>(before));
-    }
-    return connection.execute(QStringLiteral("UPDATE ReceiverDetail SET POrdDetKey = CASE POrdDetKey %1 END"
-                                             " WHERE POrdDetKey IN (%2)")
-                                  .arg(cases.join(QLatin1Char(' ')), keys.join(QStringLiteral(", "))),
+    return connection.execute(QStringLiteral("UPDATE ReceiverDetail SET POrdDetKey = moved.column2"
+                                             " FROM (VALUES %1) AS moved WHERE ReceiverDetail.POrdDetKey = moved.column1")
+                                  .arg(pairs.join(QStringLiteral(", "))),
                               values);
 }
 

@@ -114,6 +114,11 @@ TEST_F(PurchaseOrderDbTest, NewOrderDefaults)
     EXPECT_EQ(named<QLineEdit>(*e, "txtFields(18)"), e->txtReceived);
     EXPECT_EQ(named<QPushButton>(*e, "cmdVendor"), e->cmdCustomer);
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Purchase Order"));
+    // The bill-to lines show; the received date only holds its value.
+    for (const char *box : { "txtFields(27)", "txtFields(28)", "txtFields(29)", "txtFields(30)", "txtFields(31)" })
+        EXPECT_FALSE(named<QLineEdit>(*e, box)->isHidden()) << box;
+    EXPECT_TRUE(named<QLineEdit>(*e, "txtFields(25)")->isHidden());
+    EXPECT_EQ(e->label(10)->objectName(), QStringLiteral("lblLabels(7)"));
 }
 
 // Choosing a vendor copies its address block, discount, salesperson, terms
@@ -246,6 +251,29 @@ TEST_F(PurchaseOrderDbTest, Totals)
     EXPECT_DOUBLE_EQ(t->header(QStringLiteral("Tax")).toDouble(), 135);  // 125.00 of it on the shipping
     EXPECT_DOUBLE_EQ(t->header(QStringLiteral("Total")).toDouble(), 100 + 1250 + 135 + 3);
     EXPECT_DOUBLE_EQ(t->header(QStringLiteral("BalanceDue")).toDouble(), 100 + 1250 + 135 + 3);
+}
+
+// A tax item chosen beside a tax gives it its key and rate.
+TEST_F(PurchaseOrderDbTest, TaxItemGivesTheRate)
+{
+    const std::int64_t stateTax = insert(
+        QStringLiteral("INSERT INTO Product (ProductName, FullName, ProdType, SalesPrice, HoldSales)"
+                       " VALUES ('State', 'State', 10, 8.25, 0)"),
+        {}, QStringLiteral("Product"), QStringLiteral("ProductKey"));
+    auto e = openOrder();
+    setLines(*e, { { "A", 1, 100, 2, -1 } });
+    e->rsD.setValueAt(0, e->rsD.fieldIndex(QStringLiteral("Taxable")), QStringLiteral("Y"));
+    e->setHeader(QStringLiteral("CalcTax2"), 1);
+    QComboBox *combo = named<QComboBox>(*e, "cmbTax(2)");
+    ASSERT_NE(combo, nullptr);
+    const int entry = combo->findData(int(stateTax));
+    ASSERT_GE(entry, 2);
+    combo->setCurrentIndex(entry);
+    emit combo->activated(entry);
+    EXPECT_EQ(e->header(QStringLiteral("TaxCode2")).toInteger(), stateTax);
+    EXPECT_DOUBLE_EQ(e->header(QStringLiteral("TaxRate2")).toDouble(), 8.25);
+    EXPECT_DOUBLE_EQ(e->header(QStringLiteral("Tax2")).toDouble(), 8.25);
+    EXPECT_TRUE(e->cmdUpdate->isEnabled());
 }
 
 // Each refusal shows its text, keeps the order open and unsaved, and
