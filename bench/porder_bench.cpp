@@ -16,6 +16,8 @@
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"
 #include "support/benchcompany.h"
 #include "support/benchtiming.h"
@@ -203,15 +205,21 @@ void DeleteFirstLineThenSave(benchmark::State &state)
 }
 BENCHMARK(DeleteFirstLineThenSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The quantity cell of line `row` edited and committed, as the grid does.
-double editQuantity(documents::DocumentEditor &editor, int row)
+// Seconds per quantity edit of line `row`, committed through the grid's
+// model as a typed cell is (the quantity alternates so that each edit
+// changes it).
+double editSeconds(documents::DocumentEditor &editor, int row)
 {
+    constexpr int kEdits = 200;
+    grid::RecordsetModel &model = *editor.grdDataGrid->recordsetModel();
     const int quantity = editor.rsD.fieldIndex("Quantity");
+    const QModelIndex cell = model.index(row, quantity);
     const auto start = Clock::now();
-    editor.lines()->editStarted(row, quantity);
-    editor.rsD.setValueAt(row, quantity, 11);
-    editor.lines()->cellCommitted(row, quantity);
-    return secondsSince(start);
+    for (int i = 0; i < kEdits; ++i) {
+        editor.lines()->editStarted(row, quantity);
+        benchmark::DoNotOptimize(model.setData(cell, QString::number(2 + i % 2)));
+    }
+    return secondsSince(start) / kEdits;
 }
 
 void QuantityEdit(benchmark::State &state)
@@ -225,16 +233,17 @@ void QuantityEdit(benchmark::State &state)
     auto shortOrder = openOrder(db, QStringLiteral("-1"));
     fillLines(*shortOrder, company->item, 10);
     shortOrder->RecalcTotals();
+    editSeconds(*shortOrder, 5);  // first use of the statements is not the edit's cost
     double longEdit = 0, shortEdit = 0;
     for (auto _ : state) {
-        longEdit += editQuantity(*longOrder, kLines - 2);
-        shortEdit += editQuantity(*shortOrder, 8);
+        shortEdit += editSeconds(*shortOrder, 8);
+        longEdit += editSeconds(*longOrder, kLines - 2);
     }
     const double n = double(state.iterations());
     state.counters["long_us"] = longEdit * 1e6 / n;
     state.counters["short_us"] = shortEdit * 1e6 / n;
     state.counters["ratio"] = longEdit / shortEdit;
 }
-BENCHMARK(QuantityEdit)->Iterations(50);
+BENCHMARK(QuantityEdit)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
