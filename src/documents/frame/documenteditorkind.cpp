@@ -19,6 +19,7 @@
 #include "platform/grid/numberpattern.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,6 +66,8 @@ void DocumentEditor::adoptKind(const DocumentKind &kind)
         optSimple->show();
         m_output = new PurchaseOutput(*this);
     }
+    for (const LabelCaption &caption : kind.checkCaptions)
+        chkFields[caption.label]->setText(QString::fromUtf8(caption.caption));
     if (own.taxItemCombos)
         new TaxItemCombos(*this);
     if (own.receivedBox) {

@@ -2,6 +2,7 @@
 #include "documents/frame/documenteditor.h"
 
 #include "controls/statusline.h"
+#include "documents/frame/documenttraits.h"
 #include "documents/frame/salesheader.h"
 #include "documents/frame/lines/saleslines.h"
 #include "platform/grid/gridview.h"
@@ -95,8 +96,10 @@ void DocumentEditor::SetChanged(bool changed)
 {
     // A document that did not load whole is never written over the stored one.
     cmdUpdate->setEnabled(changed && !m_loadFailed);
-    for (QPushButton *output : { cmdPrint, cmdPreview, cmdPaid, cmdEmail })
+    for (QPushButton *output : { cmdPrint, cmdPreview, cmdEmail })
         output->setEnabled(!changed);
+    // Some kinds show the payments of the stored document at any time.
+    cmdPaid->setEnabled(!changed || !traits().paidFollowsChanges);
 }
 
 void DocumentEditor::WalkHeaderFocus(bool force)

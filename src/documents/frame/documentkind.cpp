@@ -43,7 +43,7 @@ const QList<DocumentKind> &salesDocumentKinds()
 
 const DocumentTraits &salesTraits()
 {
-    static const DocumentTraits traits { "Customer", true, true, true, false, false, false, false, true, false, true,
+    static const DocumentTraits traits { "Customer", true, true, true, false, false, false, false, true, false, true, true,
                                          " ", nullptr, "Number", nullptr, 20, "SalesPrice", false, false, -1,
                                          nullptr, nullptr, nullptr, "&Customer List",
                                          "Pa&yment under the Invoice" };

@@ -78,6 +78,7 @@ struct DocumentKind
     const QList<ControlName> *controlNames = nullptr;
     const QList<ScreenTemplateTarget> *templateMap = nullptr;  // nullptr: the sales map
     const DocumentTraits *traits = nullptr;         // nullptr: the sales traits
+    QList<LabelCaption> checkCaptions = {};         // chkFields(index) by the frame's index
 };
 
 // The sales editor's kinds: "Invoice", "SaleReceipt", "Estimate", "Order".

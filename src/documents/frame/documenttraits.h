@@ -29,6 +29,7 @@ struct DocumentTraits
     bool printOptions;              // "Template"/"Simple" shown, kept in the section
     bool salesCombos;               // the comments combo and the customer tax-code combo
     bool taxItemCombos;             // tax items chosen beside the taxes
+    bool paidFollowsChanges;        // "Paid &Amount" is disabled while there are unsaved changes
     bool lineLocationsLockCombo;    // lines with own locations disable the location combo
     const char *newLineTaxable;     // the tax flag of a new document's first line
     const char *numberMissing;      // nullptr: "You must enter a <noun> Number"

@@ -143,7 +143,7 @@ namespace purchaseorderkind_detail {
     const DocumentTraits &traits()
     {
         static const DocumentTraits traits {
-            "Vendor", false, false, false, true, true, true, true, false, true, false, "Y",
+            "Vendor", false, false, false, true, true, true, true, false, true, false, false, "Y",
             "You must enter a POrder Nomer", "POrder Number", "You must enter a  Vendor name", 17, "YourCost", true,
             true, 2, &kLineColumns, kLinesQuery, &purchaseOrderColumnSetups(), "&Vendor List",
             "&Payment under the POrder",
@@ -161,6 +161,7 @@ const DocumentKind &purchaseOrderKind()
         std::nullopt, &Module1::NextPOrderNumber, "POrdNomer", TermsSource::PaymentTerms, "POrderPay", false, false,
         "POrder", "POrder", kHidden, kCaptions, std::nullopt, "PrintNotesSt", true, "POrdKey", "POrdNomer",
         "POrdDetKey", &kBoxes, &kChecks, &kNames, &kTemplate, &traits(),
+        { { 4, "To be emailed" }, { 6, "Tax 2 shipping" } },
     };
     return kind;
 }

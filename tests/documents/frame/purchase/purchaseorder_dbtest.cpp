@@ -9,6 +9,7 @@
 #include "platform/db/statement.h"
 #include "preview/window/previewopener.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,6 +120,11 @@ TEST_F(PurchaseOrderDbTest, NewOrderDefaults)
         EXPECT_FALSE(named<QLineEdit>(*e, box)->isHidden()) << box;
     EXPECT_TRUE(named<QLineEdit>(*e, "txtFields(25)")->isHidden());
     EXPECT_EQ(e->label(10)->objectName(), QStringLiteral("lblLabels(7)"));
+    EXPECT_EQ(named<QCheckBox>(*e, "chkFields(3)")->text(), QStringLiteral("To be emailed"));
+    // Unsaved changes disable the outputs, not the payments of the stored order.
+    e->SetChanged(true);
+    EXPECT_FALSE(e->cmdPrint->isEnabled());
+    EXPECT_TRUE(e->cmdPaid->isEnabled());
 }
 
 // Choosing a vendor copies its address block, discount, salesperson, terms
