@@ -102,7 +102,7 @@ void DateBoxes::pick(int index)
     if (!picker.showModal())
         return;
     // The bound box shows what the row now holds.
-    e.setHeader(DocumentEditor::headerColumnOfBox(index), tiz::Value(picker.TekDate()));
+    e.setHeader(e.headerColumnOfBox(index), tiz::Value(picker.TekDate()));
     if (e.mbTrackChanges)
         e.SetChanged(true);
 }

@@ -79,7 +79,7 @@ DocumentEditor::DocumentEditor(db::Connection &connection, QWidget *parent)
     buildWindow();
     // Again while the grid is empty: its bold headings cost nothing yet.
     Module1::ApplyMainFont(this);
-    m_header = std::make_unique<SalesHeader>(*this);
+    m_party = std::make_unique<SalesHeader>(*this);
     m_boxes = new HeaderBoxes(*this);
     m_dates = new DateBoxes(*this);
     connectHandlers();
@@ -400,6 +400,9 @@ void DocumentEditor::buildBottom()
         t->addWidget(lblLabels[labelIndex], r, 0);
         t->addWidget(txtFields[box], r++, 1);
     }
+    // The tax items beside their taxes (shown by the kinds that choose them).
+    t->addWidget(cmbTax[1], 5, 2);
+    t->addWidget(cmbTax[2], 7, 2);
     t->addWidget(chkFields[0], r, 0);
     t->addWidget(chkFields[1], r++, 1);
     t->addWidget(chkFields[5], r, 0);

@@ -32,7 +32,10 @@ namespace tiz::documents {
 
 class DateBoxes;
 class HeaderBoxes;
+class PartyHeader;
+class PurchaseOutput;
 class SalesHeader;
+struct DocumentTraits;
 class SalesTotals;
 class SalesSave;
 class SalesLines;
@@ -81,6 +84,13 @@ public:
     bool QueryUnload();
 
     const DocumentKind *kind() const { return m_kind; }
+    // The kind's traits (the sales editor's before a kind is loaded).
+    const DocumentTraits &traits() const;
+    // The header's key and number columns ("InvKey", "POrdNomer" ...).
+    QString keyColumn() const;
+    QString numberColumn() const;
+    PartyHeader *party() const { return m_party.get(); }
+    grid::RecordsetModel *lineModel() const { return m_lines; }
     bool isLoaded() const { return mbLoaded; }
     bool loadFailed() const { return m_loadFailed; }
     QWidget *control(const QString &name) const;
@@ -95,7 +105,7 @@ public:
     tiz::Value header(const QString &column) const;
     bool setHeader(const QString &column, const tiz::Value &value);
     // The header column bound to txtFields(index); empty when none.
-    static QString headerColumnOfBox(int index);
+    QString headerColumnOfBox(int index) const;
 
     // Controls (objectName = the control's name).
     QLabel *lblCaption = nullptr;
@@ -128,6 +138,8 @@ protected:
 
 private:
     friend class SalesHeader;
+    friend class VendorHeader;
+    friend class PurchaseOutput;
     friend class SalesTotals;
     friend class SalesSave;
     friend class SalesLines;
@@ -146,6 +158,8 @@ private:
     void setTabChain();
 
     // Load steps.
+    // The kind's controls, names, screen template and party header.
+    void adoptKind(const DocumentKind &kind);
     void restorePlacement();
     void applyKind();
     void openHeader();
@@ -167,7 +181,10 @@ private:
     void setTemplateColumns();
     void applyTemplateRecord(int index, bool shown, bool hasCaption, const QString &caption);
     void readShipped();
+    void readReceived();
     void readPaid();
+    void readPrintOption();
+    void shipToCompany();
     void storePlacement();
 
     void fail(const QString &description);
@@ -192,7 +209,9 @@ private:
     const QList<ScreenTemplateTarget> *m_templateMap = nullptr;
     std::unique_ptr<grid::FieldBinder> m_binder;
     grid::RecordsetModel *m_lines = nullptr;
-    std::unique_ptr<SalesHeader> m_header;
+    std::unique_ptr<PartyHeader> m_party;
+    const DocumentKind *m_adoptedKind = nullptr;  // whose control names the window carries
+    PurchaseOutput *m_output = nullptr;           // a child object; nullptr for the sales kinds
     SalesTotals *m_totals = nullptr;  // a child object
     std::unique_ptr<SalesSave> m_save;
     SalesLines *m_salesLines = nullptr;  // a child of the editor

@@ -10,7 +10,8 @@
 #include "core/values/numericconversion.h"
 #include "core/windows/applymainfont.h"
 #include "core/windows/screenfit.h"
-#include "documents/frame/salesheader.h"
+#include "documents/frame/documenttraits.h"
+#include "documents/frame/party/partyheader.h"
 #include "platform/db/connection.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"
@@ -39,8 +40,8 @@ namespace {
     const QString kNewNumber = QStringLiteral("novayanakladnaya");
     const QString kBlankNumber = QStringLiteral("novayanakladnay");
 
-    // txtFields index -> header column.
-    const std::pair<int, const char *> kBoundBoxes[] = {
+    // txtFields index -> header column, as the sales kinds bind them.
+    const QList<BoundControl> kBoundBoxes = {
         { 0, "InvKey" }, { 1, "InvNomer" }, { 2, "Salesperson" }, { 3, "Date" }, { 4, "Terms" },
         { 5, "ShipTo1" }, { 6, "ShipTo2" }, { 7, "ShipTo3" }, { 8, "ShipTo4" }, { 9, "Notes" },
         { 10, "Customer" }, { 11, "DiscountProc" }, { 12, "Discount" }, { 13, "SubTotal" },
@@ -51,8 +52,19 @@ namespace {
         { 32, "DateRequired" }, { 33, "DateShip" }, { 34, "FOB" },
     };
     const int kAmountBoxes[] = { 12, 13, 14, 16, 17, 18, 23 };
-    const char *const kCheckColumns[] = { "CalcTax", "TaxShipping", "Serialized", "TOBEPRINTED",
-                                          "Tobeemailed", "CalcTax2", "TaxShipping2", "ItemLocation" };
+    const QList<BoundControl> kCheckColumns = { { 0, "CalcTax" },      { 1, "TaxShipping" },  { 2, "Serialized" },
+                                                { 3, "TOBEPRINTED" },  { 4, "Tobeemailed" },  { 5, "CalcTax2" },
+                                                { 6, "TaxShipping2" }, { 7, "ItemLocation" } };
+
+    const QList<BoundControl> &boxesOf(const DocumentKind *kind)
+    {
+        return kind && kind->boxes ? *kind->boxes : kBoundBoxes;
+    }
+
+    const QList<BoundControl> &checksOf(const DocumentKind *kind)
+    {
+        return kind && kind->checks ? *kind->checks : kCheckColumns;
+    }
 
     int toPixels(const QWidget &w, double twips)
     {
@@ -98,12 +110,27 @@ bool DocumentEditor::setHeader(const QString &column, const tiz::Value &value)
     return rs.setValue(column, value);
 }
 
-QString DocumentEditor::headerColumnOfBox(int index)
+QString DocumentEditor::headerColumnOfBox(int index) const
 {
-    for (auto [box, column] : kBoundBoxes)
-        if (box == index)
+    for (auto [box, column] : boxesOf(m_kind))
+        if (box == index && column)
             return QString::fromLatin1(column);
     return {};
+}
+
+QString DocumentEditor::keyColumn() const
+{
+    return QString::fromLatin1(m_kind ? m_kind->keyColumn : "InvKey");
+}
+
+QString DocumentEditor::numberColumn() const
+{
+    return QString::fromLatin1(m_kind ? m_kind->numberColumn : "InvNomer");
+}
+
+const DocumentTraits &DocumentEditor::traits() const
+{
+    return m_kind ? traitsOf(*m_kind) : salesTraits();
 }
 
 namespace {
@@ -149,32 +176,38 @@ bool DocumentEditor::Form_Load()
     mbCurrent_Form = pbRegim;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        m_kind = findSalesDocumentKind(pbRegim);
-        if (!m_kind)
+        const DocumentKind *kind = findDocumentKind(pbRegim);
+        if (!kind)
             throw std::runtime_error("The document kind \"" + pbRegim.toStdString() + "\" has no editor.");
-        m_templateMap = &salesScreenTemplateMap();
+        adoptKind(*kind);
         restorePlacement();
         applyKind();
         readAheadDocument();
         openHeader();
         chkCalcPrice->setChecked(Module1::FieldText(header(QStringLiteral("Payment"))).toText()
                                  == QLatin1String("Y"));
+        if (pbNew && traits().newShipToFromCompany)
+            shipToCompany();
         bindHeader();
         m_connection.recordReads();
         fillHeaderCombos();
         std::vector<db::BatchStep> kindReads = m_connection.takeRecordedReads();
-        if (pbCustomer > 0 && pbNew) {
-            setHeader(QStringLiteral("Customer"), pbCustomer);
-            cmdCustomer->setEnabled(false);
-            txtCustomNomer->setEnabled(false);
-        }
-        m_header->showCustomer();
+        readPrintOption();
         proposeNumber();
+        if (pbCustomer > 0 && pbNew) {
+            setHeader(QString::fromLatin1(traits().partyColumn), pbCustomer);
+            if (traits().presetPartyLocks) {
+                cmdCustomer->setEnabled(false);
+                txtCustomNomer->setEnabled(false);
+            }
+        }
+        m_party->showParty();
         showHeader();
         openLines();
         readShipped();
+        readReceived();
         readPaid();
-        if (pbNew)
+        if (pbNew || !traits().recalcStoredAtLoad)
             SetChanged(false);
         else
             RecalcTotals();
@@ -255,7 +288,7 @@ void DocumentEditor::applyKind()
 db::BatchStep DocumentEditor::headerRead() const
 {
     const auto key = modFunctions::ToLong(tiz::Value(pbInvKey)).value_or(0);
-    return { QStringLiteral("select * from %1 where InvKey = ?").arg(QLatin1String(m_kind->headerTable)),
+    return { QStringLiteral("select * from %1 where %2 = ?").arg(QLatin1String(m_kind->headerTable), keyColumn()),
              { tiz::Value(key) } };
 }
 
@@ -264,11 +297,14 @@ void DocumentEditor::openHeader()
     const db::BatchStep read = headerRead();
     if (!rs.open(m_connection, read.sql, read.values, db::LockType::Optimistic))
         throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
-    rs.setUpdateTarget(QString::fromLatin1(m_kind->headerTable), QStringLiteral("InvKey"));
+    rs.setUpdateTarget(QString::fromLatin1(m_kind->headerTable), keyColumn());
     mbCalcAllowed = false;
     mbTrackChanges = false;
-    if (pbNew)
+    if (pbNew) {
         setNewRowDefaults();
+        if (traits().newTaxDefaults)
+            ReadTaxDefaults();
+    }
     else if (rs.isEOF())
         throw std::runtime_error("The document is no longer in the database.");
 }
@@ -290,7 +326,9 @@ void DocumentEditor::bindHeader()
     // The boxes take the row once its load-time values are written
     // (showHeader): each write would otherwise refresh every box.
     m_binder->setRecordset(nullptr);
-    for (auto [index, column] : kBoundBoxes) {
+    for (auto [index, column] : boxesOf(m_kind)) {
+        if (!column)
+            continue;
         QString format;
         if (std::find(std::begin(kAmountBoxes), std::end(kAmountBoxes), index) != std::end(kAmountBoxes))
             format = Module1::gAmountFormat;
@@ -298,8 +336,9 @@ void DocumentEditor::bindHeader()
     }
     List1->clear();
     List1->addItems({ QStringLiteral("Yes"), QStringLiteral("No") });
-    for (int i = 0; i < 8; ++i)
-        m_binder->bind(chkFields[i], QString::fromLatin1(kCheckColumns[i]));
+    for (auto [index, column] : checksOf(m_kind))
+        if (column)
+            m_binder->bind(chkFields[index], QString::fromLatin1(column));
 }
 
 void DocumentEditor::showHeader()
@@ -334,15 +373,18 @@ void DocumentEditor::fillHeaderCombos()
         require(Module1::FillShipViaCombo(m_connection, cmbShipVia));
         selectColumn(cmbShipVia, QStringLiteral("ShipMethod"));
     }
-    require(Module1::FillCommentsCombo(m_connection, cmbComments));
+    if (traits().salesCombos)
+        require(Module1::FillCommentsCombo(m_connection, cmbComments));
     require(Module1::FillLocationCombo(m_connection, cmbWarehouse, 0, false));
-    if (pbNew)
+    if (pbNew && traits().newLocationOne)
         setHeader(QStringLiteral("Warehouse"), 1);
     selectColumn(cmbWarehouse, QStringLiteral("Warehouse"));
     require(Module1::FillGroupCombo(m_connection, cmbGroup, QString::fromLatin1(m_kind->groupTable), QString()));
     m_binder->bind(cmbGroup, QStringLiteral("KeyCode"));
-    require(Module1::FillTaxCodeCombo(m_connection, cmbTaxCustomer));
-    selectColumn(cmbTaxCustomer, QStringLiteral("TaxCodeCust"));
+    if (traits().salesCombos) {
+        require(Module1::FillTaxCodeCombo(m_connection, cmbTaxCustomer));
+        selectColumn(cmbTaxCustomer, QStringLiteral("TaxCodeCust"));
+    }
     int width = 0;
     require(Module1::FillTaxItemCombo(m_connection, cmbTax[1], width));
     // Both tax boxes offer the same list: one read serves the two.
@@ -365,7 +407,7 @@ void DocumentEditor::fillHeaderCombos()
 
 void DocumentEditor::proposeNumber()
 {
-    pbInvNomer = Module1::FieldText(header(QStringLiteral("InvNomer"))).toText();
+    pbInvNomer = Module1::FieldText(header(numberColumn())).toText();
     if (pbInvNomer.isEmpty())
         pbInvNomer = kBlankNumber;
     if (!pbNew)
@@ -374,11 +416,13 @@ void DocumentEditor::proposeNumber()
     const std::optional<QString> number = m_kind->nextNumber(m_connection);
     if (!number)
         throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
-    setHeader(QStringLiteral("InvNomer"), *number);
+    setHeader(numberColumn(), *number);
 }
 
 db::BatchStep DocumentEditor::linesRead() const
 {
+    if (const char *own = traits().linesQuery)
+        return { QString::fromLatin1(own), { tiz::Value(pbInvNomer) } };
     const QString table = QString::fromLatin1(m_kind->lineTable);
     QStringList columns;
     for (const char *c : { "InvKey", "InvDetKey", "ProductCode", "Description", "Taxable", "Quantity", "UnitPrice",
@@ -400,7 +444,7 @@ void DocumentEditor::openLines()
     const db::BatchStep read = linesRead();
     if (!rsD.open(m_connection, read.sql, read.values, db::LockType::BatchOptimistic))
         throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
-    rsD.setUpdateTarget(table, QStringLiteral("InvDetKey"));
+    rsD.setUpdateTarget(table, QString::fromLatin1(m_kind->lineKeyColumn));
     // The row headers measure their rows for a width: a grid not shown yet
     // leaves that until it is, so a print-only load never pays it.
     QHeaderView *rowHeaders = grdDataGrid->verticalHeader();
@@ -417,14 +461,14 @@ void DocumentEditor::openLines()
     grdDataGrid->setSpareWidthColumn(m_lines->columnOf(QStringLiteral("Description")));
     if (measureLater)
         rowHeaders->show();
-    if (Module1::NumOrZero(header(QStringLiteral("ItemLocation"))) != 0)
+    if (traits().lineLocationsLockCombo && Module1::NumOrZero(header(QStringLiteral("ItemLocation"))) != 0)
         cmbWarehouse->setEnabled(false);
     if (pbNew) {
         rsD.addNew();
         rsD.setValue(QStringLiteral("ProductCode"), QStringLiteral(" "));
         rsD.setValue(QStringLiteral("Description"), QStringLiteral(" "));
-        rsD.setValue(QStringLiteral("Taxable"), QStringLiteral(" "));
-        rsD.setValue(QStringLiteral("InvNomer"), header(QStringLiteral("InvNomer")));
+        rsD.setValue(QStringLiteral("Taxable"), QString::fromLatin1(traits().newLineTaxable));
+        rsD.setValue(numberColumn(), header(numberColumn()));
     }
 }
 

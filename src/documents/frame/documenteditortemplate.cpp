@@ -10,6 +10,7 @@
 #include "platform/db/statement.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
+#include "documents/frame/documenttraits.h"
 #include "templates/screen/screentemplatetext.h"
 
 #include <QAbstractButton>
@@ -34,6 +35,18 @@ namespace {
         grid::GridColumn settings = model.columnSettings(column);
         change(settings);
         model.setColumnSettings(column, settings);
+    }
+
+    // lblLabels(<n>) -> n; -1 for a label the kind does not name.
+    int ownLabelIndex(const QLabel *label)
+    {
+        static const QString prefix = QStringLiteral("lblLabels(");
+        const QString name = label->objectName();
+        if (!name.startsWith(prefix) || !name.endsWith(QLatin1Char(')')))
+            return -1;
+        bool ok = false;
+        const int index = name.mid(prefix.size(), name.size() - prefix.size() - 1).toInt(&ok);
+        return ok ? index : -1;
     }
 
     void setCaption(QWidget *target, const QString &caption)
@@ -65,7 +78,10 @@ void DocumentEditor::ApplyScreenTemplate()
                 applyTemplateRecord(record.index, record.shown(), record.hasCaption,
                                     Module1::FieldText(tiz::Value(record.caption)).toText());
         }
-        setTemplateColumns();
+        if (const ColumnSetups *own = traits().columnSetups)
+            own->afterTemplate(*this);
+        else
+            setTemplateColumns();
     }
     Module1::LoadGridLayout(*grdDataGrid, mbCurrent_Form);
     mbLoaded = wasLoaded;
@@ -129,6 +145,11 @@ void DocumentEditor::setTemplateColumns()
 
 void DocumentEditor::setGridColumnsAtLoad()
 {
+    if (const ColumnSetups *own = traits().columnSetups) {
+        own->atLoad(*this);
+        own->setup(*this);
+        return;
+    }
     for (int c = 0; c < rsD.fieldCount(); ++c)
         if (c <= 1 || c >= 8)
             editColumn(*m_lines, rsD.column(c).name, [](grid::GridColumn &s) { s.hidden = true; });
@@ -167,6 +188,10 @@ void DocumentEditor::setGridColumnsAtLoad()
 
 void DocumentEditor::SetupGridColumns()
 {
+    if (const ColumnSetups *own = traits().columnSetups) {
+        own->setup(*this);
+        return;
+    }
     for (int index : { 0, 1, 8, 9, 12, 13, 14, 15 })
         editColumn(*m_lines, rsD.column(index).name, [](grid::GridColumn &s) { s.hidden = true; });
     const bool serial = chkFields[2]->isChecked();
@@ -196,8 +221,11 @@ void DocumentEditor::SetupGridColumns()
 void DocumentEditor::SaveCaptionsAndTax()
 {
     const QString path = modINI::MainSettingsPath();
+    // Under the index the kind calls the label by: the page options and the
+    // fixed layouts read the captions by it.
     for (auto it = lblLabels.cbegin(); it != lblLabels.cend(); ++it)
-        modINI::PutProfileValue(path, mbCurrent_Form, QStringLiteral("Label%1").arg(it.key()), it.value()->text());
+        if (const int own = ownLabelIndex(it.value()); own >= 0)
+            modINI::PutProfileValue(path, mbCurrent_Form, QStringLiteral("Label%1").arg(own), it.value()->text());
     // A document that never loaded has no tax values to hand on.
     if (!rs.isOpen() || rs.isEOF() || rs.isBOF())
         return;
@@ -217,7 +245,10 @@ void DocumentEditor::ReadCaptions()
     lblLabels[6]->setText(pbRegim);
     for (auto it = lblLabels.cbegin(); it != lblLabels.cend(); ++it) {
         QLabel *label = it.value();
-        label->setText(modINI::GetProfileValue(path, mbCurrent_Form, QStringLiteral("Label%1").arg(it.key()),
+        const int own = ownLabelIndex(label);
+        if (own < 0)
+            continue;
+        label->setText(modINI::GetProfileValue(path, mbCurrent_Form, QStringLiteral("Label%1").arg(own),
                                                label->text()));
         QFont bold = label->font();
         bold.setBold(true);

@@ -2,8 +2,12 @@
 #include "documents/frame/documenteditor.h"
 
 #include "controls/statusline.h"
+<<<<<<< HEAD
 #include "core/editors/recordeditors.h"
 #include "core/values/fieldvalues.h"
+=======
+#include "documents/frame/documenttraits.h"
+>>>>>>> porder
 #include "documents/frame/salesheader.h"
 #include "documents/frame/lines/saleslines.h"
 #include "platform/grid/gridview.h"
@@ -71,13 +75,22 @@ void DocumentEditor::buildMenus()
     file->addAction(QStringLiteral("Save As Html"), this, later(QStringLiteral("Saving as HTML")));
     file->addAction(QStringLiteral("&Close"), this, &DocumentEditor::cmdClose_Click);
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
-    edit->addAction(QStringLiteral("&Customer List"), this, [this] { m_header->cmdCustomer_Click(); });
+    edit->addAction(QStringLiteral("&Customer List"), this, [this] { m_party->pickParty(); })
+        ->setObjectName(QStringLiteral("mnuPartyList"));
     edit->addAction(QStringLiteral("&New Item"), this, [this] { m_salesLines->cmdAdd_Click(); });
     edit->addAction(QStringLiteral("&Product List"), this, [this] { m_salesLines->cmdProduct_Click(); });
     edit->addAction(QStringLiteral("&Find Item"), this, [this] { m_salesLines->cmdFind_Click(); });
     edit->addAction(QStringLiteral("&Delete Item"), this, [this] { m_salesLines->cmdDelete_Click(); });
+<<<<<<< HEAD
     edit->addAction(QStringLiteral("Corresponding Sale &Order"));  // no action
     edit->addAction(QStringLiteral("Pa&yment under the Invoice"), this, [this] { openAppliedViewer(QString()); });
+=======
+    edit->addAction(QStringLiteral("Corresponding Sale &Order"))  // no action
+        ->setObjectName(QStringLiteral("mnuCorrespondingOrder"));
+    edit->addAction(QStringLiteral("Pa&yment under the Invoice"), this,
+                    later(QStringLiteral("The payments viewer")))
+        ->setObjectName(QStringLiteral("mnuPayment"));
+>>>>>>> porder
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->addAction(QStringLiteral("&Overview"), this, later(QStringLiteral("The help")));
 }
@@ -98,10 +111,10 @@ void DocumentEditor::connectHandlers()
     connect(cmdShipped, &QPushButton::clicked, this, [this] { openAppliedViewer(QStringLiteral("Sold")); });
     m_salesLines = new SalesLines(*this);
     m_salesLines->install();
-    connect(cmdCustomer, &QPushButton::clicked, this, [this] { m_header->cmdCustomer_Click(); });
+    connect(cmdCustomer, &QPushButton::clicked, this, [this] { m_party->pickParty(); });
     connect(txtCustomNomer, &QLineEdit::editingFinished, this, [this] {
         if (mbLoaded)
-            m_header->txtCustomNomer_LostFocus();
+            m_party->partyNumberLeft();
     });
     connect(cmbStatus, &QComboBox::activated, this, [this] { cmbStatus_Click(); });
     connect(cmbTemplate, &QComboBox::activated, this, [this] { cmbTemplate_Click(); });
@@ -124,8 +137,10 @@ void DocumentEditor::SetChanged(bool changed)
 {
     // A document that did not load whole is never written over the stored one.
     cmdUpdate->setEnabled(changed && !m_loadFailed);
-    for (QPushButton *output : { cmdPrint, cmdPreview, cmdPaid, cmdEmail })
+    for (QPushButton *output : { cmdPrint, cmdPreview, cmdEmail })
         output->setEnabled(!changed);
+    // Some kinds show the payments of the stored document at any time.
+    cmdPaid->setEnabled(!changed || !traits().paidFollowsChanges);
 }
 
 void DocumentEditor::WalkHeaderFocus(bool force)

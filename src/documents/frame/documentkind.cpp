@@ -1,6 +1,8 @@
 #include "documents/frame/documentkind.h"
 
 #include "core/numbering/numbering.h"
+#include "documents/frame/documenttraits.h"
+#include "documents/frame/purchase/purchaseorderkind.h"
 
 namespace tiz::documents {
 
@@ -37,6 +39,28 @@ const QList<DocumentKind> &salesDocumentKinds()
           false, true, "Order", "Order", { "lblLabels(25)", "txtFields(22)" }, {}, 0xC0FFC0u, "PrintNotesSt", true },
     };
     return kinds;
+}
+
+const DocumentTraits &salesTraits()
+{
+    static const DocumentTraits traits { "Customer", true, true, true, false, false, false, false, true, false, true, true,
+                                         " ", nullptr, "Number", nullptr, 20, "SalesPrice", false, false, -1,
+                                         nullptr, nullptr, nullptr, "&Customer List",
+                                         "Pa&yment under the Invoice" };
+    return traits;
+}
+
+const DocumentTraits &traitsOf(const DocumentKind &kind)
+{
+    return kind.traits ? *kind.traits : salesTraits();
+}
+
+const DocumentKind *findDocumentKind(const QString &kind)
+{
+    if (const DocumentKind *sales = findSalesDocumentKind(kind))
+        return sales;
+    const DocumentKind &purchase = purchaseOrderKind();
+    return kind.compare(QLatin1String(purchase.kind), Qt::CaseInsensitive) == 0 ? &purchase : nullptr;
 }
 
 const DocumentKind *findSalesDocumentKind(const QString &kind)

@@ -21,6 +21,25 @@ struct LabelCaption
     const char *caption;
 };
 
+// A box or check box of the frame (by the frame's index) and the header
+// column it shows; nullptr binds it to nothing.
+struct BoundControl
+{
+    int index;
+    const char *column;
+};
+
+// A control of the frame that a kind calls by its own name; nullptr: the
+// kind has no such control, which stays hidden and nameless.
+struct ControlName
+{
+    const char *frame;
+    const char *own;
+};
+
+struct ScreenTemplateTarget;
+struct DocumentTraits;
+
 // Everything in which the document kinds of one editor differ: data, not
 // code. The kind names the settings section, the placement prefix and the
 // grid-layout name as well.
@@ -50,11 +69,24 @@ struct DocumentKind
     // The customer flag whose notes the kind copies into Comments.
     const char *notesFlag;       // nullptr: never
     bool storesPlacement;
+    // The kind's columns and controls; the defaults are the sales editor's.
+    const char *keyColumn = "InvKey";
+    const char *numberColumn = "InvNomer";
+    const char *lineKeyColumn = "InvDetKey";
+    const QList<BoundControl> *boxes = nullptr;     // nullptr: the sales boxes
+    const QList<BoundControl> *checks = nullptr;    // nullptr: the sales check boxes
+    const QList<ControlName> *controlNames = nullptr;
+    const QList<ScreenTemplateTarget> *templateMap = nullptr;  // nullptr: the sales map
+    const DocumentTraits *traits = nullptr;         // nullptr: the sales traits
+    QList<LabelCaption> checkCaptions = {};         // chkFields(index) by the frame's index
 };
 
 // The sales editor's kinds: "Invoice", "SaleReceipt", "Estimate", "Order".
 const QList<DocumentKind> &salesDocumentKinds();
 // nullptr for a kind the sales editor does not edit.
 const DocumentKind *findSalesDocumentKind(const QString &kind);
+// Any kind the document editor edits (the sales kinds, "POrder"); nullptr
+// for another.
+const DocumentKind *findDocumentKind(const QString &kind);
 
 }  // namespace tiz::documents

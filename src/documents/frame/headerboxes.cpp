@@ -191,7 +191,7 @@ void HeaderBoxes::focusOut(QWidget *control)
 void HeaderBoxes::validate(int index, QLineEdit *box)
 {
     DocumentEditor &e = m_editor;
-    const QString column = DocumentEditor::headerColumnOfBox(index);
+    const QString column = e.headerColumnOfBox(index);
     // Only what the user typed is checked: a shown value is the row's own.
     if (column.isEmpty() || !e.rs.isOpen() || !e.m_binder->isDirty(box))
         return;

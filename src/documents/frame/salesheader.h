@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/frame/party/partyheader.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -15,10 +17,15 @@ QString addressLine5(const QString &state, const QString &country, const QString
 
 // The customer part of the sales header: the picker, the typed customer
 // number and what choosing a customer copies into the document.
-class SalesHeader
+class SalesHeader : public PartyHeader
 {
 public:
     explicit SalesHeader(DocumentEditor &editor) : m_editor(editor) {}
+
+    void showParty() override { showCustomer(); }
+    void pickParty() override { cmdCustomer_Click(); }
+    void partyNumberLeft() override { txtCustomNomer_LostFocus(); }
+    bool takeParty(std::int32_t key) override { return takeCustomer(key); }
 
     // Shows the document's customer number and name (load step).
     void showCustomer();

@@ -29,6 +29,8 @@ HeaderTotals computeHeaderTotals(double lineSum, double taxableSum, const Totals
 
     out.discountComputed = input.discountPercent != 0;
     out.discount = out.discountComputed ? -(lineSum * input.discountPercent / 100) : input.typedDiscount;
+    if (out.discountComputed && input.discountDecimals >= 0)
+        out.discount = roundAmount(out.discount, input.discountDecimals);
     const double discount = shown(out.discount, out.discountComputed);
     out.subTotal = lineSum + discount;
     // The discount is shared out over the taxable part in proportion.

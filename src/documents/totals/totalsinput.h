@@ -41,6 +41,9 @@ struct TotalsHeaderInput
     double paid = 0;
     bool salesReceipt = false;
     int amountDecimals = 2;
+    // A computed discount taken at this many decimals (its stored value
+    // too); -1: kept whole, shown at the amount decimals.
+    int discountDecimals = -1;
 
     bool operator==(const TotalsHeaderInput &) const = default;
 };

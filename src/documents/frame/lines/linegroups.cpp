@@ -39,14 +39,17 @@ void LineGroups::fill(int row, const LineItem &item)
     set(row, "Extention", item.price);
 }
 
-void LineGroups::clear(int row)
+void LineGroups::clear(int row, const QString &taxable, bool keepType, bool clearDescription)
 {
+    if (clearDescription)
+        set(row, "Description", QString());
     set(row, "ProductKey", -1);
-    set(row, "Taxable", QString());
+    set(row, "Taxable", taxable);
     set(row, "UnitPrice", 0);
     set(row, "Quantity", 0);
     set(row, "Extention", 0);
-    set(row, "ItemType", 0);
+    if (!keepType)
+        set(row, "ItemType", 0);
 }
 
 int LineGroups::expand(
@@ -64,7 +67,7 @@ int LineGroups::expand(
     int at = row;
     for (const LineItem &component : components) {
         ++at;
-        set(at, "InvNomer", invNomer);
+        set(at, m_numberColumn, invNomer);
         describe(at, component);
         set(at, "Quantity", component.setQuantity);
         const double amount = component.setQuantity * component.price;
@@ -72,7 +75,7 @@ int LineGroups::expand(
         sum += amount;
     }
     ++at;
-    set(at, "InvNomer", invNomer);
+    set(at, m_numberColumn, invNomer);
     set(at, "ProductKey", group.key);
     set(at, "Description", group.description);
     set(at, "ProductCode", kClosingCode);

@@ -22,8 +22,9 @@ public:
     static inline const QString kGroupDescription = QStringLiteral("  *****");
     static inline const QString kClosingCode = QStringLiteral("* Subtotal *");
 
-    explicit LineGroups(db::Recordset &lines)
+    explicit LineGroups(db::Recordset &lines, const char *numberColumn = "InvNomer")
         : m_lines(lines)
+        , m_numberColumn(numberColumn)
     {
     }
 
@@ -34,9 +35,10 @@ public:
     // Writes an item into a line: key, code, description, kind, tax flag,
     // price, quantity 1 and its amount.
     void fill(int row, const LineItem &item);
-    // Takes an item off a line (code and description stay): no key, no
-    // price, no quantity, kind 0.
-    void clear(int row);
+    // Takes an item off a line (the code stays): no key, no price, no
+    // quantity, the given tax flag; kind 0 unless it keeps its kind; the
+    // description stays unless it is cleared.
+    void clear(int row, const QString &taxable = QString(), bool keepType = false, bool clearDescription = false);
     // Turns the line at `row` (already filled with the group item) into a
     // group line and inserts the components and the closing line under it.
     // Answers the closing line's row.
@@ -61,6 +63,7 @@ private:
     void describe(int row, const LineItem &item);
 
     db::Recordset &m_lines;
+    const char *m_numberColumn;
 };
 
 // The question asked before a group line is deleted with its members.

@@ -9,6 +9,8 @@ namespace {
     // Later editors (work orders, purchase orders, receipts) add their rows.
     const LinePolicy kPolicies[] = {
         { "Invoice", "Quantity", "SalesPrice", "InvDescription", "TaxInv", true, true },
+        { "POrder", "Quantity", "ListPrice", "PODescription", "TaxPO", false, false, "POrdNomer", "WarehouseName",
+          false, true, "Y", true, true, "FullName" },
     };
 
     // The document kinds of the sales editor share its line policy.

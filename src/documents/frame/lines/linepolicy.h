@@ -16,9 +16,19 @@ struct LinePolicy
     const char *taxSource; // Product flag that makes it taxable
     bool checksStock; // warn when a line asks more than on hand
     bool asksGroupDelete; // overwriting/deleting a group asks first
+    const char *numberColumn = "InvNomer"; // the line's document number
+    const char *locationColumn = "Location"; // the location's name in the grid
+    bool deletesBlock = true; // "&Delete" on a group line removes its block
+    bool allLocations = false; // the location list offers every location, not the item's stock
+    const char *unlistedTaxable = ""; // the tax flag of a code in no item row
+    bool unlistedKeepsType = false; // such a line keeps its item type
+    bool unlistedClearsDescription = false; // and loses its description
+    const char *jobColumn = nullptr; // the customer or job a line is for (its name)
 };
 
 // The sales editors (invoice, sales receipt, estimate, sales order).
+// The purchase order: purchase description, tax flag and price, no stock
+// check, one-line delete, every location, the customer or job per line.
 const LinePolicy &salesLinePolicy();
 // The policy of an editor kind ("Invoice", "POrder" ...); the sales row for
 // the sales kinds, nullptr for a kind that has none.

@@ -169,8 +169,8 @@ void SalesLines::cellCommitted(int row, int column)
     bool restructured = false;
     try {
         // A line typed into the empty last line belongs to this document too.
-        if (Module1::FieldText(lineValue(row, "InvNomer")).toText().isEmpty())
-            setLineValue(row, "InvNomer", m_editor.header(QStringLiteral("InvNomer")));
+        if (Module1::FieldText(lineValue(row, policy().numberColumn)).toText().isEmpty())
+            setLineValue(row, policy().numberColumn, m_editor.header(m_editor.numberColumn()));
         if (column == this->column("ProductCode")) {
             enterCode(row);
             restructured = true;

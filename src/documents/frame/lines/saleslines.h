@@ -98,6 +98,7 @@ private:
     void showProductList(QListWidget *list, int row, int column, const char *selected,
         const std::function<bool(std::int32_t product)> &fill);
     void pickWarranty(int row, int column);
+    void pickJob(int row);
     void placeList(QListWidget *list, int row, int column, int leftShift, int extraWidth, int rows);
     void closeList(QListWidget *list);
 

@@ -40,7 +40,7 @@ void SalesLines::cmdAdd_Click()
         setLineValue(row, "ProductCode", QStringLiteral(" "));
         setLineValue(row, "Description", QStringLiteral(" "));
         setLineValue(row, "Taxable", QStringLiteral("Y"));
-        setLineValue(row, "InvNomer", m_editor.header(QStringLiteral("InvNomer")));
+        setLineValue(row, policy().numberColumn, m_editor.header(m_editor.numberColumn()));
         grid::GridView *grid = m_editor.grdDataGrid;
         grid->setFocus(Qt::OtherFocusReason);
         // The first cell of the new line (Home) becomes current.
@@ -66,7 +66,7 @@ void SalesLines::cmdInsert_Click()
         Module1::InsertDetailLines(lines, 1, false);
         // The blank line stands where the current line stood.
         const int blank = position >= 0 ? position : lines.recordCount() - 1;
-        setLineValue(blank, "InvNomer", m_editor.header(QStringLiteral("InvNomer")));
+        setLineValue(blank, policy().numberColumn, m_editor.header(m_editor.numberColumn()));
         lines.setCurrentRow(blank);
     } catch (const std::exception &error) {
         report(error);
@@ -113,7 +113,7 @@ void SalesLines::cmdDelete_Click()
     try {
         LineGroups groups(lines);
         int next = row;
-        if (groups.isGroupLine(row) || groups.isClosingLine(row)) {
+        if (policy().deletesBlock && (groups.isGroupLine(row) || groups.isClosingLine(row))) {
             if (policy().asksGroupDelete
                 && ui::msgBox(groupDeleteQuestion(), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
                        QStringLiteral("Delete"))

@@ -27,14 +27,15 @@ void SalesLines::enterCode(int row)
     if (groups.isGroupLine(row) && !confirmGroupOverwrite(row, true))
         return;
     const QString typed = Module1::FieldText(lineValue(row, "ProductCode")).toText().trimmed();
+    const QString unlistedTaxable = QString::fromLatin1(policy().unlistedTaxable);
     if (typed.isEmpty()) {
-        groups.clear(row);
+        groups.clear(row, unlistedTaxable, policy().unlistedKeepsType, policy().unlistedClearsDescription);
         return;
     }
     const std::optional<LineItem> item = catalogue().byCodeOrName(typed);
     if (!item) {
         // An item not in the list keeps its text; the save offers to add it.
-        groups.clear(row);
+        groups.clear(row, unlistedTaxable, policy().unlistedKeepsType, policy().unlistedClearsDescription);
         return;
     }
     // Typing an item on hold takes it silently; only the picker warns.
@@ -67,13 +68,13 @@ bool SalesLines::confirmGroupOverwrite(int row, bool codeTyped)
 
 void SalesLines::fillItem(int row, const LineItem &item)
 {
-    LineGroups groups(m_editor.rsD);
+    LineGroups groups(m_editor.rsD, policy().numberColumn);
     groups.fill(row, item);
     if (!item.isGroup())
         return;
     const QList<LineItem> components = catalogue().components(item.key);
     const int closing
-        = groups.expand(row, item, components, m_editor.header(QStringLiteral("InvNomer")));
+        = groups.expand(row, item, components, m_editor.header(m_editor.numberColumn()));
     applyRowLocks(closing);
 }
 
@@ -160,7 +161,7 @@ void SalesLines::cmdProduct_Click()
         if (onNewRow) {
             Module1::InsertDetailLines(lines, 1, true);
             row = lines.recordCount() - 1;
-            setLineValue(row, "InvNomer", m_editor.header(QStringLiteral("InvNomer")));
+            setLineValue(row, policy().numberColumn, m_editor.header(m_editor.numberColumn()));
         }
         if (chosen && *chosen > 0 && row >= 0) {
             const bool take

@@ -5,6 +5,7 @@
 #include "controls/calendar.h"
 #include "core/fillers/addneweditors.h"
 #include "core/fillers/combofillers.h"
+#include "core/editors/recordpickers.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
 #include "core/values/stocklists.h"
@@ -42,10 +43,12 @@ void SalesLines::buttonClicked(int row, int column)
             m_editor.grdDataGrid->setFocus(Qt::OtherFocusReason);
         } else if (column == this->column("Taxable")) {
             showTaxList(row, column);
-        } else if (column == this->column("Location")) {
+        } else if (column == this->column(policy().locationColumn)) {
             showLocationList(row, column);
         } else if (column == this->column("Vendor")) {
             showVendorList(row, column);
+        } else if (policy().jobColumn && column == this->column(policy().jobColumn)) {
+            pickJob(row);
         } else if (column == this->column("Warranty")) {
             pickWarranty(row, column);
         }
@@ -118,6 +121,15 @@ void SalesLines::showProductList(QListWidget *list, int row, int column, const c
 
 void SalesLines::showLocationList(int row, int column)
 {
+    if (policy().allLocations) {
+        if (row < 0 || row >= m_editor.rsD.recordCount())
+            return;
+        if (!Module1::FillLocationList(m_editor.connection(), m_editor.ListWarehouse))
+            raise(m_editor.connection());
+        placeList(m_editor.ListWarehouse, row, column, 900, 1200, 5);
+        modFunctions::SelectListItem(m_editor.ListWarehouse, lineValue(row, "Warehouse"));
+        return;
+    }
     showProductList(m_editor.ListWarehouse, row, column, "Warehouse", [this](std::int32_t product) {
         return Module1::FillOnHandList(m_editor.connection(), m_editor.ListWarehouse, product, false);
     });
@@ -128,6 +140,32 @@ void SalesLines::showVendorList(int row, int column)
     showProductList(m_editor.ListVendor, row, column, "VendorK", [this](std::int32_t product) {
         return Module1::FillVendorStockList(m_editor.connection(), m_editor.ListVendor, product);
     });
+}
+
+// The customer or job the line is bought for, through the customer picker.
+void SalesLines::pickJob(int row)
+{
+    if (row < 0 || row >= m_editor.rsD.recordCount())
+        return;
+    const QString picker = QStringLiteral("CustomerListN");
+    if (!core::RecordPickers::isInstalled(picker)) {
+        ui::msgBox(QStringLiteral("The customer list is not available yet."));
+        return;
+    }
+    core::PickerRequest request;
+    request.picker = picker;
+    request.regim = QStringLiteral("Customer");
+    request.parent = std::int32_t(Module1::NumOrZero(Module1::FieldNum(lineValue(row, "Customer"))));
+    request.owner = &m_editor;
+    const core::PickerResult chosen = core::RecordPickers::pick(request);
+    if (!chosen || *chosen < 1)
+        return;
+    const std::optional<QString> name = Module1::GetCustomerName(m_editor.connection(), *chosen);
+    if (!name)
+        raise(m_editor.connection());
+    setLineValue(row, "Customer", *chosen);
+    setLineValue(row, policy().jobColumn, *name);
+    m_editor.SetChanged(true);
 }
 
 void SalesLines::pickWarranty(int row, int column)
@@ -209,7 +247,7 @@ void SalesLines::ListWarehouse_DblClick()
             if (!name)
                 raise(connection);
             setLineValue(row, "Warehouse", key);
-            setLineValue(row, "Location", *name);
+            setLineValue(row, policy().locationColumn, *name);
         } else if (chosen == 1) {
             modFunctions::SelectListItem(list, lineValue(row, "Warehouse"));
         } else {
@@ -229,7 +267,7 @@ void SalesLines::ListWarehouse_DblClick()
                 connection, std::int32_t(Module1::NumOrZero(lineValue(row, "Warehouse"))));
             if (!name)
                 raise(connection);
-            setLineValue(row, "Location", *name);
+            setLineValue(row, policy().locationColumn, *name);
         }
         m_editor.SetChanged(true);
     } catch (const std::exception &error) {

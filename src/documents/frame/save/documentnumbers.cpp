@@ -7,7 +7,7 @@
 namespace tiz::documents {
 
 DocumentNumbers::DocumentNumbers(db::Connection &connection, const DocumentKind &kind)
-    : DocumentNumbers(connection, NumberedTable { kind.headerTable, "InvKey", "InvNomer", kind.lastNumColumn })
+    : DocumentNumbers(connection, NumberedTable { kind.headerTable, kind.keyColumn, kind.numberColumn, kind.lastNumColumn })
 {
 }
 

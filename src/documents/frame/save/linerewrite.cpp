@@ -17,6 +17,19 @@ namespace {
         "Serial", "OrdDetKey", "Warehouse", "VendorK", "ItemType", "PrintItemsGroup", "Warranty", "Status",
     };
 
+    // Number columns hold 0 where the grid left nothing (the tables'
+    // default; their flags are never Null).
+    const char *const kZeroWhenEmpty[] = { "Quantity",        "UnitPrice", "Extention", "ProductKey", "OrdDetKey",
+                                           "VendorK",         "ItemType",  "PrintItemsGroup", "POrdKey", "Customer" };
+
+    int lineColumnOf(const LineColumns &columns, const char *name)
+    {
+        for (int c = 0; c < columns.columns.size(); ++c)
+            if (qstricmp(columns.columns[c], name) == 0)
+                return c;
+        return -1;
+    }
+
     bool isInventoryLine(const tiz::Value &itemType)
     {
         const double type = Module1::NumOrZero(Module1::FieldNum(itemType));
@@ -41,40 +54,77 @@ namespace {
 
 }  // namespace
 
+const LineColumns &salesLineColumns()
+{
+    static const LineColumns columns { "InvDetKey", QList<const char *>(std::begin(kColumns), std::end(kColumns)) };
+    return columns;
+}
+
 const char *LineRewrite::columnName(int column)
 {
     return kColumns[column];
 }
 
-LineRewrite LineRewrite::fromGrid(const db::Recordset &lines, const LineHeader &header)
+int LineRewrite::columnOf(const char *name) const
+{
+    return lineColumnOf(*m_columns, name);
+}
+
+LineRewrite LineRewrite::fromGrid(const db::Recordset &lines, const LineHeader &header, const LineColumns &columns)
 {
     LineRewrite rewrite;
+    rewrite.m_columns = &columns;
     if (!lines.isOpen())
         return rewrite;
-    int source[ColumnCount];
-    for (int c = 0; c < ColumnCount; ++c)
-        source[c] = lines.fieldIndex(QLatin1String(kColumns[c]));
+    const int count = int(columns.columns.size());
+    std::vector<int> source(size_t(count), -1);
+    for (int c = 0; c < count; ++c)
+        source[size_t(c)] = lines.fieldIndex(QLatin1String(columns.columns[c]));
+    std::vector<int> zeroWhenEmpty;
+    for (const char *name : kZeroWhenEmpty)
+        if (const int c = lineColumnOf(columns, name); c >= 0)
+            zeroWhenEmpty.push_back(c);
+    const int warehouse = lineColumnOf(columns, "Warehouse");
+    const int itemType = lineColumnOf(columns, "ItemType");
+    const int statusColumn = lineColumnOf(columns, "Status");
     const tiz::Value status = Module1::FieldNum(header.status);
     rewrite.m_lines.reserve(size_t(lines.recordCount()));
     for (int row = 0; row < lines.recordCount(); ++row) {
-        Line line(ColumnCount);
-        for (int c = 0; c < ColumnCount; ++c)
-            line[c] = source[c] >= 0 ? lines.valueAt(row, source[c]) : tiz::Value::null();
-        // Number columns hold 0 where the grid left nothing (the tables'
-        // default; their flags are never Null).
-        for (int c : { Quantity, UnitPrice, Extention, ProductKey, OrdDetKey, VendorK, ItemType, PrintItemsGroup })
-            if (line[c].isEmptyOrNull())
-                line[c] = tiz::Value(0);
+        Line line(static_cast<size_t>(count));
+        for (int c = 0; c < count; ++c)
+            line[size_t(c)] = source[size_t(c)] >= 0 ? lines.valueAt(row, source[size_t(c)]) : tiz::Value::null();
+        for (int c : zeroWhenEmpty)
+            if (line[size_t(c)].isEmptyOrNull())
+                line[size_t(c)] = tiz::Value(0);
         line[InvNomer] = header.number;
-        if (!header.itemLocation && isInventoryLine(line[ItemType]))
-            line[Warehouse] = locationOrOne(header.warehouse);
-        line[Warehouse] = locationOrOne(line[Warehouse]);
-        line[Status] = status;
+        if (warehouse >= 0) {
+            if (!header.itemLocation && itemType >= 0 && isInventoryLine(line[size_t(itemType)]))
+                line[size_t(warehouse)] = locationOrOne(header.warehouse);
+            line[size_t(warehouse)] = locationOrOne(line[size_t(warehouse)]);
+        }
+        if (statusColumn >= 0)
+            line[size_t(statusColumn)] = status;
         rewrite.m_lines.push_back(std::move(line));
     }
     if (!rewrite.m_lines.empty() && isBlank(rewrite.m_lines.back()))
         rewrite.m_lines.pop_back();
     return rewrite;
+}
+
+void LineRewrite::ensureOneLine(const LineHeader &header)
+{
+    if (!m_lines.empty())
+        return;
+    Line line(m_columns->columns.size(), tiz::Value::null());
+    for (const char *name : kZeroWhenEmpty)
+        if (const int c = columnOf(name); c >= 0)
+            line[size_t(c)] = tiz::Value(0);
+    line[InvNomer] = header.number;
+    if (const int c = columnOf("Warehouse"); c >= 0)
+        line[size_t(c)] = tiz::Value(1);
+    if (const int c = columnOf("Status"); c >= 0)
+        line[size_t(c)] = Module1::FieldNum(header.status);
+    m_lines.push_back(std::move(line));
 }
 
 // Whether writing `next` over `stored` would leave the row as it is. In
@@ -92,14 +142,15 @@ bool LineRewrite::storesAs(const tiz::Value &stored, const tiz::Value &next)
 
 std::optional<std::vector<LineRewrite::StoredLine>> LineRewrite::readStored(db::Connection &connection,
                                                                            const QString &table,
-                                                                           const QString &number)
+                                                                           const QString &number) const
 {
     QStringList names;
-    for (const char *column : kColumns)
+    for (const char *column : m_columns->columns)
         names << QLatin1String(column);
+    const QString key = QLatin1String(m_columns->keyColumn);
     db::Statement rows = connection.prepare(
-        QStringLiteral("SELECT InvDetKey, %1 FROM %2 WHERE InvNomer = ? ORDER BY InvDetKey")
-            .arg(names.join(QStringLiteral(", ")), table),
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1")
+            .arg(key, names.join(QStringLiteral(", ")), table, QLatin1String(m_columns->columns[InvNomer])),
         db::Connection::StatementUse::Once);
     if (!rows.isValid() || !rows.exec({ number }))
         return std::nullopt;
@@ -120,22 +171,23 @@ std::optional<std::vector<LineRewrite::StoredLine>> LineRewrite::readStored(db::
 std::vector<db::BatchStep> LineRewrite::stepsOver(const QString &table, const std::vector<StoredLine> &stored) const
 {
     QStringList assignments, names, marks;
-    for (const char *column : kColumns) {
+    for (const char *column : m_columns->columns) {
         assignments << QStringLiteral("%1 = ?").arg(QLatin1String(column));
         names << QLatin1String(column);
         marks << QStringLiteral("?");
     }
-    const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE InvDetKey = ?")
-                               .arg(table, assignments.join(QStringLiteral(", ")));
+    const QString key = QLatin1String(m_columns->keyColumn);
+    const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                               .arg(table, assignments.join(QStringLiteral(", ")), key);
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    const QString remove = QStringLiteral("DELETE FROM %1 WHERE InvDetKey = ?").arg(table);
+    const QString remove = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key);
     std::vector<db::BatchStep> steps;
     const size_t reused = std::min(stored.size(), m_lines.size());
     for (size_t i = 0; i < reused; ++i) {
         const Line &line = m_lines[i];
         bool same = true;
-        for (int c = 0; c < ColumnCount && same; ++c)
+        for (size_t c = 0; c < line.size() && same; ++c)
             same = storesAs(stored[i].values[c], line[c]);
         if (same)
             continue;
@@ -156,11 +208,14 @@ bool LineRewrite::write(db::Connection &connection, const QString &table,
                         const std::optional<QString> &storedNumber) const
 {
     std::vector<StoredLine> stored;
+    m_previousKeys.clear();
     if (storedNumber) {
         std::optional<std::vector<StoredLine>> read = readStored(connection, table, *storedNumber);
         if (!read)
             return false;
         stored = std::move(*read);
+        for (const StoredLine &line : stored)
+            m_previousKeys.push_back(line.key);
     }
     std::vector<db::BatchStep> steps = stepsOver(table, stored);
     m_linesWritten = 0;

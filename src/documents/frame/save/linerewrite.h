@@ -2,6 +2,7 @@
 
 #include "platform/db/value.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,18 @@ struct LineHeader
     tiz::Value status;         // Status
 };
 
+// The line columns a save writes: the key column and the written columns,
+// which begin with the columns every line table has in the order of
+// LineRewrite::Column up to its number column (InvNomer's place).
+struct LineColumns
+{
+    const char *keyColumn;
+    QList<const char *> columns;
+};
+
+// The sales tables' columns (InvoiceDetail, EstimateDetail, OrderDetail).
+const LineColumns &salesLineColumns();
+
 // The stored lines of a document rewritten from the grid's lines, position
 // by position: the n-th stored row (in key order) takes the n-th line, rows
 // are added for lines beyond them and rows left over are deleted, so line
@@ -43,7 +56,12 @@ public:
     // status, the header's location on inventory lines when the document
     // has no line locations, location 1 for none, and a last line that is
     // entirely blank left out.
-    static LineRewrite fromGrid(const db::Recordset &lines, const LineHeader &header);
+    static LineRewrite fromGrid(const db::Recordset &lines, const LineHeader &header,
+                                const LineColumns &columns = salesLineColumns());
+
+    // No lines: one empty line, so that a stored document always has a
+    // line row (the header's number, location 1, its status).
+    void ensureOneLine(const LineHeader &header);
 
     std::vector<Line> &lines() { return m_lines; }
     const std::vector<Line> &lines() const { return m_lines; }
@@ -52,7 +70,13 @@ public:
     // document never stored) with the lines; they take the lines' number.
     bool write(db::Connection &connection, const QString &table, const std::optional<QString> &storedNumber) const;
 
+    // A sales column's name.
     static const char *columnName(int column);
+    // The column of a line by name; -1 when the table has none.
+    int columnOf(const char *name) const;
+    const LineColumns &columns() const { return *m_columns; }
+    // The keys of the rows stored under the number before the latest write().
+    const std::vector<std::int64_t> &previousKeys() const { return m_previousKeys; }
     // Lines the latest write() inserted or updated (unchanged ones are left).
     int linesWritten() const { return m_linesWritten; }
 
@@ -60,15 +84,17 @@ private:
     struct StoredLine
     {
         std::int64_t key = 0;
-        std::vector<tiz::Value> values;  // by Column
+        std::vector<tiz::Value> values;  // by column
     };
-    static std::optional<std::vector<StoredLine>> readStored(db::Connection &connection, const QString &table,
-                                                             const QString &number);
+    std::optional<std::vector<StoredLine>> readStored(db::Connection &connection, const QString &table,
+                                                      const QString &number) const;
     static bool storesAs(const tiz::Value &stored, const tiz::Value &next);
     std::vector<db::BatchStep> stepsOver(const QString &table, const std::vector<StoredLine> &stored) const;
 
+    const LineColumns *m_columns = &salesLineColumns();
     std::vector<Line> m_lines;
     mutable int m_linesWritten = 0;
+    mutable std::vector<std::int64_t> m_previousKeys;
 };
 
 }  // namespace tiz::documents

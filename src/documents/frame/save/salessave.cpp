@@ -8,7 +8,9 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/save/documentnumbers.h"
 #include "documents/frame/save/linerewrite.h"
+#include "documents/frame/documenttraits.h"
 #include "documents/frame/save/prepaymentmove.h"
+#include "documents/frame/save/receiptfollow.h"
 #include "documents/frame/save/typeditems.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -71,6 +73,7 @@ struct SalesSave::Work
     std::optional<QString> storedNumber;  // the lines' number as loaded
     std::int64_t ownKey = 0;              // 0: never stored
     LineRewrite lines;
+    std::optional<std::vector<std::int64_t>> loadedKeys;  // kinds whose lines receipts name
     TypedItems items;
     PrepaymentMove prepayments;
     std::int64_t newKey = 0;
@@ -105,8 +108,10 @@ bool SalesSave::run()
     BusyPointer pointer;
     const int rememberedRow = e.rsD.isOpen() && !e.rsD.isEOF() ? e.rsD.currentRow() : -1;
     m_headerBefore.clear();
-    if (!numberPresent() || !numberFree(e.txtFields[1]->text()) || !boxesNumeric() || !commitBoxes())
+    if (!numberPresent() || !partyPresent() || !numberFree(e.txtFields[1]->text()) || !boxesNumeric()
+        || !commitBoxes())
         return false;
+    const DocumentTraits &traits = e.traits();
     Work work;
     work.ownKey = e.pbNew ? 0 : modFunctions::ToLong(tiz::Value(e.pbInvKey)).value_or(0);
     if (!e.pbNew)
@@ -115,11 +120,16 @@ bool SalesSave::run()
     const int gridRow = e.grdDataGrid->currentIndex().row();
     const double scrollY = gridRow < 1 ? 0 : e.grdDataGrid->rowViewportPosition(gridRow);
     stamp();
-    work.number = Module1::FieldText(e.header(QStringLiteral("InvNomer"))).toText();
-    work.lines = LineRewrite::fromGrid(e.rsD, { e.header(QStringLiteral("InvNomer")),
-                                                e.header(QStringLiteral("Warehouse")),
-                                                Module1::NumOrZero(e.header(QStringLiteral("ItemLocation"))) != 0,
-                                                e.header(QStringLiteral("Status")) });
+    work.number = Module1::FieldText(e.header(e.numberColumn())).toText();
+    const LineHeader lineHeader { e.header(e.numberColumn()), e.header(QStringLiteral("Warehouse")),
+                                  Module1::NumOrZero(e.header(QStringLiteral("ItemLocation"))) != 0,
+                                  e.header(QStringLiteral("Status")) };
+    work.lines = LineRewrite::fromGrid(e.rsD, lineHeader,
+                                       traits.lineColumns ? *traits.lineColumns : salesLineColumns());
+    if (traits.receiptsFollowLines)
+        work.loadedKeys = loadedLineKeys(work.lines.lines().size());
+    if (traits.storesEmptyLine)
+        work.lines.ensureOneLine(lineHeader);
     pointer.normal();
     const bool asked = ask(work);
     pointer.busy();
@@ -149,10 +159,38 @@ bool SalesSave::numberPresent()
     if (!m_editor.txtFields[1]->text().trimmed().isEmpty())
         return true;
     QApplication::restoreOverrideCursor();
-    ui::msgBox(QStringLiteral("You must enter a ") + word() + QStringLiteral(" Number"));
+    const char *own = m_editor.traits().numberMissing;
+    ui::msgBox(own ? QString::fromLatin1(own) : QStringLiteral("You must enter a ") + word() + QStringLiteral(" Number"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     focus(m_editor.txtFields[1]);
     return false;
+}
+
+// A kind that needs a party refuses a document without one.
+bool SalesSave::partyPresent()
+{
+    const char *missing = m_editor.traits().partyMissing;
+    if (!missing || !m_editor.txtCustomNomer->text().trimmed().isEmpty())
+        return true;
+    QApplication::restoreOverrideCursor();
+    ui::msgBox(QString::fromLatin1(missing));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    focus(m_editor.txtFields[1]);
+    return false;
+}
+
+// The row each line was loaded from (0: a new line).
+std::vector<std::int64_t> SalesSave::loadedLineKeys(size_t lineCount) const
+{
+    const db::Recordset &lines = m_editor.rsD;
+    const int keyColumn = lines.fieldIndex(QString::fromLatin1(m_editor.kind()->lineKeyColumn));
+    std::vector<std::int64_t> loaded;
+    loaded.reserve(lineCount);
+    for (size_t row = 0; row < lineCount; ++row) {
+        const tiz::Value key = keyColumn >= 0 ? lines.valueAt(int(row), keyColumn) : tiz::Value();
+        loaded.push_back(key.isNumber() ? key.toInteger() : 0);
+    }
+    return loaded;
 }
 
 // Before any question: a number that is already taken is refused at once.
@@ -177,7 +215,7 @@ void SalesSave::refuseNumber()
 {
     ui::msgBox(QStringLiteral("Sorry, but this ") + word() + QStringLiteral("  Number already exists.")
                    + QLatin1Char('\r') + QStringLiteral(" Try to use a different Number."),
-               ui::vbOKOnly, QStringLiteral("Number"));
+               ui::vbOKOnly, QString::fromLatin1(m_editor.traits().numberTakenTitle));
     focus(m_editor.txtFields[1]);
 }
 
@@ -193,8 +231,8 @@ void SalesSave::reportFailure()
 bool SalesSave::boxesNumeric()
 {
     DocumentEditor &e = m_editor;
-    for (int i = 1; i <= 20; ++i) {
-        const int field = e.rs.fieldIndex(DocumentEditor::headerColumnOfBox(i));
+    for (int i = 1; i <= e.traits().numericBoxesLast; ++i) {
+        const int field = e.rs.fieldIndex(e.headerColumnOfBox(i));
         if (field < 0)
             continue;
         const int type = int(e.rs.column(field).type);
@@ -247,8 +285,10 @@ void SalesSave::stamp()
 {
     setRemembered(QStringLiteral("UserKey"), tiz::Value(Module1::gUserKey));
     setRemembered(QStringLiteral("DateEdit"), tiz::Value(ui::clock().now()));
-    setRemembered(QStringLiteral("Payment"),
-                  m_editor.chkCalcPrice->isChecked() ? QStringLiteral("Y") : QStringLiteral(" "));
+    // Only the kinds that calculate prices keep the switch.
+    if (m_editor.rs.fieldIndex(QStringLiteral("Payment")) >= 0)
+        setRemembered(QStringLiteral("Payment"),
+                      m_editor.chkCalcPrice->isChecked() ? QStringLiteral("Y") : QStringLiteral(" "));
 }
 
 void SalesSave::restoreHeader()
@@ -266,9 +306,11 @@ bool SalesSave::ask(Work &work)
     connection.clearErrors();
     if (!work.lines.lines().empty() && !work.items.ask(connection, work.lines, m_typedItemQuestion))
         return false;
+    // Only an invoice may name a sales order whose payments it takes.
+    if (e.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) != 0)
+        return true;
     const tiz::Value orderKey = e.header(QStringLiteral("OrdKey"));
-    if (e.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) != 0 || orderKey.isEmptyOrNull()
-        || Module1::NumOrZero(orderKey) <= 0)
+    if (orderKey.isEmptyOrNull() || Module1::NumOrZero(orderKey) <= 0)
         return true;
     return work.prepayments.ask(connection, orderKey.toInteger(),
                                 Module1::FieldText(e.header(QStringLiteral("OrdNomer"))).toText(), work.number);
@@ -288,11 +330,17 @@ bool SalesSave::store(Work &work, bool &refused)
         db::Transaction transaction(connection);
         if (!transaction.isActive())
             return false;
-        if (!work.items.add(connection, work.lines, QStringLiteral("SalesPrice")) || !e.rs.update())
+        if (!work.items.add(connection, work.lines, QString::fromLatin1(e.traits().addedItemPrice)) || !e.rs.update())
             return false;
-        work.newKey = Module1::FieldNum(e.header(QStringLiteral("InvKey"))).toInteger();
-        if (!work.lines.write(connection, QString::fromLatin1(e.kind()->lineTable), work.storedNumber))
+        work.newKey = Module1::FieldNum(e.header(e.keyColumn())).toInteger();
+        const QString lineTable = QString::fromLatin1(e.kind()->lineTable);
+        if (!work.lines.write(connection, lineTable, work.storedNumber))
             return false;
+        if (work.loadedKeys) {
+            const ReceiptFollow follow(*work.loadedKeys, work.lines.previousKeys());
+            if (!follow.apply(connection, lineTable, work.number))
+                return false;
+        }
         m_linesWritten = work.lines.linesWritten();
         const double balance = Module1::NumOrZero(Module1::FieldNum(e.header(QStringLiteral("BalanceDue"))));
         if (!work.prepayments.write(connection, work.newKey, work.number, e.header(QStringLiteral("Date")), balance))

@@ -4,6 +4,7 @@
 #include "platform/db/value.h"
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -47,6 +48,8 @@ private:
 
     QString word() const;
     bool numberPresent();
+    bool partyPresent();
+    std::vector<std::int64_t> loadedLineKeys(size_t lineCount) const;
     bool numberFree(const QString &number);
     bool boxesNumeric();
     bool commitBoxes();

@@ -4,6 +4,7 @@
 #include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenteditor.h"
+#include "documents/frame/documenttraits.h"
 #include "platform/db/providererror.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"
@@ -163,6 +164,7 @@ totals::TotalsHeaderInput SalesTotals::readHeader() const
     in.paid = Module1::NumOrZero(Value(e.txtPaid->text()));
     in.salesReceipt = e.pbRegim.compare(QLatin1String("SaleReceipt"), Qt::CaseInsensitive) == 0;
     in.amountDecimals = Module1::gAmountDecimals;
+    in.discountDecimals = e.traits().discountDecimals;
     return in;
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tiz::documents {
+
+// The party part of a document header (customer, vendor): what the load
+// shows of it, its picker and its typed number.
+class PartyHeader
+{
+public:
+    virtual ~PartyHeader() = default;
+
+    // Shows the document's party number and name (load step).
+    virtual void showParty() = 0;
+    // The party button and the menu entry: the picker, then the choice.
+    virtual void pickParty() = 0;
+    // The typed party number, when its box is left.
+    virtual void partyNumberLeft() = 0;
+    // What choosing a party copies into the document; false when a lookup
+    // failed (reported).
+    virtual bool takeParty(std::int32_t key) = 0;
+};
+
+}  // namespace tiz::documents

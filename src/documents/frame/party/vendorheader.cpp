@@ -1,0 +1,152 @@
+#include "documents/frame/party/vendorheader.h"
+
+#include "controls/statusline.h"
+#include "core/editors/recordpickers.h"
+#include "core/values/fieldvalues.h"
+#include "core/values/numericconversion.h"
+#include "core/windows/messages.h"
+#include "documents/frame/documenteditor.h"
+#include "documents/frame/salesheader.h"
+#include "exchange/partyobjects.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/ui/dialogs.h"
+
+#include <QLineEdit>
+#include <stdexcept>
+
+namespace tiz::documents {
+
+namespace vendorheader_detail {
+
+    QString textOf(const db::Statement &row, const char *column)
+    {
+        return Module1::FieldText(row.value(QString::fromLatin1(column))).toText();
+    }
+
+}  // namespace vendorheader_detail
+
+using vendorheader_detail::textOf;
+
+void VendorHeader::showParty()
+{
+    const tiz::Value vendor = m_editor.header(QStringLiteral("Vendor"));
+    if (vendor.isEmptyOrNull())
+        return;
+    db::Connection &connection = m_editor.connection();
+    db::Statement query
+        = connection.prepare(QStringLiteral("select VendorNomer, CompanyName from Vendor where VendorKey = ?"));
+    if (!query.exec({ Module1::FieldNum(vendor) }) || query.failed())
+        throw std::runtime_error(connection.errors().value(0).description.toStdString());
+    if (!query.next()) {
+        m_editor.txtCompanyName->setText(QStringLiteral(" "));
+        return;
+    }
+    m_editor.txtCustomNomer->setText(textOf(query, "VendorNomer"));
+    m_editor.txtCompanyName->setText(textOf(query, "CompanyName"));
+}
+
+void VendorHeader::pickParty()
+{
+    const QString picker = QStringLiteral("CustomerListN");
+    if (!core::RecordPickers::isInstalled(picker)) {
+        ui::msgBox(QStringLiteral("The vendor list is not available yet."));
+        return;
+    }
+    core::PickerRequest request;
+    request.picker = picker;
+    request.regim = QStringLiteral("Vendor");
+    request.parent = modFunctions::ToLong(Module1::FieldNum(m_editor.header(QStringLiteral("Vendor")))).value_or(-1);
+    request.owner = &m_editor;
+    const core::PickerResult chosen = core::RecordPickers::pick(request);
+    if (!chosen || *chosen < 1)
+        return;
+    takeParty(*chosen);
+}
+
+bool VendorHeader::takeParty(std::int32_t key)
+{
+    m_editor.setHeader(QStringLiteral("Vendor"), key);
+    if (!copyAddress(key) || !copyVendorRow(key))
+        return false;
+    // The discount may have changed: the totals follow (and mark the change).
+    m_editor.RecalcTotals();
+    m_editor.SetChanged(true);
+    return true;
+}
+
+// The bill-to block and the default discount from the vendor record.
+bool VendorHeader::copyAddress(std::int32_t key)
+{
+    db::Connection &connection = m_editor.connection();
+    const auto party = Module1::GetVendorObject(connection, key);
+    if (!party.ok) {
+        Module1::ShowErrorList(connection.errors());
+        return false;
+    }
+    const qb::vendor v = party.record.value_or(qb::vendor {});
+    using V = qb::vendor;
+    auto set = [this](const char *column, const tiz::Value &value) {
+        m_editor.setHeader(QString::fromLatin1(column), value);
+    };
+    set("BillAddress1", v[V::BillAddress_Addr1]);
+    set("BillAddress2", v[V::BillAddress_Addr2]);
+    set("BillAddress3", v[V::BillAddress_Addr3]);
+    set("BillAddress4", addressLine4(v[V::BillAddress_Addr4], v[V::BillAddress_City]));
+    set("BillAddress5", addressLine5(v[V::BillAddress_State], v[V::BillAddress_Country], v[V::BillAddress_PostalCode]));
+    // The vendor's balance serves as its default discount in per cent.
+    set("DiscountProc", Module1::NumOrZero(tiz::Value(v[V::Balance])));
+    return true;
+}
+
+// Hold, salesperson, terms, notes and the number and name boxes.
+bool VendorHeader::copyVendorRow(std::int32_t key)
+{
+    db::Connection &connection = m_editor.connection();
+    db::Statement query = connection.prepare(
+        QStringLiteral("select VendorNomer, CompanyName, Salesperson, Terms, PrintNotesSt, Comments, Hold"
+                       " from Vendor where VendorKey = ?"));
+    if (!query.exec({ tiz::Value(key) }) || query.failed()) {
+        Module1::ShowErrorList(connection.errors());
+        return false;
+    }
+    if (!query.next())
+        return true;
+    // An inactive vendor is named, and taken all the same.
+    if (Module1::NumOrZero(query.value(QStringLiteral("Hold"))) != 0)
+        ui::msgBox(QStringLiteral("This Vendor is placed on inactivite status!"));
+    m_editor.setHeader(QStringLiteral("Salesperson"), Module1::FieldText(query.value(QStringLiteral("Salesperson"))));
+    m_editor.setHeader(QStringLiteral("TermPkey"), Module1::FieldNum(query.value(QStringLiteral("Terms"))));
+    if (Module1::NumOrZero(query.value(QStringLiteral("PrintNotesSt"))) != 0)
+        m_editor.setHeader(QStringLiteral("Comments"), query.value(QStringLiteral("Comments")));
+    m_editor.txtCustomNomer->setText(textOf(query, "VendorNomer"));
+    m_editor.txtCompanyName->setText(textOf(query, "CompanyName"));
+    return true;
+}
+
+void VendorHeader::partyNumberLeft()
+{
+    const QString number = m_editor.txtCustomNomer->text().trimmed();
+    if (number.isEmpty())
+        return;
+    db::Connection &connection = m_editor.connection();
+    db::Statement query = connection.prepare(QStringLiteral(
+        "select VendorKey, VendorNomer, CompanyName, Salesperson from Vendor where VendorNomer = ?"));
+    if (!query.exec({ tiz::Value(number) }) || query.failed()) {
+        Module1::ShowErrorList(connection.errors());
+        return;
+    }
+    if (!query.next()) {
+        m_editor.setHeader(QStringLiteral("Vendor"), -1);
+        m_editor.txtCustomNomer->setText(QStringLiteral(" "));
+        m_editor.txtCompanyName->setText(QStringLiteral(" "));
+        m_editor.SetChanged(true);
+        return;
+    }
+    m_editor.setHeader(QStringLiteral("Vendor"), query.value(QStringLiteral("VendorKey")));
+    m_editor.setHeader(QStringLiteral("Salesperson"), Module1::FieldText(query.value(QStringLiteral("Salesperson"))));
+    m_editor.txtCompanyName->setText(textOf(query, "CompanyName"));
+    m_editor.SetChanged(true);
+}
+
+}  // namespace tiz::documents

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+
+namespace tiz::documents {
+
+class DocumentEditor;
+
+// The output commands of the purchase order: Print (the template preview
+// of the chosen template) and Preview (the order's own template, or the
+// fixed layout under "Simple"), each of the stored order and only with a
+// vendor; the receipts viewer. Outputs whose windows do not exist yet say
+// so.
+class PurchaseOutput : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PurchaseOutput(DocumentEditor &editor);
+
+    void cmdPrint_Click();
+    void cmdPreview_Click();
+    void cmdReceived_Click();
+
+private:
+    void rewire();
+    bool hasVendor() const;
+    void openPreview(std::int32_t templateKey);
+
+    DocumentEditor &m_editor;
+};
+
+}  // namespace tiz::documents
