@@ -13,6 +13,19 @@ namespace tiz::db {
 
 class DriverStatement;
 
+// Rows a rowset has still to read from its query's statement. They are read
+// to the end before any other statement of the session runs, so the rowset
+// holds the rows as the database held them when its query ran, and the
+// statement never interleaves with another one's reads or writes.
+class PendingRead
+{
+public:
+    virtual void readToEnd() = 0;
+
+protected:
+    ~PendingRead() = default;
+};
+
 // One engine's connection handle. Every failure replaces the error list with
 // the engine's own number and message.
 class Driver
@@ -59,6 +72,14 @@ public:
     // Queries run while recording, to be read ahead another time.
     virtual void recordReads(bool) {}
     virtual std::vector<BatchStep> recordedReads() { return {}; }
+    // `reader` has rows left to read from a statement of this session.
+    void holdPendingRead(std::weak_ptr<PendingRead> reader);
+    // Every pending read is read to its end (before another statement runs).
+    void finishPendingReads()
+    {
+        if (!m_pendingReads.empty())
+            finishEachPendingRead();
+    }
     // Exchanges with the server so far (0 for a file).
     std::int64_t roundTrips() const { return m_roundTrips; }
 
@@ -74,7 +95,10 @@ protected:
     void restoreErrors(const ProviderErrors &errors) { m_errors = errors; }
 
 private:
+    void finishEachPendingRead();
+
     ProviderErrors m_errors;
+    std::vector<std::weak_ptr<PendingRead>> m_pendingReads;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
     std::int64_t m_roundTrips = 0;
