@@ -110,12 +110,13 @@ TEST_F(ListPagesDb, SortingAndFindingSeeEveryRow)
     waitForTheRest(*list);
     EXPECT_EQ(shownNames(*list), namesByQuery(QStringLiteral("FullName DESC")));
 
-    // A name far past the first screen, found before the rest was read.
+    // A name far past the first screen, found before the rest was read (the
+    // list opens in the order kept from the last click).
     auto fresh = open();
     ASSERT_TRUE(fresh->rsList()->hasUnreadRows());
-    const QStringList byKey = namesByQuery(QStringLiteral("CustomerKey"));
+    const QStringList kept = namesByQuery(QStringLiteral("FullName DESC"));
     const int target = kCustomers - 3;
-    answers.answerModal([name = byKey.at(target)](QDialog &dialog) {
+    answers.answerModal([name = kept.at(target)](QDialog &dialog) {
         auto &f = static_cast<Find &>(dialog);
         f.txtFind->setText(name);
         f.cmdFind->click();

@@ -153,10 +153,9 @@ TEST_F(RecordsetPagesTest, CountsMovesSearchesAndBookmarksSeeEveryRow)
     }
 }
 
-// Another statement on the connection, a write above all, never interleaves
-// with the rows still to read: they are read first, as the database held
-// them when the query ran.
-TEST_F(RecordsetPagesTest, AnotherStatementReadsTheRestFirst)
+// Other statements on the connection, writes above all, never change the
+// rows still to read: those are the rows as they were when the query ran.
+TEST_F(RecordsetPagesTest, OtherStatementsNeverChangeTheRowsStillToRead)
 {
     Recordset whole;
     openParts(whole, 0);
@@ -165,7 +164,6 @@ TEST_F(RecordsetPagesTest, AnotherStatementReadsTheRestFirst)
     Recordset parts;
     openParts(parts, 10);
     ASSERT_TRUE(connection().execute(QStringLiteral("UPDATE Part SET Qty = -1")));
-    EXPECT_FALSE(parts.hasUnreadRows());
     EXPECT_EQ(walk(parts), before);
 
     Recordset again;
@@ -175,11 +173,15 @@ TEST_F(RecordsetPagesTest, AnotherStatementReadsTheRestFirst)
     ASSERT_TRUE(connection().rollbackTransaction());
     EXPECT_EQ(again.recordCount(), kParts);
 
-    Recordset third;
-    openParts(third, 10);
+    // Reads in between (another rowset's, a count) leave the rest to come.
+    Recordset updated;
+    openParts(updated, 10);
+    Recordset other;
+    openParts(other, 0);
     EXPECT_EQ(connection().scalar(QStringLiteral("SELECT COUNT(*) FROM Part")).toInteger(), kParts);
-    EXPECT_FALSE(third.hasUnreadRows());
-    EXPECT_EQ(third.valueAt(kParts - 1, 2).toInteger(), -1);
+    EXPECT_TRUE(updated.hasUnreadRows());
+    EXPECT_EQ(walk(updated), walk(other));
+    EXPECT_EQ(updated.valueAt(kParts - 1, 2).toInteger(), -1);
 }
 
 // An edit sees every row: a delete written in a batch leaves the others.

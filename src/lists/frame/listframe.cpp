@@ -173,7 +173,7 @@ void ListFrame::readRestOfRows()
         return;
     m_rowReader->stop();
     if (rows && rows->readFailed()) {
-        const db::ProviderErrors &errors = rows->errors();
+        const auto &errors = rows->errors();
         showListError(QStringLiteral("Not every row of the list could be read: %1")
                           .arg(errors.isEmpty() ? QStringLiteral("the database gave no reason.")
                                                 : errors.first().description));

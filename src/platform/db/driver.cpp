@@ -8,6 +8,9 @@ namespace tiz::db {
 
 void Driver::holdPendingRead(std::weak_ptr<PendingRead> reader)
 {
+    if (holdsWholeResults())
+        return; // the rows are in the result already: nothing to finish
+
     std::erase_if(m_pendingReads, [](const std::weak_ptr<PendingRead> &held) { return held.expired(); });
     m_pendingReads.push_back(std::move(reader));
 }

@@ -14,9 +14,10 @@ namespace tiz::db {
 class DriverStatement;
 
 // Rows a rowset has still to read from its query's statement. They are read
-// to the end before any other statement of the session runs, so the rowset
-// holds the rows as the database held them when its query ran, and the
-// statement never interleaves with another one's reads or writes.
+// to the end before any statement of the session that may change something
+// (a write, a transaction, a script) runs, so the rowset holds the rows as
+// the database held them when its query ran. A server's driver holds each
+// result whole once it ran, so nothing waits there.
 class PendingRead
 {
 public:
@@ -74,6 +75,8 @@ public:
     virtual std::vector<BatchStep> recordedReads() { return {}; }
     // `reader` has rows left to read from a statement of this session.
     void holdPendingRead(std::weak_ptr<PendingRead> reader);
+    // Results are held whole by the statement that ran them.
+    virtual bool holdsWholeResults() const { return false; }
     // Every pending read is read to its end (before another statement runs).
     void finishPendingReads()
     {

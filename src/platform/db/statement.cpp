@@ -67,7 +67,8 @@ bool Statement::exec()
     m_bindFailed = false;
     if (m_refused)
         return false;
-    m_driver->finishPendingReads();
+    if (!m_statement->readsOnly())
+        m_driver->finishPendingReads();
     return m_statement->exec();
 }
 
