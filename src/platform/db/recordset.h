@@ -116,9 +116,10 @@ public:
     // Set before open(): open() and requery() read only the first
     // `firstRows` rows, so that a list can show them at once; the rest are
     // read when something needs them (a row past those read, the count, a
-    // move to the end, a search, an edit), by readMore(), or whole before any
-    // other statement runs on the connection. The rows, their order and
-    // every answer are the same as when all were read at once.
+    // move to the end, a search, an edit), by readMore(), or whole before a
+    // statement that may change something runs on the connection. The rows,
+    // their order and every answer are the same as when all were read at
+    // once.
     void readInPages(int firstRows);
     // The rows read so far: all of them once hasUnreadRows() is false.
     int rowsRead() const;
