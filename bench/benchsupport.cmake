@@ -4,6 +4,7 @@ add_library(tiz_benchsupport STATIC
   ${CMAKE_CURRENT_LIST_DIR}/support/benchcompany.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/companyfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/queryresult.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support/listreading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/benchcompanies.cpp)
 # main is compiled into each benchmark, so it wins over any other main in a
 # linked archive (the test support's).

@@ -1,7 +1,12 @@
-// A committed quantity edit of one line (stock check and totals included)
-// on a new 5,000-line invoice, near its end and near its top, against the
-// same edit on a 10-line invoice; reports the ratios (counters "ratio_end"
-// and "ratio_top", target 3 or less).
+// A committed quantity edit of one line (stock check and totals included) on a
+// new 5,000-line invoice of the company (see bench/support/companysize.h)
+// at full size, on SQLite and, when ./test.sh's server is named (TIZ_PG_HOST),
+// on PostgreSQL. Each edit is timed against the best hand-written query for
+// the line's item's on-hand figure, run in the same loop (target: 30 ms, within
+// 2x), near the invoice's end and near its top; the same edit on a 10-line
+// invoice is reported beside them (ratios "ratio_end" and "ratio_top" against
+// it, target 3 or less). A question the stock check asks is answered and
+// counted ("questions").
 
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/lines/saleslines.h"
@@ -10,9 +15,13 @@
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"
-#include "support/benchcompany.h"
+#include "platform/ui/responder.h"
+#include "support/benchcompanies.h"
 #include "support/benchtiming.h"
+#include "support/queryresult.h"
+#include "support/scaleyardsticks.h"
 
+#include <QDialog>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -21,39 +30,68 @@ using namespace tiz;
 namespace {
 
 using bench::Clock;
-constexpr int kEdits = 200;
+using bench::CompanySize;
+using Company = bench::GeneratedCompany;
+constexpr int kEdits = 50;
 
-// A company database with one stocked item, made once.
-db::Connection &company()
+// Answers every question with its default and counts them: a benchmark has no
+// user, and a question would otherwise wait for one.
+class CountingResponder : public ui::Responder
 {
-    return bench::BenchCompany::shared(QStringLiteral("lines.ddb"), [](db::Connection &connection) {
-        connection.execute(
-            "INSERT INTO Product (ProductKey, ProductCode, ProductName, FullName, InvDescription, "
-            "ProdType,"
-            " TaxInv, SalesPrice) VALUES (1, 'B1', 'BENCH', 'Bench item', 'Bench item', 1, 1, 2.5)");
-        // Enough on hand that the stock check never asks anything.
-        connection.execute(
-            "INSERT INTO ReceiverDetail (ProductKey, ToDayReceiv, Quantity, Costs, Status, Transfer)"
-            " VALUES (1, 1000000000, 1000000000, 0, 0, 0)");
-    }).connection();
+public:
+    int questions = 0;
+    int message(const ui::MessageRequest &request) override
+    {
+        ++questions;
+        const int buttons = request.style & 7;
+        return buttons == ui::vbYesNo || buttons == ui::vbYesNoCancel ? ui::vbYes : ui::vbOK;
+    }
+    std::optional<QString> input(const ui::InputRequest &request) override { return request.defaultText; }
+    QString file(const ui::FileRequest &) override { return {}; }
+    std::optional<QColor> color(const QColor &, const QString &) override { return std::nullopt; }
+    std::optional<QFont> font(const QFont &, const QString &) override { return std::nullopt; }
+    int exec(QDialog &) override { return QDialog::Rejected; }
+};
+
+struct Item
+{
+    int key;
+    QString name;
+    int type;
+    double price;
+};
+
+// Inventory items spread over the company's list.
+std::vector<Item> stockedItems(db::Connection &connection, const CompanySize &size, int count)
+{
+    std::vector<Item> items;
+    db::Statement read = connection.prepare(
+        QStringLiteral("SELECT FullName, ProdType, SalesPrice FROM Product WHERE ProductKey = ? AND ProdType = 2"));
+    for (int key : bench::sampleItems(size, count * 2)) {
+        if (int(items.size()) == count)
+            break;
+        if (read.exec({ Value(key) }) && read.next())
+            items.push_back({ key, read.value(0).toText(), int(read.value(1).toInteger()), read.value(2).toDouble() });
+    }
+    return items;
 }
 
-// A never-shown new invoice with `lines` lines of the item.
-std::unique_ptr<documents::DocumentEditor> invoice(int lines)
+// A never-shown new invoice of `lines` lines, the items taken in turn.
+std::unique_ptr<documents::DocumentEditor> invoice(db::Connection &connection, const std::vector<Item> &items,
+                                                   int lines)
 {
-    auto editor = std::make_unique<documents::DocumentEditor>(company());
+    auto editor = std::make_unique<documents::DocumentEditor>(connection);
     editor->pbRegim = QStringLiteral("Invoice");
     editor->Form_Load();
     db::Recordset &rows = editor->rsD;
-    const QList<std::pair<QString, Value>> values
-        = { { "ProductCode", Value(QStringLiteral("Bench item")) },
-              { "Description", Value(QStringLiteral("Bench item")) },
-              { "Taxable", Value(QStringLiteral("Y")) }, { "Quantity", Value(1) },
-              { "UnitPrice", Value(2.5) }, { "Extention", Value(2.5) }, { "ProductKey", Value(1) },
-              { "ItemType", Value(1) } };
     for (int row = 0; row < lines; ++row) {
+        const Item &item = items[std::size_t(row) % items.size()];
         if (row > 0)
             rows.addNew();
+        const QList<std::pair<QString, Value>> values = { { "ProductCode", Value(item.name) },
+            { "Description", Value(item.name) }, { "Taxable", Value(QStringLiteral("Y")) },
+            { "Quantity", Value(1) }, { "UnitPrice", Value(item.price) }, { "Extention", Value(item.price) },
+            { "ProductKey", Value(item.key) }, { "ItemType", Value(item.type) } };
         for (const auto &[field, value] : values)
             rows.setValue(field, value);
     }
@@ -61,38 +99,86 @@ std::unique_ptr<documents::DocumentEditor> invoice(int lines)
     return editor;
 }
 
-// Seconds per committed quantity edit of `row`.
-double editSeconds(documents::DocumentEditor &editor, int row)
+struct EditTimes
+{
+    double program = 0;
+    double yardstick = 0;
+};
+
+// Committed quantity edits of `row`, each followed by the hand-written
+// on-hand query for the line's item.
+EditTimes edit(documents::DocumentEditor &editor, db::Connection &connection, int row)
 {
     grid::RecordsetModel &model = *editor.grdDataGrid->recordsetModel();
     const int quantity = editor.rsD.fieldIndex(QStringLiteral("Quantity"));
     const QModelIndex cell = model.index(row, quantity);
-    const auto start = Clock::now();
+    const Value name = editor.rsD.valueAt(row, editor.rsD.fieldIndex(QStringLiteral("ProductCode")));
+    const QString yardstick = bench::handWrittenOnHand(QStringLiteral("FullName"));
+    EditTimes times;
     for (int i = 0; i < kEdits; ++i) {
+        auto start = Clock::now();
         editor.lines()->editStarted(row, quantity);
         benchmark::DoNotOptimize(model.setData(cell, QString::number(2 + i % 2)));
+        times.program += bench::secondsSince(start);
+        start = Clock::now();
+        benchmark::DoNotOptimize(bench::QueryResult::read(connection, yardstick, { name }).rows.size());
+        times.yardstick += bench::secondsSince(start);
     }
-    return bench::secondsSince(start) / kEdits;
+    times.program /= kEdits;
+    times.yardstick /= kEdits;
+    return times;
 }
 
-void QuantityEdit(benchmark::State &state)
+void QuantityEdit(benchmark::State &state, Company company)
 {
+    QString problem;
+    db::Connection *connection = bench::openGeneratedCompany(company, &problem);
+    if (!connection)
+        return state.SkipWithError(problem.toStdString().c_str());
     ui::setApplicationTitle(QStringLiteral("bench"));
-    auto small = invoice(10);
-    auto large = invoice(5000);
-    editSeconds(*small, 5); // first use of the statements is not the edit's cost
-    double shortDoc = 0, end = 0, top = 0;
+    CountingResponder answers;
+    ui::setResponder(&answers);
+    const std::vector<Item> items = stockedItems(*connection, company.size, 200);
+    if (items.empty())
+        return state.SkipWithError("The company has no inventory items.");
+    auto small = invoice(*connection, items, 10);
+    auto large = invoice(*connection, items, 5000);
+    edit(*small, *connection, 5); // first use of the statements is not the edit's cost
+    EditTimes shortDoc, end, top;
     for (auto _ : state) {
-        shortDoc += editSeconds(*small, 8);
-        end += editSeconds(*large, 4998);
-        top += editSeconds(*large, 1);
+        const EditTimes s = edit(*small, *connection, 8), e = edit(*large, *connection, 4998),
+                        t = edit(*large, *connection, 1);
+        shortDoc.program += s.program;
+        end.program += e.program;
+        end.yardstick += e.yardstick;
+        top.program += t.program;
+        top.yardstick += t.yardstick;
     }
-    state.counters["short_us"] = shortDoc * 1e6 / state.iterations();
-    state.counters["end_us"] = end * 1e6 / state.iterations();
-    state.counters["top_us"] = top * 1e6 / state.iterations();
-    state.counters["ratio_end"] = end / shortDoc;
-    state.counters["ratio_top"] = top / shortDoc;
+    ui::setResponder(nullptr);
+    const double runs = double(state.iterations());
+    state.counters["short_ms"] = shortDoc.program * 1000 / runs;
+    state.counters["end_ms"] = end.program * 1000 / runs;
+    state.counters["top_ms"] = top.program * 1000 / runs;
+    state.counters["yardstick_end_ms"] = end.yardstick * 1000 / runs;
+    state.counters["yardstick_top_ms"] = top.yardstick * 1000 / runs;
+    state.counters["ratio_yardstick_end"] = end.yardstick > 0 ? end.program / end.yardstick : 0;
+    state.counters["ratio_yardstick_top"] = top.yardstick > 0 ? top.program / top.yardstick : 0;
+    state.counters["ratio_end"] = end.program / shortDoc.program;
+    state.counters["ratio_top"] = top.program / shortDoc.program;
+    state.counters["questions"] = answers.questions;
 }
-BENCHMARK(QuantityEdit)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int registerAll()
+{
+    for (const db::Engine engine : bench::benchEngines()) {
+        const Company company { engine, CompanySize::full() };
+        benchmark::RegisterBenchmark(("QuantityEdit/" + company.label().toStdString()).c_str(), QuantityEdit, company)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(2);
+    }
+    return 0;
+}
+
+const int registered = registerAll();
 
 } // namespace

@@ -1,11 +1,6 @@
-// Each benchmark times the list and, in the same run, the plain work it
-// stands on, and reports the ratio (counter "ratio"):
-// - the item list over 100,000 items loaded and its first screen painted,
-//   against reading the same rows into a rowset (target 1.5 or less);
-// - a header click re-sorting it, against the same ORDER BY read into a
-//   rowset (target 1.5 or less);
-// - printing 10,000 rows to PDF, per row, against 1,000 rows (target 1.2
-//   or less).
+// Printing a long list to PDF: per row, 10,000 rows against 1,000 rows
+// (counter "ratio", target 1.2 or less). Docking and re-sorting the lists are
+// measured on the generated company in docking_bench.
 
 #include "lists/filter/filter.h"
 #include "lists/masterdata/customerlist1.h"
@@ -42,72 +37,6 @@ db::Connection &company(int items)
 {
     return itemCompany(items).connection();
 }
-
-double readRows(db::Connection &connection, const QString &sql)
-{
-    const auto start = Clock::now();
-    db::Recordset rows;
-    rows.open(connection, sql, {}, db::LockType::BatchOptimistic);
-    benchmark::DoNotOptimize(rows.recordCount());
-    return secondsSince(start);
-}
-
-void ItemsListFirstScreen(benchmark::State &state)
-{
-    db::Connection &db = company(100000);
-    Filter filter;
-    double list = 0, plain = 0;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        {
-            CustomerList1 form;
-            form.regim = "Product";
-            form.setConnection(&db);
-            form.setFilter(&filter);
-            form.resize(1200, 800);
-            form.LoadList();
-            form.show();
-            QApplication::processEvents();
-            list += secondsSince(start);
-        }
-        plain += readRows(db, "SELECT * FROM Stock ORDER BY CustomerKey");
-    }
-    state.counters["list_ms"] = list * 1000 / state.iterations();
-    state.counters["rowset_ms"] = plain * 1000 / state.iterations();
-    state.counters["ratio"] = list / plain;
-}
-BENCHMARK(ItemsListFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void ResortByHeader(benchmark::State &state)
-{
-    db::Connection &db = company(100000);
-    Filter filter;
-    CustomerList1 form;
-    form.regim = "Product";
-    form.setConnection(&db);
-    form.setFilter(&filter);
-    form.resize(1200, 800);
-    form.LoadList();
-    form.show();
-    QApplication::processEvents();
-    const int column = form.rsList()->fieldIndex("SalesPrice");
-    double list = 0, plain = 0;
-    bool descending = false;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        form.DataGrid1_HeadClick(column);
-        QApplication::processEvents();
-        list += secondsSince(start);
-        descending = !descending;
-        plain += readRows(db,
-            descending ? "SELECT * FROM Stock ORDER BY SalesPrice DESC"
-                       : "SELECT * FROM Stock ORDER BY SalesPrice");
-    }
-    state.counters["list_ms"] = list * 1000 / state.iterations();
-    state.counters["orderby_ms"] = plain * 1000 / state.iterations();
-    state.counters["ratio"] = list / plain;
-}
-BENCHMARK(ResortByHeader)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 double printRows(db::Connection &db, int rows)
 {

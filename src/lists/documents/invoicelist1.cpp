@@ -233,8 +233,7 @@ bool InvoiceList1::LoadList()
         return false;
     m_frame.model()->setRecordset(m_rows.get());
     applyColumns(ColumnSet::Load);
-    if (m_rows->recordCount() > 0)
-        m_rows->moveFirst();
+    m_rows->moveFirst(); // the rest of the rows may still be coming
     Module1::ApplyMainFont(this);
     QApplication::restoreOverrideCursor();
     mbLoaded = true;

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTimer>
 
 namespace tiz::lists {
 
@@ -54,7 +55,11 @@ ListFrame::ListFrame(QWidget *window, Options options)
 {
 }
 
-ListFrame::~ListFrame() = default;
+ListFrame::~ListFrame()
+{
+    if (m_rowReader)
+        m_rowReader->stop(); // the rows it reads go with the window
+}
 
 QPushButton *ListFrame::addButton(const FrameButton &row)
 {
@@ -145,11 +150,34 @@ bool ListFrame::openRows(std::unique_ptr<db::Recordset> &rows, const QString &sq
     auto opened = std::make_unique<db::Recordset>();
     if (!numberKey.isEmpty())
         opened->indexNumbersOf(numberKey);
+    opened->readInPages(kFirstScreenRows);
     if (!opened->open(*connection(), sql, values, db::LockType::BatchOptimistic))
         return false;
     m_model->setRecordset(nullptr);
     rows = std::move(opened);
+    m_readingRows = &rows;
+    if (!m_rowReader) {
+        m_rowReader = new QTimer(m_window);
+        m_rowReader->setInterval(0);
+        QObject::connect(m_rowReader, &QTimer::timeout, m_window, [this] { readRestOfRows(); });
+    }
+    if (rows->hasUnreadRows())
+        m_rowReader->start();
     return true;
+}
+
+void ListFrame::readRestOfRows()
+{
+    db::Recordset *rows = m_readingRows ? m_readingRows->get() : nullptr;
+    if (rows && rows->hasUnreadRows() && rows->readMore(kRowsPerPass) && rows->hasUnreadRows())
+        return;
+    m_rowReader->stop();
+    if (rows && rows->readFailed()) {
+        const auto &errors = rows->errors();
+        showListError(QStringLiteral("Not every row of the list could be read: %1")
+                          .arg(errors.isEmpty() ? QStringLiteral("the database gave no reason.")
+                                                : errors.first().description));
+    }
 }
 
 db::Connection *ListFrame::connection() const

@@ -15,6 +15,7 @@ class QEvent;
 class QHBoxLayout;
 class QObject;
 class QPushButton;
+class QTimer;
 class QWidget;
 
 namespace tiz::db {
@@ -107,6 +108,9 @@ public:
     // opened, puts them in place of `rows` (the model lets go of the old
     // ones first). Batch-optimistic: a deleted record leaves the rows in
     // memory only. `numberKey`: a number column the window finds rows by.
+    // Only the first screen's rows are read before it returns; the rest
+    // are read a part at a time while the window waits for the user, or at
+    // once when a command needs them.
     bool openRows(std::unique_ptr<db::Recordset> &rows, const QString &sql,
         const QList<Value> &values, const QString &numberKey = {});
 
@@ -117,8 +121,14 @@ public:
     // The model lets go of the rows (before the window drops them).
     void releaseRows();
 
+    // Rows read before the list is shown (more than a screen holds), and
+    // then at each pass of the event loop.
+    static constexpr int kFirstScreenRows = 200;
+    static constexpr int kRowsPerPass = 5000;
+
 private:
     QPushButton *addButton(const FrameButton &row);
+    void readRestOfRows();
 
     QWidget *m_window;
     Options m_options;
@@ -128,6 +138,8 @@ private:
     QHash<QString, QPushButton *> m_buttons;
     db::Connection *m_connection = nullptr;
     Filter *m_filter = nullptr;
+    QTimer *m_rowReader = nullptr;
+    std::unique_ptr<db::Recordset> *m_readingRows = nullptr;
 };
 
 // A key and the command it runs (the key is taken even when the command

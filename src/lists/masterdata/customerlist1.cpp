@@ -254,8 +254,7 @@ bool CustomerList1::findForward(const QString &column, const tiz::Value &value)
 
 void CustomerList1::positionAfterLoad()
 {
-    if (m_rows->recordCount() > 0)
-        m_rows->moveFirst();
+    m_rows->moveFirst(); // the rest of the rows may still be coming
     if (pbInvKey >= 1 && !findForward(QStringLiteral("CustomerKey"), tiz::Value(pbInvKey))
         && m_rows->recordCount() >= 1)
         m_rows->moveFirst();

@@ -306,8 +306,7 @@ bool InvoiceList::Form_Load()
     }
     m_frame.model()->setRecordset(m_rows.get());
     applyColumns(ColumnSet::Load);
-    if (m_rows->recordCount() > 0)
-        m_rows->moveFirst();
+    m_rows->moveFirst(); // the rest of the rows may still be coming
     Module1::ApplyMainFont(this);
     QApplication::restoreOverrideCursor();
     return true;

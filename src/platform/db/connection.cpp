@@ -98,8 +98,10 @@ void Connection::close()
         return;
     ++d->link->session;  // rowsets of the session that ends fail from now on
     d->metadata.clear();
-    if (d->driver)
+    if (d->driver) {
+        d->driver->finishPendingReads();
         d->driver->close();
+    }
     // The engine drops what was not committed.
     d->transactionDepth = 0;
     if (d->driver)
@@ -182,6 +184,7 @@ bool Connection::execute(const QString &sql, const QList<Value> &values)
         if (refusedText(sql))
             return false;
         d->metadata.forgetIfSchemaChanges(sql);
+        d->driver->finishPendingReads();
         return d->driver->executeScript(sql, &d->rowsAffected);
     }
     Statement statement = prepareOnce(sql);
@@ -284,6 +287,7 @@ bool Connection::rollbackTransaction()
     // The engine may have ended the whole transaction on its own (SQLite on
     // a full disk): then no level of it is left to roll back to, and the
     // levels outside this one have failed as well.
+    d->driver->finishPendingReads();
     const bool engineHeldIt = d->driver->engineInTransaction();
     d->driver->setTransactionDepth(d->transactionDepth);
     d->driver->clearTransactionFailure();
@@ -386,13 +390,16 @@ bool Connection::executeBatch(std::vector<BatchStep> &steps)
             }
         d->metadata.forgetIfSchemaChanges(step.sql);
     }
+    d->driver->finishPendingReads();
     return d->driver->runBatch(steps);
 }
 
 void Connection::readAhead(const std::vector<BatchStep> &reads)
 {
-    if (d->driver)
+    if (d->driver) {
+        d->driver->finishPendingReads();
         d->driver->readAhead(reads);
+    }
 }
 
 void Connection::recordReads()

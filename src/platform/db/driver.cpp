@@ -6,6 +6,26 @@
 
 namespace tiz::db {
 
+void Driver::holdPendingRead(std::weak_ptr<PendingRead> reader)
+{
+    if (holdsWholeResults())
+        return; // the rows are in the result already: nothing to finish
+
+    std::erase_if(m_pendingReads, [](const std::weak_ptr<PendingRead> &held) { return held.expired(); });
+    m_pendingReads.push_back(std::move(reader));
+}
+
+void Driver::finishEachPendingRead()
+{
+    // Taken first: reading to the end runs no other statement, but a reader
+    // may let go of its rows meanwhile.
+    const std::vector<std::weak_ptr<PendingRead>> readers = std::move(m_pendingReads);
+    m_pendingReads.clear();
+    for (const std::weak_ptr<PendingRead> &held : readers)
+        if (const std::shared_ptr<PendingRead> reader = held.lock())
+            reader->readToEnd();
+}
+
 // Each text is prepared once for the whole batch: a document's new lines
 // repeat the same insert.
 bool Driver::runBatch(std::vector<BatchStep> &steps)

@@ -13,6 +13,20 @@ namespace tiz::db {
 
 class DriverStatement;
 
+// Rows a rowset has still to read from its query's statement. They are read
+// to the end before any statement of the session that may change something
+// (a write, a transaction, a script) runs, so the rowset holds the rows as
+// the database held them when its query ran. A server's driver holds each
+// result whole once it ran, so nothing waits there.
+class PendingRead
+{
+public:
+    virtual void readToEnd() = 0;
+
+protected:
+    ~PendingRead() = default;
+};
+
 // One engine's connection handle. Every failure replaces the error list with
 // the engine's own number and message.
 class Driver
@@ -59,6 +73,16 @@ public:
     // Queries run while recording, to be read ahead another time.
     virtual void recordReads(bool) {}
     virtual std::vector<BatchStep> recordedReads() { return {}; }
+    // `reader` has rows left to read from a statement of this session.
+    void holdPendingRead(std::weak_ptr<PendingRead> reader);
+    // Results are held whole by the statement that ran them.
+    virtual bool holdsWholeResults() const { return false; }
+    // Every pending read is read to its end (before another statement runs).
+    void finishPendingReads()
+    {
+        if (!m_pendingReads.empty())
+            finishEachPendingRead();
+    }
     // Exchanges with the server so far (0 for a file).
     std::int64_t roundTrips() const { return m_roundTrips; }
 
@@ -74,7 +98,10 @@ protected:
     void restoreErrors(const ProviderErrors &errors) { m_errors = errors; }
 
 private:
+    void finishEachPendingRead();
+
     ProviderErrors m_errors;
+    std::vector<std::weak_ptr<PendingRead>> m_pendingReads;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
     std::int64_t m_roundTrips = 0;

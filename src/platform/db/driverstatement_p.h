@@ -21,6 +21,9 @@ public:
     virtual void clearBindings() = 0;
     // Runs the statement; a query is then positioned before its first row.
     virtual bool exec() = 0;
+    // Reads without changing anything: the rows other rowsets still have to
+    // read from this session may go on waiting.
+    virtual bool readsOnly() const { return false; }
     // The next row; false at the end and after a failure (see failed()).
     virtual bool next() = 0;
     virtual bool failed() const = 0;

@@ -20,6 +20,7 @@ public:
     ~PostgresDriver() override;
 
     Engine engine() const override { return Engine::Postgres; }
+    bool holdsWholeResults() const override { return true; }
     bool open(const ConnectionParameters &parameters) override;
     void close() override;
     bool isOpen() const override { return m_handle != nullptr; }

@@ -47,6 +47,7 @@ Recordset &Recordset::operator=(Recordset &&other) noexcept
     m_position = other.m_position;
     m_onDeleted = other.m_onDeleted;
     m_numbersToIndex = std::move(other.m_numbersToIndex);
+    m_firstPage = other.m_firstPage;
     other.d.reset();
     other.m_position = -1;
     other.m_onDeleted = false;
@@ -125,6 +126,7 @@ bool Recordset::open(Connection &connection, const QString &sql, const QList<Val
     data->parameters = values;
     data->lock = lock;
     data->keysToIndex = m_numbersToIndex;
+    data->firstPage = m_firstPage;
     const bool ok = data->load(nullptr);
     if (ok) {
         d = std::move(data);
@@ -174,6 +176,8 @@ bool Recordset::isEOF() const
 {
     if (d && m_onDeleted)
         return false;
+    if (d && m_position >= 0)
+        d->ensureRows(m_position + 1);
     return !d || d->rows.empty() || m_position >= d->rowCount();
 }
 
@@ -186,6 +190,7 @@ int Recordset::currentRow() const
 
 void Recordset::moveTo(int row)
 {
+    d->ensureRows(row + 1);
     m_onDeleted = false;
     m_position = std::clamp(row, -1, d->rowCount());
     tellCursorMoved();
@@ -222,6 +227,7 @@ bool Recordset::moveLast()
     if (!d)
         return false;
     TIZ_END_EDIT_OR_STAY();
+    d->readToEnd();
     moveTo(d->rowCount() - 1);
     return currentRow() >= 0;
 }
@@ -231,10 +237,12 @@ bool Recordset::moveNext()
     if (!d)
         return false;
     TIZ_END_EDIT_OR_STAY();
-    if (m_onDeleted)
+    if (m_onDeleted) {
         m_onDeleted = false;
-    else if (m_position < d->rowCount())
+    } else if (m_position < d->rowCount()) {
+        d->ensureRows(m_position + 2);
         ++m_position;
+    }
     tellCursorMoved();
     return currentRow() >= 0;
 }
@@ -262,7 +270,39 @@ bool Recordset::move(int rows)
 
 int Recordset::recordCount() const
 {
+    if (!d)
+        return 0;
+    d->readToEnd();
+    return d->rowCount();
+}
+
+void Recordset::readInPages(int firstRows)
+{
+    m_firstPage = std::max(0, firstRows);
+}
+
+int Recordset::rowsRead() const
+{
     return d ? d->rowCount() : 0;
+}
+
+bool Recordset::hasUnreadRows() const
+{
+    return d && d->hasUnread();
+}
+
+bool Recordset::readMore(int rows)
+{
+    if (!d)
+        return false;
+    if (!d->hasUnread())
+        return !d->readFailed;
+    return d->readRows(d->rowCount() + std::max(1, rows));
+}
+
+bool Recordset::readFailed() const
+{
+    return d && d->readFailed;
 }
 
 int Recordset::absolutePosition() const
@@ -281,6 +321,8 @@ int Recordset::absolutePosition() const
 
 bool Recordset::setAbsolutePosition(int position)
 {
+    if (d)
+        d->ensureRows(position);
     if (!d || position < 1 || position > d->rowCount())
         return fail(QStringLiteral("There is no row at position %1.").arg(position));
     return setCurrentRow(position - 1);
@@ -296,6 +338,8 @@ bool Recordset::setBookmark(Bookmark bookmark)
 {
     if (!d)
         return false;
+    if (d->indexOf(bookmark) < 0)
+        d->readToEnd();  // a row not read yet
     const int row = d->indexOf(bookmark);
     if (row < 0)
         return fail(QStringLiteral("The bookmark names no row of this rowset."));
@@ -313,6 +357,7 @@ bool Recordset::find(const QString &criteria, int skip, SearchDirection directio
 {
     if (!d)
         return false;
+    d->readToEnd();
     RowFinder finder(*d, direction);
     QString problem;
     if (!finder.prepare(criteria, &problem))
@@ -427,6 +472,8 @@ EditMode Recordset::editMode() const
 
 bool Recordset::addNew()
 {
+    if (d)
+        d->readToEnd();
     return insertNew(d ? d->rowCount() : 0);
 }
 
@@ -443,6 +490,8 @@ bool Recordset::hasPendingChanges() const
 
 bool Recordset::setCurrentRow(int row)
 {
+    if (d)
+        d->ensureRows(row + 1);
     if (!d || row < 0 || row >= d->rowCount())
         return false;
     if (d->editMode != EditMode::None && d->editRow != d->rows[row].bookmark) {
@@ -465,6 +514,8 @@ Value Recordset::valueAt(int row, int column) const
 const Value &Recordset::valueRefAt(int row, int column) const
 {
     static const Value none;
+    if (d && row >= 0)
+        d->ensureRows(row + 1);
     if (!d || row < 0 || row >= d->rowCount() || column < 0 || column >= fieldCount())
         return none;
     return d->rows[row].values[column];
@@ -479,6 +530,8 @@ bool Recordset::setValueAt(int row, int column, const Value &value)
 
 int Recordset::findRowWithNumber(int column, double key, int fromRow) const
 {
+    if (d)
+        d->readToEnd();
     if (!d || column < 0 || column >= fieldCount() || fromRow >= d->rowCount())
         return -1;
     return d->valueIndex.findNumber(d->rows, column, key, qMax(0, fromRow));
@@ -491,6 +544,8 @@ void Recordset::indexNumbersOf(const QString &column)
 
 int Recordset::findRowWithText(int column, const QString &text, int fromRow) const
 {
+    if (d)
+        d->readToEnd();
     if (!d || column < 0 || column >= fieldCount() || fromRow >= d->rowCount())
         return -1;
     return d->valueIndex.findText(d->rows, column, text, qMax(0, fromRow));

@@ -113,6 +113,24 @@ public:
     // Runs the query again; pending changes are dropped.
     bool requery();
 
+    // Set before open(): open() and requery() read only the first
+    // `firstRows` rows, so that a list can show them at once; the rest are
+    // read when something needs them (a row past those read, the count, a
+    // move to the end, a search, an edit), by readMore(), or whole before a
+    // statement that may change something runs on the connection. The rows,
+    // their order and every answer are the same as when all were read at
+    // once.
+    void readInPages(int firstRows);
+    // The rows read so far: all of them once hasUnreadRows() is false.
+    int rowsRead() const;
+    bool hasUnreadRows() const;
+    // Reads up to `rows` more rows (observers are told of them as
+    // appended). False when reading failed (reason in errors()): the rows
+    // read before stay, and no more come.
+    bool readMore(int rows);
+    // Whether reading the rows after the first ones failed.
+    bool readFailed() const;
+
     // Fields of the current row.
     int fieldCount() const;
     const ColumnInfo &column(int index) const;
@@ -187,6 +205,7 @@ private:
     int m_toldRow = -1;        // where the observers last saw the cursor
     Bookmark m_toldBookmark = 0;
     QString m_numbersToIndex;  // for the next open()
+    int m_firstPage = 0;       // for the next open(); 0: every row at once
     friend struct RecordsetData;
 };
 

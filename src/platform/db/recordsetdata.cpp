@@ -6,6 +6,8 @@
 #include "platform/db/statement.h"
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 
 namespace tiz::db {
 
@@ -63,25 +65,27 @@ void RecordsetData::indexColumns()
 
 bool RecordsetData::load(QString *problem)
 {
+    unread.reset();  // a read still going belongs to the rows being replaced
+    readFailed = false;
     Connection *live = liveConnection();
     if (!live) {
         if (problem)
             *problem = staleConnectionMessage();
         return false;
     }
-    Statement statement = live->prepare(sql, Connection::StatementUse::Once);
-    if (!statement.isValid() || !statement.exec(parameters)) {
+    auto statement = std::make_unique<Statement>(live->prepare(sql, Connection::StatementUse::Once));
+    if (!statement->isValid() || !statement->exec(parameters)) {
         if (problem && !live->errors().isEmpty())
             *problem = live->errors().first().description;
         return false;
     }
-    const int count = statement.columnCount();
+    const int count = statement->columnCount();
     writer.reset();  // it holds the columns of the last run
     ++loadNumber;
     columns.clear();
     columns.reserve(count);
     for (int i = 0; i < count; ++i)
-        columns.push_back(statement.column(i));
+        columns.push_back(statement->column(i));
     indexColumns();
     rows.clear();
     deleted.clear();
@@ -89,19 +93,70 @@ bool RecordsetData::load(QString *problem)
     rowsMoved();
     // Indexing the key while each row is at hand costs little; walking the
     // rows for it later costs a read of every row from memory.
-    const int keyColumn = keysToIndex.isEmpty() ? -1 : columnByName.value(keysToIndex.toLower(), -1);
-    ColumnValueIndex::NumberEntries keys;
-    while (statement.next()) {
+    keyColumnToIndex = keysToIndex.isEmpty() ? -1 : columnByName.value(keysToIndex.toLower(), -1);
+    keysRead.clear();
+    unread = std::move(statement);
+    // The rows read here are not told: the observers learn them with the
+    // reset that follows a load.
+    const bool ok = readPage(firstPage > 0 ? firstPage : std::numeric_limits<int>::max(), false);
+    if (unread)
+        unread->holdRowsFor(weak_from_this());
+    return ok;
+}
+
+bool RecordsetData::readRows(int count)
+{
+    return readPage(count, true);
+}
+
+bool RecordsetData::readPage(int count, bool tell)
+{
+    if (!unread)
+        return !readFailed;
+    const int first = rowCount();
+    std::vector<RecordsetRow> fresh;
+    std::vector<RecordsetRow> &into = tell ? fresh : rows;
+    const size_t wanted = size_t(std::max(0, count - first));
+    if (wanted < 100000)
+        into.reserve(into.size() + wanted);
+    int held = first;
+    bool ended = false;
+    while (held < count) {
+        if (!unread->next()) {
+            ended = true;
+            break;
+        }
         RecordsetRow row;
-        statement.readRow(row.values);
+        row.values.reserve(columns.size());
+        unread->readRow(row.values);
         row.bookmark = nextBookmark++;
-        if (keyColumn >= 0 && row.values[keyColumn].isNumber())
-            keys.emplace_back(row.values[keyColumn].toDouble(), static_cast<int>(rows.size()));
-        rows.push_back(std::move(row));
+        if (keyColumnToIndex >= 0 && row.values[size_t(keyColumnToIndex)].isNumber())
+            keysRead.emplace_back(row.values[size_t(keyColumnToIndex)].toDouble(), held);
+        into.push_back(std::move(row));
+        ++held;
     }
-    if (keyColumn >= 0)
-        valueIndex.adoptNumbers(keyColumn, std::move(keys));
-    return !statement.failed();
+    if (ended)
+        readFailed = unread->failed();
+    if (tell && !fresh.empty()) {
+        const int last = first + int(fresh.size()) - 1;
+        tellObservers([first, last](RecordsetObserver *observer) { observer->rowsAboutToBeAppended(first, last); });
+        rows.insert(rows.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+        rowsMoved();
+        tellObservers([first, last](RecordsetObserver *observer) { observer->rowsAppended(first, last); });
+    }
+    if (ended) {
+        unread.reset();
+        if (keyColumnToIndex >= 0)
+            valueIndex.adoptNumbers(keyColumnToIndex, std::move(keysRead));
+        keysRead.clear();
+    }
+    return !readFailed;
+}
+
+void RecordsetData::readToEnd()
+{
+    if (unread)
+        readRows(std::numeric_limits<int>::max());
 }
 
 void RecordsetData::insertRow(int index, RecordsetRow row, Recordset *mover)

@@ -4,9 +4,11 @@
 #include "platform/db/columninfo.h"
 #include "platform/db/columnvalueindex_p.h"
 #include "platform/db/connectionhandle.h"
+#include "platform/db/driver_p.h"
 #include "platform/db/providererror.h"
 #include "platform/db/recordset.h"
 #include "platform/db/recordsetrow_p.h"
+#include "platform/db/statement.h"
 
 #include <QHash>
 #include <QList>
@@ -33,12 +35,18 @@ struct WrittenRow
 };
 
 // What a rowset and its clones share.
-struct RecordsetData : std::enable_shared_from_this<RecordsetData>
+struct RecordsetData : std::enable_shared_from_this<RecordsetData>, PendingRead
 {
     RecordsetData();
     ~RecordsetData();
-    // The data under a rowset, for the searches kept beside Recordset.
-    static RecordsetData *of(const Recordset &rows) { return rows.d.get(); }
+    // The data under a rowset, every row read, for the searches kept beside
+    // Recordset.
+    static RecordsetData *of(const Recordset &rows)
+    {
+        if (rows.d)
+            rows.d->readToEnd();
+        return rows.d.get();
+    }
 
     ConnectionHandle connection;  // the session the rows were read in
     ProviderErrors staleErrors;   // failures once that connection is gone
@@ -103,6 +111,31 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData>
     }
     void indexColumns();
     bool load(QString *problem);
+
+    // Reading in pages: load() reads the first `firstPage` rows (all when 0)
+    // and keeps the query's statement for the rest, read by readRows() as
+    // rows past those are asked for, or whole before another statement of
+    // the session runs.
+    int firstPage = 0;
+    std::unique_ptr<Statement> unread;  // null once every row is read
+    bool readFailed = false;            // the rest could not be read (errors on the connection)
+    int keyColumnToIndex = -1;
+    ColumnValueIndex::NumberEntries keysRead;
+    bool hasUnread() const { return unread != nullptr; }
+    // Reads until at least `count` rows are held or none is left; rows read
+    // after load() are told to the observers as appended. False when the
+    // read failed.
+    bool readRows(int count);
+    // The rows up to `count` held (read a page ahead, so that a walk from
+    // row to row does not read one row at a time).
+    void ensureRows(int count)
+    {
+        if (unread && count > rowCount())
+            readRows(std::max(count, rowCount() + kRowsReadAhead));
+    }
+    void readToEnd() override;
+    bool readPage(int count, bool tell);
+    static constexpr int kRowsReadAhead = 1000;
     // Rows by the values of a column; forgotten by rowsMoved() and changed().
     ColumnValueIndex valueIndex;
     // A number column indexed while the rows are read (empty for none).

@@ -13,6 +13,9 @@ public:
     virtual void rowAboutToBeRemoved(int row) = 0;
     virtual void rowRemoved(int row) = 0;
     virtual void rowChanged(int row) = 0;
+    // Rows first..last, read after the others, were added at the end.
+    virtual void rowsAboutToBeAppended(int /*first*/, int /*last*/) {}
+    virtual void rowsAppended(int /*first*/, int /*last*/) {}
     virtual void aboutToReset() = 0;
     // The cursor the observer watches went to another row, or off the rows
     // (-1), told after the rows themselves (a grid follows with its current

@@ -13,7 +13,12 @@ namespace tiz::db {
 class RowEditor
 {
 public:
-    explicit RowEditor(Recordset &cursor) : m_cursor(cursor), d(cursor.d) {}
+    // Edits see every row: the rest of a rowset read in pages comes first.
+    explicit RowEditor(Recordset &cursor) : m_cursor(cursor), d(cursor.d)
+    {
+        if (d)
+            d->readToEnd();
+    }
 
     bool setValue(int index, const Value &value);
     bool insertNew(int row);

@@ -175,6 +175,11 @@ bool SqliteStatement::step()
     return false;
 }
 
+bool SqliteStatement::readsOnly() const
+{
+    return sqlite3_stmt_readonly(m_statement) != 0;
+}
+
 bool SqliteStatement::exec()
 {
     sqlite3_reset(m_statement);

@@ -14,6 +14,7 @@ class SqliteStatement : public DriverStatement
 {
 public:
     SqliteStatement(SqliteDriver &driver, sqlite3_stmt *statement);
+    bool readsOnly() const override;
     ~SqliteStatement() override;
 
     int parameterCount() const override;

@@ -67,6 +67,8 @@ bool Statement::exec()
     m_bindFailed = false;
     if (m_refused)
         return false;
+    if (!m_statement->readsOnly())
+        m_driver->finishPendingReads();
     return m_statement->exec();
 }
 
@@ -122,6 +124,12 @@ Value Statement::value(int index) const
 Value Statement::value(const QString &name) const
 {
     return value(columnIndex(name));
+}
+
+void Statement::holdRowsFor(std::weak_ptr<PendingRead> reader)
+{
+    if (m_driver)
+        m_driver->holdPendingRead(std::move(reader));
 }
 
 void Statement::readRow(std::vector<Value> &row) const

@@ -13,6 +13,7 @@ namespace tiz::db {
 
 class Driver;
 class DriverStatement;
+class PendingRead;
 
 // A prepared statement with '?' marks for bound values (numbered from 0),
 // run as often as needed. After exec() a query is positioned before its first
@@ -50,6 +51,9 @@ public:
     Value value(const QString &name) const;
     void readRow(std::vector<Value> &row) const;
     std::int64_t rowsAffected() const;
+    // This statement's rows are being read by `reader` a few at a time: it
+    // reads the rest before any other statement of the session runs.
+    void holdRowsFor(std::weak_ptr<PendingRead> reader);
 
 private:
     std::shared_ptr<Driver> m_driver;  // keeps the engine handle alive

@@ -176,9 +176,30 @@ void RecordsetModel::setNewRowLine(bool shown)
     emit currentRowChanged(currentRow());
 }
 
+// The rows read so far: a rowset read in pages grows as the rest comes in.
 int RecordsetModel::recordRows() const
 {
-    return m_recordset ? m_recordset->recordCount() : 0;
+    return m_recordset ? m_recordset->rowsRead() : 0;
+}
+
+bool RecordsetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_recordset && m_recordset->hasUnreadRows();
+}
+
+// The rows are read on the next pass of the event loop, so that they come as
+// rows inserted apart from whatever change the view is handling when it asks.
+void RecordsetModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_recordset && m_recordset->hasUnreadRows())
+                m_recordset->readMore(kRowsFetched);
+        },
+        Qt::QueuedConnection);
 }
 
 bool RecordsetModel::isNewRowLine(int row) const
@@ -329,6 +350,18 @@ void RecordsetModel::rowAboutToBeInserted(int row)
 void RecordsetModel::rowInserted(int row)
 {
     shiftOverrides(row, 1);
+    endInsertRows();
+    m_changingRows = false;
+}
+
+void RecordsetModel::rowsAboutToBeAppended(int first, int last)
+{
+    m_changingRows = true;
+    beginInsertRows(QModelIndex(), first, last);
+}
+
+void RecordsetModel::rowsAppended(int, int)
+{
     endInsertRows();
     m_changingRows = false;
 }

@@ -30,6 +30,8 @@ class RecordsetModel : public QAbstractTableModel, private db::RecordsetObserver
 public:
     // data() of this role: whether the cell shows a drop-down button.
     static constexpr int ButtonRole = Qt::UserRole + 1;
+    // Rows read at a time when the view scrolls past those read.
+    static constexpr int kRowsFetched = 2000;
 
     explicit RecordsetModel(QObject *parent = nullptr);
     ~RecordsetModel() override;
@@ -78,6 +80,10 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // A rowset read in pages: the view reads more rows as it scrolls to
+    // the last ones read.
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
@@ -110,6 +116,8 @@ private:
     void rowAboutToBeRemoved(int row) override;
     void rowRemoved(int row) override;
     void rowChanged(int row) override;
+    void rowsAboutToBeAppended(int first, int last) override;
+    void rowsAppended(int first, int last) override;
     void aboutToReset() override;
     void reset() override;
     void recordsetDestroyed() override;

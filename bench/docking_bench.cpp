@@ -1,0 +1,261 @@
+// Docking the item, customer and invoice lists on the company (see
+// bench/support/companysize.h) at full size and at a tenth, on SQLite and,
+// when ./test.sh's server is named (TIZ_PG_HOST), on PostgreSQL.
+// - Dock/<company>/<list>: the list loaded and its first screen painted
+//   (target: 1 s, within 1.5x of the best hand-written query giving the same
+//   first rows); then the rest read while the list waits, against the same
+//   query read whole. The list's rows, once all are read, are checked row for
+//   row against the hand-written query's.
+// - Resort/<company>/<list>: a click on a header, the re-sorted first screen
+//   painted (target: within 1.5x of the hand-written ORDER BY's first rows),
+//   then the rest, checked row for row.
+
+#include "lists/documents/invoicelist1.h"
+#include "lists/filter/filter.h"
+#include "lists/frame/listframe.h"
+#include "lists/masterdata/customerlist1.h"
+#include "core/settings/modini.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/grid/gridview.h"
+#include "support/benchcompanies.h"
+#include "support/benchtiming.h"
+#include "support/listreading.h"
+#include "support/queryresult.h"
+#include "support/scaleyardsticks.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace tiz;
+
+namespace {
+
+using bench::Clock;
+using bench::CompanySize;
+using bench::secondsSince;
+using Company = bench::GeneratedCompany;
+
+// One docked list: its window's kind, the settings section it keeps its sort
+// in, the hand-written query giving its rows (without ORDER BY) and the
+// column a re-sort clicks with the hand-written order for it.
+struct ListCase
+{
+    const char *name;
+    const char *regim;
+    bool documents;
+    const char *listName;
+    QString handWritten;
+    const char *keyOrder;
+    const char *sortColumn;
+    const char *sortOrder;
+};
+
+const char *const kInvoicesByHand
+    = "SELECT i.InvKey, i.InvNomer, i.Date, i.DateRequired, i.Customer, c.FullName, i.Total, i.KeyCode, "
+      "s.StatusName FROM Invoice i LEFT JOIN Customer c ON c.CustomerKey = i.Customer "
+      "LEFT JOIN Status s ON s.StatusCode = i.Status WHERE i.TxnType = 0";
+
+QString viewByHand(const char *view)
+{
+    for (const bench::ViewYardstick &yardstick : bench::viewYardsticks())
+        if (qstrcmp(yardstick.name, view) == 0)
+            return QString::fromLatin1(yardstick.handWritten);
+    return {};
+}
+
+std::vector<ListCase> listCases()
+{
+    return {
+        { "Items", "Product", false, "ProductList", viewByHand("Stock"), "p.ProductKey", "FullName", "p.FullName" },
+        { "Customers", "Customer", false, "CustomerList", viewByHand("CustomerBalance2"), "c.CustomerKey",
+            "FullName", "c.FullName" },
+        { "Invoices", "Invoice", true, "InvoiceList", QString::fromLatin1(kInvoicesByHand), "i.InvKey", "Total",
+            "i.Total, i.InvKey" },
+    };
+}
+
+// A docked list window of either family.
+class DockedList
+{
+public:
+    DockedList(const ListCase &list, db::Connection &connection, Filter &filter)
+    {
+        if (list.documents) {
+            auto *window = new InvoiceList1;
+            window->regim = QString::fromLatin1(list.regim);
+            window->setConnection(&connection);
+            window->setFilter(&filter);
+            m_documents.reset(window);
+            m_widget = window;
+        } else {
+            auto *window = new CustomerList1;
+            window->regim = QString::fromLatin1(list.regim);
+            window->setConnection(&connection);
+            window->setFilter(&filter);
+            m_parties.reset(window);
+            m_widget = window;
+        }
+        m_widget->resize(1600, 1000);
+    }
+    bool load() { return m_documents ? m_documents->LoadList() : m_parties->LoadList(); }
+    void headClick(int column)
+    {
+        if (m_documents)
+            m_documents->DataGrid1_HeadClick(column);
+        else
+            m_parties->DataGrid1_HeadClick(column);
+    }
+    db::Recordset *rows() const { return m_documents ? m_documents->rsList() : m_parties->rsList(); }
+    QWidget *widget() const { return m_widget; }
+
+    // Shown and painted once: what the user sees first.
+    void showFirstScreen()
+    {
+        m_widget->show();
+        QApplication::sendPostedEvents();
+        m_widget->repaint();
+    }
+    // The rest of the rows, read as the list reads them while it waits.
+    void readTheRest()
+    {
+        while (rows() && rows()->hasUnreadRows())
+            QApplication::processEvents();
+    }
+
+private:
+    std::unique_ptr<InvoiceList1> m_documents;
+    std::unique_ptr<CustomerList1> m_parties;
+    QWidget *m_widget = nullptr;
+};
+
+void forgetSort(const ListCase &list)
+{
+    const QString path = modINI::MainSettingsPath();
+    const QString section = QString::fromLatin1(list.listName);
+    modINI::PutProfileValue(path, section, QStringLiteral("SortKey"), QStringLiteral("-1"));
+    modINI::PutProfileValue(path, section, QStringLiteral("SortString"), QString());
+    modINI::PutProfileValue(path, section, QStringLiteral("SortOrder"), QStringLiteral("Asc"));
+}
+
+struct Figures
+{
+    double first = 0, rest = 0, handFirst = 0, handWhole = 0;
+    std::size_t rows = 0;
+    int firstRows = 0;
+
+    void report(benchmark::State &state) const
+    {
+        const double runs = double(state.iterations());
+        state.counters["first_screen_ms"] = first * 1000 / runs;
+        state.counters["yardstick_first_ms"] = handFirst * 1000 / runs;
+        state.counters["ratio_first"] = handFirst > 0 ? first / handFirst : 0;
+        state.counters["all_rows_ms"] = (first + rest) * 1000 / runs;
+        state.counters["yardstick_all_ms"] = handWhole * 1000 / runs;
+        state.counters["ratio_all"] = handWhole > 0 ? (first + rest) / handWhole : 0;
+        state.counters["rows"] = double(rows);
+        state.counters["first_rows"] = firstRows;
+    }
+};
+
+// The hand-written query's rows against the list's; empty when they agree.
+QString check(db::Recordset &listRows, db::Connection &connection, const QString &handSql, double *seconds)
+{
+    auto start = Clock::now();
+    bench::QueryResult theirs = bench::QueryResult::read(connection, handSql);
+    *seconds += secondsSince(start);
+    if (!theirs.problem.isEmpty())
+        return theirs.problem;
+    return bench::differenceBetween(bench::rowsOf(listRows), theirs);
+}
+
+void Dock(benchmark::State &state, Company company, ListCase list)
+{
+    QString problem;
+    db::Connection *connection = bench::openGeneratedCompany(company, &problem);
+    if (!connection)
+        return state.SkipWithError(problem.toStdString().c_str());
+    const QString handSql = list.handWritten + QStringLiteral(" ORDER BY ") + QLatin1String(list.keyOrder);
+    Filter filter;
+    Figures figures;
+    for (auto _ : state) {
+        forgetSort(list);
+        auto start = Clock::now();
+        DockedList docked(list, *connection, filter);
+        if (!docked.load())
+            return state.SkipWithError("The list did not load.");
+        docked.showFirstScreen();
+        figures.first += secondsSince(start);
+        figures.firstRows = docked.rows()->rowsRead();
+        start = Clock::now();
+        docked.readTheRest();
+        figures.rest += secondsSince(start);
+        figures.handFirst += bench::readFirstRows(*connection, handSql, lists::ListFrame::kFirstScreenRows);
+        const QString difference = check(*docked.rows(), *connection, handSql, &figures.handWhole);
+        if (!difference.isEmpty())
+            return state.SkipWithError((QLatin1String(list.name) + QStringLiteral(": ") + difference).toStdString().c_str());
+        figures.rows = std::size_t(docked.rows()->recordCount());
+    }
+    figures.report(state);
+}
+
+void Resort(benchmark::State &state, Company company, ListCase list)
+{
+    QString problem;
+    db::Connection *connection = bench::openGeneratedCompany(company, &problem);
+    if (!connection)
+        return state.SkipWithError(problem.toStdString().c_str());
+    const QString handSql = list.handWritten + QStringLiteral(" ORDER BY ") + QLatin1String(list.sortOrder);
+    Filter filter;
+    Figures figures;
+    for (auto _ : state) {
+        forgetSort(list);
+        DockedList docked(list, *connection, filter);
+        if (!docked.load())
+            return state.SkipWithError("The list did not load.");
+        docked.showFirstScreen();
+        docked.readTheRest();
+        const int column = docked.rows()->fieldIndex(QString::fromLatin1(list.sortColumn));
+        auto start = Clock::now();
+        docked.headClick(column);
+        docked.showFirstScreen();
+        figures.first += secondsSince(start);
+        figures.firstRows = docked.rows()->rowsRead();
+        start = Clock::now();
+        docked.readTheRest();
+        figures.rest += secondsSince(start);
+        figures.handFirst += bench::readFirstRows(*connection, handSql, lists::ListFrame::kFirstScreenRows);
+        const QString difference = check(*docked.rows(), *connection, handSql, &figures.handWhole);
+        if (!difference.isEmpty())
+            return state.SkipWithError((QLatin1String(list.name) + QStringLiteral(": ") + difference).toStdString().c_str());
+        figures.rows = std::size_t(docked.rows()->recordCount());
+    }
+    forgetSort(list);
+    figures.report(state);
+}
+
+int registerAll()
+{
+    benchmark::AddCustomContext("company full", CompanySize::full().figures().toStdString());
+    benchmark::AddCustomContext("company tenth", CompanySize::tenth().figures().toStdString());
+    for (const db::Engine engine : bench::benchEngines()) {
+        for (const CompanySize &size : { CompanySize::full(), CompanySize::tenth() }) {
+            const Company company { engine, size };
+            const std::string label = company.label().toStdString();
+            for (const ListCase &list : listCases()) {
+                benchmark::RegisterBenchmark(("Dock/" + label + "/" + list.name).c_str(), Dock, company, list)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(2);
+                benchmark::RegisterBenchmark(("Resort/" + label + "/" + list.name).c_str(), Resort, company, list)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(2);
+            }
+        }
+    }
+    return 0;
+}
+
+const int registered = registerAll();
+
+} // namespace

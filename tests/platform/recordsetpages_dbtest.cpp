@@ -1,0 +1,244 @@
+#include "platform/db/connection.h"
+#include "platform/db/dialect.h"
+#include "platform/db/recordset.h"
+#include "platform/grid/recordsetmodel.h"
+#include "support/testdatabase.h"
+
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace tiz;
+using namespace tiz::db;
+
+namespace {
+
+// A rowset read in pages: only the first rows come with open(); the rest
+// come as they are asked for. Whatever is asked, the answer is the one a
+// rowset read whole gives.
+class RecordsetPagesTest : public ::testing::Test
+{
+protected:
+    static constexpr int kParts = 1050;
+    static QString partsQuery() { return QStringLiteral("SELECT PartKey, Code, Qty FROM Part ORDER BY Code DESC, PartKey"); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(database.isReady());
+        ASSERT_TRUE(connection().execute(QStringLiteral("CREATE TABLE Part (PartKey %1, Code varchar(20), Qty integer)")
+                                             .arg(connection().dialect().autoKeyType())));
+        // Codes repeat (the order is by code, then key); quantities differ per row.
+        ASSERT_TRUE(connection().beginTransaction());
+        for (int i = 0; i < kParts; ++i)
+            ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO Part (Code, Qty) VALUES (?, ?)"),
+                                             {Value(QStringLiteral("C%1").arg(i % 7)), Value(i * 3)}));
+        ASSERT_TRUE(connection().commitTransaction());
+    }
+
+    // Opens the parts, the first `firstRows` rows only (0: all at once).
+    void openParts(Recordset &parts, int firstRows)
+    {
+        parts.readInPages(firstRows);
+        parts.indexNumbersOf(QStringLiteral("PartKey"));
+        ASSERT_TRUE(parts.open(connection(), partsQuery(), {}, LockType::BatchOptimistic));
+        parts.setUpdateTarget(QStringLiteral("Part"), QStringLiteral("PartKey"));
+    }
+
+    // Every row as a text, walking with moveNext from the first.
+    static QStringList walk(Recordset &parts)
+    {
+        QStringList rows;
+        for (parts.moveFirst(); !parts.isEOF(); parts.moveNext())
+            rows << QStringLiteral("%1 %2 %3").arg(parts.value(0).toText(), parts.value(1).toText(),
+                                                  parts.value(2).toText());
+        return rows;
+    }
+
+    Connection &connection() { return database.connection(); }
+    test::TestDatabase database;
+};
+
+TEST_F(RecordsetPagesTest, TheRowsAndTheirOrderAreThoseOfOneRead)
+{
+    Recordset whole;
+    openParts(whole, 0);
+    ASSERT_EQ(whole.recordCount(), kParts);
+    const QStringList expected = walk(whole);
+    for (const int firstRows : {1, 10, 200, 999, 1000, 1001, 5000}) {
+        SCOPED_TRACE(firstRows);
+        Recordset parts;
+        openParts(parts, firstRows);
+        EXPECT_EQ(parts.rowsRead(), std::min(firstRows, kParts));
+        EXPECT_EQ(parts.hasUnreadRows(), firstRows < kParts);
+        EXPECT_EQ(parts.absolutePosition(), 1);
+        EXPECT_EQ(walk(parts), expected);
+        EXPECT_FALSE(parts.hasUnreadRows());
+        EXPECT_FALSE(parts.readFailed());
+        EXPECT_EQ(parts.absolutePosition(), Recordset::PositionEOF);
+
+        // The same rows by index, and again after a requery (read in pages too).
+        Recordset byIndex;
+        openParts(byIndex, firstRows);
+        ASSERT_TRUE(byIndex.requery());
+        EXPECT_EQ(byIndex.rowsRead(), std::min(firstRows, kParts));
+        for (int row = 0; row < kParts; row += 97)
+            EXPECT_EQ(byIndex.valueAt(row, 0).toInteger(), whole.valueAt(row, 0).toInteger()) << row;
+        EXPECT_EQ(byIndex.recordCount(), kParts);
+    }
+}
+
+TEST_F(RecordsetPagesTest, CountsMovesSearchesAndBookmarksSeeEveryRow)
+{
+    Recordset whole;
+    openParts(whole, 0);
+    const std::int64_t lastKey = whole.valueAt(kParts - 1, 0).toInteger();
+    const std::int64_t keyAt700 = whole.valueAt(699, 0).toInteger();
+
+    struct Step
+    {
+        const char *name;
+        std::function<void(Recordset &)> run;
+    };
+    const Step steps[] = {
+        {"count", [&](Recordset &p) { EXPECT_EQ(p.recordCount(), kParts); }},
+        {"last", [&](Recordset &p) {
+             ASSERT_TRUE(p.moveLast());
+             EXPECT_EQ(p.value(0).toInteger(), lastKey);
+             EXPECT_EQ(p.absolutePosition(), kParts);
+         }},
+        {"move", [&](Recordset &p) {
+             ASSERT_TRUE(p.move(699));
+             EXPECT_EQ(p.value(0).toInteger(), keyAt700);
+             EXPECT_FALSE(p.move(kParts));
+             EXPECT_TRUE(p.isEOF());
+         }},
+        {"position", [&](Recordset &p) {
+             ASSERT_TRUE(p.setAbsolutePosition(700));
+             EXPECT_EQ(p.value(0).toInteger(), keyAt700);
+             EXPECT_FALSE(p.setAbsolutePosition(kParts + 1));
+         }},
+        {"current row", [&](Recordset &p) {
+             ASSERT_TRUE(p.setCurrentRow(kParts - 1));
+             EXPECT_EQ(p.value(0).toInteger(), lastKey);
+         }},
+        {"find", [&](Recordset &p) {
+             ASSERT_TRUE(p.find(QStringLiteral("PartKey = %1").arg(keyAt700)));
+             EXPECT_EQ(p.absolutePosition(), 700);
+             EXPECT_FALSE(p.find(QStringLiteral("Code = 'none'")));
+             EXPECT_TRUE(p.isEOF());
+         }},
+        {"row by key", [&](Recordset &p) { EXPECT_EQ(p.findRowWithNumber(0, double(lastKey)), kParts - 1); }},
+        {"row by text", [&](Recordset &p) {
+             EXPECT_EQ(p.findRowWithText(1, whole.valueAt(kParts - 1, 1).toText()),
+                       whole.findRowWithText(1, whole.valueAt(kParts - 1, 1).toText()));
+         }},
+        {"bookmark", [&](Recordset &p) {
+             ASSERT_TRUE(p.setBookmark(901));  // bookmarks number the rows from 1 as read
+             EXPECT_EQ(p.value(0).toInteger(), whole.valueAt(900, 0).toInteger());
+         }},
+        {"clone", [&](Recordset &p) {
+             Recordset other = p.clone();
+             EXPECT_EQ(other.recordCount(), kParts);
+             EXPECT_EQ(p.rowsRead(), kParts);
+         }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        Recordset parts;
+        openParts(parts, 10);
+        ASSERT_TRUE(parts.hasUnreadRows());
+        step.run(parts);
+    }
+}
+
+// Other statements on the connection, writes above all, never change the
+// rows still to read: those are the rows as they were when the query ran.
+TEST_F(RecordsetPagesTest, OtherStatementsNeverChangeTheRowsStillToRead)
+{
+    Recordset whole;
+    openParts(whole, 0);
+    const QStringList before = walk(whole);
+
+    Recordset parts;
+    openParts(parts, 10);
+    ASSERT_TRUE(connection().execute(QStringLiteral("UPDATE Part SET Qty = -1")));
+    EXPECT_EQ(walk(parts), before);
+
+    Recordset again;
+    openParts(again, 10);
+    ASSERT_TRUE(connection().beginTransaction());
+    ASSERT_TRUE(connection().execute(QStringLiteral("DELETE FROM Part")));
+    ASSERT_TRUE(connection().rollbackTransaction());
+    EXPECT_EQ(again.recordCount(), kParts);
+
+    // Reads in between (another rowset's, a count) leave the rest to come.
+    Recordset updated;
+    openParts(updated, 10);
+    Recordset other;
+    openParts(other, 0);
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT COUNT(*) FROM Part")).toInteger(), kParts);
+    EXPECT_TRUE(updated.hasUnreadRows());
+    EXPECT_EQ(walk(updated), walk(other));
+    EXPECT_EQ(updated.valueAt(kParts - 1, 2).toInteger(), -1);
+}
+
+// An edit sees every row: a delete written in a batch leaves the others.
+TEST_F(RecordsetPagesTest, EditsReadEveryRowFirst)
+{
+    Recordset parts;
+    openParts(parts, 10);
+    const std::int64_t firstKey = parts.value(0).toInteger();
+    ASSERT_TRUE(parts.deleteCurrent());
+    EXPECT_FALSE(parts.hasUnreadRows());
+    ASSERT_TRUE(parts.updateBatch());
+    EXPECT_EQ(parts.recordCount(), kParts - 1);
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT COUNT(*) FROM Part")).toInteger(), kParts - 1);
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT COUNT(*) FROM Part WHERE PartKey = ?"), {Value(firstKey)})
+                  .toInteger(),
+              0);
+
+    Recordset added;
+    openParts(added, 10);
+    ASSERT_TRUE(added.addNew());
+    EXPECT_EQ(added.absolutePosition(), kParts);  // after every row, not after the first ten
+    ASSERT_TRUE(added.setValue(QStringLiteral("Code"), Value(QStringLiteral("New"))));
+    ASSERT_TRUE(added.update());
+    EXPECT_EQ(added.recordCount(), kParts);
+}
+
+// The grid model shows the rows read so far and reads more as the view
+// asks; each part read comes as rows added at the end.
+TEST_F(RecordsetPagesTest, TheModelGrowsAsTheRowsComeIn)
+{
+    Recordset whole;
+    openParts(whole, 0);
+    Recordset parts;
+    openParts(parts, 10);
+    grid::RecordsetModel model;
+    model.setReadOnly(true);
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+    model.setRecordset(&parts);
+    EXPECT_EQ(model.rowCount(), 10);
+    ASSERT_TRUE(model.canFetchMore({}));
+    model.fetchMore({});
+    EXPECT_EQ(model.rowCount(), 10); // read when the event loop comes round
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), std::min(kParts, 10 + grid::RecordsetModel::kRowsFetched));
+    Recordset more;
+    openParts(more, 10);
+    model.setRecordset(&more);
+    ASSERT_TRUE(more.readMore(100));
+    EXPECT_EQ(model.rowCount(), 110);
+    EXPECT_EQ(more.recordCount(), kParts);  // the rest at once
+    EXPECT_EQ(model.rowCount(), kParts);
+    EXPECT_FALSE(model.canFetchMore({}));
+    grid::RecordsetModel wholeModel;
+    wholeModel.setRecordset(&whole);
+    for (int row = 0; row < kParts; row += 50)
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(model.data(model.index(row, column)), wholeModel.data(wholeModel.index(row, column))) << row;
+}
+
+} // namespace
