@@ -2,12 +2,9 @@
 #include "documents/frame/documenteditor.h"
 
 #include "controls/statusline.h"
-<<<<<<< HEAD
 #include "core/editors/recordeditors.h"
 #include "core/values/fieldvalues.h"
-=======
 #include "documents/frame/documenttraits.h"
->>>>>>> porder
 #include "documents/frame/salesheader.h"
 #include "documents/frame/lines/saleslines.h"
 #include "platform/grid/gridview.h"
@@ -33,9 +30,18 @@ void DocumentEditor::notAvailable(const QString &what)
 void DocumentEditor::openAppliedViewer(const QString &viewerMode)
 {
     const bool order = pbRegim.compare(QLatin1String("Order"), Qt::CaseInsensitive) == 0;
-    const QString mode = !viewerMode.isEmpty() ? viewerMode
-        : order                                ? QStringLiteral("PaymentOrd")
-                                               : QStringLiteral("Payment");
+    if (!m_kind)
+        return;
+    const DocumentKind &kind = *m_kind;
+    const DocumentTraits &own = traitsOf(kind);
+    const bool purchase = QLatin1String(own.partyColumn) == QLatin1String("Vendor");
+    QString mode = viewerMode;
+    if (purchase && mode == QLatin1String("Sold"))
+        mode = QStringLiteral("Received");
+    else if (mode.isEmpty())
+        mode = purchase ? QStringLiteral("PaymentVenOrd")
+            : order     ? QStringLiteral("PaymentOrd")
+                        : QStringLiteral("Payment");
     const QString viewer = QStringLiteral("PaymentInv");
     if (!core::RecordEditors::isInstalled(viewer)) {
         notAvailable(QStringLiteral("The payments viewer"));
@@ -44,12 +50,14 @@ void DocumentEditor::openAppliedViewer(const QString &viewerMode)
     core::EditorRequest request;
     request.editor = viewer;
     request.regim = mode;
-    request.key = std::int32_t(Module1::NumOrZero(Module1::FieldNum(header(QStringLiteral("InvKey")))));
-    request.number = Module1::FieldText(header(QStringLiteral("InvNomer"))).toText();
-    request.party = std::int32_t(Module1::NumOrZero(Module1::FieldNum(header(QStringLiteral("Customer")))));
+    request.key = std::int32_t(Module1::NumOrZero(Module1::FieldNum(header(QString::fromLatin1(kind.keyColumn)))));
+    request.number = Module1::FieldText(header(QString::fromLatin1(kind.numberColumn))).toText();
+    request.party
+        = std::int32_t(Module1::NumOrZero(Module1::FieldNum(header(QString::fromLatin1(own.partyColumn)))));
     request.isNew = false;
     request.owner = this;
-    if (!core::RecordEditors::open(request).needSave || mode == QLatin1String("Sold"))
+    if (!core::RecordEditors::open(request).needSave || mode == QLatin1String("Sold")
+        || mode == QLatin1String("Received"))
         return;
     // The new payments show in the paid amount and the balance due.
     try {
@@ -81,16 +89,10 @@ void DocumentEditor::buildMenus()
     edit->addAction(QStringLiteral("&Product List"), this, [this] { m_salesLines->cmdProduct_Click(); });
     edit->addAction(QStringLiteral("&Find Item"), this, [this] { m_salesLines->cmdFind_Click(); });
     edit->addAction(QStringLiteral("&Delete Item"), this, [this] { m_salesLines->cmdDelete_Click(); });
-<<<<<<< HEAD
-    edit->addAction(QStringLiteral("Corresponding Sale &Order"));  // no action
-    edit->addAction(QStringLiteral("Pa&yment under the Invoice"), this, [this] { openAppliedViewer(QString()); });
-=======
     edit->addAction(QStringLiteral("Corresponding Sale &Order"))  // no action
         ->setObjectName(QStringLiteral("mnuCorrespondingOrder"));
-    edit->addAction(QStringLiteral("Pa&yment under the Invoice"), this,
-                    later(QStringLiteral("The payments viewer")))
+    edit->addAction(QStringLiteral("Pa&yment under the Invoice"), this, [this] { openAppliedViewer(QString()); })
         ->setObjectName(QStringLiteral("mnuPayment"));
->>>>>>> porder
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->addAction(QStringLiteral("&Overview"), this, later(QStringLiteral("The help")));
 }
