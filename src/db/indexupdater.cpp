@@ -17,12 +17,7 @@ namespace {
 // server folds the unquoted names), with their table.
 QHash<QString, QString> presentIndexes(tiz::db::Connection &connection, bool *ok)
 {
-    const bool server = connection.engine() == tiz::db::Engine::Postgres;
-    const QString sql = server
-        ? QStringLiteral("SELECT indexname, tablename FROM pg_indexes "
-                         "WHERE schemaname = current_schema() AND lower(indexname) LIKE 'ix\\_%'")
-        : QStringLiteral("SELECT name, tbl_name FROM sqlite_master "
-                         "WHERE type = 'index' AND name LIKE 'IX\\_%' ESCAPE '\\'");
+    const QString sql = IndexUpdater::presentIndexesRead(connection.engine()).sql;
     QHash<QString, QString> indexes;
     tiz::db::Statement query = connection.prepare(sql, tiz::db::Connection::StatementUse::Once);
     *ok = query.isValid() && query.exec();
@@ -33,6 +28,19 @@ QHash<QString, QString> presentIndexes(tiz::db::Connection &connection, bool *ok
 }
 
 } // namespace
+
+// The names come as plain text: the catalogue's own columns are no table
+// of the schema whose names the session would have to look up.
+tiz::db::BatchStep IndexUpdater::presentIndexesRead(tiz::db::Engine engine)
+{
+    if (engine == tiz::db::Engine::Postgres)
+        return { QStringLiteral("SELECT CAST(indexname AS text), CAST(tablename AS text) FROM pg_indexes "
+                                "WHERE schemaname = current_schema() AND lower(indexname) LIKE 'ix\\_%'"),
+                 {} };
+    return { QStringLiteral("SELECT name, tbl_name FROM sqlite_master "
+                            "WHERE type = 'index' AND name LIKE 'IX\\_%' ESCAPE '\\'"),
+             {} };
+}
 
 IndexUpdater::IndexUpdater(tiz::db::Connection &connection)
     : m_connection(connection)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
+#include "platform/db/engine.h"
+
 #include <QString>
 
 namespace tiz::db {
@@ -17,6 +20,8 @@ class IndexUpdater
 {
 public:
     explicit IndexUpdater(tiz::db::Connection &connection);
+    // The query update() starts with, for reading it ahead with others.
+    static tiz::db::BatchStep presentIndexesRead(tiz::db::Engine engine);
 
     // False when a statement failed (the reason in lastError()); what ran
     // before stays done, and the next open tries the rest again.

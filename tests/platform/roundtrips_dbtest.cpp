@@ -162,4 +162,58 @@ TEST_F(RoundTripsTest, TableMetadataIsReadOncePerConnection)
               QStringLiteral("noted"));
 }
 
+// A transaction's BEGIN travels with its first statement, a query of a
+// batch waits for its caller, and reads asked for after the commit come
+// with it: each write and check as on the plain path, fewer round trips.
+TEST_F(RoundTripsTest, TransactionsSendTheirEndsAlongWithOtherStatements)
+{
+    const QString byCode = QStringLiteral("SELECT Price FROM Part WHERE Code = ?");
+    const QString byPrice = QStringLiteral("SELECT Code FROM Part WHERE Price > ? ORDER BY PartKey");
+    const std::int64_t empty = tripsOf([&] {
+        ASSERT_TRUE(connection().beginTransaction());
+        ASSERT_TRUE(connection().commitTransaction());
+    });
+    std::vector<BatchStep> steps { { QStringLiteral("UPDATE Part SET Price = ? WHERE Code = ?"),
+                                     { Value(7.5), Value(QStringLiteral("P-1")) } },
+                                   { byCode, { Value(QStringLiteral("P-1")) } } };
+    Value price;
+    QStringList rows;
+    const std::int64_t written = tripsOf([&] {
+        ASSERT_TRUE(connection().beginTransaction());
+        ASSERT_TRUE(connection().executeBatch(steps)) << errorsOf(connection()).toStdString();
+        price = connection().scalar(byCode, { Value(QStringLiteral("P-1")) });
+        connection().readAfterNextWrite({ { byPrice, { Value(5.0) } }, { byCode, { Value(QStringLiteral("P-2")) } } });
+        ASSERT_TRUE(connection().commitTransaction()) << errorsOf(connection()).toStdString();
+    });
+    const std::int64_t after = tripsOf([&] {
+        Statement query = connection().prepare(byPrice, Connection::StatementUse::Once);
+        ASSERT_TRUE(query.exec({ Value(5.0) }));
+        rows = codes(query);
+        EXPECT_DOUBLE_EQ(connection().scalar(byCode, { Value(QStringLiteral("P-2")) }).toDouble(), 3.0);
+    });
+    EXPECT_EQ(steps[0].rowsAffected, 1);
+    EXPECT_DOUBLE_EQ(price.toDouble(), 7.5);
+    EXPECT_EQ(rows, (QStringList { "P-1", "P-4", "P-5" }));
+    if (onServer()) {
+        EXPECT_EQ(empty, 0);
+        EXPECT_EQ(written, 2);  // BEGIN with the batch; COMMIT with the reads
+        EXPECT_EQ(after, 0);
+    }
+
+    // A rollback sends nothing that was not sent, and takes back what was.
+    ASSERT_TRUE(connection().beginTransaction());
+    connection().readAfterNextWrite({ { byPrice, { Value(0.0) } }, { byCode, { Value(QStringLiteral("P-1")) } } });
+    ASSERT_TRUE(connection().execute(QStringLiteral("UPDATE Part SET Price = 99 WHERE Code = 'P-1'")));
+    connection().rollbackTransaction();
+    EXPECT_EQ(connection().transactionDepth(), 0);
+    EXPECT_DOUBLE_EQ(connection().scalar(byCode, { Value(QStringLiteral("P-1")) }).toDouble(), 7.5);
+
+    // A failed statement fails the transaction as before, and its commit.
+    ASSERT_TRUE(connection().beginTransaction());
+    EXPECT_FALSE(connection().execute(QStringLiteral("UPDATE Missing SET Price = 1")));
+    EXPECT_FALSE(connection().commitTransaction());
+    EXPECT_EQ(connection().transactionDepth(), 0);
+    EXPECT_DOUBLE_EQ(connection().scalar(byCode, { Value(QStringLiteral("P-1")) }).toDouble(), 7.5);
+}
+
 }  // namespace

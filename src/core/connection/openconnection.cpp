@@ -12,7 +12,9 @@
 #include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
 
+#include <QScopeGuard>
 #include <optional>
+#include <vector>
 
 namespace Module1 {
 
@@ -33,14 +35,18 @@ namespace {
         int amountDecimals = 2;
     };
 
+    QString companySql()
+    {
+        return QStringLiteral("SELECT CompanyName,Email,SMTP,DefaultEmail,AdminName,AdminPwd,BarCode,"
+                              "DataProvider,TaxHead FROM Company ORDER BY CompanyKey");
+    }
+
     // The first company row, read after every open: no value when the read
     // failed (a database without the table is no company database).
     std::optional<CompanyRow> readCompany(tiz::db::Connection &connection)
     {
         CompanyRow row;
-        tiz::db::Statement query = connection.prepare(
-            QStringLiteral("SELECT CompanyName,Email,SMTP,DefaultEmail,AdminName,AdminPwd,BarCode,"
-                           "DataProvider,TaxHead FROM Company ORDER BY CompanyKey"));
+        tiz::db::Statement query = connection.prepare(companySql());
         if (!query.isValid() || !query.exec())
             return std::nullopt;
         if (!query.next())
@@ -82,6 +88,20 @@ namespace {
         gPrevConnectionString = gConnectionString;
         gConnectionString = gConnection->connectionString();
 
+        // On a server the reads after the upgrade travel with its last write
+        // (the version it stores); what the open did not use is not kept.
+        tiz::db::Connection *opened = gConnection.get();
+        const auto forgetReads = qScopeGuard([opened] {
+            if (Module1::gConnection.get() != opened)
+                return;
+            opened->readAfterNextWrite({});
+            opened->readAhead({});
+        });
+        if (firstOpen) {
+            std::vector<tiz::db::BatchStep> reads = tiz::core::StoredPasswordReads();
+            reads.push_back({ companySql(), {} });
+            gConnection->readAfterNextWrite(std::move(reads));
+        }
         if (firstOpen && !ModuleSQL::UpgradeDatabase())
             return openFailed(gConnection, QStringLiteral("Not connect with Database"), true);
         // Passwords an older database holds in clear become hashes before

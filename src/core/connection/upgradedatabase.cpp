@@ -46,8 +46,15 @@ bool UpgradeDatabase()
     tiz::db::Connection &connection = *Module1::gConnection;
     const QString current = SchemaVersion::current().toText();
 
-    tiz::db::Statement query = connection.prepare(
-        QStringLiteral("SELECT CompanyKey,TaxHead FROM Company ORDER BY CompanyKey"));
+    // The reads of the steps below go to a server together.
+    const QString companySql = QStringLiteral("SELECT CompanyKey,TaxHead FROM Company ORDER BY CompanyKey");
+    std::vector<tiz::db::BatchStep> reads { { companySql, {} },
+        tiz::schema::IndexUpdater::presentIndexesRead(connection.engine()) };
+    if (tiz::core::DefaultTemplates::hasTextSource())
+        reads.push_back(tiz::core::DefaultTemplates::storedTextsRead());
+    connection.readAhead(reads);
+
+    tiz::db::Statement query = connection.prepare(companySql);
     if (!query.isValid() || !query.exec())
         return showAndGoOn(connection);
     if (!query.next()) {

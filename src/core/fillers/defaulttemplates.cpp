@@ -69,18 +69,24 @@ bool DefaultTemplates::hasTextSource()
     return bool(textSource());
 }
 
+// Which texts are empty, by their length: comparing a long text without
+// regard to case would fold the whole of it.
+db::BatchStep DefaultTemplates::storedTextsRead()
+{
+    return { QStringLiteral("SELECT FormName, TemplateName,"
+                            " CASE WHEN COALESCE(length(TemplatePrint), 0) = 0 THEN 1 ELSE 0 END,"
+                            " CASE WHEN COALESCE(length(TemplateScreen), 0) = 0 THEN 1 ELSE 0 END"
+                            " FROM Template"),
+             {} };
+}
+
 // The stored rows are read in one query; only texts still empty are sent
 // (at most starts there are none, and nothing is written).
 bool DefaultTemplates::fillEmptyTexts(db::Connection &connection)
 {
     if (!textSource())
         return true;
-    db::Statement stored = connection.prepare(
-        QStringLiteral("SELECT FormName, TemplateName,"
-                       " CASE WHEN TemplatePrint IS NULL OR TemplatePrint = '' THEN 1 ELSE 0 END,"
-                       " CASE WHEN TemplateScreen IS NULL OR TemplateScreen = '' THEN 1 ELSE 0 END"
-                       " FROM Template"),
-        db::Connection::StatementUse::Once);
+    db::Statement stored = connection.prepare(storedTextsRead().sql, db::Connection::StatementUse::Once);
     if (!stored.isValid() || !stored.exec())
         return false;
     QSet<QString> emptyPrint, emptyScreen;  // "form\ntemplate"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -41,6 +43,8 @@ public:
     // print or screen text of a row that carries its kind's built-in name,
     // and touches nothing else. One transaction; false when it failed.
     static bool fillEmptyTexts(db::Connection &connection);
+    // The query fillEmptyTexts() starts with, for reading it ahead with others.
+    static db::BatchStep storedTextsRead();
 };
 
 }  // namespace tiz::core

@@ -62,14 +62,20 @@ namespace {
 
 } // namespace
 
+std::vector<db::BatchStep> StoredPasswordReads()
+{
+    return { { QStringLiteral("SELECT CompanyKey,AdminPwd FROM Company"), {} },
+             { QStringLiteral("SELECT CompanyKey,Type FROM Company"), {} },
+             { QStringLiteral("SELECT UserKey,UserPwd FROM Users"), {} } };
+}
+
 bool SecureStoredPasswords(db::Connection &connection)
 {
     std::vector<Change> admin, mail, users;
-    const QString adminSql = QStringLiteral("SELECT CompanyKey,AdminPwd FROM Company");
-    const QString mailSql = QStringLiteral("SELECT CompanyKey,Type FROM Company");
-    const QString usersSql = QStringLiteral("SELECT UserKey,UserPwd FROM Users");
-    // One round trip to a server for the three.
-    connection.readAhead({ { adminSql, {} }, { mailSql, {} }, { usersSql, {} } });
+    const std::vector<db::BatchStep> reads = StoredPasswordReads();
+    const QString &adminSql = reads[0].sql, &mailSql = reads[1].sql, &usersSql = reads[2].sql;
+    // One round trip to a server for the three (none when the open read them).
+    connection.readAhead(reads);
     if (!collect(connection, adminSql, loginPassword, admin)
         || !collect(connection, mailSql, mailPassword, mail)
         || !collect(connection, usersSql, loginPassword, users))

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
+
+#include <vector>
+
 namespace tiz::db {
 class Connection;
 }
@@ -13,5 +17,7 @@ namespace tiz::core {
 // left as it is. False (reason in the connection's errors) when it failed;
 // nothing is changed then.
 bool SecureStoredPasswords(db::Connection &connection);
+// The queries SecureStoredPasswords() starts with, for reading them ahead.
+std::vector<db::BatchStep> StoredPasswordReads();
 
 } // namespace tiz::core

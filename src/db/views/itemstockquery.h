@@ -11,5 +11,8 @@ namespace ModuleSQL {
 // for `Product.<productColumn> = ?`: no row when there is no such item.
 // productColumn is a fixed column name (ProductKey, FullName), never outside text.
 QString ItemStockQuery(tiz::db::Engine engine, const QString &productColumn);
+// The same for the items that meet `condition`, fixed SQL over Product with
+// '?' marks of its own (never outside text).
+QString ItemStockQueryWhere(tiz::db::Engine engine, const QString &condition);
 
 } // namespace ModuleSQL

@@ -217,6 +217,11 @@ QString Stock2(tiz::db::Engine engine)
 // and not a pass over every line of the company.
 QString ItemStockQuery(tiz::db::Engine engine, const QString &productColumn)
 {
+    return ItemStockQueryWhere(engine, QStringLiteral("Product.%1 = ?").arg(productColumn));
+}
+
+QString ItemStockQueryWhere(tiz::db::Engine engine, const QString &condition)
+{
     const ViewSql sql(engine);
     const QString received = QStringLiteral(
         "(SELECT %1 FROM ReceiverDetail WHERE ReceiverDetail.ProductKey = Product.ProductKey AND %2)")
@@ -227,10 +232,10 @@ QString ItemStockQuery(tiz::db::Engine engine, const QString &productColumn)
     return QStringLiteral("SELECT Item.ProductKey AS CustomerKey, Item.Sum_ToDayReceiv, Item.Sum_Quantity, "
                           "%1 AS On_Hand FROM (SELECT Product.ProductKey, Product.NonStock, "
                           "Product.NonDepleting, %2 AS Sum_ToDayReceiv, %3 AS Sum_Quantity "
-                          "FROM Product WHERE Product.%4 = ?) Item")
+                          "FROM Product WHERE %4) Item")
         .arg(sql.number(onHand(sql, QStringLiteral("Item"), QStringLiteral("Item.Sum_ToDayReceiv"),
                  QStringLiteral("Item.Sum_Quantity"))),
-            received, sold, productColumn);
+            received, sold, condition);
 }
 
 } // namespace ModuleSQL

@@ -167,10 +167,16 @@ private:
     // them: its header, lines, shipped and paid sums, and what the load of
     // this kind read last time (lists, template).
     void readAheadDocument();
-    db::BatchStep headerRead() const;
-    db::BatchStep linesRead() const;
-    db::BatchStep shippedRead() const;
-    db::BatchStep paidRead() const;
+    // What a load of the stored document with this key and number reads
+    // (with the customer's row when its key is known); a save has it read
+    // with its commit.
+    std::vector<db::BatchStep> storedDocumentReads(std::int64_t key, const QString &number,
+                                                   std::optional<std::int64_t> customer) const;
+    db::BatchStep headerRead(std::int64_t key) const;
+    db::BatchStep linesRead(const QString &number) const;
+    db::BatchStep shippedRead(std::int64_t key) const;
+    db::BatchStep paidRead(std::int64_t key) const;
+    std::int64_t documentKey() const;
     void setNewRowDefaults();
     void bindHeader();
     void showHeader();

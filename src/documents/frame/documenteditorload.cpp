@@ -154,18 +154,35 @@ namespace {
 
 }  // namespace
 
-void DocumentEditor::readAheadDocument()
+std::vector<db::BatchStep> DocumentEditor::storedDocumentReads(std::int64_t key, const QString &number,
+                                                                std::optional<std::int64_t> customer) const
 {
     std::vector<db::BatchStep> reads = kindReadsByKind().value(pbRegim.toLower());
-    reads.push_back(headerRead());
+    reads.push_back(headerRead(key));
+    if (customer)
+        reads.push_back(SalesHeader::customerRead(*customer));
+    if (!number.trimmed().isEmpty())
+        reads.push_back(linesRead(number));
+    if (m_kind->shippedTotal)
+        reads.push_back(shippedRead(key));
+    if (m_kind->paidView)
+        reads.push_back(paidRead(key));
+    return reads;
+}
+
+std::int64_t DocumentEditor::documentKey() const
+{
+    return modFunctions::ToLong(tiz::Value(pbInvKey)).value_or(0);
+}
+
+void DocumentEditor::readAheadDocument()
+{
     if (!pbNew) {
-        if (!pbInvNomer.trimmed().isEmpty())
-            reads.push_back(linesRead());
-        if (m_kind->shippedTotal)
-            reads.push_back(shippedRead());
-        if (m_kind->paidView)
-            reads.push_back(paidRead());
+        m_connection.readAhead(storedDocumentReads(documentKey(), pbInvNomer, std::nullopt));
+        return;
     }
+    std::vector<db::BatchStep> reads = kindReadsByKind().value(pbRegim.toLower());
+    reads.push_back(headerRead(documentKey()));
     m_connection.readAhead(reads);
 }
 
@@ -285,16 +302,15 @@ void DocumentEditor::applyKind()
     }
 }
 
-db::BatchStep DocumentEditor::headerRead() const
+db::BatchStep DocumentEditor::headerRead(std::int64_t key) const
 {
-    const auto key = modFunctions::ToLong(tiz::Value(pbInvKey)).value_or(0);
     return { QStringLiteral("select * from %1 where %2 = ?").arg(QLatin1String(m_kind->headerTable), keyColumn()),
-             { tiz::Value(key) } };
+             { tiz::Value(static_cast<long long>(key)) } };
 }
 
 void DocumentEditor::openHeader()
 {
-    const db::BatchStep read = headerRead();
+    const db::BatchStep read = headerRead(documentKey());
     if (!rs.open(m_connection, read.sql, read.values, db::LockType::Optimistic))
         throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
     rs.setUpdateTarget(QString::fromLatin1(m_kind->headerTable), keyColumn());
@@ -419,10 +435,10 @@ void DocumentEditor::proposeNumber()
     setHeader(numberColumn(), *number);
 }
 
-db::BatchStep DocumentEditor::linesRead() const
+db::BatchStep DocumentEditor::linesRead(const QString &number) const
 {
     if (const char *own = traits().linesQuery)
-        return { QString::fromLatin1(own), { tiz::Value(pbInvNomer) } };
+        return { QString::fromLatin1(own), { tiz::Value(number) } };
     const QString table = QString::fromLatin1(m_kind->lineTable);
     QStringList columns;
     for (const char *c : { "InvKey", "InvDetKey", "ProductCode", "Description", "Taxable", "Quantity", "UnitPrice",
@@ -435,13 +451,13 @@ db::BatchStep DocumentEditor::linesRead() const
                                        " LEFT JOIN Vendor ON %2.VendorK = Vendor.VendorKey"
                                        " WHERE %2.InvNomer = ? ORDER BY %2.InvDetKey")
                  .arg(columns.join(QStringLiteral(", ")), table),
-             { tiz::Value(pbInvNomer) } };
+             { tiz::Value(number) } };
 }
 
 void DocumentEditor::openLines()
 {
     const QString table = QString::fromLatin1(m_kind->lineTable);
-    const db::BatchStep read = linesRead();
+    const db::BatchStep read = linesRead(pbInvNomer);
     if (!rsD.open(m_connection, read.sql, read.values, db::LockType::BatchOptimistic))
         throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
     rsD.setUpdateTarget(table, QString::fromLatin1(m_kind->lineKeyColumn));
@@ -473,26 +489,24 @@ void DocumentEditor::openLines()
 }
 
 // Only invoices and sales receipts name a sales order in OrdKey.
-db::BatchStep DocumentEditor::shippedRead() const
+db::BatchStep DocumentEditor::shippedRead(std::int64_t key) const
 {
-    const auto key = modFunctions::ToLong(tiz::Value(pbInvKey)).value_or(0);
     return { QStringLiteral("SELECT Sum(Total) AS Received FROM Invoice WHERE OrdKey = ?"
                             " AND TxnType IN (0, 1) AND (Status < 2 OR Status IS NULL)"),
-             { tiz::Value(key) } };
+             { tiz::Value(static_cast<long long>(key)) } };
 }
 
-db::BatchStep DocumentEditor::paidRead() const
+db::BatchStep DocumentEditor::paidRead(std::int64_t key) const
 {
-    const auto key = modFunctions::ToLong(tiz::Value(pbInvKey)).value_or(0);
     return { QStringLiteral("select Paid from %1 Where InvKey = ?").arg(QLatin1String(m_kind->paidView)),
-             { tiz::Value(key) } };
+             { tiz::Value(static_cast<long long>(key)) } };
 }
 
 void DocumentEditor::readShipped()
 {
     if (!m_kind->shippedTotal || pbNew)
         return;
-    const db::BatchStep read = shippedRead();
+    const db::BatchStep read = shippedRead(documentKey());
     if (!rsSold.open(m_connection, read.sql, read.values))
         throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
     const double received = Module1::NumOrZero(Module1::NullToZero(rsSold.value(0)));
@@ -510,7 +524,7 @@ void DocumentEditor::readPaid()
 {
     double paid = 0;
     if (m_kind->paidView) {
-        const db::BatchStep read = paidRead();
+        const db::BatchStep read = paidRead(documentKey());
         if (!rsPaid.open(m_connection, read.sql, read.values))
             throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
         if (!rsPaid.isEOF())

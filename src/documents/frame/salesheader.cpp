@@ -36,14 +36,28 @@ QString addressLine5(const QString &state, const QString &country, const QString
     return state + QLatin1Char(' ') + country + QLatin1Char(' ') + postalCode;
 }
 
-void SalesHeader::showCustomer()
+std::optional<std::int64_t> SalesHeader::customerKey() const
 {
     const auto key = modFunctions::ToLong(Module1::FieldNum(m_editor.header(QStringLiteral("Customer")))).value_or(0);
     if (key < 0)
+        return std::nullopt;
+    return key;
+}
+
+db::BatchStep SalesHeader::customerRead(std::int64_t key)
+{
+    return { QStringLiteral("select CustomNomer, CompanyName from Customer where CustomerKey = ?"),
+             { tiz::Value(static_cast<long long>(key)) } };
+}
+
+void SalesHeader::showCustomer()
+{
+    const std::optional<std::int64_t> key = customerKey();
+    if (!key)
         return;
-    db::Statement query = m_editor.connection().prepare(
-        QStringLiteral("select CustomNomer, CompanyName from Customer where CustomerKey = ?"));
-    if (!query.exec({ tiz::Value(key) }) || query.failed())
+    const db::BatchStep read = customerRead(*key);
+    db::Statement query = m_editor.connection().prepare(read.sql);
+    if (!query.exec(read.values) || query.failed())
         throw std::runtime_error(m_editor.connection().errors().value(0).description.toStdString());
     if (!query.next()) {
         m_editor.txtCompanyName->clear();

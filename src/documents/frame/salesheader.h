@@ -1,9 +1,11 @@
 #pragma once
 
 #include "documents/frame/party/partyheader.h"
+#include "platform/db/batchstep.h"
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace tiz::documents {
 
@@ -29,6 +31,9 @@ public:
 
     // Shows the document's customer number and name (load step).
     void showCustomer();
+    // The customer key showCustomer() reads (none: it reads nothing) and its query.
+    std::optional<std::int64_t> customerKey() const;
+    static db::BatchStep customerRead(std::int64_t key);
     void cmdCustomer_Click();
     void txtCustomNomer_LostFocus();
     // What the picker's choice does: addresses, discount, salesperson,

@@ -134,6 +134,17 @@ QString Connection::connectionString() const
     return d->connectionString;
 }
 
+// What was learnt of the schema is read again after a statement that
+// may change it.
+void Connection::noteSchemaChange(const QString &sql)
+{
+    if (!MetadataCache::changesSchema(sql))
+        return;
+    d->metadata.clear();
+    if (d->driver)
+        d->driver->forgetSchemaNames();
+}
+
 // Both engines would read SQL text only up to a NUL character.
 bool Connection::refusedText(const QString &sql)
 {
@@ -151,7 +162,7 @@ Statement Connection::prepareOnce(const QString &sql)
     }
     if (refusedText(sql))
         return {};
-    d->metadata.forgetIfSchemaChanges(sql);
+    noteSchemaChange(sql);
     auto statement = d->driver->prepare(sql, false);
     if (!statement)
         return {};
@@ -166,7 +177,7 @@ Statement Connection::prepare(const QString &sql, StatementUse use)
     }
     if (refusedText(sql))
         return {};
-    d->metadata.forgetIfSchemaChanges(sql);
+    noteSchemaChange(sql);
     auto statement = d->driver->prepare(sql, use == StatementUse::Repeated);
     if (!statement)
         return {};
@@ -183,7 +194,7 @@ bool Connection::execute(const QString &sql, const QList<Value> &values)
         }
         if (refusedText(sql))
             return false;
-        d->metadata.forgetIfSchemaChanges(sql);
+        noteSchemaChange(sql);
         d->driver->finishPendingReads();
         return d->driver->executeScript(sql, &d->rowsAffected);
     }
@@ -217,7 +228,9 @@ bool Connection::beginTransaction()
         sql = engine() == Engine::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
     else
         sql = QStringLiteral("SAVEPOINT tiz_level_%1").arg(depth);
-    if (!execute(sql))
+    // A server takes the BEGIN along with the transaction's first statement.
+    const bool deferred = depth == 0 && d->driver && d->driver->deferBegin();
+    if (!deferred && !execute(sql))
         return false;
     ++d->transactionDepth;
     d->driver->setTransactionDepth(d->transactionDepth);
@@ -388,7 +401,7 @@ bool Connection::executeBatch(std::vector<BatchStep> &steps)
                 setError(0, Statement::nulTextMessage());
                 return false;
             }
-        d->metadata.forgetIfSchemaChanges(step.sql);
+        noteSchemaChange(step.sql);
     }
     d->driver->finishPendingReads();
     return d->driver->runBatch(steps);
@@ -400,6 +413,12 @@ void Connection::readAhead(const std::vector<BatchStep> &reads)
         d->driver->finishPendingReads();
         d->driver->readAhead(reads);
     }
+}
+
+void Connection::readAfterNextWrite(std::vector<BatchStep> reads)
+{
+    if (d->driver)
+        d->driver->readAfterNextWrite(std::move(reads));
 }
 
 void Connection::recordReads()

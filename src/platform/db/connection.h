@@ -90,13 +90,21 @@ public:
     bool hasTable(const QString &name);
 
     // Runs the steps in order, stopping at the first failure (see
-    // errors()): on a server in one round trip, on a file one by one.
+    // errors()): on a server in one round trip, on a file one by one. On a
+    // server the rows of a query among them wait for the caller's next run
+    // of it, as a result read ahead does.
     bool executeBatch(std::vector<BatchStep> &steps);
     // Queries the caller is about to run (same text, same values), read
     // from a server together in one round trip outside a transaction; each
-    // result is used once, and none after a write, the next readAhead() (an
-    // empty list drops what is left) or a few seconds. Nothing on a file.
+    // result is used once, and none after a write or a few seconds. Reads
+    // whose results are still held are not sent again; an empty list drops
+    // what is left. Nothing on a file.
     void readAhead(const std::vector<BatchStep> &reads);
+    // Queries the caller runs right after its next write outside a
+    // transaction or its next commit: on a server they are read in the same
+    // round trip as that statement, once it succeeded, and used as results
+    // read ahead. A rollback or an empty list drops them.
+    void readAfterNextWrite(std::vector<BatchStep> reads);
     // Records the queries run from now (on a server), for a later
     // readAhead() of the same step; taking them ends the recording.
     void recordReads();
@@ -109,6 +117,7 @@ public:
 private:
     Statement prepareOnce(const QString &sql);
     bool refusedText(const QString &sql);
+    void noteSchemaChange(const QString &sql);
     void undoFromLevel(int level);
     QStringList namesOfKind(bool views);
 

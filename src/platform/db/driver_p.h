@@ -70,6 +70,14 @@ public:
     // Queries the caller is about to run, sent ahead together where that
     // saves round trips; their results wait for the same text and values.
     virtual void readAhead(const std::vector<BatchStep> &) {}
+    // Queries the caller runs after its next write outside a transaction or
+    // its next commit, read in the same exchange where that saves a round trip.
+    virtual void readAfterNextWrite(std::vector<BatchStep>) {}
+    // True when the engine takes a transaction's BEGIN along with its first
+    // statement (one round trip less); false: the caller sends it now.
+    virtual bool deferBegin() { return false; }
+    // The schema may have changed: names learnt from it are read again.
+    virtual void forgetSchemaNames() {}
     // Queries run while recording, to be read ahead another time.
     virtual void recordReads(bool) {}
     virtual std::vector<BatchStep> recordedReads() { return {}; }

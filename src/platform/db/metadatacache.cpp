@@ -22,13 +22,16 @@ void MetadataCache::store(const QString &table, const QString &keyColumn, const 
     m_tables.insert(keyOf(table, keyColumn), metadata);
 }
 
-void MetadataCache::forgetIfSchemaChanges(const QString &sql)
+bool MetadataCache::changesSchema(const QString &sql)
 {
-    if (m_tables.isEmpty())
-        return;
     static const QRegularExpression schemaWord(QStringLiteral("\\b(CREATE|ALTER|DROP|RENAME)\\b"),
                                                QRegularExpression::CaseInsensitiveOption);
-    if (schemaWord.match(sql).hasMatch())
+    return schemaWord.match(sql).hasMatch();
+}
+
+void MetadataCache::forgetIfSchemaChanges(const QString &sql)
+{
+    if (!m_tables.isEmpty() && changesSchema(sql))
         m_tables.clear();
 }
 

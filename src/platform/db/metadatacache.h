@@ -26,6 +26,8 @@ public:
     void clear() { m_tables.clear(); }
     // Clears the cache when `sql` may change the schema.
     void forgetIfSchemaChanges(const QString &sql);
+    // Whether `sql` may change the schema (a CREATE, ALTER, DROP or RENAME).
+    static bool changesSchema(const QString &sql);
 
 private:
     static QString keyOf(const QString &table, const QString &keyColumn);

@@ -5,7 +5,9 @@
 #include "platform/db/postgrespipeline_p.h"
 #include "platform/db/postgresstatement_p.h"
 
+#include <QSet>
 #include <libpq-fe.h>
+#include <utility>
 
 namespace tiz::db {
 
@@ -63,6 +65,9 @@ bool PostgresDriver::open(const ConnectionParameters &parameters)
 void PostgresDriver::close()
 {
     dropReadAhead();
+    m_readsAfterWrite.clear();
+    m_beginPending = false;
+    m_schemaNamesLoaded = false;
     m_toDeallocate.clear();  // they end with the session
     if (m_handle) {
         PQfinish(m_handle);
@@ -100,6 +105,8 @@ bool PostgresDriver::engineInTransaction() const
 {
     if (!m_handle)
         return false;
+    if (m_beginPending)
+        return true;
     const PGTransactionStatusType status = PQtransactionStatus(m_handle);
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
 }
@@ -129,15 +136,36 @@ bool PostgresDriver::executeScript(const QString &sql, std::int64_t *rowsAffecte
         setError(8003, QStringLiteral("The connection is closed."));
         return false;
     }
+    const QString statement = sql.trimmed();
+    const bool commit = statement.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0;
+    const bool rollback = statement.compare(QLatin1String("ROLLBACK"), Qt::CaseInsensitive) == 0;
+    if (rowsAffected)
+        *rowsAffected = 0;
+    if (rollback)
+        m_readsAfterWrite.clear();
+    QByteArray text = sql.toUtf8();
+    if (m_beginPending) {
+        m_beginPending = false;
+        // A transaction that sent nothing has nothing to end.
+        if (rollback)
+            return true;
+        if (commit) {
+            if (!m_readsAfterWrite.empty())
+                readAhead(std::exchange(m_readsAfterWrite, {}));
+            return true;
+        }
+        text.prepend("BEGIN;");
+    } else if (commit && !m_readsAfterWrite.empty()) {
+        return commitWithReads(std::exchange(m_readsAfterWrite, {}));
+    }
     dropReadAhead();
     deallocatePending();
     countRoundTrip();
-    PGresult *result = PQexec(m_handle, sql.toUtf8().constData());
+    PGresult *result = PQexec(m_handle, text.constData());
     bool ok = checkResult(result);
     // COMMIT of a transaction in which a statement failed rolls it back
     // without an error; nothing was stored, so it is no success.
-    if (ok && sql.trimmed().compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0
-        && qstrcmp(PQcmdStatus(result), "ROLLBACK") == 0) {
+    if (ok && commit && qstrcmp(PQcmdStatus(result), "ROLLBACK") == 0) {
         setError(40000, QStringLiteral("The transaction was rolled back because a statement in it failed."));
         ok = false;
     }
@@ -149,11 +177,61 @@ bool PostgresDriver::executeScript(const QString &sql, std::int64_t *rowsAffecte
     return ok;
 }
 
+// Every table and view of the schema with its columns: one exchange for
+// what a session would otherwise learn one table at a time.
+QByteArray PostgresDriver::schemaNamesQuery()
+{
+    return "SELECT c.oid, c.relname, a.attnum, a.attname FROM pg_class c"
+           " JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_attribute a ON a.attrelid = c.oid"
+           " WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v', 'm', 'p') AND a.attnum > 0"
+           " AND NOT a.attisdropped";
+}
+
+void PostgresDriver::takeSchemaNames(PGresult *result)
+{
+    if (PQresultStatus(result) != PGRES_TUPLES_OK)
+        return;
+    for (int row = 0; row < PQntuples(result); ++row) {
+        TableNames &names = m_tableNames[QByteArray(PQgetvalue(result, row, 0)).toUInt()];
+        if (names.table.isEmpty())
+            names.table = ColumnCatalogue::canonical(QString::fromUtf8(PQgetvalue(result, row, 1)));
+        names.columns.insert(QByteArray(PQgetvalue(result, row, 2)).toInt(),
+                             ColumnCatalogue::canonical(QString::fromUtf8(PQgetvalue(result, row, 3))));
+    }
+    m_schemaNamesLoaded = true;
+}
+
+void PostgresDriver::loadSchemaNames()
+{
+    if (!m_handle || m_schemaNamesLoaded)
+        return;
+    countRoundTrip();
+    PGresult *result = PQexecParams(m_handle, schemaNamesQuery().constData(), 0, nullptr, nullptr, nullptr,
+                                    nullptr, 0);
+    takeSchemaNames(result);
+    PQclear(result);
+    // Failed or not, it is not asked again before the schema changes.
+    m_schemaNamesLoaded = true;
+}
+
+void PostgresDriver::forgetSchemaNames()
+{
+    m_tableNames.clear();
+    m_schemaNamesLoaded = false;
+}
+
 const PostgresDriver::TableNames &PostgresDriver::namesOf(unsigned int oid)
 {
     auto found = m_tableNames.find(oid);
     if (found != m_tableNames.end())
         return *found;
+    if (!m_schemaNamesLoaded) {
+        loadSchemaNames();
+        found = m_tableNames.find(oid);
+        if (found != m_tableNames.end())
+            return *found;
+    }
+    // Outside the schema (the system catalogue) or created since.
     TableNames names;
     if (m_handle) {
         const QByteArray id = QByteArray::number(oid);
@@ -197,7 +275,7 @@ void PostgresDriver::deallocatePending()
 {
     // Mostly they travel with the next read ahead; this is for a session
     // that reads nothing ahead.
-    if (m_toDeallocate.size() < 256 || !m_handle || PQtransactionStatus(m_handle) != PQTRANS_IDLE)
+    if (m_toDeallocate.size() < 256 || !outsideTransaction())
         return;
     QByteArray sql;
     for (const QByteArray &name : std::as_const(m_toDeallocate))
@@ -207,23 +285,50 @@ void PostgresDriver::deallocatePending()
     PQclear(PQexec(m_handle, sql.constData()));
 }
 
+bool PostgresDriver::outsideTransaction() const
+{
+    return m_handle && !m_beginPending && PQtransactionStatus(m_handle) == PQTRANS_IDLE;
+}
+
 void PostgresDriver::dropReadAhead()
 {
-    for (PGresult *result : std::as_const(m_readAhead))
-        PQclear(result);
+    for (const ReadAhead &held : std::as_const(m_readAhead))
+        PQclear(held.result);
     m_readAhead.clear();
+}
+
+namespace {
+// A step takes its results at once; older ones are not trusted.
+constexpr qint64 kReadAheadLifeMs = 5000;
+}  // namespace
+
+void PostgresDriver::keepReadAhead(const QByteArray &key, PGresult *result)
+{
+    if (!m_clock.isValid())
+        m_clock.start();
+    auto found = m_readAhead.find(key);
+    if (found != m_readAhead.end())
+        PQclear(found->result);
+    m_readAhead.insert(key, { result, m_clock.elapsed() });
+}
+
+bool PostgresDriver::holdsReadAhead(const QByteArray &key)
+{
+    auto found = m_readAhead.find(key);
+    if (found == m_readAhead.end())
+        return false;
+    if (m_clock.elapsed() - found->readAt <= kReadAheadLifeMs)
+        return true;
+    PQclear(found->result);
+    m_readAhead.erase(found);
+    return false;
 }
 
 PGresult *PostgresDriver::takeReadAhead(const QByteArray &key)
 {
-    if (m_readAhead.isEmpty())
+    if (!holdsReadAhead(key))
         return nullptr;
-    // A step takes its results at once; older ones are not trusted.
-    if (m_readAheadAge.elapsed() > 5000) {
-        dropReadAhead();
-        return nullptr;
-    }
-    return m_readAhead.take(key);
+    return m_readAhead.take(key).result;
 }
 
 void PostgresDriver::forgetReadAhead(const QByteArray &sql)
@@ -255,25 +360,140 @@ bool PostgresDriver::runBatch(std::vector<BatchStep> &steps)
         setError(8003, QStringLiteral("The connection is closed."));
         return false;
     }
-    if (steps.size() < 2)
+    if (steps.size() < 2 && !m_beginPending)
         return Driver::runBatch(steps);
     dropReadAhead();
     std::vector<std::unique_ptr<PostgresStatement>> statements;
-    statements.reserve(steps.size());
+    statements.reserve(steps.size() + 1);
+    // The transaction's BEGIN travels with its first statements.
+    const size_t first = m_beginPending ? 1 : 0;
+    if (m_beginPending)
+        statements.push_back(std::make_unique<PostgresStatement>(*this, QStringLiteral("BEGIN"), 0, false));
     for (const BatchStep &step : steps) {
         statements.push_back(statementOf(step));
         if (!statements.back())
             return false;
     }
+    m_beginPending = false;
     std::vector<PostgresStatement *> queue;
     for (const auto &statement : statements)
         queue.push_back(statement.get());
     countRoundTrip();
     if (!PostgresPipeline(*this).run(queue))
         return false;
-    for (size_t i = 0; i < steps.size(); ++i)
-        steps[i].rowsAffected = statements[i]->rowsAffected();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        PostgresStatement &statement = *statements[first + i];
+        steps[i].rowsAffected = statement.rowsAffected();
+        // A query's rows wait for the caller, who reads them next.
+        if (statement.isQuery())
+            keepReadAhead(statement.readAheadKey(), statement.takeResult());
+    }
     return true;
+}
+
+bool PostgresDriver::deferBegin()
+{
+    if (!m_handle)
+        return false;
+    m_beginPending = true;
+    return true;
+}
+
+bool PostgresDriver::sendPendingBegin()
+{
+    if (!m_beginPending)
+        return true;
+    m_beginPending = false;
+    countRoundTrip();
+    PGresult *result = PQexec(m_handle, "BEGIN");
+    const bool ok = checkResult(result);
+    PQclear(result);
+    return ok;
+}
+
+void PostgresDriver::readAfterNextWrite(std::vector<BatchStep> reads)
+{
+    m_readsAfterWrite = std::move(reads);
+}
+
+bool PostgresDriver::hasCompanions(const PostgresStatement &statement) const
+{
+    return m_beginPending || (!m_readsAfterWrite.empty() && !statement.isQuery() && outsideTransaction());
+}
+
+PGresult *PostgresDriver::runWithCompanions(PostgresStatement &statement)
+{
+    std::vector<std::unique_ptr<PostgresStatement>> companions;
+    std::vector<PostgresStatement *> queue;
+    const bool begin = m_beginPending;
+    m_beginPending = false;
+    if (begin) {
+        companions.push_back(std::make_unique<PostgresStatement>(*this, QStringLiteral("BEGIN"), 0, false));
+        queue.push_back(companions.back().get());
+    }
+    const size_t own = queue.size();
+    queue.push_back(&statement);
+    // Reads wait for a write that leaves no transaction open; in a
+    // transaction they would wait for its commit.
+    if (!begin && !statement.isQuery())
+        for (const BatchStep &read : std::exchange(m_readsAfterWrite, {}))
+            if (auto query = statementOf(read)) {
+                queue.push_back(query.get());
+                companions.push_back(std::move(query));
+            }
+    countRoundTrip();
+    std::vector<PGresult *> results = PostgresPipeline(*this).collect(queue);
+    if (results.size() != queue.size())
+        return nullptr;
+    // A BEGIN that failed is the statement's failure.
+    if (begin && PQresultStatus(results[0]) != PGRES_COMMAND_OK) {
+        for (size_t i = 1; i < results.size(); ++i)
+            PQclear(results[i]);
+        return results[0];
+    }
+    if (begin)
+        PQclear(results[0]);
+    for (size_t i = own + 1; i < results.size(); ++i) {
+        if (results[i] && PQresultStatus(results[i]) == PGRES_TUPLES_OK)
+            keepReadAhead(queue[i]->readAheadKey(), results[i]);
+        else
+            PQclear(results[i]);
+    }
+    return results[own];
+}
+
+// The reads follow the COMMIT in one exchange; they run only when it
+// succeeded.
+bool PostgresDriver::commitWithReads(std::vector<BatchStep> reads)
+{
+    dropReadAhead();
+    std::vector<std::unique_ptr<PostgresStatement>> statements;
+    std::vector<PostgresStatement *> queue;
+    statements.push_back(std::make_unique<PostgresStatement>(*this, QStringLiteral("COMMIT"), 0, false));
+    queue.push_back(statements.back().get());
+    for (const BatchStep &read : reads)
+        if (auto query = statementOf(read)) {
+            queue.push_back(query.get());
+            statements.push_back(std::move(query));
+        }
+    countRoundTrip();
+    std::vector<PGresult *> results = PostgresPipeline(*this).collect(queue);
+    if (results.size() != queue.size())
+        return false;
+    bool ok = checkResult(results[0]);
+    // As for a COMMIT on its own: one that rolled back stored nothing.
+    if (ok && qstrcmp(PQcmdStatus(results[0]), "ROLLBACK") == 0) {
+        setError(40000, QStringLiteral("The transaction was rolled back because a statement in it failed."));
+        ok = false;
+    }
+    PQclear(results[0]);
+    for (size_t i = 1; i < results.size(); ++i) {
+        if (ok && results[i] && PQresultStatus(results[i]) == PGRES_TUPLES_OK)
+            keepReadAhead(queue[i]->readAheadKey(), results[i]);
+        else
+            PQclear(results[i]);
+    }
+    return ok;
 }
 
 void PostgresDriver::recordReads(bool on)
@@ -294,41 +514,60 @@ void PostgresDriver::recordRead(const QString &text, const QList<Value> &values)
 }
 
 // Only outside a transaction: a query that fails inside one would end it.
-// Results read ahead before and not used are dropped: none outlives the
-// step that read it (an empty list just drops them).
+// Results already held for a read are kept, not read again; an empty list
+// drops every result held.
 void PostgresDriver::readAhead(const std::vector<BatchStep> &reads)
 {
-    dropReadAhead();
-    if (!m_handle || reads.size() < 2 || PQtransactionStatus(m_handle) != PQTRANS_IDLE)
+    if (reads.empty()) {
+        dropReadAhead();
+        return;
+    }
+    if (!outsideTransaction())
         return;
     // Reading ahead is no step of the caller's: its failures are not reported.
     const ProviderErrors before = errors();
     std::vector<std::unique_ptr<PostgresStatement>> statements;
     std::vector<PostgresStatement *> queue;
-    // Statements no longer used are dropped in the same exchange.
-    for (const QByteArray &name : std::as_const(m_toDeallocate)) {
-        const QString drop = QStringLiteral("DEALLOCATE ") + QString::fromLatin1(name);
-        statements.push_back(std::make_unique<PostgresStatement>(*this, drop, 0, false));
-        queue.push_back(statements.back().get());
-    }
-    m_toDeallocate.clear();
-    const size_t firstRead = queue.size();
+    QSet<QByteArray> keys;
     for (const BatchStep &step : reads) {
         auto statement = statementOf(step);
         if (!statement)
             continue;
+        const QByteArray key = statement->readAheadKey();
+        if (holdsReadAhead(key) || keys.contains(key))
+            continue;
+        keys.insert(key);
         queue.push_back(statement.get());
         statements.push_back(std::move(statement));
     }
+    restoreErrors(before);
+    // One read alone costs its round trip when it runs.
+    if (queue.size() < 2)
+        return;
+    // The session's table and column names come along the first time, and
+    // statements no longer used are dropped in the same exchange.
+    std::vector<PostgresStatement *> extra;
+    std::unique_ptr<PostgresStatement> names;
+    if (!m_schemaNamesLoaded) {
+        names = std::make_unique<PostgresStatement>(*this, QString::fromLatin1(schemaNamesQuery()), 0, false);
+        extra.push_back(names.get());
+    }
+    for (const QByteArray &name : std::as_const(m_toDeallocate)) {
+        const QString drop = QStringLiteral("DEALLOCATE ") + QString::fromLatin1(name);
+        statements.push_back(std::make_unique<PostgresStatement>(*this, drop, 0, false));
+        extra.push_back(statements.back().get());
+    }
+    m_toDeallocate.clear();
+    queue.insert(queue.begin(), extra.begin(), extra.end());
+    const size_t firstRead = extra.size();
     countRoundTrip();
     std::vector<PGresult *> results = PostgresPipeline(*this).collect(queue);
-    m_readAheadAge.start();
     for (size_t i = 0; i < results.size(); ++i) {
+        if (names && i == 0)
+            takeSchemaNames(results[i]);
         // A read that failed runs again when its caller asks, and fails there.
-        const QByteArray key = i >= firstRead ? queue[i]->readAheadKey() : QByteArray();
-        if (i >= firstRead && results[i] && PQresultStatus(results[i]) == PGRES_TUPLES_OK
-            && !m_readAhead.contains(key))
-            m_readAhead.insert(key, results[i]);
+        if (i >= firstRead && results[i] && PQresultStatus(results[i]) == PGRES_TUPLES_OK)
+            keepReadAhead(queue[i]->readAheadKey(), results[i]);
         else
             PQclear(results[i]);
     }

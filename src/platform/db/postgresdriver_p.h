@@ -29,8 +29,13 @@ public:
     bool transactionFailed() const override;
     bool engineInTransaction() const override;
     // In one pipeline: one round trip for all the steps.
+    // The queries among the steps are kept for the caller's next run of
+    // them, as results read ahead are.
     bool runBatch(std::vector<BatchStep> &steps) override;
     void readAhead(const std::vector<BatchStep> &reads) override;
+    void readAfterNextWrite(std::vector<BatchStep> reads) override;
+    bool deferBegin() override;
+    void forgetSchemaNames() override;
     void recordReads(bool on) override;
     std::vector<BatchStep> recordedReads() override;
     // While recording: a query run, by its text with '?' marks.
@@ -54,6 +59,15 @@ public:
     pg_result *takeReadAhead(const QByteArray &key);
     // Results read ahead go stale once anything but a query runs.
     void forgetReadAhead(const QByteArray &sql);
+    // Whether running `statement` unnamed takes others along: the BEGIN
+    // it opens, or the reads waiting for a write outside a transaction.
+    bool hasCompanions(const PostgresStatement &statement) const;
+    // Runs `statement` unnamed with its companions in one exchange; its
+    // result (the BEGIN's when that failed), owned by the caller.
+    pg_result *runWithCompanions(PostgresStatement &statement);
+    // A BEGIN still to be sent, sent on its own (a statement that cannot
+    // take it along). False when it failed.
+    bool sendPendingBegin();
 
 private:
     struct TableNames
@@ -62,16 +76,31 @@ private:
         QHash<int, QString> columns;
     };
     const TableNames &namesOf(unsigned int oid);
+    static QByteArray schemaNamesQuery();
+    void takeSchemaNames(pg_result *result);
+    void loadSchemaNames();
     void dropReadAhead();
+    void keepReadAhead(const QByteArray &key, pg_result *result);
+    bool holdsReadAhead(const QByteArray &key);
     void deallocatePending();
+    bool outsideTransaction() const;
+    bool commitWithReads(std::vector<BatchStep> reads);
     std::unique_ptr<PostgresStatement> statementOf(const BatchStep &step);
 
     pg_conn *m_handle = nullptr;
     int m_statementNumber = 0;
     QHash<unsigned int, TableNames> m_tableNames;
+    bool m_schemaNamesLoaded = false;  // every table and view of the schema
     QList<QByteArray> m_toDeallocate;
-    QHash<QByteArray, pg_result *> m_readAhead;
-    QElapsedTimer m_readAheadAge;
+    struct ReadAhead
+    {
+        pg_result *result = nullptr;
+        qint64 readAt = 0;  // on m_clock, in ms
+    };
+    QHash<QByteArray, ReadAhead> m_readAhead;
+    QElapsedTimer m_clock;
+    std::vector<BatchStep> m_readsAfterWrite;
+    bool m_beginPending = false;
     bool m_recording = false;
     std::vector<BatchStep> m_recorded;
 };

@@ -202,6 +202,20 @@ QByteArray PostgresStatement::readAheadKey() const
     return key;
 }
 
+bool PostgresStatement::isQuery() const
+{
+    return m_sql.trimmed().left(6).toUpper() == "SELECT";
+}
+
+PGresult *PostgresStatement::takeResult()
+{
+    PGresult *result = m_result;
+    m_result = nullptr;
+    m_row = -1;
+    m_rowCount = 0;
+    return result;
+}
+
 // The first run goes unnamed (one round trip); a statement run again is
 // prepared then, so one used once never costs a prepare and a deallocate.
 PGresult *PostgresStatement::runOnServer(const Arrays &a)
@@ -209,9 +223,15 @@ PGresult *PostgresStatement::runOnServer(const Arrays &a)
     PGconn *handle = m_driver.handle();
     ++m_runs;
     if (!m_reusable || (m_runs == 1 && m_preparedName.isEmpty())) {
+        if (m_driver.hasCompanions(*this))
+            return m_driver.runWithCompanions(*this);
         m_driver.countExchange();
         return PQexecParams(handle, m_sql.constData(), m_parameterCount, a.types.data(), a.values.data(),
                             a.lengths.data(), a.formats.data(), 0);
+    }
+    if (!m_driver.sendPendingBegin()) {
+        m_failed = true;
+        return nullptr;
     }
     if (m_preparedName.isEmpty()) {
         const QByteArray name = m_driver.nextStatementName().toUtf8();

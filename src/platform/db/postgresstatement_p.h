@@ -40,6 +40,10 @@ public:
     bool adopt(pg_result *result);
     // The text and values, for matching a result read ahead.
     QByteArray readAheadKey() const;
+    // A query (its rows may be kept for a later run) rather than a write.
+    bool isQuery() const;
+    // The result of the latest run, owned by the caller from then on.
+    pg_result *takeResult();
     // The text with '?' marks, to record the query for reading ahead.
     void setText(const QString &text) { m_text = text; }
 

@@ -3,12 +3,16 @@
 // combo installs them once, and older databases get their empty texts.
 
 #include "support/qstringprinter.h"
+#include "core/connection/database.h"
 #include "core/fillers/defaulttemplates.h"
+#include "core/settings/globals.h"
 #include "core/fillers/templatecombo.h"
 #include "db/databasebuilder.h"
 #include "platform/db/recordset.h"
 #include "preview/loading/printdatasource.h"
+#include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
+#include "support/testenv.h"
 #include "support/testdatabase.h"
 #include "templates/builtins/builtintemplates.h"
 #include "templates/catalogue/loadtemplatefields.h"
@@ -175,4 +179,58 @@ TEST_F(BuiltInTemplatesDb, UpgradeFillsOnlyEmptyTextsOfBuiltInRows)
     EXPECT_EQ(column(QStringLiteral("TemplatePrint"), QStringLiteral("Item Label Template")),
               BuiltInTemplates::printText(QStringLiteral("Product")));
     EXPECT_EQ(column(QStringLiteral("TemplateScreen"), QStringLiteral("Item Label Template")), QString());
+}
+
+// A start fills built-in texts that are still empty and sends nothing to
+// rows whose texts are there: a trigger counts every UPDATE of Template (on
+// the server each statement, on a file each row).
+TEST_F(BuiltInTemplatesDb, AStartWritesNoTemplateWhoseTextsAreFilled)
+{
+    QComboBox combo;
+    for (const char *kind : {"Invoice", "Payment", "Product"})
+        ASSERT_TRUE(Module1::FillTemplateCombo(db(), &combo, QLatin1String(kind)));
+    ASSERT_EQ(count(), 3);
+    const QStringList triggers = test::onPostgres()
+        ? QStringList{QStringLiteral("CREATE TABLE TemplateWrites (N integer)"),
+                      QStringLiteral("CREATE FUNCTION template_written() RETURNS trigger LANGUAGE plpgsql AS "
+                                     "$$ BEGIN INSERT INTO TemplateWrites VALUES (1); RETURN NULL; END $$"),
+                      QStringLiteral("CREATE TRIGGER TemplateWritten AFTER UPDATE ON Template "
+                                     "FOR EACH STATEMENT EXECUTE FUNCTION template_written()")}
+        : QStringList{QStringLiteral("CREATE TABLE TemplateWrites (N integer)"),
+                      QStringLiteral("CREATE TRIGGER TemplateWritten AFTER UPDATE ON Template "
+                                     "BEGIN INSERT INTO TemplateWrites VALUES (1); END")};
+    for (const QString &sql : triggers)
+        ASSERT_TRUE(db().execute(sql)) << test::errorsOf(db()).toStdString();
+    const auto writes = [this] { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM TemplateWrites")).toInteger(); };
+    const auto texts = [this] {
+        QStringList all;
+        db::Recordset rows;
+        EXPECT_TRUE(rows.open(db(), QStringLiteral("SELECT TemplateName, TemplatePrint, TemplateScreen FROM Template "
+                                                   "ORDER BY PKey")));
+        for (; rows.isOpen() && !rows.isEOF(); rows.moveNext())
+            for (int c = 0; c < 3; ++c)
+                all << rows.value(c).toText();
+        return all;
+    };
+    const QStringList before = texts();
+    ASSERT_EQ(before.size(), 9);
+
+    test::ScriptedResponder responder;
+    responder.setDefaultMessageAnswer(ui::vbOK);
+    Module1::CloseConnection();
+    Module1::gConnectionString = database.connectionString();
+    ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+    Module1::CloseConnection();
+    EXPECT_EQ(writes(), 0);
+    EXPECT_EQ(texts(), before);
+
+    // The same start fills a text that is empty, and only that one.
+    ASSERT_TRUE(db().execute(QStringLiteral("UPDATE Template SET TemplatePrint = NULL WHERE TemplateName = ?"),
+                             {Value(QStringLiteral("Customer Payment Template"))}));
+    ASSERT_EQ(writes(), 1);
+    ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+    Module1::CloseConnection();
+    EXPECT_EQ(writes(), 2);
+    EXPECT_EQ(texts(), before);
+    EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
 }

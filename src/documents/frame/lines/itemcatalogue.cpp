@@ -55,19 +55,36 @@ LineItem ItemCatalogue::read(const db::Statement &row) const
     return item;
 }
 
-std::optional<LineItem> ItemCatalogue::byCodeOrName(const QString &text) const
+QString ItemCatalogue::byCodeOrNameCondition(const QString &product)
 {
-    db::Statement query
-        = run(QStringLiteral("SELECT %1 FROM Product WHERE ProductCode = ? OR ProductName = ?"
-                             " ORDER BY Product.ProductKey")
-                  .arg(itemColumns()),
-            { tiz::Value(text), tiz::Value(text) });
+    return QStringLiteral("%1.ProductCode = ? OR %1.ProductName = ?").arg(product);
+}
+
+std::optional<LineItem> ItemCatalogue::byCodeOrName(const QString &text, bool withStock) const
+{
+    const QString sql = QStringLiteral("SELECT %1 FROM Product WHERE %2 ORDER BY Product.ProductKey")
+                            .arg(itemColumns(), byCodeOrNameCondition(QStringLiteral("Product")));
+    const QList<tiz::Value> values { tiz::Value(text), tiz::Value(text) };
+    if (withStock)
+        m_connection.readAhead({ { sql, values }, { onHandByCodeOrNameSql(), values } });
+    db::Statement query = run(sql, values);
     if (!query.next()) {
         if (query.failed())
             raise();
         return std::nullopt;
     }
-    return read(query);
+    LineItem item = read(query);
+    // The stock read looks the item up by the name the line shows, as
+    // onHand() does; a name with outer blanks is looked up by itself.
+    if (!withStock || item.fullName != item.fullName.trimmed())
+        return item;
+    db::Statement stock = run(onHandByCodeOrNameSql(), values);
+    item.stockRead = true;
+    if (stock.next())
+        item.onHand = Module1::NumOrZero(Module1::NullToZero(stock.value(QStringLiteral("On_Hand"))));
+    else if (stock.failed())
+        raise();
+    return item;
 }
 
 std::optional<LineItem> ItemCatalogue::byKey(std::int32_t key) const
@@ -112,6 +129,15 @@ QString ItemCatalogue::onHandSql() const
 {
     // The Stock view's figure for this item, read through the item's own lines.
     return ModuleSQL::ItemStockQuery(m_connection.engine(), QStringLiteral("FullName"));
+}
+
+// The stock figures of the item that byCodeOrName() finds, through its full name.
+QString ItemCatalogue::onHandByCodeOrNameSql() const
+{
+    return ModuleSQL::ItemStockQueryWhere(m_connection.engine(),
+        QStringLiteral("Product.FullName = (SELECT Found.FullName FROM Product Found WHERE %1"
+                       " ORDER BY Found.ProductKey LIMIT 1)")
+            .arg(byCodeOrNameCondition(QStringLiteral("Found"))));
 }
 
 void ItemCatalogue::readAheadStock(const QString &fullName) const

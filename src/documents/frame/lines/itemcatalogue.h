@@ -27,7 +27,9 @@ public:
     }
 
     // By bar code (ProductCode) or by item name; the first item found.
-    std::optional<LineItem> byCodeOrName(const QString &text) const;
+    // `withStock`: its on-hand quantity is read along (one round trip to a
+    // server for both).
+    std::optional<LineItem> byCodeOrName(const QString &text, bool withStock = false) const;
     std::optional<LineItem> byKey(std::int32_t key) const;
     // A group's components in the order of their ProductSet rows.
     QList<LineItem> components(std::int32_t groupKey) const;
@@ -47,6 +49,8 @@ public:
 private:
     static QString stockFlagsSql();
     QString onHandSql() const;
+    QString onHandByCodeOrNameSql() const;
+    static QString byCodeOrNameCondition(const QString &product);
     QString itemColumns() const;
     LineItem read(const db::Statement &row) const;
     db::Statement run(const QString &sql, const QList<tiz::Value> &values) const;

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace tiz::documents {
 
@@ -21,6 +22,10 @@ struct LineItem
     bool nonDepleting = false;
     tiz::Value printItemsGroup;
     double setQuantity = 0; // a component's quantity in its group
+    // The on-hand quantity, when it was read along with the item (none
+    // when the stock figures have no row for it).
+    bool stockRead = false;
+    std::optional<double> onHand;
 
     static constexpr int GroupType = 7;
     bool isGroup() const { return prodType == GroupType; }

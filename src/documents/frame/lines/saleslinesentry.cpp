@@ -32,7 +32,7 @@ void SalesLines::enterCode(int row)
         groups.clear(row, unlistedTaxable, policy().unlistedKeepsType, policy().unlistedClearsDescription);
         return;
     }
-    const std::optional<LineItem> item = catalogue().byCodeOrName(typed);
+    const std::optional<LineItem> item = catalogue().byCodeOrName(typed, policy().checksStock);
     if (!item) {
         // An item not in the list keeps its text; the save offers to add it.
         groups.clear(row, unlistedTaxable, policy().unlistedKeepsType, policy().unlistedClearsDescription);

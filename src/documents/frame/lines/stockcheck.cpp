@@ -32,25 +32,21 @@ std::optional<QString> StockCheck::warning(const QString &code, const tiz::Value
         return std::nullopt;
     m_catalogue.readAheadStock(name);
     const auto flags = m_catalogue.stockFlags(name);
-    if (!flags)
+    if (!flags || flags->nonStock || flags->nonDepleting)
         return std::nullopt;
-    return warning(name, !flags->nonStock && !flags->nonDepleting, quantity);
+    return warning(m_catalogue.onHand(name), quantity);
 }
 
 std::optional<QString> StockCheck::warning(const LineItem &item, const tiz::Value &quantity) const
 {
     const QString name = item.fullName.trimmed();
-    if (name.isEmpty())
+    if (name.isEmpty() || item.nonStock || item.nonDepleting)
         return std::nullopt;
-    return warning(name, !item.nonStock && !item.nonDepleting, quantity);
+    return warning(item.stockRead ? item.onHand : m_catalogue.onHand(name), quantity);
 }
 
-std::optional<QString> StockCheck::warning(
-    const QString &name, bool stocked, const tiz::Value &quantity) const
+std::optional<QString> StockCheck::warning(const std::optional<double> &onHand, const tiz::Value &quantity)
 {
-    if (!stocked)
-        return std::nullopt;
-    const auto onHand = m_catalogue.onHand(name);
     if (!onHand)
         return std::nullopt;
     const double asked = Module1::IsNumeric(quantity) && !quantity.isEmptyOrNull()

@@ -34,12 +34,12 @@ public:
     // is not in the list or not stocked (NonStock, NonDepleting), or enough
     // on hand.
     std::optional<QString> warning(const QString &code, const tiz::Value &quantity) const;
-    // The same for a line of an item just read, whose stock flags it carries.
+    // The same for a line of an item just read, whose stock flags (and
+    // perhaps its on-hand quantity) it carries.
     std::optional<QString> warning(const LineItem &item, const tiz::Value &quantity) const;
 
 private:
-    std::optional<QString> warning(
-        const QString &name, bool stocked, const tiz::Value &quantity) const;
+    static std::optional<QString> warning(const std::optional<double> &onHand, const tiz::Value &quantity);
 
     const ItemCatalogue &m_catalogue;
 };

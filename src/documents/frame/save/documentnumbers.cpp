@@ -16,12 +16,26 @@ DocumentNumbers::DocumentNumbers(db::Connection &connection, const NumberedTable
 {
 }
 
-bool DocumentNumbers::lock()
+db::BatchStep DocumentNumbers::takenRead(const QString &number) const
+{
+    return { QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                 .arg(QLatin1String(m_table.keyColumn), QLatin1String(m_table.table),
+                      QLatin1String(m_table.numberColumn)),
+             { number } };
+}
+
+bool DocumentNumbers::lock(const QString &numberToCheck)
 {
     if (m_connection.engine() == db::Engine::Sqlite)
         return m_connection.transactionDepth() > 0;
-    db::Statement rows = m_connection.prepare(QStringLiteral("SELECT PKey FROM LastNum FOR UPDATE"),
-                                              db::Connection::StatementUse::Once);
+    const QString lockSql = QStringLiteral("SELECT PKey FROM LastNum FOR UPDATE");
+    if (!numberToCheck.isNull()) {
+        // Both rows wait for the queries below, which take them.
+        std::vector<db::BatchStep> steps { { lockSql, {} }, takenRead(numberToCheck) };
+        if (!m_connection.executeBatch(steps))
+            return false;
+    }
+    db::Statement rows = m_connection.prepare(lockSql, db::Connection::StatementUse::Once);
     if (!rows.isValid() || !rows.exec())
         return false;
     if (rows.next())
@@ -31,11 +45,9 @@ bool DocumentNumbers::lock()
 
 std::optional<bool> DocumentNumbers::takenByOther(const QString &number, std::int64_t ownKey)
 {
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                            .arg(QLatin1String(m_table.keyColumn), QLatin1String(m_table.table),
-                                 QLatin1String(m_table.numberColumn));
-    db::Statement rows = m_connection.prepare(sql, db::Connection::StatementUse::Once);
-    if (!rows.isValid() || !rows.exec({ number }))
+    const db::BatchStep read = takenRead(number);
+    db::Statement rows = m_connection.prepare(read.sql, db::Connection::StatementUse::Once);
+    if (!rows.isValid() || !rows.exec(read.values))
         return std::nullopt;
     bool taken = false;
     while (rows.next())
@@ -51,11 +63,13 @@ std::optional<bool> DocumentNumbers::takenByOther(const QString &number, std::in
 bool DocumentNumbers::record(const QString &number)
 {
     if (!m_table.lastNumColumn)
-        return lock();
+        return lock(number);
     const QString column = QString::fromLatin1(m_table.lastNumColumn);
-    if (!m_connection.execute(QStringLiteral("UPDATE LastNum SET %1 = ?").arg(column), { number }))
+    std::vector<db::BatchStep> steps { { QStringLiteral("UPDATE LastNum SET %1 = ?").arg(column), { number } },
+                                       takenRead(number) };
+    if (!m_connection.executeBatch(steps))
         return false;
-    if (m_connection.rowsAffected() > 0)
+    if (steps[0].rowsAffected > 0)
         return true;
     if (!lock())
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -35,16 +37,20 @@ public:
     // number is checked: saves
     // that may store the same number wait for each other. SQLite's write
     // transaction holds the lock already; on the server the LastNum row is
-    // locked (the table while it has no row).
-    bool lock();
+    // locked (the table while it has no row). `numberToCheck`: the number
+    // takenByOther() looks up next, read in the same round trip.
+    bool lock(const QString &numberToCheck = QString());
     // True when a document other than `ownKey` (0 or less: a new document)
     // has `number`; nullopt when the lookup failed (see errors()).
     std::optional<bool> takenByOther(const QString &number, std::int64_t ownKey);
     // The kind's LastNum column := number, which takes the lock as well (a
-    // kind without the column only takes the lock).
+    // kind without the column only takes the lock). The check of the number
+    // by takenByOther() is read in the same round trip.
     bool record(const QString &number);
 
 private:
+    db::BatchStep takenRead(const QString &number) const;
+
     db::Connection &m_connection;
     NumberedTable m_table;
 };

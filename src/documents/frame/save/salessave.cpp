@@ -12,6 +12,7 @@
 #include "documents/frame/save/prepaymentmove.h"
 #include "documents/frame/save/receiptfollow.h"
 #include "documents/frame/save/typeditems.h"
+#include "documents/frame/salesheader.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/grid/fieldbinder.h"
@@ -348,7 +349,8 @@ bool SalesSave::store(Work &work, bool &refused)
         const std::int64_t beforeLock = connection.roundTrips();
         DocumentNumbers numbers(connection, *e.kind());
         // A new document's number is recorded at once: the write is the lock.
-        if (!(e.pbNew ? numbers.record(work.number) : numbers.lock()))
+        // The number check below is read along with it.
+        if (!(e.pbNew ? numbers.record(work.number) : numbers.lock(work.number)))
             return false;
         // The document's own row, stored above, does not count.
         const std::optional<bool> taken = numbers.takenByOther(work.number, work.newKey);
@@ -358,6 +360,9 @@ bool SalesSave::store(Work &work, bool &refused)
             refused = true;
             return false;
         }
+        // The document is read back in the round trip of the commit.
+        connection.readAfterNextWrite(
+            e.storedDocumentReads(work.newKey, work.number.trimmed(), e.m_header->customerKey()));
         const bool committed = transaction.commit();
         m_lockRoundTrips = connection.roundTrips() - beforeLock;
         return committed;
