@@ -361,8 +361,11 @@ bool SalesSave::store(Work &work, bool &refused)
             return false;
         }
         // The document is read back in the round trip of the commit.
-        connection.readAfterNextWrite(
-            e.storedDocumentReads(work.newKey, work.number.trimmed(), e.m_header->customerKey()));
+        // (A vendor's row is read by its own header when the document reloads.)
+        const auto *customerHeader = dynamic_cast<const SalesHeader *>(e.party());
+        connection.readAfterNextWrite(e.storedDocumentReads(
+            work.newKey, work.number.trimmed(),
+            customerHeader ? customerHeader->customerKey() : std::optional<std::int64_t>()));
         const bool committed = transaction.commit();
         m_lockRoundTrips = connection.roundTrips() - beforeLock;
         return committed;
