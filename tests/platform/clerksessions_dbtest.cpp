@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/connectionlimits.h"
+#include "platform/db/dialect.h"
 #include "platform/db/failuremessages.h"
 #include "platform/db/firstuserow.h"
 #include "platform/db/statement.h"
@@ -7,7 +8,10 @@
 #include "support/testdatabase.h"
 #include "support/testenv.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <barrier>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -181,6 +185,7 @@ TEST_F(ServerRestartTest, ASaveCutByTheRestartReportsAndTheNextSaveStoresItWhole
     EXPECT_FALSE(connection->execute(QStringLiteral("INSERT INTO Made (Name) VALUES ('second line')")));
     const QString text = errorDescriptions(connection->errors());
     EXPECT_TRUE(text.startsWith(QLatin1String("The connection to the server was lost ("))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QLatin1String("The unfinished work was not stored; try again."))) << text.toStdString();
     EXPECT_TRUE(FailureMessages::mayTryAgain(connection->errors()));
     EXPECT_FALSE(connection->commitTransaction());
     EXPECT_EQ(connection->transactionDepth(), 0);
@@ -215,8 +220,9 @@ TEST_F(ServerRestartTest, WhileTheServerStaysAwayTheMessageSaysSo)
 {
     auto connection = clerk();
     // Nobody may connect to the database for now: the server looks away.
-    const QString name = connection->parameters().database;
-    ASSERT_TRUE(database.connection().execute(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(name)));
+    const QString name = connection->dialect().quoteIdentifier(connection->parameters().database);
+    ASSERT_TRUE(database.connection().execute(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(name)))
+        << errorDescriptions(database.connection().errors()).toStdString();
     endSessionOf(*connection);
     EXPECT_FALSE(connection->execute(QStringLiteral("UPDATE Counter SET LastNum = 5 WHERE CounterKey = 1")));
     const QString text = errorDescriptions(connection->errors());

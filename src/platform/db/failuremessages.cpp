@@ -13,6 +13,11 @@ const QString &reopenedEnding()
     static const QString text = QStringLiteral(" It has been opened again: try again.");
     return text;
 }
+const QString &laterEnding()
+{
+    static const QString text = QStringLiteral(" The unfinished work was not stored; try again.");
+    return text;
+}
 const QString &awayEnding()
 {
     static const QString text = QStringLiteral(" The server cannot be reached now; try again when it is back.");
@@ -32,10 +37,18 @@ QString FailureMessages::serverDataInUse(const QString &engineText)
            + engineText + QStringLiteral(").") + failuremessages_detail::inUseEnding();
 }
 
-QString FailureMessages::connectionLost(const QString &engineText, bool reopened)
+QString FailureMessages::connectionLost(const QString &engineText, Reopening reopening)
 {
-    return QStringLiteral("The connection to the server was lost (") + engineText + QStringLiteral(").")
-           + (reopened ? failuremessages_detail::reopenedEnding() : failuremessages_detail::awayEnding());
+    const QString what = QStringLiteral("The connection to the server was lost (") + engineText + QStringLiteral(").");
+    switch (reopening) {
+    case Reopening::Done:
+        return what + failuremessages_detail::reopenedEnding();
+    case Reopening::Failed:
+        return what + failuremessages_detail::awayEnding();
+    case Reopening::Later:
+        break;
+    }
+    return what + failuremessages_detail::laterEnding();
 }
 
 bool FailureMessages::mayTryAgain(const ProviderErrors &errors)
@@ -45,7 +58,8 @@ bool FailureMessages::mayTryAgain(const ProviderErrors &errors)
     const QString &text = errors.first().description;
     return text.endsWith(failuremessages_detail::inUseEnding())
            || text.endsWith(failuremessages_detail::reopenedEnding())
-           || text.endsWith(failuremessages_detail::awayEnding());
+           || text.endsWith(failuremessages_detail::awayEnding())
+           || text.endsWith(failuremessages_detail::laterEnding());
 }
 
 }  // namespace tiz::db

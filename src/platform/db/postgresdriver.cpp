@@ -107,9 +107,14 @@ bool PostgresDriver::reopenIfBroken()
 
 void PostgresDriver::takeConnectionLoss(const QString &engineText)
 {
-    const bool reopened = reopenIfBroken();
-    m_reopenedAfterFailure = reopened;
-    setError(8006, FailureMessages::connectionLost(engineText, reopened));
+    using Reopening = FailureMessages::Reopening;
+    // Inside a transaction the caller rolls back first; its next step opens
+    // the connection again.
+    Reopening reopening = Reopening::Later;
+    if (transactionDepth() == 0)
+        reopening = reopenIfBroken() ? Reopening::Done : Reopening::Failed;
+    m_reopenedAfterFailure = reopening == Reopening::Done;
+    setError(8006, FailureMessages::connectionLost(engineText, reopening));
 }
 
 void PostgresDriver::close()
