@@ -220,9 +220,11 @@ TEST_F(ServerRestartTest, WhileTheServerStaysAwayTheMessageSaysSo)
 {
     auto connection = clerk();
     // Nobody may connect to the database for now: the server looks away.
+    Connection maintenance;
+    ASSERT_TRUE(maintenance.open(database.maintenanceParameters()));
     const QString name = connection->dialect().quoteIdentifier(connection->parameters().database);
-    ASSERT_TRUE(database.connection().execute(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(name)))
-        << errorDescriptions(database.connection().errors()).toStdString();
+    ASSERT_TRUE(maintenance.execute(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(name)))
+        << errorDescriptions(maintenance.errors()).toStdString();
     endSessionOf(*connection);
     EXPECT_FALSE(connection->execute(QStringLiteral("UPDATE Counter SET LastNum = 5 WHERE CounterKey = 1")));
     const QString text = errorDescriptions(connection->errors());
@@ -230,7 +232,7 @@ TEST_F(ServerRestartTest, WhileTheServerStaysAwayTheMessageSaysSo)
         << text.toStdString();
     EXPECT_TRUE(FailureMessages::mayTryAgain(connection->errors()));
 
-    ASSERT_TRUE(database.connection().execute(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(name)));
+    ASSERT_TRUE(maintenance.execute(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(name)));
     ASSERT_TRUE(connection->execute(QStringLiteral("UPDATE Counter SET LastNum = 5 WHERE CounterKey = 1")))
         << errorDescriptions(connection->errors()).toStdString();
     EXPECT_EQ(lastNum(database.connection()), 5);

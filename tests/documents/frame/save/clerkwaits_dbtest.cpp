@@ -3,6 +3,7 @@
 #include "platform/db/connectionlimits.h"
 #include "support/testenv.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <thread>
 
