@@ -40,7 +40,7 @@ void ShowMailForm(const QString &to, const QString &body, const QString &subject
         tiz::ui::msgBox(QStringLiteral("The database is not open."));
         return;
     }
-    tiz::db::Statement company = gConnection->prepare(QStringLiteral("SELECT * FROM Company"),
+    tiz::db::Statement company = gConnection->prepare(QStringLiteral("SELECT * FROM Company ORDER BY CompanyKey"),
                                                       tiz::db::Connection::StatementUse::Once);
     if (!company.isValid() || !company.exec()) {
         tiz::ui::msgBox(tiz::errorDescriptions(gConnection->errors()));

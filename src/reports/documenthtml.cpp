@@ -69,7 +69,7 @@ struct DocumentQueries
 {
     DocumentQueries(db::Connection &c, const DocumentKind &kind)
         : company(c, "SELECT CompanyName, BillingAddress1, BillingAddress2, BillingAddress3, "
-                     "BillingAddress4, Phone1 FROM Company"),
+                     "BillingAddress4, Phone1 FROM Company ORDER BY CompanyKey"),
           header(c, kind.headerSql),
           party(c, kind.vendorParty
                        ? "SELECT VendorNomer AS CustomNomer, CompanyName, BillingAddress1, BillingAddress2, "

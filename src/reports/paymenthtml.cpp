@@ -15,7 +15,7 @@ struct PaymentQueries
 {
     PaymentQueries(db::Connection &c, bool vendor)
         : company(c, "SELECT CompanyName, BillingAddress1, BillingAddress2, BillingAddress3, "
-                     "BillingAddress4, Phone1 FROM Company"),
+                     "BillingAddress4, Phone1 FROM Company ORDER BY CompanyKey"),
           payment(c, vendor ? "SELECT * FROM PaymentVen WHERE PaymentKey = ?"
                             : "SELECT * FROM Payment WHERE PaymentKey = ?"),
           party(c, vendor ? "SELECT VendorNomer AS CustomNomer, CompanyName, BillingAddress1, BillingAddress2, "

@@ -36,7 +36,7 @@ struct StatementQueries
 {
     StatementQueries(db::Connection &c, const StatementSide &side)
         : company(c, "SELECT CompanyName, BillingAddress1, BillingAddress2, BillingAddress3, "
-                     "BillingAddress4, Phone1 FROM Company"),
+                     "BillingAddress4, Phone1 FROM Company ORDER BY CompanyKey"),
           documentsBefore(c, QStringLiteral("SELECT SUM(Total) AS SumTotal FROM %1 WHERE Date < ? AND %2 = ?")
                                  .arg(side.documents, side.party)),
           paymentsBefore(c, QStringLiteral("SELECT SUM(Total) AS SumTotal FROM %1 WHERE Date < ? AND Customer = ?")

@@ -362,10 +362,12 @@ void frmMain::OpenServerDatabase()
 {
     if (!frmLoginSQL::Ask())
         return;
-    cmdMainForm_Click();
-    // Closed first, so that the other database is opened as a first open.
+    // Closed first, so that the other database is opened as a first open;
+    // the settings just typed are loaded before the main panel reads
+    // anything (after a failed login it would try the old ones again).
     Module1::CloseConnection();
     LoadConnectionSettings(QStringLiteral("2"));
+    cmdMainForm_Click();
     if (!openConnection())
         return;
     PrevTabNumber = 0;

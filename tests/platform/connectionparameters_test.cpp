@@ -45,6 +45,30 @@ TEST(ConnectionParametersTest, ServerWithoutPortTakesTheDefaultAndEmptyPasswordS
     EXPECT_TRUE(parameters->password.isEmpty());
 }
 
+TEST(ConnectionParametersTest, ServerPortAfterAColonOrAComma)
+{
+    struct Case
+    {
+        const char *source;
+        const char *host;
+        int port;
+    };
+    for (const Case &c : {Case{"db.example.org:5433", "db.example.org", 5433},
+                          Case{"db.example.org,5434", "db.example.org", 5434},
+                          Case{" 10.0.0.7 : 6000 ", "10.0.0.7", 6000},
+                          Case{"::1", "::1", 5432},
+                          Case{"fe80::1,5435", "fe80::1", 5435}}) {
+        const auto parameters = ConnectionParameters::fromConnectionString(
+            QStringLiteral("Provider=sqloledb.1;Initial Catalog=inv;Data Source=") + QString::fromUtf8(c.source));
+        ASSERT_TRUE(parameters.has_value()) << c.source;
+        EXPECT_EQ(parameters->host, QString::fromUtf8(c.host)) << c.source;
+        EXPECT_EQ(parameters->port, c.port) << c.source;
+    }
+    EXPECT_FALSE(ConnectionParameters::fromConnectionString(
+                     QStringLiteral("Provider=sqloledb.1;Data Source=host:notaport"))
+                     .has_value());
+}
+
 TEST(ConnectionParametersTest, RefusesWhatItCannotOpen)
 {
     for (const char *text : {"", "Provider=MSDASQL;Data Source=x", "Provider=Microsoft.Jet.OLEDB.4.0;Password=",

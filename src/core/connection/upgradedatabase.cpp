@@ -6,6 +6,7 @@
 #include "db/indexupdater.h"
 #include "db/schemaversion.h"
 #include "db/viewrecreator.h"
+#include "platform/db/firstuserow.h"
 #include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
 
@@ -60,9 +61,12 @@ bool UpgradeDatabase()
     if (!query.next()) {
         if (query.failed())
             return showAndGoOn(connection);
+        query = tiz::db::Statement();
         // A new row takes the mail account of the user; every other column
-        // its default, so that no flag is left without a value.
-        const bool added = connection.execute(
+        // its default, so that no flag is left without a value. Several
+        // clerks may open a new company database at once: one row is made.
+        const bool added = tiz::db::FirstUseRow::insertIfMissing(connection, QStringLiteral("Company"),
+            QStringLiteral("SELECT CompanyKey FROM Company"), {},
             QStringLiteral(
                 "INSERT INTO Company (CompanyNomer,BarCode,DataProvider,SMTP,Email,TaxHead) "
                 "VALUES (?,?,?,?,?,?)"),

@@ -4,6 +4,7 @@
 #include "core/fillers/defaulttemplates.h"
 #include "core/values/fieldvalues.h"
 #include "platform/db/connection.h"
+#include "platform/db/firstuserow.h"
 #include "platform/db/recordset.h"
 
 #include <QComboBox>
@@ -33,10 +34,13 @@ bool FillTemplateCombo(tiz::db::Connection &connection, QComboBox *combo, const 
         return false;
     if (rows.recordCount() == 0) {
         if (const auto builtIn = tiz::core::DefaultTemplates::forKind(kind)) {
-            if (!connection.execute(QStringLiteral("INSERT INTO Template (FormName, TemplateName, TemplatePrint, "
-                                                   "TemplateScreen) VALUES (?, ?, ?, ?)"),
-                                    {builtIn->formName, builtIn->templateName, builtIn->printText,
-                                     builtIn->screenText}))
+            // Several clerks may open their first document of the kind at once.
+            if (!tiz::db::FirstUseRow::insertIfMissing(
+                    connection, QStringLiteral("Template"),
+                    QStringLiteral("SELECT PKey FROM Template WHERE Inactive = 0 AND FormName = ?"), {builtIn->formName},
+                    QStringLiteral("INSERT INTO Template (FormName, TemplateName, TemplatePrint, "
+                                   "TemplateScreen) VALUES (?, ?, ?, ?)"),
+                    {builtIn->formName, builtIn->templateName, builtIn->printText, builtIn->screenText}))
                 return false;
             if (!readTemplates(connection, kind, rows))
                 return false;

@@ -45,7 +45,11 @@ std::optional<ConnectionParameters> ConnectionParameters::fromConnectionString(c
         ConnectionParameters parameters;
         parameters.engine = Engine::Postgres;
         QString server = pieces.value(QStringLiteral("Data Source"));
-        const qsizetype comma = server.lastIndexOf(QLatin1Char(','));
+        qsizetype comma = server.lastIndexOf(QLatin1Char(','));
+        // "host:port" is typed as often as "host,port"; an address with
+        // several colons (IPv6) has no port this way.
+        if (comma < 0 && server.count(QLatin1Char(':')) == 1)
+            comma = server.indexOf(QLatin1Char(':'));
         if (comma >= 0) {
             bool ok = false;
             const int port = server.mid(comma + 1).trimmed().toInt(&ok);

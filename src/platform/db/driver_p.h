@@ -60,6 +60,7 @@ public:
             m_transactionFailed = true;
     }
     void clearTransactionFailure() { m_transactionFailed = false; }
+    int transactionDepth() const { return m_transactionDepth; }
     virtual bool transactionFailed() const { return m_transactionFailed; }
     // Whether the engine still holds the transaction the connection began
     // (SQLite ends the whole transaction on some failures, a full disk).

@@ -1,6 +1,8 @@
 #include "platform/db/postgresdriver_p.h"
 
 #include "platform/db/columncatalogue.h"
+#include "platform/db/connectionlimits.h"
+#include "platform/db/failuremessages.h"
 #include "platform/db/placeholderrewriter_p.h"
 #include "platform/db/postgrespipeline_p.h"
 #include "platform/db/postgresstatement_p.h"
@@ -25,6 +27,20 @@ std::int64_t stateNumber(const char *state)
     return ok ? number : 0;
 }
 
+// Another session held a lock past lock_timeout, or a deadlock was broken.
+bool postgresLockWaitState(const char *state)
+{
+    return state && (qstrcmp(state, "55P03") == 0 || qstrcmp(state, "40P01") == 0);
+}
+
+// The session ended: connection failures (class 08) and the server's
+// shutdown or restart.
+bool postgresSessionEndState(const char *state)
+{
+    return state && (qstrncmp(state, "08", 2) == 0 || qstrcmp(state, "57P01") == 0
+                     || qstrcmp(state, "57P02") == 0 || qstrcmp(state, "57P03") == 0);
+}
+
 }  // namespace
 
 PostgresDriver::~PostgresDriver()
@@ -43,12 +59,21 @@ bool PostgresDriver::open(const ConnectionParameters &parameters)
     const QByteArray database = parameters.database.toUtf8();
     const QByteArray user = parameters.user.toUtf8();
     const QByteArray password = parameters.password.toUtf8();
+    // Limits so that no clerk waits without end: a lock wait fails after a
+    // while, a session idle inside its transaction is ended by the server,
+    // and keepalives find a peer that went away without a word.
+    const ConnectionLimits limits = ConnectionLimits::current();
+    const QByteArray options = "-c DateStyle=ISO,YMD -c extra_float_digits=1 -c lock_timeout="
+                               + QByteArray::number(limits.lockWaitMilliseconds)
+                               + " -c idle_in_transaction_session_timeout="
+                               + QByteArray::number(std::int64_t(limits.idleInTransactionSeconds) * 1000);
     const char *keys[] = {"host", "port", "dbname", "user", "password", "client_encoding",
-                          "application_name", "options", "connect_timeout", nullptr};
+                          "application_name", "options", "connect_timeout", "keepalives",
+                          "keepalives_idle", "keepalives_interval", "keepalives_count", nullptr};
     const char *values[] = {host.constData(), port.constData(), database.constData(),
                             user.constData(), password.constData(), "UTF8",
-                            "Tarvel Rivirized Izeziv", "-c DateStyle=ISO,YMD -c extra_float_digits=1",
-                            "15", nullptr};
+                            "Tarvel Rivirized Izeziv", options.constData(),
+                            "15", "1", "30", "10", "3", nullptr};
     PGconn *handle = PQconnectdbParams(keys, values, 0);
     if (!handle || PQstatus(handle) != CONNECTION_OK) {
         QString message = handle ? QString::fromUtf8(PQerrorMessage(handle)).trimmed()
@@ -59,7 +84,39 @@ bool PostgresDriver::open(const ConnectionParameters &parameters)
     }
     PQsetNoticeProcessor(handle, ignoreNotice, nullptr);
     m_handle = handle;
+    ++m_session;
     return true;
+}
+
+bool PostgresDriver::reopenIfBroken()
+{
+    if (!m_handle)
+        return false;
+    if (PQstatus(m_handle) == CONNECTION_OK)
+        return true;
+    // Inside a transaction the work so far is gone: the caller must see the
+    // failure and roll back first.
+    if (transactionDepth() > 0)
+        return false;
+    dropReadAhead();
+    m_toDeallocate.clear();  // they ended with the old session
+    PQreset(m_handle);
+    if (PQstatus(m_handle) != CONNECTION_OK)
+        return false;
+    ++m_session;
+    return true;
+}
+
+void PostgresDriver::takeConnectionLoss(const QString &engineText)
+{
+    using Reopening = FailureMessages::Reopening;
+    // Inside a transaction the caller rolls back first; its next step opens
+    // the connection again.
+    Reopening reopening = Reopening::Later;
+    if (transactionDepth() == 0)
+        reopening = reopenIfBroken() ? Reopening::Done : Reopening::Failed;
+    m_reopenedAfterFailure = reopening == Reopening::Done;
+    setError(8006, FailureMessages::connectionLost(engineText, reopening));
 }
 
 void PostgresDriver::close()
@@ -81,9 +138,21 @@ bool PostgresDriver::checkResult(PGresult *result)
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY)
         return true;
+    m_reopenedAfterFailure = false;
+    if (!m_handle) {
+        setError(8003, QStringLiteral("The connection is closed."));
+        return false;
+    }
+    const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    if (PQstatus(m_handle) != CONNECTION_OK || postgresSessionEndState(state)) {
+        QString text = result ? QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY)) : QString();
+        if (text.isEmpty())
+            text = QString::fromUtf8(PQerrorMessage(m_handle)).trimmed();
+        takeConnectionLoss(text);
+        return false;
+    }
     if (!result) {
-        setError(8006, m_handle ? QString::fromUtf8(PQerrorMessage(m_handle)).trimmed()
-                                : QStringLiteral("The connection is closed."));
+        setError(8006, QString::fromUtf8(PQerrorMessage(m_handle)).trimmed());
         return false;
     }
     QString message = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
@@ -92,7 +161,10 @@ bool PostgresDriver::checkResult(PGresult *result)
     const char *detail = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL);
     if (detail && *detail)
         message += QLatin1Char(' ') + QString::fromUtf8(detail);
-    setError(stateNumber(PQresultErrorField(result, PG_DIAG_SQLSTATE)), message);
+    if (postgresLockWaitState(state))
+        setError(stateNumber(state), FailureMessages::serverDataInUse(message));
+    else
+        setError(stateNumber(state), message);
     return false;
 }
 
@@ -136,6 +208,7 @@ bool PostgresDriver::executeScript(const QString &sql, std::int64_t *rowsAffecte
         setError(8003, QStringLiteral("The connection is closed."));
         return false;
     }
+    reopenIfBroken();
     const QString statement = sql.trimmed();
     const bool commit = statement.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0;
     const bool rollback = statement.compare(QLatin1String("ROLLBACK"), Qt::CaseInsensitive) == 0;
@@ -163,6 +236,14 @@ bool PostgresDriver::executeScript(const QString &sql, std::int64_t *rowsAffecte
     countRoundTrip();
     PGresult *result = PQexec(m_handle, text.constData());
     bool ok = checkResult(result);
+    // A transaction's start changes nothing: after a lost connection that
+    // was opened again at once it simply runs again.
+    if (!ok && reopenedAfterFailure() && sql.trimmed().compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0) {
+        PQclear(result);
+        countRoundTrip();
+        result = PQexec(m_handle, sql.toUtf8().constData());
+        ok = checkResult(result);
+    }
     // COMMIT of a transaction in which a statement failed rolls it back
     // without an error; nothing was stored, so it is no success.
     if (ok && commit && qstrcmp(PQcmdStatus(result), "ROLLBACK") == 0) {
@@ -362,6 +443,7 @@ bool PostgresDriver::runBatch(std::vector<BatchStep> &steps)
     }
     if (steps.size() < 2 && !m_beginPending)
         return Driver::runBatch(steps);
+    reopenIfBroken();
     dropReadAhead();
     std::vector<std::unique_ptr<PostgresStatement>> statements;
     statements.reserve(steps.size() + 1);
@@ -518,6 +600,7 @@ void PostgresDriver::recordRead(const QString &text, const QList<Value> &values)
 // drops every result held.
 void PostgresDriver::readAhead(const std::vector<BatchStep> &reads)
 {
+    reopenIfBroken();
     if (reads.empty()) {
         dropReadAhead();
         return;

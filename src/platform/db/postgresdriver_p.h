@@ -51,6 +51,16 @@ public:
     QString columnName(unsigned int tableOid, int columnNumber);
 
     void countExchange() { countRoundTrip(); }
+    // Outside a transaction, a connection found broken (the server restarted,
+    // the network dropped) is opened again with the same settings. True when
+    // the connection can be used.
+    bool reopenIfBroken();
+    // Counts the sessions: statements prepared in an earlier one are
+    // prepared again when they next run.
+    int session() const { return m_session; }
+    // Whether the latest failure broke the connection and it was opened
+    // again at once: a statement that changes nothing may simply run again.
+    bool reopenedAfterFailure() const { return m_reopenedAfterFailure; }
     // A statement prepared on the server that is no longer used; dropped
     // with others in one exchange outside a transaction.
     void deallocateLater(const QByteArray &name);
@@ -87,7 +97,11 @@ private:
     bool commitWithReads(std::vector<BatchStep> reads);
     std::unique_ptr<PostgresStatement> statementOf(const BatchStep &step);
 
+    void takeConnectionLoss(const QString &engineText);
+
     pg_conn *m_handle = nullptr;
+    int m_session = 0;
+    bool m_reopenedAfterFailure = false;
     int m_statementNumber = 0;
     QHash<unsigned int, TableNames> m_tableNames;
     bool m_schemaNamesLoaded = false;  // every table and view of the schema

@@ -88,7 +88,7 @@ PostgresStatement::PostgresStatement(PostgresDriver &driver, const QString &sql,
 PostgresStatement::~PostgresStatement()
 {
     clearResult();
-    if (!m_preparedName.isEmpty())
+    if (!m_preparedName.isEmpty() && m_preparedSession == m_driver.session())
         m_driver.deallocateLater(m_preparedName);
 }
 
@@ -222,6 +222,9 @@ PGresult *PostgresStatement::runOnServer(const Arrays &a)
 {
     PGconn *handle = m_driver.handle();
     ++m_runs;
+    // Prepared in a session that has ended (the connection was opened again).
+    if (!m_preparedName.isEmpty() && m_preparedSession != m_driver.session())
+        m_preparedName.clear();
     if (!m_reusable || (m_runs == 1 && m_preparedName.isEmpty())) {
         if (m_driver.hasCompanions(*this))
             return m_driver.runWithCompanions(*this);
@@ -245,6 +248,7 @@ PGresult *PostgresStatement::runOnServer(const Arrays &a)
             return nullptr;
         }
         m_preparedName = name;
+        m_preparedSession = m_driver.session();
     }
     m_driver.countExchange();
     return PQexecPrepared(handle, m_preparedName.constData(), m_parameterCount, a.values.data(),
@@ -253,7 +257,19 @@ PGresult *PostgresStatement::runOnServer(const Arrays &a)
 
 bool PostgresStatement::exec()
 {
+    if (execOnce())
+        return true;
+    // A query changes nothing: when its connection broke and was opened
+    // again at once, it runs again (outside a transaction only).
+    if (!m_text.isEmpty() && m_driver.reopenedAfterFailure())
+        return execOnce();
+    return false;
+}
+
+bool PostgresStatement::execOnce()
+{
     startRun();
+    m_driver.reopenIfBroken();
     if (!m_driver.isOpen()) {
         m_failed = true;
         m_driver.checkResult(nullptr);

@@ -51,6 +51,7 @@ private:
     struct Arrays;
     Arrays arrays() const;
     void startRun();
+    bool execOnce();
     pg_result *runOnServer(const Arrays &arrays);
     void describeColumns();
     QString labelFor(int index, const QString &reported, const ColumnInfo &info);
@@ -65,6 +66,7 @@ private:
     bool m_reusable;
     int m_runs = 0;             // a statement run once is never prepared on the server
     QByteArray m_preparedName;  // set once prepared on the server
+    int m_preparedSession = 0;  // the driver's session it was prepared in
     struct Parameter
     {
         bool null = true;

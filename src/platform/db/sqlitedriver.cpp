@@ -1,5 +1,7 @@
 #include "platform/db/sqlitedriver_p.h"
 
+#include "platform/db/connectionlimits.h"
+#include "platform/db/failuremessages.h"
 #include "platform/db/sqlitestatement_p.h"
 #include "platform/db/sqliteunicode_p.h"
 
@@ -28,15 +30,20 @@ bool SqliteDriver::open(const ConnectionParameters &parameters)
     sqlite3 *handle = nullptr;
     const int rc = sqlite3_open_v2(parameters.filePath.toUtf8().constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
-        setError(rc, handle ? QString::fromUtf8(sqlite3_errmsg(handle))
-                            : QString::fromUtf8(sqlite3_errstr(rc)));
+        const QString text = handle ? QString::fromUtf8(sqlite3_errmsg(handle))
+                                    : QString::fromUtf8(sqlite3_errstr(rc));
+        if ((rc & 0xff) == SQLITE_BUSY)
+            setError(rc, FailureMessages::fileInUse(text));
+        else
+            setError(rc, text);
         sqlite3_close_v2(handle);
         return false;
     }
     sqlite3_extended_result_codes(handle, 1);
     SqliteUnicode::install(handle);
-    // Other connections (an import, another program) may hold the file briefly.
-    sqlite3_busy_timeout(handle, 10000);
+    // Other connections (another clerk, an import, another program) may hold
+    // the file briefly; past the limit the step fails and says why.
+    sqlite3_busy_timeout(handle, ConnectionLimits::current().lockWaitMilliseconds);
     m_handle = handle;
     // A file that is not a database only shows when something is read.
     if (!executeScript(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
@@ -61,7 +68,15 @@ void SqliteDriver::takeError()
         setError(SQLITE_MISUSE, QStringLiteral("The connection is closed."));
         return;
     }
-    setError(sqlite3_extended_errcode(m_handle), QString::fromUtf8(sqlite3_errmsg(m_handle)));
+    const int code = sqlite3_extended_errcode(m_handle);
+    const QString text = QString::fromUtf8(sqlite3_errmsg(m_handle));
+    // Held by another connection past the wait: the bare "database is locked"
+    // does not tell the user what happened or that trying again is safe.
+    const int primary = code & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        setError(code, FailureMessages::fileInUse(text));
+    else
+        setError(code, text);
 }
 
 bool SqliteDriver::engineInTransaction() const

@@ -11,7 +11,7 @@ namespace {
 
 const QString company = QStringLiteral(
     "SELECT CompanyName, BillingAddress1, BillingAddress2, BillingAddress3, BillingAddress4, "
-    "BillingAddress5, Phone1%1 FROM Company");
+    "BillingAddress5, Phone1%1 FROM Company ORDER BY CompanyKey");
 
 // The party of a payment: the customer's or vendor's own columns.
 QString paymentParty(bool vendor)

@@ -14,6 +14,8 @@
 #include "documents/frame/save/typeditems.h"
 #include "documents/frame/salesheader.h"
 #include "platform/db/connection.h"
+#include "platform/db/failuremessages.h"
+#include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"
@@ -222,7 +224,17 @@ void SalesSave::refuseNumber()
 
 void SalesSave::reportFailure()
 {
-    const QString description = m_editor.connection().errors().value(0).description;
+    const tiz::ProviderErrors &errors = m_editor.connection().errors();
+    QString description = errors.value(0).description;
+    // Another user held the data, or the server was away: nothing of the
+    // document was written and it can be saved as it stands.
+    if (db::FailureMessages::mayTryAgain(errors))
+        description += QStringLiteral("\n\nThe document is still open: press Save to store it.");
+    // Documents are not locked while open: the first of two clerks to save
+    // wins, and the second must start again from the stored version.
+    if (errors.value(0).number == db::Recordset::WriteConflictError)
+        description += QStringLiteral("\n\nAnother user saved this document after it was opened. "
+                                      "Close it and open it again to see the stored version.");
     ui::msgBox(description.isEmpty() ? QStringLiteral("The document could not be saved.") : description);
     // The document is still to be saved.
     m_editor.SetChanged(true);

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace tiz::db {
+
+// How long this program's connections wait on other sessions. Read when a
+// connection opens; the same for every connection of the process.
+struct ConnectionLimits
+{
+    // A statement waits this long for what another connection holds (the
+    // file's write lock, a row another clerk is saving), then fails with a
+    // message instead of waiting on.
+    int lockWaitMilliseconds = 10000;
+    // A server session that stays inside a transaction without a word for
+    // this long (a frozen workstation, a lost network) is ended by the
+    // server, so what it holds is freed for the others.
+    int idleInTransactionSeconds = 120;
+
+    static ConnectionLimits current();
+    // For the connections opened from now on.
+    static void set(const ConnectionLimits &limits);
+};
+
+}  // namespace tiz::db

@@ -1,0 +1,133 @@
+#include "documents/frame/save/salessavefixture.h"
+
+#include "platform/db/connectionlimits.h"
+#include "support/testenv.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <thread>
+
+using tiz::Value;
+using tiz::test::LineSpec;
+
+namespace {
+
+// A clerk's sales editor on a connection of its own, while another clerk's
+// connection holds what the save needs or the server ends the session.
+class ClerkWaitDbTest : public tiz::test::SalesSaveTest
+{
+protected:
+    void SetUp() override
+    {
+        SalesSaveTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_limits = tiz::db::ConnectionLimits::current();
+        tiz::db::ConnectionLimits::set({ 400, 120 });
+        clerk = database.openAnother();
+        other = database.openAnother();
+        ASSERT_TRUE(clerk && clerk->isOpen() && other && other->isOpen());
+        item = addItem(QStringLiteral("A"), 2);
+    }
+    void TearDown() override
+    {
+        tiz::db::ConnectionLimits::set(m_limits);
+        SalesSaveTest::TearDown();
+    }
+    QStringList storedLines(const QString &number)
+    {
+        return column(QStringLiteral("SELECT Description FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey"),
+                      { number });
+    }
+
+    std::unique_ptr<tiz::db::Connection> clerk;
+    std::unique_ptr<tiz::db::Connection> other;
+    std::int64_t item = 0;
+
+private:
+    tiz::db::ConnectionLimits m_limits;
+};
+
+TEST_F(ClerkWaitDbTest, ASaveBehindAnotherClerksLockEndsWithAMessageAndSavesOnTheNextPress)
+{
+    auto editor = open(QStringLiteral("Invoice"), -1, clerk.get());
+    setLines(*editor, { { "A", "one", 1, 5, 2, 1, item }, { "A", "two", 2, 5, 2, 1, item } });
+    const QString number = editor->txtFields[1]->text();
+    const QStringList before = footprint();
+    // Another clerk is inside a save: the number row (and on the file the
+    // write lock) is held.
+    ASSERT_TRUE(other->beginTransaction());
+    ASSERT_TRUE(other->execute(QStringLiteral("UPDATE LastNum SET InvNomer = InvNomer")));
+
+    save(*editor);
+    ASSERT_EQ(responder.messages().size(), 1);
+    const QString shown = responder.messages().first().prompt;
+    EXPECT_TRUE(shown.contains(tiz::test::onPostgres() ? QStringLiteral("Another user is saving or changing the same data")
+                                                       : QStringLiteral("another user or program is using the company file")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("The document is still open: press Save to store it."))) << shown.toStdString();
+    EXPECT_TRUE(editor->cmdUpdate->isEnabled());
+    EXPECT_TRUE(editor->pbNew);
+    EXPECT_EQ(editor->rsD.recordCount(), 2);
+
+    ASSERT_TRUE(other->rollbackTransaction());
+    EXPECT_EQ(footprint(), before);
+    save(*editor);
+    EXPECT_EQ(responder.messages().size(), 1) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { number }), 1);
+    EXPECT_EQ(storedLines(number), (QStringList{ QStringLiteral("one"), QStringLiteral("two") }));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM LastNum")).toText(), number);
+}
+
+TEST_F(ClerkWaitDbTest, AnInvoiceTypedWhileTheServerRestartedIsSavedWhole)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "a file has no server to lose";
+    auto editor = open(QStringLiteral("Invoice"), -1, clerk.get());
+    setLines(*editor, { { "A", "one", 1, 5, 2, 1, item }, { "A", "two", 2, 5, 2, 1, item } });
+    const QString number = editor->txtFields[1]->text();
+    const Value pid = clerk->scalar(QStringLiteral("SELECT pg_backend_pid()"));
+    ASSERT_TRUE(other->scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), { pid }).toBool());
+    for (int tries = 0; tries < 200 && count(QStringLiteral("pg_stat_activity WHERE pid = ?"), { pid }) > 0; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    // Pressed until stored, as a user would: at most twice.
+    save(*editor);
+    if (count(QStringLiteral("Invoice WHERE InvNomer = ?"), { number }) == 0) {
+        ASSERT_EQ(responder.messages().size(), 1);
+        EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("The connection to the server was lost")))
+            << responder.lastPrompt().toStdString();
+        save(*editor);
+    }
+    EXPECT_FALSE(responder.lastPrompt().contains(QStringLiteral("cannot be reached"))) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { number }), 1);
+    EXPECT_EQ(storedLines(number), (QStringList{ QStringLiteral("one"), QStringLiteral("two") }));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM LastNum")).toText(), number);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClerkWaitDbTest, TheSecondOfTwoClerksSavingOneInvoiceIsToldToOpenItAgain)
+{
+    addStoredInvoice(1, QStringLiteral("X1"), { QStringLiteral("stored") }, item);
+    auto first = open(QStringLiteral("Invoice"), 1, clerk.get());
+    auto second = open(QStringLiteral("Invoice"), 1, other.get());
+    setLines(*first, { { "A", "first clerk", 1, 5, 2, 1, item } });
+    setLines(*second, { { "A", "second clerk", 3, 5, 2, 1, item } });
+    save(*first);
+    ASSERT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+    const QStringList stored = footprint();
+
+    save(*second);
+    ASSERT_EQ(responder.messages().size(), 1);
+    const QString shown = responder.lastPrompt();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Row cannot be located for updating."))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("Close it and open it again to see the stored version.")))
+        << shown.toStdString();
+    EXPECT_EQ(footprint(), stored);
+    EXPECT_EQ(storedLines(QStringLiteral("X1")), QStringList{ QStringLiteral("first clerk") });
+}
+
+}  // namespace
