@@ -11,6 +11,7 @@
 #include "core/windows/applymainfont.h"
 #include "core/windows/screenfit.h"
 #include "documents/frame/documenttraits.h"
+#include "documents/frame/newheaderrow.h"
 #include "documents/frame/party/partyheader.h"
 #include "platform/db/connection.h"
 #include "platform/grid/fieldbinder.h"
@@ -327,14 +328,7 @@ void DocumentEditor::openHeader()
 
 void DocumentEditor::setNewRowDefaults()
 {
-    rs.addNew();
-    for (int i = 1; i < rs.fieldCount(); ++i) {
-        const auto type = rs.column(i).type;
-        const int code = int(type);
-        if ((code > 0 && code < 6) || type == db::DataType::Boolean)
-            rs.setValue(i, tiz::Value(0));
-    }
-    rs.setValue(QStringLiteral("Date"), tiz::Value(ui::clock().now().date()));
+    addNewHeaderRow(rs);
 }
 
 void DocumentEditor::bindHeader()

@@ -12,6 +12,7 @@
 #include "core/values/numericconversion.h"
 #include "core/numbering/numbering.h"
 #include "core/windows/applymainfont.h"
+#include "documents/frame/newheaderrow.h"
 #include "documents/payments/paymentdocumentbalance.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -149,14 +150,7 @@ void Payment::openHeader()
 
 void Payment::setNewRowDefaults()
 {
-    rs.addNew();
-    for (int i = 1; i < rs.fieldCount(); ++i) {
-        const auto type = rs.column(i).type;
-        const int code = int(type);
-        if ((code > 0 && code < 6) || type == db::DataType::Boolean)
-            rs.setValue(i, tiz::Value(0));
-    }
-    rs.setValue(QStringLiteral("Date"), tiz::Value(ui::clock().now().date()));
+    addNewHeaderRow(rs);
     if (pbCustomer > 0)
         rs.setValue(QStringLiteral("Customer"), tiz::Value(std::int64_t(pbCustomer)));
 }
