@@ -95,8 +95,9 @@ bool PostgresDriver::reopenIfBroken()
     if (PQstatus(m_handle) == CONNECTION_OK)
         return true;
     // Inside a transaction the work so far is gone: the caller must see the
-    // failure and roll back first.
-    if (transactionDepth() > 0)
+    // failure and roll back first. A transaction whose BEGIN has not gone
+    // out yet has sent nothing, so it may start on the new session.
+    if (transactionDepth() > 0 && !m_beginPending)
         return false;
     dropReadAhead();
     m_toDeallocate.clear();  // they ended with the old session
