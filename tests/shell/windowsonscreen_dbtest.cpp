@@ -8,6 +8,7 @@
 #include "core/windows/accessiblenames.h"
 #include "core/windows/windowsonshow.h"
 #include "documents/frame/documenteditor.h"
+#include "documents/payments/payment.h"
 #include "lists/documents/invoicelist1.h"
 #include "lists/filter/filter.h"
 #include "lists/masterdata/customerlist1.h"
@@ -69,6 +70,16 @@ public:
     {
         auto editor = std::make_unique<tiz::documents::DocumentEditor>(db());
         editor->pbRegim = QString::fromLatin1(kind);
+        EXPECT_TRUE(editor->Form_Load()) << kind;
+        return editor;
+    }
+
+    std::unique_ptr<QWidget> paymentEditor(const char *kind)
+    {
+        auto editor = std::make_unique<tiz::documents::Payment>(db());
+        editor->pbRegim = QString::fromLatin1(kind);
+        editor->pbPaymentKey = QStringLiteral("-1");
+        editor->pbNew = true;
         EXPECT_TRUE(editor->Form_Load()) << kind;
         return editor;
     }
@@ -222,6 +233,9 @@ const WindowCase kWindows[] = {
     { "SaleReceipt", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(t.documentEditor("SaleReceipt")); } },
     { "Estimate", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(t.documentEditor("Estimate")); } },
     { "Order", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(t.documentEditor("Order")); } },
+    { "POrder", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(t.documentEditor("POrder")); } },
+    { "Payment", [](WindowsOnScreen &t) { return t.paymentEditor("Payment"); } },
+    { "PaymentVen", [](WindowsOnScreen &t) { return t.paymentEditor("PaymentVen"); } },
     { "ProduDet",
       [](WindowsOnScreen &t) {
           auto editor = std::make_unique<tiz::masterdata::ProduDet>(t.db());
