@@ -28,7 +28,6 @@ void PurchaseOutput::rewire()
     const std::pair<QPushButton *, void (PurchaseOutput::*)()> buttons[] = {
         { e.cmdPrint, &PurchaseOutput::cmdPrint_Click },
         { e.cmdPreview, &PurchaseOutput::cmdPreview_Click },
-        { e.cmdShipped, &PurchaseOutput::cmdReceived_Click },
     };
     for (auto [button, command] : buttons) {
         QObject::disconnect(button, &QPushButton::clicked, &e, nullptr);
@@ -94,11 +93,6 @@ void PurchaseOutput::cmdPreview_Click()
     }
     // No template given: the order is rendered with its own.
     openPreview(0);
-}
-
-void PurchaseOutput::cmdReceived_Click()
-{
-    ui::msgBox(QStringLiteral("The receipts viewer is not available yet."));
 }
 
 }  // namespace tiz::documents

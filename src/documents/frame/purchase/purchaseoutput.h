@@ -9,7 +9,7 @@ class DocumentEditor;
 // The output commands of the purchase order: Print (the template preview
 // of the chosen template) and Preview (the order's own template, or the
 // fixed layout under "Simple"), each of the stored order and only with a
-// vendor; the receipts viewer. Outputs whose windows do not exist yet say
+// vendor. Outputs whose windows do not exist yet say
 // so.
 class PurchaseOutput : public QObject
 {
@@ -19,7 +19,6 @@ public:
 
     void cmdPrint_Click();
     void cmdPreview_Click();
-    void cmdReceived_Click();
 
 private:
     void rewire();

@@ -1,6 +1,7 @@
 #include "documents/frame/purchase/purchaseorderfixture.h"
 
 #include "controls/statusline.h"
+#include "core/editors/recordeditors.h"
 #include "core/settings/globals.h"
 #include "core/values/fieldvalues.h"
 #include "core/settings/modini.h"
@@ -543,6 +544,31 @@ TEST_F(PurchaseOrderDbTest, OutputCommands)
     e->cmdEmail->click();
     EXPECT_EQ(responder.messages().last().prompt, QStringLiteral("E-mail is not available yet."));
     tiz::preview::setTemplatePreviewOpener({});
+}
+
+// "Paid Amount" and "Received" open the applied-documents viewer on this
+// order: its payments and its receipts.
+TEST_F(PurchaseOrderDbTest, PaidAndReceivedOpenTheViewerOnTheOrder)
+{
+    const std::int64_t key = addStoredOrder(QStringLiteral("0000012"), { QStringLiteral("A") }, 0);
+    run(QStringLiteral("UPDATE POrder SET Vendor = 4"));
+    QList<tiz::core::EditorRequest> requests;
+    tiz::core::RecordEditors::install(QStringLiteral("PaymentInv"), [&requests](const tiz::core::EditorRequest &r) {
+        requests << r;
+        return tiz::core::EditorResult {};
+    });
+    auto e = openOrder(key);
+    e->cmdPaid->click();
+    e->cmdShipped->click();
+    tiz::core::RecordEditors::install(QStringLiteral("PaymentInv"), {});
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[0].regim, QStringLiteral("PaymentVenOrd"));
+    EXPECT_EQ(requests[1].regim, QStringLiteral("Received"));
+    for (const tiz::core::EditorRequest &r : requests) {
+        EXPECT_EQ(r.key, key);
+        EXPECT_EQ(r.number, QStringLiteral("0000012"));
+        EXPECT_EQ(r.party, 4);
+    }
 }
 
 // From the dashboard's reorder list: the rows of the current row's vendor,
