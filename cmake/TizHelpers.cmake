@@ -52,7 +52,7 @@ endfunction()
 
 # Unity builds: a library's or test area's sources compile in batches of
 # this many files, which saves parsing the same headers again for every file
-# (the cold build takes about a third of the time it took file by file).
+# (a cold build takes about a third of the CPU time it took file by file).
 # Every library and test area also compiles as one single batch (a batch size
 # of 100000 checks that), so private names must differ across a folder; a
 # file that cannot share a batch sets SKIP_UNITY_BUILD_INCLUSION and says why.
