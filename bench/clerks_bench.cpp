@@ -1,0 +1,321 @@
+// Saved invoices per second with 1, 2, 4 and 8 clerks, each on a connection
+// and a thread of its own, pressing the sales editor's "&Save" on new
+// 10-line invoices at the same moment; on the SQLite file and on the
+// PostgreSQL server named by TIZ_PG_HOST, TIZ_PG_PORT, TIZ_PG_USER and
+// TIZ_PG_PASSWORD. A save refused with "try again" is pressed again, as a
+// clerk would. Counters: invoices_per_s, ratio (to one clerk on the same
+// engine in the same run), presses (Save presses per stored invoice).
+// After each run the stored rows are checked: every invoice once and, for
+// one invoice of each clerk, header and lines row for row.
+
+#include "db/databasebuilder.h"
+#include "documents/frame/documenteditor.h"
+#include "platform/app/applicationfolder.h"
+#include "platform/db/connection.h"
+#include "platform/db/connectionlimits.h"
+#include "platform/db/failuremessages.h"
+#include "platform/db/recordset.h"
+#include "platform/db/statement.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/responder.h"
+#include "support/benchcompany.h"
+#include "support/benchtiming.h"
+#include "templates/builtins/builtintemplates.h"
+
+#include <QLineEdit>
+#include <QMap>
+#include <QTemporaryDir>
+#include <atomic>
+#include <barrier>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using namespace tiz;
+
+namespace {
+
+using bench::Clock;
+using bench::secondsSince;
+constexpr int kLines = 10;
+constexpr int kInvoicesPerClerk = 25;
+constexpr int kPresses = 50;
+
+// Clicks OK on whatever a save says, from any thread.
+class ClerksResponder : public ui::Responder
+{
+public:
+    int message(const ui::MessageRequest &) override
+    {
+        ++messages;
+        return ui::vbOK;
+    }
+    std::optional<QString> input(const ui::InputRequest &) override { return std::nullopt; }
+    QString file(const ui::FileRequest &) override { return {}; }
+    std::optional<QColor> color(const QColor &, const QString &) override { return std::nullopt; }
+    std::optional<QFont> font(const QFont &, const QString &) override { return std::nullopt; }
+    int exec(QDialog &) override { return 0; }
+    std::atomic<int> messages = 0;
+};
+
+ClerksResponder &responder()
+{
+    static ClerksResponder r;
+    return r;
+}
+
+QString environment(const char *name)
+{
+    return QString::fromLocal8Bit(qgetenv(name));
+}
+
+// One company database per engine for the whole run, with the item sold.
+struct ClerksSite
+{
+    std::unique_ptr<bench::BenchCompany> file;
+    QTemporaryDir folder;
+    db::ConnectionParameters parameters;
+    std::int64_t item = 0;
+    bool ready = false;
+    QString problem;
+};
+
+void prepareCommon()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    templates::BuiltInTemplates::install();
+    ui::setApplicationTitle(QStringLiteral("bench"));
+    ui::setResponder(&responder());
+    // A clerk waits for another's save as long as a user would.
+    db::ConnectionLimits::set({ 10000, 120 });
+}
+
+bool addItem(ClerksSite &s, db::Connection &connection)
+{
+    if (!connection.execute(QStringLiteral("INSERT INTO Product (ProductName, FullName, ProdType) VALUES ('W', 'W', 2)")))
+        return false;
+    s.item = connection.scalar(QStringLiteral("SELECT MAX(ProductKey) FROM Product")).toInteger();
+    return s.item > 0;
+}
+
+ClerksSite &fileSite()
+{
+    static ClerksSite s;
+    if (s.file)
+        return s;
+    prepareCommon();
+    s.file = std::make_unique<bench::BenchCompany>(QStringLiteral("clerks.ddb"));
+    s.parameters = s.file->connection().parameters();
+    s.ready = addItem(s, s.file->connection());
+    if (!s.ready)
+        s.problem = errorDescriptions(s.file->connection().errors());
+    return s;
+}
+
+ClerksSite &serverSite()
+{
+    static ClerksSite s;
+    static bool tried = false;
+    if (tried)
+        return s;
+    tried = true;
+    prepareCommon();
+    const QString host = environment("TIZ_PG_HOST");
+    const int port = environment("TIZ_PG_PORT").toInt();
+    s.problem = QStringLiteral("no PostgreSQL server (TIZ_PG_HOST, TIZ_PG_PORT, TIZ_PG_USER, TIZ_PG_PASSWORD)");
+    if (host.isEmpty() || port == 0)
+        return s;
+    const QString user = environment("TIZ_PG_USER"), password = environment("TIZ_PG_PASSWORD");
+    db::Connection maintenance;
+    if (!maintenance.open(db::ConnectionParameters::postgres(host, port, QStringLiteral("postgres"), user, password)))
+        return s;
+    maintenance.execute(QStringLiteral("DROP DATABASE IF EXISTS tiz_bench_clerks WITH (FORCE)"));
+    if (!maintenance.execute(QStringLiteral("CREATE DATABASE tiz_bench_clerks")))
+        return s;
+    s.parameters = db::ConnectionParameters::postgres(host, port, QStringLiteral("tiz_bench_clerks"), user, password);
+    db::Connection connection;
+    if (!connection.open(s.parameters) || !connection.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"))
+        || !schema::DatabaseBuilder(connection).build() || !addItem(s, connection)) {
+        s.problem = errorDescriptions(connection.errors());
+        return s;
+    }
+    s.ready = true;
+    return s;
+}
+
+std::unique_ptr<documents::DocumentEditor> newInvoice(db::Connection &connection, const QString &number,
+                                                      std::int64_t item)
+{
+    auto editor = std::make_unique<documents::DocumentEditor>(connection);
+    editor->pbRegim = QStringLiteral("Invoice");
+    editor->pbInvKey = QStringLiteral("-1");
+    editor->pbNew = true;
+    editor->Form_Load();
+    db::Recordset &rows = editor->rsD;
+    const int code = rows.fieldIndex("ProductCode"), description = rows.fieldIndex("Description"),
+              quantity = rows.fieldIndex("Quantity"), price = rows.fieldIndex("UnitPrice"),
+              amount = rows.fieldIndex("Extention"), key = rows.fieldIndex("ProductKey"),
+              type = rows.fieldIndex("ItemType");
+    for (int row = 0; row < kLines; ++row) {
+        if (row >= rows.recordCount())
+            rows.insertNew(rows.recordCount());
+        rows.setValueAt(row, code, QStringLiteral("W"));
+        rows.setValueAt(row, description, QStringLiteral("%1 line %2").arg(number).arg(row));
+        rows.setValueAt(row, quantity, row + 1);
+        rows.setValueAt(row, price, 2.5);
+        rows.setValueAt(row, amount, (row + 1) * 2.5);
+        rows.setValueAt(row, key, Value(static_cast<long long>(item)));
+        rows.setValueAt(row, type, 2);
+    }
+    editor->txtFields[1]->setText(number);
+    return editor;
+}
+
+// Presses Save until stored or refused for good; the presses, 0 when never stored.
+int saveAsAClerk(documents::DocumentEditor &editor, db::Connection &connection, const QString &number)
+{
+    for (int press = 1; press <= kPresses; ++press) {
+        editor.SetChanged(true);
+        editor.cmdUpdate_Click();
+        const ProviderErrors errors = connection.errors();
+        if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE InvNomer = ?"), { number }).toInteger() == 1)
+            return press;
+        if (!db::FailureMessages::mayTryAgain(errors))
+            return 0;
+    }
+    return 0;
+}
+
+// The stored invoice against what its clerk typed: header number and every
+// line's values, row for row. Empty when equal.
+QString differences(db::Connection &connection, const QString &number, std::int64_t item)
+{
+    db::Statement lines = connection.prepare(
+        QStringLiteral("SELECT d.ProductCode, d.Description, d.Quantity, d.UnitPrice, d.Extention, d.ProductKey,"
+                       " d.ItemType FROM InvoiceDetail d JOIN Invoice h ON h.InvNomer = d.InvNomer"
+                       " WHERE h.InvNomer = ? ORDER BY d.InvDetKey"));
+    if (!lines.exec({ number }))
+        return errorDescriptions(connection.errors());
+    int row = 0;
+    for (; lines.next(); ++row) {
+        const bool equal = lines.value(0).toText() == QLatin1String("W")
+                           && lines.value(1).toText() == QStringLiteral("%1 line %2").arg(number).arg(row)
+                           && lines.value(2).toDouble() == row + 1 && lines.value(3).toDouble() == 2.5
+                           && lines.value(4).toDouble() == (row + 1) * 2.5 && lines.value(5).toInteger() == item
+                           && lines.value(6).toInteger() == 2;
+        if (!equal)
+            return QStringLiteral("%1: line %2 differs").arg(number).arg(row);
+    }
+    return row == kLines ? QString() : QStringLiteral("%1: %2 lines stored").arg(number).arg(row);
+}
+
+QMap<QString, double> &oneClerkRates()
+{
+    static QMap<QString, double> rates;
+    return rates;
+}
+
+void ClerksSaving(benchmark::State &state, bool server)
+{
+    ClerksSite &s = server ? serverSite() : fileSite();
+    if (!s.ready) {
+        state.SkipWithError(s.problem.toStdString().c_str());
+        return;
+    }
+    const int clerkCount = int(state.range(0));
+    const QString engine = server ? QStringLiteral("pg") : QStringLiteral("sqlite");
+    static int run = 0;
+    std::vector<std::unique_ptr<db::Connection>> connections;
+    for (int i = 0; i < clerkCount; ++i) {
+        connections.push_back(std::make_unique<db::Connection>());
+        if (!connections.back()->open(s.parameters)) {
+            state.SkipWithError(errorDescriptions(connections.back()->errors()).toStdString().c_str());
+            return;
+        }
+    }
+    db::Connection checker;
+    checker.open(s.parameters);
+    double seconds = 0;
+    long long stored = 0, presses = 0;
+    for (auto _ : state) {
+        ++run;
+        const QString prefix = QStringLiteral("R%1-").arg(run);
+        std::vector<std::vector<std::unique_ptr<documents::DocumentEditor>>> editors(static_cast<size_t>(clerkCount));
+        std::vector<std::vector<QString>> numbers(static_cast<size_t>(clerkCount));
+        for (int c = 0; c < clerkCount; ++c)
+            for (int n = 0; n < kInvoicesPerClerk; ++n) {
+                numbers[size_t(c)].push_back(prefix + QStringLiteral("%1-%2").arg(c).arg(n));
+                editors[size_t(c)].push_back(newInvoice(*connections[size_t(c)], numbers[size_t(c)].back(), s.item));
+            }
+        std::vector<long long> clerkPresses(size_t(clerkCount), 0), clerkStored(size_t(clerkCount), 0);
+        std::barrier start(clerkCount + 1);
+        std::vector<std::thread> threads;
+        for (int c = 0; c < clerkCount; ++c)
+            threads.emplace_back([&, c] {
+                start.arrive_and_wait();
+                for (int n = 0; n < kInvoicesPerClerk; ++n) {
+                    const int pressed = saveAsAClerk(*editors[size_t(c)][size_t(n)], *connections[size_t(c)],
+                                                     numbers[size_t(c)][size_t(n)]);
+                    clerkPresses[size_t(c)] += pressed;
+                    clerkStored[size_t(c)] += pressed > 0;
+                }
+            });
+        const auto began = Clock::now();
+        start.arrive_and_wait();
+        for (std::thread &thread : threads)
+            thread.join();
+        const double elapsed = secondsSince(began);
+        state.SetIterationTime(elapsed);
+        seconds += elapsed;
+        for (int c = 0; c < clerkCount; ++c) {
+            stored += clerkStored[size_t(c)];
+            presses += clerkPresses[size_t(c)];
+        }
+
+        state.PauseTiming();
+        const long long expected = static_cast<long long>(clerkCount) * kInvoicesPerClerk;
+        const long long invoices =
+            checker.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE InvNomer LIKE ?"), { prefix + "%" }).toInteger();
+        const long long lines =
+            checker.scalar(QStringLiteral("SELECT COUNT(*) FROM InvoiceDetail WHERE InvNomer LIKE ?"), { prefix + "%" })
+                .toInteger();
+        if (invoices != expected || lines != expected * kLines) {
+            state.SkipWithError(QStringLiteral("%1 invoices and %2 lines stored, %3 and %4 saved")
+                                    .arg(invoices).arg(lines).arg(expected).arg(expected * kLines).toStdString().c_str());
+            return;
+        }
+        for (int c = 0; c < clerkCount; ++c) {
+            const QString wrong = differences(checker, numbers[size_t(c)][size_t(kInvoicesPerClerk / 2)], s.item);
+            if (!wrong.isEmpty()) {
+                state.SkipWithError(wrong.toStdString().c_str());
+                return;
+            }
+        }
+        state.ResumeTiming();
+    }
+    const double rate = double(stored) / seconds;
+    if (clerkCount == 1)
+        oneClerkRates()[engine] = rate;
+    state.counters["invoices_per_s"] = rate;
+    state.counters["presses"] = stored ? double(presses) / double(stored) : 0;
+    if (oneClerkRates().contains(engine))
+        state.counters["ratio"] = rate / oneClerkRates().value(engine);
+}
+
+void FileClerksSaving(benchmark::State &state)
+{
+    ClerksSaving(state, false);
+}
+void ServerClerksSaving(benchmark::State &state)
+{
+    ClerksSaving(state, true);
+}
+
+}  // namespace
+
+BENCHMARK(FileClerksSaving)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ServerClerksSaving)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
