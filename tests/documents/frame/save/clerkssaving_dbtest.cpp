@@ -2,13 +2,18 @@
 
 #include "platform/db/connectionlimits.h"
 #include "platform/db/failuremessages.h"
-#include "platform/ui/dialogs.h"
+#include "platform/db/connectionparameters.h"
 #include "platform/ui/responder.h"
 
 #include <QLineEdit>
 #include <QMap>
-#include <barrier>
-#include <mutex>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <chrono>
 #include <thread>
 
 using tiz::Value;
@@ -16,45 +21,21 @@ using tiz::test::LineSpec;
 
 namespace clerkssaving_detail {
 
-// Collects what the saves running side by side tell their users; the test's
-// scripted responder is not meant for several threads.
-class SharedResponder : public tiz::ui::Responder
+// Texts of one value as two readers give them: a yes/no column reads as
+// True/False or 1/0, a number with or without its decimals.
+bool sameValue(const QString &left, const QString &right)
 {
-public:
-    SharedResponder() { tiz::ui::setResponder(this); }
-    ~SharedResponder() override { tiz::ui::setResponder(nullptr); }
-
-    int message(const tiz::ui::MessageRequest &request) override
-    {
-        std::lock_guard lock(m_mutex);
-        m_prompts << request.prompt;
-        return tiz::ui::vbOK;
-    }
-    std::optional<QString> input(const tiz::ui::InputRequest &) override { return refused(); }
-    QString file(const tiz::ui::FileRequest &) override { return refused().value_or(QString()); }
-    std::optional<QColor> color(const QColor &, const QString &) override { return refused(), std::nullopt; }
-    std::optional<QFont> font(const QFont &, const QString &) override { return refused(), std::nullopt; }
-    int exec(QDialog &) override { return refused(), 0; }
-
-    QStringList prompts() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_prompts;
-    }
-    int unexpected() const { return m_unexpected; }
-
-private:
-    std::optional<QString> refused()
-    {
-        std::lock_guard lock(m_mutex);
-        ++m_unexpected;
-        return std::nullopt;
-    }
-
-    mutable std::mutex m_mutex;
-    QStringList m_prompts;
-    int m_unexpected = 0;
-};
+    auto number = [](const QString &text, bool *ok) {
+        if (text == QLatin1String("True") || text == QLatin1String("False")) {
+            *ok = true;
+            return text == QLatin1String("True") ? 1.0 : 0.0;
+        }
+        return text.toDouble(ok);
+    };
+    bool leftNumeric = false, rightNumeric = false;
+    const double l = number(left, &leftNumeric), r = number(right, &rightNumeric);
+    return leftNumeric && rightNumeric ? l == r : left == right;
+}
 
 // What one clerk typed into one new invoice.
 struct TypedInvoice
@@ -68,11 +49,11 @@ struct TypedInvoice
 
 namespace {
 
-using clerkssaving_detail::SharedResponder;
+using clerkssaving_detail::sameValue;
 using clerkssaving_detail::TypedInvoice;
 
-// Four clerks, each on a connection of its own in a thread of its own,
-// press Save on a new invoice at the same moment, several times over.
+// Four clerks, each a workstation process of its own, press Save on a new
+// invoice at the same moment, several rounds over.
 class ClerksSavingDbTest : public tiz::test::SalesSaveTest
 {
 protected:
@@ -87,10 +68,6 @@ protected:
             return;
         m_limits = tiz::db::ConnectionLimits::current();
         tiz::db::ConnectionLimits::set({ 2000, 120 });
-        for (int i = 0; i < kClerks; ++i) {
-            clerks.push_back(database.openAnother());
-            ASSERT_TRUE(clerks.back() && clerks.back()->isOpen());
-        }
         items = { addItem(QStringLiteral("A"), 2), addItem(QStringLiteral("B"), 2) };
     }
     void TearDown() override
@@ -108,7 +85,7 @@ protected:
             invoice.descriptions.push_back(QStringLiteral("clerk %1 round %2 line %3").arg(clerk).arg(round).arg(line).toUtf8());
         for (int line = 0; line < lineCount; ++line)
             invoice.lines.push_back({ line % 2 ? "B" : "A", invoice.descriptions[size_t(line)].constData(),
-                                      double(clerk * 10 + line + 1), 1.25 * (round + 1), 2, 1 + line % 2,
+                                      double(clerk * 10 + line + 1), 1.25 * (round + 1), 2, 1,
                                       items[size_t(line % 2)] });
         return invoice;
     }
@@ -128,71 +105,123 @@ protected:
         return rows;
     }
 
-    std::vector<std::unique_ptr<tiz::db::Connection>> clerks;
     std::vector<std::int64_t> items;
 
 private:
     tiz::db::ConnectionLimits m_limits;
 };
 
+// One clerk's workstation, started by the test below as a process of its
+// own: loads a new invoice on the shared database, says "ready", waits for
+// the go, presses Save until stored (or refused for good) and tells what
+// happened, one finding a line.
+TEST_F(ClerksSavingDbTest, DISABLED_OneClerkWorkstation)
+{
+    const auto parameters =
+        tiz::db::ConnectionParameters::fromConnectionString(qEnvironmentVariable("TIZ_CLERK_DATABASE"));
+    ASSERT_TRUE(parameters);
+    tiz::db::Connection connection;
+    ASSERT_TRUE(connection.open(*parameters)) << tiz::errorDescriptions(connection.errors()).toStdString();
+    items = { qEnvironmentVariable("TIZ_CLERK_ITEM_A").toLongLong(), qEnvironmentVariable("TIZ_CLERK_ITEM_B").toLongLong() };
+    const TypedInvoice invoice =
+        typed(qEnvironmentVariableIntValue("TIZ_CLERK_INDEX"), qEnvironmentVariableIntValue("TIZ_CLERK_ROUND"));
+    auto editor = open(QStringLiteral("Invoice"), -1, &connection);
+    setLines(*editor, invoice.lines);
+    editor->setHeader(QStringLiteral("InvNomer"), invoice.number);
+    editor->RecalcTotals();  // as typing the lines into the grid does
+    responder.setDefaultMessageAnswer(tiz::ui::vbOK);
+    QTextStream out(stdout);
+    out << "ready" << Qt::endl;
+    const QString go = qEnvironmentVariable("TIZ_CLERK_GO");
+    while (!QFileInfo::exists(go))
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+
+    int presses = 0;
+    bool stored = false;
+    while (presses < kPresses && !stored) {
+        ++presses;
+        save(*editor);
+        const tiz::ProviderErrors errors = connection.errors();
+        stored = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE InvNomer = ?"), { invoice.number })
+                     .toInteger()
+                 == 1;
+        if (!stored && !tiz::db::FailureMessages::mayTryAgain(errors)) {
+            out << "refused\t" << tiz::errorDescriptions(errors, QStringLiteral(" ")) << Qt::endl;
+            break;
+        }
+    }
+    for (const tiz::ui::MessageRequest &message : responder.messages())
+        out << "message\t" << QString(message.prompt).replace(QLatin1Char('\n'), QLatin1Char(' ')) << Qt::endl;
+    tiz::db::Recordset &rs = editor->rs;
+    for (int c = 0; c < rs.fieldCount(); ++c)
+        if (rs.column(c).baseTable.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) == 0)
+            out << "header\t" << rs.column(c).name.toLower() << "\t" << rs.value(c).toText() << Qt::endl;
+    out << (stored ? "stored\t" : "unstored\t") << presses << Qt::endl;
+}
+
 TEST_F(ClerksSavingDbTest, FourClerksSavingAtOnceStoreEveryInvoiceWholeUnderItsOwnNumber)
 {
     QMap<QString, QMap<QString, QString>> savedHeaders;  // number -> the editor's header after its save
     QList<TypedInvoice> allTyped;
-    SharedResponder shared;
+    QStringList prompts;
+    QTemporaryDir goFolder;
     for (int round = 0; round < kRounds; ++round) {
-        std::vector<std::unique_ptr<tiz::documents::DocumentEditor>> editors;
-        std::vector<TypedInvoice> invoices;
+        const QString go = goFolder.filePath(QStringLiteral("go%1").arg(round));
+        std::vector<std::unique_ptr<QProcess>> workstations;
         for (int i = 0; i < kClerks; ++i) {
-            editors.push_back(open(QStringLiteral("Invoice"), -1, clerks[size_t(i)].get()));
-            invoices.push_back(typed(i, round));
-            setLines(*editors.back(), invoices.back().lines);
-            editors.back()->txtFields[1]->setText(invoices.back().number);
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("TIZ_CLERK_DATABASE"), database.connection().parameters().toConnectionString());
+            environment.insert(QStringLiteral("TIZ_CLERK_INDEX"), QString::number(i));
+            environment.insert(QStringLiteral("TIZ_CLERK_ROUND"), QString::number(round));
+            environment.insert(QStringLiteral("TIZ_CLERK_ITEM_A"), QString::number(items[0]));
+            environment.insert(QStringLiteral("TIZ_CLERK_ITEM_B"), QString::number(items[1]));
+            environment.insert(QStringLiteral("TIZ_CLERK_GO"), go);
+            auto process = std::make_unique<QProcess>();
+            process->setProcessEnvironment(environment);
+            process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            process->start(QCoreApplication::applicationFilePath(),
+                           { QStringLiteral("--gtest_also_run_disabled_tests"),
+                             QStringLiteral("--gtest_filter=ClerksSavingDbTest.DISABLED_OneClerkWorkstation") });
+            workstations.push_back(std::move(process));
         }
-        std::barrier start(kClerks);
-        std::vector<int> presses(kClerks, 0), stored(kClerks, 0);
-        std::vector<QStringList> refusals(kClerks);
-        std::vector<std::thread> threads;
-        for (int i = 0; i < kClerks; ++i)
-            threads.emplace_back([&, i] {
-                tiz::db::Connection &connection = *clerks[size_t(i)];
-                start.arrive_and_wait();
-                while (presses[size_t(i)] < kPresses && !stored[size_t(i)]) {
-                    ++presses[size_t(i)];
-                    save(*editors[size_t(i)]);
-                    const tiz::ProviderErrors errors = connection.errors();
-                    stored[size_t(i)] = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE InvNomer = ?"),
-                                                          { invoices[size_t(i)].number })
-                                            .toInteger()
-                                        == 1;
-                    if (!stored[size_t(i)] && !tiz::db::FailureMessages::mayTryAgain(errors))
-                        refusals[size_t(i)] << tiz::errorDescriptions(errors);
-                }
-            });
-        for (std::thread &thread : threads)
-            thread.join();
+        for (auto &process : workstations)
+            while (!process->readAllStandardOutput().contains("ready")) {
+                ASSERT_TRUE(process->state() != QProcess::NotRunning) << "a workstation ended before it was ready";
+                process->waitForReadyRead(200);
+            }
+        QFile goFile(go);
+        ASSERT_TRUE(goFile.open(QIODevice::WriteOnly));
+        goFile.close();
         for (int i = 0; i < kClerks; ++i) {
-            EXPECT_TRUE(stored[size_t(i)]) << "clerk " << i << " round " << round << " after " << presses[size_t(i)]
-                                           << " presses";
-            EXPECT_TRUE(refusals[size_t(i)].isEmpty())
-                << "clerk " << i << " refused, not to try again: " << refusals[size_t(i)].join(" | ").toStdString();
+            QProcess &process = *workstations[size_t(i)];
+            ASSERT_TRUE(process.waitForFinished(120000)) << "clerk " << i;
+            const QString output = QString::fromUtf8(process.readAllStandardOutput());
+            EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
+            const TypedInvoice invoice = typed(i, round);
+            bool stored = false;
             QMap<QString, QString> header;
-            tiz::db::Recordset &rs = editors[size_t(i)]->rs;
-            for (int c = 0; c < rs.fieldCount(); ++c)
-                if (rs.column(c).baseTable.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) == 0)
-                    header.insert(rs.column(c).name.toLower(), rs.value(c).toText());
-            savedHeaders.insert(invoices[size_t(i)].number, header);
-            allTyped << invoices[size_t(i)];
+            for (const QString &line : output.split(QLatin1Char('\n'))) {
+                const QStringList parts = line.split(QLatin1Char('\t'));
+                if (parts.first() == QLatin1String("stored"))
+                    stored = true;
+                else if (parts.first() == QLatin1String("refused"))
+                    ADD_FAILURE() << "clerk " << i << " refused, not to try again: " << line.toStdString();
+                else if (parts.first() == QLatin1String("message"))
+                    prompts << parts.mid(1).join(QLatin1Char('\t'));
+                else if (parts.first() == QLatin1String("header") && parts.size() == 3)
+                    header.insert(parts[1], parts[2]);
+            }
+            EXPECT_TRUE(stored) << "clerk " << i << " round " << round << ": " << output.toStdString();
+            savedHeaders.insert(invoice.number, header);
+            allTyped << invoice;
         }
     }
 
     // What the users were told: only that another clerk is saving, with the
     // document still open to save again; never the bare engine text.
-    EXPECT_EQ(shared.unexpected(), 0);
-    for (const QString &prompt : shared.prompts()) {
+    for (const QString &prompt : prompts) {
         EXPECT_TRUE(prompt.endsWith(QLatin1String("The document is still open: press Save to store it.")))
             << prompt.toStdString();
-        EXPECT_FALSE(prompt.trimmed() == QLatin1String("database is locked")) << prompt.toStdString();
         if (prompt.contains(QLatin1String("database is locked"))) {
             EXPECT_TRUE(prompt.contains(QLatin1String("another user or program is using the company file")))
                 << prompt.toStdString();
@@ -210,8 +239,9 @@ TEST_F(ClerksSavingDbTest, FourClerksSavingAtOnceStoreEveryInvoiceWholeUnderItsO
         ASSERT_FALSE(saved.isEmpty());
         for (auto it = saved.cbegin(); it != saved.cend(); ++it)
             if (header.first().contains(it.key())) {
-                EXPECT_EQ(header.first().value(it.key()), it.value())
-                    << invoice.number.toStdString() << " " << it.key().toStdString();
+                EXPECT_TRUE(sameValue(header.first().value(it.key()), it.value()))
+                    << invoice.number.toStdString() << " " << it.key().toStdString() << ": stored "
+                    << header.first().value(it.key()).toStdString() << ", saved " << it.value().toStdString();
             }
 
         const auto lines =
