@@ -1,5 +1,5 @@
-// Saved invoices per second with 1, 2, 4 and 8 clerks, each on a connection
-// and a thread of its own, pressing the sales editor's "&Save" on new
+// Saved invoices per second with 1, 2, 4 and 8 clerks, each a workstation
+// process of its own (the benchmark started again), pressing the sales editor's "&Save" on new
 // 10-line invoices at the same moment; on the SQLite file and on the
 // PostgreSQL server named by TIZ_PG_HOST, TIZ_PG_PORT, TIZ_PG_USER and
 // TIZ_PG_PASSWORD. A save refused with "try again" is pressed again, as a
@@ -22,11 +22,16 @@
 #include "support/benchtiming.h"
 #include "templates/builtins/builtintemplates.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
+#include <QTextStream>
 #include <QMap>
 #include <QTemporaryDir>
 #include <atomic>
-#include <barrier>
+#include <chrono>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <thread>
@@ -171,7 +176,8 @@ std::unique_ptr<documents::DocumentEditor> newInvoice(db::Connection &connection
         rows.setValueAt(row, key, Value(static_cast<long long>(item)));
         rows.setValueAt(row, type, 2);
     }
-    editor->txtFields[1]->setText(number);
+    editor->setHeader(QStringLiteral("InvNomer"), number);
+    editor->RecalcTotals();
     return editor;
 }
 
@@ -219,6 +225,103 @@ QMap<QString, double> &oneClerkRates()
     return rates;
 }
 
+// One clerk's workstation, a process the benchmark starts: loads its new
+// invoices, says so, waits for the go and saves them one after another.
+void ClerkWorkstation(benchmark::State &state)
+{
+    const QString role = environment("TIZ_CLERK_DATABASE");
+    if (role.isEmpty()) {
+        state.SkipWithError("runs only as a clerk's workstation of ClerksSaving");
+        return;
+    }
+    prepareCommon();
+    QTemporaryDir folder;
+    ApplicationFolder::setPath(folder.path());
+    db::Connection connection;
+    const auto parameters = db::ConnectionParameters::fromConnectionString(role);
+    QTextStream out(stdout);
+    if (!parameters || !connection.open(*parameters)) {
+        out << "clerk-failed\t" << errorDescriptions(connection.errors(), QStringLiteral(" ")) << Qt::endl;
+        return;
+    }
+    const QString prefix = environment("TIZ_CLERK_PREFIX");
+    const std::int64_t item = environment("TIZ_CLERK_ITEM").toLongLong();
+    std::vector<std::unique_ptr<documents::DocumentEditor>> editors;
+    std::vector<QString> numbers;
+    for (int n = 0; n < kInvoicesPerClerk; ++n) {
+        numbers.push_back(prefix + QString::number(n));
+        editors.push_back(newInvoice(connection, numbers.back(), item));
+    }
+    out << "clerk-ready" << Qt::endl;
+    const QString go = environment("TIZ_CLERK_GO");
+    while (!QFileInfo::exists(go))
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    long long stored = 0, presses = 0;
+    for (int n = 0; n < kInvoicesPerClerk; ++n) {
+        const int pressed = saveAsAClerk(*editors[size_t(n)], connection, numbers[size_t(n)]);
+        presses += pressed;
+        stored += pressed > 0;
+    }
+    out << "clerk-done\t" << stored << "\t" << presses << Qt::endl;
+    for (auto _ : state) {
+    }
+}
+
+struct Workstations
+{
+    long long stored = 0;
+    long long presses = 0;
+    QString problem;
+};
+
+// Starts `clerkCount` workstations, lets them save at once and waits for
+// the last; the seconds from the go to the last one done.
+double runWorkstations(const ClerksSite &s, int clerkCount, const QString &prefix, Workstations &result)
+{
+    QTemporaryDir goFolder;
+    const QString go = goFolder.filePath(QStringLiteral("go"));
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int c = 0; c < clerkCount; ++c) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TIZ_CLERK_DATABASE"), s.parameters.toConnectionString());
+        environment.insert(QStringLiteral("TIZ_CLERK_PREFIX"), prefix + QStringLiteral("%1-").arg(c));
+        environment.insert(QStringLiteral("TIZ_CLERK_ITEM"), QString::number(s.item));
+        environment.insert(QStringLiteral("TIZ_CLERK_GO"), go);
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment);
+        process->start(QCoreApplication::applicationFilePath(),
+                       { QStringLiteral("--benchmark_filter=^ClerkWorkstation/") });
+        processes.push_back(std::move(process));
+    }
+    std::vector<QByteArray> outputs(processes.size());
+    for (size_t c = 0; c < processes.size(); ++c)
+        while (!outputs[c].contains("clerk-ready")) {
+            if (outputs[c].contains("clerk-failed") || processes[c]->state() == QProcess::NotRunning) {
+                result.problem = QString::fromUtf8(outputs[c] + processes[c]->readAllStandardError());
+                return 0;
+            }
+            processes[c]->waitForReadyRead(200);
+            outputs[c] += processes[c]->readAllStandardOutput();
+        }
+    QFile goFile(go);
+    goFile.open(QIODevice::WriteOnly);
+    goFile.close();
+    const auto began = Clock::now();
+    for (auto &process : processes)
+        process->waitForFinished(600000);
+    const double seconds = secondsSince(began);
+    for (size_t c = 0; c < processes.size(); ++c) {
+        outputs[c] += processes[c]->readAllStandardOutput();
+        for (const QByteArray &line : outputs[c].split('\n'))
+            if (line.startsWith("clerk-done\t")) {
+                const QList<QByteArray> parts = line.split('\t');
+                result.stored += parts.value(1).toLongLong();
+                result.presses += parts.value(2).toLongLong();
+            }
+    }
+    return seconds;
+}
+
 void ClerksSaving(benchmark::State &state, bool server)
 {
     ClerksSite &s = server ? serverSite() : fileSite();
@@ -229,73 +332,42 @@ void ClerksSaving(benchmark::State &state, bool server)
     const int clerkCount = int(state.range(0));
     const QString engine = server ? QStringLiteral("pg") : QStringLiteral("sqlite");
     static int run = 0;
-    std::vector<std::unique_ptr<db::Connection>> connections;
-    for (int i = 0; i < clerkCount; ++i) {
-        connections.push_back(std::make_unique<db::Connection>());
-        if (!connections.back()->open(s.parameters)) {
-            state.SkipWithError(errorDescriptions(connections.back()->errors()).toStdString().c_str());
-            return;
-        }
-    }
     db::Connection checker;
     checker.open(s.parameters);
     double seconds = 0;
     long long stored = 0, presses = 0;
     for (auto _ : state) {
-        ++run;
-        const QString prefix = QStringLiteral("R%1-").arg(run);
-        std::vector<std::vector<std::unique_ptr<documents::DocumentEditor>>> editors(static_cast<size_t>(clerkCount));
-        std::vector<std::vector<QString>> numbers(static_cast<size_t>(clerkCount));
-        for (int c = 0; c < clerkCount; ++c)
-            for (int n = 0; n < kInvoicesPerClerk; ++n) {
-                numbers[size_t(c)].push_back(prefix + QStringLiteral("%1-%2").arg(c).arg(n));
-                editors[size_t(c)].push_back(newInvoice(*connections[size_t(c)], numbers[size_t(c)].back(), s.item));
-            }
-        std::vector<long long> clerkPresses(size_t(clerkCount), 0), clerkStored(size_t(clerkCount), 0);
-        std::barrier start(clerkCount + 1);
-        std::vector<std::thread> threads;
-        for (int c = 0; c < clerkCount; ++c)
-            threads.emplace_back([&, c] {
-                start.arrive_and_wait();
-                for (int n = 0; n < kInvoicesPerClerk; ++n) {
-                    const int pressed = saveAsAClerk(*editors[size_t(c)][size_t(n)], *connections[size_t(c)],
-                                                     numbers[size_t(c)][size_t(n)]);
-                    clerkPresses[size_t(c)] += pressed;
-                    clerkStored[size_t(c)] += pressed > 0;
-                }
-            });
-        const auto began = Clock::now();
-        start.arrive_and_wait();
-        for (std::thread &thread : threads)
-            thread.join();
-        const double elapsed = secondsSince(began);
+        const QString prefix = QStringLiteral("R%1-").arg(++run);
+        Workstations result;
+        const double elapsed = runWorkstations(s, clerkCount, prefix, result);
+        if (!result.problem.isEmpty()) {
+            state.SkipWithError(result.problem.toStdString().c_str());
+            return;
+        }
         state.SetIterationTime(elapsed);
         seconds += elapsed;
-        for (int c = 0; c < clerkCount; ++c) {
-            stored += clerkStored[size_t(c)];
-            presses += clerkPresses[size_t(c)];
-        }
+        stored += result.stored;
+        presses += result.presses;
 
-        state.PauseTiming();
         const long long expected = static_cast<long long>(clerkCount) * kInvoicesPerClerk;
         const long long invoices =
             checker.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE InvNomer LIKE ?"), { prefix + "%" }).toInteger();
         const long long lines =
             checker.scalar(QStringLiteral("SELECT COUNT(*) FROM InvoiceDetail WHERE InvNomer LIKE ?"), { prefix + "%" })
                 .toInteger();
-        if (invoices != expected || lines != expected * kLines) {
-            state.SkipWithError(QStringLiteral("%1 invoices and %2 lines stored, %3 and %4 saved")
-                                    .arg(invoices).arg(lines).arg(expected).arg(expected * kLines).toStdString().c_str());
+        if (result.stored != expected || invoices != expected || lines != expected * kLines) {
+            state.SkipWithError(QStringLiteral("%1 invoices and %2 lines stored, %3 saved of %4")
+                                    .arg(invoices).arg(lines).arg(result.stored).arg(expected).toStdString().c_str());
             return;
         }
         for (int c = 0; c < clerkCount; ++c) {
-            const QString wrong = differences(checker, numbers[size_t(c)][size_t(kInvoicesPerClerk / 2)], s.item);
+            const QString wrong =
+                differences(checker, prefix + QStringLiteral("%1-%2").arg(c).arg(kInvoicesPerClerk / 2), s.item);
             if (!wrong.isEmpty()) {
                 state.SkipWithError(wrong.toStdString().c_str());
                 return;
             }
         }
-        state.ResumeTiming();
     }
     const double rate = double(stored) / seconds;
     if (clerkCount == 1)
@@ -317,5 +389,6 @@ void ServerClerksSaving(benchmark::State &state)
 
 }  // namespace
 
+BENCHMARK(ClerkWorkstation)->Iterations(1);
 BENCHMARK(FileClerksSaving)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ServerClerksSaving)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
