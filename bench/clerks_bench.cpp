@@ -47,13 +47,14 @@ constexpr int kLines = 10;
 constexpr int kInvoicesPerClerk = 25;
 constexpr int kPresses = 50;
 
-// Clicks OK on whatever a save says, from any thread.
+// Clicks OK on whatever a save says.
 class ClerksResponder : public ui::Responder
 {
 public:
-    int message(const ui::MessageRequest &) override
+    int message(const ui::MessageRequest &request) override
     {
         ++messages;
+        m_lastPrompt = QString(request.prompt).replace(QLatin1Char('\n'), QLatin1Char(' '));
         return ui::vbOK;
     }
     std::optional<QString> input(const ui::InputRequest &) override { return std::nullopt; }
@@ -61,7 +62,11 @@ public:
     std::optional<QColor> color(const QColor &, const QString &) override { return std::nullopt; }
     std::optional<QFont> font(const QFont &, const QString &) override { return std::nullopt; }
     int exec(QDialog &) override { return 0; }
+    QString lastPrompt() const { return m_lastPrompt; }
     std::atomic<int> messages = 0;
+
+private:
+    QString m_lastPrompt;
 };
 
 ClerksResponder &responder()
@@ -190,9 +195,13 @@ int saveAsAClerk(documents::DocumentEditor &editor, db::Connection &connection, 
         const ProviderErrors errors = connection.errors();
         if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE InvNomer = ?"), { number }).toInteger() == 1)
             return press;
-        if (!db::FailureMessages::mayTryAgain(errors))
+        if (!db::FailureMessages::mayTryAgain(errors)) {
+            QTextStream(stdout) << "clerk-refused\t" << number << "\tpress " << press << "\t" << errorDescriptions(errors, QStringLiteral(" "))
+                                << "\t" << responder().lastPrompt() << Qt::endl;
             return 0;
+        }
     }
+    QTextStream(stdout) << "clerk-refused\t" << number << "\tstill not stored after " << kPresses << " presses" << Qt::endl;
     return 0;
 }
 
@@ -272,6 +281,7 @@ struct Workstations
     long long stored = 0;
     long long presses = 0;
     QString problem;
+    QStringList refusals;
 };
 
 // Starts `clerkCount` workstations, lets them save at once and waits for
@@ -317,6 +327,8 @@ double runWorkstations(const ClerksSite &s, int clerkCount, const QString &prefi
                 const QList<QByteArray> parts = line.split('\t');
                 result.stored += parts.value(1).toLongLong();
                 result.presses += parts.value(2).toLongLong();
+            } else if (line.startsWith("clerk-refused\t")) {
+                result.refusals << QString::fromUtf8(line);
             }
     }
     return seconds;
@@ -356,8 +368,10 @@ void ClerksSaving(benchmark::State &state, bool server)
             checker.scalar(QStringLiteral("SELECT COUNT(*) FROM InvoiceDetail WHERE InvNomer LIKE ?"), { prefix + "%" })
                 .toInteger();
         if (result.stored != expected || invoices != expected || lines != expected * kLines) {
-            state.SkipWithError(QStringLiteral("%1 invoices and %2 lines stored, %3 saved of %4")
-                                    .arg(invoices).arg(lines).arg(result.stored).arg(expected).toStdString().c_str());
+            state.SkipWithError(QStringLiteral("%1 invoices and %2 lines stored, %3 saved of %4; %5")
+                                    .arg(invoices).arg(lines).arg(result.stored).arg(expected)
+                                    .arg(result.refusals.join(QLatin1String(" | ")))
+                                    .toStdString().c_str());
             return;
         }
         for (int c = 0; c < clerkCount; ++c) {
