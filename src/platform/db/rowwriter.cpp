@@ -146,10 +146,13 @@ bool RowWriter::insert(const RecordsetRow &row, std::vector<Value> *stored)
     const bool keyGiven = m_keyGenerated && !m_keySequence.isEmpty();
     if (keyGiven) {
         // Rows inserted with keys of their own leave the sequence behind:
-        // the new key is past both the sequence and the highest key.
+        // the new key is past both the sequence and the highest key. The
+        // sequence is set only when it is behind: setting it every time let
+        // a slower clerk's save move it back under a key another had taken.
         names.append(m_targets[m_keyIndex]);
-        marks.append(QStringLiteral("setval(CAST(? AS regclass), GREATEST(nextval(CAST(? AS regclass)), "
-                                    "(SELECT COALESCE(MAX(%1), 0) + 1 FROM %2)))")
+        marks.append(QStringLiteral("(SELECT CASE WHEN k.n >= k.m THEN k.n ELSE setval(CAST(? AS regclass), k.m) END"
+                                    " FROM (SELECT nextval(CAST(? AS regclass)) AS n,"
+                                    " (SELECT COALESCE(MAX(%1), 0) + 1 FROM %2) AS m) AS k)")
                          .arg(m_targets[m_keyIndex], m_table));
         values.append(Value(m_keySequence));
         values.append(Value(m_keySequence));
