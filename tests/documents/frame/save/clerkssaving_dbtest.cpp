@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QMap>
+#include <QSet>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -53,12 +54,13 @@ using clerkssaving_detail::sameValue;
 using clerkssaving_detail::TypedInvoice;
 
 // Four clerks, each a workstation process of its own, press Save on a new
-// invoice at the same moment, several rounds over.
+// invoices at the same moment, several rounds over.
 class ClerksSavingDbTest : public tiz::test::SalesSaveTest
 {
 protected:
     static constexpr int kClerks = 4;
-    static constexpr int kRounds = 4;
+    static constexpr int kRounds = 2;
+    static constexpr int kInvoicesPerWorkstation = 15;
     static constexpr int kPresses = 20;  // a user presses Save again after "try again"
 
     void SetUp() override
@@ -112,9 +114,9 @@ private:
 };
 
 // One clerk's workstation, started by the test below as a process of its
-// own: loads a new invoice on the shared database, says "ready", waits for
-// the go, presses Save until stored (or refused for good) and tells what
-// happened, one finding a line.
+// own: loads its new invoices on the shared database, says "ready", waits
+// for the go, presses Save on each until stored (or refused for good) and
+// tells what happened, one finding a line.
 TEST_F(ClerksSavingDbTest, DISABLED_OneClerkWorkstation)
 {
     const auto parameters =
@@ -123,12 +125,17 @@ TEST_F(ClerksSavingDbTest, DISABLED_OneClerkWorkstation)
     tiz::db::Connection connection;
     ASSERT_TRUE(connection.open(*parameters)) << tiz::errorDescriptions(connection.errors()).toStdString();
     items = { qEnvironmentVariable("TIZ_CLERK_ITEM_A").toLongLong(), qEnvironmentVariable("TIZ_CLERK_ITEM_B").toLongLong() };
-    const TypedInvoice invoice =
-        typed(qEnvironmentVariableIntValue("TIZ_CLERK_INDEX"), qEnvironmentVariableIntValue("TIZ_CLERK_ROUND"));
-    auto editor = open(QStringLiteral("Invoice"), -1, &connection);
-    setLines(*editor, invoice.lines);
-    editor->setHeader(QStringLiteral("InvNomer"), invoice.number);
-    editor->RecalcTotals();  // as typing the lines into the grid does
+    const int clerk = qEnvironmentVariableIntValue("TIZ_CLERK_INDEX");
+    const int round = qEnvironmentVariableIntValue("TIZ_CLERK_ROUND");
+    std::vector<TypedInvoice> invoices;
+    std::vector<std::unique_ptr<tiz::documents::DocumentEditor>> editors;
+    for (int n = 0; n < kInvoicesPerWorkstation; ++n) {
+        invoices.push_back(typed(clerk, round * kInvoicesPerWorkstation + n));
+        editors.push_back(open(QStringLiteral("Invoice"), -1, &connection));
+        setLines(*editors.back(), invoices.back().lines);
+        editors.back()->setHeader(QStringLiteral("InvNomer"), invoices.back().number);
+        editors.back()->RecalcTotals();  // as typing the lines into the grid does
+    }
     responder.setDefaultMessageAnswer(tiz::ui::vbOK);
     QTextStream out(stdout);
     out << "ready" << Qt::endl;
@@ -136,27 +143,34 @@ TEST_F(ClerksSavingDbTest, DISABLED_OneClerkWorkstation)
     while (!QFileInfo::exists(go))
         std::this_thread::sleep_for(std::chrono::microseconds(200));
 
-    int presses = 0;
-    bool stored = false;
-    while (presses < kPresses && !stored) {
-        ++presses;
-        save(*editor);
-        const tiz::ProviderErrors errors = connection.errors();
-        stored = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE InvNomer = ?"), { invoice.number })
-                     .toInteger()
-                 == 1;
-        if (!stored && !tiz::db::FailureMessages::mayTryAgain(errors)) {
-            out << "refused\t" << tiz::errorDescriptions(errors, QStringLiteral(" ")) << Qt::endl;
-            break;
+    for (int n = 0; n < kInvoicesPerWorkstation; ++n) {
+        const TypedInvoice &invoice = invoices[size_t(n)];
+        tiz::documents::DocumentEditor &editor = *editors[size_t(n)];
+        int presses = 0;
+        bool stored = false;
+        while (presses < kPresses && !stored) {
+            ++presses;
+            save(editor);
+            const tiz::ProviderErrors errors = connection.errors();
+            stored = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE InvNomer = ?"), { invoice.number })
+                         .toInteger()
+                     == 1;
+            if (!stored && !tiz::db::FailureMessages::mayTryAgain(errors)) {
+                out << "refused\t" << invoice.number << "\t" << tiz::errorDescriptions(errors, QStringLiteral(" "))
+                    << Qt::endl;
+                break;
+            }
         }
+        tiz::db::Recordset &rs = editor.rs;
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            if (rs.column(c).baseTable.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) == 0)
+                out << "header\t" << invoice.number << "\t" << rs.column(c).name.toLower() << "\t"
+                    << rs.value(c).toText() << Qt::endl;
+        if (stored)
+            out << "stored\t" << invoice.number << Qt::endl;
     }
     for (const tiz::ui::MessageRequest &message : responder.messages())
         out << "message\t" << QString(message.prompt).replace(QLatin1Char('\n'), QLatin1Char(' ')) << Qt::endl;
-    tiz::db::Recordset &rs = editor->rs;
-    for (int c = 0; c < rs.fieldCount(); ++c)
-        if (rs.column(c).baseTable.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) == 0)
-            out << "header\t" << rs.column(c).name.toLower() << "\t" << rs.value(c).toText() << Qt::endl;
-    out << (stored ? "stored\t" : "unstored\t") << presses << Qt::endl;
 }
 
 TEST_F(ClerksSavingDbTest, FourClerksSavingAtOnceStoreEveryInvoiceWholeUnderItsOwnNumber)
@@ -197,23 +211,23 @@ TEST_F(ClerksSavingDbTest, FourClerksSavingAtOnceStoreEveryInvoiceWholeUnderItsO
             ASSERT_TRUE(process.waitForFinished(120000)) << "clerk " << i;
             const QString output = QString::fromUtf8(process.readAllStandardOutput());
             EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
-            const TypedInvoice invoice = typed(i, round);
-            bool stored = false;
-            QMap<QString, QString> header;
+            QSet<QString> stored;
             for (const QString &line : output.split(QLatin1Char('\n'))) {
                 const QStringList parts = line.split(QLatin1Char('\t'));
-                if (parts.first() == QLatin1String("stored"))
-                    stored = true;
+                if (parts.first() == QLatin1String("stored") && parts.size() == 2)
+                    stored << parts[1];
                 else if (parts.first() == QLatin1String("refused"))
                     ADD_FAILURE() << "clerk " << i << " refused, not to try again: " << line.toStdString();
                 else if (parts.first() == QLatin1String("message"))
                     prompts << parts.mid(1).join(QLatin1Char('\t'));
-                else if (parts.first() == QLatin1String("header") && parts.size() == 3)
-                    header.insert(parts[1], parts[2]);
+                else if (parts.first() == QLatin1String("header") && parts.size() == 4)
+                    savedHeaders[parts[1]].insert(parts[2], parts[3]);
             }
-            EXPECT_TRUE(stored) << "clerk " << i << " round " << round << ": " << output.toStdString();
-            savedHeaders.insert(invoice.number, header);
-            allTyped << invoice;
+            for (int n = 0; n < kInvoicesPerWorkstation; ++n) {
+                const TypedInvoice invoice = typed(i, round * kInvoicesPerWorkstation + n);
+                EXPECT_TRUE(stored.contains(invoice.number)) << invoice.number.toStdString() << ": " << output.toStdString();
+                allTyped << invoice;
+            }
         }
     }
 
@@ -229,8 +243,9 @@ TEST_F(ClerksSavingDbTest, FourClerksSavingAtOnceStoreEveryInvoiceWholeUnderItsO
     }
 
     // Every number once, every invoice as its clerk saved it.
-    EXPECT_EQ(count(QStringLiteral("Invoice")), kClerks * kRounds);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT InvNomer) FROM Invoice")).toInteger(), kClerks * kRounds);
+    constexpr int kInvoices = kClerks * kRounds * kInvoicesPerWorkstation;
+    EXPECT_EQ(count(QStringLiteral("Invoice")), kInvoices);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT InvNomer) FROM Invoice")).toInteger(), kInvoices);
     size_t allLines = 0;
     for (const TypedInvoice &invoice : allTyped) {
         const auto header = storedRows(QStringLiteral("SELECT * FROM Invoice WHERE InvNomer = ?"), invoice.number);
