@@ -12,6 +12,7 @@
 #include "core/windows/screenfit.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/newheaderrow.h"
+#include "documents/frame/salesheader.h"
 #include "documents/frame/party/partyheader.h"
 #include "platform/db/connection.h"
 #include "platform/grid/fieldbinder.h"

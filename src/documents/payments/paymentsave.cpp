@@ -167,7 +167,8 @@ bool PaymentSave::store(std::int64_t &newKey, bool &refused)
             return false;
         DocumentNumbers numbers(connection, paymentsave_detail::numberedTableOf(*e.side()));
         // A new payment's number is recorded at once: the write is the lock.
-        if (!(e.pbNew ? numbers.record(number) : numbers.lock()))
+        // The number check below is read along with it.
+        if (!(e.pbNew ? numbers.record(number) : numbers.lock(number)))
             return false;
         const std::optional<bool> taken = numbers.takenByOther(number, newKey);
         if (!taken)

@@ -1,6 +1,8 @@
 // The payment editor's screen template, grid columns and stored captions.
 #include "documents/payments/payment.h"
 
+#include "documents/frame/storedscreentemplate.h"
+
 #include "core/connection/companysettings.h"
 #include "core/settings/modini.h"
 #include "core/values/fieldvalues.h"
@@ -121,17 +123,18 @@ void Payment::ApplyScreenTemplate()
     mbLoaded = false;
     const auto key = modFunctions::ToLong(Module1::FieldNum(header(QStringLiteral("TemplateKey")))).value_or(0);
     if (key > 0) {
-        db::Statement query = m_connection.prepare(QStringLiteral("Select TemplateScreen from Template Where PKey = ?"));
-        if (!query.exec({ tiz::Value(key) }) || query.failed()) {
+        std::optional<QList<templates::ScreenTemplateRecord>> records;
+        try {
+            records = readStoredScreenTemplate(m_connection, key);
+        } catch (...) {
             mbLoaded = wasLoaded;
-            throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
+            throw;
         }
-        if (query.next()) {
-            const QString text = Module1::FieldText(query.value(0)).toText();
+        if (records) {
             for (int c = 0; c < m_rows->columnCount(); ++c)
                 paymenttemplate_detail::changeColumn(*m_rows, rsD.column(c).name,
                                                      [](grid::GridColumn &s) { s.hidden = true; });
-            for (const templates::ScreenTemplateRecord &record : templates::ScreenTemplateText::read(text))
+            for (const templates::ScreenTemplateRecord &record : *records)
                 applyTemplateRecord(record.index, record.shown(), record.hasCaption,
                                     Module1::FieldText(tiz::Value(record.caption)).toText());
         }

@@ -1,0 +1,22 @@
+#include "documents/frame/storedscreentemplate.h"
+
+#include "core/values/fieldvalues.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+
+#include <stdexcept>
+
+namespace tiz::documents {
+
+std::optional<QList<templates::ScreenTemplateRecord>> readStoredScreenTemplate(db::Connection &connection,
+                                                                               std::int64_t key)
+{
+    db::Statement query = connection.prepare(QStringLiteral("Select TemplateScreen from Template Where PKey = ?"));
+    if (!query.exec({ tiz::Value(key) }) || query.failed())
+        throw std::runtime_error(connection.errors().value(0).description.toStdString());
+    if (!query.next())
+        return std::nullopt;
+    return templates::ScreenTemplateText::read(Module1::FieldText(query.value(0)).toText());
+}
+
+}  // namespace tiz::documents
