@@ -15,4 +15,15 @@ QString ItemStockQuery(tiz::db::Engine engine, const QString &productColumn);
 // '?' marks of its own (never outside text).
 QString ItemStockQueryWhere(tiz::db::Engine engine, const QString &condition);
 
+// The Stock view's On_Hand for a query that sums every item's lines in one
+// pass: "SELECT ProductKey, <sum> AS <sumLabel> … GROUP BY ProductKey" over
+// the receipt rows that add to stock and over the lines that take from it,
+// each limited further by `condition` (fixed SQL over ReceiverDetail or
+// InvoiceDetail with '?' marks of its own; empty: none), to join by
+// ProductKey; and On_Hand from the two sums (Null as 0) and the flags of
+// `item` (a Product row's name or alias).
+QString ReceivedPerItem(tiz::db::Engine engine, const QString &sumLabel, const QString &condition = QString());
+QString SoldPerItem(tiz::db::Engine engine, const QString &sumLabel, const QString &condition = QString());
+QString OnHandOfSums(tiz::db::Engine engine, const QString &item, const QString &received, const QString &sold);
+
 } // namespace ModuleSQL

@@ -238,4 +238,28 @@ QString ItemStockQueryWhere(tiz::db::Engine engine, const QString &condition)
             received, sold, condition);
 }
 
+QString ReceivedPerItem(tiz::db::Engine engine, const QString &sumLabel, const QString &condition)
+{
+    const ViewSql sql(engine);
+    return QStringLiteral("SELECT ReceiverDetail.ProductKey, %1 AS %2 FROM ReceiverDetail WHERE %3%4 "
+                          "GROUP BY ReceiverDetail.ProductKey")
+        .arg(sql.number("SUM(ReceiverDetail.ToDayReceiv)"), sumLabel, receivedRule(),
+            condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition);
+}
+
+QString SoldPerItem(tiz::db::Engine engine, const QString &sumLabel, const QString &condition)
+{
+    const ViewSql sql(engine);
+    return QStringLiteral("SELECT InvoiceDetail.ProductKey, %1 AS %2 FROM InvoiceDetail WHERE %3%4 "
+                          "GROUP BY InvoiceDetail.ProductKey")
+        .arg(sql.number("SUM(InvoiceDetail.Quantity)"), sumLabel, soldRule(),
+            condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition);
+}
+
+QString OnHandOfSums(tiz::db::Engine engine, const QString &item, const QString &received, const QString &sold)
+{
+    const ViewSql sql(engine);
+    return sql.number(onHand(sql, item, received, sold));
+}
+
 } // namespace ModuleSQL

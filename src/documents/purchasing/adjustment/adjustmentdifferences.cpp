@@ -1,0 +1,56 @@
+#include "documents/purchasing/adjustment/adjustmentdifferences.h"
+
+#include "core/values/fieldvalues.h"
+#include "core/values/numericconversion.h"
+#include "platform/db/recordset.h"
+
+namespace tiz::documents {
+
+namespace adjustmentdifferences_detail {
+
+    // A count the user typed: a number, not blank.
+    bool isCount(const tiz::Value &typed)
+    {
+        if (typed.isEmptyOrNull())
+            return false;
+        return Module1::IsNumeric(typed);
+    }
+
+}  // namespace adjustmentdifferences_detail
+
+double AdjustmentDifferences::differenceOf(db::Recordset &rows, int row)
+{
+    const tiz::Value &difference = rows.valueRefAt(row, rows.fieldIndex(QStringLiteral("Difference")));
+    return adjustmentdifferences_detail::isCount(difference) ? modFunctions::ToDouble(difference) : 0.0;
+}
+
+double AdjustmentDifferences::recalc(db::Recordset &rows, bool counting)
+{
+    using adjustmentdifferences_detail::isCount;
+    const int difference = rows.fieldIndex(QStringLiteral("Difference"));
+    const int cost = rows.fieldIndex(QStringLiteral("YourCost"));
+    const int counted = counting ? rows.fieldIndex(QStringLiteral("NewQuantity")) : -1;
+    const int onHand = counting ? rows.fieldIndex(QStringLiteral("On_Hand")) : -1;
+    double total = 0;
+    const int count = rows.recordCount();
+    for (int row = 0; row < count; ++row) {
+        if (counting) {
+            const tiz::Value &typed = rows.valueRefAt(row, counted);
+            const tiz::Value &shown = rows.valueRefAt(row, difference);
+            // A row that already shows its difference is left as it is.
+            if (isCount(typed)) {
+                const double now = modFunctions::ToDouble(typed) - Module1::NumOrZero(rows.valueRefAt(row, onHand));
+                if (!(shown.kind() == tiz::Value::Kind::Double && shown.toDouble() == now))
+                    rows.setValueAt(row, difference, tiz::Value(now));
+            } else if (!shown.isEmptyOrNull() && !(shown.isText() && shown.toText().isEmpty())) {
+                rows.setValueAt(row, difference, tiz::Value(QString()));
+            }
+        }
+        const tiz::Value &value = rows.valueRefAt(row, difference);
+        if (isCount(value))
+            total += modFunctions::ToDouble(value) * Module1::NumOrZero(rows.valueRefAt(row, cost));
+    }
+    return total;
+}
+
+}  // namespace tiz::documents

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace tiz::db {
+class Recordset;
+}
+
+namespace tiz::documents {
+
+// The differences of a count and its value over the grid's rows. A count
+// (NewQuantity) sets each row's Difference to counted minus On_Hand, or to
+// the empty text when what was typed is no number; a stored adjustment's
+// rows carry their Difference as typed. The value is the sum of difference
+// times cost (YourCost) over the rows whose difference is a number.
+class AdjustmentDifferences
+{
+public:
+    // `counting`: the rows have NewQuantity and On_Hand. Returns the value.
+    static double recalc(db::Recordset &rows, bool counting);
+
+    // The difference a row's Difference cell stands for; 0 when it is no number.
+    static double differenceOf(db::Recordset &rows, int row);
+};
+
+}  // namespace tiz::documents

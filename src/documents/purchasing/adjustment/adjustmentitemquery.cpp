@@ -1,0 +1,129 @@
+#include "documents/purchasing/adjustment/adjustmentitemquery.h"
+
+#include "db/views/itemstockquery.h"
+#include "db/views/viewsql.h"
+
+namespace tiz::documents {
+
+namespace adjustmentitemquery_detail {
+
+    const QString kItemColumns = QStringLiteral("Product.ProductKey, Product.FullName, Product.InvDescription");
+    const QString kInventoryParts = QStringLiteral(" WHERE Product.ProdType = 2");
+    const QString kOfDepartment = QStringLiteral(" AND Product.KeyCode = ?");
+    const QString kOrder = QStringLiteral(" ORDER BY Product.FullName");
+
+    // The lines of one table limited to the department's items.
+    QString departmentItems(const char *lines)
+    {
+        return QStringLiteral("%1.ProductKey IN (SELECT Product.ProductKey FROM Product WHERE Product.KeyCode = ?)")
+            .arg(QLatin1String(lines));
+    }
+
+    // At one location the stock list's rules hold: the arrivals of transfers
+    // (Transfer above 0) and the departures (a negative InvKey that is no
+    // work order's line) count whatever the item's flags, so they are summed
+    // apart from the rows the flags decide on.
+    QString receivedAtLocation(const ViewSql &sql, bool department)
+    {
+        return QStringLiteral("SELECT ReceiverDetail.ProductKey, "
+                              "%1 AS Moved_In, %2 AS Sum_ToDayReceiv FROM ReceiverDetail "
+                              "WHERE ReceiverDetail.Warehouse = ? AND %3%4 GROUP BY ReceiverDetail.ProductKey")
+            .arg(sql.number(QStringLiteral(
+                     "SUM(CASE WHEN ReceiverDetail.Transfer > 0 THEN ReceiverDetail.ToDayReceiv ELSE 0 END)")),
+                 sql.number(QStringLiteral(
+                     "SUM(CASE WHEN ReceiverDetail.Transfer > 0 THEN 0 ELSE ReceiverDetail.ToDayReceiv END)")),
+                 ViewSql::counted(QStringLiteral("ReceiverDetail.Status")),
+                 department ? QStringLiteral(" AND ") + departmentItems("ReceiverDetail") : QString());
+    }
+
+    QString soldAtLocation(const ViewSql &sql, bool department)
+    {
+        const QString moved = QStringLiteral(
+            "CASE WHEN InvoiceDetail.InvKey < 0 THEN CASE WHEN EXISTS (SELECT 1 FROM Invoice WHERE "
+            "Invoice.InvNomer = InvoiceDetail.InvNomer AND Invoice.TxnType = 2) THEN 0 ELSE 1 END ELSE 0 END");
+        return QStringLiteral("SELECT InvoiceDetail.ProductKey, %1 AS Moved_Out, %2 AS Sum_Invoice "
+                              "FROM InvoiceDetail WHERE InvoiceDetail.Warehouse = ? AND %3%4 "
+                              "GROUP BY InvoiceDetail.ProductKey")
+            .arg(sql.number(QStringLiteral("SUM(InvoiceDetail.Quantity * (%1))").arg(moved)),
+                 sql.number(QStringLiteral("SUM(InvoiceDetail.Quantity * (1 - %1))").arg(moved)),
+                 ViewSql::counted(QStringLiteral("InvoiceDetail.Status")),
+                 department ? QStringLiteral(" AND ") + departmentItems("InvoiceDetail") : QString());
+    }
+
+    QString onHandAtLocation(const ViewSql &sql)
+    {
+        const QString in = QStringLiteral("%1 + %2").arg(
+            sql.nullAs(QStringLiteral("Receive.Moved_In"), QStringLiteral("0")),
+            sql.whenZero(QStringLiteral("Product.NonStock"),
+                         sql.nullAs(QStringLiteral("Receive.Sum_ToDayReceiv"), QStringLiteral("0")),
+                         QStringLiteral("0")));
+        const QString out = QStringLiteral("%1 + %2").arg(
+            sql.nullAs(QStringLiteral("Outcome.Moved_Out"), QStringLiteral("0")),
+            sql.whenZero(QStringLiteral("Product.NonDepleting"),
+                         sql.nullAs(QStringLiteral("Outcome.Sum_Invoice"), QStringLiteral("0")),
+                         QStringLiteral("0")));
+        return sql.number(QStringLiteral("(%1) - (%2)").arg(in, out));
+    }
+
+}  // namespace adjustmentitemquery_detail
+
+AdjustmentItemQuery AdjustmentItemQuery::forCount(db::Engine engine, std::int32_t location,
+                                                  const QString &department)
+{
+    using namespace adjustmentitemquery_detail;
+    const ViewSql sql(engine);
+    const QString group = department.trimmed();
+    const bool limited = !group.isEmpty();
+    AdjustmentItemQuery query;
+    QString receive, outcome, onHand;
+    if (location > 0) {
+        receive = receivedAtLocation(sql, limited);
+        outcome = soldAtLocation(sql, limited);
+        onHand = onHandAtLocation(sql);
+    } else {
+        const QString receipts = limited ? departmentItems("ReceiverDetail") : QString();
+        const QString sales = limited ? departmentItems("InvoiceDetail") : QString();
+        receive = ModuleSQL::ReceivedPerItem(engine, QStringLiteral("Sum_ToDayReceiv"), receipts);
+        outcome = ModuleSQL::SoldPerItem(engine, QStringLiteral("Sum_Invoice"), sales);
+        onHand = ModuleSQL::OnHandOfSums(engine, QStringLiteral("Product"), QStringLiteral("Receive.Sum_ToDayReceiv"),
+                                         QStringLiteral("Outcome.Sum_Invoice"));
+    }
+    // In the order of the marks: the received sums, the sold sums, the items.
+    for (int side = 0; side < 2; ++side) {
+        if (location > 0)
+            query.values << tiz::Value(location);
+        if (limited)
+            query.values << tiz::Value(group);
+    }
+    if (limited)
+        query.values << tiz::Value(group);
+    query.sql = QStringLiteral("SELECT %1, %2 AS On_Hand, Product.Adjust AS NewQuantity, Product.Adjust AS Difference, "
+                               "Product.YourCost, Product.ProdType FROM Product "
+                               "LEFT JOIN (%3) Receive ON Receive.ProductKey = Product.ProductKey "
+                               "LEFT JOIN (%4) Outcome ON Outcome.ProductKey = Product.ProductKey%5%6%7")
+                    .arg(kItemColumns, onHand, receive, outcome, kInventoryParts,
+                         limited ? kOfDepartment : QString(), kOrder);
+    return query;
+}
+
+AdjustmentItemQuery AdjustmentItemQuery::forStored(db::Engine engine, const QString &number,
+                                                   const QString &department)
+{
+    using namespace adjustmentitemquery_detail;
+    const ViewSql sql(engine);
+    const QString group = department.trimmed();
+    AdjustmentItemQuery query;
+    query.values << tiz::Value(number);
+    if (!group.isEmpty())
+        query.values << tiz::Value(group);
+    query.sql = QStringLiteral("SELECT %1, Receive.ToDayReceiv AS Difference, %2 AS YourCost, Product.ProdType "
+                               "FROM Product LEFT JOIN (SELECT ReceiverDetail.ProductKey, ReceiverDetail.ToDayReceiv, "
+                               "ReceiverDetail.ReceivPrice FROM ReceiverDetail WHERE ReceiverDetail.ReceiverNomer = ?) "
+                               "Receive ON Receive.ProductKey = Product.ProductKey%3%4%5")
+                    .arg(kItemColumns,
+                         sql.number(sql.nullAs(QStringLiteral("Receive.ReceivPrice"), QStringLiteral("Product.YourCost"))),
+                         kInventoryParts, group.isEmpty() ? QString() : kOfDepartment, kOrder);
+    return query;
+}
+
+}  // namespace tiz::documents

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/db/engine.h"
+#include "platform/db/value.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+namespace tiz::documents {
+
+// The rows the adjustment's grid shows, as SQL with its bound values.
+struct AdjustmentItemQuery
+{
+    QString sql;
+    QList<tiz::Value> values;
+
+    // A count: every inventory part (ProdType 2) by FullName with ProductKey,
+    // FullName, InvDescription, On_Hand, NewQuantity and Difference (both the
+    // item's Adjust text), YourCost and ProdType. On_Hand is the stock views'
+    // figure over all locations (`location` 0), else the stock list's figure
+    // at that location; a department (the items' KeyCode, blank for all)
+    // limits the items and their sums.
+    static AdjustmentItemQuery forCount(db::Engine engine, std::int32_t location, const QString &department);
+
+    // A stored adjustment: every inventory part (of the department when it is
+    // not blank) by FullName with ProductKey, FullName, InvDescription,
+    // Difference (its row's ToDayReceiv, empty without one), YourCost (the
+    // row's ReceivPrice, else the item's cost) and ProdType.
+    static AdjustmentItemQuery forStored(db::Engine engine, const QString &number, const QString &department);
+};
+
+}  // namespace tiz::documents

@@ -1,0 +1,230 @@
+#include "documents/purchasing/adjustment/adjustmentsave.h"
+
+#include "core/settings/globals.h"
+#include "core/values/fieldvalues.h"
+#include "core/windows/waitcursor.h"
+#include "documents/frame/save/linerewrite.h"
+#include "documents/frame/save/receivernumbers.h"
+#include "documents/purchasing/adjustment/adjustmentdifferences.h"
+#include "documents/purchasing/adjustment/frmadjust.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/clock.h"
+#include "platform/ui/dialogs.h"
+
+#include <QLineEdit>
+#include <stdexcept>
+
+namespace tiz::documents {
+
+namespace adjustmentsave_detail {
+
+    // The ReceiverDetail columns an adjustment writes. The first eight stand
+    // where the line rewrite expects the columns every line table has.
+    enum Column {
+        ProductCode, Description, Taxable, Quantity, UnitPrice, Extention, ProductKey, ReceiverNomer,
+        ToDayReceiv, ReceivPrice, Costs, Received, POrdKey, POrdDetKey, ItemType, Warehouse, Customer, ColumnCount
+    };
+
+    const LineColumns &adjustmentColumns()
+    {
+        static const LineColumns columns { "RecDetKey",
+                                           { "ProductCode", "Description", "Taxable", "Quantity", "UnitPrice",
+                                             "Extention", "ProductKey", "ReceiverNomer", "ToDayReceiv", "ReceivPrice",
+                                             "Costs", "Received", "POrdKey", "POrdDetKey", "ItemType", "Warehouse",
+                                             "Customer" } };
+        return columns;
+    }
+
+    void focusBox(QWidget *box)
+    {
+        if (box && box->isVisible() && box->isEnabled())
+            box->setFocus(Qt::OtherFocusReason);
+    }
+
+    double numberOf(const tiz::Value &value)
+    {
+        return Module1::NumOrZero(Module1::FieldNum(value));
+    }
+
+    // A key or kind for a whole-number column.
+    tiz::Value wholeOf(const tiz::Value &value)
+    {
+        return tiz::Value(static_cast<long long>(numberOf(value)));
+    }
+
+}  // namespace adjustmentsave_detail
+
+AdjustmentSave::AdjustmentSave(frmAdjust &editor) : m_editor(editor) {}
+
+bool AdjustmentSave::run()
+{
+    frmAdjust &e = m_editor;
+    // An adjustment that did not load whole is never written.
+    if (e.loadFailed() || !e.isLoaded() || !e.rs.isOpen() || !e.rsD.isOpen())
+        return false;
+    if (!numberPresent())
+        return false;
+    if (!e.commitHeaderBoxes()) {
+        reportFailure();
+        return false;
+    }
+    const QString number = Module1::FieldText(e.header(QStringLiteral("ReceiverNomer"))).toText();
+    if (!numberFree(number))
+        return false;
+    std::int64_t newKey = 0;
+    bool refused = false;
+    {
+        Module1::WaitCursor hourglass;
+        stamp();
+        if (store(number, newKey, refused)) {
+            e.pbReceiverKey = newKey;
+            e.pbReceiverNomer = number;
+            e.pbNew = false;
+            e.SetChanged(false);
+            e.pbNeedSave = true;
+            return true;
+        }
+    }
+    if (refused)
+        refuseNumber();
+    else
+        reportFailure();
+    return false;
+}
+
+bool AdjustmentSave::numberPresent()
+{
+    if (!m_editor.txtFields[1]->text().trimmed().isEmpty())
+        return true;
+    ui::msgBox(QStringLiteral("You must enter a Adjustment Number"));
+    adjustmentsave_detail::focusBox(m_editor.txtFields[1]);
+    return false;
+}
+
+// Before anything is written: a number taken is refused at once. The check
+// that counts runs again under the lock.
+bool AdjustmentSave::numberFree(const QString &number)
+{
+    frmAdjust &e = m_editor;
+    if (isReservedReceiverNumber(number)) {
+        refuseNumber();
+        return false;
+    }
+    DocumentNumbers numbers(e.connection(), receiverNumberedTable(false));
+    const std::optional<bool> taken = numbers.takenByOther(number, e.pbNew ? 0 : e.pbReceiverKey);
+    if (taken && !*taken)
+        return true;
+    if (taken)
+        refuseNumber();
+    else
+        reportFailure();
+    return false;
+}
+
+void AdjustmentSave::refuseNumber()
+{
+    const QString text = m_editor.pbNew ? QStringLiteral("Sorry, but this Item Adjustment Number already exists.")
+                                        : QStringLiteral("Sorry, but this Adjustment Number already exists.");
+    ui::msgBox(text + QLatin1Char('\r') + QStringLiteral(" Try to use a different Number."), ui::vbOKOnly,
+               QStringLiteral("Adjustment Number"));
+    adjustmentsave_detail::focusBox(m_editor.txtFields[1]);
+}
+
+void AdjustmentSave::reportFailure()
+{
+    const QString description = m_editor.connection().errors().value(0).description;
+    ui::msgBox(description.isEmpty() ? QStringLiteral("The adjustment could not be saved.") : description);
+    // The adjustment is still to be saved.
+    m_editor.SetChanged(true);
+}
+
+void AdjustmentSave::stamp()
+{
+    frmAdjust &e = m_editor;
+    e.setHeader(QStringLiteral("TxnType"), tiz::Value(4));
+    e.setHeader(QStringLiteral("UserKey"), tiz::Value(Module1::gUserKey));
+    e.setHeader(QStringLiteral("DateEdit"), tiz::Value(ui::clock().now()));
+}
+
+// One row per item whose difference is a number other than 0, at the
+// item's cost. A count over every location is stored at location 1, as
+// every other save stores location 0.
+LineRewrite AdjustmentSave::rows(const QString &number) const
+{
+    using namespace adjustmentsave_detail;
+    frmAdjust &e = m_editor;
+    // An empty rewrite over the adjustment's columns; the rows follow.
+    LineRewrite rewrite = LineRewrite::fromGrid(db::Recordset(), LineHeader(), adjustmentColumns());
+    const db::Recordset &items = e.rsD;
+    const int key = items.fieldIndex(QStringLiteral("ProductKey"));
+    const int name = items.fieldIndex(QStringLiteral("FullName"));
+    const int description = items.fieldIndex(QStringLiteral("InvDescription"));
+    const int cost = items.fieldIndex(QStringLiteral("YourCost"));
+    const int type = items.fieldIndex(QStringLiteral("ProdType"));
+    const tiz::Value location = wholeOf(e.header(QStringLiteral("Warehouse")));
+    const tiz::Value warehouse = location.toInteger() == 0 ? tiz::Value(1) : location;
+    const tiz::Value customer = wholeOf(e.header(QStringLiteral("TermsKey")));
+    for (int row = 0; row < items.recordCount(); ++row) {
+        const double difference = AdjustmentDifferences::differenceOf(e.rsD, row);
+        if (difference == 0)
+            continue;
+        const tiz::Value price(numberOf(items.valueRefAt(row, cost)));
+        LineRewrite::Line line(ColumnCount);
+        line[ProductCode] = Module1::FieldText(items.valueRefAt(row, name));
+        line[Description] = Module1::FieldText(items.valueRefAt(row, description));
+        line[Taxable] = QStringLiteral("N");
+        line[Quantity] = tiz::Value(0.0);
+        line[UnitPrice] = price;
+        line[Extention] = tiz::Value(difference * price.toDouble());
+        line[ProductKey] = wholeOf(items.valueRefAt(row, key));
+        line[ReceiverNomer] = number;
+        line[ToDayReceiv] = tiz::Value(difference);
+        line[ReceivPrice] = price;
+        line[Costs] = price;
+        line[Received] = tiz::Value(0.0);
+        line[POrdKey] = tiz::Value(0);
+        line[POrdDetKey] = tiz::Value(0);
+        line[ItemType] = wholeOf(items.valueRefAt(row, type));
+        line[Warehouse] = warehouse;
+        line[Customer] = customer;
+        rewrite.lines().push_back(std::move(line));
+    }
+    return rewrite;
+}
+
+// One transaction: the header, then the rows, then the lock and the
+// number's check, so other clerks' saves wait only a few round trips.
+bool AdjustmentSave::store(const QString &number, std::int64_t &newKey, bool &refused)
+{
+    frmAdjust &e = m_editor;
+    db::Connection &connection = e.connection();
+    connection.clearErrors();
+    try {
+        const LineRewrite lines = rows(number);
+        db::Transaction transaction(connection);
+        if (!transaction.isActive() || !e.rs.update())
+            return false;
+        newKey = Module1::FieldNum(e.header(QStringLiteral("ReceiverKey"))).toInteger();
+        const std::optional<QString> stored = e.pbNew ? std::nullopt : std::optional<QString>(e.loadedNumber());
+        if (!lines.write(connection, QStringLiteral("ReceiverDetail"), stored))
+            return false;
+        DocumentNumbers numbers(connection, receiverNumberedTable(false));
+        if (!numbers.lock(number))
+            return false;
+        const std::optional<bool> taken = numbers.takenByOther(number, newKey);
+        if (!taken)
+            return false;
+        if (*taken) {
+            refused = true;
+            return false;
+        }
+        return transaction.commit();
+    } catch (const std::exception &error) {
+        if (connection.errors().isEmpty())
+            connection.setError(0, QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
+}  // namespace tiz::documents

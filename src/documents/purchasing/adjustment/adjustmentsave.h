@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace tiz::documents {
+
+class LineRewrite;
+class frmAdjust;
+
+// "&Save" of the adjustment. The refusals come first (no number, a number
+// another receipt or adjustment has, the line markers "m" and "t"); then
+// the header and one ReceiverDetail row per difference are written in one
+// transaction that checks the number again under the save's lock. The rows
+// stored under the number as loaded are reused in key order and those left
+// over deleted. A failure writes nothing and leaves the window as it was,
+// still to be saved.
+class AdjustmentSave
+{
+public:
+    explicit AdjustmentSave(frmAdjust &editor);
+
+    // True when the adjustment was stored.
+    bool run();
+
+    // The rows the count or the stored adjustment comes to, under `number`.
+    LineRewrite rows(const QString &number) const;
+
+private:
+    bool numberPresent();
+    bool numberFree(const QString &number);
+    void stamp();
+    bool store(const QString &number, std::int64_t &newKey, bool &refused);
+    void refuseNumber();
+    void reportFailure();
+
+    frmAdjust &m_editor;
+};
+
+}  // namespace tiz::documents

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "platform/db/recordset.h"
+
+#include <QDialog>
+#include <QMap>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class StatusLine;
+
+namespace tiz::db {
+class Connection;
+}
+
+namespace tiz::grid {
+class FieldBinder;
+class GridView;
+class RecordsetModel;
+}
+
+namespace tiz::documents {
+
+class AdjustmentSave;
+
+// The inventory adjustment: a stock count of every inventory part, for all
+// locations or one location and department. The user types the counted
+// quantities; the differences to the stock on hand and their value follow;
+// the save stores the adjustment (a Receiver row with TxnType 4) with one
+// ReceiverDetail row per difference. A stored adjustment reopens with its
+// differences and costs. Loading is apart from showing.
+class frmAdjust : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmAdjust(db::Connection &connection, QWidget *parent = nullptr);
+    ~frmAdjust() override;
+
+    // Opener members.
+    QString pbRegim = QStringLiteral("Adjustment");
+    std::int64_t pbReceiverKey = -1;
+    QString pbReceiverNomer;
+    bool pbNew = true;
+    bool pbNeedSave = false;
+
+    db::Recordset rs;   // the header row
+    db::Recordset rsD;  // the item rows of the grid
+
+    // False when the load stopped part-way (the reason was shown).
+    bool Form_Load();
+    // Reads the item rows of a new adjustment again for the chosen location
+    // and department; false (reason shown) keeps the rows shown before.
+    bool LoadItemList();
+    void RecalcAdjustment();
+    void WalkHeaderFocus();
+
+    // Commands.
+    bool cmdUpdate_Click();
+    void cmdClose_Click();
+    void cmdCustomer_Click();
+    void Command1_Click();
+    void cmbWarehouse_Click();
+    void cmbDepartment_Click();
+    // The query-unload step; false keeps the window open.
+    bool QueryUnload();
+
+    bool isLoaded() const { return mbLoaded; }
+    bool loadFailed() const { return m_loadFailed; }
+    bool isCounting() const { return m_counting; }
+    bool isChanged() const;
+    void SetChanged(bool changed);
+    db::Connection &connection() { return m_connection; }
+    grid::GridView *grid() const { return grdDataGrid; }
+    QLabel *label(int index) const { return lblLabels.value(index); }
+    // The number the stored rows were read under.
+    const QString &loadedNumber() const { return m_loadedNumber; }
+
+    tiz::Value header(const QString &column) const;
+    bool setHeader(const QString &column, const tiz::Value &value);
+    // Writes what was typed into the header boxes into the row.
+    bool commitHeaderBoxes();
+
+    // Controls (objectName = the control's name).
+    QMap<int, QLabel *> lblLabels;
+    QMap<int, QLineEdit *> txtFields;
+    QComboBox *cmbDepartment = nullptr, *cmbWarehouse = nullptr, *cmbCustomer = nullptr;
+    QLineEdit *txtCustomNomer = nullptr;
+    QPushButton *cmdCustomer = nullptr, *Command1 = nullptr, *cmdUpdate = nullptr, *cmdClose = nullptr;
+    QFrame *Frame1 = nullptr, *Frame4 = nullptr;
+    grid::GridView *grdDataGrid = nullptr;
+    StatusLine *StatusBar1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void reject() override;
+
+private:
+    friend class AdjustmentSave;
+    void buildWindow();
+    void buildHeader();
+    void buildBottom();
+    void connectHandlers();
+
+    // Load steps.
+    void openHeader();
+    void proposeNumber();
+    void bindHeader();
+    void fillCombos();
+    void showParty();
+    void openItems();
+    bool readItems(std::int32_t location, const QString &department);
+    void setGridColumns();
+    void fail(const QString &description);
+
+    std::int32_t chosenLocation() const;
+    QString chosenDepartment() const;
+    void restoreCombo(QComboBox *combo, int index);
+    void restorePlacement();
+    void storePlacement();
+
+    db::Connection &m_connection;
+    std::unique_ptr<grid::FieldBinder> m_binder;
+    grid::RecordsetModel *m_rows = nullptr;
+    std::unique_ptr<AdjustmentSave> m_save;
+    QString mbPlacementKey;
+    QString m_loadedNumber;
+    int m_locationIndex = 0;    // the location entry the rows were read for
+    int m_departmentIndex = 0;  // the department entry the rows were read for
+    bool mbLoaded = false;
+    bool mbFocusWalked = false;
+    bool m_counting = true;  // a new adjustment: the rows are a count
+    bool m_loadFailed = false;
+    bool m_closing = false;
+};
+
+}  // namespace tiz::documents

@@ -1,0 +1,182 @@
+// The adjustment window's commands: the location and department choices,
+// the customer or job, the date, saving and closing.
+#include "documents/purchasing/adjustment/frmadjust.h"
+
+#include "controls/calendar.h"
+#include "core/editors/recordpickers.h"
+#include "core/values/fieldvalues.h"
+#include "core/values/lookups.h"
+#include "core/windows/messages.h"
+#include "documents/frame/dateboxes.h"
+#include "documents/purchasing/adjustment/adjustmentsave.h"
+#include "platform/db/connection.h"
+#include "platform/grid/fieldbinder.h"
+#include "platform/grid/recordsetmodel.h"
+#include "platform/ui/dialogs.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tiz::documents {
+
+void frmAdjust::WalkHeaderFocus()
+{
+    if (mbFocusWalked)
+        return;
+    for (QWidget *w : std::initializer_list<QWidget *> { cmbDepartment, cmbWarehouse, txtFields[1] })
+        if (w->isVisible() && w->isEnabled())
+            w->setFocus(Qt::OtherFocusReason);
+    mbFocusWalked = true;
+}
+
+void frmAdjust::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    WalkHeaderFocus();
+}
+
+void frmAdjust::restoreCombo(QComboBox *combo, int index)
+{
+    const bool blocked = combo->blockSignals(true);
+    combo->setCurrentIndex(index);
+    combo->blockSignals(blocked);
+}
+
+// A count reads its rows for the location (what was typed is dropped); a
+// stored adjustment keeps its rows, which take the location when saved.
+void frmAdjust::cmbWarehouse_Click()
+{
+    if (!mbLoaded)
+        return;
+    if (m_counting) {
+        if (!LoadItemList()) {
+            restoreCombo(cmbWarehouse, m_locationIndex);
+            return;
+        }
+        m_locationIndex = cmbWarehouse->currentIndex();
+    }
+    setHeader(QStringLiteral("Warehouse"), tiz::Value(chosenLocation()));
+    SetChanged(true);
+}
+
+void frmAdjust::cmbDepartment_Click()
+{
+    if (!mbLoaded || !m_counting)
+        return;
+    if (!LoadItemList()) {
+        restoreCombo(cmbDepartment, m_departmentIndex);
+        return;
+    }
+    m_departmentIndex = cmbDepartment->currentIndex();
+    setHeader(QStringLiteral("Terms"), chosenDepartment());
+    SetChanged(true);
+}
+
+void frmAdjust::cmdCustomer_Click()
+{
+    const QString picker = QStringLiteral("CustomerListN");
+    if (!core::RecordPickers::isInstalled(picker)) {
+        ui::msgBox(QStringLiteral("The customer list is not available yet."));
+        return;
+    }
+    core::PickerRequest request;
+    request.picker = picker;
+    request.regim = QStringLiteral("Customer");
+    request.parent = std::int32_t(Module1::NumOrZero(Module1::FieldNum(header(QStringLiteral("TermsKey")))));
+    request.owner = this;
+    const core::PickerResult chosen = core::RecordPickers::pick(request);
+    if (!chosen || *chosen < 1)
+        return;
+    const std::optional<QString> name = Module1::GetCustomerName(m_connection, *chosen);
+    if (!name) {
+        Module1::ShowErrorList(m_connection.errors());
+        return;
+    }
+    setHeader(QStringLiteral("TermsKey"), tiz::Value(*chosen));
+    txtCustomNomer->setText(*name);
+    SetChanged(true);
+}
+
+void frmAdjust::Command1_Click()
+{
+    QLineEdit *box = txtFields[3];
+    Calendar picker(this);
+    picker.setTekDate(tiz::Value(box->text()));
+    picker.adjustSize();
+    const QRect boxRect(box->mapToGlobal(QPoint(0, 0)), box->size());
+    picker.move(datePickerPosition(frameGeometry(), boxRect, picker.frameGeometry().size()));
+    if (!picker.showModal())
+        return;
+    setHeader(QStringLiteral("Date"), tiz::Value(picker.TekDate()));
+    SetChanged(true);
+}
+
+bool frmAdjust::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtFields.value(3)
+        && (event->type() == QEvent::MouseButtonDblClick
+            || (event->type() == QEvent::KeyPress && keyOpensDatePicker(static_cast<QKeyEvent *>(event)->key())))) {
+        Command1_Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool frmAdjust::cmdUpdate_Click()
+{
+    if (!m_save->run())
+        return false;
+    m_closing = true;
+    storePlacement();
+    done(QDialog::Accepted);
+    return true;
+}
+
+void frmAdjust::cmdClose_Click()
+{
+    pbNeedSave = false;
+    if (!QueryUnload())
+        return;
+    m_closing = true;
+    done(QDialog::Rejected);
+}
+
+// Esc closes as "&Close" does.
+void frmAdjust::reject()
+{
+    cmdClose_Click();
+}
+
+void frmAdjust::closeEvent(QCloseEvent *event)
+{
+    if (m_closing || QueryUnload()) {
+        m_closing = true;
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+bool frmAdjust::QueryUnload()
+{
+    if (cmdUpdate->isEnabled() && !Module1::ConfirmCloseWithoutSave())
+        return false;
+    m_binder->setRecordset(nullptr);
+    if (rs.isOpen()) {
+        if (!pbNeedSave)
+            rs.cancelUpdate();
+        rs.close();
+    }
+    m_rows->setRecordset(nullptr);
+    if (rsD.isOpen()) {
+        rsD.cancelBatch();
+        rsD.close();
+    }
+    storePlacement();
+    return true;
+}
+
+}  // namespace tiz::documents

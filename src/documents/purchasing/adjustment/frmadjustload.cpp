@@ -1,0 +1,331 @@
+// Form_Load and the item rows of the adjustment window, apart from showing.
+#include "documents/purchasing/adjustment/frmadjust.h"
+
+#include "core/connection/companysettings.h"
+#include "core/fillers/combofillers.h"
+#include "core/fillers/comboselection.h"
+#include "core/numbering/numbering.h"
+#include "core/values/fieldvalues.h"
+#include "core/values/lookups.h"
+#include "core/windows/screenfit.h"
+#include "core/windows/waitcursor.h"
+#include "documents/frame/newheaderrow.h"
+#include "documents/purchasing/adjustment/adjustmentdifferences.h"
+#include "documents/purchasing/adjustment/adjustmentitemquery.h"
+#include "platform/db/connection.h"
+#include "platform/grid/fieldbinder.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
+#include "platform/registry/registrystore.h"
+#include "platform/ui/clock.h"
+#include "platform/ui/dialogs.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <stdexcept>
+
+namespace tiz::documents {
+
+namespace frmadjustload_detail {
+
+    // txtFields index -> header column.
+    const std::pair<int, const char *> kAdjustmentBoxes[] = {
+        { 1, "ReceiverNomer" }, { 3, "Date" }, { 13, "Total" }, { 21, "Statement" },
+    };
+
+    // The grid's columns: field, caption, width in twips, hidden, locked,
+    // right-aligned, price format.
+    struct AdjustmentColumn
+    {
+        const char *field;
+        const char *caption;
+        int width;
+        bool hidden, locked, right, price;
+    };
+
+    const AdjustmentColumn kCountColumns[] = {
+        { "ProductKey", "", 0, true, true, false, false },
+        { "FullName", "Item", 1500, false, true, false, false },
+        { "InvDescription", "Description", 2200, false, true, false, false },
+        { "On_Hand", "On Hand", 1200, false, true, true, false },
+        { "NewQuantity", "New Quantity", 1200, false, false, true, false },
+        { "Difference", "Difference", 1200, false, true, true, false },
+        { "YourCost", "Cost", 1200, false, false, true, true },
+        { "ProdType", "", 0, true, true, false, false },
+    };
+
+    const AdjustmentColumn kStoredColumns[] = {
+        { "ProductKey", "", 0, true, true, false, false },
+        { "FullName", "Item", 1500, false, true, false, false },
+        { "InvDescription", "Description", 2200, false, true, false, false },
+        { "Difference", "Difference", 1200, false, false, true, false },
+        { "YourCost", "Cost", 1200, false, true, true, true },
+        { "ProdType", "", 0, true, true, false, false },
+    };
+
+    // The placement's values in twips and their defaults.
+    const std::pair<const char *, int> kPlacement[] = {
+        { "Left", 1000 }, { "Top", 1000 }, { "Width", 6500 }, { "Height", 6500 },
+    };
+
+    int pixelsOf(const QWidget &window, double twips)
+    {
+        const int dpi = window.logicalDpiX() > 0 ? window.logicalDpiX() : 96;
+        return qRound(twips * dpi / 1440.0);
+    }
+
+    int twipsOf(const QWidget &window, int pixels)
+    {
+        const int dpi = window.logicalDpiX() > 0 ? window.logicalDpiX() : 96;
+        return qRound(pixels * 1440.0 / dpi);
+    }
+
+    [[noreturn]] void raiseFrom(db::Connection &connection, const char *fallback)
+    {
+        const QString text = connection.errors().value(0).description;
+        throw std::runtime_error((text.isEmpty() ? QString::fromUtf8(fallback) : text).toStdString());
+    }
+
+}  // namespace frmadjustload_detail
+
+tiz::Value frmAdjust::header(const QString &column) const
+{
+    if (!rs.isOpen() || rs.isEOF() || rs.isBOF())
+        return {};
+    return rs.value(column);
+}
+
+bool frmAdjust::setHeader(const QString &column, const tiz::Value &value)
+{
+    return rs.setValue(column, value);
+}
+
+bool frmAdjust::commitHeaderBoxes()
+{
+    return m_binder->commit();
+}
+
+void frmAdjust::fail(const QString &description)
+{
+    m_loadFailed = true;
+    ui::msgBox(description);
+}
+
+bool frmAdjust::Form_Load()
+{
+    mbPlacementKey = pbRegim;
+    mbLoaded = false;
+    mbFocusWalked = false;
+    m_closing = false;
+    m_loadFailed = false;
+    m_counting = pbNew;
+    restorePlacement();
+    Module1::WaitCursor hourglass;
+    try {
+        openHeader();
+        fillCombos();
+        showParty();
+        m_binder->setRecordset(&rs);
+        m_binder->revert();
+        openItems();
+        RecalcAdjustment();
+        SetChanged(false);
+        mbLoaded = true;
+        return true;
+    } catch (const std::exception &error) {
+        fail(QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
+void frmAdjust::openHeader()
+{
+    m_binder->setRecordset(nullptr);
+    if (!rs.open(m_connection, QStringLiteral("select * from Receiver where ReceiverKey = ?"),
+                 { tiz::Value(pbNew ? std::int64_t(-1) : pbReceiverKey) }, db::LockType::Optimistic))
+        frmadjustload_detail::raiseFrom(m_connection, "The adjustment could not be read.");
+    rs.setUpdateTarget(QStringLiteral("Receiver"), QStringLiteral("ReceiverKey"));
+    if (pbNew) {
+        addNewHeaderRow(rs);
+        proposeNumber();
+    } else if (rs.isEOF()) {
+        throw std::runtime_error("The adjustment is no longer in the database.");
+    }
+    m_loadedNumber = Module1::FieldText(header(QStringLiteral("ReceiverNomer"))).toText();
+}
+
+void frmAdjust::proposeNumber()
+{
+    const tiz::Value today(ui::clock().now().date());
+    setHeader(QStringLiteral("Date"), today);
+    setHeader(QStringLiteral("DateReceived"), today);
+    const std::optional<QString> number = Module1::NextReceiverNumber(m_connection);
+    if (!number)
+        frmadjustload_detail::raiseFrom(m_connection, "No adjustment number could be proposed.");
+    setHeader(QStringLiteral("ReceiverNomer"), *number);
+}
+
+// Once for the window: the bindings follow the header row each load reads.
+void frmAdjust::bindHeader()
+{
+    for (auto [index, column] : frmadjustload_detail::kAdjustmentBoxes)
+        m_binder->bind(txtFields[index], QString::fromLatin1(column));
+    m_binder->bind(cmbDepartment, QStringLiteral("Terms"));
+}
+
+void frmAdjust::fillCombos()
+{
+    if (!Module1::FillLocationCombo(m_connection, cmbWarehouse, 0, true))
+        frmadjustload_detail::raiseFrom(m_connection, "The locations could not be read.");
+    tiz::Value location = Module1::FieldNum(header(QStringLiteral("Warehouse")));
+    m_locationIndex = Module1::SelectComboItem(cmbWarehouse, location);
+    if (!Module1::FillGroupComboBlank(m_connection, cmbDepartment, QStringLiteral("Product")))
+        frmadjustload_detail::raiseFrom(m_connection, "The departments could not be read.");
+    cmbDepartment->setEnabled(pbNew);
+    m_departmentIndex = 0;
+}
+
+void frmAdjust::showParty()
+{
+    txtCustomNomer->clear();
+    const auto party = std::int32_t(Module1::NumOrZero(Module1::FieldNum(header(QStringLiteral("TermsKey")))));
+    if (party <= 0)
+        return;
+    const std::optional<QString> name = Module1::GetCustomerName(m_connection, party);
+    if (!name)
+        frmadjustload_detail::raiseFrom(m_connection, "The customer could not be read.");
+    txtCustomNomer->setText(*name);
+}
+
+void frmAdjust::openItems()
+{
+    if (m_counting) {
+        if (!readItems(0, QString()))
+            frmadjustload_detail::raiseFrom(m_connection, "The items could not be read.");
+        return;
+    }
+    const QString department = Module1::FieldText(header(QStringLiteral("Terms"))).toText().trimmed();
+    const AdjustmentItemQuery query = AdjustmentItemQuery::forStored(m_connection.engine(), m_loadedNumber, department);
+    db::Recordset rows;
+    if (!rows.open(m_connection, query.sql, query.values, db::LockType::BatchOptimistic))
+        frmadjustload_detail::raiseFrom(m_connection, "The items could not be read.");
+    m_rows->setRecordset(nullptr);
+    rsD = std::move(rows);
+    setGridColumns();
+}
+
+// The rows are read apart first, so a failing read leaves those shown.
+bool frmAdjust::readItems(std::int32_t location, const QString &department)
+{
+    const AdjustmentItemQuery query = AdjustmentItemQuery::forCount(m_connection.engine(), location, department);
+    db::Recordset rows;
+    if (!rows.open(m_connection, query.sql, query.values, db::LockType::BatchOptimistic))
+        return false;
+    m_rows->setRecordset(nullptr);
+    rsD = std::move(rows);
+    setGridColumns();
+    return true;
+}
+
+void frmAdjust::setGridColumns()
+{
+    using namespace frmadjustload_detail;
+    m_rows->setRecordset(&rsD);
+    auto apply = [this](const auto &columns) {
+        for (const AdjustmentColumn &c : columns) {
+            const int column = m_rows->columnOf(QLatin1String(c.field));
+            if (column < 0)
+                continue;
+            grid::GridColumn settings;
+            settings.caption = QString::fromUtf8(c.caption);
+            settings.widthTwips = c.width;
+            settings.hidden = c.hidden;
+            settings.locked = c.locked;
+            if (c.right)
+                settings.alignment = Qt::AlignRight | Qt::AlignVCenter;
+            if (c.price)
+                settings.numberFormat = Module1::gPriceFormat;
+            m_rows->setColumnSettings(column, settings);
+        }
+    };
+    if (m_counting)
+        apply(kCountColumns);
+    else
+        apply(kStoredColumns);
+    if (grdDataGrid->recordsetModel() != m_rows)
+        grdDataGrid->setRecordsetModel(m_rows);
+    grdDataGrid->setSpareWidthColumn(m_rows->columnOf(QStringLiteral("InvDescription")));
+}
+
+bool frmAdjust::LoadItemList()
+{
+    if (!m_counting)
+        return true;
+    Module1::WaitCursor hourglass;
+    if (!readItems(chosenLocation(), chosenDepartment())) {
+        const QString reason = m_connection.errors().value(0).description;
+        ui::msgBox(reason.isEmpty() ? QStringLiteral("The items could not be read.") : reason);
+        return false;
+    }
+    RecalcAdjustment();
+    return true;
+}
+
+void frmAdjust::RecalcAdjustment()
+{
+    if (!rsD.isOpen() || rsD.recordCount() == 0) {
+        setHeader(QStringLiteral("Total"), tiz::Value(0.0));
+        return;
+    }
+    const int kept = qMax(0, rsD.currentRow());
+    const int scrolled = grdDataGrid->verticalScrollBar()->value();
+    grdDataGrid->setUpdatesEnabled(false);
+    const double total = AdjustmentDifferences::recalc(rsD, m_counting);
+    rsD.setCurrentRow(kept);
+    grdDataGrid->verticalScrollBar()->setValue(scrolled);
+    grdDataGrid->setUpdatesEnabled(true);
+    setHeader(QStringLiteral("Total"), tiz::Value(total));
+}
+
+std::int32_t frmAdjust::chosenLocation() const
+{
+    return cmbWarehouse->currentIndex() > 0 ? cmbWarehouse->currentData().toInt() : 0;
+}
+
+QString frmAdjust::chosenDepartment() const
+{
+    return cmbDepartment->currentText().trimmed();
+}
+
+void frmAdjust::restorePlacement()
+{
+    using namespace frmadjustload_detail;
+    // A reload keeps the window where the user has it.
+    if (isVisible())
+        return;
+    int pixels[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        const double twips = registry::RegistryStore::value(mbPlacementKey + QLatin1String(kPlacement[i].first), {})
+                                 .trimmed()
+                                 .toDouble(&ok);
+        pixels[i] = pixelsOf(*this, ok ? twips : kPlacement[i].second);
+    }
+    resize(qMax(pixels[2], 200), qMax(pixels[3], 200));
+    move(pixels[0], pixels[1]);
+    core::ScreenFit::fit(*this);
+}
+
+void frmAdjust::storePlacement()
+{
+    using namespace frmadjustload_detail;
+    if (isMinimized())
+        return;
+    const int pixels[4] = { x(), y(), width(), height() };
+    for (int i = 0; i < 4; ++i)
+        registry::RegistryStore::setValue(mbPlacementKey + QLatin1String(kPlacement[i].first),
+                                          QString::number(twipsOf(*this, pixels[i])));
+}
+
+}  // namespace tiz::documents
