@@ -1,0 +1,238 @@
+#include "documents/purchasing/adjustment/adjustmentfixture.h"
+
+#include "core/editors/recordeditors.h"
+#include "documents/purchasing/adjustment/adjustmenteditorinstaller.h"
+
+#include <QLabel>
+
+using tiz::Value;
+using tiz::documents::frmAdjust;
+using tiz::test::ItemFlags;
+
+namespace {
+
+class AdjustmentDbTest : public tiz::test::AdjustmentFixture
+{
+protected:
+    // The header of the adjustment numbered `number`: TxnType, Total,
+    // Warehouse, Terms, TermsKey, Statement, Date.
+    QStringList storedHeader(const QString &number)
+    {
+        tiz::db::Statement row = db().prepare(QStringLiteral(
+            "SELECT TxnType, Total, Warehouse, Terms, TermsKey, Statement, Date FROM Receiver WHERE ReceiverNomer = ?"));
+        EXPECT_TRUE(row.exec({ number }));
+        QStringList values;
+        if (row.next())
+            for (int i = 0; i < 7; ++i)
+                values << row.value(i).toText();
+        return values;
+    }
+};
+
+// A new adjustment proposes the first free number after the last receipt
+// number, today's date, "<All locations>" and every inventory part by
+// name with its stock on hand; nothing is to be saved yet.
+TEST_F(AdjustmentDbTest, ANewAdjustmentListsEveryInventoryPartWithItsStock)
+{
+    run(QStringLiteral("UPDATE LastNum SET ReceiverNomer = '0000007'"));
+    run(QStringLiteral("INSERT INTO Receiver (ReceiverNomer, TxnType) VALUES ('0000008', 0)"));
+    const std::int64_t bolt = addItem(QStringLiteral("Bolt"), 0.5);
+    addItem(QStringLiteral("Anchor"), 3);
+    addItem(QStringLiteral("Labour"), 20, QString(), 1);
+    receive(bolt, 40);
+    sell(bolt, 15);
+    auto window = open();
+    EXPECT_EQ(window->txtFields[1]->text(), QStringLiteral("0000009"));
+    EXPECT_EQ(window->header(QStringLiteral("Date")).toDateTime().date(), clock.now().date());
+    EXPECT_EQ(window->header(QStringLiteral("DateReceived")).toDateTime().date(), clock.now().date());
+    EXPECT_EQ(window->cmbWarehouse->currentText(), QStringLiteral("<All locations>"));
+    EXPECT_TRUE(window->cmbDepartment->isEnabled());
+    EXPECT_FALSE(window->cmdUpdate->isEnabled());
+    ASSERT_EQ(window->rsD.recordCount(), 2);
+    EXPECT_EQ(window->rsD.valueAt(0, 1).toText(), QStringLiteral("Anchor"));
+    EXPECT_EQ(cell(*window, QStringLiteral("Bolt"), "On_Hand").toDouble(), 25);
+    EXPECT_EQ(cell(*window, QStringLiteral("Anchor"), "On_Hand").toDouble(), 0);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Adjustment"));
+    EXPECT_EQ(window->label(13)->text(), QStringLiteral("Total Value of Adjustment"));
+    EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+}
+
+// Received 15, sold 5 at a cost of 2.50: each count's difference and value,
+// and what the save stores.
+TEST_F(AdjustmentDbTest, EachCountStoresItsDifferenceAtTheItemsCost)
+{
+    const std::int64_t item = addItem(QStringLiteral("W"), 2.5);
+    receive(item, 15);
+    sell(item, 5);
+    struct Case
+    {
+        const char *count;
+        const char *difference;  // as the grid shows it
+        double value;
+        const char *row;  // the stored row; empty: none
+    };
+    const QString key = QString::number(item);
+    const Case cases[] = {
+        { "12", "2", 5, "W|2|2.5|2.5|2.5|5|1|0|N|0|0|0|0|2|W described|" },
+        { "7", "-3", -7.5, "W|-3|2.5|2.5|2.5|-7.5|1|0|N|0|0|0|0|2|W described|" },
+        { "10", "0", 0, "" },
+        { "x", "", 0, "" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.count);
+        auto window = open();
+        const QString number = window->txtFields[1]->text();
+        ASSERT_TRUE(type(*window, QStringLiteral("W"), "NewQuantity", QLatin1String(c.count)));
+        EXPECT_EQ(cell(*window, QStringLiteral("W"), "Difference").toText(), QLatin1String(c.difference));
+        EXPECT_DOUBLE_EQ(window->header(QStringLiteral("Total")).toDouble(), c.value);
+        EXPECT_TRUE(window->cmdUpdate->isEnabled());
+        ASSERT_TRUE(window->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(window->pbNeedSave);
+        EXPECT_EQ(window->pbReceiverNomer, number);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ReceiverKey FROM Receiver WHERE ReceiverNomer = ?"), { number })
+                      .toInteger(),
+                  window->pbReceiverKey);
+        const QStringList expected
+            = *c.row ? QStringList { QLatin1String(c.row) + key } : QStringList {};
+        EXPECT_EQ(storedRows(number), expected);
+        const QStringList header = storedHeader(number);
+        ASSERT_EQ(header.size(), 7);
+        EXPECT_EQ(header[0], QStringLiteral("4"));
+        EXPECT_DOUBLE_EQ(header[1].toDouble(), c.value);
+        EXPECT_EQ(header[6], clock.now().date().toString(Qt::ISODate));
+        // The next count starts from 10 again.
+        run(QStringLiteral("DELETE FROM ReceiverDetail WHERE ReceiverNomer = ?"), { number });
+    }
+    // Adjustments are never recorded as the last receipt number.
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT ReceiverNomer FROM LastNum")).isEmptyOrNull());
+    EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+}
+
+// The counted figure is the stock views' figure: voided rows, the arrivals
+// and departures of transfers and the items' stock flags count as they do
+// there. A voided receipt of 10 counted as 0 leaves nothing to adjust.
+TEST_F(AdjustmentDbTest, OnHandIsTheStockViewsFigure)
+{
+    run(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType) VALUES (50, 'wo1', 2), (51, 'tr1', 3)"));
+    struct Case
+    {
+        const char *item;
+        ItemFlags flags;
+        double expected;
+    };
+    const Case cases[] = {
+        { "Voided", {}, 3 }, { "Moved", {}, 2 }, { "Used", {}, 6 },
+        { "NonStock", { true, false }, -2 }, { "NonDepleting", { false, true }, 9 },
+    };
+    std::map<QString, std::int64_t> keys;
+    for (const Case &c : cases) {
+        const std::int64_t item = addItem(QLatin1String(c.item), 1, QString(), 2, c.flags);
+        keys[QLatin1String(c.item)] = item;
+        receive(item, 5);
+        sell(item, 2);
+    }
+    receive(keys["Voided"], 10, 1, 2);             // a voided receipt
+    sell(keys["Voided"], 7, 1, 3);                 // a returned sale
+    receive(keys["Moved"], 6, 2, 0, 51);           // a transfer's arrival
+    sell(keys["Moved"], 1, 1, 0, -3, QStringLiteral("tr1"));  // and its departure
+    sell(keys["Moved"], 1, 1, 0, 1);
+    sell(keys["Used"], 3, 1, 0, -3, QStringLiteral("wo1"));   // a work order's component
+    receive(keys["Used"], 6, 1, 0, 0, QStringLiteral("m"));   // its produced assembly
+    sell(keys["NonDepleting"], 4);
+    receive(keys["NonDepleting"], 4);
+    sell(keys["Voided"], 0, 1, 0, 1);
+    auto window = open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        EXPECT_DOUBLE_EQ(cell(*window, QLatin1String(c.item), "On_Hand").toDouble(), c.expected);
+        EXPECT_DOUBLE_EQ(stockOnHand(keys[QLatin1String(c.item)]), c.expected);
+    }
+    // Counted as none, the voided receipt leaves nothing to adjust but the 3.
+    ASSERT_TRUE(type(*window, QStringLiteral("Voided"), "NewQuantity", QStringLiteral("0")));
+    EXPECT_DOUBLE_EQ(cell(*window, QStringLiteral("Voided"), "Difference").toDouble(), -3);
+}
+
+// An item's Adjust text is the count it starts with: its difference is
+// there as soon as the list is.
+TEST_F(AdjustmentDbTest, AStartingCountHasItsDifferenceAtLoad)
+{
+    const std::int64_t item = addItem(QStringLiteral("W"), 2);
+    run(QStringLiteral("UPDATE Product SET Adjust = '5' WHERE ProductKey = ?"), { Value(static_cast<long long>(item)) });
+    receive(item, 3);
+    auto window = open();
+    EXPECT_EQ(cell(*window, QStringLiteral("W"), "NewQuantity").toText(), QStringLiteral("5"));
+    EXPECT_EQ(cell(*window, QStringLiteral("W"), "Difference").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(window->header(QStringLiteral("Total")).toDouble(), 4);
+    EXPECT_FALSE(window->cmdUpdate->isEnabled());
+}
+
+// The customer or job is named on the adjustment and copied into its rows;
+// the memo and the date chosen are stored with it.
+TEST_F(AdjustmentDbTest, TheCustomerOrJobGoesIntoTheRows)
+{
+    const std::int64_t item = addItem(QStringLiteral("W"), 1);
+    const std::int64_t customer = insert(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName) VALUES ('C1', 'Carla:Kitchen')"),
+                                         {}, QStringLiteral("Customer"), QStringLiteral("CustomerKey"));
+    auto window = open();
+    picks.push_back(std::int32_t(customer));
+    window->cmdCustomer_Click();
+    ASSERT_EQ(pickerRequests.size(), 1u);
+    EXPECT_EQ(pickerRequests[0].regim, QStringLiteral("Customer"));
+    EXPECT_EQ(window->txtCustomNomer->text(), QStringLiteral("Carla:Kitchen"));
+    EXPECT_TRUE(window->cmdUpdate->isEnabled());
+    window->txtFields[21]->setText(QStringLiteral("Shelf count"));
+    emit window->txtFields[21]->textEdited(QStringLiteral("Shelf count"));
+    ASSERT_TRUE(type(*window, QStringLiteral("W"), "NewQuantity", QStringLiteral("4")));
+    const QString number = window->txtFields[1]->text();
+    ASSERT_TRUE(window->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(storedHeader(number).value(4), QString::number(customer));
+    EXPECT_EQ(storedHeader(number).value(5), QStringLiteral("Shelf count"));
+    EXPECT_EQ(storedRows(number).value(0).section(QLatin1Char('|'), 7, 7), QString::number(customer));
+    // Reopened: the party box names the customer again.
+    auto again = open(window->pbReceiverKey);
+    EXPECT_EQ(again->txtCustomNomer->text(), QStringLiteral("Carla:Kitchen"));
+    (void)item;
+}
+
+// "&Close" after a change asks first; No keeps the window and its count.
+TEST_F(AdjustmentDbTest, ClosingAChangedCountAsksFirst)
+{
+    addItem(QStringLiteral("W"), 1);
+    auto window = open();
+    ASSERT_TRUE(type(*window, QStringLiteral("W"), "NewQuantity", QStringLiteral("4")));
+    responder.answerMessage(tiz::ui::vbNo);
+    window->cmdClose_Click();
+    EXPECT_EQ(responder.messages().size(), 1);
+    EXPECT_TRUE(window->rsD.isOpen());
+    EXPECT_EQ(cell(*window, QStringLiteral("W"), "NewQuantity").toText(), QStringLiteral("4"));
+    responder.answerMessage(tiz::ui::vbYes);
+    window->cmdClose_Click();
+    EXPECT_FALSE(window->pbNeedSave);
+    EXPECT_EQ(count(QStringLiteral("Receiver")), 0);
+}
+
+// The document list opens the window through the editors' registry and
+// hears of the save with the number and key.
+TEST_F(AdjustmentDbTest, TheDocumentListOpensTheAdjustment)
+{
+    addItem(QStringLiteral("W"), 1);
+    tiz::documents::installAdjustmentEditor([this] { return &db(); });
+    ASSERT_TRUE(tiz::core::RecordEditors::isInstalled(QStringLiteral("frmAdjust")));
+    responder.answerModal([](QDialog &dialog) {
+        auto &window = static_cast<frmAdjust &>(dialog);
+        type(window, QStringLiteral("W"), "NewQuantity", QStringLiteral("3"));
+        return window.cmdUpdate_Click() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    tiz::core::EditorRequest request;
+    request.editor = QStringLiteral("frmAdjust");
+    request.regim = QStringLiteral("Adjustment");
+    request.number = QStringLiteral("novyireceiverdlja");
+    const tiz::core::EditorResult result = tiz::core::RecordEditors::open(request);
+    tiz::core::RecordEditors::install(QStringLiteral("frmAdjust"), {});
+    EXPECT_TRUE(result.needSave);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ReceiverNomer FROM Receiver WHERE ReceiverKey = ?"), { result.key }).toText(),
+              result.name);
+    EXPECT_EQ(storedRows(result.name).size(), 1);
+}
+
+}  // namespace

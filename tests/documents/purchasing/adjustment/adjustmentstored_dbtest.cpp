@@ -1,0 +1,149 @@
+// Stored adjustments saved again, the numbers refused and a save that fails.
+#include "documents/purchasing/adjustment/adjustmentfixture.h"
+
+#include "support/refusingtrigger.h"
+
+using tiz::Value;
+using tiz::documents::frmAdjust;
+
+namespace {
+
+class AdjustmentStoredDbTest : public tiz::test::AdjustmentFixture
+{
+protected:
+    void SetUp() override
+    {
+        AdjustmentFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const char *name : { "Axe", "Bucket", "Crate", "Drill" })
+            items << addItem(QLatin1String(name), 2);
+    }
+
+    // A saved count of Axe 1, Bucket 2, Crate 3 (nothing on hand): its key.
+    std::int64_t savedCount()
+    {
+        auto window = open();
+        for (auto [name, count] : { std::pair { "Axe", "1" }, { "Bucket", "2" }, { "Crate", "3" } })
+            EXPECT_TRUE(type(*window, QLatin1String(name), "NewQuantity", QLatin1String(count)));
+        EXPECT_TRUE(window->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+        number = window->pbReceiverNomer;
+        return window->pbReceiverKey;
+    }
+    QStringList differences(const QString &of)
+    {
+        QStringList result;
+        for (const QString &row : storedRows(of))
+            result << row.section(QLatin1Char('|'), 0, 1);
+        return result;
+    }
+
+    QList<std::int64_t> items;
+    QString number;
+};
+
+// Reopened, a difference cleared and another changed: the cleared item's
+// row is gone, the others rewritten in key order, the first rows' keys
+// reused.
+TEST_F(AdjustmentStoredDbTest, AStoredAdjustmentIsRewrittenInKeyOrder)
+{
+    const std::int64_t key = savedCount();
+    const QList<std::int64_t> keys = storedKeys(number);
+    ASSERT_EQ(keys.size(), 3);
+    auto window = open(key);
+    EXPECT_FALSE(window->cmdUpdate->isEnabled());
+    EXPECT_DOUBLE_EQ(window->header(QStringLiteral("Total")).toDouble(), 12);
+    ASSERT_TRUE(type(*window, QStringLiteral("Axe"), "Difference", QString()));
+    ASSERT_TRUE(type(*window, QStringLiteral("Crate"), "Difference", QStringLiteral("-4")));
+    ASSERT_TRUE(type(*window, QStringLiteral("Drill"), "Difference", QStringLiteral("0")));
+    EXPECT_DOUBLE_EQ(window->header(QStringLiteral("Total")).toDouble(), -4);
+    ASSERT_TRUE(window->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(differences(number), (QStringList { QStringLiteral("Bucket|2"), QStringLiteral("Crate|-4") }));
+    EXPECT_EQ(storedKeys(number), (QList<std::int64_t> { keys[0], keys[1] }));
+    EXPECT_EQ(window->pbReceiverKey, key);
+    EXPECT_EQ(count(QStringLiteral("Receiver")), 1);
+}
+
+// A stored adjustment saved under a new number takes its rows along.
+TEST_F(AdjustmentStoredDbTest, ARenumberedAdjustmentMovesItsRows)
+{
+    const std::int64_t key = savedCount();
+    auto window = open(key);
+    window->txtFields[1]->setText(QStringLiteral("ADJ-2"));
+    emit window->txtFields[1]->textEdited(QStringLiteral("ADJ-2"));
+    ASSERT_TRUE(window->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(window->pbReceiverNomer, QStringLiteral("ADJ-2"));
+    EXPECT_TRUE(storedRows(number).isEmpty());
+    EXPECT_EQ(differences(QStringLiteral("ADJ-2")),
+              (QStringList { QStringLiteral("Axe|1"), QStringLiteral("Bucket|2"), QStringLiteral("Crate|3") }));
+}
+
+// The numbers refused, each with its message, and nothing written.
+TEST_F(AdjustmentStoredDbTest, NumbersInUseAreRefused)
+{
+    const std::int64_t key = savedCount();
+    run(QStringLiteral("INSERT INTO Receiver (ReceiverNomer, TxnType) VALUES ('R-77', 0)"));
+    const QString newText = QStringLiteral("Sorry, but this Item Adjustment Number already exists.\r Try to use a different Number.");
+    const QString storedText = QStringLiteral("Sorry, but this Adjustment Number already exists.\r Try to use a different Number.");
+    struct Case
+    {
+        bool stored;
+        const char *number;
+        QString message;
+        QString title;
+    };
+    const Case cases[] = {
+        { false, "R-77", newText, QStringLiteral("Adjustment Number") },
+        { true, "R-77", storedText, QStringLiteral("Adjustment Number") },
+        { false, "m", newText, QStringLiteral("Adjustment Number") },
+        { true, " T ", storedText, QStringLiteral("Adjustment Number") },
+        { false, "  ", QStringLiteral("You must enter a Adjustment Number"), QString() },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number);
+        auto window = c.stored ? open(key) : open();
+        ASSERT_TRUE(type(*window, QStringLiteral("Drill"), c.stored ? "Difference" : "NewQuantity", QStringLiteral("5")));
+        window->txtFields[1]->setText(QLatin1String(c.number));
+        emit window->txtFields[1]->textEdited(QLatin1String(c.number));
+        const int before = int(responder.messages().size());
+        EXPECT_FALSE(window->cmdUpdate_Click());
+        ASSERT_EQ(int(responder.messages().size()), before + 1);
+        EXPECT_EQ(responder.messages().last().prompt, c.message);
+        if (!c.title.isEmpty()) {
+            EXPECT_EQ(responder.messages().last().title, c.title);
+        }
+        EXPECT_FALSE(window->pbNeedSave);
+        EXPECT_TRUE(window->cmdUpdate->isEnabled());
+        EXPECT_EQ(count(QStringLiteral("Receiver")), 2);
+        EXPECT_EQ(differences(number).size(), 3);
+        EXPECT_EQ(count(QStringLiteral("ReceiverDetail WHERE ProductKey = ?"), { Value(static_cast<long long>(items[3])) }), 0);
+    }
+}
+
+// A row the database refuses: nothing of the adjustment is written, the
+// window keeps the count and saves it once the row is let through.
+TEST_F(AdjustmentStoredDbTest, AFailingRowLeavesNothingWritten)
+{
+    tiz::test::RefusingTrigger refuse(db(), QStringLiteral("ReceiverDetail"),
+                                      QStringLiteral("NEW.ProductKey = %1").arg(items[1]), QStringLiteral("INSERT"));
+    ASSERT_TRUE(refuse.isReady());
+    auto window = open();
+    ASSERT_TRUE(type(*window, QStringLiteral("Axe"), "NewQuantity", QStringLiteral("1")));
+    ASSERT_TRUE(type(*window, QStringLiteral("Bucket"), "NewQuantity", QStringLiteral("2")));
+    const QString number = window->txtFields[1]->text();
+    EXPECT_FALSE(window->cmdUpdate_Click());
+    ASSERT_FALSE(responder.messages().isEmpty());
+    EXPECT_TRUE(responder.messages().last().prompt.contains(QStringLiteral("insert refused")))
+        << responder.lastPrompt().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Receiver")), 0);
+    EXPECT_EQ(count(QStringLiteral("ReceiverDetail")), 0);
+    EXPECT_FALSE(window->pbNeedSave);
+    EXPECT_TRUE(window->cmdUpdate->isEnabled());
+    EXPECT_EQ(cell(*window, QStringLiteral("Bucket"), "NewQuantity").toText(), QStringLiteral("2"));
+    ASSERT_TRUE(refuse.remove());
+    ASSERT_TRUE(window->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Receiver")), 1);
+    EXPECT_EQ(differences(number), (QStringList { QStringLiteral("Axe|1"), QStringLiteral("Bucket|2") }));
+}
+
+}  // namespace
