@@ -9,6 +9,7 @@
 #include "core/windows/windowsonshow.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/payments/payment.h"
+#include "documents/purchasing/adjustment/frmadjust.h"
 #include "lists/documents/invoicelist1.h"
 #include "lists/filter/filter.h"
 #include "lists/masterdata/customerlist1.h"
@@ -236,6 +237,13 @@ const WindowCase kWindows[] = {
     { "POrder", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(t.documentEditor("POrder")); } },
     { "Payment", [](WindowsOnScreen &t) { return t.paymentEditor("Payment"); } },
     { "PaymentVen", [](WindowsOnScreen &t) { return t.paymentEditor("PaymentVen"); } },
+    { "frmAdjust",
+      [](WindowsOnScreen &t) {
+          auto window = std::make_unique<tiz::documents::frmAdjust>(t.db());
+          window->pbNew = true;
+          EXPECT_TRUE(window->Form_Load());
+          return std::unique_ptr<QWidget>(std::move(window));
+      } },
     { "ProduDet",
       [](WindowsOnScreen &t) {
           auto editor = std::make_unique<tiz::masterdata::ProduDet>(t.db());

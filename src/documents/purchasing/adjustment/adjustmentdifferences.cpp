@@ -18,9 +18,8 @@ namespace adjustmentdifferences_detail {
 
 }  // namespace adjustmentdifferences_detail
 
-double AdjustmentDifferences::differenceOf(db::Recordset &rows, int row)
+double AdjustmentDifferences::differenceOf(const tiz::Value &difference)
 {
-    const tiz::Value &difference = rows.valueRefAt(row, rows.fieldIndex(QStringLiteral("Difference")));
     return adjustmentdifferences_detail::isCount(difference) ? modFunctions::ToDouble(difference) : 0.0;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/value.h"
+
 #include <QString>
 
 namespace tiz::db {
@@ -19,8 +21,8 @@ public:
     // `counting`: the rows have NewQuantity and On_Hand. Returns the value.
     static double recalc(db::Recordset &rows, bool counting);
 
-    // The difference a row's Difference cell stands for; 0 when it is no number.
-    static double differenceOf(db::Recordset &rows, int row);
+    // The difference a Difference cell stands for; 0 when it is no number.
+    static double differenceOf(const tiz::Value &difference);
 };
 
 }  // namespace tiz::documents

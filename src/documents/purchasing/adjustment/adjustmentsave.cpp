@@ -162,11 +162,12 @@ LineRewrite AdjustmentSave::rows(const QString &number) const
     const int description = items.fieldIndex(QStringLiteral("InvDescription"));
     const int cost = items.fieldIndex(QStringLiteral("YourCost"));
     const int type = items.fieldIndex(QStringLiteral("ProdType"));
+    const int differences = items.fieldIndex(QStringLiteral("Difference"));
     const tiz::Value location = wholeOf(e.header(QStringLiteral("Warehouse")));
     const tiz::Value warehouse = location.toInteger() == 0 ? tiz::Value(1) : location;
     const tiz::Value customer = wholeOf(e.header(QStringLiteral("TermsKey")));
     for (int row = 0; row < items.recordCount(); ++row) {
-        const double difference = AdjustmentDifferences::differenceOf(e.rsD, row);
+        const double difference = AdjustmentDifferences::differenceOf(items.valueRefAt(row, differences));
         if (difference == 0)
             continue;
         const tiz::Value price(numberOf(items.valueRefAt(row, cost)));

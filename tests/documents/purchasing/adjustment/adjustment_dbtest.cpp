@@ -43,6 +43,7 @@ TEST_F(AdjustmentDbTest, ANewAdjustmentListsEveryInventoryPartWithItsStock)
     sell(bolt, 15);
     auto window = open();
     EXPECT_EQ(window->txtFields[1]->text(), QStringLiteral("0000009"));
+    EXPECT_EQ(window->txtFields[1]->maxLength(), 20);
     EXPECT_EQ(window->header(QStringLiteral("Date")).toDateTime().date(), clock.now().date());
     EXPECT_EQ(window->header(QStringLiteral("DateReceived")).toDateTime().date(), clock.now().date());
     EXPECT_EQ(window->cmbWarehouse->currentText(), QStringLiteral("<All locations>"));

@@ -172,4 +172,26 @@ TEST_F(AdjustmentFilterDbTest, AStoredAdjustmentTakesItsRowsToAnotherLocation)
     EXPECT_EQ(listedAt(anvil, kSouth), 8);
 }
 
+// A location whose rows cannot be read: the reason is shown and the window
+// stays as it was, the count typed included.
+TEST_F(AdjustmentFilterDbTest, AFailingReadKeepsTheCountShown)
+{
+    auto window = open();
+    ASSERT_TRUE(type(*window, QStringLiteral("Anvil"), "NewQuantity", QStringLiteral("12")));
+    run(QStringLiteral("ALTER TABLE Invoice RENAME TO InvoiceAway"));
+    const int index = window->cmbWarehouse->findData(kSouth);
+    window->cmbWarehouse->setCurrentIndex(index);
+    window->cmbWarehouse_Click();
+    run(QStringLiteral("ALTER TABLE InvoiceAway RENAME TO Invoice"));
+    ASSERT_EQ(responder.messages().size(), 1);
+    EXPECT_FALSE(responder.messages().last().prompt.isEmpty());
+    EXPECT_EQ(window->cmbWarehouse->currentText(), QStringLiteral("<All locations>"));
+    EXPECT_EQ(window->header(QStringLiteral("Warehouse")).toInteger(), 0);
+    EXPECT_EQ(cell(*window, QStringLiteral("Anvil"), "NewQuantity").toText(), QStringLiteral("12"));
+    EXPECT_EQ(cell(*window, QStringLiteral("Anvil"), "Difference").toDouble(), 1);
+    // The next choice reads the location.
+    choose(*window, window->cmbWarehouse, kSouth);
+    EXPECT_EQ(cell(*window, QStringLiteral("Anvil"), "On_Hand").toDouble(), 6);
+}
+
 }  // namespace
