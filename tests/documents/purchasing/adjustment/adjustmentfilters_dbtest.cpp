@@ -17,7 +17,7 @@ protected:
         AdjustmentFixture::SetUp();
         if (HasFatalFailure())
             return;
-        run(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType) VALUES (51, 'tr1', 3)"));
+        run(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType) VALUES (51, 'tr1', 3), (52, 'wo1', 2)"));
         anvil = addItem(QStringLiteral("Anvil"), 4, QStringLiteral("Tools"));
         brush = addItem(QStringLiteral("Brush"), 1.5, QStringLiteral("Paint"));
         chisel = addItem(QStringLiteral("Chisel"), 2, QStringLiteral("Tools"));
@@ -27,7 +27,9 @@ protected:
         sell(anvil, 3, kNorth);
         sell(anvil, 2, kNorth, 0, -3, QStringLiteral("tr1"));
         receive(anvil, 2, kSouth, 0, 51);
+        // Brush: 7 in, 2 used up by a work order.
         receive(brush, 7, 1);
+        sell(brush, 2, 1, 0, -3, QStringLiteral("wo1"));
         receive(chisel, 1, kNorth);
     }
 
@@ -66,7 +68,7 @@ TEST_F(AdjustmentFilterDbTest, ALocationCountsWhatIsThere)
         int location;
         double anvil, brush;
     };
-    const Case cases[] = { { kSouth, 6, 0 }, { 1, 0, 7 }, { kNorth, 5, 0 } };
+    const Case cases[] = { { kSouth, 6, 0 }, { 1, 0, 5 }, { kNorth, 5, 0 } };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.location);
         choose(*window, window->cmbWarehouse, c.location);
@@ -74,6 +76,7 @@ TEST_F(AdjustmentFilterDbTest, ALocationCountsWhatIsThere)
         EXPECT_EQ(cell(*window, QStringLiteral("Anvil"), "On_Hand").toDouble(), c.anvil);
         EXPECT_EQ(cell(*window, QStringLiteral("Brush"), "On_Hand").toDouble(), c.brush);
         EXPECT_EQ(cell(*window, QStringLiteral("Anvil"), "On_Hand").toDouble(), listedAt(anvil, c.location));
+        EXPECT_EQ(cell(*window, QStringLiteral("Brush"), "On_Hand").toDouble(), listedAt(brush, c.location));
         EXPECT_TRUE(cell(*window, QStringLiteral("Anvil"), "NewQuantity").toText().isEmpty());
         EXPECT_DOUBLE_EQ(window->header(QStringLiteral("Total")).toDouble(), 0);
     }
@@ -102,13 +105,13 @@ TEST_F(AdjustmentFilterDbTest, ACountOverEveryLocationIsStoredAtLocationOne)
 {
     auto window = open();
     ASSERT_TRUE(type(*window, QStringLiteral("Anvil"), "NewQuantity", QStringLiteral("20")));
-    ASSERT_TRUE(type(*window, QStringLiteral("Brush"), "NewQuantity", QStringLiteral("5")));
+    ASSERT_TRUE(type(*window, QStringLiteral("Brush"), "NewQuantity", QStringLiteral("4")));
     const QString number = window->txtFields[1]->text();
     ASSERT_TRUE(window->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
     for (const QString &row : storedRows(number))
         EXPECT_EQ(row.section(QLatin1Char('|'), 6, 6), QStringLiteral("1"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT Warehouse FROM Receiver WHERE ReceiverNomer = ?"), { number }).toInteger(), 0);
-    const std::pair<std::int64_t, double> counted[] = { { anvil, 20 }, { brush, 5 }, { chisel, 1 } };
+    const std::pair<std::int64_t, double> counted[] = { { anvil, 20 }, { brush, 4 }, { chisel, 1 } };
     for (auto [item, quantity] : counted) {
         SCOPED_TRACE(item);
         EXPECT_EQ(stockOnHand(item), quantity);
