@@ -3,6 +3,8 @@
 #include "core/editors/recordeditors.h"
 #include "documents/purchasing/adjustment/adjustmenteditorinstaller.h"
 
+#include "controls/calendar.h"
+
 #include <QLabel>
 
 using tiz::Value;
@@ -193,6 +195,35 @@ TEST_F(AdjustmentDbTest, TheCustomerOrJobGoesIntoTheRows)
     auto again = open(window->pbReceiverKey);
     EXPECT_EQ(again->txtCustomNomer->text(), QStringLiteral("Carla:Kitchen"));
     (void)item;
+}
+
+// The date picker opens on the adjustment's date; the day chosen is the
+// adjustment's date, and a picker closed without a day changes nothing.
+TEST_F(AdjustmentDbTest, TheDatePickerSetsTheDate)
+{
+    addItem(QStringLiteral("W"), 1);
+    auto window = open();
+    QDate shown;
+    responder.answerModal([&shown](QDialog &dialog) {
+        auto &picker = static_cast<Calendar &>(dialog);
+        shown = picker.TekDate();
+        return int(QDialog::Rejected);
+    });
+    window->Command1_Click();
+    EXPECT_EQ(shown, clock.now().date());
+    EXPECT_FALSE(window->cmdUpdate->isEnabled());
+    responder.answerModal([](QDialog &dialog) {
+        auto &picker = static_cast<Calendar &>(dialog);
+        picker.setTekDate(Value(QDate(2026, 1, 15)));
+        picker.flag = true;
+        return int(QDialog::Accepted);
+    });
+    window->Command1_Click();
+    EXPECT_EQ(window->header(QStringLiteral("Date")).toDateTime().date(), QDate(2026, 1, 15));
+    EXPECT_TRUE(window->cmdUpdate->isEnabled());
+    const QString number = window->txtFields[1]->text();
+    ASSERT_TRUE(window->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(storedHeader(number).value(6), QStringLiteral("2026-01-15"));
 }
 
 // "&Close" after a change asks first; No keeps the window and its count.
