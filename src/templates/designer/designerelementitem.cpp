@@ -1,6 +1,7 @@
 #include "templates/designer/designerelementitem.h"
 
 #include "platform/print/displaylistpainter.h"
+#include "platform/print/pagecolor.h"
 #include "platform/print/paintscale.h"
 #include "platform/print/printfont.h"
 #include "platform/print/textmeasurer.h"
@@ -82,6 +83,7 @@ void DesignerElementItem::buildItems()
     m_image.reset();
     m_barCode.reset();
     m_empty = false;
+    m_boxFill.reset();
     if (const TextElement *text = ElementPageItems::textOf(element)) {
         const QStringList lines =
             ElementPageItems::lines(*m_services.measurer, element, element.band, text->text);
@@ -93,6 +95,8 @@ void DesignerElementItem::buildItems()
             item.top += lineHeight;
         }
         m_empty = text->text.trimmed().isEmpty();
+        if (text->backColor < 0)
+            m_boxFill = print::pageColor(text->backColor);
     } else if (const auto *image = std::get_if<ImageElement>(&element.content)) {
         m_image = ElementPageItems::image(element, origin, m_services.pictures->picture(image->picturePath));
         m_empty = !m_image->picture;
@@ -149,6 +153,8 @@ void DesignerElementItem::paint(QPainter *painter, const QStyleOptionGraphicsIte
     const print::PaintScale scale{zoom, dpi};
     const QPointF band = parentItem() ? parentItem()->scenePos() : QPointF();
 
+    if (m_designAids && m_boxFill)
+        painter->fillRect(m_box, *m_boxFill);
     painter->save();
     painter->setWorldTransform(QTransform::fromTranslate(pageCorner.x(), pageCorner.y()));
     for (print::PageTextItem text : m_texts) {

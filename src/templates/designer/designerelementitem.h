@@ -2,6 +2,7 @@
 
 #include "platform/print/pageitems.h"
 
+#include <QColor>
 #include <QGraphicsObject>
 #include <optional>
 #include <vector>
@@ -19,8 +20,10 @@ class DesignerPictures;
 // One element in its band, shown as it prints: the element becomes the same
 // page items layout makes of it (with the element's own text: a label's
 // text, a field's caption, a bar code's constant code) and the print
-// painter paints them. Design aids (the outline of a box that shows
-// nothing) are drawn over them and never reach a template or a page.
+// painter paints them. Design aids never reach a template or a page: the
+// outline of a box that shows nothing, drawn over it, and the system colour
+// of a text box's background, drawn under it (print leaves the paper there,
+// but a dark band would hide the text).
 class DesignerElementItem : public QGraphicsObject
 {
     Q_OBJECT
@@ -59,6 +62,7 @@ private:
     std::optional<print::PageShapeItem> m_shape;
     std::optional<print::PageImageItem> m_image;
     std::optional<print::PageBarCodeItem> m_barCode;
+    std::optional<QColor> m_boxFill;
     bool m_empty = false;
     bool m_designAids = true;
 };

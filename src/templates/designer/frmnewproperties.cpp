@@ -12,7 +12,6 @@
 #include "templates/designer/designertool.h"
 #include "templates/text/templatefile.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -186,7 +185,6 @@ QWidget *frmNewProperties::buildToolBar()
         row->addWidget(button);
     }
     row->addSpacing(8);
-    auto *tools = new QButtonGroup(bar);
     for (const ToolButton &t : kToolButtons) {
         auto *button = new QPushButton(QString::fromLatin1(t.caption), bar);
         if (t.icon != QStyle::SP_CustomBase)
@@ -195,11 +193,11 @@ QWidget *frmNewProperties::buildToolBar()
         button->setToolTip(QString::fromLatin1(t.tip));
         button->setAccessibleName(QString::fromLatin1(t.tip));
         button->setCheckable(true);
-        tools->addButton(button, t.index);
         m_option1[std::size_t(t.index)] = button;
+        const int index = t.index;
+        connect(button, &QPushButton::clicked, this, [this, index] { chooseTool(index); });
         row->addWidget(button);
     }
-    connect(tools, &QButtonGroup::idClicked, this, [](int index) { gDesignerTool = designerToolOfButton(index); });
     for (std::size_t i = 0; i < 4; ++i) {
         m_cmbField[i] = new QComboBox(bar);
         m_cmbField[i]->setObjectName(QString::fromLatin1(kComboNames[i]));
@@ -362,6 +360,15 @@ void frmNewProperties::chkInch_Click()
     m_rulerHor->setUnit(unit);
     m_rulerVer->setUnit(unit);
     DrawRulers();
+}
+
+void frmNewProperties::chooseTool(int index)
+{
+    // One tool at a time, as option buttons; not a button group, whose
+    // members Tab would pass by.
+    for (QPushButton *button : m_option1)
+        button->setChecked(button == m_option1[std::size_t(index)]);
+    gDesignerTool = designerToolOfButton(index);
 }
 
 void frmNewProperties::notAvailable(const QString &what)

@@ -89,6 +89,7 @@ private:
     void txtGrid_LostFocus();
     void chkInch_Click();
     void fillFieldCombos();
+    void chooseTool(int index);
     void notAvailable(const QString &what);
     void setFileCaption(const QString &path);
     void unload();

@@ -99,6 +99,12 @@ TEST_F(TemplateDesigner, EveryBuiltInTemplateOpensFromItsRowAsItPrintsAndSavesBa
             EXPECT_EQ(item->scenePos(), designer->scene().band(read.elements[id].band)->scenePos()
                                             + QPointF(read.elements[id].left, read.elements[id].top));
         }
+        // TIZ_WINDOW_SHOTS=<folder> keeps a picture of each to look at.
+        if (const QString shots = qEnvironmentVariable("TIZ_WINDOW_SHOTS"); !shots.isEmpty()) {
+            show(*designer);
+            designer->grab().save(shots + QStringLiteral("/designer-%1.png").arg(QLatin1String(k.kind)));
+            designer->hide();
+        }
         designer->mnuSave_Click();
         const QString saved = storedPrint(key);
         EXPECT_EQ(PrintTemplateReader::read(saved).elements.size(), read.elements.size());
