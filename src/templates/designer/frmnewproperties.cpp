@@ -1,5 +1,6 @@
 #include "templates/designer/frmnewproperties.h"
 
+#include "core/files/helpcontents.h"
 #include "core/settings/modini.h"
 #include "core/windows/messages.h"
 #include "platform/app/applicationfolder.h"
@@ -259,14 +260,13 @@ void frmNewProperties::buildMenus()
         action->setShortcut(item.keys);
     }
     // Nothing is copied yet.
-    edit->findChild<QAction *>(QStringLiteral("mnuPaste"));
     for (QAction *action : edit->actions())
         if (action->objectName() == QLatin1String("mnuPaste"))
             action->setEnabled(false);
 
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    help->addAction(QStringLiteral("Co&ntents"), this, [this] { notAvailable(QStringLiteral("The help")); })
+    help->addAction(QStringLiteral("Co&ntents"), this, [this] { core::openHelp(windowTitle()); })
         ->setObjectName(QStringLiteral("mnuContents"));
 }
 

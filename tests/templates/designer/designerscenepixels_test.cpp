@@ -168,6 +168,30 @@ TEST_F(DesignerPixels, TheSceneAt300DpiIsThePaintersPageOfTheSameElements)
     EXPECT_EQ(pictures.decodedFiles(), 1);
 }
 
+TEST_F(DesignerPixels, APictureNamingNoFileShowsTheLogoAndKeepsItsPath)
+{
+    QImage logo(20, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(folder.filePath(QStringLiteral("logo.jpg"))));
+    DesignerDocument document;
+    document.layOutBands();
+    DesignerPictures pictures(folder.path());
+    DesignerScene scene(document, pictures);
+    const QString missing = folder.filePath(QStringLiteral("gone.bmp"));
+    for (const QString &path : {missing, folder.filePath(QStringLiteral("logo.png")), missing})
+        document.addElement(boxed(TemplateBand::Head, 0, 0, 600, 600, ImageElement{path}));
+    for (int id = 0; id < 3; ++id)
+        EXPECT_FALSE(scene.elementItem(id)->showsNothing()) << id;
+    EXPECT_EQ(pictures.decodedFiles(), 2);  // logo.jpg once for both, logo.png
+    const QString saved = document.text(TemplateTextVariant::Database).text;
+    EXPECT_EQ(saved.count(missing), 2);
+    EXPECT_FALSE(saved.contains(QStringLiteral("logo.jpg")));
+
+    // Without a logo the box stays empty and shows its outline.
+    DesignerPictures none(folder.filePath(QStringLiteral("nowhere")));
+    EXPECT_EQ(none.picture(missing), nullptr);
+}
+
 TEST_F(DesignerPixels, GridDotsLieOnTheStepsOfTheBand)
 {
     DesignerDocument document;
