@@ -15,12 +15,32 @@ function(tiz_add_precompiled_header_target)
   target_precompile_headers(tiz_pch PRIVATE "${PROJECT_SOURCE_DIR}/src/pch.h")
 endfunction()
 
+# Drops from the list the files below a sub-folder that has a CMakeLists.txt
+# of its own: that folder is a library of its own.
+function(tiz_drop_own_libraries list_name)
+  file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  set(files ${${list_name}})
+  foreach(own_list IN LISTS own_lists)
+    get_filename_component(own_folder "${own_list}" DIRECTORY)
+    set(kept "")
+    foreach(file IN LISTS files)
+      string(FIND "${file}" "${own_folder}/" at)
+      if(NOT at EQUAL 0)
+        list(APPEND kept "${file}")
+      endif()
+    endforeach()
+    set(files ${kept})
+  endforeach()
+  set(${list_name} ${files} PARENT_SCOPE)
+endfunction()
+
 # tiz_add_library(<target> [LIBS <deps>...])
 function(tiz_add_library target)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  tiz_drop_own_libraries(sources)
   if(NOT sources)
     # A folder whose first class has not been written yet.
     add_library(${target} INTERFACE)
@@ -29,6 +49,7 @@ function(tiz_add_library target)
     return()
   endif()
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  tiz_drop_own_libraries(headers)
   add_library(${target} STATIC ${sources} ${headers})
   # Under Ninja the moc step does not notice headers added after the first
   # build (a new Q_OBJECT class would then link without its signals): when the

@@ -15,6 +15,7 @@
 #include "platform/text/centurywindow.h"
 #include "platform/ui/dialogs.h"
 #include "preview/window/previewopener.h"
+#include "templates/designer/opentemplatedesigner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -157,7 +158,9 @@ void CustDet::cmdLabelTemplate_Click()
 {
     if (cboTemplate->currentIndex() < 2)
         return;
-    tiz::ui::msgBox(QStringLiteral("The template designer is not available yet."));
+    const std::int32_t key = templates::openTemplateDesigner(
+        m_connection, templates::TemplateDesignerRequests::partyLabel(m_mode->regimText(), cboTemplate->currentData().toInt(), 1024), this);
+    setField(QStringLiteral("TemplateKey"), Value(key));
 }
 
 void CustDet::cmdPrint_Click()

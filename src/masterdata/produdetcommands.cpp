@@ -26,6 +26,7 @@
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"
 #include "preview/window/previewopener.h"
+#include "templates/designer/opentemplatedesigner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -378,7 +379,10 @@ void ProduDet::labelTemplateClicked()
 {
     if (cmbTemplate->currentIndex() < 2)
         return;
-    tiz::ui::msgBox(QStringLiteral("The template designer is not available yet."));
+    templates::openTemplateDesigner(m_connection,
+                                    templates::TemplateDesignerRequests::itemLabel(
+                                        cmbTemplate->currentData().toInt(), field(QStringLiteral("ProductCode"))->text(), 1019),
+                                    this);
 }
 
 const WindowPosition &ProduDet::placement()

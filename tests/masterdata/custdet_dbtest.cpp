@@ -1,4 +1,5 @@
 #include "masterdata/custdet.h"
+#include "templates/designer/frmnewproperties.h"
 
 #include "controls/calendar.h"
 #include "controls/statusline.h"
@@ -270,14 +271,28 @@ TEST_F(CustDetTest, PrintOpensTheLabelPreviewOfTheStoredParty)
         EXPECT_EQ(requests[0].templateKey, c.templateKey);
         EXPECT_FALSE(requests[0].print);
 
-        // The designer is missing; without a chosen template nothing happens.
+        // Without a chosen template nothing happens; with one the designer
+        // opens on it for the party's label kind.
         const auto asked = responder.messages().size();
+        const int opened = responder.modalCount();
         editor.cboTemplate->setCurrentIndex(1);
         editor.cmdLabelTemplate_Click();
         EXPECT_EQ(responder.messages().size(), asked);
+        EXPECT_EQ(responder.modalCount(), opened);
         editor.cboTemplate->setCurrentIndex(2);
+        responder.answerModal([&c](QDialog &dialog) {
+            auto *designer = qobject_cast<tiz::templates::frmNewProperties *>(&dialog);
+            EXPECT_NE(designer, nullptr);
+            if (designer) {
+                EXPECT_EQ(designer->pbKey, c.templateKey);
+                EXPECT_EQ(designer->pbRegim, QLatin1String(c.kind));
+                EXPECT_EQ(designer->mbCurrent_Form, QLatin1String(c.kind));
+                EXPECT_TRUE(designer->iFile.isEmpty());
+            }
+            return int(QDialog::Rejected);
+        });
         editor.cmdLabelTemplate_Click();
-        EXPECT_EQ(responder.lastPrompt(), "The template designer is not available yet.");
+        EXPECT_EQ(responder.modalCount(), opened + 1);
 
         // An empty name prints nothing.
         editor.nameBox()->clear();

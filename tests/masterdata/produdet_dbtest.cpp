@@ -13,6 +13,7 @@
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 #include "support/testdatabase.h"
+#include "templates/designer/frmnewproperties.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -420,7 +421,7 @@ TEST_F(ProduDetTest, PrintOpensTheLabelPreviewOfTheStoredItem)
     EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Save the item before printing its label."));
 }
 
-TEST_F(ProduDetTest, TheDesignerSaysItIsMissingAndHelpLooksForTheHelpFile)
+TEST_F(ProduDetTest, TheDesignerOpensForTheChosenTemplateAndHelpLooksForTheHelpFile)
 {
     db().execute(QStringLiteral("INSERT INTO Template (PKey, FormName, TemplateName, Inactive) VALUES "
                                 "(7, 'Product', 'Shelf', 0)"));
@@ -428,9 +429,21 @@ TEST_F(ProduDetTest, TheDesignerSaysItIsMissingAndHelpLooksForTheHelpFile)
     editor->cmbTemplate->setCurrentIndex(1);
     editor->labelTemplateClicked();
     EXPECT_TRUE(responder.lastPrompt().isEmpty()) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(responder.modalCount(), 0);
     editor->cmbTemplate->setCurrentIndex(2);
+    responder.answerModal([](QDialog &dialog) {
+        auto *designer = qobject_cast<tiz::templates::frmNewProperties *>(&dialog);
+        EXPECT_NE(designer, nullptr);
+        if (designer) {
+            EXPECT_EQ(designer->pbKey, 7);
+            EXPECT_EQ(designer->pbRegim, QStringLiteral("Product"));
+            EXPECT_EQ(designer->mbCurrent_Form, QStringLiteral("Product"));
+            EXPECT_TRUE(designer->iFile.endsWith(QStringLiteral("/Product.dtm"))) << designer->iFile.toStdString();
+        }
+        return int(QDialog::Rejected);
+    });
     editor->labelTemplateClicked();
-    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("The template designer is not available yet."));
+    EXPECT_EQ(responder.modalCount(), 1);
     // This folder holds no help file: the program's help opener names it.
     editor->cmdHelp->click();
     EXPECT_TRUE(responder.lastPrompt().startsWith(QStringLiteral("The help file ")));

@@ -28,6 +28,7 @@
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 #include "templates/builtins/builtintemplates.h"
+#include "templates/designer/frmnewproperties.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -310,6 +311,17 @@ const WindowCase kWindows[] = {
           picker->setFilter(&t.filter);
           EXPECT_TRUE(picker->Form_Load());
           return std::unique_ptr<QWidget>(std::move(picker));
+      } },
+    { "frmNewProperties",
+      [](WindowsOnScreen &t) {
+          EXPECT_TRUE(t.db().execute(QStringLiteral("INSERT INTO Template (FormName, TemplateName, TemplatePrint) "
+                                                    "VALUES ('Invoice', 'Designed', ?)"),
+                                     { Value(tiz::templates::BuiltInTemplates::printText(QStringLiteral("Invoice"))) }));
+          auto designer = std::make_unique<tiz::templates::frmNewProperties>(t.db());
+          designer->pbKey = std::int32_t(t.db().scalar(QStringLiteral("SELECT MAX(PKey) FROM Template")).toInteger());
+          designer->mbCurrent_Form = QStringLiteral("Invoice");
+          designer->load();
+          return std::unique_ptr<QWidget>(std::move(designer));
       } },
     { "frmWarehouse", [](WindowsOnScreen &t) { return lookupEditor(t, "frmWarehouse"); } },
     { "frmPaymentTerms", [](WindowsOnScreen &t) { return lookupEditor(t, "frmPaymentTerms"); } },

@@ -9,6 +9,7 @@
 #include "documents/frame/lines/saleslines.h"
 #include "platform/grid/gridview.h"
 #include "platform/ui/dialogs.h"
+#include "templates/designer/opentemplatedesigner.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -106,7 +107,18 @@ void DocumentEditor::connectHandlers()
     later(cmdPrint, "Printing a document");
     later(cmdPreview, "The preview");
     later(cmdEmail, "E-mail");
-    later(cmdTemplate, "The print-template designer");
+    connect(cmdTemplate, &QPushButton::clicked, this, [this] {
+        // Only a chosen template can be designed.
+        if (cmbTemplate->currentIndex() < 2)
+            return;
+        const std::int32_t key = cmbTemplate->currentData().toInt();
+        const bool workOrder = pbRegim == QLatin1String("WorkOrder") || pbRegim == QLatin1String("Transfer");
+        templates::openTemplateDesigner(
+            m_connection,
+            workOrder ? templates::TemplateDesignerRequests::workOrderEditor(pbRegim, key, m_kind->helpContext)
+                      : templates::TemplateDesignerRequests::documentEditor(pbRegim, key, m_kind->helpContext),
+            this);
+    });
     later(cmdSettingPro, "The screen options");
     later(cmdPaste, "Pasting an invoice");
     connect(cmdPaid, &QPushButton::clicked, this, [this] { openAppliedViewer(QString()); });

@@ -16,6 +16,7 @@
 #include "platform/ui/dialogs.h"
 #include "preview/window/previewopener.h"
 #include "templates/options/frmscreenoptions.h"
+#include "templates/designer/opentemplatedesigner.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -152,7 +153,11 @@ void Payment::cmdTemplate_Click()
     // Without a chosen template there is nothing to design.
     if (selectedTemplateKey() < 1)
         return;
-    notAvailable(QStringLiteral("The print-template designer"));
+    templates::openTemplateDesigner(
+        m_connection,
+        templates::TemplateDesignerRequests::documentEditor(pbRegim, selectedTemplateKey(),
+                                                            property("helpContext").toInt()),
+        this);
 }
 
 void Payment::mnuOptions_Click()

@@ -3,13 +3,12 @@
 #include "core/values/fieldvalues.h"
 #include "platform/print/pagedisplaylist.h"
 #include "platform/print/textmeasurer.h"
-#include "preview/layout/fieldwrapping.h"
+#include "templates/render/fieldwrapping.h"
 #include "preview/layout/layoutrecords.h"
 #include "preview/layout/valueformatter.h"
 #include "preview/loading/previewpagestate.h"
-#include "templates/utilities/pagebarcodeencoding.h"
+#include "templates/render/elementpageitems.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -23,11 +22,7 @@ namespace {
 
 const templates::TextElement *textOf(const TemplateElement &element)
 {
-    if (const auto *label = std::get_if<templates::LabelElement>(&element.content))
-        return label;
-    if (const auto *field = std::get_if<templates::FieldElement>(&element.content))
-        return field;
-    return nullptr;
+    return templates::ElementPageItems::textOf(element);
 }
 
 bool isField(const TemplateElement &element)
@@ -35,23 +30,7 @@ bool isField(const TemplateElement &element)
     return std::holds_alternative<templates::FieldElement>(element.content);
 }
 
-print::PrintFont fontOf(const templates::TextElement &text)
-{
-    print::PrintFont font;
-    font.name = text.fontName.trimmed();
-    font.size = text.fontSize > 0 ? text.fontSize : 8;
-    font.bold = text.bold;
-    font.italic = text.italic;
-    return font;
-}
-
-double lineHeightOf(double fontSize) { return 30 * (fontSize > 0 ? fontSize : 8); }
-
-QStringList hardLines(const QString &text)
-{
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    return text.split(lineBreak);
-}
+double lineHeightOf(double fontSize) { return templates::ElementPageItems::lineHeight(fontSize); }
 
 }  // namespace
 
@@ -407,16 +386,8 @@ void LayoutEngine::placeText(const TemplateElement &element, Band band, double t
 
 QStringList LayoutEngine::elementLines(const TemplateElement &element, Band band, int row) const
 {
-    const templates::TextElement &text = *textOf(element);
-    const bool wraps = band == Band::Head || band == Band::Footer
-                       || (band == Band::Item && isField(element)
-                           && text.tagOrData.trimmed().startsWith(QLatin1Char('d')));
-    const QString shown = isField(element) ? fieldText(element, band, row) : text.text;
-    if (wraps)
-        return WrapFieldText(m_measurer, fontOf(text), shown, element.width);
-    if (!isField(element))
-        return hardLines(shown);  // a label's own line breaks print as lines
-    return {shown};
+    const QString shown = isField(element) ? fieldText(element, band, row) : textOf(element)->text;
+    return templates::ElementPageItems::lines(m_measurer, element, static_cast<TemplateBand>(band), shown);
 }
 
 std::optional<Value> LayoutEngine::codeValue(const QString &code, Band band, int row) const
@@ -454,96 +425,38 @@ QString LayoutEngine::fieldText(const TemplateElement &element, Band band, int r
     return FormatValue(*value, text.format, m_kind->name == QLatin1String("SaleReceipt"));
 }
 
+templates::ElementOrigin LayoutEngine::originAt(double top, int page) const
+{
+    return {m_state->printer.leftMargin, top, page};
+}
+
 print::PageTextItem LayoutEngine::textItem(const TemplateElement &element, double top, int page) const
 {
-    const templates::TextElement &text = *textOf(element);
-    print::PageTextItem item;
-    item.left = element.left + m_state->printer.leftMargin;
-    item.top = top + element.top;
-    item.height = element.height;
-    item.width = element.width;
-    item.backColor = text.backColor;
-    item.foreColor = text.foreColor;
-    item.bold = text.bold;
-    item.italic = text.italic;
-    item.fontName = text.fontName;
-    item.fontSize = text.fontSize;
-    item.alignment = text.alignment;
-    item.underline = text.underline;
-    item.charset = text.charset;
-    item.page = page;
-    return item;
+    return templates::ElementPageItems::text(element, originAt(top, page));
 }
 
 print::PageShapeItem LayoutEngine::shapeItem(const TemplateElement &element, double top, int page) const
 {
-    const double left = element.left + m_state->printer.leftMargin;
-    print::PageShapeItem item;
-    item.page = page;
-    if (const auto *line = std::get_if<templates::LineElement>(&element.content)) {
-        item.x1 = left + line->x1;
-        item.y1 = top + element.top + line->y1;
-        item.x2 = left + line->x2;
-        item.y2 = top + element.top + line->y2;
-        item.penWidth = line->lineWidth;
-        item.color = line->color;
-        item.kind = print::PageShapeItem::Line;
-        return item;
-    }
-    const auto &shape = std::get<templates::ShapeElement>(element.content);
-    item.x1 = left;
-    item.y1 = top + element.top;
-    item.x2 = left + element.width;
-    item.y2 = top + element.top + element.height;
-    item.penWidth = shape.borderWidth;
-    item.color = shape.borderColor;
-    item.kind = shape.shape == 4 ? print::PageShapeItem::RoundedRectangle
-                                 : print::PageShapeItem::Rectangle;
-    return item;
+    return templates::ElementPageItems::shape(element, originAt(top, page));
 }
 
 print::PageImageItem LayoutEngine::imageItem(const TemplateElement &element, double top, int page)
 {
     const auto &image = std::get<templates::ImageElement>(element.content);
-    print::PageImageItem item;
-    item.left = element.left + m_state->printer.leftMargin;
-    item.top = top + element.top;
-    item.height = element.height;
-    item.width = element.width;
-    item.page = page;
-    item.pictureName = image.picturePath;
+    std::shared_ptr<const print::PagePicture> picture;
     if (!image.picturePath.trimmed().isEmpty())
-        item.picture = m_list->picture(image.picturePath, m_applicationFolder);
-    return item;
+        picture = m_list->picture(image.picturePath, m_applicationFolder);
+    return templates::ElementPageItems::image(element, originAt(top, page), std::move(picture));
 }
 
 print::PageBarCodeItem LayoutEngine::barCodeItem(const TemplateElement &element, Band band,
                                                  double top, int page, int row) const
 {
     const auto &code = std::get<templates::BarCodeElement>(element.content);
-    print::PageBarCodeItem item;
-    item.top = top + element.top;
-    item.left = element.left + m_state->printer.leftMargin;
-    item.height = element.height;
-    item.width = element.width;
-    item.foreColor = code.color;
-    item.fontName = code.fontName;
-    item.fontSize = code.fontSize;
-    item.bold = code.bold;
-    item.italic = code.italic;
-    item.underline = code.underline;
-    item.strikethrough = code.strikethrough;
-    item.dataField = code.dataField;
-    item.symbology = code.symbology;
-    item.textMode = code.textMode;
-    item.orientation = code.orientation;
-    item.charset = code.charset;
-    item.page = page;
-    item.data = code.constantCode;
+    QString data = code.constantCode;
     if (const std::optional<Value> value = codeValue(code.dataField, band, row))
-        item.data = value->toText();
-    templates::encodePageBarCode(item);
-    return item;
+        data = value->toText();
+    return templates::ElementPageItems::barCode(element, originAt(top, page), data);
 }
 
 }  // namespace tiz::preview

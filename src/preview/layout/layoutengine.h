@@ -2,6 +2,7 @@
 
 #include "platform/db/value.h"
 #include "platform/print/pageitems.h"
+#include "templates/render/elementpageitems.h"
 #include "templates/text/printtemplate.h"
 
 #include <QString>
@@ -83,6 +84,7 @@ private:
     void placeLines(print::PageTextItem item, const QStringList &lines, bool mayBreakPage);
     void placeShapeCut(print::PageShapeItem shape);
 
+    templates::ElementOrigin originAt(double top, int page) const;
     print::PageTextItem textItem(const templates::TemplateElement &element, double top,
                                  int page) const;
     print::PageShapeItem shapeItem(const templates::TemplateElement &element, double top,

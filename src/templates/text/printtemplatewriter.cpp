@@ -180,6 +180,12 @@ void writeContent(RecordWriter &out, const ElementContent &content)
 TemplateWriteResult PrintTemplateWriter::write(const PrintTemplate &source,
                                                TemplateTextVariant variant)
 {
+    return write(source, variant, {});
+}
+
+TemplateWriteResult PrintTemplateWriter::write(const PrintTemplate &source, TemplateTextVariant variant,
+                                               const QList<int> &numbers)
+{
     TemplateWriteResult result;
     result.text.reserve(128 + source.elements.size() * 110);
     RecordWriter out(variant, result.text, result.error);
@@ -198,10 +204,13 @@ TemplateWriteResult PrintTemplateWriter::write(const PrintTemplate &source,
 
     for (int kind = 0; kind < int(std::size(elementKindWords)); ++kind) {
         int number = 0;
-        for (const TemplateElement &element : source.elements) {
+        for (qsizetype i = 0; i < source.elements.size(); ++i) {
+            const TemplateElement &element = source.elements[i];
             if (element.kindIndex() != kind)
                 continue;
             ++number;
+            if (i < numbers.size())
+                number = numbers[i];
             out.begin(kindCaptions[kind], number);
             out.word(elementBandNames[static_cast<int>(element.band)])
                 .word(elementKindWords[kind])

@@ -2,6 +2,7 @@
 
 #include "templates/text/printtemplate.h"
 
+#include <QList>
 #include <QString>
 
 namespace tiz::templates {
@@ -30,6 +31,10 @@ class PrintTemplateWriter
 {
 public:
     static TemplateWriteResult write(const PrintTemplate &source, TemplateTextVariant variant);
+    // The same with the element numbers the records carry (`numbers[i]` for
+    // element i; an element past the list's end takes the next number).
+    static TemplateWriteResult write(const PrintTemplate &source, TemplateTextVariant variant,
+                                     const QList<int> &numbers);
 };
 
 }  // namespace tiz::templates

@@ -6,7 +6,7 @@
 #include "core/connection/companysettings.h"
 #include "platform/print/fixedpitchmeasurer.h"
 #include "platform/print/pagedisplaylist.h"
-#include "preview/layout/fieldwrapping.h"
+#include "templates/render/fieldwrapping.h"
 #include "preview/layout/layoutengine.h"
 #include "preview/layout/memorylayoutrecords.h"
 #include "preview/layout/valueformatter.h"
@@ -20,6 +20,8 @@ using namespace tiz;
 using namespace tiz::preview;
 using Band = templates::TemplateBand;
 using tiz::test::TemplateBuilder;
+using tiz::templates::CutFieldLines;
+using tiz::templates::WrapFieldText;
 
 namespace {
 

@@ -9,7 +9,7 @@ namespace tiz::print {
 class TextMeasurer;
 }
 
-namespace tiz::preview {
+namespace tiz::templates {
 
 // The line cutting of a data field's text: "~" reads as ",", LF as a blank;
 // a CR (with the LF or blank after it) or a "¦" ends a line; other lines end
@@ -24,4 +24,4 @@ QStringList CutFieldLines(const QString &text, int n);
 QStringList WrapFieldText(const print::TextMeasurer &measurer, const print::PrintFont &font,
                           const QString &text, double width);
 
-}  // namespace tiz::preview
+}  // namespace tiz::templates

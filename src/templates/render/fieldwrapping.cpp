@@ -1,12 +1,13 @@
-#include "preview/layout/fieldwrapping.h"
+#include "templates/render/fieldwrapping.h"
 
 #include "platform/print/textmeasurer.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace tiz::preview {
+namespace tiz::templates {
 
+namespace fieldwrapping_detail {
 namespace {
 
 const QChar kBrokenBar(0x00A6);
@@ -62,19 +63,20 @@ QString cutLine(QStringView &rest, int n)
 }
 
 }  // namespace
+}  // namespace fieldwrapping_detail
 
 QStringList CutFieldLines(const QString &text, int n)
 {
     n = std::max(n, 1);
-    const QString all = normalised(text);
+    const QString all = fieldwrapping_detail::normalised(text);
     QStringView rest(all);
     QStringList lines;
     while (!rest.isEmpty()) {
-        if (!hasHardBreak(rest) && rest.size() <= n) {
+        if (!fieldwrapping_detail::hasHardBreak(rest) && rest.size() <= n) {
             lines << rest.toString();
             break;
         }
-        lines << cutLine(rest, n);
+        lines << fieldwrapping_detail::cutLine(rest, n);
     }
     if (lines.isEmpty())
         lines << QString();
@@ -84,9 +86,9 @@ QStringList CutFieldLines(const QString &text, int n)
 QStringList WrapFieldText(const print::TextMeasurer &measurer, const print::PrintFont &font,
                           const QString &text, double width)
 {
-    const QString plain = normalised(text);
+    const QString plain = fieldwrapping_detail::normalised(text);
     const double measured = measurer.textWidth(font, plain);
-    if (!hasHardBreak(plain) && measured <= width)
+    if (!fieldwrapping_detail::hasHardBreak(plain) && measured <= width)
         return {plain};
     const double perLine = measured > 0 ? std::floor(0.9 * width * plain.size() / measured)
                                         : double(plain.size());
@@ -94,4 +96,4 @@ QStringList WrapFieldText(const print::TextMeasurer &measurer, const print::Prin
     return CutFieldLines(plain, n);
 }
 
-}  // namespace tiz::preview
+}  // namespace tiz::templates

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QGraphicsObject>
+#include <QImage>
+#include <cstdint>
+
+namespace tiz::templates {
+
+// A band of the designer's page: its background and the snap grid's dots,
+// with its elements as children. Its size is the band's; its corner is the
+// origin of its elements' Top and Left.
+class DesignerBand : public QGraphicsObject
+{
+    Q_OBJECT
+public:
+    DesignerBand(const QString &name, QGraphicsItem *page);
+
+    void setSize(QSizeF size);
+    QSizeF size() const { return m_size; }
+    void setBackColor(std::int32_t color);
+    void setGridStep(int step);
+    void setGridShown(bool shown);
+    // Draws the dots afresh at the next paint.
+    void redrawGrid();
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private:
+    QSizeF m_size;
+    std::int32_t m_backColor = -2147483634;
+    int m_gridStep = 114;
+    bool m_gridShown = true;
+    QImage m_dots;
+    double m_dotsScale = 0;
+};
+
+}  // namespace tiz::templates
