@@ -180,6 +180,29 @@ TEST_F(CustomerListDb, TheLocationListIsNeverEmptyAndKeepsTheCompanyLocation)
     EXPECT_EQ(count("Warehouse WHERE FullName = '_Company'"), 1);
 }
 
+// The company's location is made once: by the first of two clerks opening
+// the list of a company without locations.
+TEST_F(CustomerListDb, TwoClerksOpeningTheEmptyLocationListMakeTheCompanyLocationOnce)
+{
+    run("DELETE FROM Warehouse");
+    auto otherClerk = database.openAnother();
+    ASSERT_TRUE(otherClerk && otherClerk->isOpen());
+    auto first = open("Warehouse");
+    auto second = std::make_unique<CustomerList1>();
+    second->regim = "Warehouse";
+    second->setConnection(otherClerk.get());
+    second->setFilter(&filter);
+    ASSERT_TRUE(second->LoadList()) << otherClerk->errors().value(0).description.toStdString();
+    EXPECT_EQ(names(*first), QStringList { "_Company" });
+    EXPECT_EQ(names(*second), QStringList { "_Company" });
+    EXPECT_EQ(count("Warehouse"), 1);
+
+    // Opened again, the list finds the location there and adds none.
+    auto again = open("Warehouse");
+    EXPECT_EQ(names(*again), QStringList { "_Company" });
+    EXPECT_EQ(column("SELECT FullName FROM Warehouse"), QStringList { "_Company" });
+}
+
 TEST_F(CustomerListDb, ExportWritesTheWholeTableAsCsv)
 {
     auto list = open("Customer");

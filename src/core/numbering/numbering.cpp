@@ -74,7 +74,7 @@ private:
 std::optional<QString> nextRecorded(tiz::db::Connection &connection, const RecordedKind &kind)
 {
     tiz::db::Recordset lastNum;
-    if (!lastNum.open(connection, QStringLiteral("SELECT * FROM LastNum")))
+    if (!lastNum.open(connection, QStringLiteral("SELECT * FROM LastNum ORDER BY PKey")))
         return std::nullopt;
     if (lastNum.isEOF()) {
         connection.setError(0, QStringLiteral("The table LastNum has no row."));

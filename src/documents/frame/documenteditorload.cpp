@@ -13,6 +13,7 @@
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/newheaderrow.h"
 #include "documents/frame/salesheader.h"
+#include "documents/frame/save/salessave.h"
 #include "documents/frame/party/partyheader.h"
 #include "platform/db/connection.h"
 #include "platform/grid/fieldbinder.h"
@@ -456,6 +457,7 @@ void DocumentEditor::openLines()
     if (!rsD.open(m_connection, read.sql, read.values, db::LockType::BatchOptimistic))
         throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
     rsD.setUpdateTarget(table, QString::fromLatin1(m_kind->lineKeyColumn));
+    m_save->linesRead();
     // The row headers measure their rows for a width: a grid not shown yet
     // leaves that until it is, so a print-only load never pays it.
     QHeaderView *rowHeaders = grdDataGrid->verticalHeader();

@@ -16,6 +16,7 @@
 #include "lists/filter/filter.h"
 #include "lists/frame/listcriteria.h"
 #include "platform/db/connection.h"
+#include "platform/db/firstuserow.h"
 #include "platform/grid/gridselectionmodel.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
@@ -207,8 +208,12 @@ bool CustomerList1::ensureCompanyLocation()
     // The location list is never empty: the company's own location is there.
     if (regim != QLatin1String("Warehouse") || m_rows->recordCount() > 0)
         return true;
-    tiz::db::Connection *db = connection();
-    if (!db->execute(QStringLiteral("INSERT INTO Warehouse (FullName) VALUES (?)"),
+    // Made once, when the table has no location at all: several clerks may
+    // open the list of a new company at once, and a filter that shows no
+    // location adds none.
+    if (!tiz::db::FirstUseRow::insertIfMissing(*connection(), QStringLiteral("Warehouse"),
+            QStringLiteral("SELECT PKey FROM Warehouse"), {},
+            QStringLiteral("INSERT INTO Warehouse (FullName) VALUES (?)"),
             { tiz::Value(QStringLiteral("_Company")) }))
         return false;
     return m_rows->requery();

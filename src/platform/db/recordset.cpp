@@ -452,6 +452,8 @@ Value Recordset::originalValue(int index) const
 bool Recordset::setValue(int index, const Value &value) { return RowEditor(*this).setValue(index, value); }
 bool Recordset::insertNew(int row) { return RowEditor(*this).insertNew(row); }
 bool Recordset::update() { return RowEditor(*this).update(); }
+
+QString Recordset::writeConflictText() { return RowWriter::conflictMessage(); }
 void Recordset::cancelUpdate() { RowEditor(*this).cancelUpdate(); }
 bool Recordset::deleteCurrent() { return RowEditor(*this).deleteCurrent(); }
 bool Recordset::updateBatch() { return RowEditor(*this).updateBatch(); }

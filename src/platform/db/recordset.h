@@ -167,6 +167,8 @@ public:
     // The error number of a write refused because someone else changed or
     // deleted the row since it was read.
     static constexpr std::int64_t WriteConflictError = -2147217864;
+    // Its text, for writes of related rows refused for the same reason.
+    static QString writeConflictText();
 
     // Rows by index (0-based), for grids.
     int currentRow() const;  // -1 off the rows

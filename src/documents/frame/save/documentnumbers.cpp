@@ -35,12 +35,48 @@ bool DocumentNumbers::lock(const QString &numberToCheck)
         if (!m_connection.executeBatch(steps))
             return false;
     }
+    const std::optional<bool> locked = lockRow(lockSql);
+    if (!locked)
+        return false;
+    if (*locked)
+        return true;
+    // No row to lock. The saves that find none wait for each other on a
+    // lock of their own: a lock of the table would have to be raised from
+    // the one their writes hold, and two saves raising theirs at once
+    // deadlock. A row another save added meanwhile is locked as well.
+    if (!m_connection.execute(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), { tiz::Value(NoRowLockKey) })
+        || !lockRow(lockSql))
+        return false;
+    return numberToCheck.isNull() || dropEarlyRead(numberToCheck);
+}
+
+// The number was read along with the first try to lock, before the lock was
+// had: that read is used up here, so the caller's check reads it again.
+bool DocumentNumbers::dropEarlyRead(const QString &number)
+{
+    if (m_connection.engine() == db::Engine::Sqlite)
+        return true;
+    const db::BatchStep read = takenRead(number);
+    db::Statement early = m_connection.prepare(read.sql, db::Connection::StatementUse::Once);
+    if (!early.isValid() || !early.exec(read.values))
+        return false;
+    while (early.next()) {
+    }
+    return !early.failed();
+}
+
+// Whether the LastNum row is there, locked; nullopt after a failure.
+std::optional<bool> DocumentNumbers::lockRow(const QString &lockSql)
+{
     db::Statement rows = m_connection.prepare(lockSql, db::Connection::StatementUse::Once);
     if (!rows.isValid() || !rows.exec())
-        return false;
-    if (rows.next())
-        return true;
-    return m_connection.execute(QStringLiteral("LOCK TABLE LastNum IN EXCLUSIVE MODE"));
+        return std::nullopt;
+    bool found = false;
+    while (rows.next())
+        found = true;
+    if (rows.failed())
+        return std::nullopt;
+    return found;
 }
 
 std::optional<bool> DocumentNumbers::takenByOther(const QString &number, std::int64_t ownKey)
@@ -71,8 +107,13 @@ bool DocumentNumbers::record(const QString &number)
         return false;
     if (steps[0].rowsAffected > 0)
         return true;
-    if (!lock())
+    // No row yet. Another clerk's save may be adding it: once the lock is
+    // ours, that row is there to update, and a row is added only when the
+    // table is still empty, so LastNum keeps one row.
+    if (!lock() || !dropEarlyRead(number) || !m_connection.execute(steps[0].sql, steps[0].values))
         return false;
+    if (m_connection.rowsAffected() > 0)
+        return true;
     return m_connection.execute(QStringLiteral("INSERT INTO LastNum (%1) VALUES (?)").arg(column), { number });
 }
 

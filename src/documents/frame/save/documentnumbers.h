@@ -37,9 +37,14 @@ public:
     // number is checked: saves
     // that may store the same number wait for each other. SQLite's write
     // transaction holds the lock already; on the server the LastNum row is
-    // locked (the table while it has no row). `numberToCheck`: the number
+    // locked (while it has no row, the saves that find none wait for each
+    // other). `numberToCheck`: the number
     // takenByOther() looks up next, read in the same round trip.
     bool lock(const QString &numberToCheck = QString());
+    // The server's transaction lock the saves that find LastNum without a
+    // row wait on ("LN").
+    static constexpr long long NoRowLockKey = 0x4c4e;
+
     // True when a document other than `ownKey` (0 or less: a new document)
     // has `number`; nullopt when the lookup failed (see errors()).
     std::optional<bool> takenByOther(const QString &number, std::int64_t ownKey);
@@ -50,6 +55,8 @@ public:
 
 private:
     db::BatchStep takenRead(const QString &number) const;
+    std::optional<bool> lockRow(const QString &lockSql);
+    bool dropEarlyRead(const QString &number);
 
     db::Connection &m_connection;
     NumberedTable m_table;

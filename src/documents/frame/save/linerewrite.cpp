@@ -127,8 +127,6 @@ void LineRewrite::ensureOneLine(const LineHeader &header)
     m_lines.push_back(std::move(line));
 }
 
-// Whether writing `next` over `stored` would leave the row as it is. In
-// doubt the line counts as changed: a needless write stores the same.
 bool LineRewrite::storesAs(const tiz::Value &stored, const tiz::Value &next)
 {
     const bool storedNull = stored.isEmptyOrNull();
@@ -142,15 +140,17 @@ bool LineRewrite::storesAs(const tiz::Value &stored, const tiz::Value &next)
 
 std::optional<std::vector<LineRewrite::StoredLine>> LineRewrite::readStored(db::Connection &connection,
                                                                            const QString &table,
-                                                                           const QString &number) const
+                                                                           const QString &number,
+                                                                           bool forUpdate) const
 {
     QStringList names;
     for (const char *column : m_columns->columns)
         names << QLatin1String(column);
     const QString key = QLatin1String(m_columns->keyColumn);
     db::Statement rows = connection.prepare(
-        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1")
-            .arg(key, names.join(QStringLiteral(", ")), table, QLatin1String(m_columns->columns[InvNomer])),
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1%5")
+            .arg(key, names.join(QStringLiteral(", ")), table, QLatin1String(m_columns->columns[InvNomer]),
+                 forUpdate ? QStringLiteral(" FOR UPDATE") : QString()),
         db::Connection::StatementUse::Once);
     if (!rows.isValid() || !rows.exec({ number }))
         return std::nullopt;
@@ -205,20 +205,30 @@ std::vector<db::BatchStep> LineRewrite::stepsOver(const QString &table, const st
 // The stored rows are read once; only lines that differ from the row at
 // their position are written, all in one batch.
 bool LineRewrite::write(db::Connection &connection, const QString &table,
-                        const std::optional<QString> &storedNumber) const
+                        const std::optional<QString> &storedNumber, const LinesAsRead &asRead) const
 {
     std::vector<StoredLine> stored;
     m_previousKeys.clear();
+    m_linesWritten = 0;
     if (storedNumber) {
-        std::optional<std::vector<StoredLine>> read = readStored(connection, table, *storedNumber);
+        // On the server the rows stay as read until the save ends: another
+        // user's save of them waits for this one and then sees its rows.
+        const bool compare = asRead.isKnown();
+        std::optional<std::vector<StoredLine>> read
+            = readStored(connection, table, *storedNumber, compare && connection.engine() == db::Engine::Postgres);
         if (!read)
             return false;
+        // Another user saved (or otherwise changed) the lines since they
+        // were read: the first save wins, as for the header.
+        if (compare && !asRead.sameAs(*read)) {
+            connection.setError(db::Recordset::WriteConflictError, db::Recordset::writeConflictText());
+            return false;
+        }
         stored = std::move(*read);
         for (const StoredLine &line : stored)
             m_previousKeys.push_back(line.key);
     }
     std::vector<db::BatchStep> steps = stepsOver(table, stored);
-    m_linesWritten = 0;
     for (const db::BatchStep &step : steps)
         if (!step.sql.startsWith(QLatin1String("DELETE")))
             ++m_linesWritten;

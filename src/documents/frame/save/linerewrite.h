@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/frame/save/linesasread.h"
 #include "platform/db/value.h"
 
 #include <QList>
@@ -68,7 +69,14 @@ public:
 
     // Rewrites the rows of `table` stored under `storedNumber` (none for a
     // document never stored) with the lines; they take the lines' number.
-    bool write(db::Connection &connection, const QString &table, const std::optional<QString> &storedNumber) const;
+    // With `asRead` known, rows that are no longer the ones read are not
+    // written over: false with the write-conflict error, nothing written.
+    bool write(db::Connection &connection, const QString &table, const std::optional<QString> &storedNumber,
+               const LinesAsRead &asRead = LinesAsRead()) const;
+
+    // Whether writing `next` over `stored` would leave the row as it is. In
+    // doubt the values count as different: a needless write stores the same.
+    static bool storesAs(const tiz::Value &stored, const tiz::Value &next);
 
     // A sales column's name.
     static const char *columnName(int column);
@@ -81,14 +89,9 @@ public:
     int linesWritten() const { return m_linesWritten; }
 
 private:
-    struct StoredLine
-    {
-        std::int64_t key = 0;
-        std::vector<tiz::Value> values;  // by column
-    };
+    using StoredLine = LinesAsRead::Row;
     std::optional<std::vector<StoredLine>> readStored(db::Connection &connection, const QString &table,
-                                                      const QString &number) const;
-    static bool storesAs(const tiz::Value &stored, const tiz::Value &next);
+                                                      const QString &number, bool forUpdate) const;
     std::vector<db::BatchStep> stepsOver(const QString &table, const std::vector<StoredLine> &stored) const;
 
     const LineColumns *m_columns = &salesLineColumns();

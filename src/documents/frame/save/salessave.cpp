@@ -97,6 +97,15 @@ void SalesSave::install()
                         QObject::connect(entry, &QAction::triggered, &m_editor, [this] { m_editor.cmdUpdate_Click(); });
 }
 
+void SalesSave::linesRead()
+{
+    const DocumentEditor &e = m_editor;
+    const DocumentTraits &traits = e.traits();
+    m_linesAsRead = e.pbNew ? LinesAsRead()
+                            : LinesAsRead::fromRecordset(e.rsD, traits.lineColumns ? *traits.lineColumns
+                                                                                   : salesLineColumns());
+}
+
 QString SalesSave::word() const
 {
     return QString::fromLatin1(m_editor.kind()->numberNoun);
@@ -347,7 +356,7 @@ bool SalesSave::store(Work &work, bool &refused)
             return false;
         work.newKey = Module1::FieldNum(e.header(e.keyColumn())).toInteger();
         const QString lineTable = QString::fromLatin1(e.kind()->lineTable);
-        if (!work.lines.write(connection, lineTable, work.storedNumber))
+        if (!work.lines.write(connection, lineTable, work.storedNumber, m_linesAsRead))
             return false;
         if (work.loadedKeys) {
             const ReceiptFollow follow(*work.loadedKeys, work.lines.previousKeys());

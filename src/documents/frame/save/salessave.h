@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/windows/detaillines.h"
+#include "documents/frame/save/linesasread.h"
 #include "platform/db/value.h"
 
 #include <QString>
@@ -31,6 +32,9 @@ public:
 
     // Connects the "&Save" button and menu entry.
     void install();
+    // The editor's lines were just read from the stored document (none for
+    // a new one): a save writes over them only while they are still stored so.
+    void linesRead();
     // True when the document was stored.
     bool run();
 
@@ -67,6 +71,7 @@ private:
     Module1::MissingItemQuestion m_typedItemQuestion = Module1::AskMissingItemInYesNoDialog;
     // Header values the save set, with what they were, for a failed save.
     std::vector<std::pair<QString, tiz::Value>> m_headerBefore;
+    LinesAsRead m_linesAsRead;
     std::int64_t m_lockRoundTrips = 0;
     int m_linesWritten = 0;
 };

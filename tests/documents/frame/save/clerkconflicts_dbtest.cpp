@@ -1,0 +1,174 @@
+// Two clerks with one stored invoice open: whatever changed its lines after
+// the second clerk opened it (the first clerk's save, or a write to the
+// lines alone), the second clerk's save is refused whole and says what to do.
+
+#include "documents/frame/save/salessavefixture.h"
+
+#include "support/qstringprinter.h"
+
+#include <QLineEdit>
+#include <functional>
+
+using tiz::Value;
+using tiz::documents::DocumentEditor;
+using tiz::test::LineSpec;
+
+namespace {
+
+class ClerkConflictDbTest : public tiz::test::SalesSaveTest
+{
+protected:
+    void SetUp() override
+    {
+        SalesSaveTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        firstClerk = database.openAnother();
+        secondClerk = database.openAnother();
+        ASSERT_TRUE(firstClerk && firstClerk->isOpen() && secondClerk && secondClerk->isOpen());
+        item = addItem(QStringLiteral("A"), 2);
+        storeInvoice();
+    }
+
+    // A new invoice "one", "two" stored through the editor: a later save by
+    // the same user on the same (hand-set) clock leaves the header's stamps
+    // as they are.
+    void storeInvoice()
+    {
+        auto editor = open(QStringLiteral("Invoice"));
+        setLines(*editor, { { "A", "one", 1, 5, 2, 1, item }, { "A", "two", 2, 5, 2, 1, item } });
+        const qsizetype shown = responder.messages().size();
+        save(*editor);
+        // Saved once more as loaded, so the stored totals are the editor's.
+        save(*editor);
+        ASSERT_EQ(responder.messages().size(), shown) << responder.lastPrompt().toStdString();
+        key = editor->pbInvKey.toLongLong();
+        number = editor->pbInvNomer;
+    }
+
+    // Every stored value of the invoice and of its lines.
+    QStringList stored()
+    {
+        QStringList rows = column(QStringLiteral("SELECT InvNomer || '|' || COALESCE(Notes, '~') || '|' || Total"
+                                                 " || '|' || COALESCE(CAST(DateEdit AS VARCHAR(40)), '~')"
+                                                 " || '|' || UserKey FROM Invoice WHERE InvKey = ?"),
+                                  { Value(static_cast<long long>(key)) });
+        rows << column(QStringLiteral("SELECT InvDetKey || '|' || ProductCode || '|' || Description || '|' || Quantity"
+                                      " || '|' || UnitPrice || '|' || Extention || '|' || Warehouse"
+                                      " FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey"),
+                       { number });
+        return rows;
+    }
+
+    std::unique_ptr<tiz::db::Connection> firstClerk;
+    std::unique_ptr<tiz::db::Connection> secondClerk;
+    std::int64_t item = 0;
+    std::int64_t key = 0;
+    QString number;
+};
+
+// What happened to the lines between the second clerk's open and save.
+struct LinesChange
+{
+    const char *what;
+    std::function<void()> change;
+};
+
+TEST_F(ClerkConflictDbTest, LinesChangedSinceTheOpenAreNeverOverwritten)
+{
+    tiz::db::Connection &other = *firstClerk;
+    const LinesChange changes[] = {
+        { "the first clerk saved another description (same totals, same stamps)",
+          [this] {
+              auto first = open(QStringLiteral("Invoice"), key, firstClerk.get());
+              const qsizetype shown = responder.messages().size();
+              first->rsD.setValueAt(0, first->rsD.fieldIndex(QStringLiteral("Description")), QStringLiteral("uno"));
+              save(*first);
+              EXPECT_EQ(responder.messages().size(), shown) << responder.lastPrompt().toStdString();
+          } },
+        { "a line's quantity was written alone",
+          [&] {
+              ASSERT_TRUE(other.execute(QStringLiteral("UPDATE InvoiceDetail SET Quantity = 7, Extention = 35"
+                                                       " WHERE InvNomer = ?"
+                                                       " AND Description = 'two'"),
+                                        { number }));
+          } },
+        { "a line was deleted alone",
+          [&] {
+              ASSERT_TRUE(other.execute(
+                  QStringLiteral("DELETE FROM InvoiceDetail WHERE InvNomer = ? AND Description = 'one'"), { number }));
+          } },
+        { "a line was added alone",
+          [&] {
+              ASSERT_TRUE(other.execute(
+                  QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, ProductCode, Description, Quantity, UnitPrice,"
+                                 " Extention, ProductKey, ItemType, Warehouse) VALUES (?, 'A', 'three', 1, 5, 5, ?, 2, 1)"),
+                  { number, Value(static_cast<long long>(item)) }));
+          } },
+    };
+    for (const LinesChange &change : changes) {
+        SCOPED_TRACE(change.what);
+        storeInvoice();
+        const QStringList original = stored();
+        auto second = open(QStringLiteral("Invoice"), key, secondClerk.get());
+        change.change();
+        const QStringList afterChange = stored();
+        ASSERT_NE(afterChange, original);
+
+        // The second clerk changes the header, a line, and adds a line.
+        second->txtFields[9]->setText(QStringLiteral("second clerk's note"));
+        setLines(*second, { { "A", "second clerk", 3, 5, 2, 1, item }, { "A", "two", 2, 5, 2, 1, item },
+                            { "A", "added", 1, 5, 2, 1, item } });
+        const QStringList before = footprint();
+        const qsizetype shownBefore = responder.messages().size();
+        for (int press = 1; press <= 2; ++press) {
+            SCOPED_TRACE(press);
+            save(*second);
+            EXPECT_EQ(responder.messages().size(), shownBefore + press);
+            const QString shown = responder.lastPrompt();
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("Row cannot be located for updating."))) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QStringLiteral("Another user saved this document after it was opened.")))
+                << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(QStringLiteral("Close it and open it again to see the stored version.")))
+                << shown.toStdString();
+            // Nothing of the refused save: header, lines and every other table.
+            EXPECT_EQ(stored(), afterChange);
+            EXPECT_EQ(footprint(), before);
+            EXPECT_TRUE(second->cmdUpdate->isEnabled());
+            EXPECT_EQ(second->rsD.recordCount(), 3);
+        }
+
+        // Opened again, the stored version is what the clerk changes and saves.
+        second = open(QStringLiteral("Invoice"), key, secondClerk.get());
+        second->rsD.setValueAt(0, second->rsD.fieldIndex(QStringLiteral("Description")), QStringLiteral("reopened"));
+        save(*second);
+        EXPECT_EQ(responder.messages().size(), shownBefore + 2) << responder.lastPrompt().toStdString();
+        QStringList expected = afterChange;
+        expected[1] = expected[1].section(QLatin1Char('|'), 0, 1) + QStringLiteral("|reopened|")
+                      + expected[1].section(QLatin1Char('|'), 3);
+        EXPECT_EQ(stored().mid(1), expected.mid(1));
+    }
+}
+
+// The check compares the lines, not when they were read: a clerk's own
+// saves one after another, and a save after another clerk changed other
+// invoices' lines, are stored.
+TEST_F(ClerkConflictDbTest, LinesNobodyElseChangedAreSavedAgainAndAgain)
+{
+    addStoredInvoice(key + 1, QStringLiteral("X2"), { QStringLiteral("elsewhere") }, item);
+    auto editor = open(QStringLiteral("Invoice"), key, secondClerk.get());
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(firstClerk->execute(
+            QStringLiteral("UPDATE InvoiceDetail SET Quantity = ? WHERE InvNomer = 'X2'"), { round + 10 }));
+        editor->rsD.setValueAt(1, editor->rsD.fieldIndex(QStringLiteral("Quantity")), round * 3);
+        save(*editor);
+        ASSERT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Quantity FROM InvoiceDetail WHERE InvNomer = ? AND Description = 'two'"),
+                         { number })
+                      .toDouble(),
+                  round * 3);
+    }
+}
+
+}  // namespace
