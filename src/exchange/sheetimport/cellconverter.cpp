@@ -1,7 +1,6 @@
 #include "exchange/sheetimport/cellconverter.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace tiz::sheetimport {
@@ -34,13 +33,39 @@ bool readWholeNumber(const Value &source, double *number)
     }
     if (!source.isText())
         return false;
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
     const QString text = source.toText();
-    if (!pattern.match(text).hasMatch())
+    const QStringView trimmed = QStringView(text).trimmed();
+    // sign, digits with at most one point (at least one digit), exponent
+    qsizetype i = 0;
+    const qsizetype size = trimmed.size();
+    if (i < size && (trimmed[i] == u'+' || trimmed[i] == u'-'))
+        ++i;
+    int digits = 0;
+    bool point = false;
+    for (; i < size; ++i) {
+        if (trimmed[i] >= u'0' && trimmed[i] <= u'9')
+            ++digits;
+        else if (trimmed[i] == u'.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (digits == 0)
+        return false;
+    if (i < size && (trimmed[i] == u'e' || trimmed[i] == u'E')) {
+        ++i;
+        if (i < size && (trimmed[i] == u'+' || trimmed[i] == u'-'))
+            ++i;
+        const qsizetype exponent = i;
+        while (i < size && trimmed[i] >= u'0' && trimmed[i] <= u'9')
+            ++i;
+        if (i == exponent)
+            return false;
+    }
+    if (i != size)
         return false;
     bool ok = false;
-    *number = text.trimmed().toDouble(&ok);
+    *number = trimmed.toDouble(&ok);
     return ok && std::isfinite(*number);
 }
 

@@ -41,57 +41,64 @@ QString CsvRecords::decode(const QByteArray &bytes)
     return csvFromWindows1252(bytes);
 }
 
+// Unquoted fields are taken as slices of the text; only quoted ones are
+// built up character by character.
 std::vector<CsvRecord> CsvRecords::split(const QString &text)
 {
     std::vector<CsvRecord> records;
-    CsvRecord record;
-    QString field;
-    int line = 1;
-    record.line = 1;
-    bool quoted = false;
-    bool open = false;  // a record has begun
+    const QChar *data = text.constData();
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < size && text.at(i + 1) == u'"') {
-                    field += u'"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                if (c == u'\n')
-                    ++line;
-                field += c;
-            }
-            continue;
-        }
-        if (c == u'"' && field.isEmpty()) {
-            quoted = true;
-            open = true;
-        } else if (c == u',') {
-            record.fields << field;
-            field.clear();
-            open = true;
-        } else if (c == u'\n' || c == u'\r') {
-            if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
+    records.reserve(std::size_t(text.count(QLatin1Char('\n')) + 1));
+    qsizetype i = 0;
+    int line = 1;
+    qsizetype fieldsSeen = 0;
+    while (i < size) {
+        CsvRecord record;
+        record.line = line;
+        record.fields.reserve(fieldsSeen);
+        bool endOfRecord = false;
+        while (!endOfRecord) {
+            QString field;
+            if (i < size && data[i] == u'"') {
                 ++i;
+                while (i < size) {
+                    if (data[i] == u'"') {
+                        if (i + 1 < size && data[i + 1] == u'"') {
+                            field += u'"';
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    if (data[i] == u'\n')
+                        ++line;
+                    field += data[i++];
+                }
+            }
+            // The unquoted part (or what follows a closing quotation mark).
+            const qsizetype begin = i;
+            while (i < size && data[i] != u',' && data[i] != u'\n' && data[i] != u'\r')
+                ++i;
+            if (i > begin) {
+                if (field.isEmpty())
+                    field = QString(data + begin, i - begin);
+                else
+                    field += QStringView(data + begin, i - begin);
+            }
             record.fields << field;
-            field.clear();
-            records.push_back(std::move(record));
-            record = CsvRecord();
+            if (i < size && data[i] == u',') {
+                ++i;
+                continue;
+            }
+            endOfRecord = true;
+            if (i < size && data[i] == u'\r')
+                ++i;
+            if (i < size && data[i] == u'\n')
+                ++i;
             ++line;
-            record.line = line;
-            open = false;
-        } else {
-            field += c;
-            open = true;
         }
-    }
-    if (open || !field.isEmpty()) {
-        record.fields << field;
+        fieldsSeen = record.fields.size();
         records.push_back(std::move(record));
     }
     return records;

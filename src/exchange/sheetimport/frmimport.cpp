@@ -215,9 +215,10 @@ bool frmImport::loadTextFile(QString *error)
 {
     Label3->hide();
     Combo2->hide();
-    if (!tiz::sheetimport::CsvRecords::readFile(pbFileName, m_records, error))
+    std::vector<tiz::sheetimport::CsvRecord> records;
+    if (!tiz::sheetimport::CsvRecords::readFile(pbFileName, records, error))
         return false;
-    mLastColumn = m_records.empty() ? -1 : int(m_records.front().fields.size()) - 1;
+    mLastColumn = records.empty() ? -1 : int(records.front().fields.size()) - 1;
     if (!openTarget(error))
         return false;
     mLastColumn = std::min(mLastColumn, mTargetRecordset.columnCount() - 1);
@@ -227,13 +228,15 @@ bool frmImport::loadTextFile(QString *error)
     fillTargetList(false);
     tiz::sheetimport::SheetTable table;
     table.columns = headings;
-    for (std::size_t r = 1; r < m_records.size(); ++r) {
+    table.rows.reserve(records.size());
+    table.rowNumbers.reserve(records.size());
+    for (std::size_t r = 1; r < records.size(); ++r) {
         std::vector<tiz::Value> values(static_cast<std::size_t>(mLastColumn + 1));
-        const QStringList &fields = m_records[r].fields;
+        QStringList &fields = records[r].fields;
         for (int c = 0; c <= mLastColumn && c < fields.size(); ++c)
             if (!fields.at(c).isEmpty())
-                values[std::size_t(c)] = tiz::Value(fields.at(c));
-        table.addRow(std::move(values), m_records[r].line);
+                values[std::size_t(c)] = tiz::Value(std::move(fields[c]));
+        table.addRow(std::move(values), records[r].line);
     }
     m_model->setRows(headings, std::move(table));
     return true;
@@ -255,21 +258,29 @@ void frmImport::cmdRefresh_Click()
     LoadTextRows();
 }
 
+// Reads the file again from the begin row into the grid's columns.
 void frmImport::LoadTextRows()
 {
+    std::vector<tiz::sheetimport::CsvRecord> records;
+    QString error;
+    if (!tiz::sheetimport::CsvRecords::readFile(pbFileName, records, &error)) {
+        QApplication::beep();
+        tiz::ui::msgBox(error, tiz::ui::vbOKOnly, QStringLiteral("Error Message"));
+        return;
+    }
     bool numeric = false;
     const int begin = txtBegin->text().trimmed().toInt(&numeric);
     const int first = numeric ? begin : 1;
     tiz::sheetimport::SheetTable table;
     table.columns = m_model->headings();
     const int columns = int(table.columns.size());
-    for (const tiz::sheetimport::CsvRecord &record : m_records) {
+    for (tiz::sheetimport::CsvRecord &record : records) {
         if (record.line < first)
             continue;
         std::vector<tiz::Value> values(static_cast<std::size_t>(columns));
         for (int c = 0; c < columns && c < record.fields.size(); ++c)
             if (!record.fields.at(c).isEmpty())
-                values[std::size_t(c)] = tiz::Value(record.fields.at(c));
+                values[std::size_t(c)] = tiz::Value(std::move(record.fields[c]));
         table.addRow(std::move(values), record.line);
     }
     const QStringList headings = table.columns;
@@ -321,9 +332,7 @@ bool frmImport::eventFilter(QObject *watched, QEvent *event)
 tiz::sheetimport::SourceRows frmImport::sourceRows(bool spreadsheet) const
 {
     tiz::sheetimport::SourceRows rows;
-    const tiz::sheetimport::SheetTable &table = m_model->table();
-    rows.rows = table.rows;
-    rows.rowNumbers = table.rowNumbers;
+    rows.table = &m_model->table();
     rows.fromSheet = spreadsheet && m_workbook && !pbFileName.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
     if (spreadsheet) {
         rows.targets = m_mapping.entries();

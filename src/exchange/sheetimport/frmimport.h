@@ -21,7 +21,6 @@ class Connection;
 namespace tiz::sheetimport {
 class SheetSource;
 class SourceRowsModel;
-struct CsvRecord;
 struct SourceRows;
 }
 
@@ -100,7 +99,6 @@ private:
     tiz::sheetimport::TargetRows mTargetRecordset;
     tiz::sheetimport::ColumnMapping m_mapping;  // mColumnTargets
     std::unique_ptr<tiz::sheetimport::SheetSource> m_workbook;
-    std::vector<tiz::sheetimport::CsvRecord> m_records;
     int mMapColumn = -1;
     int mLastColumn = -1;
     bool m_closed = false;

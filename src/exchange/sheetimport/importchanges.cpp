@@ -102,6 +102,7 @@ bool ImportChanges::store(db::Connection &connection, QString *error)
             const std::size_t last = std::min(rows.size(), first + std::size_t(perStatement));
             QStringList tuples;
             QList<Value> bound;
+            bound.reserve(qsizetype((last - first) * std::size_t(names.size())));
             for (std::size_t i = first; i < last; ++i) {
                 tuples << tuple;
                 const std::vector<Value> &values = m_added[std::size_t(rows[i])];

@@ -37,7 +37,7 @@ QString importPlace(const SourceRows &source, std::size_t row, int column)
 {
     return QStringLiteral("%1 %2, %3")
         .arg(source.fromSheet ? QStringLiteral("row") : QStringLiteral("line"))
-        .arg(source.rowNumbers[row])
+        .arg(source.table->rowNumbers[row])
         .arg(source.columnNames.value(column));
 }
 
@@ -112,6 +112,12 @@ ImportRun::Outcome ImportRun::runRows(const SourceRows &source, int keyColumn)
         tiz::ui::msgBox(failure, tiz::ui::vbOKOnly, QStringLiteral("Error Message"));
         return outcome;
     }
+    m_fill.purchase = m_target.columnIndex(QStringLiteral("PODescription"));
+    m_fill.sales = m_target.columnIndex(QStringLiteral("InvDescription"));
+    m_fill.fullName = m_target.columnIndex(QStringLiteral("FullName"));
+    m_fill.productName = m_target.columnIndex(QStringLiteral("ProductName"));
+    m_fill.customer = m_target.columnIndex(QStringLiteral("CustomNomer"));
+    m_fill.vendor = m_target.columnIndex(QStringLiteral("VendorNomer"));
     const bool titles = m_settings.mode == Mode::Append;
     std::vector<int> targets;
     for (const QString &mapping : source.targets)
@@ -121,8 +127,9 @@ ImportRun::Outcome ImportRun::runRows(const SourceRows &source, int keyColumn)
     QStringList refused, cut;
     QString updatedKeys;
     std::vector<ConvertedCell> converted(targets.size());
-    for (std::size_t r = 0; r < source.rows.size(); ++r) {
-        const std::vector<Value> &row = source.rows[r];
+    const std::vector<std::vector<Value>> &rows = source.table->rows;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<Value> &row = rows[r];
         const QString key = importCellText(row[std::size_t(keyColumn)]);
         if (key.trimmed().isEmpty()) {
             outcome.leftRows.push_back(int(r));
@@ -178,7 +185,7 @@ ImportRun::Outcome ImportRun::runRows(const SourceRows &source, int keyColumn)
         return outcome;
     }
     outcome.stored = true;
-    const int sourceRows = int(source.rows.size());
+    const int sourceRows = int(rows.size());
     outcome.red = m_settings.mode == Mode::Append && outcome.added < sourceRows - 1;
     outcome.message = summary(outcome, updatedKeys, sourceRows);
     if (!refused.isEmpty())
@@ -214,20 +221,19 @@ QString ImportRun::summary(const Outcome &outcome, const QString &updatedKeys, i
 // The kind's fill-ins of a written row.
 void ImportRun::fillIns(std::vector<Value> &values) const
 {
-    const auto at = [this](const char *name) { return m_target.columnIndex(QLatin1String(name)); };
     const auto value = [&values](int column) { return column < 0 ? Value() : values[std::size_t(column)]; };
     if (m_settings.regim == QLatin1String("Product")) {
-        importFillBlank(values, at("PODescription"), value(at("InvDescription")));
-        importFillBlank(values, at("InvDescription"), value(at("PODescription")));
-        importFillBlank(values, at("FullName"), value(at("ProductName")));
+        importFillBlank(values, m_fill.purchase, value(m_fill.sales));
+        importFillBlank(values, m_fill.sales, value(m_fill.purchase));
+        importFillBlank(values, m_fill.fullName, value(m_fill.productName));
         return;
     }
     if (m_settings.mode != Mode::Append)
         return;
     if (m_settings.regim == QLatin1String("Customer"))
-        importFillBlank(values, at("FullName"), value(at("CustomNomer")));
+        importFillBlank(values, m_fill.fullName, value(m_fill.customer));
     else if (m_settings.regim == QLatin1String("Vendor"))
-        importFillBlank(values, at("FullName"), value(at("VendorNomer")));
+        importFillBlank(values, m_fill.fullName, value(m_fill.vendor));
 }
 
 }  // namespace tiz::sheetimport

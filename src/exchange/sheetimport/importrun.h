@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/sheetimport/sheettable.h"
 #include "platform/db/value.h"
 
 #include <QString>
@@ -21,8 +22,7 @@ struct SourceRows
 {
     QStringList targets;      // spreadsheet: the mapping entries; text file: the titles
     QStringList columnNames;  // for the report: sheet column or title
-    std::vector<std::vector<Value>> rows;
-    std::vector<int> rowNumbers;
+    const SheetTable *table = nullptr;  // the rows, as the grid holds them
     bool fromSheet = false;   // rows are sheet rows, not file lines
 };
 
@@ -68,6 +68,11 @@ private:
     db::Connection &m_connection;
     TargetRows &m_target;
     Settings m_settings;
+    // The fill-ins' columns, found once per run.
+    struct FillColumns
+    {
+        int purchase = -1, sales = -1, fullName = -1, productName = -1, customer = -1, vendor = -1;
+    } m_fill;
 };
 
 }  // namespace tiz::sheetimport
