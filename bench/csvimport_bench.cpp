@@ -3,7 +3,9 @@
 // window's rows, then the run), against the sqlite3 shell's own
 // `.import --csv --skip 1` of the same file into a table with the same
 // columns and indexes. Counter "ratio": the window over the shell, measured
-// in the same run; the two tables are compared row for row.
+// in the same run, on CPU seconds (on a shared machine the wall clock mostly
+// measures waiting for a CPU; both sides are in-process SQLite work) with
+// the wall-clock figures beside it; the two tables are compared row for row.
 //
 // Beside it: 60,000 items updated from an .xls sheet (a BIFF sheet ends at
 // 65,536 rows) through the window, against one prepared UPDATE per row in
@@ -18,6 +20,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/responder.h"
 #include "support/benchtiming.h"
+#include "support/cputime.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 
@@ -26,6 +29,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 using namespace tiz;
 
@@ -34,7 +38,17 @@ namespace {
 constexpr int kAppendedItems = 100000;
 constexpr int kUpdatedItems = 60000;
 using bench::Clock;
+using bench::processCpuSeconds;
 using bench::secondsSince;
+
+// The CPU seconds of the finished child processes (the sqlite3 shell).
+double childCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 const char *const kCsvColumns = "ProductName,InvDescription,ProductCode,PODescription,YourCost,ListPrice,"
                                 "SalesPrice,Weight,KeyCode,MaxQuantity,MinQuantity,TargetQuantity,Comments,FullName";
@@ -156,7 +170,7 @@ void BM_AppendItemsFromCsv(benchmark::State &state)
     responder.setDefaultMessageAnswer(ui::vbYes);
     QTemporaryDir folder;
     const QString csv = itemsCsv(folder.path());
-    double windowSeconds = 0, shellSeconds = 0, loadSeconds = 0;
+    double windowSeconds = 0, shellSeconds = 0, loadSeconds = 0, windowCpu = 0, shellCpu = 0;
     int round = 0;
     for (auto _ : state) {
         const QString path = folder.filePath(QStringLiteral("round%1.db").arg(++round));
@@ -166,6 +180,7 @@ void BM_AppendItemsFromCsv(benchmark::State &state)
             return;
         }
         const Clock::time_point start = Clock::now();
+        const double cpuStart = processCpuSeconds();
         auto window = importWindow(connection, csv, false);
         QString error;
         if (!window->load(&error)) {
@@ -175,15 +190,18 @@ void BM_AppendItemsFromCsv(benchmark::State &state)
         loadSeconds += secondsSince(start);
         window->cmdImport_Click();
         windowSeconds += secondsSince(start);
+        windowCpu += processCpuSeconds() - cpuStart;
         if (window->pbAdd != kAppendedItems) {
             state.SkipWithError("the window did not append every item");
             return;
         }
 
         const Clock::time_point shellStart = Clock::now();
+        const double childStart = childCpuSeconds();
         const int status = QProcess::execute(QStringLiteral("sqlite3"),
             { path, QStringLiteral(".import --csv --skip 1 %1 ShellImport").arg(csv) });
         shellSeconds += secondsSince(shellStart);
+        shellCpu += childCpuSeconds() - childStart;
         QString difference;
         if (status != 0 || !sameRows(connection, QString::fromLatin1(kCsvColumns), QStringLiteral("Product"),
                                      QStringLiteral("ShellImport"), &difference)) {
@@ -194,7 +212,10 @@ void BM_AppendItemsFromCsv(benchmark::State &state)
     state.counters["window_s"] = windowSeconds / round;
     state.counters["sqlite3_s"] = shellSeconds / round;
     state.counters["load_s"] = loadSeconds / round;
-    state.counters["ratio"] = windowSeconds / shellSeconds;
+    state.counters["window_cpu_s"] = windowCpu / round;
+    state.counters["sqlite3_cpu_s"] = shellCpu / round;
+    state.counters["wall_ratio"] = windowSeconds / shellSeconds;
+    state.counters["ratio"] = windowCpu / shellCpu;
 }
 BENCHMARK(BM_AppendItemsFromCsv)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

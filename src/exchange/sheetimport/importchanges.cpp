@@ -125,8 +125,8 @@ bool ImportChanges::store(db::Connection &connection, QString *error)
     }
     for (auto &[row, values] : m_changed)
         m_target.replaceRow(row, std::move(values));
-    for (std::vector<Value> &values : m_added)
-        m_target.appendRow(std::move(values));
+    if (!m_added.empty())
+        m_target.markStale();
     m_changed.clear();
     m_added.clear();
     m_addedByKey.clear();

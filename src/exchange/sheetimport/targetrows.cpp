@@ -106,14 +106,4 @@ void TargetRows::replaceRow(int index, std::vector<Value> values)
     indexRow(index);
 }
 
-void TargetRows::appendRow(std::vector<Value> values)
-{
-    Row row;
-    row.key = Value::null();
-    row.values = std::move(values);
-    m_stale = true;
-    m_rows.push_back(std::move(row));
-    indexRow(int(m_rows.size()) - 1);
-}
-
 }  // namespace tiz::sheetimport

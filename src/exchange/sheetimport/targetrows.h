@@ -48,10 +48,10 @@ public:
     int findKey(const QString &key) const;
     static QString keyForm(const QString &key) { return key.toLower(); }
 
-    // After a run is stored: rows changed in place and rows added (their
-    // own keys are read again on the next open()).
+    // After a run is stored: rows changed in place; rows added are read
+    // with their own keys by the next reopenIfStale().
     void replaceRow(int index, std::vector<Value> values);
-    void appendRow(std::vector<Value> values);
+    void markStale() { m_stale = true; }
 
 private:
     struct Row
