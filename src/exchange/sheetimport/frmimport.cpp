@@ -74,6 +74,8 @@ void frmImport::buildControls()
     DataGrid1->setAccessibleName(QStringLiteral("Rows to import"));
     DataGrid1->setModel(m_model);
     DataGrid1->horizontalHeader()->setSectionsClickable(true);
+    // Tab leaves the grid for the next control; the arrows move between cells.
+    DataGrid1->setTabKeyNavigation(false);
     DataGrid1->verticalHeader()->setDefaultSectionSize(DataGrid1->fontMetrics().height() + 6);
 
     Combo1 = new QComboBox(this);
