@@ -10,6 +10,8 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/payments/payment.h"
 #include "documents/purchasing/adjustment/frmadjust.h"
+#include "exchange/sheetimport/frmimport.h"
+#include "exchange/sheetimport/importkinds.h"
 #include "lists/documents/invoicelist1.h"
 #include "lists/filter/filter.h"
 #include "lists/masterdata/customerlist1.h"
@@ -221,6 +223,7 @@ void expectTabWalksEveryControlOnce(QWidget &window, const char *name)
 }
 
 std::unique_ptr<QWidget> lookupEditor(WindowsOnScreen &t, const char *form);
+std::unique_ptr<QWidget> importWindow(WindowsOnScreen &t, bool spreadsheet);
 
 const WindowCase kWindows[] = {
     { "frmMain",
@@ -323,6 +326,8 @@ const WindowCase kWindows[] = {
           designer->load();
           return std::unique_ptr<QWidget>(std::move(designer));
       } },
+    { "frmImport text file", [](WindowsOnScreen &t) { return importWindow(t, false); } },
+    { "frmImport spreadsheet", [](WindowsOnScreen &t) { return importWindow(t, true); } },
     { "frmWarehouse", [](WindowsOnScreen &t) { return lookupEditor(t, "frmWarehouse"); } },
     { "frmPaymentTerms", [](WindowsOnScreen &t) { return lookupEditor(t, "frmPaymentTerms"); } },
     { "frmComments", [](WindowsOnScreen &t) { return lookupEditor(t, "frmComments"); } },
@@ -333,6 +338,26 @@ const WindowCase kWindows[] = {
     { "frmVendorType", [](WindowsOnScreen &t) { return lookupEditor(t, "frmVendorType"); } },
     { "frmJobType", [](WindowsOnScreen &t) { return lookupEditor(t, "frmJobType"); } },
 };
+
+// The import window over a small file, in text-file or spreadsheet mode.
+std::unique_ptr<QWidget> importWindow(WindowsOnScreen &t, bool spreadsheet)
+{
+    const QString file = spreadsheet ? QStringLiteral("rows.xlsx.csv") : QStringLiteral("rows.csv");
+    t.folder.writeFile(file, "Code,Name,Price\nA1,Apple,2\nB2,Pear,3\n");
+    const auto *kind = tiz::sheetimport::findImportKind(QStringLiteral("Product"));
+    auto window = std::make_unique<frmImport>(t.db());
+    window->pbUpdXls = spreadsheet ? 1 : 0;
+    window->pbRegim = QStringLiteral("Product");
+    window->pbKeyField = QLatin1String(kind->keyField);
+    window->pbSQLseek = QLatin1String(kind->seekSql);
+    window->pbSQLstring = kind->selectOf(spreadsheet);
+    window->pbFileName = t.folder.filePath(file);
+    if (spreadsheet)
+        window->showSpreadsheetMode();
+    QString error;
+    EXPECT_TRUE(window->load(&error)) << error.toStdString();
+    return window;
+}
 
 std::unique_ptr<QWidget> lookupEditor(WindowsOnScreen &t, const char *form)
 {

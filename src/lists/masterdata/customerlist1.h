@@ -12,6 +12,7 @@
 
 class CommonDlg;
 class Filter;
+class frmImport;
 class QComboBox;
 class QPushButton;
 
@@ -101,6 +102,7 @@ public:
     void mnuExport_Click();
     void mnuImport_Click();
     void mnuUpdateXls();
+    void openImportWindow(frmImport &import);
     void mnuExportQB_Click();
     void mnuImportQB_Click();
 

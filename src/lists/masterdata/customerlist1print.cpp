@@ -5,7 +5,10 @@
 #include "core/connection/companysettings.h"
 #include "core/connection/database.h"
 #include "core/printsettings/printkeys.h"
+#include "core/settings/modini.h"
 #include "exchange/frmimportqb.h"
+#include "exchange/sheetimport/frmimport.h"
+#include "exchange/sheetimport/importkinds.h"
 #include "lists/engine/listmode.h"
 #include "lists/exchange/tableexport.h"
 #include "lists/filter/filter.h"
@@ -181,14 +184,67 @@ void CustomerList1::mnuExport_Click()
     }
 }
 
+// Appends the rows of a comma-separated file to the list's table.
 void CustomerList1::mnuImport_Click()
 {
-    tiz::ui::msgBox(customerListPrintNotAvailable("The import window"));
+    const tiz::sheetimport::ImportKind *kind = tiz::sheetimport::findImportKind(regim);
+    if (!kind || !connection())
+        return;
+    const QString path = tiz::ui::openFileName(QStringLiteral("Import from csv"),
+        QStringLiteral("Text files (*.csv *.txt);;All files (*)"), tiz::ApplicationFolder::path());
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    if (tiz::ui::msgBox(QStringLiteral("Are you sure you want append records to the database?"),
+            tiz::ui::vbYesNo | tiz::ui::vbQuestion, QStringLiteral("Import"))
+        != tiz::ui::vbYes)
+        return;
+    frmImport import(*connection(), this);
+    import.pbUpdXls = 0;
+    import.pbRegim = regim;
+    import.pbKeyField = QLatin1String(kind->keyField);
+    import.pbSQLseek = QLatin1String(kind->seekSql);
+    import.pbSQLstring = kind->selectOf(false);
+    import.pbFileName = path;
+    openImportWindow(import);
 }
 
+// Updates (and, with "Add Products", adds) the list's records from a
+// workbook or a comma-separated file.
 void CustomerList1::mnuUpdateXls()
 {
-    tiz::ui::msgBox(customerListPrintNotAvailable("The spreadsheet update window"));
+    const tiz::sheetimport::ImportKind *kind = tiz::sheetimport::findImportKind(regim);
+    if (!kind || !connection())
+        return;
+    const QString section = QStringLiteral("UpdateExcel") + regim;
+    const QString settings = modINI::MainSettingsPath();
+    const QString last = modINI::GetProfileValue(settings, section, QStringLiteral("File"), QString());
+    const QString path = tiz::ui::openFileName(QStringLiteral("Import from Excel"),
+        QStringLiteral("Spreadsheets (*.xlsx *.xls *.ods *.csv);;All files (*)"),
+        last.isEmpty() ? tiz::ApplicationFolder::path() : last);
+    if (path.isEmpty())
+        return;
+    modINI::PutProfileValue(settings, section, QStringLiteral("File"), path);
+    frmImport import(*connection(), this);
+    import.pbUpdXls = 1;
+    import.pbRegim = regim;
+    import.pbKeyField = QLatin1String(kind->keyField);
+    import.pbSQLseek = QLatin1String(kind->seekSql);
+    import.pbSQLstring = kind->selectOf(true);
+    import.pbFileName = path;
+    import.showSpreadsheetMode();
+    openImportWindow(import);
+}
+
+void CustomerList1::openImportWindow(frmImport &import)
+{
+    QString error;
+    if (!import.load(&error)) {
+        QApplication::beep();
+        tiz::ui::msgBox(error, tiz::ui::vbOKOnly, QStringLiteral("Error Message"));
+        return;
+    }
+    tiz::ui::execModal(import);
+    cmdRefresh_Click();
 }
 
 void CustomerList1::mnuExportQB_Click()

@@ -1,0 +1,27 @@
+#include "exchange/sheetimport/columnnames.h"
+
+#include <QSet>
+
+namespace tiz::sheetimport {
+
+QStringList uniqueColumnNames(const QStringList &firstRow)
+{
+    QStringList names;
+    QSet<QString> taken;
+    for (int i = 0; i < firstRow.size(); ++i) {
+        QString name = firstRow.at(i).trimmed();
+        if (name.isEmpty())
+            name = QStringLiteral("F%1").arg(i + 1);
+        if (taken.contains(name.toLower())) {
+            int suffix = 1;
+            while (taken.contains((name + QString::number(suffix)).toLower()))
+                ++suffix;
+            name += QString::number(suffix);
+        }
+        taken.insert(name.toLower());
+        names << name;
+    }
+    return names;
+}
+
+}  // namespace tiz::sheetimport

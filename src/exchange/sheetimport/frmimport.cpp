@@ -1,0 +1,410 @@
+#include "exchange/sheetimport/frmimport.h"
+
+#include "controls/statusline.h"
+#include "core/settings/modini.h"
+#include "exchange/sheetimport/csvrecords.h"
+#include "exchange/sheetimport/importkinds.h"
+#include "exchange/sheetimport/importrun.h"
+#include "exchange/sheetimport/sheetsource.h"
+#include "exchange/sheetimport/sourcerowsmodel.h"
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using tiz::sheetimport::ImportRun;
+
+namespace {
+
+constexpr int kImportTwipsPerPixel = 15;  // at 96 dpi
+const QString &importHint()
+{
+    static const QString hint = QStringLiteral("Click on the grid header for change column titles.");
+    return hint;
+}
+
+}  // namespace
+
+frmImport::frmImport(tiz::db::Connection &connection, QWidget *parent)
+    : QDialog(parent), m_connection(connection), m_model(new tiz::sheetimport::SourceRowsModel(this))
+{
+    buildControls();
+}
+
+frmImport::~frmImport() = default;
+
+void frmImport::buildControls()
+{
+    setObjectName(QStringLiteral("frmImport"));
+    setWindowTitle(QStringLiteral("Import from csv File"));
+    setModal(true);
+
+    Label1 = new QLabel(QStringLiteral("Begin from"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    txtBegin = new QLineEdit(QStringLiteral("2"), this);
+    txtBegin->setObjectName(QStringLiteral("txtBegin"));
+    txtBegin->setAlignment(Qt::AlignRight);
+    txtBegin->setMaximumWidth(60);
+    txtBegin->setAccessibleName(QStringLiteral("Begin from row"));
+    Label1->setBuddy(txtBegin);
+    Label2 = new QLabel(QStringLiteral("row"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    cmdRefresh = new QPushButton(QStringLiteral("&Refresh"), this);
+    cmdRefresh->setObjectName(QStringLiteral("cmdRefresh"));
+    Label3 = new QLabel(QStringLiteral("Excel page:"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Combo2 = new QComboBox(this);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->setAccessibleName(QStringLiteral("Excel page"));
+    Combo2->setMinimumContentsLength(16);
+    Label3->setBuddy(Combo2);
+    Label3->hide();
+    Combo2->hide();
+
+    DataGrid1 = new QTableView(this);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1->setAccessibleName(QStringLiteral("Rows to import"));
+    DataGrid1->setModel(m_model);
+    DataGrid1->horizontalHeader()->setSectionsClickable(true);
+    // Tab leaves the grid for the next control; the arrows move between cells.
+    DataGrid1->setTabKeyNavigation(false);
+    DataGrid1->verticalHeader()->setDefaultSectionSize(DataGrid1->fontMetrics().height() + 6);
+
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setAccessibleName(QStringLiteral("Target column"));
+    Combo1->hide();
+    Combo1->installEventFilter(this);
+
+    cmdAdd = new QPushButton(QStringLiteral("Add Products"), this);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    cmdAdd->hide();
+    cmdImport = new QPushButton(QStringLiteral("&Import"), this);
+    cmdImport->setObjectName(QStringLiteral("cmdImport"));
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    StatusBar1 = new StatusLine(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+
+    auto *top = new QHBoxLayout;
+    for (QWidget *control : std::initializer_list<QWidget *>{ Label1, txtBegin, Label2, cmdRefresh, Label3, Combo2 })
+        top->addWidget(control);
+    top->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton *button : { cmdAdd, cmdImport, cmdClose })
+        buttons->addWidget(button);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(DataGrid1, 1);
+    layout->addLayout(buttons);
+    layout->addWidget(StatusBar1);
+    setTabOrder(txtBegin, cmdRefresh);
+    setTabOrder(cmdRefresh, Combo2);
+    setTabOrder(Combo2, DataGrid1);
+    setTabOrder(DataGrid1, cmdAdd);
+    setTabOrder(cmdAdd, cmdImport);
+    setTabOrder(cmdImport, cmdClose);
+    resize(9636 / kImportTwipsPerPixel, 3612 / kImportTwipsPerPixel + 120);
+
+    connect(cmdAdd, &QPushButton::clicked, this, &frmImport::cmdAdd_Click);
+    connect(cmdImport, &QPushButton::clicked, this, &frmImport::cmdImport_Click);
+    connect(cmdRefresh, &QPushButton::clicked, this, &frmImport::cmdRefresh_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmImport::cmdClose_Click);
+    connect(Combo2, &QComboBox::activated, this, &frmImport::Combo2_Click);
+    connect(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmImport::DataGrid1_HeadClick);
+    connect(Combo1, &QComboBox::activated, this, &frmImport::Combo1_Validate);
+    connect(DataGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, Combo1, &QWidget::hide);
+    connect(DataGrid1->verticalScrollBar(), &QScrollBar::valueChanged, Combo1, &QWidget::hide);
+}
+
+void frmImport::showSpreadsheetMode()
+{
+    setWindowTitle(QStringLiteral("Update information about ") + pbRegim + QStringLiteral("s from Excel file"));
+    cmdImport->setText(QStringLiteral("Update"));
+    cmdAdd->show();
+    txtBegin->hide();
+    cmdRefresh->hide();
+    Label2->hide();
+    Label1->clear();
+    Label1->hide();
+}
+
+bool frmImport::load(QString *error)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool loaded = pbUpdXls == 1 ? loadSpreadsheet(error) : loadTextFile(error);
+    QApplication::restoreOverrideCursor();
+    if (loaded)
+        StatusBar1->setStext(importHint());
+    return loaded;
+}
+
+bool frmImport::openTarget(QString *error)
+{
+    const tiz::sheetimport::ImportKind *kind = tiz::sheetimport::findImportKind(pbRegim);
+    if (!kind) {
+        *error = QStringLiteral("The list '%1' has no import.").arg(pbRegim);
+        return false;
+    }
+    return mTargetRecordset.open(m_connection, pbSQLstring, QLatin1String(kind->table),
+                                 QLatin1String(kind->rowKey), pbKeyField, error);
+}
+
+void frmImport::fillTargetList(bool withFullName)
+{
+    Combo1->clear();
+    for (const QString &name : mTargetRecordset.columnNames())
+        if (withFullName || name != QLatin1String("FullName"))
+            Combo1->addItem(name);
+    Combo1->addItem(QStringLiteral("Nothing"));
+}
+
+bool frmImport::loadSpreadsheet(QString *error)
+{
+    m_workbook = tiz::sheetimport::SheetSource::open(pbFileName, error);
+    if (!m_workbook)
+        return false;
+    Combo2->clear();
+    Combo2->addItems(m_workbook->sheetNames());
+    Label3->show();
+    Combo2->show();
+    if (!openTarget(error))
+        return false;
+    fillTargetList(true);
+    if (Combo2->count() > 0) {
+        Combo2->setCurrentIndex(0);
+        Combo2_Click();
+    }
+    return true;
+}
+
+void frmImport::Combo2_Click()
+{
+    const QString sheet = Combo2->currentText();
+    if (sheet.trimmed().isEmpty() || !m_workbook)
+        return;
+    tiz::sheetimport::SheetTable table;
+    QString error;
+    if (!m_workbook->readSheet(sheet, table, &error)) {
+        tiz::ui::msgBox(error, tiz::ui::vbOKOnly, QStringLiteral("Error Message"));
+        return;
+    }
+    m_mapping.reset(table.columns);
+    m_mapping.load(modINI::MainSettingsPath(), pbRegim);
+    const QStringList columns = table.columns;
+    m_model->setRows(columns, std::move(table));
+    showHeadings();
+}
+
+void frmImport::showHeadings()
+{
+    QStringList headings;
+    for (int i = 0; i < m_mapping.size(); ++i)
+        headings << m_mapping.heading(i, mTargetRecordset);
+    m_model->setHeadings(headings);
+}
+
+bool frmImport::loadTextFile(QString *error)
+{
+    Label3->hide();
+    Combo2->hide();
+    std::vector<tiz::sheetimport::CsvRecord> records;
+    if (!tiz::sheetimport::CsvRecords::readFile(pbFileName, records, error))
+        return false;
+    mLastColumn = records.empty() ? -1 : int(records.front().fields.size()) - 1;
+    if (!openTarget(error))
+        return false;
+    mLastColumn = std::min(mLastColumn, mTargetRecordset.columnCount() - 1);
+    QStringList headings;
+    for (int i = 0; i <= mLastColumn; ++i)
+        headings << mTargetRecordset.column(i).name;
+    fillTargetList(false);
+    tiz::sheetimport::SheetTable table;
+    table.columns = headings;
+    table.rows.reserve(records.size());
+    table.rowNumbers.reserve(records.size());
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        std::vector<tiz::Value> values(static_cast<std::size_t>(mLastColumn + 1));
+        QStringList &fields = records[r].fields;
+        for (int c = 0; c <= mLastColumn && c < fields.size(); ++c)
+            if (!fields.at(c).isEmpty())
+                values[std::size_t(c)] = tiz::Value(std::move(fields[c]));
+        table.addRow(std::move(values), records[r].line);
+    }
+    m_model->setRows(headings, std::move(table));
+    return true;
+}
+
+// Rebuilds the columns from the headings and reads the file again from the
+// begin row; the last column stays the grid's last column.
+void frmImport::cmdRefresh_Click()
+{
+    Combo1->hide();
+    QStringList headings = m_model->headings();
+    for (int i = 0; i < headings.size(); ++i)
+        if (headings.at(i).contains(QStringLiteral("Nothing")))
+            headings[i] = QStringLiteral("Nothing_%1").arg(i);
+    mLastColumn = int(headings.size()) - 1;
+    tiz::sheetimport::SheetTable table;
+    table.columns = headings;
+    m_model->setRows(headings, std::move(table));
+    LoadTextRows();
+}
+
+// Reads the file again from the begin row into the grid's columns.
+void frmImport::LoadTextRows()
+{
+    std::vector<tiz::sheetimport::CsvRecord> records;
+    QString error;
+    if (!tiz::sheetimport::CsvRecords::readFile(pbFileName, records, &error)) {
+        QApplication::beep();
+        tiz::ui::msgBox(error, tiz::ui::vbOKOnly, QStringLiteral("Error Message"));
+        return;
+    }
+    bool numeric = false;
+    const int begin = txtBegin->text().trimmed().toInt(&numeric);
+    const int first = numeric ? begin : 1;
+    tiz::sheetimport::SheetTable table;
+    table.columns = m_model->headings();
+    const int columns = int(table.columns.size());
+    for (tiz::sheetimport::CsvRecord &record : records) {
+        if (record.line < first)
+            continue;
+        std::vector<tiz::Value> values(static_cast<std::size_t>(columns));
+        for (int c = 0; c < columns && c < record.fields.size(); ++c)
+            if (!record.fields.at(c).isEmpty())
+                values[std::size_t(c)] = tiz::Value(std::move(record.fields[c]));
+        table.addRow(std::move(values), record.line);
+    }
+    const QStringList headings = table.columns;
+    m_model->setRows(headings, std::move(table));
+    if (m_model->rowCount() > 0)
+        DataGrid1->setCurrentIndex(m_model->index(0, 0));
+}
+
+void frmImport::DataGrid1_HeadClick(int column)
+{
+    if (column < 0 || column >= m_model->columnCount())
+        return;
+    mMapColumn = column;
+    QHeaderView *header = DataGrid1->horizontalHeader();
+    const int left = DataGrid1->x() + DataGrid1->frameWidth() + header->sectionViewportPosition(column);
+    const int top = DataGrid1->y() + (pbUpdXls == 1 ? 50 / kImportTwipsPerPixel : 0);
+    Combo1->setGeometry(left, top, std::max(header->sectionSize(column), 60), Combo1->sizeHint().height());
+    const QString current = pbUpdXls == 1 ? m_mapping.entry(column) : m_model->headings().at(column);
+    const int at = Combo1->findText(current);
+    Combo1->setCurrentIndex(at);
+    Combo1->show();
+    Combo1->raise();
+    Combo1->setFocus();
+}
+
+void frmImport::Combo1_Validate()
+{
+    if (mMapColumn < 0 || mMapColumn >= m_model->columnCount() || Combo1->currentIndex() < 0)
+        return;
+    const QString chosen = Combo1->currentText();
+    if (pbUpdXls == 1) {
+        m_mapping.assign(mMapColumn, chosen);
+        showHeadings();
+    } else {
+        QStringList titles = m_model->headings();
+        tiz::sheetimport::assignTitle(titles, mMapColumn, chosen, mLastColumn + 1);
+        m_model->setHeadings(titles);
+    }
+    Combo1->hide();
+}
+
+bool frmImport::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Combo1 && event->type() == QEvent::FocusOut && !Combo1->view()->isVisible())
+        Combo1->hide();
+    return QDialog::eventFilter(watched, event);
+}
+
+tiz::sheetimport::SourceRows frmImport::sourceRows(bool spreadsheet) const
+{
+    tiz::sheetimport::SourceRows rows;
+    rows.table = &m_model->table();
+    rows.fromSheet = spreadsheet && m_workbook && !pbFileName.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
+    if (spreadsheet) {
+        rows.targets = m_mapping.entries();
+        for (int i = 0; i < m_mapping.size(); ++i)
+            rows.columnNames << m_mapping.sheetColumn(i);
+    } else {
+        rows.targets = m_model->headings().mid(0, mLastColumn + 1);
+        rows.columnNames = rows.targets;
+    }
+    return rows;
+}
+
+void frmImport::runImport(int mode)
+{
+    Combo1->hide();
+    ImportRun::Settings settings;
+    settings.mode = ImportRun::Mode(mode);
+    settings.regim = pbRegim;
+    settings.keyField = pbKeyField;
+    settings.caption = windowTitle();
+    pbAdd = 0;
+    if (!mTargetRecordset.isOpen()) {
+        QApplication::beep();
+        tiz::ui::msgBox(QStringLiteral("The rows of the table are not open."), tiz::ui::vbOKOnly,
+                        QStringLiteral("Error Message"));
+        return;
+    }
+    ImportRun run(m_connection, mTargetRecordset, settings);
+    const ImportRun::Outcome outcome = run.run(sourceRows(settings.mode != ImportRun::Mode::Append));
+    pbAdd = outcome.added;
+    if (settings.mode == ImportRun::Mode::Append && outcome.stored) {
+        m_model->keepRows(outcome.leftRows);
+        if (outcome.red)
+            m_model->setRed(true);
+    }
+}
+
+void frmImport::cmdAdd_Click()
+{
+    runImport(int(ImportRun::Mode::AddAndUpdate));
+}
+
+void frmImport::cmdImport_Click()
+{
+    if (pbUpdXls == 2)
+        return;
+    runImport(int(pbUpdXls == 1 ? ImportRun::Mode::Update : ImportRun::Mode::Append));
+}
+
+void frmImport::saveMapping()
+{
+    if (pbUpdXls != 1 || m_closed)
+        return;
+    m_closed = true;
+    QString error;
+    if (!m_mapping.save(modINI::MainSettingsPath(), pbRegim, &error))
+        tiz::ui::msgBox(error.isEmpty() ? QStringLiteral("The column titles could not be kept.") : error,
+                        tiz::ui::vbOKOnly, QStringLiteral("Error Message"));
+}
+
+void frmImport::cmdClose_Click()
+{
+    saveMapping();
+    close();
+}
+
+// Every way the window closes (the button, the close box, Escape) keeps
+// the mapping.
+void frmImport::done(int result)
+{
+    saveMapping();
+    QDialog::done(result);
+}

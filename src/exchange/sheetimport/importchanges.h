@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/db/value.h"
+
+#include <QHash>
+#include <QString>
+#include <map>
+#include <vector>
+
+namespace tiz::db {
+class Connection;
+}
+
+namespace tiz::sheetimport {
+
+class TargetRows;
+
+// The changes of one run over the target rows, kept apart from them until
+// they are stored: rows changed (a working copy of each) and rows added
+// (Empty for a column given no value, which takes the table's default).
+// store() writes them all in one transaction; only then do the target rows
+// take them, so a failed run leaves nothing pending.
+class ImportChanges
+{
+public:
+    explicit ImportChanges(TargetRows &target) : m_target(target) {}
+
+    // A row by its key field: an existing or an added one. kNone when none.
+    static constexpr int kNone = -1;
+    int find(const QString &key) const;
+    int addRow();
+    std::vector<Value> &values(int handle);
+    bool isAdded(int handle) const { return handle <= -2; }
+    // Call after the key column of an added row was written.
+    void keyWritten(int handle);
+
+    int addedCount() const { return int(m_added.size()); }
+    // Sends every change in one transaction; false with the reason in
+    // *error, the database and the target rows as they were.
+    bool store(db::Connection &connection, QString *error);
+
+private:
+    TargetRows &m_target;
+    std::map<int, std::vector<Value>> m_changed;
+    std::vector<std::vector<Value>> m_added;
+    QHash<QString, int> m_addedByKey;
+};
+
+}  // namespace tiz::sheetimport

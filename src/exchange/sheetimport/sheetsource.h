@@ -1,0 +1,28 @@
+#pragma once
+
+#include "exchange/sheetimport/sheettable.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace tiz::sheetimport {
+
+// A workbook opened for reading: its sheets in workbook order and, per
+// sheet, the first row as column names and the further rows as values
+// (numbers, texts, dates, booleans; Empty for a blank cell).
+class SheetSource
+{
+public:
+    virtual ~SheetSource() = default;
+    virtual QStringList sheetNames() const = 0;
+    // False with the reason in *error when the sheet cannot be read.
+    virtual bool readSheet(const QString &sheet, SheetTable &table, QString *error) const = 0;
+
+    // Opens .xls, .xlsx, .ods or a comma-separated text file, chosen by the
+    // file's contents where they tell (else by its suffix); nothing, with a
+    // message naming the file, when it cannot be read.
+    static std::unique_ptr<SheetSource> open(const QString &path, QString *error);
+};
+
+}  // namespace tiz::sheetimport

@@ -1,0 +1,95 @@
+#include "exchange/sheetimport/sourcerowsmodel.h"
+
+#include <QColor>
+
+namespace tiz::sheetimport {
+
+void SourceRowsModel::setRows(const QStringList &headings, SheetTable table)
+{
+    beginResetModel();
+    m_headings = headings;
+    m_table = std::move(table);
+    for (std::vector<Value> &row : m_table.rows)
+        row.resize(std::size_t(m_headings.size()));
+    m_red = false;
+    endResetModel();
+}
+
+void SourceRowsModel::setHeadings(const QStringList &headings)
+{
+    if (headings.size() != m_headings.size()) {
+        SheetTable table = m_table;
+        setRows(headings, std::move(table));
+        return;
+    }
+    m_headings = headings;
+    if (!m_headings.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(m_headings.size()) - 1);
+}
+
+void SourceRowsModel::keepRows(const std::vector<int> &rows)
+{
+    beginResetModel();
+    SheetTable kept;
+    kept.columns = m_table.columns;
+    for (int row : rows)
+        kept.addRow(m_table.rows[std::size_t(row)], m_table.rowNumbers[std::size_t(row)]);
+    m_table = std::move(kept);
+    endResetModel();
+}
+
+void SourceRowsModel::setRed(bool red)
+{
+    m_red = red;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), { Qt::ForegroundRole });
+}
+
+int SourceRowsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_table.rows.size());
+}
+
+int SourceRowsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_headings.size());
+}
+
+QVariant SourceRowsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return m_table.rows[std::size_t(index.row())][std::size_t(index.column())].toText();
+    if (role == Qt::ForegroundRole && m_red)
+        return QColor(Qt::red);
+    return {};
+}
+
+bool SourceRowsModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return false;
+    const QString text = value.toString();
+    m_table.rows[std::size_t(index.row())][std::size_t(index.column())] = text.isEmpty() ? Value() : Value(text);
+    emit dataChanged(index, index, { Qt::DisplayRole, Qt::EditRole });
+    return true;
+}
+
+Qt::ItemFlags SourceRowsModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+QVariant SourceRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return section >= 0 && section < m_headings.size() ? QVariant(m_headings.at(section)) : QVariant();
+    return section + 1;
+}
+
+}  // namespace tiz::sheetimport

@@ -1,0 +1,113 @@
+#include "exchange/sheetimport/workbookcells.h"
+
+#include "exchange/sheetimport/xlsxcells.h"
+#include "exchange/sheetimport/workbookcollector.h"
+
+#include <QFile>
+#include <cmath>
+#include <exception>
+#include <orcus/orcus_ods.hpp>
+
+namespace tiz::sheetimport {
+
+namespace {
+
+// Built-in number formats of the workbook formats that show dates or times.
+bool isBuiltInDateFormat(std::size_t id)
+{
+    return (id >= 14 && id <= 22) || (id >= 45 && id <= 47);
+}
+
+// A format code shows a date when, outside quoted text, escapes and
+// bracketed parts (colours, conditions), it holds a day, month, year, hour
+// or second letter.
+bool isDateFormatCode(const QString &code)
+{
+    if (code.compare(QStringLiteral("General"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool quoted = false;
+    bool bracket = false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i);
+        if (quoted) {
+            quoted = c != u'"';
+            continue;
+        }
+        if (bracket) {
+            bracket = c != u']';
+            continue;
+        }
+        if (c == u'"')
+            quoted = true;
+        else if (c == u'[')
+            bracket = true;
+        else if (c == u'\\' || c == u'_' || c == u'*')
+            ++i;
+        else if (QStringLiteral("dmyhsDMYHS").contains(c))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool WorkbookCells::isDateFormat(std::size_t cellFormat) const
+{
+    if (cellFormat >= cellFormatNumberFormat.size())
+        return false;
+    const std::size_t id = cellFormatNumberFormat[cellFormat];
+    for (const auto &format : numberFormats)
+        if (format.first == id)
+            return isDateFormatCode(format.second);
+    return isBuiltInDateFormat(id);
+}
+
+Value WorkbookCells::valueOf(const Cell &cell) const
+{
+    if (!cell.hasValue)
+        return Value();
+    switch (cell.kind) {
+    case Cell::Kind::Number:
+        if (cell.hasFormat && isDateFormat(cell.format) && std::isfinite(cell.number)) {
+            const double days = std::floor(cell.number);
+            const QDate day = origin.addDays(static_cast<qint64>(days));
+            const qint64 ms = std::llround((cell.number - days) * 86400000.0);
+            if (ms == 0)
+                return Value(day);
+            return Value(QDateTime(day, QTime(0, 0)).addMSecs(ms));
+        }
+        return Value(cell.number);
+    case Cell::Kind::SharedString:
+        return Value(cell.stringIndex < std::size_t(sharedStrings.size())
+                         ? sharedStrings.at(qsizetype(cell.stringIndex))
+                         : QString());
+    case Cell::Kind::Text:
+        return Value(cell.text);
+    case Cell::Kind::Bool:
+        return Value(cell.flag);
+    case Cell::Kind::DateTime:
+        if (cell.when.time() == QTime(0, 0))
+            return Value(cell.when.date());
+        return Value(cell.when);
+    }
+    return Value();
+}
+
+bool readWorkbookCells(const QString &path, bool openDocument, WorkbookCells &cells, QString *error)
+{
+    if (!openDocument)
+        return readXlsxCells(path, cells, error);
+    cells = WorkbookCells();
+    WorkbookCollector collector(cells);
+    try {
+        orcus::orcus_ods reader(&collector);
+        reader.read_file(QFile::encodeName(path).toStdString());
+    } catch (const std::exception &failure) {
+        *error = QStringLiteral("The workbook '%1' cannot be read: %2")
+                     .arg(path, QString::fromUtf8(failure.what()));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tiz::sheetimport

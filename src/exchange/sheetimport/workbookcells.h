@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/db/value.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace tiz::sheetimport {
+
+// What the spreadsheet import library reports of one workbook (.xlsx,
+// .ods): per sheet its cells with their values and cell formats, the shared
+// strings, the number formats, and the date origin. It keeps no layout.
+struct WorkbookCells
+{
+    struct Cell
+    {
+        enum class Kind { Number, SharedString, Text, Bool, DateTime };
+        Kind kind = Kind::Text;
+        double number = 0;
+        std::size_t stringIndex = 0;
+        QString text;
+        bool flag = false;
+        QDateTime when;
+        std::size_t format = 0;  // the cell format's index
+        bool hasFormat = false;
+        bool hasValue = false;  // a cell with a format alone is blank
+    };
+    struct Sheet
+    {
+        QString name;
+        std::map<std::pair<int, int>, Cell> cells;  // by (row, column), 0-based
+    };
+
+    std::vector<Sheet> sheets;
+    QStringList sharedStrings;
+    // Number formats as committed (identifier, code), and per cell format
+    // the number format it names.
+    std::vector<std::pair<std::size_t, QString>> numberFormats;
+    std::vector<std::size_t> cellFormatNumberFormat;
+    QDate origin = QDate(1899, 12, 30);
+
+    // Whether a number in this cell format stands for a date or a time.
+    bool isDateFormat(std::size_t cellFormat) const;
+    // The value of a cell as the import reads it.
+    Value valueOf(const Cell &cell) const;
+};
+
+// Reads a workbook with the spreadsheet import library; false with a
+// message naming the file when it cannot be read.
+bool readWorkbookCells(const QString &path, bool openDocument, WorkbookCells &cells, QString *error);
+
+}  // namespace tiz::sheetimport

@@ -1,0 +1,104 @@
+#include "exchange/sheetimport/workbooksheetsource.h"
+
+#include "exchange/sheetimport/columnnames.h"
+#include "exchange/sheetimport/csvrecords.h"
+
+#include <QFileInfo>
+
+namespace tiz::sheetimport {
+
+std::unique_ptr<WorkbookSheetSource> WorkbookSheetSource::open(const QString &path, bool openDocument,
+                                                               QString *error)
+{
+    std::unique_ptr<WorkbookSheetSource> source(new WorkbookSheetSource);
+    source->m_path = path;
+    if (!readWorkbookCells(path, openDocument, source->m_cells, error))
+        return nullptr;
+    return source;
+}
+
+QStringList WorkbookSheetSource::sheetNames() const
+{
+    QStringList names;
+    for (const WorkbookCells::Sheet &sheet : m_cells.sheets)
+        names << sheet.name;
+    return names;
+}
+
+bool WorkbookSheetSource::readSheet(const QString &name, SheetTable &table, QString *error) const
+{
+    table = SheetTable();
+    const WorkbookCells::Sheet *sheet = nullptr;
+    for (const WorkbookCells::Sheet &candidate : m_cells.sheets)
+        if (candidate.name == name)
+            sheet = &candidate;
+    if (!sheet) {
+        *error = QStringLiteral("The sheet '%1' of '%2' cannot be read.").arg(name, m_path);
+        return false;
+    }
+    int lastRow = -1;
+    int lastColumn = -1;
+    for (const auto &[at, cell] : sheet->cells)
+        if (cell.hasValue) {
+            lastRow = std::max(lastRow, at.first);
+            lastColumn = std::max(lastColumn, at.second);
+        }
+    const int columns = lastColumn + 1;
+    QStringList names;
+    std::vector<std::vector<Value>> rows(std::size_t(std::max(lastRow, 0)),
+                                         std::vector<Value>(std::size_t(columns)));
+    for (int c = 0; c < columns; ++c)
+        names << QString();
+    for (const auto &[at, cell] : sheet->cells) {
+        if (!cell.hasValue)
+            continue;
+        const Value value = m_cells.valueOf(cell);
+        if (at.first == 0)
+            names[at.second] = value.toText();
+        else
+            rows[std::size_t(at.first - 1)][std::size_t(at.second)] = value;
+    }
+    table.columns = uniqueColumnNames(names);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        table.addRow(std::move(rows[r]), int(r) + 2);
+    return true;
+}
+
+std::unique_ptr<CsvSheetSource> CsvSheetSource::open(const QString &path, QString *error)
+{
+    std::vector<CsvRecord> records;
+    if (!CsvRecords::readFile(path, records, error))
+        return nullptr;
+    std::unique_ptr<CsvSheetSource> source(new CsvSheetSource);
+    source->m_name = QFileInfo(path).completeBaseName();
+    if (records.empty())
+        return source;
+    source->m_table.columns = uniqueColumnNames(records.front().fields);
+    const int columns = int(source->m_table.columns.size());
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        std::vector<Value> values(static_cast<std::size_t>(columns));
+        const QStringList &fields = records[r].fields;
+        for (int c = 0; c < columns && c < fields.size(); ++c)
+            if (!fields.at(c).isEmpty())
+                values[std::size_t(c)] = Value(fields.at(c));
+        source->m_table.addRow(std::move(values), records[r].line);
+    }
+    return source;
+}
+
+QStringList CsvSheetSource::sheetNames() const
+{
+    return { m_name };
+}
+
+bool CsvSheetSource::readSheet(const QString &sheet, SheetTable &table, QString *error) const
+{
+    if (sheet != m_name) {
+        *error = QStringLiteral("The file has no sheet '%1'.").arg(sheet);
+        return false;
+    }
+    table = m_table;
+    return true;
+}
+
+}  // namespace tiz::sheetimport

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "exchange/sheetimport/sheetsource.h"
+#include "exchange/sheetimport/workbookcells.h"
+
+namespace tiz::sheetimport {
+
+// An Office Open XML (.xlsx) or OpenDocument (.ods) workbook, read whole
+// when opened: shared strings, numbers, dates by their cell format,
+// booleans and texts.
+class WorkbookSheetSource : public SheetSource
+{
+public:
+    static std::unique_ptr<WorkbookSheetSource> open(const QString &path, bool openDocument,
+                                                     QString *error);
+
+    QStringList sheetNames() const override;
+    bool readSheet(const QString &sheet, SheetTable &table, QString *error) const override;
+
+private:
+    WorkbookSheetSource() = default;
+    WorkbookCells m_cells;
+    QString m_path;
+};
+
+// A comma-separated text file as a workbook of one sheet named after the
+// file: the first record gives the column names.
+class CsvSheetSource : public SheetSource
+{
+public:
+    static std::unique_ptr<CsvSheetSource> open(const QString &path, QString *error);
+
+    QStringList sheetNames() const override;
+    bool readSheet(const QString &sheet, SheetTable &table, QString *error) const override;
+
+private:
+    CsvSheetSource() = default;
+    SheetTable m_table;
+    QString m_name;
+};
+
+}  // namespace tiz::sheetimport

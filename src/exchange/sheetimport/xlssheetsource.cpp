@@ -1,0 +1,119 @@
+#include "exchange/sheetimport/xlssheetsource.h"
+
+#include "exchange/sheetimport/columnnames.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <freexl.h>
+
+namespace tiz::sheetimport {
+
+namespace {
+
+Value xlsCellValue(const FreeXL_CellValue &cell)
+{
+    switch (cell.type) {
+    case FREEXL_CELL_INT:
+        return Value(cell.value.int_value);
+    case FREEXL_CELL_DOUBLE:
+        return Value(cell.value.double_value);
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+        return Value(QString::fromUtf8(cell.value.text_value));
+    case FREEXL_CELL_DATE:
+        return Value(QDate::fromString(QString::fromLatin1(cell.value.text_value), Qt::ISODate));
+    case FREEXL_CELL_DATETIME:
+        return Value(QDateTime::fromString(QString::fromLatin1(cell.value.text_value),
+                                           QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    case FREEXL_CELL_TIME:
+        return Value(QString::fromLatin1(cell.value.text_value));
+    default:
+        return Value();
+    }
+}
+
+QString xlsProblem(const QString &path)
+{
+    return QStringLiteral("The workbook '%1' cannot be read as an Excel file.").arg(path);
+}
+
+}  // namespace
+
+XlsSheetSource::~XlsSheetSource()
+{
+    if (m_handle)
+        freexl_close(m_handle);
+}
+
+std::unique_ptr<XlsSheetSource> XlsSheetSource::open(const QString &path, QString *error)
+{
+    std::unique_ptr<XlsSheetSource> source(new XlsSheetSource);
+    source->m_path = path;
+    if (freexl_open(QFile::encodeName(path).constData(), &source->m_handle) != FREEXL_OK) {
+        source->m_handle = nullptr;
+        *error = xlsProblem(path);
+        return nullptr;
+    }
+    unsigned int info = 0;
+    if (freexl_get_info(source->m_handle, FREEXL_BIFF_PASSWORD, &info) != FREEXL_OK
+        || info != FREEXL_BIFF_PLAIN) {
+        *error = QStringLiteral("The workbook '%1' is protected by a password.").arg(path);
+        return nullptr;
+    }
+    unsigned int count = 0;
+    if (freexl_get_info(source->m_handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) {
+        *error = xlsProblem(path);
+        return nullptr;
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        const char *name = nullptr;
+        if (freexl_get_worksheet_name(source->m_handle, static_cast<unsigned short>(i), &name) != FREEXL_OK
+            || !name) {
+            *error = xlsProblem(path);
+            return nullptr;
+        }
+        source->m_sheets << QString::fromUtf8(name);
+    }
+    return source;
+}
+
+QStringList XlsSheetSource::sheetNames() const
+{
+    return m_sheets;
+}
+
+bool XlsSheetSource::readSheet(const QString &sheet, SheetTable &table, QString *error) const
+{
+    table = SheetTable();
+    const int index = m_sheets.indexOf(sheet);
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (index < 0 || freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(index)) != FREEXL_OK
+        || freexl_worksheet_dimensions(m_handle, &rows, &columns) != FREEXL_OK) {
+        *error = QStringLiteral("The sheet '%1' of '%2' cannot be read.").arg(sheet, m_path);
+        return false;
+    }
+    FreeXL_CellValue cell;
+    QStringList names;
+    for (unsigned short c = 0; c < columns; ++c) {
+        if (rows == 0 || freexl_get_cell_value(m_handle, 0, c, &cell) != FREEXL_OK)
+            names << QString();
+        else
+            names << xlsCellValue(cell).toText();
+    }
+    table.columns = uniqueColumnNames(names);
+    for (unsigned int r = 1; r < rows; ++r) {
+        std::vector<Value> values(columns);
+        for (unsigned short c = 0; c < columns; ++c) {
+            if (freexl_get_cell_value(m_handle, r, c, &cell) != FREEXL_OK) {
+                *error = QStringLiteral("The sheet '%1' of '%2' cannot be read.").arg(sheet, m_path);
+                return false;
+            }
+            values[c] = xlsCellValue(cell);
+        }
+        table.addRow(std::move(values), int(r) + 1);
+    }
+    return true;
+}
+
+}  // namespace tiz::sheetimport

@@ -1,0 +1,311 @@
+// The import window driven as a user drives it: text files appended,
+// workbooks mapped, added and updated, on both engines.
+#include "controls/statusline.h"
+#include "exchange/sheetimport/frmimport.h"
+#include "exchange/sheetimport/importkinds.h"
+#include "exchange/sheetimport/sourcerowsmodel.h"
+#include "support/companydatabasetest.h"
+#include "support/refusingtrigger.h"
+#include "support/scriptedresponder.h"
+#include "support/temporaryappfolder.h"
+
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QLineEdit>
+#include "support/qstringprinter.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using tiz::Value;
+using tiz::sheetimport::findImportKind;
+using tiz::ui::vbNo;
+using tiz::ui::vbOK;
+using tiz::ui::vbYes;
+
+class ImportWindow : public tiz::test::CompanyDatabaseTest
+{
+protected:
+    // A window of the given mode over a file holding `text`.
+    std::unique_ptr<frmImport> open(const char *regim, bool spreadsheet, const QByteArray &text,
+                                    const char *file = "rows.csv")
+    {
+        folder.writeFile(QString::fromLatin1(file), text);
+        const auto *kind = findImportKind(QString::fromLatin1(regim));
+        auto window = std::make_unique<frmImport>(db());
+        window->pbUpdXls = spreadsheet ? 1 : 0;
+        window->pbRegim = QString::fromLatin1(regim);
+        window->pbKeyField = QLatin1String(kind->keyField);
+        window->pbSQLseek = QLatin1String(kind->seekSql);
+        window->pbSQLstring = kind->selectOf(spreadsheet);
+        window->pbFileName = folder.filePath(QString::fromLatin1(file));
+        if (spreadsheet)
+            window->showSpreadsheetMode();
+        QString error;
+        EXPECT_TRUE(window->load(&error)) << error.toStdString();
+        return window;
+    }
+    // The grid's cells, row by row, as text.
+    static std::vector<QStringList> gridRows(const frmImport &window)
+    {
+        std::vector<QStringList> rows;
+        const auto *model = window.sourceRows();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < model->columnCount(); ++c)
+                row << model->index(r, c).data().toString();
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    // Picks a target for a column through the mapping list.
+    static void mapColumn(frmImport &window, int column, const QString &target)
+    {
+        window.DataGrid1_HeadClick(column);
+        ASSERT_TRUE(window.Combo1->isVisibleTo(&window));
+        const int at = window.Combo1->findText(target);
+        ASSERT_GE(at, 0) << target.toStdString();
+        window.Combo1->setCurrentIndex(at);
+        window.Combo1_Validate();
+    }
+    // Every row of the query, its columns' texts joined by "|".
+    QStringList values(const QString &sql)
+    {
+        QStringList rows;
+        tiz::db::Statement query = db().prepare(sql);
+        EXPECT_TRUE(query.exec()) << sql.toStdString();
+        while (query.next()) {
+            QStringList row;
+            for (int c = 0; c < query.columnCount(); ++c)
+                row << query.value(c).toText();
+            rows << row.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+    QString lastMessage() const { return responder.messages().isEmpty() ? QString() : responder.messages().last().prompt; }
+
+    tiz::test::TemporaryAppFolder folder;
+    tiz::test::ScriptedResponder responder;
+};
+
+TEST_F(ImportWindow, ATextFileFillsTheGridByTheSplitRules)
+{
+    // The first line gives three columns; extra fields are dropped, a quoted
+    // comma stays in its field, a short last line leaves empty cells.
+    auto window = open("Product", false,
+                       "a,b,c\n"
+                       "P1,\"desc, one\",C1,extra,more\n"
+                       "P2,,C2\n"
+                       "\"P3\nx\",\"say \"\"hi\"\"\",C3\n"
+                       "P4\n");
+    QAbstractItemModelTester tester(window->sourceRows());
+    EXPECT_EQ(window->sourceRows()->headings(),
+              QStringList({ QStringLiteral("ProductName"), QStringLiteral("InvDescription"), QStringLiteral("ProductCode") }));
+    const std::vector<QStringList> expected = {
+        { "P1", "desc, one", "C1" }, { "P2", "", "C2" }, { "P3\nx", "say \"hi\"", "C3" }, { "P4", "", "" } };
+    EXPECT_EQ(gridRows(*window), expected);
+    EXPECT_EQ(window->StatusBar1->Stext(), QStringLiteral("Click on the grid header for change column titles."));
+
+    // A column given "Nothing" keeps its place on refresh; the short last
+    // line no longer decides how many columns the grid has.
+    mapColumn(*window, 1, QStringLiteral("Nothing"));
+    window->txtBegin->setText(QStringLiteral("3"));
+    window->cmdRefresh_Click();
+    EXPECT_EQ(window->sourceRows()->headings(),
+              QStringList({ QStringLiteral("ProductName"), QStringLiteral("Nothing_1"), QStringLiteral("ProductCode") }));
+    EXPECT_EQ(window->lastColumn(), 2);
+    const std::vector<QStringList> fromThree = { { "P2", "", "C2" }, { "P3\nx", "say \"hi\"", "C3" }, { "P4", "", "" } };
+    EXPECT_EQ(gridRows(*window), fromThree);
+
+    window->txtBegin->setText(QStringLiteral("99"));
+    window->cmdRefresh_Click();
+    EXPECT_EQ(window->sourceRows()->rowCount(), 0);
+}
+
+TEST_F(ImportWindow, ATitleTakenByAnotherColumnLeavesIt)
+{
+    auto window = open("Product", false, "a,b,c\nP1,D1,C1\n");
+    mapColumn(*window, 2, QStringLiteral("ProductName"));
+    EXPECT_EQ(window->sourceRows()->headings(),
+              QStringList({ QStringLiteral("Nothing"), QStringLiteral("InvDescription"), QStringLiteral("ProductName") }));
+    // FullName is the run's own fill-in in this mode.
+    EXPECT_EQ(window->Combo1->findText(QStringLiteral("FullName")), -1);
+}
+
+TEST_F(ImportWindow, TheSpreadsheetMappingTakesTheKindsDefaultsAndIsKeptByPosition)
+{
+    auto window = open("Product", true, "Code,Name,List Price\nA,Apple,2\n");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Update information about Products from Excel file"));
+    EXPECT_EQ(window->sourceRows()->headings(),
+              QStringList({ QStringLiteral("Code -> ProductCode"), QStringLiteral("Name"),
+                            QStringLiteral("List Price -> ListPrice") }));
+    // Giving ProductCode to another column clears it here.
+    mapColumn(*window, 1, QStringLiteral("ProductCode"));
+    EXPECT_EQ(window->mapping().entries(), QStringList({ QString(), QStringLiteral("ProductCode"), QStringLiteral("ListPrice") }));
+    EXPECT_EQ(window->sourceRows()->headings().at(0), QStringLiteral("Code"));
+    mapColumn(*window, 0, QStringLiteral("Nothing"));
+    EXPECT_EQ(window->sourceRows()->headings().at(0), QStringLiteral("Code -> Nothing"));
+    window->cmdClose_Click();
+    EXPECT_TRUE(QString::fromUtf8(folder.readFile(QStringLiteral("Pradmoor.ini"))).contains(QStringLiteral("Field 0=")));
+
+    auto again = open("Product", true, "Other,Columns,Here\nA,B,C\n", "other.csv");
+    EXPECT_EQ(again->mapping().entries(), QStringList({ QStringLiteral("Nothing"), QStringLiteral("ProductCode"), QStringLiteral("ListPrice") }));
+    EXPECT_EQ(again->sourceRows()->headings(),
+              QStringList({ QStringLiteral("Other -> Nothing"), QStringLiteral("Columns -> ProductCode"),
+                            QStringLiteral("Here -> ListPrice") }));
+}
+
+TEST_F(ImportWindow, AddAddsNewKeysAndUpdatesKnownOnesTheSameKeyTwiceAddsThenUpdates)
+{
+    run(QStringLiteral("INSERT INTO Product (ProductName, FullName, SalesPrice) VALUES ('A', 'A', 1)"));
+    auto window = open("Product", true, "Code,Name,Price,Info\nca,A,10,\ncb,B,20,bought\ncb2,B,21,\n,,5,\n");
+    mapColumn(*window, 1, QStringLiteral("ProductName"));
+    mapColumn(*window, 2, QStringLiteral("SalesPrice"));
+    mapColumn(*window, 3, QStringLiteral("PODescription"));
+    responder.answerMessage(vbYes);
+    responder.setDefaultMessageAnswer(vbOK);
+    window->cmdAdd_Click();
+    ASSERT_EQ(responder.messages().size(), 2);
+    EXPECT_EQ(responder.messages().at(0).title, QStringLiteral("Update"));
+    EXPECT_EQ(responder.messages().at(0).prompt,
+              QStringLiteral("Update information about Products from Excel file in the feilds: \n"
+                             "ProductCode; SalesPrice; PODescription; \n Continue?"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("Add 1 records. \nUpdate 2 records: , A, B"));
+    EXPECT_EQ(window->pbAdd, 1);
+    EXPECT_EQ(count(QStringLiteral("Product")), 2);
+    const QStringList a = values(QStringLiteral("SELECT ProductCode, SalesPrice, FullName FROM Product WHERE ProductName = 'A'"));
+    EXPECT_EQ(a, QStringList({ QStringLiteral("ca|10|A") })) << a.join(QLatin1Char(';')).toStdString();
+    // B: added by the second row, updated by the third; its sales
+    // description came from the purchase one, its full name from its name.
+    const QStringList b = values(QStringLiteral("SELECT ProductCode, SalesPrice, FullName, "
+                                                "PODescription, InvDescription FROM Product WHERE ProductName = 'B'"));
+    EXPECT_EQ(b, QStringList({ QStringLiteral("cb2|21|B|bought|bought") })) << b.join(QLatin1Char(';')).toStdString();
+}
+
+TEST_F(ImportWindow, AddWithoutAKeyColumnOrARefusedQuestionChangesNothing)
+{
+    auto window = open("Product", true, "Code,Name\nca,A\n");
+    responder.answerMessage(vbNo);
+    window->cmdAdd_Click();
+    ASSERT_EQ(responder.messages().size(), 1);
+    responder.answerMessage(vbYes);
+    responder.answerMessage(vbOK);
+    window->cmdAdd_Click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("The update without destination column  'ProductName' is impossible"));
+    EXPECT_EQ(count(QStringLiteral("Product")), 0);
+    EXPECT_EQ(window->pbAdd, 0);
+}
+
+TEST_F(ImportWindow, AppendAddsNewKeysOnceAndLeavesTheRestRedInTheGrid)
+{
+    run(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName) VALUES ('C1', 'First')"));
+    const QByteArray file = "no,name\nC1,Again\nO'Brien,Pat\nN1,New\nn1,Repeat\n,Blank\n";
+    auto window = open("Customer", false, file);
+    responder.answerMessage(vbYes);
+    responder.setDefaultMessageAnswer(vbOK);
+    window->cmdImport_Click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Append 2 records. Some lines are not added in the table. They have "
+                                            "nonunique numbers. Try change CustomNomer and repeat import."));
+    EXPECT_EQ(window->pbAdd, 2);
+    EXPECT_TRUE(window->sourceRows()->isRed());
+    const std::vector<QStringList> left = { { "C1", "Again" }, { "n1", "Repeat" }, { "", "Blank" } };
+    EXPECT_EQ(gridRows(*window), left);
+    EXPECT_EQ(values(QStringLiteral("SELECT CustomNomer, CompanyName, FullName FROM Customer ORDER BY CustomerKey")),
+              QStringList({ QStringLiteral("C1||First"), QStringLiteral("O'Brien|Pat|O'Brien"), QStringLiteral("N1|New|N1") }));
+
+    // The same file again changes nothing.
+    auto second = open("Customer", false, file, "again.csv");
+    responder.answerMessage(vbYes);
+    second->cmdImport_Click();
+    EXPECT_EQ(second->pbAdd, 0);
+    EXPECT_EQ(count(QStringLiteral("Customer")), 3);
+}
+
+TEST_F(ImportWindow, AppendWithOneRowLeftShowsTheCountAlone)
+{
+    run(QStringLiteral("INSERT INTO Vendor (VendorNomer, FullName) VALUES ('V1', 'V1')"));
+    auto window = open("Vendor", false, "no\nV1\nV2\n");
+    responder.answerMessage(vbYes);
+    responder.setDefaultMessageAnswer(vbOK);
+    window->cmdImport_Click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Append 1 records. "));
+    EXPECT_FALSE(window->sourceRows()->isRed());
+}
+
+TEST_F(ImportWindow, CellsThatDoNotFitAreListedOnceAndTheirRowsStay)
+{
+    const QByteArray file = "name,d,code,po,cost\n"
+                            "good,,,,4.25\n"
+                            "bad1,,,,abc\n"
+                            "bad2,,,,12abc\n"
+                            "bad3,,,,\"1,234.50\"\n";
+    auto window = open("Product", false, file);
+    responder.answerMessage(vbYes);
+    responder.setDefaultMessageAnswer(vbOK);
+    window->cmdImport_Click();
+    EXPECT_EQ(lastMessage(),
+              QStringLiteral("Append 1 records. Some lines are not added in the table. They have nonunique numbers. "
+                             "Try change ProductName and repeat import.\n\n"
+                             "These rows were left out: a value does not fit its column.\n"
+                             "line 3, YourCost: \"abc\" is not a number\n"
+                             "line 4, YourCost: \"12abc\" is not a number\n"
+                             "line 5, YourCost: \"1,234.50\" is not a number"));
+    EXPECT_EQ(values(QStringLiteral("SELECT ProductName, YourCost FROM Product")),
+              QStringList({ QStringLiteral("good|4.25") }));
+    EXPECT_EQ(window->sourceRows()->rowCount(), 3);
+}
+
+TEST_F(ImportWindow, UpdateChangesKnownRowsOnlyCountsRepeatsAndCutsLongTexts)
+{
+    run(QStringLiteral("INSERT INTO Product (ProductName, FullName, SalesPrice, InvDescription) VALUES ('A', 'A', 5, 'old')"));
+    run(QStringLiteral("INSERT INTO Product (ProductName, FullName, SalesPrice, InvDescription) VALUES ('B', 'B', 6, 'keep')"));
+    const QString longText(300, QLatin1Char('x'));
+    const QByteArray file = "Name,Price,Text\n"
+                            "A,7," + longText.toUtf8() + "\n"
+                            "Z,9,never\n"
+                            "a,8,\n"
+                            ",1,blank key\n";
+    auto window = open("Product", true, file);
+    mapColumn(*window, 0, QStringLiteral("ProductName"));
+    mapColumn(*window, 1, QStringLiteral("SalesPrice"));
+    mapColumn(*window, 2, QStringLiteral("ProductCode"));
+    responder.answerMessage(vbYes);
+    responder.setDefaultMessageAnswer(vbOK);
+    window->cmdImport_Click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Update 2 records. \n\nThese texts were cut to the size of their column:\nline 2, Text"));
+    EXPECT_EQ(window->pbAdd, 2);
+    // The later row wins; its empty cell stores an empty text.
+    EXPECT_EQ(values(QStringLiteral("SELECT ProductName, SalesPrice, ProductCode, InvDescription FROM Product ORDER BY ProductKey")),
+              QStringList({ QStringLiteral("a|8||old"), QStringLiteral("B|6||keep") }));
+    EXPECT_EQ(count(QStringLiteral("Product")), 2);
+}
+
+TEST_F(ImportWindow, AFailureInTheBatchLeavesTheTableAndTheGridAsTheyWere)
+{
+    run(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName) VALUES ('C0', 'C0')"));
+    tiz::test::RefusingTrigger refuse(db(), QStringLiteral("Customer"), QStringLiteral("NEW.CustomNomer = 'BAD'"),
+                                      QStringLiteral("INSERT"));
+    ASSERT_TRUE(refuse.isReady());
+    auto window = open("Customer", false, "no,name\nOK1,One\nBAD,Two\nOK2,Three\n");
+    responder.answerMessage(vbYes);
+    responder.answerMessage(vbOK);
+    window->cmdImport_Click();
+    EXPECT_EQ(responder.messages().last().title, QStringLiteral("Error Message"));
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("insert refused"))) << lastMessage().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Customer")), 1);
+    EXPECT_EQ(window->sourceRows()->rowCount(), 3);
+    EXPECT_FALSE(window->sourceRows()->isRed());
+
+    // Nothing was left pending: the next run stores each row once.
+    ASSERT_TRUE(refuse.remove());
+    responder.answerMessage(vbYes);
+    responder.answerMessage(vbOK);
+    window->cmdImport_Click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Append 3 records. "));
+    EXPECT_EQ(values(QStringLiteral("SELECT CustomNomer FROM Customer ORDER BY CustomerKey")),
+              QStringList({ QStringLiteral("C0"), QStringLiteral("OK1"), QStringLiteral("BAD"), QStringLiteral("OK2") }));
+}
+
+}  // namespace
