@@ -13,6 +13,7 @@
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/newheaderrow.h"
 #include "documents/frame/salesheader.h"
+#include "documents/frame/stockmove/stockmoveheader.h"
 #include "documents/frame/party/partyheader.h"
 #include "platform/db/connection.h"
 #include "platform/grid/fieldbinder.h"
@@ -201,8 +202,12 @@ bool DocumentEditor::Form_Load()
         adoptKind(*kind);
         restorePlacement();
         applyKind();
+        if (m_stockMove)
+            m_stockMove->beginLoad();
         readAheadDocument();
         openHeader();
+        if (m_stockMove)
+            m_stockMove->reconcileKind();
         chkCalcPrice->setChecked(Module1::FieldText(header(QStringLiteral("Payment"))).toText()
                                  == QLatin1String("Y"));
         if (pbNew && traits().newShipToFromCompany)
@@ -211,6 +216,8 @@ bool DocumentEditor::Form_Load()
         m_connection.recordReads();
         fillHeaderCombos();
         std::vector<db::BatchStep> kindReads = m_connection.takeRecordedReads();
+        if (m_stockMove)
+            m_stockMove->afterHeaderCombos();
         readPrintOption();
         proposeNumber();
         if (pbCustomer > 0 && pbNew) {
@@ -235,6 +242,8 @@ bool DocumentEditor::Form_Load()
         QFont title = lblCaption->font();
         title.setPointSize(14);
         lblCaption->setFont(title);
+        if (m_stockMove)
+            m_stockMove->beforeTemplate();
         m_connection.recordReads();
         ApplyScreenTemplate();
         for (db::BatchStep &read : m_connection.takeRecordedReads())
@@ -257,10 +266,13 @@ void DocumentEditor::restorePlacement()
     // below the layout's least would squeeze the grid away.
     if (isVisible())
         return;
+    const bool stored = m_kind->storesPlacement;
     const QWidget *main = parentWidget() ? parentWidget()->window() : nullptr;
-    auto twips = [this](const QString &key, double fallback) {
+    auto twips = [this, stored](const QString &key, double fallback) {
         bool ok = false;
-        const double value = registry::RegistryStore::value(pbRegim + key, {}).trimmed().toDouble(&ok);
+        // A kind that keeps no placement opens where its design puts it.
+        const double value
+            = stored ? registry::RegistryStore::value(pbRegim + key, {}).trimmed().toDouble(&ok) : 0;
         return ok ? value : fallback;
     };
     const double top = twips(QStringLiteral("Top"), main ? toTwips(*this, main->y()) : 0);
