@@ -18,6 +18,8 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace tiz::documents {
@@ -34,6 +36,16 @@ namespace assemblyentry_detail {
         box->setPalette(palette);
     }
 
+    // quantity × new / old, multiplied first; a result within rounding
+    // noise of nine decimals takes them, so that going back (3 to 1 after
+    // 1 to 3) gives the quantities as they were typed.
+    double scaledQuantity(double quantity, double newQuantity, double oldQuantity)
+    {
+        const double scaled = quantity * newQuantity / oldQuantity;
+        const double snapped = std::round(scaled * 1e9) / 1e9;
+        return std::fabs(snapped - scaled) <= 1e-12 * std::max(1.0, std::fabs(scaled)) ? snapped : scaled;
+    }
+
     QString priceText(double price)
     {
         return grid::NumberPattern(Module1::gPriceFormat).format(price);
@@ -42,6 +54,7 @@ namespace assemblyentry_detail {
 }  // namespace assemblyentry_detail
 
 using assemblyentry_detail::paintBox;
+using assemblyentry_detail::scaledQuantity;
 using assemblyentry_detail::priceText;
 
 AssemblyEntry::AssemblyEntry(DocumentEditor &editor, StockMoveHeader &header)
@@ -204,10 +217,9 @@ bool AssemblyEntry::rescaleLines(db::Recordset &lines, double oldQuantity, doubl
     if (oldQuantity == 0 || count == 0)
         return false;
     const int column = lines.fieldIndex(QStringLiteral("Quantity"));
-    // Multiplied before dividing: 3 back to 1 gives the quantities back.
     for (int row = 0; row < count; ++row) {
         const double quantity = Module1::NumOrZero(Module1::FieldNum(lines.valueAt(row, column)));
-        if (!lines.setValueAt(row, column, quantity * newQuantity / oldQuantity))
+        if (!lines.setValueAt(row, column, scaledQuantity(quantity, newQuantity, oldQuantity)))
             throw std::runtime_error(lines.errors().value(0).description.toStdString());
     }
     return true;
