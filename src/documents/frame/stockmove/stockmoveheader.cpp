@@ -107,6 +107,16 @@ void StockMoveHeader::buildControls()
     cmbWarehouseD = combo("cmbWarehouseD", true);
     cmbCustomer = combo("cmbCustomer", false);
     cmbSalesPerson = combo("cmbSalesPerson", true);
+    // Names that hold whatever caption a template gives the labels beside them.
+    const std::pair<QWidget *, const char *> spoken[] = {
+        { txtProductNomer, "Inventory assembly" }, { txtProductName, "Assembly description" },
+        { txtQuantity, "Assembly quantity" },      { txtPrice, "Assembly price" },
+        { txtTotal, "Assembly amount" },           { txtSerial, "Assembly serial" },
+        { cmbWarehouseD, "Destination location" }, { cmbCustomer, "Customer or job" },
+        { cmbSalesPerson, "Salesperson" },
+    };
+    for (auto [control, name] : spoken)
+        control->setAccessibleName(QLatin1String(name));
     shipToLabel = new QLabel(QStringLiteral("Ship to:"), frame);
     shipToLabel->setObjectName(QStringLiteral("lblLabels(26)"));
     m_editor.lblLabels.insert(26, shipToLabel);

@@ -1,6 +1,8 @@
 #include "documents/frame/stockmove/stockmovefixture.h"
 
 #include "core/connection/companysettings.h"
+#include "core/editors/recordeditors.h"
+#include "documents/frame/documenteditorinstaller.h"
 #include "platform/ui/dialogs.h"
 
 #include <QComboBox>
@@ -284,6 +286,46 @@ TEST_F(StockMoveHeaderTest, PickingACustomerShowsItsNameOnly)
         after << headerText(*e, column);
     EXPECT_EQ(after, before);
     EXPECT_EQ(e->pbCustomer, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// "InvoiceO" opens this editor: a transfer for the transfer mode, a work
+// order for the work-order mode and for a manufacture, whatever was stored.
+TEST_F(StockMoveHeaderTest, OpenedThroughTheRecordEditors)
+{
+    tiz::documents::installDocumentEditors([this] { return &db(); });
+    const auto uninstall = qScopeGuard([] {
+        for (const char *editor : { "Invoice", "POrder", "InvoiceO" })
+            tiz::core::RecordEditors::install(QLatin1String(editor), {});
+    });
+    ASSERT_TRUE(tiz::core::RecordEditors::isInstalled(QStringLiteral("InvoiceO")));
+    struct Case
+    {
+        const char *regim;
+        bool manufacture;
+        const char *kind;
+    };
+    const Case cases[] = { { "Transfer", false, "Transfer Order" },
+                           { "WorkOrder", false, "Work Order" },
+                           { "WorkOrder", true, "Work Order" } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.regim) + (c.manufacture ? " manufacture" : ""));
+        QString shownTitle;
+        responder.answerModal([&shownTitle](QDialog &dialog) {
+            shownTitle = dialog.windowTitle();
+            return int(QDialog::Rejected);
+        });
+        tiz::core::EditorRequest request;
+        request.editor = QStringLiteral("InvoiceO");
+        request.regim = QLatin1String(c.regim);
+        request.manufacture = c.manufacture;
+        const tiz::core::EditorResult result = tiz::core::RecordEditors::open(request);
+        EXPECT_FALSE(result.needSave);
+        EXPECT_EQ(shownTitle, QLatin1String(c.kind));
+    }
 }
 
 }  // namespace
