@@ -387,10 +387,12 @@ void DocumentEditor::fillHeaderCombos()
     // Per kind: the transaction type, terms or payment methods, ship via.
     if (m_kind->txnType)
         setHeader(QStringLiteral("TxnType"), *m_kind->txnType);
-    if (m_kind->terms == TermsSource::PaymentMethods) {
+    // Work orders and transfers have no terms, shipping or tax item boxes.
+    const bool sales = !traits().movesStock;
+    if (sales && m_kind->terms == TermsSource::PaymentMethods) {
         require(Module1::FillPaymentMethodCombo(m_connection, cmbPaymentTerms));
         selectColumn(cmbPaymentTerms, QStringLiteral("TermPkey"));
-    } else {
+    } else if (sales) {
         require(Module1::FillTermsCombo(m_connection, cmbPaymentTerms));
         selectColumn(cmbPaymentTerms, QStringLiteral("TermPkey"));
         require(Module1::FillShipViaCombo(m_connection, cmbShipVia));
@@ -409,11 +411,13 @@ void DocumentEditor::fillHeaderCombos()
         selectColumn(cmbTaxCustomer, QStringLiteral("TaxCodeCust"));
     }
     int width = 0;
-    require(Module1::FillTaxItemCombo(m_connection, cmbTax[1], width));
-    // Both tax boxes offer the same list: one read serves the two.
-    copyEntries(*cmbTax[1], *cmbTax[2]);
-    selectColumn(cmbTax[1], QStringLiteral("TaxCode"));
-    selectColumn(cmbTax[2], QStringLiteral("TaxCode2"));
+    if (sales) {
+        require(Module1::FillTaxItemCombo(m_connection, cmbTax[1], width));
+        // Both tax boxes offer the same list: one read serves the two.
+        copyEntries(*cmbTax[1], *cmbTax[2]);
+        selectColumn(cmbTax[1], QStringLiteral("TaxCode"));
+        selectColumn(cmbTax[2], QStringLiteral("TaxCode2"));
+    }
     // ListWarehouse is filled with the item's stock each time it opens.
     require(Module1::FillTemplateCombo(m_connection, cmbTemplate, pbRegim));
     selectColumn(cmbTemplate, QStringLiteral("TemplateKey"));
