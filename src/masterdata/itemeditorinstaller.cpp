@@ -35,6 +35,12 @@ void installItemEditor(std::function<db::Connection *()> connection)
             return core::AddNewResult{};
         if (!request.name.isEmpty())
             editor.field(QStringLiteral("ProductName"))->setText(request.name);
+        if (!request.description.isEmpty())
+            if (QLineEdit *box = editor.field(QStringLiteral("InvDescription")))
+                box->setText(request.description);
+        if (request.cost)
+            if (QLineEdit *box = editor.field(QStringLiteral("YourCost")))
+                box->setText(QString::number(*request.cost));
         if (request.top != 0)
             editor.move(request.left * editor.logicalDpiX() / 1440, request.top * editor.logicalDpiY() / 1440);
         if (!editor.showModal())

@@ -239,6 +239,8 @@ const WindowCase kWindows[] = {
     { "Estimate", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(t.documentEditor("Estimate")); } },
     { "Order", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(t.documentEditor("Order")); } },
     { "POrder", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(t.documentEditor("POrder")); } },
+    { "WorkOrder", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(t.documentEditor("WorkOrder")); } },
+    { "Transfer", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(t.documentEditor("Transfer")); } },
     { "Payment", [](WindowsOnScreen &t) { return t.paymentEditor("Payment"); } },
     { "PaymentVen", [](WindowsOnScreen &t) { return t.paymentEditor("PaymentVen"); } },
     { "frmAdjust",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <cstdint>
 #include <functional>
 
@@ -13,6 +14,9 @@ struct AddNewRequest
     QString name;    // text to put in the new row's name box, if any
     QString kind;    // the record kind (templates) or item kind
     std::int32_t itemKind = -1;
+    // The item editor's description and cost boxes, when the caller has them.
+    QString description;
+    std::optional<double> cost;
     int top = 0;     // window position in twips; 0 leaves it where it opens
     int left = 0;
 };

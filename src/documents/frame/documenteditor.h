@@ -39,6 +39,7 @@ struct DocumentTraits;
 class SalesTotals;
 class SalesSave;
 class SalesLines;
+class StockMoveHeader;
 
 // The modal document editor: a header bound to `rs`, lines bound to the
 // grid, captions and shown controls from the document's screen template.
@@ -59,6 +60,7 @@ public:
     QString pbInvNomer;
     std::int32_t pbCustomer = -1;
     bool pbNeedSave = false;
+    bool pbManufacture = false;  // a work order (the load makes it follow the kind)
 
     db::Recordset rs;
     db::Recordset rsD;
@@ -100,6 +102,8 @@ public:
     const SalesSave &salesSave() const { return *m_save; }
     StatusLine *statusLine() const { return StatusBar1; }
     SalesLines *lines() const { return m_salesLines; }
+    // The work order's and transfer's own header; nullptr for other kinds.
+    StockMoveHeader *stockMove() const { return m_stockMove; }
 
     // Header columns by name (code writes; the bound boxes follow).
     tiz::Value header(const QString &column) const;
@@ -145,6 +149,9 @@ private:
     friend class SalesLines;
     friend class HeaderBoxes;
     friend class DateBoxes;
+    friend class StockMoveHeader;
+    friend class AssemblyEntry;
+    friend class JobCustomer;
     void buildWindow();
     void buildCommandBar();
     void buildHeader();
@@ -221,6 +228,7 @@ private:
     SalesTotals *m_totals = nullptr;  // a child object
     std::unique_ptr<SalesSave> m_save;
     SalesLines *m_salesLines = nullptr;  // a child of the editor
+    StockMoveHeader *m_stockMove = nullptr;  // a child of the editor, for the kinds that move stock
     HeaderBoxes *m_boxes = nullptr;
     DateBoxes *m_dates = nullptr;
     db::Recordset rsPaid;

@@ -11,6 +11,7 @@
 #include "core/values/numericconversion.h"
 #include "core/windows/dlgyesno.h"
 #include "core/windows/messages.h"
+#include "documents/frame/stockmove/stockmoveheader.h"
 #include "platform/db/connection.h"
 
 #include <QCheckBox>
@@ -40,6 +41,11 @@ void DocumentEditor::cmbStatus_Click()
         return;
     const int code = cmbStatus->currentData().toInt();
     setHeader(QStringLiteral("Status"), code);
+    if (m_stockMove) {
+        m_stockMove->colourStatus(code);
+        SetChanged(true);
+        return;
+    }
     QPalette palette = cmbStatus->palette();
     if (code == 0 || code == 1)
         palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));

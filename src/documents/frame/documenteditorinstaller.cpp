@@ -24,6 +24,7 @@ namespace documenteditorinstaller_detail {
         editor.pbNew = request.isNew;
         editor.pbNeedSave = false;
         editor.pbCustomer = request.isNew ? request.party : -1;
+        editor.pbManufacture = request.manufacture;
         if (editor.Form_Load() && !fixedKind.isEmpty() && request.isNew && request.sourceLines)
             ReorderLines::take(editor, *request.sourceLines);
         ui::execModal(editor);
@@ -45,6 +46,13 @@ void installDocumentEditors(std::function<db::Connection *()> connection)
     // Whatever kind the opener passes, this editor is the purchase order.
     core::RecordEditors::install(QStringLiteral("POrder"), [connection](const core::EditorRequest &request) {
         return openEditor(connection, request, QStringLiteral("POrder"));
+    });
+    // Work orders and transfers: the kind the opener names; a manufacture
+    // is a work order.
+    core::RecordEditors::install(QStringLiteral("InvoiceO"), [connection](const core::EditorRequest &request) {
+        const bool transfer = request.regim.compare(QLatin1String("Transfer"), Qt::CaseInsensitive) == 0;
+        return openEditor(connection, request,
+                          transfer && !request.manufacture ? QStringLiteral("Transfer") : QStringLiteral("WorkOrder"));
     });
 }
 

@@ -14,6 +14,8 @@
 #include "documents/frame/purchase/taxitemcombos.h"
 #include "documents/frame/salesheader.h"
 #include "documents/frame/screentemplatemap.h"
+#include "documents/frame/stockmove/jobcustomer.h"
+#include "documents/frame/stockmove/stockmoveheader.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/grid/numberpattern.h"
@@ -34,12 +36,18 @@ void DocumentEditor::adoptKind(const DocumentKind &kind)
     m_templateMap = kind.templateMap ? kind.templateMap : &salesScreenTemplateMap();
     if (m_adoptedKind == &kind)
         return;
-    // Once per editor: a kind's window keeps its names across reloads.
+    // Once per editor: a kind's window keeps its names across reloads (the
+    // work order and the transfer share theirs).
+    const bool renamed = m_adoptedKind && m_adoptedKind->controlNames == kind.controlNames;
     m_adoptedKind = &kind;
     const DocumentTraits &own = traitsOf(kind);
     if (QLatin1String(own.partyColumn) == QLatin1String("Vendor"))
         m_party = std::make_unique<VendorHeader>(*this);
-    if (kind.controlNames) {
+    if (own.movesStock && !m_stockMove) {
+        m_party = std::make_unique<JobCustomer>(*this);
+        m_stockMove = new StockMoveHeader(*this);
+    }
+    if (kind.controlNames && !renamed) {
         // Looked up first, renamed after: a name may pass from one control to another.
         std::vector<std::pair<QWidget *, const char *>> renames;
         for (const ControlName &name : *kind.controlNames)

@@ -14,6 +14,7 @@
 #include "documents/frame/newheaderrow.h"
 #include "documents/frame/salesheader.h"
 #include "documents/frame/save/salessave.h"
+#include "documents/frame/stockmove/stockmoveheader.h"
 #include "documents/frame/party/partyheader.h"
 #include "platform/db/connection.h"
 #include "platform/grid/fieldbinder.h"
@@ -202,8 +203,12 @@ bool DocumentEditor::Form_Load()
         adoptKind(*kind);
         restorePlacement();
         applyKind();
+        if (m_stockMove)
+            m_stockMove->beginLoad();
         readAheadDocument();
         openHeader();
+        if (m_stockMove)
+            m_stockMove->reconcileKind();
         chkCalcPrice->setChecked(Module1::FieldText(header(QStringLiteral("Payment"))).toText()
                                  == QLatin1String("Y"));
         if (pbNew && traits().newShipToFromCompany)
@@ -212,6 +217,8 @@ bool DocumentEditor::Form_Load()
         m_connection.recordReads();
         fillHeaderCombos();
         std::vector<db::BatchStep> kindReads = m_connection.takeRecordedReads();
+        if (m_stockMove)
+            m_stockMove->afterHeaderCombos();
         readPrintOption();
         proposeNumber();
         if (pbCustomer > 0 && pbNew) {
@@ -236,6 +243,8 @@ bool DocumentEditor::Form_Load()
         QFont title = lblCaption->font();
         title.setPointSize(14);
         lblCaption->setFont(title);
+        if (m_stockMove)
+            m_stockMove->beforeTemplate();
         m_connection.recordReads();
         ApplyScreenTemplate();
         for (db::BatchStep &read : m_connection.takeRecordedReads())
@@ -258,10 +267,13 @@ void DocumentEditor::restorePlacement()
     // below the layout's least would squeeze the grid away.
     if (isVisible())
         return;
+    const bool stored = m_kind->storesPlacement;
     const QWidget *main = parentWidget() ? parentWidget()->window() : nullptr;
-    auto twips = [this](const QString &key, double fallback) {
+    auto twips = [this, stored](const QString &key, double fallback) {
         bool ok = false;
-        const double value = registry::RegistryStore::value(pbRegim + key, {}).trimmed().toDouble(&ok);
+        // A kind that keeps no placement opens where its design puts it.
+        const double value
+            = stored ? registry::RegistryStore::value(pbRegim + key, {}).trimmed().toDouble(&ok) : 0;
         return ok ? value : fallback;
     };
     const double top = twips(QStringLiteral("Top"), main ? toTwips(*this, main->y()) : 0);
@@ -376,10 +388,12 @@ void DocumentEditor::fillHeaderCombos()
     // Per kind: the transaction type, terms or payment methods, ship via.
     if (m_kind->txnType)
         setHeader(QStringLiteral("TxnType"), *m_kind->txnType);
-    if (m_kind->terms == TermsSource::PaymentMethods) {
+    // Work orders and transfers have no terms, shipping or tax item boxes.
+    const bool sales = !traits().movesStock;
+    if (sales && m_kind->terms == TermsSource::PaymentMethods) {
         require(Module1::FillPaymentMethodCombo(m_connection, cmbPaymentTerms));
         selectColumn(cmbPaymentTerms, QStringLiteral("TermPkey"));
-    } else {
+    } else if (sales) {
         require(Module1::FillTermsCombo(m_connection, cmbPaymentTerms));
         selectColumn(cmbPaymentTerms, QStringLiteral("TermPkey"));
         require(Module1::FillShipViaCombo(m_connection, cmbShipVia));
@@ -398,11 +412,13 @@ void DocumentEditor::fillHeaderCombos()
         selectColumn(cmbTaxCustomer, QStringLiteral("TaxCodeCust"));
     }
     int width = 0;
-    require(Module1::FillTaxItemCombo(m_connection, cmbTax[1], width));
-    // Both tax boxes offer the same list: one read serves the two.
-    copyEntries(*cmbTax[1], *cmbTax[2]);
-    selectColumn(cmbTax[1], QStringLiteral("TaxCode"));
-    selectColumn(cmbTax[2], QStringLiteral("TaxCode2"));
+    if (sales) {
+        require(Module1::FillTaxItemCombo(m_connection, cmbTax[1], width));
+        // Both tax boxes offer the same list: one read serves the two.
+        copyEntries(*cmbTax[1], *cmbTax[2]);
+        selectColumn(cmbTax[1], QStringLiteral("TaxCode"));
+        selectColumn(cmbTax[2], QStringLiteral("TaxCode2"));
+    }
     // ListWarehouse is filled with the item's stock each time it opens.
     require(Module1::FillTemplateCombo(m_connection, cmbTemplate, pbRegim));
     selectColumn(cmbTemplate, QStringLiteral("TemplateKey"));

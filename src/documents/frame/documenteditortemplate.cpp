@@ -109,6 +109,8 @@ void DocumentEditor::applyTemplateRecord(int index, bool shown, bool hasCaption,
             s.hidden = !shown;
             if (hasCaption)
                 s.caption = caption;
+            if (target->locksColumn)
+                s.locked = true;
         });
     switch (target->effect) {
     case TemplateEffect::Serialized:

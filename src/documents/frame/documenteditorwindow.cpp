@@ -7,6 +7,7 @@
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/salesheader.h"
 #include "documents/frame/lines/saleslines.h"
+#include "documents/frame/stockmove/stockmoveheader.h"
 #include "platform/grid/gridview.h"
 #include "platform/ui/dialogs.h"
 #include "templates/designer/opentemplatedesigner.h"
@@ -161,8 +162,10 @@ void DocumentEditor::WalkHeaderFocus(bool force)
 {
     if (mbFocusWalked && !force)
         return;
-    const QList<QWidget *> walk = { cmbTemplate, cmbPaymentTerms, cmbTax[1], cmbTax[2], cmbWarehouse,
-                                    cmbShipVia, cmbGroup, cmbStatus, txtFields[1] };
+    const QList<QWidget *> walk = m_stockMove ? m_stockMove->focusWalk()
+                                              : QList<QWidget *> { cmbTemplate, cmbPaymentTerms, cmbTax[1],
+                                                                   cmbTax[2], cmbWarehouse, cmbShipVia, cmbGroup,
+                                                                   cmbStatus, txtFields[1] };
     for (QWidget *w : walk)
         if (w->isVisible() && w->isEnabled())
             w->setFocus(Qt::OtherFocusReason);

@@ -3,6 +3,7 @@
 #include "core/numbering/numbering.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/purchase/purchaseorderkind.h"
+#include "documents/frame/stockmove/stockmovekind.h"
 
 namespace tiz::documents {
 
@@ -59,8 +60,10 @@ const DocumentKind *findDocumentKind(const QString &kind)
 {
     if (const DocumentKind *sales = findSalesDocumentKind(kind))
         return sales;
-    const DocumentKind &purchase = purchaseOrderKind();
-    return kind.compare(QLatin1String(purchase.kind), Qt::CaseInsensitive) == 0 ? &purchase : nullptr;
+    for (const DocumentKind *other : { &purchaseOrderKind(), &workOrderKind(), &transferKind() })
+        if (kind.compare(QLatin1String(other->kind), Qt::CaseInsensitive) == 0)
+            return other;
+    return nullptr;
 }
 
 const DocumentKind *findSalesDocumentKind(const QString &kind)

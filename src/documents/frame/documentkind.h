@@ -85,8 +85,8 @@ struct DocumentKind
 const QList<DocumentKind> &salesDocumentKinds();
 // nullptr for a kind the sales editor does not edit.
 const DocumentKind *findSalesDocumentKind(const QString &kind);
-// Any kind the document editor edits (the sales kinds, "POrder"); nullptr
-// for another.
+// Any kind the document editor edits (the sales kinds, "POrder", "WorkOrder",
+// "Transfer"); nullptr for another.
 const DocumentKind *findDocumentKind(const QString &kind);
 
 }  // namespace tiz::documents

@@ -47,6 +47,9 @@ struct DocumentTraits
     const ColumnSetups *columnSetups; // nullptr: the sales set-ups
     const char *partyMenu;            // the "&Edit" entry of the party button
     const char *paymentMenu;          // the "&Edit" entry of the payments
+    // Goods leave a source location for a destination or an assembly
+    // (work orders, transfers): the header of the StockMoveHeader.
+    bool movesStock = false;
 };
 
 // The traits of a kind: its own, or the sales editor's.

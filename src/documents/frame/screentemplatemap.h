@@ -21,6 +21,7 @@ struct ScreenTemplateTarget
     const char *percentTarget;  // takes the caption followed by "%"; nullptr none
     QList<const char *> controls;
     TemplateEffect effect = TemplateEffect::None;
+    bool locksColumn = false;  // applying the record locks its column
 };
 
 // The sales editor's screen template.

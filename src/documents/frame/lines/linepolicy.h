@@ -24,6 +24,24 @@ struct LinePolicy
     bool unlistedKeepsType = false; // such a line keeps its item type
     bool unlistedClearsDescription = false; // and loses its description
     const char *jobColumn = nullptr; // the customer or job a line is for (its name)
+    // The picker: its mode and its pbParent (nullptr: editorKind); the
+    // Product column a picked item is priced at (nullptr: priceSource) and
+    // what stands before the codes of a picked group's components.
+    const char *pickerRegim = "Product";
+    const char *pickerParent = nullptr;
+    const char *pickedPriceSource = nullptr;
+    const char *pickedComponentPrefix = "";
+    // The picker lists the items of the header's location (the line's when
+    // the location combo is hidden) and does nothing without one; a pick
+    // that takes nothing changes nothing.
+    bool picksFromSourceLocation = false;
+    bool doubleClickTogglesTax = false; // else the double-click opens the Yes/No list
+    bool codeFirst = false; // tax, quantity, price and amount wait for an item code
+    int codeLimit = 0; // characters of a typed code; 0: the column's size
+    const char *codeTooLong = "Too large Product Code";
+    bool descriptionLimited = true; // a description longer than its column is refused
+    bool blankRowStops = false; // no new row starts right after a blank line
+    bool closingLocksAll = true; // a closing line's tax and amount are locked too
 };
 
 // The sales editors (invoice, sales receipt, estimate, sales order).

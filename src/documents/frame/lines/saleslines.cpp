@@ -134,13 +134,17 @@ void SalesLines::editStarted(int row, int column)
             = Module1::NumOrZero(Module1::FieldNum(lineValue(row, policy().quantityColumn)));
 }
 
-void SalesLines::cellAboutToBeCommitted(int, int column, const QString &text, bool *cancel)
+void SalesLines::cellAboutToBeCommitted(int row, int column, const QString &text, bool *cancel)
 {
     const db::Recordset &lines = m_editor.rsD;
     const QString field = lines.column(column).name;
     auto is = [&field](const char *name) {
         return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
     };
+    if (newRowRefused(row) || refusedWithoutCode(row, field)) {
+        *cancel = true;
+        return;
+    }
     if (is(policy().quantityColumn) || is("UnitPrice") || is("Extention")) {
         // Not a number: the edit is dropped without a word.
         if (!Module1::IsNumeric(tiz::Value(text)))
@@ -148,11 +152,12 @@ void SalesLines::cellAboutToBeCommitted(int, int column, const QString &text, bo
         return;
     }
     const std::pair<const char *, const char *> sized[]
-        = { { "ProductCode", "Too large Product Code" },
-              { "Description", "Too large Product Description" } };
+        = { { "ProductCode", policy().codeTooLong },
+              { "Description", policy().descriptionLimited ? "Too large Product Description" : nullptr } };
     for (auto [name, message] : sized) {
-        const int size = lines.column(column).definedSize;
-        if (is(name) && size > 0 && text.size() > size) {
+        const bool code = qstrcmp(name, "ProductCode") == 0;
+        const int size = code && policy().codeLimit > 0 ? policy().codeLimit : lines.column(column).definedSize;
+        if (message && is(name) && size > 0 && text.size() > size) {
             ui::msgBox(QString::fromLatin1(message), ui::vbExclamation);
             *cancel = true;
             return;
@@ -174,6 +179,8 @@ void SalesLines::cellCommitted(int row, int column)
         if (column == this->column("ProductCode")) {
             enterCode(row);
             restructured = true;
+            if (policy().codeFirst)
+                applyRowLocks(row);
         } else if (column == this->column("Taxable")) {
             taxCommitted(row);
         } else if (column == this->column(policy().quantityColumn)) {
@@ -202,10 +209,42 @@ void SalesLines::totalsAfterEdit(int row, bool restructured)
         m_editor.RecalcAfterLineEdit(row);
 }
 
+bool SalesLines::refusedWithoutCode(int row, const QString &field) const
+{
+    if (!policy().codeFirst)
+        return false;
+    bool guarded = false;
+    for (const char *name : { "Taxable", policy().quantityColumn, "UnitPrice", "Extention" })
+        guarded = guarded || field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    if (!guarded)
+        return false;
+    const bool stored = row >= 0 && row < m_editor.rsD.recordCount();
+    return !stored || Module1::FieldText(lineValue(row, "ProductCode")).toText().trimmed().isEmpty();
+}
+
+// A new row right after a blank line (the line last current) is not started.
+bool SalesLines::newRowRefused(int row) const
+{
+    const int count = m_editor.rsD.recordCount();
+    if (!policy().blankRowStops || !m_editor.m_lines->isNewRowLine(row))
+        return false;
+    return count >= 2 && mbRowText.trimmed().isEmpty() && mbRowPosition == count - 1;
+}
+
+void SalesLines::rememberRow(int row)
+{
+    if (row < 0 || row >= m_editor.rsD.recordCount())
+        return;
+    mbRowText = Module1::FieldText(lineValue(row, "ProductCode")).toText()
+        + Module1::FieldText(lineValue(row, "Description")).toText();
+    mbRowPosition = row;
+}
+
 void SalesLines::rowChanged(int row)
 {
     if (!m_editor.mbLoaded || row < 0 || m_editor.m_lines->isNewRowLine(row))
         return;
+    rememberRow(row);
     const double location = Module1::NumOrZero(Module1::FieldNum(lineValue(row, "Warehouse")));
     mbLineLocation = location > 0 ? std::int32_t(location) : 1;
     applyRowLocks(row);
@@ -214,15 +253,24 @@ void SalesLines::rowChanged(int row)
 void SalesLines::applyRowLocks(int row)
 {
     grid::RecordsetModel *model = m_editor.m_lines;
+    if (row < 0 || row >= m_editor.rsD.recordCount())
+        return;
     if (!LineGroups(m_editor.rsD).isClosingLine(row)) {
         model->clearCellOverrides(row);
+        // A line without an item takes no amounts before its code.
+        for (const char *field : { "Taxable", policy().quantityColumn, "UnitPrice", "Extention" })
+            if (refusedWithoutCode(row, QLatin1String(field)))
+                model->setCellLocked(row, column(field), true);
         return;
     }
     // A closing line sums its block: only its description is typed.
+    const bool all = policy().closingLocksAll;
     for (const char *field : { "ProductCode", "Description", "Taxable" })
-        model->setCellButton(row, column(field), false);
+        if (all || qstrcmp(field, "Taxable") != 0)
+            model->setCellButton(row, column(field), false);
     for (const char *field : { "ProductCode", "Taxable", "Quantity", "UnitPrice", "Extention" })
-        model->setCellLocked(row, column(field), true);
+        if (all || (qstrcmp(field, "Taxable") != 0 && qstrcmp(field, "Extention") != 0))
+            model->setCellLocked(row, column(field), true);
 }
 
 int SalesLines::rowTop() const
@@ -238,6 +286,14 @@ void SalesLines::scrollBack(int top)
 
 void SalesLines::gridDoubleClicked(const QModelIndex &index)
 {
+    if (policy().doubleClickTogglesTax) {
+        const int row = currentLine();
+        if (index.column() == column("ProductCode"))
+            cmdProduct_Click();
+        else if (index.column() == column("Taxable") && row >= 0)
+            toggleTax(row);
+        return;
+    }
     if (index.column() == column("Taxable") && m_editor.List1->currentItem())
         List1_DblClick();
 }
@@ -261,7 +317,7 @@ bool SalesLines::gridKey(int key)
         return true;
     const int at = current.column();
     const int row = currentLine();
-    if (at == column("ProductCode"))
+    if (at == column("ProductCode") || (policy().doubleClickTogglesTax && at == column("Description")))
         cmdProduct_Click();
     else if (at == column("Taxable") && row >= 0)
         toggleTax(row);

@@ -60,6 +60,10 @@ public:
 
     double mbOldQuantity = 0;
     std::int32_t mbLineLocation = 1;
+    // The line current before the grid moved on: its code and description,
+    // and its row (the new-row rule reads them).
+    QString mbRowText;
+    int mbRowPosition = -1;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -81,7 +85,16 @@ private:
     // Asks before a group line is overwritten; Yes removes the rest of its
     // block. No puts the group's name back when the code was typed over.
     bool confirmGroupOverwrite(int row, bool codeTyped);
+    // A picked item's group components come from `items` with the
+    // policy's prefix before their codes.
     void fillItem(int row, const LineItem &item);
+    void fillItem(int row, const LineItem &item, const ItemCatalogue &items, const QString &componentPrefix);
+    // The policy as the picker prices its items.
+    LinePolicy pickedPolicy() const;
+    // A cell of `field` that the policy refuses on this line; true: refused.
+    bool refusedWithoutCode(int row, const QString &field) const;
+    bool newRowRefused(int row) const;
+    void rememberRow(int row);
     void quantityCommitted(int row);
     void taxCommitted(int row);
     void totalsAfterEdit(int row, bool restructured);

@@ -16,6 +16,7 @@
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"
 
+#include <QComboBox>
 #include <QScopeGuard>
 #include <stdexcept>
 
@@ -68,14 +69,30 @@ bool SalesLines::confirmGroupOverwrite(int row, bool codeTyped)
 
 void SalesLines::fillItem(int row, const LineItem &item)
 {
+    fillItem(row, item, catalogue(), QString());
+}
+
+void SalesLines::fillItem(
+    int row, const LineItem &item, const ItemCatalogue &items, const QString &componentPrefix)
+{
     LineGroups groups(m_editor.rsD, policy().numberColumn);
     groups.fill(row, item);
     if (!item.isGroup())
         return;
-    const QList<LineItem> components = catalogue().components(item.key);
+    QList<LineItem> components = items.components(item.key);
+    for (LineItem &component : components)
+        component.fullName.prepend(componentPrefix);
     const int closing
         = groups.expand(row, item, components, m_editor.header(m_editor.numberColumn()));
     applyRowLocks(closing);
+}
+
+LinePolicy SalesLines::pickedPolicy() const
+{
+    LinePolicy picked = policy();
+    if (picked.pickedPriceSource)
+        picked.priceSource = picked.pickedPriceSource;
+    return picked;
 }
 
 void SalesLines::taxCommitted(int row)
@@ -127,6 +144,12 @@ void SalesLines::checkStock(int column, const LineItem *entered)
 void SalesLines::cmdProduct_Click()
 {
     const QString picker = QStringLiteral("CustomerListN");
+    const bool fromSource = policy().picksFromSourceLocation;
+    const auto headerLocation = std::int32_t(
+        Module1::NumOrZero(Module1::FieldNum(m_editor.header(QStringLiteral("Warehouse")))));
+    // Items are taken from the source location: without one there is nothing to list.
+    if (fromSource && headerLocation <= 0)
+        return;
     if (!core::RecordPickers::isInstalled(picker)) {
         ui::msgBox(QStringLiteral("The item list is not available yet."));
         return;
@@ -142,20 +165,32 @@ void SalesLines::cmdProduct_Click()
 
     core::PickerRequest request;
     request.picker = picker;
-    request.regim = QStringLiteral("Product");
+    request.regim = QLatin1String(policy().pickerRegim);
     request.parent = row < 0 || lineValue(row, "ProductKey").isEmptyOrNull()
         ? -1
         : std::int32_t(Module1::NumOrZero(lineValue(row, "ProductKey")));
-    request.documentKind = QLatin1String(policy().editorKind);
-    request.location = Module1::NumOrZero(m_editor.header(QStringLiteral("ItemLocation"))) != 0
-        ? mbLineLocation
-        : std::int32_t(
-            Module1::NumOrZero(Module1::FieldNum(m_editor.header(QStringLiteral("Warehouse")))));
+    request.documentKind = QLatin1String(
+        policy().pickerParent ? policy().pickerParent : policy().editorKind);
+    if (fromSource)
+        request.location = m_editor.cmbWarehouse->isVisibleTo(&m_editor) || row < 0
+            ? headerLocation
+            : std::int32_t(Module1::NumOrZero(Module1::FieldNum(lineValue(row, "Warehouse"))));
+    else
+        request.location = Module1::NumOrZero(m_editor.header(QStringLiteral("ItemLocation"))) != 0
+            ? mbLineLocation
+            : headerLocation;
     request.owner = &m_editor;
     const core::PickerResult chosen = core::RecordPickers::pick(request);
 
     grid->setUpdatesEnabled(false);
     const auto showGrid = qScopeGuard([grid] { grid->setUpdatesEnabled(true); });
+    const bool picked = chosen && *chosen > 0;
+    // This policy's picker leaves the lines, the change flag and the focus
+    // alone when nothing was picked.
+    if (fromSource && !picked)
+        return;
+    const LinePolicy pricing = pickedPolicy();
+    const ItemCatalogue pickedItems(m_editor.connection(), pricing);
     try {
         // The empty last line takes a line even when nothing was picked.
         if (onNewRow) {
@@ -166,11 +201,14 @@ void SalesLines::cmdProduct_Click()
         if (chosen && *chosen > 0 && row >= 0) {
             const bool take
                 = !LineGroups(lines).isGroupLine(row) || confirmGroupOverwrite(row, false);
-            const std::optional<LineItem> item = take ? catalogue().byKey(*chosen) : std::nullopt;
+            const std::optional<LineItem> item = take ? pickedItems.byKey(*chosen) : std::nullopt;
             if (item) {
                 if (item->holdSales)
                     ui::msgBox(QStringLiteral("This Product is placed on inactivite status!"));
-                fillItem(row, *item);
+                if (fromSource)
+                    m_editor.SetChanged(true);
+                fillItem(row, *item, pickedItems, QString::fromLatin1(policy().pickedComponentPrefix));
+                rememberRow(currentLine());
                 checkStock(column(policy().quantityColumn), &*item);
                 m_editor.RecalcTotals();
                 scrollBack(top);
@@ -179,7 +217,8 @@ void SalesLines::cmdProduct_Click()
     } catch (const std::exception &error) {
         report(error);
     }
-    grid->setFocus(Qt::OtherFocusReason);
+    if (!fromSource)
+        grid->setFocus(Qt::OtherFocusReason);
     if (lines.currentRow() >= 0)
         grid->setCurrentIndex(model->index(lines.currentRow(), column("ProductCode")));
     m_editor.SetChanged(true);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/db/value.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+
+class QLineEdit;
+
+namespace tiz::db {
+class Recordset;
+}
+
+namespace tiz::documents {
+
+class DocumentEditor;
+class StockMoveHeader;
+
+// The assembly a work order produces: its code entry (an assembly found by
+// full name or bar code, else the item editor or a quick add), its amount,
+// and its quantity, which carries every line with it.
+class AssemblyEntry : public QObject
+{
+    Q_OBJECT
+public:
+    AssemblyEntry(DocumentEditor &editor, StockMoveHeader &header);
+
+    // Connects the assembly's boxes (once).
+    void install();
+
+    // Leaving the code box: the assembly by its full name or bar code.
+    void txtProductNomer_LostFocus();
+    // The quantity box got the focus / lost it: the lines follow the change.
+    void txtQuantity_GotFocus();
+    void txtQuantity_LostFocus();
+    // Quantity × price in the amount box.
+    void showAmount();
+
+    // Every line's quantity times new / old (the exact ratio); nothing when
+    // old is 0 or there are no lines. True when the lines were changed.
+    static bool rescaleLines(db::Recordset &lines, double oldQuantity, double newQuantity);
+
+    std::int32_t mbAssemblyKey = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Fills the boxes from the first assembly (item type 12) the condition
+    // finds; false when none. A failed read raises.
+    bool readAssembly(const QString &condition, const QList<tiz::Value> &values);
+    void askToAddAssembly(const QString &typed);
+    void clearAssembly();
+
+    DocumentEditor &m_editor;
+    StockMoveHeader &m_header;
+    QString m_oldQuantity;
+};
+
+}  // namespace tiz::documents
