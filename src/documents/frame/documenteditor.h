@@ -145,6 +145,8 @@ private:
     friend class SalesLines;
     friend class HeaderBoxes;
     friend class DateBoxes;
+    friend class ReceivingTotals;
+    friend class ReceivingCommands;
     void buildWindow();
     void buildCommandBar();
     void buildHeader();

@@ -55,12 +55,34 @@ const DocumentTraits &traitsOf(const DocumentKind &kind)
     return kind.traits ? *kind.traits : salesTraits();
 }
 
+namespace documentkind_detail {
+
+    QList<const DocumentKind *> &registeredKinds()
+    {
+        static QList<const DocumentKind *> kinds;
+        return kinds;
+    }
+
+}  // namespace documentkind_detail
+
+void registerDocumentKind(const DocumentKind &kind)
+{
+    QList<const DocumentKind *> &kinds = documentkind_detail::registeredKinds();
+    if (!kinds.contains(&kind))
+        kinds << &kind;
+}
+
 const DocumentKind *findDocumentKind(const QString &kind)
 {
     if (const DocumentKind *sales = findSalesDocumentKind(kind))
         return sales;
     const DocumentKind &purchase = purchaseOrderKind();
-    return kind.compare(QLatin1String(purchase.kind), Qt::CaseInsensitive) == 0 ? &purchase : nullptr;
+    if (kind.compare(QLatin1String(purchase.kind), Qt::CaseInsensitive) == 0)
+        return &purchase;
+    for (const DocumentKind *registered : documentkind_detail::registeredKinds())
+        if (kind.compare(QLatin1String(registered->kind), Qt::CaseInsensitive) == 0)
+            return registered;
+    return nullptr;
 }
 
 const DocumentKind *findSalesDocumentKind(const QString &kind)

@@ -11,6 +11,9 @@ namespace {
         { "Invoice", "Quantity", "SalesPrice", "InvDescription", "TaxInv", true, true },
         { "POrder", "Quantity", "ListPrice", "PODescription", "TaxPO", false, false, "POrdNomer", "WarehouseName",
           false, true, "Y", true, true, "FullName" },
+        { "Receiver", "ToDayReceiv", "SalesPrice", "PODescription", "TaxPO", false, true, "ReceiverNomer",
+          "WarehouseName", true, true, "Y", true, true, "FullName", "YourCost", "ReceivPrice", "ToDayReceiv",
+          "InvDescription", "TaxInv", "ToDayReceiv ReceivPrice Quantity Received", "Too large Product Name", 50 },
     };
 
     // The document kinds of the sales editor share its line policy.

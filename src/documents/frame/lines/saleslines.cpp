@@ -141,17 +141,24 @@ void SalesLines::cellAboutToBeCommitted(int, int column, const QString &text, bo
     auto is = [&field](const char *name) {
         return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
     };
-    if (is(policy().quantityColumn) || is("UnitPrice") || is("Extention")) {
+    const bool numeric = policy().numericColumns
+        ? QString::fromLatin1(policy().numericColumns)
+              .split(QLatin1Char(' '))
+              .contains(field, Qt::CaseInsensitive)
+        : is(policy().quantityColumn) || is("UnitPrice") || is("Extention");
+    if (numeric) {
         // Not a number: the edit is dropped without a word.
         if (!Module1::IsNumeric(tiz::Value(text)))
             *cancel = true;
         return;
     }
     const std::pair<const char *, const char *> sized[]
-        = { { "ProductCode", "Too large Product Code" },
+        = { { "ProductCode", policy().codeTooLong },
               { "Description", "Too large Product Description" } };
     for (auto [name, message] : sized) {
-        const int size = lines.column(column).definedSize;
+        const bool code = qstrcmp(name, "ProductCode") == 0;
+        const int size = code && policy().codeMostChars > 0 ? policy().codeMostChars
+                                                            : lines.column(column).definedSize;
         if (is(name) && size > 0 && text.size() > size) {
             ui::msgBox(QString::fromLatin1(message), ui::vbExclamation);
             *cancel = true;

@@ -28,14 +28,21 @@ void SalesLines::enterCode(int row)
         return;
     const QString typed = Module1::FieldText(lineValue(row, "ProductCode")).toText().trimmed();
     const QString unlistedTaxable = QString::fromLatin1(policy().unlistedTaxable);
+    const char *received = policy().receivedColumn;
     if (typed.isEmpty()) {
         groups.clear(row, unlistedTaxable, policy().unlistedKeepsType, policy().unlistedClearsDescription);
+        if (received) {
+            setLineValue(row, received, 0);
+            setLineValue(row, "Received", 0);
+        }
         return;
     }
     const std::optional<LineItem> item = catalogue().byCodeOrName(typed, policy().checksStock);
     if (!item) {
         // An item not in the list keeps its text; the save offers to add it.
         groups.clear(row, unlistedTaxable, policy().unlistedKeepsType, policy().unlistedClearsDescription);
+        if (received)
+            setLineValue(row, received, 0);
         return;
     }
     // Typing an item on hold takes it silently; only the picker warns.
@@ -70,11 +77,26 @@ void SalesLines::fillItem(int row, const LineItem &item)
 {
     LineGroups groups(m_editor.rsD, policy().numberColumn);
     groups.fill(row, item);
+    const char *received = policy().receivedColumn;
+    if (received) {
+        // A line received now: nothing ordered, nothing received before.
+        setLineValue(row, "Quantity", 0);
+        setLineValue(row, "Received", 0);
+        setLineValue(row, received, 1);
+    }
+    if (policy().costColumn)
+        setLineValue(row, policy().costColumn, item.cost);
     if (!item.isGroup())
         return;
     const QList<LineItem> components = catalogue().components(item.key);
     const int closing
         = groups.expand(row, item, components, m_editor.header(m_editor.numberColumn()));
+    if (received)
+        // The block's quantities are received ones.
+        for (int at = row; at <= closing; ++at) {
+            setLineValue(at, received, lineValue(at, "Quantity"));
+            setLineValue(at, "Quantity", 0);
+        }
     applyRowLocks(closing);
 }
 
