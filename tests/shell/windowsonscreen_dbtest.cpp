@@ -9,6 +9,7 @@
 #include "core/windows/windowsonshow.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/payments/payment.h"
+#include "documents/purchasing/receiving/receivinginstaller.h"
 #include "lists/documents/invoicelist1.h"
 #include "lists/filter/filter.h"
 #include "lists/masterdata/customerlist1.h"
@@ -235,6 +236,11 @@ const WindowCase kWindows[] = {
     { "Order", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(t.documentEditor("Order")); } },
     { "POrder", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(t.documentEditor("POrder")); } },
     { "Payment", [](WindowsOnScreen &t) { return t.paymentEditor("Payment"); } },
+    { "Receiver",
+      [](WindowsOnScreen &t) {
+          tiz::documents::installReceivingEditor({});
+          return std::unique_ptr<QWidget>(t.documentEditor("Receiver"));
+      } },
     { "PaymentVen", [](WindowsOnScreen &t) { return t.paymentEditor("PaymentVen"); } },
     { "ProduDet",
       [](WindowsOnScreen &t) {
