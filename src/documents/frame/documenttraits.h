@@ -35,6 +35,8 @@ struct KindStrategies
     const char *addedItemLineColumn;
     // The payments of a linked order offered to the document; nullptr: none.
     const PrepaymentSource *prepayments;
+    // A read-back after the save that fails is tried once more.
+    bool reloadRetried = false;
 };
 
 // The line grid's three column set-ups of a kind: at load, after a screen
@@ -86,6 +88,7 @@ struct DocumentTraits
     const char *fixedLayoutNoun = "purchase-order"; // "The fixed <noun> layout is not available yet."
     const char *termsKeyColumn = "TermPkey";    // the header column the terms combo sets
     bool termsStoresText = true;                // the terms' text goes into Terms as well
+    bool secondTax = true;                      // the section keeps the second tax's rate and switches
     const KindStrategies *strategies = nullptr; // nullptr: the frame's own steps
 };
 

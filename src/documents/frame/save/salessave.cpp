@@ -425,8 +425,11 @@ void SalesSave::readBack(int rememberedRow, double scrollY)
                                  e.optTemplate->isChecked() ? QStringLiteral("True") : QStringLiteral("False"),
                                  &error))
         ui::msgBox(error);
-    if (!e.Form_Load())
-        return;
+    if (!e.Form_Load()) {
+        const KindStrategies *own = e.traits().strategies;
+        if (!own || !own->reloadRetried || !e.Form_Load())
+            return;
+    }
     if (rememberedRow >= 0 && rememberedRow < e.rsD.recordCount())
         e.rsD.setCurrentRow(rememberedRow);
     Module1::ScrollGridTo(e.grdDataGrid, scrollY);

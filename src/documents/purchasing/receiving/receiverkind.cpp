@@ -162,6 +162,7 @@ namespace receiverkind_detail {
         "Sorry, but this Item Receipt Number already exists.",
         "Costs",
         &kPrepayments,
+        true,
     };
 
     const DocumentTraits &traits()
@@ -170,7 +171,7 @@ namespace receiverkind_detail {
             "Vendor", false, false, false, true, false, false, true, false, false, false, false, " ", nullptr,
             "Item Receipt Number", nullptr, 19, "YourCost", false, false, -1, &kLineColumns, kLinesQuery,
             &receiverColumnSetups(), "Vendor List", "Pa&yment under the Received",
-            false, nullptr, true, false, "item-receipt", "TermsKey", false, &kStrategies,
+            false, nullptr, true, false, "item-receipt", "TermsKey", false, false, &kStrategies,
         };
         return traits;
     }

@@ -1,16 +1,21 @@
 #include "documents/frame/editorfixture.h"
 
+#include "core/settings/modini.h"
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenttraits.h"
+#include "documents/frame/lines/saleslines.h"
 #include "documents/frame/party/partyheader.h"
 #include "documents/purchasing/receiving/itemcosts.h"
 #include "documents/purchasing/receiving/receiverkind.h"
+#include "documents/purchasing/receiving/receivingcommands.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
+#include "templates/options/frmscreenoptions.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -172,7 +177,17 @@ protected:
 // window's captions and names, nothing to save yet.
 TEST_F(ReceivingDbTest, NewReceiptDefaults)
 {
+    // Only the first tax's rate and switches come from the section.
+    const QString ini = modINI::MainSettingsPath();
+    for (auto [name, value] : { std::pair { "TaxRate", "7.5" }, { "CalcTax", "1" }, { "TaxShipping", "1" },
+                                { "CalcTax2", "1" }, { "TaxRate2", "3" } })
+        ASSERT_TRUE(modINI::PutProfileValue(ini, QStringLiteral("Receiver"), QLatin1String(name), QLatin1String(value)));
     auto e = openReceipt();
+    EXPECT_EQ(e->header(QStringLiteral("TaxRate")).toDouble(), 7.5);
+    EXPECT_EQ(e->header(QStringLiteral("CalcTax")).toDouble(), 1);
+    EXPECT_EQ(e->header(QStringLiteral("TaxShipping")).toDouble(), 1);
+    EXPECT_EQ(e->header(QStringLiteral("CalcTax2")).toDouble(), 0);
+    EXPECT_EQ(e->header(QStringLiteral("TaxRate2")).toDouble(), 0);
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Receiving "));
     EXPECT_EQ(e->lblCaption->text(), QStringLiteral("Item Receipt"));
     EXPECT_FALSE(Module1::FieldText(e->header(QStringLiteral("ReceiverNomer"))).toText().trimmed().isEmpty());
@@ -404,6 +419,13 @@ TEST_F(ReceivingDbTest, FailingCostUpdateWritesNothing)
     EXPECT_TRUE(e->pbNew);
     EXPECT_TRUE(e->cmdUpdate->isEnabled());
     EXPECT_EQ(e->rsD.recordCount(), 1);
+    // Once the items can be written the same receipt saves whole.
+    run(db().engine() == tiz::db::Engine::Sqlite ? QStringLiteral("DROP TRIGGER refuse_it")
+                                                 : QStringLiteral("DROP TRIGGER refuse_it ON Product"));
+    const QString number = Module1::FieldText(e->header(QStringLiteral("ReceiverNomer"))).toText();
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(storedLines(number).size(), 1);
+    EXPECT_DOUBLE_EQ(itemValue(item, "YourCost"), 5);
 }
 
 // Choosing another vendor drops the order link; the same vendor keeps it. A
@@ -444,6 +466,92 @@ TEST_F(ReceivingDbTest, StoredReceiptOpensAsStored)
     EXPECT_EQ(e->rsD.valueAt(0, e->rsD.fieldIndex(QStringLiteral("Costs"))).toDouble(), 9.5);
     EXPECT_TRUE(e->txtCustomNomer->text().isEmpty());
     EXPECT_FALSE(e->cmdUpdate->isEnabled());
+}
+
+// A typed code that is an item fills the line as the picker does, with the
+// item's sales description and price, its cost as the receipt's price and
+// its kind; a code in no item row leaves nothing received. The line's cost
+// follows at once.
+TEST_F(ReceivingDbTest, TypedCodeFillsTheLine)
+{
+    const std::int64_t item = addItem(QStringLiteral("T100"), 4.5);
+    auto e = openReceipt();
+    tiz::db::Recordset &rows = e->rsD;
+    auto value = [&rows](const char *column) { return rows.valueAt(0, rows.fieldIndex(QLatin1String(column))); };
+    setLine(*e, 0, "ProductCode", QStringLiteral("T100"));
+    e->lines()->cellCommitted(0, rows.fieldIndex(QStringLiteral("ProductCode")));
+    EXPECT_EQ(value("ProductKey").toInteger(), item);
+    EXPECT_EQ(value("Description").toText(), QStringLiteral("sales text"));
+    EXPECT_EQ(value("Taxable").toText(), QStringLiteral("N"));
+    EXPECT_EQ(value("UnitPrice").toDouble(), 99);
+    EXPECT_EQ(value("ReceivPrice").toDouble(), 4.5);
+    EXPECT_EQ(value("ToDayReceiv").toDouble(), 1);
+    EXPECT_EQ(value("Quantity").toDouble(), 0);
+    EXPECT_EQ(value("ItemType").toDouble(), 2);
+    EXPECT_EQ(value("Costs").toDouble(), 4.5);
+    EXPECT_EQ(e->header(QStringLiteral("Total")).toDouble(), 4.5);
+    setLine(*e, 0, "ProductCode", QStringLiteral("NOT-AN-ITEM"));
+    e->lines()->cellCommitted(0, rows.fieldIndex(QStringLiteral("ProductCode")));
+    EXPECT_EQ(value("ProductKey").toDouble(), -1);
+    EXPECT_EQ(value("ToDayReceiv").toDouble(), 0);
+    EXPECT_EQ(value("Taxable").toText(), QStringLiteral("Y"));
+    EXPECT_EQ(value("ProductCode").toText(), QStringLiteral("NOT-AN-ITEM"));
+    EXPECT_EQ(e->header(QStringLiteral("Total")).toDouble(), 0);
+}
+
+// The cell checks: numbers only in the quantity and price columns, without
+// a word; an item name of more than 50 characters is refused with a message.
+TEST_F(ReceivingDbTest, CellChecks)
+{
+    auto e = openReceipt();
+    const tiz::db::Recordset &rows = e->rsD;
+    const std::tuple<const char *, QString, bool, QString> cases[] = {
+        { "ToDayReceiv", QStringLiteral("x"), true, QString() },
+        { "ReceivPrice", QStringLiteral("1,5x"), true, QString() },
+        { "Received", QStringLiteral("abc"), true, QString() },
+        { "ToDayReceiv", QStringLiteral("12"), false, QString() },
+        { "ProductCode", QString(51, QLatin1Char('A')), true, QStringLiteral("Too large Product Name") },
+        { "ProductCode", QString(50, QLatin1Char('A')), false, QString() },
+    };
+    for (const auto &[column, text, refused, message] : cases) {
+        SCOPED_TRACE(column);
+        const int before = int(responder.messages().size());
+        bool cancel = false;
+        e->lines()->cellAboutToBeCommitted(0, rows.fieldIndex(QLatin1String(column)), text, &cancel);
+        EXPECT_EQ(cancel, refused);
+        if (message.isEmpty()) {
+            EXPECT_EQ(int(responder.messages().size()), before);
+        } else {
+            EXPECT_EQ(responder.lastPrompt(), message);
+        }
+    }
+}
+
+// "Op&tions" opens the screen options of the chosen template, or of a new
+// one when "<Add new>" is chosen; the receipt then recalculates.
+TEST_F(ReceivingDbTest, OptionsOpenChosenOrNewTemplate)
+{
+    auto e = openReceipt();
+    auto *commands = e->findChild<tiz::documents::ReceivingCommands *>();
+    ASSERT_NE(commands, nullptr);
+    QList<std::pair<bool, std::int32_t>> opened;
+    auto record = [&opened](QDialog &dialog) {
+        auto &options = static_cast<tiz::templates::frmScreenOptions &>(dialog);
+        opened << std::pair { options.pbNew, options.pbKey };
+        return 0;
+    };
+    const std::int32_t chosen = e->cmbTemplate->currentData().toInt();
+    ASSERT_GT(chosen, 0);
+    responder.answerModal(record);
+    commands->cmdOptions_Click();
+    e->cmbTemplate->setCurrentIndex(0);
+    responder.answerModal(record);
+    commands->cmdOptions_Click();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], (std::pair { false, chosen }));
+    EXPECT_EQ(opened[1], (std::pair { true, -1 }));
+    EXPECT_TRUE(e->cmdUpdate->isEnabled());
+    EXPECT_EQ(e->cmbTemplate->currentData().toInt(), chosen);
 }
 
 }  // namespace
