@@ -139,7 +139,8 @@ double saveSeconds(const char *kind, bool check, benchmark::State &state)
     rows.exec();
     while (rows.next()) {
         const double cost = rows.value(0).toDouble(), average = rows.value(1).toDouble();
-        if (std::fabs(cost - average) > 1e-6 || std::fabs(rows.value(2).toDouble() - 1.25 * average) > 1e-4)
+        // Money is stored to 4 decimals.
+        if (std::fabs(cost - average) > 5.1e-5 || std::fabs(rows.value(2).toDouble() - 1.25 * average) > 5.1e-5)
             state.SkipWithError("an item's cost differs from the average of its rows");
         ++items;
     }
@@ -153,6 +154,7 @@ void NewReceiptSave(benchmark::State &state)
     ui::setApplicationTitle(QStringLiteral("bench"));
     documents::installReceivingEditor({});
     documents::registerDocumentKind(plainReceiptKind());
+    saveSeconds("ReceiverPlain", false, state);  // first use of the statements and styles
     double costs = 0, plain = 0;
     for (auto _ : state) {
         plain += saveSeconds("ReceiverPlain", false, state);
@@ -218,23 +220,25 @@ void bareRecalc(std::vector<documents::ReceiptLine> &lines, const documents::Rec
     last.amount = *last.costs * last.received;
 }
 
-double nanosPerLine(int count, int rounds, bool bare)
+enum class Pass { Engine, Bare };
+
+// Seconds for one pass over copies of `source`, `runs` times.
+double passSeconds(const std::vector<documents::ReceiptLine> &source, int runs, Pass pass,
+                   std::vector<documents::ReceiptLine> &lines)
 {
-    const std::vector<documents::ReceiptLine> source = receiptLines(count);
     const documents::ReceiptHeaderInput header = receiptHeader();
-    std::vector<documents::ReceiptLine> lines;
     double seconds = 0;
-    for (int i = 0; i < rounds; ++i) {
+    for (int i = 0; i < runs; ++i) {
         lines = source;
         const auto start = Clock::now();
-        if (bare)
+        if (pass == Pass::Bare)
             bareRecalc(lines, header);
         else
             benchmark::DoNotOptimize(documents::RecalcReceipt::run(lines, header));
         seconds += secondsSince(start);
         benchmark::DoNotOptimize(lines.data());
     }
-    return seconds * 1e9 / (double(count) * rounds);
+    return seconds;
 }
 
 void RecalcLines(benchmark::State &state)
@@ -248,16 +252,23 @@ void RecalcLines(benchmark::State &state)
             state.SkipWithError("the engine's costs differ from the bare loop's");
             break;
         }
+    const std::vector<documents::ReceiptLine> longSource = receiptLines(kLines), shortSource = receiptLines(500);
+    std::vector<documents::ReceiptLine> lines;
+    lines.reserve(kLines);
+    constexpr int kRounds = 20;
     double longLines = 0, shortLines = 0, bareLines = 0;
     for (auto _ : state) {
-        shortLines += nanosPerLine(500, 400, false);
-        longLines += nanosPerLine(kLines, 40, false);
-        bareLines += nanosPerLine(kLines, 40, true);
+        // Interleaved, so that a change in the machine's load falls on all three.
+        for (int round = 0; round < kRounds; ++round) {
+            shortLines += passSeconds(shortSource, 10, Pass::Engine, lines);
+            longLines += passSeconds(longSource, 1, Pass::Engine, lines);
+            bareLines += passSeconds(longSource, 1, Pass::Bare, lines);
+        }
     }
-    const double n = double(state.iterations());
-    state.counters["long_ns"] = longLines / n;
-    state.counters["short_ns"] = shortLines / n;
-    state.counters["bare_ns"] = bareLines / n;
+    const double perLine = 1e9 / (double(kLines) * kRounds * double(state.iterations()));
+    state.counters["long_ns"] = longLines * perLine;
+    state.counters["short_ns"] = shortLines * perLine;
+    state.counters["bare_ns"] = bareLines * perLine;
     state.counters["per_line_ratio"] = longLines / shortLines;
     state.counters["bare_ratio"] = longLines / bareLines;
 }
