@@ -113,7 +113,9 @@ void SalesLines::quantityCommitted(int row)
     LineGroups groups(m_editor.rsD);
     const double quantity
         = Module1::NumOrZero(Module1::FieldNum(lineValue(row, policy().quantityColumn)));
-    if (groups.isGroupLine(row) && quantity != mbOldQuantity) {
+    // A receipt's group keeps its received components as typed: its
+    // quantities are not the ordered ones the group scales.
+    if (groups.isGroupLine(row) && quantity != mbOldQuantity && !policy().receivedColumn) {
         m_editor.mbLoaded = false;
         const auto restore = qScopeGuard([this] { m_editor.mbLoaded = true; });
         groups.rescale(row, mbOldQuantity);

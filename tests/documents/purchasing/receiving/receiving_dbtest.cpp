@@ -499,6 +499,47 @@ TEST_F(ReceivingDbTest, TypedCodeFillsTheLine)
     EXPECT_EQ(e->header(QStringLiteral("Total")).toDouble(), 0);
 }
 
+// A group item typed into a receipt brings its components as received
+// lines (nothing ordered, no price of their own) and its closing line; a new
+// received quantity of the group line leaves the components as they are.
+TEST_F(ReceivingDbTest, GroupLinesAreReceived)
+{
+    const std::int64_t group = addItem(QStringLiteral("G1"), 10);
+    run(QStringLiteral("UPDATE Product SET ProdType = 7 WHERE ProductKey = ?"), { key(group) });
+    const std::int64_t first = addItem(QStringLiteral("G1-A"), 2), second = addItem(QStringLiteral("G1-B"), 3);
+    for (auto [component, quantity] : { std::pair { first, 2.0 }, { second, 3.0 } })
+        run(QStringLiteral("INSERT INTO ProductSet (ProductGroup, Component, Quantity) VALUES (?, ?, ?)"),
+            { key(group), key(component), quantity });
+    auto e = openReceipt();
+    tiz::db::Recordset &rows = e->rsD;
+    auto value = [&rows](int row, const char *column) {
+        return rows.valueAt(row, rows.fieldIndex(QLatin1String(column)));
+    };
+    setLine(*e, 0, "ProductCode", QStringLiteral("G1"));
+    e->lines()->cellCommitted(0, rows.fieldIndex(QStringLiteral("ProductCode")));
+    ASSERT_EQ(rows.recordCount(), 4);
+    const std::tuple<double, double, double, double> expected[] = {
+        // item type, received, ordered, price (the components have none of their own)
+        { 7, 1, 0, 10 }, { 2, 2, 0, 0 }, { 2, 3, 0, 0 }, { 77, 0, 0, 0 },
+    };
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        const auto [type, received, ordered, price] = expected[row];
+        EXPECT_EQ(value(row, "ItemType").toDouble(), type);
+        EXPECT_EQ(value(row, "ToDayReceiv").toDouble(), received);
+        EXPECT_EQ(value(row, "Quantity").toDouble(), ordered);
+        EXPECT_EQ(Module1::NumOrZero(Module1::FieldNum(value(row, "ReceivPrice"))), price);
+    }
+    EXPECT_EQ(e->header(QStringLiteral("Total")).toDouble(), 10);
+    const int received = rows.fieldIndex(QStringLiteral("ToDayReceiv"));
+    e->lines()->editStarted(0, received);
+    setLine(*e, 0, "ToDayReceiv", 2);
+    e->lines()->cellCommitted(0, received);
+    EXPECT_EQ(value(0, "Quantity").toDouble(), 0);
+    EXPECT_EQ(value(1, "ToDayReceiv").toDouble(), 2);
+    EXPECT_EQ(e->header(QStringLiteral("Total")).toDouble(), 20);
+}
+
 // The cell checks: numbers only in the quantity and price columns, without
 // a word; an item name of more than 50 characters is refused with a message.
 TEST_F(ReceivingDbTest, CellChecks)
