@@ -156,16 +156,22 @@ void NewReceiptSave(benchmark::State &state)
     documents::registerDocumentKind(plainReceiptKind());
     saveSeconds("ReceiverPlain", false, state);  // first use of the statements and styles
     double costs = 0, plain = 0;
+    bool plainFirst = true;
     for (auto _ : state) {
-        plain += saveSeconds("ReceiverPlain", false, state);
+        // Each goes first every other time: the first save of a pair pays for the file's first writes.
+        if (plainFirst)
+            plain += saveSeconds("ReceiverPlain", false, state);
         costs += saveSeconds("Receiver", true, state);
+        if (!plainFirst)
+            plain += saveSeconds("ReceiverPlain", false, state);
+        plainFirst = !plainFirst;
     }
     const double n = double(state.iterations());
     state.counters["costs_ms"] = costs * 1000 / n;
     state.counters["plain_ms"] = plain * 1000 / n;
     state.counters["ratio"] = costs / plain;
 }
-BENCHMARK(NewReceiptSave)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(NewReceiptSave)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 std::vector<documents::ReceiptLine> receiptLines(int count)
 {
