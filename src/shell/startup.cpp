@@ -13,6 +13,7 @@
 #include "documents/frame/documenteditorinstaller.h"
 #include "documents/payments/paymenteditorinstaller.h"
 #include "documents/purchasing/adjustment/adjustmenteditorinstaller.h"
+#include "documents/purchasing/receiving/receivinginstaller.h"
 #include "masterdata/itemeditorinstaller.h"
 #include "masterdata/partyeditorsinstaller.h"
 #include "platform/ui/dialogs.h"
@@ -61,6 +62,8 @@ frmMain *Main()
     tiz::documents::installPaymentEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
     // The inventory adjustment.
     tiz::documents::installAdjustmentEditor([] { return OpenConnection() ? gConnection.get() : nullptr; });
+    // The item receipt editor.
+    tiz::documents::installReceivingEditor([] { return OpenConnection() ? gConnection.get() : nullptr; });
     // The lists the navigation list docks.
     tiz::shell::installListForms();
     tiz::lists::installPickers();

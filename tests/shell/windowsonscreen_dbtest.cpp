@@ -12,6 +12,7 @@
 #include "documents/purchasing/adjustment/frmadjust.h"
 #include "exchange/sheetimport/frmimport.h"
 #include "exchange/sheetimport/importkinds.h"
+#include "documents/purchasing/receiving/receivinginstaller.h"
 #include "lists/documents/invoicelist1.h"
 #include "lists/filter/filter.h"
 #include "lists/masterdata/customerlist1.h"
@@ -242,6 +243,11 @@ const WindowCase kWindows[] = {
     { "WorkOrder", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(t.documentEditor("WorkOrder")); } },
     { "Transfer", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(t.documentEditor("Transfer")); } },
     { "Payment", [](WindowsOnScreen &t) { return t.paymentEditor("Payment"); } },
+    { "Receiver",
+      [](WindowsOnScreen &t) {
+          tiz::documents::installReceivingEditor({});
+          return std::unique_ptr<QWidget>(t.documentEditor("Receiver"));
+      } },
     { "PaymentVen", [](WindowsOnScreen &t) { return t.paymentEditor("PaymentVen"); } },
     { "frmAdjust",
       [](WindowsOnScreen &t) {

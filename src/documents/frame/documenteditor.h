@@ -152,6 +152,8 @@ private:
     friend class StockMoveHeader;
     friend class AssemblyEntry;
     friend class JobCustomer;
+    friend class ReceivingTotals;
+    friend class ReceivingCommands;
     void buildWindow();
     void buildCommandBar();
     void buildHeader();

@@ -1,5 +1,6 @@
 // The header combos: terms, ship via, location, status, template, comments.
 #include "documents/frame/documenteditor.h"
+#include "documents/frame/documenttraits.h"
 
 #include "core/fillers/addneweditors.h"
 #include "core/fillers/combofillers.h"
@@ -79,12 +80,15 @@ void DocumentEditor::cmbPaymentTerms_Click()
 {
     if (!mbLoaded)
         return;
-    std::int32_t key = keyOf(header(QStringLiteral("TermPkey")));
+    const QString keyColumn = QString::fromLatin1(traits().termsKeyColumn);
+    const bool storesText = traits().termsStoresText;
+    std::int32_t key = keyOf(header(keyColumn));
     const bool methods = m_kind->terms == TermsSource::PaymentMethods;
     const int chosen = cmbPaymentTerms->currentIndex();
     if (chosen >= 2) {
-        setHeader(QStringLiteral("Terms"), cmbPaymentTerms->currentText());
-        setHeader(QStringLiteral("TermPkey"), cmbPaymentTerms->currentData().toInt());
+        if (storesText)
+            setHeader(QStringLiteral("Terms"), cmbPaymentTerms->currentText());
+        setHeader(keyColumn, cmbPaymentTerms->currentData().toInt());
     } else {
         // The payment-method editor takes no typed name.
         const std::int32_t added = methods
@@ -92,8 +96,9 @@ void DocumentEditor::cmbPaymentTerms_Click()
             : Module1::PickTerms(m_connection, cmbPaymentTerms, key, mbTypedName);
         mbTypedName.clear();
         if (chosen == 0 && added > 0) {
-            setHeader(QStringLiteral("TermPkey"), added);
-            setHeader(QStringLiteral("Terms"), cmbPaymentTerms->currentText());
+            setHeader(keyColumn, added);
+            if (storesText)
+                setHeader(QStringLiteral("Terms"), cmbPaymentTerms->currentText());
         }
     }
     SetChanged(true);

@@ -89,6 +89,8 @@ void DocumentEditor::adoptKind(const DocumentKind &kind)
         // The vendor is chosen through its button only.
         txtCustomNomer->setReadOnly(true);
     }
+    if (own.strategies && own.strategies->adopt)
+        own.strategies->adopt(*this);
 }
 
 // "Template" or "Simple", as the kind's section keeps it.

@@ -333,6 +333,8 @@ void DocumentEditor::openHeader()
     mbTrackChanges = false;
     if (pbNew) {
         setNewRowDefaults();
+        if (const KindStrategies *own = traits().strategies; own && own->newDocument)
+            own->newDocument(*this);
         if (traits().newTaxDefaults)
             ReadTaxDefaults();
     }
@@ -375,6 +377,9 @@ void DocumentEditor::showHeader()
 
 void DocumentEditor::selectColumn(QComboBox *combo, const QString &column)
 {
+    // A kind's table without the column: the combo chooses nothing.
+    if (rs.fieldIndex(column) < 0)
+        return;
     tiz::Value key = Module1::FieldNum(header(column));
     Module1::SelectComboItem(combo, key);
 }
@@ -395,7 +400,7 @@ void DocumentEditor::fillHeaderCombos()
         selectColumn(cmbPaymentTerms, QStringLiteral("TermPkey"));
     } else if (sales) {
         require(Module1::FillTermsCombo(m_connection, cmbPaymentTerms));
-        selectColumn(cmbPaymentTerms, QStringLiteral("TermPkey"));
+        selectColumn(cmbPaymentTerms, QString::fromLatin1(traits().termsKeyColumn));
         require(Module1::FillShipViaCombo(m_connection, cmbShipVia));
         selectColumn(cmbShipVia, QStringLiteral("ShipMethod"));
     }

@@ -1,6 +1,7 @@
 // Totals of the open document: the work is SalesTotals'.
 #include "documents/frame/documenteditor.h"
 
+#include "documents/frame/documenttraits.h"
 #include "documents/frame/totals/salestotals.h"
 
 namespace tiz::documents {
@@ -11,14 +12,23 @@ void DocumentEditor::installTotals()
     m_totals->install();
 }
 
+// A kind with its own recalculation runs it whole after any change.
 void DocumentEditor::RecalcTotals()
 {
-    m_totals->recalcAll();
+    const KindStrategies *own = traits().strategies;
+    if (own && own->recalc)
+        own->recalc(*this);
+    else
+        m_totals->recalcAll();
 }
 
 void DocumentEditor::RecalcAfterLineEdit(int row)
 {
-    m_totals->recalcLine(row);
+    const KindStrategies *own = traits().strategies;
+    if (own && own->recalc)
+        own->recalc(*this);
+    else
+        m_totals->recalcLine(row);
 }
 
 }  // namespace tiz::documents

@@ -28,6 +28,11 @@ namespace {
     const char *const kTaxRates[] = { "TaxRate", "TaxRate2" };
     const char *const kTaxSwitches[] = { "CalcTax", "CalcTax2", "TaxShipping", "TaxShipping2" };
 
+    bool isSecondTax(const char *column)
+    {
+        return QByteArray(column).endsWith('2');
+    }
+
     // Changes the settings of one grid column, found by its field name.
     template <typename Change> void editColumn(grid::RecordsetModel &model, const QString &field, Change change)
     {
@@ -234,11 +239,14 @@ void DocumentEditor::SaveCaptionsAndTax()
     // A document that never loaded has no tax values to hand on.
     if (!rs.isOpen() || rs.isEOF() || rs.isBOF())
         return;
+    const bool second = traits().secondTax;
     for (const char *column : kTaxRates)
-        modINI::PutProfileValue(path, mbCurrent_Form, QString::fromLatin1(column),
-                                Module1::FieldNum(header(QString::fromLatin1(column))).toText());
+        if (second || !isSecondTax(column))
+            modINI::PutProfileValue(path, mbCurrent_Form, QString::fromLatin1(column),
+                                    Module1::FieldNum(header(QString::fromLatin1(column))).toText());
     for (const char *column : kTaxSwitches)
-        modINI::PutProfileValue(path, mbCurrent_Form, QString::fromLatin1(column),
+        if (second || !isSecondTax(column))
+            modINI::PutProfileValue(path, mbCurrent_Form, QString::fromLatin1(column),
                                 Module1::NumOrZero(header(QString::fromLatin1(column))) != 0 ? QStringLiteral("1")
                                                                                               : QStringLiteral("0"));
 }
@@ -269,8 +277,12 @@ void DocumentEditor::ReadTaxDefaults()
     };
     const QString rate = read("TaxRate", Module1::FieldNum(header(QStringLiteral("TaxRate"))).toText());
     setHeader(QStringLiteral("TaxRate"), Module1::NumOrZero(tiz::Value(rate)));
-    setHeader(QStringLiteral("TaxRate2"), Module1::NumOrZero(tiz::Value(read("TaxRate2", rate))));
+    const bool second = traits().secondTax;
+    if (second)
+        setHeader(QStringLiteral("TaxRate2"), Module1::NumOrZero(tiz::Value(read("TaxRate2", rate))));
     for (const char *column : kTaxSwitches) {
+        if (!second && isSecondTax(column))
+            continue;
         const QString current = Module1::NumOrZero(header(QString::fromLatin1(column))) != 0 ? QStringLiteral("1")
                                                                                              : QStringLiteral("0");
         setHeader(QString::fromLatin1(column), Module1::NumOrZero(tiz::Value(read(column, current))) != 0 ? 1 : 0);

@@ -56,6 +56,23 @@ const DocumentTraits &traitsOf(const DocumentKind &kind)
     return kind.traits ? *kind.traits : salesTraits();
 }
 
+namespace documentkind_detail {
+
+    QList<const DocumentKind *> &registeredKinds()
+    {
+        static QList<const DocumentKind *> kinds;
+        return kinds;
+    }
+
+}  // namespace documentkind_detail
+
+void registerDocumentKind(const DocumentKind &kind)
+{
+    QList<const DocumentKind *> &kinds = documentkind_detail::registeredKinds();
+    if (!kinds.contains(&kind))
+        kinds << &kind;
+}
+
 const DocumentKind *findDocumentKind(const QString &kind)
 {
     if (const DocumentKind *sales = findSalesDocumentKind(kind))
@@ -63,6 +80,9 @@ const DocumentKind *findDocumentKind(const QString &kind)
     for (const DocumentKind *other : { &purchaseOrderKind(), &workOrderKind(), &transferKind() })
         if (kind.compare(QLatin1String(other->kind), Qt::CaseInsensitive) == 0)
             return other;
+    for (const DocumentKind *registered : documentkind_detail::registeredKinds())
+        if (kind.compare(QLatin1String(registered->kind), Qt::CaseInsensitive) == 0)
+            return registered;
     return nullptr;
 }
 

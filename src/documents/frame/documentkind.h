@@ -86,7 +86,10 @@ const QList<DocumentKind> &salesDocumentKinds();
 // nullptr for a kind the sales editor does not edit.
 const DocumentKind *findSalesDocumentKind(const QString &kind);
 // Any kind the document editor edits (the sales kinds, "POrder", "WorkOrder",
-// "Transfer"); nullptr for another.
+// "Transfer" and the kinds registered by other editors' libraries); nullptr
+// for another.
 const DocumentKind *findDocumentKind(const QString &kind);
+// A kind whose descriptor lives outside the frame; registering it again is harmless.
+void registerDocumentKind(const DocumentKind &kind);
 
 }  // namespace tiz::documents

@@ -1,10 +1,43 @@
 #pragma once
 
+#include <QString>
+#include <cstdint>
+
 namespace tiz::documents {
 
 class DocumentEditor;
+class LineRewrite;
 struct DocumentKind;
 struct LineColumns;
+struct PrepaymentSource;
+
+// What a kind built outside the frame does in place of, or besides, the
+// frame's own steps; each entry may be nullptr (the frame's step alone).
+struct KindStrategies
+{
+    // Once, when an editor takes the kind: its own commands and wiring.
+    void (*adopt)(DocumentEditor &editor);
+    // A new document's row, after the frame's defaults.
+    void (*newDocument)(DocumentEditor &editor);
+    // Every line and total computed again, in place of the sales totals.
+    void (*recalc)(DocumentEditor &editor);
+    // A number the save refuses although no document has it.
+    bool (*numberReserved)(const QString &number);
+    // The lines as the save will store them, before any question.
+    void (*prepareLines)(DocumentEditor &editor, LineRewrite &lines);
+    // Written in the save's transaction after the lines and the moved
+    // payments; false fails the save (the connection holds the reason).
+    bool (*writeWithSave)(DocumentEditor &editor, const LineRewrite &lines, std::int64_t documentKey);
+    // The whole text of the refusal of a number already taken; nullptr: the
+    // frame's text with the kind's noun.
+    const char *numberTakenText;
+    // The line column whose value a typed item is added with; nullptr: the price.
+    const char *addedItemLineColumn;
+    // The payments of a linked order offered to the document; nullptr: none.
+    const PrepaymentSource *prepayments;
+    // A read-back after the save that fails is tried once more.
+    bool reloadRetried = false;
+};
 
 // The line grid's three column set-ups of a kind: at load, after a screen
 // template's records, and SetupGridColumns.
@@ -50,6 +83,16 @@ struct DocumentTraits
     // Goods leave a source location for a destination or an assembly
     // (work orders, transfers): the header of the StockMoveHeader.
     bool movesStock = false;
+    // The defaults below are the purchase order's.
+    bool vendorCopiesAddress = true;            // the vendor's bill-to block and discount
+    const char *vendorTermsColumn = "TermPkey"; // nullptr: the vendor's terms are not copied
+    bool vendorDropsOrderLink = false;          // another vendor unlinks the purchase order
+    bool printNeedsParty = true;                // Print does nothing without a party
+    const char *fixedLayoutNoun = "purchase-order"; // "The fixed <noun> layout is not available yet."
+    const char *termsKeyColumn = "TermPkey";    // the header column the terms combo sets
+    bool termsStoresText = true;                // the terms' text goes into Terms as well
+    bool secondTax = true;                      // the section keeps the second tax's rate and switches
+    const KindStrategies *strategies = nullptr; // nullptr: the frame's own steps
 };
 
 // The traits of a kind: its own, or the sales editor's.

@@ -26,15 +26,20 @@ db::Statement ItemCatalogue::run(const QString &sql, const QList<tiz::Value> &va
     return query;
 }
 
-QString ItemCatalogue::itemColumns() const
+QString ItemCatalogue::itemColumns(bool typed) const
 {
+    const char *description = typed && m_policy.typedDescriptionSource ? m_policy.typedDescriptionSource
+                                                                        : m_policy.descriptionSource;
+    const char *tax = typed && m_policy.typedTaxSource ? m_policy.typedTaxSource : m_policy.taxSource;
     // The policy names fixed columns of Product, never outside text.
-    return QStringLiteral(
+    QString columns = QStringLiteral(
         "Product.ProductKey, Product.FullName, Product.%1 AS ItemDescription, Product.ProdType,"
         " Product.%2 AS ItemTaxable, Product.%3 AS ItemPrice, Product.HoldSales,"
         " Product.PrintItemsGroup, Product.NonStock, Product.NonDepleting")
-        .arg(QLatin1String(m_policy.descriptionSource), QLatin1String(m_policy.taxSource),
-            QLatin1String(m_policy.priceSource));
+        .arg(QLatin1String(description), QLatin1String(tax), QLatin1String(m_policy.priceSource));
+    if (m_policy.costSource)
+        columns += QStringLiteral(", Product.%1 AS ItemCost").arg(QLatin1String(m_policy.costSource));
+    return columns;
 }
 
 LineItem ItemCatalogue::read(const db::Statement &row) const
@@ -52,6 +57,8 @@ LineItem ItemCatalogue::read(const db::Statement &row) const
     item.printItemsGroup = row.value(QStringLiteral("PrintItemsGroup"));
     item.nonStock = Module1::NumOrZero(row.value(QStringLiteral("NonStock"))) != 0;
     item.nonDepleting = Module1::NumOrZero(row.value(QStringLiteral("NonDepleting"))) != 0;
+    if (m_policy.costSource)
+        item.cost = row.value(QStringLiteral("ItemCost"));
     return item;
 }
 
@@ -63,7 +70,7 @@ QString ItemCatalogue::byCodeOrNameCondition(const QString &product)
 std::optional<LineItem> ItemCatalogue::byCodeOrName(const QString &text, bool withStock) const
 {
     const QString sql = QStringLiteral("SELECT %1 FROM Product WHERE %2 ORDER BY Product.ProductKey")
-                            .arg(itemColumns(), byCodeOrNameCondition(QStringLiteral("Product")));
+                            .arg(itemColumns(true), byCodeOrNameCondition(QStringLiteral("Product")));
     const QList<tiz::Value> values { tiz::Value(text), tiz::Value(text) };
     if (withStock)
         m_connection.readAhead({ { sql, values }, { onHandByCodeOrNameSql(), values } });
@@ -106,7 +113,7 @@ QList<LineItem> ItemCatalogue::components(std::int32_t groupKey) const
         = run(QStringLiteral("SELECT %1, ProductSet.Quantity AS SetQuantity FROM ProductSet"
                              " LEFT JOIN Product ON ProductSet.Component = Product.ProductKey"
                              " WHERE ProductSet.ProductGroup = ? ORDER BY ProductSet.Pkey")
-                  .arg(itemColumns()),
+                  .arg(itemColumns(true)),
             { tiz::Value(groupKey) });
     QList<LineItem> result;
     while (query.next()) {

@@ -51,7 +51,8 @@ private:
     QString onHandSql() const;
     QString onHandByCodeOrNameSql() const;
     static QString byCodeOrNameCondition(const QString &product);
-    QString itemColumns() const;
+    // `typed`: described as a typed code is (the policy's typed sources).
+    QString itemColumns(bool typed = false) const;
     LineItem read(const db::Statement &row) const;
     db::Statement run(const QString &sql, const QList<tiz::Value> &values) const;
     [[noreturn]] void raise() const;

@@ -17,6 +17,7 @@ struct LineItem
     int prodType = 0;
     bool taxable = false;
     double price = 0;
+    tiz::Value cost; // the policy's cost column, when it has one
     bool holdSales = false;
     bool nonStock = false;
     bool nonDepleting = false;

@@ -42,12 +42,26 @@ struct LinePolicy
     bool descriptionLimited = true; // a description longer than its column is refused
     bool blankRowStops = false; // no new row starts right after a blank line
     bool closingLocksAll = true; // a closing line's tax and amount are locked too
+    // Receiving: an item's cost goes into the line's cost column, and a new
+    // item line is one received (receivedColumn 1) and none ordered.
+    const char *costSource = nullptr; // Product column read as the item's cost
+    const char *costColumn = nullptr; // the line column that takes it
+    const char *receivedColumn = nullptr; // the line's received quantity
+    // A typed code describes the line from these Product columns (nullptr:
+    // the picker's); so do a group's components.
+    const char *typedDescriptionSource = nullptr;
+    const char *typedTaxSource = nullptr;
+    // Blank-separated line columns that take only numbers (nullptr: the
+    // quantity, the price and the amount).
+    const char *numericColumns = nullptr;
 };
 
 // The sales editors (invoice, sales receipt, estimate, sales order).
 // The purchase order: purchase description, tax flag and price, no stock
 // check, one-line delete, every location, the customer or job per line.
 const LinePolicy &salesLinePolicy();
+// The item receipt: purchase description, tax flag and cost from the picker,
+// sales ones from a typed code, every location, the customer or job per line.
 // The policy of an editor kind ("Invoice", "POrder" ...); the sales row for
 // the sales kinds, nullptr for a kind that has none.
 const LinePolicy *linePolicyFor(const QString &editorKind);

@@ -145,7 +145,12 @@ void SalesLines::cellAboutToBeCommitted(int row, int column, const QString &text
         *cancel = true;
         return;
     }
-    if (is(policy().quantityColumn) || is("UnitPrice") || is("Extention")) {
+    const bool numeric = policy().numericColumns
+        ? QString::fromLatin1(policy().numericColumns)
+              .split(QLatin1Char(' '))
+              .contains(field, Qt::CaseInsensitive)
+        : is(policy().quantityColumn) || is("UnitPrice") || is("Extention");
+    if (numeric) {
         // Not a number: the edit is dropped without a word.
         if (!Module1::IsNumeric(tiz::Value(text)))
             *cancel = true;

@@ -29,14 +29,21 @@ void SalesLines::enterCode(int row)
         return;
     const QString typed = Module1::FieldText(lineValue(row, "ProductCode")).toText().trimmed();
     const QString unlistedTaxable = QString::fromLatin1(policy().unlistedTaxable);
+    const char *received = policy().receivedColumn;
     if (typed.isEmpty()) {
         groups.clear(row, unlistedTaxable, policy().unlistedKeepsType, policy().unlistedClearsDescription);
+        if (received) {
+            setLineValue(row, received, 0);
+            setLineValue(row, "Received", 0);
+        }
         return;
     }
     const std::optional<LineItem> item = catalogue().byCodeOrName(typed, policy().checksStock);
     if (!item) {
         // An item not in the list keeps its text; the save offers to add it.
         groups.clear(row, unlistedTaxable, policy().unlistedKeepsType, policy().unlistedClearsDescription);
+        if (received)
+            setLineValue(row, received, 0);
         return;
     }
     // Typing an item on hold takes it silently; only the picker warns.
@@ -77,6 +84,15 @@ void SalesLines::fillItem(
 {
     LineGroups groups(m_editor.rsD, policy().numberColumn);
     groups.fill(row, item);
+    const char *received = policy().receivedColumn;
+    if (received) {
+        // A line received now: nothing ordered, nothing received before.
+        setLineValue(row, "Quantity", 0);
+        setLineValue(row, "Received", 0);
+        setLineValue(row, received, 1);
+    }
+    if (policy().costColumn)
+        setLineValue(row, policy().costColumn, item.cost);
     if (!item.isGroup())
         return;
     QList<LineItem> components = items.components(item.key);
@@ -84,6 +100,12 @@ void SalesLines::fillItem(
         component.fullName.prepend(componentPrefix);
     const int closing
         = groups.expand(row, item, components, m_editor.header(m_editor.numberColumn()));
+    if (received)
+        // The block's quantities are received ones.
+        for (int at = row; at <= closing; ++at) {
+            setLineValue(at, received, lineValue(at, "Quantity"));
+            setLineValue(at, "Quantity", 0);
+        }
     applyRowLocks(closing);
 }
 
@@ -108,7 +130,9 @@ void SalesLines::quantityCommitted(int row)
     LineGroups groups(m_editor.rsD);
     const double quantity
         = Module1::NumOrZero(Module1::FieldNum(lineValue(row, policy().quantityColumn)));
-    if (groups.isGroupLine(row) && quantity != mbOldQuantity) {
+    // A receipt's group keeps its received components as typed: its
+    // quantities are not the ordered ones the group scales.
+    if (groups.isGroupLine(row) && quantity != mbOldQuantity && !policy().receivedColumn) {
         m_editor.mbLoaded = false;
         const auto restore = qScopeGuard([this] { m_editor.mbLoaded = true; });
         groups.rescale(row, mbOldQuantity);

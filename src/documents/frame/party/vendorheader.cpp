@@ -6,6 +6,7 @@
 #include "core/values/numericconversion.h"
 #include "core/windows/messages.h"
 #include "documents/frame/documenteditor.h"
+#include "documents/frame/documenttraits.h"
 #include "documents/frame/salesheader.h"
 #include "exchange/partyobjects.h"
 #include "platform/db/connection.h"
@@ -66,9 +67,17 @@ void VendorHeader::pickParty()
 
 bool VendorHeader::takeParty(std::int32_t key)
 {
+    const DocumentTraits &traits = m_editor.traits();
+    const double before = Module1::NumOrZero(Module1::FieldNum(m_editor.header(QStringLiteral("Vendor"))));
     m_editor.setHeader(QStringLiteral("Vendor"), key);
-    if (!copyAddress(key) || !copyVendorRow(key))
+    if ((traits.vendorCopiesAddress && !copyAddress(key)) || !copyVendorRow(key))
         return false;
+    // A document received under an order of another vendor is no longer under it.
+    if (traits.vendorDropsOrderLink && before != key
+        && Module1::NumOrZero(Module1::FieldNum(m_editor.header(QStringLiteral("POrdKey")))) > 0) {
+        m_editor.setHeader(QStringLiteral("POrdKey"), -1);
+        m_editor.setHeader(QStringLiteral("POrdNomer"), QString());
+    }
     // The discount may have changed: the totals follow (and mark the change).
     m_editor.RecalcTotals();
     m_editor.SetChanged(true);
@@ -103,9 +112,12 @@ bool VendorHeader::copyAddress(std::int32_t key)
 bool VendorHeader::copyVendorRow(std::int32_t key)
 {
     db::Connection &connection = m_editor.connection();
+    // The kind names its notes flag, a fixed column of Vendor.
+    const char *notesFlag = m_editor.kind() && m_editor.kind()->notesFlag ? m_editor.kind()->notesFlag : "PrintNotesSt";
     db::Statement query = connection.prepare(
-        QStringLiteral("select VendorNomer, CompanyName, Salesperson, Terms, PrintNotesSt, Comments, Hold"
-                       " from Vendor where VendorKey = ?"));
+        QStringLiteral("select VendorNomer, CompanyName, Salesperson, Terms, %1 AS NotesFlag, Comments, Hold"
+                       " from Vendor where VendorKey = ?")
+            .arg(QLatin1String(notesFlag)));
     if (!query.exec({ tiz::Value(key) }) || query.failed()) {
         Module1::ShowErrorList(connection.errors());
         return false;
@@ -116,8 +128,9 @@ bool VendorHeader::copyVendorRow(std::int32_t key)
     if (Module1::NumOrZero(query.value(QStringLiteral("Hold"))) != 0)
         ui::msgBox(QStringLiteral("This Vendor is placed on inactivite status!"));
     m_editor.setHeader(QStringLiteral("Salesperson"), Module1::FieldText(query.value(QStringLiteral("Salesperson"))));
-    m_editor.setHeader(QStringLiteral("TermPkey"), Module1::FieldNum(query.value(QStringLiteral("Terms"))));
-    if (Module1::NumOrZero(query.value(QStringLiteral("PrintNotesSt"))) != 0)
+    if (const char *terms = m_editor.traits().vendorTermsColumn)
+        m_editor.setHeader(QLatin1String(terms), Module1::FieldNum(query.value(QStringLiteral("Terms"))));
+    if (Module1::NumOrZero(query.value(QStringLiteral("NotesFlag"))) != 0)
         m_editor.setHeader(QStringLiteral("Comments"), query.value(QStringLiteral("Comments")));
     m_editor.txtCustomNomer->setText(textOf(query, "VendorNomer"));
     m_editor.txtCompanyName->setText(textOf(query, "CompanyName"));

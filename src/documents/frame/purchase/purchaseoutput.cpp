@@ -3,6 +3,7 @@
 #include "core/printsettings/printkeys.h"
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenteditor.h"
+#include "documents/frame/documenttraits.h"
 #include "platform/ui/dialogs.h"
 #include "preview/window/previewopener.h"
 
@@ -71,7 +72,7 @@ void PurchaseOutput::openPreview(std::int32_t templateKey)
 
 void PurchaseOutput::cmdPrint_Click()
 {
-    if (!hasVendor())
+    if (m_editor.traits().printNeedsParty && !hasVendor())
         return;
     QComboBox *templates = m_editor.cmbTemplate;
     // Entries 0 and 1 are "<Add new>" and the separator: no template.
@@ -88,7 +89,8 @@ void PurchaseOutput::cmdPreview_Click()
     if (!hasVendor())
         return;
     if (!m_editor.optTemplate->isChecked()) {
-        ui::msgBox(QStringLiteral("The fixed purchase-order layout is not available yet."));
+        ui::msgBox(QStringLiteral("The fixed %1 layout is not available yet.")
+                       .arg(QLatin1String(m_editor.traits().fixedLayoutNoun)));
         return;
     }
     // No template given: the order is rendered with its own.

@@ -7,6 +7,13 @@
 
 namespace tiz::documents {
 
+const PrepaymentSource &salesOrderPrepayments()
+{
+    static const PrepaymentSource source { "OrdKey", "OrdNomer", "PaymentDetail", "Order", "Invoice", "Order",
+                                           "Invoice" };
+    return source;
+}
+
 QString PrepaymentMove::lastOrderNumber(const QString &orderNumbers)
 {
     // A comma in the last position separates nothing.
@@ -20,11 +27,13 @@ bool PrepaymentMove::ask(db::Connection &connection, std::int64_t orderKey, cons
 {
     m_payments.clear();
     m_accepted = false;
+    // The source names fixed tables and kinds, never outside text.
     db::Statement rows = connection.prepare(
-        QStringLiteral("SELECT PayDetKey, PaymentNomer, PaidAmount FROM PaymentDetail"
-                       " WHERE Payment = 'Order' AND InvKey = ? ORDER BY PayDetKey"),
+        QStringLiteral("SELECT PayDetKey, PaymentNomer, PaidAmount FROM %1"
+                       " WHERE Payment = ? AND InvKey = ? ORDER BY PayDetKey")
+            .arg(QLatin1String(m_source->table)),
         db::Connection::StatementUse::Once);
-    if (!rows.isValid() || !rows.exec({ tiz::Value(orderKey) }))
+    if (!rows.isValid() || !rows.exec({ QString::fromLatin1(m_source->fromKind), tiz::Value(orderKey) }))
         return false;
     QString question = QStringLiteral("You have Payment # ");
     while (rows.next()) {
@@ -35,8 +44,10 @@ bool PrepaymentMove::ask(db::Connection &connection, std::int64_t orderKey, cons
         return false;
     if (m_payments.empty())
         return true;
-    question += QStringLiteral(" to Order number ") + lastOrderNumber(orderNumbers) + QLatin1Char('\r')
-                + QStringLiteral(" Want to transfer it on Invoice number") + invoiceNumber + QStringLiteral(" ?");
+    question += QStringLiteral(" to %1 number ").arg(QLatin1String(m_source->orderNoun))
+                + lastOrderNumber(orderNumbers) + QLatin1Char('\r')
+                + QStringLiteral(" Want to transfer it on %1 number").arg(QLatin1String(m_source->documentNoun))
+                + invoiceNumber + QStringLiteral(" ?");
     m_accepted = ui::msgBox(question, ui::vbYesNo | ui::vbDefaultButton2 | ui::vbQuestion,
                             QStringLiteral("Edit Payment  "))
                  == ui::vbYes;
@@ -49,12 +60,14 @@ bool PrepaymentMove::write(db::Connection &connection, std::int64_t invoiceKey, 
     if (!m_accepted)
         return true;
     db::Statement move = connection.prepare(
-        QStringLiteral("UPDATE PaymentDetail SET Payment = 'Invoice', InvKey = ?, InvNomer = ?, Date = ?,"
-                       " BalanceDue = ? WHERE PayDetKey = ?"));
+        QStringLiteral("UPDATE %1 SET Payment = ?, InvKey = ?, InvNomer = ?, Date = ?,"
+                       " BalanceDue = ? WHERE PayDetKey = ?")
+            .arg(QLatin1String(m_source->table)));
     if (!move.isValid())
         return false;
+    const QString toKind = QString::fromLatin1(m_source->toKind);
     for (const Payment &payment : m_payments) {
-        if (!move.exec({ tiz::Value(invoiceKey), invoiceNumber, date, balance, tiz::Value(payment.key) }))
+        if (!move.exec({ toKind, tiz::Value(invoiceKey), invoiceNumber, date, balance, tiz::Value(payment.key) }))
             return false;
         balance -= payment.paid;
     }

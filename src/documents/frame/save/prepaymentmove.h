@@ -12,12 +12,31 @@ class Connection;
 
 namespace tiz::documents {
 
-// The payments made on a sales order, moved to the invoice made from it
-// when the user agrees: each takes the invoice's key, number and date, and
-// the invoice's balance before it.
+// Where a document's linked order keeps the payments made on it, and the
+// words of the question that offers them to the document.
+struct PrepaymentSource
+{
+    const char *orderKeyColumn;    // header column naming the order
+    const char *orderNumberColumn; // header column with the order's number(s)
+    const char *table;             // the applications' table
+    const char *fromKind;          // their Payment while on the order
+    const char *toKind;            // their Payment once on the document
+    const char *orderNoun;         // "to <noun> number"
+    const char *documentNoun;      // "transfer it on <noun> number"
+};
+
+// A sales order's payments, offered to the invoice made from it.
+const PrepaymentSource &salesOrderPrepayments();
+
+// The payments made on an order, moved to the document made from it
+// when the user agrees: each takes the document's key, number and date, and
+// the document's balance before it.
 class PrepaymentMove
 {
 public:
+    PrepaymentMove() = default;
+    explicit PrepaymentMove(const PrepaymentSource &source) : m_source(&source) {}
+
     // Reads the order's payments and asks; nothing is asked when it has
     // none. False when the read failed (see the connection's errors).
     bool ask(db::Connection &connection, std::int64_t orderKey, const QString &orderNumbers,
@@ -36,6 +55,7 @@ private:
         std::int64_t key;
         double paid;
     };
+    const PrepaymentSource *m_source = &salesOrderPrepayments();
     std::vector<Payment> m_payments;
     bool m_accepted = false;
 };

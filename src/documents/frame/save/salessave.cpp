@@ -138,6 +138,8 @@ bool SalesSave::run()
                                   e.header(QStringLiteral("Status")) };
     work.lines = LineRewrite::fromGrid(e.rsD, lineHeader,
                                        traits.lineColumns ? *traits.lineColumns : salesLineColumns());
+    if (traits.strategies && traits.strategies->prepareLines)
+        traits.strategies->prepareLines(e, work.lines);
     if (traits.receiptsFollowLines)
         work.loadedKeys = loadedLineKeys(work.lines.lines().size());
     if (traits.storesEmptyLine)
@@ -209,6 +211,14 @@ std::vector<std::int64_t> SalesSave::loadedLineKeys(size_t lineCount) const
 // The check that counts runs again under the write lock.
 bool SalesSave::numberFree(const QString &number)
 {
+    // Numbers that other rows of the table use as markers count as taken.
+    const KindStrategies *own = m_editor.traits().strategies;
+    if (own && own->numberReserved && own->numberReserved(number)) {
+        QApplication::restoreOverrideCursor();
+        refuseNumber();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return false;
+    }
     DocumentNumbers numbers(m_editor.connection(), *m_editor.kind());
     const std::int64_t ownKey = m_editor.pbNew ? 0 : modFunctions::ToLong(tiz::Value(m_editor.pbInvKey)).value_or(0);
     const std::optional<bool> taken = numbers.takenByOther(number, ownKey);
@@ -225,8 +235,11 @@ bool SalesSave::numberFree(const QString &number)
 
 void SalesSave::refuseNumber()
 {
-    ui::msgBox(QStringLiteral("Sorry, but this ") + word() + QStringLiteral("  Number already exists.")
-                   + QLatin1Char('\r') + QStringLiteral(" Try to use a different Number."),
+    const KindStrategies *own = m_editor.traits().strategies;
+    const QString text = own && own->numberTakenText
+                             ? QString::fromLatin1(own->numberTakenText)
+                             : QStringLiteral("Sorry, but this ") + word() + QStringLiteral("  Number already exists.");
+    ui::msgBox(text + QLatin1Char('\r') + QStringLiteral(" Try to use a different Number."),
                ui::vbOKOnly, QString::fromLatin1(m_editor.traits().numberTakenTitle));
     focus(m_editor.txtFields[1]);
 }
@@ -328,14 +341,21 @@ bool SalesSave::ask(Work &work)
     connection.clearErrors();
     if (!work.lines.lines().empty() && !work.items.ask(connection, work.lines, m_typedItemQuestion))
         return false;
-    // Only an invoice may name a sales order whose payments it takes.
-    if (e.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) != 0)
+    // Only an invoice may name a sales order whose payments it takes; a
+    // kind of its own names its order's.
+    const KindStrategies *own = e.traits().strategies;
+    const PrepaymentSource *source = e.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) == 0
+                                         ? &salesOrderPrepayments()
+                                         : own ? own->prepayments : nullptr;
+    if (!source)
         return true;
-    const tiz::Value orderKey = e.header(QStringLiteral("OrdKey"));
+    work.prepayments = PrepaymentMove(*source);
+    const tiz::Value orderKey = e.header(QString::fromLatin1(source->orderKeyColumn));
     if (orderKey.isEmptyOrNull() || Module1::NumOrZero(orderKey) <= 0)
         return true;
-    return work.prepayments.ask(connection, orderKey.toInteger(),
-                                Module1::FieldText(e.header(QStringLiteral("OrdNomer"))).toText(), work.number);
+    return work.prepayments.ask(connection, Module1::FieldNum(orderKey).toInteger(),
+                                Module1::FieldText(e.header(QString::fromLatin1(source->orderNumberColumn))).toText(),
+                                work.number);
 }
 
 // One transaction: added items, header, lines and moved payments first;
@@ -352,7 +372,10 @@ bool SalesSave::store(Work &work, bool &refused)
         db::Transaction transaction(connection);
         if (!transaction.isActive())
             return false;
-        if (!work.items.add(connection, work.lines, QString::fromLatin1(e.traits().addedItemPrice)) || !e.rs.update())
+        const KindStrategies *own = e.traits().strategies;
+        if (!work.items.add(connection, work.lines, QString::fromLatin1(e.traits().addedItemPrice),
+                            own ? own->addedItemLineColumn : nullptr)
+            || !e.rs.update())
             return false;
         work.newKey = Module1::FieldNum(e.header(e.keyColumn())).toInteger();
         const QString lineTable = QString::fromLatin1(e.kind()->lineTable);
@@ -366,6 +389,8 @@ bool SalesSave::store(Work &work, bool &refused)
         m_linesWritten = work.lines.linesWritten();
         const double balance = Module1::NumOrZero(Module1::FieldNum(e.header(QStringLiteral("BalanceDue"))));
         if (!work.prepayments.write(connection, work.newKey, work.number, e.header(QStringLiteral("Date")), balance))
+            return false;
+        if (own && own->writeWithSave && !own->writeWithSave(e, work.lines, work.newKey))
             return false;
         const std::int64_t beforeLock = connection.roundTrips();
         DocumentNumbers numbers(connection, *e.kind());
@@ -409,8 +434,11 @@ void SalesSave::readBack(int rememberedRow, double scrollY)
                                  e.optTemplate->isChecked() ? QStringLiteral("True") : QStringLiteral("False"),
                                  &error))
         ui::msgBox(error);
-    if (!e.Form_Load())
-        return;
+    if (!e.Form_Load()) {
+        const KindStrategies *own = e.traits().strategies;
+        if (!own || !own->reloadRetried || !e.Form_Load())
+            return;
+    }
     if (rememberedRow >= 0 && rememberedRow < e.rsD.recordCount())
         e.rsD.setCurrentRow(rememberedRow);
     Module1::ScrollGridTo(e.grdDataGrid, scrollY);

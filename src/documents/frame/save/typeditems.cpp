@@ -97,13 +97,16 @@ bool TypedItems::ask(db::Connection &connection, LineRewrite &rewrite, const Mod
     return true;
 }
 
-bool TypedItems::add(db::Connection &connection, LineRewrite &rewrite, const QString &priceColumn) const
+bool TypedItems::add(db::Connection &connection, LineRewrite &rewrite, const QString &priceColumn,
+                     const char *lineColumn) const
 {
     auto &lines = rewrite.lines();
+    const int own = lineColumn ? rewrite.columnOf(lineColumn) : -1;
+    const size_t source = own >= 0 ? size_t(own) : size_t(LineRewrite::UnitPrice);
     for (const Addition &addition : m_additions) {
         const auto &first = lines[addition.lines.front()];
         // A line without a price adds the item at price 0.
-        const tiz::Value price = Module1::FieldNum(first[LineRewrite::UnitPrice]);
+        const tiz::Value price = Module1::FieldNum(first[source]);
         if (!Module1::InsertTypedItem(connection, addition.name, first[LineRewrite::Description], priceColumn,
                                       price))
             return false;

@@ -23,9 +23,10 @@ public:
     // Codes naming an item get its key; for the others the question is
     // asked. False when a lookup failed (see the connection's errors).
     bool ask(db::Connection &connection, LineRewrite &lines, const Module1::MissingItemQuestion &question);
-    // Adds the agreed items (the line's price as their `priceColumn`) and
-    // gives their lines the new keys.
-    bool add(db::Connection &connection, LineRewrite &lines, const QString &priceColumn) const;
+    // Adds the agreed items (the line's `lineColumn`, its price when none,
+    // as their `priceColumn`) and gives their lines the new keys.
+    bool add(db::Connection &connection, LineRewrite &lines, const QString &priceColumn,
+             const char *lineColumn = nullptr) const;
 
 private:
     static void readAheadKeys(db::Connection &connection, const LineRewrite &rewrite);

@@ -113,16 +113,16 @@ void SalesTotals::install()
     for (int index : kTotalsBoxes)
         connect(e.txtFields[index], &QLineEdit::textChanged, this, [this] {
             if (m_editor.mbTrackChanges)
-                recalcAll();
+                m_editor.RecalcTotals();
         });
     for (int index : kTaxSwitchBoxes)
         connect(e.chkFields[index], &QCheckBox::clicked, this, [this] {
             if (m_editor.mbTrackChanges)
-                recalcAll();
+                m_editor.RecalcTotals();
         });
     connect(e.chkCalcPrice, &QCheckBox::clicked, this, [this] {
         if (m_editor.mbTrackChanges)
-            recalcAll();
+            m_editor.RecalcTotals();
     });
     connect(e.txtPaid, &QLineEdit::textChanged, this, [this] { paidChanged(); });
 }

@@ -1,0 +1,283 @@
+// The item receipt on SQLite, each figure a ratio taken in one run:
+// - NewReceiptSave: "&Save" of a new 5,000-line receipt over 1,000 items,
+//   each on 5 lines and with 20 stored stock rows, with the items' cost
+//   update (costs_ms) against the same save of the same receipt without it
+//   (plain_ms); ratio = costs_ms / plain_ms, and costs_ms itself (under 2 s).
+//   The items' new costs are checked, item for item, against a hand-written
+//   average over their counted rows.
+// - RecalcLines: RecalcReceipt of 5,000 lines per line (long_ns) against 500
+//   lines per line (short_ns), and against a bare loop over the same
+//   formulas on the same lines (bare_ns), whose costs it must equal.
+
+#include "documents/frame/documenteditor.h"
+#include "documents/frame/documentkind.h"
+#include "documents/frame/documenttraits.h"
+#include "documents/purchasing/receiving/receiptrecalc.h"
+#include "documents/purchasing/receiving/receiverkind.h"
+#include "documents/purchasing/receiving/receivinginstaller.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/dialogs.h"
+#include "support/benchcompany.h"
+#include "support/benchtiming.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <memory>
+#include <random>
+
+using namespace tiz;
+
+namespace {
+
+using bench::Clock;
+using bench::secondsSince;
+constexpr int kLines = 5000;
+constexpr int kItems = 1000;
+constexpr int kStoredRows = 20;
+
+// The receipt kind without its item-cost step, for the plain save.
+const documents::DocumentKind &plainReceiptKind()
+{
+    static const documents::KindStrategies strategies = [] {
+        documents::KindStrategies own = *documents::traitsOf(documents::receiverKind()).strategies;
+        own.writeWithSave = nullptr;
+        return own;
+    }();
+    static const documents::DocumentTraits traits = [] {
+        documents::DocumentTraits own = documents::traitsOf(documents::receiverKind());
+        own.strategies = &strategies;
+        return own;
+    }();
+    static const documents::DocumentKind kind = [] {
+        documents::DocumentKind own = documents::receiverKind();
+        own.kind = "ReceiverPlain";
+        own.traits = &traits;
+        return own;
+    }();
+    return kind;
+}
+
+std::unique_ptr<bench::BenchCompany> makeCompany()
+{
+    auto company = std::make_unique<bench::BenchCompany>();
+    db::Connection &db = company->connection();
+    db::Transaction transaction(db);
+    db.execute("INSERT INTO Vendor (VendorNomer, FullName, CompanyName) VALUES ('V1', 'Acme', 'Acme')");
+    db::Statement item = db.prepare(QStringLiteral(
+        "INSERT INTO Product (ProductName, FullName, ProdType, YourCost, SalesPrice, MethodSales, PercentSales)"
+        " VALUES (?, ?, 2, 1, 5, '% Markup from Cost', 25)"));
+    for (int i = 0; i < kItems; ++i)
+        item.exec({ QStringLiteral("I%1").arg(i), QStringLiteral("I%1").arg(i) });
+    db::Statement row = db.prepare(QStringLiteral(
+        "INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, Costs, Status, Transfer)"
+        " SELECT 'OLD', ProductKey, ?, ?, 0, 0 FROM Product"));
+    for (int r = 0; r < kStoredRows; ++r)
+        row.exec({ 1 + r % 4, 1.0 + r * 0.25 });
+    transaction.commit();
+    return company;
+}
+
+std::unique_ptr<documents::DocumentEditor> openReceipt(db::Connection &connection, const char *kind)
+{
+    auto editor = std::make_unique<documents::DocumentEditor>(connection);
+    editor->pbRegim = QLatin1String(kind);
+    editor->pbInvKey = QStringLiteral("-1");
+    editor->pbNew = true;
+    editor->Form_Load();
+    return editor;
+}
+
+void fillLines(documents::DocumentEditor &editor, db::Connection &db)
+{
+    const std::int64_t first = db.scalar("SELECT MIN(ProductKey) FROM Product").toInteger();
+    db::Recordset &rows = editor.rsD;
+    const int code = rows.fieldIndex("ProductCode"), description = rows.fieldIndex("Description"),
+              received = rows.fieldIndex("ToDayReceiv"), price = rows.fieldIndex("ReceivPrice"),
+              key = rows.fieldIndex("ProductKey"), type = rows.fieldIndex("ItemType"),
+              taxable = rows.fieldIndex("Taxable");
+    for (int row = 0; row < kLines; ++row) {
+        if (row >= rows.recordCount())
+            rows.insertNew(rows.recordCount());
+        const int item = row % kItems;
+        rows.setValueAt(row, code, QStringLiteral("I%1").arg(item));
+        rows.setValueAt(row, description, QStringLiteral("Line %1").arg(row));
+        rows.setValueAt(row, taxable, QStringLiteral("N"));
+        rows.setValueAt(row, received, row % 5 + 1);
+        rows.setValueAt(row, price, 2.0 + (row % 9) * 0.5);
+        rows.setValueAt(row, key, Value(static_cast<long long>(first + item)));
+        rows.setValueAt(row, type, 2);
+    }
+    editor.setHeader(QStringLiteral("Vendor"), 1);
+    editor.setHeader(QStringLiteral("Shipping"), 125.0);
+    editor.RecalcTotals();
+}
+
+double saveSeconds(const char *kind, bool check, benchmark::State &state)
+{
+    auto company = makeCompany();
+    db::Connection &db = company->connection();
+    openReceipt(db, kind);  // first use of fonts and styles
+    auto editor = openReceipt(db, kind);
+    fillLines(*editor, db);
+    editor->SetChanged(true);
+    const auto start = Clock::now();
+    editor->cmdUpdate_Click();
+    const double seconds = secondsSince(start);
+    if (db.scalar("SELECT COUNT(*) FROM ReceiverDetail WHERE ReceiverNomer <> 'OLD'").toInteger() != kLines)
+        state.SkipWithError("the receipt was not stored");
+    if (!check)
+        return seconds;
+    // Each item's cost against the average over its counted rows, by hand.
+    db::Statement rows = db.prepare(QStringLiteral(
+        "SELECT p.YourCost, (SELECT SUM(d.ToDayReceiv * d.Costs) / SUM(d.ToDayReceiv) FROM ReceiverDetail d"
+        " WHERE d.ProductKey = p.ProductKey AND d.Transfer = 0 AND (d.Status < 2 OR d.Status IS NULL)),"
+        " p.SalesPrice FROM Product p ORDER BY p.ProductKey"));
+    int items = 0;
+    rows.exec();
+    while (rows.next()) {
+        const double cost = rows.value(0).toDouble(), average = rows.value(1).toDouble();
+        // Money is stored to 4 decimals.
+        if (std::fabs(cost - average) > 5.1e-5 || std::fabs(rows.value(2).toDouble() - 1.25 * average) > 5.1e-5)
+            state.SkipWithError("an item's cost differs from the average of its rows");
+        ++items;
+    }
+    if (items != kItems)
+        state.SkipWithError("items missing");
+    return seconds;
+}
+
+void NewReceiptSave(benchmark::State &state)
+{
+    ui::setApplicationTitle(QStringLiteral("bench"));
+    documents::installReceivingEditor({});
+    documents::registerDocumentKind(plainReceiptKind());
+    saveSeconds("ReceiverPlain", false, state);  // first use of the statements and styles
+    double costs = 0, plain = 0;
+    bool plainFirst = true;
+    for (auto _ : state) {
+        // Each goes first every other time: the first save of a pair pays for the file's first writes.
+        if (plainFirst)
+            plain += saveSeconds("ReceiverPlain", false, state);
+        costs += saveSeconds("Receiver", true, state);
+        if (!plainFirst)
+            plain += saveSeconds("ReceiverPlain", false, state);
+        plainFirst = !plainFirst;
+    }
+    const double n = double(state.iterations());
+    state.counters["costs_ms"] = costs * 1000 / n;
+    state.counters["plain_ms"] = plain * 1000 / n;
+    state.counters["ratio"] = costs / plain;
+}
+BENCHMARK(NewReceiptSave)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+std::vector<documents::ReceiptLine> receiptLines(int count)
+{
+    std::mt19937 random(7);
+    std::vector<documents::ReceiptLine> lines(static_cast<size_t>(count));
+    for (documents::ReceiptLine &line : lines) {
+        line.received = double(random() % 9 + 1);
+        line.price = double(random() % 2000) / 100;
+        line.taxable = random() % 3 != 0;
+        line.itemType = 2;
+    }
+    return lines;
+}
+
+documents::ReceiptHeaderInput receiptHeader()
+{
+    documents::ReceiptHeaderInput header;
+    header.discountPercent = 5;
+    header.shipping = 40;
+    header.taxRate = 8;
+    header.calcTax = true;
+    return header;
+}
+
+// The same formulas written out by hand for plain lines: sums, discount,
+// tax, factors, costs and the last line's correction.
+void bareRecalc(std::vector<documents::ReceiptLine> &lines, const documents::ReceiptHeaderInput &h)
+{
+    auto shown = [](double v) { return std::round(v * 100) / 100; };
+    double s = 0, t = 0;
+    for (const documents::ReceiptLine &line : lines) {
+        const double a = line.received * *line.price;
+        s += a;
+        if (line.taxable)
+            t += a;
+    }
+    const double discount = shown(-s * h.discountPercent / 100);
+    const double subTotal = shown(s + discount);
+    t += discount * t / s;
+    const double tax = shown(t * h.taxRate / 100);
+    const double total = shown(subTotal + h.shipping + tax);
+    const double c = (subTotal + h.shipping) / s, r = tax / t;
+    double landed = 0;
+    for (documents::ReceiptLine &line : lines) {
+        const double cost = documents::RecalcReceipt::roundCost(*line.price * c + (line.taxable ? r * *line.price : 0));
+        line.costs = cost;
+        line.amount = cost * line.received;
+        landed += *line.amount;
+    }
+    documents::ReceiptLine &last = lines.back();
+    last.costs = documents::RecalcReceipt::roundCost((*last.amount + total - landed) / last.received);
+    last.amount = *last.costs * last.received;
+}
+
+enum class Pass { Engine, Bare };
+
+// Seconds for one pass over copies of `source`, `runs` times.
+double passSeconds(const std::vector<documents::ReceiptLine> &source, int runs, Pass pass,
+                   std::vector<documents::ReceiptLine> &lines)
+{
+    const documents::ReceiptHeaderInput header = receiptHeader();
+    double seconds = 0;
+    for (int i = 0; i < runs; ++i) {
+        lines = source;
+        const auto start = Clock::now();
+        if (pass == Pass::Bare)
+            bareRecalc(lines, header);
+        else
+            benchmark::DoNotOptimize(documents::RecalcReceipt::run(lines, header));
+        seconds += secondsSince(start);
+        benchmark::DoNotOptimize(lines.data());
+    }
+    return seconds;
+}
+
+void RecalcLines(benchmark::State &state)
+{
+    // The engine and the bare loop agree, line for line.
+    std::vector<documents::ReceiptLine> engine = receiptLines(kLines), bare = engine;
+    documents::RecalcReceipt::run(engine, receiptHeader());
+    bareRecalc(bare, receiptHeader());
+    for (size_t i = 0; i < engine.size(); ++i)
+        if (engine[i].costs != bare[i].costs) {
+            state.SkipWithError("the engine's costs differ from the bare loop's");
+            break;
+        }
+    const std::vector<documents::ReceiptLine> longSource = receiptLines(kLines), shortSource = receiptLines(500);
+    std::vector<documents::ReceiptLine> lines;
+    lines.reserve(kLines);
+    constexpr int kRounds = 20;
+    double longLines = 0, shortLines = 0, bareLines = 0;
+    for (auto _ : state) {
+        // Interleaved, so that a change in the machine's load falls on all three.
+        for (int round = 0; round < kRounds; ++round) {
+            shortLines += passSeconds(shortSource, 10, Pass::Engine, lines);
+            longLines += passSeconds(longSource, 1, Pass::Engine, lines);
+            bareLines += passSeconds(longSource, 1, Pass::Bare, lines);
+        }
+    }
+    const double perLine = 1e9 / (double(kLines) * kRounds * double(state.iterations()));
+    state.counters["long_ns"] = longLines * perLine;
+    state.counters["short_ns"] = shortLines * perLine;
+    state.counters["bare_ns"] = bareLines * perLine;
+    state.counters["per_line_ratio"] = longLines / shortLines;
+    state.counters["bare_ratio"] = longLines / bareLines;
+}
+BENCHMARK(RecalcLines)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include "documents/purchasing/receiving/itemcosts.h"
+
+#include "core/values/fieldvalues.h"
+#include "platform/db/batchstep.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+
+#include <QHash>
+
+namespace tiz::documents {
+
+namespace itemcosts_detail {
+
+    struct ItemFigures
+    {
+        double received = 0;
+        double amount = 0;
+        QString method;
+        double percent = 0;
+        bool exists = false;
+    };
+
+    // The sums over the item's counted stock rows and its pricing, for every
+    // item of the receipt, in one read.
+    QString figuresSql()
+    {
+        return QStringLiteral(
+            "SELECT Product.ProductKey, Product.MethodSales, Product.PercentSales, Sums.SumReceived, Sums.SumAmount"
+            " FROM Product LEFT JOIN (SELECT ReceiverDetail.ProductKey AS ProductKey,"
+            " SUM(ReceiverDetail.ToDayReceiv) AS SumReceived,"
+            " SUM(ReceiverDetail.ToDayReceiv * ReceiverDetail.Costs) AS SumAmount"
+            " FROM ReceiverDetail WHERE ReceiverDetail.Transfer = 0"
+            " AND (ReceiverDetail.Status < 2 OR ReceiverDetail.Status IS NULL)"
+            " AND ReceiverDetail.ProductKey IN (SELECT Mine.ProductKey FROM ReceiverDetail Mine"
+            " WHERE Mine.ReceiverNomer = ?)"
+            " GROUP BY ReceiverDetail.ProductKey) Sums ON Sums.ProductKey = Product.ProductKey"
+            " WHERE Product.ProductKey IN (SELECT Mine.ProductKey FROM ReceiverDetail Mine"
+            " WHERE Mine.ReceiverNomer = ?)");
+    }
+
+    std::optional<QHash<std::int64_t, ItemFigures>> readFigures(db::Connection &connection, const QString &number)
+    {
+        db::Statement rows = connection.prepare(figuresSql(), db::Connection::StatementUse::Once);
+        if (!rows.isValid() || !rows.exec({ number, number }))
+            return std::nullopt;
+        QHash<std::int64_t, ItemFigures> figures;
+        while (rows.next()) {
+            ItemFigures item;
+            item.exists = true;
+            item.method = Module1::FieldText(rows.value(1)).toText().trimmed();
+            item.percent = Module1::NumOrZero(Module1::FieldNum(rows.value(2)));
+            item.received = Module1::NumOrZero(Module1::NullToZero(rows.value(3)));
+            item.amount = Module1::NumOrZero(Module1::NullToZero(rows.value(4)));
+            figures.insert(rows.value(0).toInteger(), item);
+        }
+        if (rows.failed())
+            return std::nullopt;
+        return figures;
+    }
+
+}  // namespace itemcosts_detail
+
+std::optional<double> ItemCosts::salesPrice(const QString &method, double percent, double cost, double listPrice)
+{
+    if (method == QLatin1String("% Markup from Cost"))
+        return (100 + percent) / 100 * cost;
+    if (method == QLatin1String("Margin from Cost")) {
+        // No price keeps a margin of all of it or more.
+        if (percent >= 100)
+            return std::nullopt;
+        return cost / ((100 - percent) / 100);
+    }
+    if (method == QLatin1String("Discount from List"))
+        return (100 - percent) / 100 * listPrice;
+    return std::nullopt;
+}
+
+bool ItemCosts::update(db::Connection &connection, const QString &receiptNumber, const std::vector<Line> &lines,
+                       const tiz::Value &vendor)
+{
+    using namespace itemcosts_detail;
+    // Each item once, in the order of its last line, which gives its list price.
+    QHash<std::int64_t, size_t> lastLine;
+    std::vector<std::int64_t> order;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::int64_t key = lines[i].productKey;
+        if (key <= 0)
+            continue;
+        if (!lastLine.contains(key))
+            order.push_back(key);
+        lastLine.insert(key, i);
+    }
+    if (order.empty())
+        return true;
+    const std::optional<QHash<std::int64_t, ItemFigures>> figures = readFigures(connection, receiptNumber);
+    if (!figures)
+        return false;
+    const bool hasVendor = Module1::NumOrZero(Module1::FieldNum(vendor)) > 0;
+    const QString withVendor = QStringLiteral(
+        "UPDATE Product SET YourCost = ?, ListPrice = ?, SalesPrice = COALESCE(?, SalesPrice), PrefVendorKey = ?"
+        " WHERE ProductKey = ?");
+    const QString withoutVendor = QStringLiteral(
+        "UPDATE Product SET YourCost = ?, ListPrice = ?, SalesPrice = COALESCE(?, SalesPrice) WHERE ProductKey = ?");
+    std::vector<db::BatchStep> steps;
+    steps.reserve(order.size());
+    for (std::int64_t key : order) {
+        const auto found = figures->constFind(key);
+        if (found == figures->cend())
+            continue;  // no such item
+        const ItemFigures &item = *found;
+        const double cost = item.received != 0 ? item.amount / item.received : 0;
+        const tiz::Value &listValue = lines[lastLine.value(key)].receivPrice;
+        const tiz::Value list = listValue.isEmptyOrNull() ? tiz::Value::null() : Module1::FieldNum(listValue);
+        const std::optional<double> price
+            = salesPrice(item.method, item.percent, cost, Module1::NumOrZero(Module1::FieldNum(listValue)));
+        const tiz::Value sales = price ? tiz::Value(*price) : tiz::Value::null();
+        if (hasVendor)
+            steps.push_back({ withVendor, { cost, list, sales, Module1::FieldNum(vendor), tiz::Value(key) } });
+        else
+            steps.push_back({ withoutVendor, { cost, list, sales, tiz::Value(key) } });
+    }
+    return steps.empty() || connection.executeBatch(steps);
+}
+
+}  // namespace tiz::documents

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/db/value.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tiz::db {
+class Connection;
+}
+
+namespace tiz::documents {
+
+// The items of a saved receipt take their new cost and prices: YourCost the
+// weighted average landed cost over every stock row of the item that the
+// stock views count (not the incoming side of transfers, not voided
+// documents), ListPrice the receipt's price, PrefVendorKey the receipt's
+// vendor, and SalesPrice by the item's sales method. Each item is costed
+// once, its last line's price deciding. Runs inside the save's transaction.
+class ItemCosts
+{
+public:
+    struct Line
+    {
+        std::int64_t productKey = 0;
+        tiz::Value receivPrice;
+    };
+
+    // The sales price an item's method gives; nullopt leaves it as it was
+    // (a manual method, or a margin of 100 % or more).
+    static std::optional<double> salesPrice(const QString &method, double percent, double cost, double listPrice);
+
+    // `lines` in the receipt's order, stored under `receiptNumber`;
+    // `vendor` the receipt's (none when not above 0). False when a
+    // statement failed (the connection holds the reason).
+    static bool update(db::Connection &connection, const QString &receiptNumber, const std::vector<Line> &lines,
+                       const tiz::Value &vendor);
+};
+
+}  // namespace tiz::documents

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+namespace tiz::documents {
+
+// One line of an item receipt as the recalculation reads and writes it.
+// An empty column is nullopt.
+struct ReceiptLine
+{
+    double received = 0;              // ToDayReceiv (q)
+    std::optional<double> price;      // ReceivPrice (p); empty counts 0, but not for the tax share
+    int itemType = 0;
+    bool taxable = false;             // Taxable is "Y"
+    std::optional<double> costs;      // landed unit cost
+    std::optional<double> amount;     // Extention
+
+    static constexpr int SubtotalType = 6;
+    static constexpr int GroupType = 7;
+    static constexpr int ClosingType = 77;
+    bool isComputed() const { return itemType == SubtotalType || itemType == ClosingType; }
+    bool isDiscount() const { return itemType == 8 || itemType == 100; }
+};
+
+// The header values the recalculation reads, as the boxes show them.
+struct ReceiptHeaderInput
+{
+    double discountPercent = 0;
+    double typedDiscount = 0;
+    double shipping = 0;
+    double taxRate = 0;
+    double typedTax = 0;
+    bool calcTax = false;
+    bool taxShipping = false;
+    double paid = 0;
+    int amountDecimals = 2;  // the header's amounts enter later sums as their boxes show them
+};
+
+struct ReceiptTotals
+{
+    std::optional<double> discount;  // set when "Discount %" computed it
+    double subTotal = 0;
+    std::optional<double> tax;       // set when "Calc Tax" computed it
+    double total = 0;
+    double balanceDue = 0;
+    double spread = 0;    // c: (subtotal + shipping) / purchase sum
+    double taxShare = 0;  // r: tax / taxable sum
+};
+
+// The landed costs of a receipt: line sums, discount, tax, total, and each
+// line's unit cost with its share of discount, shipping and tax, rounded
+// to 3 decimals, the last received line taking the rounding difference so
+// that the line amounts add up to the total. Pure: no database, no window.
+class RecalcReceipt
+{
+public:
+    // Recomputes `lines` in place (costs and amounts, and the computed
+    // subtotal and group-closing lines) and answers the header's totals.
+    static ReceiptTotals run(std::vector<ReceiptLine> &lines, const ReceiptHeaderInput &header);
+
+    // `value` to 3 decimals, a half going to the even digit.
+    static double roundCost(double value);
+};
+
+}  // namespace tiz::documents

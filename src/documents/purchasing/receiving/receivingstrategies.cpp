@@ -1,0 +1,64 @@
+#include "documents/purchasing/receiving/receivingstrategies.h"
+
+#include "core/values/fieldvalues.h"
+#include "documents/frame/documenteditor.h"
+#include "documents/frame/save/linerewrite.h"
+#include "documents/frame/save/receivernumbers.h"
+#include "documents/purchasing/receiving/itemcosts.h"
+#include "documents/purchasing/receiving/receivingcommands.h"
+#include "documents/purchasing/receiving/receivingtotals.h"
+#include "platform/ui/clock.h"
+
+namespace tiz::documents {
+
+namespace ReceivingStrategies {
+
+    void adopt(DocumentEditor &editor)
+    {
+        new ReceivingCommands(editor);
+        ReceivingTotals::connectBoxes(editor);
+    }
+
+    void newDocument(DocumentEditor &editor)
+    {
+        editor.setHeader(QStringLiteral("DateReceived"), tiz::Value(ui::clock().now().date()));
+    }
+
+    void recalc(DocumentEditor &editor)
+    {
+        ReceivingTotals::recalc(editor);
+    }
+
+    bool numberReserved(const QString &number)
+    {
+        return isReservedReceiverNumber(number);
+    }
+
+    void prepareLines(DocumentEditor &, LineRewrite &lines)
+    {
+        const int itemType = lines.columnOf("ItemType");
+        if (itemType < 0)
+            return;
+        for (LineRewrite::Line &line : lines.lines()) {
+            const bool coded = !Module1::FieldText(line[LineRewrite::ProductCode]).toText().trimmed().isEmpty();
+            if (coded && Module1::NumOrZero(Module1::FieldNum(line[size_t(itemType)])) == 0)
+                line[size_t(itemType)] = tiz::Value(2);
+        }
+    }
+
+    bool writeWithSave(DocumentEditor &editor, const LineRewrite &lines, std::int64_t)
+    {
+        const int price = lines.columnOf("ReceivPrice");
+        std::vector<ItemCosts::Line> costed;
+        costed.reserve(lines.lines().size());
+        for (const LineRewrite::Line &line : lines.lines()) {
+            const double key = Module1::NumOrZero(Module1::FieldNum(line[LineRewrite::ProductKey]));
+            costed.push_back({ std::int64_t(key), price >= 0 ? line[size_t(price)] : tiz::Value() });
+        }
+        const QString number = Module1::FieldText(editor.header(QStringLiteral("ReceiverNomer"))).toText();
+        return ItemCosts::update(editor.connection(), number, costed, editor.header(QStringLiteral("Vendor")));
+    }
+
+}  // namespace ReceivingStrategies
+
+}  // namespace tiz::documents

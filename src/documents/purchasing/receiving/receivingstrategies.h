@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace tiz::documents {
+
+class DocumentEditor;
+class LineRewrite;
+
+// The item receipt's steps on the editor frame (its KindStrategies row).
+namespace ReceivingStrategies {
+
+    // Its commands: e-mail, the boxes that recalculate, the vendor boxes.
+    void adopt(DocumentEditor &editor);
+    // A new receipt is received today.
+    void newDocument(DocumentEditor &editor);
+    // RecalcReceipt over the open receipt.
+    void recalc(DocumentEditor &editor);
+    // The numbers of work-order and transfer rows.
+    bool numberReserved(const QString &number);
+    // A line with a code but no item kind is stored as an inventory part.
+    void prepareLines(DocumentEditor &editor, LineRewrite &lines);
+    // The received items' cost and prices, in the save's transaction.
+    bool writeWithSave(DocumentEditor &editor, const LineRewrite &lines, std::int64_t documentKey);
+
+}  // namespace ReceivingStrategies
+
+}  // namespace tiz::documents

@@ -1,0 +1,151 @@
+#include "documents/purchasing/receiving/receiptrecalc.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+using tiz::documents::ReceiptHeaderInput;
+using tiz::documents::ReceiptLine;
+using tiz::documents::RecalcReceipt;
+
+namespace {
+
+ReceiptLine line(double received, std::optional<double> price, bool taxable, int itemType = 2)
+{
+    ReceiptLine l;
+    l.received = received;
+    l.price = price;
+    l.taxable = taxable;
+    l.itemType = itemType;
+    return l;
+}
+
+struct ReceiptCase
+{
+    const char *name;
+    std::vector<ReceiptLine> lines;
+    ReceiptHeaderInput header;
+    // Expected.
+    double subTotal, total, spread, taxShare;
+    std::optional<double> discount, tax;
+    std::vector<std::optional<double>> costs, amounts;
+};
+
+ReceiptHeaderInput header(double discountPercent, double discount, double shipping, double rate, bool calcTax,
+                          bool taxShipping = false, double typedTax = 0, double paid = 0)
+{
+    ReceiptHeaderInput h;
+    h.discountPercent = discountPercent;
+    h.typedDiscount = discount;
+    h.shipping = shipping;
+    h.taxRate = rate;
+    h.calcTax = calcTax;
+    h.taxShipping = taxShipping;
+    h.typedTax = typedTax;
+    h.paid = paid;
+    return h;
+}
+
+const ReceiptCase kCases[] = {
+    // Discount, shipping and tax spread over one taxable line; the rounded
+    // unit cost 11.000 would add up to 22.00, the correction brings it to the total.
+    { "discount shipping tax", { line(2, 10.0, true) }, header(0, -2, 3, 5, true), 18, 21.9, 1.05, 0.05,
+      std::nullopt, 0.9, { 10.95 }, { 21.9 } },
+    // Shipping over two lines of 3 x 1.00: 1.667 each, the last one corrected to 1.666.
+    { "shipping rounding", { line(3, 1.0, false), line(3, 1.0, false) }, header(0, 0, 4, 0, false), 6, 10,
+      10.0 / 6, 0, std::nullopt, std::nullopt, { 1.667, 1.666 }, { 5.001, 4.998 } },
+    // "Discount %" 10 of 200.
+    { "discount percent", { line(4, 50.0, false) }, header(10, 0, 0, 0, false), 180, 180, 0.9, 0, -20.0,
+      std::nullopt, { 45.0 }, { 180.0 } },
+    // A taxable line with nothing received carries its tax share and no amount.
+    { "nothing received", { line(0, 10.0, true), line(1, 10.0, true) }, header(0, 0, 0, 10, true), 10, 11, 1, 0.1,
+      std::nullopt, 1.0, { 1.0, 11.0 }, { 0.0, 11.0 } },
+    // Shipping taxed too; a typed tax when "Calc Tax" is off is taken as it stands.
+    { "tax on shipping", { line(1, 100.0, true) }, header(0, 0, 10, 10, true, true), 100, 121, 1.1, 0.11,
+      std::nullopt, 11.0, { 121.0 }, { 121.0 } },
+    { "typed tax", { line(2, 5.0, true), line(1, 10.0, false) }, header(0, 0, 0, 50, false, false, 1.5), 20, 21.5, 1,
+      0.15, std::nullopt, std::nullopt, { 5.75, 10.0 }, { 11.5, 10.0 } },
+    // A taxable line without a price has no cost; the last received line
+    // with one takes the rounding.
+    { "taxable without price", { line(1, 4.0, false), line(2, std::nullopt, true) }, header(0, 0, 0, 0, false), 4,
+      4, 1, 0, std::nullopt, std::nullopt, { 4.0, std::nullopt }, { 4.0, std::nullopt } },
+};
+
+TEST(RecalcReceiptTest, LandedCostsAndTotals)
+{
+    for (const ReceiptCase &c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ReceiptLine> lines = c.lines;
+        const auto totals = RecalcReceipt::run(lines, c.header);
+        EXPECT_DOUBLE_EQ(totals.subTotal, c.subTotal);
+        EXPECT_DOUBLE_EQ(totals.total, c.total);
+        EXPECT_DOUBLE_EQ(totals.spread, c.spread);
+        EXPECT_DOUBLE_EQ(totals.taxShare, c.taxShare);
+        EXPECT_EQ(totals.discount, c.discount);
+        EXPECT_EQ(totals.tax.has_value(), c.tax.has_value());
+        if (totals.tax && c.tax) {
+            EXPECT_DOUBLE_EQ(*totals.tax, *c.tax);
+        }
+        ASSERT_EQ(lines.size(), c.costs.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].costs.has_value(), c.costs[i].has_value()) << i;
+            EXPECT_EQ(lines[i].amount.has_value(), c.amounts[i].has_value()) << i;
+            if (lines[i].costs && c.costs[i]) {
+                EXPECT_NEAR(*lines[i].costs, *c.costs[i], 1e-9) << i;
+            }
+            if (lines[i].amount && c.amounts[i]) {
+                EXPECT_NEAR(*lines[i].amount, *c.amounts[i], 1e-9) << i;
+            }
+        }
+    }
+}
+
+// The balance due is the total less what was paid.
+TEST(RecalcReceiptTest, BalanceDueLessPaid)
+{
+    std::vector<ReceiptLine> lines { line(2, 50.0, false) };
+    EXPECT_DOUBLE_EQ(RecalcReceipt::run(lines, header(0, 0, 0, 0, false, false, 0, 30)).balanceDue, 70);
+}
+
+// Subtotal lines sum the lines since the last one (or since their group
+// line); a group's closing line sums its components, gives up its own
+// received quantity and price, and neither takes a landed cost.
+TEST(RecalcReceiptTest, SubtotalAndGroupLines)
+{
+    std::vector<ReceiptLine> lines { line(1, 10.0, true),         line(2, 10.0, false),
+                                     line(1, 0.0, false, 6),      line(1, 8.0, false, 7),
+                                     line(2, 1.5, false),         line(3, 2.0, false, 77) };
+    const auto totals = RecalcReceipt::run(lines, header(0, 0, 0, 0, false));
+    EXPECT_DOUBLE_EQ(totals.total, 41);
+    EXPECT_EQ(lines[2].amount, 30.0);
+    EXPECT_FALSE(lines[2].taxable);
+    EXPECT_EQ(lines[5].amount, 3.0);
+    EXPECT_EQ(lines[5].received, 0);
+    EXPECT_EQ(lines[5].price, 0.0);
+    EXPECT_FALSE(lines[2].costs.has_value());
+    EXPECT_FALSE(lines[5].costs.has_value());
+    EXPECT_EQ(lines[4].costs, 1.5);
+}
+
+// A discount line takes a per cent of the line before it.
+TEST(RecalcReceiptTest, DiscountLineTakesPerCentOfLineBefore)
+{
+    std::vector<ReceiptLine> lines { line(1, 40.0, false), line(1, 0.0, false, 6), line(0, -10.0, false, 8) };
+    const auto totals = RecalcReceipt::run(lines, header(0, 0, 0, 0, false));
+    EXPECT_DOUBLE_EQ(totals.subTotal, 36);
+}
+
+// Unit costs keep 3 decimals; a half goes to the even digit, also where the
+// binary value lies just under or over the half.
+TEST(RecalcReceiptTest, CostRoundsHalfToEven)
+{
+    const std::pair<double, double> cases[] = {
+        { 1.0025, 1.002 }, { 1.0035, 1.004 }, { 2.0015, 2.002 }, { 0.0005, 0.0 },
+        { -1.0025, -1.002 }, { 1.00251, 1.003 }, { 1.66666, 1.667 }, { 10.9999, 11.0 },
+    };
+    for (auto [value, rounded] : cases)
+        EXPECT_DOUBLE_EQ(RecalcReceipt::roundCost(value), rounded) << value;
+}
+
+}  // namespace

@@ -1,0 +1,598 @@
+#include "documents/frame/editorfixture.h"
+
+#include "core/settings/modini.h"
+#include "core/values/fieldvalues.h"
+#include "documents/frame/documenttraits.h"
+#include "documents/frame/lines/saleslines.h"
+#include "documents/frame/party/partyheader.h"
+#include "documents/purchasing/receiving/itemcosts.h"
+#include "documents/purchasing/receiving/receiverkind.h"
+#include "documents/purchasing/receiving/receivingcommands.h"
+#include "documents/purchasing/receiving/receivinginstaller.h"
+#include "platform/db/recordset.h"
+#include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/dialogs.h"
+#include "templates/options/frmscreenoptions.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using tiz::Value;
+using tiz::documents::DocumentEditor;
+using tiz::documents::ItemCosts;
+
+namespace {
+
+Value key(std::int64_t k)
+{
+    return Value(static_cast<long long>(k));
+}
+
+struct ReceiptLineInput
+{
+    const char *code;
+    double received;
+    double price;
+    std::int64_t productKey;
+};
+
+class ReceivingDbTest : public tiz::test::EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        tiz::documents::installReceivingEditor({});
+    }
+
+    std::unique_ptr<DocumentEditor> openReceipt(std::int64_t receiptKey = -1)
+    {
+        return open(QStringLiteral("Receiver"), receiptKey);
+    }
+
+    std::int64_t addVendor(const QString &number, bool hold = false, bool printNotes = false)
+    {
+        return insert(QStringLiteral("INSERT INTO Vendor (VendorNomer, FullName, CompanyName, Salesperson, Comments,"
+                                     " PrintNotesInv, Hold) VALUES (?, ?, ?, 'Sam', 'vendor notes', ?, ?)"),
+                      { number, number, QStringLiteral("Co ") + number, printNotes ? 1 : 0, hold ? 1 : 0 },
+                      QStringLiteral("Vendor"), QStringLiteral("VendorKey"));
+    }
+
+    std::int64_t addItem(const QString &name, double cost = 1, const QString &method = QStringLiteral("Manual"),
+                         double percent = 0, double salesPrice = 99)
+    {
+        return insert(QStringLiteral("INSERT INTO Product (ProductCode, ProductName, FullName, PODescription,"
+                                     " InvDescription, YourCost, ListPrice, SalesPrice, MethodSales, PercentSales,"
+                                     " TaxPO, TaxInv, ProdType, NonStock, NonDepleting, PrefVendorKey)"
+                                     " VALUES (?, ?, ?, 'buy text', 'sales text', ?, 0, ?, ?, ?, 1, 0, 2, 0, 0, 77)"),
+                      { name, name, name, cost, salesPrice, method, percent }, QStringLiteral("Product"),
+                      QStringLiteral("ProductKey"));
+    }
+
+    // A stock row of another document for the item.
+    void addStockRow(std::int64_t item, double received, double costs, int status = 0, int transfer = 0,
+                     const QString &number = QStringLiteral("OLD"))
+    {
+        run(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, Costs, Status,"
+                           " Transfer) VALUES (?, ?, ?, ?, ?, ?)"),
+            { number, key(item), received, costs, status, transfer });
+    }
+
+    static void setLine(DocumentEditor &e, int row, const char *column, const Value &value)
+    {
+        ASSERT_TRUE(e.rsD.setValueAt(row, e.rsD.fieldIndex(QLatin1String(column)), value)) << column;
+    }
+
+    static void setLines(DocumentEditor &e, const std::vector<ReceiptLineInput> &lines)
+    {
+        tiz::db::Recordset &rows = e.rsD;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int row = int(i);
+            if (row >= rows.recordCount())
+                rows.insertNew(rows.recordCount());
+            const ReceiptLineInput &l = lines[i];
+            setLine(e, row, "ProductCode", QString::fromUtf8(l.code));
+            setLine(e, row, "Description", QStringLiteral("line ") + QString::fromUtf8(l.code));
+            setLine(e, row, "Taxable", QStringLiteral("N"));
+            setLine(e, row, "ToDayReceiv", l.received);
+            setLine(e, row, "ReceivPrice", l.price);
+            setLine(e, row, "ItemType", 0);
+            setLine(e, row, "ProductKey", key(l.productKey));
+        }
+        while (rows.recordCount() > int(lines.size())) {
+            rows.setCurrentRow(rows.recordCount() - 1);
+            rows.deleteCurrent();
+        }
+        e.RecalcTotals();
+    }
+
+    static bool save(DocumentEditor &e)
+    {
+        e.SetChanged(true);
+        e.cmdUpdate_Click();
+        return !e.cmdUpdate->isEnabled();
+    }
+
+    QStringList storedLines(const QString &number)
+    {
+        QStringList lines;
+        tiz::db::Statement rows = db().prepare(QStringLiteral(
+            "SELECT ProductCode, ToDayReceiv, ReceivPrice, Costs, Extention, ProductKey, ItemType, Warehouse,"
+            " Status, Transfer FROM ReceiverDetail WHERE ReceiverNomer = ? ORDER BY RecDetKey"));
+        EXPECT_TRUE(rows.exec({ number }));
+        while (rows.next()) {
+            QStringList fields;
+            for (int c = 0; c < 10; ++c) {
+                const Value v = rows.value(c);
+                fields << (v.isEmptyOrNull() ? QStringLiteral("~")
+                           : v.isNumber()    ? QString::number(v.toDouble())
+                                             : v.toText());
+            }
+            lines << fields.join(QLatin1Char('|'));
+        }
+        return lines;
+    }
+
+    // Every row a receipt's save may write.
+    QStringList footprint()
+    {
+        QStringList rows;
+        rows << column(QStringLiteral("SELECT ReceiverKey || ':' || ReceiverNomer || ':' || COALESCE(Total, 0)"
+                                      " FROM Receiver ORDER BY ReceiverKey"));
+        rows << column(QStringLiteral("SELECT RecDetKey || ':' || ReceiverNomer || ':' || COALESCE(ToDayReceiv, 0)"
+                                      " FROM ReceiverDetail ORDER BY RecDetKey"));
+        rows << column(QStringLiteral("SELECT PKey || ':' || COALESCE(ReceiverNomer, '-') FROM LastNum"));
+        rows << column(QStringLiteral("SELECT ProductKey || ':' || FullName || ':' || COALESCE(YourCost, 0) || ':'"
+                                      " || COALESCE(PrefVendorKey, 0) FROM Product ORDER BY ProductKey"));
+        rows << column(QStringLiteral("SELECT PayDetKey || ':' || Payment || ':' || InvKey FROM PaymentDetailVen"
+                                      " ORDER BY PayDetKey"));
+        return rows;
+    }
+
+    double itemValue(std::int64_t item, const char *column)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM Product WHERE ProductKey = ?").arg(QLatin1String(column)),
+                      { key(item) })
+            .toDouble();
+    }
+
+    void refuse(const char *table, const char *event)
+    {
+        if (db().engine() == tiz::db::Engine::Sqlite) {
+            run(QStringLiteral("CREATE TRIGGER refuse_it BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                    .arg(QLatin1String(event), QLatin1String(table)));
+            return;
+        }
+        run(QStringLiteral("CREATE FUNCTION refuse_it() RETURNS trigger AS $$"
+                           " BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql"));
+        run(QStringLiteral("CREATE TRIGGER refuse_it BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION refuse_it()")
+                .arg(QLatin1String(event), QLatin1String(table)));
+    }
+};
+
+// A new receipt: the proposed number, received today, one blank line, its
+// window's captions and names, nothing to save yet.
+TEST_F(ReceivingDbTest, NewReceiptDefaults)
+{
+    // Only the first tax's rate and switches come from the section.
+    const QString ini = modINI::MainSettingsPath();
+    for (auto [name, value] : { std::pair { "TaxRate", "7.5" }, { "CalcTax", "1" }, { "TaxShipping", "1" },
+                                { "CalcTax2", "1" }, { "TaxRate2", "3" } })
+        ASSERT_TRUE(modINI::PutProfileValue(ini, QStringLiteral("Receiver"), QLatin1String(name), QLatin1String(value)));
+    auto e = openReceipt();
+    EXPECT_EQ(e->header(QStringLiteral("TaxRate")).toDouble(), 7.5);
+    EXPECT_EQ(e->header(QStringLiteral("CalcTax")).toDouble(), 1);
+    EXPECT_EQ(e->header(QStringLiteral("TaxShipping")).toDouble(), 1);
+    EXPECT_EQ(e->header(QStringLiteral("CalcTax2")).toDouble(), 0);
+    EXPECT_EQ(e->header(QStringLiteral("TaxRate2")).toDouble(), 0);
+    EXPECT_EQ(e->windowTitle(), QStringLiteral("Receiving "));
+    EXPECT_EQ(e->lblCaption->text(), QStringLiteral("Item Receipt"));
+    EXPECT_FALSE(Module1::FieldText(e->header(QStringLiteral("ReceiverNomer"))).toText().trimmed().isEmpty());
+    const QDate today = tiz::ui::clock().now().date();
+    EXPECT_EQ(e->header(QStringLiteral("Date")).toDateTime().date(), today);
+    EXPECT_EQ(e->header(QStringLiteral("DateReceived")).toDateTime().date(), today);
+    EXPECT_EQ(e->header(QStringLiteral("Warehouse")).toDouble(), 0);
+    ASSERT_EQ(e->rsD.recordCount(), 1);
+    EXPECT_EQ(e->rsD.fieldCount(), 23);
+    EXPECT_EQ(e->control(QStringLiteral("txtVendorNomer")), e->txtCustomNomer);
+    EXPECT_EQ(e->control(QStringLiteral("txtFields(23)")), e->txtFields[32]);
+    EXPECT_TRUE(e->cmdPaid->isHidden());
+    EXPECT_FALSE(e->cmdUpdate->isEnabled());
+    // The built-in template switches the line locations and serials off.
+    EXPECT_EQ(e->header(QStringLiteral("ItemLocation")).toDouble(), 0);
+    EXPECT_EQ(e->header(QStringLiteral("Serialized")).toDouble(), 0);
+}
+
+// A receipt saves whole: header, lines (a typed code that is an item takes
+// its key and kind 2), the last number used, and the items' new cost, list
+// price, vendor and sales price; the stock views count the received lines.
+TEST_F(ReceivingDbTest, SaveStoresReceiptAndCostsItems)
+{
+    const std::int64_t vendor = addVendor(QStringLiteral("V1"));
+    const std::int64_t item = addItem(QStringLiteral("A100"), 2, QStringLiteral("% Markup from Cost"), 20);
+    addStockRow(item, 10, 2.0);
+    auto e = openReceipt();
+    ASSERT_TRUE(e->party()->takeParty(std::int32_t(vendor)));
+    setLines(*e, { { "A100", 10, 3.0, -1 } });
+    const QString number = Module1::FieldText(e->header(QStringLiteral("ReceiverNomer"))).toText();
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(storedLines(number), QStringList { QStringLiteral("A100|10|3|3|30|%1|2|1|0|0").arg(item) });
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ReceiverNomer FROM LastNum")).toText(), number);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Total FROM Receiver WHERE ReceiverNomer = ?"), { number }).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(itemValue(item, "YourCost"), 2.5);
+    EXPECT_DOUBLE_EQ(itemValue(item, "ListPrice"), 3);
+    EXPECT_DOUBLE_EQ(itemValue(item, "SalesPrice"), 3);
+    EXPECT_EQ(itemValue(item, "PrefVendorKey"), double(vendor));
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT On_Hand FROM Stock WHERE CustomerKey = ?"), { key(item) }).toDouble(),
+                     20);
+    EXPECT_FALSE(e->pbNew);
+    EXPECT_TRUE(e->pbNeedSave);
+    EXPECT_EQ(e->pbInvNomer, number);
+}
+
+struct CostCase
+{
+    const char *name;
+    const char *method;
+    double percent;
+    double receivedBefore, costBefore;
+    int statusBefore, transferBefore;
+    double received, price;
+    bool withVendor;
+    double cost, salesPrice;
+    bool vendorSet;
+};
+
+// The average over the item's counted stock rows and the sales price by
+// the item's method.
+TEST_F(ReceivingDbTest, ItemCostsTable)
+{
+    const CostCase cases[] = {
+        { "average", "Manual", 0, 10, 2.0, 0, 0, 10, 3.0, true, 2.5, 99, true },
+        { "markup", "% Markup from Cost", 20, 10, 2.0, 0, 0, 10, 3.0, true, 2.5, 3.0, true },
+        { "list discount", "Discount from List", 10, 10, 2.0, 0, 0, 10, 3.0, true, 2.5, 2.7, true },
+        { "margin", "Margin from Cost", 50, 10, 2.0, 0, 0, 10, 3.0, true, 2.5, 5.0, true },
+        { "margin of all", "Margin from Cost", 100, 10, 2.0, 0, 0, 10, 3.0, true, 2.5, 99, true },
+        { "nothing received", "Manual", 0, 10, 2.0, 0, 0, -10, 3.0, true, 0, 99, true },
+        { "voided receipt", "Manual", 0, 10, 2.0, 2, 0, 10, 3.0, true, 3.0, 99, true },
+        { "transfer row", "Manual", 0, 10, 2.0, 0, 5, 10, 3.0, true, 3.0, 99, true },
+        { "adjustment row", "Manual", 0, -5, 2.0, 0, 0, 10, 3.0, true, 4.0, 99, true },
+        { "no vendor", "Manual", 0, 10, 2.0, 0, 0, 10, 3.0, false, 2.5, 99, false },
+    };
+    const std::int64_t vendor = addVendor(QStringLiteral("V9"));
+    int n = 0;
+    for (const CostCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("C%1").arg(++n);
+        const std::int64_t item = addItem(name, 1, QLatin1String(c.method), c.percent);
+        addStockRow(item, c.receivedBefore, c.costBefore, c.statusBefore, c.transferBefore);
+        const QString number = QStringLiteral("R%1").arg(n);
+        addStockRow(item, c.received, c.price, 0, 0, number);
+        ASSERT_TRUE(ItemCosts::update(db(), number, { { item, Value(c.price) } },
+                                      c.withVendor ? key(vendor) : Value()));
+        EXPECT_DOUBLE_EQ(itemValue(item, "YourCost"), c.cost);
+        EXPECT_DOUBLE_EQ(itemValue(item, "SalesPrice"), c.salesPrice);
+        EXPECT_DOUBLE_EQ(itemValue(item, "ListPrice"), c.price);
+        EXPECT_EQ(itemValue(item, "PrefVendorKey"), c.vendorSet ? double(vendor) : 77.0);
+    }
+}
+
+// An item on several lines is costed once; its last line gives the list price.
+TEST_F(ReceivingDbTest, ItemOnSeveralLinesTakesTheLastPrice)
+{
+    const std::int64_t item = addItem(QStringLiteral("B1"));
+    addStockRow(item, 1, 2.0, 0, 0, QStringLiteral("R"));
+    addStockRow(item, 3, 4.0, 0, 0, QStringLiteral("R"));
+    ASSERT_TRUE(ItemCosts::update(db(), QStringLiteral("R"), { { item, Value(2.0) }, { item, Value(4.5) } }, Value()));
+    EXPECT_DOUBLE_EQ(itemValue(item, "YourCost"), 3.5);
+    EXPECT_DOUBLE_EQ(itemValue(item, "ListPrice"), 4.5);
+}
+
+// Refused numbers write nothing: blank, another receipt's or adjustment's,
+// and the markers of work-order and transfer rows in any case.
+TEST_F(ReceivingDbTest, RefusedNumbersWriteNothing)
+{
+    run(QStringLiteral("INSERT INTO Receiver (ReceiverNomer, TxnType, Vendor) VALUES ('ADJ-1', 4, 0)"));
+    const std::int64_t item = addItem(QStringLiteral("N1"));
+    const QString taken = QStringLiteral("Sorry, but this Item Receipt Number already exists.\r"
+                                         " Try to use a different Number.");
+    const std::pair<const char *, QString> cases[] = {
+        { "  ", QStringLiteral("You must enter a Item Receipt Number") },
+        { "ADJ-1", taken },
+        { "m", taken },
+        { "T", taken },
+    };
+    for (auto [number, message] : cases) {
+        SCOPED_TRACE(number);
+        const QStringList before = footprint();
+        auto e = openReceipt();
+        setLines(*e, { { "N1", 1, 1.0, item } });
+        e->txtFields[1]->setText(QString::fromLatin1(number));
+        EXPECT_FALSE(save(*e));
+        EXPECT_EQ(responder.lastPrompt(), message);
+        if (message == taken) {
+            EXPECT_EQ(responder.messages().last().title, QStringLiteral("Item Receipt Number"));
+        }
+        EXPECT_EQ(footprint(), before);
+        EXPECT_TRUE(e->pbNew);
+    }
+}
+
+// A stored receipt of three lines saved with two deletes the last row; with
+// four it adds one; rows are reused in key order. The last number used is
+// written by the first save only.
+TEST_F(ReceivingDbTest, ResaveRewritesLinesAndKeepsLastNum)
+{
+    const std::int64_t a = addItem(QStringLiteral("L1")), b = addItem(QStringLiteral("L2")),
+                       c = addItem(QStringLiteral("L3")), d = addItem(QStringLiteral("L4"));
+    auto e = openReceipt();
+    setLines(*e, { { "L1", 1, 1.0, a }, { "L2", 2, 1.0, b }, { "L3", 3, 1.0, c } });
+    const QString number = Module1::FieldText(e->header(QStringLiteral("ReceiverNomer"))).toText();
+    ASSERT_TRUE(save(*e));
+    const QStringList keys = column(
+        QStringLiteral("SELECT RecDetKey FROM ReceiverDetail WHERE ReceiverNomer = ? ORDER BY RecDetKey"), { number });
+    ASSERT_EQ(keys.size(), 3);
+    run(QStringLiteral("UPDATE LastNum SET ReceiverNomer = 'ELSE'"));
+    const std::int64_t stored = e->pbInvKey.toLongLong();
+    setLines(*e, { { "L2", 2, 1.0, b }, { "L3", 3, 1.0, c } });
+    ASSERT_TRUE(save(*e));
+    EXPECT_EQ(column(QStringLiteral("SELECT RecDetKey FROM ReceiverDetail WHERE ReceiverNomer = ? ORDER BY RecDetKey"),
+                     { number }),
+              keys.mid(0, 2));
+    EXPECT_EQ(storedLines(number), (QStringList { QStringLiteral("L2|2|1|1|2|%1|2|1|0|0").arg(b),
+                                                  QStringLiteral("L3|3|1|1|3|%1|2|1|0|0").arg(c) }));
+    setLines(*e, { { "L1", 1, 1.0, a }, { "L2", 2, 1.0, b }, { "L3", 3, 1.0, c }, { "L4", 4, 1.0, d } });
+    ASSERT_TRUE(save(*e));
+    EXPECT_EQ(storedLines(number).size(), 4);
+    EXPECT_EQ(e->pbInvKey.toLongLong(), stored);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ReceiverNomer FROM LastNum")).toText(), QStringLiteral("ELSE"));
+}
+
+// A receipt given another number takes its stored lines along.
+TEST_F(ReceivingDbTest, RenumberedReceiptMovesItsLines)
+{
+    const std::int64_t a = addItem(QStringLiteral("M1"));
+    auto e = openReceipt();
+    setLines(*e, { { "M1", 2, 1.0, a } });
+    const QString number = Module1::FieldText(e->header(QStringLiteral("ReceiverNomer"))).toText();
+    ASSERT_TRUE(save(*e));
+    e->setHeader(QStringLiteral("ReceiverNomer"), QStringLiteral("NEW-7"));
+    ASSERT_EQ(e->txtFields[1]->text(), QStringLiteral("NEW-7"));
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    EXPECT_TRUE(storedLines(number).isEmpty());
+    EXPECT_EQ(storedLines(QStringLiteral("NEW-7")).size(), 1);
+    EXPECT_EQ(e->rsD.recordCount(), 1);
+}
+
+// The order's prepayments move after Yes, the balance running down; after
+// No they stay and the question comes again.
+TEST_F(ReceivingDbTest, OrderPrepaymentsMoveAfterYes)
+{
+    const std::int64_t vendor = addVendor(QStringLiteral("V2"));
+    const std::int64_t order = insert(QStringLiteral("INSERT INTO POrder (POrdNomer, Vendor) VALUES ('PO-5', ?)"),
+                                      { key(vendor) }, QStringLiteral("POrder"), QStringLiteral("POrdKey"));
+    for (auto [number, paid] : { std::pair { "P1", 100.0 }, { "P2", 50.0 } })
+        run(QStringLiteral("INSERT INTO PaymentDetailVen (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount)"
+                           " VALUES (?, 'POrder', ?, 'PO-5', ?)"),
+            { QString::fromLatin1(number), key(order), paid });
+    const std::int64_t item = addItem(QStringLiteral("P100"));
+    auto e = openReceipt();
+    ASSERT_TRUE(e->party()->takeParty(std::int32_t(vendor)));
+    e->setHeader(QStringLiteral("POrdKey"), key(order));
+    e->setHeader(QStringLiteral("POrdNomer"), QStringLiteral("PO-5"));
+    setLines(*e, { { "P100", 4, 100.0, item } });
+    const QString number = Module1::FieldText(e->header(QStringLiteral("ReceiverNomer"))).toText();
+    responder.answerMessage(tiz::ui::vbNo);
+    ASSERT_TRUE(save(*e));
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("You have Payment # P1;P2; to Purchase Order number PO-5\r"
+                                                     " Want to transfer it on Receiving List number%1 ?")
+                                          .arg(number));
+    EXPECT_EQ(count(QStringLiteral("PaymentDetailVen WHERE Payment = 'POrder'")), 2);
+    responder.answerMessage(tiz::ui::vbYes);
+    ASSERT_TRUE(save(*e));
+    EXPECT_EQ(column(QStringLiteral("SELECT Payment || ':' || InvNomer FROM PaymentDetailVen ORDER BY PayDetKey")),
+              (QStringList { QStringLiteral("Receive:") + number, QStringLiteral("Receive:") + number }));
+    const QStringList balances
+        = column(QStringLiteral("SELECT BalanceDue FROM PaymentDetailVen WHERE InvKey = ? ORDER BY PayDetKey"),
+                 { key(e->pbInvKey.toLongLong()) });
+    ASSERT_EQ(balances.size(), 2);
+    EXPECT_DOUBLE_EQ(balances[0].toDouble(), 400);
+    EXPECT_DOUBLE_EQ(balances[1].toDouble(), 300);
+    // The moved payments count as paid on the receipt: its vendor stays.
+    EXPECT_FALSE(e->cmdCustomer->isEnabled());
+}
+
+// A cost update that fails leaves nothing written: no header, no lines, no
+// last number, no added item; the receipt stays new and can be saved again.
+TEST_F(ReceivingDbTest, FailingCostUpdateWritesNothing)
+{
+    const std::int64_t item = addItem(QStringLiteral("F1"));
+    auto e = openReceipt();
+    setLines(*e, { { "F1", 2, 5.0, item } });
+    refuse("Product", "UPDATE");
+    const QStringList before = footprint();
+    EXPECT_FALSE(save(*e));
+    EXPECT_EQ(footprint(), before);
+    EXPECT_TRUE(e->pbNew);
+    EXPECT_TRUE(e->cmdUpdate->isEnabled());
+    EXPECT_EQ(e->rsD.recordCount(), 1);
+    // Once the items can be written the same receipt saves whole.
+    run(db().engine() == tiz::db::Engine::Sqlite ? QStringLiteral("DROP TRIGGER refuse_it")
+                                                 : QStringLiteral("DROP TRIGGER refuse_it ON Product"));
+    const QString number = Module1::FieldText(e->header(QStringLiteral("ReceiverNomer"))).toText();
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(storedLines(number).size(), 1);
+    EXPECT_DOUBLE_EQ(itemValue(item, "YourCost"), 5);
+}
+
+// Choosing another vendor drops the order link; the same vendor keeps it. A
+// vendor on hold is named and taken; its notes come only when it says so.
+TEST_F(ReceivingDbTest, VendorChoice)
+{
+    const std::int64_t first = addVendor(QStringLiteral("V3"));
+    const std::int64_t held = addVendor(QStringLiteral("V4"), true, true);
+    auto e = openReceipt();
+    ASSERT_TRUE(e->party()->takeParty(std::int32_t(first)));
+    e->setHeader(QStringLiteral("POrdKey"), 12);
+    e->setHeader(QStringLiteral("POrdNomer"), QStringLiteral("PO-12"));
+    e->setHeader(QStringLiteral("Comments"), QStringLiteral("mine"));
+    ASSERT_TRUE(e->party()->takeParty(std::int32_t(first)));
+    EXPECT_EQ(e->header(QStringLiteral("POrdKey")).toDouble(), 12);
+    EXPECT_EQ(e->header(QStringLiteral("Comments")).toText(), QStringLiteral("mine"));
+    ASSERT_TRUE(e->party()->takeParty(std::int32_t(held)));
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("This Vendor is placed on inactivite status!"));
+    EXPECT_EQ(e->header(QStringLiteral("Vendor")).toDouble(), double(held));
+    EXPECT_EQ(e->header(QStringLiteral("POrdKey")).toDouble(), -1);
+    EXPECT_EQ(e->header(QStringLiteral("POrdNomer")).toText(), QString());
+    EXPECT_EQ(e->header(QStringLiteral("Salesperson")).toText(), QStringLiteral("Sam"));
+    EXPECT_EQ(e->header(QStringLiteral("Comments")).toText(), QStringLiteral("vendor notes"));
+    EXPECT_EQ(e->txtCustomNomer->text(), QStringLiteral("V4"));
+}
+
+// A stored receipt opens as stored (no recalculation), also with a Null vendor.
+TEST_F(ReceivingDbTest, StoredReceiptOpensAsStored)
+{
+    const std::int64_t receipt = insert(
+        QStringLiteral("INSERT INTO Receiver (ReceiverNomer, Vendor, Total, SubTotal) VALUES ('S-1', NULL, 55, 50)"),
+        {}, QStringLiteral("Receiver"), QStringLiteral("ReceiverKey"));
+    run(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ProductCode, ToDayReceiv, ReceivPrice, Costs,"
+                       " Extention, Transfer) VALUES ('S-1', 'X', 1, 10, 9.5, 9.5, 0)"));
+    auto e = openReceipt(receipt);
+    EXPECT_FALSE(e->loadFailed());
+    EXPECT_EQ(e->header(QStringLiteral("Total")).toDouble(), 55);
+    EXPECT_EQ(e->rsD.valueAt(0, e->rsD.fieldIndex(QStringLiteral("Costs"))).toDouble(), 9.5);
+    EXPECT_TRUE(e->txtCustomNomer->text().isEmpty());
+    EXPECT_FALSE(e->cmdUpdate->isEnabled());
+}
+
+// A typed code that is an item fills the line as the picker does, with the
+// item's sales description and price, its cost as the receipt's price and
+// its kind; a code in no item row leaves nothing received. The line's cost
+// follows at once.
+TEST_F(ReceivingDbTest, TypedCodeFillsTheLine)
+{
+    const std::int64_t item = addItem(QStringLiteral("T100"), 4.5);
+    auto e = openReceipt();
+    tiz::db::Recordset &rows = e->rsD;
+    auto value = [&rows](const char *column) { return rows.valueAt(0, rows.fieldIndex(QLatin1String(column))); };
+    setLine(*e, 0, "ProductCode", QStringLiteral("T100"));
+    e->lines()->cellCommitted(0, rows.fieldIndex(QStringLiteral("ProductCode")));
+    EXPECT_EQ(value("ProductKey").toInteger(), item);
+    EXPECT_EQ(value("Description").toText(), QStringLiteral("sales text"));
+    EXPECT_EQ(value("Taxable").toText(), QStringLiteral("N"));
+    EXPECT_EQ(value("UnitPrice").toDouble(), 99);
+    EXPECT_EQ(value("ReceivPrice").toDouble(), 4.5);
+    EXPECT_EQ(value("ToDayReceiv").toDouble(), 1);
+    EXPECT_EQ(value("Quantity").toDouble(), 0);
+    EXPECT_EQ(value("ItemType").toDouble(), 2);
+    EXPECT_EQ(value("Costs").toDouble(), 4.5);
+    EXPECT_EQ(e->header(QStringLiteral("Total")).toDouble(), 4.5);
+    setLine(*e, 0, "ProductCode", QStringLiteral("NOT-AN-ITEM"));
+    e->lines()->cellCommitted(0, rows.fieldIndex(QStringLiteral("ProductCode")));
+    EXPECT_EQ(value("ProductKey").toDouble(), -1);
+    EXPECT_EQ(value("ToDayReceiv").toDouble(), 0);
+    EXPECT_EQ(value("Taxable").toText(), QStringLiteral("Y"));
+    EXPECT_EQ(value("ProductCode").toText(), QStringLiteral("NOT-AN-ITEM"));
+    EXPECT_EQ(e->header(QStringLiteral("Total")).toDouble(), 0);
+}
+
+// A group item typed into a receipt brings its components as received
+// lines (nothing ordered, no price of their own) and its closing line; a new
+// received quantity of the group line leaves the components as they are.
+TEST_F(ReceivingDbTest, GroupLinesAreReceived)
+{
+    const std::int64_t group = addItem(QStringLiteral("G1"), 10);
+    run(QStringLiteral("UPDATE Product SET ProdType = 7 WHERE ProductKey = ?"), { key(group) });
+    const std::int64_t first = addItem(QStringLiteral("G1-A"), 2), second = addItem(QStringLiteral("G1-B"), 3);
+    for (auto [component, quantity] : { std::pair { first, 2.0 }, { second, 3.0 } })
+        run(QStringLiteral("INSERT INTO ProductSet (ProductGroup, Component, Quantity) VALUES (?, ?, ?)"),
+            { key(group), key(component), quantity });
+    auto e = openReceipt();
+    tiz::db::Recordset &rows = e->rsD;
+    auto value = [&rows](int row, const char *column) {
+        return rows.valueAt(row, rows.fieldIndex(QLatin1String(column)));
+    };
+    setLine(*e, 0, "ProductCode", QStringLiteral("G1"));
+    e->lines()->cellCommitted(0, rows.fieldIndex(QStringLiteral("ProductCode")));
+    ASSERT_EQ(rows.recordCount(), 4);
+    const std::tuple<double, double, double, double> expected[] = {
+        // item type, received, ordered, price (the components have none of their own)
+        { 7, 1, 0, 10 }, { 2, 2, 0, 0 }, { 2, 3, 0, 0 }, { 77, 0, 0, 0 },
+    };
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        const auto [type, received, ordered, price] = expected[row];
+        EXPECT_EQ(value(row, "ItemType").toDouble(), type);
+        EXPECT_EQ(value(row, "ToDayReceiv").toDouble(), received);
+        EXPECT_EQ(value(row, "Quantity").toDouble(), ordered);
+        EXPECT_EQ(Module1::NumOrZero(Module1::FieldNum(value(row, "ReceivPrice"))), price);
+    }
+    EXPECT_EQ(e->header(QStringLiteral("Total")).toDouble(), 10);
+    const int received = rows.fieldIndex(QStringLiteral("ToDayReceiv"));
+    e->lines()->editStarted(0, received);
+    setLine(*e, 0, "ToDayReceiv", 2);
+    e->lines()->cellCommitted(0, received);
+    EXPECT_EQ(value(0, "Quantity").toDouble(), 0);
+    EXPECT_EQ(value(1, "ToDayReceiv").toDouble(), 2);
+    EXPECT_EQ(e->header(QStringLiteral("Total")).toDouble(), 20);
+}
+
+// The cell checks: numbers only in the quantity and price columns, without
+// a word; an item name of more than 50 characters is refused with a message.
+TEST_F(ReceivingDbTest, CellChecks)
+{
+    auto e = openReceipt();
+    const tiz::db::Recordset &rows = e->rsD;
+    const std::tuple<const char *, QString, bool, QString> cases[] = {
+        { "ToDayReceiv", QStringLiteral("x"), true, QString() },
+        { "ReceivPrice", QStringLiteral("1,5x"), true, QString() },
+        { "Received", QStringLiteral("abc"), true, QString() },
+        { "ToDayReceiv", QStringLiteral("12"), false, QString() },
+        { "ProductCode", QString(51, QLatin1Char('A')), true, QStringLiteral("Too large Product Name") },
+        { "ProductCode", QString(50, QLatin1Char('A')), false, QString() },
+    };
+    for (const auto &[column, text, refused, message] : cases) {
+        SCOPED_TRACE(column);
+        const int before = int(responder.messages().size());
+        bool cancel = false;
+        e->lines()->cellAboutToBeCommitted(0, rows.fieldIndex(QLatin1String(column)), text, &cancel);
+        EXPECT_EQ(cancel, refused);
+        if (message.isEmpty()) {
+            EXPECT_EQ(int(responder.messages().size()), before);
+        } else {
+            EXPECT_EQ(responder.lastPrompt(), message);
+        }
+    }
+}
+
+// "Op&tions" opens the screen options of the chosen template, or of a new
+// one when "<Add new>" is chosen; the receipt then recalculates.
+TEST_F(ReceivingDbTest, OptionsOpenChosenOrNewTemplate)
+{
+    auto e = openReceipt();
+    auto *commands = e->findChild<tiz::documents::ReceivingCommands *>();
+    ASSERT_NE(commands, nullptr);
+    QList<std::pair<bool, std::int32_t>> opened;
+    auto record = [&opened](QDialog &dialog) {
+        auto &options = static_cast<tiz::templates::frmScreenOptions &>(dialog);
+        opened << std::pair { options.pbNew, options.pbKey };
+        return 0;
+    };
+    const std::int32_t chosen = e->cmbTemplate->currentData().toInt();
+    ASSERT_GT(chosen, 0);
+    responder.answerModal(record);
+    commands->cmdOptions_Click();
+    e->cmbTemplate->setCurrentIndex(0);
+    responder.answerModal(record);
+    commands->cmdOptions_Click();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], (std::pair { false, chosen }));
+    EXPECT_EQ(opened[1], (std::pair { true, -1 }));
+    EXPECT_TRUE(e->cmdUpdate->isEnabled());
+    EXPECT_EQ(e->cmbTemplate->currentData().toInt(), chosen);
+}
+
+}  // namespace
