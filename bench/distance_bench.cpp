@@ -13,6 +13,7 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/lines/saleslines.h"
 #include "documents/frame/save/salessave.h"
+#include "masterdata/itemstock.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -323,16 +324,84 @@ void OpenInvoice(benchmark::State &state)
     }
 }
 
+// A stored invoice of `lines` lines per connection, saved once.
+std::int64_t storedInvoice(db::Connection &connection, int lines)
+{
+    static QMap<QPair<const db::Connection *, int>, std::int64_t> stored;
+    const auto key = qMakePair(&connection, lines);
+    if (!stored.contains(key)) {
+        auto editor = openDocument(connection, -1);
+        fillLines(*editor, lines);
+        editor->cmdUpdate_Click();
+        stored.insert(key, editor->pbNew ? 0 : editor->pbInvKey.toLongLong());
+    }
+    return stored.value(key);
+}
+
+// A quantity typed on the middle line of an opened stored invoice: the
+// line's stock check and totals, whatever the invoice's length.
+void QuantityChange(benchmark::State &state)
+{
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    const int lines = int(state.range(1));
+    db::Connection &connection = proxiedConnection(delay);
+    const std::int64_t key = storedInvoice(connection, lines);
+    for (auto _ : state) {
+        auto editor = openDocument(connection, key);
+        if (editor->rsD.recordCount() != lines)
+            return state.SkipWithError("the invoice did not load whole");
+        grid::RecordsetModel &model = *editor->grdDataGrid->recordsetModel();
+        const int quantity = editor->rsD.fieldIndex("Quantity");
+        const int row = lines / 2;
+        const Measure m = measure([&] {
+            editor->lines()->editStarted(row, quantity);
+            model.setData(model.index(row, quantity), QStringLiteral("4"));
+        });
+        if (editor->rsD.valueAt(row, quantity).toDouble() != 4)
+            state.SkipWithError("the line did not take the quantity");
+        report(state, QStringLiteral("quantity%1").arg(lines), delay, m.seconds, double(m.trips));
+    }
+}
+
+// The item editor's on-hand figure and its stock per location, for an item
+// that the stored invoices sell.
+void ItemOnHandFigure(benchmark::State &state)
+{
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    db::Connection &connection = proxiedConnection(delay);
+    storedInvoice(connection, 500);
+    for (auto _ : state) {
+        db::Recordset locations;
+        bool read = false;
+        const Measure m = measure([&] {
+            read = masterdata::ItemOnHand(connection, 7, false, false).has_value()
+                && masterdata::OpenLocationStock(connection, locations, 7);
+        });
+        if (!read)
+            state.SkipWithError("the item's figures were not read");
+        report(state, QStringLiteral("onhand"), delay, m.seconds, double(m.trips));
+    }
+}
+
 constexpr int kRepeats = 3;
 
 BENCHMARK(ProgramStart)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenInvoice)->ArgsProduct({ { 0, 1, 10 }, { 10, 1000 } })->Iterations(kRepeats)->UseManualTime()
+BENCHMARK(OpenInvoice)->ArgsProduct({ { 0, 1, 10 }, { 10, 500, 1000, 5000 } })->Iterations(kRepeats)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(NewInvoice)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(EnterLine)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveNew)->ArgsProduct({ { 0, 1, 10 }, { 10, 1000 } })->Iterations(kRepeats)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ResaveOneQuantity)->ArgsProduct({ { 0, 1, 10 }, { 1000 } })->Iterations(kRepeats)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(QuantityChange)->ArgsProduct({ { 0, 1, 10 }, { 500, 5000 } })->Iterations(kRepeats)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ItemOnHandFigure)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
