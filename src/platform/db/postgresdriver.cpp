@@ -471,9 +471,12 @@ bool PostgresDriver::runBatch(std::vector<BatchStep> &steps)
     for (size_t i = 0; i < steps.size(); ++i) {
         PostgresStatement &statement = *statements[first + i];
         steps[i].rowsAffected = statement.rowsAffected();
-        // A query's rows wait for the caller, who reads them next.
+        // A query's rows wait for the caller, who reads them next; a
+        // write's RETURNING rows go with its step.
         if (statement.isQuery())
             keepReadAhead(statement.readAheadKey(), statement.takeResult());
+        else
+            keepReturnedRows(statement, steps[i]);
     }
     return true;
 }
