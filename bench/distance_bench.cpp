@@ -13,6 +13,7 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/lines/saleslines.h"
 #include "documents/frame/save/salessave.h"
+#include "documents/payments/payment.h"
 #include "masterdata/itemstock.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
@@ -103,6 +104,8 @@ Site &site()
             connection.execute(QStringLiteral("INSERT INTO ReceiverDetail (ProductKey, ToDayReceiv, Quantity, Costs,"
                                               " Status, Transfer) VALUES (?, 1000000, 1000000, 0, 0, 0)"),
                                { item });
+        connection.execute(QStringLiteral("INSERT INTO Customer (CustomerKey, CustomNomer, FullName) "
+                                          "VALUES (1, 'C1', 'Carla')"));
         transaction.commit();
     }
     s.proxy = std::make_unique<bench::LatencyProxy>(host, port);
@@ -387,6 +390,50 @@ void ItemOnHandFigure(benchmark::State &state)
     }
 }
 
+// A new customer payment applied to `count` invoices, saved with "&Save":
+// the application rows go in one batch.
+void PaymentSave(benchmark::State &state)
+{
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    const int count = int(state.range(1));
+    db::Connection &connection = proxiedConnection(delay);
+    for (auto _ : state) {
+        documents::Payment editor(connection);
+        editor.pbRegim = QStringLiteral("Payment");
+        editor.pbPaymentKey = QStringLiteral("-1");
+        editor.pbNew = true;
+        editor.pbCustomer = 1;
+        editor.Form_Load();
+        db::Recordset &rows = editor.rsD;
+        const int word = rows.fieldIndex("Payment"), key = rows.fieldIndex("InvKey"),
+                  number = rows.fieldIndex("InvNomer"), date = rows.fieldIndex("Date"),
+                  balance = rows.fieldIndex("BalanceDue"), amount = rows.fieldIndex("PaidAmount");
+        for (int row = 0; row < count; ++row) {
+            if (row >= rows.recordCount())
+                rows.insertNew(rows.recordCount());
+            rows.setValueAt(row, word, QStringLiteral("Invoice"));
+            rows.setValueAt(row, key, row + 1);
+            rows.setValueAt(row, number, QStringLiteral("I%1").arg(row + 1));
+            rows.setValueAt(row, date, QStringLiteral("2025-12-01"));
+            rows.setValueAt(row, balance, 100.0);
+            rows.setValueAt(row, amount, 5.0);
+        }
+        editor.SetChanged(true);
+        const Measure m = measure([&editor] { editor.cmdUpdate_Click(); });
+        if (editor.pbNew
+            || connection
+                       .scalar(QStringLiteral("SELECT COUNT(*) FROM PaymentDetail WHERE PaymentNomer = "
+                                              "(SELECT PaymentNomer FROM Payment WHERE PaymentKey = ?)"),
+                               { Value(editor.pbPaymentKey.toLongLong()) })
+                       .toInteger()
+                   != count)
+            state.SkipWithError("the payment was not stored with its applications");
+        report(state, QStringLiteral("payment%1").arg(count), delay, m.seconds, double(m.trips));
+    }
+}
+
 constexpr int kRepeats = 3;
 
 BENCHMARK(ProgramStart)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -400,6 +447,8 @@ BENCHMARK(ResaveOneQuantity)->ArgsProduct({ { 0, 1, 10 }, { 1000 } })->Iteration
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(QuantityChange)->ArgsProduct({ { 0, 1, 10 }, { 500, 5000 } })->Iterations(kRepeats)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PaymentSave)->ArgsProduct({ { 0, 1, 10 }, { 10, 200 } })->Iterations(kRepeats)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ItemOnHandFigure)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
