@@ -3,7 +3,12 @@
 // back half the delay in each direction) at 0, 1 and 10 ms. For each step:
 // round trips (client turns the proxy saw), time, the floor (the step's
 // time at 0 ms + its round trips × the delay) and the ratio to it; for
-// saves also the round trips the LastNum lock was held.
+// saves also the round trips the LastNum lock was held. The steps whose
+// round trips must not grow with the document run at two sizes: opening a
+// stored invoice (10 to 5,000 lines), a quantity typed on a stored invoice's
+// line (500 and 5,000), a customer payment's save (10 and 200
+// applications); the item editor's on-hand figure and its stock per
+// location run once.
 //
 // Needs TIZ_PG_HOST, TIZ_PG_PORT, TIZ_PG_USER and TIZ_PG_PASSWORD.
 
