@@ -4,4 +4,4 @@
 # TIZ_PG_USER and TIZ_PG_PASSWORD (scripts/postgres.sh starts one).
 tiz_add_benchmark(distance_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/distance_bench.cpp ${CMAKE_CURRENT_LIST_DIR}/support/latencyproxy.cpp
-  LIBS tiz_documents_frame tiz_templates tiz_core tiz_db tiz_benchsupport)
+  LIBS tiz_documents_frame tiz_documents_payments tiz_masterdata tiz_templates tiz_core tiz_db tiz_benchsupport)

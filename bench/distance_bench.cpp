@@ -3,7 +3,12 @@
 // back half the delay in each direction) at 0, 1 and 10 ms. For each step:
 // round trips (client turns the proxy saw), time, the floor (the step's
 // time at 0 ms + its round trips × the delay) and the ratio to it; for
-// saves also the round trips the LastNum lock was held.
+// saves also the round trips the LastNum lock was held. The steps whose
+// round trips must not grow with the document run at two sizes: opening a
+// stored invoice (10 to 5,000 lines), a quantity typed on a stored invoice's
+// line (500 and 5,000), a customer payment's save (10 and 200
+// applications); the item editor's on-hand figure and its stock per
+// location run once.
 //
 // Needs TIZ_PG_HOST, TIZ_PG_PORT, TIZ_PG_USER and TIZ_PG_PASSWORD.
 
@@ -13,6 +18,8 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/lines/saleslines.h"
 #include "documents/frame/save/salessave.h"
+#include "documents/payments/payment.h"
+#include "masterdata/itemstock.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -102,6 +109,8 @@ Site &site()
             connection.execute(QStringLiteral("INSERT INTO ReceiverDetail (ProductKey, ToDayReceiv, Quantity, Costs,"
                                               " Status, Transfer) VALUES (?, 1000000, 1000000, 0, 0, 0)"),
                                { item });
+        connection.execute(QStringLiteral("INSERT INTO Customer (CustomerKey, CustomNomer, FullName) "
+                                          "VALUES (1, 'C1', 'Carla')"));
         transaction.commit();
     }
     s.proxy = std::make_unique<bench::LatencyProxy>(host, port);
@@ -323,16 +332,130 @@ void OpenInvoice(benchmark::State &state)
     }
 }
 
+// A stored invoice of `lines` lines per connection, saved once.
+std::int64_t storedInvoice(db::Connection &connection, int lines)
+{
+    static QMap<QPair<const db::Connection *, int>, std::int64_t> stored;
+    const auto key = qMakePair(&connection, lines);
+    if (!stored.contains(key)) {
+        auto editor = openDocument(connection, -1);
+        fillLines(*editor, lines);
+        editor->cmdUpdate_Click();
+        stored.insert(key, editor->pbNew ? 0 : editor->pbInvKey.toLongLong());
+    }
+    return stored.value(key);
+}
+
+// A quantity typed on the middle line of an opened stored invoice: the
+// line's stock check and totals, whatever the invoice's length.
+void QuantityChange(benchmark::State &state)
+{
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    const int lines = int(state.range(1));
+    db::Connection &connection = proxiedConnection(delay);
+    const std::int64_t key = storedInvoice(connection, lines);
+    for (auto _ : state) {
+        auto editor = openDocument(connection, key);
+        if (editor->rsD.recordCount() != lines)
+            return state.SkipWithError("the invoice did not load whole");
+        grid::RecordsetModel &model = *editor->grdDataGrid->recordsetModel();
+        const int quantity = editor->rsD.fieldIndex("Quantity");
+        const int row = lines / 2;
+        const Measure m = measure([&] {
+            editor->lines()->editStarted(row, quantity);
+            model.setData(model.index(row, quantity), QStringLiteral("4"));
+        });
+        if (editor->rsD.valueAt(row, quantity).toDouble() != 4)
+            state.SkipWithError("the line did not take the quantity");
+        report(state, QStringLiteral("quantity%1").arg(lines), delay, m.seconds, double(m.trips));
+    }
+}
+
+// The item editor's on-hand figure and its stock per location, for an item
+// that the stored invoices sell.
+void ItemOnHandFigure(benchmark::State &state)
+{
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    db::Connection &connection = proxiedConnection(delay);
+    storedInvoice(connection, 500);
+    for (auto _ : state) {
+        db::Recordset locations;
+        bool read = false;
+        const Measure m = measure([&] {
+            read = masterdata::ItemOnHand(connection, 7, false, false).has_value()
+                && masterdata::OpenLocationStock(connection, locations, 7);
+        });
+        if (!read)
+            state.SkipWithError("the item's figures were not read");
+        report(state, QStringLiteral("onhand"), delay, m.seconds, double(m.trips));
+    }
+}
+
+// A new customer payment applied to `count` invoices, saved with "&Save":
+// the application rows go in one batch.
+void PaymentSave(benchmark::State &state)
+{
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    const int count = int(state.range(1));
+    db::Connection &connection = proxiedConnection(delay);
+    for (auto _ : state) {
+        documents::Payment editor(connection);
+        editor.pbRegim = QStringLiteral("Payment");
+        editor.pbPaymentKey = QStringLiteral("-1");
+        editor.pbNew = true;
+        editor.pbCustomer = 1;
+        editor.Form_Load();
+        db::Recordset &rows = editor.rsD;
+        const int word = rows.fieldIndex("Payment"), key = rows.fieldIndex("InvKey"),
+                  number = rows.fieldIndex("InvNomer"), date = rows.fieldIndex("Date"),
+                  balance = rows.fieldIndex("BalanceDue"), amount = rows.fieldIndex("PaidAmount");
+        for (int row = 0; row < count; ++row) {
+            if (row >= rows.recordCount())
+                rows.insertNew(rows.recordCount());
+            rows.setValueAt(row, word, QStringLiteral("Invoice"));
+            rows.setValueAt(row, key, row + 1);
+            rows.setValueAt(row, number, QStringLiteral("I%1").arg(row + 1));
+            rows.setValueAt(row, date, QStringLiteral("2025-12-01"));
+            rows.setValueAt(row, balance, 100.0);
+            rows.setValueAt(row, amount, 5.0);
+        }
+        editor.SetChanged(true);
+        const Measure m = measure([&editor] { editor.cmdUpdate_Click(); });
+        if (editor.pbNew
+            || connection
+                       .scalar(QStringLiteral("SELECT COUNT(*) FROM PaymentDetail WHERE PaymentNomer = "
+                                              "(SELECT PaymentNomer FROM Payment WHERE PaymentKey = ?)"),
+                               { Value(editor.pbPaymentKey.toLongLong()) })
+                       .toInteger()
+                   != count)
+            state.SkipWithError("the payment was not stored with its applications");
+        report(state, QStringLiteral("payment%1").arg(count), delay, m.seconds, double(m.trips));
+    }
+}
+
 constexpr int kRepeats = 3;
 
 BENCHMARK(ProgramStart)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenInvoice)->ArgsProduct({ { 0, 1, 10 }, { 10, 1000 } })->Iterations(kRepeats)->UseManualTime()
+BENCHMARK(OpenInvoice)->ArgsProduct({ { 0, 1, 10 }, { 10, 500, 1000, 5000 } })->Iterations(kRepeats)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(NewInvoice)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(EnterLine)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveNew)->ArgsProduct({ { 0, 1, 10 }, { 10, 1000 } })->Iterations(kRepeats)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ResaveOneQuantity)->ArgsProduct({ { 0, 1, 10 }, { 1000 } })->Iterations(kRepeats)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(QuantityChange)->ArgsProduct({ { 0, 1, 10 }, { 500, 5000 } })->Iterations(kRepeats)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PaymentSave)->ArgsProduct({ { 0, 1, 10 }, { 10, 200 } })->Iterations(kRepeats)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ItemOnHandFigure)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -81,6 +81,10 @@ void View(benchmark::State &state, Company company, bench::ViewYardstick view)
         return state.SkipWithError(problem.toStdString().c_str());
     const QString programSql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(view.name));
     const QString handSql = QString::fromLatin1(view.handWritten);
+    // Each read once untimed: the connection's first statements (the
+    // server's catalogue, the pages read from disk) are no side's cost.
+    bench::QueryResult::read(*connection, programSql);
+    bench::QueryResult::read(*connection, handSql);
     double program = 0, hand = 0, programCpu = 0, handCpu = 0;
     std::size_t rows = 0;
     for (auto _ : state) {
@@ -114,6 +118,9 @@ void ViewGrowth(benchmark::State &state, db::Engine engine, const char *name)
     if (!tenth)
         return state.SkipWithError(problem.toStdString().c_str());
     const QString sql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(name));
+    // Read once untimed on each, as in View.
+    bench::QueryResult::read(*full, sql);
+    bench::QueryResult::read(*tenth, sql);
     double large = 0, small = 0, largeCpu = 0, smallCpu = 0;
     for (auto _ : state) {
         auto start = Clock::now();

@@ -65,6 +65,39 @@ const char *const billedByHand
       "c.JobEndDate FROM Customer c LEFT JOIN " TIZ_BILLED " b ON b.CustomerKey = c.CustomerKey "
       "LEFT JOIN CustomerType t ON c.CustomerType = t.PKey";
 
+// The invoice list: open invoices with what was applied to each.
+const char *const invoicesByHand
+    = "SELECT i.InvKey, i.InvNomer, p.Paid, COALESCE(c.FullName, ' '), c.CompanyName, COALESCE(c.KeyCode, ' '), "
+      "i.Total, CAST(ROUND(CAST(COALESCE(i.Total, 0) - COALESCE(p.Paid, 0) AS NUMERIC), 4) AS DOUBLE PRECISION), "
+      "i.Date, i.Customer, i.KeyCode, i.Discount, i.SubTotal, i.Shipping, i.TaxRate, i.Tax, i.OrdNomer, i.TaxRate2, "
+      "i.Tax2, u.UserName, i.DateEdit, st.StatusName FROM Invoice i "
+      "LEFT JOIN (SELECT InvKey, SUM(PaidAmount) AS Paid FROM PaymentDetail WHERE Payment = 'Invoice' "
+      "AND (Status < 2 OR Status IS NULL) GROUP BY InvKey) p ON p.InvKey = i.InvKey "
+      "LEFT JOIN Customer c ON i.Customer = c.CustomerKey LEFT JOIN Users u ON i.UserKey = u.UserKey "
+      "LEFT JOIN Status st ON i.Status = st.StatusCode WHERE i.TxnType = 0 AND (i.Status < 2 OR i.Status IS NULL)";
+
+// The sales-order list: each order with its invoices of status 0 and its payments.
+const char *const ordersByHand
+    = "SELECT o.InvKey, o.InvNomer, o.Date, c.FullName, o.Total, COALESCE(sh.Shipped, 0), p.Paid, "
+      "CAST(ROUND(CAST(COALESCE(o.Total, 0) - COALESCE(p.Paid, 0) AS NUMERIC), 4) AS DOUBLE PRECISION), "
+      "o.Customer, o.KeyCode, c.CustomNomer, st.StatusName, o.Status FROM SOrder o "
+      "LEFT JOIN (SELECT InvKey, SUM(PaidAmount) AS Paid FROM PaymentDetail WHERE Payment = 'Order' "
+      "AND (Status < 2 OR Status IS NULL) GROUP BY InvKey) p ON p.InvKey = o.InvKey "
+      "LEFT JOIN Customer c ON o.Customer = c.CustomerKey "
+      "LEFT JOIN (SELECT OrdKey, SUM(CASE WHEN Status = 0 THEN Total ELSE 0 END) AS Shipped FROM Invoice "
+      "GROUP BY OrdKey) sh ON sh.OrdKey = o.InvKey LEFT JOIN Status st ON o.Status = st.StatusCode";
+
+// The vendor list: received and paid per vendor, each summed once.
+const char *const vendorBalanceByHand
+    = "SELECT v.VendorKey, v.FullName, v.CompanyName, v.Phone1, r.Total, pd.Paid, "
+      "CAST(ROUND(CAST(COALESCE(r.Total, 0) - COALESCE(pd.Paid, 0) AS NUMERIC), 4) AS DOUBLE PRECISION), "
+      "v.KeyCode, v.BillingAddress1, v.BillingAddress2, v.BillingAddress3, v.BillingAddress4, v.Email, v.Type, "
+      "v.PaymentTerm, u.UserName, v.DateEdit, v.Web FROM Vendor v "
+      "LEFT JOIN (SELECT Vendor, SUM(Total) AS Total FROM Receiver WHERE Status < 2 OR Status IS NULL "
+      "GROUP BY Vendor) r ON r.Vendor = v.VendorKey "
+      "LEFT JOIN (SELECT Customer, SUM(PaidAmount) AS Paid FROM PaymentVen WHERE Status < 2 OR Status IS NULL "
+      "GROUP BY Customer) pd ON pd.Customer = v.VendorKey LEFT JOIN Users u ON v.UserKey = u.UserKey";
+
 } // namespace
 
 QString handWrittenOnHand(const QString &column)
@@ -88,6 +121,9 @@ const std::vector<ViewYardstick> &viewYardsticks()
         { "ProdOnHand", onHandByHand },
         { "CustomerBalance", balanceByHand },
         { "CustomerBalance2", billedByHand },
+        { "InvPay", invoicesByHand },
+        { "OrderSale", ordersByHand },
+        { "VendorBalance", vendorBalanceByHand },
     };
     return views;
 }

@@ -576,7 +576,8 @@ namespace {
                 { "UserKey", Integer },
                 { "DateEdit", DateTime },
             },
-            { { "FullName" }, { "ProductCode" }, { "ProductName" }, { "ListID" }, { "UserKey" }, { "KeyCode" } });
+            { { "FullName" }, { "ProductCode" }, { "ProductName" }, { "ListID" }, { "UserKey" }, { "KeyCode" },
+                { "ProdType" } });
         tables << table("ProductSet",
             {
                 { "Pkey", Key },
@@ -608,21 +609,21 @@ namespace {
                 + Cols { { "TxnID", Text, 40 } } + placeColumns("Bill") + placeColumns("Ship")
                 + editedColumns(),
             { { "InvNomer" }, { "TxnType" }, { "Customer" }, { "OrdKey" }, { "TxnID" }, { "Date" },
-                { "UserKey" } });
+                { "UserKey" }, { "KeyCode" } });
         tables << table("SOrder",
             Cols {
                 { "InvKey", Key },
                 { "InvNomer", Text, 20 },
             } + salesHeaderColumns()
                 + editedColumns(),
-            { { "InvNomer" }, { "Customer" }, { "Date" }, { "UserKey" } });
+            { { "InvNomer" }, { "Customer" }, { "Date" }, { "UserKey" }, { "KeyCode" } });
         tables << table("Estimate",
             Cols {
                 { "InvKey", Key },
                 { "InvNomer", Text, 20 },
             } + salesHeaderColumns()
                 + editedColumns(),
-            { { "InvNomer" }, { "Customer" }, { "Date" } });
+            { { "InvNomer" }, { "Customer" }, { "Date" }, { "KeyCode" } });
         tables << table("InvoiceDetail", salesLineColumns() + Cols { { "TxnLineID", Text, 40 } },
             // The per-item sums (stock, sold) and the order-line cover read
             // only these indexes, in key order, never the 2 million rows.
@@ -674,7 +675,7 @@ namespace {
                     { "TaxCode2", Integer },
                 }
                 + purchaseStateColumns(),
-            { { "POrdNomer" }, { "Vendor" }, { "TxnID" }, { "Date" }, { "UserKey" } });
+            { { "POrdNomer" }, { "Vendor" }, { "TxnID" }, { "Date" }, { "UserKey" }, { "KeyCode" } });
         tables << table("POrderDetail",
             Cols {
                 { "POrdDetKey", Key },
@@ -768,9 +769,9 @@ namespace {
     {
         QList<TableDef> tables;
         tables << table("Payment", paymentColumns(),
-            { { "PaymentNomer" }, { "Customer" }, { "Date" }, { "UserKey" } });
+            { { "PaymentNomer" }, { "Customer" }, { "Date" }, { "UserKey" }, { "KeyCode" } });
         tables << table("PaymentVen", paymentColumns(),
-            { { "PaymentNomer" }, { "Customer" }, { "Date" }, { "UserKey" } });
+            { { "PaymentNomer" }, { "Customer" }, { "Date" }, { "UserKey" }, { "KeyCode" } });
         tables << table(
             "PaymentDetail", paymentLineColumns(), { { "PaymentNomer" }, { "Payment", "InvKey" } });
         tables << table("PaymentDetailVen", paymentLineColumns(),

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
+
 using namespace tiz;
 using namespace tiz::db;
 using tiz::test::errorsOf;
@@ -214,6 +216,69 @@ TEST_F(RoundTripsTest, TransactionsSendTheirEndsAlongWithOtherStatements)
     EXPECT_FALSE(connection().commitTransaction());
     EXPECT_EQ(connection().transactionDepth(), 0);
     EXPECT_DOUBLE_EQ(connection().scalar(byCode, { Value(QStringLiteral("P-1")) }).toDouble(), 7.5);
+}
+
+// A batch save of a rowset writes its deleted, changed and new rows in one
+// exchange whatever their number: the new rows come back with their keys, the
+// changed ones are stored, the deleted ones are gone, and a row someone else
+// changed meanwhile fails the whole save, leaving the table as it was.
+TEST_F(RoundTripsTest, ABatchSaveWritesEveryRowInOneExchange)
+{
+    // The first save learns the table (its columns and key): the rounds after it are compared.
+    QMap<int, std::int64_t> trips;
+    const QStringList deleted { "P-2", "P-3", "P-4" };
+    for (const int added : { 1, 3, 30 }) {
+        Recordset parts;
+        ASSERT_TRUE(parts.open(connection(), QStringLiteral("SELECT * FROM Part ORDER BY PartKey"), {},
+                               LockType::BatchOptimistic));
+        parts.setUpdateTarget(QStringLiteral("Part"), QStringLiteral("PartKey"));
+        ASSERT_TRUE(parts.moveFirst());
+        ASSERT_TRUE(parts.setValue(QStringLiteral("Price"), Value(40.0 + added)));
+        ASSERT_TRUE(parts.moveNext());
+        ASSERT_EQ(parts.value(QStringLiteral("Code")).toText(), deleted.at(trips.size()));
+        ASSERT_TRUE(parts.deleteCurrent()) << errorsOf(connection()).toStdString();
+        for (int i = 0; i < added; ++i) {
+            ASSERT_TRUE(parts.addNew());
+            ASSERT_TRUE(parts.setValue(QStringLiteral("Code"), Value(QStringLiteral("N%1-%2").arg(added).arg(i))));
+            ASSERT_TRUE(parts.setValue(QStringLiteral("Price"), Value(double(i))));
+        }
+        trips[added] = tripsOf([&] { ASSERT_TRUE(parts.updateBatch()) << errorsOf(connection()).toStdString(); });
+        // The new rows hold the keys the table gave them.
+        ASSERT_TRUE(parts.moveLast());
+        const Value key = parts.value(QStringLiteral("PartKey"));
+        ASSERT_TRUE(key.isNumber());
+        EXPECT_EQ(connection().scalar(QStringLiteral("SELECT Code FROM Part WHERE PartKey = ?"), { key }).toText(),
+                  QStringLiteral("N%1-%2").arg(added).arg(added - 1));
+        EXPECT_EQ(connection().scalar(QStringLiteral("SELECT COUNT(*) FROM Part WHERE Code LIKE ?"),
+                                      { Value(QStringLiteral("N%1-%%").arg(added)) })
+                      .toInteger(),
+                  added);
+        EXPECT_DOUBLE_EQ(connection().scalar(QStringLiteral("SELECT Price FROM Part WHERE Code = 'P-1'")).toDouble(),
+                         40.0 + added);
+    }
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT COUNT(*) FROM Part WHERE Code IN ('P-2', 'P-3', 'P-4')"))
+                  .toInteger(),
+              0);
+    if (onServer()) {
+        EXPECT_EQ(trips[3], trips[30]);
+        EXPECT_LE(trips[30], 2);
+    }
+
+    // Another session's change meanwhile: the save fails whole.
+    Recordset parts;
+    ASSERT_TRUE(parts.open(connection(), QStringLiteral("SELECT * FROM Part ORDER BY PartKey"), {},
+                           LockType::BatchOptimistic));
+    parts.setUpdateTarget(QStringLiteral("Part"), QStringLiteral("PartKey"));
+    const std::int64_t before = connection().scalar(QStringLiteral("SELECT COUNT(*) FROM Part")).toInteger();
+    ASSERT_TRUE(parts.moveFirst());
+    ASSERT_TRUE(parts.setValue(QStringLiteral("Price"), Value(1.25)));
+    ASSERT_TRUE(parts.addNew());
+    ASSERT_TRUE(parts.setValue(QStringLiteral("Code"), Value(QStringLiteral("Late"))));
+    ASSERT_TRUE(connection().execute(QStringLiteral("UPDATE Part SET Price = 2.5 WHERE Code = 'P-1'")));
+    EXPECT_FALSE(parts.updateBatch());
+    EXPECT_EQ(connection().errors().value(0).number, Recordset::WriteConflictError);
+    EXPECT_DOUBLE_EQ(connection().scalar(QStringLiteral("SELECT Price FROM Part WHERE Code = 'P-1'")).toDouble(), 2.5);
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT COUNT(*) FROM Part")).toInteger(), before);
 }
 
 }  // namespace

@@ -16,8 +16,35 @@ namespace {
 
     using tiz::schema::SchemaVersion;
 
-    // Databases of this version or older carry an outdated TransferReport.
-    constexpr long long kLastVersionWithOldTransferReport = 100001;
+    // Views whose text changed: databases last opened by the version given
+    // (major * 100000 + minor * 1000 + revision) or an older one carry the
+    // old text and get the view again.
+    struct ChangedViews
+    {
+        long long lastVersionWithOldText;
+        QStringList views;
+    };
+
+    const ChangedViews kChangedViews[] = {
+        { 100001, { QStringLiteral("TransferReport") } },
+        // The balances sum each side per party before meeting the parties.
+        { 101000,
+            { QStringLiteral("CustomerBalance"), QStringLiteral("CustomerBalance0"), QStringLiteral("CustomerBalance1"),
+                QStringLiteral("CustomerBalance2"), QStringLiteral("CustomerBalance3"), QStringLiteral("VendorBalance"),
+                QStringLiteral("VendorBalance0"), QStringLiteral("VendorBalance1"), QStringLiteral("VendorBalance2"),
+                QStringLiteral("VendorBalance3") } },
+    };
+
+    // The views a database last opened by `stored` gets again.
+    QStringList viewsToRecreate(const SchemaVersion &stored)
+    {
+        QStringList views;
+        for (const ChangedViews &change : kChangedViews)
+            if (stored.number() <= change.lastVersionWithOldText)
+                views << change.views;
+        views.removeDuplicates();
+        return views;
+    }
 
     QString registryText(const QString &valueName)
     {
@@ -79,10 +106,11 @@ bool UpgradeDatabase()
     const SchemaVersion stored = SchemaVersion::parse(query.value(1).toText());
     query = tiz::db::Statement();
 
-    const bool recreate = stored.number() <= kLastVersionWithOldTransferReport;
+    const QStringList changedViews = viewsToRecreate(stored);
+    const bool recreate = !changedViews.isEmpty();
     if (recreate) {
         tiz::schema::ViewRecreator views(connection);
-        if (!views.recreate({ QStringLiteral("TransferReport") })) {
+        if (!views.recreate(changedViews)) {
             connection.setError(0, views.failures().join(QLatin1Char('\n')));
             return false;
         }

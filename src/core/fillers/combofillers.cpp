@@ -159,7 +159,17 @@ bool fillGroups(tiz::db::Connection &connection, EntryBox box, const QString &ta
         return false;
     }
     QStringList groups;
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 GROUP BY %1 ORDER BY %1").arg(column, table);
+    // The distinct groups found by stepping through the column's index from
+    // one value to the next (in the column's own order, counted in Step): a
+    // handful of groups cost a handful of seeks, not a pass over every
+    // document of the company. Empty groups are skipped below, so the Null
+    // group is left out here.
+    const QString sql
+        = QStringLiteral("WITH RECURSIVE GroupStep (Code, Step) AS (SELECT MIN(%1), 0 FROM %2 "
+                         "UNION ALL SELECT (SELECT MIN(%1) FROM %2 WHERE %1 > GroupStep.Code), GroupStep.Step + 1 "
+                         "FROM GroupStep WHERE GroupStep.Code IS NOT NULL) "
+                         "SELECT Code FROM GroupStep WHERE Code IS NOT NULL ORDER BY Step")
+              .arg(column, table);
     if (!forEachRow(connection, sql, {}, [&](tiz::db::Recordset &row) {
             const QString group = fillerText(row.value(0));
             if (!group.trimmed().isEmpty())

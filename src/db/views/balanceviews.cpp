@@ -10,6 +10,15 @@ using tiz::ViewSql;
 
 namespace {
 
+    // One side of a party's figures: the documents summed per party.
+    struct PartySide
+    {
+        QString documents; // Invoice, Payment / Receiver, PaymentVen
+        QString partyColumn; // the document's link to the party
+        QString column; // Total / PaidAmount
+        QString rule; // which documents count
+    };
+
     // What differs between the customer and the vendor side of the balance views.
     struct Party
     {
@@ -19,36 +28,58 @@ namespace {
         QString paidView; // CustomerPaid / VendorPaid
         QString typeTable; // CustomerType / VendorType
         QString typeText; // the party's own type column of the full set
+        PartySide billed;
+        PartySide paid;
     };
 
+    // Open invoices (not sales receipts, work orders or transfers) and open
+    // payments.
     const Party &customers()
     {
         static const Party party { "Customer", "CustomerKey", "CustomerTotal", "CustomerPaid",
-            "CustomerType", "CustomerType" };
+            "CustomerType", "CustomerType",
+            { "Invoice", "Customer", "Total",
+                ViewSql::open("Invoice.Status") + QStringLiteral(" AND Invoice.TxnType = 0") },
+            { "Payment", "Customer", "PaidAmount", ViewSql::open("Payment.Status") } };
         return party;
     }
 
+    // Receipts and adjustments, and payments, by the same counted rule, so a
+    // receipt whose status was never set counts like its payment.
     const Party &vendors()
     {
         static const Party party { "Vendor", "VendorKey", "VendorTotal", "VendorPaid", "VendorType",
-            "Type" };
+            "Type", { "Receiver", "Vendor", "Total", ViewSql::counted("Receiver.Status") },
+            { "PaymentVen", "Customer", "PaidAmount", ViewSql::counted("PaymentVen.Status") } };
         return party;
     }
 
-    // SUM(<document>.<column>) AS Sum_<column> per party over the documents
-    // that meet `condition`; `partyColumn` is the document's link to the party.
+    // "(SELECT <party key>, Sum_<column> ... GROUP BY ...) AS <alias>": the
+    // side summed per party over its own table, before it meets the parties,
+    // so a list of parties costs one pass over the documents grouped by their
+    // party (the party index gives that order) and not a join of every
+    // document to its party first.
+    QString perParty(const ViewSql &sql, const Party &party, const PartySide &side, const QString &alias)
+    {
+        return QStringLiteral("(SELECT %1.%2 AS %3, %4 AS Sum_%5 FROM %1 WHERE %6 GROUP BY %1.%2) AS %7")
+            .arg(side.documents, side.partyColumn, party.key,
+                sql.number(QStringLiteral("SUM(%1.%2)").arg(side.documents, side.column)), side.column,
+                side.rule, alias);
+    }
+
+    // SUM(<document>.<column>) AS Sum_<column> per party over the side's
+    // documents that count, with the party's company name.
     QString partySum(const char *view, const ViewSql &sql, const Party &party, const char *join,
-        const char *document, const char *column, const QString &condition,
-        const char *partyColumn = "Customer")
+        const PartySide &side)
     {
         return ViewSql::createView(view,
             QStringLiteral("SELECT %1.%2, %1.CompanyName, %8 AS Sum_%5 "
                            "FROM %1 %3 JOIN %4 ON %4.%6 = %1.%2 "
                            "WHERE %7 "
                            "GROUP BY %1.%2, %1.CompanyName")
-                .arg(party.table, party.key, QLatin1String(join), QLatin1String(document),
-                    QLatin1String(column), QLatin1String(partyColumn), condition,
-                    sql.number(QStringLiteral("SUM(%1.%2)").arg(document, column))));
+                .arg(party.table, party.key, QLatin1String(join), side.documents, side.column,
+                    side.partyColumn, side.rule,
+                    sql.number(QStringLiteral("SUM(%1.%2)").arg(side.documents, side.column))));
     }
 
     enum class WithPaid { No, Yes };
@@ -95,16 +126,19 @@ namespace {
                     party, { "CreditLimit", "JobStartDate", "JobProjectedEndDate", "JobEndDate" }));
     }
 
-    // The party, its paid and billed sums, then the last table joined.
-    QString sources(const Party &party, WithPaid withPaid, const QString &lastJoin)
+    // The party, its paid and billed sums (under the names of the views that
+    // give the same sums), then the last table joined.
+    QString sources(const Party &party, WithPaid withPaid, const QString &lastJoin, const ViewSql &sql)
     {
         QString from = party.table;
         if (withPaid == WithPaid::Yes) {
-            from += QStringLiteral(" LEFT JOIN %1 ON %1.%2 = %3.%2")
-                        .arg(party.paidView, party.key, party.table);
+            from += QStringLiteral(" LEFT JOIN %1 ON %2.%3 = %4.%3")
+                        .arg(perParty(sql, party, party.paid, party.paidView), party.paidView, party.key,
+                            party.table);
         }
-        from += QStringLiteral(" LEFT JOIN %1 ON %1.%2 = %3.%2 ")
-                    .arg(party.totalView, party.key, party.table);
+        from += QStringLiteral(" LEFT JOIN %1 ON %2.%3 = %4.%3 ")
+                    .arg(perParty(sql, party, party.billed, party.totalView), party.totalView, party.key,
+                        party.table);
         return from + lastJoin;
     }
 
@@ -124,7 +158,7 @@ namespace {
         const QString users
             = QStringLiteral("LEFT JOIN Users ON %1.UserKey = Users.UserKey").arg(party.table);
         return ViewSql::createView(name,
-            QStringLiteral("SELECT %1 FROM %2").arg(columns, sources(party, WithPaid::Yes, users)));
+            QStringLiteral("SELECT %1 FROM %2").arg(columns, sources(party, WithPaid::Yes, users, sql)));
     }
 
     QString listBalance(const QString &name, const Party &party, const ViewSql &sql)
@@ -133,7 +167,7 @@ namespace {
             = leadingColumns(party, WithPaid::Yes, sql) + QStringLiteral(", ") + typeColumns(party);
         return ViewSql::createView(name,
             QStringLiteral("SELECT %1 FROM %2")
-                .arg(columns, sources(party, WithPaid::Yes, typeJoin(party))));
+                .arg(columns, sources(party, WithPaid::Yes, typeJoin(party), sql)));
     }
 
     QString wideBalance(const QString &name, const Party &party, const ViewSql &sql)
@@ -142,7 +176,7 @@ namespace {
             + typeColumns(party) + QStringLiteral(", ") + wideColumns(party, sql);
         return ViewSql::createView(name,
             QStringLiteral("SELECT %1 FROM %2")
-                .arg(columns, sources(party, WithPaid::Yes, typeJoin(party))));
+                .arg(columns, sources(party, WithPaid::Yes, typeJoin(party), sql)));
     }
 
     QString wideBilled(const QString &name, const Party &party, const ViewSql &sql)
@@ -151,7 +185,7 @@ namespace {
             + typeColumns(party) + QStringLiteral(", ") + wideColumns(party, sql);
         return ViewSql::createView(name,
             QStringLiteral("SELECT %1 FROM %2")
-                .arg(columns, sources(party, WithPaid::No, typeJoin(party))));
+                .arg(columns, sources(party, WithPaid::No, typeJoin(party), sql)));
     }
 
     QString shortBilled(const QString &name, const Party &party, const ViewSql &sql)
@@ -160,7 +194,7 @@ namespace {
             = leadingColumns(party, WithPaid::No, sql) + QStringLiteral(", ") + typeColumns(party);
         return ViewSql::createView(name,
             QStringLiteral("SELECT %1 FROM %2")
-                .arg(columns, sources(party, WithPaid::No, typeJoin(party))));
+                .arg(columns, sources(party, WithPaid::No, typeJoin(party), sql)));
     }
 
 } // namespace
@@ -169,16 +203,14 @@ namespace {
 // a customer without one has no row.
 QString CustomerTotal(tiz::db::Engine engine)
 {
-    return partySum("CustomerTotal", ViewSql(engine), customers(), "INNER", "Invoice", "Total",
-        ViewSql::open("Invoice.Status") + QStringLiteral(" AND Invoice.TxnType = 0"));
+    return partySum("CustomerTotal", ViewSql(engine), customers(), "INNER", customers().billed);
 }
 
 // Open payments per customer; a customer without payments keeps a row with an
 // empty sum.
 QString CustomerPaid(tiz::db::Engine engine)
 {
-    return partySum("CustomerPaid", ViewSql(engine), customers(), "LEFT", "Payment", "PaidAmount",
-        ViewSql::open("Payment.Status"));
+    return partySum("CustomerPaid", ViewSql(engine), customers(), "LEFT", customers().paid);
 }
 
 QString CustomerBalance(tiz::db::Engine engine)
@@ -206,18 +238,15 @@ QString CustomerBalance3(tiz::db::Engine engine)
     return shortBilled("CustomerBalance3", customers(), ViewSql(engine));
 }
 
-// Receipts and adjustments per vendor. Receipts and payments follow the same
-// counted rule, so a receipt whose status was never set counts like its payment.
+// Receipts and adjustments per vendor.
 QString VendorTotal(tiz::db::Engine engine)
 {
-    return partySum("VendorTotal", ViewSql(engine), vendors(), "INNER", "Receiver", "Total",
-        ViewSql::counted("Receiver.Status"), "Vendor");
+    return partySum("VendorTotal", ViewSql(engine), vendors(), "INNER", vendors().billed);
 }
 
 QString VendorPaid(tiz::db::Engine engine)
 {
-    return partySum("VendorPaid", ViewSql(engine), vendors(), "LEFT", "PaymentVen", "PaidAmount",
-        ViewSql::counted("PaymentVen.Status"));
+    return partySum("VendorPaid", ViewSql(engine), vendors(), "LEFT", vendors().paid);
 }
 
 QString VendorBalance0(tiz::db::Engine engine)

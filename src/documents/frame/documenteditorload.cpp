@@ -10,6 +10,7 @@
 #include "core/values/numericconversion.h"
 #include "core/windows/applymainfont.h"
 #include "core/windows/screenfit.h"
+#include "db/views/documentpaidquery.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/newheaderrow.h"
 #include "documents/frame/salesheader.h"
@@ -514,10 +515,14 @@ db::BatchStep DocumentEditor::shippedRead(std::int64_t key) const
              { tiz::Value(static_cast<long long>(key)) } };
 }
 
+// The Paid the kind's balance view shows for the document, read through the
+// document's own applications (the view sums those of every document).
 db::BatchStep DocumentEditor::paidRead(std::int64_t key) const
 {
-    return { QStringLiteral("select Paid from %1 Where InvKey = ?").arg(QLatin1String(m_kind->paidView)),
-             { tiz::Value(static_cast<long long>(key)) } };
+    QString sql = ModuleSQL::DocumentPaidQuery(m_connection.engine(), QString::fromLatin1(m_kind->paidView));
+    if (sql.isEmpty())
+        sql = QStringLiteral("select Paid from %1 Where InvKey = ?").arg(QLatin1String(m_kind->paidView));
+    return { sql, { tiz::Value(static_cast<long long>(key)) } };
 }
 
 void DocumentEditor::readShipped()

@@ -28,6 +28,26 @@ void Driver::finishEachPendingRead()
 
 // Each text is prepared once for the whole batch: a document's new lines
 // repeat the same insert.
+void Driver::keepReturnedRows(DriverStatement &statement, BatchStep &step)
+{
+    step.returnedColumns.clear();
+    step.returnedRows.clear();
+    // A query's rows are read by its caller again; a write's RETURNING rows
+    // are kept with its step. Every row is read: a write runs to its end only then.
+    const bool write = statement.columnCount() > 0
+        && !step.sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    if (write)
+        for (int i = 0; i < statement.columnCount(); ++i)
+            step.returnedColumns << statement.column(i).name;
+    while (statement.next()) {
+        if (!write)
+            continue;
+        std::vector<Value> row;
+        statement.readRow(row);
+        step.returnedRows.push_back(std::move(row));
+    }
+}
+
 bool Driver::runBatch(std::vector<BatchStep> &steps)
 {
     std::unordered_map<QString, std::unique_ptr<DriverStatement>> prepared;
@@ -52,8 +72,7 @@ bool Driver::runBatch(std::vector<BatchStep> &steps)
                 return false;
         if (!statement.exec())
             return false;
-        while (statement.next()) {
-        }
+        keepReturnedRows(statement, step);
         if (statement.failed())
             return false;
         step.rowsAffected = statement.rowsAffected();

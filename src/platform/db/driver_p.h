@@ -68,6 +68,9 @@ public:
     // Runs the steps in order and stops at the first failure (false, reason
     // in errors()). One by one here; a server driver sends them together.
     virtual bool runBatch(std::vector<BatchStep> &steps);
+    // Reads the statement's rows to their end, keeping a write's RETURNING
+    // rows in the step.
+    static void keepReturnedRows(DriverStatement &statement, BatchStep &step);
     // Queries the caller is about to run, sent ahead together where that
     // saves round trips; their results wait for the same text and values.
     virtual void readAhead(const std::vector<BatchStep> &) {}

@@ -62,8 +62,12 @@ bool PostgresDriver::open(const ConnectionParameters &parameters)
     // Limits so that no clerk waits without end: a lock wait fails after a
     // while, a session idle inside its transaction is ended by the server,
     // and keepalives find a peer that went away without a word.
+    // The server's just-in-time compiler is off: it spends 100-200 ms on
+    // each statement the planner costs above its threshold, which only the
+    // reads over a whole large company reach, so those alone would grow
+    // faster than the data they read.
     const ConnectionLimits limits = ConnectionLimits::current();
-    const QByteArray options = "-c DateStyle=ISO,YMD -c extra_float_digits=1 -c lock_timeout="
+    const QByteArray options = "-c DateStyle=ISO,YMD -c extra_float_digits=1 -c jit=off -c lock_timeout="
                                + QByteArray::number(limits.lockWaitMilliseconds)
                                + " -c idle_in_transaction_session_timeout="
                                + QByteArray::number(std::int64_t(limits.idleInTransactionSeconds) * 1000);
@@ -467,9 +471,12 @@ bool PostgresDriver::runBatch(std::vector<BatchStep> &steps)
     for (size_t i = 0; i < steps.size(); ++i) {
         PostgresStatement &statement = *statements[first + i];
         steps[i].rowsAffected = statement.rowsAffected();
-        // A query's rows wait for the caller, who reads them next.
+        // A query's rows wait for the caller, who reads them next; a
+        // write's RETURNING rows go with its step.
         if (statement.isQuery())
             keepReadAhead(statement.readAheadKey(), statement.takeResult());
+        else
+            keepReturnedRows(statement, steps[i]);
     }
     return true;
 }

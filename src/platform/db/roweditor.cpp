@@ -299,21 +299,39 @@ bool RowEditor::updateBatch()
     Transaction transaction(*d->connection.get());
     if (!transaction.isActive())
         return false;
-    for (const RecordsetData::DeletedRow &gone : d->deleted)
-        if (!writer->remove(gone.row))
-            return false;
-    std::vector<std::pair<int, std::vector<Value>>> inserted;
+    // Every write goes in one batch: on a server one round trip, however
+    // many rows changed. Deletes first, then the rows in their order.
+    std::vector<BatchStep> steps;
+    std::vector<int> stepRows;  // per step: the row it writes, -1 for a delete
+    for (const RecordsetData::DeletedRow &gone : d->deleted) {
+        steps.push_back(writer->removeStep(gone.row));
+        stepRows.push_back(-1);
+    }
     const int count = d->rowCount();
     for (int i = 0; i < count; ++i) {
         const RecordsetRow &row = d->rows[i];
         if (row.status == RecordsetRow::Status::Modified) {
-            if (!writer->update(row))
-                return false;
+            if (std::optional<BatchStep> step = writer->updateStep(row)) {
+                steps.push_back(std::move(*step));
+                stepRows.push_back(i);
+            }
         } else if (row.status == RecordsetRow::Status::New) {
+            steps.push_back(writer->insertStep(row));
+            stepRows.push_back(i);
+        }
+    }
+    if (!steps.empty() && !d->connection.get()->executeBatch(steps))
+        return false;
+    std::vector<std::pair<int, std::vector<Value>>> inserted;
+    for (size_t s = 0; s < steps.size(); ++s) {
+        const int i = stepRows[s];
+        if (i >= 0 && d->rows[i].status == RecordsetRow::Status::New) {
             std::vector<Value> stored;
-            if (!writer->insert(row, &stored))
+            if (!writer->inserted(steps[s], d->rows[i], &stored))
                 return false;
             inserted.emplace_back(i, std::move(stored));
+        } else if (!writer->changedOne(steps[s])) {
+            return false;
         }
     }
     if (!transaction.commit())

@@ -138,7 +138,7 @@ QString RowWriter::sameValueTest(int column, const Value &original) const
     return QStringLiteral("%1 %2 ?").arg(name, same);
 }
 
-bool RowWriter::insert(const RecordsetRow &row, std::vector<Value> *stored)
+BatchStep RowWriter::insertStep(const RecordsetRow &row) const
 {
     QStringList names;
     QStringList marks;
@@ -176,16 +176,25 @@ bool RowWriter::insert(const RecordsetRow &row, std::vector<Value> *stored)
                             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING *")
                                   .arg(m_table, names.join(QLatin1String(", ")),
                                        marks.join(QLatin1String(", ")));
-    Statement *prepared = statementFor(sql);
-    if (!prepared || !prepared->exec(values))
+    return { sql, values };
+}
+
+bool RowWriter::missingNewRow()
+{
+    // No row back: a trigger of the table skipped the insert.
+    m_connection.setError(0, QStringLiteral("The database did not store the new row of %1.").arg(m_table));
+    return false;
+}
+
+bool RowWriter::insert(const RecordsetRow &row, std::vector<Value> *stored)
+{
+    const BatchStep step = insertStep(row);
+    Statement *prepared = statementFor(step.sql);
+    if (!prepared || !prepared->exec(step.values))
         return false;
     Statement &statement = *prepared;
-    if (!statement.next()) {
-        // No row back: a trigger of the table skipped the insert.
-        if (!statement.failed())
-            m_connection.setError(0, QStringLiteral("The database did not store the new row of %1.").arg(m_table));
-        return false;
-    }
+    if (!statement.next())
+        return statement.failed() ? false : missingNewRow();
     std::vector<Value> result = row.values;
     for (size_t i = 0; i < m_columns.size(); ++i) {
         if (m_targets[i].isEmpty())
@@ -204,6 +213,27 @@ bool RowWriter::insert(const RecordsetRow &row, std::vector<Value> *stored)
     return true;
 }
 
+bool RowWriter::inserted(const BatchStep &step, const RecordsetRow &row, std::vector<Value> *stored)
+{
+    if (step.returnedRows.empty())
+        return missingNewRow();
+    const std::vector<Value> &back = step.returnedRows.front();
+    std::vector<Value> result = row.values;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_targets[i].isEmpty())
+            continue;
+        qsizetype found = -1;
+        for (qsizetype c = 0; c < step.returnedColumns.size() && found < 0; ++c)
+            if (step.returnedColumns[c].compare(m_targets[i], Qt::CaseInsensitive) == 0)
+                found = c;
+        if (found >= 0 && size_t(found) < back.size())
+            result[i] = back[found];
+    }
+    if (stored)
+        *stored = std::move(result);
+    return true;
+}
+
 Statement *RowWriter::statementFor(const QString &sql)
 {
     auto found = m_statements.find(sql);
@@ -215,7 +245,7 @@ Statement *RowWriter::statementFor(const QString &sql)
     return &m_statements.emplace(sql, std::move(statement)).first->second;
 }
 
-bool RowWriter::update(const RecordsetRow &row)
+std::optional<BatchStep> RowWriter::updateStep(const RecordsetRow &row) const
 {
     const std::vector<Value> &original = row.originalValues();
     QStringList assignments;
@@ -235,7 +265,7 @@ bool RowWriter::update(const RecordsetRow &row)
         testValues.append(before);
     }
     if (assignments.isEmpty())
-        return true;
+        return std::nullopt;
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
                             .arg(m_table, assignments.join(QLatin1String(", ")),
                                  m_targets[m_keyIndex],
@@ -244,22 +274,37 @@ bool RowWriter::update(const RecordsetRow &row)
     QList<Value> values = newValues;
     values.append(original[m_keyIndex]);
     values.append(testValues);
-    if (!m_connection.execute(sql, values))
+    return BatchStep { sql, values };
+}
+
+bool RowWriter::update(const RecordsetRow &row)
+{
+    const std::optional<BatchStep> step = updateStep(row);
+    if (!step)
+        return true;
+    if (!m_connection.execute(step->sql, step->values))
         return false;
-    if (m_connection.rowsAffected() != 1)
-        return conflict();
-    return true;
+    return m_connection.rowsAffected() == 1 || conflict();
+}
+
+BatchStep RowWriter::removeStep(const RecordsetRow &row) const
+{
+    const std::vector<Value> &original = row.originalValues();
+    return { QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_targets[m_keyIndex]),
+             { original[m_keyIndex] } };
 }
 
 bool RowWriter::remove(const RecordsetRow &row)
 {
-    const std::vector<Value> &original = row.originalValues();
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table, m_targets[m_keyIndex]);
-    if (!m_connection.execute(sql, {original[m_keyIndex]}))
+    const BatchStep step = removeStep(row);
+    if (!m_connection.execute(step.sql, step.values))
         return false;
-    if (m_connection.rowsAffected() != 1)
-        return conflict();
-    return true;
+    return m_connection.rowsAffected() == 1 || conflict();
+}
+
+bool RowWriter::changedOne(const BatchStep &step)
+{
+    return step.rowsAffected == 1 || conflict();
 }
 
 }  // namespace tiz::db

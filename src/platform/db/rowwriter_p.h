@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
 #include "platform/db/columninfo.h"
 #include "platform/db/recordset.h"
 #include "platform/db/recordsetrow_p.h"
@@ -7,6 +8,7 @@
 
 #include <QHash>
 #include <QString>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +34,17 @@ public:
     bool update(const RecordsetRow &row);
     bool remove(const RecordsetRow &row);
 
+    // The same writes as steps of one batch (Connection::executeBatch), and
+    // their outcome read from the steps once the batch ran. An update step
+    // is nothing when the row holds no change.
+    BatchStep insertStep(const RecordsetRow &row) const;
+    std::optional<BatchStep> updateStep(const RecordsetRow &row) const;
+    BatchStep removeStep(const RecordsetRow &row) const;
+    // The new row as stored, from the insert step's RETURNING row.
+    bool inserted(const BatchStep &step, const RecordsetRow &row, std::vector<Value> *stored);
+    // An update or delete step changed its one row; otherwise a write conflict.
+    bool changedOne(const BatchStep &step);
+
     static QString conflictMessage();
     static constexpr std::int64_t ConflictNumber = Recordset::WriteConflictError;
 
@@ -40,6 +53,7 @@ private:
     // Prepared once per text: a batch of new lines repeats the same insert.
     Statement *statementFor(const QString &sql);
     bool conflict();
+    bool missingNewRow();
     bool learnColumns(QHash<QString, QString> &tableColumns);
     bool learnKeyGenerator();
 

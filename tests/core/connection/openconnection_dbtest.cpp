@@ -8,6 +8,7 @@
 #include "core/login/passwordhash.h"
 #include "db/databasebuilder.h"
 #include "db/schema.h"
+#include "db/schemaversion.h"
 #include "db/viewtexts.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
@@ -79,7 +80,7 @@ TEST_F(OpenConnectionTest, FirstOpenAddsTheCompanyRowWithEveryFlagSet)
     EXPECT_EQ(
         value(QStringLiteral("SELECT CompanyNomer FROM Company")).toText(), QStringLiteral("01"));
     EXPECT_EQ(
-        value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), QStringLiteral("1.1.0"));
+        value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), tiz::schema::SchemaVersion::current().toText());
     EXPECT_EQ(value(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT SMTP FROM Company")).toText(),
         QStringLiteral("mail.example.com"));
@@ -179,7 +180,7 @@ TEST_F(OpenConnectionTest, AnOldDatabaseIsBroughtToThisVersion)
         QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.0.2')")));
     ASSERT_TRUE(OpenConnection());
     EXPECT_EQ(
-        value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), QStringLiteral("1.1.0"));
+        value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), tiz::schema::SchemaVersion::current().toText());
     CloseConnection();
 
     // 1.0.1 and older re-create TransferReport; "1.5" is 1.5.0 and does not.
@@ -203,9 +204,35 @@ TEST_F(OpenConnectionTest, AnOldDatabaseIsBroughtToThisVersion)
             recreated)
             << stored;
         EXPECT_EQ(
-            value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), QStringLiteral("1.1.0"));
+            value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), tiz::schema::SchemaVersion::current().toText());
         CloseConnection();
     }
+}
+
+// A database last opened by 1.1.0 gets the balance views of this version;
+// one opened by this version keeps the views it has.
+TEST_F(OpenConnectionTest, TheBalanceViewsOfAnOlderDatabaseAreRecreated)
+{
+    ASSERT_TRUE(setup().execute(
+        QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.0')")));
+    const QString stale = QStringLiteral("CREATE VIEW %1 AS SELECT 7 AS CustomerKey");
+    for (const char *view : { "CustomerBalance", "VendorBalance3" }) {
+        ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW %1").arg(QLatin1String(view))));
+        ASSERT_TRUE(setup().execute(stale.arg(QLatin1String(view))));
+    }
+    ASSERT_TRUE(OpenConnection());
+    for (const char *view : { "CustomerBalance", "VendorBalance3" }) {
+        const Value rows = value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CustomerKey = 7").arg(QLatin1String(view)));
+        EXPECT_EQ(rows.toInteger(), 0) << view;
+    }
+    EXPECT_TRUE(value(QStringLiteral("SELECT COUNT(BalanceDue) FROM CustomerBalance")).isNumber());
+    CloseConnection();
+
+    ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW CustomerBalance")));
+    ASSERT_TRUE(setup().execute(stale.arg(QStringLiteral("CustomerBalance"))));
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CustomerBalance WHERE CustomerKey = 7")).toInteger(), 1);
+    CloseConnection();
 }
 
 TEST_F(OpenConnectionTest, AMissingOrBrokenDatabaseGivesTheEnginesMessageAndNoConnection)
@@ -240,7 +267,7 @@ TEST_F(OpenConnectionTest, AMissingOrBrokenDatabaseGivesTheEnginesMessageAndNoCo
     gConnectionString = database.connectionString();
     ASSERT_TRUE(OpenConnection());
     EXPECT_EQ(
-        value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), QStringLiteral("1.1.0"));
+        value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), tiz::schema::SchemaVersion::current().toText());
     EXPECT_EQ(gPriceFormat, QStringLiteral("###,##0.00"));
 }
 

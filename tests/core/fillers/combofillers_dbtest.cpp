@@ -162,6 +162,23 @@ TEST_F(FillersTest, GroupsAndFiles)
     EXPECT_EQ(tiz::test::comboTexts(files), (QStringList{"Invoice", "Label"}));
 }
 
+// The groups of a document table: each once whatever its case, in the
+// column's order without regard to case, Null and blank groups left out, an
+// empty table giving only the first entry.
+TEST_F(FillersTest, GroupsOfDocumentsOnceEachInOrder)
+{
+    QComboBox combo;
+    ASSERT_TRUE(FillGroupCombo(db(), &combo, "Invoice", "<All>"));
+    EXPECT_EQ(tiz::test::comboTexts(combo), (QStringList{"<All>"}));
+    run("INSERT INTO Invoice (InvNomer, KeyCode) VALUES ('1', 'beta'), ('2', 'Gamma'), ('3', NULL), ('4', 'alpha'), "
+        "('5', 'beta'), ('6', ''), ('7', 'Alpha'), ('8', 'delta'), ('9', NULL)");
+    ASSERT_TRUE(FillGroupCombo(db(), &combo, "Invoice", QString()));
+    QStringList shown = tiz::test::comboTexts(combo);
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown.at(0).toLower(), "alpha");
+    EXPECT_EQ(shown.mid(1), (QStringList{"beta", "delta", "Gamma"}));
+}
+
 TEST_F(FillersTest, SelectComboItem)
 {
     QComboBox combo;
