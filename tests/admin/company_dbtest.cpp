@@ -2,6 +2,7 @@
 #include "core/company/mailpassword.h"
 #include "core/connection/companysettings.h"
 #include "core/coretestdatabase.h"
+#include "db/schemaversion.h"
 #include "core/settings/modreg.h"
 #include "core/windows/maincaption.h"
 #include "platform/registry/userregistry.h"
@@ -128,7 +129,7 @@ TEST_F(CompanyFormTest, ABlankMailServerIsStoredAtOpenAndTheDecimalsStay)
     auto form = openForm();
     form->cmdCancel->click();
     EXPECT_EQ(stored(QStringLiteral("SMTP")), QStringLiteral("smtp.example.com"));
-    EXPECT_EQ(stored(QStringLiteral("TaxHead")), QStringLiteral("1.1.0"));
+    EXPECT_EQ(stored(QStringLiteral("TaxHead")), tiz::schema::SchemaVersion::current().toText());
     EXPECT_EQ(scalar(QStringLiteral("SELECT BarCode FROM Company")).toInteger(), 4);
     EXPECT_EQ(Module1::gSmtpServer, QStringLiteral("smtp.example.com"));
 }

@@ -16,8 +16,28 @@ namespace {
 
     using tiz::schema::SchemaVersion;
 
-    // Databases of this version or older carry an outdated TransferReport.
-    constexpr long long kLastVersionWithOldTransferReport = 100001;
+    // Views a database of the given version or older carries in an outdated
+    // text, made again at its first open by this program.
+    struct OutdatedViews
+    {
+        long long lastVersion;
+        std::initializer_list<const char *> views;
+    };
+    const OutdatedViews kOutdatedViews[] = {
+        { 100001, { "TransferReport" } },
+        // Stock figures read item by item (the file engine).
+        { 101000, { "Stock", "Stock2" } },
+    };
+
+    QStringList outdatedViews(const SchemaVersion &stored)
+    {
+        QStringList names;
+        for (const OutdatedViews &step : kOutdatedViews)
+            if (stored.number() <= step.lastVersion)
+                for (const char *view : step.views)
+                    names << QString::fromLatin1(view);
+        return names;
+    }
 
     QString registryText(const QString &valueName)
     {
@@ -79,10 +99,11 @@ bool UpgradeDatabase()
     const SchemaVersion stored = SchemaVersion::parse(query.value(1).toText());
     query = tiz::db::Statement();
 
-    const bool recreate = stored.number() <= kLastVersionWithOldTransferReport;
+    const QStringList outdated = outdatedViews(stored);
+    const bool recreate = !outdated.isEmpty();
     if (recreate) {
         tiz::schema::ViewRecreator views(connection);
-        if (!views.recreate({ QStringLiteral("TransferReport") })) {
+        if (!views.recreate(outdated)) {
             connection.setError(0, views.failures().join(QLatin1Char('\n')));
             return false;
         }

@@ -159,7 +159,9 @@ bool fillGroups(tiz::db::Connection &connection, EntryBox box, const QString &ta
         return false;
     }
     QStringList groups;
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 GROUP BY %1 ORDER BY %1").arg(column, table);
+    // DISTINCT lets the file engine skip from one value to the next along
+    // the column's index instead of reading every row of a large table.
+    const QString sql = QStringLiteral("SELECT DISTINCT %1 FROM %2 ORDER BY %1").arg(column, table);
     if (!forEachRow(connection, sql, {}, [&](tiz::db::Recordset &row) {
             const QString group = fillerText(row.value(0));
             if (!group.trimmed().isEmpty())

@@ -407,6 +407,12 @@ bool Connection::executeBatch(std::vector<BatchStep> &steps)
     return d->driver->runBatch(steps);
 }
 
+void Connection::holdQueryToRunFor(std::weak_ptr<PendingRead> reader)
+{
+    if (d->driver)
+        d->driver->holdPendingRead(std::move(reader), Driver::PendingKind::QueryNotRun);
+}
+
 void Connection::readAhead(const std::vector<BatchStep> &reads)
 {
     if (d->driver) {

@@ -6,9 +6,9 @@
 
 namespace tiz::db {
 
-void Driver::holdPendingRead(std::weak_ptr<PendingRead> reader)
+void Driver::holdPendingRead(std::weak_ptr<PendingRead> reader, PendingKind kind)
 {
-    if (holdsWholeResults())
+    if (kind == PendingKind::RowsOfStatement && holdsWholeResults())
         return; // the rows are in the result already: nothing to finish
 
     std::erase_if(m_pendingReads, [](const std::weak_ptr<PendingRead> &held) { return held.expired(); });

@@ -82,8 +82,10 @@ public:
     // Queries run while recording, to be read ahead another time.
     virtual void recordReads(bool) {}
     virtual std::vector<BatchStep> recordedReads() { return {}; }
-    // `reader` has rows left to read from a statement of this session.
-    void holdPendingRead(std::weak_ptr<PendingRead> reader);
+    // `reader` has rows left to read from a statement of this session, or
+    // from a query it has still to run.
+    enum class PendingKind { RowsOfStatement, QueryNotRun };
+    void holdPendingRead(std::weak_ptr<PendingRead> reader, PendingKind kind = PendingKind::RowsOfStatement);
     // Results are held whole by the statement that ran them.
     virtual bool holdsWholeResults() const { return false; }
     // Every pending read is read to its end (before another statement runs).

@@ -8,6 +8,7 @@
 #include "core/login/passwordhash.h"
 #include "db/databasebuilder.h"
 #include "db/schema.h"
+#include "db/schemaversion.h"
 #include "db/viewtexts.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
@@ -26,6 +27,11 @@ using tiz::Value;
 using namespace Module1;
 
 namespace {
+
+QString currentVersion()
+{
+    return tiz::schema::SchemaVersion::current().toText();
+}
 
 bool programHasView(const QString &name)
 {
@@ -79,7 +85,7 @@ TEST_F(OpenConnectionTest, FirstOpenAddsTheCompanyRowWithEveryFlagSet)
     EXPECT_EQ(
         value(QStringLiteral("SELECT CompanyNomer FROM Company")).toText(), QStringLiteral("01"));
     EXPECT_EQ(
-        value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), QStringLiteral("1.1.0"));
+        value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
     EXPECT_EQ(value(QStringLiteral("SELECT DataProvider FROM Company")).toInteger(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT SMTP FROM Company")).toText(),
         QStringLiteral("mail.example.com"));
@@ -179,7 +185,7 @@ TEST_F(OpenConnectionTest, AnOldDatabaseIsBroughtToThisVersion)
         QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.0.2')")));
     ASSERT_TRUE(OpenConnection());
     EXPECT_EQ(
-        value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), QStringLiteral("1.1.0"));
+        value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
     CloseConnection();
 
     // 1.0.1 and older re-create TransferReport; "1.5" is 1.5.0 and does not.
@@ -203,9 +209,41 @@ TEST_F(OpenConnectionTest, AnOldDatabaseIsBroughtToThisVersion)
             recreated)
             << stored;
         EXPECT_EQ(
-            value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), QStringLiteral("1.1.0"));
+            value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
         CloseConnection();
     }
+}
+
+// Up to 1.1.0 the stock views grouped every line first; such a database gets
+// the program's texts at its first open, a current one keeps what it has.
+TEST_F(OpenConnectionTest, AnOldDatabaseGetsTheCurrentStockViews)
+{
+    ASSERT_TRUE(setup().execute(
+        QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.0')")));
+    ASSERT_TRUE(setup().execute(QStringLiteral("INSERT INTO Product (FullName) VALUES ('Bolt')")));
+    const QString outdated = QStringLiteral("CREATE VIEW %1 AS SELECT ProductKey AS CustomerKey, "
+                                            "'outdated' AS FullName FROM Product");
+    for (const char *view : { "Stock2", "Stock" }) {
+        ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW %1").arg(QLatin1String(view))))
+            << view;
+        ASSERT_TRUE(setup().execute(outdated.arg(QLatin1String(view)))) << view;
+    }
+    ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
+    for (const char *view : { "Stock", "Stock2" }) {
+        EXPECT_EQ(value(QStringLiteral("SELECT FullName FROM %1").arg(QLatin1String(view))).toText(),
+            QStringLiteral("Bolt"))
+            << view;
+        EXPECT_EQ(value(QStringLiteral("SELECT On_Hand FROM %1").arg(QLatin1String(view))).toDouble(), 0.0)
+            << view;
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
+    CloseConnection();
+
+    // Opened again at the current version: nothing is made again.
+    ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW Stock")));
+    ASSERT_TRUE(setup().execute(outdated.arg(QStringLiteral("Stock"))));
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_EQ(value(QStringLiteral("SELECT FullName FROM Stock")).toText(), QStringLiteral("outdated"));
 }
 
 TEST_F(OpenConnectionTest, AMissingOrBrokenDatabaseGivesTheEnginesMessageAndNoConnection)
@@ -240,7 +278,7 @@ TEST_F(OpenConnectionTest, AMissingOrBrokenDatabaseGivesTheEnginesMessageAndNoCo
     gConnectionString = database.connectionString();
     ASSERT_TRUE(OpenConnection());
     EXPECT_EQ(
-        value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), QStringLiteral("1.1.0"));
+        value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
     EXPECT_EQ(gPriceFormat, QStringLiteral("###,##0.00"));
 }
 
