@@ -50,6 +50,9 @@ struct ListCase
     const char *keyOrder;
     const char *sortColumn;
     const char *sortOrder;
+    // The best hand-written query for the first rows alone in a given order,
+    // where it is not the list's query with a LIMIT; null: that query.
+    QString (*firstRowsByHand)(const QString &order, int rows) = nullptr;
 };
 
 const char *const kInvoicesByHand
@@ -68,7 +71,8 @@ QString viewByHand(const char *view)
 std::vector<ListCase> listCases()
 {
     return {
-        { "Items", "Product", false, "ProductList", viewByHand("Stock"), "p.ProductKey", "FullName", "p.FullName" },
+        { "Items", "Product", false, "ProductList", viewByHand("Stock"), "p.ProductKey", "FullName", "p.FullName",
+            &bench::handWrittenStockFirstRows },
         { "Customers", "Customer", false, "CustomerList", viewByHand("CustomerBalance2"), "c.CustomerKey",
             "FullName", "c.FullName" },
         { "Invoices", "Invoice", true, "InvoiceList", QString::fromLatin1(kInvoicesByHand), "i.InvKey", "Total",
@@ -159,6 +163,24 @@ struct Figures
     }
 };
 
+// The time to the first screen's rows by the best hand-written query for
+// them, whose rows are checked against the list's first rows (empty problem
+// when they agree).
+double firstRowsByHand(const ListCase &list, db::Connection &connection, const QString &order,
+    db::Recordset &listRows, QString *problem)
+{
+    const int count = lists::ListFrame::kFirstScreenRows;
+    if (!list.firstRowsByHand)
+        return bench::readFirstRows(connection,
+            list.handWritten + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT %1").arg(count), count);
+    const QString sql = list.firstRowsByHand(order, count);
+    const double seconds = bench::readFirstRows(connection, sql, count);
+    bench::QueryResult ours = bench::rowsOf(listRows);
+    ours.rows.resize(std::min(ours.rows.size(), std::size_t(count)));
+    *problem = bench::differenceBetween(ours, bench::QueryResult::read(connection, sql));
+    return seconds;
+}
+
 // The hand-written query's rows against the list's; empty when they agree.
 QString check(db::Recordset &listRows, db::Connection &connection, const QString &handSql, double *seconds)
 {
@@ -191,8 +213,11 @@ void Dock(benchmark::State &state, Company company, ListCase list)
         start = Clock::now();
         docked.readTheRest();
         figures.rest += secondsSince(start);
-        figures.handFirst += bench::readFirstRows(*connection, handSql, lists::ListFrame::kFirstScreenRows);
-        const QString difference = check(*docked.rows(), *connection, handSql, &figures.handWhole);
+        QString difference;
+        figures.handFirst
+            += firstRowsByHand(list, *connection, QLatin1String(list.keyOrder), *docked.rows(), &difference);
+        if (difference.isEmpty())
+            difference = check(*docked.rows(), *connection, handSql, &figures.handWhole);
         if (!difference.isEmpty())
             return state.SkipWithError((QLatin1String(list.name) + QStringLiteral(": ") + difference).toStdString().c_str());
         figures.rows = std::size_t(docked.rows()->recordCount());
@@ -225,8 +250,11 @@ void Resort(benchmark::State &state, Company company, ListCase list)
         start = Clock::now();
         docked.readTheRest();
         figures.rest += secondsSince(start);
-        figures.handFirst += bench::readFirstRows(*connection, handSql, lists::ListFrame::kFirstScreenRows);
-        const QString difference = check(*docked.rows(), *connection, handSql, &figures.handWhole);
+        QString difference;
+        figures.handFirst
+            += firstRowsByHand(list, *connection, QLatin1String(list.sortOrder), *docked.rows(), &difference);
+        if (difference.isEmpty())
+            difference = check(*docked.rows(), *connection, handSql, &figures.handWhole);
         if (!difference.isEmpty())
             return state.SkipWithError((QLatin1String(list.name) + QStringLiteral(": ") + difference).toStdString().c_str());
         figures.rows = std::size_t(docked.rows()->recordCount());

@@ -112,6 +112,41 @@ QString handWrittenOnHand(const QString &column)
         .arg(column);
 }
 
+QString handWrittenStockFirstRows(const QString &order, int rows)
+{
+    // The items are chosen and each sum taken once in the inner query; the
+    // outer one only combines them and names the type and vendor.
+    return QStringLiteral(
+        "SELECT x.ProductKey, x.FullName, x.InvDescription, x.SalesPrice, x.ListPrice, x.YourCost, "
+        "CASE WHEN x.NonStock = 0 THEN COALESCE(x.Received, 0) ELSE 0 END - "
+        "CASE WHEN x.NonDepleting = 0 THEN COALESCE(x.Sold, 0) ELSE 0 END, t.IType, x.KeyCode, x.Received, "
+        "x.Sold, x.Paid, x.Sale, CASE WHEN x.TaxInv = 0 THEN 'N' ELSE 'Y' END, x.ProductCode, x.PODescription, "
+        "x.StorageLoc, x.Adjust, x.BarCode, x.Serial, x.MinQuantity, x.MaxQuantity, x.TargetQuantity, x.Weight, "
+        "v.FullName, x.Allocated, x.ProdType, x.PrintItemsGroup, x.ListID FROM (SELECT p.*, "
+        "(SELECT SUM(r.ToDayReceiv) FROM ReceiverDetail r WHERE r.ProductKey = p.ProductKey "
+        "AND (r.Status < 2 OR r.Status IS NULL) AND r.Transfer = 0) AS Received, "
+        "(SELECT SUM(r.ToDayReceiv * r.Costs) FROM ReceiverDetail r WHERE r.ProductKey = p.ProductKey "
+        "AND (r.Status < 2 OR r.Status IS NULL) AND r.Transfer = 0) AS Paid, "
+        "(SELECT SUM(d.Quantity) FROM InvoiceDetail d WHERE d.ProductKey = p.ProductKey "
+        "AND (d.Status < 2 OR d.Status IS NULL) AND (d.InvKey >= 0 OR d.InvNomer IN "
+        "(SELECT InvNomer FROM Invoice WHERE TxnType = 2))) AS Sold, "
+        "(SELECT SUM(d.Quantity * d.UnitPrice) FROM InvoiceDetail d WHERE d.ProductKey = p.ProductKey "
+        "AND (d.Status < 2 OR d.Status IS NULL) AND (d.InvKey >= 0 OR d.InvNomer IN "
+        "(SELECT InvNomer FROM Invoice WHERE TxnType = 2))) AS Sale, "
+        "(SELECT SUM(CASE WHEN COALESCE(o.Quantity, 0) - COALESCE(c.Shipped, 0) < 0 THEN 0 "
+        "ELSE COALESCE(o.Quantity, 0) - COALESCE(c.Shipped, 0) END) FROM OrderDetail o LEFT JOIN "
+        "(SELECT d.OrdDetKey, SUM(d.Quantity) AS Shipped FROM InvoiceDetail d WHERE d.OrdDetKey IN "
+        "(SELECT InvDetKey FROM OrderDetail WHERE ProductKey = p.ProductKey) "
+        "AND (d.Status < 2 OR d.Status IS NULL) GROUP BY d.OrdDetKey) c ON c.OrdDetKey = o.InvDetKey "
+        "WHERE o.ProductKey = p.ProductKey AND (o.Status < 2 OR o.Status IS NULL)) AS Allocated "
+        "FROM Product p ORDER BY %1 LIMIT %2) x "
+        "LEFT JOIN ItemType t ON x.ProdType = t.PKey LEFT JOIN Vendor v ON x.PrefVendorKey = v.VendorKey "
+        "ORDER BY %3")
+        .arg(order)
+        .arg(rows)
+        .arg(QString(order).replace(QStringLiteral("p."), QStringLiteral("x.")));
+}
+
 const std::vector<ViewYardstick> &viewYardsticks()
 {
     static const std::vector<ViewYardstick> views {

@@ -22,6 +22,11 @@ struct ViewYardstick
     const char *handWritten;
 };
 
+// The best hand-written query for the first `rows` items of the Stock view
+// in the order of `order` (an expression over Product p, e.g. "p.FullName"):
+// the items kept first, then each one's figures from its own lines.
+QString handWrittenStockFirstRows(const QString &order, int rows);
+
 const std::vector<ViewYardstick> &viewYardsticks();
 
 // Puts the program's and the yardstick's time per run, their ratio and the

@@ -630,7 +630,10 @@ namespace {
             { { "InvNomer" },
                 { "ProductKey", "Warehouse", "Status", "InvKey", "Quantity", "UnitPrice", "InvNomer" },
                 { "OrdDetKey", "Status", "Quantity" } });
-        tables << table("OrderDetail", salesLineColumns(), { { "InvNomer" }, { "ProductKey" } });
+        // The items' open order lines (allocated stock) read from the index
+        // alone, item by item.
+        tables << table("OrderDetail", salesLineColumns(),
+            { { "InvNomer" }, { "ProductKey", "Status", "Quantity", "UnitPrice", "InvDetKey" } });
         tables << table("EstimateDetail", salesLineColumns(), { { "InvNomer" } });
         return tables;
     }

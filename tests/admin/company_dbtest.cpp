@@ -2,6 +2,7 @@
 #include "core/company/mailpassword.h"
 #include "core/connection/companysettings.h"
 #include "core/coretestdatabase.h"
+#include "db/schemaversion.h"
 #include "core/settings/modreg.h"
 #include "core/windows/maincaption.h"
 #include "db/schemaversion.h"

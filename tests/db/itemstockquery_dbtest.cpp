@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QHash>
+#include <QStringList>
 #include <vector>
 
 using tiz::Value;
@@ -110,6 +111,71 @@ TEST_F(ItemStockQuery, GivesTheStockViewFiguresForEveryItemByKey)
 TEST_F(ItemStockQuery, GivesTheStockViewFiguresForEveryItemByFullName)
 {
     expectSameForEveryItem(QStringLiteral("FullName"), QStringLiteral("SELECT ProductKey, FullName FROM Product"));
+}
+
+// Every column of every row as text (numbers as numbers), by item key.
+QHash<std::int64_t, QStringList> itemStockRowsByKey(Connection &connection, const QString &sql)
+{
+    QHash<std::int64_t, QStringList> rows;
+    tiz::db::Statement query = connection.prepare(sql);
+    EXPECT_TRUE(query.exec()) << errorsOf(connection).toStdString();
+    while (query.next()) {
+        QStringList values;
+        for (int column = 0; column < query.columnCount(); ++column) {
+            const Value value = query.value(column);
+            values << (value.isNull() ? QStringLiteral("<null>")
+                          : value.isNumber() ? QString::number(value.toDouble(), 'g', 15)
+                                             : value.toText());
+        }
+        rows.insert(query.value(0).toInteger(), values);
+    }
+    EXPECT_FALSE(query.failed()) << errorsOf(connection).toStdString();
+    return rows;
+}
+
+// The item list's first screen reads the Stock view's rows item by item: for
+// every item of the company they are the view's, column for column, and the
+// figures are those of every line grouped once (the view's shape differs by
+// engine, so both are checked against the grouped sums).
+TEST_F(ItemStockQuery, TheRowsReadItemByItemAreTheStockViewsForEveryItem)
+{
+    const QHash<std::int64_t, QStringList> view = itemStockRowsByKey(connection(), QStringLiteral("SELECT * FROM Stock"));
+    const QHash<std::int64_t, QStringList> perItem = itemStockRowsByKey(connection(),
+        QStringLiteral("SELECT * FROM (%1) Stock").arg(ModuleSQL::StockPerItem(connection().engine())));
+    ASSERT_EQ(view.size(), tiz::bench::CompanySize::tenth().items);
+    ASSERT_EQ(perItem.size(), view.size());
+    for (auto row = view.cbegin(); row != view.cend(); ++row)
+        EXPECT_EQ(perItem.value(row.key()), row.value()) << "item " << row.key();
+
+    // Received, sold, paid, sale and still promised, every line grouped once.
+    const QHash<std::int64_t, QStringList> grouped = itemStockRowsByKey(connection(), QStringLiteral(
+        "SELECT p.ProductKey, CASE WHEN p.NonStock = 0 THEN COALESCE(r.Quantity, 0) ELSE 0 END - "
+        "CASE WHEN p.NonDepleting = 0 THEN COALESCE(s.Quantity, 0) ELSE 0 END, r.Quantity, s.Quantity, r.Paid, "
+        "s.Sale, a.Quantity FROM Product p "
+        "LEFT JOIN (SELECT ProductKey, SUM(ToDayReceiv) AS Quantity, SUM(ToDayReceiv * Costs) AS Paid "
+        "FROM ReceiverDetail WHERE (Status < 2 OR Status IS NULL) AND Transfer = 0 GROUP BY ProductKey) r "
+        "ON r.ProductKey = p.ProductKey "
+        "LEFT JOIN (SELECT ProductKey, SUM(Quantity) AS Quantity, SUM(Quantity * UnitPrice) AS Sale "
+        "FROM InvoiceDetail WHERE (Status < 2 OR Status IS NULL) AND (InvKey >= 0 OR InvNomer IN "
+        "(SELECT InvNomer FROM Invoice WHERE TxnType = 2)) GROUP BY ProductKey) s ON s.ProductKey = p.ProductKey "
+        "LEFT JOIN (SELECT o.ProductKey, SUM(CASE WHEN COALESCE(o.Quantity, 0) - COALESCE(c.Quantity, 0) < 0 "
+        "THEN 0 ELSE COALESCE(o.Quantity, 0) - COALESCE(c.Quantity, 0) END) AS Quantity FROM OrderDetail o "
+        "LEFT JOIN (SELECT OrdDetKey, SUM(Quantity) AS Quantity FROM InvoiceDetail "
+        "WHERE Status < 2 OR Status IS NULL GROUP BY OrdDetKey) c ON c.OrdDetKey = o.InvDetKey "
+        "WHERE o.Status < 2 OR o.Status IS NULL GROUP BY o.ProductKey) a ON a.ProductKey = p.ProductKey"));
+    ASSERT_EQ(grouped.size(), view.size());
+    const QStringList figures = { "On_Hand", "Sum_ToDayReceiv", "Sum_Quantity", "Sum_Paid", "Sum_Sale", "Allocated" };
+    tiz::db::Statement names = connection().prepare(QStringLiteral("SELECT * FROM Stock WHERE 1 = 0"));
+    ASSERT_TRUE(names.exec());
+    int promised = 0;
+    for (auto row = grouped.cbegin(); row != grouped.cend(); ++row) {
+        const QStringList &ours = view.value(row.key());
+        for (int figure = 0; figure < figures.size(); ++figure)
+            EXPECT_EQ(ours.value(names.columnIndex(figures.at(figure))), row.value().at(figure + 1))
+                << "item " << row.key() << " " << figures.at(figure).toStdString();
+        promised += row.value().at(6) != QStringLiteral("<null>") ? 1 : 0;
+    }
+    EXPECT_GT(promised, 0);
 }
 
 TEST_F(ItemStockQuery, GivesNoRowForAnUnknownItem)

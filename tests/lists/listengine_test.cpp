@@ -1,7 +1,9 @@
 // The modes' buttons and queries, the column rules, the list template and
 // the sort of the list query.
 
+#include "db/views/itemstockquery.h"
 #include "lists/engine/columnrules.h"
+#include "lists/engine/listfirstpage.h"
 #include "lists/engine/listmode.h"
 #include "lists/engine/listquery.h"
 #include "lists/engine/liststate.h"
@@ -115,6 +117,52 @@ TEST(ListQuery, SortsByAKnownFieldAndFallsBackToTheKey)
     EXPECT_EQ(query.sql(columns), "SELECT * FROM Stock WHERE KeyCode = ? ORDER BY CustomerKey");
     query.orderBy.clear();
     EXPECT_EQ(query.sql(columns), "SELECT * FROM Stock WHERE KeyCode = ? ORDER BY CustomerKey");
+}
+
+// The item list reads its first screen through a query of its own, the
+// stock figures computed for the items on it; not when the order or the
+// criteria name a figure (every item's is needed first then), nor for the
+// other lists.
+TEST(ListFirstPage, ReadsTheFirstItemsAloneUnlessAFigureDecides)
+{
+    const QStringList columns = { "CustomerKey", "FullName", "On_Hand" };
+    const struct
+    {
+        const char *regim;
+        const char *orderBy;
+        const char *condition;
+        const char *tail; // nullptr: no query of its own
+    } cases[] = {
+        { "Product", "", "", " Stock ORDER BY CustomerKey LIMIT 200" },
+        { "Product", "FullName", "", " Stock ORDER BY FullName LIMIT 200" },
+        { "Product", "fullname Desc", "KeyCode = ?", " Stock WHERE KeyCode = ? ORDER BY fullname DESC LIMIT 200" },
+        { "Product", "Gone", "", " Stock ORDER BY CustomerKey LIMIT 200" },
+        { "Product", "On_Hand", "", nullptr },
+        { "Product", "on_hand Desc", "", nullptr },
+        { "Product", "FullName", "Sum_Quantity > ?", nullptr },
+        { "Product", "", "(Allocated > 0)", nullptr },
+        { "Customer", "", "", nullptr },
+        { "Vendor", "FullName", "", nullptr },
+    };
+    for (const tiz::db::Engine engine : { tiz::db::Engine::Sqlite, tiz::db::Engine::Postgres }) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.regim) + " / " + c.orderBy + " / " + c.condition);
+            const ListMode *mode = findListMode(c.regim);
+            ASSERT_NE(mode, nullptr);
+            ListQuery query;
+            query.select = mode->query();
+            if (*c.condition)
+                query.condition.add(c.condition, { tiz::Value(1) });
+            query.orderBy = c.orderBy;
+            const QString page = ListFirstPage::query(*mode, query, columns, engine, 200);
+            if (!c.tail) {
+                EXPECT_TRUE(page.isEmpty()) << page.toStdString();
+                continue;
+            }
+            EXPECT_EQ(page,
+                QStringLiteral("SELECT * FROM (%1)").arg(ModuleSQL::StockPerItem(engine)) + QLatin1String(c.tail));
+        }
+    }
 }
 
 TEST(ListState, HeaderClicksTurnTheOrderRound)

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 using namespace tiz;
 
@@ -72,6 +73,38 @@ protected:
         return names;
     }
 
+    std::unique_ptr<CustomerList1> openItems()
+    {
+        auto list = std::make_unique<CustomerList1>();
+        list->regim = QStringLiteral("Product");
+        list->setConnection(&db());
+        list->setFilter(&filter);
+        EXPECT_TRUE(list->LoadList()) << db().errors().value(0).description.toStdString();
+        return list;
+    }
+
+    // Every row with every column as text, in the order given.
+    static QStringList rowTexts(db::Recordset &rows)
+    {
+        QStringList texts;
+        const int count = rows.recordCount();
+        for (int row = 0; row < count; ++row) {
+            QStringList values;
+            for (int column = 0; column < rows.fieldCount(); ++column)
+                values << (rows.valueAt(row, column).isNull() ? QStringLiteral("<null>")
+                                                              : rows.valueAt(row, column).toText());
+            texts << values.join(QLatin1Char('|'));
+        }
+        return texts;
+    }
+
+    QStringList stockRows(const QString &orderBy)
+    {
+        db::Recordset rows;
+        EXPECT_TRUE(rows.open(db(), QStringLiteral("SELECT * FROM Stock ORDER BY ") + orderBy));
+        return rowTexts(rows);
+    }
+
     static void waitForTheRest(const CustomerList1 &list)
     {
         for (int pass = 0; pass < 1000 && list.rsList()->hasUnreadRows(); ++pass)
@@ -97,6 +130,50 @@ TEST_F(ListPagesDb, TheFirstScreenComesFirstAndTheRestWhileTheListWaits)
     EXPECT_FALSE(list->rsList()->hasUnreadRows());
     EXPECT_EQ(shownNames(*list), namesByQuery(QStringLiteral("CustomerKey")));
     EXPECT_EQ(list->rsList()->currentRow(), 0);
+}
+
+// The item list reads its first screen through a query of its own that
+// computes the stock of those items only; once every row is read they are
+// the Stock view's, in the list's order, by key, by name or by a figure.
+TEST_F(ListPagesDb, TheItemListGivesTheStockViewsRowsInEveryOrder)
+{
+    constexpr int kItems = 2 * lists::ListFrame::kFirstScreenRows + 31;
+    ASSERT_TRUE(db().beginTransaction());
+    for (int i = 0; i < kItems; ++i)
+        run("INSERT INTO Product (FullName, KeyCode, NonStock, NonDepleting) VALUES (?, ?, 0, 0)",
+            { Value(QStringLiteral("Item %1").arg((i * 389) % kItems, 4, 10, QLatin1Char('0'))),
+                Value(QStringLiteral("Dept %1").arg(i % 3)) });
+    // Received, sold and promised, each for some of the items.
+    run("INSERT INTO ReceiverDetail (ProductKey, ToDayReceiv, Costs, Status, Transfer) "
+        "SELECT ProductKey, ProductKey % 7 + 1, 2.5, 0, 0 FROM Product WHERE ProductKey % 3 = 0");
+    run("INSERT INTO InvoiceDetail (ProductKey, Quantity, UnitPrice, InvKey, Status) "
+        "SELECT ProductKey, ProductKey % 4 + 1, 3, 1, 0 FROM Product WHERE ProductKey % 2 = 0");
+    run("INSERT INTO OrderDetail (ProductKey, Quantity, UnitPrice, Status) "
+        "SELECT ProductKey, 5, 3, 0 FROM Product WHERE ProductKey % 5 = 0");
+    ASSERT_TRUE(db().commitTransaction());
+
+    auto list = openItems();
+    EXPECT_EQ(list->DataGrid1->model()->rowCount(), lists::ListFrame::kFirstScreenRows);
+    EXPECT_TRUE(list->rsList()->hasUnreadRows());
+    waitForTheRest(*list);
+    EXPECT_EQ(rowTexts(*list->rsList()), stockRows(QStringLiteral("CustomerKey")));
+
+    const int nameColumn = list->rsList()->fieldIndex(QStringLiteral("FullName"));
+    list->DataGrid1_HeadClick(nameColumn);
+    EXPECT_TRUE(list->rsList()->hasUnreadRows());
+    EXPECT_EQ(rowTexts(*list->rsList()), stockRows(QStringLiteral("FullName")));
+
+    // By a figure: every item's figure first (ties in either order).
+    list->DataGrid1_HeadClick(list->rsList()->fieldIndex(QStringLiteral("On_Hand")));
+    QStringList shown = rowTexts(*list->rsList());
+    QStringList expected = stockRows(QStringLiteral("On_Hand"));
+    db::Recordset &rows = *list->rsList();
+    for (int row = 1; row < rows.recordCount(); ++row)
+        EXPECT_LE(rows.valueAt(row - 1, rows.fieldIndex(QStringLiteral("On_Hand"))).toDouble(),
+            rows.valueAt(row, rows.fieldIndex(QStringLiteral("On_Hand"))).toDouble());
+    std::sort(shown.begin(), shown.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(ListPagesDb, SortingAndFindingSeeEveryRow)

@@ -204,6 +204,23 @@ TEST_F(ProfileFileTest, FailedWriteKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(file.value("InventoryMain", "Type", ""), "2");
 }
 
+// A list stores its unchanged settings each time it loads: a line that already
+// reads so costs no write (none is tried: the failing write would say so).
+TEST_F(ProfileFileTest, AValueStoredAsItStandsIsNotWrittenAgain)
+{
+    const QByteArray before = "[ProductList]\nSortKey=-1\nSortOrder=Asc\n";
+    folder.writeFile("Pradmoor.ini", before);
+    FailingCalls calls(FailingCalls::Step::Write, ENOSPC);
+    EXPECT_TRUE(file.setValue("ProductList", "SortKey", "-1"));
+    EXPECT_TRUE(file.errorString().isEmpty());
+    EXPECT_EQ(folder.readFile("Pradmoor.ini"), before);
+    // Another value, another case of the key or a new key is written.
+    EXPECT_FALSE(file.setValue("ProductList", "SortKey", "2"));
+    EXPECT_FALSE(file.setValue("ProductList", "SORTKEY", "-1"));
+    EXPECT_FALSE(file.setValue("ProductList", "SortString", ""));
+    EXPECT_EQ(folder.readFile("Pradmoor.ini"), before);
+}
+
 TEST_F(ProfileFileTest, APipeOrADeviceIsRefusedNotReadWithoutEnd)
 {
     const QString pipe = folder.filePath("pipe.ini");

@@ -242,3 +242,111 @@ TEST_F(RecordsetPagesTest, TheModelGrowsAsTheRowsComeIn)
 }
 
 } // namespace
+
+namespace {
+
+// The first page read by a query of its own (as a list reads its first screen
+// when its own query costs a pass over every row first): the query itself
+// runs only for the rows after it, and the rows are those of one read.
+class RecordsetFirstPageTest : public RecordsetPagesTest
+{
+protected:
+    void openByPage(Recordset &parts, int firstRows, const QString &pageSql, const QString &key = QStringLiteral("PartKey"),
+                    const QString &sql = partsQuery())
+    {
+        parts.readInPages(firstRows);
+        parts.readFirstPageBy(pageSql, key);
+        ASSERT_TRUE(parts.open(connection(), sql, {}, LockType::BatchOptimistic))
+            << connection().errors().value(0).description.toStdString();
+    }
+    static QString limited(const QString &sql, int rows) { return sql + QStringLiteral(" LIMIT %1").arg(rows); }
+};
+
+} // namespace
+
+TEST_F(RecordsetFirstPageTest, TheRowsAndTheirOrderAreThoseOfOneRead)
+{
+    Recordset whole;
+    openParts(whole, 0);
+    const QStringList expected = walk(whole);
+    for (const int firstRows : {1, 10, 200, kParts - 1, kParts, 5000}) {
+        SCOPED_TRACE(firstRows);
+        // Told apart by key, and by their number where the key is not a column.
+        for (const QString &key : {QStringLiteral("PartKey"), QStringLiteral("NoSuchColumn")}) {
+            Recordset parts;
+            openByPage(parts, firstRows, limited(partsQuery(), firstRows), key);
+            EXPECT_EQ(parts.rowsRead(), std::min(firstRows, kParts));
+            // A full first page leaves the rest to the query, even when none is left.
+            EXPECT_EQ(parts.hasUnreadRows(), firstRows <= kParts);
+            EXPECT_EQ(walk(parts), expected);
+            EXPECT_FALSE(parts.hasUnreadRows());
+            EXPECT_FALSE(parts.readFailed());
+            EXPECT_EQ(parts.recordCount(), kParts);
+        }
+    }
+}
+
+// Rows of equal sort value may come in another order from the page's query:
+// each row then still comes once, those of the page first.
+TEST_F(RecordsetFirstPageTest, APageOfTiesInAnotherOrderGivesEveryRowOnce)
+{
+    Recordset parts;
+    openByPage(parts, 50,
+        limited(QStringLiteral("SELECT PartKey, Code, Qty FROM Part ORDER BY Code DESC, PartKey DESC"), 50));
+    QStringList page;
+    for (int row = 0; row < 50; ++row)
+        page << parts.valueAt(row, 0).toText();
+    Recordset whole;
+    openParts(whole, 0);
+    QStringList all = walk(whole);
+    QStringList read = walk(parts);
+    for (int row = 0; row < 50; ++row)
+        EXPECT_TRUE(read.at(row).startsWith(page.at(row) + QLatin1Char(' '))) << row;
+    std::sort(all.begin(), all.end());
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, all);
+}
+
+// A write of the session first runs the query for the rest: the rows are
+// those before the write, as for a rowset read whole. Reads leave it to come.
+TEST_F(RecordsetFirstPageTest, AWriteRunsTheRestFirstAndReadsLeaveItToCome)
+{
+    Recordset whole;
+    openParts(whole, 0);
+    const QStringList before = walk(whole);
+    Recordset parts;
+    openByPage(parts, 10, limited(partsQuery(), 10));
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT COUNT(*) FROM Part")).toInteger(), kParts);
+    EXPECT_TRUE(parts.hasUnreadRows());
+    EXPECT_EQ(parts.rowsRead(), 10);
+    ASSERT_TRUE(connection().execute(QStringLiteral("UPDATE Part SET Qty = -1")));
+    EXPECT_EQ(walk(parts), before);
+
+    // Read after the write: the rows as the database then holds them.
+    Recordset after;
+    openByPage(after, 10, limited(partsQuery(), 10));
+    EXPECT_EQ(after.valueAt(kParts - 1, 2).toInteger(), -1);
+}
+
+// The query for the rest fails: the page stays, the failure is told, and no
+// more rows come.
+TEST_F(RecordsetFirstPageTest, AFailingRestKeepsThePageAndSaysSo)
+{
+    Recordset parts;
+    openByPage(parts, 10, limited(partsQuery(), 10), QStringLiteral("PartKey"),
+        QStringLiteral("SELECT PartKey, Code, Qty FROM NoSuchTable"));
+    EXPECT_EQ(parts.rowsRead(), 10);
+    EXPECT_FALSE(parts.readMore(100));
+    EXPECT_TRUE(parts.readFailed());
+    EXPECT_FALSE(parts.errors().isEmpty());
+    EXPECT_FALSE(parts.hasUnreadRows());
+    EXPECT_EQ(parts.recordCount(), 10);
+
+    // A rest of other columns is refused as well.
+    Recordset other;
+    openByPage(other, 10, limited(partsQuery(), 10), QStringLiteral("PartKey"),
+        QStringLiteral("SELECT PartKey, Code FROM Part ORDER BY Code DESC, PartKey"));
+    EXPECT_FALSE(other.readMore(100));
+    EXPECT_TRUE(other.readFailed());
+    EXPECT_EQ(other.recordCount(), 10);
+}

@@ -27,9 +27,10 @@ namespace {
 
     const ChangedViews kChangedViews[] = {
         { 100001, { QStringLiteral("TransferReport") } },
-        // The balances sum each side per party before meeting the parties.
+        // The balances sum each side per party before meeting the parties;
+        // the file engine reads the stock figures item by item.
         { 101000,
-            { QStringLiteral("CustomerBalance"), QStringLiteral("CustomerBalance0"), QStringLiteral("CustomerBalance1"),
+            { QStringLiteral("Stock"), QStringLiteral("Stock2"), QStringLiteral("CustomerBalance"), QStringLiteral("CustomerBalance0"), QStringLiteral("CustomerBalance1"),
                 QStringLiteral("CustomerBalance2"), QStringLiteral("CustomerBalance3"), QStringLiteral("VendorBalance"),
                 QStringLiteral("VendorBalance0"), QStringLiteral("VendorBalance1"), QStringLiteral("VendorBalance2"),
                 QStringLiteral("VendorBalance3") } },

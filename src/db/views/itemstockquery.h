@@ -14,6 +14,10 @@ QString ItemStockQuery(tiz::db::Engine engine, const QString &productColumn);
 // The same for the items that meet `condition`, fixed SQL over Product with
 // '?' marks of its own (never outside text).
 QString ItemStockQueryWhere(tiz::db::Engine engine, const QString &condition);
+// The Stock view's columns and rows as a SELECT whose every figure is read
+// through the item's own lines, so that a LIMIT or a filter on the items costs
+// only the items it keeps (whatever shape the view itself has on the engine).
+QString StockPerItem(tiz::db::Engine engine);
 
 // The Stock view's On_Hand for a query that sums every item's lines in one
 // pass: "SELECT ProductKey, <sum> AS <sumLabel> … GROUP BY ProductKey" over

@@ -103,32 +103,93 @@ namespace {
                 .arg(cover.orderLineRule));
     }
 
-    QString stockView(const QString &name, const ViewSql &sql, bool withAllocated)
+    // The item columns of the stock views, around the stock figures.
+    QString stockSelect(const ViewSql &sql, const QString &onHandFigure, const QString &received,
+        const QString &sold, const QString &paid, const QString &sale, const QString &allocated,
+        const QString &from)
+    {
+        return QStringLiteral(
+            "SELECT Product.ProductKey AS CustomerKey, Product.FullName, "
+            "Product.InvDescription AS CompanyName, "
+            "Product.SalesPrice, Product.ListPrice, Product.YourCost, %1 AS On_Hand, "
+            "ItemType.IType AS IType, "
+            "Product.KeyCode, %2 AS Sum_ToDayReceiv, %3 AS Sum_Quantity, "
+            "%4 AS Sum_Paid, "
+            "%5 AS Sum_Sale, %6 AS Taxable, Product.ProductCode, Product.PODescription, "
+            "Product.StorageLoc, "
+            "Product.Adjust, Product.BarCode, Product.Serial, Product.MinQuantity, "
+            "Product.MaxQuantity, "
+            "Product.TargetQuantity, Product.Weight, Vendor.FullName AS Vendor_Name, %7"
+            "Product.ProdType, Product.PrintItemsGroup, Product.ListID "
+            "FROM Product %8"
+            "LEFT JOIN ItemType ON Product.ProdType = ItemType.PKey "
+            "LEFT JOIN Vendor ON Product.PrefVendorKey = Vendor.VendorKey")
+            .arg(sql.number(onHandFigure), received, sold, paid, sale,
+                sql.whenZero("Product.TaxInv", "'N'", "'Y'"),
+                allocated.isEmpty() ? QString() : allocated + QStringLiteral(" AS Allocated, "), from);
+    }
+
+    // Every line of every item summed once, the items joined to the sums: the
+    // cheapest way to every row on the server, whose planner joins the
+    // grouped lines by hash or, for the first rows in key order, by merge.
+    QString groupedStock(const ViewSql &sql, bool withAllocated)
+    {
+        return stockSelect(sql, onHand(sql), QStringLiteral("PurchasePr.Sum_ToDayReceiv"),
+            QStringLiteral("SalePr.Sum_Quantity"), QStringLiteral("PurchasePr.Sum_Paid"),
+            QStringLiteral("SalePr.Sum_Sale"),
+            withAllocated ? QStringLiteral("pAllocated.sAllocated") : QString(),
+            QStringLiteral("LEFT JOIN PurchasePr ON PurchasePr.ProductKey = Product.ProductKey "
+                           "LEFT JOIN SalePr ON SalePr.ProductKey = Product.ProductKey %1")
+                .arg(withAllocated
+                        ? QStringLiteral("LEFT JOIN pAllocated ON pAllocated.ProductKey = Product.ProductKey ")
+                        : QString()));
+    }
+
+    // One item's sum over its own lines (the line indexes lead with
+    // ProductKey and cover the summed columns).
+    QString itemLineSum(const ViewSql &sql, const QString &lines, const QString &summed, const QString &rule)
+    {
+        return sql.number(QStringLiteral("(SELECT SUM(%2) FROM %1 WHERE %1.ProductKey = Product.ProductKey AND %3)")
+                              .arg(lines, summed, rule));
+    }
+
+    // What the item's counted sales-order lines still promise: each line's
+    // quantity less what counted invoice lines shipped of it, never below 0.
+    QString itemAllocated(const ViewSql &sql)
+    {
+        const QString shipped = QStringLiteral(
+            "(SELECT SUM(InvoiceDetail.Quantity) FROM InvoiceDetail "
+            "WHERE InvoiceDetail.OrdDetKey = OrderDetail.InvDetKey AND %1)")
+                                    .arg(ViewSql::counted("InvoiceDetail.Status"));
+        const QString open = sql.notBelowZero(
+            QStringLiteral("%1 - %2").arg(sql.nullAs("OrderDetail.Quantity", "0"), sql.nullAs(shipped, "0")));
+        return itemLineSum(sql, QStringLiteral("OrderDetail"), open, ViewSql::counted("OrderDetail.Status"));
+    }
+
+    // Each figure read through the item's own lines: the rows come in the
+    // order of an items index (key, name) without a pass over every line
+    // first, so the first rows of a list cost only their own items. The file
+    // engine walks the covering line indexes item by item about as fast as
+    // it groups every line.
+    QString perItemStock(const ViewSql &sql, bool withAllocated)
+    {
+        const QString received = itemLineSum(sql, QStringLiteral("ReceiverDetail"),
+            QStringLiteral("ReceiverDetail.ToDayReceiv"), receivedRule());
+        const QString sold = itemLineSum(
+            sql, QStringLiteral("InvoiceDetail"), QStringLiteral("InvoiceDetail.Quantity"), soldRule());
+        return stockSelect(sql, onHand(sql, QStringLiteral("Product"), received, sold), received, sold,
+            itemLineSum(sql, QStringLiteral("ReceiverDetail"),
+                QStringLiteral("ReceiverDetail.ToDayReceiv * ReceiverDetail.Costs"), receivedRule()),
+            itemLineSum(sql, QStringLiteral("InvoiceDetail"),
+                QStringLiteral("InvoiceDetail.Quantity * InvoiceDetail.UnitPrice"), soldRule()),
+            withAllocated ? itemAllocated(sql) : QString(), QString());
+    }
+
+    QString stockView(const QString &name, const ViewSql &sql, tiz::db::Engine engine, bool withAllocated)
     {
         return ViewSql::createView(name,
-            QStringLiteral(
-                "SELECT Product.ProductKey AS CustomerKey, Product.FullName, "
-                "Product.InvDescription AS CompanyName, "
-                "Product.SalesPrice, Product.ListPrice, Product.YourCost, %1 AS On_Hand, "
-                "ItemType.IType AS IType, "
-                "Product.KeyCode, PurchasePr.Sum_ToDayReceiv, SalePr.Sum_Quantity, "
-                "PurchasePr.Sum_Paid, "
-                "SalePr.Sum_Sale, %2 AS Taxable, Product.ProductCode, Product.PODescription, "
-                "Product.StorageLoc, "
-                "Product.Adjust, Product.BarCode, Product.Serial, Product.MinQuantity, "
-                "Product.MaxQuantity, "
-                "Product.TargetQuantity, Product.Weight, Vendor.FullName AS Vendor_Name, %3"
-                "Product.ProdType, Product.PrintItemsGroup, Product.ListID "
-                "FROM Product LEFT JOIN PurchasePr ON PurchasePr.ProductKey = Product.ProductKey "
-                "LEFT JOIN SalePr ON SalePr.ProductKey = Product.ProductKey "
-                "LEFT JOIN ItemType ON Product.ProdType = ItemType.PKey "
-                "LEFT JOIN Vendor ON Product.PrefVendorKey = Vendor.VendorKey%4")
-                .arg(sql.number(onHand(sql)), sql.whenZero("Product.TaxInv", "'N'", "'Y'"),
-                    withAllocated ? QStringLiteral("pAllocated.sAllocated AS Allocated, ")
-                                  : QString(),
-                    withAllocated ? QStringLiteral(
-                        " LEFT JOIN pAllocated ON pAllocated.ProductKey = Product.ProductKey")
-                                  : QString()));
+            engine == tiz::db::Engine::Sqlite ? perItemStock(sql, withAllocated)
+                                              : groupedStock(sql, withAllocated));
     }
 
 } // namespace
@@ -204,12 +265,17 @@ QString ProdOnHand(tiz::db::Engine engine)
 
 QString Stock(tiz::db::Engine engine)
 {
-    return stockView("Stock", ViewSql(engine), true);
+    return stockView("Stock", ViewSql(engine), engine, true);
 }
 
 QString Stock2(tiz::db::Engine engine)
 {
-    return stockView("Stock2", ViewSql(engine), false);
+    return stockView("Stock2", ViewSql(engine), engine, false);
+}
+
+QString StockPerItem(tiz::db::Engine engine)
+{
+    return perItemStock(ViewSql(engine), true);
 }
 
 // The sums read through the item's own lines (the line indexes lead with

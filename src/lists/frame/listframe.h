@@ -110,9 +110,11 @@ public:
     // memory only. `numberKey`: a number column the window finds rows by.
     // Only the first screen's rows are read before it returns; the rest
     // are read a part at a time while the window waits for the user, or at
-    // once when a command needs them.
+    // once when a command needs them. `firstPageSql`, when given, reads
+    // those first rows on its own (see db::Recordset::readFirstPageBy; the
+    // rows are told apart by `numberKey`, else by CustomerKey).
     bool openRows(std::unique_ptr<db::Recordset> &rows, const QString &sql,
-        const QList<Value> &values, const QString &numberKey = {});
+        const QList<Value> &values, const QString &numberKey = {}, const QString &firstPageSql = {});
 
     // Moving over the rows with the right button held (the docked lists
     // pop up the main window's list menu then).

@@ -8,6 +8,7 @@
 #include "core/settings/modini.h"
 #include "core/windows/applymainfont.h"
 #include "core/windows/gridlayout.h"
+#include "lists/engine/listfirstpage.h"
 #include "lists/engine/listmode.h"
 #include "lists/engine/listquery.h"
 #include "lists/engine/liststate.h"
@@ -226,9 +227,13 @@ bool CustomerList1::openRows()
     query.select = m_mode->query();
     query.condition = mbFilterCondition;
     query.orderBy = mbSortString;
-    if (!query.sql(*db, m_query))
+    QStringList columns;
+    if (!query.orderBy.isEmpty() && !ListQuery::columnsOf(*db, query.select, columns))
         return false;
-    return m_frame.openRows(m_rows, m_query, query.condition.values) && ensureCompanyLocation();
+    m_query = query.sql(columns);
+    const QString firstPage = tiz::lists::ListFirstPage::query(
+        *m_mode, query, columns, db->engine(), tiz::lists::ListFrame::kFirstScreenRows);
+    return m_frame.openRows(m_rows, m_query, query.condition.values, {}, firstPage) && ensureCompanyLocation();
 }
 
 void CustomerList1::applyColumns()

@@ -7,6 +7,8 @@
 #include "platform/db/postgresdriver_p.h"
 #include "platform/db/sqlitedriver_p.h"
 
+#include <algorithm>
+
 namespace tiz::db {
 
 struct Connection::State
@@ -99,7 +101,8 @@ void Connection::close()
     ++d->link->session;  // rowsets of the session that ends fail from now on
     d->metadata.clear();
     if (d->driver) {
-        d->driver->finishPendingReads();
+        // A query not run yet is not run for a session that ends.
+        d->driver->finishPendingReads(Driver::PendingScope::OpenStatements);
         d->driver->close();
     }
     // The engine drops what was not committed.
@@ -403,14 +406,24 @@ bool Connection::executeBatch(std::vector<BatchStep> &steps)
             }
         noteSchemaChange(step.sql);
     }
-    d->driver->finishPendingReads();
+    // Reads alone leave the queries not run yet to come.
+    const bool writes = std::any_of(steps.begin(), steps.end(), [](const BatchStep &step) {
+        return !step.sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+    });
+    d->driver->finishPendingReads(writes ? Driver::PendingScope::All : Driver::PendingScope::OpenStatements);
     return d->driver->runBatch(steps);
+}
+
+void Connection::holdQueryToRunFor(std::weak_ptr<PendingRead> reader)
+{
+    if (d->driver)
+        d->driver->holdPendingRead(std::move(reader), Driver::PendingKind::QueryNotRun);
 }
 
 void Connection::readAhead(const std::vector<BatchStep> &reads)
 {
     if (d->driver) {
-        d->driver->finishPendingReads();
+        d->driver->finishPendingReads(Driver::PendingScope::OpenStatements);
         d->driver->readAhead(reads);
     }
 }

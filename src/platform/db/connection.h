@@ -100,6 +100,10 @@ public:
     // whose results are still held are not sent again; an empty list drops
     // what is left. Nothing on a file.
     void readAhead(const std::vector<BatchStep> &reads);
+    // `reader` has rows to come from a query of this session it has not run
+    // yet: it runs the query and reads them before any statement of the
+    // session that may change something runs.
+    void holdQueryToRunFor(std::weak_ptr<PendingRead> reader);
     // Queries the caller runs right after its next write outside a
     // transaction or its next commit: on a server they are read in the same
     // round trip as that statement, once it succeeded, and used as results

@@ -6,21 +6,22 @@
 
 namespace tiz::db {
 
-void Driver::holdPendingRead(std::weak_ptr<PendingRead> reader)
+void Driver::holdPendingRead(std::weak_ptr<PendingRead> reader, PendingKind kind)
 {
-    if (holdsWholeResults())
+    if (kind == PendingKind::RowsOfStatement && holdsWholeResults())
         return; // the rows are in the result already: nothing to finish
 
-    std::erase_if(m_pendingReads, [](const std::weak_ptr<PendingRead> &held) { return held.expired(); });
-    m_pendingReads.push_back(std::move(reader));
+    auto &pending = kind == PendingKind::QueryNotRun ? m_queriesNotRun : m_pendingReads;
+    std::erase_if(pending, [](const std::weak_ptr<PendingRead> &held) { return held.expired(); });
+    pending.push_back(std::move(reader));
 }
 
-void Driver::finishEachPendingRead()
+void Driver::finishEachPendingRead(std::vector<std::weak_ptr<PendingRead>> &pending)
 {
-    // Taken first: reading to the end runs no other statement, but a reader
-    // may let go of its rows meanwhile.
-    const std::vector<std::weak_ptr<PendingRead>> readers = std::move(m_pendingReads);
-    m_pendingReads.clear();
+    // Taken first: reading to the end runs no other statement that changes
+    // something, but a reader may let go of its rows meanwhile.
+    const std::vector<std::weak_ptr<PendingRead>> readers = std::move(pending);
+    pending.clear();
     for (const std::weak_ptr<PendingRead> &held : readers)
         if (const std::shared_ptr<PendingRead> reader = held.lock())
             reader->readToEnd();

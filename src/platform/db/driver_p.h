@@ -85,15 +85,22 @@ public:
     // Queries run while recording, to be read ahead another time.
     virtual void recordReads(bool) {}
     virtual std::vector<BatchStep> recordedReads() { return {}; }
-    // `reader` has rows left to read from a statement of this session.
-    void holdPendingRead(std::weak_ptr<PendingRead> reader);
+    // `reader` has rows left to read from a statement of this session, or
+    // from a query it has still to run.
+    enum class PendingKind { RowsOfStatement, QueryNotRun };
+    void holdPendingRead(std::weak_ptr<PendingRead> reader, PendingKind kind = PendingKind::RowsOfStatement);
     // Results are held whole by the statement that ran them.
     virtual bool holdsWholeResults() const { return false; }
-    // Every pending read is read to its end (before another statement runs).
-    void finishPendingReads()
+    // Every pending read is read to its end (before another statement runs):
+    // those of open statements always, the queries not run yet only before
+    // a statement that may change something (a read leaves them to come).
+    enum class PendingScope { OpenStatements, All };
+    void finishPendingReads(PendingScope scope = PendingScope::All)
     {
         if (!m_pendingReads.empty())
-            finishEachPendingRead();
+            finishEachPendingRead(m_pendingReads);
+        if (scope == PendingScope::All && !m_queriesNotRun.empty())
+            finishEachPendingRead(m_queriesNotRun);
     }
     // Exchanges with the server so far (0 for a file).
     std::int64_t roundTrips() const { return m_roundTrips; }
@@ -110,10 +117,11 @@ protected:
     void restoreErrors(const ProviderErrors &errors) { m_errors = errors; }
 
 private:
-    void finishEachPendingRead();
+    static void finishEachPendingRead(std::vector<std::weak_ptr<PendingRead>> &pending);
 
     ProviderErrors m_errors;
     std::vector<std::weak_ptr<PendingRead>> m_pendingReads;
+    std::vector<std::weak_ptr<PendingRead>> m_queriesNotRun;
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
     std::int64_t m_roundTrips = 0;

@@ -255,6 +255,11 @@ PGresult *PostgresStatement::runOnServer(const Arrays &a)
                           a.lengths.data(), a.formats.data(), 0);
 }
 
+bool PostgresStatement::readsOnly() const
+{
+    return m_sql.trimmed().left(7).toUpper() == "SELECT ";
+}
+
 bool PostgresStatement::exec()
 {
     if (execOnce())

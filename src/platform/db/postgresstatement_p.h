@@ -25,6 +25,8 @@ public:
     int parameterCount() const override { return m_parameterCount; }
     bool bind(int index, const Value &value) override;
     void clearBindings() override;
+    // A plain SELECT: it changes no row a pending read could hold.
+    bool readsOnly() const override;
     bool exec() override;
     bool next() override;
     bool failed() const override { return m_failed; }

@@ -48,6 +48,8 @@ Recordset &Recordset::operator=(Recordset &&other) noexcept
     m_onDeleted = other.m_onDeleted;
     m_numbersToIndex = std::move(other.m_numbersToIndex);
     m_firstPage = other.m_firstPage;
+    m_firstPageSql = std::move(other.m_firstPageSql);
+    m_firstPageKey = std::move(other.m_firstPageKey);
     other.d.reset();
     other.m_position = -1;
     other.m_onDeleted = false;
@@ -127,6 +129,8 @@ bool Recordset::open(Connection &connection, const QString &sql, const QList<Val
     data->lock = lock;
     data->keysToIndex = m_numbersToIndex;
     data->firstPage = m_firstPage;
+    data->firstPageSql = m_firstPageSql;
+    data->firstPageKey = m_firstPageKey;
     const bool ok = data->load(nullptr);
     if (ok) {
         d = std::move(data);
@@ -279,6 +283,12 @@ int Recordset::recordCount() const
 void Recordset::readInPages(int firstRows)
 {
     m_firstPage = std::max(0, firstRows);
+}
+
+void Recordset::readFirstPageBy(const QString &firstPageSql, const QString &keyColumn)
+{
+    m_firstPageSql = firstPageSql;
+    m_firstPageKey = keyColumn;
 }
 
 int Recordset::rowsRead() const

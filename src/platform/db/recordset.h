@@ -121,6 +121,14 @@ public:
     // their order and every answer are the same as when all were read at
     // once.
     void readInPages(int firstRows);
+    // Set before open(), with readInPages(): the first rows are read by
+    // `firstPageSql`, a query of its own (with the same '?' values) that
+    // gives the open's first rows in the same order, at most `firstRows` of
+    // them, without the cost of the whole query (a LIMIT, figures computed
+    // for the rows it keeps). The open's query then runs only when the rows
+    // after those are needed, and its rows whose `keyColumn` value the first
+    // page holds are left out. Empty: the open's query gives every row.
+    void readFirstPageBy(const QString &firstPageSql, const QString &keyColumn);
     // The rows read so far: all of them once hasUnreadRows() is false.
     int rowsRead() const;
     bool hasUnreadRows() const;
@@ -208,6 +216,8 @@ private:
     Bookmark m_toldBookmark = 0;
     QString m_numbersToIndex;  // for the next open()
     int m_firstPage = 0;       // for the next open(); 0: every row at once
+    QString m_firstPageSql;    // for the next open(): see readFirstPageBy()
+    QString m_firstPageKey;
     friend struct RecordsetData;
 };
 

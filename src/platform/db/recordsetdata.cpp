@@ -63,9 +63,21 @@ void RecordsetData::indexColumns()
         columnByName.insert(columns[i].name.toLower(), i);
 }
 
+namespace {
+
+    // A key as the first page's rows and the rest's compare it.
+    QString recordsetKeyText(const Value &key)
+    {
+        return key.isNumber() ? QString::number(key.toDouble(), 'g', 17) : key.toText();
+    }
+
+} // namespace
+
 bool RecordsetData::load(QString *problem)
 {
     unread.reset();  // a read still going belongs to the rows being replaced
+    restPending = false;
+    keysOnFirstPage.clear();
     readFailed = false;
     Connection *live = liveConnection();
     if (!live) {
@@ -73,7 +85,9 @@ bool RecordsetData::load(QString *problem)
             *problem = staleConnectionMessage();
         return false;
     }
-    auto statement = std::make_unique<Statement>(live->prepare(sql, Connection::StatementUse::Once));
+    const bool pageFirst = firstPage > 0 && !firstPageSql.isEmpty();
+    auto statement
+        = std::make_unique<Statement>(live->prepare(pageFirst ? firstPageSql : sql, Connection::StatementUse::Once));
     if (!statement->isValid() || !statement->exec(parameters)) {
         if (problem && !live->errors().isEmpty())
             *problem = live->errors().first().description;
@@ -99,9 +113,47 @@ bool RecordsetData::load(QString *problem)
     // The rows read here are not told: the observers learn them with the
     // reset that follows a load.
     const bool ok = readPage(firstPage > 0 ? firstPage : std::numeric_limits<int>::max(), false);
+    if (pageFirst && ok && unread) {
+        // A full first page: the query itself gives the rows after it.
+        unread.reset();
+        restPending = true;
+        restKeyColumn = columnByName.value(firstPageKey.toLower(), -1);
+        if (restKeyColumn >= 0)
+            for (const RecordsetRow &row : rows)
+                keysOnFirstPage.insert(recordsetKeyText(row.values[size_t(restKeyColumn)]));
+        // Any write of the session first reads them, so the rows are those
+        // of one moment.
+        live->holdQueryToRunFor(weak_from_this());
+        return true;
+    }
     if (unread)
         unread->holdRowsFor(weak_from_this());
     return ok;
+}
+
+bool RecordsetData::startRest()
+{
+    restPending = false;
+    Connection *live = liveConnection();
+    if (!live) {
+        readFailed = true;
+        return false;
+    }
+    auto statement = std::make_unique<Statement>(live->prepare(sql, Connection::StatementUse::Once));
+    if (!statement->isValid() || !statement->exec(parameters)) {
+        readFailed = true;
+        return false;
+    }
+    if (statement->columnCount() != static_cast<int>(columns.size())) {
+        setError(0, QStringLiteral("The rows after the first page came with other columns."));
+        readFailed = true;
+        return false;
+    }
+    unread = std::move(statement);
+    unread->holdRowsFor(weak_from_this());
+    // Without a key the first page's rows are the first ones of the query.
+    restSkipCount = restKeyColumn >= 0 ? 0 : rowCount();
+    return true;
 }
 
 bool RecordsetData::readRows(int count)
@@ -109,8 +161,19 @@ bool RecordsetData::readRows(int count)
     return readPage(count, true);
 }
 
+bool RecordsetData::isOnFirstPage(const std::vector<Value> &values)
+{
+    if (restSkipCount > 0) {
+        --restSkipCount;
+        return true;
+    }
+    return !keysOnFirstPage.isEmpty() && keysOnFirstPage.remove(recordsetKeyText(values[size_t(restKeyColumn)]));
+}
+
 bool RecordsetData::readPage(int count, bool tell)
 {
+    if (!unread && restPending && !startRest())
+        return false;
     if (!unread)
         return !readFailed;
     const int first = rowCount();
@@ -129,6 +192,8 @@ bool RecordsetData::readPage(int count, bool tell)
         RecordsetRow row;
         row.values.reserve(columns.size());
         unread->readRow(row.values);
+        if (isOnFirstPage(row.values))
+            continue;
         row.bookmark = nextBookmark++;
         if (keyColumnToIndex >= 0 && row.values[size_t(keyColumnToIndex)].isNumber())
             keysRead.emplace_back(row.values[size_t(keyColumnToIndex)].toDouble(), held);
@@ -155,7 +220,7 @@ bool RecordsetData::readPage(int count, bool tell)
 
 void RecordsetData::readToEnd()
 {
-    if (unread)
+    if (hasUnread())
         readRows(std::numeric_limits<int>::max());
 }
 

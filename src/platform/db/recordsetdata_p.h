@@ -121,7 +121,22 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData>, PendingRead
     bool readFailed = false;            // the rest could not be read (errors on the connection)
     int keyColumnToIndex = -1;
     ColumnValueIndex::NumberEntries keysRead;
-    bool hasUnread() const { return unread != nullptr; }
+    bool hasUnread() const { return unread != nullptr || restPending; }
+    // The first page read by a query of its own (Recordset::readFirstPageBy):
+    // `sql` runs only for the rows after it, leaving out the rows whose
+    // `firstPageKey` value the page holds.
+    QString firstPageSql;
+    QString firstPageKey;
+    bool restPending = false;
+    int restKeyColumn = -1;
+    QSet<QString> keysOnFirstPage;
+    int restSkipCount = 0;
+    // A row of the rest that the first page already holds.
+    bool isOnFirstPage(const std::vector<Value> &values);
+    // Reads the first page by firstPageSql; false when it failed.
+    bool loadFirstPage(Connection &live, QString *problem);
+    // Runs `sql` for the rows after the first page; false when it failed.
+    bool startRest();
     // Reads until at least `count` rows are held or none is left; rows read
     // after load() are told to the observers as appended. False when the
     // read failed.
@@ -130,7 +145,7 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData>, PendingRead
     // row to row does not read one row at a time).
     void ensureRows(int count)
     {
-        if (unread && count > rowCount())
+        if (hasUnread() && count > rowCount())
             readRows(std::max(count, rowCount() + kRowsReadAhead));
     }
     void readToEnd() override;

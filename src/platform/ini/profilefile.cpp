@@ -243,6 +243,10 @@ bool ProfileFile::setValue(const QString &section, const QString &key, const QSt
             insertAt = i + 1;
         const auto name = keyName(line);
         if (name && sameName(*name, keyText)) {
+            // A line that already reads so is not written again: a list
+            // stores its unchanged settings each time it loads.
+            if (line == newLine)
+                return true;
             content.lines[i] = newLine;
             replaced = true;
             break;

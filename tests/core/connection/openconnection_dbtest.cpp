@@ -28,6 +28,11 @@ using namespace Module1;
 
 namespace {
 
+QString currentVersion()
+{
+    return tiz::schema::SchemaVersion::current().toText();
+}
+
 bool programHasView(const QString &name)
 {
     for (const ModuleSQL::ViewText &view : ModuleSQL::viewTexts(
@@ -233,6 +238,38 @@ TEST_F(OpenConnectionTest, TheBalanceViewsOfAnOlderDatabaseAreRecreated)
     ASSERT_TRUE(OpenConnection());
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CustomerBalance WHERE CustomerKey = 7")).toInteger(), 1);
     CloseConnection();
+}
+
+// Up to 1.1.0 the stock views grouped every line first; such a database gets
+// the program's texts at its first open, a current one keeps what it has.
+TEST_F(OpenConnectionTest, AnOldDatabaseGetsTheCurrentStockViews)
+{
+    ASSERT_TRUE(setup().execute(
+        QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.0')")));
+    ASSERT_TRUE(setup().execute(QStringLiteral("INSERT INTO Product (FullName) VALUES ('Bolt')")));
+    const QString outdated = QStringLiteral("CREATE VIEW %1 AS SELECT ProductKey AS CustomerKey, "
+                                            "'outdated' AS FullName FROM Product");
+    for (const char *view : { "Stock2", "Stock" }) {
+        ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW %1").arg(QLatin1String(view))))
+            << view;
+        ASSERT_TRUE(setup().execute(outdated.arg(QLatin1String(view)))) << view;
+    }
+    ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
+    for (const char *view : { "Stock", "Stock2" }) {
+        EXPECT_EQ(value(QStringLiteral("SELECT FullName FROM %1").arg(QLatin1String(view))).toText(),
+            QStringLiteral("Bolt"))
+            << view;
+        EXPECT_EQ(value(QStringLiteral("SELECT On_Hand FROM %1").arg(QLatin1String(view))).toDouble(), 0.0)
+            << view;
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
+    CloseConnection();
+
+    // Opened again at the current version: nothing is made again.
+    ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW Stock")));
+    ASSERT_TRUE(setup().execute(outdated.arg(QStringLiteral("Stock"))));
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_EQ(value(QStringLiteral("SELECT FullName FROM Stock")).toText(), QStringLiteral("outdated"));
 }
 
 TEST_F(OpenConnectionTest, AMissingOrBrokenDatabaseGivesTheEnginesMessageAndNoConnection)

@@ -1,0 +1,67 @@
+// The program as the start-up benchmark starts it: the application folder
+// named by the first argument (its settings name the company and the entry
+// to dock), then the program's own start. It writes "shown" once the main
+// window is shown, then, once the docked list has read every row, "done"
+// with its peak resident memory (VmHWM, KiB), and ends.
+
+#include "lists/documents/invoicelist1.h"
+#include "lists/masterdata/customerlist1.h"
+#include "platform/app/applicationfolder.h"
+#include "platform/db/recordset.h"
+#include "shell/frmmain.h"
+#include "shell/startup.h"
+#include "support/offscreen.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <cstdio>
+
+namespace {
+
+// The docked list's rows, whichever list it is.
+tiz::db::Recordset *startupChildListRows()
+{
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (auto *parties = qobject_cast<CustomerList1 *>(widget))
+            return parties->rsList();
+        if (auto *documents = qobject_cast<InvoiceList1 *>(widget))
+            return documents->rsList();
+    }
+    return nullptr;
+}
+
+long startupChildPeakKib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    tiz::bench::drawOffscreenUnlessChosen();
+    QApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    tiz::ApplicationFolder::setPath(QString::fromLocal8Bit(argv[1]));
+    frmMain *window = Module1::Main();
+    QApplication::processEvents();
+    std::printf("shown %d\n", window && window->isVisible() ? 1 : 0);
+    std::fflush(stdout);
+    QElapsedTimer waited;
+    waited.start();
+    for (tiz::db::Recordset *rows = startupChildListRows();
+         rows && rows->hasUnreadRows() && waited.elapsed() < 120000; rows = startupChildListRows())
+        QApplication::processEvents();
+    tiz::db::Recordset *rows = startupChildListRows();
+    std::printf("done %d %ld\n", rows ? rows->recordCount() : -1, startupChildPeakKib());
+    std::fflush(stdout);
+    return 0;
+}
