@@ -12,6 +12,7 @@
 #include "core/windows/windowsonshow.h"
 #include "documents/frame/documenteditorinstaller.h"
 #include "documents/payments/paymenteditorinstaller.h"
+#include "documents/pos/posinstaller.h"
 #include "masterdata/itemeditorinstaller.h"
 #include "masterdata/partyeditorsinstaller.h"
 #include "platform/ui/dialogs.h"
@@ -58,6 +59,8 @@ frmMain *Main()
     tiz::documents::installDocumentEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
     // The payment editor and the applied-payments viewer.
     tiz::documents::installPaymentEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
+    // The point of sale and its options.
+    tiz::documents::installPointOfSale([] { return OpenConnection() ? gConnection.get() : nullptr; });
     // The lists the navigation list docks.
     tiz::shell::installListForms();
     tiz::lists::installPickers();
