@@ -269,9 +269,9 @@ bool frmPOS::dividerEvent(QObject *watched, QEvent *event)
     case QEvent::MouseMove: {
         if (!mDragging)
             return false;
-        const QRect &divider = horizontal ? m_layout.horizontalDivider : m_layout.verticalDivider;
-        const bool moved = horizontal ? m_layout.dragHorizontal(divider.top() + along - mDragStart)
-                                      : m_layout.dragVertical(divider.right() + 1 + along - mDragStart);
+        // The drag moves the grid beyond the divider; the divider follows it.
+        const bool moved = horizontal ? m_layout.dragHorizontal(m_layout.receiptGrid.top() + along - mDragStart)
+                                      : m_layout.dragVertical(m_layout.itemGrid.left() + along - mDragStart);
         if (moved)
             arrange();
         return true;

@@ -33,10 +33,10 @@ struct PosLayout
 
     // The whole layout.
     void arrange();
-    // A drag of the horizontal divider to `newTop`; false (nothing moves)
+    // A drag that puts the receipt grid's top at `newTop`; false (nothing moves)
     // out of its limits.
     bool dragHorizontal(int newTop);
-    // A drag of the vertical divider to a new item-grid left.
+    // A drag that puts the item grid's left at `newLeft`, with the same limits.
     bool dragVertical(int newLeft);
 };
 
