@@ -9,6 +9,9 @@
 #include "core/windows/windowsonshow.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/payments/payment.h"
+#include "documents/pos/frmpos.h"
+#include "documents/pos/frmposoption.h"
+#include "documents/pos/frmtotalpos.h"
 #include "lists/documents/invoicelist1.h"
 #include "lists/filter/filter.h"
 #include "lists/masterdata/customerlist1.h"
@@ -236,6 +239,24 @@ const WindowCase kWindows[] = {
     { "POrder", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(t.documentEditor("POrder")); } },
     { "Payment", [](WindowsOnScreen &t) { return t.paymentEditor("Payment"); } },
     { "PaymentVen", [](WindowsOnScreen &t) { return t.paymentEditor("PaymentVen"); } },
+    { "frmPOS",
+      [](WindowsOnScreen &t) {
+          auto window = std::make_unique<tiz::documents::frmPOS>(t.db());
+          EXPECT_TRUE(window->Form_Load());
+          return std::unique_ptr<QWidget>(std::move(window));
+      } },
+    { "frmPOSOption",
+      [](WindowsOnScreen &t) {
+          auto window = std::make_unique<tiz::documents::frmPOSOption>(t.db());
+          EXPECT_TRUE(window->Form_Load());
+          return std::unique_ptr<QWidget>(std::move(window));
+      } },
+    { "frmTotalPOS",
+      [](WindowsOnScreen &) {
+          auto window = std::make_unique<tiz::documents::frmTotalPOS>();
+          window->Form_Load();
+          return std::unique_ptr<QWidget>(std::move(window));
+      } },
     { "ProduDet",
       [](WindowsOnScreen &t) {
           auto editor = std::make_unique<tiz::masterdata::ProduDet>(t.db());
