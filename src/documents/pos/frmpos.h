@@ -121,6 +121,7 @@ private:
     bool mDragging = false;
     int mDragStart = 0;
     bool m_loaded = false;
+    bool m_entryOpen = false;
 };
 
 }  // namespace tiz::documents

@@ -127,10 +127,15 @@ void frmPOS::editLine()
 
 void frmPOS::openEntryWindow()
 {
+    // The receipt command may run from inside the entry window.
+    if (m_entryOpen)
+        return;
+    m_entryOpen = true;
     frmEnterItem entry(*this, this);
     entry.pbEdit = false;
     entry.Form_Load();
     ui::execModal(entry);
+    m_entryOpen = false;
 }
 
 // Acts on the area that last had the focus.
