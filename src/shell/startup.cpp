@@ -14,6 +14,7 @@
 #include "documents/payments/paymenteditorinstaller.h"
 #include "documents/purchasing/adjustment/adjustmenteditorinstaller.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
+#include "documents/pos/posinstaller.h"
 #include "masterdata/itemeditorinstaller.h"
 #include "masterdata/partyeditorsinstaller.h"
 #include "platform/ui/dialogs.h"
@@ -64,6 +65,8 @@ frmMain *Main()
     tiz::documents::installAdjustmentEditor([] { return OpenConnection() ? gConnection.get() : nullptr; });
     // The item receipt editor.
     tiz::documents::installReceivingEditor([] { return OpenConnection() ? gConnection.get() : nullptr; });
+    // The point of sale and its options.
+    tiz::documents::installPointOfSale([] { return OpenConnection() ? gConnection.get() : nullptr; });
     // The lists the navigation list docks.
     tiz::shell::installListForms();
     tiz::lists::installPickers();

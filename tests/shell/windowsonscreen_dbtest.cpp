@@ -13,6 +13,9 @@
 #include "exchange/sheetimport/frmimport.h"
 #include "exchange/sheetimport/importkinds.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
+#include "documents/pos/frmpos.h"
+#include "documents/pos/frmposoption.h"
+#include "documents/pos/frmtotalpos.h"
 #include "lists/documents/invoicelist1.h"
 #include "lists/filter/filter.h"
 #include "lists/masterdata/customerlist1.h"
@@ -254,6 +257,24 @@ const WindowCase kWindows[] = {
           auto window = std::make_unique<tiz::documents::frmAdjust>(t.db());
           window->pbNew = true;
           EXPECT_TRUE(window->Form_Load());
+          return std::unique_ptr<QWidget>(std::move(window));
+      } },
+    { "frmPOS",
+      [](WindowsOnScreen &t) {
+          auto window = std::make_unique<tiz::documents::frmPOS>(t.db());
+          EXPECT_TRUE(window->Form_Load());
+          return std::unique_ptr<QWidget>(std::move(window));
+      } },
+    { "frmPOSOption",
+      [](WindowsOnScreen &t) {
+          auto window = std::make_unique<tiz::documents::frmPOSOption>(t.db());
+          EXPECT_TRUE(window->Form_Load());
+          return std::unique_ptr<QWidget>(std::move(window));
+      } },
+    { "frmTotalPOS",
+      [](WindowsOnScreen &) {
+          auto window = std::make_unique<tiz::documents::frmTotalPOS>();
+          window->Form_Load();
           return std::unique_ptr<QWidget>(std::move(window));
       } },
     { "ProduDet",

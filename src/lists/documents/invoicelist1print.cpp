@@ -186,8 +186,17 @@ void InvoiceList1::cmdPOS_Click()
 
 void InvoiceList1::cmdOptions_Click()
 {
-    if (regim == QLatin1String("Invoice"))
+    if (regim != QLatin1String("Invoice"))
+        return;
+    if (!tiz::core::RecordEditors::isInstalled(QStringLiteral("frmPOSOption"))) {
         notAvailable("The point of sale options");
+        return;
+    }
+    tiz::core::EditorRequest request;
+    request.editor = QStringLiteral("frmPOSOption");
+    request.regim = regim;
+    request.owner = this;
+    tiz::core::RecordEditors::open(request);
 }
 
 void InvoiceList1::ExportQB()

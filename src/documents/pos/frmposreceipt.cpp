@@ -1,0 +1,122 @@
+// The point-of-sale screen: the receipt command, a new receipt, closing.
+
+#include "documents/pos/frmpos.h"
+#include "documents/pos/frmtotalpos.h"
+#include "documents/pos/posreceiptsave.h"
+
+#include "core/connection/companysettings.h"
+#include "core/connection/database.h"
+#include "core/printsettings/printkeys.h"
+#include "core/windows/gridlayout.h"
+#include "core/windows/messages.h"
+#include "platform/db/connection.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/numberpattern.h"
+#include "platform/grid/recordsetmodel.h"
+#include "platform/ui/clock.h"
+#include "platform/ui/dialogs.h"
+#include "preview/window/previewopener.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+
+namespace tiz::documents {
+
+void frmPOS::cmdReceipt_Click()
+{
+    const std::vector<PosLine> lines = m_receipt.lines(true);
+    if (lines.empty()) {
+        NewReceipt();
+        ui::msgBox(QStringLiteral("Receipt is empty!"), ui::vbOKOnly);
+        return;
+    }
+    TotalSum();
+    frmTotalPOS payment(this);
+    payment.Form_Load();
+    payment.txtTotal->setText(grid::NumberPattern(Module1::gAmountFormat).format(m_totals.total));
+    payment.txtPayment->setText(QString());
+    ui::execModal(payment);
+    QCoreApplication::processEvents();
+    if (!payment.pbOK)
+        return;
+    // The stored totals are those of the lines stored.
+    PosTotalsRules rules;
+    rules.discountPercent = m_options.Discount;
+    rules.taxPercent = m_options.Tax;
+    rules.discountThreshold = m_options.AmountDiscount;
+    rules.taxIncluded = m_options.InclTax != 0;
+    rules.amountDecimals = Module1::gAmountDecimals;
+    rules.amountFormat = Module1::gAmountFormat;
+    std::vector<PosTotalsLine> totalsLines;
+    for (const PosLine &line : lines)
+        totalsLines.push_back({ line.quantity, line.unitPrice, line.taxable });
+    const PosTotals stored = posTotals(totalsLines, rules);
+    PosReceiptSave save(m_connection);
+    const std::optional<PosSavedReceipt> saved
+        = save.save(PosReceiptHeader::from(m_options, ui::clock().now()), stored, lines);
+    if (!saved) {
+        // The receipt stays on the screen as it was.
+        Module1::ShowConnectionErrors(m_connection);
+        return;
+    }
+    pbInvKey = saved->key;
+    pbInvNomer = saved->number;
+    Module1::gPrintKeys = { std::int32_t(saved->key) };
+    Module1::gPrintNames = { saved->number };
+    preview::PrintRequest request;
+    request.kind = QStringLiteral("SaleReceipt");
+    request.records = { { std::int32_t(saved->key), saved->number } };
+    request.templateKey = m_options.Template;
+    request.print = m_options.Preview != 1;
+    request.fastPrint = m_options.Preview != 1;
+    preview::openTemplatePreview(request, preview::PreviewShow::Modal, this);
+    NewReceipt();
+}
+
+void frmPOS::NewReceipt()
+{
+    if (m_loaded) {
+        Module1::SaveGridLayout(*DataGrid1, kWindowKey + QLatin1Char('1'));
+        Module1::SaveGridLayout(*DataGrid2, kWindowKey + QLatin1Char('2'));
+    }
+    DataGrid2->setRecordsetModel(nullptr);
+    m_receiptModel->setRecordset(nullptr);
+    pbNew = true;
+    if (!m_receipt.open(m_connection))
+        Module1::ShowConnectionErrors(m_connection);
+    m_receiptModel->setRecordset(&m_receipt.rows());
+    DataGrid2->setRecordsetModel(m_receiptModel.get());
+    formatReceiptGrid();
+    if (m_loaded)
+        Module1::LoadGridLayout(*DataGrid2, kWindowKey + QLatin1Char('2'));
+    // The entry window comes back for the next receipt once this one is done.
+    if (m_loaded && chkEnterForm->isChecked())
+        QTimer::singleShot(0, this, [this] {
+            if (chkEnterForm->isChecked())
+                openEntryWindow();
+        });
+}
+
+void frmPOS::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (lstDepartmernt->count() > 0 && lstDepartmernt->currentRow() < 0)
+        lstDepartmernt->setCurrentRow(0);
+}
+
+// Closing asks first while the receipt has lines.
+void frmPOS::reject()
+{
+    Module1::SaveGridLayout(*DataGrid1, kWindowKey + QLatin1Char('1'));
+    Module1::SaveGridLayout(*DataGrid2, kWindowKey + QLatin1Char('2'));
+    if (!m_receipt.isEmpty() && !Module1::ConfirmCloseWithoutSave())
+        return;
+    m_receipt.rows().cancelBatch();
+    storePlacement();
+    QDialog::reject();
+}
+
+}  // namespace tiz::documents

@@ -1,0 +1,87 @@
+#include "documents/pos/posreceipt.h"
+
+#include "documents/pos/positemlist.h"
+#include "platform/db/connection.h"
+
+namespace tiz::documents {
+
+bool PosReceipt::open(db::Connection &connection)
+{
+    m_rows.close();
+    return m_rows.open(connection,
+                       QStringLiteral("SELECT ProductCode, Description, Taxable, Quantity, UnitPrice, Extention, "
+                                      "ProductKey, InvNomer, Warehouse, ItemType FROM InvoiceDetail WHERE 1 = 0"),
+                       {}, db::LockType::BatchOptimistic);
+}
+
+void PosReceipt::add(const PosItem &item, double quantity)
+{
+    int row = -1;
+    double before = 0;
+    for (int i = 0; i < m_rows.recordCount(); ++i)
+        if (m_rows.valueAt(i, ProductKey).toInteger() == item.key) {
+            row = i;
+            before = m_rows.valueAt(i, Quantity).toDouble();
+            break;
+        }
+    if (row < 0) {
+        m_rows.addNew();
+        row = m_rows.currentRow();
+    } else {
+        m_rows.setCurrentRow(row);
+    }
+    const double now = before + quantity;
+    const QList<std::pair<int, tiz::Value>> values {
+        { ProductKey, tiz::Value(item.key) }, { Description, tiz::Value(item.description) },
+        { ProductCode, tiz::Value(item.fullName) }, { ItemType, tiz::Value(item.prodType) },
+        { Taxable, tiz::Value(item.taxable) }, { UnitPrice, tiz::Value(item.price) },
+        { Quantity, tiz::Value(now) }, { Extention, tiz::Value(now * item.price) },
+    };
+    for (const auto &[column, value] : values)
+        m_rows.setValueAt(row, column, value);
+}
+
+void PosReceipt::setQuantity(int row, double quantity)
+{
+    if (row < 0 || row >= m_rows.recordCount())
+        return;
+    m_rows.setValueAt(row, Quantity, tiz::Value(quantity));
+    m_rows.setValueAt(row, Extention, tiz::Value(quantity * m_rows.valueAt(row, UnitPrice).toDouble()));
+}
+
+std::vector<PosLine> PosReceipt::lines(bool withoutZero) const
+{
+    std::vector<PosLine> result;
+    if (!m_rows.isOpen())
+        return result;
+    for (int i = 0; i < m_rows.recordCount(); ++i) {
+        PosLine line;
+        line.productKey = std::int32_t(m_rows.valueAt(i, ProductKey).toInteger());
+        line.fullName = m_rows.valueAt(i, ProductCode).toText();
+        line.description = m_rows.valueAt(i, Description).toText();
+        line.taxable = m_rows.valueAt(i, Taxable).toText();
+        line.quantity = m_rows.valueAt(i, Quantity).toDouble();
+        line.unitPrice = m_rows.valueAt(i, UnitPrice).toDouble();
+        line.itemType = std::int32_t(m_rows.valueAt(i, ItemType).toInteger());
+        if (withoutZero && line.quantity == 0)
+            continue;
+        result.push_back(line);
+    }
+    return result;
+}
+
+std::vector<PosTotalsLine> PosReceipt::totalsLines() const
+{
+    std::vector<PosTotalsLine> result;
+    for (const PosLine &line : lines())
+        result.push_back({ line.quantity, line.unitPrice, line.taxable });
+    return result;
+}
+
+void PosReceipt::setExtensions(const std::vector<double> &extensions)
+{
+    for (int i = 0; i < m_rows.recordCount() && size_t(i) < extensions.size(); ++i)
+        m_rows.setValueAt(i, Extention, tiz::Value(extensions[i]));
+}
+
+}  // namespace tiz::documents

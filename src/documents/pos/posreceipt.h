@@ -1,0 +1,58 @@
+#pragma once
+
+#include "documents/pos/postotals.h"
+#include "platform/db/recordset.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tiz::db {
+class Connection;
+}
+
+namespace tiz::documents {
+
+struct PosItem;
+
+// One line of the open receipt.
+struct PosLine
+{
+    std::int32_t productKey = 0;
+    QString fullName; // stored in ProductCode
+    QString description;
+    QString taxable;
+    double quantity = 0;
+    double unitPrice = 0;
+    std::int32_t itemType = 0;
+};
+
+// The receipt being built: its lines, one per item, in a rowset of
+// InvoiceDetail's columns that nothing writes back (the grid shows it), and
+// nothing else: the number, the key and the date come at the save.
+class PosReceipt
+{
+public:
+    enum Column { ProductCode, Description, Taxable, Quantity, UnitPrice, Extention, ProductKey, InvNomer,
+                  Warehouse, ItemType };
+
+    // An empty receipt.
+    bool open(db::Connection &connection);
+    db::Recordset &rows() { return m_rows; }
+    bool isEmpty() const { return !m_rows.isOpen() || m_rows.recordCount() == 0; }
+
+    // Adds `quantity` of the item to its line (a new line when it has none);
+    // the line takes the item's present name, description and price.
+    void add(const PosItem &item, double quantity);
+    // The current line's quantity.
+    void setQuantity(int row, double quantity);
+    // Lines in order; those of quantity 0 left out when asked.
+    std::vector<PosLine> lines(bool withoutZero = false) const;
+    std::vector<PosTotalsLine> totalsLines() const;
+    // Writes the extensions the totals computed into the lines.
+    void setExtensions(const std::vector<double> &extensions);
+
+private:
+    db::Recordset m_rows;
+};
+
+}  // namespace tiz::documents

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace tiz::documents {
+
+// One receipt line as the totals see it.
+struct PosTotalsLine
+{
+    double quantity = 0;
+    double unitPrice = 0;
+    QString taxable; // "Y" (either case) counts towards the taxable amount
+};
+
+// The point-of-sale options the totals follow.
+struct PosTotalsRules
+{
+    double discountPercent = 0;
+    double taxPercent = 0;
+    double discountThreshold = 0; // the discount applies strictly above it
+    bool taxIncluded = false;
+    int amountDecimals = 2;
+    QString amountFormat = QStringLiteral("###,##0.00");
+};
+
+// The figures of a receipt: what its header stores and its labels show.
+struct PosTotals
+{
+    std::vector<double> extensions; // Quantity x UnitPrice per line, unrounded
+    double subTotal = 0;
+    double taxable = 0; // after the discount
+    double discountPercent = 0;
+    double discount = 0; // negative or 0
+    double taxRate = 0;
+    double tax = 0;
+    double total = 0;
+    QString comments; // "Tax include: ..." when the prices hold the tax
+    bool hasLines = false;
+};
+
+// Half to the even digit at `decimals` decimals.
+double roundHalfEven(double value, int decimals);
+
+// The receipt's totals: a pure function of its lines and the options.
+PosTotals posTotals(const std::vector<PosTotalsLine> &lines, const PosTotalsRules &rules);
+
+}  // namespace tiz::documents

@@ -1,0 +1,127 @@
+#include "posfixture.h"
+
+#include "documents/pos/positemlist.h"
+#include "platform/db/recordset.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+namespace tiz::test {
+namespace {
+
+using documents::PosReceipt;
+
+class FrmPosTest : public PosFixture
+{
+};
+
+TEST_F(FrmPosTest, AddingMergesPerItemAndSubtractingMayGoBelowZero)
+{
+    const std::int64_t bread = addItem(QStringLiteral("100"), QStringLiteral("Bread"), 2.50);
+    const std::int64_t milk = addItem(QStringLiteral("200"), QStringLiteral("Milk"), 1.20, false);
+    auto screen = open();
+    screen->AddItem(0, std::int32_t(bread));
+    screen->AddItem(0, std::int32_t(bread));
+    screen->AddItem(-1, std::int32_t(milk));
+    db::Recordset &lines = screen->receipt().rows();
+    ASSERT_EQ(lines.recordCount(), 2);
+    EXPECT_EQ(lines.valueAt(0, PosReceipt::ProductKey).toInteger(), bread);
+    EXPECT_EQ(lines.valueAt(0, PosReceipt::Quantity).toDouble(), 2);
+    EXPECT_EQ(lines.valueAt(0, PosReceipt::ProductCode).toText(), QStringLiteral("Bread"));
+    EXPECT_EQ(lines.valueAt(0, PosReceipt::Description).toText(), QStringLiteral("Bread to sell"));
+    EXPECT_EQ(lines.valueAt(0, PosReceipt::Taxable).toText(), QStringLiteral("Y"));
+    EXPECT_EQ(lines.valueAt(0, PosReceipt::Extention).toDouble(), 5.0);
+    EXPECT_EQ(lines.valueAt(1, PosReceipt::Quantity).toDouble(), -1);
+    EXPECT_EQ(lines.valueAt(1, PosReceipt::Taxable).toText(), QStringLiteral("N"));
+    screen->AddItem(1, std::int32_t(milk));
+    EXPECT_EQ(lines.recordCount(), 2);
+    EXPECT_EQ(lines.valueAt(1, PosReceipt::Quantity).toDouble(), 0);
+    EXPECT_EQ(screen->lblTotal->text(), QStringLiteral("5.00"));
+}
+
+TEST_F(FrmPosTest, AMergedLineTakesTheLatestPrice)
+{
+    ASSERT_TRUE(db().isOpen());
+    PosReceipt receipt;
+    ASSERT_TRUE(receipt.open(db()));
+    documents::PosItem item { 7, QStringLiteral("Tea"), QStringLiteral("Green"), 3.00, 2, QStringLiteral("Y") };
+    receipt.add(item, 1);
+    item.price = 3.50;
+    receipt.add(item, 1);
+    ASSERT_EQ(receipt.rows().recordCount(), 1);
+    EXPECT_EQ(receipt.rows().valueAt(0, PosReceipt::Quantity).toDouble(), 2);
+    EXPECT_EQ(receipt.rows().valueAt(0, PosReceipt::UnitPrice).toDouble(), 3.50);
+    EXPECT_EQ(receipt.rows().valueAt(0, PosReceipt::Extention).toDouble(), 7.00);
+}
+
+TEST_F(FrmPosTest, LookingUpACodeStartsAtTheCurrentItem)
+{
+    const std::int64_t first = addItem(QStringLiteral("555"), QStringLiteral("Apple"), 1);
+    addItem(QStringLiteral("777"), QStringLiteral("Banana"), 1);
+    const std::int64_t second = addItem(QStringLiteral("555"), QStringLiteral("Cherry"), 1);
+    auto screen = open();
+    std::int32_t key = -1;
+    QString description;
+    EXPECT_EQ(screen->GetItem(QStringLiteral("  555 "), key, description), QStringLiteral("Apple"));
+    EXPECT_EQ(key, first);
+    EXPECT_EQ(description, QStringLiteral("Apple to sell"));
+    ASSERT_TRUE(screen->items().findKey(std::int32_t(second)));
+    EXPECT_EQ(screen->GetItem(QStringLiteral("555"), key, description), QStringLiteral("Cherry"));
+    EXPECT_EQ(key, second);
+    // The found item is current: an add without a key adds it.
+    screen->AddItem(0, 0);
+    EXPECT_EQ(screen->receipt().rows().valueAt(0, PosReceipt::ProductKey).toInteger(), second);
+    EXPECT_EQ(screen->GetItem(QStringLiteral("999"), key, description), QString());
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(description, QString());
+}
+
+TEST_F(FrmPosTest, AFilteredListFindsOnlyItsItems)
+{
+    addItem(QStringLiteral("1"), QStringLiteral("Soap"), 1, true, QStringLiteral("Home"));
+    const std::int64_t pear = addItem(QStringLiteral("2"), QStringLiteral("Pear"), 1, false, QStringLiteral("Food"));
+    documents::PosItemList items;
+    lists::SqlCondition condition;
+    condition.add(QStringLiteral("KeyCode = ?"), { QStringLiteral("Food") });
+    ASSERT_TRUE(items.open(db(), condition)) << db().errors().value(0).description.toStdString();
+    EXPECT_FALSE(items.findCode(QStringLiteral("1")));
+    ASSERT_TRUE(items.findCode(QStringLiteral("2")));
+    const documents::PosItem found = items.current();
+    EXPECT_EQ(found.key, pear);
+    EXPECT_EQ(found.taxable, QStringLiteral("N"));
+    // Typed text stays a bound value.
+    lists::SqlCondition hostile;
+    hostile.add(QStringLiteral("KeyCode = ?"), { QStringLiteral("x' OR 1=1 --") });
+    ASSERT_TRUE(items.open(db(), hostile));
+    EXPECT_TRUE(items.isEmpty());
+}
+
+TEST_F(FrmPosTest, DepartmentsPositionTheItemList)
+{
+    addItem(QStringLiteral("1"), QStringLiteral("Apple"), 1, true, QStringLiteral("Fruit"));
+    const std::int64_t soap = addItem(QStringLiteral("2"), QStringLiteral("Soap"), 1, true, QStringLiteral("Home"));
+    auto screen = open();
+    ASSERT_EQ(screen->lstDepartmernt->count(), 2);
+    const QList<QListWidgetItem *> home = screen->lstDepartmernt->findItems(QStringLiteral("Home"), Qt::MatchExactly);
+    ASSERT_EQ(home.size(), 1);
+    screen->lstDepartmernt->setCurrentItem(home.front());
+    screen->positionOnDepartment();
+    EXPECT_EQ(screen->items().current().key, soap);
+}
+
+TEST_F(FrmPosTest, OptionsDecideTheTotalsAndAStoredNonNumberReadsAsZero)
+{
+    options({ { "Discount", QStringLiteral("10") }, { "Tax", QStringLiteral("8") },
+              { "AmountDiscount", QStringLiteral("abc") }, { "ShowDiscount", QStringLiteral("1") },
+              { "ShowTax", QStringLiteral("1") } });
+    const std::int64_t item = addItem(QStringLiteral("9"), QStringLiteral("Lamp"), 100);
+    auto screen = open();
+    screen->AddItem(1, std::int32_t(item));
+    EXPECT_EQ(screen->lblTotal->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(screen->lblDiscount->text(), QStringLiteral("-10.00"));
+    EXPECT_EQ(screen->lblTax->text(), QStringLiteral("7.20"));
+    EXPECT_NEAR(screen->totals().total, 97.20, 1e-9);
+}
+
+}  // namespace
+}  // namespace tiz::test

@@ -1,0 +1,152 @@
+#include "posfixture.h"
+
+#include "core/settings/modini.h"
+#include "documents/pos/frmenteritem.h"
+#include "documents/pos/frmposoption.h"
+#include "support/qstringprinter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+namespace tiz::test {
+namespace {
+
+using documents::frmEnterItem;
+using documents::frmPOSOption;
+using documents::frmTotalPOS;
+
+class PosDialogsTest : public PosFixture
+{
+protected:
+    QString stored(const char *key)
+    {
+        return modINI::GetProfileValue(folder.settingsPath(), QStringLiteral("POS"), QLatin1String(key),
+                                       QStringLiteral("<none>"));
+    }
+};
+
+TEST_F(PosDialogsTest, FirstOkWritesTheDefaultsAndCancelWritesNothing)
+{
+    {
+        frmPOSOption cancelled(db());
+        ASSERT_TRUE(cancelled.Form_Load()) << responder.lastPrompt().toStdString();
+        cancelled.cmdCancel->click();
+        EXPECT_EQ(stored("Group"), QStringLiteral("<none>"));
+    }
+    frmPOSOption options(db());
+    ASSERT_TRUE(options.Form_Load());
+    ASSERT_TRUE(options.cmdOK_Click());
+    const QString firstTemplate = scalar(QStringLiteral("SELECT MIN(PKey) FROM Template WHERE FormName = 'SaleReceipt'")).toText();
+    const std::pair<const char *, QString> expected[] = {
+        { "Template", firstTemplate }, { "Customer", QStringLiteral("0") }, { "Warehouse", QStringLiteral("1") },
+        { "Group", QStringLiteral("Cash Sale") }, { "Preview", QStringLiteral("1") },
+        { "ShowDiscount", QStringLiteral("0") }, { "Discount", QStringLiteral("0") },
+        { "AmountDiscount", QStringLiteral("0") }, { "ShowTax", QStringLiteral("0") }, { "Tax", QStringLiteral("0") },
+        { "InclTax", QStringLiteral("0") }, { "Navigation", QStringLiteral("1") },
+        { "ShowBarCode", QStringLiteral("1") }, { "ShowDepartment", QStringLiteral("1") },
+        { "ShowDescription", QStringLiteral("1") },
+    };
+    for (const auto &[key, value] : expected)
+        EXPECT_EQ(stored(key), value) << key;
+}
+
+TEST_F(PosDialogsTest, ANonNumberIsRefusedAndNothingWritten)
+{
+    for (const char *box : { "txtDiscount", "txtAmount", "txtTax" }) {
+        SCOPED_TRACE(box);
+        frmPOSOption options(db());
+        ASSERT_TRUE(options.Form_Load());
+        auto *edit = options.findChild<QLineEdit *>(QLatin1String(box));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("ten"));
+        EXPECT_FALSE(options.cmdOK_Click());
+        EXPECT_EQ(stored("Tax"), QStringLiteral("<none>"));
+        EXPECT_FALSE(responder.lastPrompt().isEmpty());
+    }
+}
+
+TEST_F(PosDialogsTest, ANewTemplateNameIsCheckedAcrossKindsAndStoredTrimmed)
+{
+    run(QStringLiteral("INSERT INTO Template (TemplateName, FormName) VALUES ('Shop', 'Invoice')"));
+    frmPOSOption options(db());
+    ASSERT_TRUE(options.Form_Load());
+    const int before = count(QStringLiteral("Template"));
+    responder.answerInput(QStringLiteral("Shop"));
+    options.addTemplate();
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("This  Name is already in use.\r Please use another Name."));
+    EXPECT_EQ(count(QStringLiteral("Template")), before);
+    responder.answerInput(QStringLiteral("  Till  "));
+    options.addTemplate();
+    EXPECT_EQ(count(QStringLiteral("Template WHERE TemplateName = 'Till' AND FormName = 'SaleReceipt'")), 1);
+    EXPECT_EQ(options.cmbTemplate->currentText(), QStringLiteral("Till"));
+}
+
+TEST_F(PosDialogsTest, PaymentSavesOnlyWhenItCoversTheTotal)
+{
+    struct Case
+    {
+        const char *total, *payment, *change;
+        bool enabled;
+    };
+    const Case cases[] = {
+        { "10.00", "10", "0.00", true },      { "10.00", "9.99", "-0.01", false },
+        { "10.00", "20", "10.00", true },     { "0.00", "", "", false },
+        { "0.00", "0", "0.00", true },        { "-5.00", "abc", "5.00", true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.payment);
+        frmTotalPOS payment;
+        payment.Form_Load();
+        payment.txtTotal->setText(QLatin1String(c.total));
+        payment.txtPayment->setText(QLatin1String(c.payment));
+        EXPECT_EQ(payment.txtChange->text(), QLatin1String(c.change));
+        EXPECT_EQ(payment.cmdSave->isEnabled(), c.enabled);
+    }
+}
+
+TEST_F(PosDialogsTest, EntryWindowFindsPaddedCodesAndReportsUnknownOnes)
+{
+    const std::int64_t item = addItem(QStringLiteral("4711"), QStringLiteral("Cologne"), 9);
+    auto screen = open();
+    frmEnterItem entry(*screen);
+    entry.Form_Load();
+    entry.txtCod->setText(QStringLiteral(" 4711 "));
+    entry.txtCod_LostFocus();
+    EXPECT_EQ(entry.lblFullName->text(), QStringLiteral("Cologne"));
+    EXPECT_EQ(entry.txtQty->text(), QStringLiteral("1"));
+    // OK in the code box moves on to the quantity; OK there adds the item found.
+    entry.cmdOK_Click();
+    EXPECT_TRUE(screen->receipt().isEmpty());
+    entry.txtQty->setText(QStringLiteral("3"));
+    entry.cmdOK_Click();
+    ASSERT_EQ(screen->receipt().rows().recordCount(), 1);
+    EXPECT_EQ(screen->receipt().rows().valueAt(0, documents::PosReceipt::ProductKey).toInteger(), item);
+    EXPECT_EQ(screen->receipt().rows().valueAt(0, documents::PosReceipt::Quantity).toDouble(), 3);
+    entry.txtCod->setText(QStringLiteral("0000"));
+    entry.txtCod_LostFocus();
+    EXPECT_EQ(entry.lblFullName->text(), frmEnterItem::kNotFound);
+    EXPECT_TRUE(entry.txtCod->text().isEmpty());
+    EXPECT_FALSE(entry.cmdOK->isEnabled());
+}
+
+TEST_F(PosDialogsTest, MinusStepsBelowZeroAndEditModeReturnsTheQuantity)
+{
+    addItem(QStringLiteral("1"), QStringLiteral("Cup"), 2);
+    auto screen = open();
+    frmEnterItem edit(*screen);
+    edit.pbEdit = true;
+    edit.pbQty = 0;
+    edit.pbItem = QStringLiteral("Cup");
+    edit.Form_Load();
+    EXPECT_TRUE(edit.txtCod->isHidden());
+    EXPECT_EQ(edit.windowTitle(), QStringLiteral("Edit Receipt"));
+    edit.step(-1);
+    EXPECT_EQ(edit.txtQty->text(), QStringLiteral("-1"));
+    edit.cmdOK_Click();
+    EXPECT_TRUE(edit.pbModif);
+    EXPECT_EQ(edit.pbQty, -1);
+}
+
+}  // namespace
+}  // namespace tiz::test

@@ -1,0 +1,163 @@
+#include "posfixture.h"
+
+#include "platform/db/recordset.h"
+#include "support/qstringprinter.h"
+#include "support/refusingtrigger.h"
+
+namespace tiz::test {
+namespace {
+
+using documents::PosReceipt;
+
+class PosReceiptTest : public PosFixture
+{
+protected:
+    void SetUp() override
+    {
+        PosFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        run(QStringLiteral("UPDATE LastNum SET InvNomer = ?"), { QStringLiteral("0000041") });
+        // An invoice of the editor holds the number the generator proposes.
+        run(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType) VALUES (?, 0)"), { QStringLiteral("0000042") });
+    }
+
+    int receipts() { return count(QStringLiteral("Invoice WHERE KeyCode = ?"), { QStringLiteral("Cash Sale") }); }
+};
+
+TEST_F(PosReceiptTest, ASavedReceiptHoldsItsHeaderAndLinesAndLowersStock)
+{
+    options({ { "Customer", QStringLiteral("0") }, { "Warehouse", QStringLiteral("1") },
+              { "Template", QStringLiteral("5") }, { "Discount", QStringLiteral("10") },
+              { "Tax", QStringLiteral("8") }, { "Preview", QStringLiteral("0") } });
+    const std::int64_t bread = addItem(QStringLiteral("100"), QStringLiteral("Bread"), 50);
+    const std::int64_t milk = addItem(QStringLiteral("200"), QStringLiteral("Milk"), 10, false);
+    const double before = onHand(bread);
+    auto screen = open();
+    screen->AddItem(2, std::int32_t(bread));
+    screen->AddItem(-1, std::int32_t(milk));
+    pay(QStringLiteral("200"));
+    screen->cmdReceipt_Click();
+    ASSERT_EQ(receipts(), 1) << responder.lastPrompt().toStdString();
+    db::Recordset header;
+    ASSERT_TRUE(header.open(db(), QStringLiteral("SELECT InvKey, InvNomer, TxnType, Date, Customer, Warehouse, "
+                                                 "KeyCode, Status, TemplateKey, SubTotal, DiscountProc, Discount, "
+                                                 "TaxRate, Tax, Total, Comments, UserKey, DateEdit "
+                                                 "FROM Invoice WHERE KeyCode = 'Cash Sale'")));
+    EXPECT_EQ(header.value(QStringLiteral("InvKey")).toInteger(), screen->pbInvKey);
+    EXPECT_EQ(header.value(QStringLiteral("InvNomer")).toText(), QStringLiteral("0000043"));
+    EXPECT_EQ(header.value(QStringLiteral("TxnType")).toInteger(), 0);
+    EXPECT_EQ(header.value(QStringLiteral("Date")).toDateTime(), clock.now());
+    EXPECT_EQ(header.value(QStringLiteral("Customer")).toInteger(), 0);
+    EXPECT_EQ(header.value(QStringLiteral("Warehouse")).toInteger(), 1);
+    EXPECT_EQ(header.value(QStringLiteral("Status")).toInteger(), 0);
+    EXPECT_EQ(header.value(QStringLiteral("TemplateKey")).toInteger(), 5);
+    EXPECT_EQ(header.value(QStringLiteral("SubTotal")).toDouble(), 90.0);
+    EXPECT_EQ(header.value(QStringLiteral("DiscountProc")).toDouble(), 10.0);
+    EXPECT_EQ(header.value(QStringLiteral("Discount")).toDouble(), -9.0);
+    EXPECT_EQ(header.value(QStringLiteral("TaxRate")).toDouble(), 8.0);
+    EXPECT_EQ(header.value(QStringLiteral("Tax")).toDouble(), 7.2);
+    EXPECT_EQ(header.value(QStringLiteral("Total")).toDouble(), 88.2);
+    EXPECT_TRUE(header.value(QStringLiteral("Comments")).isEmptyOrNull());
+    EXPECT_TRUE(header.value(QStringLiteral("UserKey")).isEmptyOrNull() || header.value(QStringLiteral("UserKey")).toInteger() == 0);
+    EXPECT_TRUE(header.value(QStringLiteral("DateEdit")).isEmptyOrNull());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM LastNum")).toText(), QStringLiteral("0000041"));
+    db::Recordset lines;
+    ASSERT_TRUE(lines.open(db(), QStringLiteral("SELECT InvNomer, ProductKey, ProductCode, Description, Taxable, "
+                                                "Quantity, UnitPrice, Extention, Warehouse, ItemType, InvKey, Status "
+                                                "FROM InvoiceDetail ORDER BY InvDetKey")));
+    ASSERT_EQ(lines.recordCount(), 2);
+    const QList<QList<tiz::Value>> expected {
+        { QStringLiteral("0000043"), bread, QStringLiteral("Bread"), QStringLiteral("Bread to sell"),
+          QStringLiteral("Y"), 2.0, 50.0, 100.0, 1, 2, 0, 0 },
+        { QStringLiteral("0000043"), milk, QStringLiteral("Milk"), QStringLiteral("Milk to sell"),
+          QStringLiteral("N"), -1.0, 10.0, -10.0, 1, 2, 0, 0 },
+    };
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < expected[row].size(); ++column)
+            EXPECT_EQ(lines.valueAt(row, column).toText(), expected[row][column].toText())
+                << row << ":" << lines.column(column).name.toStdString();
+    EXPECT_EQ(onHand(bread), before - 2);
+    // Printed at once, without a window; a new empty receipt follows.
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_TRUE(printed[0].print);
+    EXPECT_TRUE(printed[0].fastPrint);
+    EXPECT_EQ(printed[0].kind, QStringLiteral("SaleReceipt"));
+    EXPECT_EQ(printed[0].templateKey, 5);
+    ASSERT_EQ(printed[0].records.size(), 1);
+    EXPECT_EQ(printed[0].records[0].key, screen->pbInvKey);
+    EXPECT_TRUE(screen->receipt().isEmpty());
+    // The totals still show the saved receipt.
+    EXPECT_EQ(screen->lblTotal->text(), QStringLiteral("90.00"));
+}
+
+TEST_F(PosReceiptTest, TwoReceiptsTakeConsecutiveFreeNumbersAndPreviewShowsTheWindow)
+{
+    const std::int64_t item = addItem(QStringLiteral("1"), QStringLiteral("Pen"), 1);
+    auto screen = open();
+    for (int i = 0; i < 2; ++i) {
+        screen->AddItem(1, std::int32_t(item));
+        pay(QStringLiteral("1"));
+        screen->cmdReceipt_Click();
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT InvNomer FROM Invoice WHERE KeyCode = 'Cash Sale' ORDER BY InvKey")),
+              (QStringList { QStringLiteral("0000043"), QStringLiteral("0000044") }));
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_FALSE(printed[1].print);
+    EXPECT_FALSE(printed[1].fastPrint);
+}
+
+TEST_F(PosReceiptTest, AReceiptOfZeroLinesStoresNothing)
+{
+    const std::int64_t item = addItem(QStringLiteral("1"), QStringLiteral("Pen"), 1);
+    auto screen = open();
+    screen->AddItem(1, std::int32_t(item));
+    screen->AddItem(-1, std::int32_t(item));
+    screen->cmdReceipt_Click();
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Receipt is empty!"));
+    EXPECT_EQ(receipts(), 0);
+    EXPECT_TRUE(screen->receipt().isEmpty());
+    EXPECT_EQ(responder.modalCount(), 0);
+}
+
+TEST_F(PosReceiptTest, CancelledPaymentKeepsTheReceiptAndUsesNoNumber)
+{
+    const std::int64_t item = addItem(QStringLiteral("1"), QStringLiteral("Pen"), 1);
+    auto screen = open();
+    screen->AddItem(3, std::int32_t(item));
+    pay(QString(), false);
+    screen->cmdReceipt_Click();
+    EXPECT_EQ(receipts(), 0);
+    ASSERT_EQ(screen->receipt().rows().recordCount(), 1);
+    EXPECT_EQ(screen->receipt().rows().valueAt(0, PosReceipt::Quantity).toDouble(), 3);
+    EXPECT_TRUE(printed.empty());
+    pay(QStringLiteral("5"));
+    screen->cmdReceipt_Click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM Invoice WHERE KeyCode = 'Cash Sale'")).toText(),
+              QStringLiteral("0000043"));
+}
+
+TEST_F(PosReceiptTest, AFailedLineWriteLeavesNothingAndTheReceiptOnScreen)
+{
+    const std::int64_t item = addItem(QStringLiteral("1"), QStringLiteral("Pen"), 1);
+    auto screen = open();
+    screen->AddItem(1, std::int32_t(item));
+    RefusingTrigger refuse(db(), QStringLiteral("InvoiceDetail"), QStringLiteral("NEW.Quantity > 0"),
+                           QStringLiteral("INSERT"));
+    ASSERT_TRUE(refuse.isReady());
+    pay(QStringLiteral("1"));
+    screen->cmdReceipt_Click();
+    EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("insert refused"))) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(receipts(), 0);
+    EXPECT_EQ(count(QStringLiteral("InvoiceDetail")), 0);
+    EXPECT_EQ(screen->receipt().rows().recordCount(), 1);
+    EXPECT_TRUE(printed.empty());
+    refuse.remove();
+    pay(QStringLiteral("1"));
+    screen->cmdReceipt_Click();
+    EXPECT_EQ(receipts(), 1);
+    EXPECT_EQ(count(QStringLiteral("InvoiceDetail")), 1);
+}
+
+}  // namespace
+}  // namespace tiz::test
