@@ -10,6 +10,7 @@
 #include "lists/filter/filter.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
+#include "templates/designer/opentemplatedesigner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -227,7 +228,8 @@ void frmPOSOption::cmdEditTemplate_Click()
 {
     if (cmbTemplate->currentIndex() < 2)
         return;
-    ui::msgBox(QStringLiteral("The template designer is not available yet."));
+    templates::openTemplateDesigner(
+        m_connection, templates::TemplateDesignerRequests::pointOfSale(cmbTemplate->currentData().toInt(), 1016), this);
 }
 
 void frmPOSOption::addTemplate()

@@ -4,6 +4,7 @@
 #include "documents/pos/frmenteritem.h"
 #include "documents/pos/frmposoption.h"
 #include "support/qstringprinter.h"
+#include "templates/designer/frmnewproperties.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,6 +65,30 @@ TEST_F(PosDialogsTest, ANonNumberIsRefusedAndNothingWritten)
         EXPECT_EQ(stored("Tax"), QStringLiteral("<none>"));
         EXPECT_FALSE(responder.lastPrompt().isEmpty());
     }
+}
+
+// "Edit Template" opens the print-template designer on the chosen receipt
+// template in section "Sale Receipt"; "<Add new>" and the separator open nothing.
+TEST_F(PosDialogsTest, EditTemplateOpensTheDesignerOnTheChosenTemplate)
+{
+    frmPOSOption options(db());
+    ASSERT_TRUE(options.Form_Load());
+    ASSERT_GT(options.cmbTemplate->count(), 2);
+    options.cmbTemplate->setCurrentIndex(2);
+    const std::int32_t chosen = options.cmbTemplate->currentData().toInt();
+    QList<std::pair<std::int32_t, QString>> opened;
+    responder.answerModal([&opened](QDialog &dialog) {
+        auto *designer = qobject_cast<templates::frmNewProperties *>(&dialog);
+        EXPECT_NE(designer, nullptr);
+        if (designer)
+            opened << std::pair { designer->pbKey, designer->mbCurrent_Form };
+        return int(QDialog::Rejected);
+    });
+    options.cmdEditTemplate_Click();
+    options.cmbTemplate->setCurrentIndex(1);
+    options.cmdEditTemplate_Click();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], (std::pair { chosen, QStringLiteral("Sale Receipt") }));
 }
 
 TEST_F(PosDialogsTest, ANewTemplateNameIsCheckedAcrossKindsAndStoredTrimmed)

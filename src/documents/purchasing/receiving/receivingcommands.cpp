@@ -8,6 +8,7 @@
 #include "mail/maildocument.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
+#include "templates/designer/opentemplatedesigner.h"
 #include "templates/options/frmscreenoptions.h"
 
 #include <QAction>
@@ -94,9 +95,13 @@ void ReceivingCommands::cmdOptions_Click()
 void ReceivingCommands::cmdTemplate_Click()
 {
     // Without a chosen template there is nothing to design.
-    if (chosenTemplate() < 1)
+    const std::int32_t chosen = chosenTemplate();
+    if (chosen < 1)
         return;
-    m_editor.notAvailable(QStringLiteral("The print-template designer"));
+    templates::openTemplateDesigner(
+        m_editor.connection(),
+        templates::TemplateDesignerRequests::documentEditor(m_editor.pbRegim, chosen, m_editor.kind()->helpContext),
+        &m_editor);
 }
 
 // The captions and tax values go to the section, the page options would

@@ -13,6 +13,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
+#include "templates/designer/frmnewproperties.h"
 #include "templates/options/frmscreenoptions.h"
 
 #include <QComboBox>
@@ -593,6 +594,30 @@ TEST_F(ReceivingDbTest, OptionsOpenChosenOrNewTemplate)
     EXPECT_EQ(opened[1], (std::pair { true, -1 }));
     EXPECT_TRUE(e->cmdUpdate->isEnabled());
     EXPECT_EQ(e->cmbTemplate->currentData().toInt(), chosen);
+}
+
+// The template button opens the print-template designer on the chosen
+// template, in the receipt's own section; without one nothing opens.
+TEST_F(ReceivingDbTest, TemplateOpensTheDesignerOnTheChosenTemplate)
+{
+    auto e = openReceipt();
+    auto *commands = e->findChild<tiz::documents::ReceivingCommands *>();
+    ASSERT_NE(commands, nullptr);
+    const std::int32_t chosen = e->cmbTemplate->currentData().toInt();
+    ASSERT_GT(chosen, 0);
+    QList<std::pair<std::int32_t, QString>> opened;
+    responder.answerModal([&opened](QDialog &dialog) {
+        auto *designer = qobject_cast<tiz::templates::frmNewProperties *>(&dialog);
+        EXPECT_NE(designer, nullptr);
+        if (designer)
+            opened << std::pair { designer->pbKey, designer->mbCurrent_Form };
+        return int(QDialog::Rejected);
+    });
+    commands->cmdTemplate_Click();
+    e->cmbTemplate->setCurrentIndex(0);
+    commands->cmdTemplate_Click();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], (std::pair { chosen, QStringLiteral("Receiver") }));
 }
 
 }  // namespace
