@@ -45,6 +45,12 @@ public:
     static bool isInstalled(const QString &picker);
     // Runs the picker modally; a picker that is not installed picks nothing.
     static PickerResult pick(const PickerRequest &request);
+    // The master-data picker for `regim` ("Customer", "Vendor" ...)
+    // positioned on `current`; a chosen key of 1 or more, else nothing. While
+    // that picker is not built in it says "The <missing> is not available
+    // yet." and picks nothing.
+    static PickerResult pickMasterData(const QString &regim, std::int32_t current, QWidget *owner,
+                                       const QString &missing);
 };
 
 } // namespace tiz::core

@@ -69,18 +69,11 @@ void SalesHeader::showCustomer()
 
 void SalesHeader::cmdCustomer_Click()
 {
-    const QString picker = QStringLiteral("CustomerListN");
-    if (!core::RecordPickers::isInstalled(picker)) {
-        ui::msgBox(QStringLiteral("The customer list is not available yet."));
-        return;
-    }
-    core::PickerRequest request;
-    request.picker = picker;
-    request.regim = QStringLiteral("Customer");
-    request.parent = modFunctions::ToLong(Module1::FieldNum(m_editor.header(QStringLiteral("Customer")))).value_or(-1);
-    request.owner = &m_editor;
-    const core::PickerResult chosen = core::RecordPickers::pick(request);
-    if (!chosen || *chosen < 1)
+    const core::PickerResult chosen = core::RecordPickers::pickMasterData(
+        QStringLiteral("Customer"),
+        modFunctions::ToLong(Module1::FieldNum(m_editor.header(QStringLiteral("Customer")))).value_or(-1), &m_editor,
+        QStringLiteral("customer list"));
+    if (!chosen)
         return;
     takeCustomer(*chosen);
 }

@@ -147,18 +147,10 @@ void SalesLines::pickJob(int row)
 {
     if (row < 0 || row >= m_editor.rsD.recordCount())
         return;
-    const QString picker = QStringLiteral("CustomerListN");
-    if (!core::RecordPickers::isInstalled(picker)) {
-        ui::msgBox(QStringLiteral("The customer list is not available yet."));
-        return;
-    }
-    core::PickerRequest request;
-    request.picker = picker;
-    request.regim = QStringLiteral("Customer");
-    request.parent = std::int32_t(Module1::NumOrZero(Module1::FieldNum(lineValue(row, "Customer"))));
-    request.owner = &m_editor;
-    const core::PickerResult chosen = core::RecordPickers::pick(request);
-    if (!chosen || *chosen < 1)
+    const core::PickerResult chosen = core::RecordPickers::pickMasterData(
+        QStringLiteral("Customer"), std::int32_t(Module1::NumOrZero(Module1::FieldNum(lineValue(row, "Customer")))),
+        &m_editor, QStringLiteral("customer list"));
+    if (!chosen)
         return;
     const std::optional<QString> name = Module1::GetCustomerName(m_editor.connection(), *chosen);
     if (!name)

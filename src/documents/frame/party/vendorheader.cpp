@@ -49,18 +49,11 @@ void VendorHeader::showParty()
 
 void VendorHeader::pickParty()
 {
-    const QString picker = QStringLiteral("CustomerListN");
-    if (!core::RecordPickers::isInstalled(picker)) {
-        ui::msgBox(QStringLiteral("The vendor list is not available yet."));
-        return;
-    }
-    core::PickerRequest request;
-    request.picker = picker;
-    request.regim = QStringLiteral("Vendor");
-    request.parent = modFunctions::ToLong(Module1::FieldNum(m_editor.header(QStringLiteral("Vendor")))).value_or(-1);
-    request.owner = &m_editor;
-    const core::PickerResult chosen = core::RecordPickers::pick(request);
-    if (!chosen || *chosen < 1)
+    const core::PickerResult chosen = core::RecordPickers::pickMasterData(
+        QStringLiteral("Vendor"),
+        modFunctions::ToLong(Module1::FieldNum(m_editor.header(QStringLiteral("Vendor")))).value_or(-1), &m_editor,
+        QStringLiteral("vendor list"));
+    if (!chosen)
         return;
     takeParty(*chosen);
 }

@@ -77,18 +77,10 @@ void frmAdjust::cmbDepartment_Click()
 
 void frmAdjust::cmdCustomer_Click()
 {
-    const QString picker = QStringLiteral("CustomerListN");
-    if (!core::RecordPickers::isInstalled(picker)) {
-        ui::msgBox(QStringLiteral("The customer list is not available yet."));
-        return;
-    }
-    core::PickerRequest request;
-    request.picker = picker;
-    request.regim = QStringLiteral("Customer");
-    request.parent = std::int32_t(Module1::NumOrZero(Module1::FieldNum(header(QStringLiteral("TermsKey")))));
-    request.owner = this;
-    const core::PickerResult chosen = core::RecordPickers::pick(request);
-    if (!chosen || *chosen < 1)
+    const core::PickerResult chosen = core::RecordPickers::pickMasterData(
+        QStringLiteral("Customer"), std::int32_t(Module1::NumOrZero(Module1::FieldNum(header(QStringLiteral("TermsKey"))))),
+        this, QStringLiteral("customer list"));
+    if (!chosen)
         return;
     const std::optional<QString> name = Module1::GetCustomerName(m_connection, *chosen);
     if (!name) {
