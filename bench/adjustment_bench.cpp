@@ -1,4 +1,5 @@
-// The inventory adjustment on SQLite, over 10,000 inventory parts with
+// The inventory adjustment on SQLite and, when ./test.sh's server is named
+// (TIZ_PG_HOST), on PostgreSQL, over 10,000 inventory parts with
 // 200,000 receipt rows and 800,000 sold lines at three locations (some of
 // them voided, work-order components and transfers), each figure a ratio
 // taken in one run:
@@ -22,6 +23,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
+#include "support/benchcompanies.h"
 #include "support/benchcompany.h"
 #include "support/benchtiming.h"
 
@@ -51,32 +53,30 @@ void fillCompany(db::Connection &connection)
     connection.execute("UPDATE Product SET KeyCode = 'Small' WHERE ProductKey % 10 = 0");
     connection.execute("INSERT INTO Warehouse (PKey, FullName) VALUES (2, 'North'), (3, 'South')");
     connection.execute("INSERT INTO Invoice (InvKey, InvNomer, TxnType) VALUES (900001, 'W1', 2), (900002, 'T1', 3)");
-    connection.execute(QStringLiteral(
-                           "WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < %1) "
+    connection.execute(bench::numbersUpTo(connection, kReceiptRows - 1)
+                       + QStringLiteral(
                            "INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, Costs, Warehouse, Status, "
-                           "Transfer) SELECT 'R' || (k / 10), k % %2 + 1, 1 + k % 5, 1.5, 1 + k % 3, "
+                           "Transfer) SELECT 'R' || (k / 10), k % %1 + 1, 1 + k % 5, 1.5, 1 + k % 3, "
                            "CASE WHEN k % 20 = 0 THEN 2 ELSE 0 END, CASE WHEN k % 50 = 1 THEN 900002 ELSE 0 END FROM n")
-                           .arg(kReceiptRows - 1)
-                           .arg(kItems));
-    connection.execute(QStringLiteral(
-                           "WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < %1) "
+                             .arg(kItems));
+    connection.execute(bench::numbersUpTo(connection, kSoldLines - 1)
+                       + QStringLiteral(
                            "INSERT INTO InvoiceDetail (InvNomer, InvKey, ProductKey, Quantity, Warehouse, Status) "
                            "SELECT CASE k % 100 WHEN 7 THEN 'W1' WHEN 8 THEN 'T1' ELSE 'I' || (k / 10) END, "
-                           "CASE WHEN k % 100 IN (7, 8) THEN -3 ELSE k / 10 + 1 END, k % %2 + 1, 1 + k % 3, "
+                           "CASE WHEN k % 100 IN (7, 8) THEN -3 ELSE k / 10 + 1 END, k % %1 + 1, 1 + k % 3, "
                            "1 + k % 3, CASE WHEN k % 25 = 0 THEN 2 ELSE 0 END FROM n")
-                           .arg(kSoldLines - 1)
-                           .arg(kItems));
+                             .arg(kItems));
+    connection.execute("ANALYZE");
 }
 
-bench::BenchCompany &company()
+// The run's company on `engine`; null, the benchmark skipped, when it cannot be had.
+db::Connection *company(db::Engine engine, benchmark::State &state)
 {
-    static bool analysed = false;
-    bench::BenchCompany &shared = bench::BenchCompany::shared(QStringLiteral("adjustment.ddb"), fillCompany);
-    if (!analysed) {
-        shared.connection().execute("ANALYZE");
-        analysed = true;
-    }
-    return shared;
+    bench::BenchCompany &shared = bench::BenchCompany::shared(engine, QStringLiteral("adjustment.ddb"), fillCompany);
+    if (shared.ready())
+        return &shared.connection();
+    state.SkipWithError(shared.problem().toStdString().c_str());
+    return nullptr;
 }
 
 std::unique_ptr<documents::frmAdjust> openCount(db::Connection &connection)
@@ -147,10 +147,13 @@ bool sameRows(const documents::frmAdjust &window, const std::vector<ListedItem> 
     return true;
 }
 
-void itemList(benchmark::State &state, int location)
+void itemList(benchmark::State &state, db::Engine engine, int location)
 {
     ui::setApplicationTitle(QStringLiteral("bench"));
-    db::Connection &db = company().connection();
+    db::Connection *connection = company(engine, state);
+    if (!connection)
+        return;
+    db::Connection &db = *connection;
     auto window = openCount(db);
     chooseQuietly(window->cmbWarehouse, window->cmbWarehouse->findData(location));
     db::Statement yardstick = db.prepare(QString::fromLatin1(location > 0 ? kOneLocationYardstick
@@ -174,17 +177,15 @@ void itemList(benchmark::State &state, int location)
     state.counters["ratio"] = list / hand;
 }
 
-void ItemListAllLocations(benchmark::State &state)
+void ItemListAllLocations(benchmark::State &state, db::Engine engine)
 {
-    itemList(state, 0);
+    itemList(state, engine, 0);
 }
-BENCHMARK(ItemListAllLocations)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void ItemListOneLocation(benchmark::State &state)
+void ItemListOneLocation(benchmark::State &state, db::Engine engine)
 {
-    itemList(state, kLocation);
+    itemList(state, engine, kLocation);
 }
-BENCHMARK(ItemListOneLocation)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Every row gets a new count, then the differences are timed.
 double timedRecalc(documents::frmAdjust &window, int round)
@@ -198,10 +199,13 @@ double timedRecalc(documents::frmAdjust &window, int round)
     return secondsSince(start);
 }
 
-void Recalc(benchmark::State &state)
+void Recalc(benchmark::State &state, db::Engine engine)
 {
     ui::setApplicationTitle(QStringLiteral("bench"));
-    db::Connection &db = company().connection();
+    db::Connection *connection = company(engine, state);
+    if (!connection)
+        return;
+    db::Connection &db = *connection;
     auto large = openCount(db);
     auto small = openCount(db);
     chooseQuietly(small->cmbDepartment, small->cmbDepartment->findText(QStringLiteral("Small")));
@@ -227,7 +231,6 @@ void Recalc(benchmark::State &state)
     state.counters["us_per_row_1k"] = perSmall;
     state.counters["ratio"] = perLarge / perSmall;
 }
-BENCHMARK(Recalc)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 const char *const kRowColumns = "ReceiverNomer, ProductKey, ProductCode, Description, Taxable, ToDayReceiv, ReceivPrice, "
                                 "UnitPrice, Costs, Quantity, Received, POrdKey, POrdDetKey, Extention, ItemType, "
@@ -264,10 +267,13 @@ double bareInserts(db::Connection &db, const std::vector<std::vector<Value>> &ro
     return secondsSince(start);
 }
 
-void SaveDifferences(benchmark::State &state)
+void SaveDifferences(benchmark::State &state, db::Engine engine)
 {
     ui::setApplicationTitle(QStringLiteral("bench"));
-    db::Connection &db = company().connection();
+    db::Connection *connection = company(engine, state);
+    if (!connection)
+        return;
+    db::Connection &db = *connection;
     double save = 0, bare = 0;
     for (auto _ : state) {
         auto window = openCount(db);
@@ -297,6 +303,27 @@ void SaveDifferences(benchmark::State &state)
     state.counters["bare_ms"] = bare * 1000 / n;
     state.counters["ratio"] = save / bare;
 }
-BENCHMARK(SaveDifferences)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int registerAdjustmentBenchmarks()
+{
+    for (const db::Engine engine : bench::benchEngines()) {
+        const std::string label = "/" + bench::engineLabel(engine);
+        benchmark::RegisterBenchmark(("ItemListAllLocations" + label).c_str(), ItemListAllLocations, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark(("ItemListOneLocation" + label).c_str(), ItemListOneLocation, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark(("Recalc" + label).c_str(), Recalc, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10);
+        benchmark::RegisterBenchmark(("SaveDifferences" + label).c_str(), SaveDifferences, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
+    return 0;
+}
+
+const int adjustmentRegistered = registerAdjustmentBenchmarks();
 
 }  // namespace

@@ -9,7 +9,7 @@
 //
 // Scan: one bar-code scan (GetItem, AddItem, TotalSum) of items spread over
 // the list of 100,000 items, against the same on a company of 1,000 items
-// (SQLite), after one scan that reads and indexes the rest of the list.
+// on the same engine, after one scan that reads and indexes the rest of the list.
 // Counters: large_us, small_us, ratio (target <= 2).
 //
 // Save200: a receipt of 200 lines stored in its transaction against a bare
@@ -127,7 +127,10 @@ void Scan(benchmark::State &state, Company company)
     if (!large)
         return state.SkipWithError(problem.toStdString().c_str());
     settle();
-    db::Connection &small = bench::BenchCompany::shared(QStringLiteral("pos-small.ddb"), smallShop).connection();
+    bench::BenchCompany &smallCompany = bench::BenchCompany::shared(company.engine, QStringLiteral("pos-small.ddb"), smallShop);
+    if (!smallCompany.ready())
+        return state.SkipWithError(smallCompany.problem().toStdString().c_str());
+    db::Connection &small = smallCompany.connection();
     const QStringList largeCodes = spreadCodes(*large, 50), smallCodes = spreadCodes(small, 50);
     if (largeCodes.size() < 50 || smallCodes.size() < 50)
         return state.SkipWithError("too few items with bar codes");
