@@ -104,16 +104,21 @@ const char *const kAllLocationsYardstick =
     "AND (InvKey >= 0 OR InvNomer IN (SELECT InvNomer FROM Invoice WHERE TxnType = 2)) GROUP BY ProductKey) o "
     "ON o.ProductKey = p.ProductKey WHERE p.ProdType = 2 ORDER BY p.FullName";
 
+// Transfer arrivals and departures other than work-order lines count
+// whatever the item's flags, so each side is summed in two parts in one pass;
+// the few work-order numbers are joined once instead of looked up per line.
 const char *const kOneLocationYardstick =
-    "SELECT p.ProductKey, COALESCE(r.s, 0) - COALESCE(o.s, 0), p.FullName, p.InvDescription, p.Adjust, p.YourCost, "
-    "p.ProdType FROM Product p "
-    "LEFT JOIN (SELECT d.ProductKey, SUM(d.ToDayReceiv) AS s FROM ReceiverDetail d JOIN Product i "
-    "ON i.ProductKey = d.ProductKey WHERE d.Warehouse = ? AND (d.Status < 2 OR d.Status IS NULL) "
-    "AND (d.Transfer > 0 OR i.NonStock = 0) GROUP BY d.ProductKey) r ON r.ProductKey = p.ProductKey "
-    "LEFT JOIN (SELECT d.ProductKey, SUM(d.Quantity) AS s FROM InvoiceDetail d JOIN Product i "
-    "ON i.ProductKey = d.ProductKey WHERE d.Warehouse = ? AND (d.Status < 2 OR d.Status IS NULL) "
-    "AND ((d.InvKey < 0 AND NOT EXISTS (SELECT 1 FROM Invoice v WHERE v.InvNomer = d.InvNomer AND v.TxnType = 2)) "
-    "OR i.NonDepleting = 0) GROUP BY d.ProductKey) o ON o.ProductKey = p.ProductKey "
+    "SELECT p.ProductKey, COALESCE(r.moved, 0) + (CASE WHEN p.NonStock = 0 THEN COALESCE(r.own, 0) ELSE 0 END) - "
+    "COALESCE(o.moved, 0) - (CASE WHEN p.NonDepleting = 0 THEN COALESCE(o.own, 0) ELSE 0 END), p.FullName, "
+    "p.InvDescription, p.Adjust, p.YourCost, p.ProdType FROM Product p "
+    "LEFT JOIN (SELECT ProductKey, SUM(CASE WHEN Transfer > 0 THEN ToDayReceiv ELSE 0 END) AS moved, "
+    "SUM(CASE WHEN Transfer > 0 THEN 0 ELSE ToDayReceiv END) AS own FROM ReceiverDetail WHERE Warehouse = ? "
+    "AND (Status < 2 OR Status IS NULL) GROUP BY ProductKey) r ON r.ProductKey = p.ProductKey "
+    "LEFT JOIN (SELECT d.ProductKey, SUM(CASE WHEN d.InvKey < 0 AND w.InvNomer IS NULL THEN d.Quantity ELSE 0 END) "
+    "AS moved, SUM(CASE WHEN d.InvKey < 0 AND w.InvNomer IS NULL THEN 0 ELSE d.Quantity END) AS own "
+    "FROM InvoiceDetail d LEFT JOIN (SELECT DISTINCT InvNomer FROM Invoice WHERE TxnType = 2) w "
+    "ON w.InvNomer = d.InvNomer WHERE d.Warehouse = ? AND (d.Status < 2 OR d.Status IS NULL) "
+    "GROUP BY d.ProductKey) o ON o.ProductKey = p.ProductKey "
     "WHERE p.ProdType = 2 ORDER BY p.FullName";
 
 struct ListedItem
