@@ -1,4 +1,5 @@
-// The inventory adjustment on SQLite, over 10,000 inventory parts with
+// The inventory adjustment on SQLite and, when ./test.sh's server is named
+// (TIZ_PG_HOST), on PostgreSQL, over 10,000 inventory parts with
 // 200,000 receipt rows and 800,000 sold lines at three locations (some of
 // them voided, work-order components and transfers), each figure a ratio
 // taken in one run:
@@ -22,6 +23,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
+#include "support/benchcompanies.h"
 #include "support/benchcompany.h"
 #include "support/benchtiming.h"
 
@@ -51,32 +53,30 @@ void fillCompany(db::Connection &connection)
     connection.execute("UPDATE Product SET KeyCode = 'Small' WHERE ProductKey % 10 = 0");
     connection.execute("INSERT INTO Warehouse (PKey, FullName) VALUES (2, 'North'), (3, 'South')");
     connection.execute("INSERT INTO Invoice (InvKey, InvNomer, TxnType) VALUES (900001, 'W1', 2), (900002, 'T1', 3)");
-    connection.execute(QStringLiteral(
-                           "WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < %1) "
+    connection.execute(bench::numbersUpTo(connection, kReceiptRows - 1)
+                       + QStringLiteral(
                            "INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, Costs, Warehouse, Status, "
-                           "Transfer) SELECT 'R' || (k / 10), k % %2 + 1, 1 + k % 5, 1.5, 1 + k % 3, "
+                           "Transfer) SELECT 'R' || (k / 10), k % %1 + 1, 1 + k % 5, 1.5, 1 + k % 3, "
                            "CASE WHEN k % 20 = 0 THEN 2 ELSE 0 END, CASE WHEN k % 50 = 1 THEN 900002 ELSE 0 END FROM n")
-                           .arg(kReceiptRows - 1)
-                           .arg(kItems));
-    connection.execute(QStringLiteral(
-                           "WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < %1) "
+                             .arg(kItems));
+    connection.execute(bench::numbersUpTo(connection, kSoldLines - 1)
+                       + QStringLiteral(
                            "INSERT INTO InvoiceDetail (InvNomer, InvKey, ProductKey, Quantity, Warehouse, Status) "
                            "SELECT CASE k % 100 WHEN 7 THEN 'W1' WHEN 8 THEN 'T1' ELSE 'I' || (k / 10) END, "
-                           "CASE WHEN k % 100 IN (7, 8) THEN -3 ELSE k / 10 + 1 END, k % %2 + 1, 1 + k % 3, "
+                           "CASE WHEN k % 100 IN (7, 8) THEN -3 ELSE k / 10 + 1 END, k % %1 + 1, 1 + k % 3, "
                            "1 + k % 3, CASE WHEN k % 25 = 0 THEN 2 ELSE 0 END FROM n")
-                           .arg(kSoldLines - 1)
-                           .arg(kItems));
+                             .arg(kItems));
+    connection.execute("ANALYZE");
 }
 
-bench::BenchCompany &company()
+// The run's company on `engine`; null, the benchmark skipped, when it cannot be had.
+db::Connection *company(db::Engine engine, benchmark::State &state)
 {
-    static bool analysed = false;
-    bench::BenchCompany &shared = bench::BenchCompany::shared(QStringLiteral("adjustment.ddb"), fillCompany);
-    if (!analysed) {
-        shared.connection().execute("ANALYZE");
-        analysed = true;
-    }
-    return shared;
+    bench::BenchCompany &shared = bench::BenchCompany::shared(engine, QStringLiteral("adjustment.ddb"), fillCompany);
+    if (shared.ready())
+        return &shared.connection();
+    state.SkipWithError(shared.problem().toStdString().c_str());
+    return nullptr;
 }
 
 std::unique_ptr<documents::frmAdjust> openCount(db::Connection &connection)
@@ -104,16 +104,21 @@ const char *const kAllLocationsYardstick =
     "AND (InvKey >= 0 OR InvNomer IN (SELECT InvNomer FROM Invoice WHERE TxnType = 2)) GROUP BY ProductKey) o "
     "ON o.ProductKey = p.ProductKey WHERE p.ProdType = 2 ORDER BY p.FullName";
 
+// Transfer arrivals and departures other than work-order lines count
+// whatever the item's flags, so each side is summed in two parts in one pass;
+// the few work-order numbers are joined once instead of looked up per line.
 const char *const kOneLocationYardstick =
-    "SELECT p.ProductKey, COALESCE(r.s, 0) - COALESCE(o.s, 0), p.FullName, p.InvDescription, p.Adjust, p.YourCost, "
-    "p.ProdType FROM Product p "
-    "LEFT JOIN (SELECT d.ProductKey, SUM(d.ToDayReceiv) AS s FROM ReceiverDetail d JOIN Product i "
-    "ON i.ProductKey = d.ProductKey WHERE d.Warehouse = ? AND (d.Status < 2 OR d.Status IS NULL) "
-    "AND (d.Transfer > 0 OR i.NonStock = 0) GROUP BY d.ProductKey) r ON r.ProductKey = p.ProductKey "
-    "LEFT JOIN (SELECT d.ProductKey, SUM(d.Quantity) AS s FROM InvoiceDetail d JOIN Product i "
-    "ON i.ProductKey = d.ProductKey WHERE d.Warehouse = ? AND (d.Status < 2 OR d.Status IS NULL) "
-    "AND ((d.InvKey < 0 AND NOT EXISTS (SELECT 1 FROM Invoice v WHERE v.InvNomer = d.InvNomer AND v.TxnType = 2)) "
-    "OR i.NonDepleting = 0) GROUP BY d.ProductKey) o ON o.ProductKey = p.ProductKey "
+    "SELECT p.ProductKey, COALESCE(r.moved, 0) + (CASE WHEN p.NonStock = 0 THEN COALESCE(r.own, 0) ELSE 0 END) - "
+    "COALESCE(o.moved, 0) - (CASE WHEN p.NonDepleting = 0 THEN COALESCE(o.own, 0) ELSE 0 END), p.FullName, "
+    "p.InvDescription, p.Adjust, p.YourCost, p.ProdType FROM Product p "
+    "LEFT JOIN (SELECT ProductKey, SUM(CASE WHEN Transfer > 0 THEN ToDayReceiv ELSE 0 END) AS moved, "
+    "SUM(CASE WHEN Transfer > 0 THEN 0 ELSE ToDayReceiv END) AS own FROM ReceiverDetail WHERE Warehouse = ? "
+    "AND (Status < 2 OR Status IS NULL) GROUP BY ProductKey) r ON r.ProductKey = p.ProductKey "
+    "LEFT JOIN (SELECT d.ProductKey, SUM(CASE WHEN d.InvKey < 0 AND w.InvNomer IS NULL THEN d.Quantity ELSE 0 END) "
+    "AS moved, SUM(CASE WHEN d.InvKey < 0 AND w.InvNomer IS NULL THEN 0 ELSE d.Quantity END) AS own "
+    "FROM InvoiceDetail d LEFT JOIN (SELECT DISTINCT InvNomer FROM Invoice WHERE TxnType = 2) w "
+    "ON w.InvNomer = d.InvNomer WHERE d.Warehouse = ? AND (d.Status < 2 OR d.Status IS NULL) "
+    "GROUP BY d.ProductKey) o ON o.ProductKey = p.ProductKey "
     "WHERE p.ProdType = 2 ORDER BY p.FullName";
 
 struct ListedItem
@@ -147,10 +152,13 @@ bool sameRows(const documents::frmAdjust &window, const std::vector<ListedItem> 
     return true;
 }
 
-void itemList(benchmark::State &state, int location)
+void itemList(benchmark::State &state, db::Engine engine, int location)
 {
     ui::setApplicationTitle(QStringLiteral("bench"));
-    db::Connection &db = company().connection();
+    db::Connection *connection = company(engine, state);
+    if (!connection)
+        return;
+    db::Connection &db = *connection;
     auto window = openCount(db);
     chooseQuietly(window->cmbWarehouse, window->cmbWarehouse->findData(location));
     db::Statement yardstick = db.prepare(QString::fromLatin1(location > 0 ? kOneLocationYardstick
@@ -174,17 +182,15 @@ void itemList(benchmark::State &state, int location)
     state.counters["ratio"] = list / hand;
 }
 
-void ItemListAllLocations(benchmark::State &state)
+void ItemListAllLocations(benchmark::State &state, db::Engine engine)
 {
-    itemList(state, 0);
+    itemList(state, engine, 0);
 }
-BENCHMARK(ItemListAllLocations)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void ItemListOneLocation(benchmark::State &state)
+void ItemListOneLocation(benchmark::State &state, db::Engine engine)
 {
-    itemList(state, kLocation);
+    itemList(state, engine, kLocation);
 }
-BENCHMARK(ItemListOneLocation)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Every row gets a new count, then the differences are timed.
 double timedRecalc(documents::frmAdjust &window, int round)
@@ -198,10 +204,13 @@ double timedRecalc(documents::frmAdjust &window, int round)
     return secondsSince(start);
 }
 
-void Recalc(benchmark::State &state)
+void Recalc(benchmark::State &state, db::Engine engine)
 {
     ui::setApplicationTitle(QStringLiteral("bench"));
-    db::Connection &db = company().connection();
+    db::Connection *connection = company(engine, state);
+    if (!connection)
+        return;
+    db::Connection &db = *connection;
     auto large = openCount(db);
     auto small = openCount(db);
     chooseQuietly(small->cmbDepartment, small->cmbDepartment->findText(QStringLiteral("Small")));
@@ -227,7 +236,6 @@ void Recalc(benchmark::State &state)
     state.counters["us_per_row_1k"] = perSmall;
     state.counters["ratio"] = perLarge / perSmall;
 }
-BENCHMARK(Recalc)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 const char *const kRowColumns = "ReceiverNomer, ProductKey, ProductCode, Description, Taxable, ToDayReceiv, ReceivPrice, "
                                 "UnitPrice, Costs, Quantity, Received, POrdKey, POrdDetKey, Extention, ItemType, "
@@ -264,10 +272,13 @@ double bareInserts(db::Connection &db, const std::vector<std::vector<Value>> &ro
     return secondsSince(start);
 }
 
-void SaveDifferences(benchmark::State &state)
+void SaveDifferences(benchmark::State &state, db::Engine engine)
 {
     ui::setApplicationTitle(QStringLiteral("bench"));
-    db::Connection &db = company().connection();
+    db::Connection *connection = company(engine, state);
+    if (!connection)
+        return;
+    db::Connection &db = *connection;
     double save = 0, bare = 0;
     for (auto _ : state) {
         auto window = openCount(db);
@@ -297,6 +308,27 @@ void SaveDifferences(benchmark::State &state)
     state.counters["bare_ms"] = bare * 1000 / n;
     state.counters["ratio"] = save / bare;
 }
-BENCHMARK(SaveDifferences)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int registerAdjustmentBenchmarks()
+{
+    for (const db::Engine engine : bench::benchEngines()) {
+        const std::string label = "/" + bench::engineLabel(engine);
+        benchmark::RegisterBenchmark(("ItemListAllLocations" + label).c_str(), ItemListAllLocations, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark(("ItemListOneLocation" + label).c_str(), ItemListOneLocation, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark(("Recalc" + label).c_str(), Recalc, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10);
+        benchmark::RegisterBenchmark(("SaveDifferences" + label).c_str(), SaveDifferences, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
+    return 0;
+}
+
+const int adjustmentRegistered = registerAdjustmentBenchmarks();
 
 }  // namespace

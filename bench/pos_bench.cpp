@@ -5,11 +5,14 @@
 // FirstScreen: Form_Load of the screen (options, departments, the item list's
 // first screen, an empty receipt) against the hand-written item query read
 // into a rowset, whose first rows are checked against the screen's, row for
-// row. Counters: screen_ms, yardstick_ms, ratio (target <= 1.5).
+// row. Counters: screen_ms, yardstick_ms, ratio (target <= 1.5). The
+// screen shows only the first rows at once: first_page_ms is the same query
+// limited to them, checked the same way, and first_page_ratio = screen_ms /
+// first_page_ms, what a shop waits for against the least it could.
 //
 // Scan: one bar-code scan (GetItem, AddItem, TotalSum) of items spread over
 // the list of 100,000 items, against the same on a company of 1,000 items
-// (SQLite), after one scan that reads and indexes the rest of the list.
+// on the same engine, after one scan that reads and indexes the rest of the list.
 // Counters: large_us, small_us, ratio (target <= 2).
 //
 // Save200: a receipt of 200 lines stored in its transaction against a bare
@@ -59,7 +62,8 @@ void FirstScreen(benchmark::State &state, Company company)
     if (!connection)
         return state.SkipWithError(problem.toStdString().c_str());
     settle();
-    double screen = 0, yardstick = 0;
+    double screen = 0, yardstick = 0, firstPage = 0;
+    const QString firstPageQuery = kItemQuery + QStringLiteral(" LIMIT %1").arg(documents::PosItemList::kFirstRows);
     for (auto _ : state) {
         auto start = Clock::now();
         documents::frmPOS pos(*connection);
@@ -69,19 +73,28 @@ void FirstScreen(benchmark::State &state, Company company)
         db::Recordset rows;
         const bool read = rows.open(*connection, kItemQuery);
         yardstick += bench::secondsSince(start);
-        if (!loaded || !read)
+        start = Clock::now();
+        db::Recordset page;
+        const bool pageRead = page.open(*connection, firstPageQuery);
+        firstPage += bench::secondsSince(start);
+        if (!loaded || !read || !pageRead)
             return state.SkipWithError("the screen or the item query failed");
         db::Recordset &shown = pos.items().rows();
         const int checked = std::min(documents::PosItemList::kFirstRows, rows.recordCount());
+        if (page.recordCount() != checked)
+            return state.SkipWithError("the first page holds too few rows");
         for (int row = 0; row < checked; ++row)
             for (int column = 0; column < rows.fieldCount(); ++column)
-                if (shown.valueAt(row, column).toText() != rows.valueAt(row, column).toText())
+                if (shown.valueAt(row, column).toText() != rows.valueAt(row, column).toText()
+                    || page.valueAt(row, column).toText() != rows.valueAt(row, column).toText())
                     return state.SkipWithError("the screen's items differ from the item query's");
     }
     const double runs = double(state.iterations());
     state.counters["screen_ms"] = screen * 1000 / runs;
     state.counters["yardstick_ms"] = yardstick * 1000 / runs;
     state.counters["ratio"] = yardstick > 0 ? screen / yardstick : 0;
+    state.counters["first_page_ms"] = firstPage * 1000 / runs;
+    state.counters["first_page_ratio"] = firstPage > 0 ? screen / firstPage : 0;
 }
 
 // Mean seconds of one scan of `codes` in turn on a fresh receipt.
@@ -127,7 +140,10 @@ void Scan(benchmark::State &state, Company company)
     if (!large)
         return state.SkipWithError(problem.toStdString().c_str());
     settle();
-    db::Connection &small = bench::BenchCompany::shared(QStringLiteral("pos-small.ddb"), smallShop).connection();
+    bench::BenchCompany &smallCompany = bench::BenchCompany::shared(company.engine, QStringLiteral("pos-small.ddb"), smallShop);
+    if (!smallCompany.ready())
+        return state.SkipWithError(smallCompany.problem().toStdString().c_str());
+    db::Connection &small = smallCompany.connection();
     const QStringList largeCodes = spreadCodes(*large, 50), smallCodes = spreadCodes(small, 50);
     if (largeCodes.size() < 50 || smallCodes.size() < 50)
         return state.SkipWithError("too few items with bar codes");

@@ -1,10 +1,11 @@
-// The item receipt on SQLite, each figure a ratio taken in one run:
+// The item receipt, each figure a ratio taken in one run:
 // - NewReceiptSave: "&Save" of a new 5,000-line receipt over 1,000 items,
 //   each on 5 lines and with 20 stored stock rows, with the items' cost
 //   update (costs_ms) against the same save of the same receipt without it
 //   (plain_ms); ratio = costs_ms / plain_ms, and costs_ms itself (under 2 s).
 //   The items' new costs are checked, item for item, against a hand-written
-//   average over their counted rows.
+//   average over their counted rows. On SQLite and, when ./test.sh's server
+//   is named (TIZ_PG_HOST), on PostgreSQL.
 // - RecalcLines: RecalcReceipt of 5,000 lines per line (long_ns) against 500
 //   lines per line (short_ns), and against a bare loop over the same
 //   formulas on the same lines (bare_ns), whose costs it must equal.
@@ -20,6 +21,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
+#include "support/benchcompanies.h"
 #include "support/benchcompany.h"
 #include "support/benchtiming.h"
 
@@ -60,9 +62,11 @@ const documents::DocumentKind &plainReceiptKind()
     return kind;
 }
 
-std::unique_ptr<bench::BenchCompany> makeCompany()
+std::unique_ptr<bench::BenchCompany> makeCompany(db::Engine engine)
 {
-    auto company = std::make_unique<bench::BenchCompany>();
+    auto company = std::make_unique<bench::BenchCompany>(engine, QStringLiteral("receiving.ddb"));
+    if (!company->ready())
+        return company;
     db::Connection &db = company->connection();
     db::Transaction transaction(db);
     db.execute("INSERT INTO Vendor (VendorNomer, FullName, CompanyName) VALUES ('V1', 'Acme', 'Acme')");
@@ -115,9 +119,13 @@ void fillLines(documents::DocumentEditor &editor, db::Connection &db)
     editor.RecalcTotals();
 }
 
-double saveSeconds(const char *kind, bool check, benchmark::State &state)
+double saveSeconds(db::Engine engine, const char *kind, bool check, benchmark::State &state)
 {
-    auto company = makeCompany();
+    auto company = makeCompany(engine);
+    if (!company->ready()) {
+        state.SkipWithError(company->problem().toStdString().c_str());
+        return 0;
+    }
     db::Connection &db = company->connection();
     openReceipt(db, kind);  // first use of fonts and styles
     auto editor = openReceipt(db, kind);
@@ -149,21 +157,21 @@ double saveSeconds(const char *kind, bool check, benchmark::State &state)
     return seconds;
 }
 
-void NewReceiptSave(benchmark::State &state)
+void NewReceiptSave(benchmark::State &state, db::Engine engine)
 {
     ui::setApplicationTitle(QStringLiteral("bench"));
     documents::installReceivingEditor({});
     documents::registerDocumentKind(plainReceiptKind());
-    saveSeconds("ReceiverPlain", false, state);  // first use of the statements and styles
+    saveSeconds(engine, "ReceiverPlain", false, state);  // first use of the statements and styles
     double costs = 0, plain = 0;
     bool plainFirst = true;
     for (auto _ : state) {
         // Each goes first every other time: the first save of a pair pays for the file's first writes.
         if (plainFirst)
-            plain += saveSeconds("ReceiverPlain", false, state);
-        costs += saveSeconds("Receiver", true, state);
+            plain += saveSeconds(engine, "ReceiverPlain", false, state);
+        costs += saveSeconds(engine, "Receiver", true, state);
         if (!plainFirst)
-            plain += saveSeconds("ReceiverPlain", false, state);
+            plain += saveSeconds(engine, "ReceiverPlain", false, state);
         plainFirst = !plainFirst;
     }
     const double n = double(state.iterations());
@@ -171,7 +179,17 @@ void NewReceiptSave(benchmark::State &state)
     state.counters["plain_ms"] = plain * 1000 / n;
     state.counters["ratio"] = costs / plain;
 }
-BENCHMARK(NewReceiptSave)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+int registerReceiptSaves()
+{
+    for (const db::Engine engine : bench::benchEngines())
+        benchmark::RegisterBenchmark(("NewReceiptSave/" + bench::engineLabel(engine)).c_str(), NewReceiptSave, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(6);
+    return 0;
+}
+
+const int receiptSavesRegistered = registerReceiptSaves();
 
 std::vector<documents::ReceiptLine> receiptLines(int count)
 {

@@ -1,4 +1,5 @@
-// The work-order editor on SQLite, each figure a ratio taken in one run
+// The work-order editor on SQLite and, when ./test.sh's server is named
+// (TIZ_PG_HOST), on PostgreSQL, each figure a ratio taken in one run
 // (medians of alternating runs):
 // - StoredWorkOrderLoad: a stored 1,000-line work order loaded into a
 //   never-shown editor (editor_ms: Form_Load; the window's making apart in
@@ -19,6 +20,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
+#include "support/benchcompanies.h"
 #include "support/benchcompany.h"
 #include "support/benchtiming.h"
 
@@ -40,35 +42,43 @@ constexpr int kShortOrder = 100;
 
 // Work orders "WO-LONG" (key 1) and "WO-SHORT" (key 2), each producing one
 // assembly from its lines, on a few locations and vendors.
-db::Connection &company()
+void fillWorkOrders(db::Connection &connection)
 {
-    return bench::BenchCompany::shared(QStringLiteral("workorder.ddb"), [](db::Connection &connection) {
-        connection.execute("INSERT INTO Warehouse (PKey, FullName, InActive) VALUES (2, 'Shop', 0), (3, 'Yard', 0)");
-        connection.execute("INSERT INTO Vendor (VendorKey, VendorNomer, FullName, CompanyName)"
-                           " VALUES (1, 'V1', 'Acme', 'Acme')");
-        connection.execute("INSERT INTO Product (ProductKey, ProductCode, ProductName, FullName, ProdType, YourCost)"
-                           " VALUES (1, 'T1', 'Table', 'Table', 12, 40)");
-        const std::pair<int, int> orders[] = { { 1, kLongOrder }, { 2, kShortOrder } };
-        for (auto [key, lines] : orders) {
-            const QString number = key == 1 ? QStringLiteral("WO-LONG") : QStringLiteral("WO-SHORT");
-            connection.execute(QStringLiteral("INSERT INTO ReceiverDetail (RecDetKey, ReceiverNomer, ProductKey,"
-                                              " ProductCode, Description, ToDayReceiv, UnitPrice, Serial, Warehouse,"
-                                              " Customer, Status, ItemType, Transfer)"
-                                              " VALUES (?, 'm', 1, 'Table', 'A table', 1, 40, 'S1', 2, -1, 0, 12, 0)"),
-                               { Value(key) });
-            connection.execute(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Warehouse, OrdKey,"
-                                              " Status) VALUES (?, ?, 2, 1, ?, 0)"),
-                               { Value(key), Value(number), Value(key) });
-            db::Statement insert = connection.prepare(
-                "INSERT INTO InvoiceDetail (InvKey, InvNomer, ProductCode, Description, Taxable, Quantity,"
-                " UnitPrice, Extention, ProductKey, ItemType, Warehouse, VendorK, Status)"
-                " VALUES (-3, ?, ?, ?, 'N', ?, ?, ?, -1, 2, ?, ?, 0)");
-            for (int i = 1; i <= lines; ++i)
-                insert.exec({ Value(number), Value(QStringLiteral("IT%1").arg(i)),
-                              Value(QStringLiteral("Part %1").arg(i)), Value(i % 7 + 1), Value(2.5),
-                              Value((i % 7 + 1) * 2.5), Value(i % 3 + 1), Value(i % 2) });
-        }
-    }).connection();
+    connection.execute("INSERT INTO Warehouse (PKey, FullName, InActive) VALUES (2, 'Shop', 0), (3, 'Yard', 0)");
+    connection.execute("INSERT INTO Vendor (VendorKey, VendorNomer, FullName, CompanyName)"
+                       " VALUES (1, 'V1', 'Acme', 'Acme')");
+    connection.execute("INSERT INTO Product (ProductKey, ProductCode, ProductName, FullName, ProdType, YourCost)"
+                       " VALUES (1, 'T1', 'Table', 'Table', 12, 40)");
+    const std::pair<int, int> orders[] = { { 1, kLongOrder }, { 2, kShortOrder } };
+    for (auto [key, lines] : orders) {
+        const QString number = key == 1 ? QStringLiteral("WO-LONG") : QStringLiteral("WO-SHORT");
+        connection.execute(QStringLiteral("INSERT INTO ReceiverDetail (RecDetKey, ReceiverNomer, ProductKey,"
+                                          " ProductCode, Description, ToDayReceiv, UnitPrice, Serial, Warehouse,"
+                                          " Customer, Status, ItemType, Transfer)"
+                                          " VALUES (?, 'm', 1, 'Table', 'A table', 1, 40, 'S1', 2, -1, 0, 12, 0)"),
+                           { Value(key) });
+        connection.execute(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Warehouse, OrdKey,"
+                                          " Status) VALUES (?, ?, 2, 1, ?, 0)"),
+                           { Value(key), Value(number), Value(key) });
+        db::Statement insert = connection.prepare(
+            "INSERT INTO InvoiceDetail (InvKey, InvNomer, ProductCode, Description, Taxable, Quantity,"
+            " UnitPrice, Extention, ProductKey, ItemType, Warehouse, VendorK, Status)"
+            " VALUES (-3, ?, ?, ?, 'N', ?, ?, ?, -1, 2, ?, ?, 0)");
+        for (int i = 1; i <= lines; ++i)
+            insert.exec({ Value(number), Value(QStringLiteral("IT%1").arg(i)),
+                          Value(QStringLiteral("Part %1").arg(i)), Value(i % 7 + 1), Value(2.5),
+                          Value((i % 7 + 1) * 2.5), Value(i % 3 + 1), Value(i % 2) });
+    }
+}
+
+// The run's company on `engine`; null, the benchmark skipped, when it cannot be had.
+db::Connection *company(db::Engine engine, benchmark::State &state)
+{
+    bench::BenchCompany &shared = bench::BenchCompany::shared(engine, QStringLiteral("workorder.ddb"), fillWorkOrders);
+    if (shared.ready())
+        return &shared.connection();
+    state.SkipWithError(shared.problem().toStdString().c_str());
+    return nullptr;
 }
 
 std::unique_ptr<documents::DocumentEditor> openWorkOrder(db::Connection &db, int key)
@@ -130,9 +140,12 @@ bool sameAsHandRead(documents::DocumentEditor &editor, HandRead &read)
            && editor.header(QStringLiteral("InvNomer")).toText() == read.header.value(QStringLiteral("InvNomer")).toText();
 }
 
-void StoredWorkOrderLoad(benchmark::State &state)
+void StoredWorkOrderLoad(benchmark::State &state, db::Engine engine)
 {
-    db::Connection &db = company();
+    db::Connection *connection = company(engine, state);
+    if (!connection)
+        return;
+    db::Connection &db = *connection;
     ui::setApplicationTitle(QStringLiteral("bench"));
     openWorkOrder(db, 2);  // first use of fonts, styles and statements
     std::vector<double> editorTimes, handTimes, windowTimes;
@@ -160,7 +173,6 @@ void StoredWorkOrderLoad(benchmark::State &state)
     state.counters["window_ms"] = median(windowTimes) * 1000;
     state.counters["ratio"] = median(editorTimes) / median(handTimes);
 }
-BENCHMARK(StoredWorkOrderLoad)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 // Seconds per line of one assembly-quantity change (1 to 2, then back):
 // the box gets the focus, takes the new quantity and loses the focus.
@@ -190,9 +202,12 @@ double changeSecondsPerLine(documents::DocumentEditor &editor, benchmark::State 
     return seconds / 2 / lines;
 }
 
-void AssemblyQuantity(benchmark::State &state)
+void AssemblyQuantity(benchmark::State &state, db::Engine engine)
 {
-    db::Connection &db = company();
+    db::Connection *connection = company(engine, state);
+    if (!connection)
+        return;
+    db::Connection &db = *connection;
     ui::setApplicationTitle(QStringLiteral("bench"));
     auto longOrder = openWorkOrder(db, 1);
     auto shortOrder = openWorkOrder(db, 2);
@@ -206,6 +221,21 @@ void AssemblyQuantity(benchmark::State &state)
     state.counters["short_us"] = median(shortTimes) * 1e6;
     state.counters["ratio"] = median(longTimes) / median(shortTimes);
 }
-BENCHMARK(AssemblyQuantity)->Unit(benchmark::kMillisecond)->Iterations(9);
+
+int registerWorkOrderBenchmarks()
+{
+    for (const db::Engine engine : bench::benchEngines()) {
+        const std::string label = "/" + bench::engineLabel(engine);
+        benchmark::RegisterBenchmark(("StoredWorkOrderLoad" + label).c_str(), StoredWorkOrderLoad, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(9);
+        benchmark::RegisterBenchmark(("AssemblyQuantity" + label).c_str(), AssemblyQuantity, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(9);
+    }
+    return 0;
+}
+
+const int workOrdersRegistered = registerWorkOrderBenchmarks();
 
 }  // namespace

@@ -16,6 +16,11 @@ bool PosItemList::open(db::Connection &connection, const lists::SqlCondition &fi
     m_rows.close();
     m_rows.indexNumbersOf(QStringLiteral("ProductKey"));
     m_rows.readInPages(kFirstRows);
+    // A server hands over the whole result of a query at once: the first
+    // screen comes from a query of its own, the rest when a scan needs it.
+    const bool pageApart = !m_filtered && connection.engine() == db::Engine::Postgres;
+    m_rows.readFirstPageBy(pageApart ? sql + QStringLiteral(" LIMIT %1").arg(kFirstRows) : QString(),
+                           QStringLiteral("ProductKey"));
     return m_rows.open(connection, sql, m_filtered ? filter.values : QList<tiz::Value> {});
 }
 

@@ -76,6 +76,28 @@ TEST_F(FrmPosTest, LookingUpACodeStartsAtTheCurrentItem)
     EXPECT_EQ(description, QString());
 }
 
+// The first screen is read apart from the rest of a long list: a code past it
+// is still found, and every item is listed once, in order.
+TEST_F(FrmPosTest, ACodePastTheFirstScreenIsFoundAndNoItemIsListedTwice)
+{
+    const int count = documents::PosItemList::kFirstRows + 50;
+    std::int64_t last = 0;
+    for (int i = 1; i <= count; ++i)
+        last = addItem(QStringLiteral("C%1").arg(i), QStringLiteral("Item %1").arg(i, 4, 10, QLatin1Char('0')), 1);
+    auto screen = open();
+    std::int32_t key = -1;
+    QString description;
+    EXPECT_EQ(screen->GetItem(QStringLiteral("C%1").arg(count), key, description),
+              QStringLiteral("Item %1").arg(count, 4, 10, QLatin1Char('0')));
+    EXPECT_EQ(key, last);
+    db::Recordset &rows = screen->items().rows();
+    while (rows.hasUnreadRows())
+        ASSERT_TRUE(rows.readMore(1000));
+    ASSERT_EQ(rows.recordCount(), count);
+    for (int row = 0; row < count; ++row)
+        EXPECT_EQ(rows.valueAt(row, 2).toText(), QStringLiteral("Item %1").arg(row + 1, 4, 10, QLatin1Char('0')));
+}
+
 TEST_F(FrmPosTest, AFilteredListFindsOnlyItsItems)
 {
     addItem(QStringLiteral("1"), QStringLiteral("Soap"), 1, true, QStringLiteral("Home"));
