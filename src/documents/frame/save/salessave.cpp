@@ -120,7 +120,9 @@ bool SalesSave::run()
     BusyPointer pointer;
     const int rememberedRow = e.rsD.isOpen() && !e.rsD.isEOF() ? e.rsD.currentRow() : -1;
     m_headerBefore.clear();
-    if (!numberPresent() || !partyPresent() || !numberFree(e.txtFields[1]->text()) || !boxesNumeric()
+    const KindStrategies *checks = e.traits().strategies;
+    if (!numberPresent() || !partyPresent() || (checks && checks->headerComplete && !checks->headerComplete(e))
+        || !numberFree(e.txtFields[1]->text()) || !boxesNumeric()
         || !commitBoxes())
         return false;
     const DocumentTraits &traits = e.traits();
