@@ -1,6 +1,7 @@
 #include "documents/frame/stockmove/stockmovefixture.h"
 
 #include "core/connection/companysettings.h"
+#include "core/values/fieldvalues.h"
 #include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
 
@@ -344,6 +345,61 @@ TEST_F(StockMoveSaveTest, FailureAfterTheHeaderLeavesNothing)
     EXPECT_EQ(count(QStringLiteral("InvoiceDetail")), 0);
     EXPECT_EQ(count(QStringLiteral("ReceiverDetail")), 0);
     EXPECT_TRUE(scalar(QStringLiteral("SELECT WorkOrder FROM LastNum")).isEmptyOrNull());
+}
+
+}  // namespace
+
+namespace {
+
+// A stored transfer saved under a new number takes its lines along: none
+// stay behind under the old number to count in stock.
+TEST_F(StockMoveSaveTest, RenumberedTransferMovesItsLines)
+{
+    auto e = openOrder("Transfer");
+    activate(*e);
+    chooseDestination(*e, "Yard");
+    setLines(*e, { { "L-1", 4, 2, leg }, { "P-1", 1, 20, top } });
+    const QString old = e->header(QStringLiteral("InvNomer")).toText();
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    const std::int64_t key = orderKey(*e);
+    e->txtFields[1]->setText(QStringLiteral("tr-moved"));
+    e->setHeader(QStringLiteral("InvNomer"), QStringLiteral("tr-moved"));
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(orderKey(*e), key);
+    EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE InvNomer = ?"), { old }), 0);
+    EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE InvNomer = 'tr-moved' AND InvKey = -3")), 2);
+    EXPECT_EQ(count(QStringLiteral("ReceiverDetail WHERE Transfer = ?"), { Value(qint64(key)) }), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM Invoice WHERE InvKey = ?"), { Value(qint64(key)) }).toText(),
+              QStringLiteral("tr-moved"));
+    // The number generator's record is for new orders only.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Transfer FROM LastNum")).toText(), old);
+}
+
+}  // namespace
+
+namespace {
+
+// What is on hand over all locations after a saved work order and a saved
+// transfer: components consumed, the assembly produced, moved goods kept.
+TEST_F(StockMoveSaveTest, OnHandAfterAWorkOrderAndATransfer)
+{
+    auto work = openOrder("WorkOrder", -1, true);
+    setAssembly(*work, QStringLiteral("2"), QStringLiteral("60"));
+    chooseDestination(*work, "Yard");
+    setLines(*work, { { "L-1", 8, 2, leg }, { "P-1", 2, 20, top } });
+    ASSERT_TRUE(save(*work)) << responder.lastPrompt().toStdString();
+    auto transfer = openOrder("Transfer");
+    activate(*transfer);
+    chooseDestination(*transfer, "Yard");
+    setLines(*transfer, { { "S-1", 30, 0.5, screw } });
+    ASSERT_TRUE(save(*transfer)) << responder.lastPrompt().toStdString();
+    const std::pair<std::int64_t *, double> expected[] = { { &leg, -8 }, { &top, -2 }, { &table, 2 }, { &screw, 0 } };
+    for (const auto &[item, onHand] : expected) {
+        SCOPED_TRACE(*item);
+        EXPECT_DOUBLE_EQ(Module1::NumOrZero(scalar(QStringLiteral("SELECT OnHand FROM ProdOnHand WHERE ProductKey = ?"),
+                                                   { Value(qint64(*item)) })),
+                         onHand);
+    }
 }
 
 }  // namespace
