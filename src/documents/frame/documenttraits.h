@@ -46,6 +46,9 @@ struct KindStrategies
     // Checks of the kind's own header boxes after the number's; false: the
     // save was refused (the message shown, the focus put).
     bool (*headerComplete)(DocumentEditor &editor) = nullptr;
+    // The kind's questions, after the typed items' and before anything is
+    // written; false fails the save (the connection holds the reason).
+    bool (*askBeforeWrite)(DocumentEditor &editor, const LineRewrite &lines) = nullptr;
 };
 
 // The line grid's three column set-ups of a kind: at load, after a screen

@@ -343,6 +343,9 @@ bool SalesSave::ask(Work &work)
     connection.clearErrors();
     if (!work.lines.lines().empty() && !work.items.ask(connection, work.lines, m_typedItemQuestion))
         return false;
+    const KindStrategies *kindOwn = e.traits().strategies;
+    if (kindOwn && kindOwn->askBeforeWrite && !kindOwn->askBeforeWrite(e, work.lines))
+        return false;
     // Only an invoice may name a sales order whose payments it takes; a
     // kind of its own names its order's.
     const KindStrategies *own = e.traits().strategies;

@@ -6,6 +6,7 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/save/linerewrite.h"
+#include "documents/frame/stockmove/assemblycomposition.h"
 #include "documents/frame/stockmove/assemblyentry.h"
 #include "documents/frame/stockmove/stockmoveheader.h"
 #include "documents/frame/stockmove/stockmovetotals.h"
@@ -239,13 +240,57 @@ namespace stockmovesave_detail {
         return steps.empty() || connection.executeBatch(steps);
     }
 
+    // A work order whose components differ from its assembly's composition
+    // offers to store them as the composition; the answer is kept for the write.
+    bool askComposition(DocumentEditor &editor, const LineRewrite &lines)
+    {
+        StockMoveHeader *h = editor.stockMove();
+        if (!h)
+            return true;
+        h->compositionToStore.reset();
+        if (!editor.pbManufacture)
+            return true;
+        const std::vector<CompositionRow> next
+            = AssemblyComposition::fromLines(lines, boxNumber(h->txtQuantity));
+        if (next.empty())
+            return true;
+        const std::optional<AssemblyComposition::Stored> stored
+            = AssemblyComposition::read(editor.connection(), h->assembly().mbAssemblyKey);
+        if (!stored)
+            return false;
+        if (!AssemblyComposition::differs(next, stored->rows))
+            return true;
+        QApplication::restoreOverrideCursor();
+        const int answer = ui::msgBox(QStringLiteral("Do you want to save composition of the inventory assembly?"),
+                                      ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
+                                      QStringLiteral("Composition of the product"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (answer == ui::vbYes) {
+            h->compositionToStore = next;
+            h->compositionStored = *stored;
+        }
+        return true;
+    }
+
+    bool writeComposition(DocumentEditor &editor, std::int64_t assembly)
+    {
+        StockMoveHeader &h = *editor.stockMove();
+        if (!h.compositionToStore)
+            return true;
+        const bool written = AssemblyComposition::write(editor.connection(), assembly, h.compositionStored,
+                                                        *h.compositionToStore);
+        h.compositionToStore.reset();
+        return written;
+    }
+
     bool writeWithSave(DocumentEditor &editor, const LineRewrite &lines, std::int64_t documentKey)
     {
         if (!editor.stockMove())
             return fail(editor.connection(), QStringLiteral("The order has no header of its own."));
         if (editor.pbManufacture) {
             const std::int64_t assembly = editor.stockMove()->assembly().mbAssemblyKey;
-            return writeAssemblyPrices(editor, assembly) && writeProducedRow(editor, assembly, documentKey);
+            return writeAssemblyPrices(editor, assembly) && writeProducedRow(editor, assembly, documentKey)
+                && writeComposition(editor, assembly);
         }
         return writeArrivingRows(editor, lines, documentKey);
     }
@@ -279,6 +324,7 @@ const KindStrategies &stockMoveStrategies()
         s.numberTakenText = "Sorry, but this Number in use.";
         s.totalsInput = &totalsInput;
         s.headerComplete = &headerComplete;
+        s.askBeforeWrite = &askComposition;
         return s;
     }();
     return strategies;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 
 using tiz::Value;
+using tiz::documents::CompositionRow;
 using tiz::documents::DocumentEditor;
 
 namespace {
@@ -399,6 +400,81 @@ TEST_F(StockMoveSaveTest, OnHandAfterAWorkOrderAndATransfer)
         EXPECT_DOUBLE_EQ(Module1::NumOrZero(scalar(QStringLiteral("SELECT OnHand FROM ProdOnHand WHERE ProductKey = ?"),
                                                    { Value(qint64(*item)) })),
                          onHand);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A work order's components offered as its assembly's composition: asked
+// only when they differ (per assembly made, in order), stored on Yes over
+// the stored rows; group, closing and item-less lines are no components.
+TEST_F(StockMoveSaveTest, CompositionFromTheLines)
+{
+    const QString question = QStringLiteral("Do you want to save composition of the inventory assembly?");
+    struct Case
+    {
+        const char *what;
+        std::vector<CompositionRow> stored;
+        const char *made;
+        std::vector<OrderLine> lines;
+        bool asks;
+        std::vector<CompositionRow> after;  // when Yes
+    };
+    const std::int64_t A = leg, B = top;
+    const Case cases[] = {
+        { "none stored: 2A + 3B", {}, "1", { { "L-1", 2, 2, A }, { "P-1", 3, 20, B } }, true, { { A, 2 }, { B, 3 } } },
+        { "A 10, B 15 for 5 is the same", { { A, 2 }, { B, 3 } }, "5", { { "L-1", 10, 2, A }, { "P-1", 15, 20, B } },
+          false, { { A, 2 }, { B, 3 } } },
+        { "B 20 for 5 stores 4", { { A, 2 }, { B, 3 } }, "5", { { "L-1", 10, 2, A }, { "P-1", 20, 20, B } }, true,
+          { { A, 2 }, { B, 4 } } },
+        { "reordered asks", { { A, 2 }, { B, 3 } }, "1", { { "P-1", 3, 20, B }, { "L-1", 2, 2, A } }, true,
+          { { B, 3 }, { A, 2 } } },
+        { "fewer lines drop rows", { { A, 2 }, { B, 3 } }, "0", { { "L-1", 2, 2, A } }, true, { { A, 2 } } },
+        { "group, closing and item-less lines are no components", { { A, 2 }, { B, 3 } }, "1",
+          { { "L-1", 2, 2, A }, { "S-1", 1, 0, -7 }, { "P-1", 3, 20, B }, { "", 0, 0, -77 }, { "", 1, 0, -2 } },
+          false, { { A, 2 }, { B, 3 } } },
+    };
+    for (const Case &c : cases) {
+        for (const bool yes : { true, false }) {
+            SCOPED_TRACE(std::string(c.what) + (yes ? " / Yes" : " / No"));
+            run(QStringLiteral("DELETE FROM ProductSet"));
+            for (const CompositionRow &row : c.stored)
+                addComponent(table, row.component, row.quantity);
+            auto e = openOrder("WorkOrder", -1, true);
+            setAssembly(*e, QStringLiteral("1"), QStringLiteral("10"));
+            chooseDestination(*e, "Yard");
+            std::vector<OrderLine> lines = c.lines;
+            std::vector<int> kinds;
+            for (OrderLine &line : lines) {
+                kinds.push_back(line.item < 0 ? int(-line.item) : 2);
+                if (line.item < 0)
+                    line.item = line.item == -7 ? screw : 0;
+            }
+            setLines(*e, lines);
+            for (size_t i = 0; i < kinds.size(); ++i)
+                e->rsD.setValueAt(int(i), col(*e, "ItemType"), kinds[i]);
+            header(*e).txtQuantity->setText(QLatin1String(c.made));
+            if (c.asks)
+                responder.answerMessage(yes ? tiz::ui::vbYes : tiz::ui::vbNo);
+            const int before = int(responder.messages().size());
+            ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+            const bool asked = std::any_of(responder.messages().begin() + before, responder.messages().end(),
+                                           [&](const auto &m) { return m.prompt == question; });
+            EXPECT_EQ(asked, c.asks);
+            const auto stored = rows(QStringLiteral("SELECT Component, Quantity FROM ProductSet WHERE ProductGroup = ?"
+                                                    " ORDER BY Pkey"),
+                                     { Value(qint64(table)) });
+            const std::vector<CompositionRow> &expected = yes ? c.after : c.stored;
+            ASSERT_EQ(stored.size(), expected.size());
+            for (size_t i = 0; i < expected.size(); ++i) {
+                EXPECT_EQ(stored[i][0].toInteger(), expected[i].component) << i;
+                EXPECT_DOUBLE_EQ(stored[i][1].toDouble(), expected[i].quantity) << i;
+            }
+            if (!c.asks)
+                break;
+        }
     }
 }
 
