@@ -31,6 +31,14 @@ namespace stockmovesave_detail {
         return Module1::NumOrZero(Module1::FieldNum(editor.header(QLatin1String(column))));
     }
 
+    // A cost rounded to `places` decimals, halves to the even digit (the
+    // default rounding mode's).
+    double costHalfEven(double value, int places)
+    {
+        const double scale = std::pow(10.0, places);
+        return std::nearbyint(value * scale) / scale;
+    }
+
     double boxNumber(const QLineEdit *box) { return modFunctions::ToDouble(Value(box->text())); }
 
     // A refusal: its message under the hourglass's normal pointer, the focus on the box.
@@ -96,7 +104,7 @@ namespace stockmovesave_detail {
         double quantity = boxNumber(h.txtQuantity);
         if (quantity == 0)
             quantity = 1;
-        const double cost = roundHalfEven(boxNumber(editor.txtFields[13]) / quantity, Module1::gPriceDecimals);
+        const double cost = costHalfEven(boxNumber(editor.txtFields[13]) / quantity, Module1::gPriceDecimals);
         const QString description = h.txtProductName->text();
         QList<Value> values { cost, cost, boxNumber(h.txtPrice) };
         QString sql = QStringLiteral("UPDATE Product SET YourCost = ?, ListPrice = ?, SalesPrice = ?");
@@ -296,13 +304,6 @@ namespace stockmovesave_detail {
     }
 
 }  // namespace stockmovesave_detail
-
-double roundHalfEven(double value, int places)
-{
-    const double scale = std::pow(10.0, places);
-    // The default rounding mode takes halves to the even neighbour.
-    return std::nearbyint(value * scale) / scale;
-}
 
 const LineColumns &stockMoveLineColumns()
 {

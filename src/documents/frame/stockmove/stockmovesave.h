@@ -15,7 +15,4 @@ const KindStrategies &stockMoveStrategies();
 // The sales line columns and InvKey, which keeps the lines out of the sales figures.
 const LineColumns &stockMoveLineColumns();
 
-// A value rounded to `places` decimals, halves to the even digit.
-double roundHalfEven(double value, int places);
-
 }  // namespace tiz::documents
