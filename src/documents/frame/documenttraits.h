@@ -10,6 +10,9 @@ class LineRewrite;
 struct DocumentKind;
 struct LineColumns;
 struct PrepaymentSource;
+namespace totals {
+struct TotalsHeaderInput;
+}
 
 // What a kind built outside the frame does in place of, or besides, the
 // frame's own steps; each entry may be nullptr (the frame's step alone).
@@ -37,6 +40,15 @@ struct KindStrategies
     const PrepaymentSource *prepayments;
     // A read-back after the save that fails is tried once more.
     bool reloadRetried = false;
+    // The header inputs of the sales totals, as the boxes show them, made
+    // the kind's own; nullptr: as they are.
+    void (*totalsInput)(const DocumentEditor &editor, totals::TotalsHeaderInput &input) = nullptr;
+    // Checks of the kind's own header boxes after the number's; false: the
+    // save was refused (the message shown, the focus put).
+    bool (*headerComplete)(DocumentEditor &editor) = nullptr;
+    // The kind's questions, after the typed items' and before anything is
+    // written; false fails the save (the connection holds the reason).
+    bool (*askBeforeWrite)(DocumentEditor &editor, const LineRewrite &lines) = nullptr;
 };
 
 // The line grid's three column set-ups of a kind: at load, after a screen

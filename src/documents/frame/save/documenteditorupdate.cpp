@@ -6,10 +6,6 @@ namespace tiz::documents {
 
 void DocumentEditor::cmdUpdate_Click()
 {
-    if (m_stockMove) {
-        notAvailable(QStringLiteral("Saving a work order or transfer"));
-        return;
-    }
     m_save->run();
 }
 

@@ -120,7 +120,9 @@ bool SalesSave::run()
     BusyPointer pointer;
     const int rememberedRow = e.rsD.isOpen() && !e.rsD.isEOF() ? e.rsD.currentRow() : -1;
     m_headerBefore.clear();
-    if (!numberPresent() || !partyPresent() || !numberFree(e.txtFields[1]->text()) || !boxesNumeric()
+    const KindStrategies *checks = e.traits().strategies;
+    if (!numberPresent() || !partyPresent() || (checks && checks->headerComplete && !checks->headerComplete(e))
+        || !numberFree(e.txtFields[1]->text()) || !boxesNumeric()
         || !commitBoxes())
         return false;
     const DocumentTraits &traits = e.traits();
@@ -340,6 +342,9 @@ bool SalesSave::ask(Work &work)
     db::Connection &connection = e.connection();
     connection.clearErrors();
     if (!work.lines.lines().empty() && !work.items.ask(connection, work.lines, m_typedItemQuestion))
+        return false;
+    const KindStrategies *kindOwn = e.traits().strategies;
+    if (kindOwn && kindOwn->askBeforeWrite && !kindOwn->askBeforeWrite(e, work.lines))
         return false;
     // Only an invoice may name a sales order whose payments it takes; a
     // kind of its own names its order's.

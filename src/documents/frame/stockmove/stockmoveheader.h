@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/frame/stockmove/assemblycomposition.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -56,6 +58,9 @@ public:
     AssemblyEntry &assembly() const { return *m_assembly; }
 
     std::int32_t mbDestLocationKey = 0;
+    // The composition the save was told to store over the stored one.
+    std::optional<std::vector<CompositionRow>> compositionToStore;
+    AssemblyComposition::Stored compositionStored;
 
     // This editor's own controls (objectName = the control's name).
     QLineEdit *txtProductNomer = nullptr, *txtProductName = nullptr, *txtQuantity = nullptr,

@@ -3,7 +3,9 @@
 #include "core/numbering/numbering.h"
 #include "documents/frame/documentkind.h"
 #include "documents/frame/documenttraits.h"
+#include "documents/frame/save/linerewrite.h"
 #include "documents/frame/screentemplatemap.h"
+#include "documents/frame/stockmove/stockmovesave.h"
 
 namespace tiz::documents {
 
@@ -116,11 +118,15 @@ namespace stockmovekind_detail {
 
     const DocumentTraits &traits()
     {
-        static const DocumentTraits traits {
-            "Customer", false, true, true, false, false, false, false, false, false, false, false, " ",
-            nullptr, "Invoice Number", nullptr, 20, "YourCost", false, false, -1, nullptr, nullptr,
-            &stockMoveColumnSetups(), "&Customer List", "Pa&yment under the Invoice", true,
-        };
+        static const DocumentTraits traits = [] {
+            DocumentTraits own {
+                "Customer", false, true, true, false, false, false, false, false, false, false, false, " ",
+                nullptr, "Invoice Number", nullptr, 20, "YourCost", false, false, -1, &stockMoveLineColumns(),
+                nullptr, &stockMoveColumnSetups(), "&Customer List", "Pa&yment under the Invoice", true,
+            };
+            own.strategies = &stockMoveStrategies();
+            return own;
+        }();
         return traits;
     }
 
@@ -131,7 +137,7 @@ const DocumentKind &workOrderKind()
     using namespace stockmovekind_detail;
     static const DocumentKind kind {
         "WorkOrder", "Work Order", nullptr, "Work Order", 1100, "Invoice", "InvoiceDetail", "Invoice", 2,
-        &Module1::NextWorkOrderNumber, "InvNomer", TermsSource::PaymentTerms, nullptr, true, false, "Invoice",
+        &Module1::NextWorkOrderNumber, "WorkOrder", TermsSource::PaymentTerms, nullptr, true, false, "Invoice",
         "Work Order", kHidden, kCaptions, std::nullopt, nullptr, false, "InvKey", "InvNomer", "InvDetKey",
         &kBoxes, &kChecks, &kNames, &kWorkOrderTemplate, &traits(),
         { { 2, "Serial" }, { 7, "Location" } },
@@ -144,7 +150,7 @@ const DocumentKind &transferKind()
     using namespace stockmovekind_detail;
     static const DocumentKind kind {
         "Transfer", "Transfer Order", nullptr, "Transfer Order", 1024, "Invoice", "InvoiceDetail", "Invoice", 3,
-        &Module1::NextTransferNumber, "InvNomer", TermsSource::PaymentTerms, nullptr, true, false, "Invoice",
+        &Module1::NextTransferNumber, "Transfer", TermsSource::PaymentTerms, nullptr, true, false, "Invoice",
         "Transfer Order", kHidden, kCaptions, std::nullopt, nullptr, false, "InvKey", "InvNomer", "InvDetKey",
         &kBoxes, &kChecks, &kNames, &kTransferTemplate, &traits(),
         { { 2, "Serial" }, { 7, "Location" } },

@@ -165,6 +165,8 @@ totals::TotalsHeaderInput SalesTotals::readHeader() const
     in.salesReceipt = e.pbRegim.compare(QLatin1String("SaleReceipt"), Qt::CaseInsensitive) == 0;
     in.amountDecimals = Module1::gAmountDecimals;
     in.discountDecimals = e.traits().discountDecimals;
+    if (const KindStrategies *own = e.traits().strategies; own && own->totalsInput)
+        own->totalsInput(e, in);
     return in;
 }
 

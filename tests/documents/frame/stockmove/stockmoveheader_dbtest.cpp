@@ -77,19 +77,6 @@ TEST_F(StockMoveHeaderTest, NewOrdersOfBothKinds)
     }
 }
 
-// Every save of these kinds waits for its own issue: it says so and writes nothing.
-TEST_F(StockMoveHeaderTest, SaveSaysItIsNotAvailableYet)
-{
-    responder.setDefaultMessageAnswer(tiz::ui::vbOK);
-    auto e = openOrder("WorkOrder");
-    const int orders = count(QStringLiteral("Invoice"));
-    e->SetChanged(true);
-    e->cmdUpdate->click();
-    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Saving a work order or transfer is not available yet."));
-    EXPECT_EQ(count(QStringLiteral("Invoice")), orders);
-    EXPECT_TRUE(e->cmdUpdate->isEnabled());
-}
-
 // A stored transfer shows the destination its goods arrived at (its first
 // arriving row), not TermPkey, and is a transfer whatever the opener said.
 TEST_F(StockMoveHeaderTest, StoredTransferShowsWhereItsGoodsArrived)
