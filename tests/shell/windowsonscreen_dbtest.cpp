@@ -348,7 +348,7 @@ const WindowCase kWindows[] = {
       [](WindowsOnScreen &t) {
           EXPECT_TRUE(t.db().execute(QStringLiteral("INSERT INTO Template (FormName, TemplateName, TemplatePrint) "
                                                     "VALUES ('Invoice', 'Designed', ?)"),
-                                     { Value(tiz::templates::BuiltInTemplates::printText(QStringLiteral("Invoice"))) }));
+                                     { tiz::Value(tiz::templates::BuiltInTemplates::printText(QStringLiteral("Invoice"))) }));
           auto designer = std::make_unique<tiz::templates::frmNewProperties>(t.db());
           designer->pbKey = std::int32_t(t.db().scalar(QStringLiteral("SELECT MAX(PKey) FROM Template")).toInteger());
           designer->mbCurrent_Form = QStringLiteral("Invoice");

@@ -4,6 +4,8 @@
 #include "support/qstringprinter.h"
 #include "support/refusingtrigger.h"
 
+#include <QLabel>
+
 namespace tiz::test {
 namespace {
 

@@ -15,6 +15,7 @@
 #include "platform/grid/gridview.h"
 #include "platform/grid/numberpattern.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>

@@ -8,7 +8,6 @@
 #include "mail/maildocument.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
-#include "templates/designer/opentemplatedesigner.h"
 #include "templates/options/frmscreenoptions.h"
 
 #include <QAction>
@@ -26,7 +25,6 @@ ReceivingCommands::ReceivingCommands(DocumentEditor &editor) : QObject(&editor),
     const std::pair<QPushButton *, void (ReceivingCommands::*)()> buttons[] = {
         { editor.cmdEmail, &ReceivingCommands::cmdEmail_Click },
         { editor.cmdSettingPro, &ReceivingCommands::cmdOptions_Click },
-        { editor.cmdTemplate, &ReceivingCommands::cmdTemplate_Click },
     };
     for (auto [button, command] : buttons) {
         QObject::disconnect(button, &QPushButton::clicked, &editor, nullptr);
@@ -90,18 +88,6 @@ void ReceivingCommands::cmdOptions_Click()
         e.mbLoaded = true;
         ui::msgBox(QString::fromUtf8(error.what()));
     }
-}
-
-void ReceivingCommands::cmdTemplate_Click()
-{
-    // Without a chosen template there is nothing to design.
-    const std::int32_t chosen = chosenTemplate();
-    if (chosen < 1)
-        return;
-    templates::openTemplateDesigner(
-        m_editor.connection(),
-        templates::TemplateDesignerRequests::documentEditor(m_editor.pbRegim, chosen, m_editor.kind()->helpContext),
-        &m_editor);
 }
 
 // The captions and tax values go to the section, the page options would

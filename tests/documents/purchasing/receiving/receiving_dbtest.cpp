@@ -601,8 +601,6 @@ TEST_F(ReceivingDbTest, OptionsOpenChosenOrNewTemplate)
 TEST_F(ReceivingDbTest, TemplateOpensTheDesignerOnTheChosenTemplate)
 {
     auto e = openReceipt();
-    auto *commands = e->findChild<tiz::documents::ReceivingCommands *>();
-    ASSERT_NE(commands, nullptr);
     const std::int32_t chosen = e->cmbTemplate->currentData().toInt();
     ASSERT_GT(chosen, 0);
     QList<std::pair<std::int32_t, QString>> opened;
@@ -613,9 +611,9 @@ TEST_F(ReceivingDbTest, TemplateOpensTheDesignerOnTheChosenTemplate)
             opened << std::pair { designer->pbKey, designer->mbCurrent_Form };
         return int(QDialog::Rejected);
     });
-    commands->cmdTemplate_Click();
+    e->cmdTemplate->click();
     e->cmbTemplate->setCurrentIndex(0);
-    commands->cmdTemplate_Click();
+    e->cmdTemplate->click();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], (std::pair { chosen, QStringLiteral("Receiver") }));
 }
