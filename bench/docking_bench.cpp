@@ -9,6 +9,7 @@
 // - Resort/<company>/<list>: a click on a header, the re-sorted first screen
 //   painted (target: within 1.5x of the hand-written ORDER BY's first rows),
 //   then the rest, checked row for row.
+// Each side is run once untimed before the timed runs.
 
 #include "lists/documents/invoicelist1.h"
 #include "lists/filter/filter.h"
@@ -192,6 +193,23 @@ QString check(db::Recordset &listRows, db::Connection &connection, const QString
     return bench::differenceBetween(bench::rowsOf(listRows), theirs);
 }
 
+// One untimed pass of each side before the timed ones: whichever side ran
+// first would otherwise pay the database's cold cache and first statements
+// alone (the list always ran first and looked several times slower).
+bool warmUp(const ListCase &list, db::Connection &connection, Filter &filter, const QString &order)
+{
+    forgetSort(list);
+    DockedList docked(list, connection, filter);
+    if (!docked.load())
+        return false;
+    docked.showFirstScreen();
+    docked.readTheRest();
+    QString difference;
+    firstRowsByHand(list, connection, order, *docked.rows(), &difference);
+    bench::QueryResult::read(connection, list.handWritten + QStringLiteral(" ORDER BY ") + order);
+    return true;
+}
+
 void Dock(benchmark::State &state, Company company, ListCase list)
 {
     QString problem;
@@ -201,6 +219,8 @@ void Dock(benchmark::State &state, Company company, ListCase list)
     const QString handSql = list.handWritten + QStringLiteral(" ORDER BY ") + QLatin1String(list.keyOrder);
     Filter filter;
     Figures figures;
+    if (!warmUp(list, *connection, filter, QLatin1String(list.keyOrder)))
+        return state.SkipWithError("The list did not load.");
     for (auto _ : state) {
         forgetSort(list);
         auto start = Clock::now();
@@ -234,6 +254,8 @@ void Resort(benchmark::State &state, Company company, ListCase list)
     const QString handSql = list.handWritten + QStringLiteral(" ORDER BY ") + QLatin1String(list.sortOrder);
     Filter filter;
     Figures figures;
+    if (!warmUp(list, *connection, filter, QLatin1String(list.sortOrder)))
+        return state.SkipWithError("The list did not load.");
     for (auto _ : state) {
         forgetSort(list);
         DockedList docked(list, *connection, filter);

@@ -221,6 +221,48 @@ TEST_F(ProfileFileTest, AValueStoredAsItStandsIsNotWrittenAgain)
     EXPECT_EQ(folder.readFile("Pradmoor.ini"), before);
 }
 
+namespace {
+// Counts the writes of whole files (one flush each).
+class CountingCalls : public FileCalls
+{
+public:
+    CountingCalls() { install(this); }
+    ~CountingCalls() override { install(nullptr); }
+    int fsync(int descriptor) override
+    {
+        ++flushes;
+        return FileCalls::fsync(descriptor);
+    }
+    int flushes = 0;
+};
+}  // namespace
+
+TEST_F(ProfileFileTest, SeveralValuesOfASectionGoInOneWriteOrNotAtAll)
+{
+    folder.writeFile("Pradmoor.ini", "[ProductList]\nSortKey=-1\nSortOrder=Asc\n[Other]\nx=1\n");
+    CountingCalls calls;
+    EXPECT_TRUE(file.setValues("productlist", { { "SortKey", "3" }, { "SortString", "FullName" } }));
+    EXPECT_EQ(calls.flushes, 1);
+    EXPECT_EQ(folder.readFile("Pradmoor.ini"),
+        "[ProductList]\nSortKey=3\nSortOrder=Asc\nSortString=FullName\n[Other]\nx=1\n");
+    EXPECT_EQ(file.value("ProductList", "SortString", "?"), "FullName");
+
+    // Nothing changed: nothing written.
+    EXPECT_TRUE(file.setValues("ProductList", { { "SortKey", "3" }, { "SortOrder", "Asc" } }));
+    EXPECT_EQ(calls.flushes, 1);
+
+    // One value that would break the file: none of them is written.
+    EXPECT_FALSE(file.setValues("ProductList", { { "SortKey", "4" }, { "Sort=Order", "Desc" } }));
+    EXPECT_FALSE(file.errorString().isEmpty());
+    EXPECT_EQ(calls.flushes, 1);
+    EXPECT_EQ(file.value("ProductList", "SortKey", "?"), "3");
+
+    // A new section takes all its keys in the order given.
+    EXPECT_TRUE(file.setValues("New", { { "a", "1" }, { "b", "2" } }));
+    EXPECT_EQ(calls.flushes, 2);
+    EXPECT_TRUE(folder.readFile("Pradmoor.ini").endsWith("[New]\na=1\nb=2\n"));
+}
+
 TEST_F(ProfileFileTest, APipeOrADeviceIsRefusedNotReadWithoutEnd)
 {
     const QString pipe = folder.filePath("pipe.ini");

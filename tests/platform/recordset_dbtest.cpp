@@ -376,3 +376,30 @@ TEST_F(RecordsetTest, UnknownFieldNameFailsInsteadOfReadingEmpty)
 }
 
 }  // namespace
+
+// Rows of a large rowset read again or closed are freed aside; the rows read
+// in their place and other rowsets are untouched.
+TEST_F(RecordsetTest, ALargeRowsetReadAgainOrClosedKeepsTheNewRowsWhole)
+{
+    const QString sql = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 25000) "
+        "SELECT i, 'text ' || i AS t1, 'more ' || i AS t2, i * 2 AS d, i * 3 AS e, 'x' AS f, "
+        "i + 0.5 AS g, 'y' || i AS h, i AS j, 'z' AS k FROM n ORDER BY i");
+    Recordset rows;
+    ASSERT_TRUE(rows.open(connection(), sql));
+    Recordset kept;
+    ASSERT_TRUE(kept.open(connection(), sql));
+    for (int pass = 0; pass < 3; ++pass) {
+        ASSERT_TRUE(rows.requery());
+        ASSERT_EQ(rows.recordCount(), 25000);
+        for (int row : { 0, 12345, 24999 }) {
+            EXPECT_EQ(rows.valueAt(row, 0).toInteger(), row + 1);
+            EXPECT_EQ(rows.valueAt(row, 1).toText(), QStringLiteral("text %1").arg(row + 1));
+            EXPECT_EQ(rows.valueAt(row, 7).toText(), QStringLiteral("y%1").arg(row + 1));
+        }
+    }
+    rows.close();
+    EXPECT_FALSE(rows.isOpen());
+    ASSERT_EQ(kept.recordCount(), 25000);
+    EXPECT_EQ(kept.valueAt(24999, 2).toText(), QStringLiteral("more 25000"));
+}

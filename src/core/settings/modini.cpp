@@ -27,6 +27,16 @@ bool PutProfileValue(const QString &filePath, const QString &section, const QStr
     return written;
 }
 
+bool PutProfileValues(const QString &filePath, const QString &section,
+                      const QList<tiz::ini::ProfileEntry> &entries, QString *error)
+{
+    tiz::ini::ProfileFile file(filePath);
+    const bool written = file.setValues(section, entries);
+    if (error)
+        *error = file.errorString();
+    return written;
+}
+
 QString SettingsFileProblem(const QString &filePath)
 {
     return tiz::ini::ProfileFile(filePath).unusableReason();

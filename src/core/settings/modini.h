@@ -24,6 +24,10 @@ bool GetProfileSection(const QString &filePath, const QString &section,
 // says why.
 bool PutProfileValue(const QString &filePath, const QString &section, const QString &key,
                      const QString &value, QString *error = nullptr);
+// Several values of one section in one write: all or, when one cannot be
+// stored, none.
+bool PutProfileValues(const QString &filePath, const QString &section,
+                      const QList<tiz::ini::ProfileEntry> &entries, QString *error = nullptr);
 // Why the file cannot serve as a settings file (a directory, a pipe, a
 // device); the empty text when it can or does not exist yet.
 QString SettingsFileProblem(const QString &filePath);

@@ -45,12 +45,14 @@ QString ListState::orderBy() const
 
 bool ListState::headClick(int column, const QString &fieldName, QString *error)
 {
-    if (column != sortKey()) {
-        return put("SortKey", QString::number(column), error)
-            && put("SortString", fieldName, error);
-    }
-    return put("SortString", fieldName, error)
-        && put("SortOrder", descending() ? QStringLiteral("Asc") : QStringLiteral("Desc"), error);
+    // One write for both keys: each write of the file waits for the disk.
+    const ini::ProfileEntry sortString { QStringLiteral("SortString"), fieldName };
+    if (column != sortKey())
+        return modINI::PutProfileValues(
+            m_path, m_section, { { QStringLiteral("SortKey"), QString::number(column) }, sortString }, error);
+    return modINI::PutProfileValues(m_path, m_section,
+        { sortString, { QStringLiteral("SortOrder"), descending() ? QStringLiteral("Asc") : QStringLiteral("Desc") } },
+        error);
 }
 
 bool ListState::setDescending(bool descending, QString *error)

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/recordsetobserver.h"
+#include "platform/db/rowdisposal_p.h"
 #include "platform/db/rowwriter_p.h"
 #include "platform/db/statement.h"
 
@@ -12,7 +13,10 @@
 namespace tiz::db {
 
 RecordsetData::RecordsetData() = default;
-RecordsetData::~RecordsetData() = default;
+RecordsetData::~RecordsetData()
+{
+    RowDisposal::release(std::move(rows));
+}
 
 namespace {
 QString staleConnectionMessage()
@@ -101,7 +105,7 @@ bool RecordsetData::load(QString *problem)
     for (int i = 0; i < count; ++i)
         columns.push_back(statement->column(i));
     indexColumns();
-    rows.clear();
+    RowDisposal::release(std::move(rows));
     deleted.clear();
     nextBookmark = 1;
     rowsMoved();

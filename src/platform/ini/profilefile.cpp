@@ -206,28 +206,20 @@ bool ProfileFile::readSection(const QString &section, QList<ProfileEntry> &entri
 
 bool ProfileFile::setValue(const QString &section, const QString &key, const QString &value)
 {
-    const QString sectionText = trimBlanks(section);
-    const QString keyText = trimBlanks(key);
-    m_error.clear();
-    if (sectionText.isEmpty() || keyText.isEmpty() || hasLineBreak(sectionText)
-        || hasLineBreak(keyText) || hasLineBreak(value) || keyText.contains(QLatin1Char('='))
-        || keyText.startsWith(QLatin1Char('[')) || sectionText.contains(QLatin1Char(']'))) {
-        m_error = QStringLiteral("The setting %1 of [%2] cannot be stored: it would break the "
-                                 "lines of the settings file.")
-                      .arg(keyText, sectionText);
-        return false;
-    }
+    return setValues(section, { ProfileEntry { key, value } });
+}
 
-    Lines content;
-    if (readLines(m_path, content, m_error) == ReadOutcome::Failed)
-        return false;
+namespace {
 
+// Puts "key=value" into the section of `lines`, adding the section or the key
+// where missing; false when the line already read so.
+bool putProfileLine(QStringList &lines, const QString &sectionText, const QString &keyText, const QString &value)
+{
     const QString newLine = keyText + QLatin1Char('=') + value;
     qsizetype sectionStart = -1;
     qsizetype insertAt = -1;
-    bool replaced = false;
-    for (qsizetype i = 0; i < content.lines.size(); ++i) {
-        const QString &line = content.lines.at(i);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
         if (const auto name = sectionName(line)) {
             if (sectionStart >= 0)
                 break;
@@ -246,20 +238,46 @@ bool ProfileFile::setValue(const QString &section, const QString &key, const QSt
             // A line that already reads so is not written again: a list
             // stores its unchanged settings each time it loads.
             if (line == newLine)
-                return true;
-            content.lines[i] = newLine;
-            replaced = true;
-            break;
+                return false;
+            lines[i] = newLine;
+            return true;
         }
     }
-    if (!replaced) {
-        if (sectionStart < 0) {
-            content.lines.append(QLatin1Char('[') + sectionText + QLatin1Char(']'));
-            content.lines.append(newLine);
-        } else {
-            content.lines.insert(insertAt, newLine);
+    if (sectionStart < 0) {
+        lines.append(QLatin1Char('[') + sectionText + QLatin1Char(']'));
+        lines.append(newLine);
+    } else {
+        lines.insert(insertAt, newLine);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ProfileFile::setValues(const QString &section, const QList<ProfileEntry> &entries)
+{
+    const QString sectionText = trimBlanks(section);
+    m_error.clear();
+    for (const ProfileEntry &entry : entries) {
+        const QString keyText = trimBlanks(entry.key);
+        if (sectionText.isEmpty() || keyText.isEmpty() || hasLineBreak(sectionText)
+            || hasLineBreak(keyText) || hasLineBreak(entry.value) || keyText.contains(QLatin1Char('='))
+            || keyText.startsWith(QLatin1Char('[')) || sectionText.contains(QLatin1Char(']'))) {
+            m_error = QStringLiteral("The setting %1 of [%2] cannot be stored: it would break the "
+                                     "lines of the settings file.")
+                          .arg(keyText, sectionText);
+            return false;
         }
     }
+
+    Lines content;
+    if (readLines(m_path, content, m_error) == ReadOutcome::Failed)
+        return false;
+    bool changed = false;
+    for (const ProfileEntry &entry : entries)
+        changed = putProfileLine(content.lines, sectionText, trimBlanks(entry.key), entry.value) || changed;
+    if (!changed)
+        return true;
 
     const QString separator = content.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     // A link is followed: the file it names gets the new content.

@@ -44,6 +44,9 @@ public:
     // The file is replaced whole: after a failed write (a full disk) the old
     // file is there as it was.
     bool setValue(const QString &section, const QString &key, const QString &value);
+    // Several values of one section in one write, checked as setValue()
+    // checks each: none is written when one cannot be.
+    bool setValues(const QString &section, const QList<ProfileEntry> &entries);
 
     // Why the latest value() or setValue() failed; empty after success.
     const QString &errorString() const { return m_error; }
