@@ -22,6 +22,9 @@
 // - TransferResave: a stored 1,000-line transfer saved again with every
 //   line's quantity changed, against bare updates of its 2,000 rows.
 // The saved rows are checked against the bare ones, column by column.
+// - WorkOrderSaveRoundTrips, TransferSaveRoundTrips (PostgreSQL only): the
+//   round trips of a new order's save through a 1 ms latency proxy at 10
+//   and 1,000 lines; they must be the same.
 
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/stockmove/assemblyentry.h"
@@ -35,6 +38,7 @@
 #include "support/benchcompanies.h"
 #include "support/benchcompany.h"
 #include "support/benchtiming.h"
+#include "support/latencyproxy.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -43,6 +47,7 @@
 #include <QPushButton>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <vector>
@@ -262,12 +267,17 @@ struct SaveCompany
 void fillSaveCompany(db::Connection &connection)
 {
     bench::addNumberedItems(connection, kSavedLines);
-    connection.execute("INSERT INTO Warehouse (PKey, FullName, InActive) VALUES (2, 'Shop', 0), (3, 'Yard', 0)");
-    connection.execute("INSERT INTO Product (ProductCode, ProductName, FullName, InvDescription, ProdType, YourCost)"
-                       " VALUES ('T1', 'Table', 'Table', 'A table', 12, 40)");
-    connection.execute("INSERT INTO ProductSet (ProductGroup, Component, Quantity)"
-                       " SELECT (SELECT ProductKey FROM Product WHERE FullName = 'Table'), ProductKey,"
-                       " ProductKey % 7 + 1 FROM Product WHERE ProdType = 2 ORDER BY ProductKey");
+    const char *const statements[] = {
+        "INSERT INTO Warehouse (PKey, FullName, InActive) VALUES (2, 'Shop', 0), (3, 'Yard', 0)",
+        "INSERT INTO Product (ProductCode, ProductName, FullName, InvDescription, ProdType, YourCost)"
+        " VALUES ('T1', 'Table', 'Table', 'A table', 12, 40)",
+        "INSERT INTO ProductSet (ProductGroup, Component, Quantity)"
+        " SELECT (SELECT a.ProductKey FROM Product a WHERE a.FullName = 'Table'), p.ProductKey,"
+        " p.ProductKey % 7 + 1 FROM Product p WHERE p.ProdType = 2 ORDER BY p.ProductKey",
+    };
+    for (const char *sql : statements)
+        if (!connection.execute(QLatin1String(sql)))
+            fprintf(stderr, "%s: %s\n", sql, qPrintable(connection.errors().value(0).description));
 }
 
 SaveCompany *saveCompany(db::Engine engine, benchmark::State &state)
@@ -332,7 +342,8 @@ CountingResponder &responder()
 // A new order of `kind` in a never-shown editor, its destination the yard
 // and its lines the composition's items (quantity `factor` × the
 // composition's).
-std::unique_ptr<documents::DocumentEditor> newOrder(SaveCompany &company, const char *kind, double factor)
+std::unique_ptr<documents::DocumentEditor> newOrder(SaveCompany &company, const char *kind, double factor,
+                                                    int lineCount = kSavedLines)
 {
     auto editor = std::make_unique<documents::DocumentEditor>(*company.connection);
     const bool workOrder = QLatin1String(kind) == QLatin1String("WorkOrder");
@@ -356,7 +367,7 @@ std::unique_ptr<documents::DocumentEditor> newOrder(SaveCompany &company, const 
               taxable = rows.fieldIndex("Taxable"), quantity = rows.fieldIndex("Quantity"),
               price = rows.fieldIndex("UnitPrice"), key = rows.fieldIndex("ProductKey"),
               type = rows.fieldIndex("ItemType");
-    for (int row = 0; row < kSavedLines; ++row) {
+    for (int row = 0; row < lineCount; ++row) {
         const SaveCompany::Item &item = company.items[std::size_t(row)];
         if (row >= rows.recordCount())
             rows.insertNew(rows.recordCount());
@@ -374,14 +385,14 @@ std::unique_ptr<documents::DocumentEditor> newOrder(SaveCompany &company, const 
 
 // "&Save" clicked; its seconds, or a negative figure when it did not save
 // or asked something.
-double timedSave(documents::DocumentEditor &editor)
+double timedSave(documents::DocumentEditor &editor, bool quiet = true)
 {
     const int before = responder().messages;
     editor.SetChanged(true);
     const auto start = Clock::now();
     editor.cmdUpdate_Click();
     const double seconds = secondsSince(start);
-    if (editor.pbNew || editor.cmdUpdate->isEnabled() || responder().messages != before)
+    if (editor.pbNew || editor.cmdUpdate->isEnabled() || (quiet && responder().messages != before))
         return -1;
     return seconds;
 }
@@ -632,6 +643,56 @@ void TransferResave(benchmark::State &state, db::Engine engine)
     reportSave(state, saves, bares);
 }
 
+// The round trips of a new order's save on PostgreSQL through a latency
+// proxy of 1 ms, at 10 and at 1,000 lines: they must not grow with the
+// lines (ms: the whole click at that distance).
+void SaveRoundTrips(benchmark::State &state, const char *kind)
+{
+    SaveCompany *company = saveCompany(db::Engine::Postgres, state);
+    if (!company)
+        return;
+    ui::setApplicationTitle(QStringLiteral("bench"));
+    responder();
+    static std::unique_ptr<bench::LatencyProxy> proxy;
+    static db::Connection proxied;
+    if (!proxy) {
+        proxy = std::make_unique<bench::LatencyProxy>(qEnvironmentVariable("TIZ_PG_HOST"),
+                                                      qEnvironmentVariableIntValue("TIZ_PG_PORT"));
+        const QString database = company->connection->scalar("SELECT current_database()").toText();
+        if (!proxy->isListening()
+            || !proxied.open(db::ConnectionParameters::postgres(
+                QStringLiteral("127.0.0.1"), proxy->port(), database,
+                qEnvironmentVariable("TIZ_PG_USER", QStringLiteral("postgres")),
+                qEnvironmentVariable("TIZ_PG_PASSWORD")))) {
+            state.SkipWithError("the proxy could not be reached");
+            return;
+        }
+    }
+    SaveCompany distant = *company;
+    distant.connection = &proxied;
+    const int lines = int(state.range(0));
+    newOrder(distant, kind, 1, lines);  // first use of the statements on this connection
+    proxy->setDelay(std::chrono::milliseconds(1));
+    std::vector<double> times;
+    long long trips = 0;
+    for (auto _ : state) {
+        auto editor = newOrder(distant, kind, 1, lines);
+        const long long before = proxy->turns();
+        const double seconds = timedSave(*editor, false);
+        trips = proxy->turns() - before;
+        if (seconds < 0) {
+            state.SkipWithError("the order was not saved");
+            break;
+        }
+        times.push_back(seconds);
+    }
+    proxy->setDelay(std::chrono::milliseconds(0));
+    if (times.empty())
+        return;
+    state.counters["round_trips"] = double(trips);
+    state.counters["ms"] = median(times) * 1000;
+}
+
 int registerWorkOrderBenchmarks()
 {
     for (const db::Engine engine : bench::benchEngines()) {
@@ -652,6 +713,13 @@ int registerWorkOrderBenchmarks()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
     }
+    if (!qEnvironmentVariable("TIZ_PG_HOST").isEmpty())
+        for (const char *kind : { "WorkOrder", "Transfer" })
+            benchmark::RegisterBenchmark((std::string(kind) + "SaveRoundTrips/pg").c_str(), SaveRoundTrips, kind)
+                ->Arg(10)
+                ->Arg(kSavedLines)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
     return 0;
 }
 
