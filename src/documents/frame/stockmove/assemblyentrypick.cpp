@@ -121,8 +121,8 @@ int AssemblyEntry::LoadCompositionFromItem(std::int32_t assembly, double quantit
         return 0;
     db::Recordset &lines = m_editor.rsD;
     auto fail = [&lines] { throw std::runtime_error(lines.errors().value(0).description.toStdString()); };
-    while (lines.recordCount() > 0)
-        if (!lines.setCurrentRow(lines.recordCount() - 1) || !lines.deleteCurrent())
+    for (int count = lines.recordCount(); count > 0; count = lines.recordCount())
+        if (!lines.setCurrentRow(count - 1) || !lines.deleteCurrent() || lines.recordCount() >= count)
             fail();
     const tiz::Value number = m_editor.header(m_editor.numberColumn());
     for (const StoredComponent &component : components) {

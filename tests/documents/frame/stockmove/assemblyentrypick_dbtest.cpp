@@ -155,3 +155,36 @@ TEST_F(AssemblyPickTest, CompositionForAQuantityAndAnAssemblyOnHold)
 }
 
 }  // namespace
+
+namespace {
+
+// On a stored work order the composition replaces the stored lines too:
+// saved, the order holds the components only.
+TEST_F(AssemblyPickTest, CompositionReplacesAStoredOrdersLines)
+{
+    const std::int64_t yard = addLocation(QStringLiteral("Yard"));
+    const std::int64_t key = addOrder(QStringLiteral("wo000070"), 2, Value(qint64(yard)), Value(0));
+    for (const char *code : { "S-1", "S-1", "S-1" })
+        addLine(QStringLiteral("wo000070"), QLatin1String(code), 5, 0.5);
+    auto e = openOrder("WorkOrder", key, true);
+    ASSERT_EQ(e->rsD.recordCount(), 3);
+    header(*e).txtProductNomer->setText(QStringLiteral("Table"));
+    assembly(*e).txtProductNomer_LostFocus();
+    responder.answerMessage(tiz::ui::vbYes);
+    ASSERT_EQ(assembly(*e).LoadCompositionFromItem(std::int32_t(table), 1), 2);
+    chooseDestination(*e, "Yard");
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    const auto stored = rows(QStringLiteral("SELECT ProductKey, Quantity, UnitPrice, Taxable FROM InvoiceDetail"
+                                            " WHERE InvNomer = 'wo000070' ORDER BY InvDetKey"));
+    ASSERT_EQ(stored.size(), 2u);
+    const std::pair<std::int64_t, double> expected[] = { { leg, 2 }, { top, 3 } };
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(stored[i][0].toInteger(), expected[i].first) << i;
+        EXPECT_DOUBLE_EQ(stored[i][1].toDouble(), expected[i].second) << i;
+        EXPECT_EQ(stored[i][3].toText(), QStringLiteral("N")) << i;
+    }
+    EXPECT_DOUBLE_EQ(stored[0][2].toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(stored[1][2].toDouble(), 20);
+}
+
+}  // namespace
