@@ -12,6 +12,19 @@
 //   the totals recomputed) on a 1,000-line order (long_us per line) against
 //   a 100-line order (short_us per line); target ratio 1.5 or less. The
 //   quantities are checked after every change.
+// - NewWorkOrderSave: "&Save" of a new work order of 1,000 component lines
+//   (the produced row, the assembly's prices, its composition read and
+//   found unchanged, the read-back) in save_ms, against a bare loop of
+//   prepared statements writing the same rows in one transaction (bare_ms);
+//   target: under 1 s on SQLite, ratio 3 or less.
+// - NewTransferSave: the same for a new 1,000-line transfer (1,000 lines and
+//   1,000 arriving rows).
+// - TransferResave: a stored 1,000-line transfer saved again with every
+//   line's quantity changed, against bare updates of its 2,000 rows.
+// The saved rows are checked against the bare ones, column by column.
+// - WorkOrderSaveRoundTrips, TransferSaveRoundTrips (PostgreSQL only): the
+//   round trips of a new order's save through a 1 ms latency proxy at 10
+//   and 1,000 lines; they must be the same.
 
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/stockmove/assemblyentry.h"
@@ -19,13 +32,23 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/responder.h"
 #include "support/benchcompanies.h"
 #include "support/benchcompany.h"
 #include "support/benchtiming.h"
+#include "support/latencyproxy.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -222,6 +245,454 @@ void AssemblyQuantity(benchmark::State &state, db::Engine engine)
     state.counters["ratio"] = median(longTimes) / median(shortTimes);
 }
 
+// The saves: the company has an assembly "Table" whose composition is the
+// first 1,000 stock items, one line each, on the locations "Shop" and "Yard".
+constexpr int kSavedLines = 1000;
+
+struct SaveCompany
+{
+    db::Connection *connection = nullptr;
+    std::int64_t assembly = 0;
+    std::int64_t yard = 0;
+    struct Item
+    {
+        std::int64_t key;
+        QString code;
+        double cost;
+        double quantity;
+    };
+    std::vector<Item> items;
+};
+
+void fillSaveCompany(db::Connection &connection)
+{
+    bench::addNumberedItems(connection, kSavedLines);
+    const char *const statements[] = {
+        "INSERT INTO Warehouse (PKey, FullName, InActive) VALUES (2, 'Shop', 0), (3, 'Yard', 0)",
+        "INSERT INTO Product (ProductCode, ProductName, FullName, InvDescription, ProdType, YourCost)"
+        " VALUES ('T1', 'Table', 'Table', 'A table', 12, 40)",
+        "INSERT INTO ProductSet (ProductGroup, Component, Quantity)"
+        " SELECT (SELECT a.ProductKey FROM Product a WHERE a.FullName = 'Table'), p.ProductKey,"
+        " p.ProductKey % 7 + 1 FROM Product p WHERE p.ProdType = 2 ORDER BY p.ProductKey",
+    };
+    for (const char *sql : statements)
+        if (!connection.execute(QLatin1String(sql)))
+            fprintf(stderr, "%s: %s\n", sql, qPrintable(connection.errors().value(0).description));
+}
+
+SaveCompany *saveCompany(db::Engine engine, benchmark::State &state)
+{
+    static std::map<db::Engine, SaveCompany> companies;
+    SaveCompany &company = companies[engine];
+    if (company.connection)
+        return &company;
+    bench::BenchCompany &shared = bench::BenchCompany::shared(engine, QStringLiteral("wosave.ddb"), fillSaveCompany);
+    if (!shared.ready()) {
+        state.SkipWithError(shared.problem().toStdString().c_str());
+        return nullptr;
+    }
+    db::Connection &db = shared.connection();
+    company.assembly = db.scalar("SELECT ProductKey FROM Product WHERE FullName = 'Table'").toInteger();
+    company.yard = db.scalar("SELECT PKey FROM Warehouse WHERE FullName = 'Yard'").toInteger();
+    db::Statement items = db.prepare(
+        "SELECT p.ProductKey, p.FullName, p.YourCost, s.Quantity FROM ProductSet s JOIN Product p"
+        " ON p.ProductKey = s.Component WHERE s.ProductGroup = ? ORDER BY s.Pkey");
+    items.exec({ Value(static_cast<long long>(company.assembly)) });
+    while (items.next())
+        company.items.push_back({ items.value(0).toInteger(), items.value(1).toText(), items.value(2).toDouble(),
+                                  items.value(3).toDouble() });
+    if (int(company.items.size()) != kSavedLines) {
+        state.SkipWithError("the composition was not made");
+        return nullptr;
+    }
+    company.connection = &db;
+    return &company;
+}
+
+// Counts the questions and messages: a save measured here asks nothing.
+class CountingResponder : public ui::Responder
+{
+public:
+    int message(const ui::MessageRequest &request) override
+    {
+        ++messages;
+        last = request.prompt;
+        return ui::vbOK;
+    }
+    std::optional<QString> input(const ui::InputRequest &) override { return std::nullopt; }
+    QString file(const ui::FileRequest &) override { return {}; }
+    std::optional<QColor> color(const QColor &, const QString &) override { return std::nullopt; }
+    std::optional<QFont> font(const QFont &, const QString &) override { return std::nullopt; }
+    int exec(QDialog &) override { return 0; }
+    int messages = 0;
+    QString last;
+};
+
+CountingResponder &responder()
+{
+    static CountingResponder counting;
+    static const bool installed = [] {
+        ui::setResponder(&counting);
+        return true;
+    }();
+    (void)installed;
+    return counting;
+}
+
+// A new order of `kind` in a never-shown editor, its destination the yard
+// and its lines the composition's items (quantity `factor` × the
+// composition's).
+std::unique_ptr<documents::DocumentEditor> newOrder(SaveCompany &company, const char *kind, double factor,
+                                                    int lineCount = kSavedLines)
+{
+    auto editor = std::make_unique<documents::DocumentEditor>(*company.connection);
+    const bool workOrder = QLatin1String(kind) == QLatin1String("WorkOrder");
+    editor->pbRegim = QLatin1String(kind);
+    editor->pbInvKey = QStringLiteral("-1");
+    editor->pbNew = true;
+    editor->pbManufacture = workOrder;
+    editor->Form_Load();
+    QEvent activation(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(editor.get(), &activation);
+    documents::StockMoveHeader &header = *editor->stockMove();
+    if (workOrder) {
+        header.txtProductNomer->setText(QStringLiteral("Table"));
+        header.assembly().txtProductNomer_LostFocus();
+        header.txtPrice->setText(QStringLiteral("100"));
+    }
+    header.cmbWarehouseD->setCurrentIndex(header.cmbWarehouseD->findText(QStringLiteral("Yard")));
+    header.cmbWarehouseD_Click();
+    db::Recordset &rows = editor->rsD;
+    const int code = rows.fieldIndex("ProductCode"), description = rows.fieldIndex("Description"),
+              taxable = rows.fieldIndex("Taxable"), quantity = rows.fieldIndex("Quantity"),
+              price = rows.fieldIndex("UnitPrice"), key = rows.fieldIndex("ProductKey"),
+              type = rows.fieldIndex("ItemType");
+    for (int row = 0; row < lineCount; ++row) {
+        const SaveCompany::Item &item = company.items[std::size_t(row)];
+        if (row >= rows.recordCount())
+            rows.insertNew(rows.recordCount());
+        rows.setValueAt(row, code, item.code);
+        rows.setValueAt(row, description, QStringLiteral("Part ") + item.code);
+        rows.setValueAt(row, taxable, QStringLiteral("N"));
+        rows.setValueAt(row, quantity, item.quantity * factor);
+        rows.setValueAt(row, price, item.cost);
+        rows.setValueAt(row, key, Value(static_cast<long long>(item.key)));
+        rows.setValueAt(row, type, 2);
+    }
+    editor->RecalcTotals();
+    return editor;
+}
+
+// "&Save" clicked; its seconds, or a negative figure when it did not save
+// or asked something.
+double timedSave(documents::DocumentEditor &editor, bool quiet = true)
+{
+    const int before = responder().messages;
+    editor.SetChanged(true);
+    const auto start = Clock::now();
+    editor.cmdUpdate_Click();
+    const double seconds = secondsSince(start);
+    if (editor.pbNew || editor.cmdUpdate->isEnabled() || (quiet && responder().messages != before))
+        return -1;
+    return seconds;
+}
+
+const char *const kLineColumns = "ProductCode, Description, Taxable, Quantity, UnitPrice, Extention, ProductKey,"
+                                 " InvNomer, ItemType, Warehouse, InvKey, Status";
+const char *const kArrivalColumns = "Transfer, ProductKey, ProductCode, Description, ToDayReceiv, UnitPrice,"
+                                    " Warehouse, ReceiverNomer, Status";
+
+QList<Value> bareLine(const SaveCompany::Item &item, const QString &number, double factor)
+{
+    return { item.code, QStringLiteral("Part ") + item.code, QStringLiteral("N"), item.quantity * factor, item.cost,
+             item.quantity * factor * item.cost, Value(static_cast<long long>(item.key)), number, 2, 1, -3, 0 };
+}
+
+// The bare writes of a new order: its header, its lines, and a work
+// order's produced row, prices and composition read, or a transfer's
+// arriving rows; LastNum written as the program writes it. Returns seconds.
+double bareNewOrder(SaveCompany &company, const QString &number, bool workOrder, double factor)
+{
+    db::Connection &db = *company.connection;
+    const auto start = Clock::now();
+    db::Transaction transaction(db);
+    db.execute(QStringLiteral("UPDATE LastNum SET %1 = %1")
+                   .arg(workOrder ? QLatin1String("WorkOrder") : QLatin1String("Transfer")));
+    db::Statement header = db.prepare(
+        "INSERT INTO Invoice (InvNomer, TxnType, Warehouse, TermPkey, Status, SubTotal, Total, BalanceDue)"
+        " VALUES (?, ?, 1, ?, 0, ?, ?, ?) RETURNING InvKey");
+    double sum = 0;
+    for (const SaveCompany::Item &item : company.items)
+        sum += item.quantity * factor * item.cost;
+    if (!header.exec({ Value(number), workOrder ? 2 : 3, Value(static_cast<long long>(company.yard)), sum, sum, sum })
+        || !header.next())
+        return -1;
+    const Value key = header.value(0);
+    while (header.next()) {
+    }
+    db::Statement line = db.prepare(
+        QStringLiteral("INSERT INTO InvoiceDetail (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(QLatin1String(kLineColumns)));
+    for (const SaveCompany::Item &item : company.items)
+        if (!line.exec(bareLine(item, number, factor)))
+            return -1;
+    if (workOrder) {
+        db.execute("UPDATE Product SET YourCost = ?, ListPrice = ?, SalesPrice = 100 WHERE ProductKey = ?",
+                   { sum, sum, Value(static_cast<long long>(company.assembly)) });
+        db::Statement produced = db.prepare(
+            "INSERT INTO ReceiverDetail (ProductKey, ProductCode, Description, ToDayReceiv, UnitPrice, Costs,"
+            " ReceivPrice, Warehouse, Status, ItemType, ReceiverNomer) VALUES (?, 'Table', 'A table', 1, 100, 100,"
+            " 100, ?, 0, 12, 'm') RETURNING RecDetKey");
+        if (!produced.exec({ Value(static_cast<long long>(company.assembly)),
+                             Value(static_cast<long long>(company.yard)) })
+            || !produced.next())
+            return -1;
+        const Value producedKey = produced.value(0);
+        while (produced.next()) {
+        }
+        if (!db.execute("UPDATE Invoice SET OrdKey = ? WHERE InvKey = ?", { producedKey, key }))
+            return -1;
+        db::Statement composition = db.prepare("SELECT Pkey, Component, Quantity FROM ProductSet"
+                                               " WHERE ProductGroup = ? ORDER BY Pkey");
+        composition.exec({ Value(static_cast<long long>(company.assembly)) });
+        while (composition.next())
+            benchmark::DoNotOptimize(composition.value(2).toDouble());
+    } else {
+        db::Statement arrival = db.prepare(QStringLiteral("INSERT INTO ReceiverDetail (%1) VALUES (?, ?, ?, ?, ?, ?,"
+                                                          " ?, 't', 0)")
+                                               .arg(QLatin1String(kArrivalColumns)));
+        for (const SaveCompany::Item &item : company.items)
+            if (!arrival.exec({ key, Value(static_cast<long long>(item.key)), item.code,
+                                QStringLiteral("Part ") + item.code, item.quantity * factor, item.cost,
+                                Value(static_cast<long long>(company.yard)) }))
+                return -1;
+    }
+    if (!transaction.commit())
+        return -1;
+    return secondsSince(start);
+}
+
+// The bare re-save of a stored transfer: every line and arriving row
+// updated by its key, the keys read first.
+double bareResave(SaveCompany &company, const QString &number, double factor)
+{
+    db::Connection &db = *company.connection;
+    const auto start = Clock::now();
+    db::Transaction transaction(db);
+    const Value key = db.scalar("SELECT InvKey FROM Invoice WHERE InvNomer = ?", { Value(number) });
+    std::vector<long long> lines, arrivals;
+    db::Statement read = db.prepare("SELECT InvDetKey FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey");
+    read.exec({ Value(number) });
+    while (read.next())
+        lines.push_back(read.value(0).toInteger());
+    db::Statement readArrivals = db.prepare("SELECT RecDetKey FROM ReceiverDetail WHERE Transfer = ? ORDER BY RecDetKey");
+    readArrivals.exec({ key });
+    while (readArrivals.next())
+        arrivals.push_back(readArrivals.value(0).toInteger());
+    db::Statement line = db.prepare("UPDATE InvoiceDetail SET ProductCode = ?, Description = ?, Taxable = ?,"
+                                    " Quantity = ?, UnitPrice = ?, Extention = ?, ProductKey = ?, InvNomer = ?,"
+                                    " ItemType = ?, Warehouse = ?, InvKey = ?, Status = ? WHERE InvDetKey = ?");
+    db::Statement arrival = db.prepare("UPDATE ReceiverDetail SET ToDayReceiv = ?, UnitPrice = ? WHERE RecDetKey = ?");
+    for (std::size_t i = 0; i < company.items.size() && i < lines.size() && i < arrivals.size(); ++i) {
+        const SaveCompany::Item &item = company.items[i];
+        QList<Value> values = bareLine(item, number, factor);
+        values << Value(lines[i]);
+        line.exec(values);
+        arrival.exec({ item.quantity * factor, item.cost, Value(arrivals[i]) });
+    }
+    db.execute("UPDATE Invoice SET SubTotal = SubTotal WHERE InvKey = ?", { key });
+    transaction.commit();
+    return secondsSince(start);
+}
+
+// Numbers equal up to the money scale the program writes; texts equal.
+bool sameValue(const Value &a, const Value &b)
+{
+    if (a.isNumber() && b.isNumber())
+        return std::fabs(a.toDouble() - b.toDouble()) <= 1e-4;
+    return a.toText() == b.toText();
+}
+
+// The rows one query gives for the program's order and for the bare one
+// are the same, column by column (the number and keys left out).
+bool sameRows(db::Connection &db, const QString &sql, const Value &program, const Value &bare, QString &why)
+{
+    db::Statement a = db.prepare(sql), b = db.prepare(sql);
+    if (!a.exec({ program }) || !b.exec({ bare })) {
+        why = db.errors().value(0).description;
+        return false;
+    }
+    int rows = 0;
+    while (a.next()) {
+        if (!b.next()) {
+            why = QStringLiteral("the bare rows end at %1").arg(rows);
+            return false;
+        }
+        for (int c = 0; c < a.columnCount(); ++c)
+            if (!sameValue(a.value(c), b.value(c))) {
+                why = QStringLiteral("row %1, %2: %3 against %4")
+                          .arg(rows)
+                          .arg(a.column(c).name, a.value(c).toText(), b.value(c).toText());
+                return false;
+            }
+        ++rows;
+    }
+    if (b.next() || rows == 0)
+        why = QStringLiteral("%1 rows").arg(rows);
+    return why.isEmpty();
+}
+
+const char *const kCheckedLines = "SELECT ProductCode, Description, Taxable, Quantity, UnitPrice, Extention,"
+                                  " ProductKey, ItemType, Warehouse, InvKey, Status FROM InvoiceDetail"
+                                  " WHERE InvNomer = ? ORDER BY InvDetKey";
+const char *const kCheckedArrivals = "SELECT r.ProductKey, r.ProductCode, r.Description, r.ToDayReceiv, r.UnitPrice,"
+                                     " r.Warehouse, r.ReceiverNomer, r.Status FROM ReceiverDetail r JOIN Invoice i"
+                                     " ON r.Transfer = i.InvKey WHERE i.InvNomer = ? ORDER BY r.RecDetKey";
+const char *const kCheckedProduced = "SELECT r.ProductKey, r.ToDayReceiv, r.Warehouse, r.ItemType, r.ReceiverNomer"
+                                     " FROM ReceiverDetail r JOIN Invoice i ON r.RecDetKey = i.OrdKey"
+                                     " WHERE i.InvNomer = ?";
+
+void reportSave(benchmark::State &state, const std::vector<double> &saves, const std::vector<double> &bares)
+{
+    state.counters["save_ms"] = median(saves) * 1000;
+    state.counters["bare_ms"] = median(bares) * 1000;
+    state.counters["ratio"] = median(saves) / median(bares);
+}
+
+void NewOrderSave(benchmark::State &state, db::Engine engine, const char *kind)
+{
+    SaveCompany *company = saveCompany(engine, state);
+    if (!company)
+        return;
+    ui::setApplicationTitle(QStringLiteral("bench"));
+    responder();
+    const bool workOrder = QLatin1String(kind) == QLatin1String("WorkOrder");
+    newOrder(*company, kind, 1);  // first use of fonts, styles and statements
+    std::vector<double> saves, bares;
+    int run = 0;
+    for (auto _ : state) {
+        auto editor = newOrder(*company, kind, 1);
+        const double save = timedSave(*editor);
+        if (save < 0) {
+            state.SkipWithError(("the order was not saved quietly: " + responder().last.toStdString()).c_str());
+            return;
+        }
+        saves.push_back(save);
+        const QString bare = QStringLiteral("BARE-%1-%2").arg(QLatin1String(kind)).arg(++run);
+        const double bareSeconds = bareNewOrder(*company, bare, workOrder, 1);
+        if (bareSeconds < 0) {
+            state.SkipWithError(("the bare writes failed: "
+                                 + company->connection->errors().value(0).description.toStdString())
+                                    .c_str());
+            return;
+        }
+        bares.push_back(bareSeconds);
+        const Value own = editor->header(QStringLiteral("InvNomer"));
+        db::Connection &db = *company->connection;
+        QString why;
+        if (!sameRows(db, kCheckedLines, own, bare, why)
+            || !sameRows(db, workOrder ? kCheckedProduced : kCheckedArrivals, own, bare, why)) {
+            state.SkipWithError(("the saved rows differ from the bare ones: " + why.toStdString()).c_str());
+            return;
+        }
+    }
+    reportSave(state, saves, bares);
+}
+
+void TransferResave(benchmark::State &state, db::Engine engine)
+{
+    SaveCompany *company = saveCompany(engine, state);
+    if (!company)
+        return;
+    ui::setApplicationTitle(QStringLiteral("bench"));
+    responder();
+    std::vector<double> saves, bares;
+    int run = 0;
+    for (auto _ : state) {
+        auto editor = newOrder(*company, "Transfer", 1);
+        const QString bare = QStringLiteral("BARE-RESAVE-%1").arg(++run);
+        if (timedSave(*editor) < 0) {
+            state.SkipWithError("the transfer was not saved");
+            return;
+        }
+        if (bareNewOrder(*company, bare, false, 1) < 0) {
+            state.SkipWithError(("the bare writes failed: "
+                                 + company->connection->errors().value(0).description.toStdString())
+                                    .c_str());
+            return;
+        }
+        const int quantity = editor->rsD.fieldIndex("Quantity");
+        for (int row = 0; row < editor->rsD.recordCount(); ++row)
+            editor->rsD.setValueAt(row, quantity, company->items[std::size_t(row)].quantity * 3);
+        editor->RecalcTotals();
+        const double save = timedSave(*editor);
+        if (save < 0) {
+            state.SkipWithError("the transfer was not saved again");
+            return;
+        }
+        saves.push_back(save);
+        bares.push_back(bareResave(*company, bare, 3));
+        const Value own = editor->header(QStringLiteral("InvNomer"));
+        db::Connection &db = *company->connection;
+        QString why;
+        if (!sameRows(db, kCheckedLines, own, bare, why) || !sameRows(db, kCheckedArrivals, own, bare, why)) {
+            state.SkipWithError(("the saved rows differ from the bare ones: " + why.toStdString()).c_str());
+            return;
+        }
+    }
+    reportSave(state, saves, bares);
+}
+
+// The round trips of a new order's save on PostgreSQL through a latency
+// proxy of 1 ms, at 10 and at 1,000 lines: they must not grow with the
+// lines (ms: the whole click at that distance).
+void SaveRoundTrips(benchmark::State &state, const char *kind)
+{
+    SaveCompany *company = saveCompany(db::Engine::Postgres, state);
+    if (!company)
+        return;
+    ui::setApplicationTitle(QStringLiteral("bench"));
+    responder();
+    static std::unique_ptr<bench::LatencyProxy> proxy;
+    static db::Connection proxied;
+    if (!proxy) {
+        proxy = std::make_unique<bench::LatencyProxy>(qEnvironmentVariable("TIZ_PG_HOST"),
+                                                      qEnvironmentVariableIntValue("TIZ_PG_PORT"));
+        const QString database = company->connection->scalar("SELECT current_database()").toText();
+        if (!proxy->isListening()
+            || !proxied.open(db::ConnectionParameters::postgres(
+                QStringLiteral("127.0.0.1"), proxy->port(), database,
+                qEnvironmentVariable("TIZ_PG_USER", QStringLiteral("postgres")),
+                qEnvironmentVariable("TIZ_PG_PASSWORD")))) {
+            state.SkipWithError("the proxy could not be reached");
+            return;
+        }
+    }
+    SaveCompany distant = *company;
+    distant.connection = &proxied;
+    const int lines = int(state.range(0));
+    newOrder(distant, kind, 1, lines);  // first use of the statements on this connection
+    proxy->setDelay(std::chrono::milliseconds(1));
+    std::vector<double> times;
+    long long trips = 0;
+    for (auto _ : state) {
+        auto editor = newOrder(distant, kind, 1, lines);
+        const long long before = proxy->turns();
+        const double seconds = timedSave(*editor, false);
+        trips = proxy->turns() - before;
+        if (seconds < 0) {
+            state.SkipWithError("the order was not saved");
+            break;
+        }
+        times.push_back(seconds);
+    }
+    proxy->setDelay(std::chrono::milliseconds(0));
+    if (times.empty())
+        return;
+    state.counters["round_trips"] = double(trips);
+    state.counters["ms"] = median(times) * 1000;
+}
+
 int registerWorkOrderBenchmarks()
 {
     for (const db::Engine engine : bench::benchEngines()) {
@@ -232,7 +703,23 @@ int registerWorkOrderBenchmarks()
         benchmark::RegisterBenchmark(("AssemblyQuantity" + label).c_str(), AssemblyQuantity, engine)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(9);
+        benchmark::RegisterBenchmark(("NewWorkOrderSave" + label).c_str(), NewOrderSave, engine, "WorkOrder")
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark(("NewTransferSave" + label).c_str(), NewOrderSave, engine, "Transfer")
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark(("TransferResave" + label).c_str(), TransferResave, engine)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
     }
+    if (!qEnvironmentVariable("TIZ_PG_HOST").isEmpty())
+        for (const char *kind : { "WorkOrder", "Transfer" })
+            benchmark::RegisterBenchmark((std::string(kind) + "SaveRoundTrips/pg").c_str(), SaveRoundTrips, kind)
+                ->Arg(10)
+                ->Arg(kSavedLines)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
     return 0;
 }
 

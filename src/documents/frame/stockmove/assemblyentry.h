@@ -37,6 +37,14 @@ public:
     void txtQuantity_LostFocus();
     // Quantity × price in the amount box.
     void showAmount();
+    // The assembly button (and a double-click on the description): an
+    // assembly from the item picker, its composition offered as the lines.
+    void cmdProductM_Click();
+    // The lines replaced by the assembly's components for `quantity` made
+    // (0 counts 1) at their cost, when the assembly has components and the
+    // user agrees; the number of lines then, 0 when nothing was done. A
+    // failed read raises.
+    int LoadCompositionFromItem(std::int32_t assembly, double quantity);
 
     // Every line's quantity times new / old (the exact ratio); nothing when
     // old is 0 or there are no lines. True when the lines were changed.

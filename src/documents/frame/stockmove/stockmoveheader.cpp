@@ -10,6 +10,7 @@
 #include "core/values/numericconversion.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/stockmove/assemblyentry.h"
+#include "documents/frame/stockmove/stockmovecopies.h"
 #include "documents/frame/stockmove/stockmovekind.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -204,12 +205,8 @@ void StockMoveHeader::connectHandlers()
                 m_editor.SetChanged(true);
         });
     connect(e.txtCustomNomer, &QLineEdit::textEdited, this, [this] { m_editor.SetChanged(true); });
-    connect(cmdProductM, &QPushButton::clicked, this,
-            [this] { m_editor.notAvailable(QStringLiteral("The assembly list")); });
-    // The copy of a transfer's lines comes with the compositions and copies.
-    disconnect(e.cmdPaste, nullptr, &e, nullptr);
-    connect(e.cmdPaste, &QPushButton::clicked, this,
-            [this] { m_editor.notAvailable(QStringLiteral("Pasting a transfer")); });
+    connect(cmdProductM, &QPushButton::clicked, this, [this] { m_assembly->cmdProductM_Click(); });
+    new StockMoveCopies(e);
 }
 
 bool StockMoveHeader::eventFilter(QObject *watched, QEvent *event)

@@ -15,6 +15,7 @@
 #include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -303,6 +304,14 @@ namespace stockmovesave_detail {
         return writeArrivingRows(editor, lines, documentKey);
     }
 
+    // The copy from a sales order is the "&Edit" menu's entry here.
+    void adopt(DocumentEditor &editor)
+    {
+        for (QAction *action : editor.findChildren<QAction *>())
+            if (action->objectName() == QLatin1String("mnuCorrespondingOrder"))
+                action->setVisible(true);
+    }
+
 }  // namespace stockmovesave_detail
 
 const LineColumns &stockMoveLineColumns()
@@ -320,6 +329,7 @@ const KindStrategies &stockMoveStrategies()
     using namespace stockmovesave_detail;
     static const KindStrategies strategies = [] {
         KindStrategies s {};
+        s.adopt = &adopt;
         s.prepareLines = &prepareLines;
         s.writeWithSave = &writeWithSave;
         s.numberTakenText = "Sorry, but this Number in use.";

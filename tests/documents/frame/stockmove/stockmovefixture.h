@@ -11,6 +11,9 @@
 #include "documents/frame/stockmove/stockmoveheader.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
+#include "platform/db/statement.h"
+
+#include <QComboBox>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -18,6 +21,15 @@
 #include <memory>
 
 namespace tiz::test {
+
+// A line as typed: the item's code, quantity, price and key.
+struct OrderLine
+{
+    const char *code;
+    double quantity;
+    double price;
+    std::int64_t item;
+};
 
 // A company database with work orders and transfers open in editors that
 // are never shown; cells are typed through the grid's model.
@@ -174,6 +186,59 @@ protected:
             asked.push_back(r);
             return key > 0 ? core::PickerResult(key) : core::PickerResult();
         });
+    }
+    // The grid's lines from the first, as typed (item, quantity, price).
+    static void setLines(documents::DocumentEditor &e, const std::vector<OrderLine> &lines)
+    {
+        db::Recordset &rows = e.rsD;
+        auto set = [&rows](int row, const char *column, const Value &value) {
+            ASSERT_TRUE(rows.setValueAt(row, rows.fieldIndex(QLatin1String(column)), value)) << column;
+        };
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int row = int(i);
+            if (row >= rows.recordCount())
+                rows.insertNew(rows.recordCount());
+            const OrderLine &l = lines[i];
+            set(row, "ProductCode", QString::fromUtf8(l.code));
+            set(row, "Description", QStringLiteral("part ") + QString::fromUtf8(l.code));
+            set(row, "Taxable", QStringLiteral("N"));
+            set(row, "Quantity", l.quantity);
+            set(row, "UnitPrice", l.price);
+            set(row, "ItemType", 2);
+            set(row, "ProductKey", Value(static_cast<long long>(l.item)));
+        }
+        e.RecalcTotals();
+    }
+    static void chooseDestination(documents::DocumentEditor &e, const char *name)
+    {
+        QComboBox *combo = header(e).cmbWarehouseD;
+        const int index = combo->findText(QLatin1String(name));
+        ASSERT_GE(index, 2) << name;
+        combo->setCurrentIndex(index);
+        header(e).cmbWarehouseD_Click();
+    }
+    static bool save(documents::DocumentEditor &e)
+    {
+        e.SetChanged(true);
+        e.cmdUpdate_Click();
+        return !e.pbNew && !e.cmdUpdate->isEnabled();
+    }
+    struct Row
+    {
+        std::vector<Value> values;
+        const Value &operator[](size_t i) const { return values[i]; }
+    };
+    std::vector<Row> rows(const QString &sql, const QList<Value> &values = {})
+    {
+        db::Statement s = db().prepare(sql);
+        EXPECT_TRUE(s.isValid() && s.exec(values)) << sql.toStdString();
+        std::vector<Row> out;
+        while (s.next()) {
+            Row r;
+            s.readRow(r.values);
+            out.push_back(r);
+        }
+        return out;
     }
     std::vector<core::PickerRequest> asked;
 };

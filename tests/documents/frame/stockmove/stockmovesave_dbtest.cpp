@@ -2,11 +2,13 @@
 
 #include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
+#include "core/values/stocklists.h"
 #include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <map>
 
 using tiz::Value;
 using tiz::documents::CompositionRow;
@@ -14,13 +16,7 @@ using tiz::documents::DocumentEditor;
 
 namespace {
 
-struct OrderLine
-{
-    const char *code;
-    double quantity;
-    double price;
-    std::int64_t item;
-};
+using tiz::test::OrderLine;
 
 class StockMoveSaveTest : public tiz::test::StockMoveTest
 {
@@ -40,36 +36,6 @@ protected:
         screw = addItem({ "S-1", "Screw", 2, 1, 0.5 });
     }
 
-    // The grid's lines from the first, as typed (item, quantity, price).
-    static void setLines(DocumentEditor &e, const std::vector<OrderLine> &lines)
-    {
-        tiz::db::Recordset &rows = e.rsD;
-        auto set = [&rows](int row, const char *column, const Value &value) {
-            ASSERT_TRUE(rows.setValueAt(row, rows.fieldIndex(QLatin1String(column)), value)) << column;
-        };
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const int row = int(i);
-            if (row >= rows.recordCount())
-                rows.insertNew(rows.recordCount());
-            const OrderLine &l = lines[i];
-            set(row, "ProductCode", QString::fromUtf8(l.code));
-            set(row, "Description", QStringLiteral("part ") + QString::fromUtf8(l.code));
-            set(row, "Taxable", QStringLiteral("N"));
-            set(row, "Quantity", l.quantity);
-            set(row, "UnitPrice", l.price);
-            set(row, "ItemType", 2);
-            set(row, "ProductKey", Value(static_cast<long long>(l.item)));
-        }
-        e.RecalcTotals();
-    }
-    static void chooseDestination(DocumentEditor &e, const char *name)
-    {
-        QComboBox *combo = header(e).cmbWarehouseD;
-        const int index = combo->findText(QLatin1String(name));
-        ASSERT_GE(index, 2) << name;
-        combo->setCurrentIndex(index);
-        header(e).cmbWarehouseD_Click();
-    }
     void setAssembly(DocumentEditor &e, const QString &quantity, const QString &price)
     {
         header(e).txtProductNomer->setText(QStringLiteral("Table"));
@@ -78,29 +44,6 @@ protected:
         header(e).txtQuantity->setText(quantity);
         header(e).txtPrice->setText(price);
         header(e).txtSerial->setText(QStringLiteral("SN-9"));
-    }
-    static bool save(DocumentEditor &e)
-    {
-        e.SetChanged(true);
-        e.cmdUpdate_Click();
-        return !e.pbNew && !e.cmdUpdate->isEnabled();
-    }
-    struct Row
-    {
-        std::vector<Value> values;
-        const Value &operator[](size_t i) const { return values[i]; }
-    };
-    std::vector<Row> rows(const QString &sql, const QList<Value> &values = {})
-    {
-        tiz::db::Statement s = db().prepare(sql);
-        EXPECT_TRUE(s.isValid() && s.exec(values)) << sql.toStdString();
-        std::vector<Row> out;
-        while (s.next()) {
-            Row r;
-            s.readRow(r.values);
-            out.push_back(r);
-        }
-        return out;
     }
     std::int64_t orderKey(const DocumentEditor &e) { return e.pbInvKey.toLongLong(); }
 
@@ -475,6 +418,78 @@ TEST_F(StockMoveSaveTest, CompositionFromTheLines)
             if (!c.asks)
                 break;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What the stock list shows per location and the stock views in total after
+// a work order and a transfer: the components leave the order's location,
+// the assembly arrives at the destination, a transfer moves goods without
+// changing the total. Orders of status 2 move nothing.
+TEST_F(StockMoveSaveTest, StockPerLocationAfterAWorkOrderAndATransfer)
+{
+    addReceived(QStringLiteral("R-1"), screw, QStringLiteral("S-1"), 50, 0.5, hall, -1, 0);
+    auto onHandAt = [this](std::int64_t item) {
+        tiz::grid::RecordsetModel model;
+        tiz::db::Recordset listed;
+        EXPECT_TRUE(Module1::FillOnHandGrid(db(), model, listed, std::int32_t(item)));
+        std::map<std::int64_t, double> at;
+        for (int row = 0; row < listed.recordCount(); ++row)
+            at[listed.valueAt(row, 0).toInteger()] = Module1::NumOrZero(listed.valueAt(row, 2));
+        return at;
+    };
+    auto saveBoth = [this](int status) {
+        auto work = openOrder("WorkOrder", -1, true);
+        setAssembly(*work, QStringLiteral("2"), QStringLiteral("60"));
+        chooseDestination(*work, "Yard");
+        setLines(*work, { { "L-1", 8, 2, leg }, { "P-1", 2, 20, top } });
+        work->setHeader(QStringLiteral("Status"), status);
+        ASSERT_TRUE(save(*work)) << responder.lastPrompt().toStdString();
+        auto transfer = openOrder("Transfer");
+        activate(*transfer);
+        const int source = transfer->cmbWarehouse->findText(QStringLiteral("Hall"));
+        ASSERT_GE(source, 2);
+        transfer->cmbWarehouse->setCurrentIndex(source);
+        emit transfer->cmbWarehouse->activated(source);
+        chooseDestination(*transfer, "Yard");
+        setLines(*transfer, { { "S-1", 30, 0.5, screw } });
+        transfer->setHeader(QStringLiteral("Status"), status);
+        ASSERT_TRUE(save(*transfer)) << responder.lastPrompt().toStdString();
+    };
+    struct Expected
+    {
+        std::int64_t *item;
+        double first, hall, yard;  // at location 1, the hall, the yard
+    };
+    auto check = [&](const std::vector<Expected> &expected) {
+        for (const Expected &e : expected) {
+            SCOPED_TRACE(*e.item);
+            std::map<std::int64_t, double> at = onHandAt(*e.item);
+            EXPECT_DOUBLE_EQ(at[1], e.first);
+            EXPECT_DOUBLE_EQ(at[hall], e.hall);
+            EXPECT_DOUBLE_EQ(at[yard], e.yard);
+            double everywhere = 0;
+            for (const auto &[location, onHand] : at)
+                everywhere += onHand;
+            EXPECT_DOUBLE_EQ(everywhere, e.first + e.hall + e.yard);
+            EXPECT_DOUBLE_EQ(Module1::NumOrZero(scalar(QStringLiteral("SELECT OnHand FROM ProdOnHand"
+                                                                      " WHERE ProductKey = ?"),
+                                                       { Value(qint64(*e.item)) })),
+                             everywhere);
+        }
+    };
+    {
+        SCOPED_TRACE("status 2");
+        saveBoth(2);
+        check({ { &leg, 0, 0, 0 }, { &top, 0, 0, 0 }, { &table, 0, 0, 0 }, { &screw, 0, 50, 0 } });
+    }
+    {
+        SCOPED_TRACE("status 0");
+        saveBoth(0);
+        check({ { &leg, -8, 0, 0 }, { &top, -2, 0, 0 }, { &table, 0, 0, 2 }, { &screw, 0, 20, 30 } });
     }
 }
 
