@@ -110,4 +110,78 @@ TEST(LabelSheetPrintTest, EveryLabelOfThePrintedSheetScansAsItsCode)
     }
 }
 
+// The bars of the printed sheet read back module by module, against the
+// modules zint makes of the same data.
+TEST(LabelSheetPrintTest, PrintedBarsOfCode25MsiAndPostnetMatchZint)
+{
+    test::ScriptedResponder responder;
+    QTemporaryDir folder;
+    const QString code25 = QStringLiteral("--barcode=C25IND"), msi = QStringLiteral("--barcode=MSI_PLESSEY");
+    const struct
+    {
+        const char *code;
+        int type;
+        QStringList zint;
+    } cases[] = {
+        {"12345", 2, {code25, QStringLiteral("--vers=1")}},
+        {"80523", 7, {msi, QStringLiteral("--vers=2")}},
+        {"123456789", 8, {QStringLiteral("--barcode=POSTNET")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        templates::LabelSheetSpec sheet = sheetFor(QLatin1String(c.code), c.type, true);
+        sheet.quantity = QStringLiteral("1");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        LabelSheetPreview window(sheet, printer);
+        const QString pdf = QDir(folder.path()).filePath(QStringLiteral("bars.pdf"));
+        responder.answerModal([pdf](QDialog &shown) {
+            QPrinter *target = dynamic_cast<QPrintDialog &>(shown).printer();
+            target->setOutputFileName(pdf);
+            return int(QDialog::Accepted);
+        });
+        window.cmdPrint->click();
+        ASSERT_EQ(window.labelPages().lastPage().barCodes().size(), 1u);
+        const print::PageBarCodeItem bars = window.labelPages().lastPage().barCodes()[0];
+        const QString stem = QDir(folder.path()).filePath(QStringLiteral("bars"));
+        // The corner of the page that holds the label.
+        ASSERT_EQ(test::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("600"),
+                                                              QStringLiteral("-W"), QStringLiteral("2400"),
+                                                              QStringLiteral("-H"), QStringLiteral("1600"),
+                                                              QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                                              pdf, stem})
+                      .exitCode,
+                  0);
+        const QImage page = QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_FALSE(page.isNull());
+        const double perTwip = 600.0 / 1440.0;
+        ASSERT_GT(page.width() / perTwip, 700 + sheet.mbLWidth);
+        ASSERT_GT(page.height() / perTwip, 700 + sheet.mbLHeight);
+        const bool postnet = c.type == 8;
+        const qsizetype count = postnet ? 2 * sheet.strDataToEncode.size() : sheet.strDataToEncode.size();
+        const double module = std::floor(double(sheet.mbBWidth) / double(count));
+        // Modules (POSTNET: every other one, the bars) sampled at their middles.
+        auto readRow = [&](double fraction) {
+            const int y = int((bars.top + sheet.mbBHeight * fraction) * perTwip);
+            QString read;
+            for (qsizetype k = 0; k < count; k += postnet ? 2 : 1) {
+                const int x = int((bars.left + (double(k) + 0.5) * module) * perTwip);
+                read += qGray(page.pixel(x, y)) < 128 ? u'1' : u'0';
+            }
+            return read;
+        };
+        const QStringList rows = test::zintRows(c.zint + QStringList{QStringLiteral("--data=") + QLatin1String(c.code)});
+        ASSERT_FALSE(rows.isEmpty());
+        if (postnet) {
+            QString full;
+            for (qsizetype i = 0; i < rows.front().size(); i += 2)
+                full += rows.front()[i];
+            EXPECT_EQ(readRow(0.2), full.left(sheet.strDataToEncode.size()));
+            EXPECT_EQ(readRow(0.8), QString(sheet.strDataToEncode.size(), u'1'));
+        } else {
+            EXPECT_EQ(test::withoutLightEnds(readRow(0.5)), test::withoutLightEnds(rows.front()));
+        }
+    }
+}
+
 }  // namespace
