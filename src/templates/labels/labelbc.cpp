@@ -91,7 +91,16 @@ LabelBC::LabelBC(QWidget *parent) : QDialog(parent), m_printer(std::make_unique<
     m_fontTarget = txtDescription;
 }
 
-LabelBC::~LabelBC() = default;
+LabelBC::~LabelBC()
+{
+    // The boxes lose their focus while they are destroyed: no rule may run then.
+    for (QObject *box : {static_cast<QObject *>(txtDescription), static_cast<QObject *>(txtSalesPrice),
+                         static_cast<QObject *>(txtDataEnCode), static_cast<QObject *>(txtBarCodeHeight),
+                         static_cast<QObject *>(txtLabelHeight), static_cast<QObject *>(txtMargin),
+                         static_cast<QObject *>(txtBarCodeLength), static_cast<QObject *>(txtLabelLength),
+                         static_cast<QObject *>(txtQuantity)})
+        box->removeEventFilter(this);
+}
 
 void LabelBC::buildSample()
 {
