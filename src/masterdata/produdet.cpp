@@ -335,6 +335,8 @@ QLayout *ProduDet::buildButtons()
     cmdHelp = add(QStringLiteral("cmdHelp"), QStringLiteral("&Help"), QStringLiteral("Help"), &ProduDet::helpClicked);
     cmdPrint = add(QStringLiteral("cmdPrint"), QStringLiteral("&Print"), QStringLiteral("Print customize label"),
                    &ProduDet::printClicked);
+    cmdLabel = add(QStringLiteral("cmdLabel"), QStringLiteral("&Label"), QStringLiteral("Simple BarCode Label"),
+                   &ProduDet::labelClicked);
     cmdLabelTemplate = add(QStringLiteral("cmdLabelTemplate"), QStringLiteral("&Label Template"),
                            QStringLiteral("Template for customize  label"), &ProduDet::labelTemplateClicked);
     cmdOK = add(QStringLiteral("cmdOK"), QStringLiteral("&OK"), QStringLiteral("Save"), &ProduDet::okClicked);

@@ -82,6 +82,7 @@ public:
     QPushButton *cmdCancel = nullptr;
     QPushButton *cmdHelp = nullptr;
     QPushButton *cmdPrint = nullptr;
+    QPushButton *cmdLabel = nullptr;
     QPushButton *cmdLabelTemplate = nullptr;
     QGroupBox *Frame1 = nullptr;
     QGroupBox *Frame2 = nullptr;
@@ -108,6 +109,7 @@ public:
     void helpClicked();
     void printClicked();
     void labelTemplateClicked();
+    void labelClicked();
     // Picks an item for the current component row (a new row when
     // `newRow`) through the item picker.
     void pickComponent(bool newRow);

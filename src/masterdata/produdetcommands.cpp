@@ -27,6 +27,7 @@
 #include "platform/ui/dialogs.h"
 #include "preview/window/previewopener.h"
 #include "templates/designer/opentemplatedesigner.h"
+#include "templates/labels/labelbc.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -373,6 +374,15 @@ void ProduDet::printClicked()
     request.templateKey = cmbTemplate->currentIndex() >= 2 ? cmbTemplate->currentData().toInt() : 0;
     request.print = false;
     preview::openTemplatePreview(request, preview::PreviewShow::Modal, this);
+}
+
+void ProduDet::labelClicked()
+{
+    const QString code = field(QStringLiteral("ProductCode"))->text();
+    if (code.trimmed().isEmpty())
+        return;
+    templates::openLabelWizard(code, field(QStringLiteral("InvDescription"))->text(),
+                               QString::number(typedNumber(field(QStringLiteral("SalesPrice"))), 'f', 2), this);
 }
 
 void ProduDet::labelTemplateClicked()

@@ -21,6 +21,7 @@
 #include "shell/docking/listforms.h"
 #include "shell/frmmain.h"
 #include "templates/options/templateservices.h"
+#include "preview/labels/labelsheetpreview.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -57,6 +58,7 @@ frmMain *Main()
     });
     // Built-in templates and the template combos' "<Add new>".
     tiz::templates::installTemplateServices([] { return OpenConnection() ? gConnection.get() : nullptr; });
+    tiz::preview::installLabelSheetPreview();
     // The sales document editor for the lists and Create New.
     tiz::documents::installDocumentEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
     // The payment editor and the applied-payments viewer.

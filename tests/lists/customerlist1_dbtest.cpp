@@ -14,6 +14,7 @@
 #include "preview/window/previewwindow.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
+#include "templates/labels/labelbc.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -354,4 +355,50 @@ TEST_F(CustomerListDb, BalanceOpensTheSummaryForTheCurrentRow)
     answers.answerMessage(ui::vbOK);
     list->cmdCustomerData_Click();
     EXPECT_EQ(answers.lastPrompt(), "The balance window is not available yet.");
+}
+
+TEST_F(CustomerListDb, TheLabelCommandOpensTheLabelWizardForTheCurrentRow)
+{
+    run("UPDATE Customer SET BillingAddress1 = '7 Oak Lane', BillingAddress2 = 'Springfield', Phone1 = '555-0101' "
+        "WHERE FullName = 'Adams'");
+    run("INSERT INTO Vendor (VendorNomer, FullName, CompanyName, BillingAddress1, Phone1) "
+        "VALUES ('Yard', 'Yard', 'Yard Inc', '9 Elm Road', '555-0202')");
+    run("INSERT INTO Product (ProductName, FullName, InvDescription, ProdType, SalesPrice) "
+        "VALUES ('Lamp', 'Lamp', 'Desk lamp', 2, 7.5)");
+    struct Case
+    {
+        const char *mode;
+        QStringList texts;  // code, description, price as passed
+    };
+    const Case cases[] = {
+        { "Customer",
+            { "Adams", QString::fromUtf8("O'Brien & Sons\r\n7 Oak Lane\r\nSpringfield\r\n\r\n"), "555-0101" } },
+        { "Vendor", { "Yard", "Yard Inc\r\n9 Elm Road\r\n\r\n\r\n", "555-0202" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        auto list = open(c.mode);
+        list->rsList()->setCurrentRow(0);
+        QStringList seen;
+        answers.answerModal([&seen](QDialog &shown) {
+            auto &wizard = dynamic_cast<tiz::templates::LabelBC &>(shown);
+            seen << wizard.pbProductCode << wizard.pbInvDescription << wizard.pbSalesPrice;
+            return int(QDialog::Rejected);
+        });
+        list->cmdViewInv_Click();
+        EXPECT_EQ(seen, c.texts);
+    }
+    auto items = open(QStringLiteral("Product"));
+    items->rsList()->setCurrentRow(0);
+    QStringList seen;
+    answers.answerModal([&seen](QDialog &shown) {
+        auto &wizard = dynamic_cast<tiz::templates::LabelBC &>(shown);
+        seen << wizard.pbProductCode << wizard.pbInvDescription << wizard.pbSalesPrice;
+        return int(QDialog::Rejected);
+    });
+    items->cmdViewInv_Click();
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[0], items->rsList()->valueAt(0, items->rsList()->fieldIndex(QStringLiteral("CustomNomer"))).toText());
+    EXPECT_EQ(seen[2], QString::number(items->rsList()->valueAt(0, 3).toDouble(), 'f', 2));
+    EXPECT_TRUE(seen[2].contains(u'.')) << seen.join(u'|').toStdString();
 }

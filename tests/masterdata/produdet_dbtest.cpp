@@ -24,6 +24,9 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include "templates/labels/labelbc.h"
+
+#include <QPushButton>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -419,6 +422,31 @@ TEST_F(ProduDetTest, PrintOpensTheLabelPreviewOfTheStoredItem)
     fresh->printClicked();
     EXPECT_EQ(requests.size(), 2);
     EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Save the item before printing its label."));
+}
+
+TEST_F(ProduDetTest, LabelOpensTheLabelWizardWithTheCodeDescriptionAndPrice)
+{
+    auto editor = open();
+    editor->field(QStringLiteral("ProductName"))->setText(QStringLiteral("Lamp"));
+    editor->field(QStringLiteral("InvDescription"))->setText(QStringLiteral("Desk lamp, brass"));
+    editor->field(QStringLiteral("SalesPrice"))->setText(QStringLiteral("7.5"));
+    // No code: the button does nothing.
+    editor->field(QStringLiteral("ProductCode"))->setText(QStringLiteral("   "));
+    editor->cmdLabel->click();
+    EXPECT_EQ(responder.modalCount(), 0);
+
+    editor->field(QStringLiteral("ProductCode"))->setText(QStringLiteral("LAMP-7"));
+    QStringList seen;
+    responder.answerModal([&seen](QDialog &shown) {
+        auto &wizard = dynamic_cast<tiz::templates::LabelBC &>(shown);
+        seen << wizard.pbProductCode << wizard.pbInvDescription << wizard.pbSalesPrice << wizard.pbDataCodeN
+             << wizard.txtSalesPrice->text();
+        return int(QDialog::Rejected);
+    });
+    editor->cmdLabel->click();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("LAMP-7"), QStringLiteral("Desk lamp, brass"), QStringLiteral("7.50"),
+                                 QStringLiteral("LAMP-7"), QStringLiteral(" 7.50 ")}));
+    EXPECT_EQ(editor->cmdLabel->text(), QStringLiteral("&Label"));
 }
 
 TEST_F(ProduDetTest, TheDesignerOpensForTheChosenTemplateAndHelpLooksForTheHelpFile)

@@ -35,12 +35,15 @@
 #include "support/temporaryappfolder.h"
 #include "templates/builtins/builtintemplates.h"
 #include "templates/designer/frmnewproperties.h"
+#include "templates/labels/labelbc.h"
+#include "preview/labels/labelsheetpreview.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
@@ -354,6 +357,25 @@ const WindowCase kWindows[] = {
           designer->mbCurrent_Form = QStringLiteral("Invoice");
           designer->load();
           return std::unique_ptr<QWidget>(std::move(designer));
+      } },
+    { "LabelBC",
+      [](WindowsOnScreen &) {
+          auto wizard = std::make_unique<tiz::templates::LabelBC>();
+          wizard->pbProductCode = QStringLiteral("TIZ-1042");
+          wizard->pbInvDescription = QStringLiteral("Blue widget, boxed");
+          wizard->pbSalesPrice = QStringLiteral("12.50");
+          wizard->Form_Load();
+          return std::unique_ptr<QWidget>(std::move(wizard));
+      } },
+    { "frmPreview Label",
+      [](WindowsOnScreen &) {
+          static QPrinter printer(QPrinter::HighResolution);
+          tiz::templates::LabelSheetSpec sheet;
+          sheet.mbLWidth = 3402;
+          sheet.mbLHeight = 2268;
+          sheet.description = QStringLiteral("Blue widget");
+          sheet.withoutBarCode = true;
+          return std::unique_ptr<QWidget>(std::make_unique<tiz::preview::LabelSheetPreview>(sheet, printer));
       } },
     { "frmImport text file", [](WindowsOnScreen &t) { return importWindow(t, false); } },
     { "frmImport spreadsheet", [](WindowsOnScreen &t) { return importWindow(t, true); } },

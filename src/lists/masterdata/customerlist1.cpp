@@ -133,6 +133,7 @@ void CustomerList1::connectButtons()
     on("cmdHelp", &CustomerList1::cmdHelp_Click);
     on("cmdProduct", &CustomerList1::cmdProduct_Click);
     on("cmdRefresh", &CustomerList1::cmdRefresh_Click);
+    on("cmdViewInv", &CustomerList1::cmdViewInv_Click);
     button(QStringLiteral("cmdSelect"))->setDefault(true);
     connect(cmbGroup, qOverload<int>(&QComboBox::activated), this, [this] { cmbGroup_Click(); });
 }

@@ -98,6 +98,7 @@ public:
     void cmdPrint_Click();
     void cmdPrint2_Click();
     void cmdPrintLabel_Click();
+    void cmdViewInv_Click();
     void cmdTemplate_Click();
     void mnuExport_Click();
     void mnuImport_Click();

@@ -58,6 +58,8 @@ BarCodePainter::BarCodePainter(QPainter &painter, const PageBarCodeItem &item,
     double length = side;
     if (m_textPrinted || eanUpc)
         length = 0.1 * side < textRoom ? std::nearbyint(side - textRoom) : std::nearbyint(0.9 * side);
+    if (item.barLength >= 0)
+        length = item.barLength;
     m_barLength = std::max(0.0, scale.device(length));
 
     PrintFont font{item.fontName, item.fontSize, item.bold, item.italic,
@@ -69,7 +71,8 @@ void BarCodePainter::paint()
 {
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing, false);
-    m_painter.fillRect(m_box, Qt::white);
+    if (m_item.clearBox)
+        m_painter.fillRect(m_box, Qt::white);
     if (!m_item.modules.isEmpty()) {
         if (m_family == Postnet)
             paintPostnet();
@@ -165,14 +168,15 @@ void BarCodePainter::paintPostnet()
 double BarCodePainter::characterOffset(int i, qsizetype count) const
 {
     const double fontTwips = m_item.fontSize;
+    const double lead = fontTwips * m_item.leadingDigitFontSizes;
     auto tw = [this](double twips) { return m_scale.device(twips); };
     auto pos = [this](int n) { return m_pos[std::size_t(n)]; };
     switch (m_family) {
     case Ean13:
         if (i == 1)
-            return -tw(fontTwips * 7);
+            return -tw(lead);
         if (i <= 7)
-            return pos(2) + m_p1 * (i - 2) - tw(20);
+            return pos(2) + m_p1 * (i - 2) - tw(m_item.firstGroupShift);
         if (i <= 13)
             return pos(16) + m_p2 * (i - 8);
         return pos(31) + m_p2 * (i - 14);
@@ -184,7 +188,7 @@ double BarCodePainter::characterOffset(int i, qsizetype count) const
         return pos(23) + m_p2 * (i - 9);
     case UpcA:
         if (i == 1)
-            return -tw(fontTwips * 7);
+            return -tw(lead);
         if (i <= 6)
             return pos(4) + m_p1 * (i - 2);
         if (i <= 11)
@@ -194,7 +198,7 @@ double BarCodePainter::characterOffset(int i, qsizetype count) const
         return pos(31) + m_p2 * (i - 13);
     case UpcE:
         if (i == 1)
-            return -tw(fontTwips * 7);
+            return -tw(lead);
         if (i <= 7)
             return pos(2) + m_p1 * (i - 2);
         if (i == 8)

@@ -84,6 +84,16 @@ struct PageBarCodeItem
     QString modules;
     QString humanText;
     QString refusal;
+
+    // Label sheets place their bars by rules of their own: a bar length
+    // given outright (below 0: what the box leaves below the bars for the
+    // text), the leading EAN/UPC digit this many font sizes (in twips) left
+    // of the bars, the first digit group of EAN-13 moved this many twips
+    // left, and a box that is not cleared to white first.
+    double barLength = -1;
+    double leadingDigitFontSizes = 7;
+    double firstGroupShift = 20;
+    bool clearBox = true;
 };
 
 }  // namespace tiz::print

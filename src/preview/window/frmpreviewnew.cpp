@@ -4,6 +4,11 @@
 #include "core/settings/modini.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/ui/dialogs.h"
+#include "preview/export/exportfile.h"
+#include "preview/export/pagejpegexport.h"
+#include "preview/export/previewmail.h"
+#include "preview/labels/labelsheetpagesource.h"
+#include "preview/window/pagecanvas.h"
 #include "preview/layout/templaterecordlayout.h"
 #include "preview/loading/templatepreviewloader.h"
 #include "preview/window/pageprinter.h"
@@ -52,6 +57,7 @@ bool frmPreviewNew::Form_Load()
     if (!problems.isEmpty())
         ui::msgBox(problems.join(QLatin1Char('\n')));
     cmdExport->setVisible(result.offersJpeg);
+    cmdEmail->setVisible(true);
     m_pages = DisplayListPageSource(&m_list, m_state.pageCount,
                                     QSizeF(m_state.pageWidth, m_state.pageHeight),
                                     m_state.printer.leftMargin, m_state.printer.topMargin);
@@ -72,6 +78,41 @@ bool frmPreviewNew::Form_Load()
         cmdPrint_Click();
     }
     return true;
+}
+
+bool frmPreviewNew::ShowLabelSheet(const templates::LabelSheetSpec &sheet)
+{
+    request.kind = QStringLiteral("Label");
+    m_list.clear();
+    m_state.printer = PrinterSettings::read(modINI::MainSettingsPath());
+    const QRectF page = m_printer.pageLayout().fullRect(QPageLayout::Point);
+    LabelSheetGeometry geometry;
+    geometry.top = m_state.printer.topMargin;
+    geometry.left = m_state.printer.leftMargin;
+    geometry.bottomMargin = m_state.printer.bottomMargin;
+    geometry.pageHeight = std::nearbyint(page.height() * 20);
+    m_state.pageWidth = std::nearbyint(page.width() * 20);
+    m_state.pageHeight = geometry.pageHeight;
+    m_state.documentNumber.clear();
+    m_labelPages = std::make_unique<LabelSheetPageSource>(sheet, geometry, m_state.pageWidth);
+    m_state.pageCount = m_labelPages->pageCount();
+    cmdExport->hide();
+    cmdEmail->hide();
+    setPageSource(m_labelPages.get());
+    return m_state.pageCount > 0;
+}
+
+void frmPreviewNew::cmdExport_Click()
+{
+    SavePageAsJpeg(*m_dialog, canvas().image(), ProposedExportName(request.kind, m_state.documentNumber));
+}
+
+void frmPreviewNew::cmdEmail_Click()
+{
+    QList<std::int32_t> keys;
+    for (const PrintRequest::Record &record : request.records)
+        keys << record.key;
+    MailPreviewedDocument(request.kind, keys, request.dateFrom, request.dateTo);
 }
 
 void frmPreviewNew::cmdPrint_Click()

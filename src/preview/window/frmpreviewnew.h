@@ -15,8 +15,13 @@ namespace tiz::db {
 class Connection;
 }
 
+namespace tiz::templates {
+struct LabelSheetSpec;
+}
+
 namespace tiz::preview {
 
+class LabelSheetPageSource;
 class PrintOptionsFrame;
 
 // The template preview: loads the records of a print request through their
@@ -43,6 +48,12 @@ public:
     bool PrintPages(int from, int to);
     void cmdPrintOptions_Click();
     void OKButton_Click();
+    // Label mode: shows the sheet with the [Printer] margins in place of
+    // loaded records; nothing to export or mail.
+    bool ShowLabelSheet(const templates::LabelSheetSpec &sheet);
+    // Saves the page as shown as a JPEG file; e-mails the first record.
+    void cmdExport_Click();
+    void cmdEmail_Click();
 
     QPrinter &printer() { return m_printer; }
     const print::PageDisplayList &displayList() const { return m_list; }
@@ -53,6 +64,8 @@ public:
 protected:
     void printCommand() override { cmdPrint_Click(); }
     void printOptionsCommand() override { cmdPrintOptions_Click(); }
+    void exportCommand() override { cmdExport_Click(); }
+    void emailCommand() override { cmdEmail_Click(); }
 
 private:
     db::Connection &m_connection;
@@ -63,6 +76,7 @@ private:
     print::PageDisplayList m_list;
     PreviewPageState m_state;
     DisplayListPageSource m_pages;
+    std::unique_ptr<LabelSheetPageSource> m_labelPages;
     CommonDlg *m_dialog = nullptr;
     double m_headBandWidth = 0;
 };

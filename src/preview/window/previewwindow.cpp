@@ -53,6 +53,7 @@ PreviewWindow::PreviewWindow(QWidget *parent) : QDialog(parent)
 
     picCont = new QScrollArea(this);
     picCont->setObjectName(QStringLiteral("picCont"));
+    picCont->setAccessibleName(QStringLiteral("Page"));
     picCont->setFrameShape(QFrame::NoFrame);
     picCont->setAlignment(Qt::AlignCenter);
     picCont->setBackgroundRole(QPalette::Dark);

@@ -14,9 +14,11 @@
 #include "support/companydatabasetest.h"
 #include "support/testdatabase.h"
 #include "templates/builtins/builtintemplates.h"
+#include "templates/labels/labelsheetspec.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -198,6 +200,51 @@ TEST_F(FrmPreviewNewTest, FastPrintPrintsOnceWithoutTheWindow)
     ASSERT_TRUE(window.Form_Load());  // loading again prints nothing more
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(responder.modalCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrmPreviewNewTest, SaveAsJpgWritesThePageAsShownUnderTheDocumentsName)
+{
+    frmPreviewNew window(db());
+    prepare(window);
+    ASSERT_TRUE(window.Form_Load());
+    ASSERT_TRUE(window.cmdExport->isVisibleTo(&window));
+    window.ZoomFactor = 0.5;
+    window.ApplyZoom();
+    const QString path = appFolder.filePath(QStringLiteral("shown.jpg"));
+    responder.answerFile(path);
+    window.cmdExport->click();
+    ASSERT_EQ(responder.files().size(), 1);
+    EXPECT_TRUE(responder.files()[0].initialPath.endsWith(QStringLiteral("InvoiceINV-60")))
+        << responder.files()[0].initialPath.toStdString();
+    const QImage saved(path);
+    EXPECT_EQ(saved.size(), QSize(408, 528));
+    EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+}
+
+TEST_F(FrmPreviewNewTest, LabelModeShowsTheSheetWithThePrinterMarginsAndNoExportOrMail)
+{
+    ASSERT_TRUE(modINI::PutProfileValue(modINI::MainSettingsPath(), QStringLiteral("Printer"),
+                                        QStringLiteral("TopMargin"), QStringLiteral("1440")));
+    frmPreviewNew window(db());
+    window.printer().setPageSize(QPageSize(QPageSize::Letter));
+    templates::LabelSheetSpec sheet;
+    sheet.quantity = QStringLiteral("14");
+    sheet.mbMargin = 5;
+    sheet.mbLWidth = 3402;
+    sheet.mbLHeight = 2268;
+    sheet.description = QStringLiteral("Blue widget");
+    sheet.withoutBarCode = true;
+    ASSERT_TRUE(window.ShowLabelSheet(sheet));
+    // 15840 - 1440 - 700 leaves room for five rows of 2552 twips.
+    EXPECT_EQ(window.PageCount(), 3);
+    EXPECT_EQ(window.request.kind, QStringLiteral("Label"));
+    EXPECT_FALSE(window.cmdExport->isVisibleTo(&window));
+    EXPECT_FALSE(window.cmdEmail->isVisibleTo(&window));
+    EXPECT_EQ(window.pageSource()->topMargin(), 1440);
 }
 
 }  // namespace
