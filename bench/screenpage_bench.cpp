@@ -26,8 +26,9 @@ namespace {
 using bench::Clock;
 using bench::secondsSince;
 
-// A template whose 44 boxes are all shown, an invoice of 5,000 lines with
-// serial numbers, locations and warranties, and 5,000 lines of another
+// A template whose 44 boxes are all shown, an invoice of 5,000 lines of 20
+// items in quantities of 1 to 12, with serial numbers, locations and
+// warranties, and 5,000 lines of another
 // invoice the page must leave out.
 const char *const screenPageRows[] = {
     "INSERT INTO Company (CompanyKey, CompanyName, BillingAddress1, Phone1) VALUES (1, 'Bench & Co', 'Road 1', '555')",
@@ -50,7 +51,8 @@ const char *const screenPageRows[] = {
     "INSERT INTO InvoiceDetail (InvDetKey, InvKey, InvNomer, ProductKey, ProductCode, Description, Taxable, "
     "Quantity, UnitPrice, Extention, Serial, Warehouse, Warranty, ItemType, Status) "
     "SELECT i + 1, i % 2 + 1, printf('%07d', i % 2 + 1), i % 20 + 1, 'P' || (i % 20 + 1), 'Item line ' || i, "
-    "'Y', 2, 5.0, 10.0, 'SN-' || i, 901 + i % 9, CASE WHEN i % 3 = 0 THEN NULL ELSE '2026-01-01' END, 1, 0 FROM n",
+    "'Y', i % 12 + 1, (i % 20 + 1) * 1.25, (i % 12 + 1) * (i % 20 + 1) * 1.25, 'SN-' || i, 901 + i % 9, "
+    "CASE WHEN i % 3 = 0 THEN NULL ELSE date('2026-01-01', '+' || (i % 30) || ' days') END, 1, 0 FROM n",
 };
 
 // Reads every value of every row of a prepared query; what the page writes
@@ -141,6 +143,6 @@ void InvoicePageAgainstReading(benchmark::State &state)
     state.counters["reading_ms"] = reading * 1000 / state.iterations();
     state.counters["ratio"] = pages / reading;  // target: 2 or less
 }
-BENCHMARK(InvoicePageAgainstReading)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(InvoicePageAgainstReading)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace
