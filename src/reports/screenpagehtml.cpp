@@ -3,13 +3,13 @@
 #include "core/printsettings/documentprintsection.h"
 #include "core/values/fieldvalues.h"
 #include "platform/db/connection.h"
-#include "reports/htmlescape.h"
 #include "reports/htmlfonttext.h"
 #include "reports/htmlpageframe.h"
 #include "reports/pagequery.h"
 #include "reports/pagevalues.h"
 #include "reports/screenpageboxes.h"
 #include "reports/screenpagekind.h"
+#include "reports/screenpagelines.h"
 #include "reports/screentemplatefield.h"
 
 namespace tiz::reports {
@@ -40,37 +40,6 @@ struct TaxRow
 };
 
 const TaxRow kTaxRows[] = {{PageBox::Tax, "TaxRate", "Tax"}, {PageBox::Tax2, "TaxRate2", "Tax2"}};
-
-// The boxes that add a line's value to its description, after " / ".
-const PageBox kDescriptionAdditions[] = {PageBox::Serial, PageBox::Location};
-
-// What the page shows of one line, by column index of the line query.
-struct LineColumns
-{
-    explicit LineColumns(const PageQuery &lines)
-        : code(lines.indexOf(QStringLiteral("ProductCode"))),
-          description(lines.indexOf(QStringLiteral("Description"))),
-          serial(lines.indexOf(QStringLiteral("Serial"))), location(lines.indexOf(QStringLiteral("StorageLoc"))),
-          warranty(lines.indexOf(QStringLiteral("Warranty"))), taxable(lines.indexOf(QStringLiteral("Taxable"))),
-          quantity(lines.indexOf(QStringLiteral("Quantity"))), price(lines.indexOf(QStringLiteral("UnitPrice"))),
-          amount(lines.indexOf(QStringLiteral("Extention")))
-    {
-    }
-    int code, description, serial, location, warranty, taxable, quantity, price, amount;
-
-    int additionOf(PageBox box) const { return box == PageBox::Serial ? serial : location; }
-};
-
-// The values of an item row, in the order of its cells.
-enum class LineCell { Code, Description, Taxable, Quantity, Price, Amount };
-
-struct ItemRowPieces
-{
-    ItemRowPieces(const ScreenPageBoxes &boxes, const HtmlFontText &fonts);
-    QStringList pieces;     // the mark-up before each cell's value
-    QList<LineCell> cells;  // the value after each piece
-    QString end;            // the mark-up after the last value
-};
 
 // Writes the blocks of one document's table in page order.
 class ScreenPageWriter
@@ -108,9 +77,6 @@ private:
     }
     void datePair(const QString &caption, const char *column);
     void companyLine(const QString &text);
-    // The description with its additions, escaped, at the end of the page.
-    void lineDescription(const PageQuery &lines, const LineColumns &columns);
-    QString lineValue(LineCell cell, const PageQuery &lines, const LineColumns &columns) const;
 
     QString &out;
     const ScreenPageKind &kind;
@@ -264,109 +230,10 @@ void ScreenPageWriter::itemHead()
     out += QLatin1String("</TD></TR>") + LB + HtmlPageFrame::tableHeadRule() + LB;
 }
 
-void ScreenPageWriter::lineDescription(const PageQuery &lines, const LineColumns &columns)
-{
-    if (boxes.shown(PageBox::Description))
-        HtmlEscape::append(out, PageValues::text(lines.value(columns.description)));
-    for (const PageBox box : kDescriptionAdditions) {
-        if (boxes.shown(box)) {
-            out += u" / ";
-            HtmlEscape::append(out, PageValues::text(lines.value(columns.additionOf(box))));
-        }
-    }
-    if (!kind.purchase && boxes.shown(PageBox::Warranty)) {
-        const Value warranty = lines.value(columns.warranty);
-        if (!warranty.isEmptyOrNull()) {
-            out += u" / ";
-            HtmlEscape::append(out, values.dateText(warranty));
-        }
-    }
-}
-
-// The mark-up of an item row is the same for every line of a page: it is
-// put together once, as constant pieces with the line's values between them.
-ItemRowPieces::ItemRowPieces(const ScreenPageBoxes &boxes, const HtmlFontText &fonts)
-{
-    const bool code = boxes.shown(PageBox::ItemCode);
-    const bool taxable = boxes.shown(PageBox::Taxable);
-    QString pending;
-    const auto cell = [&](LineCell value) {
-        pending += fonts.openingOf(6);
-        pieces << pending;
-        cells << value;
-        pending = fonts.closingOf(6);
-    };
-    if (code) {
-        pending += u"<TR><TD  align=left>";
-        cell(LineCell::Code);
-        pending += u"</TD>\r\n";
-    } else {
-        pending += u"<TR>";
-    }
-    pending += code && taxable ? u"<TD colspan=2 align=left>" : u"<TD colspan=3 align=left>";
-    cell(LineCell::Description);
-    pending += u"</TD>\r\n";
-    if (taxable) {
-        pending += u"<TD  align=center>";
-        cell(LineCell::Taxable);
-        pending += u"</TD>\r\n";
-    }
-    pending += u"<TD  align=right>";
-    cell(LineCell::Quantity);
-    pending += u"</TD>\r\n<TD  align=right>";
-    cell(LineCell::Price);
-    pending += u"</TD>\r\n<TD  align=right>";
-    if (boxes.shown(PageBox::Amount))
-        cell(LineCell::Amount);
-    else
-        pending += u' ';
-    pending += u"</TD></TR>\r\n";
-    end = pending;
-}
-
-QString ScreenPageWriter::lineValue(LineCell cell, const PageQuery &lines, const LineColumns &columns) const
-{
-    switch (cell) {
-    case LineCell::Code:
-        return PageValues::text(lines.value(columns.code));
-    case LineCell::Description:
-        return QString();  // written by lineDescription()
-    case LineCell::Taxable:
-        return PageValues::text(lines.value(columns.taxable));
-    case LineCell::Quantity:
-        return boxes.shown(PageBox::Quantity) ? values.generalText(lines.value(columns.quantity)) : QString();
-    case LineCell::Price:
-        return boxes.shown(PageBox::Price) ? values.price(lines.value(columns.price)) : QString();
-    case LineCell::Amount:
-        return values.amount(lines.value(columns.amount));
-    }
-    return QString();
-}
-
 bool ScreenPageWriter::itemRows(PageQuery &lines)
 {
-    const LineColumns columns(lines);
-    const ItemRowPieces row(boxes, fonts);
-    qsizetype rows = 0;
-    // Group, subtotal and discount lines are written as any other line.
-    while (lines.next()) {
-        const qsizetype before = out.size();
-        for (qsizetype i = 0; i < row.cells.size(); ++i) {
-            out += row.pieces.at(i);
-            if (row.cells.at(i) == LineCell::Description) {
-                lineDescription(lines, columns);
-            } else {
-                HtmlEscape::append(out, lineValue(row.cells.at(i), lines, columns));
-            }
-        }
-        out += row.end;
-        // Room for a long document's lines at once, from the size of its first.
-        if (++rows == 1)
-            out.reserve(out.size() + (out.size() - before) * 64);
-        else if (out.capacity() - out.size() < (out.size() - before) * 2)
-            out.reserve(out.size() * 2);
-    }
-    if (lines.failed())
+    const ScreenPageLines rows(boxes, fonts, values, !kind.purchase);
+    if (!rows.write(lines, out))
         return false;
     out += HtmlPageFrame::openRule() + LB;
     return true;
