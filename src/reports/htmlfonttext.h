@@ -25,6 +25,10 @@ public:
     QString wrap(const QString &text, int n) const;
     // The same, appended to `out`.
     void append(QString &out, const QString &text, int n) const;
+    // The mark-up before and after the text of font n (1 to 6), for pages
+    // that join it with their own.
+    const QString &openingOf(int n) const { return m_opening[n]; }
+    const QString &closingOf(int n) const { return m_closing[n]; }
 
     // The pages' own defaults for absent keys: Arial, 12, no styles.
     static core::PrintFont pageDefaults();

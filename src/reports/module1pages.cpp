@@ -9,6 +9,8 @@
 #include "reports/htmlfonttext.h"
 #include "reports/paymenthtml.h"
 #include "reports/printswitchset.h"
+#include "reports/screenpagehtml.h"
+#include "reports/screenpagekind.h"
 #include "reports/screentemplatefield.h"
 #include "reports/statementhtml.h"
 
@@ -31,7 +33,36 @@ std::optional<QString> renderWith(QString *error, Arguments &&...arguments)
     return page;
 }
 
+// The screen-template page of a kind of the given side (sales or purchase).
+std::optional<QString> renderScreenPage(int templateKey, const QString &kind, bool purchase, std::int32_t key,
+                                  QString *error)
+{
+    const tiz::reports::ScreenPageKind *descriptor = tiz::reports::ScreenPageKind::find(kind);
+    if (templateKey <= 0 || !descriptor || descriptor->purchase != purchase)
+        return QString();
+    if (!gConnection) {
+        if (error)
+            *error = QStringLiteral("The database is not open.");
+        return std::nullopt;
+    }
+    tiz::reports::ScreenPageHtml renderer(*gConnection, modINI::MainSettingsPath());
+    std::optional<QString> page = renderer.render(templateKey, *descriptor, key);
+    if (!page && error)
+        *error = renderer.errorText();
+    return page;
+}
+
 }  // namespace
+
+std::optional<QString> InvoiceToHtml(int templateKey, const QString &kind, std::int32_t key, QString *error)
+{
+    return renderScreenPage(templateKey, kind, false, key, error);
+}
+
+std::optional<QString> POrderToHtml(int templateKey, std::int32_t key, QString *error)
+{
+    return renderScreenPage(templateKey, QStringLiteral("POrder"), true, key, error);
+}
 
 std::optional<QString> DocumentToHtml(const QString &kind, QString *error)
 {

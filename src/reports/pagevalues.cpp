@@ -6,10 +6,18 @@
 
 namespace tiz::reports {
 
+namespace pagevalues_detail {
+// How many texts of each kind a page keeps before it starts over.
+constexpr qsizetype kRememberedTexts = 4096;
+}  // namespace pagevalues_detail
+
+using pagevalues_detail::kRememberedTexts;
+
 PageValues::PageValues() : PageValues(Module1::gAmountFormat, Module1::gPriceFormat) {}
 
 PageValues::PageValues(const QString &amountFormat, const QString &priceFormat)
-    : m_amount(amountFormat), m_price(priceFormat)
+    : m_amount(amountFormat), m_price(priceFormat), m_amountLocale(m_amount.locale()),
+      m_priceLocale(m_price.locale())
 {
 }
 
@@ -25,19 +33,29 @@ double PageValues::number(const Value &value)
     return ok ? local : 0.0;
 }
 
+QString PageValues::remembered(QHash<double, QString> &texts, double number,
+                               const std::function<QString(double)> &write) const
+{
+    if (const auto known = texts.constFind(number); known != texts.constEnd())
+        return *known;
+    if (texts.size() >= kRememberedTexts)
+        texts.clear();
+    return *texts.insert(number, write(number));
+}
+
 QString PageValues::amount(const Value &value) const
 {
-    return m_amount.format(number(value));
+    return amount(number(value));
 }
 
 QString PageValues::amount(double number) const
 {
-    return m_amount.format(number);
+    return remembered(m_amountTexts, number, [this](double n) { return m_amount.format(n, m_amountLocale); });
 }
 
 QString PageValues::price(const Value &value) const
 {
-    return m_price.format(number(value));
+    return remembered(m_priceTexts, number(value), [this](double n) { return m_price.format(n, m_priceLocale); });
 }
 
 QString PageValues::taxRate(const Value &value)
@@ -49,6 +67,18 @@ QString PageValues::generalNumber(double number)
 {
     const QString digits = QLocale().toString(number, 'g', QLocale::FloatingPointShortest);
     return number < 0 ? digits : QLatin1Char(' ') + digits;
+}
+
+QString PageValues::generalText(const Value &value) const
+{
+    if (value.isEmptyOrNull())
+        return {};
+    if (!value.isNumber() && !value.isBool())
+        return value.toText();
+    return remembered(m_generalTexts, value.toDouble(), [this](double number) {
+        const QString digits = m_locale.toString(number, 'g', QLocale::FloatingPointShortest);
+        return number < 0 ? digits : QLatin1Char(' ') + digits;
+    });
 }
 
 QString PageValues::generalNumber(const Value &value)
@@ -72,7 +102,18 @@ QString PageValues::date(const Value &value)
 
 QString PageValues::dateText(const Value &value) const
 {
-    return date(value, m_locale);
+    if (value.isEmptyOrNull())
+        return {};
+    const QDateTime when = value.toDateTime();
+    if (!when.isValid())
+        return value.toText();
+    // By the wall-clock day and time: no time-zone look-up.
+    const qint64 instant = when.date().toJulianDay() * 86400000 + when.time().msecsSinceStartOfDay();
+    if (const auto known = m_dateTexts.constFind(instant); known != m_dateTexts.constEnd())
+        return *known;
+    if (m_dateTexts.size() >= kRememberedTexts)
+        m_dateTexts.clear();
+    return *m_dateTexts.insert(instant, date(value, m_locale));
 }
 
 QString PageValues::date(const Value &value, const QLocale &locale)

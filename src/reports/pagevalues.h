@@ -3,8 +3,11 @@
 #include "platform/db/value.h"
 #include "platform/grid/numberpattern.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QString>
+#include <functional>
 
 namespace tiz::reports {
 
@@ -28,6 +31,8 @@ public:
     // " 5", " 2.5", "-12.5"; the empty text for Empty and Null; a text as it is.
     static QString generalNumber(const Value &value);
     static QString generalNumber(double number);
+    // The same with the locale taken when this object was made (long pages).
+    QString generalText(const Value &value) const;
     // A date in the short date form (with the time when it has one); the
     // empty text for Empty and Null; a text that is no date as it is.
     static QString date(const Value &value);
@@ -46,6 +51,16 @@ private:
     QLocale m_locale;
     grid::NumberPattern m_amount;
     grid::NumberPattern m_price;
+    QLocale m_amountLocale;
+    QLocale m_priceLocale;
+    // Numbers and dates already written: a long document's lines repeat
+    // their prices, quantities and dates, and the locale is slow to ask.
+    QString remembered(QHash<double, QString> &texts, double number,
+                       const std::function<QString(double)> &write) const;
+    mutable QHash<double, QString> m_amountTexts;
+    mutable QHash<double, QString> m_priceTexts;
+    mutable QHash<double, QString> m_generalTexts;
+    mutable QHash<qint64, QString> m_dateTexts;
 };
 
 }  // namespace tiz::reports

@@ -17,10 +17,20 @@ NumberPattern::NumberPattern(const QString &pattern)
     m_maximumDecimals = m_minimumDecimals + static_cast<int>(fraction.count(QLatin1Char('#')));
 }
 
-QString NumberPattern::format(double number) const
+QLocale NumberPattern::locale() const
 {
     QLocale locale;
     locale.setNumberOptions(m_grouping ? QLocale::NumberOptions() : QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+QString NumberPattern::format(double number) const
+{
+    return format(number, locale());
+}
+
+QString NumberPattern::format(double number, const QLocale &locale) const
+{
     QString text = locale.toString(number, 'f', m_maximumDecimals);
     if (m_maximumDecimals > m_minimumDecimals) {
         // Optional decimals: drop trailing zeros down to the required ones.

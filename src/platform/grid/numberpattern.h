@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QLocale;
+
 namespace tiz::grid {
 
 // Display patterns of numbers: "#" an optional digit, "0" a required one,
@@ -14,6 +16,11 @@ public:
     explicit NumberPattern(const QString &pattern);
 
     QString format(double number) const;
+    // The same in a locale made by locale(): a caller that writes many
+    // numbers sets the locale up once.
+    QString format(double number, const QLocale &locale) const;
+    // The user's locale with this pattern's grouping.
+    QLocale locale() const;
 
 private:
     bool m_grouping = false;

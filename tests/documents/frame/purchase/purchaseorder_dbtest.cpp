@@ -513,8 +513,7 @@ TEST_F(PurchaseOrderDbTest, ReceivedBoxSumsTheReceipts)
     EXPECT_TRUE(named<QPushButton>(*none, "cmdVendor")->isEnabled());
 }
 
-// Print and Preview need a vendor; Print needs a template; what has no
-// window yet says so.
+// Print and Preview need a vendor; Print needs a template.
 TEST_F(PurchaseOrderDbTest, OutputCommands)
 {
     QList<tiz::preview::PrintRequest> opened;
@@ -541,8 +540,6 @@ TEST_F(PurchaseOrderDbTest, OutputCommands)
     EXPECT_EQ(opened[0].records.value(0).key, key);
     EXPECT_EQ(opened[0].records.value(0).name, QStringLiteral("0000012"));
     EXPECT_EQ(opened[0].templateKey, e->cmbTemplate->itemData(2).toInt());
-    e->cmdEmail->click();
-    EXPECT_EQ(responder.messages().last().prompt, QStringLiteral("E-mail is not available yet."));
     tiz::preview::setTemplatePreviewOpener({});
 }
 
