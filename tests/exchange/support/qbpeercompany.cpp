@@ -174,6 +174,13 @@ QDomElement QbPeerCompany::answerQuery(
     const QString to = childText(range, QStringLiteral("ToTxnDate"));
     const QString lines = childText(request, QStringLiteral("IncludeLineItems"));
     const bool includeLines = lines == u"true" || lines == u"1";
+    // A list query names its entries or filters them by ActiveStatus, whose
+    // default is the active ones.
+    const bool byActiveStatus = !kTransactions.contains(subject) && !wanted.contains("ListID")
+        && !wanted.contains("FullName");
+    const QString activeStatus = request.firstChildElement(QStringLiteral("ActiveStatus")).isNull()
+        ? QStringLiteral("ActiveOnly")
+        : childText(request, QStringLiteral("ActiveStatus"));
 
     QList<QDomElement> matches;
     for (const QDomElement &record : recordsOf(retElementsOf(subject))) {
@@ -185,6 +192,10 @@ QDomElement QbPeerCompany::answerQuery(
             match = false;
         if (!to.isEmpty() && date > to)
             match = false;
+        if (byActiveStatus && activeStatus != u"All") {
+            const bool active = childText(record, QStringLiteral("IsActive")) != u"false";
+            match = match && active == (activeStatus == u"ActiveOnly");
+        }
         if (match)
             matches.append(record);
     }
@@ -270,6 +281,12 @@ QDomElement QbPeerCompany::newRecordFromAdd(const QDomElement &add, const QStrin
             continue;
         QDomElement copy = m_store.importNode(child, true).toElement();
         const QString tag = copy.tagName();
+        // QuickBooks answers a boolean it was sent as 1 or 0 in words.
+        if (tag.startsWith(QStringLiteral("Is")) && copy.childNodes().size() == 1
+            && (copy.text() == u"1" || copy.text() == u"0")) {
+            const QString word = copy.text() == u"1" ? QStringLiteral("true") : QStringLiteral("false");
+            copy.replaceChild(m_store.createTextNode(word), copy.firstChild());
+        }
         if (transaction
             && (tag.endsWith(QStringLiteral("LineAdd"))
                 || tag.endsWith(QStringLiteral("LineGroupAdd")))) {
