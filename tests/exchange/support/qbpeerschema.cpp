@@ -81,6 +81,14 @@ namespace qbpeerschema_detail {
                 "JobProjectedEndDate JobEndDate JobDesc JobTypeRef Notes AdditionalNotes* "
                 "PreferredDeliveryMethod PriceLevelRef ExternalGUID TaxRegistrationNumber "
                 "CurrencyRef" },
+            { "VendorAddRq", "VendorAdd IncludeRetElement*" },
+            { "VendorAdd",
+                "Name IsActive ClassRef IsTaxAgency CompanyName Salutation FirstName MiddleName "
+                "LastName JobTitle VendorAddress ShipAddress Phone Mobile Pager AltPhone Fax Email "
+                "Cc Contact AltContact AdditionalContactRef* Contacts* NameOnCheck AccountNumber "
+                "Notes AdditionalNotes* VendorTypeRef TermsRef CreditLimit VendorTaxIdent "
+                "IsVendorEligibleFor1099 OpenBalance OpenBalanceDate BillingRateRef ExternalGUID "
+                "PrefillAccountRef* CurrencyRef" },
             { "InvoiceAddRq", "InvoiceAdd IncludeRetElement*" },
             { "InvoiceAdd",
                 "CustomerRef ClassRef ARAccountRef TemplateRef TxnDate RefNumber BillAddress "
