@@ -9,21 +9,6 @@ namespace {
 class PartyAdds : public test::QbExportTest
 {
 protected:
-    // Inserts a row of column values and returns its key.
-    std::int32_t insert(const QString &table, const QString &keyColumn,
-        const QList<std::pair<QString, Value>> &columns)
-    {
-        QStringList names;
-        QStringList marks;
-        QList<Value> values;
-        for (const auto &[name, value] : columns) {
-            names << name;
-            marks << "?";
-            values << value;
-        }
-        run(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(", "), marks.join(", ")), values);
-        return std::int32_t(scalar(QString("SELECT MAX(%1) FROM %2").arg(keyColumn, table)).toInteger());
-    }
     std::int32_t customer(const QList<std::pair<QString, Value>> &columns)
     {
         return insert("Customer", "CustomerKey", columns);
@@ -31,10 +16,6 @@ protected:
     std::int32_t vendor(const QList<std::pair<QString, Value>> &columns)
     {
         return insert("Vendor", "VendorKey", columns);
-    }
-    QString listId(const QString &table, const QString &keyColumn, std::int32_t key)
-    {
-        return scalar(QString("SELECT ListID FROM %1 WHERE %2 = ?").arg(table, keyColumn), { int(key) }).toText();
     }
 };
 

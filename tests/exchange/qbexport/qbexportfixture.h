@@ -64,6 +64,29 @@ protected:
     }
     int sentCount() const { return int(peer.dataRequests().size()); }
 
+    // Inserts a row of column values and returns its key.
+    std::int32_t insert(const QString &table, const QString &keyColumn,
+        const QList<std::pair<QString, Value>> &columns)
+    {
+        QStringList names;
+        QStringList marks;
+        QList<Value> values;
+        for (const auto &[name, value] : columns) {
+            names << name;
+            marks << "?";
+            values << value;
+        }
+        run(QString("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(", "), marks.join(", ")),
+            values);
+        return std::int32_t(
+            scalar(QString("SELECT MAX(%1) FROM %2").arg(keyColumn, table)).toInteger());
+    }
+    QString listId(const QString &table, const QString &keyColumn, std::int32_t key)
+    {
+        return scalar(QString("SELECT ListID FROM %1 WHERE %2 = ?").arg(table, keyColumn), { int(key) })
+            .toText();
+    }
+
     ManualClock clock;
     ScriptedResponder responder;
     QbPeer peer;

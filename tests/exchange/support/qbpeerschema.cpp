@@ -27,6 +27,11 @@ namespace qbpeerschema_detail {
         "CurrencyFilter ");
     const QString kWithChildren
         = QStringLiteral("ListID* FullName* ListIDWithChildren FullNameWithChildren");
+    // The head and sales fields inventory parts and assemblies share.
+    const QString kInventorySales = QStringLiteral(
+        "Name BarCode IsActive ClassRef ParentRef ManufacturerPartNumber UnitOfMeasureSetRef "
+        "IsTaxIncluded SalesTaxCodeRef SalesDesc SalesPrice IncomeAccountRef PurchaseDesc "
+        "PurchaseCost PurchaseTaxCodeRef COGSAccountRef PrefVendorRef AssetAccountRef ");
     const QString kAddress
         = QStringLiteral("Addr1 Addr2 Addr3 Addr4 Addr5 City State PostalCode Country Note");
 
@@ -121,6 +126,82 @@ namespace qbpeerschema_detail {
             { "DateDrivenTermsAddRq", "DateDrivenTermsAdd IncludeRetElement*" },
             { "DateDrivenTermsAdd",
                 "Name IsActive DayOfMonthDue DueNextMonthDays DiscountDayOfMonth DiscountPct" },
+            // The item adds and modifications of the export.
+            { "ItemServiceAddRq", "ItemServiceAdd IncludeRetElement*" },
+            { "ItemServiceAdd",
+                "Name BarCode IsActive ClassRef ParentRef UnitOfMeasureSetRef IsTaxIncluded "
+                "SalesTaxCodeRef SalesOrPurchase|SalesAndPurchase ExternalGUID" },
+            { "ItemNonInventoryAddRq", "ItemNonInventoryAdd IncludeRetElement*" },
+            { "ItemNonInventoryAdd",
+                "Name BarCode IsActive ClassRef ParentRef ManufacturerPartNumber "
+                "UnitOfMeasureSetRef IsTaxIncluded SalesTaxCodeRef SalesOrPurchase|SalesAndPurchase "
+                "ExternalGUID" },
+            { "ItemOtherChargeAddRq", "ItemOtherChargeAdd IncludeRetElement*" },
+            { "ItemOtherChargeAdd",
+                "Name BarCode IsActive ClassRef ParentRef IsTaxIncluded SalesTaxCodeRef "
+                "SalesOrPurchase|SalesAndPurchase SpecialItemType ExternalGUID" },
+            { "SalesOrPurchase", "Desc Price|PricePercent AccountRef" },
+            { "SalesAndPurchase",
+                "SalesDesc SalesPrice IncomeAccountRef PurchaseDesc PurchaseCost "
+                "PurchaseTaxCodeRef ExpenseAccountRef PrefVendorRef" },
+            { "ItemInventoryAddRq", "ItemInventoryAdd IncludeRetElement*" },
+            { "ItemInventoryAdd", kInventorySales + "ReorderPoint Max QuantityOnHand TotalValue "
+                                                    "InventoryDate ExternalGUID" },
+            { "ItemInventoryAssemblyAddRq", "ItemInventoryAssemblyAdd IncludeRetElement*" },
+            { "ItemInventoryAssemblyAdd",
+                kInventorySales + "BuildPoint Max QuantityOnHand TotalValue InventoryDate "
+                                  "ExternalGUID ItemInventoryAssemblyLine*" },
+            { "ItemInventoryAssemblyLine", "ItemInventoryRef Quantity" },
+            { "ItemSubtotalAddRq", "ItemSubtotalAdd IncludeRetElement*" },
+            { "ItemSubtotalAdd", "Name BarCode IsActive ItemDesc SpecialItemType ExternalGUID" },
+            { "ItemGroupAddRq", "ItemGroupAdd IncludeRetElement*" },
+            { "ItemGroupAdd",
+                "Name BarCode IsActive ItemDesc UnitOfMeasureSetRef IsPrintItemsInGroup "
+                "SpecialItemType ExternalGUID ItemGroupLine*" },
+            { "ItemGroupLine", "ItemRef Quantity UnitOfMeasure" },
+            { "ItemDiscountAddRq", "ItemDiscountAdd IncludeRetElement*" },
+            { "ItemDiscountAdd",
+                "Name BarCode IsActive ClassRef ParentRef ItemDesc SalesTaxCodeRef "
+                "DiscountRate|DiscountRatePercent AccountRef ExternalGUID" },
+            { "ItemPaymentAddRq", "ItemPaymentAdd IncludeRetElement*" },
+            { "ItemPaymentAdd",
+                "Name BarCode IsActive ClassRef ItemDesc DepositToAccountRef PaymentMethodRef "
+                "ExternalGUID" },
+            { "ItemSalesTaxAddRq", "ItemSalesTaxAdd IncludeRetElement*" },
+            { "ItemSalesTaxAdd",
+                "Name BarCode IsActive ClassRef ItemDesc TaxRate TaxVendorRef "
+                "SalesTaxReturnLineRef ExternalGUID" },
+            { "ItemSalesTaxGroupAddRq", "ItemSalesTaxGroupAdd IncludeRetElement*" },
+            { "ItemSalesTaxGroupAdd", "Name BarCode IsActive ItemDesc ItemSalesTaxRef* ExternalGUID" },
+            { "ItemServiceModRq", "ItemServiceMod IncludeRetElement*" },
+            { "ItemServiceMod",
+                "ListID EditSequence Name BarCode IsActive ClassRef ParentRef UnitOfMeasureSetRef "
+                "ForceUOMChange IsTaxIncluded SalesTaxCodeRef SalesOrPurchaseMod|SalesAndPurchaseMod "
+                "ExternalGUID" },
+            { "ItemNonInventoryModRq", "ItemNonInventoryMod IncludeRetElement*" },
+            { "ItemNonInventoryMod",
+                "ListID EditSequence Name BarCode IsActive ClassRef ParentRef "
+                "ManufacturerPartNumber UnitOfMeasureSetRef ForceUOMChange IsTaxIncluded "
+                "SalesTaxCodeRef SalesOrPurchaseMod|SalesAndPurchaseMod ExternalGUID" },
+            { "SalesOrPurchaseMod", "Desc Price|PricePercent AccountRef ApplyAccountRefToExistingTxns" },
+            { "SalesAndPurchaseMod",
+                "SalesDesc SalesPrice IncomeAccountRef ApplyIncomeAccountRefToExistingTxns "
+                "PurchaseDesc PurchaseCost PurchaseTaxCodeRef ExpenseAccountRef "
+                "ApplyExpenseAccountRefToExistingTxns PrefVendorRef" },
+            { "ItemInventoryModRq", "ItemInventoryMod IncludeRetElement*" },
+            { "ItemInventoryMod",
+                "ListID EditSequence Name BarCode IsActive ClassRef ParentRef "
+                "ManufacturerPartNumber UnitOfMeasureSetRef ForceUOMChange IsTaxIncluded "
+                "SalesTaxCodeRef SalesDesc SalesPrice IncomeAccountRef "
+                "ApplyIncomeAccountRefToExistingTxns PurchaseDesc PurchaseCost PurchaseTaxCodeRef "
+                "COGSAccountRef ApplyCOGSAccountRefToExistingTxns PrefVendorRef AssetAccountRef "
+                "ReorderPoint Max ExternalGUID" },
+            { "ItemFixedAssetModRq", "ItemFixedAssetMod IncludeRetElement*" },
+            { "ItemFixedAssetMod",
+                "ListID EditSequence Name BarCode IsActive ClassRef AcquiredAs PurchaseDesc "
+                "PurchaseDate PurchaseCost VendorOrPayeeName AssetAccountRef FixedAssetSalesInfo "
+                "AssetDesc Location PONumber SerialNumber WarrantyExpDate Notes AssetNumber "
+                "CostBasis YearEndAccumulatedDepreciation YearEndBookValue ExternalGUID" },
             { "BillAddress", kAddress },
             { "ShipAddress", kAddress },
             { "VendorAddress", kAddress },
