@@ -47,6 +47,10 @@ struct SentRequest
 class QbExportTest : public CompanyDatabaseTest
 {
 protected:
+    explicit QbExportTest(Views views = Views::Without)
+        : CompanyDatabaseTest(views)
+    {
+    }
     void SetUp() override
     {
         CompanyDatabaseTest::SetUp();
