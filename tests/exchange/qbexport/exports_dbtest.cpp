@@ -1,5 +1,6 @@
 #include "exchange/qbexport/itemexport.h"
 #include "exchange/qbexport/listexports.h"
+#include "exchange/qbexport/partyadds.h"
 #include "qbexportfixture.h"
 
 #include <algorithm>
@@ -218,6 +219,26 @@ TEST_F(Exports, AFreshCompanyTakesEverythingAndASecondPassOnlyAsks)
     EXPECT_EQ(peer.company().records("VendorTypeRet").size(), 1);
     EXPECT_FALSE(peer.company().find("ItemGroupRet", "Zkit").firstChildElement("ItemGroupLine").isNull());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Product WHERE ListID IS NULL OR ListID = ''").toInteger(), 0);
+
+    // Customers (a job after its parent) and vendors refer to the types sent before them.
+    const std::int32_t commercial
+        = std::int32_t(scalar("SELECT PKey FROM CustomerType WHERE CustomerType = 'Commercial'").toInteger());
+    const std::int32_t carrier = std::int32_t(scalar("SELECT PKey FROM VendorType WHERE VendorType = 'Carrier'").toInteger());
+    const std::int32_t dover = insert("Customer", "CustomerKey",
+        { { "CustomNomer", "Dover" }, { "FullName", "Dover" }, { "CustomerType", int(commercial) } });
+    insert("Customer", "CustomerKey", { { "CustomNomer", "Roof" }, { "FullName", "Dover:Roof" }, { "Parent", int(dover) } });
+    insert("Vendor", "VendorKey", { { "FullName", "Swift" }, { "CustomerType", int(carrier) } });
+    for (const QString &key : column("SELECT CustomerKey FROM Customer WHERE FullName LIKE 'Dover%' ORDER BY CustomerKey"))
+        EXPECT_TRUE(AddCustomer(db(), key.toInt()));
+    for (const QString &key : column("SELECT VendorKey FROM Vendor WHERE FullName = 'Swift'"))
+        EXPECT_TRUE(AddVendor(db(), key.toInt()));
+    EXPECT_EQ(peer.lastRefusal(), "");
+    const QDomElement job = peer.company().find("CustomerRet", "Dover:Roof");
+    ASSERT_FALSE(job.isNull());
+    EXPECT_EQ(scalar("SELECT ListID FROM Customer WHERE FullName = 'Dover:Roof'").toText(),
+        job.firstChildElement("ListID").text());
+    EXPECT_EQ(peer.company().find("CustomerRet", "Dover").firstChildElement("CustomerTypeRef").text(), "Commercial");
+    EXPECT_EQ(peer.company().find("VendorRet", "Swift").firstChildElement("VendorTypeRef").text(), "Carrier");
 
     const int sent = sentCount();
     ExportCustomerTypes(db());
