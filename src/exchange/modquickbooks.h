@@ -47,7 +47,8 @@ QString QbCompanyFile();
 QString QbXmlProlog(const QString &version, const QString &body);
 // A query of the given kind. Dates that can be read are sent (and handed
 // back) as yyyy-mm-dd; a lone from-date gets today as to-date, a lone to-date
-// gets 1900-01-01 as from-date. An error of the version query comes back.
+// gets 1900-01-01 as from-date. A list query asks for inactive entries too.
+// An error of the version query comes back.
 qb::ProcessorResult<QString> BuildQueryRequest(
     QbQueryKind kind, QString &fromDate, QString &toDate);
 // The part of a full name ("Tools:Hammer") after its last colon.

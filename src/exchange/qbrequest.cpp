@@ -89,6 +89,11 @@ qb::ProcessorResult<QString> BuildQueryRequest(QbQueryKind kind, QString &fromDa
         }
         envelope.appendText(
             envelope.request(), QStringLiteral("IncludeLineItems"), QStringLiteral("true"));
+    } else {
+        // QuickBooks answers a list query with its active entries only unless
+        // asked for all; the import needs the inactive ones too, to carry their
+        // flag over and to name the items of older lines.
+        envelope.appendText(envelope.request(), QStringLiteral("ActiveStatus"), QStringLiteral("All"));
     }
 
     const qb::ProcessorResult<QString> version

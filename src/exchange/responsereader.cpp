@@ -138,7 +138,8 @@ ReadOutcome ResponseReader::read(const QString &responseText, int kind)
     entry->renewCollections();
     for (int i = 0; i < responses.size(); ++i) {
         const QDomElement response = responses.at(i).toElement();
-        for (const char *attribute : { "statusCode", "statusSeverity", "statusMessage" })
+        // statusMessage is optional in qbXML: without it the message is empty.
+        for (const char *attribute : { "statusCode", "statusSeverity" })
             if (!response.hasAttribute(QLatin1String(attribute)))
                 return { ReadOutcome::Result::ReadFailure,
                     QStringLiteral("%1 carries no %2.")

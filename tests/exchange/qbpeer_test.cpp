@@ -233,3 +233,118 @@ TEST_F(QbPeerTest, AddsGetIdsAndEditSequencesAndAreQueriedAfterwards)
     EXPECT_GE(peer.dataRequests().size(), 5);
     EXPECT_TRUE(peer.dataRequests().first().text.contains("CustomerAddRq"));
 }
+
+TEST_F(QbPeerTest, ListQueriesBringTheActiveEntriesUnlessAskedForOthers)
+{
+    ASSERT_TRUE(peer.company().addRecords(
+        "<CustomerRet><ListID>C-9</ListID><Name>Gone</Name><FullName>Gone</FullName>"
+        "<IsActive>false</IsActive></CustomerRet>"));
+    struct Case
+    {
+        QString activeStatus; // "-": none sent
+        QString listId; // a ListID filter instead
+        QStringList expected;
+    };
+    const QList<Case> cases {
+        { "-", "", { "10000-1", "20000-1", "20001-1" } },
+        { "ActiveOnly", "", { "10000-1", "20000-1", "20001-1" } },
+        { "InactiveOnly", "", { "C-9" } },
+        { "All", "", { "10000-1", "20000-1", "20001-1", "C-9" } },
+        { "-", "C-9", { "C-9" } }, // an entry asked for by its id comes whatever its state
+    };
+    for (const Case &c : cases) {
+        qb::QbXmlEnvelope query("CustomerQueryRq", "continueOnError");
+        if (!c.listId.isEmpty())
+            query.appendText(query.request(), "ListID", c.listId);
+        if (c.activeStatus != "-")
+            query.appendText(query.request(), "ActiveStatus", c.activeStatus);
+        const Answer answered = firstAnswer(send(query));
+        QStringList ids;
+        for (QDomElement ret = answered.element.firstChildElement("CustomerRet"); !ret.isNull();
+             ret = ret.nextSiblingElement("CustomerRet"))
+            ids << ret.firstChildElement("ListID").text();
+        EXPECT_EQ(ids, c.expected) << c.activeStatus.toStdString();
+    }
+}
+
+// The peer refuses what QuickBooks' definitions do not allow, before it
+// answers any part of the text.
+TEST_F(QbPeerTest, ARequestBreakingTheElementOrderIsRefusedWhole)
+{
+    const auto dated = [](qb::QbXmlEnvelope &query, bool swapped, bool datesSwapped) {
+        QDomElement filter;
+        const auto addFilter = [&] {
+            filter = query.appendElement(query.request(), "TxnDateRangeFilter");
+            query.appendText(filter, datesSwapped ? "ToTxnDate" : "FromTxnDate", "2005-01-01");
+            query.appendText(filter, datesSwapped ? "FromTxnDate" : "ToTxnDate", "2005-12-31");
+        };
+        if (!swapped)
+            addFilter();
+        query.appendText(query.request(), "IncludeLineItems", "true");
+        if (swapped)
+            addFilter();
+    };
+    struct Case
+    {
+        QString name;
+        std::function<void(qb::QbXmlEnvelope &)> build;
+        QString request = "InvoiceQueryRq";
+        QString refusal; // "" when accepted
+    };
+    const QList<Case> cases {
+        { "in order", [&](qb::QbXmlEnvelope &q) { dated(q, false, false); }, "InvoiceQueryRq", "" },
+        { "two children swapped", [&](qb::QbXmlEnvelope &q) { dated(q, true, false); }, "InvoiceQueryRq",
+            "TxnDateRangeFilter comes after IncludeLineItems in InvoiceQueryRq." },
+        { "swapped inside a filter", [&](qb::QbXmlEnvelope &q) { dated(q, false, true); },
+            "InvoiceQueryRq", "FromTxnDate comes after ToTxnDate in TxnDateRangeFilter." },
+        { "misspelt element",
+            [](qb::QbXmlEnvelope &q) { q.appendText(q.request(), "ActivStatus", "All"); },
+            "CustomerQueryRq", "ActivStatus is unknown in CustomerQueryRq." },
+        { "unknown value",
+            [](qb::QbXmlEnvelope &q) { q.appendText(q.request(), "ActiveStatus", "Every"); },
+            "CustomerQueryRq", "ActiveStatus does not take \"Every\"." },
+        { "once-only element twice",
+            [](qb::QbXmlEnvelope &q) {
+                q.appendText(q.request(), "ActiveStatus", "All");
+                q.appendText(q.request(), "ActiveStatus", "All");
+            },
+            "ItemQueryRq", "ActiveStatus appears twice in ItemQueryRq." },
+        { "element inside a value",
+            [](qb::QbXmlEnvelope &q) {
+                QDomElement max = q.appendElement(q.request(), "MaxReturned");
+                q.appendText(max, "Count", "5");
+            },
+            "VendorQueryRq", "Count is unknown in MaxReturned." },
+        { "misspelt request", [](qb::QbXmlEnvelope &) {}, "CustomerQeuryRq",
+            "CustomerQeuryRq is not a known request." },
+        { "reference out of order",
+            [](qb::QbXmlEnvelope &q) {
+                QDomElement add = q.appendElement(q.request(), "CustomerAdd");
+                q.appendText(add, "Name", "New");
+                QDomElement parent = q.appendElement(add, "ParentRef");
+                q.appendText(parent, "FullName", "Acme Supply");
+                q.appendText(parent, "ListID", "10000-1");
+            },
+            "CustomerAddRq", "ListID comes after FullName in ParentRef." },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        qb::QbXmlEnvelope request(c.request, "continueOnError");
+        c.build(request);
+        const int customersBefore = int(peer.company().records("CustomerRet").size());
+        QString response = "before";
+        if (!c.refusal.isEmpty())
+            responder.answerMessage(ui::vbOK);
+        const bool answered = ProcessQbRequest(QbXmlProlog("2.0", request.body()), response);
+        EXPECT_EQ(peer.lastRefusal(), c.refusal);
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(answered);
+            EXPECT_TRUE(response.contains("InvoiceRet"));
+            continue;
+        }
+        EXPECT_FALSE(answered);
+        EXPECT_EQ(response, "before") << "nothing is answered";
+        EXPECT_EQ(responder.lastPrompt(), test::QbPeer::parseError().description);
+        EXPECT_EQ(peer.company().records("CustomerRet").size(), customersBefore);
+    }
+}

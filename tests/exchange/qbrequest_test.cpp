@@ -159,6 +159,18 @@ TEST(BuildQueryRequest, EachKindBringsTheRecordsOfItsList)
             [] { return QbPurchaseOrderLines ? QbPurchaseOrderLines->count() : 0; } },
     };
     test::QbPeer peer;
+    // Every other list entry inactive: QuickBooks leaves them out unless asked.
+    int listEntry = 0;
+    for (QDomElement record : peer.company().allRecords()) {
+        if (record.firstChildElement("ListID").isNull() || ++listEntry % 2 == 0)
+            continue;
+        QDomElement flag = record.firstChildElement("IsActive");
+        if (flag.isNull())
+            flag = record.appendChild(record.ownerDocument().createElement("IsActive")).toElement();
+        while (!flag.firstChild().isNull())
+            flag.removeChild(flag.firstChild());
+        flag.appendChild(record.ownerDocument().createTextNode("false"));
+    }
     test::ScriptedResponder responder; // no box expected
     ASSERT_TRUE(OpenQbSession());
     for (const Case &c : cases) {
@@ -181,9 +193,13 @@ TEST(BuildQueryRequest, EachKindBringsTheRecordsOfItsList)
         const QDomElement element = requestElementOf(request.value, document);
         EXPECT_EQ(element.parentNode().toElement().attribute("onError"), "continueOnError");
         EXPECT_TRUE(element.attributes().isEmpty()) << "no requestID";
-        // Without dates a query carries no filter.
-        EXPECT_EQ(
-            childNames(element), c.lineCount ? QStringList { "IncludeLineItems" } : QStringList {});
+        // Without dates a transaction query carries no filter; a list query
+        // asks for every entry, the inactive ones too.
+        EXPECT_EQ(childNames(element),
+            c.lineCount ? QStringList { "IncludeLineItems" } : QStringList { "ActiveStatus" });
+        if (!c.lineCount) {
+            EXPECT_EQ(element.firstChildElement("ActiveStatus").text(), "All");
+        }
         // Every query costs a version query first.
         ASSERT_GE(peer.requests().size(), 1);
         EXPECT_TRUE(test::QbPeer::isVersionQuery(peer.requests().last().text));

@@ -262,8 +262,11 @@ TEST_F(ResponseReaderTest, FailuresAreShownAndReturnFalse)
             0, "The name \"X\" is in use.", "Error from QuickBooks" },
         { qbResponse("CustomerQueryRs", "", "-1", "Error", "Unknown failure"), 0, "Unknown failure",
             "Error from QuickBooks" },
-        { qbResponse("CustomerQueryRs", "", "0").replace(" statusMessage=\"Status OK\"", ""), 0,
-            "CustomerQueryRs", "Error" },
+        { qbResponse("CustomerQueryRs", "", "0").replace(" statusCode=\"0\"", ""), 0,
+            "CustomerQueryRs carries no statusCode.", "Error" },
+        { qbResponse("CustomerQueryRs", "", "3100", "Error", "In use")
+                .replace(" statusMessage=\"In use\"", ""),
+            0, "", "Error from QuickBooks" },
         { qbResponse("CustomerQueryRs", ""), 9, "The query kind 9", "Error" },
         { "<QBXML><QBXMLMsgsRs>", 0, "loadXML failed, reason: ", "Error" },
     };
@@ -271,11 +274,26 @@ TEST_F(ResponseReaderTest, FailuresAreShownAndReturnFalse)
         responder.answerMessage(ui::vbOK);
         EXPECT_FALSE(ParseResponse(c.text, c.kind));
         ASSERT_FALSE(responder.messages().isEmpty());
-        EXPECT_TRUE(responder.lastPrompt().startsWith(c.prompt))
-            << responder.lastPrompt().toStdString();
+        if (c.prompt.isEmpty())
+            EXPECT_TRUE(responder.lastPrompt().isEmpty()) << responder.lastPrompt().toStdString();
+        else
+            EXPECT_TRUE(responder.lastPrompt().startsWith(c.prompt))
+                << responder.lastPrompt().toStdString();
         EXPECT_EQ(responder.messages().last().title, c.title);
         EXPECT_EQ(responder.messages().last().style, ui::vbOKOnly | ui::vbExclamation);
     }
+}
+
+TEST_F(ResponseReaderTest, AnAnswerWithoutStatusMessageIsRead)
+{
+    // The attribute is optional in qbXML.
+    const QString text = qbResponse("CustomerQueryRs",
+        "<CustomerRet><ListID>C-1</ListID><FullName>Acme</FullName></CustomerRet>")
+                             .replace(" statusMessage=\"Status OK\"", "");
+    ASSERT_FALSE(text.contains("statusMessage"));
+    EXPECT_TRUE(ParseResponse(text, 0));
+    ASSERT_EQ(QbCustomers->count(), 1);
+    EXPECT_EQ((*QbCustomers->item("Acme"))[qb::Customer::ListID], "C-1");
 }
 
 TEST_F(ResponseReaderTest, AnErrorStatusKeepsWhatEarlierResponseElementsGave)

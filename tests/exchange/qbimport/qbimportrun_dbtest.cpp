@@ -46,6 +46,18 @@ TEST_F(QbImportRunTest, CustomerModeImportsItsListsFirstThenCustomersWithTheirJo
         QStringList { "False|Net 30|Tax|Retail" });
 }
 
+TEST_F(QbImportRunTest, AnswersWithoutStatusMessagesImport)
+{
+    peer.omitStatusMessages(true);
+    const qb::RunOutcome outcome = runMode("Vendor");
+    ASSERT_FALSE(peer.dataRequests().isEmpty());
+    EXPECT_TRUE(outcome.read);
+    EXPECT_EQ(outcome.count, 2);
+    EXPECT_EQ(prompts(), QStringList { "Program imported 2 vendors from QuickBooks" });
+    EXPECT_EQ(rows("SELECT VendorNomer, ListID FROM Vendor WHERE ListID <> '' ORDER BY ListID"),
+        (QStringList { "Northwind Parts|30000-1", "Global Freight|40000-1" }));
+}
+
 TEST_F(QbImportRunTest, ALoneFromDateAsksUpToTodayAndImportsInvoicesWithTheirLines)
 {
     test::ManualClock clock(QDateTime(QDate(2026, 1, 15), QTime(10, 0)));

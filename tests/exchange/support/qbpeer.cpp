@@ -2,6 +2,7 @@
 
 #include "exchange/modquickbooks.h"
 #include "qbpeerprocessor.h"
+#include "qbpeerschema.h"
 
 #include <QDomDocument>
 
@@ -101,6 +102,13 @@ qb::ProcessorResult<QString> QbPeer::answer(const QString &ticket, const QString
     const QDomElement messages = messageSet(document);
     if (messages.isNull())
         return { {}, parseError() };
+    // QuickBooks checks the whole text before it answers any of it.
+    for (QDomElement element = messages.firstChildElement(); !element.isNull();
+         element = element.nextSiblingElement()) {
+        m_lastRefusal = QbPeerSchema::refusal(element);
+        if (!m_lastRefusal.isEmpty())
+            return { {}, parseError() };
+    }
     if (messages.firstChildElement().tagName() == u"HostQueryRq")
         return { answerVersionQuery(), std::nullopt };
     if (m_malformedAnswers > 0) {
@@ -137,6 +145,8 @@ qb::ProcessorResult<QString> QbPeer::answer(const QString &ticket, const QString
         if (element.hasAttribute(QStringLiteral("requestID")))
             answer.setAttribute(
                 QStringLiteral("requestID"), element.attribute(QStringLiteral("requestID")));
+        if (m_omitStatusMessages)
+            answer.removeAttribute(QStringLiteral("statusMessage"));
         answers.appendChild(answer);
         if (stopOnError && answer.attribute(QStringLiteral("statusSeverity")) == u"Error")
             break;

@@ -36,7 +36,9 @@ struct PeerRequest
 
 // A qbXML peer in place of QuickBooks: while it lives, every session the link
 // opens talks to it. It holds a small company (QbPeerCompany), answers
-// queries and adds from it, records every call and request, and can be told
+// queries and adds from it as QuickBooks does (a list query without
+// ActiveStatus gets the active entries only; a request that breaks the qbXML
+// element order is refused whole), records every call and request, and can be told
 // to fail: a processor error on a call, an error status or a malformed
 // answer on the next request. Destroying it ends any open session.
 class QbPeer
@@ -58,6 +60,9 @@ public:
     // The next request other than a version query answers its first request
     // element with this status and nothing else.
     void answerNextWithStatus(int statusCode, const QString &severity, const QString &message);
+    // Answers leave out the optional statusMessage attribute, as some
+    // QuickBooks answers do.
+    void omitStatusMessages(bool omit) { m_omitStatusMessages = omit; }
     // The next request other than a version query gets a text that is not XML.
     void answerNextMalformed();
 
@@ -76,7 +81,12 @@ public:
     QString companyFile() const { return m_companyFile; }
     QStringList versions() const { return m_versions; }
 
-    // The processor's answer to text that is not qbXML.
+    // Why the last request was refused as a parse error ("" when it was not):
+    // an unknown element, one out of order, a value an enumeration lacks.
+    QString lastRefusal() const { return m_lastRefusal; }
+
+    // The processor's answer to text that is not qbXML, or to a request
+    // QuickBooks' definitions do not allow.
     static qb::ProcessorError parseError();
 
 private:
@@ -91,6 +101,8 @@ private:
     QList<PeerCallRecord> m_calls;
     QList<PeerRequest> m_requests;
     int m_ticketCounter = 0;
+    QString m_lastRefusal;
+    bool m_omitStatusMessages = false;
 };
 
 } // namespace tiz::test

@@ -64,6 +64,42 @@ namespace {
         return ui::clock().now().toString(Qt::ISODate);
     }
 
+    // The full name an add or a changed entry gives: its parent's and its own.
+    QString fullNameOf(const QDomElement &entry)
+    {
+        const QString name = childText(entry, QStringLiteral("Name"));
+        const QString parent = entry.firstChildElement(QStringLiteral("ParentRef"))
+                                   .firstChildElement(QStringLiteral("FullName"))
+                                   .text();
+        return parent.isEmpty() ? name : parent + u':' + name;
+    }
+
+    QDomElement nameInUse(QDomDocument &response, const QString &rsName, const QString &name)
+    {
+        return qbStatusElement(response, rsName, 3100, QStringLiteral("Error"),
+            QStringLiteral("The name \"%1\" of the list element is already in use.").arg(name));
+    }
+
+    // QuickBooks answers a boolean it was sent as 1 or 0 in words.
+    QDomElement inWords(QDomElement element)
+    {
+        if (element.tagName().startsWith(QStringLiteral("Is")) && element.childNodes().size() == 1
+            && (element.text() == u"1" || element.text() == u"0")) {
+            const QString word = element.text() == u"1" ? QStringLiteral("true") : QStringLiteral("false");
+            element.replaceChild(element.ownerDocument().createTextNode(word), element.firstChild());
+        }
+        return element;
+    }
+
+    void replaceOrAppend(QDomElement parent, const QDomElement &element)
+    {
+        const QDomElement existing = parent.firstChildElement(element.tagName());
+        if (existing.isNull())
+            parent.appendChild(element);
+        else
+            parent.replaceChild(element, existing);
+    }
+
 } // namespace
 
 QDomElement qbStatusElement(QDomDocument &document, const QString &name, int code,
@@ -156,6 +192,8 @@ QDomElement QbPeerCompany::answer(const QDomElement &request, QDomDocument &resp
         return answerQuery(request, base.chopped(5), response);
     if (base.endsWith(QStringLiteral("Add")))
         return answerAdd(request, base.chopped(3), response);
+    if (base.endsWith(QStringLiteral("Mod")))
+        return answerMod(request, base.chopped(3), response);
     return qbStatusElement(response, base + QStringLiteral("Rs"), -1, QStringLiteral("Error"),
         QStringLiteral("The test peer does not answer %1.").arg(name));
 }
@@ -174,6 +212,13 @@ QDomElement QbPeerCompany::answerQuery(
     const QString to = childText(range, QStringLiteral("ToTxnDate"));
     const QString lines = childText(request, QStringLiteral("IncludeLineItems"));
     const bool includeLines = lines == u"true" || lines == u"1";
+    // A list query names its entries or filters them by ActiveStatus, whose
+    // default is the active ones.
+    const bool byActiveStatus = !kTransactions.contains(subject) && !wanted.contains("ListID")
+        && !wanted.contains("FullName");
+    const QString activeStatus = request.firstChildElement(QStringLiteral("ActiveStatus")).isNull()
+        ? QStringLiteral("ActiveOnly")
+        : childText(request, QStringLiteral("ActiveStatus"));
 
     QList<QDomElement> matches;
     for (const QDomElement &record : recordsOf(retElementsOf(subject))) {
@@ -185,6 +230,10 @@ QDomElement QbPeerCompany::answerQuery(
             match = false;
         if (!to.isEmpty() && date > to)
             match = false;
+        if (byActiveStatus && activeStatus != u"All") {
+            const bool active = childText(record, QStringLiteral("IsActive")) != u"false";
+            match = match && active == (activeStatus == u"ActiveOnly");
+        }
         if (match)
             matches.append(record);
     }
@@ -222,13 +271,8 @@ QDomElement QbPeerCompany::answerAdd(
             QStringLiteral("%1Add is missing.").arg(subject));
     if (!kTransactions.contains(subject)) {
         const QString name = childText(add, QStringLiteral("Name"));
-        for (const QDomElement &record : recordsOf(nameFamilyOf(subject + QStringLiteral("Ret"))))
-            if (childText(record, QStringLiteral("Name")).compare(name, Qt::CaseInsensitive) == 0
-                && childText(record, QStringLiteral("ParentRef"))
-                    == childText(add, QStringLiteral("ParentRef")))
-                return qbStatusElement(response, rsName, 3100, QStringLiteral("Error"),
-                    QStringLiteral("The name \"%1\" of the list element is already in use.")
-                        .arg(name));
+        if (!findByFullName(subject + QStringLiteral("Ret"), fullNameOf(add)).isNull())
+            return nameInUse(response, rsName, name);
     }
     const QDomElement record = newRecordFromAdd(add, subject);
     m_root.appendChild(record);
@@ -236,6 +280,78 @@ QDomElement QbPeerCompany::answerAdd(
         = qbStatusElement(response, rsName, 0, QStringLiteral("Info"), QStringLiteral("Status OK"));
     rs.appendChild(response.importNode(record, true));
     return rs;
+}
+
+QDomElement QbPeerCompany::findByFullName(const QString &retElement, const QString &fullName) const
+{
+    for (const QDomElement &record : recordsOf(nameFamilyOf(retElement))) {
+        const QString stored = childText(record, QStringLiteral("FullName")).isEmpty()
+            ? childText(record, QStringLiteral("Name"))
+            : childText(record, QStringLiteral("FullName"));
+        if (stored.compare(fullName, Qt::CaseInsensitive) == 0)
+            return record;
+    }
+    return {};
+}
+
+QDomElement QbPeerCompany::answerMod(
+    const QDomElement &request, const QString &subject, QDomDocument &response)
+{
+    const QString rsName = subject + QStringLiteral("ModRs");
+    const QDomElement mod = request.firstChildElement(subject + QStringLiteral("Mod"));
+    const QString listId = childText(mod, QStringLiteral("ListID"));
+    QDomElement record;
+    for (const QDomElement &candidate : recordsOf({ subject + QStringLiteral("Ret") }))
+        if (childText(candidate, QStringLiteral("ListID")) == listId)
+            record = candidate;
+    if (record.isNull())
+        return qbStatusElement(response, rsName, 500, QStringLiteral("Error"),
+            QStringLiteral("The query request has not been fully completed. There was a required "
+                           "element (\"%1\") that could not be found in QuickBooks.")
+                .arg(listId));
+    const QString sequence = childText(mod, QStringLiteral("EditSequence"));
+    if (sequence != childText(record, QStringLiteral("EditSequence")))
+        return qbStatusElement(response, rsName, 3200, QStringLiteral("Error"),
+            QStringLiteral("The provided edit sequence \"%1\" is out-of-date.").arg(sequence));
+
+    // The entry as it will be: only what the modification carries changes.
+    QDomElement changed = record.cloneNode(true).toElement();
+    for (QDomElement child = mod.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const QString tag = child.tagName();
+        if (tag == u"ListID" || tag == u"EditSequence")
+            continue;
+        if (tag.endsWith(QStringLiteral("Mod"))) { // SalesOrPurchaseMod and the like
+            QDomElement block = changed.firstChildElement(tag.chopped(3));
+            if (block.isNull())
+                block = changed.appendChild(m_store.createElement(tag.chopped(3))).toElement();
+            for (QDomElement field = child.firstChildElement(); !field.isNull();
+                 field = field.nextSiblingElement())
+                replaceOrAppend(block, inWords(m_store.importNode(field, true).toElement()));
+        } else {
+            replaceOrAppend(changed, inWords(m_store.importNode(child, true).toElement()));
+        }
+    }
+    const QString fullName = fullNameOf(changed);
+    const QDomElement holder = findByFullName(record.tagName(), fullName);
+    if (!holder.isNull() && holder != record)
+        return nameInUse(response, rsName, childText(changed, QStringLiteral("Name")));
+    if (!changed.firstChildElement(QStringLiteral("FullName")).isNull())
+        replaceOrAppend(changed, textElement(QStringLiteral("FullName"), fullName));
+    replaceOrAppend(changed, textElement(QStringLiteral("TimeModified"), now()));
+    replaceOrAppend(changed, textElement(QStringLiteral("EditSequence"), nextEditSequence()));
+    m_root.replaceChild(changed, record);
+    QDomElement rs
+        = qbStatusElement(response, rsName, 0, QStringLiteral("Info"), QStringLiteral("Status OK"));
+    rs.appendChild(response.importNode(changed, true));
+    return rs;
+}
+
+QDomElement QbPeerCompany::textElement(const QString &name, const QString &text)
+{
+    QDomElement element = m_store.createElement(name);
+    element.appendChild(m_store.createTextNode(text));
+    return element;
 }
 
 QDomElement QbPeerCompany::newRecordFromAdd(const QDomElement &add, const QString &subject)
@@ -268,7 +384,7 @@ QDomElement QbPeerCompany::newRecordFromAdd(const QDomElement &add, const QStrin
          child = child.nextSiblingElement()) {
         if (!transaction && child.tagName() == u"Name")
             continue;
-        QDomElement copy = m_store.importNode(child, true).toElement();
+        QDomElement copy = inWords(m_store.importNode(child, true).toElement());
         const QString tag = copy.tagName();
         if (transaction
             && (tag.endsWith(QStringLiteral("LineAdd"))

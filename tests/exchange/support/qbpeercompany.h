@@ -9,8 +9,9 @@ namespace tiz::test {
 
 // The company file behind the qbXML test peer: list entries and transactions
 // stored as the Ret elements QuickBooks answers with. It answers query and
-// add requests; adds get a new ListID or TxnID (lines a TxnLineID), times and
-// an EditSequence.
+// add and modification requests; adds get a new ListID or TxnID (lines a
+// TxnLineID), times and an EditSequence, and booleans sent as 1 or 0 come
+// back as true or false.
 class QbPeerCompany
 {
 public:
@@ -43,7 +44,15 @@ private:
         const QDomElement &request, const QString &subject, QDomDocument &response);
     QDomElement answerAdd(
         const QDomElement &request, const QString &subject, QDomDocument &response);
+    // A list entry's modification: only what it carries changes; a stale
+    // EditSequence is refused (3200), as is a name in use (3100).
+    QDomElement answerMod(
+        const QDomElement &request, const QString &subject, QDomDocument &response);
+    // The stored record of that family whose full name (or name) is this one,
+    // ignoring case; null when none.
+    QDomElement findByFullName(const QString &retElement, const QString &fullName) const;
     QList<QDomElement> recordsOf(const QStringList &retElements) const;
+    QDomElement textElement(const QString &name, const QString &text);
     QDomElement newRecordFromAdd(const QDomElement &add, const QString &subject);
     QString nextListId();
     QString nextTxnId();

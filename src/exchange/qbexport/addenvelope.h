@@ -1,0 +1,43 @@
+#pragma once
+
+#include "exchange/qbexport/addanswer.h"
+#include "exchange/qbxmlenvelope.h"
+
+namespace qb {
+
+// One add or modify request of a kind ("PaymentMethod" with verb "Add" sends
+// PaymentMethodAddRq, requestID "101", holding PaymentMethodAdd, and is
+// answered in PaymentMethodAddRs).
+class AddEnvelope
+{
+public:
+    enum MessageSet { WithMessageSetId, WithoutMessageSetId };
+
+    AddEnvelope(const QString &kind, MessageSet messageSet, const QString &verb = QStringLiteral("Add"));
+
+    QDomElement entity() const { return m_entity; }
+    QDomElement appendText(QDomElement parent, const QString &name, const QString &text)
+    {
+        return m_envelope.appendText(parent, name, text);
+    }
+    QDomElement appendElement(QDomElement parent, const QString &name)
+    {
+        return m_envelope.appendElement(parent, name);
+    }
+    // A reference element holding its FullName.
+    void appendReference(QDomElement parent, const QString &name, const QString &fullName);
+    QString body() const { return m_envelope.body(); }
+
+    // Sends the request on the session and reads the answer; the ListID is
+    // that of the first child named in retElements. Refused when the request
+    // could not be sent (the link has told the user).
+    AddAnswer send(const QStringList &retElements = {}) const;
+
+private:
+    QString m_kind;
+    QString m_verb;
+    QbXmlEnvelope m_envelope;
+    QDomElement m_entity;
+};
+
+} // namespace qb

@@ -1,0 +1,93 @@
+#include "exchange/qbexport/addrequests.h"
+
+#include "core/values/fieldvalues.h"
+#include "exchange/modquickbooks.h"
+#include "exchange/qbexport/addanswer.h"
+#include "exchange/qbexport/addenvelope.h"
+#include "exchange/qbexport/answerstatus.h"
+#include "exchange/qbexport/exportfailure.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/ui/clock.h"
+
+#include <iterator>
+
+namespace modQuickBooks {
+
+QString NewMessageSetId()
+{
+    return tiz::ui::clock().now().toString(QStringLiteral("'X'yyyyMMdd'T'HHmmss"));
+}
+
+QString ItemElementName(int prodType)
+{
+    static const char *const names[] = { "ItemService", "ItemService", "ItemInventory",
+        "ItemNonInventory", "ItemFixedAsset", "ItemOtherCharge", "ItemSubtotal", "ItemGroup",
+        "ItemDiscount", "ItemPayment", "ItemSalesTax", "ItemSalesTaxGroup",
+        "ItemInventoryAssembly" };
+    if (prodType < 0 || prodType >= int(std::size(names)))
+        return {};
+    return QLatin1String(names[prodType]);
+}
+
+bool AddListEntry(
+    const QString &kind, const QString &name, const QString &isTaxable, const QString &description)
+{
+    qb::AddEnvelope envelope(kind, qb::AddEnvelope::WithMessageSetId);
+    envelope.appendText(envelope.entity(), QStringLiteral("Name"), name);
+    envelope.appendText(envelope.entity(), QStringLiteral("IsActive"), QStringLiteral("true"));
+    if (kind == u"SalesTaxCode") {
+        envelope.appendText(envelope.entity(), QStringLiteral("IsTaxable"),
+            isTaxable.isEmpty() ? QStringLiteral("true") : isTaxable);
+        if (!description.isEmpty())
+            envelope.appendText(envelope.entity(), QStringLiteral("Desc"), description);
+    }
+    return envelope.send().accepted;
+}
+
+bool AddTermsEntry(tiz::db::Connection &connection, std::int32_t termsKey)
+{
+    tiz::db::Statement row
+        = connection.prepare(QStringLiteral("SELECT * FROM PaymentTerms WHERE PKey = ?"),
+            tiz::db::Connection::StatementUse::Once);
+    if (!row.exec({ tiz::Value(std::int64_t(termsKey)) }))
+        throw qb::ExportFailure::reading(connection, QStringLiteral("PaymentTerms"));
+    if (!row.next())
+        return false;
+    const bool dateDriven = row.value(QStringLiteral("DateDriven")).toBool();
+    qb::AddEnvelope envelope(dateDriven ? QStringLiteral("DateDrivenTerms") : QStringLiteral("StandardTerms"),
+        qb::AddEnvelope::WithMessageSetId);
+    QDomElement add = envelope.entity();
+    envelope.appendText(
+        add, QStringLiteral("Name"), Module1::FieldText(row.value(QStringLiteral("PaymentTerm"))).toText());
+    envelope.appendText(add, QStringLiteral("IsActive"),
+        row.value(QStringLiteral("InActive")).toBool() ? QStringLiteral("false") : QStringLiteral("true"));
+    const QStringList columns = dateDriven
+        ? QStringList { "DayOfMonthDue", "DueNextMonthDays", "DiscountDayOfMonth", "DiscountPct" }
+        : QStringList { "StdDueDays", "StdDiscountDays", "DiscountPct" };
+    for (const QString &column : columns)
+        envelope.appendText(add, column, Module1::FieldNum(row.value(column)).toText());
+    return envelope.send().accepted;
+}
+
+QString ResponseValue(
+    const QString &response, const QString &requestName, const QString &elementName)
+{
+    if (response.size() <= 9)
+        return {};
+    QDomDocument document;
+    QDomElement answer;
+    if (!qb::loadAnswerElement(response, requestName + QStringLiteral("Rs"), document, answer))
+        return {};
+    if (!qb::acceptStatus(answer))
+        return {};
+    for (QDomElement record = answer.firstChildElement(); !record.isNull();
+         record = record.nextSiblingElement()) {
+        const QDomElement value = record.firstChildElement(elementName);
+        if (!value.isNull())
+            return value.text();
+    }
+    return {};
+}
+
+} // namespace modQuickBooks

@@ -1,0 +1,47 @@
+#include "exchange/qbexport/exportrow.h"
+
+#include "core/values/fieldvalues.h"
+#include "exchange/qbexport/exportfailure.h"
+#include "platform/db/columninfo.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+
+namespace qb {
+
+std::optional<ExportRow> ExportRow::read(
+    tiz::db::Connection &connection, const QString &table, const QString &keyColumn, std::int32_t key)
+{
+    tiz::db::Statement statement
+        = connection.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, keyColumn),
+            tiz::db::Connection::StatementUse::Once);
+    if (!statement.exec({ tiz::Value(int(key)) }))
+        throw ExportFailure::reading(connection, table);
+    if (!statement.next()) {
+        if (statement.failed())
+            throw ExportFailure::reading(connection, table);
+        return std::nullopt;
+    }
+    ExportRow row;
+    for (int i = 0; i < statement.columnCount(); ++i)
+        row.m_values.insert(statement.column(i).name.toLower(), statement.value(i));
+    return row;
+}
+
+QString ExportRow::text(const QString &column) const
+{
+    const QString value = Module1::FieldText(m_values.value(column.toLower())).toText();
+    return value.trimmed().isEmpty() ? QString() : value;
+}
+
+double ExportRow::number(const QString &column) const
+{
+    return Module1::NumOrZero(Module1::FieldNum(m_values.value(column.toLower())));
+}
+
+bool ExportRow::flag(const QString &column) const
+{
+    const tiz::Value value = m_values.value(column.toLower());
+    return !value.isEmptyOrNull() && value.toBool();
+}
+
+} // namespace qb

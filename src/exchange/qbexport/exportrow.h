@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/db/value.h"
+
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace tiz::db {
+class Connection;
+}
+
+namespace qb {
+
+// One local row an add or modify request is built from, read whole.
+class ExportRow
+{
+public:
+    // The row of the table whose key column holds the key; none when there is
+    // no such row. A failed read throws ExportFailure.
+    static std::optional<ExportRow> read(tiz::db::Connection &connection, const QString &table,
+        const QString &keyColumn, std::int32_t key);
+
+    // The column's text; "" for Null and all-blank values.
+    QString text(const QString &column) const;
+    // The column as a number; 0 for Null and blank values.
+    double number(const QString &column) const;
+    std::int32_t key(const QString &column) const { return std::int32_t(number(column)); }
+    bool flag(const QString &column) const;
+
+private:
+    QHash<QString, tiz::Value> m_values; // by lower-case column name
+};
+
+} // namespace qb

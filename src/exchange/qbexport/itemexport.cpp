@@ -1,0 +1,205 @@
+#include "exchange/qbexport/itemexport.h"
+
+#include "core/values/fieldvalues.h"
+#include "core/windows/messages.h"
+#include "exchange/item.h"
+#include "exchange/qbcollections.h"
+#include "exchange/qbexport/addrequests.h"
+#include "exchange/qbexport/exportfailure.h"
+#include "exchange/qbexport/itemrequests.h"
+#include "exchange/qbexport/listexports.h"
+#include "exchange/qbexport/quietquery.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/ui/dialogs.h"
+
+#include <QHash>
+
+namespace modQuickBooks {
+
+namespace itemexport_detail {
+
+    constexpr int kFirstKindLeftAlone = 5; // kinds from here on are not modified
+    const QString kLineEnd = QStringLiteral("\r\n");
+
+    struct StockRow
+    {
+        std::int32_t key;
+        QString fullName;
+        QString listId;
+        std::optional<int> prodType; // none for Null
+    };
+
+    QList<StockRow> selectedItems(tiz::db::Connection &connection, const qb::ItemSelection &selection)
+    {
+        QString sql = QStringLiteral("SELECT CustomerKey, FullName, ListID, ProdType FROM Stock");
+        if (!selection.condition.trimmed().isEmpty())
+            sql += QStringLiteral(" WHERE ") + selection.condition;
+        sql += QStringLiteral(" ORDER BY FullName");
+        tiz::db::Statement rows = connection.prepare(sql, tiz::db::Connection::StatementUse::Once);
+        if (!rows.exec(selection.values))
+            throw qb::ExportFailure::reading(connection, QStringLiteral("Stock"));
+        QList<StockRow> items;
+        while (rows.next()) {
+            const tiz::Value type = rows.value(3);
+            items.append({ std::int32_t(Module1::NumOrZero(Module1::FieldNum(rows.value(0)))),
+                Module1::FieldText(rows.value(1)).toText(), Module1::FieldText(rows.value(2)).toText(),
+                type.isEmptyOrNull() ? std::nullopt : std::optional<int>(int(Module1::NumOrZero(type))) });
+        }
+        if (rows.failed())
+            throw qb::ExportFailure::reading(connection, QStringLiteral("Stock"));
+        return items;
+    }
+
+    // QuickBooks' items by ListID and by name, indexed once per answer; the
+    // name of an item is its FullName, or its Name when that is blank.
+    class HeldItems
+    {
+    public:
+        HeldItems()
+        {
+            if (!QbItems)
+                return;
+            for (int position = QbItems->count(); position >= 1; --position) { // the first one wins
+                const qb::Item &item = *QbItems->item(position);
+                const QString fullName = item[qb::Item::FullName].trimmed();
+                m_byListId.insert(item[qb::Item::ListID], position);
+                m_byName.insert((fullName.isEmpty() ? item[qb::Item::Name] : fullName).trimmed().toUpper(),
+                    position);
+            }
+        }
+        // The first item matching the row by ListID or by name; 0 for none.
+        int match(const StockRow &row) const
+        {
+            if (row.listId.trimmed().isEmpty() && row.fullName.trimmed().isEmpty())
+                return 0;
+            const int byId = row.listId.isEmpty() ? 0 : m_byListId.value(row.listId);
+            const int byName = m_byName.value(row.fullName.trimmed().toUpper());
+            if (byId == 0 || byName == 0)
+                return std::max(byId, byName);
+            return std::min(byId, byName);
+        }
+
+    private:
+        QHash<QString, int> m_byListId;
+        QHash<QString, int> m_byName;
+    };
+
+    QString typeConflict(const StockRow &row, const QString &localElement, const QString &heldType)
+    {
+        const QString local = localElement.size() < 6 ? QStringLiteral("<Empty>") : localElement.mid(4);
+        const QString held = heldType.size() <= 8 ? QStringLiteral("<Empty>") : heldType.mid(4).chopped(3);
+        return QStringLiteral("Type of the item '") + row.fullName + QStringLiteral("'  '") + local
+            + QStringLiteral("' differs from type '") + held
+            + QStringLiteral("' in the QuickBooks. You should set such type or change item name and "
+                             "repeat export procedure.");
+    }
+
+    bool askToGoOn(const QString &prompt)
+    {
+        return Module1::AskYesNo(prompt, QStringLiteral("Export"));
+    }
+
+    struct Run
+    {
+        tiz::db::Connection &connection;
+        bool collect;
+        int added = 0;
+        int updated = 0;
+        QString collected;
+
+        void report(const QString &line) { collected += line + kLineEnd; }
+
+        // False when the user chose to stop.
+        bool add(const StockRow &row)
+        {
+            bool done = false;
+            QString reason;
+            try {
+                done = AddItem(connection, row.key);
+            } catch (const qb::ExportFailure &failure) {
+                reason = failure.description();
+            }
+            if (done) {
+                ++added;
+                return true;
+            }
+            if (collect) {
+                report(QStringLiteral("Problem with exporting of the item: ") + row.fullName
+                    + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + u')'));
+                return true;
+            }
+            if (!reason.isEmpty())
+                tiz::ui::msgBox(reason, tiz::ui::vbOKOnly | tiz::ui::vbExclamation, QStringLiteral("Export"));
+            return askToGoOn(QStringLiteral("You have problem with exporting of the item ") + row.fullName
+                + QStringLiteral(".Do you want to continue export process?"));
+        }
+
+        bool modify(const StockRow &row, const qb::Item &held)
+        {
+            int result = ModifyFailed;
+            try {
+                result = ModifyItem(connection, held, row.key);
+            } catch (const qb::ExportFailure &failure) {
+                tiz::ui::msgBox(failure.description(), tiz::ui::vbOKOnly | tiz::ui::vbExclamation,
+                    QStringLiteral("Export"));
+            }
+            if (result == ModifyDone)
+                ++updated;
+            if (result != ModifyFailed)
+                return true;
+            return askToGoOn(QStringLiteral("You have problem with export of the item ") + row.fullName
+                + QStringLiteral(".Do you want to continue export process?"));
+        }
+
+        // False when the user chose to stop.
+        bool exportItem(const StockRow &row, const HeldItems &heldItems)
+        {
+            const int position = heldItems.match(row);
+            if (position == 0)
+                return add(row);
+            const qb::Item &held = *QbItems->item(position);
+            const QString localElement = ItemElementName(row.prodType.value_or(0));
+            if (held[qb::Item::ItemType] != localElement + QStringLiteral("Ret")) {
+                const QString text = typeConflict(row, localElement, held[qb::Item::ItemType]);
+                if (collect)
+                    report(text);
+                else
+                    tiz::ui::msgBox(text, tiz::ui::vbOKOnly);
+                return true;
+            }
+            if (!row.prodType || *row.prodType >= kFirstKindLeftAlone)
+                return true;
+            return modify(row, held);
+        }
+    };
+
+} // namespace itemexport_detail
+
+QString ExportItems(tiz::db::Connection &connection, const qb::ItemSelection &selection, bool collect)
+{
+    using namespace itemexport_detail;
+    ExportPaymentMethods(connection);
+    ExportSalesTaxCodes(connection);
+    const QList<StockRow> items = selectedItems(connection, selection);
+    if (items.isEmpty())
+        return {};
+    if (const std::optional<QString> failure = qb::readQueryQuietly(4)) {
+        tiz::ui::msgBox(QStringLiteral("The items of QuickBooks could not be read, so none were exported: ")
+                + *failure,
+            tiz::ui::vbOKOnly | tiz::ui::vbExclamation, QStringLiteral("Export"));
+        return {};
+    }
+    const HeldItems heldItems;
+    Run run { connection, collect, 0, 0, {} };
+    for (const StockRow &row : items)
+        if (!run.exportItem(row, heldItems))
+            break;
+    const QString summary = QStringLiteral("Added new %1 items and updated %2 items.").arg(run.added).arg(run.updated);
+    if (collect)
+        return run.collected + summary;
+    tiz::ui::msgBox(summary, tiz::ui::vbOKOnly);
+    return {};
+}
+
+} // namespace modQuickBooks

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tiz::db {
+class Connection;
+}
+namespace qb {
+class Item;
+}
+
+// Adding a local item to QuickBooks and bringing QuickBooks' copy of one up
+// to date.
+namespace modQuickBooks {
+
+// Sends the add request of the item's kind built from its Product row (with
+// its components for groups and assemblies) and stores the ListID QuickBooks
+// answers. False for no row or a fixed asset (nothing sent), a request that
+// could not be sent, an unreadable answer or a refusal (shown). A row that
+// cannot be read throws qb::ExportFailure.
+bool AddItem(tiz::db::Connection &connection, std::int32_t productKey);
+
+// What ModifyItem did.
+enum ModifyResult : int { ModifyFailed = 0, ModifyDone = 1, ModifyNothingToSend = 2 };
+
+// Sends QuickBooks only what differs between the Product row and QuickBooks'
+// record of the item (its ListID and EditSequence come from that record).
+// Amounts compare as they would be sent, rounded to two decimals.
+int ModifyItem(tiz::db::Connection &connection, const qb::Item &qbItem, std::int32_t productKey);
+
+} // namespace modQuickBooks
