@@ -1,6 +1,6 @@
 #include "exchange/requestprocessor.h"
 
-#include "exchange/missingprocessor.h"
+#include "exchange/webconnector/defaultprocessor.h"
 
 namespace qb {
 
@@ -18,7 +18,7 @@ std::unique_ptr<RequestProcessor> createRequestProcessor()
 {
     if (installedFactory())
         return installedFactory()();
-    return std::make_unique<MissingProcessor>();
+    return webconnector::processorFromSettings();
 }
 
 void setRequestProcessorFactory(RequestProcessorFactory factory)

@@ -34,7 +34,8 @@ using RequestProcessorFactory = std::function<std::unique_ptr<RequestProcessor>(
 // A new processor from the installed factory.
 std::unique_ptr<RequestProcessor> createRequestProcessor();
 // Installs a factory (tests install a peer); an empty one restores the
-// default, which reports that no request processor is installed here.
+// default: the processor section [QuickBooks] of the settings chooses (the
+// QuickBooks Web Connector's, or one that reports that none is installed).
 void setRequestProcessorFactory(RequestProcessorFactory factory);
 
 } // namespace qb
