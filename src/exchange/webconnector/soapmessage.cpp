@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QXmlStreamWriter>
 
 namespace qb::webconnector {
 
@@ -23,36 +24,30 @@ namespace soapmessage_detail {
         return parent.firstChildElement();
     }
 
-    // A document with Envelope and Body; the body is returned through `body`.
-    QDomDocument newEnvelope(QDomElement &body)
+    // Envelope and Body opened; the caller writes the body's content and
+    // closes with finish(). Written by a stream writer: QDom's serializer
+    // escapes a long text in time that grows with the square of its length.
+    void startEnvelope(QXmlStreamWriter &writer)
     {
-        QDomDocument document;
-        document.appendChild(document.createProcessingInstruction(
-            QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"utf-8\"")));
-        QDomElement envelope
-            = document.createElementNS(envelopeNamespace(), QStringLiteral("soap:Envelope"));
-        document.appendChild(envelope);
-        body = document.createElementNS(envelopeNamespace(), QStringLiteral("soap:Body"));
-        envelope.appendChild(body);
-        return document;
+        writer.writeStartDocument(QStringLiteral("1.0"));
+        writer.writeNamespace(envelopeNamespace(), QStringLiteral("soap"));
+        writer.writeStartElement(envelopeNamespace(), QStringLiteral("Envelope"));
+        writer.writeStartElement(envelopeNamespace(), QStringLiteral("Body"));
     }
 
-    // Envelope, Body and "<operation>Response"; the result element is returned.
-    QDomDocument newAnswer(const QString &operation, QDomElement &result)
+    // Envelope, Body, "<operation>Response" and "<operation>Result" opened.
+    void startAnswer(QXmlStreamWriter &writer, const QString &operation)
     {
-        QDomElement body;
-        QDomDocument document = newEnvelope(body);
-        QDomElement response
-            = document.createElementNS(serviceNamespace(), operation + QStringLiteral("Response"));
-        body.appendChild(response);
-        result = document.createElementNS(serviceNamespace(), operation + QStringLiteral("Result"));
-        response.appendChild(result);
-        return document;
+        startEnvelope(writer);
+        writer.writeDefaultNamespace(serviceNamespace());
+        writer.writeStartElement(serviceNamespace(), operation + QStringLiteral("Response"));
+        writer.writeStartElement(serviceNamespace(), operation + QStringLiteral("Result"));
     }
 
-    QByteArray bytes(const QDomDocument &document)
+    QByteArray finish(QXmlStreamWriter &writer, QByteArray &bytes)
     {
-        return document.toByteArray(-1);
+        writer.writeEndDocument(); // closes every open element
+        return bytes;
     }
 
     std::optional<QDomElement> bodyOf(const QDomDocument &document)
@@ -123,10 +118,11 @@ namespace SoapReply {
 
     QByteArray text(const QString &operation, const QString &result)
     {
-        QDomElement element;
-        QDomDocument document = soapmessage_detail::newAnswer(operation, element);
-        element.appendChild(document.createTextNode(result));
-        return soapmessage_detail::bytes(document);
+        QByteArray bytes;
+        QXmlStreamWriter writer(&bytes);
+        soapmessage_detail::startAnswer(writer, operation);
+        writer.writeCharacters(result);
+        return soapmessage_detail::finish(writer, bytes);
     }
 
     QByteArray number(const QString &operation, int result)
@@ -136,33 +132,37 @@ namespace SoapReply {
 
     QByteArray strings(const QString &operation, const QStringList &result)
     {
-        QDomElement element;
-        QDomDocument document = soapmessage_detail::newAnswer(operation, element);
-        for (const QString &value : result) {
-            QDomElement item = document.createElementNS(
-                soapmessage_detail::serviceNamespace(), QStringLiteral("string"));
-            item.appendChild(document.createTextNode(value));
-            element.appendChild(item);
-        }
-        return soapmessage_detail::bytes(document);
+        QByteArray bytes;
+        QXmlStreamWriter writer(&bytes);
+        soapmessage_detail::startAnswer(writer, operation);
+        for (const QString &value : result)
+            writer.writeTextElement(soapmessage_detail::serviceNamespace(), QStringLiteral("string"), value);
+        return soapmessage_detail::finish(writer, bytes);
     }
 
     QByteArray fault(const QString &message, bool client)
     {
-        QDomElement body;
-        QDomDocument document = soapmessage_detail::newEnvelope(body);
-        QDomElement fault = document.createElementNS(
-            soapmessage_detail::envelopeNamespace(), QStringLiteral("soap:Fault"));
-        body.appendChild(fault);
+        QByteArray bytes;
+        QXmlStreamWriter writer(&bytes);
+        soapmessage_detail::startEnvelope(writer);
+        writer.writeStartElement(soapmessage_detail::envelopeNamespace(), QStringLiteral("Fault"));
         // SOAP 1.1 leaves faultcode and faultstring unqualified.
-        QDomElement code = document.createElement(QStringLiteral("faultcode"));
-        code.appendChild(
-            document.createTextNode(client ? QStringLiteral("soap:Client") : QStringLiteral("soap:Server")));
-        fault.appendChild(code);
-        QDomElement text = document.createElement(QStringLiteral("faultstring"));
-        text.appendChild(document.createTextNode(message));
-        fault.appendChild(text);
-        return soapmessage_detail::bytes(document);
+        writer.writeTextElement(QStringLiteral("faultcode"),
+            client ? QStringLiteral("soap:Client") : QStringLiteral("soap:Server"));
+        writer.writeTextElement(QStringLiteral("faultstring"), message);
+        return soapmessage_detail::finish(writer, bytes);
+    }
+
+    QByteArray call(const QString &operation, const QList<std::pair<QString, QString>> &parameters)
+    {
+        QByteArray bytes;
+        QXmlStreamWriter writer(&bytes);
+        soapmessage_detail::startEnvelope(writer);
+        writer.writeDefaultNamespace(soapmessage_detail::serviceNamespace());
+        writer.writeStartElement(soapmessage_detail::serviceNamespace(), operation);
+        for (const auto &[name, value] : parameters)
+            writer.writeTextElement(soapmessage_detail::serviceNamespace(), name, value);
+        return soapmessage_detail::finish(writer, bytes);
     }
 
     std::optional<QString> faultText(const QByteArray &envelope)

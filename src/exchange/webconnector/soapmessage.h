@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 namespace qb::webconnector {
 
@@ -34,6 +36,8 @@ namespace SoapReply {
     QByteArray strings(const QString &operation, const QStringList &result);
     // A fault; `client` says the caller sent something wrong (else the service failed).
     QByteArray fault(const QString &message, bool client = true);
+    // A call of the service (for the tests' client).
+    QByteArray call(const QString &operation, const QList<std::pair<QString, QString>> &parameters);
     // A fault's message, or nothing when the envelope holds no fault (for the tests' client).
     std::optional<QString> faultText(const QByteArray &envelope);
     // The result element's text and, for arrays, its strings (for the tests' client).

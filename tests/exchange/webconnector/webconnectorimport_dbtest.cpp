@@ -11,7 +11,10 @@
 #include "support/testdatabase.h"
 #include "webconnectorclient.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tiz;
@@ -19,6 +22,18 @@ using qb::webconnector::ConnectorSettings;
 using qb::webconnector::WebConnectorProcessor;
 
 namespace {
+
+// Runs events until the condition holds or ten seconds have passed.
+bool spinEventsUntil(const std::function<bool()> &done)
+{
+    const QDeadlineTimer deadline(10000);
+    while (!done() && !deadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
 
 // Every table the "Invoice" import writes, with its key.
 const QList<std::pair<QString, QString>> kInvoiceTables {
@@ -138,7 +153,8 @@ TEST_F(WebConnectorImport, StoresTheSameRowsAsAgainstThePeer)
     EXPECT_EQ(outcome.count, peerOutcome.count);
     EXPECT_EQ(outcome.failures, peerOutcome.failures);
     EXPECT_GT(client.requestsAnswered(), 1);
-    EXPECT_TRUE(client.finished());
+    // The answer to its closeConnection reaches the client on the next events.
+    EXPECT_TRUE(spinEventsUntil([this] { return client.finished(); }));
     EXPECT_EQ(client.log().last(), QStringLiteral("closeConnection: done"));
 
     const QMap<QString, QStringList> expected = dump(direct.connection());

@@ -4,8 +4,6 @@
 #include "qbpeer.h"
 #include "qbpeerprocessor.h"
 
-#include <QDomDocument>
-#include <QDomElement>
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QSslConfiguration>
@@ -48,23 +46,7 @@ void WebConnectorClient::failToOpenCompany(const QString &hresult, const QString
 
 QByteArray WebConnectorClient::envelope(const QString &operation, const Parameters &parameters)
 {
-    const QString soap = QString::fromLatin1(qb::webconnector::SoapReply::kEnvelopeNamespace);
-    const QString service = QString::fromLatin1(qb::webconnector::SoapReply::kServiceNamespace);
-    QDomDocument document;
-    document.appendChild(document.createProcessingInstruction(
-        QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"utf-8\"")));
-    QDomElement root = document.createElementNS(soap, QStringLiteral("soap:Envelope"));
-    document.appendChild(root);
-    QDomElement body = document.createElementNS(soap, QStringLiteral("soap:Body"));
-    root.appendChild(body);
-    QDomElement call = document.createElementNS(service, operation);
-    body.appendChild(call);
-    for (const auto &[name, value] : parameters) {
-        QDomElement parameter = document.createElementNS(service, name);
-        parameter.appendChild(document.createTextNode(value));
-        call.appendChild(parameter);
-    }
-    return document.toByteArray(-1);
+    return qb::webconnector::SoapReply::call(operation, parameters);
 }
 
 QNetworkRequest WebConnectorClient::networkRequest(const QString &operation) const
