@@ -244,6 +244,13 @@ void frmImportQB::reject()
     QDialog::reject();
 }
 
+void frmImportQB::done(int result)
+{
+    if (!m_running)
+        modQuickBooks::CloseQbSession();
+    QDialog::done(result);
+}
+
 void frmImportQB::closeEvent(QCloseEvent *event)
 {
     if (m_running) {

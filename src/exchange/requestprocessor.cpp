@@ -14,6 +14,9 @@ namespace {
 
 } // namespace
 
+// Without an installed factory, section [QuickBooks] of the settings chooses:
+// the processor over the QuickBooks Web Connector, or the one that reports
+// that none is installed.
 std::unique_ptr<RequestProcessor> createRequestProcessor()
 {
     if (installedFactory())

@@ -34,8 +34,7 @@ using RequestProcessorFactory = std::function<std::unique_ptr<RequestProcessor>(
 // A new processor from the installed factory.
 std::unique_ptr<RequestProcessor> createRequestProcessor();
 // Installs a factory (tests install a peer); an empty one restores the
-// default: the processor section [QuickBooks] of the settings chooses (the
-// QuickBooks Web Connector's, or one that reports that none is installed).
+// default, which reports that no request processor is installed here.
 void setRequestProcessorFactory(RequestProcessorFactory factory);
 
 } // namespace qb

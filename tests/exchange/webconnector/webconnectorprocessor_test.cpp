@@ -370,3 +370,24 @@ TEST_F(WebConnectorProcessorTest, PlainHttpListensOnTheLoopbackAddressOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WebConnectorProcessorTest, AnErrorReportedForARequestIsThatRequestsError)
+{
+    const QString ticket = openSession();
+    ASSERT_FALSE(ticket.isEmpty());
+    peer.failNextCall(test::PeerCall::Request, qb::kErrorSingleUserMode,
+        QStringLiteral("The company file is open in single user mode."));
+    const qb::ProcessorResult<QString> failed = processor->processRequest(ticket, kCustomerQuery);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error->hresult, qb::kErrorSingleUserMode);
+    EXPECT_EQ(failed.error->description, QStringLiteral("The company file is open in single user mode."));
+    // The next request is answered as before.
+    const qb::ProcessorResult<QString> answer = processor->processRequest(ticket, kCustomerQuery);
+    ASSERT_TRUE(answer.ok());
+    EXPECT_EQ(answer.value, peerAnswer(kCustomerQuery));
+    EXPECT_FALSE(processor->endSession(ticket).has_value());
+}
+
+} // namespace
