@@ -186,7 +186,7 @@ TEST_F(WebConnectorProcessorTest, AuthenticationAnswersOnlyTheRightLoginAndOneSe
 
 TEST_F(WebConnectorProcessorTest, StopEndsTheWaitForAnAnswer)
 {
-    settings.timeoutSeconds = 3; // the silent client never closes the session
+    settings.timeoutSeconds = 5; // the silent client never closes the session
     client.setSilent(true);
     const QString ticket = openSession();
     ASSERT_FALSE(ticket.isEmpty());
@@ -223,6 +223,7 @@ TEST_F(WebConnectorProcessorTest, TimeoutsEndTheWaits)
         EXPECT_FALSE(link.isListening());
     }
     // The Web Connector takes a request and never answers it.
+    settings.timeoutSeconds = 3;
     client.setSilent(true);
     const QString ticket = openSession();
     ASSERT_FALSE(ticket.isEmpty());
@@ -230,7 +231,7 @@ TEST_F(WebConnectorProcessorTest, TimeoutsEndTheWaits)
     ASSERT_FALSE(answer.ok());
     EXPECT_EQ(answer.error->hresult, WebConnectorProcessor::kErrorTimeout);
     EXPECT_EQ(answer.error->description,
-        QStringLiteral("The QuickBooks Web Connector did not answer within 1 seconds."));
+        QStringLiteral("The QuickBooks Web Connector did not answer within 3 seconds."));
 }
 
 TEST_F(WebConnectorProcessorTest, ConnectionErrorBecomesTheSessionsError)
