@@ -3,13 +3,13 @@
 
 BUILD_PACKAGES=(
   build-essential cmake ninja-build ccache mold pkg-config
-  qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgl-dev libwmf-dev fonts-urw-base35
+  qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-httpserver-dev qt6-websockets-dev libgl-dev libwmf-dev fonts-urw-base35
   libsqlite3-dev libpq-dev libzip-dev libfreexl-dev liborcus-dev
   postgresql-client
 )
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  postgresql sqlite3
+  postgresql sqlite3 openssl
   zbar-tools zint
   libjpeg-turbo-progs libjpeg62-turbo-dev
   python3 python3-aiosmtpd python3-openpyxl libspreadsheet-writeexcel-perl

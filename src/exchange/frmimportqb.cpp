@@ -5,6 +5,7 @@
 #include "exchange/modquickbooks.h"
 #include "exchange/qbdate.h"
 #include "exchange/qbimport/qbimportrun.h"
+#include "exchange/webconnector/defaultprocessor.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/dialogs.h"
 
@@ -117,6 +118,12 @@ frmImportQB::Services frmImportQB::defaultServices()
             return;
         }
         *notice = std::make_unique<frmWait2>();
+        // Over the Web Connector the wait lasts until the user starts it there.
+        const QString webConnectorText = qb::webconnector::waitingTextFromSettings();
+        if (!webConnectorText.isEmpty()) {
+            (*notice)->Label1->setWordWrap(true);
+            (*notice)->Label1->setText(webConnectorText);
+        }
         (*notice)->show();
         QApplication::processEvents();
     };
@@ -235,6 +242,13 @@ void frmImportQB::reject()
         return;
     }
     QDialog::reject();
+}
+
+void frmImportQB::done(int result)
+{
+    if (!m_running)
+        modQuickBooks::CloseQbSession();
+    QDialog::done(result);
 }
 
 void frmImportQB::closeEvent(QCloseEvent *event)

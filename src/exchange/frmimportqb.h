@@ -54,6 +54,10 @@ public:
     void Command1_Click();
     void Command2_Click();
 
+    // Ends the session with QuickBooks with the window, so that nothing is
+    // left listening for the QuickBooks Web Connector.
+    void done(int result) override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void reject() override;

@@ -1,6 +1,6 @@
 #include "exchange/requestprocessor.h"
 
-#include "exchange/missingprocessor.h"
+#include "exchange/webconnector/defaultprocessor.h"
 
 namespace qb {
 
@@ -14,11 +14,14 @@ namespace {
 
 } // namespace
 
+// Without an installed factory, section [QuickBooks] of the settings chooses:
+// the processor over the QuickBooks Web Connector, or the one that reports
+// that none is installed.
 std::unique_ptr<RequestProcessor> createRequestProcessor()
 {
     if (installedFactory())
         return installedFactory()();
-    return std::make_unique<MissingProcessor>();
+    return webconnector::processorFromSettings();
 }
 
 void setRequestProcessorFactory(RequestProcessorFactory factory)

@@ -6,6 +6,7 @@
 #include "exchange/qbimport/listimports.h"
 #include "exchange/qbimport/masterimports.h"
 #include "exchange/qbimport/transactionimports.h"
+#include "exchange/webconnector/processorrunscope.h"
 #include "platform/ui/dialogs.h"
 
 namespace qb {
@@ -109,6 +110,8 @@ bool QbImportRun::datesAreValid() const
 
 RunOutcome QbImportRun::run()
 {
+    // A processor that waits on another program sees Stop and the progress.
+    const webconnector::ProcessorRunScope processorScope(m_hooks);
     RunOutcome outcome;
     ImportDatabase db(m_connection);
     Module1::WaitCursor wait;

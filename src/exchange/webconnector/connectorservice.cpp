@@ -1,0 +1,150 @@
+#include "exchange/webconnector/connectorservice.h"
+
+#include "exchange/webconnector/connectorsettings.h"
+#include "exchange/webconnector/guardedservers.h"
+#include "exchange/webconnector/soapmessage.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QTcpSocket>
+
+namespace qb::webconnector {
+
+namespace connectorservice_detail {
+
+    std::optional<QSslConfiguration> tlsConfiguration(
+        const ConnectorSettings &settings, QString *problem)
+    {
+        const QList<QSslCertificate> chain
+            = QSslCertificate::fromPath(settings.certificate, QSsl::Pem);
+        if (chain.isEmpty()) {
+            *problem = QStringLiteral("The certificate \"%1\" cannot be read.").arg(settings.certificate);
+            return std::nullopt;
+        }
+        QFile keyFile(settings.key);
+        if (!keyFile.open(QIODevice::ReadOnly)) {
+            *problem = QStringLiteral("The key \"%1\" cannot be read.").arg(settings.key);
+            return std::nullopt;
+        }
+        const QByteArray pem = keyFile.readAll();
+        QSslKey key;
+        for (QSsl::KeyAlgorithm algorithm : { QSsl::Rsa, QSsl::Ec, QSsl::Dsa }) {
+            key = QSslKey(pem, algorithm, QSsl::Pem, QSsl::PrivateKey);
+            if (!key.isNull())
+                break;
+        }
+        if (key.isNull()) {
+            *problem = QStringLiteral("The key \"%1\" is not an unencrypted private key in PEM form.")
+                           .arg(settings.key);
+            return std::nullopt;
+        }
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificateChain(chain);
+        configuration.setPrivateKey(key);
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+        configuration.setProtocol(QSsl::TlsV1_2OrLater);
+        return configuration;
+    }
+
+} // namespace connectorservice_detail
+
+ConnectorService::ConnectorService(SoapHandler &handler, QObject *parent)
+    : QAbstractHttpServer(parent)
+    , m_handler(handler)
+{
+}
+
+ConnectorService::~ConnectorService()
+{
+    stop();
+}
+
+bool ConnectorService::start(const ConnectorSettings &settings, QString *problem)
+{
+    stop();
+    QString why;
+    const QHostAddress address(settings.listenAddress);
+    QTcpServer *server = nullptr;
+    if (address.isNull()) {
+        why = QStringLiteral("\"%1\" is not an address to listen on.").arg(settings.listenAddress);
+    } else if (!settings.usesTls()) {
+        if (address.isLoopback())
+            server = new GuardedTcpServer(this);
+        else
+            why = QStringLiteral("Without a certificate and a key the Web Connector service "
+                                 "listens on 127.0.0.1 only.");
+    } else if (const std::optional<QSslConfiguration> tls
+               = connectorservice_detail::tlsConfiguration(settings, &why)) {
+        auto *sslServer = new GuardedSslServer(this);
+        sslServer->setSslConfiguration(*tls);
+        server = sslServer;
+    }
+    if (server && !server->listen(address, settings.port)) {
+        why = QStringLiteral("The Web Connector service cannot listen on %1 port %2: %3")
+                  .arg(settings.listenAddress)
+                  .arg(settings.port)
+                  .arg(server->errorString());
+        delete server;
+        server = nullptr;
+    }
+    if (!server) {
+        if (problem)
+            *problem = why;
+        return false;
+    }
+    bind(server);
+    m_port = server->serverPort();
+    return true;
+}
+
+void ConnectorService::stop()
+{
+    m_port = 0;
+    for (QTcpServer *server : servers()) {
+        server->close();
+        // Answers already written still reach the Web Connector: each
+        // connection closes once they are sent and is deleted then.
+        for (QTcpSocket *socket : server->findChildren<QTcpSocket *>()) {
+            socket->setParent(nullptr);
+            socket->disconnectFromHost();
+        }
+        server->setParent(nullptr);
+        server->deleteLater();
+    }
+}
+
+void ConnectorService::answer(const QHttpServerRequest &request, QTcpSocket *socket,
+    const QByteArray &body, const QByteArray &mimeType, int status)
+{
+    QHttpServerResponder responder = makeResponder(request, socket);
+    responder.write(body, mimeType, QHttpServerResponder::StatusCode(status));
+}
+
+bool ConnectorService::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    ReplyChannel reply(&request, socket);
+    if (request.method() != QHttpServerRequest::Method::Post) {
+        reply.refuse("The Web Connector service takes SOAP envelopes by POST only.");
+        return true;
+    }
+    QString problem;
+    const std::optional<SoapCall> call = SoapCall::parse(request.body(), &problem);
+    if (!call) {
+        reply.refuse(problem.toUtf8());
+        return true;
+    }
+    m_handler.handle(*call, reply);
+    return true;
+}
+
+void ConnectorService::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    ReplyChannel(&request, socket).refuse("Nothing is served here.");
+}
+
+} // namespace qb::webconnector

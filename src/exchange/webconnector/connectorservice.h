@@ -1,0 +1,53 @@
+#pragma once
+
+#include "exchange/webconnector/replychannel.h"
+
+#include <QAbstractHttpServer>
+#include <QString>
+
+namespace qb::webconnector {
+
+struct ConnectorSettings;
+struct SoapCall;
+
+// What answers the Web Connector's calls.
+class SoapHandler
+{
+public:
+    virtual ~SoapHandler() = default;
+    virtual void handle(const SoapCall &call, ReplyChannel reply) = 0;
+};
+
+// The web service the QuickBooks Web Connector calls: one POST endpoint
+// taking SOAP 1.1 envelopes, over HTTPS with the certificate and key of the
+// settings, or plain HTTP on the loopback address only. What is not a POST
+// or not an envelope gets HTTP 400; the calls go to the handler.
+class ConnectorService : public QAbstractHttpServer
+{
+    Q_OBJECT
+
+public:
+    explicit ConnectorService(SoapHandler &handler, QObject *parent = nullptr);
+    ~ConnectorService() override;
+
+    // Listens as the settings say; false with `problem` saying why not.
+    bool start(const ConnectorSettings &settings, QString *problem);
+    // Closes the listener and every connection.
+    void stop();
+    bool isListening() const { return m_port != 0; }
+    quint16 port() const { return m_port; }
+
+    // Used by ReplyChannel: an answer on the request's connection.
+    static void answer(const QHttpServerRequest &request, QTcpSocket *socket,
+        const QByteArray &body, const QByteArray &mimeType, int status);
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    SoapHandler &m_handler;
+    quint16 m_port = 0;
+};
+
+} // namespace qb::webconnector

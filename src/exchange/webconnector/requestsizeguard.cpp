@@ -1,0 +1,102 @@
+#include "exchange/webconnector/requestsizeguard.h"
+
+#include <QList>
+#include <QTcpSocket>
+
+namespace qb::webconnector {
+
+RequestSizeGuard::RequestSizeGuard(QTcpSocket *socket, qint64 bodyLimit)
+    : QObject(socket)
+    , m_socket(socket)
+    , m_bodyLimit(bodyLimit)
+{
+    // Connected before the HTTP server's own reader, so it runs first and
+    // sees exactly the bytes that arrived since the server last read all.
+    connect(socket, &QTcpSocket::readyRead, this, &RequestSizeGuard::onReadyRead);
+}
+
+void RequestSizeGuard::onReadyRead()
+{
+    if (!m_socket)
+        return;
+    if (m_refused) {
+        m_socket->readAll();
+        return;
+    }
+    const QByteArray bytes = m_socket->peek(m_socket->bytesAvailable());
+    if (!account(bytes))
+        m_socket->readAll(); // nothing of it reaches the server
+}
+
+bool RequestSizeGuard::account(const QByteArray &bytes)
+{
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        if (m_bodyLeft > 0) {
+            const qint64 taken = qMin<qint64>(m_bodyLeft, bytes.size() - at);
+            m_bodyLeft -= taken;
+            at += taken;
+            continue;
+        }
+        const qsizetype before = m_header.size();
+        m_header += bytes.mid(at, kHeaderLimit + 4 - before);
+        const qsizetype end = m_header.indexOf("\r\n\r\n");
+        if (end < 0) {
+            if (m_header.size() > kHeaderLimit) {
+                refuse("The request's header is too large.");
+                return false;
+            }
+            return true;
+        }
+        at += end + 4 - before;
+        m_header.truncate(end);
+        if (!headerComplete())
+            return false;
+        m_header.clear();
+    }
+    return true;
+}
+
+bool RequestSizeGuard::headerComplete()
+{
+    const QList<QByteArray> lines = m_header.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (name == "transfer-encoding") {
+            refuse("A request must state its length.");
+            return false;
+        }
+        if (name == "content-length") {
+            bool ok = false;
+            const qint64 length = value.toLongLong(&ok);
+            if (!ok || length < 0) {
+                refuse("The request's length cannot be read.");
+                return false;
+            }
+            if (length > m_bodyLimit) {
+                refuse("The request is larger than the service accepts.");
+                return false;
+            }
+            m_bodyLeft = length;
+        }
+    }
+    return true;
+}
+
+void RequestSizeGuard::refuse(const QByteArray &reason)
+{
+    m_refused = true;
+    m_socket->write("HTTP/1.1 400 Bad Request\r\nContent-Type: text/plain; charset=utf-8\r\n"
+                    "Connection: close\r\nContent-Length: "
+        + QByteArray::number(reason.size()) + "\r\n\r\n" + reason);
+    // What still comes while the connection closes is read in small steps and dropped.
+    m_socket->setReadBufferSize(kHeaderLimit);
+    m_socket->disconnectFromHost();
+}
+
+} // namespace qb::webconnector

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <utility>
+
+namespace qb::webconnector {
+
+// One call of the Web Connector: a SOAP 1.1 envelope whose body holds the
+// operation's element (in the Web Connector's namespace) with one child per
+// parameter.
+struct SoapCall
+{
+    QString operation;
+    QMap<QString, QString> parameters; // by local name
+
+    QString parameter(const char *name) const { return parameters.value(QString::fromLatin1(name)); }
+
+    // The call of an envelope, or nothing with `problem` saying why: not XML,
+    // a document type, not a SOAP 1.1 envelope, no operation in the body.
+    static std::optional<SoapCall> parse(const QByteArray &envelope, QString *problem);
+};
+
+// The answers: "<operation>Response" holding "<operation>Result".
+namespace SoapReply {
+    inline constexpr auto kServiceNamespace = "http://developer.intuit.com/";
+    inline constexpr auto kEnvelopeNamespace = "http://schemas.xmlsoap.org/soap/envelope/";
+
+    QByteArray text(const QString &operation, const QString &result);
+    QByteArray number(const QString &operation, int result);
+    // An array of strings (authenticate's answer).
+    QByteArray strings(const QString &operation, const QStringList &result);
+    // A fault; `client` says the caller sent something wrong (else the service failed).
+    QByteArray fault(const QString &message, bool client = true);
+    // A call of the service (for the tests' client).
+    QByteArray call(const QString &operation, const QList<std::pair<QString, QString>> &parameters);
+    // A fault's message, or nothing when the envelope holds no fault (for the tests' client).
+    std::optional<QString> faultText(const QByteArray &envelope);
+    // The result element's text and, for arrays, its strings (for the tests' client).
+    std::optional<QStringList> results(const QByteArray &envelope, const QString &operation);
+} // namespace SoapReply
+
+} // namespace qb::webconnector

@@ -1,0 +1,30 @@
+#include "testcertificate.h"
+
+#include <QProcess>
+
+namespace tiz::test {
+
+TestCertificate::TestCertificate()
+{
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+        { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
+            "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", keyPath(), "-out", certificatePath() });
+    if (!openssl.waitForFinished(60000) || openssl.exitStatus() != QProcess::NormalExit
+        || openssl.exitCode() != 0) {
+        m_problem = QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(openssl.readAllStandardError())
+            + openssl.errorString();
+        return;
+    }
+    m_ready = !certificate().isNull();
+    if (!m_ready)
+        m_problem = QStringLiteral("openssl wrote no readable certificate");
+}
+
+QSslCertificate TestCertificate::certificate() const
+{
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(certificatePath());
+    return certificates.value(0);
+}
+
+} // namespace tiz::test
