@@ -34,7 +34,10 @@
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 #include "templates/builtins/builtintemplates.h"
+#include "templates/designer/designerprototypes.h"
 #include "templates/designer/frmnewproperties.h"
+#include "templates/designer/properties/barcodeproperties.h"
+#include "templates/designer/properties/frmbarcode.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -354,6 +357,15 @@ const WindowCase kWindows[] = {
           designer->mbCurrent_Form = QStringLiteral("Invoice");
           designer->load();
           return std::unique_ptr<QWidget>(std::move(designer));
+      } },
+    { "frmBarCode",
+      [](WindowsOnScreen &) {
+          auto dialog = std::make_unique<tiz::templates::frmBarCode>();
+          tiz::templates::TemplateFieldCatalogue catalogue;
+          catalogue.entry(tiz::templates::TemplateBand::Footer, 1).caption = QStringLiteral("Item Code");
+          tiz::templates::TemplateElement element = tiz::templates::DesignerPrototypes::of(3);
+          tiz::templates::BarCodeProperties::fill(*dialog, element, catalogue);
+          return std::unique_ptr<QWidget>(std::move(dialog));
       } },
     { "frmImport text file", [](WindowsOnScreen &t) { return importWindow(t, false); } },
     { "frmImport spreadsheet", [](WindowsOnScreen &t) { return importWindow(t, true); } },
