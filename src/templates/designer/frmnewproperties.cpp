@@ -30,12 +30,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QImageReader>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 namespace tiz::templates {
@@ -213,6 +214,7 @@ QWidget *frmNewProperties::buildToolBar()
         m_cmbField[i]->setToolTip(QStringLiteral("List of data fields"));
         m_cmbField[i]->setAccessibleName(QStringLiteral("List of data fields"));
         m_cmbField[i]->setEditable(false);  // a list to choose from, never typed into
+        m_cmbField[i]->installEventFilter(this);
         m_cmbField[i]->hide();
         const int band = int(i);
         connect(m_cmbField[i], &QComboBox::activated, this, [this, band] { cmbField_Click(band); });
@@ -762,6 +764,17 @@ void frmNewProperties::RotateImage(bool horizontal)
         shown = m_pictures->image(std::get<ImageElement>(held.element.content).picturePath);
     if (!shown.isNull())
         m_document->setShownPicture(id, PictureTurns::mirrored(shown, horizontal));
+}
+
+bool frmNewProperties::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress
+        && std::find(m_cmbField.begin(), m_cmbField.end(), watched) != m_cmbField.end()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->text().isEmpty() && key->text().at(0).isPrint())
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmNewProperties::controlMouseDown(int elementId, int, int, double, double)

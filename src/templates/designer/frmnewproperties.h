@@ -110,6 +110,9 @@ public:
     void reject() override;
 
 protected:
+    // Typing into a field list is refused: a list is chosen from, and a
+    // typed letter would otherwise choose an entry by its first letter.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <memory>
 
 using namespace tiz;
@@ -142,6 +143,11 @@ TEST_F(DesignerElements, AFieldListChoiceSetsCaptionDataFieldAndFormat)
     const PrintTemplate read = saved();
     ASSERT_EQ(read.elements.size(), 1);
     EXPECT_EQ(std::get<FieldElement>(read.elements[0].content).tagOrData, QStringLiteral("aInvNomer"));
+
+    // Typing into the list chooses nothing.
+    QTest::keyClicks(list, QStringLiteral("T"));
+    EXPECT_EQ(list->currentIndex(), 1);
+    EXPECT_EQ(content<FieldElement>(field).tagOrData, QStringLiteral("aInvNomer"));
 
     // A choice while a label is selected changes nothing.
     const int label = added(0, TemplateBand::Head);
