@@ -19,14 +19,24 @@ using namespace tiz::templates;
 
 namespace {
 
+// Pictures of each kind the designer loads, and a bar code of each
+// symbology with a code it encodes.
+constexpr int kPictureKinds = 4;
+const char *const kPictureSuffixes[kPictureKinds] = {"png", "bmp", "jpg", "ico"};
+const char *const kBarCodes[][2] = {
+    {"EAN13", "590123412345"}, {"EAN8", "9638507"},   {"UPCA", "03600029145"}, {"UPCE", "0425261"},
+    {"ITF", "1234567"},        {"Code25", "12345"},   {"Code39", "ITEM 1"},    {"Code128", "ITEM-1"},
+    {"CodaBar", "a123b"},      {"MSI", "80523"},      {"PostNet", "12345"},    {"Code39s", "ABC"},
+};
+
 struct PictureFolder
 {
     PictureFolder()
     {
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < kPictureKinds; ++i) {
             QImage picture(120, 90, QImage::Format_RGB32);
-            picture.fill(i == 0 ? Qt::darkBlue : Qt::darkGreen);
-            picture.save(dir.filePath(QStringLiteral("picture%1.png").arg(i)));
+            picture.fill(i % 2 == 0 ? Qt::darkBlue : Qt::darkGreen);
+            picture.save(dir.filePath(QStringLiteral("picture%1.").arg(i) + QLatin1String(kPictureSuffixes[i])));
         }
     }
     QTemporaryDir dir;
@@ -65,12 +75,16 @@ QString templateText(int count)
             break;
         }
         case 2:
-            element.content = ImageElement{pictureFolder().dir.filePath(QStringLiteral("picture%1.png").arg(i % 2))};
+            element.content = ImageElement{pictureFolder().dir.filePath(
+                QStringLiteral("picture%1.").arg((i / 6) % kPictureKinds)
+                + QLatin1String(kPictureSuffixes[(i / 6) % kPictureKinds]))};
             break;
         case 3: {
             BarCodeElement code;
-            code.symbology = QStringLiteral("Code128");
-            code.constantCode = QStringLiteral("ITEM-%1").arg(i);
+            const auto &kind = kBarCodes[(i / 6) % std::size(kBarCodes)];
+            code.symbology = QLatin1String(kind[0]);
+            code.constantCode = QLatin1String(kind[1]);
+            code.orientation = (i / 6) % 2 == 0 ? 50 : 51;
             element.content = code;
             break;
         }

@@ -34,9 +34,12 @@
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 #include "templates/builtins/builtintemplates.h"
+#include "templates/designer/designerprototypes.h"
 #include "templates/designer/frmnewproperties.h"
 #include "templates/labels/labelbc.h"
 #include "preview/labels/labelsheetpreview.h"
+#include "templates/designer/properties/barcodeproperties.h"
+#include "templates/designer/properties/frmbarcode.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -376,6 +379,15 @@ const WindowCase kWindows[] = {
           sheet.description = QStringLiteral("Blue widget");
           sheet.withoutBarCode = true;
           return std::unique_ptr<QWidget>(std::make_unique<tiz::preview::LabelSheetPreview>(sheet, printer));
+      } },
+    { "frmBarCode",
+      [](WindowsOnScreen &) {
+          auto dialog = std::make_unique<tiz::templates::frmBarCode>();
+          tiz::templates::TemplateFieldCatalogue catalogue;
+          catalogue.entry(tiz::templates::TemplateBand::Footer, 1).caption = QStringLiteral("Item Code");
+          tiz::templates::TemplateElement element = tiz::templates::DesignerPrototypes::of(3);
+          tiz::templates::BarCodeProperties::fill(*dialog, element, catalogue);
+          return std::unique_ptr<QWidget>(std::move(dialog));
       } },
     { "frmImport text file", [](WindowsOnScreen &t) { return importWindow(t, false); } },
     { "frmImport spreadsheet", [](WindowsOnScreen &t) { return importWindow(t, true); } },

@@ -20,6 +20,15 @@ std::shared_ptr<const PagePicture> PagePicture::load(const QString &path)
     return fromBytes(file.readAll());
 }
 
+std::shared_ptr<const PagePicture> PagePicture::fromImage(const QImage &image)
+{
+    if (image.isNull())
+        return nullptr;
+    std::shared_ptr<PagePicture> picture(new PagePicture);
+    picture->m_image = image;
+    return picture;
+}
+
 std::shared_ptr<const PagePicture> PagePicture::fromBytes(const QByteArray &bytes)
 {
     std::shared_ptr<PagePicture> picture(new PagePicture);

@@ -20,6 +20,8 @@ public:
     // Nothing when the file cannot be read or is no picture.
     static std::shared_ptr<const PagePicture> load(const QString &path);
     static std::shared_ptr<const PagePicture> fromBytes(const QByteArray &bytes);
+    // Nothing for a null image.
+    static std::shared_ptr<const PagePicture> fromImage(const QImage &image);
 
     // Stretches the picture into `box` (device units of the painter).
     void draw(QPainter &painter, const QRectF &box) const;

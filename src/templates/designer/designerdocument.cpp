@@ -1,5 +1,6 @@
 #include "templates/designer/designerdocument.h"
 
+#include "templates/designer/designerselection.h"
 #include "templates/text/printtemplatereader.h"
 
 #include <algorithm>
@@ -83,6 +84,20 @@ void DesignerDocument::setElementVisible(int id, bool visible)
     Q_EMIT elementChanged(id);
 }
 
+void DesignerDocument::setElement(int id, const TemplateElement &element)
+{
+    m_elements[id].element = element;
+    m_elements[id].element.badFields.clear();
+    markChanged();
+    Q_EMIT elementChanged(id);
+}
+
+void DesignerDocument::setShownPicture(int id, const QImage &picture)
+{
+    m_elements[id].shownPicture = picture;
+    Q_EMIT elementChanged(id);
+}
+
 void DesignerDocument::markChanged()
 {
     if (m_changed)
@@ -105,6 +120,7 @@ void DesignerDocument::clearTemplate()
     const int barCodes = m_counters[3];
     m_counters = {};
     m_counters[3] = barCodes;
+    gDesignerSelection = noDesignerSelection;
     Q_EMIT cleared();
 }
 

@@ -4,6 +4,7 @@
 #include "templates/text/printtemplate.h"
 #include "templates/text/printtemplatewriter.h"
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -20,6 +21,12 @@ struct DesignerElement
     TemplateElement element;
     int number = 0;
     bool visible = true;
+    // The font dialog's strikethrough of a label or field: the template
+    // text does not hold it, so it is neither written nor shown.
+    bool strikethrough = false;
+    // A picture turned or mirrored in the designer; it shows instead of the
+    // file until another picture is loaded. The template keeps the path only.
+    QImage shownPicture;
 };
 
 // The template the designer edits and everything the designer counts with:
@@ -61,6 +68,12 @@ public:
     // Adds an element of its kind with the kind's next number; returns its id.
     int addElement(const TemplateElement &element);
     void setElementVisible(int id, bool visible);
+    // Replaces what an element holds (its number and visibility stay) and
+    // sets the changed flag.
+    void setElement(int id, const TemplateElement &element);
+    void setStrikethrough(int id, bool strikethrough) { m_elements[id].strikethrough = strikethrough; }
+    // Shows `picture` for an image element (a null image: its file again).
+    void setShownPicture(int id, const QImage &picture);
 
     int nextCatalogueEntry(TemplateBand which) const { return m_nextEntry[std::size_t(which)]; }
     void setNextCatalogueEntry(TemplateBand which, int index) { m_nextEntry[std::size_t(which)] = index; }

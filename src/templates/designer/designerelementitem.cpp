@@ -5,11 +5,17 @@
 #include "platform/print/paintscale.h"
 #include "platform/print/printfont.h"
 #include "platform/print/textmeasurer.h"
+#include "platform/print/pagepicture.h"
+#include "templates/designer/controls/controlinput.h"
+#include "templates/designer/controls/designercontrolevents.h"
 #include "templates/designer/designerdocument.h"
+#include "templates/designer/designerpaintframe.h"
 #include "templates/designer/designerpictures.h"
+#include "templates/designer/controls/linem.h"
+#include "templates/designer/controls/shapem.h"
 #include "templates/render/elementpageitems.h"
 
-#include <QPaintDevice>
+#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -24,13 +30,6 @@ void shiftBy(print::PageTextItem &item, QPointF by)
     item.left += by.x();
     item.top += by.y();
 }
-void shiftBy(print::PageShapeItem &item, QPointF by)
-{
-    item.x1 += by.x();
-    item.x2 += by.x();
-    item.y1 += by.y();
-    item.y2 += by.y();
-}
 void shiftBy(print::PageImageItem &item, QPointF by)
 {
     item.left += by.x();
@@ -42,8 +41,6 @@ void shiftBy(print::PageBarCodeItem &item, QPointF by)
     item.top += by.y();
 }
 
-// Twips per pixel of a pen width: widths are 1/96 inch.
-constexpr double kTwipsPerPenPixel = 15;
 // Room for glyphs that reach past their advance (italics, accents).
 constexpr double kGlyphSlack = 60;
 
@@ -63,6 +60,7 @@ void DesignerElementItem::refresh()
     setPos(element.left, element.top);
     m_box = QRectF(0, 0, element.width, element.height);
     buildItems();
+    setUpControl(element);
     m_bounds = paintedBounds();
     setVisible(held.visible);
     update();
@@ -79,7 +77,6 @@ void DesignerElementItem::buildItems()
     const TemplateElement &element = m_services.document->element(m_id).element;
     const ElementOrigin origin;  // the band's corner
     m_texts.clear();
-    m_shape.reset();
     m_image.reset();
     m_barCode.reset();
     m_empty = false;
@@ -98,14 +95,59 @@ void DesignerElementItem::buildItems()
         if (text->backColor < 0)
             m_boxFill = print::pageColor(text->backColor);
     } else if (const auto *image = std::get_if<ImageElement>(&element.content)) {
-        m_image = ElementPageItems::image(element, origin, m_services.pictures->picture(image->picturePath));
+        const QImage &turned = m_services.document->element(m_id).shownPicture;
+        m_image = ElementPageItems::image(element, origin,
+                                          turned.isNull() ? m_services.pictures->picture(image->picturePath)
+                                                          : print::PagePicture::fromImage(turned));
         m_empty = !m_image->picture;
     } else if (const auto *code = std::get_if<BarCodeElement>(&element.content)) {
         m_barCode = ElementPageItems::barCode(element, origin, code->constantCode);
         m_empty = code->constantCode.trimmed().isEmpty();
-    } else {
-        m_shape = ElementPageItems::shape(element, origin);
     }
+}
+
+void DesignerElementItem::setUpControl(const TemplateElement &element)
+{
+    const QSizeF size(element.width, element.height);
+    if (const auto *shape = std::get_if<ShapeElement>(&element.content)) {
+        auto *control = qobject_cast<ShapeM *>(m_control);
+        if (!control)
+            m_control = control = new ShapeM(m_id, m_services.events, this);
+        control->setShape(std::int16_t(shape->shape));
+        control->setBorderColor(shape->borderColor);
+        control->setBackColor(shape->fillColor);
+        control->setBackstyle(std::int16_t(shape->backStyle));
+        control->setBorderStyle(std::int16_t(shape->borderStyle));
+        control->setBorderWidth(std::int16_t(shape->borderWidth));
+        control->setFillStyle(std::int16_t(shape->fillStyle));
+        control->setSize(size);
+    } else if (const auto *line = std::get_if<LineElement>(&element.content)) {
+        auto *control = qobject_cast<LineM *>(m_control);
+        if (!control)
+            m_control = control = new LineM(m_id, m_services.events, this);
+        control->setBorderColor(line->color);
+        control->setBorderStyle(std::int16_t(line->borderStyle));
+        control->setBorderWidth(std::int16_t(line->lineWidth));
+        control->setLX1(float(line->x1));
+        control->setLY1(float(line->y1));
+        control->setLX2(float(line->x2));
+        control->setLY2(float(line->y2));
+        control->setSize(size);
+    }
+}
+
+QString DesignerElementItem::barCodeRefusal() const
+{
+    return m_barCode && !m_empty ? m_barCode->refusal : QString();
+}
+
+void DesignerElementItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    event->accept();
+    if (m_services.events)
+        m_services.events->controlMouseDown(m_id, ControlInput::buttonOfPress(*event),
+                                            ControlInput::shiftOf(event->modifiers()), event->pos().x(),
+                                            event->pos().y());
 }
 
 QRectF DesignerElementItem::paintedBounds() const
@@ -125,13 +167,6 @@ QRectF DesignerElementItem::paintedBounds() const
             left = text.left + (text.width - width) / 2;
         bounds |= QRectF(left, text.top, width, height).translated(-corner);
     }
-    if (m_shape) {
-        const double pen = std::max(1.0, m_shape->penWidth) * kTwipsPerPenPixel;
-        bounds |= QRectF(QPointF(m_shape->x1, m_shape->y1), QPointF(m_shape->x2, m_shape->y2))
-                      .normalized()
-                      .translated(-corner)
-                      .adjusted(-pen, -pen, pen, pen);
-    }
     return bounds.adjusted(-kGlyphSlack, -kGlyphSlack, kGlyphSlack, kGlyphSlack);
 }
 
@@ -143,28 +178,14 @@ QRectF DesignerElementItem::boundingRect() const
 void DesignerElementItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     using namespace designerelementitem_detail;
-    // The view shows twips at a scale and never turns; the painter paints in
-    // device units from the page's corner, exactly as on a printed page.
-    const QTransform toDevice = painter->worldTransform();
-    const QPointF pageCorner = toDevice.map(mapFromScene(QPointF(0, 0)));
-    const double dpi = painter->device() ? painter->device()->logicalDpiY() : 96.0;
-    double zoom = toDevice.m11() * 1440.0 / dpi;
-    zoom = std::round(zoom * 1e9) / 1e9;
-    const print::PaintScale scale{zoom, dpi};
-    const QPointF band = parentItem() ? parentItem()->scenePos() : QPointF();
-
     if (m_designAids && m_boxFill)
         painter->fillRect(m_box, *m_boxFill);
     painter->save();
-    painter->setWorldTransform(QTransform::fromTranslate(pageCorner.x(), pageCorner.y()));
+    const QPointF band = parentItem() ? parentItem()->scenePos() : QPointF();
+    const print::PaintScale scale = DesignerPaintFrame::enter(*painter, *this).scale;
     for (print::PageTextItem text : m_texts) {
         shiftBy(text, band);
         print::DisplayListPainter::paintText(*painter, text, scale);
-    }
-    if (m_shape) {
-        print::PageShapeItem shape = *m_shape;
-        shiftBy(shape, band);
-        print::DisplayListPainter::paintShape(*painter, shape, scale);
     }
     if (m_image && m_image->picture) {
         print::PageImageItem image = *m_image;

@@ -14,6 +14,8 @@ class TextMeasurer;
 
 namespace tiz::templates {
 
+class DesignerControl;
+class DesignerControlEvents;
 class DesignerDocument;
 class DesignerPictures;
 
@@ -23,7 +25,9 @@ class DesignerPictures;
 // painter paints them. Design aids never reach a template or a page: the
 // outline of a box that shows nothing, drawn over it, and the system colour
 // of a text box's background, drawn under it (print leaves the paper there,
-// but a dark band would hide the text).
+// but a dark band would hide the text). A shape or line shows through its
+// control (ShapeM, LineM), which passes its input on to the designer; a
+// press on any other element is passed on as a mouse down too.
 class DesignerElementItem : public QGraphicsObject
 {
     Q_OBJECT
@@ -34,6 +38,7 @@ public:
         DesignerPictures *pictures = nullptr;
         const print::TextMeasurer *measurer = nullptr;
         print::DisplayListPainter *painter = nullptr;
+        DesignerControlEvents *events = nullptr;
     };
 
     DesignerElementItem(const Services &services, int elementId, QGraphicsItem *band);
@@ -49,9 +54,18 @@ public:
     // What the item paints, in twips from its band's top-left corner.
     const std::vector<print::PageTextItem> &texts() const { return m_texts; }
     bool showsNothing() const { return m_empty; }
+    // The shape or line control; nullptr for the other kinds.
+    DesignerControl *control() const { return m_control; }
+    // What the encoder made of a bar code's constant code: its refusal,
+    // empty when it encoded it (or the element is no bar code).
+    QString barCodeRefusal() const;
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
     void buildItems();
+    void setUpControl(const TemplateElement &element);
     QRectF paintedBounds() const;
 
     Services m_services;
@@ -59,12 +73,12 @@ private:
     QRectF m_box;
     QRectF m_bounds;
     std::vector<print::PageTextItem> m_texts;
-    std::optional<print::PageShapeItem> m_shape;
     std::optional<print::PageImageItem> m_image;
     std::optional<print::PageBarCodeItem> m_barCode;
     std::optional<QColor> m_boxFill;
     bool m_empty = false;
     bool m_designAids = true;
+    DesignerControl *m_control = nullptr;
 };
 
 }  // namespace tiz::templates

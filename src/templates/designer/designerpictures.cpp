@@ -31,6 +31,16 @@ std::shared_ptr<const print::PagePicture> DesignerPictures::picture(const QStrin
     return shown;
 }
 
+QImage DesignerPictures::image(const QString &storedPath) const
+{
+    if (storedPath.trimmed().isEmpty())
+        return {};
+    QString file = print::PictureFileResolver::resolve(storedPath, m_applicationFolder);
+    if (file.isEmpty())
+        file = print::PictureFileResolver::resolve(QStringLiteral("logo.jpg"), m_applicationFolder);
+    return file.isEmpty() ? QImage() : QImage(file);
+}
+
 std::shared_ptr<const print::PagePicture> DesignerPictures::fileOf(const QString &resolvedPath)
 {
     const auto known = m_byFile.constFind(resolvedPath);

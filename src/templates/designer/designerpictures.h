@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QString>
 #include <memory>
 
@@ -21,6 +22,9 @@ public:
 
     // Nothing for an empty path, or when neither file can be shown.
     std::shared_ptr<const print::PagePicture> picture(const QString &storedPath);
+    // The raster picture shown for a stored path, to turn or mirror; a null
+    // image when there is none (or it is a metafile).
+    QImage image(const QString &storedPath) const;
     int decodedFiles() const { return m_decodedFiles; }
 
 private:

@@ -16,6 +16,7 @@ class TextMeasurer;
 namespace tiz::templates {
 
 class DesignerBand;
+class DesignerControlEvents;
 class DesignerDivider;
 class DesignerDocument;
 class DesignerPage;
@@ -46,6 +47,9 @@ public:
     QGraphicsSimpleTextItem *caption(int n) const { return m_captions[std::size_t(n)]; }
     DesignerElementItem *elementItem(int id) const { return m_items.value(id); }
     print::DisplayListPainter &painter() const { return *m_painter; }
+    // Who hears the elements' mouse and keyboard input; items made from now
+    // on pass it there.
+    void setControlEvents(DesignerControlEvents *events) { m_services.events = events; }
 
     int gridStep() const { return m_gridStep; }
     void setGridStep(int step);

@@ -5,12 +5,21 @@
 #include "core/windows/messages.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/ui/dialogs.h"
+#include "templates/designer/properties/barcodeproperties.h"
 #include "templates/designer/designerdocument.h"
+#include "templates/designer/designerelementitem.h"
 #include "templates/designer/designerpictures.h"
+#include "templates/designer/designerprototypes.h"
+#include "templates/designer/designerselection.h"
 #include "templates/designer/designerruler.h"
 #include "templates/designer/designerscene.h"
 #include "templates/designer/designertemplaterow.h"
 #include "templates/designer/designertool.h"
+#include "templates/designer/properties/elementfont.h"
+#include "templates/designer/properties/fitpicture.h"
+#include "templates/designer/properties/frmbarcode.h"
+#include "templates/designer/properties/pictureturns.h"
+#include "templates/utilities/findcomboitem.h"
 #include "templates/text/templatefile.h"
 
 #include <QCheckBox>
@@ -21,11 +30,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 namespace tiz::templates {
@@ -83,6 +94,7 @@ frmNewProperties::frmNewProperties(db::Connection &connection, QWidget *parent)
 {
     m_document = new DesignerDocument(this);
     m_scene = new DesignerScene(*m_document, *m_pictures, this);
+    m_scene->setControlEvents(this);
     buildForm();
     connectHandlers();
 }
@@ -172,17 +184,14 @@ QWidget *frmNewProperties::buildToolBar()
         {"cmdOpen", "Open template file", QStyle::SP_DialogOpenButton, &frmNewProperties::mnuOpen_Click},
         {"cmdSave", "Save", QStyle::SP_DialogSaveButton, &frmNewProperties::mnuSave_Click},
         {"cmdSaveAs", "Save As", QStyle::SP_DriveFDIcon, &frmNewProperties::mnuSaveAs_Click},
-        {"cmdDelete", "Delete", QStyle::SP_TrashIcon, nullptr},
+        {"cmdDelete", "Delete", QStyle::SP_TrashIcon, &frmNewProperties::mnuDelete_Click},
     };
     for (const FileButton &b : fileButtons) {
         auto *button = new QPushButton(style()->standardIcon(b.icon), QString(), bar);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setAccessibleName(QString::fromLatin1(b.caption));
         button->setToolTip(QString::fromLatin1(b.caption));
-        if (b.command)
-            connect(button, &QPushButton::clicked, this, b.command);
-        else
-            connect(button, &QPushButton::clicked, this, [this] { notAvailable(QStringLiteral("Deleting an element")); });
+        connect(button, &QPushButton::clicked, this, b.command);
         row->addWidget(button);
     }
     row->addSpacing(8);
@@ -204,7 +213,11 @@ QWidget *frmNewProperties::buildToolBar()
         m_cmbField[i]->setObjectName(QString::fromLatin1(kComboNames[i]));
         m_cmbField[i]->setToolTip(QStringLiteral("List of data fields"));
         m_cmbField[i]->setAccessibleName(QStringLiteral("List of data fields"));
+        m_cmbField[i]->setEditable(false);  // a list to choose from, never typed into
+        m_cmbField[i]->installEventFilter(this);
         m_cmbField[i]->hide();
+        const int band = int(i);
+        connect(m_cmbField[i], &QComboBox::activated, this, [this, band] { cmbField_Click(band); });
         row->addWidget(m_cmbField[i]);
     }
     row->addStretch(1);
@@ -251,7 +264,6 @@ void frmNewProperties::buildMenus()
         {"mnuCut", "Cu&t", QKeySequence(QStringLiteral("Ctrl+X")), "Cutting an element"},
         {"mnuCopy", "&Copy", QKeySequence(QStringLiteral("Ctrl+C")), "Copying an element"},
         {"mnuPaste", "&Paste", QKeySequence(QStringLiteral("Ctrl+V")), "Pasting an element"},
-        {"mnuDelete", "&Delete", QKeySequence(), "Deleting an element"},
     };
     for (const EditItem &item : editItems) {
         const QString what = QString::fromLatin1(item.what);
@@ -259,10 +271,14 @@ void frmNewProperties::buildMenus()
         action->setObjectName(QString::fromLatin1(item.name));
         action->setShortcut(item.keys);
     }
+    edit->addAction(QStringLiteral("&Delete"), this, &frmNewProperties::mnuDelete_Click)
+        ->setObjectName(QStringLiteral("mnuDelete"));
     // Nothing is copied yet.
     for (QAction *action : edit->actions())
         if (action->objectName() == QLatin1String("mnuPaste"))
             action->setEnabled(false);
+
+    buildElementMenus(bar);
 
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -292,7 +308,7 @@ void frmNewProperties::load()
     m_scene->setGridStep(frmnewproperties_detail::kStartingGridStep);
     m_txtGrid->setText(QStringLiteral("2"));
     m_document->layOutBands();
-    fillFieldCombos();
+    FillFieldCombos();
     DesignerTemplateRow::Contents row;
     QString error;
     if (!m_row->read(pbKey, row, error))
@@ -309,7 +325,7 @@ std::int32_t frmNewProperties::showModal()
     return pbKey;
 }
 
-void frmNewProperties::fillFieldCombos()
+void frmNewProperties::FillFieldCombos()
 {
     for (std::size_t b = 0; b < 4; ++b) {
         QComboBox *list = m_cmbField[b];
@@ -531,5 +547,252 @@ void frmNewProperties::unload()
     }
     m_document->clearTemplate();
 }
+
+}  // namespace tiz::templates
+
+namespace tiz::templates {
+
+namespace frmnewproperties_elements {
+
+// The element menus: kind (variant index), menu name and caption, items.
+struct ElementMenuItem
+{
+    const char *name;
+    const char *caption;
+    void (frmNewProperties::*command)();
+};
+struct ElementMenu
+{
+    int kind;
+    const char *name;
+    const char *caption;
+    ElementMenuItem items[2];
+};
+const ElementMenu kElementMenus[] = {
+    {0, "mnuLabel", "&Label", {{"mnuFont", "&Font", &frmNewProperties::mnuFont_Click}, {}}},
+    {1, "mnuDataField", "&Data Field", {{"mnuFontData", "&Font", &frmNewProperties::mnuFont_Click}, {}}},
+    {2, "mnuImage", "&Image", {{"mnuLoadPicture", "&Load Picture", &frmNewProperties::mnuLoadPicture_Click}, {}}},
+    {3,
+     "mnuBarCode",
+     "&Bar Code",
+     {{"mnuBarCodeProperties", "&Properties", &frmNewProperties::mnuBarCodeProperties_Click},
+      {"mnuFontBarCode", "&Font", &frmNewProperties::mnuFont_Click}}},
+};
+
+const char *const kPictureFilter = "Image Files (*.bmp *.gif *.jpg *.wmf *.ico)";
+constexpr int kDeleteKey = 46;
+
+}  // namespace frmnewproperties_elements
+
+void frmNewProperties::buildElementMenus(QMenuBar *bar)
+{
+    using namespace frmnewproperties_elements;
+    for (const ElementMenu &entry : kElementMenus) {
+        QMenu *menu = bar->addMenu(QString::fromLatin1(entry.caption));
+        menu->setObjectName(QString::fromLatin1(entry.name));
+        for (const ElementMenuItem &item : entry.items)
+            if (item.name)
+                menu->addAction(QString::fromLatin1(item.caption), this, item.command)
+                    ->setObjectName(QString::fromLatin1(item.name));
+        // Shown while an element of its kind is selected.
+        menu->menuAction()->setVisible(false);
+        m_elementMenus[std::size_t(entry.kind)] = menu;
+    }
+    connect(m_document, &DesignerDocument::cleared, this, [this] { select(noDesignerSelection); });
+}
+
+QMenu *frmNewProperties::elementMenu(int kind) const
+{
+    return kind >= 0 && kind < int(m_elementMenus.size()) ? m_elementMenus[std::size_t(kind)] : nullptr;
+}
+
+void frmNewProperties::select(int id)
+{
+    gDesignerSelection = id >= 0 && id < m_document->elements().size() ? id : noDesignerSelection;
+    const int kind = gDesignerSelection == noDesignerSelection
+                         ? -1
+                         : m_document->element(gDesignerSelection).element.kindIndex();
+    for (int k = 0; k < int(m_elementMenus.size()); ++k)
+        m_elementMenus[std::size_t(k)]->menuAction()->setVisible(k == kind);
+    showFieldList(gDesignerSelection);
+}
+
+void frmNewProperties::showFieldList(int id)
+{
+    const TemplateElement *field = nullptr;
+    if (id != noDesignerSelection && m_document->element(id).element.kindIndex() == 1)
+        field = &m_document->element(id).element;
+    for (std::size_t b = 0; b < 4; ++b) {
+        QComboBox *list = m_cmbField[b];
+        const bool shown = field && field->band == TemplateBand(b);
+        if (shown) {
+            const QString caption = std::get<FieldElement>(field->content).text;
+            list->setCurrentIndex(std::max(0, modFunctions::FindComboItem(*list, caption)));
+        }
+        list->setVisible(shown);
+    }
+}
+
+
+void frmNewProperties::cmbField_Click(int band)
+{
+    const int id = gDesignerSelection;
+    if (id == noDesignerSelection || m_document->element(id).element.kindIndex() != 1)
+        return;
+    TemplateElement element = m_document->element(id).element;
+    const int p = std::max(0, m_cmbField[std::size_t(band)]->currentIndex());
+    // The list holds the band's captions without a gap: position p is entry p.
+    const TemplateFieldEntry &entry = catalogue.entry(element.band, p);
+    auto &field = std::get<FieldElement>(element.content);
+    field.text = entry.caption;
+    field.tagOrData = entry.code;
+    field.format = entry.format;
+    m_document->setElement(id, element);
+}
+
+frmBarCode &frmNewProperties::barCodeDialog()
+{
+    if (!m_barCodeDialog)
+        m_barCodeDialog = new frmBarCode(this);
+    return *m_barCodeDialog;
+}
+
+void frmNewProperties::mnuDelete_Click()
+{
+    const int id = gDesignerSelection;
+    if (id == noDesignerSelection || !m_document->element(id).visible)
+        return;
+    m_document->setElementVisible(id, false);
+    m_document->markChanged();
+}
+
+void frmNewProperties::mnuFont_Click()
+{
+    const int id = gDesignerSelection;
+    if (id == noDesignerSelection || !ElementFont::hasFont(m_document->element(id).element))
+        return;
+    const DesignerElement &held = m_document->element(id);
+    const std::optional<QFont> chosen =
+        ui::responder().font(ElementFont::of(held.element, held.strikethrough), QStringLiteral("Font"));
+    if (!chosen)
+        return;
+    TemplateElement element = held.element;
+    bool strikethrough = held.strikethrough;
+    ElementFont::apply(*chosen, element, strikethrough);
+    m_document->setStrikethrough(id, strikethrough);
+    m_document->setElement(id, element);
+    if (element.kindIndex() == 3)
+        DrawBarCode(id);
+}
+
+void frmNewProperties::mnuBarCodeProperties_Click()
+{
+    const int id = gDesignerSelection;
+    if (id == noDesignerSelection || m_document->element(id).element.kindIndex() != 3)
+        return;
+    frmBarCode &dialog = barCodeDialog();
+    BarCodeProperties::fill(dialog, m_document->element(id).element, catalogue);
+    ui::execModal(dialog);
+    if (!dialog.pbChange)
+        return;
+    m_document->setElement(id, BarCodeProperties::applied(dialog, m_document->element(id).element, catalogue));
+    DrawBarCode(id);
+}
+
+void frmNewProperties::DrawBarCode(int id)
+{
+    DesignerElementItem *item = m_scene->elementItem(id);
+    if (!item)
+        return;
+    item->refresh();
+    const QString refusal = item->barCodeRefusal();
+    if (!refusal.isEmpty())
+        ui::msgBox(refusal, ui::vbOKOnly | ui::vbExclamation);
+}
+
+void frmNewProperties::mnuLoadPicture_Click()
+{
+    ui::FileRequest request;
+    request.mode = ui::FileRequest::Mode::Open;
+    request.title = QStringLiteral("Open");
+    request.filter = QString::fromLatin1(frmnewproperties_elements::kPictureFilter);
+    const QString chosen = ui::responder().file(request);
+    if (chosen.isEmpty())
+        return;
+    const int id = gDesignerSelection;
+    if (id == noDesignerSelection || m_document->element(id).element.kindIndex() != 2)
+        return;
+    TemplateElement element = m_document->element(id).element;
+    const std::optional<FittedPicture> fitted = FitPicture(chosen, element.height, element.width);
+    if (!fitted) {
+        ui::msgBox(QStringLiteral("The picture \"%1\" cannot be loaded.").arg(chosen), ui::vbOKOnly | ui::vbExclamation);
+        return;
+    }
+    element.height = fitted->height;
+    element.width = fitted->width;
+    std::get<ImageElement>(element.content).picturePath = chosen;
+    m_document->setShownPicture(id, QImage());
+    m_document->setElement(id, element);
+    select(id);
+}
+
+void frmNewProperties::TurnElementQuarter()
+{
+    const int id = gDesignerSelection;
+    if (id == noDesignerSelection || m_document->element(id).element.kindIndex() != 2)
+        return;
+    const DesignerElement &held = m_document->element(id);
+    QImage shown = held.shownPicture;
+    if (shown.isNull())
+        shown = m_pictures->image(std::get<ImageElement>(held.element.content).picturePath);
+    if (shown.isNull())
+        return;
+    TemplateElement element = held.element;
+    std::swap(element.width, element.height);
+    m_document->setShownPicture(id, PictureTurns::quarterTurn(shown));
+    m_document->setElement(id, element);
+}
+
+void frmNewProperties::RotateImage(bool horizontal)
+{
+    const int id = gDesignerSelection;
+    if (id == noDesignerSelection || m_document->element(id).element.kindIndex() != 2)
+        return;
+    const DesignerElement &held = m_document->element(id);
+    QImage shown = held.shownPicture;
+    if (shown.isNull())
+        shown = m_pictures->image(std::get<ImageElement>(held.element.content).picturePath);
+    if (!shown.isNull())
+        m_document->setShownPicture(id, PictureTurns::mirrored(shown, horizontal));
+}
+
+bool frmNewProperties::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress
+        && std::find(m_cmbField.begin(), m_cmbField.end(), watched) != m_cmbField.end()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->text().isEmpty() && key->text().at(0).isPrint())
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmNewProperties::controlMouseDown(int elementId, int, int, double, double)
+{
+    // Until the designer drags and sizes elements, a press selects.
+    select(elementId);
+}
+
+void frmNewProperties::controlMouseMove(int, int, int, double, double) {}
+
+void frmNewProperties::controlMouseUp(int, int, int, double, double) {}
+
+void frmNewProperties::controlKeyDown(int, int keyCode, int)
+{
+    if (keyCode == frmnewproperties_elements::kDeleteKey)
+        mnuDelete_Click();
+}
+
+void frmNewProperties::controlResized(int) {}
 
 }  // namespace tiz::templates

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "templates/designer/controls/designercontrolevents.h"
 #include "templates/designer/templatedesignerrequest.h"
 
 #include <QDialog>
@@ -10,7 +11,9 @@
 class QCheckBox;
 class QComboBox;
 class QGraphicsView;
+class QMenuBar;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QToolButton;
 
@@ -25,12 +28,16 @@ class DesignerPictures;
 class DesignerRuler;
 class DesignerScene;
 class DesignerTemplateRow;
+class frmBarCode;
 
 // "Invoice Wizard": the band designer of print templates. It edits the
 // Template row whose key the opener passes as a page of four bands, and
 // stores the template in the row or in .dtm files. The opener sets the pb
 // members (or applies a request), calls load() and shows it modally.
-class frmNewProperties : public QDialog
+// The property commands act on the selected element (gDesignerSelection);
+// the shape and line controls pass their input on through
+// DesignerControlEvents.
+class frmNewProperties : public QDialog, private DesignerControlEvents
 {
     Q_OBJECT
 public:
@@ -59,6 +66,33 @@ public:
     QPushButton *inchButton() const { return m_chkInch; }
     int gridStep() const;
 
+    // The toolbar's field list of a band (0 head ... 3 footer).
+    QComboBox *fieldList(int band) const { return m_cmbField[std::size_t(band)]; }
+    // "<none>", then the band's non-blank captions, for each band.
+    void FillFieldCombos();
+    // A choice in a band's field list: the selected data field takes the
+    // caption, data-field name and format of that catalogue entry.
+    void cmbField_Click(int band);
+    // Selects an element (noDesignerSelection: none) and shows its menu.
+    void select(int id);
+    // The menu of an element kind (label 0 ... bar code 3); nullptr for the
+    // kinds without one.
+    QMenu *elementMenu(int kind) const;
+    frmBarCode &barCodeDialog();
+
+    // The element commands, for the selected element.
+    void mnuDelete_Click();
+    void mnuFont_Click();
+    void mnuBarCodeProperties_Click();
+    void mnuLoadPicture_Click();
+    // Turns the selected picture a quarter turn; its box swaps its sides.
+    void TurnElementQuarter();
+    // Mirrors the selected picture left to right, or top to bottom.
+    void RotateImage(bool horizontal);
+    // Shows the element's bar code afresh; an encoder's refusal of its
+    // code is shown once here, not at every repaint.
+    void DrawBarCode(int id);
+
     // The File commands.
     void mnuNew_Click();
     void mnuSave_Click();
@@ -76,6 +110,9 @@ public:
     void reject() override;
 
 protected:
+    // Typing into a field list is refused: a list is chosen from, and a
+    // typed letter would otherwise choose an entry by its first letter.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -88,7 +125,13 @@ private:
     void DrawRulers();
     void txtGrid_LostFocus();
     void chkInch_Click();
-    void fillFieldCombos();
+    void buildElementMenus(QMenuBar *bar);
+    void showFieldList(int id);
+    void controlMouseDown(int elementId, int button, int shift, double x, double y) override;
+    void controlMouseMove(int elementId, int button, int shift, double x, double y) override;
+    void controlMouseUp(int elementId, int button, int shift, double x, double y) override;
+    void controlKeyDown(int elementId, int keyCode, int shift) override;
+    void controlResized(int elementId) override;
     void chooseTool(int index);
     void notAvailable(const QString &what);
     void setFileCaption(const QString &path);
@@ -107,6 +150,8 @@ private:
     QPushButton *m_chkInch = nullptr;
     std::array<QComboBox *, 4> m_cmbField = {};
     std::array<QPushButton *, 6> m_option1 = {};
+    std::array<QMenu *, 4> m_elementMenus = {};
+    frmBarCode *m_barCodeDialog = nullptr;
     bool m_unloaded = false;
 };
 

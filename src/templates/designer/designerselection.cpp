@@ -1,0 +1,7 @@
+#include "templates/designer/designerselection.h"
+
+namespace tiz::templates {
+
+int gDesignerSelection = noDesignerSelection;
+
+}  // namespace tiz::templates
