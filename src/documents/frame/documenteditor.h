@@ -33,7 +33,8 @@ namespace tiz::documents {
 class DateBoxes;
 class HeaderBoxes;
 class PartyHeader;
-class PurchaseOutput;
+class OutputCommands;
+class InvoicePaste;
 class SalesHeader;
 struct DocumentTraits;
 class SalesTotals;
@@ -104,6 +105,11 @@ public:
     SalesLines *lines() const { return m_salesLines; }
     // The work order's and transfer's own header; nullptr for other kinds.
     StockMoveHeader *stockMove() const { return m_stockMove; }
+    // The kind's output commands (Print, Preview, E-mail ...); nullptr for a
+    // kind without them.
+    OutputCommands *output() const { return m_output; }
+    // "&Paste Invoice" of the sales kinds; nullptr for the others.
+    InvoicePaste *invoicePaste() const { return m_paste; }
 
     // Header columns by name (code writes; the bound boxes follow).
     tiz::Value header(const QString &column) const;
@@ -143,7 +149,8 @@ protected:
 private:
     friend class SalesHeader;
     friend class VendorHeader;
-    friend class PurchaseOutput;
+    friend class OutputCommands;
+    friend class InvoicePaste;
     friend class SalesTotals;
     friend class SalesSave;
     friend class SalesLines;
@@ -204,8 +211,10 @@ private:
 
     void fail(const QString &description);
     void notAvailable(const QString &what);
-    // "Paid &Amount" and "S&hipped": the applied-payments viewer.
-    void openAppliedViewer(const QString &viewerMode);
+    // "Paid &Amount" and "S&hipped": the applied-payments viewer; after a
+    // saved payment the totals follow, with the paid amount read again
+    // when `rereadPaid`.
+    void openAppliedViewer(const QString &viewerMode, bool rereadPaid = true);
     void selectColumn(QComboBox *combo, const QString &column);
 
     // Combo handlers.
@@ -226,8 +235,9 @@ private:
     grid::RecordsetModel *m_lines = nullptr;
     std::unique_ptr<PartyHeader> m_party;
     const DocumentKind *m_adoptedKind = nullptr;  // whose control names the window carries
-    PurchaseOutput *m_output = nullptr;           // a child object; nullptr for the sales kinds
+    OutputCommands *m_output = nullptr;           // a child object; nullptr for a kind without output commands
     SalesTotals *m_totals = nullptr;  // a child object
+    InvoicePaste *m_paste = nullptr;  // a child object, for the sales kinds
     std::unique_ptr<SalesSave> m_save;
     SalesLines *m_salesLines = nullptr;  // a child of the editor
     StockMoveHeader *m_stockMove = nullptr;  // a child of the editor, for the kinds that move stock

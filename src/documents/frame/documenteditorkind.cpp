@@ -9,7 +9,8 @@
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/party/vendorheader.h"
-#include "documents/frame/purchase/purchaseoutput.h"
+#include "documents/frame/output/invoicepaste.h"
+#include "documents/frame/output/outputcommands.h"
 #include "documents/frame/purchase/receivedamounts.h"
 #include "documents/frame/purchase/taxitemcombos.h"
 #include "documents/frame/salesheader.h"
@@ -72,8 +73,11 @@ void DocumentEditor::adoptKind(const DocumentKind &kind)
         optSimple->setAutoExclusive(true);
         optTemplate->show();
         optSimple->show();
-        m_output = new PurchaseOutput(*this);
     }
+    if (own.output && !m_output)
+        m_output = new OutputCommands(*this, *own.output);
+    if (findSalesDocumentKind(QLatin1String(kind.kind)) && !m_paste)
+        m_paste = new InvoicePaste(*this);
     for (const LabelCaption &caption : kind.checkCaptions)
         chkFields[caption.label]->setText(QString::fromUtf8(caption.caption));
     if (own.taxItemCombos)

@@ -29,7 +29,7 @@ void DocumentEditor::notAvailable(const QString &what)
 }
 
 // An empty mode: the payments applied to the document.
-void DocumentEditor::openAppliedViewer(const QString &viewerMode)
+void DocumentEditor::openAppliedViewer(const QString &viewerMode, bool rereadPaid)
 {
     const bool order = pbRegim.compare(QLatin1String("Order"), Qt::CaseInsensitive) == 0;
     if (!m_kind)
@@ -63,7 +63,8 @@ void DocumentEditor::openAppliedViewer(const QString &viewerMode)
         return;
     // The new payments show in the paid amount and the balance due.
     try {
-        readPaid();
+        if (rereadPaid)
+            readPaid();
         RecalcTotals();
     } catch (const std::exception &error) {
         ui::msgBox(QString::fromUtf8(error.what()));

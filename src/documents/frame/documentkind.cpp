@@ -2,6 +2,7 @@
 
 #include "core/numbering/numbering.h"
 #include "documents/frame/documenttraits.h"
+#include "documents/frame/output/outputdescriptor.h"
 #include "documents/frame/purchase/purchaseorderkind.h"
 #include "documents/frame/stockmove/stockmovekind.h"
 
@@ -44,10 +45,14 @@ const QList<DocumentKind> &salesDocumentKinds()
 
 const DocumentTraits &salesTraits()
 {
-    static const DocumentTraits traits { "Customer", true, true, true, false, false, false, false, true, false, true, true,
-                                         " ", nullptr, "Number", nullptr, 20, "SalesPrice", false, false, -1,
-                                         nullptr, nullptr, nullptr, "&Customer List",
-                                         "Pa&yment under the Invoice" };
+    static const DocumentTraits traits = [] {
+        DocumentTraits own { "Customer", true, true, true, false, false, false, false, true, false, true, true,
+                             " ", nullptr, "Number", nullptr, 20, "SalesPrice", false, false, -1,
+                             nullptr, nullptr, nullptr, "&Customer List",
+                             "Pa&yment under the Invoice" };
+        own.output = &salesOutput();
+        return own;
+    }();
     return traits;
 }
 

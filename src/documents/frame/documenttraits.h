@@ -9,6 +9,7 @@ class DocumentEditor;
 class LineRewrite;
 struct DocumentKind;
 struct LineColumns;
+struct OutputDescriptor;
 struct PrepaymentSource;
 namespace totals {
 struct TotalsHeaderInput;
@@ -105,6 +106,9 @@ struct DocumentTraits
     bool termsStoresText = true;                // the terms' text goes into Terms as well
     bool secondTax = true;                      // the section keeps the second tax's rate and switches
     const KindStrategies *strategies = nullptr; // nullptr: the frame's own steps
+    // Print, Preview, E-mail and the other output commands; nullptr: the
+    // frame's buttons say the commands are not available yet.
+    const OutputDescriptor *output = nullptr;
 };
 
 // The traits of a kind: its own, or the sales editor's.

@@ -19,6 +19,10 @@ class HeaderBoxes : public QObject
 public:
     explicit HeaderBoxes(DocumentEditor &editor);
 
+    // What a click of "Serial " does: the serial column follows the
+    // document's switch and the document counts as changed.
+    void serialClicked() { checkClicked(2); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

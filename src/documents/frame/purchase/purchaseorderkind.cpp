@@ -3,6 +3,7 @@
 #include "core/numbering/numbering.h"
 #include "documents/frame/documentkind.h"
 #include "documents/frame/documenttraits.h"
+#include "documents/frame/output/outputdescriptor.h"
 #include "documents/frame/purchase/purchaseordercolumns.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/screentemplatemap.h"
@@ -142,12 +143,16 @@ namespace purchaseorderkind_detail {
 
     const DocumentTraits &traits()
     {
-        static const DocumentTraits traits {
-            "Vendor", false, false, false, true, true, true, true, false, true, false, false, "Y",
-            "You must enter a POrder Nomer", "POrder Number", "You must enter a  Vendor name", 17, "YourCost", true,
-            true, 2, &kLineColumns, kLinesQuery, &purchaseOrderColumnSetups(), "&Vendor List",
-            "&Payment under the POrder",
-        };
+        static const DocumentTraits traits = [] {
+            DocumentTraits own {
+                "Vendor", false, false, false, true, true, true, true, false, true, false, false, "Y",
+                "You must enter a POrder Nomer", "POrder Number", "You must enter a  Vendor name", 17, "YourCost", true,
+                true, 2, &kLineColumns, kLinesQuery, &purchaseOrderColumnSetups(), "&Vendor List",
+                "&Payment under the POrder",
+            };
+            own.output = &purchaseOrderOutput();
+            return own;
+        }();
         return traits;
     }
 

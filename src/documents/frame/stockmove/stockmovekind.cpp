@@ -3,6 +3,7 @@
 #include "core/numbering/numbering.h"
 #include "documents/frame/documentkind.h"
 #include "documents/frame/documenttraits.h"
+#include "documents/frame/output/outputdescriptor.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/screentemplatemap.h"
 #include "documents/frame/stockmove/stockmovesave.h"
@@ -125,6 +126,9 @@ namespace stockmovekind_detail {
                 nullptr, &stockMoveColumnSetups(), "&Customer List", "Pa&yment under the Invoice", true,
             };
             own.strategies = &stockMoveStrategies();
+            own.output = &stockMoveOutput();
+            // Print and "Paid &Amount" show the stored order only.
+            own.paidFollowsChanges = true;
             return own;
         }();
         return traits;

@@ -1,0 +1,5 @@
+# "&Paste Invoice": a 5,000-line invoice pasted into a new sales document,
+# against a hand-written read of its lines and one totals pass.
+tiz_add_benchmark(invoicepaste_bench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/invoicepaste_bench.cpp
+  LIBS tiz_documents_frame tiz_db tiz_benchsupport)

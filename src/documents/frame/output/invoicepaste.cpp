@@ -1,0 +1,187 @@
+#include "documents/frame/output/invoicepaste.h"
+
+#include "core/editors/recordpickers.h"
+#include "core/values/fieldvalues.h"
+#include "core/values/lookups.h"
+#include "documents/frame/documenteditor.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <stdexcept>
+
+namespace tiz::documents {
+
+namespace invoicepaste_detail {
+
+    [[noreturn]] void raiseFrom(db::Connection &connection)
+    {
+        throw std::runtime_error(connection.errors().value(0).description.toStdString());
+    }
+
+    bool isBlankText(const tiz::Value &value)
+    {
+        return Module1::FieldText(value).toText().trimmed().isEmpty();
+    }
+
+    bool isBlankKey(const tiz::Value &value)
+    {
+        return Module1::NumOrZero(Module1::FieldNum(value)) == 0;
+    }
+
+    // Header columns the source fills while the document's are empty, and
+    // how emptiness is told: by text, or as a key of 0.
+    struct EmptyOnlyColumn
+    {
+        const char *column;
+        bool key;
+    };
+    constexpr EmptyOnlyColumn kEmptyOnly[] = {
+        { "ShipTo1", false }, { "ShipTo2", false },     { "ShipTo3", false },  { "ShipTo4", false },
+        { "ShipTo5", false }, { "ShipMethod", false },  { "TermPkey", true },  { "FOB", false },
+        { "Comments", false }, { "Salesperson", false }, { "Notes", false },   { "KeyCode", false },
+        { "Statement", false }, { "TaxCode", true },    { "TaxCode2", true },
+    };
+
+    // Line columns copied as the source holds them.
+    constexpr const char *kLineColumnsAsStored[]
+        = { "Taxable", "ProductKey", "Serial", "Warehouse", "VendorK", "PrintItemsGroup", "ItemType", "Warranty" };
+
+}  // namespace invoicepaste_detail
+
+InvoicePaste::InvoicePaste(DocumentEditor &editor) : QObject(&editor), m_editor(editor)
+{
+    QObject::disconnect(editor.cmdPaste, &QPushButton::clicked, &editor, nullptr);
+    connect(editor.cmdPaste, &QPushButton::clicked, this, &InvoicePaste::cmdEstimate_Click);
+}
+
+void InvoicePaste::cmdEstimate_Click()
+{
+    DocumentEditor &e = m_editor;
+    if (!core::RecordPickers::isInstalled(QStringLiteral("InvoiceList"))) {
+        e.notAvailable(QStringLiteral("The invoice list"));
+        return;
+    }
+    const tiz::Value customer = e.header(QStringLiteral("Customer"));
+    core::PickerRequest request;
+    request.picker = QStringLiteral("InvoiceList");
+    request.regim = QStringLiteral("Invoice");
+    request.parent = customer.isNull() ? -1 : std::int32_t(Module1::NumOrZero(Module1::FieldNum(customer)));
+    request.owner = &e;
+    const core::PickerResult chosen = core::RecordPickers::pick(request);
+    if (!chosen || *chosen < 1)
+        return;
+    if (ui::msgBox(QStringLiteral("Are you sure you want to add records from Invoice?"),
+                   ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Add  Order  "))
+        != ui::vbYes)
+        return;
+    paste(*chosen);
+}
+
+bool InvoicePaste::paste(std::int32_t invoiceKey)
+{
+    try {
+        QString sourceNumber;
+        if (!copyHeader(invoiceKey, sourceNumber))
+            return true;
+        m_editor.SetChanged(true);
+        copyLines(sourceNumber);
+        m_editor.RecalcTotals();
+        return true;
+    } catch (const std::exception &error) {
+        QApplication::restoreOverrideCursor();
+        ui::msgBox(QString::fromUtf8(error.what()));
+        return false;
+    }
+}
+
+bool InvoicePaste::copyHeader(std::int32_t invoiceKey, QString &sourceNumber)
+{
+    using namespace invoicepaste_detail;
+    DocumentEditor &e = m_editor;
+    db::Connection &connection = e.connection();
+    db::Statement source = connection.prepare(
+        QStringLiteral("SELECT Invoice.*, Customer.CompanyName, Customer.CustomNomer FROM Invoice"
+                       " LEFT JOIN Customer ON Invoice.Customer = Customer.CustomerKey WHERE Invoice.InvKey = ?"),
+        db::Connection::StatementUse::Once);
+    if (!source.isValid() || !source.exec({ tiz::Value(invoiceKey) }) || source.failed())
+        raiseFrom(connection);
+    if (!source.next()) {
+        if (source.failed())
+            raiseFrom(connection);
+        return false;
+    }
+    auto from = [&source](const char *column) { return source.value(QString::fromLatin1(column)); };
+    auto own = [&e](const char *column) { return e.header(QString::fromLatin1(column)); };
+    auto set = [&e](const char *column, const tiz::Value &value) {
+        if (!e.setHeader(QString::fromLatin1(column), value))
+            raiseFrom(e.connection());
+    };
+    if (isBlankKey(own("Customer")))
+        set("Customer", from("Customer"));
+    sourceNumber = Module1::FieldText(from("InvNomer")).toText();
+    const QString listed = Module1::FieldText(own("OrdNomer")).toText();
+    set("OrdNomer", listed.trimmed().isEmpty() ? sourceNumber : listed + QLatin1Char(',') + sourceNumber);
+    for (const EmptyOnlyColumn &field : kEmptyOnly) {
+        const bool empty = field.key ? isBlankKey(own(field.column)) : isBlankText(own(field.column));
+        if (empty)
+            set(field.column, from(field.column));
+    }
+    for (const char *sum : { "Shipping", "Discount" })
+        set(sum, Module1::NumOrZero(Module1::FieldNum(own(sum))) + Module1::NumOrZero(Module1::FieldNum(from(sum))));
+    const auto customer = std::int32_t(Module1::NumOrZero(Module1::FieldNum(own("Customer"))));
+    const std::optional<QString> name = Module1::GetCustomerName(connection, customer);
+    if (!name)
+        raiseFrom(connection);
+    e.txtCustomNomer->setText(*name);
+    return true;
+}
+
+void InvoicePaste::copyLines(const QString &sourceNumber)
+{
+    using namespace invoicepaste_detail;
+    DocumentEditor &e = m_editor;
+    db::Connection &connection = e.connection();
+    db::Statement source = connection.prepare(
+        QStringLiteral("SELECT * FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey"),
+        db::Connection::StatementUse::Once);
+    if (!source.isValid() || !source.exec({ tiz::Value(sourceNumber.trimmed()) }) || source.failed())
+        raiseFrom(connection);
+    db::Recordset &lines = e.rsD;
+    const tiz::Value number = e.header(e.numberColumn());
+    const QString numberColumn = e.numberColumn();
+    int copied[std::size(kLineColumnsAsStored)];
+    for (std::size_t i = 0; i < std::size(kLineColumnsAsStored); ++i)
+        copied[i] = source.columnIndex(QString::fromLatin1(kLineColumnsAsStored[i]));
+    const int code = source.columnIndex(QStringLiteral("ProductCode"));
+    const int description = source.columnIndex(QStringLiteral("Description"));
+    const int quantity = source.columnIndex(QStringLiteral("Quantity"));
+    const int price = source.columnIndex(QStringLiteral("UnitPrice"));
+    auto set = [&lines](const QString &column, const tiz::Value &value) {
+        if (!lines.setValue(column, value))
+            throw std::runtime_error(lines.errors().value(0).description.toStdString());
+    };
+    while (source.next()) {
+        // A blank current line (the new document's one) is filled first.
+        const bool blankCurrent = lines.recordCount() > 0 && !lines.isEOF() && !lines.isBOF()
+                                  && isBlankText(lines.value(QStringLiteral("ProductCode")))
+                                  && isBlankText(lines.value(QStringLiteral("Description")))
+                                  && isBlankKey(lines.value(QStringLiteral("UnitPrice")));
+        if (!blankCurrent && !lines.addNew())
+            throw std::runtime_error(lines.errors().value(0).description.toStdString());
+        set(numberColumn, number);
+        set(QStringLiteral("ProductCode"), Module1::FieldText(source.value(code)));
+        set(QStringLiteral("Description"), Module1::FieldText(source.value(description)));
+        set(QStringLiteral("Quantity"), Module1::FieldNum(source.value(quantity)));
+        set(QStringLiteral("UnitPrice"), Module1::FieldNum(source.value(price)));
+        for (std::size_t i = 0; i < std::size(kLineColumnsAsStored); ++i)
+            set(QString::fromLatin1(kLineColumnsAsStored[i]), source.value(copied[i]));
+    }
+    if (source.failed())
+        raiseFrom(connection);
+}
+
+}  // namespace tiz::documents

@@ -1,0 +1,76 @@
+#include "documents/frame/output/outputdescriptor.h"
+
+namespace tiz::documents {
+
+const OutputDescriptor &salesOutput()
+{
+    static const OutputDescriptor row {
+        .commands = OutputPrint | OutputPreview | OutputEmail | OutputSaveAsHtml | OutputTemplate | OutputOptions
+                    | OutputPageOptions | OutputPaid,
+        .printNeedsParty = false,
+        .printNeedsTemplate = true,
+        .separatorIsOwnTemplate = true,
+        .printNames = true,
+        .previewNeedsParty = true,
+        .previewChosenTemplate = true,
+        .fixedLayouts = { "Invoice", "Order" },
+        .mail = MailRoad::DocumentPage,
+        .designerFile = true,
+        .designerOrderKind = "Order",
+        .options = OptionsFollowUp::RefillAndMark,
+        .paidMode = nullptr,
+        .paidRereads = true,
+        .hasSaveAsHtml = true,
+    };
+    return row;
+}
+
+// Work orders and transfers: no template check or names in Print, the
+// order's own template in Preview, the mailer's page (it has none for them).
+const OutputDescriptor &stockMoveOutput()
+{
+    static const OutputDescriptor row {
+        .commands = OutputPrint | OutputPreview | OutputEmail | OutputTemplate | OutputOptions | OutputPageOptions
+                    | OutputPaid,
+        .printNeedsParty = false,
+        .printNeedsTemplate = false,
+        .separatorIsOwnTemplate = true,
+        .printNames = false,
+        .previewNeedsParty = true,
+        .previewChosenTemplate = false,
+        .fixedLayouts = {},
+        .mail = MailRoad::MailDocument,
+        .designerFile = false,
+        .designerOrderKind = "WorkOrder",
+        .options = OptionsFollowUp::ReapplyOnly,
+        .paidMode = "Payment",
+        .paidRereads = false,
+        .hasSaveAsHtml = false,
+    };
+    return row;
+}
+
+// The purchase order's Print and Preview; its other commands are the frame's.
+const OutputDescriptor &purchaseOrderOutput()
+{
+    static const OutputDescriptor row {
+        .commands = OutputPrint | OutputPreview,
+        .printNeedsParty = true,
+        .printNeedsTemplate = true,
+        .separatorIsOwnTemplate = false,
+        .printNames = true,
+        .previewNeedsParty = true,
+        .previewChosenTemplate = false,
+        .fixedLayouts = { "POrder" },
+        .mail = MailRoad::MailDocument,
+        .designerFile = true,
+        .designerOrderKind = "",
+        .options = OptionsFollowUp::RefillAndMark,
+        .paidMode = nullptr,
+        .paidRereads = true,
+        .hasSaveAsHtml = true,
+    };
+    return row;
+}
+
+}  // namespace tiz::documents
