@@ -4,6 +4,7 @@
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documenttraits.h"
+#include "layouts/preview/fixedlayoutpreview.h"
 #include "platform/ui/dialogs.h"
 #include "preview/window/previewopener.h"
 
@@ -70,6 +71,18 @@ void PurchaseOutput::openPreview(std::int32_t templateKey)
         m_editor.rsD.setCurrentRow(remembered);
 }
 
+// "Simple": the document in its fixed layout.
+void PurchaseOutput::openFixedPreview()
+{
+    const std::int32_t key = m_editor.pbInvKey.toInt();
+    const int remembered = m_editor.rsD.isOpen() && !m_editor.rsD.isEOF() ? m_editor.rsD.currentRow() : -1;
+    Module1::gPrintKeys = { key };
+    Module1::gPrintNames = { Module1::FieldText(m_editor.header(m_editor.numberColumn())).toText() };
+    layouts::openFixedLayoutPreview(&m_editor, m_editor.pbRegim, { key });
+    if (remembered >= 0 && remembered < m_editor.rsD.recordCount())
+        m_editor.rsD.setCurrentRow(remembered);
+}
+
 void PurchaseOutput::cmdPrint_Click()
 {
     if (m_editor.traits().printNeedsParty && !hasVendor())
@@ -89,8 +102,7 @@ void PurchaseOutput::cmdPreview_Click()
     if (!hasVendor())
         return;
     if (!m_editor.optTemplate->isChecked()) {
-        ui::msgBox(QStringLiteral("The fixed %1 layout is not available yet.")
-                       .arg(QLatin1String(m_editor.traits().fixedLayoutNoun)));
+        openFixedPreview();
         return;
     }
     // No template given: the order is rendered with its own.

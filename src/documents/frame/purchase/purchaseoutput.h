@@ -9,8 +9,7 @@ class DocumentEditor;
 // The output commands of the purchase order: Print (the template preview
 // of the chosen template) and Preview (the order's own template, or the
 // fixed layout under "Simple"), each of the stored order and only with a
-// vendor. Outputs whose windows do not exist yet say
-// so.
+// vendor.
 class PurchaseOutput : public QObject
 {
     Q_OBJECT
@@ -24,6 +23,7 @@ private:
     void rewire();
     bool hasVendor() const;
     void openPreview(std::int32_t templateKey);
+    void openFixedPreview();
 
     DocumentEditor &m_editor;
 };
