@@ -210,7 +210,13 @@ TEST_F(FixedLayoutPreviewTest, ASixtyLineInvoicePrintsToPdfWithItsPlacesAndRules
     const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     ASSERT_FALSE(text.isEmpty()) << "pdftotext is missing or read nothing";
     EXPECT_TRUE(text.contains(QStringLiteral("Invoice")));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Invoice # INV-60\\s+Page\\s+2"))));
+    const auto pageText = [&](int page) {
+        return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                     QString::number(page), pdf, QStringLiteral("-")});
+    };
+    EXPECT_FALSE(pageText(1).contains(QStringLiteral("Page")));
+    EXPECT_TRUE(pageText(2).contains(QStringLiteral("Invoice # INV-60")));
+    EXPECT_TRUE(pageText(2).contains(QRegularExpression(QStringLiteral("Page\\s+2"))));
     EXPECT_TRUE(text.contains(QStringLiteral("Balance Due:")));
     EXPECT_TRUE(text.contains(QStringLiteral("6,543.21")));
     EXPECT_TRUE(text.contains(QStringLiteral("Line 60")));
