@@ -102,7 +102,8 @@ void FixedInvoiceLayout(benchmark::State &state)
     const std::vector<FixedDocument> documents{invoiceOf(int(state.range(0)))};
     print::FontMetricsMeasurer measurer;
     print::PageDisplayList list;
-    int pages = 0;
+    // Once untimed, so that every size is timed on memory it has used before.
+    int pages = layOutAll(documents, measurer, settingsFile(), list);
     for (auto _ : state)
         pages = layOutAll(documents, measurer, settingsFile(), list);
     perPage(state, pages, listBytes(list));
@@ -147,7 +148,8 @@ void FixedInvoiceBatch(benchmark::State &state)
     const std::vector<FixedDocument> documents = invoices(int(state.range(0)));
     print::FontMetricsMeasurer measurer;
     print::PageDisplayList list;
-    int pages = 0;
+    // Once untimed, so that every size is timed on memory it has used before.
+    int pages = layOutAll(documents, measurer, settingsFile(), list);
     for (auto _ : state)
         pages = layOutAll(documents, measurer, settingsFile(), list);
     perPage(state, pages, listBytes(list));

@@ -85,15 +85,15 @@ QString shownText(const Value &value, Shown shown)
 
 }  // namespace documentheader_detail
 
-using namespace documentheader_detail;
-
 DocumentHeaderLayout::DocumentHeaderLayout(FixedLayoutKit &kit, const FixedDocument &document)
     : m_kit(kit), m_document(document)
 {
+    using namespace documentheader_detail;
 }
 
 void DocumentHeaderLayout::PrintDocHeaderCaptions()
 {
+    using namespace documentheader_detail;
     print::FixedLayoutContext &context = m_kit.context();
     if (m_kit.settings().switchNumber(7) == 0) {
         print::PageImageItem logo;
@@ -114,6 +114,7 @@ void DocumentHeaderLayout::PrintDocHeaderCaptions()
 
 void DocumentHeaderLayout::placeCaptions()
 {
+    using namespace documentheader_detail;
     const int mask = maskOf(*m_document.kind);
     const LayoutFont font = m_kit.settings().font(2, true);
     for (const HeaderCaption &caption : kHeaderCaptions) {
@@ -127,6 +128,7 @@ void DocumentHeaderLayout::placeCaptions()
 
 void DocumentHeaderLayout::PrintDocHeaderData()
 {
+    using namespace documentheader_detail;
     const QString number = FixedLayoutKit::plain(m_document.header.value(QLatin1String(m_document.kind->numberColumn)));
     m_kit.text(m_kit.settings().font(1), 9500, 405, number, 1);
     m_kit.context().DocumentNumber = number;
@@ -139,6 +141,7 @@ void DocumentHeaderLayout::PrintDocHeaderData()
 
 void DocumentHeaderLayout::placeDocumentData()
 {
+    using namespace documentheader_detail;
     const int mask = maskOf(*m_document.kind);
     const LayoutFont font = m_kit.settings().font(2);
     for (const HeaderField &field : kDocumentFields)
@@ -150,6 +153,7 @@ void DocumentHeaderLayout::placeDocumentData()
 
 void DocumentHeaderLayout::placeParty()
 {
+    using namespace documentheader_detail;
     if (!m_document.party)
         return;
     const LayoutRow &party = *m_document.party;
@@ -165,6 +169,7 @@ void DocumentHeaderLayout::placeParty()
 
 void DocumentHeaderLayout::placeCompany()
 {
+    using namespace documentheader_detail;
     if (!m_document.company)
         return;
     const LayoutRow &company = *m_document.company;

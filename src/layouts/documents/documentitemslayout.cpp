@@ -37,11 +37,10 @@ constexpr double kFurtherRowsTop = 650;
 
 }  // namespace documentitems_detail
 
-using namespace documentitems_detail;
-
 DocumentItemsLayout::DocumentItemsLayout(FixedLayoutKit &kit, const FixedDocument &document)
     : m_kit(kit), m_document(document)
 {
+    using namespace documentitems_detail;
     const LayoutSettings &settings = kit.settings();
     m_switches.noCodes = settings.switchIsOne(0);
     m_switches.noTax = settings.switchIsOne(1);
@@ -53,6 +52,7 @@ DocumentItemsLayout::DocumentItemsLayout(FixedLayoutKit &kit, const FixedDocumen
 
 bool DocumentItemsLayout::columnHidden(int bySwitch) const
 {
+    using namespace documentitems_detail;
     switch (bySwitch) {
     case 0: return m_switches.noCodes;
     case 1: return m_switches.noTax;
@@ -63,6 +63,7 @@ bool DocumentItemsLayout::columnHidden(int bySwitch) const
 
 void DocumentItemsLayout::placeCaptions(double y)
 {
+    using namespace documentitems_detail;
     const LayoutFont font = m_kit.settings().font(3, true);
     for (const ItemColumn &column : kItemColumns) {
         const bool hidden = columnHidden(column.hiddenBy);
@@ -73,6 +74,7 @@ void DocumentItemsLayout::placeCaptions(double y)
 
 void DocumentItemsLayout::placeHeadRules(double top, double bottom)
 {
+    using namespace documentitems_detail;
     m_kit.rule(0, top, FixedLayoutKit::RuleRight, top, 2);
     m_kit.rule(0, bottom, FixedLayoutKit::RuleRight, bottom, 2);
     placeDividers(top, bottom, 2);
@@ -80,6 +82,7 @@ void DocumentItemsLayout::placeHeadRules(double top, double bottom)
 
 void DocumentItemsLayout::placeDividers(double top, double bottom, double width)
 {
+    using namespace documentitems_detail;
     for (const ItemDivider &divider : kItemDividers) {
         const bool collapsed = columnHidden(divider.collapsedBy);
         m_kit.rule(divider.x, top, divider.x, bottom, width, collapsed);
@@ -88,12 +91,14 @@ void DocumentItemsLayout::placeDividers(double top, double bottom, double width)
 
 void DocumentItemsLayout::firstPageHead()
 {
+    using namespace documentitems_detail;
     placeCaptions(kFirstHeadTop + 100);
     placeHeadRules(kFirstHeadTop, kFirstHeadTop + 400);
 }
 
 void DocumentItemsLayout::PrintDocPageHead()
 {
+    using namespace documentitems_detail;
     placeCaptions(kFurtherHeadTop + 50);
     m_kit.pageNumberLine(m_kit.settings().font(3).color);
     placeHeadRules(kFurtherHeadTop, kFurtherRowsTop);
@@ -102,6 +107,7 @@ void DocumentItemsLayout::PrintDocPageHead()
 
 QString DocumentItemsLayout::descriptionOf(const LayoutRow &row, bool serial) const
 {
+    using namespace documentitems_detail;
     const Value stored = row.value(serial ? QStringLiteral("DescriptionS") : QStringLiteral("Description"));
     QString text = Module1::FieldText(stored).toText().trimmed();
     if (m_switches.useComments) {
@@ -114,6 +120,7 @@ QString DocumentItemsLayout::descriptionOf(const LayoutRow &row, bool serial) co
 
 void DocumentItemsLayout::breakPageIfDue()
 {
+    using namespace documentitems_detail;
     if (!m_kit.rowBreakDue(m_y0, m_r, m_rowHeight))
         return;
     m_kit.nextPage();
@@ -124,6 +131,7 @@ void DocumentItemsLayout::breakPageIfDue()
 
 void DocumentItemsLayout::PrintDocItems()
 {
+    using namespace documentitems_detail;
     if (m_document.lines.empty())
         return;
     const Value serialized = m_document.header.value(QStringLiteral("Serialized"));
@@ -141,6 +149,7 @@ void DocumentItemsLayout::PrintDocItems()
 
 void DocumentItemsLayout::placeRow(const LayoutRow &row, bool serial, const LayoutFont &font)
 {
+    using namespace documentitems_detail;
     const bool noCodes = m_switches.noCodes;
     const bool noDividers = m_switches.noDividers;
     const double descriptionX = noCodes ? 75 : 1575;

@@ -60,15 +60,15 @@ QString shownValue(const Value &value, Shown shown)
 
 }  // namespace documenttotals_detail
 
-using namespace documenttotals_detail;
-
 DocumentTotalsLayout::DocumentTotalsLayout(FixedLayoutKit &kit, const FixedDocument &document)
     : m_kit(kit), m_document(document)
 {
+    using namespace documenttotals_detail;
 }
 
 void DocumentTotalsLayout::PrintTotalsCaptions()
 {
+    using namespace documenttotals_detail;
     print::FixedLayoutContext &context = m_kit.context();
     const LayoutSettings &settings = m_kit.settings();
     const LayoutFont font = settings.font(4);
@@ -94,6 +94,7 @@ void DocumentTotalsLayout::PrintTotalsCaptions()
 
 void DocumentTotalsLayout::PrintTotalsValues()
 {
+    using namespace documenttotals_detail;
     const LayoutSettings &settings = m_kit.settings();
     const LayoutFont font = settings.font(4);
     const double y = m_kit.context().LayoutTop;
@@ -116,6 +117,7 @@ void DocumentTotalsLayout::PrintTotalsValues()
 
 double DocumentTotalsLayout::placeComment(double y)
 {
+    using namespace documenttotals_detail;
     const LayoutFont font = m_kit.settings().font(5);
     const QString marked =
         TextWrapping::markBreaks(Module1::FieldText(m_document.header.value(QStringLiteral("Comments"))).toText());
