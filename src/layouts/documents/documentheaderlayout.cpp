@@ -88,12 +88,10 @@ QString shownText(const Value &value, Shown shown)
 DocumentHeaderLayout::DocumentHeaderLayout(FixedLayoutKit &kit, const FixedDocument &document)
     : m_kit(kit), m_document(document)
 {
-    using namespace documentheader_detail;
 }
 
 void DocumentHeaderLayout::PrintDocHeaderCaptions()
 {
-    using namespace documentheader_detail;
     print::FixedLayoutContext &context = m_kit.context();
     if (m_kit.settings().switchNumber(7) == 0) {
         print::PageImageItem logo;
@@ -128,7 +126,6 @@ void DocumentHeaderLayout::placeCaptions()
 
 void DocumentHeaderLayout::PrintDocHeaderData()
 {
-    using namespace documentheader_detail;
     const QString number = FixedLayoutKit::plain(m_document.header.value(QLatin1String(m_document.kind->numberColumn)));
     m_kit.text(m_kit.settings().font(1), 9500, 405, number, 1);
     m_kit.context().DocumentNumber = number;

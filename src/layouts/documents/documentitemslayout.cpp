@@ -40,7 +40,6 @@ constexpr double kFurtherRowsTop = 650;
 DocumentItemsLayout::DocumentItemsLayout(FixedLayoutKit &kit, const FixedDocument &document)
     : m_kit(kit), m_document(document)
 {
-    using namespace documentitems_detail;
     const LayoutSettings &settings = kit.settings();
     m_switches.noCodes = settings.switchIsOne(0);
     m_switches.noTax = settings.switchIsOne(1);
@@ -52,7 +51,6 @@ DocumentItemsLayout::DocumentItemsLayout(FixedLayoutKit &kit, const FixedDocumen
 
 bool DocumentItemsLayout::columnHidden(int bySwitch) const
 {
-    using namespace documentitems_detail;
     switch (bySwitch) {
     case 0: return m_switches.noCodes;
     case 1: return m_switches.noTax;
@@ -74,7 +72,6 @@ void DocumentItemsLayout::placeCaptions(double y)
 
 void DocumentItemsLayout::placeHeadRules(double top, double bottom)
 {
-    using namespace documentitems_detail;
     m_kit.rule(0, top, FixedLayoutKit::RuleRight, top, 2);
     m_kit.rule(0, bottom, FixedLayoutKit::RuleRight, bottom, 2);
     placeDividers(top, bottom, 2);
@@ -107,7 +104,6 @@ void DocumentItemsLayout::PrintDocPageHead()
 
 QString DocumentItemsLayout::descriptionOf(const LayoutRow &row, bool serial) const
 {
-    using namespace documentitems_detail;
     const Value stored = row.value(serial ? QStringLiteral("DescriptionS") : QStringLiteral("Description"));
     QString text = Module1::FieldText(stored).toText().trimmed();
     if (m_switches.useComments) {
@@ -131,7 +127,6 @@ void DocumentItemsLayout::breakPageIfDue()
 
 void DocumentItemsLayout::PrintDocItems()
 {
-    using namespace documentitems_detail;
     if (m_document.lines.empty())
         return;
     const Value serialized = m_document.header.value(QStringLiteral("Serialized"));
@@ -149,7 +144,6 @@ void DocumentItemsLayout::PrintDocItems()
 
 void DocumentItemsLayout::placeRow(const LayoutRow &row, bool serial, const LayoutFont &font)
 {
-    using namespace documentitems_detail;
     const bool noCodes = m_switches.noCodes;
     const bool noDividers = m_switches.noDividers;
     const double descriptionX = noCodes ? 75 : 1575;

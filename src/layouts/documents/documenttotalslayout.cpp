@@ -63,7 +63,6 @@ QString shownValue(const Value &value, Shown shown)
 DocumentTotalsLayout::DocumentTotalsLayout(FixedLayoutKit &kit, const FixedDocument &document)
     : m_kit(kit), m_document(document)
 {
-    using namespace documenttotals_detail;
 }
 
 void DocumentTotalsLayout::PrintTotalsCaptions()
