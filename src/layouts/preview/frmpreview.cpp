@@ -6,6 +6,7 @@
 #include "preview/window/printrange.h"
 
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace tiz::layouts {
 
@@ -22,6 +23,7 @@ frmPreview::frmPreview(db::Connection &connection, QWidget *parent)
     m_dialog->setPrinter(&m_printer);
     // The fixed layouts' margins are their own: no print options here.
     cmdPrintOptions->hide();
+    picCont->setAccessibleName(QStringLiteral("Page view"));
 }
 
 frmPreview::~frmPreview() = default;
