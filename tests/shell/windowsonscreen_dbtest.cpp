@@ -12,6 +12,7 @@
 #include "documents/purchasing/adjustment/frmadjust.h"
 #include "exchange/sheetimport/frmimport.h"
 #include "exchange/sheetimport/importkinds.h"
+#include "layouts/preview/frmpreview.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
 #include "documents/pos/frmpos.h"
 #include "documents/pos/frmposoption.h"
@@ -234,6 +235,7 @@ void expectTabWalksEveryControlOnce(QWidget &window, const char *name)
 
 std::unique_ptr<QWidget> lookupEditor(WindowsOnScreen &t, const char *form);
 std::unique_ptr<QWidget> importWindow(WindowsOnScreen &t, bool spreadsheet);
+std::unique_ptr<QWidget> fixedLayoutPreview(WindowsOnScreen &t);
 
 const WindowCase kWindows[] = {
     { "frmMain",
@@ -391,6 +393,7 @@ const WindowCase kWindows[] = {
       } },
     { "frmImport text file", [](WindowsOnScreen &t) { return importWindow(t, false); } },
     { "frmImport spreadsheet", [](WindowsOnScreen &t) { return importWindow(t, true); } },
+    { "frmPreview", [](WindowsOnScreen &t) { return fixedLayoutPreview(t); } },
     { "frmWarehouse", [](WindowsOnScreen &t) { return lookupEditor(t, "frmWarehouse"); } },
     { "frmPaymentTerms", [](WindowsOnScreen &t) { return lookupEditor(t, "frmPaymentTerms"); } },
     { "frmComments", [](WindowsOnScreen &t) { return lookupEditor(t, "frmComments"); } },
@@ -419,6 +422,18 @@ std::unique_ptr<QWidget> importWindow(WindowsOnScreen &t, bool spreadsheet)
         window->showSpreadsheetMode();
     QString error;
     EXPECT_TRUE(window->load(&error)) << error.toStdString();
+    return window;
+}
+
+// The fixed-layout preview of a stored invoice.
+std::unique_ptr<QWidget> fixedLayoutPreview(WindowsOnScreen &t)
+{
+    EXPECT_TRUE(t.db().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Total) VALUES ('FIX-1', 0, 5)")));
+    const auto key = std::int32_t(t.db().scalar(QStringLiteral("SELECT MAX(InvKey) FROM Invoice")).toInteger());
+    auto window = std::make_unique<tiz::layouts::frmPreview>(t.db());
+    window->pbRegim = QStringLiteral("Invoice");
+    window->printKeys = { key };
+    EXPECT_TRUE(window->Form_Load());
     return window;
 }
 

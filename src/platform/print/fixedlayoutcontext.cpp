@@ -20,12 +20,6 @@ void FixedLayoutContext::newPage()
     ++LayoutPage;
     ++DocumentPageNo;
     LayoutTop = ContinuationTop;
-    PageTextItem marker;
-    marker.text = QStringLiteral("# %1   Page %2").arg(DocumentNumber).arg(DocumentPageNo);
-    marker.left = PageWidth - LeftMargin - 1500;
-    marker.top = TopMargin / 2;
-    marker.fontSize = 8;
-    addText(marker);
 }
 
 bool FixedLayoutContext::ensureRoom(double blockHeight)

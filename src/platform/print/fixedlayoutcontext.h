@@ -28,8 +28,8 @@ public:
     void startRecord();
     // True when a block `blockHeight` twips high no longer fits below LayoutTop.
     bool pageFull(double blockHeight) const;
-    // Opens the next page of the current record and adds its marker
-    // ("# <number>   Page <n>") at the top.
+    // Opens the next page of the current record; the layout that opens it
+    // places the page's number line, whose caption and font are its own.
     void newPage();
     // newPage() when the block does not fit; true when a page was opened.
     bool ensureRoom(double blockHeight);

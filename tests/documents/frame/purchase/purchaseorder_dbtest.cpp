@@ -8,6 +8,7 @@
 #include "documents/frame/lines/saleslines.h"
 #include "documents/frame/purchase/reorderlines.h"
 #include "platform/db/statement.h"
+#include "layouts/preview/fixedlayoutpreview.h"
 #include "preview/window/previewopener.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 using tiz::Value;
@@ -540,6 +542,37 @@ TEST_F(PurchaseOrderDbTest, OutputCommands)
     EXPECT_EQ(opened[0].records.value(0).key, key);
     EXPECT_EQ(opened[0].records.value(0).name, QStringLiteral("0000012"));
     EXPECT_EQ(opened[0].templateKey, e->cmbTemplate->itemData(2).toInt());
+    tiz::preview::setTemplatePreviewOpener({});
+}
+
+// Preview under "Simple" shows the stored order in its fixed layout; under
+// "Template" in its own template.
+TEST_F(PurchaseOrderDbTest, PreviewUnderSimpleOpensTheFixedLayout)
+{
+    QList<std::pair<QString, QList<std::int32_t>>> fixed;
+    tiz::layouts::setFixedLayoutPreviewOpener(
+        [&fixed](QWidget *, const QString &kind, const QList<std::int32_t> &keys, bool print) {
+            EXPECT_FALSE(print);
+            fixed.append({ kind, keys });
+        });
+    int templated = 0;
+    tiz::preview::setTemplatePreviewOpener(
+        [&templated](const tiz::preview::PrintRequest &, tiz::preview::PreviewShow, QWidget *) { ++templated; });
+    const std::int64_t key = addStoredOrder(QStringLiteral("0000012"), { QStringLiteral("A") }, 0);
+    run(QStringLiteral("UPDATE POrder SET Vendor = 4"));
+    auto e = openOrder(key);
+    ASSERT_TRUE(e->optSimple->isChecked());
+    const int asked = responder.messages().size();
+    e->cmdPreview->click();
+    ASSERT_EQ(fixed.size(), 1);
+    EXPECT_EQ(fixed[0].first, QStringLiteral("POrder"));
+    EXPECT_EQ(fixed[0].second, QList<std::int32_t>({ std::int32_t(key) }));
+    EXPECT_EQ(responder.messages().size(), asked);
+    e->optTemplate->setChecked(true);
+    e->cmdPreview->click();
+    EXPECT_EQ(fixed.size(), 1);
+    EXPECT_EQ(templated, 1);
+    tiz::layouts::setFixedLayoutPreviewOpener({});
     tiz::preview::setTemplatePreviewOpener({});
 }
 

@@ -9,6 +9,7 @@
 #include "documents/purchasing/receiving/receiverkind.h"
 #include "documents/purchasing/receiving/receivingcommands.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
+#include "layouts/preview/fixedlayoutpreview.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -16,7 +17,10 @@
 #include "templates/designer/frmnewproperties.h"
 #include "templates/options/frmscreenoptions.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -467,6 +471,32 @@ TEST_F(ReceivingDbTest, StoredReceiptOpensAsStored)
     EXPECT_EQ(e->rsD.valueAt(0, e->rsD.fieldIndex(QStringLiteral("Costs"))).toDouble(), 9.5);
     EXPECT_TRUE(e->txtCustomNomer->text().isEmpty());
     EXPECT_FALSE(e->cmdUpdate->isEnabled());
+}
+
+// The menu's Preview shows the stored receipt in its fixed layout.
+TEST_F(ReceivingDbTest, MenuPreviewOpensTheFixedLayout)
+{
+    QList<std::pair<QString, QList<std::int32_t>>> fixed;
+    tiz::layouts::setFixedLayoutPreviewOpener(
+        [&fixed](QWidget *, const QString &kind, const QList<std::int32_t> &keys, bool) {
+            fixed.append({ kind, keys });
+        });
+    const std::int64_t receipt = insert(
+        QStringLiteral("INSERT INTO Receiver (ReceiverNomer, Vendor, Total, SubTotal) VALUES ('S-2', 4, 55, 50)"),
+        {}, QStringLiteral("Receiver"), QStringLiteral("ReceiverKey"));
+    auto e = openReceipt(receipt);
+    QAction *preview = nullptr;
+    for (QAction *menu : e->findChildren<QMenuBar *>().value(0)->actions())
+        if (menu->menu())
+            for (QAction *entry : menu->menu()->actions())
+                if (entry->text() == QLatin1String("Pre&view"))
+                    preview = entry;
+    ASSERT_NE(preview, nullptr);
+    preview->trigger();
+    ASSERT_EQ(fixed.size(), 1);
+    EXPECT_EQ(fixed[0].first, QStringLiteral("Receiver"));
+    EXPECT_EQ(fixed[0].second, QList<std::int32_t>({ std::int32_t(receipt) }));
+    tiz::layouts::setFixedLayoutPreviewOpener({});
 }
 
 // A typed code that is an item fills the line as the picker does, with the

@@ -1,0 +1,67 @@
+#include "layouts/kit/layoutsettings.h"
+
+#include "core/values/fieldvalues.h"
+
+#include <QLocale>
+
+namespace tiz::layouts {
+
+LayoutSettings::LayoutSettings(core::DocumentPrintSection section) : m_section(std::move(section)) {}
+
+LayoutSettings LayoutSettings::read(const QString &settingsPath, const QString &kind)
+{
+    return LayoutSettings(core::DocumentPrintSection::read(settingsPath, kind));
+}
+
+QString LayoutSettings::label(int n, const QString &defaultText) const
+{
+    return m_section.label(n, defaultText);
+}
+
+double LayoutSettings::switchNumber(int n) const
+{
+    const QString text = m_section.value(QStringLiteral("Check") + QString::number(n), QStringLiteral("0"));
+    bool ok = false;
+    const double number = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok ? number : 0;
+}
+
+LayoutFont LayoutSettings::font(int group, bool readCharset) const
+{
+    const QString prefix = QStringLiteral("Font") + QString::number(group);
+    const auto valueOr = [&](const char *what, const QString &fallback) {
+        return m_section.value(prefix + QLatin1String(what), fallback);
+    };
+    LayoutFont result;
+    result.font.name = valueOr("Name", QStringLiteral("Arial"));
+    result.font.size = fontSizeOf(valueOr("Size", group == 1 ? QStringLiteral("12") : QStringLiteral("10")));
+    result.font.bold = styleOf(valueOr("Bold", QStringLiteral("False")));
+    result.font.italic = styleOf(valueOr("Italic", QStringLiteral("False")));
+    result.font.underline = styleOf(valueOr("Underline", QStringLiteral("False")));
+    // Asked with a trailing blank; the key is found without it.
+    result.font.strikethrough = styleOf(valueOr("Strikethru ", QStringLiteral("False")));
+    result.color = integerOr(valueOr("Color", QStringLiteral("0")), 0);
+    result.font.charset = readCharset ? integerOr(valueOr("Charset", QStringLiteral("0")), 0) : 0;
+    return result;
+}
+
+double LayoutSettings::fontSizeOf(const QString &text)
+{
+    return Module1::LeadingNumber(text);
+}
+
+std::int32_t LayoutSettings::integerOr(const QString &text, std::int32_t fallback)
+{
+    bool ok = false;
+    const qlonglong number = text.trimmed().toLongLong(&ok);
+    if (!ok || number < INT32_MIN || number > INT32_MAX)
+        return fallback;
+    return std::int32_t(number);
+}
+
+bool LayoutSettings::styleOf(const QString &text)
+{
+    return core::DocumentPrintSection::readsAsTrue(text);
+}
+
+}  // namespace tiz::layouts

@@ -1,0 +1,72 @@
+#include "layouts/preview/fixedlayoutloader.h"
+
+#include "layouts/documents/documentlayoutkind.h"
+#include "layouts/documents/fixeddocumentlayout.h"
+#include "layouts/documents/fixeddocumentreader.h"
+#include "layouts/kit/fixedlayoutkit.h"
+#include "platform/print/fixedlayoutcontext.h"
+
+namespace tiz::layouts {
+
+FixedLayoutLoader::FixedLayoutLoader(db::Connection &connection, const print::TextMeasurer &measurer,
+                                     QString settingsPath)
+    : m_connection(connection), m_measurer(measurer), m_settingsPath(std::move(settingsPath))
+{
+}
+
+std::optional<QString> FixedLayoutLoader::unavailable(const QString &kind)
+{
+    if (DocumentLayoutKind::find(kind))
+        return std::nullopt;
+    if (kind == QLatin1String("Payment") || kind == QLatin1String("PaymentVen"))
+        return QStringLiteral("The fixed payment layout is not available yet.");
+    if (kind == QLatin1String("Customer") || kind == QLatin1String("Vendor"))
+        return QStringLiteral("Statements are not available yet.");
+    if (kind == QLatin1String("Label"))
+        return QStringLiteral("Label sheets are not available yet.");
+    return QStringLiteral("%1 documents have no fixed layout. Choose the Template option to preview or "
+                          "print them.")
+        .arg(kind);
+}
+
+bool FixedLayoutLoader::load(const QString &kind, const QList<std::int32_t> &keys,
+                             print::FixedLayoutContext &context, std::shared_ptr<const print::PagePicture> logo)
+{
+    m_problems.clear();
+    const DocumentLayoutKind *layoutKind = DocumentLayoutKind::find(kind);
+    if (!layoutKind) {
+        m_problems << *unavailable(kind);
+        return false;
+    }
+    FixedDocumentReader reader(m_connection);
+    FixedDocument document;
+    for (const std::int32_t key : keys) {
+        const FixedDocumentReader::Found found = reader.readHeader(*layoutKind, key, document);
+        if (found == FixedDocumentReader::Found::NoRow) {
+            m_problems << QStringLiteral("The %1 with the key %2 was not found; it is left out.").arg(kind).arg(key);
+            continue;
+        }
+        if (found == FixedDocumentReader::Found::Failed) {
+            m_problems << QStringLiteral("The %1 with the key %2 could not be read: %3")
+                              .arg(kind)
+                              .arg(key)
+                              .arg(reader.error());
+            continue;
+        }
+        context.startRecord();
+        const bool complete = reader.readRest(key, document);
+        // Settings are read for every record, so a change shows in the next one.
+        const LayoutSettings settings = LayoutSettings::read(m_settingsPath, kind);
+        FixedLayoutKit kit(context, m_measurer, settings);
+        kit.logo = logo;
+        layOutFixedDocument(kit, document);
+        if (!complete) {
+            const QString number = FixedLayoutKit::plain(document.header.value(QLatin1String(layoutKind->numberColumn)));
+            m_problems << QStringLiteral("The %1 %2 is not complete on its pages: %3")
+                              .arg(kind, number.isEmpty() ? QString::number(key) : number, reader.error());
+        }
+    }
+    return true;
+}
+
+}  // namespace tiz::layouts

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace tiz::db {
+class Connection;
+}
+namespace tiz::print {
+class FixedLayoutContext;
+class PagePicture;
+class TextMeasurer;
+}  // namespace tiz::print
+
+namespace tiz::layouts {
+
+// Lays out the records of a print list in the fixed layout of their kind,
+// each record from a new page. A key without a row takes no page; it and a
+// record whose layout stopped half-way are named in problems().
+class FixedLayoutLoader
+{
+public:
+    FixedLayoutLoader(db::Connection &connection, const print::TextMeasurer &measurer, QString settingsPath);
+
+    // Why a kind cannot be laid out here; nothing for the four documents.
+    static std::optional<QString> unavailable(const QString &kind);
+
+    // False when the kind has no fixed layout (the reason in problems()).
+    bool load(const QString &kind, const QList<std::int32_t> &keys, print::FixedLayoutContext &context,
+              std::shared_ptr<const print::PagePicture> logo);
+
+    const QStringList &problems() const { return m_problems; }
+
+private:
+    db::Connection &m_connection;
+    const print::TextMeasurer &m_measurer;
+    QString m_settingsPath;
+    QStringList m_problems;
+};
+
+}  // namespace tiz::layouts

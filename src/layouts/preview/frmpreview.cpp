@@ -1,0 +1,90 @@
+#include "layouts/preview/frmpreview.h"
+
+#include "controls/commondlg.h"
+#include "platform/ui/dialogs.h"
+#include "preview/window/pageprinter.h"
+#include "preview/window/printrange.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace tiz::layouts {
+
+frmPreview::frmPreview(db::Connection &connection, QWidget *parent)
+    : PreviewWindow(parent), m_pages(connection, m_measurer)
+{
+    setObjectName(QStringLiteral("frmPreview"));
+    setWindowTitle(QStringLiteral("Preview"));
+    // Fixed layouts place everything from the paper's corner, portrait.
+    m_printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    m_printer.setPageOrientation(QPageLayout::Portrait);
+    m_dialog = new CommonDlg(this);
+    m_dialog->hide();
+    m_dialog->setPrinter(&m_printer);
+    // The fixed layouts' margins are their own: no print options here.
+    cmdPrintOptions->hide();
+    picCont->setAccessibleName(QStringLiteral("Page view"));
+}
+
+frmPreview::~frmPreview() = default;
+
+bool frmPreview::Form_Load()
+{
+    setPageSource(nullptr);
+    m_printer.setPageOrientation(QPageLayout::Portrait);
+    const QRectF paper = m_printer.pageLayout().fullRect(QPageLayout::Point);
+    const bool loaded = m_pages.load(pbRegim, printKeys, QSizeF(paper.width() * 20, paper.height() * 20));
+    if (!m_pages.problems().isEmpty())
+        ui::msgBox(m_pages.problems().join(QLatin1Char('\n')), loaded ? ui::vbExclamation : ui::vbOKOnly);
+    if (!loaded || m_pages.pageCount() < 1)
+        return false;
+    setPageSource(&m_pages);
+    if (pbPrint)
+        cmdPrint_Click();
+    return true;
+}
+
+void frmPreview::cmdPrint_Click()
+{
+    if (pn)
+        return;
+    const int count = PageCount();
+    if (count < 1) {
+        ui::msgBox(QStringLiteral("There is no page to print."));
+        return;
+    }
+    CommonDlg &dialog = *m_dialog;
+    dialog.CancelError = true;
+    dialog.DialogTitle = QStringLiteral("Print");
+    dialog.FLAGS = CommonDlg::PD_NOSELECTION;
+    dialog.FromPage = 1;
+    dialog.ToPage = count;
+    dialog.Copies = 1;
+    dialog.Min = 1;
+    dialog.Max = count;
+    if (!dialog.ShowPrinter())
+        return;
+    const std::optional<preview::PageRange> range =
+        preview::PrintRangeFromDialog(dialog.FLAGS, dialog.FromPage, dialog.ToPage, count);
+    if (!range)
+        return;
+    m_printer.setCopyCount(dialog.Copies > 0 ? dialog.Copies : 1);
+    if (!m_printer.outputFileName().isEmpty())
+        m_printer.setOutputFormat(QPrinter::PdfFormat);
+    PrintPages(range->from, range->to);
+}
+
+bool frmPreview::PrintPages(int from, int to)
+{
+    if (pn || !pageSource())
+        return false;
+    QString error;
+    if (!preview::PrintPageRange(m_printer, *pageSource(), from, to, error)) {
+        ui::msgBox(error);
+        return false;
+    }
+    pn = 1;
+    return true;
+}
+
+}  // namespace tiz::layouts

@@ -1,0 +1,279 @@
+// The fixed-layout preview on both engines: records read by kind, each on a
+// page of its own, keys without a row and kinds without a layout named, the
+// receipt's lines and the item comments, and a 60-line invoice printed to
+// PDF whose text, positions and rules are read back with poppler's tools.
+
+#include "controls/commondlg.h"
+#include "core/connection/companysettings.h"
+#include "core/settings/modini.h"
+#include "layouts/preview/fixedlayoutpagesource.h"
+#include "layouts/preview/frmpreview.h"
+#include "platform/print/fixedpitchmeasurer.h"
+#include "support/companydatabasetest.h"
+#include "support/scriptedresponder.h"
+#include "support/temporaryappfolder.h"
+
+#include <QImage>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace tiz;
+using namespace tiz::layouts;
+
+namespace {
+
+QString runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class FixedLayoutPreviewTest : public test::CompanyDatabaseTest
+{
+protected:
+    FixedLayoutPreviewTest() : CompanyDatabaseTest(Views::With) {}
+    void SetUp() override
+    {
+        CompanyDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Module1::gAmountFormat = QStringLiteral("###,##0.00");
+        Module1::gPriceFormat = QStringLiteral("###,##0.00");
+        run("INSERT INTO Company (CompanyName, Phone1) VALUES ('Our Co', '555-0100')");
+        customer = insert("INSERT INTO Customer (CustomNomer, FullName, CompanyName) VALUES ('C1', 'Cust', 'Cust Co')",
+                          {}, "Customer", "CustomerKey");
+        vendor = insert("INSERT INTO Vendor (VendorNomer, FullName, CompanyName) VALUES ('V1', 'Vend', 'Vend Co')",
+                        {}, "Vendor", "VendorKey");
+    }
+    std::int32_t addInvoice(const QString &number, int lines)
+    {
+        const std::int64_t key = insert("INSERT INTO Invoice (InvNomer, TxnType, Customer, Total, BalanceDue, "
+                                        "Comments) VALUES (?, 0, ?, 6543.21, 6543.21, 'Thank you')",
+                                        {Value(number), Value(customer)}, "Invoice", "InvKey");
+        for (int i = 1; i <= lines; ++i)
+            run("INSERT INTO InvoiceDetail (InvNomer, ProductCode, Description, Quantity, UnitPrice, Extention, "
+                "Serial) VALUES (?, ?, ?, ?, 2.5, ?, '')",
+                {Value(number), Value(QStringLiteral("P%1").arg(i)), Value(QStringLiteral("Line %1").arg(i)),
+                 Value(i), Value(2.5 * i)});
+        return std::int32_t(key);
+    }
+    void setting(const QString &section, const QString &key, const QString &value)
+    {
+        ASSERT_TRUE(modINI::PutProfileValue(modINI::MainSettingsPath(), section, key, value, nullptr));
+    }
+    const print::PageTextItem *find(const FixedLayoutPageSource &pages, const QString &text) const
+    {
+        for (const print::PageTextItem &item : pages.displayList().texts())
+            if (item.text == text)
+                return &item;
+        return nullptr;
+    }
+    // The print dialog's answer: all pages to this file.
+    void answerPrint(const QString &path)
+    {
+        responder.answerModal([=](QDialog &shown) {
+            QPrinter *printer = dynamic_cast<QPrintDialog &>(shown).printer();
+            printer->setOutputFileName(path);
+            printer->setPrintRange(QPrinter::AllPages);
+            return int(QDialog::Accepted);
+        });
+    }
+    QString printedPdf(const QList<std::int32_t> &keys, const QString &name)
+    {
+        const QString path = appFolder.filePath(name);
+        frmPreview window(db());
+        window.pbRegim = QStringLiteral("Invoice");
+        window.pbPrint = true;
+        window.printKeys = keys;
+        window.printer().setPageSize(QPageSize(QPageSize::Letter));
+        window.printer().setOutputFormat(QPrinter::PdfFormat);
+        answerPrint(path);
+        EXPECT_TRUE(window.Form_Load());
+        EXPECT_EQ(window.pn, 1);
+        return path;
+    }
+
+    test::TemporaryAppFolder appFolder;
+    test::ScriptedResponder responder;
+    print::FixedPitchMeasurer measurer{100, 240};
+    std::int64_t customer = 0;
+    std::int64_t vendor = 0;
+    const QSizeF letter{12240, 15840};
+};
+
+TEST_F(FixedLayoutPreviewTest, EachRecordStartsAPageAndKeysWithoutRowsAreNamedWithoutAPage)
+{
+    const std::int32_t first = addInvoice(QStringLiteral("INV-1"), 2);
+    const std::int32_t second = addInvoice(QStringLiteral("INV-2"), 0);
+    const std::int32_t third = addInvoice(QStringLiteral("INV-3"), 1);
+    FixedLayoutPageSource pages(db(), measurer);
+    ASSERT_TRUE(pages.load(QStringLiteral("Invoice"), {first, 987654, second, third}, letter));
+    EXPECT_EQ(pages.pageCount(), 3);
+    for (int page = 1; page <= 3; ++page) {
+        const print::PageTextItem *number = find(pages, QStringLiteral("INV-%1").arg(page));
+        ASSERT_NE(number, nullptr) << page;
+        EXPECT_EQ(number->page, page);
+    }
+    EXPECT_EQ(find(pages, QStringLiteral("Cust Co"))->page, 1);
+    EXPECT_NE(find(pages, QStringLiteral("555-0100")), nullptr);
+    EXPECT_NE(find(pages, QStringLiteral("0.00")), nullptr);  // nothing paid yet
+    ASSERT_EQ(pages.problems().size(), 1);
+    EXPECT_TRUE(pages.problems().first().contains(QStringLiteral("987654")));
+}
+
+TEST_F(FixedLayoutPreviewTest, KindsWithoutAFixedLayoutSaySoPlainly)
+{
+    const struct
+    {
+        const char *kind;
+        const char *message;
+    } cases[] = {
+        {"Estimate", "Estimate documents have no fixed layout. Choose the Template option to preview or print them."},
+        {"WorkOrder", "WorkOrder documents have no fixed layout. Choose the Template option to preview or print them."},
+        {"Label", "Label sheets are not available yet."},
+        {"Payment", "The fixed payment layout is not available yet."},
+        {"Customer", "Statements are not available yet."},
+    };
+    const std::int32_t key = addInvoice(QStringLiteral("INV-1"), 1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        frmPreview window(db());
+        window.pbRegim = QLatin1String(c.kind);
+        window.printKeys = {key};
+        const int before = int(responder.messages().size());
+        EXPECT_FALSE(window.Form_Load());
+        ASSERT_EQ(responder.messages().size(), before + 1);
+        EXPECT_EQ(responder.messages().last().prompt, QLatin1String(c.message));
+        EXPECT_EQ(window.PageCount(), 0);
+    }
+}
+
+TEST_F(FixedLayoutPreviewTest, AReceiptPrintsItsLinesInEntryOrderWithTheItemsComments)
+{
+    setting(QStringLiteral("Receiver"), QStringLiteral("Check10"), QStringLiteral("1"));
+    const std::int64_t item = insert("INSERT INTO Product (ProductName, FullName, ProductCode, Comments) "
+                                     "VALUES ('Bolt', 'Hardware:Bolt', 'BAR-0001', 'Zinc plated bolt')",
+                                     {}, "Product", "ProductKey");
+    const std::int32_t key = std::int32_t(
+        insert("INSERT INTO Receiver (ReceiverNomer, TxnType, Vendor, POrdNomer, VendorInv, Total, DateReceived) "
+               "VALUES ('R-1', 0, ?, 'PO-7', 'VB-3', 40, ?)",
+               {Value(vendor), Value(QDate(2026, 2, 3))}, "Receiver", "ReceiverKey"));
+    run("INSERT INTO ReceiverDetail (ReceiverNomer, ProductCode, Description, ToDayReceiv, Costs, ProductKey, Serial) "
+        "VALUES ('R-1', 'Hardware:Bolt', 'Bolt', 4, 7.5, ?, '')", {Value(item)});
+    run("INSERT INTO ReceiverDetail (ReceiverNomer, ProductCode, Description, ToDayReceiv, Costs, Serial) "
+        "VALUES ('R-1', 'NUT', 'Plain nut', 3, 1.25, '')");
+    FixedLayoutPageSource pages(db(), measurer);
+    ASSERT_TRUE(pages.load(QStringLiteral("Receiver"), {key}, letter));
+    EXPECT_TRUE(pages.problems().isEmpty()) << pages.problems().join(QLatin1Char('\n')).toStdString();
+    const print::PageTextItem *comments = find(pages, QStringLiteral("Zinc plated bolt"));
+    const print::PageTextItem *nut = find(pages, QStringLiteral("Plain nut"));
+    ASSERT_NE(comments, nullptr);
+    ASSERT_NE(nut, nullptr);
+    EXPECT_LT(comments->top, nut->top);
+    EXPECT_EQ(find(pages, QStringLiteral("4"))->top, comments->top);
+    EXPECT_EQ(find(pages, QStringLiteral("7.50"))->top, comments->top);
+    EXPECT_EQ(find(pages, QStringLiteral("1.25"))->top, nut->top);
+    for (const char *shown : {"PO-7", "VB-3", "Vend Co", "Purchase Order #:", "40.00"})
+        EXPECT_NE(find(pages, QLatin1String(shown)), nullptr) << shown;
+}
+
+TEST_F(FixedLayoutPreviewTest, APurchaseOrderWithoutAVendorKeepsItsHeader)
+{
+    const std::int32_t missing = std::int32_t(
+        insert("INSERT INTO POrder (POrdNomer, Vendor, DateRequired, Total) VALUES ('PO-1', 424242, ?, 5)",
+               {Value(QDate(2026, 5, 6))}, "POrder", "POrdKey"));
+    const std::int32_t none = std::int32_t(
+        insert("INSERT INTO POrder (POrdNomer, Vendor, Total) VALUES ('PO-2', NULL, 5)", {}, "POrder", "POrdKey"));
+    run("INSERT INTO POrderDetail (POrdNomer, ProductCode, Description, Quantity, UnitPrice, Extention) "
+        "VALUES ('PO-2', 'A', 'Ordered thing', 1, 5, 5)");
+    FixedLayoutPageSource pages(db(), measurer);
+    ASSERT_TRUE(pages.load(QStringLiteral("POrder"), {missing, none}, letter));
+    EXPECT_TRUE(pages.problems().isEmpty()) << pages.problems().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(pages.pageCount(), 2);
+    bool expectedDate = false;
+    for (const print::PageTextItem &item : pages.displayList().texts())
+        expectedDate |= item.page == 1 && item.left == 700 + 9500 && item.top == 700 + 1185 && !item.text.isEmpty();
+    EXPECT_TRUE(expectedDate);
+    EXPECT_EQ(find(pages, QStringLiteral("PO-2"))->page, 2);
+    EXPECT_EQ(find(pages, QStringLiteral("Ordered thing"))->page, 2);
+    EXPECT_EQ(find(pages, QStringLiteral("Vend Co")), nullptr);
+}
+
+TEST_F(FixedLayoutPreviewTest, ASixtyLineInvoicePrintsToPdfWithItsPlacesAndRules)
+{
+    const std::int32_t key = addInvoice(QStringLiteral("INV-60"), 60);
+    const QString pdf = printedPdf({key}, QStringLiteral("sixty.pdf"));
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext is missing or read nothing";
+    EXPECT_TRUE(text.contains(QStringLiteral("Invoice")));
+    const auto pageText = [&](int page) {
+        return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                     QString::number(page), pdf, QStringLiteral("-")});
+    };
+    EXPECT_FALSE(pageText(1).contains(QStringLiteral("Page")));
+    EXPECT_TRUE(pageText(2).contains(QStringLiteral("Invoice # INV-60")));
+    EXPECT_TRUE(pageText(2).contains(QRegularExpression(QStringLiteral("Page\\s+2"))));
+    EXPECT_TRUE(text.contains(QStringLiteral("Balance Due:")));
+    EXPECT_TRUE(text.contains(QStringLiteral("6,543.21")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Line 60")));
+
+    // Right edges in points: the title at 8700 twips, the page-number line at 10300.
+    const QString boxes = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QStringList pagesOfBoxes = boxes.split(QStringLiteral("<page "));
+    ASSERT_GE(pagesOfBoxes.size(), 3);
+    static const QRegularExpression word(QStringLiteral("xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    double titleRight = -1, numberRight = -1;
+    for (auto match = word.globalMatch(pagesOfBoxes[1]); match.hasNext();) {
+        const auto m = match.next();
+        if (m.captured(2) == QLatin1String("Invoice") && titleRight < 0)
+            titleRight = m.captured(1).toDouble();
+    }
+    for (auto match = word.globalMatch(pagesOfBoxes[2]); match.hasNext();) {
+        const auto m = match.next();
+        if (m.captured(2) == QLatin1String("2"))
+            numberRight = std::max(numberRight, m.captured(1).toDouble());
+    }
+    EXPECT_NEAR(titleRight, 435, 1);
+    EXPECT_NEAR(numberRight, 515, 1);
+}
+
+TEST_F(FixedLayoutPreviewTest, NoRowDividersUnderCheck5AndThreeInvoicesOnThreePages)
+{
+    const std::int32_t key = addInvoice(QStringLiteral("INV-60"), 60);
+    // Dark pixels of page 1 in the product-code divider's column (1515 +
+    // 700 twips: 110.75 pt), among the rows.
+    auto dividerPixels = [&](const QString &name) {
+        const QString pdf = printedPdf({key}, name + QStringLiteral(".pdf"));
+        const QString prefix = appFolder.filePath(name);
+        runTool(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"), QStringLiteral("-png"),
+                 QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf, prefix});
+        const QImage page(prefix + QStringLiteral("-1.png"));
+        EXPECT_FALSE(page.isNull()) << "pdftoppm is missing";
+        // Rows where a rule between rows crosses (dark left of the column
+        // too) do not count.
+        int dark = 0;
+        for (int y = 265; y < 700 && y < page.height(); ++y) {
+            if (qGray(page.pixel(100, y)) < 200)
+                continue;
+            for (int x = 109; x <= 112; ++x)
+                dark += qGray(page.pixel(x, y)) < 200 ? 1 : 0;
+        }
+        return dark;
+    };
+    EXPECT_GT(dividerPixels(QStringLiteral("dividers")), 100);
+    setting(QStringLiteral("Invoice"), QStringLiteral("Check5"), QStringLiteral("1"));
+    EXPECT_EQ(dividerPixels(QStringLiteral("nodividers")), 0);
+
+    const QString three = printedPdf({addInvoice(QStringLiteral("A-1"), 1), addInvoice(QStringLiteral("A-2"), 1),
+                                      addInvoice(QStringLiteral("A-3"), 1)},
+                                     QStringLiteral("three.pdf"));
+    const QString info = runTool(QStringLiteral("pdfinfo"), {three});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b")))) << info.toStdString();
+}
+
+}  // namespace
