@@ -78,13 +78,13 @@ TEST_F(MasterDataImport, CopiesNewRowsByNameAndLeavesExistingRowsAlone)
     run("INSERT INTO CustomerType (CustomerType, FullName) VALUES ('Own', 'Own')");
     inSource("INSERT INTO CustomerType (CustomerType, FullName) VALUES ('Retail', 'Retail')");
     const Value retailThere = src().scalar("SELECT PKey FROM CustomerType WHERE FullName='Retail'");
-    inSource("INSERT INTO Customer (CustomNomer, FullName, Phone, CustomerType, CreditLimit) "
+    inSource("INSERT INTO Customer (CustomNomer, FullName, Phone1, CustomerType, CreditLimit) "
              "VALUES ('C1', 'O''Neil', '555-1', ?, NULL)",
         { retailThere });
-    inSource("INSERT INTO Customer (CustomNomer, FullName, Phone) VALUES ('C2', 'Acme', '999')");
+    inSource("INSERT INTO Customer (CustomNomer, FullName, Phone1) VALUES ('C2', 'Acme', '999')");
     inSource("INSERT INTO Customer (CustomNomer, FullName) VALUES ('C3', '  ')");
     inSource("INSERT INTO Customer (CustomNomer, FullName) VALUES ('C4', NULL)");
-    run("INSERT INTO Customer (CustomNomer, FullName, Phone) VALUES ('H1', 'Acme', '111')");
+    run("INSERT INTO Customer (CustomNomer, FullName, Phone1) VALUES ('H1', 'Acme', '111')");
     inSource("INSERT INTO Template (FormName, TemplateName) VALUES ('Invoice', 'Fancy')");
     inSource("INSERT INTO Comments (Comments) VALUES ('Thank you!')");
     inSource("INSERT INTO ShipMethod (ShippingMethod) VALUES ('Pigeon')");
@@ -93,7 +93,7 @@ TEST_F(MasterDataImport, CopiesNewRowsByNameAndLeavesExistingRowsAlone)
     EXPECT_EQ(responder.lastPrompt(), "Successful downloading!");
     EXPECT_EQ(responder.messages().last().title, "Downloading");
 
-    EXPECT_EQ(here("SELECT Phone FROM Customer WHERE FullName='O''Neil'").toText(), "555-1");
+    EXPECT_EQ(here("SELECT Phone1 FROM Customer WHERE FullName='O''Neil'").toText(), "555-1");
     EXPECT_EQ(here("SELECT CustomNomer FROM Customer WHERE FullName='O''Neil'").toText(), "C1");
     // A Null keeps the column's default.
     EXPECT_EQ(here("SELECT CreditLimit FROM Customer WHERE FullName='O''Neil'").toDouble(), 0.0);
@@ -103,7 +103,7 @@ TEST_F(MasterDataImport, CopiesNewRowsByNameAndLeavesExistingRowsAlone)
     EXPECT_NE(here("SELECT PKey FROM CustomerType WHERE FullName='Retail'").toInteger(),
         retailThere.toInteger());
     // The existing customer keeps its values and is not added twice.
-    EXPECT_EQ(column("SELECT Phone FROM Customer WHERE FullName='Acme'"), QStringList { "111" });
+    EXPECT_EQ(column("SELECT Phone1 FROM Customer WHERE FullName='Acme'"), QStringList { "111" });
     EXPECT_EQ(count("Customer WHERE CustomNomer IN ('C3', 'C4')"), 0);
     EXPECT_EQ(count("Template WHERE TemplateName='Fancy' AND FormName='Invoice'"), 1);
     EXPECT_EQ(count("Comments WHERE Comments='Thank you!'"), 1);

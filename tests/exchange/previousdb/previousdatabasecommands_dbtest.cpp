@@ -40,7 +40,7 @@ protected:
         tiz::schema::DatabaseBuilder builder(file);
         EXPECT_TRUE(builder.build()) << builder.lastError().toStdString();
         EXPECT_TRUE(file.execute(
-            "INSERT INTO Customer (CustomNomer, FullName, Phone) VALUES ('P1', 'From the file', '42')"));
+            "INSERT INTO Customer (CustomNomer, FullName, Phone1) VALUES ('P1', 'From the file', '42')"));
         return path;
     }
     void setMain(const QString &key, const QString &value)
@@ -110,7 +110,7 @@ TEST_F(PreviousDatabaseCommands, AnotherFileIsImported)
     responder.answerMessage(vbOK);
     EXPECT_TRUE(tiz::previousdb::LoadFromDatabaseFile(db()));
     EXPECT_EQ(responder.lastPrompt(), "Successful downloading!");
-    EXPECT_EQ(scalar("SELECT Phone FROM Customer WHERE FullName='From the file'").toText(), "42");
+    EXPECT_EQ(scalar("SELECT Phone1 FROM Customer WHERE FullName='From the file'").toText(), "42");
 }
 
 TEST_F(PreviousDatabaseCommands, TheServerLoginIsReadAsParameters)
