@@ -17,6 +17,10 @@ class QMenu;
 class QPushButton;
 class StatusLine;
 
+namespace tiz::db {
+class Connection;
+}
+
 namespace tiz::shell {
 class MainDatabaseHost;
 class MainMenus;
@@ -144,6 +148,8 @@ private:
     void buildToolbar();
     void connectMenus();
     void connectDatabaseCommands();
+    // Runs an import from a previous database into the open one.
+    void importPreviousDatabase(bool (*load)(tiz::db::Connection &));
     void connectNavigationEntries();
     void connectSortEntries();
 

@@ -8,10 +8,12 @@
 #include "core/database/newdatabasefile.h"
 #include "core/database/newserverdatabase.h"
 #include "core/database/serverbackup.h"
+#include "core/connection/database.h"
 #include "core/editors/recordeditors.h"
 #include "core/files/shelllinks.h"
 #include "core/settings/globals.h"
 #include "core/windows/frmabout.h"
+#include "exchange/previousdb/previousdatabasecommands.h"
 #include "platform/ui/dialogs.h"
 #include "shell/createnew/createnewcommand.h"
 #include "shell/dashboard/dashboardpanel.h"
@@ -73,8 +75,6 @@ struct DatabaseCommand
 };
 
 constexpr DatabaseCommand kMissingDatabaseCommands[] = {
-    { "mnuLoadMDB", "The import from a previous database file" },
-    { "mnuLoadSQLdata", "The import from a previous server database" },
     { "mnuImportVostra", "The import from Pellam IS" },
 };
 
@@ -274,6 +274,9 @@ void frmMain::connectDatabaseCommands()
         { "mnuRestoreAccess", [this] { Module1::RestoreDatabaseFile(*m_databaseHost); } },
         { "mnuRestoreSQL", [this] { Module1::RestoreServerDatabase(*m_databaseHost); } },
         { "mnuUpgrade", [] { ModuleSQL::UpdateOldDatabase(); } },
+        { "mnuLoadMDB", [this] { importPreviousDatabase(tiz::previousdb::LoadFromDatabaseFile); } },
+        { "mnuLoadSQLdata",
+            [this] { importPreviousDatabase(tiz::previousdb::LoadFromServerDatabase); } },
     };
     for (const auto &[entry, run] : commands) {
         QAction *action = menuEntry(QString::fromLatin1(entry));
@@ -293,6 +296,16 @@ void frmMain::connectDatabaseCommands()
         connect(menuEntry(QString::fromLatin1(command.entry)), &QAction::triggered, this,
             [what] { tiz::shell::showNotAvailable(what); });
     }
+}
+
+void frmMain::importPreviousDatabase(bool (*load)(tiz::db::Connection &))
+{
+    if (!openConnection() || !Module1::gConnection)
+        return;
+    // After an import the first entry of the navigation list is chosen, so
+    // that what was added shows.
+    if (load(*Module1::gConnection) && List1->count() > 0)
+        List1->selectRow(0);
 }
 
 void frmMain::connectNavigationEntries()

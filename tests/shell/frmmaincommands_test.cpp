@@ -251,9 +251,8 @@ TEST_F(CommandsTest, SecurityNeedsTheCompanyRight)
 TEST_F(CommandsTest, DatabaseCommandsOfOtherSubsystemsSayTheyAreMissing)
 {
     responder.answerMessage(tiz::ui::vbOK);
-    window.runMenuEntry("mnuLoadMDB");
-    EXPECT_EQ(responder.lastPrompt(),
-        "The import from a previous database file is not available yet.");
+    window.runMenuEntry("mnuImportVostra");
+    EXPECT_EQ(responder.lastPrompt(), "The import from Pellam IS is not available yet.");
 }
 
 TEST_F(CommandsTest, OpeningADatabaseFileCancelledChangesNothing)

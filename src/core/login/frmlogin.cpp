@@ -54,7 +54,9 @@ bool frmLogin::Ask(tiz::db::Connection &users, const QString &adminName,
     dialog.m_users = nullptr;
     // The stored password is not kept past the showing.
     dialog.pbAdminPwd.clear();
-    if (!dialog.LoginSucceeded && g_programEnd)
+    // Only the login to the program itself ends the program when it fails;
+    // an import whose source login is cancelled just ends.
+    if (!dialog.LoginSucceeded && forMainWindow && g_programEnd)
         g_programEnd();
     return dialog.LoginSucceeded;
 }

@@ -27,7 +27,7 @@ public:
     // With `forMainWindow` a success sets the login state (gIsAdmin,
     // gUserKey) and the rights of the main window; a login to a database
     // that is only read from (an import's source) changes neither. Cancel
-    // ends the program.
+    // ends the program only for the main window's login.
     static bool Ask(tiz::db::Connection &users, const QString &adminName,
         const QString &adminPassword, bool forMainWindow = true);
     // What ending the program means (the program quits; tests count).

@@ -1,6 +1,9 @@
 #include "layouts/preview/frmpreview.h"
 
 #include "controls/commondlg.h"
+#include "core/printsettings/printkeys.h"
+#include "preview/export/documenthtmlexport.h"
+#include "preview/export/previewmail.h"
 #include "platform/ui/dialogs.h"
 #include "preview/window/pageprinter.h"
 #include "preview/window/printrange.h"
@@ -23,6 +26,8 @@ frmPreview::frmPreview(db::Connection &connection, QWidget *parent)
     m_dialog->setPrinter(&m_printer);
     // The fixed layouts' margins are their own: no print options here.
     cmdPrintOptions->hide();
+    // Here the export writes the print list's documents as one HTML file.
+    cmdExport->setText(QStringLiteral("&Export to html"));
     picCont->setAccessibleName(QStringLiteral("Page view"));
 }
 
@@ -85,6 +90,20 @@ bool frmPreview::PrintPages(int from, int to)
     }
     pn = 1;
     return true;
+}
+
+void frmPreview::exportCommand()
+{
+    preview::HtmlExportRequest request;
+    request.kind = pbRegim;
+    request.keys = printKeys;
+    request.documentNumber = Module1::gPrintNames.value(0);
+    preview::ExportDocumentsAsHtml(*m_dialog, request);
+}
+
+void frmPreview::emailCommand()
+{
+    preview::MailPreviewedDocument(pbRegim, printKeys, QString(), QString());
 }
 
 }  // namespace tiz::layouts

@@ -42,6 +42,10 @@ public:
 
 protected:
     void printCommand() override { cmdPrint_Click(); }
+    // The print list's page by kind, saved as HTML where the user says.
+    void exportCommand() override;
+    // The first record mailed by its kind's page.
+    void emailCommand() override;
 
 private:
     QPrinter m_printer{QPrinter::HighResolution};

@@ -163,9 +163,14 @@ void OutputCommands::cmdPreview_Click()
         for (const char *own : m_row.fixedLayouts)
             fixed = fixed || kind.compare(QLatin1String(own), Qt::CaseInsensitive) == 0;
         if (fixed && !m_editor.optTemplate->isChecked()) {
-            if (const FixedLayoutPreviewOpener &opener = OutputSlots::fixedLayoutPreviewOpener())
+            if (const FixedLayoutPreviewOpener &opener = OutputSlots::fixedLayoutPreviewOpener()) {
+                // The number names the file of the window's HTML export.
+                Module1::gPrintNames = { documentNumber() };
+                const int remembered = m_editor.rsD.isOpen() && !m_editor.rsD.isEOF() ? m_editor.rsD.currentRow() : -1;
                 opener(&m_editor, kind, { documentKey() });
-            else
+                if (remembered >= 0 && remembered < m_editor.rsD.recordCount())
+                    m_editor.rsD.setCurrentRow(remembered);
+            } else
                 m_editor.notAvailable(QStringLiteral("The fixed-layout preview"));
             return;
         }

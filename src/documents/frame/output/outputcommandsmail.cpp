@@ -26,11 +26,10 @@ namespace tiz::documents {
 namespace outputcommandsmail_detail {
 
     // The party's e-mail address; empty when the party has no row.
-    QString customerEmail(db::Connection &connection, std::int32_t customer)
+    QString partyEmail(db::Connection &connection, const char *query, std::int32_t party)
     {
-        db::Statement row = connection.prepare(QStringLiteral("SELECT Email FROM Customer WHERE CustomerKey = ?"),
-                                               db::Connection::StatementUse::Once);
-        if (!row.isValid() || !row.exec({ tiz::Value(customer) }) || row.failed())
+        db::Statement row = connection.prepare(QString::fromLatin1(query), db::Connection::StatementUse::Once);
+        if (!row.isValid() || !row.exec({ tiz::Value(party) }) || row.failed())
             throw std::runtime_error(connection.errors().value(0).description.toStdString());
         if (row.next())
             return Module1::FieldText(row.value(0)).toText();
@@ -86,9 +85,9 @@ void OutputCommands::mailByPage()
     QString error;
     if (!reports::HtmlFileSaver::write(path, *page, &error))
         throw std::runtime_error(error.toStdString());
-    const auto customer = std::int32_t(
+    const auto party = std::int32_t(
         Module1::NumOrZero(Module1::FieldNum(m_editor.header(QString::fromLatin1(m_editor.traits().partyColumn)))));
-    const QString email = outputcommandsmail_detail::customerEmail(m_editor.connection(), customer);
+    const QString email = outputcommandsmail_detail::partyEmail(m_editor.connection(), m_row.partyEmail, party);
     const QString subject = kind + QStringLiteral(" # ") + documentNumber();
     Module1::ShowMailForm(email, subject + QStringLiteral(" from ") + Module1::gCompanyName, subject, path);
 }

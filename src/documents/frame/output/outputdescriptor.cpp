@@ -21,6 +21,7 @@ const OutputDescriptor &salesOutput()
         .paidMode = nullptr,
         .paidRereads = true,
         .hasSaveAsHtml = true,
+        .partyEmail = "SELECT Email FROM Customer WHERE CustomerKey = ?",
     };
     return row;
 }
@@ -46,15 +47,17 @@ const OutputDescriptor &stockMoveOutput()
         .paidMode = "Payment",
         .paidRereads = false,
         .hasSaveAsHtml = false,
+        .partyEmail = "SELECT Email FROM Customer WHERE CustomerKey = ?",
     };
     return row;
 }
 
-// The purchase order's Print and Preview; its other commands are the frame's.
+// The purchase order's Print, Preview, E-mail and Save As Html; its other
+// commands are the frame's.
 const OutputDescriptor &purchaseOrderOutput()
 {
     static const OutputDescriptor row {
-        .commands = OutputPrint | OutputPreview,
+        .commands = OutputPrint | OutputPreview | OutputEmail | OutputSaveAsHtml,
         .printNeedsParty = true,
         .printNeedsTemplate = true,
         .separatorIsOwnTemplate = false,
@@ -62,13 +65,14 @@ const OutputDescriptor &purchaseOrderOutput()
         .previewNeedsParty = true,
         .previewChosenTemplate = false,
         .fixedLayouts = { "POrder" },
-        .mail = MailRoad::MailDocument,
+        .mail = MailRoad::DocumentPage,
         .designerFile = true,
         .designerOrderKind = "",
         .options = OptionsFollowUp::RefillAndMark,
         .paidMode = nullptr,
         .paidRereads = true,
         .hasSaveAsHtml = true,
+        .partyEmail = "SELECT Email FROM Vendor WHERE VendorKey = ?",
     };
     return row;
 }

@@ -46,6 +46,7 @@ struct OutputDescriptor
     const char *paidMode;              // nullptr: "PaymentOrd" for a sales order, else "Payment"
     bool paidRereads;                  // the paid amount is read again after a saved payment
     bool hasSaveAsHtml;                // false: the "Save As Html" entry is hidden
+    const char *partyEmail;            // the party's address by its key, for the mail window
 };
 
 const OutputDescriptor &salesOutput();

@@ -1,18 +1,34 @@
 #include "documents/frame/output/outputslots.h"
 
+#include "layouts/preview/fixedlayoutpreview.h"
+#include "reports/module1pages.h"
+
 namespace tiz::documents {
 
 namespace outputslots_detail {
 
+    // A purchase order's page has its own renderer; the sales kinds share one.
+    std::optional<QString> screenTemplatePage(int templateKey, const QString &kind, std::int32_t key, QString *error)
+    {
+        if (kind.compare(QLatin1String("POrder"), Qt::CaseInsensitive) == 0)
+            return Module1::POrderToHtml(templateKey, key, error);
+        return Module1::InvoiceToHtml(templateKey, kind, key, error);
+    }
+
+    void fixedLayoutPreview(QWidget *owner, const QString &kind, QList<std::int32_t> keys)
+    {
+        layouts::openFixedLayoutPreview(owner, kind, keys);
+    }
+
     DocumentPageRenderer &renderer()
     {
-        static DocumentPageRenderer installed;
+        static DocumentPageRenderer installed = screenTemplatePage;
         return installed;
     }
 
     FixedLayoutPreviewOpener &fixedOpener()
     {
-        static FixedLayoutPreviewOpener installed;
+        static FixedLayoutPreviewOpener installed = fixedLayoutPreview;
         return installed;
     }
 

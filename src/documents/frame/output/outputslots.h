@@ -19,7 +19,8 @@ using DocumentPageRenderer = std::function<std::optional<QString>(int templateKe
 using FixedLayoutPreviewOpener = std::function<void(QWidget *owner, const QString &kind, QList<std::int32_t> keys)>;
 
 // The windows and renderers of other libraries that the output commands of
-// the document editor use. Installed at start-up; while one is empty its
+// the document editor use: the pages by screen template and the fixed-layout
+// preview unless replaced (tests replace them); while one is empty its
 // command says it is not available yet.
 class OutputSlots
 {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "exchange/previousdb/masterlists.h"
+
+#include <QHash>
+#include <QString>
+#include <optional>
+
+namespace tiz::db {
+class Connection;
+}
+
+namespace tiz::previousdb {
+
+// Copies one list from a previous database into the open one: every source
+// row whose name is not blank and not yet used here is added, its columns
+// copied by name (a Null keeps the default, a column only one side has is
+// skipped, the source's own key is never copied, keys of other rows are
+// carried by the name of the row they point at). Rows already here are
+// never changed. One transaction per list.
+class ListCopy
+{
+public:
+    ListCopy(db::Connection &source, db::Connection &destination);
+
+    // The rows added; no value after a failure, with the reason (naming the
+    // table and the source row) in *error and nothing of this list written.
+    std::optional<int> copy(const MasterList &list, QString *error);
+
+private:
+    struct Column;
+    std::optional<long long> translatedKey(const ReferenceColumn &reference, long long sourceKey,
+        QString *error);
+
+    db::Connection &m_source;
+    db::Connection &m_destination;
+    QHash<QString, long long> m_translated; // "table.column.key" -> key here
+};
+
+} // namespace tiz::previousdb

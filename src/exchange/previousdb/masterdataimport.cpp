@@ -1,0 +1,110 @@
+#include "exchange/previousdb/masterdataimport.h"
+
+#include "core/login/frmlogin.h"
+#include "core/windows/messages.h"
+#include "core/windows/waitcursor.h"
+#include "exchange/previousdb/listcopy.h"
+#include "exchange/previousdb/masterlists.h"
+#include "exchange/previousdb/openingreceipt.h"
+#include "platform/db/connection.h"
+#include "platform/db/connectionparameters.h"
+#include "platform/ui/dialogs.h"
+
+#include <QApplication>
+#include <QDate>
+
+namespace tiz::previousdb {
+
+namespace masterdataimport_detail {
+
+QString reasonOf(const db::Connection &connection)
+{
+    const ProviderErrors &errors = connection.errors();
+    return errors.isEmpty() ? QStringLiteral("The database could not be read.")
+                            : errors.first().description;
+}
+
+void showFailure(const QString &description)
+{
+    tiz::ui::msgBox(description, tiz::ui::vbOKOnly);
+}
+
+// Asks for the source's administrator login when its company row has an
+// administrator password. False when the login did not succeed or the row
+// could not be read (shown).
+bool sourceLoginSucceeded(db::Connection &source, bool *failed)
+{
+    db::Statement company = source.prepare(
+        QStringLiteral("SELECT AdminName, AdminPwd FROM Company"), db::Connection::StatementUse::Once);
+    if (!company.isValid() || !company.exec()) {
+        *failed = true;
+        return false;
+    }
+    if (!company.next()) {
+        *failed = company.failed();
+        return !*failed;
+    }
+    const Value name = company.value(0);
+    const Value password = company.value(1);
+    const QString storedPassword = password.isEmptyOrNull() ? QString() : password.toText().trimmed();
+    if (storedPassword.isEmpty())
+        return true;
+    const QString adminName = name.isEmptyOrNull() ? QString() : name.toText().trimmed();
+    return frmLogin::Ask(source, adminName, storedPassword, false);
+}
+
+} // namespace masterdataimport_detail
+
+using masterdataimport_detail::showFailure;
+
+bool ImportMasterData(db::Connection &destination, const db::ConnectionParameters &parameters,
+    const QString &databaseType)
+{
+    Q_UNUSED(databaseType); // both engines read the stock through one portable query
+    db::Connection source;
+    {
+        Module1::WaitCursor hourglass;
+        QCoreApplication::processEvents();
+        if (!source.open(parameters)) {
+            showFailure(masterdataimport_detail::reasonOf(source));
+            return false;
+        }
+    }
+    bool failed = false;
+    if (!masterdataimport_detail::sourceLoginSucceeded(source, &failed)) {
+        if (failed)
+            showFailure(QStringLiteral("Company: ") + masterdataimport_detail::reasonOf(source));
+        return false;
+    }
+
+    {
+        Module1::WaitCursor hourglass;
+        ListCopy copy(source, destination);
+        for (const MasterList &list : masterLists()) {
+            QString error;
+            if (!copy.copy(list, &error)) {
+                showFailure(error);
+                return false;
+            }
+        }
+    }
+
+    if (Module1::AskYesNo(
+            QStringLiteral("System imported the Customers,Vendors and Items. Do you want create a "
+                           "receiving item receipt with 'On Hand' amounts?"),
+            QStringLiteral("On Hand amounts"))) {
+        Module1::WaitCursor hourglass;
+        QCoreApplication::processEvents();
+        QString error;
+        if (!OpeningReceipt(source, destination).post(QDate::currentDate(), &error)) {
+            showFailure(error);
+            return false;
+        }
+    }
+    source.close();
+    tiz::ui::msgBox(QStringLiteral("Successful downloading!"), tiz::ui::vbOKOnly,
+        QStringLiteral("Downloading"));
+    return true;
+}
+
+} // namespace tiz::previousdb

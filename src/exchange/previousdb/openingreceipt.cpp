@@ -1,0 +1,156 @@
+#include "exchange/previousdb/openingreceipt.h"
+
+#include "core/numbering/numbering.h"
+#include "core/values/lookups.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+
+#include <cmath>
+#include <vector>
+
+namespace tiz::previousdb {
+
+namespace openingreceipt_detail {
+
+QString errorOf(const db::Connection &connection)
+{
+    const ProviderErrors &errors = connection.errors();
+    return errors.isEmpty() ? QStringLiteral("The database gave no reason.")
+                            : errors.first().description;
+}
+
+// Received minus sold per item at one location, counting only lines whose
+// status is below 2 or empty; every item of the stock view, 0 where the
+// location saw no movement.
+const QString kLocationStock = QStringLiteral(
+    "SELECT Stock.CustomerKey, Stock.FullName, Stock.CompanyName, "
+    "COALESCE(LocReceiv.SumReceiv, 0) - COALESCE(LocInvoice.SumInvoice, 0) AS On_Location, "
+    "Stock.YourCost, Stock.Taxable FROM Stock "
+    "LEFT JOIN (SELECT ProductKey, SUM(ToDayReceiv) AS SumReceiv FROM ReceiverDetail "
+    "WHERE (Status < 2 OR Status IS NULL) AND Warehouse = ? GROUP BY ProductKey) LocReceiv "
+    "ON Stock.CustomerKey = LocReceiv.ProductKey "
+    "LEFT JOIN (SELECT ProductKey, SUM(Quantity) AS SumInvoice FROM InvoiceDetail "
+    "WHERE (Status < 2 OR Status IS NULL) AND Warehouse = ? GROUP BY ProductKey) LocInvoice "
+    "ON Stock.CustomerKey = LocInvoice.ProductKey ORDER BY Stock.FullName");
+
+struct ReceiptLine
+{
+    long long product = 0;
+    QString code;
+    Value description;
+    Value taxable;
+    double quantity = 0;
+    double cost = 0;
+    long long location = 0;
+};
+
+double money(double amount)
+{
+    return std::round(amount * 10000.0) / 10000.0;
+}
+
+} // namespace openingreceipt_detail
+
+using openingreceipt_detail::errorOf;
+using openingreceipt_detail::ReceiptLine;
+
+OpeningReceipt::OpeningReceipt(db::Connection &source, db::Connection &destination)
+    : m_source(source), m_destination(destination)
+{
+}
+
+std::optional<OpeningReceiptResult> OpeningReceipt::post(const QDate &today, QString *error)
+{
+    auto fail = [&](const QString &reason) -> std::optional<OpeningReceiptResult> {
+        *error = reason;
+        return std::nullopt;
+    };
+    // The source's locations and their stock, read before anything is written.
+    struct Location
+    {
+        long long key;
+        QString name;
+    };
+    std::vector<Location> locations;
+    {
+        db::Statement query = m_source.prepare(
+            QStringLiteral("SELECT PKey, FullName FROM Warehouse ORDER BY PKey"),
+            db::Connection::StatementUse::Once);
+        if (!query.isValid() || !query.exec())
+            return fail(QStringLiteral("Warehouse: ") + errorOf(m_source));
+        while (query.next())
+            locations.push_back({ query.value(0).toInteger(),
+                query.value(1).isEmptyOrNull() ? QString() : query.value(1).toText() });
+        if (query.failed())
+            return fail(QStringLiteral("Warehouse: ") + errorOf(m_source));
+    }
+    std::vector<ReceiptLine> lines;
+    db::Statement stock = m_source.prepare(openingreceipt_detail::kLocationStock);
+    for (const Location &location : locations) {
+        const std::optional<std::int32_t> locationHere
+            = Module1::GetLocationKey(m_destination, location.name);
+        if (!locationHere)
+            return fail(QStringLiteral("Warehouse \"%1\": ").arg(location.name)
+                + errorOf(m_destination));
+        if (!stock.isValid() || !stock.exec({ Value(location.key), Value(location.key) }))
+            return fail(QStringLiteral("Stock: ") + errorOf(m_source));
+        while (stock.next()) {
+            const double quantity = stock.value(3).toDouble();
+            if (quantity == 0)
+                continue;
+            ReceiptLine line;
+            line.code = stock.value(1).isEmptyOrNull() ? QString() : stock.value(1).toText();
+            line.description = stock.value(2);
+            line.taxable = stock.value(5);
+            line.quantity = quantity;
+            line.cost = stock.value(4).isEmptyOrNull() ? 0.0 : stock.value(4).toDouble();
+            line.location = *locationHere;
+            lines.push_back(line);
+        }
+        if (stock.failed())
+            return fail(QStringLiteral("Stock: ") + errorOf(m_source));
+    }
+    // The items here, by the full names the source gives.
+    for (ReceiptLine &line : lines) {
+        const std::optional<std::int32_t> product = Module1::GetProductKey(m_destination, line.code);
+        if (!product)
+            return fail(QStringLiteral("Product \"%1\": ").arg(line.code) + errorOf(m_destination));
+        line.product = *product;
+    }
+
+    db::Transaction transaction(m_destination);
+    if (!transaction.isActive())
+        return fail(errorOf(m_destination));
+    const std::optional<QString> number = Module1::NextReceiverNumber(m_destination);
+    if (!number)
+        return fail(QStringLiteral("Receiver: ") + errorOf(m_destination));
+    OpeningReceiptResult result;
+    result.number = *number;
+    for (const ReceiptLine &line : lines) {
+        const double extension = openingreceipt_detail::money(line.cost * line.quantity);
+        result.total += extension;
+        if (!m_destination.execute(
+                QStringLiteral("INSERT INTO ReceiverDetail (ProductKey, ReceiverNomer, ProductCode, "
+                               "Description, Taxable, ToDayReceiv, UnitPrice, Costs, Extention, "
+                               "Warehouse) VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                { Value(line.product), Value(result.number), Value(line.code), line.description,
+                    line.taxable, Value(line.quantity), Value(line.cost), Value(line.cost),
+                    Value(extension), Value(line.location) }))
+            return fail(QStringLiteral("ReceiverDetail \"%1\": ").arg(line.code)
+                + errorOf(m_destination));
+        ++result.lines;
+    }
+    result.total = openingreceipt_detail::money(result.total);
+    if (!m_destination.execute(
+            QStringLiteral("INSERT INTO Receiver (Date, DateReceived, ReceiverNomer, KeyCode, "
+                           "SubTotal, Total) VALUES (?,?,?,?,?,?)"),
+            { Value(today), Value(today), Value(result.number),
+                Value(QStringLiteral("Initial receiving")), Value(result.total),
+                Value(result.total) }))
+        return fail(QStringLiteral("Receiver: ") + errorOf(m_destination));
+    if (!transaction.commit())
+        return fail(QStringLiteral("Receiver: ") + errorOf(m_destination));
+    return result;
+}
+
+} // namespace tiz::previousdb

@@ -1,0 +1,307 @@
+// The import of master data from a previous database of this program, with
+// the source on the engine of the run (a database file on SQLite, a server
+// database on PostgreSQL): lists copied by name, rows here left alone, keys
+// carried by name, the opening receipt of the source's stock.
+#include "core/login/frmlogin.h"
+#include "core/login/passwordhash.h"
+#include "db/databasebuilder.h"
+#include "exchange/previousdb/masterdataimport.h"
+#include "platform/db/engine.h"
+#include "support/companydatabasetest.h"
+#include "support/qstringprinter.h"
+#include "support/refusingtrigger.h"
+#include "support/scriptedresponder.h"
+#include "support/temporaryappfolder.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using tiz::Value;
+using tiz::ui::vbNo;
+using tiz::ui::vbOK;
+using tiz::ui::vbYes;
+
+class MasterDataImport : public tiz::test::CompanyDatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        tiz::test::CompanyDatabaseTest::SetUp();
+        ASSERT_TRUE(source.isReady());
+        tiz::schema::DatabaseBuilder builder(src());
+        ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
+        frmLogin::setProgramEnd([this] { ++programEnds; });
+        tiz::core::PasswordHash::setIterations(1000);
+    }
+    void TearDown() override
+    {
+        frmLogin::setProgramEnd({});
+        frmLogin::unload();
+        tiz::core::PasswordHash::setIterations(tiz::core::PasswordHash::kDefaultIterations);
+    }
+
+    tiz::db::Connection &src() { return source.connection(); }
+    void inSource(const QString &sql, const QList<Value> &values = {})
+    {
+        ASSERT_TRUE(src().execute(sql, values))
+            << sql.toStdString() << ": " << tiz::test::errorsOf(src()).toStdString();
+    }
+    QString kind() const
+    {
+        return source.parameters().engine == tiz::db::Engine::Postgres ? QStringLiteral("2")
+                                                                        : QStringLiteral("1");
+    }
+    // Runs the import answering the stock question; true when it ran to its end.
+    bool import(int stockAnswer)
+    {
+        responder.answerMessage(stockAnswer);
+        responder.answerMessage(vbOK);
+        return tiz::previousdb::ImportMasterData(db(), source.parameters(), kind());
+    }
+    Value here(const QString &sql, const QList<Value> &values = {}) { return scalar(sql, values); }
+
+    tiz::test::TemporaryAppFolder folder;
+    tiz::test::ScriptedResponder responder;
+    tiz::test::TestDatabase source;
+    int programEnds = 0;
+};
+
+TEST_F(MasterDataImport, CopiesNewRowsByNameAndLeavesExistingRowsAlone)
+{
+    // Types numbered differently on the two sides, so that a copied key
+    // would point at the wrong row.
+    run("INSERT INTO CustomerType (CustomerType, FullName) VALUES ('Own', 'Own')");
+    inSource("INSERT INTO CustomerType (CustomerType, FullName) VALUES ('Retail', 'Retail')");
+    const Value retailThere = src().scalar("SELECT PKey FROM CustomerType WHERE FullName='Retail'");
+    inSource("INSERT INTO Customer (CustomNomer, FullName, Phone1, CustomerType, CreditLimit) "
+             "VALUES ('C1', 'O''Neil', '555-1', ?, NULL)",
+        { retailThere });
+    inSource("INSERT INTO Customer (CustomNomer, FullName, Phone1) VALUES ('C2', 'Acme', '999')");
+    inSource("INSERT INTO Customer (CustomNomer, FullName) VALUES ('C3', '  ')");
+    inSource("INSERT INTO Customer (CustomNomer, FullName) VALUES ('C4', NULL)");
+    run("INSERT INTO Customer (CustomNomer, FullName, Phone1) VALUES ('H1', 'Acme', '111')");
+    inSource("INSERT INTO Template (FormName, TemplateName) VALUES ('Invoice', 'Fancy')");
+    inSource("INSERT INTO Comments (Comments) VALUES ('Thank you!')");
+    inSource("INSERT INTO ShipMethod (ShippingMethod) VALUES ('Pigeon')");
+
+    ASSERT_TRUE(import(vbNo));
+    EXPECT_EQ(responder.lastPrompt(), "Successful downloading!");
+    EXPECT_EQ(responder.messages().last().title, "Downloading");
+
+    EXPECT_EQ(here("SELECT Phone1 FROM Customer WHERE FullName='O''Neil'").toText(), "555-1");
+    EXPECT_EQ(here("SELECT CustomNomer FROM Customer WHERE FullName='O''Neil'").toText(), "C1");
+    // A Null keeps the column's default.
+    EXPECT_EQ(here("SELECT CreditLimit FROM Customer WHERE FullName='O''Neil'").toDouble(), 0.0);
+    // The type is this database's row of the same name.
+    EXPECT_EQ(here("SELECT CustomerType FROM Customer WHERE FullName='O''Neil'").toInteger(),
+        here("SELECT PKey FROM CustomerType WHERE FullName='Retail'").toInteger());
+    EXPECT_NE(here("SELECT PKey FROM CustomerType WHERE FullName='Retail'").toInteger(),
+        retailThere.toInteger());
+    // The existing customer keeps its values and is not added twice.
+    EXPECT_EQ(column("SELECT Phone1 FROM Customer WHERE FullName='Acme'"), QStringList { "111" });
+    EXPECT_EQ(count("Customer WHERE CustomNomer IN ('C3', 'C4')"), 0);
+    EXPECT_EQ(count("Template WHERE TemplateName='Fancy' AND FormName='Invoice'"), 1);
+    EXPECT_EQ(count("Comments WHERE Comments='Thank you!'"), 1);
+    EXPECT_EQ(count("ShipMethod WHERE ShippingMethod='Pigeon'"), 1);
+    // No receipt without a Yes.
+    EXPECT_EQ(count("Receiver"), 0);
+}
+
+TEST_F(MasterDataImport, ASecondRunAddsNothing)
+{
+    inSource("INSERT INTO Vendor (VendorNomer, FullName) VALUES ('V1', 'Supplies Ltd')");
+    inSource("INSERT INTO Product (ProductCode, FullName, YourCost) VALUES ('P1', 'Bolt', 2)");
+    inSource("INSERT INTO Warehouse (WarehouseName, FullName) VALUES ('Back', 'Back')");
+    ASSERT_TRUE(import(vbNo));
+    const char *lists[] = { "CustomerType", "VendorType", "Customer", "Vendor", "Product",
+        "Warehouse", "Comments", "ShipMethod", "Template" };
+    std::vector<int> after;
+    for (const char *list : lists)
+        after.push_back(count(QString::fromLatin1(list)));
+    ASSERT_TRUE(import(vbNo));
+    for (size_t i = 0; i < std::size(lists); ++i)
+        EXPECT_EQ(count(QString::fromLatin1(lists[i])), after[i]) << lists[i];
+    EXPECT_EQ(count("Vendor WHERE FullName='Supplies Ltd'"), 1);
+}
+
+TEST_F(MasterDataImport, AnItemNamesItsVendorByName)
+{
+    run("INSERT INTO Vendor (VendorNomer, FullName) VALUES ('X', 'Earlier vendor')");
+    inSource("INSERT INTO Vendor (VendorNomer, FullName) VALUES ('V1', 'Supplies Ltd')");
+    const Value vendorThere = src().scalar("SELECT VendorKey FROM Vendor WHERE FullName='Supplies Ltd'");
+    inSource("INSERT INTO Vendor (VendorNomer, FullName) VALUES ('V2', 'Gone')");
+    const Value goneThere = src().scalar("SELECT VendorKey FROM Vendor WHERE FullName='Gone'");
+    inSource("INSERT INTO Product (ProductCode, FullName, PrefVendorKey) VALUES ('P1', 'Bolt', ?)",
+        { vendorThere });
+    // A key that points at no row of the source gives 0.
+    inSource("INSERT INTO Product (ProductCode, FullName, PrefVendorKey) VALUES ('P2', 'Nut', ?)",
+        { Value(goneThere.toInteger() + 100) });
+    ASSERT_TRUE(import(vbNo));
+    EXPECT_EQ(here("SELECT PrefVendorKey FROM Product WHERE FullName='Bolt'").toInteger(),
+        here("SELECT VendorKey FROM Vendor WHERE FullName='Supplies Ltd'").toInteger());
+    EXPECT_EQ(here("SELECT PrefVendorKey FROM Product WHERE FullName='Nut'").toInteger(), 0);
+}
+
+class OpeningReceiptImport : public MasterDataImport
+{
+protected:
+    void SetUp() override
+    {
+        MasterDataImport::SetUp();
+        inSource("INSERT INTO Warehouse (WarehouseName, FullName) VALUES ('Main', 'Main')");
+        // A location without a full name is not copied: its lines land on
+        // no location here.
+        inSource("INSERT INTO Warehouse (WarehouseName, FullName) VALUES ('Far', NULL)");
+        mainThere = src().scalar("SELECT PKey FROM Warehouse WHERE FullName='Main'").toInteger();
+        farThere = src().scalar("SELECT PKey FROM Warehouse WHERE WarehouseName='Far'").toInteger();
+        inSource("INSERT INTO Product (ProductCode, FullName, InvDescription, YourCost, TaxInv) "
+                 "VALUES ('B', 'Bolt', 'Steel bolt', 2.5, 1)");
+        inSource("INSERT INTO Product (ProductCode, FullName, YourCost) VALUES ('N', 'Nut', NULL)");
+        inSource("INSERT INTO Product (ProductCode, FullName, YourCost) VALUES ('S', 'Still', 1)");
+        bolt = src().scalar("SELECT ProductKey FROM Product WHERE FullName='Bolt'").toInteger();
+        nut = src().scalar("SELECT ProductKey FROM Product WHERE FullName='Nut'").toInteger();
+        const long long still = src().scalar("SELECT ProductKey FROM Product WHERE FullName='Still'").toInteger();
+        receive(bolt, mainThere, 10, 0);
+        receive(bolt, mainThere, 100, 2); // not counted
+        sell(bolt, mainThere, 3, Value::null());
+        sell(nut, mainThere, 4, 0); // negative stock
+        receive(nut, farThere, 7, Value::null());
+        receive(still, mainThere, 5, 0);
+        sell(still, mainThere, 5, 1); // nets to 0: no line
+    }
+    void receive(long long item, long long location, double quantity, const Value &status)
+    {
+        inSource("INSERT INTO ReceiverDetail (ReceiverNomer, ProductKey, ToDayReceiv, Warehouse, "
+                 "Status) VALUES ('R1', ?, ?, ?, ?)",
+            { Value(item), Value(quantity), Value(location), status });
+    }
+    void sell(long long item, long long location, double quantity, const Value &status)
+    {
+        inSource("INSERT INTO InvoiceDetail (InvNomer, ProductKey, Quantity, Warehouse, Status) "
+                 "VALUES ('I1', ?, ?, ?, ?)",
+            { Value(item), Value(quantity), Value(location), status });
+    }
+    long long mainThere = 0;
+    long long farThere = 0;
+    long long bolt = 0;
+    long long nut = 0;
+};
+
+TEST_F(OpeningReceiptImport, PostsTheStockPerLocationOnTheItemsAndLocationsHere)
+{
+    // Numbered apart from the source: the lines must take this side's keys.
+    run("INSERT INTO Product (ProductCode, FullName) VALUES ('Z', 'Zebra')");
+    ASSERT_TRUE(import(vbYes));
+    EXPECT_EQ(responder.lastPrompt(), "Successful downloading!");
+    const long long boltHere = here("SELECT ProductKey FROM Product WHERE FullName='Bolt'").toInteger();
+    const long long nutHere = here("SELECT ProductKey FROM Product WHERE FullName='Nut'").toInteger();
+    const long long mainHere = here("SELECT PKey FROM Warehouse WHERE FullName='Main'").toInteger();
+    ASSERT_NE(boltHere, bolt);
+    ASSERT_EQ(count("Receiver"), 1);
+    const QString number = here("SELECT ReceiverNomer FROM Receiver").toText();
+    EXPECT_FALSE(number.isEmpty());
+    EXPECT_EQ(here("SELECT KeyCode FROM Receiver").toText(), "Initial receiving");
+    EXPECT_EQ(count("ReceiverDetail WHERE ReceiverNomer=?", { Value(number) }), 3);
+
+    auto expectLine = [&](const QString &item, long long product, long long location,
+                          double quantity, double cost, double extension) {
+        SCOPED_TRACE(item.toStdString() + " at " + std::to_string(location));
+        const Value row = here("SELECT COUNT(*) FROM ReceiverDetail WHERE ProductCode=? AND "
+                               "ProductKey=? AND Warehouse=? AND ToDayReceiv=? AND Costs=? AND "
+                               "UnitPrice=? AND Extention=?",
+            { Value(item), Value(product), Value(location), Value(quantity), Value(cost), Value(cost),
+                Value(extension) });
+        EXPECT_EQ(row.toInteger(), 1);
+    };
+    expectLine("Bolt", boltHere, mainHere, 7, 2.5, 17.5);
+    // Sold more than received: a negative line; no cost counts 0.
+    expectLine("Nut", nutHere, mainHere, -4, 0, 0);
+    // A location of the source that this database lacks.
+    expectLine("Nut", nutHere, 0, 7, 0, 0);
+    EXPECT_EQ(here("SELECT Description FROM ReceiverDetail WHERE ProductCode='Bolt'").toText(), "Steel bolt");
+    EXPECT_EQ(here("SELECT Taxable FROM ReceiverDetail WHERE ProductCode='Bolt'").toText(), "Y");
+    EXPECT_EQ(here("SELECT SubTotal FROM Receiver").toDouble(), 17.5);
+    EXPECT_EQ(here("SELECT Total FROM Receiver").toDouble(), 17.5);
+    EXPECT_EQ(here("SELECT Date FROM Receiver").toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(here("SELECT DateReceived FROM Receiver").toDateTime().date(), QDate::currentDate());
+}
+
+TEST_F(MasterDataImport, ASourceWithoutStockStillGetsAnEmptyReceipt)
+{
+    ASSERT_TRUE(import(vbYes));
+    EXPECT_EQ(here("SELECT KeyCode FROM Receiver").toText(), "Initial receiving");
+    EXPECT_EQ(here("SELECT Total FROM Receiver").toDouble(), 0.0);
+    EXPECT_EQ(here("SELECT SubTotal FROM Receiver").toDouble(), 0.0);
+    EXPECT_EQ(count("ReceiverDetail"), 0);
+}
+
+TEST_F(MasterDataImport, TheSourcesAdministratorMustLogIn)
+{
+    inSource("INSERT INTO Customer (CustomNomer, FullName) VALUES ('C1', 'Guarded')");
+    inSource("INSERT INTO Company (CompanyName, AdminName, AdminPwd) VALUES ('Old', ' Boss ', ?)",
+        { Value(tiz::core::PasswordHash::make("secret")) });
+    struct Case
+    {
+        const char *typedPassword; // nullptr: Cancel
+        bool imported;
+    };
+    const Case cases[] = { { nullptr, false }, { "secret", true } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typedPassword ? c.typedPassword : "cancel");
+        responder.answerModal([&c](QDialog &dialog) {
+            auto &login = static_cast<frmLogin &>(dialog);
+            EXPECT_EQ(login.pbAdminName, "Boss");
+            if (!c.typedPassword) {
+                login.cmdCancel->click();
+                return int(QDialog::Rejected);
+            }
+            login.txtUserName->setText("boss");
+            login.txtPassword->setText(QString::fromLatin1(c.typedPassword));
+            login.cmdOK->click();
+            return int(QDialog::Accepted);
+        });
+        if (c.imported) {
+            EXPECT_TRUE(import(vbNo));
+        } else {
+            EXPECT_FALSE(tiz::previousdb::ImportMasterData(db(), source.parameters(), kind()));
+        }
+        EXPECT_EQ(count("Customer WHERE FullName='Guarded'"), c.imported ? 1 : 0);
+    }
+    // Cancel ends the import, not the program.
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_TRUE(responder.allAnswersUsed());
+}
+
+TEST_F(MasterDataImport, AFailedListIsReportedAndLeavesNothingOfThatList)
+{
+    inSource("INSERT INTO CustomerType (CustomerType, FullName) VALUES ('Retail', 'Retail')");
+    inSource("INSERT INTO Customer (CustomNomer, FullName) VALUES ('C1', 'First')");
+    inSource("INSERT INTO Customer (CustomNomer, FullName) VALUES ('C2', 'Second')");
+    // The destination refuses the second customer.
+    tiz::test::RefusingTrigger refuse(db(), "Customer", "NEW.FullName = 'Second'", "INSERT");
+    ASSERT_TRUE(refuse.isReady());
+    responder.answerMessage(vbOK);
+    EXPECT_FALSE(tiz::previousdb::ImportMasterData(db(), source.parameters(), kind()));
+    EXPECT_TRUE(responder.lastPrompt().startsWith("Customer row \"Second\": ")) << responder.lastPrompt().toStdString();
+    EXPECT_TRUE(responder.lastPrompt().contains("refused"));
+    // The list before it stays; nothing of the failed list does.
+    EXPECT_EQ(count("CustomerType WHERE FullName='Retail'"), 1);
+    EXPECT_EQ(count("Customer WHERE FullName='First'"), 0);
+}
+
+TEST_F(MasterDataImport, ASourceThatDoesNotOpenIsReported)
+{
+    tiz::db::ConnectionParameters missing
+        = tiz::db::ConnectionParameters::sqliteFile(folder.filePath("missing.idb"));
+    responder.answerMessage(vbOK);
+    EXPECT_FALSE(tiz::previousdb::ImportMasterData(db(), missing, "1"));
+    EXPECT_EQ(responder.messages().size(), 1);
+    EXPECT_FALSE(responder.lastPrompt().isEmpty());
+}
+
+} // namespace
