@@ -1,0 +1,183 @@
+#include "reports/wizard/reportquery.h"
+
+#include "reports/wizard/reportcondition.h"
+
+namespace tiz::reports {
+
+namespace reportquery_detail {
+
+void appendCondition(BoundStatement &where, const ReportCondition &condition)
+{
+    if (condition.isEmpty())
+        return;
+    if (!where.sql.isEmpty())
+        where.sql += QStringLiteral(" AND ");
+    where.sql += condition.sql;
+    where.values += condition.values;
+}
+
+}  // namespace reportquery_detail
+
+ReportQuery::ReportQuery(const db::Dialect &dialect, const ReportEntry &entry, const QList<WizardRow> &rows)
+    : m_dialect(dialect), m_entry(entry), m_rows(rows)
+{
+}
+
+int ReportQuery::groupRow() const
+{
+    if (m_entry.isLocationReport())
+        return -1;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].group)
+            return m_rows[i].field > 0 && m_rows[i].field < m_entry.fields.size() ? i : -1;
+    }
+    return -1;
+}
+
+QString ReportQuery::locationOnHandExpression()
+{
+    return QStringLiteral("(COALESCE(LocReceiv.SumToDayReceiv, 0) - COALESCE(LocOut.SumQuantity, 0))");
+}
+
+BoundStatement ReportQuery::locationStatement(int locationKey)
+{
+    // Key 0 stands for every location together.
+    const QString atLocation = locationKey > 0 ? QStringLiteral(" AND Warehouse = ?") : QString();
+    BoundStatement result;
+    result.sql = QStringLiteral(
+                     "SELECT Product.*, Users.UserName, LocReceiv.SumToDayReceiv, LocOut.SumQuantity, "
+                     "%1 AS OnHandL "
+                     "FROM Product "
+                     "LEFT JOIN (SELECT ProductKey, SUM(ToDayReceiv) AS SumToDayReceiv FROM ReceiverDetail "
+                     "WHERE (Status < 2 OR Status IS NULL)%2 GROUP BY ProductKey) LocReceiv "
+                     "ON Product.ProductKey = LocReceiv.ProductKey "
+                     "LEFT JOIN (SELECT ProductKey, SUM(Quantity) AS SumQuantity FROM InvoiceDetail "
+                     "WHERE (Status < 2 OR Status IS NULL)%2 GROUP BY ProductKey) LocOut "
+                     "ON Product.ProductKey = LocOut.ProductKey "
+                     "LEFT JOIN Users ON Product.UserKey = Users.UserKey")
+                     .arg(locationOnHandExpression(), atLocation);
+    if (locationKey > 0)
+        result.values = {Value(locationKey), Value(locationKey)};
+    return result;
+}
+
+// What follows FROM: the view, or the location statement read as a table of
+// its own so that its columns, `OnHandL` among them, serve conditions,
+// sorting and grouping by name.
+BoundStatement ReportQuery::source(int locationKey) const
+{
+    if (!m_entry.isLocationReport())
+        return {m_entry.source, {}};
+    BoundStatement statement = locationStatement(locationKey);
+    statement.sql = QStringLiteral("(") + statement.sql + QStringLiteral(") LocationReport");
+    return statement;
+}
+
+ReportStatement ReportQuery::reportStatement(int locationKey) const
+{
+    const ReportConditionBuilder builder(m_dialect);
+    ReportStatement result;
+    result.groupRow = groupRow();
+    BoundStatement where;
+    ReportCondition groupCondition;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const WizardRow &row = m_rows[i];
+        if (row.field <= 0 || row.field >= m_entry.fields.size())
+            continue;
+        const ReportField &field = m_entry.fields[row.field];
+        const ReportCondition condition =
+            builder.build(field, field.column, row.op, row.first, row.second);
+        result.filterLine += condition.filterEntry;
+        if (i == result.groupRow) {
+            groupCondition = condition;
+            result.groupColumn = field.column;
+        } else {
+            reportquery_detail::appendCondition(where, condition);
+        }
+        if (row.sort)
+            result.sortColumn = field.column;
+    }
+    // The group's own condition last, as it selects whole groups.
+    reportquery_detail::appendCondition(where, groupCondition);
+
+    const BoundStatement from = source(locationKey);
+    result.sql = QStringLiteral("SELECT * FROM ") + from.sql;
+    result.values = from.values;
+    if (!where.sql.isEmpty()) {
+        result.sql += QStringLiteral(" WHERE ") + where.sql;
+        result.values += where.values;
+    }
+    QStringList order;
+    if (!result.groupColumn.isEmpty())
+        order << result.groupColumn;
+    if (!result.sortColumn.isEmpty() && result.sortColumn != result.groupColumn)
+        order << result.sortColumn;
+    if (!order.isEmpty())
+        result.sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    return result;
+}
+
+CsvStatement ReportQuery::csvStatement(int locationKey) const
+{
+    const ReportConditionBuilder builder(m_dialect);
+    CsvStatement result;
+    const int group = groupRow();
+    BoundStatement conditions;
+    ReportCondition groupCondition;
+    QStringList columns;
+    QString groupColumn;
+    QString groupCaption;
+    QString sortColumn;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const WizardRow &row = m_rows[i];
+        if (row.field <= 0 || row.field >= m_entry.fields.size())
+            continue;
+        result.hasField = true;
+        const ReportField &field = m_entry.fields[row.field];
+        const ReportCondition condition =
+            builder.build(field, field.column, row.op, row.first, row.second);
+        if (i == group) {
+            groupCondition = condition;
+            if (row.shown) {
+                groupColumn = field.column;
+                groupCaption = field.caption;
+            }
+        } else {
+            reportquery_detail::appendCondition(conditions, condition);
+            if (row.shown) {
+                columns << field.column;
+                result.captions << field.caption;
+            }
+        }
+        if (row.sort)
+            sortColumn = field.column;
+    }
+    if (!groupColumn.isEmpty()) {
+        columns.prepend(groupColumn);
+        result.captions.prepend(groupCaption);
+    }
+    if (columns.isEmpty())
+        return result;
+
+    const BoundStatement from = source(locationKey);
+    result.values = from.values;
+    result.sql = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + from.sql;
+    if (group < 0) {
+        if (!conditions.sql.isEmpty()) {
+            result.sql += QStringLiteral(" WHERE ") + conditions.sql;
+            result.values += conditions.values;
+        }
+    } else {
+        reportquery_detail::appendCondition(conditions, groupCondition);
+        result.sql += QStringLiteral(" GROUP BY ") + columns.join(QLatin1Char(','));
+        if (!conditions.sql.isEmpty()) {
+            result.sql += QStringLiteral(" HAVING ") + conditions.sql;
+            result.values += conditions.values;
+        }
+    }
+    if (!sortColumn.isEmpty())
+        result.sql += QStringLiteral(" ORDER BY ") + sortColumn;
+    return result;
+}
+
+}  // namespace tiz::reports
