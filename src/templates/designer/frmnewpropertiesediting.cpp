@@ -531,7 +531,8 @@ void frmNewProperties::controlMouseDown(int elementId, int button, int, double x
         m_elementGrabbed = button == DesignerEditing::leftButton;
         m_elementMoved = false;
         m_elementGrab = QPointF(x, y);
-        if (button == kRightButton && kind >= 2)
+        // A label's box keeps the right button for its own text menu.
+        if (button == kRightButton && kind >= 1)
             popUp(m_elementMenus[std::size_t(kind)]);
     }
     syncEditItems();
