@@ -40,6 +40,7 @@
 #include "templates/labels/labelbc.h"
 #include "preview/labels/labelsheetpreview.h"
 #include "templates/designer/properties/barcodeproperties.h"
+#include "templates/designer/editing/frmcoordinates.h"
 #include "templates/designer/properties/frmbarcode.h"
 
 #include <QAccessible>
@@ -389,6 +390,12 @@ const WindowCase kWindows[] = {
           catalogue.entry(tiz::templates::TemplateBand::Footer, 1).caption = QStringLiteral("Item Code");
           tiz::templates::TemplateElement element = tiz::templates::DesignerPrototypes::of(3);
           tiz::templates::BarCodeProperties::fill(*dialog, element, catalogue);
+          return std::unique_ptr<QWidget>(std::move(dialog));
+      } },
+    { "frmCoordinates",
+      [](WindowsOnScreen &) {
+          auto dialog = std::make_unique<tiz::templates::frmCoordinates>();
+          dialog->setTexts({QStringLiteral("200"), QStringLiteral("100"), QStringLiteral("800"), QStringLiteral("400")});
           return std::unique_ptr<QWidget>(std::move(dialog));
       } },
     { "frmImport text file", [](WindowsOnScreen &t) { return importWindow(t, false); } },

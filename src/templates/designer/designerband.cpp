@@ -1,7 +1,10 @@
 #include "templates/designer/designerband.h"
 
 #include "platform/print/pagecolor.h"
+#include "templates/designer/controls/controlinput.h"
 #include "templates/designer/dotgrid.h"
+
+#include <QGraphicsSceneMouseEvent>
 
 #include <QPainter>
 #include <cmath>
@@ -70,6 +73,22 @@ void DesignerBand::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
     painter->setWorldTransform(QTransform());
     painter->drawImage(QPointF(std::round(corner.x()), std::round(corner.y())), m_dots);
     painter->restore();
+}
+
+void DesignerBand::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    event->accept();  // the band keeps the moves and the release
+    Q_EMIT mousePressed(ControlInput::buttonOfPress(*event), event->pos());
+}
+
+void DesignerBand::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    Q_EMIT mouseMoved(ControlInput::buttonsHeld(*event), event->pos());
+}
+
+void DesignerBand::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    Q_EMIT mouseReleased(ControlInput::buttonOfPress(*event), event->pos());
 }
 
 }  // namespace tiz::templates

@@ -26,6 +26,18 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
+Q_SIGNALS:
+    // The mouse on the band's background, in band twips; buttons as bit
+    // sets (left 1, right 2, middle 4).
+    void mousePressed(int button, QPointF point);
+    void mouseMoved(int buttons, QPointF point);
+    void mouseReleased(int button, QPointF point);
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+
 private:
     QSizeF m_size;
     std::int32_t m_backColor = -2147483634;

@@ -150,6 +150,22 @@ void DesignerElementItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
                                             event->pos().y());
 }
 
+void DesignerElementItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (m_services.events)
+        m_services.events->controlMouseMove(m_id, ControlInput::buttonsHeld(*event),
+                                            ControlInput::shiftOf(event->modifiers()), event->pos().x(),
+                                            event->pos().y());
+}
+
+void DesignerElementItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (m_services.events)
+        m_services.events->controlMouseUp(m_id, ControlInput::buttonOfPress(*event),
+                                          ControlInput::shiftOf(event->modifiers()), event->pos().x(),
+                                          event->pos().y());
+}
+
 QRectF DesignerElementItem::paintedBounds() const
 {
     using namespace designerelementitem_detail;
@@ -167,6 +183,11 @@ QRectF DesignerElementItem::paintedBounds() const
             left = text.left + (text.width - width) / 2;
         bounds |= QRectF(left, text.top, width, height).translated(-corner);
     }
+    // A box too small to point at still takes a click the size of a handle,
+    // so that it can be selected and deleted.
+    constexpr double hitSize = 100;
+    if (m_box.width() < hitSize || m_box.height() < hitSize)
+        bounds |= QRectF(m_box.center() - QPointF(hitSize / 2, hitSize / 2), QSizeF(hitSize, hitSize));
     return bounds.adjusted(-kGlyphSlack, -kGlyphSlack, kGlyphSlack, kGlyphSlack);
 }
 

@@ -15,6 +15,9 @@
 #include "templates/designer/designerscene.h"
 #include "templates/designer/designertemplaterow.h"
 #include "templates/designer/designertool.h"
+#include "templates/designer/editing/designereditcommands.h"
+#include "templates/designer/editing/designeredititems.h"
+#include "templates/designer/editing/designerediting.h"
 #include "templates/designer/properties/elementfont.h"
 #include "templates/designer/properties/fitpicture.h"
 #include "templates/designer/properties/frmbarcode.h"
@@ -95,6 +98,12 @@ frmNewProperties::frmNewProperties(db::Connection &connection, QWidget *parent)
     m_document = new DesignerDocument(this);
     m_scene = new DesignerScene(*m_document, *m_pictures, this);
     m_scene->setControlEvents(this);
+    m_editing = std::make_unique<DesignerEditing>(*m_document, catalogue);
+    m_commands = std::make_unique<DesignerEditCommands>(*m_editing);
+    m_editItems = std::make_unique<DesignerEditItems>(
+        *m_scene, [this](DesignerHandles set, int index, DesignerEditItems::HandleEvent event, int buttons, QPointF point) {
+            handleEvent(int(set), index, int(event), buttons, point);
+        });
     buildForm();
     connectHandlers();
 }
@@ -102,6 +111,7 @@ frmNewProperties::frmNewProperties(db::Connection &connection, QWidget *parent)
 frmNewProperties::~frmNewProperties()
 {
     // The scene's items reach the pictures and the document.
+    m_editItems.reset();
     delete m_view;
     delete m_scene;
 }
@@ -258,18 +268,19 @@ void frmNewProperties::buildMenus()
         const char *name;
         const char *caption;
         QKeySequence keys;
-        const char *what;
+        void (frmNewProperties::*command)();
     };
     const EditItem editItems[] = {
-        {"mnuCut", "Cu&t", QKeySequence(QStringLiteral("Ctrl+X")), "Cutting an element"},
-        {"mnuCopy", "&Copy", QKeySequence(QStringLiteral("Ctrl+C")), "Copying an element"},
-        {"mnuPaste", "&Paste", QKeySequence(QStringLiteral("Ctrl+V")), "Pasting an element"},
+        {"mnuCut", "Cu&t", QKeySequence(QStringLiteral("Ctrl+X")), &frmNewProperties::mnuCut_Click},
+        {"mnuCopy", "&Copy", QKeySequence(QStringLiteral("Ctrl+C")), &frmNewProperties::mnuCopy_Click},
+        {"mnuPaste", "&Paste", QKeySequence(QStringLiteral("Ctrl+V")), &frmNewProperties::mnuPaste_Click},
     };
     for (const EditItem &item : editItems) {
-        const QString what = QString::fromLatin1(item.what);
-        QAction *action = edit->addAction(QString::fromLatin1(item.caption), this, [this, what] { notAvailable(what); });
+        QAction *action = edit->addAction(QString::fromLatin1(item.caption), this, item.command);
         action->setObjectName(QString::fromLatin1(item.name));
         action->setShortcut(item.keys);
+        // Also while a label's box has the focus.
+        action->setShortcutContext(Qt::WindowShortcut);
     }
     edit->addAction(QStringLiteral("&Delete"), this, &frmNewProperties::mnuDelete_Click)
         ->setObjectName(QStringLiteral("mnuDelete"));
@@ -291,6 +302,7 @@ void frmNewProperties::connectHandlers()
     connect(m_txtGrid, &QLineEdit::editingFinished, this, &frmNewProperties::txtGrid_LostFocus);
     connect(m_chkInch, &QPushButton::toggled, this, &frmNewProperties::chkInch_Click);
     connect(m_scene, &DesignerScene::pagePlaced, this, &frmNewProperties::DrawRulers);
+    connectBands();
     for (QScrollBar *bar : {m_view->horizontalScrollBar(), m_view->verticalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] { layOutBands(); });
 }
@@ -303,6 +315,8 @@ int frmNewProperties::gridStep() const
 void frmNewProperties::load()
 {
     m_unloaded = false;
+    select(noDesignerSelection);
+    m_editing->setNewLineWidth(0);
     m_document->setCurrentFile(QString());
     m_document->setRegim(pbRegim);
     m_scene->setGridStep(frmnewproperties_detail::kStartingGridStep);
@@ -385,11 +399,6 @@ void frmNewProperties::chooseTool(int index)
     for (QPushButton *button : m_option1)
         button->setChecked(button == m_option1[std::size_t(index)]);
     gDesignerTool = designerToolOfButton(index);
-}
-
-void frmNewProperties::notAvailable(const QString &what)
-{
-    ui::msgBox(what + QStringLiteral(" is not available yet."));
 }
 
 void frmNewProperties::setFileCaption(const QString &path)
@@ -554,85 +563,9 @@ namespace tiz::templates {
 
 namespace frmnewproperties_elements {
 
-// The element menus: kind (variant index), menu name and caption, items.
-struct ElementMenuItem
-{
-    const char *name;
-    const char *caption;
-    void (frmNewProperties::*command)();
-};
-struct ElementMenu
-{
-    int kind;
-    const char *name;
-    const char *caption;
-    ElementMenuItem items[2];
-};
-const ElementMenu kElementMenus[] = {
-    {0, "mnuLabel", "&Label", {{"mnuFont", "&Font", &frmNewProperties::mnuFont_Click}, {}}},
-    {1, "mnuDataField", "&Data Field", {{"mnuFontData", "&Font", &frmNewProperties::mnuFont_Click}, {}}},
-    {2, "mnuImage", "&Image", {{"mnuLoadPicture", "&Load Picture", &frmNewProperties::mnuLoadPicture_Click}, {}}},
-    {3,
-     "mnuBarCode",
-     "&Bar Code",
-     {{"mnuBarCodeProperties", "&Properties", &frmNewProperties::mnuBarCodeProperties_Click},
-      {"mnuFontBarCode", "&Font", &frmNewProperties::mnuFont_Click}}},
-};
-
 const char *const kPictureFilter = "Image Files (*.bmp *.gif *.jpg *.wmf *.ico)";
-constexpr int kDeleteKey = 46;
 
 }  // namespace frmnewproperties_elements
-
-void frmNewProperties::buildElementMenus(QMenuBar *bar)
-{
-    using namespace frmnewproperties_elements;
-    for (const ElementMenu &entry : kElementMenus) {
-        QMenu *menu = bar->addMenu(QString::fromLatin1(entry.caption));
-        menu->setObjectName(QString::fromLatin1(entry.name));
-        for (const ElementMenuItem &item : entry.items)
-            if (item.name)
-                menu->addAction(QString::fromLatin1(item.caption), this, item.command)
-                    ->setObjectName(QString::fromLatin1(item.name));
-        // Shown while an element of its kind is selected.
-        menu->menuAction()->setVisible(false);
-        m_elementMenus[std::size_t(entry.kind)] = menu;
-    }
-    connect(m_document, &DesignerDocument::cleared, this, [this] { select(noDesignerSelection); });
-}
-
-QMenu *frmNewProperties::elementMenu(int kind) const
-{
-    return kind >= 0 && kind < int(m_elementMenus.size()) ? m_elementMenus[std::size_t(kind)] : nullptr;
-}
-
-void frmNewProperties::select(int id)
-{
-    gDesignerSelection = id >= 0 && id < m_document->elements().size() ? id : noDesignerSelection;
-    const int kind = gDesignerSelection == noDesignerSelection
-                         ? -1
-                         : m_document->element(gDesignerSelection).element.kindIndex();
-    for (int k = 0; k < int(m_elementMenus.size()); ++k)
-        m_elementMenus[std::size_t(k)]->menuAction()->setVisible(k == kind);
-    showFieldList(gDesignerSelection);
-}
-
-void frmNewProperties::showFieldList(int id)
-{
-    const TemplateElement *field = nullptr;
-    if (id != noDesignerSelection && m_document->element(id).element.kindIndex() == 1)
-        field = &m_document->element(id).element;
-    for (std::size_t b = 0; b < 4; ++b) {
-        QComboBox *list = m_cmbField[b];
-        const bool shown = field && field->band == TemplateBand(b);
-        if (shown) {
-            const QString caption = std::get<FieldElement>(field->content).text;
-            list->setCurrentIndex(std::max(0, modFunctions::FindComboItem(*list, caption)));
-        }
-        list->setVisible(shown);
-    }
-}
-
 
 void frmNewProperties::cmbField_Click(int band)
 {
@@ -655,15 +588,6 @@ frmBarCode &frmNewProperties::barCodeDialog()
     if (!m_barCodeDialog)
         m_barCodeDialog = new frmBarCode(this);
     return *m_barCodeDialog;
-}
-
-void frmNewProperties::mnuDelete_Click()
-{
-    const int id = gDesignerSelection;
-    if (id == noDesignerSelection || !m_document->element(id).visible)
-        return;
-    m_document->setElementVisible(id, false);
-    m_document->markChanged();
 }
 
 void frmNewProperties::mnuFont_Click()
@@ -776,23 +700,5 @@ bool frmNewProperties::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
-
-void frmNewProperties::controlMouseDown(int elementId, int, int, double, double)
-{
-    // Until the designer drags and sizes elements, a press selects.
-    select(elementId);
-}
-
-void frmNewProperties::controlMouseMove(int, int, int, double, double) {}
-
-void frmNewProperties::controlMouseUp(int, int, int, double, double) {}
-
-void frmNewProperties::controlKeyDown(int, int keyCode, int)
-{
-    if (keyCode == frmnewproperties_elements::kDeleteKey)
-        mnuDelete_Click();
-}
-
-void frmNewProperties::controlResized(int) {}
 
 }  // namespace tiz::templates

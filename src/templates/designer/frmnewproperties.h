@@ -6,7 +6,10 @@
 #include <QDialog>
 #include <array>
 #include <cstdint>
+#include <QPointF>
+#include <QStringList>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -24,6 +27,9 @@ class Connection;
 namespace tiz::templates {
 
 class DesignerDocument;
+class DesignerEditCommands;
+class DesignerEditing;
+class DesignerEditItems;
 class DesignerPictures;
 class DesignerRuler;
 class DesignerScene;
@@ -75,13 +81,31 @@ public:
     void cmbField_Click(int band);
     // Selects an element (noDesignerSelection: none) and shows its menu.
     void select(int id);
-    // The menu of an element kind (label 0 ... bar code 3); nullptr for the
-    // kinds without one.
+    // The menu of an element kind (label 0 ... line 5).
     QMenu *elementMenu(int kind) const;
+    DesignerEditing &editing() const { return *m_editing; }
+    DesignerEditCommands &editCommands() const { return *m_commands; }
+    DesignerEditItems &editItems() const { return *m_editItems; }
     frmBarCode &barCodeDialog();
 
     // The element commands, for the selected element.
     void mnuDelete_Click();
+    void mnuCopy_Click();
+    void mnuCut_Click();
+    void mnuPaste_Click();
+    // 0 left, 1 right, 2 centred; checks the item of the selection's menu.
+    void Justify(int alignment);
+    void mnuBackColor_Click();
+    void mnuLineColor_Click();
+    void mnuShapeColor_Click();
+    void mnuWidth_Click(int width);
+    void mnuLWidth_Click(int width);
+    // 0 rectangle, 4 rounded rectangle.
+    void ShapeKind(int kind);
+    void mnuCoordinates_Click();
+    void mnuShapeCoordinates_Click();
+    // The band's Edit pop-up at a point of the band (twips).
+    void PopUpEditMenu(TemplateBand band, QPointF point);
     void mnuFont_Click();
     void mnuBarCodeProperties_Click();
     void mnuLoadPicture_Click();
@@ -133,7 +157,18 @@ private:
     void controlKeyDown(int elementId, int keyCode, int shift) override;
     void controlResized(int elementId) override;
     void chooseTool(int index);
-    void notAvailable(const QString &what);
+    void releaseToolButtons();
+    void showSelectionMenus(int id);
+    void checkItem(const char *name, bool checked);
+    void checkWidths(const char *prefix, int width);
+    void connectBands();
+    void bandPressed(TemplateBand band, int button, QPointF point);
+    void bandReleased(int button);
+    void handleEvent(int set, int index, int event, int buttons, QPointF point);
+    void syncEditItems();
+    void popUp(QMenu *menu);
+    std::optional<std::int32_t> chooseColour();
+    QStringList askCoordinates(const QStringList &texts);
     void setFileCaption(const QString &path);
     void unload();
 
@@ -150,7 +185,14 @@ private:
     QPushButton *m_chkInch = nullptr;
     std::array<QComboBox *, 4> m_cmbField = {};
     std::array<QPushButton *, 6> m_option1 = {};
-    std::array<QMenu *, 4> m_elementMenus = {};
+    std::array<QMenu *, 6> m_elementMenus = {};
+    std::unique_ptr<DesignerEditing> m_editing;
+    std::unique_ptr<DesignerEditCommands> m_commands;
+    std::unique_ptr<DesignerEditItems> m_editItems;
+    // A label, field, image or bar code being moved: where it was grabbed.
+    QPointF m_elementGrab;
+    bool m_elementGrabbed = false;
+    bool m_elementMoved = false;
     frmBarCode *m_barCodeDialog = nullptr;
     bool m_unloaded = false;
 };

@@ -77,4 +77,18 @@ const OutputDescriptor &purchaseOrderOutput()
     return row;
 }
 
+// The item receipt's Print and Preview; its E-mail and options are its own.
+const OutputDescriptor &receiverOutput()
+{
+    static const OutputDescriptor row = [] {
+        OutputDescriptor own = purchaseOrderOutput();
+        own.commands = OutputPrint | OutputPreview;
+        own.fixedLayouts = { "Receiver" };
+        own.printNeedsParty = false; // a receipt prints without a vendor
+        own.mail = MailRoad::MailDocument;
+        return own;
+    }();
+    return row;
+}
+
 }  // namespace tiz::documents

@@ -52,5 +52,6 @@ struct OutputDescriptor
 const OutputDescriptor &salesOutput();
 const OutputDescriptor &stockMoveOutput();
 const OutputDescriptor &purchaseOrderOutput();
+const OutputDescriptor &receiverOutput();
 
 }  // namespace tiz::documents

@@ -3,6 +3,7 @@
 #include "core/numbering/numbering.h"
 #include "documents/frame/documentkind.h"
 #include "documents/frame/documenttraits.h"
+#include "documents/frame/output/outputdescriptor.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/save/prepaymentmove.h"
 #include "documents/frame/screentemplatemap.h"
@@ -172,6 +173,7 @@ namespace receiverkind_detail {
             "Item Receipt Number", nullptr, 19, "YourCost", false, false, -1, &kLineColumns, kLinesQuery,
             &receiverColumnSetups(), "Vendor List", "Pa&yment under the Received", false,
             false, nullptr, true, false, "item-receipt", "TermsKey", false, false, &kStrategies,
+            &receiverOutput(),
         };
         return traits;
     }
