@@ -2,6 +2,7 @@
 // its lines and its refusals, marks handed to printing in order, the printed
 // list.
 
+#include "exchange/frmexport.h"
 #include "lists/documents/invoicelist1.h"
 #include "lists/filter/filter.h"
 #include "listsdatabase.h"
@@ -12,6 +13,7 @@
 #include "support/temporaryappfolder.h"
 
 #include <QAbstractItemModelTester>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -183,4 +185,22 @@ TEST_F(InvoiceListDb, ThePrintedListIsShownInThePreviewAndPrints)
     EXPECT_TRUE(printed.contains("Adams"));
     EXPECT_TRUE(printed.contains("O'1"));
     EXPECT_TRUE(printed.contains("301.50")) << printed.toStdString();
+}
+
+TEST_F(InvoiceListDb, ExportToQuickBooksOpensTheExportWindowOnTheListedInvoices)
+{
+    auto list = open("Invoice");
+    list->mbCriteria.add("InvNomer LIKE ?", { Value("0000%") });
+    QString regim;
+    QString label;
+    answers.answerModal([&](QDialog &dialog) {
+        auto &window = static_cast<frmExport &>(dialog);
+        regim = window.pbRegim;
+        label = window.findChild<QLabel *>("Label1")->text();
+        return int(QDialog::Rejected);
+    });
+    list->ExportQB();
+    EXPECT_EQ(regim, "Invoice");
+    // Two invoices match; the sales receipt of the same table is not listed.
+    EXPECT_TRUE(label.startsWith("Export 2 records to Quick Books-")) << label.toStdString();
 }

@@ -10,6 +10,7 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/payments/payment.h"
 #include "documents/purchasing/adjustment/frmadjust.h"
+#include "exchange/frmexport.h"
 #include "exchange/sheetimport/frmimport.h"
 #include "exchange/sheetimport/importkinds.h"
 #include "layouts/preview/frmpreview.h"
@@ -401,6 +402,7 @@ const WindowCase kWindows[] = {
     { "frmImport text file", [](WindowsOnScreen &t) { return importWindow(t, false); } },
     { "frmImport spreadsheet", [](WindowsOnScreen &t) { return importWindow(t, true); } },
     { "frmPreview", [](WindowsOnScreen &t) { return fixedLayoutPreview(t); } },
+    { "frmExport", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(std::make_unique<frmExport>(t.db())); } },
     { "frmWarehouse", [](WindowsOnScreen &t) { return lookupEditor(t, "frmWarehouse"); } },
     { "frmPaymentTerms", [](WindowsOnScreen &t) { return lookupEditor(t, "frmPaymentTerms"); } },
     { "frmComments", [](WindowsOnScreen &t) { return lookupEditor(t, "frmComments"); } },

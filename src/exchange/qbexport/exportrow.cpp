@@ -21,10 +21,23 @@ std::optional<ExportRow> ExportRow::read(
             throw ExportFailure::reading(connection, table);
         return std::nullopt;
     }
+    return current(statement);
+}
+
+ExportRow ExportRow::current(const tiz::db::Statement &statement)
+{
     ExportRow row;
     for (int i = 0; i < statement.columnCount(); ++i)
         row.m_values.insert(statement.column(i).name.toLower(), statement.value(i));
     return row;
+}
+
+std::optional<QString> ExportRow::qbDate(const QString &column) const
+{
+    const tiz::Value value = m_values.value(column.toLower());
+    if (value.isEmptyOrNull())
+        return std::nullopt;
+    return value.toDateTime().date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 QString ExportRow::text(const QString &column) const

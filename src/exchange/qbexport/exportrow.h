@@ -9,6 +9,7 @@
 
 namespace tiz::db {
 class Connection;
+class Statement;
 }
 
 namespace qb {
@@ -21,6 +22,8 @@ public:
     // no such row. A failed read throws ExportFailure.
     static std::optional<ExportRow> read(tiz::db::Connection &connection, const QString &table,
         const QString &keyColumn, std::int32_t key);
+    // The current row of a statement that has one.
+    static ExportRow current(const tiz::db::Statement &statement);
 
     // The column's text; "" for Null and all-blank values.
     QString text(const QString &column) const;
@@ -28,6 +31,8 @@ public:
     double number(const QString &column) const;
     std::int32_t key(const QString &column) const { return std::int32_t(number(column)); }
     bool flag(const QString &column) const;
+    // The column's date as yyyy-mm-dd; none for Null.
+    std::optional<QString> qbDate(const QString &column) const;
 
 private:
     QHash<QString, tiz::Value> m_values; // by lower-case column name

@@ -8,7 +8,9 @@
 #include "core/editors/recordeditors.h"
 #include "core/printsettings/printkeys.h"
 #include "core/values/lookups.h"
+#include "exchange/frmexport.h"
 #include "exchange/frmimportqb.h"
+#include "exchange/qbexport/exportrun.h"
 #include "lists/documents/documentmode.h"
 #include "lists/documents/invoicelist1.h"
 #include "lists/documents/rptinvoice.h"
@@ -201,8 +203,16 @@ void InvoiceList1::cmdOptions_Click()
 
 void InvoiceList1::ExportQB()
 {
-    if (regim == QLatin1String("Invoice"))
-        notAvailable("The QuickBooks export window");
+    if (regim != QLatin1String("Invoice") || !m_mode || !connection())
+        return;
+    const tiz::lists::SqlCondition condition = listCondition();
+    frmExport exportWindow(*connection(), this);
+    exportWindow.pbRegim = QStringLiteral("Invoice");
+    exportWindow.pbSQLstring = qb::listedRows(QStringLiteral("Invoice.InvKey"), QStringLiteral("InvKey"),
+        QString::fromLatin1(m_mode->select), condition.text, condition.values);
+    exportWindow.load();
+    tiz::ui::execModal(exportWindow);
+    cmdRefresh_Click();
 }
 
 void InvoiceList1::mnuImportQB_Click()

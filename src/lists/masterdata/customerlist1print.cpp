@@ -6,7 +6,9 @@
 #include "core/connection/database.h"
 #include "core/printsettings/printkeys.h"
 #include "core/settings/modini.h"
+#include "exchange/frmexport.h"
 #include "exchange/frmimportqb.h"
+#include "exchange/qbexport/exportrun.h"
 #include "exchange/sheetimport/frmimport.h"
 #include "exchange/sheetimport/importkinds.h"
 #include "lists/engine/listmode.h"
@@ -39,15 +41,6 @@
 
 using tiz::lists::ListMode;
 using tiz::lists::ReportColumn;
-
-namespace {
-
-QString customerListPrintNotAvailable(const char *what)
-{
-    return QStringLiteral("%1 is not available yet.").arg(QLatin1String(what));
-}
-
-} // namespace
 
 bool CustomerList1::buildPrintedList(tiz::print::PageDisplayList &pages) const
 {
@@ -249,7 +242,15 @@ void CustomerList1::openImportWindow(frmImport &import)
 
 void CustomerList1::mnuExportQB_Click()
 {
-    tiz::ui::msgBox(customerListPrintNotAvailable("The QuickBooks export window"));
+    if (!m_mode || !connection())
+        return;
+    frmExport exportWindow(*connection(), this);
+    exportWindow.pbRegim = m_mode->editor == ListMode::Editor::Item ? QStringLiteral("Item") : regim;
+    exportWindow.pbSQLstring = qb::listedRows(QStringLiteral("CustomerKey"), QStringLiteral("CustomerKey"),
+        m_mode->query(), mbFilterCondition.text, mbFilterCondition.values);
+    exportWindow.load();
+    tiz::ui::execModal(exportWindow);
+    cmdRefresh_Click();
 }
 
 void CustomerList1::mnuImportQB_Click()

@@ -297,6 +297,8 @@ QDomElement QbPeerCompany::findByFullName(const QString &retElement, const QStri
 QDomElement QbPeerCompany::answerMod(
     const QDomElement &request, const QString &subject, QDomDocument &response)
 {
+    if (kTransactions.contains(subject))
+        return answerTransactionMod(request, subject, response);
     const QString rsName = subject + QStringLiteral("ModRs");
     const QDomElement mod = request.firstChildElement(subject + QStringLiteral("Mod"));
     const QString listId = childText(mod, QStringLiteral("ListID"));
@@ -338,6 +340,87 @@ QDomElement QbPeerCompany::answerMod(
         return nameInUse(response, rsName, childText(changed, QStringLiteral("Name")));
     if (!changed.firstChildElement(QStringLiteral("FullName")).isNull())
         replaceOrAppend(changed, textElement(QStringLiteral("FullName"), fullName));
+    replaceOrAppend(changed, textElement(QStringLiteral("TimeModified"), now()));
+    replaceOrAppend(changed, textElement(QStringLiteral("EditSequence"), nextEditSequence()));
+    m_root.replaceChild(changed, record);
+    QDomElement rs
+        = qbStatusElement(response, rsName, 0, QStringLiteral("Info"), QStringLiteral("Status OK"));
+    rs.appendChild(response.importNode(changed, true));
+    return rs;
+}
+
+QDomElement QbPeerCompany::answerTransactionMod(
+    const QDomElement &request, const QString &subject, QDomDocument &response)
+{
+    const QString rsName = subject + QStringLiteral("ModRs");
+    const QString lineRet = subject + QStringLiteral("LineRet");
+    const QDomElement mod = request.firstChildElement(subject + QStringLiteral("Mod"));
+    const QString txnId = childText(mod, QStringLiteral("TxnID"));
+    QDomElement record;
+    for (const QDomElement &candidate : recordsOf({ subject + QStringLiteral("Ret") }))
+        if (childText(candidate, QStringLiteral("TxnID")) == txnId)
+            record = candidate;
+    if (record.isNull())
+        return qbStatusElement(response, rsName, 3120, QStringLiteral("Error"),
+            QStringLiteral("Object \"%1\" specified in the request cannot be found.").arg(txnId));
+    const QString sequence = childText(mod, QStringLiteral("EditSequence"));
+    if (sequence != childText(record, QStringLiteral("EditSequence")))
+        return qbStatusElement(response, rsName, 3200, QStringLiteral("Error"),
+            QStringLiteral("The provided edit sequence \"%1\" is out-of-date.").arg(sequence));
+
+    QDomElement changed = record.cloneNode(true).toElement();
+    QList<QDomElement> lines; // the lines as they will be, when the modification carries any
+    bool carriesLines = false;
+    for (QDomElement child = mod.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString tag = child.tagName();
+        if (tag == u"TxnID" || tag == u"EditSequence")
+            continue;
+        QDomElement copy = inWords(m_store.importNode(child, true).toElement());
+        if (tag.endsWith(QStringLiteral("LineMod"))) {
+            carriesLines = true;
+            const QString lineId = childText(child, QStringLiteral("TxnLineID"));
+            QDomElement line;
+            if (lineId == u"-1") {
+                line = m_store.createElement(lineRet);
+                appendText(m_store, line, QStringLiteral("TxnLineID"),
+                    QStringLiteral("%1-1700000000").arg(++m_lineCounter));
+            } else {
+                for (QDomElement held = record.firstChildElement(lineRet); !held.isNull();
+                     held = held.nextSiblingElement(lineRet))
+                    if (childText(held, QStringLiteral("TxnLineID")) == lineId)
+                        line = held.cloneNode(true).toElement();
+                if (line.isNull())
+                    return qbStatusElement(response, rsName, 3140, QStringLiteral("Error"),
+                        QStringLiteral("There is an invalid reference to QuickBooks TxnLineID \"%1\" in the "
+                                       "%2 line.").arg(lineId, subject));
+            }
+            for (QDomElement field = copy.firstChildElement(); !field.isNull();) {
+                QDomElement next = field.nextSiblingElement();
+                if (field.tagName() != u"TxnLineID")
+                    replaceOrAppend(line, field);
+                field = next;
+            }
+            lines.append(line);
+        } else if (!tag.endsWith(QStringLiteral("Ref")) && !copy.firstChildElement().isNull()) {
+            // An address: the lines it carries change, the others stay.
+            QDomElement block = changed.firstChildElement(tag);
+            if (block.isNull())
+                block = changed.appendChild(m_store.createElement(tag)).toElement();
+            for (QDomElement field = copy.firstChildElement(); !field.isNull();) {
+                QDomElement next = field.nextSiblingElement();
+                replaceOrAppend(block, field);
+                field = next;
+            }
+        } else {
+            replaceOrAppend(changed, copy);
+        }
+    }
+    if (carriesLines) { // the lines a modification leaves out are deleted
+        while (!changed.firstChildElement(lineRet).isNull())
+            changed.removeChild(changed.firstChildElement(lineRet));
+        for (const QDomElement &line : lines)
+            changed.appendChild(line);
+    }
     replaceOrAppend(changed, textElement(QStringLiteral("TimeModified"), now()));
     replaceOrAppend(changed, textElement(QStringLiteral("EditSequence"), nextEditSequence()));
     m_root.replaceChild(changed, record);
@@ -396,6 +479,15 @@ QDomElement QbPeerCompany::newRecordFromAdd(const QDomElement &add, const QStrin
             copy.insertBefore(lineId, copy.firstChild());
         }
         record.appendChild(copy);
+    }
+    // QuickBooks fills the print flag of an invoice it was not given.
+    if (subject == u"Invoice" && record.firstChildElement(QStringLiteral("IsToBePrinted")).isNull()) {
+        QDomElement flag = textElement(QStringLiteral("IsToBePrinted"), QStringLiteral("false"));
+        const QDomElement firstLine = record.firstChildElement(QStringLiteral("InvoiceLineRet"));
+        if (firstLine.isNull())
+            record.appendChild(flag);
+        else
+            record.insertBefore(flag, firstLine);
     }
     return record;
 }

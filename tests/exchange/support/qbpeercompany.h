@@ -48,6 +48,11 @@ private:
     // EditSequence is refused (3200), as is a name in use (3100).
     QDomElement answerMod(
         const QDomElement &request, const QString &subject, QDomDocument &response);
+    // A transaction's modification: EditSequence checked, lines by TxnLineID
+    // ("-1" adds one; when lines are carried, those left out are deleted; an
+    // unknown line id is refused), address lines merged.
+    QDomElement answerTransactionMod(
+        const QDomElement &request, const QString &subject, QDomDocument &response);
     // The stored record of that family whose full name (or name) is this one,
     // ignoring case; null when none.
     QDomElement findByFullName(const QString &retElement, const QString &fullName) const;

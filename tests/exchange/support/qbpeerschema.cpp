@@ -106,6 +106,20 @@ namespace qbpeerschema_detail {
                 "Amount OptionForPriceRuleConflict InventorySiteRef InventorySiteLocationRef "
                 "SerialNumber|LotNumber ServiceDate SalesTaxCodeRef OverrideItemAccountRef "
                 "IsTaxable Other1 Other2 LinkToTxn DataExt*" },
+            { "InvoiceModRq", "InvoiceMod IncludeRetElement*" },
+            { "InvoiceMod",
+                "TxnID EditSequence CustomerRef ClassRef ARAccountRef TemplateRef TxnDate RefNumber "
+                "BillAddress ShipAddress IsPending PONumber TermsRef DueDate SalesRepRef FOB ShipDate "
+                "ShipMethodRef ItemSalesTaxRef Memo CustomerMsgRef IsToBePrinted IsToBeEmailed "
+                "IsTaxIncluded CustomerSalesTaxCodeRef Other ExchangeRate "
+                "InvoiceLineMod*|InvoiceLineGroupMod*" },
+            { "InvoiceLineMod",
+                "TxnLineID ItemRef Desc Quantity UnitOfMeasure OverrideUOMSetRef "
+                "Rate|RatePercent|PriceLevelRef ClassRef Amount OptionForPriceRuleConflict "
+                "InventorySiteRef InventorySiteLocationRef SerialNumber|LotNumber ServiceDate "
+                "SalesTaxCodeRef OverrideItemAccountRef Other1 Other2" },
+            { "InvoiceLineGroupMod", "TxnLineID ItemGroupRef Quantity UnitOfMeasure OverrideUOMSetRef "
+                "InvoiceLineMod*" },
             { "InvoiceLineGroupAdd",
                 "ItemGroupRef Quantity UnitOfMeasure InventorySiteRef InventorySiteLocationRef DataExt*" },
             // The list adds of the export.

@@ -1,0 +1,226 @@
+#include "exchange/qbexport/exportrun.h"
+
+#include "exchange/customer.h"
+#include "exchange/qbcollections.h"
+#include "exchange/qbexport/addrequests.h"
+#include "exchange/qbexport/exportfailure.h"
+#include "exchange/qbexport/exportrow.h"
+#include "exchange/qbexport/invoicerequest.h"
+#include "exchange/qbexport/listexports.h"
+#include "exchange/qbexport/partyadds.h"
+#include "exchange/qbexport/quietquery.h"
+#include "exchange/terms.h"
+#include "exchange/vendor.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/ui/dialogs.h"
+
+#include <QSet>
+
+namespace qb {
+
+namespace exportrun_detail {
+
+    // The QuickBooks lists an invoice run reads, in order.
+    const QList<int> kInvoiceRunLists { 11, 12, 16, 0 };
+    constexpr int kInvoiceQuery = 8;
+    constexpr int kCustomerQuery = 0;
+    constexpr int kVendorQuery = 2;
+    constexpr int kTermsQuery = 16;
+
+    QList<ExportRow> readRows(tiz::db::Connection &connection, const QString &sql, const QList<tiz::Value> &values,
+        const QString &table)
+    {
+        tiz::db::Statement rows = connection.prepare(sql, tiz::db::Connection::StatementUse::Once);
+        if (!rows.exec(values))
+            throw ExportFailure::reading(connection, table);
+        QList<ExportRow> read;
+        while (rows.next())
+            read.append(ExportRow::current(rows));
+        if (rows.failed())
+            throw ExportFailure::reading(connection, table);
+        return read;
+    }
+
+    void showFailure(const QString &text)
+    {
+        tiz::ui::msgBox(text, tiz::ui::vbOKOnly | tiz::ui::vbExclamation, QStringLiteral("Export"));
+    }
+
+    QSet<QString> heldNames(bool customers)
+    {
+        QSet<QString> names;
+        if (customers && modQuickBooks::QbCustomers)
+            for (const auto &customer : *modQuickBooks::QbCustomers)
+                names.insert((*customer)[Customer::FullName].trimmed().toCaseFolded());
+        if (!customers && modQuickBooks::QbVendors)
+            for (const auto &entry : *modQuickBooks::QbVendors)
+                names.insert((*entry)[vendor::Name].trimmed().toCaseFolded());
+        return names;
+    }
+
+} // namespace exportrun_detail
+
+QString exportListQuery(const QString &kind)
+{
+    if (kind == u"Invoice")
+        return QStringLiteral(
+            "SELECT Invoice.*, Customer.FullName AS CustomerName, PaymentTerms.PaymentTerm AS PaymentTerm, "
+            "ShipMethod.ShippingMethod AS ShippingMethod FROM ((Invoice LEFT JOIN Customer ON "
+            "Invoice.Customer = Customer.CustomerKey) LEFT JOIN PaymentTerms ON Invoice.TermPkey = "
+            "PaymentTerms.PKey) LEFT JOIN ShipMethod ON Invoice.ShipMethod = ShipMethod.PKey");
+    if (kind == u"Item")
+        return QStringLiteral("SELECT * FROM Stock");
+    if (kind == u"Customer")
+        return QStringLiteral("SELECT * FROM CustomerBalance0");
+    if (kind == u"Vendor")
+        return QStringLiteral("SELECT * FROM VendorBalance0");
+    if (kind == u"PaymentTerms")
+        return QStringLiteral("SELECT * FROM PaymentTerms");
+    return {};
+}
+
+ItemSelection listedRows(const QString &keyColumn, const QString &listKey, const QString &listSelect,
+    const QString &condition, const QList<tiz::Value> &values)
+{
+    QString inner = listSelect;
+    if (!condition.trimmed().isEmpty())
+        inner += QStringLiteral(" WHERE ") + condition;
+    return { keyColumn + QStringLiteral(" IN (SELECT ") + listKey + QStringLiteral(" FROM (") + inner
+            + QStringLiteral(") listedrows)"),
+        values };
+}
+
+QbExportRun::QbExportRun(tiz::db::Connection &connection, const QString &mode, const ItemSelection &filter)
+    : m_connection(connection)
+    , m_mode(mode)
+    , m_filter(filter)
+{
+}
+
+ExportOutcome QbExportRun::run()
+{
+    if (m_mode == u"Invoice")
+        return runInvoices();
+    if (m_mode == u"Customer" || m_mode == u"Vendor")
+        return runParties(m_mode == u"Customer");
+    if (m_mode == u"PaymentTerms")
+        return runTerms();
+    if (m_mode == u"Item") {
+        modQuickBooks::ExportItems(m_connection, m_filter, false);
+        return { true, false, 0, 0, {} };
+    }
+    return {};
+}
+
+ExportOutcome QbExportRun::runInvoices()
+{
+    using namespace exportrun_detail;
+    ExportOutcome outcome { true, false, 0, 0, {} };
+    if (m_hooks.yield)
+        m_hooks.yield();
+    report(modQuickBooks::ExportItems(m_connection, {}, true));
+    if (m_hooks.yield)
+        m_hooks.yield();
+    for (const int kind : kInvoiceRunLists)
+        readQueryQuietly(kind); // a list that cannot be read is added to blind, as QuickBooks refuses doubles
+    InvoiceRunCounts counts;
+    if (!readQueryQuietly(kInvoiceQuery)) {
+        QString sql = exportListQuery(m_mode);
+        if (!m_filter.condition.trimmed().isEmpty())
+            sql += QStringLiteral(" WHERE ") + m_filter.condition;
+        sql += QStringLiteral(" ORDER BY Invoice.InvKey");
+        const QList<ExportRow> invoices = readRows(m_connection, sql, m_filter.values, QStringLiteral("Invoice"));
+        const HeldInvoices held;
+        InvoiceStep step(m_connection, counts, [this](const QString &line) { report(line); });
+        for (int position = 1; position <= invoices.size(); ++position) {
+            if (m_hooks.progress)
+                m_hooks.progress(position, int(invoices.size()));
+            if (m_hooks.stopRequested && m_hooks.stopRequested()) {
+                outcome.stopped = true;
+                break;
+            }
+            if (m_hooks.yield)
+                m_hooks.yield();
+            const ExportRow &row = invoices[position - 1];
+            try {
+                const QList<ExportRow> details = readRows(m_connection,
+                    QStringLiteral("SELECT * FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey"),
+                    { row.text(QStringLiteral("InvNomer")) }, QStringLiteral("InvoiceDetail"));
+                const QString txnId = row.text(QStringLiteral("TxnID")).trimmed();
+                const std::shared_ptr<cInvoice> found = held.find(txnId);
+                step.send({ row, details, found, found ? held.lines(txnId) : QHash<QString, std::shared_ptr<InvoiceItem>>() });
+            } catch (const ExportFailure &failure) {
+                tiz::ui::msgBox(failure.description(), tiz::ui::vbOKOnly);
+            }
+        }
+    }
+    outcome.added = counts.added;
+    outcome.updated = counts.updated;
+    outcome.summary = QStringLiteral("Updated %1   Added %2 invoices").arg(counts.updated).arg(counts.added);
+    report(QStringLiteral("\r\n") + outcome.summary);
+    tiz::ui::msgBox(outcome.summary, tiz::ui::vbOKOnly);
+    return outcome;
+}
+
+ExportOutcome QbExportRun::runParties(bool customers)
+{
+    using namespace exportrun_detail;
+    ExportOutcome outcome { true, false, 0, 0, {} };
+    const QString noun = customers ? QStringLiteral(" customers") : QStringLiteral(" vendors");
+    if (customers)
+        modQuickBooks::ExportCustomerTypes(m_connection);
+    else
+        modQuickBooks::ExportVendorTypes(m_connection);
+    if (const std::optional<QString> failure = readQueryQuietly(customers ? kCustomerQuery : kVendorQuery)) {
+        // Adding without knowing what QuickBooks holds would double its entries.
+        outcome.summary = QStringLiteral("The%1 of QuickBooks could not be read, so none were added: ").arg(noun) + *failure;
+        report(outcome.summary);
+        showFailure(outcome.summary);
+        return outcome;
+    }
+    QString sql = exportListQuery(m_mode);
+    if (!m_filter.condition.trimmed().isEmpty())
+        sql += QStringLiteral(" WHERE ") + m_filter.condition;
+    const QList<ExportRow> rows = readRows(m_connection, sql, m_filter.values, m_mode);
+    const QSet<QString> held = heldNames(customers);
+    for (const ExportRow &row : rows) {
+        if (held.contains(row.text(QStringLiteral("FullName")).trimmed().toCaseFolded()))
+            continue;
+        const std::int32_t key = row.key(QStringLiteral("CustomerKey"));
+        if (customers ? modQuickBooks::AddCustomer(m_connection, key) : modQuickBooks::AddVendor(m_connection, key))
+            ++outcome.added;
+    }
+    // The two texts differ in their leading blanks, as they always have.
+    report((customers ? QStringLiteral("   Added ") : QStringLiteral("  Added ")) + QString::number(outcome.added) + noun);
+    outcome.summary = (customers ? QStringLiteral("  Added ") : QStringLiteral("   Added ")) + QString::number(outcome.added) + noun;
+    tiz::ui::msgBox(outcome.summary, tiz::ui::vbOKOnly);
+    return outcome;
+}
+
+ExportOutcome QbExportRun::runTerms()
+{
+    using namespace exportrun_detail;
+    ExportOutcome outcome { true, false, 0, 0, {} };
+    if (const std::optional<QString> failure = readQueryQuietly(kTermsQuery)) {
+        outcome.summary = QStringLiteral("The payment terms of QuickBooks could not be read, so none were added: ") + *failure;
+        report(outcome.summary);
+        showFailure(outcome.summary);
+        return outcome;
+    }
+    QSet<QString> held;
+    if (modQuickBooks::QbTerms)
+        for (const auto &terms : *modQuickBooks::QbTerms)
+            held.insert((*terms)[Terms::Name].trimmed().toCaseFolded());
+    const QList<ExportRow> rows = readRows(m_connection, exportListQuery(m_mode), {}, m_mode);
+    for (const ExportRow &row : rows)
+        if (!held.contains(row.text(QStringLiteral("PaymentTerm")).trimmed().toCaseFolded())
+            && modQuickBooks::AddTermsEntry(m_connection, row.key(QStringLiteral("PKey"))))
+            ++outcome.added;
+    outcome.summary = QStringLiteral("  Added %1 payment terms").arg(outcome.added);
+    report(outcome.summary);
+    tiz::ui::msgBox(outcome.summary, tiz::ui::vbOKOnly);
+    return outcome;
+}
+
+} // namespace qb

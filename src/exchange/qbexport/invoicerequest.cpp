@@ -1,0 +1,395 @@
+#include "exchange/qbexport/invoicerequest.h"
+
+#include "core/values/lookups.h"
+#include "core/values/numericconversion.h"
+#include "exchange/customer.h"
+#include "exchange/modquickbooks.h"
+#include "exchange/qbcollections.h"
+#include "exchange/qbexport/addrequests.h"
+#include "exchange/qbexport/exportfailure.h"
+#include "exchange/qbexport/exportrow.h"
+#include "exchange/qbexport/partyadds.h"
+#include "exchange/qbxmlenvelope.h"
+#include "exchange/shipmethod.h"
+#include "exchange/terms.h"
+#include "platform/db/connection.h"
+#include "platform/db/providererror.h"
+
+namespace qb {
+
+namespace invoicerequest_detail {
+
+    // How a local value is read and compared with QuickBooks' copy.
+    enum class Compare {
+        Plain, // written when not empty; modified when the texts differ
+        Folded, // as Plain, compared upper-cased
+        Date, // written when not Null; modified when not Null and different
+        Flag, // written only when true; modified when different, upper-cased
+    };
+
+    // One header field: inside block (an address or a reference) or alone.
+    struct HeaderField
+    {
+        const char *block; // nullptr for a field of its own
+        const char *element;
+        const char *column;
+        Compare compare;
+        int held; // cInvoice member
+    };
+
+    // The header of InvoiceAdd and InvoiceMod in the order qbXML requires.
+    const QList<HeaderField> kHeaderFields {
+        { "CustomerRef", "FullName", "CustomerName", Compare::Folded, cInvoice::CustomerRef_FullName },
+        { nullptr, "TxnDate", "Date", Compare::Date, cInvoice::TxnDate },
+        { nullptr, "RefNumber", "InvNomer", Compare::Plain, cInvoice::RefNumber },
+        { "BillAddress", "Addr1", "BillAddress1", Compare::Plain, cInvoice::BillAddress_Addr1 },
+        { "BillAddress", "Addr2", "BillAddress2", Compare::Plain, cInvoice::BillAddress_Addr2 },
+        { "BillAddress", "Addr3", "BillAddress3", Compare::Plain, cInvoice::BillAddress_Addr3 },
+        { "BillAddress", "Addr4", "BillAddress4", Compare::Plain, cInvoice::BillAddress_Addr4 },
+        { "BillAddress", "City", "BillCity", Compare::Plain, cInvoice::BillAddress_City },
+        { "BillAddress", "State", "BillState", Compare::Plain, cInvoice::BillAddress_State },
+        { "BillAddress", "PostalCode", "BillPostalCode", Compare::Plain, cInvoice::BillAddress_PostalCode },
+        { "BillAddress", "Country", "BillCountry", Compare::Plain, cInvoice::BillAddress_Country },
+        { "ShipAddress", "Addr1", "ShipTo1", Compare::Plain, cInvoice::ShipAddress_Addr1 },
+        { "ShipAddress", "Addr2", "ShipTo2", Compare::Plain, cInvoice::ShipAddress_Addr2 },
+        { "ShipAddress", "Addr3", "ShipTo3", Compare::Plain, cInvoice::ShipAddress_Addr3 },
+        { "ShipAddress", "Addr4", "ShipTo4", Compare::Plain, cInvoice::ShipAddress_Addr4 },
+        { "ShipAddress", "City", "ShipCity", Compare::Plain, cInvoice::ShipAddress_City },
+        { "ShipAddress", "State", "ShipState", Compare::Plain, cInvoice::ShipAddress_State },
+        { "ShipAddress", "PostalCode", "ShipPostalCode", Compare::Plain, cInvoice::ShipAddress_PostalCode },
+        { "ShipAddress", "Country", "ShipCountry", Compare::Plain, cInvoice::ShipAddress_Country },
+        { nullptr, "PONumber", "POrder", Compare::Plain, cInvoice::PONumber },
+        { "TermsRef", "FullName", "PaymentTerm", Compare::Plain, cInvoice::TermsRef_FullName },
+        { nullptr, "DueDate", "DateRequired", Compare::Date, cInvoice::DueDate },
+        { nullptr, "ShipDate", "DateShip", Compare::Date, cInvoice::ShipDate },
+        { "ShipMethodRef", "FullName", "ShippingMethod", Compare::Plain, cInvoice::ShipMethodRef_FullName },
+        { nullptr, "Memo", "Statement", Compare::Plain, cInvoice::Invoice_Memo },
+        { "CustomerMsgRef", "FullName", "Comments", Compare::Plain, cInvoice::CustomerMsgRef_FullName },
+        { nullptr, "IsToBePrinted", "TOBEPRINTED", Compare::Flag, cInvoice::IsToBePrinted },
+        { "CustomerSalesTaxCodeRef", "FullName", "", Compare::Plain,
+            cInvoice::CustomerSalesTaxCodeRef_FullName },
+    };
+
+    QString numberText(double value)
+    {
+        return QString::number(value == 0.0 ? 0.0 : value, 'g', 15);
+    }
+
+    // The local value of a field; none when a date is Null.
+    std::optional<QString> localValue(
+        tiz::db::Connection &connection, const ExportRow &row, const HeaderField &field)
+    {
+        if (field.compare == Compare::Date)
+            return row.qbDate(QLatin1String(field.column));
+        if (field.compare == Compare::Flag)
+            return row.flag(QLatin1String(field.column)) ? QStringLiteral("true") : QStringLiteral("false");
+        if (qstrcmp(field.element, "FullName") == 0 && qstrcmp(field.block, "CustomerSalesTaxCodeRef") == 0) {
+            const std::int32_t key = row.key(QStringLiteral("TaxCodeCust"));
+            if (key <= 0)
+                return QString();
+            const std::optional<QString> name = Module1::GetTaxCodeName(connection, key);
+            if (!name)
+                throw ExportFailure::reading(connection, QStringLiteral("TaxCode"));
+            return *name;
+        }
+        return row.text(QLatin1String(field.column));
+    }
+
+    bool written(const HeaderField &field, const std::optional<QString> &local, const cInvoice *held)
+    {
+        if (!local)
+            return false;
+        if (!held) {
+            if (field.compare == Compare::Flag)
+                return *local == u"true";
+            return !local->isEmpty();
+        }
+        const QString &theirs = (*held)[field.held];
+        if (field.compare == Compare::Folded || field.compare == Compare::Flag)
+            return local->toUpper() != theirs.toUpper();
+        return *local != theirs;
+    }
+
+    // Builds one request document.
+    class InvoiceDocument
+    {
+    public:
+        InvoiceDocument(bool modify, const QString &messageSetId, int requestNumber)
+            : m_modify(modify)
+            , m_name(modify ? QStringLiteral("InvoiceMod") : QStringLiteral("InvoiceAdd"))
+            , m_envelope(m_name + QStringLiteral("Rq"), QStringLiteral("continueOnError"))
+        {
+            const QString number = QString::number(requestNumber);
+            QDomElement request = m_envelope.request();
+            request.parentNode().toElement().setAttribute(
+                QStringLiteral("newMessageSetID"), messageSetId + number);
+            request.setAttribute(QStringLiteral("requestID"), number);
+            m_entity = m_envelope.appendElement(request, m_name);
+        }
+
+        const QString &name() const { return m_name; }
+        QDomElement entity() const { return m_entity; }
+        QDomElement text(QDomElement parent, const QString &name, const QString &value)
+        {
+            return m_envelope.appendText(parent, name, value);
+        }
+        QDomElement element(QDomElement parent, const QString &name)
+        {
+            return m_envelope.appendElement(parent, name);
+        }
+        QString body() const { return m_envelope.body(); }
+
+    private:
+        bool m_modify;
+        QString m_name;
+        QbXmlEnvelope m_envelope;
+        QDomElement m_entity;
+    };
+
+    // The reference kinds the run may have to add before naming them.
+    bool isAddedReference(const char *block)
+    {
+        if (!block)
+            return false;
+        for (const char *name : { "CustomerRef", "TermsRef", "ShipMethodRef", "CustomerMsgRef" })
+            if (qstrcmp(block, name) == 0)
+                return true;
+        return false;
+    }
+
+    // Appends the header; the number of fields written.
+    int appendHeader(tiz::db::Connection &connection, InvoiceDocument &document, const InvoiceToSend &invoice,
+        const ReferenceAdder &addReference)
+    {
+        const cInvoice *held = invoice.held.get();
+        if (held) {
+            document.text(document.entity(), QStringLiteral("TxnID"), (*held)[cInvoice::TxnID]);
+            document.text(document.entity(), QStringLiteral("EditSequence"), (*held)[cInvoice::EditSequence]);
+        }
+        int count = 0;
+        QString openName;
+        QDomElement openBlock;
+        for (const HeaderField &field : kHeaderFields) {
+            const std::optional<QString> local = localValue(connection, invoice.row, field);
+            if (!written(field, local, held))
+                continue;
+            ++count;
+            if (!field.block) {
+                document.text(document.entity(), QLatin1String(field.element), *local);
+                continue;
+            }
+            const QString block = QLatin1String(field.block);
+            if (isAddedReference(field.block) && addReference)
+                addReference(block, *local);
+            if (openBlock.isNull() || openName != block) {
+                openBlock = document.element(document.entity(), block);
+                openName = block;
+            }
+            document.text(openBlock, QLatin1String(field.element), *local);
+        }
+        return count;
+    }
+
+    // Appends the lines; the number of line fields written besides TxnLineID.
+    int appendLines(InvoiceDocument &document, const InvoiceToSend &invoice)
+    {
+        const bool modify = bool(invoice.held);
+        int count = 0;
+        for (const ExportRow &detail : invoice.details) {
+            const QString item = detail.text(QStringLiteral("ProductCode"));
+            const QString description = detail.text(QStringLiteral("Description"));
+            const double quantity = detail.number(QStringLiteral("Quantity"));
+            const double rate = detail.number(QStringLiteral("UnitPrice"));
+            if (!modify) {
+                QDomElement line = document.element(document.entity(), QStringLiteral("InvoiceLineAdd"));
+                if (!item.isEmpty())
+                    document.text(document.element(line, QStringLiteral("ItemRef")), QStringLiteral("FullName"), item);
+                if (!description.isEmpty())
+                    document.text(line, QStringLiteral("Desc"), description);
+                document.text(line, QStringLiteral("Quantity"), numberText(quantity));
+                document.text(line, QStringLiteral("Rate"), numberText(rate));
+                continue;
+            }
+            const std::shared_ptr<InvoiceItem> heldLine
+                = invoice.heldLines.value(detail.text(QStringLiteral("TxnLineID")));
+            QDomElement line = document.element(document.entity(), QStringLiteral("InvoiceLineMod"));
+            document.text(line, QStringLiteral("TxnLineID"),
+                heldLine ? (*heldLine)[InvoiceItem::TxnLineID] : QStringLiteral("-1"));
+            const bool itemWritten = heldLine ? item != (*heldLine)[InvoiceItem::ItemName] : !item.isEmpty();
+            const bool descWritten
+                = heldLine ? description != (*heldLine)[InvoiceItem::Desc] : !description.isEmpty();
+            const bool quantityWritten = heldLine
+                ? quantity != modFunctions::ToDouble(tiz::Value((*heldLine)[InvoiceItem::Quantity]))
+                : quantity != 0;
+            const bool rateWritten
+                = heldLine ? rate != modFunctions::ToDouble(tiz::Value((*heldLine)[InvoiceItem::Rate])) : rate != 0;
+            if (itemWritten)
+                document.text(document.element(line, QStringLiteral("ItemRef")), QStringLiteral("FullName"), item);
+            if (descWritten)
+                document.text(line, QStringLiteral("Desc"), description);
+            if (quantityWritten)
+                document.text(line, QStringLiteral("Quantity"), numberText(quantity));
+            if (rateWritten)
+                document.text(line, QStringLiteral("Rate"), numberText(rate));
+            count += int(itemWritten) + int(descWritten) + int(quantityWritten) + int(rateWritten);
+        }
+        return count;
+    }
+
+} // namespace invoicerequest_detail
+
+HeldInvoices::HeldInvoices()
+{
+    if (modQuickBooks::QbInvoices)
+        for (int position = modQuickBooks::QbInvoices->count(); position >= 1; --position) { // the first one wins
+            const std::shared_ptr<cInvoice> invoice = modQuickBooks::QbInvoices->item(position);
+            m_byTxnId.insert((*invoice)[cInvoice::TxnID], invoice);
+        }
+    if (modQuickBooks::QbInvoiceLines)
+        for (const std::shared_ptr<InvoiceItem> &line : *modQuickBooks::QbInvoiceLines)
+            m_lines[(*line)[InvoiceItem::InvoiceID]].insert((*line)[InvoiceItem::TxnLineID], line);
+}
+
+std::shared_ptr<cInvoice> HeldInvoices::find(const QString &txnId) const
+{
+    return txnId.isEmpty() ? nullptr : m_byTxnId.value(txnId);
+}
+
+QHash<QString, std::shared_ptr<InvoiceItem>> HeldInvoices::lines(const QString &txnId) const
+{
+    return m_lines.value(txnId);
+}
+
+HeldNames::HeldNames()
+{
+    if (modQuickBooks::QbCustomers)
+        for (const auto &customer : *modQuickBooks::QbCustomers)
+            m_customers.insert(folded((*customer)[Customer::FullName]));
+    if (modQuickBooks::QbTerms)
+        for (const auto &terms : *modQuickBooks::QbTerms)
+            m_terms.insert(folded((*terms)[Terms::Name]));
+    if (modQuickBooks::QbShipMethods)
+        for (const auto &method : *modQuickBooks::QbShipMethods)
+            m_shipMethods.insert(folded((*method)[ShipMethod::Name]));
+    if (modQuickBooks::QbCustomerMessages)
+        for (const auto &message : *modQuickBooks::QbCustomerMessages)
+            m_messages.insert(folded((*message)[ShipMethod::Name]));
+}
+
+void HeldNames::enterCustomer(const QString &name)
+{
+    m_customers.insert(folded(name));
+    if (modQuickBooks::QbCustomers) {
+        auto record = std::make_shared<Customer>();
+        (*record)[Customer::FullName] = name;
+        modQuickBooks::QbCustomers->add(name, record);
+    }
+}
+
+void HeldNames::enterTerms(const QString &name)
+{
+    m_terms.insert(folded(name));
+    if (modQuickBooks::QbTerms) {
+        auto record = std::make_shared<Terms>();
+        (*record)[Terms::Name] = name;
+        modQuickBooks::QbTerms->add(name, record);
+    }
+}
+
+void HeldNames::enterShipMethod(const QString &name)
+{
+    m_shipMethods.insert(folded(name));
+    if (modQuickBooks::QbShipMethods) {
+        auto record = std::make_shared<ShipMethod>();
+        (*record)[ShipMethod::Name] = name;
+        modQuickBooks::QbShipMethods->add(name, record);
+    }
+}
+
+void HeldNames::enterMessage(const QString &name)
+{
+    m_messages.insert(folded(name));
+    if (modQuickBooks::QbCustomerMessages) {
+        auto record = std::make_shared<ShipMethod>();
+        (*record)[ShipMethod::Name] = name;
+        modQuickBooks::QbCustomerMessages->add(name, record);
+    }
+}
+
+InvoiceRequestText buildInvoiceRequest(tiz::db::Connection &connection, const InvoiceToSend &invoice,
+    const QString &messageSetId, int requestNumber, const ReferenceAdder &addReference)
+{
+    using namespace invoicerequest_detail;
+    InvoiceDocument document(bool(invoice.held), messageSetId, requestNumber);
+    const int headerFields = appendHeader(connection, document, invoice, addReference);
+    const int lineFields = appendLines(document, invoice);
+    const bool newLine = std::any_of(invoice.details.cbegin(), invoice.details.cend(),
+        [&](const ExportRow &detail) { return !invoice.heldLines.contains(detail.text(QStringLiteral("TxnLineID"))); });
+    if (invoice.held && headerFields == 0 && lineFields == 0 && !newLine)
+        return { {}, document.name() };
+    return { document.body(), document.name() };
+}
+
+InvoiceStep::InvoiceStep(
+    tiz::db::Connection &connection, InvoiceRunCounts &counts, std::function<void(const QString &)> report)
+    : m_connection(connection)
+    , m_counts(counts)
+    , m_report(std::move(report))
+{
+}
+
+void InvoiceStep::addReference(const ExportRow &row, const QString &element, const QString &name)
+{
+    if (element == u"CustomerRef") {
+        if (!m_names.holdsCustomer(name) && modQuickBooks::AddCustomer(m_connection, row.key(QStringLiteral("Customer"))))
+            m_names.enterCustomer(name);
+    } else if (name.trimmed().isEmpty()) {
+        return;
+    } else if (element == u"TermsRef") {
+        if (!m_names.holdsTerms(name) && modQuickBooks::AddTermsEntry(m_connection, row.key(QStringLiteral("TermPkey"))))
+            m_names.enterTerms(name);
+    } else if (element == u"ShipMethodRef") {
+        if (!m_names.holdsShipMethod(name) && modQuickBooks::AddListEntry(QStringLiteral("ShipMethod"), name))
+            m_names.enterShipMethod(name);
+    } else if (element == u"CustomerMsgRef") {
+        if (!m_names.holdsMessage(name) && modQuickBooks::AddListEntry(QStringLiteral("CustomerMsg"), name))
+            m_names.enterMessage(name);
+    }
+}
+
+void InvoiceStep::send(const InvoiceToSend &invoice)
+{
+    const bool modify = bool(invoice.held);
+    const int number = modify ? ++m_counts.modRequests : m_counts.added;
+    const InvoiceRequestText request = buildInvoiceRequest(m_connection, invoice,
+        modQuickBooks::NewMessageSetId(), number,
+        [&](const QString &element, const QString &name) { addReference(invoice.row, element, name); });
+    if (request.body.isEmpty())
+        return;
+    const ProcessorResult<QString> version = modQuickBooks::HostQbXmlVersion(
+        modQuickBooks::gQbRequestProcessor.get(), modQuickBooks::gQbTicket);
+    if (!version.ok())
+        throw ExportFailure(version.error->description);
+    QString response;
+    if (!modQuickBooks::ProcessQbRequest(modQuickBooks::QbXmlProlog(version.value, request.body), response))
+        return;
+    const QString txnId = modQuickBooks::ResponseValue(response, request.requestName, QStringLiteral("TxnID"));
+    QString word = QStringLiteral(" error");
+    if (!txnId.isEmpty() && modify) {
+        word = QStringLiteral(" update");
+        ++m_counts.updated;
+    } else if (!txnId.isEmpty()) {
+        // Stored as soon as QuickBooks answers, so no invoice it holds is left without its TxnID.
+        if (!m_connection.execute(QStringLiteral("UPDATE Invoice SET TxnID = ? WHERE InvKey = ?"),
+                { txnId, int(invoice.row.key(QStringLiteral("InvKey"))) }))
+            throw ExportFailure(QStringLiteral("The invoice %1 was added to QuickBooks as %2, but its TxnID could not be stored: %3")
+                                    .arg(invoice.row.text(QStringLiteral("InvNomer")), txnId,
+                                        tiz::errorDescriptions(m_connection.errors())));
+        word = QStringLiteral(" added");
+        ++m_counts.added;
+    }
+    m_report(QStringLiteral("\r\nInvoce # ") + invoice.row.text(QStringLiteral("InvNomer")) + QStringLiteral(" - ")
+        + invoice.row.text(QStringLiteral("CustomerName")) + word);
+}
+
+} // namespace qb

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "exchange/cinvoice.h"
+#include "exchange/invoiceitem.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace tiz::db {
+class Connection;
+}
+
+namespace qb {
+
+class ExportRow;
+
+// What an invoice run has done so far.
+struct InvoiceRunCounts
+{
+    int added = 0;
+    int updated = 0;
+    int modRequests = 0; // numbers the modification requests
+};
+
+// QuickBooks' invoices and their lines, indexed once per run from the
+// collections the invoice query filled.
+class HeldInvoices
+{
+public:
+    HeldInvoices();
+    // The first invoice with exactly that TxnID; null for none or "".
+    std::shared_ptr<cInvoice> find(const QString &txnId) const;
+    // Its lines by TxnLineID.
+    QHash<QString, std::shared_ptr<InvoiceItem>> lines(const QString &txnId) const;
+
+private:
+    QHash<QString, std::shared_ptr<cInvoice>> m_byTxnId;
+    QHash<QString, QHash<QString, std::shared_ptr<InvoiceItem>>> m_lines;
+};
+
+// Names QuickBooks' lists hold, compared trimmed and ignoring case; the run
+// enters the entries it adds so later invoices find them.
+class HeldNames
+{
+public:
+    HeldNames(); // from QbCustomers, QbTerms, QbShipMethods and QbCustomerMessages
+    bool holdsCustomer(const QString &name) const { return m_customers.contains(folded(name)); }
+    bool holdsTerms(const QString &name) const { return m_terms.contains(folded(name)); }
+    bool holdsShipMethod(const QString &name) const { return m_shipMethods.contains(folded(name)); }
+    bool holdsMessage(const QString &name) const { return m_messages.contains(folded(name)); }
+    void enterCustomer(const QString &name);
+    void enterTerms(const QString &name);
+    void enterShipMethod(const QString &name);
+    void enterMessage(const QString &name);
+
+private:
+    static QString folded(const QString &name) { return name.trimmed().toCaseFolded(); }
+    QSet<QString> m_customers;
+    QSet<QString> m_terms;
+    QSet<QString> m_shipMethods;
+    QSet<QString> m_messages;
+};
+
+// One invoice of the list, as an add or, when QuickBooks holds it, as a
+// modification carrying only what differs.
+struct InvoiceToSend
+{
+    const ExportRow &row; // the Invoice columns with CustomerName, PaymentTerm, ShippingMethod
+    const QList<ExportRow> &details; // in InvDetKey order
+    std::shared_ptr<cInvoice> held; // null: an add
+    QHash<QString, std::shared_ptr<InvoiceItem>> heldLines;
+};
+
+// The request document of one invoice; empty for a modification with
+// nothing to change. The list entries it names that QuickBooks lacks are
+// added first (through addReference).
+struct InvoiceRequestText
+{
+    QString body; // "" when nothing is sent
+    QString requestName; // "InvoiceAdd" or "InvoiceMod"
+};
+
+using ReferenceAdder = std::function<void(const QString &element, const QString &name)>;
+
+// Builds the request without sending anything: requestNumber is the
+// request's number, addReference is called before each reference element.
+InvoiceRequestText buildInvoiceRequest(tiz::db::Connection &connection, const InvoiceToSend &invoice,
+    const QString &messageSetId, int requestNumber, const ReferenceAdder &addReference);
+
+// The invoice step: adds the list entries the invoice needs, builds and
+// sends the request and reports "Invoce # <number> - <customer> update /
+// added / error" through report. An added invoice's TxnID is stored at once.
+// A local row that cannot be read or written throws ExportFailure.
+class InvoiceStep
+{
+public:
+    InvoiceStep(tiz::db::Connection &connection, InvoiceRunCounts &counts,
+        std::function<void(const QString &)> report);
+    void send(const InvoiceToSend &invoice);
+
+private:
+    void addReference(const ExportRow &row, const QString &element, const QString &name);
+
+    tiz::db::Connection &m_connection;
+    InvoiceRunCounts &m_counts;
+    std::function<void(const QString &)> m_report;
+    HeldNames m_names;
+};
+
+} // namespace qb

@@ -1,0 +1,245 @@
+#include "exchange/qbexport/exportrun.h"
+#include "qbexportfixture.h"
+
+using namespace tiz;
+
+namespace {
+
+// Invoices of a local company sent to a peer company that holds only what a
+// test gives it.
+class InvoiceExport : public test::QbExportTest
+{
+protected:
+    InvoiceExport()
+        : QbExportTest(Views::With) // every item goes first, from the Stock view
+    {
+    }
+    void SetUp() override
+    {
+        QbExportTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        peer.company().clear();
+        run("DELETE FROM InvoiceDetail");
+        run("DELETE FROM Invoice");
+        run("DELETE FROM Product");
+        newco = insert("Customer", "CustomerKey", { { "CustomNomer", "Newco" }, { "FullName", "Newco" } });
+        terms = insert("PaymentTerms", "PKey", { { "PaymentTerm", "Net 45" }, { "StdDueDays", 45 } });
+        for (const char *code : { "Bolt", "Nut" })
+            insert("Product", "ProductKey", { { "ProductCode", code }, { "ProdType", 1 } });
+    }
+    std::int32_t invoice(const QString &number, const QList<std::pair<QString, Value>> &more = {})
+    {
+        QList<std::pair<QString, Value>> columns { { "InvNomer", number }, { "Customer", int(newco) },
+            { "Date", QDate(2026, 1, 10) }, { "TermPkey", int(terms) }, { "BillAddress1", "1 Main St" } };
+        columns += more;
+        const std::int32_t key = insert("Invoice", "InvKey", columns);
+        insert("InvoiceDetail", "InvDetKey", { { "InvNomer", number }, { "ProductCode", "Bolt" },
+            { "Description", "Bolt 5mm" }, { "Quantity", 3 }, { "UnitPrice", 1.5 } });
+        insert("InvoiceDetail", "InvDetKey", { { "InvNomer", number }, { "ProductCode", "Nut" },
+            { "Quantity", 0 }, { "UnitPrice", 0 } });
+        return key;
+    }
+    qb::ExportOutcome exportInvoices(const qb::RunHooks &hooks = {})
+    {
+        qb::QbExportRun exportRun(db(), "Invoice", {});
+        exportRun.setHooks(hooks);
+        exportRun.setReport([this](const QString &text) { reportText += text; });
+        return exportRun.run();
+    }
+    QList<test::SentRequest> invoiceRequestsSince(int sent) const
+    {
+        QList<test::SentRequest> found;
+        const QList<test::PeerRequest> requests = peer.dataRequests();
+        for (qsizetype i = sent; i < requests.size(); ++i) {
+            test::SentRequest request(requests[i].text);
+            if (request.request.tagName().startsWith("Invoice") && !request.request.tagName().contains("Query"))
+                found.append(std::move(request));
+        }
+        return found;
+    }
+    // Gives the local lines the ids QuickBooks holds for them, in order.
+    void takeLineIds(const QString &number, const QString &txnId)
+    {
+        const QDomElement held = peer.company().find("InvoiceRet", txnId);
+        QStringList ids;
+        for (QDomElement line = held.firstChildElement("InvoiceLineRet"); !line.isNull();
+             line = line.nextSiblingElement("InvoiceLineRet"))
+            ids << line.firstChildElement("TxnLineID").text();
+        const QStringList keys
+            = column("SELECT InvDetKey FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey", { number });
+        ASSERT_EQ(keys.size(), ids.size());
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            run("UPDATE InvoiceDetail SET TxnLineID = ? WHERE InvDetKey = ?", { ids[i], keys[i].toInt() });
+    }
+    QString txnIdOf(std::int32_t key) { return scalar("SELECT TxnID FROM Invoice WHERE InvKey = ?", { int(key) }).toText(); }
+
+    std::int32_t newco = 0;
+    std::int32_t terms = 0;
+    QString reportText;
+};
+
+} // namespace
+
+TEST_F(InvoiceExport, AddedThenModifiedWithOnlyWhatDiffers)
+{
+    const std::int32_t first = invoice("1001");
+    const std::int32_t second = invoice("1002", { { "DateShip", QDate(2026, 1, 12) }, { "TOBEPRINTED", 1 } });
+    int sent = sentCount();
+    qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(peer.lastRefusal(), "");
+    EXPECT_EQ(outcome.summary, "Updated 0   Added 2 invoices");
+    ASSERT_EQ(peer.company().records("CustomerRet").size(), 1) << "the new customer is added once";
+    EXPECT_EQ(peer.company().records("StandardTermsRet").size(), 1);
+
+    const QList<test::SentRequest> adds = invoiceRequestsSince(sent);
+    ASSERT_EQ(adds.size(), 2);
+    EXPECT_EQ(adds[0].request.attribute("requestID"), "0");
+    EXPECT_EQ(adds[1].request.attribute("requestID"), "1");
+    EXPECT_TRUE(adds[1].messages.attribute("newMessageSetID").endsWith("1"));
+    EXPECT_EQ(test::SentRequest::children(adds[1].entity),
+        (QStringList { "CustomerRef{FullName=Newco}", "TxnDate=2026-01-10", "RefNumber=1002",
+            "BillAddress{Addr1=1 Main St}", "TermsRef{FullName=Net 45}", "ShipDate=2026-01-12", "IsToBePrinted=true",
+            "InvoiceLineAdd{ItemRef{FullName=Bolt},Desc=Bolt 5mm,Quantity=3,Rate=1.5}",
+            "InvoiceLineAdd{ItemRef{FullName=Nut},Quantity=0,Rate=0}" }));
+    // Each TxnID is the one QuickBooks gave.
+    const QList<QDomElement> held = peer.company().records("InvoiceRet");
+    ASSERT_EQ(held.size(), 2);
+    EXPECT_EQ(txnIdOf(first), held[0].firstChildElement("TxnID").text());
+    EXPECT_EQ(txnIdOf(second), held[1].firstChildElement("TxnID").text());
+    EXPECT_NE(reportText.indexOf("\r\nInvoce # 1001 - Newco added"), -1) << reportText.toStdString();
+    EXPECT_TRUE(reportText.endsWith("\r\nUpdated 0   Added 2 invoices"));
+
+    // The first invoice changes only its second bill line and knows its line ids;
+    // the second keeps lines without ids, which go again as new lines.
+    takeLineIds("1001", txnIdOf(first));
+    run("UPDATE Invoice SET BillAddress2 = 'Suite 4' WHERE InvKey = ?", { int(first) });
+    const QString sequence = held[0].firstChildElement("EditSequence").text();
+    sent = sentCount();
+    reportText.clear();
+    outcome = exportInvoices();
+    EXPECT_EQ(peer.lastRefusal(), "");
+    EXPECT_EQ(outcome.summary, "Updated 2   Added 0 invoices");
+    const QList<test::SentRequest> mods = invoiceRequestsSince(sent);
+    ASSERT_EQ(mods.size(), 2);
+    const QDomElement lines = peer.company().find("InvoiceRet", txnIdOf(first));
+    EXPECT_EQ(mods[0].request.attribute("requestID"), "1");
+    EXPECT_EQ(mods[1].request.attribute("requestID"), "2");
+    const QStringList lineIds
+        = column("SELECT TxnLineID FROM InvoiceDetail WHERE InvNomer = '1001' ORDER BY InvDetKey");
+    EXPECT_EQ(test::SentRequest::children(mods[0].entity),
+        (QStringList { "TxnID=" + txnIdOf(first), "EditSequence=" + sequence, "BillAddress{Addr2=Suite 4}",
+            "InvoiceLineMod{TxnLineID=" + lineIds[0] + "}", "InvoiceLineMod{TxnLineID=" + lineIds[1] + "}" }));
+    EXPECT_EQ(lines.firstChildElement("BillAddress").firstChildElement("Addr1").text(), "1 Main St");
+    EXPECT_EQ(lines.firstChildElement("BillAddress").firstChildElement("Addr2").text(), "Suite 4");
+    // A new line of a modification leaves out its zero quantity and rate.
+    EXPECT_EQ(test::SentRequest::children(mods[1].entity).mid(2),
+        (QStringList { "InvoiceLineMod{TxnLineID=-1,ItemRef{FullName=Bolt},Desc=Bolt 5mm,Quantity=3,Rate=1.5}",
+            "InvoiceLineMod{TxnLineID=-1,ItemRef{FullName=Nut}}" }));
+    EXPECT_EQ(peer.company().find("InvoiceRet", txnIdOf(second)).elementsByTagName("InvoiceLineRet").size(), 2)
+        << "the lines the modification left out are gone";
+    EXPECT_NE(reportText.indexOf("Invoce # 1002 - Newco update"), -1);
+
+    // Equal to QuickBooks' copy: nothing is sent for the first invoice.
+    sent = sentCount();
+    reportText.clear();
+    outcome = exportInvoices();
+    const QList<test::SentRequest> third = invoiceRequestsSince(sent);
+    ASSERT_EQ(third.size(), 1);
+    EXPECT_EQ(third[0].entity.firstChildElement("TxnID").text(), txnIdOf(second));
+    EXPECT_EQ(reportText.indexOf("1001"), -1);
+    EXPECT_EQ(outcome.summary, "Updated 1   Added 0 invoices");
+}
+
+TEST_F(InvoiceExport, AnUnknownTxnIdIsAddedAndBlankTermsAreSentEmpty)
+{
+    const std::int32_t key = invoice("2001", { { "TxnID", "GONE-1" } });
+    exportInvoices();
+    const QString txnId = txnIdOf(key);
+    EXPECT_NE(txnId, "GONE-1");
+    EXPECT_FALSE(peer.company().find("InvoiceRet", txnId).isNull());
+
+    // The terms go blank locally while QuickBooks' invoice keeps them.
+    run("UPDATE Invoice SET TermPkey = NULL WHERE InvKey = ?", { int(key) });
+    takeLineIds("2001", txnId);
+    const int sent = sentCount();
+    exportInvoices();
+    const QList<test::SentRequest> mods = invoiceRequestsSince(sent);
+    ASSERT_EQ(mods.size(), 1);
+    EXPECT_EQ(test::SentRequest::children(mods[0].entity).value(2), "TermsRef{FullName=}");
+}
+
+TEST_F(InvoiceExport, AFailedAddKeepsItsNumberForTheNextAndIsReported)
+{
+    invoice("3001");
+    const std::int32_t failed = invoice("3002");
+    const std::int32_t third = invoice("3003");
+    qb::QbExportRun exportRun(db(), "Invoice", {});
+    int yields = 0;
+    exportRun.setHooks({ {}, {}, [&] {
+                            // Two yields around the items, then one per invoice: the
+                            // second invoice's add (its customer and terms are there) fails.
+                            if (++yields == 4)
+                                peer.answerNextWithStatus(3170, "Error", "There was an error when saving");
+                        } });
+    exportRun.setReport([this](const QString &text) { reportText += text; });
+    const int sent = sentCount();
+    const qb::ExportOutcome outcome = exportRun.run();
+    const QList<test::SentRequest> adds = invoiceRequestsSince(sent);
+    ASSERT_EQ(adds.size(), 3);
+    EXPECT_EQ(outcome.summary, "Updated 0   Added 2 invoices");
+    EXPECT_EQ(adds[1].request.attribute("requestID"), "1");
+    EXPECT_EQ(adds[2].request.attribute("requestID"), "1") << "the failed add did not count";
+    EXPECT_NE(reportText.indexOf("\r\nInvoce # 3002 - Newco error"), -1) << reportText.toStdString();
+    EXPECT_EQ(txnIdOf(failed), "");
+    EXPECT_FALSE(txnIdOf(third).isEmpty());
+}
+
+TEST_F(InvoiceExport, StopBeforeTheThirdInvoiceEndsWithTheCountsSoFar)
+{
+    for (const char *number : { "4001", "4002", "4003", "4004" })
+        invoice(number);
+    int position = 0;
+    bool stop = false;
+    const qb::ExportOutcome outcome = exportInvoices({ [&] { return stop; }, [&](int at, int) {
+                                                          position = at;
+                                                          stop = at == 3;
+                                                      },
+        {} });
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.summary, "Updated 0   Added 2 invoices");
+    EXPECT_EQ(position, 3);
+    EXPECT_EQ(peer.company().records("InvoiceRet").size(), 2);
+}
+
+TEST_F(InvoiceExport, AnEmptyListAndACompanyWithoutInvoicesGiveTheSummaryOfZeros)
+{
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(outcome.summary, "Updated 0   Added 0 invoices");
+    EXPECT_EQ(responder.messages().last().prompt, "Updated 0   Added 0 invoices");
+}
+
+TEST_F(InvoiceExport, CustomersAndVendorsAreAddedWhenMissingAndNeverModified)
+{
+    insert("Vendor", "VendorKey", { { "FullName", "Swift" } });
+    ASSERT_TRUE(peer.company().addRecords("<VendorRet><ListID>V-1</ListID><Name> SWIFT </Name></VendorRet>"));
+    insert("Vendor", "VendorKey", { { "FullName", "Keel" } });
+    struct Case
+    {
+        const char *mode;
+        const char *report;
+        const char *message;
+    };
+    for (const Case &kind : { Case { "Customer", "   Added 1 customers", "  Added 1 customers" },
+             Case { "Vendor", "  Added 1 vendors", "   Added 1 vendors" } }) {
+        SCOPED_TRACE(kind.mode);
+        reportText.clear();
+        qb::QbExportRun exportRun(db(), kind.mode, {});
+        exportRun.setReport([this](const QString &text) { reportText += text; });
+        const qb::ExportOutcome outcome = exportRun.run();
+        EXPECT_EQ(reportText, kind.report);
+        EXPECT_EQ(outcome.summary, kind.message);
+    }
+    EXPECT_FALSE(peer.company().find("CustomerRet", "Newco").isNull());
+    EXPECT_FALSE(peer.company().find("VendorRet", "Keel").isNull());
+}
