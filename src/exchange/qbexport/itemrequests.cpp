@@ -1,5 +1,6 @@
 #include "exchange/qbexport/itemrequests.h"
 
+#include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
 #include "exchange/item.h"
 #include "exchange/qbexport/addenvelope.h"

@@ -6,7 +6,7 @@
 #include "preview/export/previewmail.h"
 #include "platform/ui/dialogs.h"
 #include "preview/window/pageprinter.h"
-#include "preview/window/printrange.h"
+#include "preview/window/printdialogrange.h"
 
 #include <QPushButton>
 #include <QScrollArea>
@@ -58,25 +58,8 @@ void frmPreview::cmdPrint_Click()
         ui::msgBox(QStringLiteral("There is no page to print."));
         return;
     }
-    CommonDlg &dialog = *m_dialog;
-    dialog.CancelError = true;
-    dialog.DialogTitle = QStringLiteral("Print");
-    dialog.FLAGS = CommonDlg::PD_NOSELECTION;
-    dialog.FromPage = 1;
-    dialog.ToPage = count;
-    dialog.Copies = 1;
-    dialog.Min = 1;
-    dialog.Max = count;
-    if (!dialog.ShowPrinter())
-        return;
-    const std::optional<preview::PageRange> range =
-        preview::PrintRangeFromDialog(dialog.FLAGS, dialog.FromPage, dialog.ToPage, count);
-    if (!range)
-        return;
-    m_printer.setCopyCount(dialog.Copies > 0 ? dialog.Copies : 1);
-    if (!m_printer.outputFileName().isEmpty())
-        m_printer.setOutputFormat(QPrinter::PdfFormat);
-    PrintPages(range->from, range->to);
+    if (const std::optional<preview::PageRange> range = preview::AskPrintRange(*m_dialog, m_printer, count))
+        PrintPages(range->from, range->to);
 }
 
 bool frmPreview::PrintPages(int from, int to)

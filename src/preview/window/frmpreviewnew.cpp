@@ -13,7 +13,7 @@
 #include "preview/loading/templatepreviewloader.h"
 #include "preview/window/pageprinter.h"
 #include "preview/window/printoptionsframe.h"
-#include "preview/window/printrange.h"
+#include "preview/window/printdialogrange.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,25 +124,8 @@ void frmPreviewNew::cmdPrint_Click()
         ui::msgBox(QStringLiteral("There is no page to print."));
         return;
     }
-    CommonDlg &dialog = *m_dialog;
-    dialog.CancelError = true;
-    dialog.DialogTitle = QStringLiteral("Print");
-    dialog.FLAGS = CommonDlg::PD_NOSELECTION;
-    dialog.FromPage = 1;
-    dialog.ToPage = count;
-    dialog.Copies = 1;
-    dialog.Min = 1;
-    dialog.Max = count;
-    if (!dialog.ShowPrinter())
-        return;
-    const std::optional<PageRange> range =
-        PrintRangeFromDialog(dialog.FLAGS, dialog.FromPage, dialog.ToPage, count);
-    if (!range)
-        return;
-    m_printer.setCopyCount(dialog.Copies > 0 ? dialog.Copies : 1);
-    if (!m_printer.outputFileName().isEmpty())
-        m_printer.setOutputFormat(QPrinter::PdfFormat);
-    PrintPages(range->from, range->to);
+    if (const std::optional<PageRange> range = AskPrintRange(*m_dialog, m_printer, count))
+        PrintPages(range->from, range->to);
 }
 
 bool frmPreviewNew::PrintPages(int from, int to)

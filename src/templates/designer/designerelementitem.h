@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/print/pageitems.h"
+#include "templates/text/templateelement.h"
 
 #include <QColor>
 #include <QGraphicsObject>

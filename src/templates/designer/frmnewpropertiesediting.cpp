@@ -14,6 +14,7 @@
 #include "templates/designer/editing/frmcoordinates.h"
 #include "templates/utilities/findcomboitem.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
 #include <QMenu>
