@@ -96,17 +96,22 @@ QString settingsFile()
     return folder.filePath(QStringLiteral("Pradmoor.ini"));
 }
 
-void FixedInvoiceLayout(benchmark::State &state)
+// Lays out the documents once untimed, so that every size is timed on
+// memory it has used before, then timed.
+void timeLayouts(benchmark::State &state, const std::vector<FixedDocument> &documents)
 {
-    useFormats();
-    const std::vector<FixedDocument> documents{invoiceOf(int(state.range(0)))};
     print::FontMetricsMeasurer measurer;
     print::PageDisplayList list;
-    // Once untimed, so that every size is timed on memory it has used before.
     int pages = layOutAll(documents, measurer, settingsFile(), list);
     for (auto _ : state)
         pages = layOutAll(documents, measurer, settingsFile(), list);
     perPage(state, pages, listBytes(list));
+}
+
+void FixedInvoiceLayout(benchmark::State &state)
+{
+    useFormats();
+    timeLayouts(state, {invoiceOf(int(state.range(0)))});
 }
 BENCHMARK(FixedInvoiceLayout)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
@@ -145,14 +150,7 @@ std::vector<FixedDocument> invoices(int count)
 void FixedInvoiceBatch(benchmark::State &state)
 {
     useFormats();
-    const std::vector<FixedDocument> documents = invoices(int(state.range(0)));
-    print::FontMetricsMeasurer measurer;
-    print::PageDisplayList list;
-    // Once untimed, so that every size is timed on memory it has used before.
-    int pages = layOutAll(documents, measurer, settingsFile(), list);
-    for (auto _ : state)
-        pages = layOutAll(documents, measurer, settingsFile(), list);
-    perPage(state, pages, listBytes(list));
+    timeLayouts(state, invoices(int(state.range(0))));
 }
 BENCHMARK(FixedInvoiceBatch)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 

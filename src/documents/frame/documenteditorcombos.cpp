@@ -12,6 +12,7 @@
 #include "core/values/numericconversion.h"
 #include "core/windows/dlgyesno.h"
 #include "core/windows/messages.h"
+#include "documents/frame/stockmove/locationquestion.h"
 #include "documents/frame/stockmove/stockmoveheader.h"
 #include "platform/db/connection.h"
 
@@ -147,26 +148,7 @@ void DocumentEditor::cmbWarehouse_LostFocus()
     }
     if (!mbLoaded || cmbWarehouse->findText(typed, Qt::MatchFixedString) >= 2)
         return;
-    dlgYesNo question(this);
-    question.cmdYes->setText(QStringLiteral("New Location"));
-    question.cmdOnlyAdd->setText(QStringLiteral("Quick Add"));
-    question.cmdOnlyAdd->show();
-    question.cmdNo->hide();
-    question.Check1->hide();
-    question.answ = false;
-    question.pbOnlyAdd = false;
-    question.ask(QStringLiteral("Location is not in the Location list. To automatically add Location click Quick "
-                                "Add. To enter the detailed Location information click New Location"));
-    std::int32_t key = 0;
-    if (question.answ) {
-        core::AddNewRequest request;
-        request.editor = QStringLiteral("frmWarehouse");
-        request.name = typed;
-        const core::AddNewResult added = core::AddNewEditors::open(request);
-        key = added.saved ? added.key : 0;
-    } else if (question.pbOnlyAdd) {
-        key = Module1::GetOrAddLocation(m_connection, typed);
-    }
+    const std::int32_t key = askForTypedLocation(this, m_connection, typed);
     if (key <= 0) {
         cmbWarehouse->setEditText(QString());
         cmbWarehouse->setFocus();
