@@ -69,9 +69,12 @@ bool isRate(PrintOptionsTax which)
     return which == PrintOptionsTax::Rate1 || which == PrintOptionsTax::Rate2;
 }
 
-// A rate as typed is a number in the C form or the user's own.
+// A rate as typed is a number in the C form or the user's own; a blank box
+// (a document without that tax) is no rate at all and passes.
 bool rateIsNumber(const QString &typed)
 {
+    if (typed.trimmed().isEmpty())
+        return true;
     bool ok = false;
     QLocale::c().toDouble(typed.trimmed(), &ok);
     if (!ok)
@@ -132,8 +135,10 @@ void PrintOptionsDialog::buildControls()
         QWidget *w = b.multiLine ? static_cast<QWidget *>(new QPlainTextEdit(this)) : new QLineEdit(this);
         w->setObjectName(QStringLiteral("txtFields(%1)").arg(b.n));
         w->setAccessibleName(QStringLiteral("Caption %1").arg(b.n));
-        if (b.multiLine)
-            w->setMaximumHeight(60);
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
+            plain->setTabChangesFocus(true);
+            plain->setMaximumHeight(60);
+        }
         place(w, b.place);
         w->setVisible(!b.hidden);
         m_boxes[b.n] = w;

@@ -6,6 +6,7 @@
 #include "documents/frame/documenttraits.h"
 #include "layouts/preview/fixedlayoutpreview.h"
 #include "platform/ui/dialogs.h"
+#include "preview/options/printoptionsdialog.h"
 #include "preview/window/previewopener.h"
 
 #include <QAction>
@@ -38,6 +39,7 @@ void PurchaseOutput::rewire()
     const std::pair<const char *, void (PurchaseOutput::*)()> entries[] = {
         { "Pre&view", &PurchaseOutput::cmdPreview_Click },
         { "P&rint", &PurchaseOutput::cmdPrint_Click },
+        { " &Page Options", &PurchaseOutput::mnuPageOptions_Click },
     };
     for (QMenuBar *bar : e.findChildren<QMenuBar *>())
         for (QAction *menu : bar->actions())
@@ -48,6 +50,23 @@ void PurchaseOutput::rewire()
                             QObject::disconnect(entry, &QAction::triggered, &e, nullptr);
                             connect(entry, &QAction::triggered, this, command);
                         }
+}
+
+// The captions and tax values go to the section first, so the options show
+// what the order shows; the order takes them back afterwards.
+void PurchaseOutput::mnuPageOptions_Click()
+{
+    DocumentEditor &e = m_editor;
+    try {
+        e.SaveCaptionsAndTax();
+        preview::openPrintOptions(e.pbRegim, &e);
+        e.ReadCaptions();
+        e.SetupGridColumns();
+        e.ReadTaxDefaults();
+        e.RecalcTotals();
+    } catch (const std::exception &error) {
+        ui::msgBox(QString::fromUtf8(error.what()));
+    }
 }
 
 bool PurchaseOutput::hasVendor() const

@@ -9,7 +9,7 @@ class DocumentEditor;
 // The output commands of the purchase order: Print (the template preview
 // of the chosen template) and Preview (the order's own template, or the
 // fixed layout under "Simple"), each of the stored order and only with a
-// vendor.
+// vendor; and its page options.
 class PurchaseOutput : public QObject
 {
     Q_OBJECT
@@ -18,6 +18,7 @@ public:
 
     void cmdPrint_Click();
     void cmdPreview_Click();
+    void mnuPageOptions_Click();
 
 private:
     void rewire();

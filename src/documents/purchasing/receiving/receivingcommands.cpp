@@ -8,6 +8,7 @@
 #include "mail/maildocument.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
+#include "preview/options/printoptionsdialog.h"
 #include "templates/options/frmscreenoptions.h"
 
 #include <QAction>
@@ -50,7 +51,8 @@ ReceivingCommands::ReceivingCommands(DocumentEditor &editor) : QObject(&editor),
 
 void ReceivingCommands::takeOver(QAction *entry, void (ReceivingCommands::*command)())
 {
-    QObject::disconnect(entry, &QAction::triggered, &m_editor, nullptr);
+    // The purchase-order commands the frame adopted earlier answer no more.
+    QObject::disconnect(entry, &QAction::triggered, nullptr, nullptr);
     connect(entry, &QAction::triggered, this, command);
 }
 
@@ -96,7 +98,7 @@ void ReceivingCommands::mnuPageOptions_Click()
 {
     DocumentEditor &e = m_editor;
     e.SaveCaptionsAndTax();
-    e.notAvailable(QStringLiteral("The page options"));
+    preview::openPrintOptions(e.pbRegim, &e);
     e.ReadCaptions();
     e.SetupGridColumns();
     e.ReadTaxDefaults();
