@@ -30,6 +30,7 @@
 #include "platform/grid/recordsetmodel.h"
 #include "platform/registry/registrystore.h"
 #include "platform/ui/clock.h"
+#include "preview/options/printoptionsdialog.h"
 #include "shell/frmmain.h"
 #include "support/companydatabasetest.h"
 #include "support/manualclock.h"
@@ -238,6 +239,7 @@ void expectTabWalksEveryControlOnce(QWidget &window, const char *name)
 std::unique_ptr<QWidget> lookupEditor(WindowsOnScreen &t, const char *form);
 std::unique_ptr<QWidget> importWindow(WindowsOnScreen &t, bool spreadsheet);
 std::unique_ptr<QWidget> fixedLayoutPreview(WindowsOnScreen &t);
+std::unique_ptr<QWidget> printOptions(WindowsOnScreen &t, const char *section);
 
 const WindowCase kWindows[] = {
     { "frmMain",
@@ -403,6 +405,10 @@ const WindowCase kWindows[] = {
     { "frmImport spreadsheet", [](WindowsOnScreen &t) { return importWindow(t, true); } },
     { "frmPreview", [](WindowsOnScreen &t) { return fixedLayoutPreview(t); } },
     { "frmExport", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(std::make_unique<frmExport>(t.db())); } },
+    { "frmProperties Receiver", [](WindowsOnScreen &t) { return printOptions(t, "Receiver"); } },
+    { "frmProperties Invoice", [](WindowsOnScreen &t) { return printOptions(t, "Invoice"); } },
+    { "frmPropStatement", [](WindowsOnScreen &t) { return printOptions(t, "Vendor"); } },
+    { "frmPropPay", [](WindowsOnScreen &t) { return printOptions(t, "PaymentVen"); } },
     { "frmWarehouse", [](WindowsOnScreen &t) { return lookupEditor(t, "frmWarehouse"); } },
     { "frmPaymentTerms", [](WindowsOnScreen &t) { return lookupEditor(t, "frmPaymentTerms"); } },
     { "frmComments", [](WindowsOnScreen &t) { return lookupEditor(t, "frmComments"); } },
@@ -435,6 +441,14 @@ std::unique_ptr<QWidget> importWindow(WindowsOnScreen &t, bool spreadsheet)
 }
 
 // The fixed-layout preview of a stored invoice.
+std::unique_ptr<QWidget> printOptions(WindowsOnScreen &t, const char *section)
+{
+    auto window = std::make_unique<tiz::preview::PrintOptionsDialog>(QString::fromLatin1(section),
+                                                                       t.folder.settingsPath());
+    window->loadSettings();
+    return std::unique_ptr<QWidget>(std::move(window));
+}
+
 std::unique_ptr<QWidget> fixedLayoutPreview(WindowsOnScreen &t)
 {
     EXPECT_TRUE(t.db().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Total) VALUES ('FIX-1', 0, 5)")));

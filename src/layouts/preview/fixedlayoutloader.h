@@ -26,7 +26,8 @@ class FixedLayoutLoader
 public:
     FixedLayoutLoader(db::Connection &connection, const print::TextMeasurer &measurer, QString settingsPath);
 
-    // Why a kind cannot be laid out here; nothing for the four documents.
+    // Why a kind cannot be laid out here; nothing for the four documents and
+    // the two payment kinds.
     static std::optional<QString> unavailable(const QString &kind);
 
     // False when the kind has no fixed layout (the reason in problems()).
@@ -36,6 +37,10 @@ public:
     const QStringList &problems() const { return m_problems; }
 
 private:
+    static bool isPayment(const QString &kind);
+    bool loadPayments(const QString &kind, const QList<std::int32_t> &keys, print::FixedLayoutContext &context,
+                      std::shared_ptr<const print::PagePicture> logo);
+
     db::Connection &m_connection;
     const print::TextMeasurer &m_measurer;
     QString m_settingsPath;

@@ -125,6 +125,51 @@ TEST_F(FixedLayoutPreviewTest, EachRecordStartsAPageAndKeysWithoutRowsAreNamedWi
     EXPECT_TRUE(pages.problems().first().contains(QStringLiteral("987654")));
 }
 
+TEST_F(FixedLayoutPreviewTest, PaymentsListTheirApplicationsInKeyOrderWithTheirParty)
+{
+    const struct
+    {
+        const char *kind;
+        const char *detail;
+        std::int64_t *party;
+        const char *account;
+        const char *document;
+    } cases[] = {
+        {"Payment", "PaymentDetail", &customer, "C1", "Invoice"},
+        {"PaymentVen", "PaymentDetailVen", &vendor, "V1", "Receive"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::int64_t key = insert(QStringLiteral("INSERT INTO %1 (PaymentNomer, Customer, PaymentKind, PaidAmount, "
+                                                       "Total, Deposit, Comments) VALUES ('PAY-7', ?, 'Cheque', 60, 60, "
+                                                       "5, 'Settled')")
+                                            .arg(QLatin1String(c.kind)),
+                                        {Value(*c.party)}, c.kind, "PaymentKey");
+        // Stored out of number order: the rows follow the order of storing.
+        for (const char *number : {"D-3", "D-1", "D-2"})
+            run(QStringLiteral("INSERT INTO %1 (PaymentNomer, Payment, InvNomer, BalanceDue, PaidAmount, Notes) "
+                               "VALUES ('PAY-7', ?, ?, 40, 20, 'part')")
+                    .arg(QLatin1String(c.detail)),
+                {Value(QLatin1String(c.document)), Value(QLatin1String(number))});
+        FixedLayoutPageSource pages(db(), measurer);
+        ASSERT_TRUE(pages.load(QLatin1String(c.kind), {std::int32_t(key), 987654}, letter));
+        EXPECT_EQ(pages.pageCount(), 1);
+        ASSERT_EQ(pages.problems().size(), 1);
+        EXPECT_TRUE(pages.problems().first().contains(QStringLiteral("987654")));
+        ASSERT_NE(find(pages, QLatin1String(c.kind)), nullptr);  // the title while Label6 is absent
+        ASSERT_NE(find(pages, QLatin1String(c.account)), nullptr);
+        EXPECT_NE(find(pages, QStringLiteral("Our Co")), nullptr);
+        EXPECT_NE(find(pages, QStringLiteral("Settled")), nullptr);
+        EXPECT_NE(find(pages, QStringLiteral("60.00")), nullptr);
+        const double tops[] = {find(pages, QStringLiteral("D-3"))->top, find(pages, QStringLiteral("D-1"))->top,
+                               find(pages, QStringLiteral("D-2"))->top};
+        EXPECT_EQ(tops[0], 700 + 4090 + 50);
+        EXPECT_LT(tops[0], tops[1]);
+        EXPECT_LT(tops[1], tops[2]);
+        run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.detail)));
+    }
+}
+
 TEST_F(FixedLayoutPreviewTest, KindsWithoutAFixedLayoutSaySoPlainly)
 {
     const struct
@@ -135,7 +180,6 @@ TEST_F(FixedLayoutPreviewTest, KindsWithoutAFixedLayoutSaySoPlainly)
         {"Estimate", "Estimate documents have no fixed layout. Choose the Template option to preview or print them."},
         {"WorkOrder", "WorkOrder documents have no fixed layout. Choose the Template option to preview or print them."},
         {"Label", "Label sheets are not available yet."},
-        {"Payment", "The fixed payment layout is not available yet."},
         {"Customer", "Statements are not available yet."},
     };
     const std::int32_t key = addInvoice(QStringLiteral("INV-1"), 1);
