@@ -327,3 +327,75 @@ TEST_F(DesignerKeysWindow, MovingTypingRecolouringAndCoordinatesSetTheChangedFla
     }
     EXPECT_TRUE(responder.allAnswersUsed());
 }
+
+TEST_F(DesignerKeysWindow, TheRightButtonPopsUpTheMenuOfWhatItPresses)
+{
+    struct Case
+    {
+        int kind;
+        const char *menu;  // none: the box keeps its own
+    };
+    const Case cases[] = {{0, nullptr}, {1, "mnuDataField"}, {2, "mnuImage"},
+                          {3, "mnuBarCode"}, {4, "mnuShape"}, {5, "mnuLine"}};
+    for (const Case &c : cases) {
+        const int id = added(c.kind, TemplateBand::Footer, {600, 300, 1500, 600});
+        QTest::mousePress(viewport(), Qt::RightButton, Qt::NoModifier, pixel(TemplateBand::Footer, {1350, 600}));
+        EXPECT_EQ(gDesignerSelection, id) << c.kind;
+        QWidget *popUp = QApplication::activePopupWidget();
+        EXPECT_EQ(popUp ? popUp->objectName() : QString(), QString::fromLatin1(c.menu ? c.menu : "")) << c.kind;
+        if (popUp)
+            popUp->close();
+        QTest::mouseRelease(viewport(), Qt::RightButton, Qt::NoModifier, pixel(TemplateBand::Footer, {1350, 600}));
+        designer->mnuDelete_Click();
+    }
+    // A label's and a field's sizing handles pop up their menus.
+    for (int kind : {0, 1}) {
+        added(kind, TemplateBand::Footer, {600, 300, 1500, 600});
+        designer->select(int(designer->document().elements().size()) - 1);
+        QTest::mousePress(viewport(), Qt::RightButton, Qt::NoModifier,
+                          pixel(TemplateBand::Footer, handleMiddle(DesignerHandles::Sizing, 3)));
+        QWidget *popUp = QApplication::activePopupWidget();
+        ASSERT_NE(popUp, nullptr) << kind;
+        EXPECT_EQ(popUp->objectName(), QString::fromLatin1(kind == 0 ? "mnuLabel" : "mnuDataField"));
+        popUp->close();
+        designer->mnuDelete_Click();
+    }
+}
+
+TEST_F(DesignerKeysWindow, PasteTakesTheRightClickPointOnlyWhileTheBandsMenuIsOpen)
+{
+    const int label = added(0, TemplateBand::Head, {300, 100, 900, 285});
+    designer->select(label);
+    item("mnuLabelCopy")->trigger();
+    const QPoint at = pixel(TemplateBand::Item, {2000, 200});
+    QTest::mousePress(viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QWidget *popUp = QApplication::activePopupWidget();
+    ASSERT_NE(popUp, nullptr);
+    EXPECT_EQ(popUp->objectName(), QStringLiteral("mnuEdit"));
+    item("mnuPaste")->trigger();
+    popUp->close();
+    QApplication::processEvents();
+    ASSERT_EQ(designer->document().elements().size(), 2);
+    EXPECT_EQ(element(1).band, TemplateBand::Item);
+    EXPECT_EQ(QPointF(element(1).left, element(1).top), twipsOf(TemplateBand::Item, at));
+
+    // Once the menu has gone, Paste puts the copy at the corner of the
+    // copied label's band.
+    item("mnuPaste")->trigger();
+    ASSERT_EQ(designer->document().elements().size(), 3);
+    EXPECT_EQ(element(2).band, TemplateBand::Head);
+    EXPECT_EQ(QPointF(element(2).left, element(2).top), QPointF(0, 0));
+}
+
+TEST_F(DesignerKeysWindow, TheDeleteKeyDeletesAClickedShapeOrLine)
+{
+    for (int kind : {4, 5}) {
+        const int id = added(kind, TemplateBand::Footer, {600, 300, 1500, 600});
+        QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, pixel(TemplateBand::Footer, {1350, 600}));
+        ASSERT_EQ(gDesignerSelection, id);
+        designer->document().clearChanged();
+        press(Qt::Key_Delete);
+        EXPECT_FALSE(designer->document().element(id).visible) << kind;
+        EXPECT_TRUE(designer->document().isChanged()) << kind;
+    }
+}
