@@ -170,6 +170,9 @@ void frmNewProperties::buildForm()
     m_view->verticalScrollBar()->setObjectName(QStringLiteral("VScroll1"));
     m_view->horizontalScrollBar()->setSingleStep(std::max(1, int(std::lround(10 * perTwip))));
     m_view->verticalScrollBar()->setSingleStep(std::max(1, int(std::lround(10 * perTwip))));
+    // The cursor override belongs to the page: leaving it for the menus or
+    // the toolbar takes the default cursor back.
+    m_view->viewport()->installEventFilter(this);
 
     auto *page = new QGridLayout;
     page->setSpacing(0);
@@ -701,6 +704,8 @@ void frmNewProperties::RotateImage(bool horizontal)
 bool frmNewProperties::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseMove && (watched == m_rulerHor || watched == m_rulerVer))
+        m_cursor->reset();
+    if (event->type() == QEvent::Leave && m_view && watched == m_view->viewport())
         m_cursor->reset();
     if (event->type() == QEvent::KeyPress
         && std::find(m_cmbField.begin(), m_cmbField.end(), watched) != m_cmbField.end()) {

@@ -26,7 +26,7 @@ using namespace tiz::templates;
 
 namespace {
 
-class DesignerKeysWindow : public DesignerEditingWindow
+class DesignerInputWindow : public DesignerEditingWindow
 {
 protected:
     void SetUp() override
@@ -77,7 +77,7 @@ protected:
 
 }  // namespace
 
-TEST_F(DesignerKeysWindow, TypingIntoALabelsBoxEditsItsText)
+TEST_F(DesignerInputWindow, TypingIntoALabelsBoxEditsItsText)
 {
     const int label = focusedLabel(QStringLiteral("Total"));
     ASSERT_EQ(gDesignerSelection, label);
@@ -102,7 +102,7 @@ TEST_F(DesignerKeysWindow, TypingIntoALabelsBoxEditsItsText)
     EXPECT_EQ(std::get<LabelElement>(read.elements[0].content).text, QStringLiteral("otal du\r\n2"));
 }
 
-TEST_F(DesignerKeysWindow, EditShortcutsActOnTheSelectionFromALabelsBox)
+TEST_F(DesignerInputWindow, EditShortcutsActOnTheSelectionFromALabelsBox)
 {
     const int label = focusedLabel(QStringLiteral("Total"));
     EXPECT_FALSE(item("mnuPaste")->isEnabled());
@@ -120,7 +120,7 @@ TEST_F(DesignerKeysWindow, EditShortcutsActOnTheSelectionFromALabelsBox)
     EXPECT_EQ(textOf(label), QStringLiteral("Total"));
 }
 
-TEST_F(DesignerKeysWindow, HandlesShowTheirSizingArrowsAndTheSelectionTheFourWayArrow)
+TEST_F(DesignerInputWindow, HandlesShowTheirSizingArrowsAndTheSelectionTheFourWayArrow)
 {
     const int label = added(0, TemplateBand::Footer, {600, 300, 1500, 600});
     designer->select(label);
@@ -135,7 +135,7 @@ TEST_F(DesignerKeysWindow, HandlesShowTheirSizingArrowsAndTheSelectionTheFourWay
     EXPECT_EQ(viewport()->cursor().shape(), Qt::SizeAllCursor) << "over the selected label";
 }
 
-TEST_F(DesignerKeysWindow, ShapesAndLinesSetTheOverrideAndTheBandTakesItBack)
+TEST_F(DesignerInputWindow, ShapesAndLinesSetTheOverrideAndTheBandTakesItBack)
 {
     const int shape = added(4, TemplateBand::Footer, {600, 300, 1500, 900});
     const QPoint inside = pixel(TemplateBand::Footer, {1300, 700});
@@ -181,9 +181,16 @@ TEST_F(DesignerKeysWindow, ShapesAndLinesSetTheOverrideAndTheBandTakesItBack)
                           Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(designer->ruler(true), &overRuler);
     EXPECT_EQ(overrideShape(), std::nullopt) << "over a ruler";
+
+    // Leaving the page for the menus takes it back too.
+    moveTo(inside);
+    ASSERT_EQ(overrideShape(), Qt::SizeAllCursor);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(viewport(), &leave);
+    EXPECT_EQ(overrideShape(), std::nullopt) << "the pointer left the page";
 }
 
-TEST_F(DesignerKeysWindow, TheOverrideGoesWithTheWindow)
+TEST_F(DesignerInputWindow, TheOverrideGoesWithTheWindow)
 {
     const int shape = added(4, TemplateBand::Head, {600, 300, 1500, 900});
     designer->select(shape);
@@ -192,7 +199,7 @@ TEST_F(DesignerKeysWindow, TheOverrideGoesWithTheWindow)
     EXPECT_EQ(overrideShape(), std::nullopt);
 }
 
-TEST_F(DesignerKeysWindow, AnElementWithoutSizeCanBePickedAndDeleted)
+TEST_F(DesignerInputWindow, AnElementWithoutSizeCanBePickedAndDeleted)
 {
     gDesignerTool = QStringLiteral("label");
     const QPoint at = pixel(TemplateBand::Item, {600, 300});
@@ -207,7 +214,7 @@ TEST_F(DesignerKeysWindow, AnElementWithoutSizeCanBePickedAndDeleted)
     EXPECT_FALSE(designer->document().element(0).visible);
 }
 
-TEST_F(DesignerKeysWindow, APastedBarCodeTakesEveryAttributeAndIsDrawn)
+TEST_F(DesignerInputWindow, APastedBarCodeTakesEveryAttributeAndIsDrawn)
 {
     const int code = added(3, TemplateBand::Footer, {300, 200, 2400, 900});
     TemplateElement changed = element(code);
@@ -237,7 +244,7 @@ TEST_F(DesignerKeysWindow, APastedBarCodeTakesEveryAttributeAndIsDrawn)
     EXPECT_TRUE(shown->barCodeRefusal().isEmpty());
 }
 
-TEST_F(DesignerKeysWindow, MovingTypingRecolouringAndCoordinatesSetTheChangedFlag)
+TEST_F(DesignerInputWindow, MovingTypingRecolouringAndCoordinatesSetTheChangedFlag)
 {
     struct Case
     {
@@ -328,7 +335,7 @@ TEST_F(DesignerKeysWindow, MovingTypingRecolouringAndCoordinatesSetTheChangedFla
     EXPECT_TRUE(responder.allAnswersUsed());
 }
 
-TEST_F(DesignerKeysWindow, TheRightButtonPopsUpTheMenuOfWhatItPresses)
+TEST_F(DesignerInputWindow, TheRightButtonPopsUpTheMenuOfWhatItPresses)
 {
     struct Case
     {
@@ -362,7 +369,7 @@ TEST_F(DesignerKeysWindow, TheRightButtonPopsUpTheMenuOfWhatItPresses)
     }
 }
 
-TEST_F(DesignerKeysWindow, PasteTakesTheRightClickPointOnlyWhileTheBandsMenuIsOpen)
+TEST_F(DesignerInputWindow, PasteTakesTheRightClickPointOnlyWhileTheBandsMenuIsOpen)
 {
     const int label = added(0, TemplateBand::Head, {300, 100, 900, 285});
     designer->select(label);
@@ -387,7 +394,7 @@ TEST_F(DesignerKeysWindow, PasteTakesTheRightClickPointOnlyWhileTheBandsMenuIsOp
     EXPECT_EQ(QPointF(element(2).left, element(2).top), QPointF(0, 0));
 }
 
-TEST_F(DesignerKeysWindow, TheDeleteKeyDeletesAClickedShapeOrLine)
+TEST_F(DesignerInputWindow, TheDeleteKeyDeletesAClickedShapeOrLine)
 {
     for (int kind : {4, 5}) {
         const int id = added(kind, TemplateBand::Footer, {600, 300, 1500, 600});
