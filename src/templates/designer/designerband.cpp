@@ -2,8 +2,10 @@
 
 #include "platform/print/pagecolor.h"
 #include "templates/designer/controls/controlinput.h"
+#include "templates/designer/designerbandtile.h"
 #include "templates/designer/dotgrid.h"
 
+#include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 
 #include <QPainter>
@@ -11,10 +13,22 @@
 
 namespace tiz::templates {
 
+namespace designerband_detail {
+
+// A tile's cell, in twips; a tile holds what starts in its cell and ends
+// within one more cell to the right and below.
+constexpr double kTileCell = 2880;
+// Room around what a tile holds for what reaches past an element's
+// painted bounds (a wide pen).
+constexpr double kTileMargin = 300;
+
+}  // namespace designerband_detail
+
 DesignerBand::DesignerBand(const QString &name, QGraphicsItem *page) : QGraphicsObject(page)
 {
     setObjectName(name);
     setFlag(ItemClipsChildrenToShape, false);
+    setAcceptHoverEvents(true);
 }
 
 void DesignerBand::setSize(QSizeF size)
@@ -48,6 +62,21 @@ void DesignerBand::redrawGrid()
 {
     m_dots = QImage();
     update();
+}
+
+QGraphicsItem *DesignerBand::holderFor(const QRectF &bounds)
+{
+    using namespace designerband_detail;
+    const double column = std::floor(bounds.left() / kTileCell);
+    const double row = std::floor(bounds.top() / kTileCell);
+    const QRectF held(column * kTileCell, row * kTileCell, 2 * kTileCell, 2 * kTileCell);
+    if (!held.contains(bounds) || std::abs(column) > 1e6 || std::abs(row) > 1e6)
+        return this;
+    const QPoint cell{int(column), int(row)};
+    DesignerBandTile *&tile = m_tiles[cell];
+    if (!tile)
+        tile = new DesignerBandTile(held.adjusted(-kTileMargin, -kTileMargin, kTileMargin, kTileMargin), this);
+    return tile;
 }
 
 QRectF DesignerBand::boundingRect() const
@@ -84,6 +113,11 @@ void DesignerBand::mousePressEvent(QGraphicsSceneMouseEvent *event)
 void DesignerBand::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
     Q_EMIT mouseMoved(ControlInput::buttonsHeld(*event), event->pos());
+}
+
+void DesignerBand::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
+{
+    Q_EMIT mouseMoved(0, event->pos());
 }
 
 void DesignerBand::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QGraphicsObject>
+#include <QHash>
 #include <QImage>
+#include <QPoint>
 #include <cstdint>
 
 namespace tiz::templates {
+
+class DesignerBandTile;
 
 // A band of the designer's page: its background and the snap grid's dots,
 // with its elements as children. Its size is the band's; its corner is the
@@ -22,13 +26,17 @@ public:
     void setGridShown(bool shown);
     // Draws the dots afresh at the next paint.
     void redrawGrid();
+    // What the item of an element that paints `bounds` (band twips) goes
+    // under: the tile of the band that holds them, or the band itself for
+    // an element too large for a tile.
+    QGraphicsItem *holderFor(const QRectF &bounds);
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 Q_SIGNALS:
     // The mouse on the band's background, in band twips; buttons as bit
-    // sets (left 1, right 2, middle 4).
+    // sets (left 1, right 2, middle 4; none while the pointer just passes).
     void mousePressed(int button, QPointF point);
     void mouseMoved(int buttons, QPointF point);
     void mouseReleased(int button, QPointF point);
@@ -37,6 +45,8 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    // A pointer over the background without a button is a move too.
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
 
 private:
     QSizeF m_size;
@@ -45,6 +55,7 @@ private:
     bool m_gridShown = true;
     QImage m_dots;
     double m_dotsScale = 0;
+    QHash<QPoint, DesignerBandTile *> m_tiles;
 };
 
 }  // namespace tiz::templates

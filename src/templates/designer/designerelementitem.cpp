@@ -8,14 +8,17 @@
 #include "platform/print/pagepicture.h"
 #include "templates/designer/controls/controlinput.h"
 #include "templates/designer/controls/designercontrolevents.h"
+#include "templates/designer/designerband.h"
 #include "templates/designer/designerdocument.h"
 #include "templates/designer/designerpaintframe.h"
 #include "templates/designer/designerpictures.h"
 #include "templates/designer/controls/linem.h"
+#include "templates/designer/editing/labeltyping.h"
 #include "templates/designer/controls/shapem.h"
 #include "templates/render/elementpageitems.h"
 
 #include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -46,8 +49,8 @@ constexpr double kGlyphSlack = 60;
 
 }  // namespace designerelementitem_detail
 
-DesignerElementItem::DesignerElementItem(const Services &services, int elementId, QGraphicsItem *band)
-    : QGraphicsObject(band), m_services(services), m_id(elementId)
+DesignerElementItem::DesignerElementItem(const Services &services, int elementId, DesignerBand *band)
+    : QGraphicsObject(band), m_services(services), m_band(band), m_id(elementId)
 {
     refresh();
 }
@@ -61,7 +64,13 @@ void DesignerElementItem::refresh()
     m_box = QRectF(0, 0, element.width, element.height);
     buildItems();
     setUpControl(element);
+    // A label's box is a text box: it takes the focus and typing.
+    setFlag(ItemIsFocusable, isLabel());
     m_bounds = paintedBounds();
+    // Under the band's tile that holds what it paints (the tile stands at
+    // the band's corner, so the place stays in band twips).
+    if (QGraphicsItem *holder = m_band->holderFor(m_bounds.translated(pos())); holder != parentItem())
+        setParentItem(holder);
     setVisible(held.visible);
     update();
 }
@@ -141,9 +150,55 @@ QString DesignerElementItem::barCodeRefusal() const
     return m_barCode && !m_empty ? m_barCode->refusal : QString();
 }
 
+bool DesignerElementItem::isLabel() const
+{
+    return std::holds_alternative<LabelElement>(m_services.document->element(m_id).element.content);
+}
+
+void DesignerElementItem::setCaret(int caret)
+{
+    m_caret = caret;
+    update();
+}
+
+bool DesignerElementItem::sceneEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && isLabel()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (LabelTyping::takes(ControlInput::keyCodeOf(*key), ControlInput::shiftOf(key->modifiers()), key->text())) {
+            event->accept();
+            return true;
+        }
+    }
+    return QGraphicsObject::sceneEvent(event);
+}
+
+void DesignerElementItem::keyPressEvent(QKeyEvent *event)
+{
+    const bool taken = isLabel() && m_services.events
+                       && m_services.events->labelKeyDown(m_id, ControlInput::keyCodeOf(*event),
+                                                          ControlInput::shiftOf(event->modifiers()), event->text());
+    event->setAccepted(taken);
+}
+
+void DesignerElementItem::focusInEvent(QFocusEvent *event)
+{
+    QGraphicsObject::focusInEvent(event);
+    if (isLabel() && m_services.events)
+        m_services.events->labelGotFocus(m_id);
+}
+
+void DesignerElementItem::focusOutEvent(QFocusEvent *event)
+{
+    QGraphicsObject::focusOutEvent(event);
+    setCaret(-1);
+}
+
 void DesignerElementItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     event->accept();
+    if (flags() & ItemIsFocusable)
+        setFocus(Qt::MouseFocusReason);
     if (m_services.events)
         m_services.events->controlMouseDown(m_id, ControlInput::buttonOfPress(*event),
                                             ControlInput::shiftOf(event->modifiers()), event->pos().x(),
@@ -191,6 +246,39 @@ QRectF DesignerElementItem::paintedBounds() const
     return bounds.adjusted(-kGlyphSlack, -kGlyphSlack, kGlyphSlack, kGlyphSlack);
 }
 
+QLineF DesignerElementItem::caretLine() const
+{
+    // The laid-out lines are pieces of the text in order: the caret stands
+    // in the first line that reaches it.
+    const TemplateElement &element = m_services.document->element(m_id).element;
+    const QString &text = std::get<LabelElement>(element.content).text;
+    const QPointF corner = pos();
+    qsizetype consumed = 0;
+    for (std::size_t n = 0; n < m_texts.size(); ++n) {
+        const print::PageTextItem &line = m_texts[n];
+        const qsizetype found = line.text.isEmpty() ? -1 : text.indexOf(line.text, consumed);
+        const qsizetype start = found < 0 ? consumed : found;
+        const qsizetype end = start + line.text.size();
+        if (m_caret > end && n + 1 < m_texts.size()) {
+            consumed = end;
+            continue;
+        }
+        const print::PrintFont font{line.fontName, line.fontSize, line.bold, line.italic, line.underline, false,
+                                    line.charset};
+        const double whole = m_services.measurer->textWidth(font, line.text);
+        double left = line.left;
+        if (line.alignment == 1)
+            left = line.left + line.width - whole;
+        else if (line.alignment == 2)
+            left = line.left + (line.width - whole) / 2;
+        const qsizetype column = std::clamp<qsizetype>(m_caret - start, 0, line.text.size());
+        const double x = left + m_services.measurer->textWidth(font, line.text.left(column));
+        const double height = ElementPageItems::lineHeight(line.fontSize);
+        return QLineF(QPointF(x, line.top), QPointF(x, line.top + height)).translated(-corner);
+    }
+    return QLineF(QPointF(0, 0), QPointF(0, ElementPageItems::lineHeight(0)));
+}
+
 QRectF DesignerElementItem::boundingRect() const
 {
     return m_bounds;
@@ -219,6 +307,13 @@ void DesignerElementItem::paint(QPainter *painter, const QStyleOptionGraphicsIte
         m_services.painter->paintBarCode(*painter, code, scale);
     }
     painter->restore();
+
+    if (m_caret >= 0 && hasFocus()) {
+        QPen caret(Qt::black, 0);
+        caret.setCosmetic(true);
+        painter->setPen(caret);
+        painter->drawLine(caretLine());
+    }
 
     if (m_designAids && m_empty) {
         QPen outline(QColor(128, 128, 128), 0, Qt::DashLine);

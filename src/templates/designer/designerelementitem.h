@@ -15,6 +15,7 @@ class TextMeasurer;
 
 namespace tiz::templates {
 
+class DesignerBand;
 class DesignerControl;
 class DesignerControlEvents;
 class DesignerDocument;
@@ -42,7 +43,7 @@ public:
         DesignerControlEvents *events = nullptr;
     };
 
-    DesignerElementItem(const Services &services, int elementId, QGraphicsItem *band);
+    DesignerElementItem(const Services &services, int elementId, DesignerBand *band);
 
     int elementId() const { return m_id; }
     // Takes the element's box, content and visibility afresh.
@@ -60,18 +61,31 @@ public:
     // What the encoder made of a bar code's constant code: its refusal,
     // empty when it encoded it (or the element is no bar code).
     QString barCodeRefusal() const;
+    // Where a label's caret stands in its text while its box has the
+    // focus; -1 shows none.
+    void setCaret(int caret);
+    int caret() const { return m_caret; }
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    // A label's box: the keys it takes are kept from the window's shortcuts.
+    bool sceneEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    bool isLabel() const;
+    // The caret's line in the item's coordinates.
+    QLineF caretLine() const;
     void buildItems();
     void setUpControl(const TemplateElement &element);
     QRectF paintedBounds() const;
 
     Services m_services;
+    DesignerBand *m_band = nullptr;
     int m_id = 0;
     QRectF m_box;
     QRectF m_bounds;
@@ -81,6 +95,7 @@ private:
     std::optional<QColor> m_boxFill;
     bool m_empty = false;
     bool m_designAids = true;
+    int m_caret = -1;
     DesignerControl *m_control = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "templates/designer/designerscene.h"
 #include "templates/designer/designertemplaterow.h"
 #include "templates/designer/designertool.h"
+#include "templates/designer/editing/designercursor.h"
 #include "templates/designer/editing/designereditcommands.h"
 #include "templates/designer/editing/designeredititems.h"
 #include "templates/designer/editing/designerediting.h"
@@ -93,7 +94,8 @@ frmNewProperties::frmNewProperties(db::Connection &connection, QWidget *parent)
     : QDialog(parent),
       m_connection(connection),
       m_row(std::make_unique<DesignerTemplateRow>(connection)),
-      m_pictures(std::make_unique<DesignerPictures>(ApplicationFolder::path()))
+      m_pictures(std::make_unique<DesignerPictures>(ApplicationFolder::path())),
+      m_cursor(std::make_unique<DesignerCursor>())
 {
     m_document = new DesignerDocument(this);
     m_scene = new DesignerScene(*m_document, *m_pictures, this);
@@ -149,6 +151,11 @@ void frmNewProperties::buildForm()
     m_chkInch->setAccessibleName(QStringLiteral("inch or cm"));
     m_rulerHor = new DesignerRuler(DesignerRuler::Direction::Horizontal, this);
     m_rulerVer = new DesignerRuler(DesignerRuler::Direction::Vertical, this);
+    // A pointer over a ruler takes the default cursor back.
+    for (DesignerRuler *ruler : {m_rulerHor, m_rulerVer}) {
+        ruler->setMouseTracking(true);
+        ruler->installEventFilter(this);
+    }
     m_chkInch->setFixedSize(m_rulerVer->sizeHint().width() + 12, m_rulerHor->sizeHint().height());
     m_rulerVer->setFixedWidth(m_chkInch->width());
 
@@ -163,6 +170,9 @@ void frmNewProperties::buildForm()
     m_view->verticalScrollBar()->setObjectName(QStringLiteral("VScroll1"));
     m_view->horizontalScrollBar()->setSingleStep(std::max(1, int(std::lround(10 * perTwip))));
     m_view->verticalScrollBar()->setSingleStep(std::max(1, int(std::lround(10 * perTwip))));
+    // The cursor override belongs to the page: leaving it for the menus or
+    // the toolbar takes the default cursor back.
+    m_view->viewport()->installEventFilter(this);
 
     auto *page = new QGridLayout;
     page->setSpacing(0);
@@ -548,6 +558,7 @@ void frmNewProperties::unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    m_cursor->reset();
     if (!mbCurrent_Form.isEmpty()) {
         QString error;
         if (!modINI::PutProfileValue(modINI::MainSettingsPath(), mbCurrent_Form, QStringLiteral("Template"),
@@ -692,6 +703,10 @@ void frmNewProperties::RotateImage(bool horizontal)
 
 bool frmNewProperties::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseMove && (watched == m_rulerHor || watched == m_rulerVer))
+        m_cursor->reset();
+    if (event->type() == QEvent::Leave && m_view && watched == m_view->viewport())
+        m_cursor->reset();
     if (event->type() == QEvent::KeyPress
         && std::find(m_cmbField.begin(), m_cmbField.end(), watched) != m_cmbField.end()) {
         const auto *key = static_cast<QKeyEvent *>(event);

@@ -26,6 +26,7 @@ class Connection;
 
 namespace tiz::templates {
 
+class DesignerCursor;
 class DesignerDocument;
 class DesignerEditCommands;
 class DesignerEditing;
@@ -156,6 +157,10 @@ private:
     void controlMouseUp(int elementId, int button, int shift, double x, double y) override;
     void controlKeyDown(int elementId, int keyCode, int shift) override;
     void controlResized(int elementId) override;
+    void labelGotFocus(int elementId) override;
+    bool labelKeyDown(int elementId, int keyCode, int shift, const QString &typed) override;
+    // The cursor override of a shape's or line's handle under the pointer.
+    void handleCursor(int set, int index);
     void chooseTool(int index);
     void releaseToolButtons();
     void showSelectionMenus(int id);
@@ -189,6 +194,7 @@ private:
     std::unique_ptr<DesignerEditing> m_editing;
     std::unique_ptr<DesignerEditCommands> m_commands;
     std::unique_ptr<DesignerEditItems> m_editItems;
+    std::unique_ptr<DesignerCursor> m_cursor;
     // A label, field, image or bar code being moved: where it was grabbed.
     QPointF m_elementGrab;
     bool m_elementGrabbed = false;

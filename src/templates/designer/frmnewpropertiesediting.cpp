@@ -8,6 +8,8 @@
 #include "templates/designer/designerscene.h"
 #include "templates/designer/designerselection.h"
 #include "templates/designer/designertool.h"
+#include "templates/designer/designerelementitem.h"
+#include "templates/designer/editing/designercursor.h"
 #include "templates/designer/editing/designereditcommands.h"
 #include "templates/designer/editing/designeredititems.h"
 #include "templates/designer/editing/designerediting.h"
@@ -243,6 +245,13 @@ void frmNewProperties::showSelectionMenus(int id)
     const int kind = id == noDesignerSelection ? -1 : m_document->element(id).element.kindIndex();
     for (int k = 0; k < int(m_elementMenus.size()); ++k)
         m_elementMenus[std::size_t(k)]->menuAction()->setVisible(k == kind);
+    if (kind >= 0 && kind < kShapeKindIndex) {
+        // The selected box shows the four-way arrow from now on.
+        if (DesignerElementItem *shown = m_scene->elementItem(id))
+            shown->setCursor(Qt::SizeAllCursor);
+    }
+    if (kind == kShapeKindIndex)
+        m_cursor->set(Qt::SizeAllCursor);
     if (kind >= 0) {
         const ElementContent &content = m_document->element(id).element.content;
         if (kind <= 1)
@@ -295,6 +304,8 @@ void frmNewProperties::syncEditItems()
 
 void frmNewProperties::popUp(QMenu *menu)
 {
+    // A menu shows the ordinary cursor.
+    m_cursor->reset();
     if (menu)
         menu->popup(QCursor::pos());
 }
@@ -447,6 +458,7 @@ void frmNewProperties::connectBands()
         connect(band, &DesignerBand::mousePressed, this,
                 [this, which](int button, QPointF point) { bandPressed(which, button, point); });
         connect(band, &DesignerBand::mouseMoved, this, [this](int buttons, QPointF point) {
+            m_cursor->reset();
             m_editing->bandMoved(buttons, point);
             syncEditItems();
         });
@@ -474,6 +486,7 @@ void frmNewProperties::bandReleased(int button)
             && !std::get<BarCodeElement>(element.content).symbology.isEmpty())
             DrawBarCode(id);
         releaseToolButtons();
+        m_cursor->reset();
     }
     syncEditItems();
 }
@@ -512,6 +525,12 @@ void frmNewProperties::handleEvent(int set, int index, int event, int buttons, Q
         else
             m_editing->lineHandleReleased();
     }
+    if (handles != DesignerHandles::Sizing) {
+        if (what == HandleEvent::Move)
+            handleCursor(set, index);
+        else if (what == HandleEvent::Release)
+            m_cursor->reset();
+    }
     syncEditItems();
 }
 
@@ -545,8 +564,10 @@ void frmNewProperties::controlMouseMove(int elementId, int buttons, int, double 
     const TemplateElement &element = m_document->element(elementId).element;
     const int kind = element.kindIndex();
     if (kind == kShapeKindIndex) {
+        m_cursor->set(Qt::SizeAllCursor);
         m_editing->shapeMoved(elementId, buttons, QPointF(x, y));
     } else if (kind == kLineKindIndex) {
+        m_cursor->set(Qt::SizeAllCursor);
         m_editing->lineMoved(elementId, buttons, QPointF(x, y));
     } else if (m_elementGrabbed && buttons == DesignerEditing::leftButton) {
         if (!m_elementMoved)
@@ -566,8 +587,10 @@ void frmNewProperties::controlMouseUp(int elementId, int button, int, double, do
     const int kind = m_document->element(elementId).element.kindIndex();
     if (kind == kShapeKindIndex) {
         m_editing->shapeReleased(elementId);
+        m_cursor->reset();
     } else if (kind == kLineKindIndex) {
         m_editing->lineReleased(elementId, button);
+        m_cursor->reset();
     } else if (m_elementGrabbed) {
         m_elementGrabbed = false;
         if (m_elementMoved)
@@ -585,5 +608,34 @@ void frmNewProperties::controlKeyDown(int, int keyCode, int)
 }
 
 void frmNewProperties::controlResized(int) {}
+
+void frmNewProperties::labelGotFocus(int elementId)
+{
+    m_editing->labelFocused(elementId);
+    select(elementId);
+    if (DesignerElementItem *label = m_scene->elementItem(elementId))
+        label->setCaret(m_editing->caretOf(elementId));
+    syncEditItems();
+}
+
+bool frmNewProperties::labelKeyDown(int elementId, int keyCode, int shift, const QString &typed)
+{
+    const bool taken = m_editing->labelTyped(elementId, keyCode, shift, typed);
+    if (DesignerElementItem *label = m_scene->elementItem(elementId))
+        label->setCaret(m_editing->caretOf(elementId));
+    syncEditItems();
+    return taken;
+}
+
+void frmNewProperties::handleCursor(int set, int index)
+{
+    // Dragging shows the cross; pointing, the handle's sizing arrows.
+    if (m_editing->handleDrag())
+        m_cursor->set(Qt::CrossCursor);
+    else if (DesignerHandles(set) == DesignerHandles::Shape)
+        m_cursor->set(DesignerEditItems::cursorOf(DesignerHandles::Shape, index));
+    else
+        m_cursor->set(Qt::SizeFDiagCursor);
+}
 
 }  // namespace tiz::templates

@@ -95,7 +95,7 @@ TEST_F(TemplateDesigner, EveryBuiltInTemplateOpensFromItsRowAsItPrintsAndSavesBa
             DesignerElementItem *item = designer->scene().elementItem(id);
             ASSERT_NE(item, nullptr);
             EXPECT_TRUE(item->isVisible());
-            EXPECT_EQ(item->parentItem(), designer->scene().band(read.elements[id].band));
+            EXPECT_TRUE(designer->scene().band(read.elements[id].band)->isAncestorOf(item));
             EXPECT_EQ(item->scenePos(), designer->scene().band(read.elements[id].band)->scenePos()
                                             + QPointF(read.elements[id].left, read.elements[id].top));
         }

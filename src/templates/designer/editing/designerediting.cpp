@@ -5,6 +5,7 @@
 #include "templates/designer/designerprototypes.h"
 #include "templates/designer/designerselection.h"
 #include "templates/designer/designertool.h"
+#include "templates/designer/editing/labeltyping.h"
 
 #include <QtGlobal>
 #include <cmath>
@@ -54,6 +55,7 @@ void DesignerEditing::reset()
     m_sizingShown = false;
     m_shapeOutlineShown = false;
     m_lineOutlineShown = false;
+    m_caretLabel = -1;
 }
 
 void DesignerEditing::bandPressed(TemplateBand band, QPointF point)
@@ -497,6 +499,31 @@ void DesignerEditing::lineHandleReleased()
     straighten(std::get<LineElement>(element.content));
     m_document.setElement(id, element);
     select(id);
+}
+
+void DesignerEditing::labelFocused(int id)
+{
+    if (id < 0 || id >= m_document.elements().size()
+        || m_document.element(id).element.kindIndex() != designerediting_detail::kLabelKind)
+        return;
+    m_caretLabel = id;
+    m_caret = int(std::get<LabelElement>(m_document.element(id).element.content).text.size());
+}
+
+bool DesignerEditing::labelTyped(int id, int keyCode, int shift, const QString &typed)
+{
+    if (id < 0 || id >= m_document.elements().size()
+        || m_document.element(id).element.kindIndex() != designerediting_detail::kLabelKind)
+        return false;
+    if (!LabelTyping::takes(keyCode, shift, typed))
+        return false;
+    if (m_caretLabel != id)
+        labelFocused(id);
+    TemplateElement element = m_document.element(id).element;
+    QString &text = std::get<LabelElement>(element.content).text;
+    if (LabelTyping::apply(text, m_caret, keyCode, shift, typed))
+        m_document.setElement(id, element);  // sets the changed flag
+    return true;
 }
 
 }  // namespace tiz::templates

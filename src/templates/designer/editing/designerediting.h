@@ -113,6 +113,15 @@ public:
     QLineF lineOutline() const { return m_lineOutline; }
     bool lineOutlineShown() const { return m_lineOutlineShown; }
 
+    // Typing into a label's box: the caret goes to the end of the text when
+    // the box takes the focus; a key the box takes edits the label through
+    // the document, which sets the changed flag. True when the box took the
+    // key; another (Ctrl+C among them) is left to the window.
+    void labelFocused(int id);
+    bool labelTyped(int id, int keyCode, int shift, const QString &typed);
+    // The caret of the label last typed into or focused, or -1.
+    int caretOf(int id) const { return id == m_caretLabel ? m_caret : -1; }
+
     bool moving() const { return m_moving; }
     bool handleDrag() const { return m_handleDrag; }
     int newLineWidth() const { return m_newLineWidth; }
@@ -155,6 +164,8 @@ private:
     bool m_shapeOutlineShown = false;
     QLineF m_lineOutline;
     bool m_lineOutlineShown = false;
+    int m_caretLabel = -1;
+    int m_caret = 0;
 };
 
 }  // namespace tiz::templates

@@ -5,11 +5,13 @@
 #include "templates/designer/designerdocument.h"
 #include "templates/designer/designerscene.h"
 #include "templates/designer/designerselection.h"
+#include "templates/designer/editing/dashedframe.h"
 
 #include <QBrush>
 #include <QCursor>
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
+#include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPalette>
 #include <QPen>
@@ -46,6 +48,12 @@ protected:
     {
         send(DesignerEditItems::HandleEvent::Release, ControlInput::buttonOfPress(*event), event);
     }
+    // Pointing at a handle is a move without a button.
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override
+    {
+        if (m_handler)
+            m_handler(m_set, m_index, DesignerEditItems::HandleEvent::Move, 0, mapToParent(event->pos()));
+    }
 
 private:
     void send(DesignerEditItems::HandleEvent what, int buttons, QGraphicsSceneMouseEvent *event)
@@ -59,7 +67,7 @@ private:
     DesignerEditItems::HandleHandler &m_handler;
 };
 
-Qt::CursorShape cursorOf(DesignerHandles set, int index)
+Qt::CursorShape handleCursorOf(DesignerHandles set, int index)
 {
     static const Qt::CursorShape sizing[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
                                              Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor};
@@ -92,13 +100,11 @@ DesignerEditItems::DesignerEditItems(DesignerScene &scene, HandleHandler handler
         m_shape[std::size_t(k)] = makeHandle(DesignerHandles::Shape, k, "picBlackDot(%1)");
     for (int k = 0; k < 3; ++k)
         m_line[std::size_t(k)] = makeHandle(DesignerHandles::Line, k, "picLineDot(%1)");
-    m_rubberBox = new QGraphicsRectItem;
+    m_rubberBox = new DashedFrame(dottedPen(Qt::DashLine));
     m_rubberLine = new QGraphicsLineItem;
-    m_shapeOutline = new QGraphicsRectItem;
+    m_shapeOutline = new DashedFrame(dottedPen(Qt::DotLine));
     m_lineOutline = new QGraphicsLineItem;
-    m_rubberBox->setPen(dottedPen(Qt::DashLine));
     m_rubberLine->setPen(dottedPen(Qt::DashLine));
-    m_shapeOutline->setPen(dottedPen(Qt::DotLine));
     m_lineOutline->setPen(dottedPen(Qt::DotLine));
     for (QGraphicsItem *item : std::initializer_list<QGraphicsItem *>{m_rubberBox, m_rubberLine, m_shapeOutline, m_lineOutline}) {
         item->setZValue(kOnTop);
@@ -118,11 +124,16 @@ QGraphicsRectItem *DesignerEditItems::makeHandle(DesignerHandles set, int index,
     QPen pen(filled ? Qt::NoPen : QPen(Qt::black, 0));
     pen.setCosmetic(true);
     item->setPen(pen);
-    item->setCursor(designeredititems_detail::cursorOf(set, index));
+    item->setCursor(cursorOf(set, index));
     item->setData(0, QString::fromLatin1(name).arg(index));
     item->hide();
     m_scene.addItem(item);
     return item;
+}
+
+Qt::CursorShape DesignerEditItems::cursorOf(DesignerHandles set, int index)
+{
+    return designeredititems_detail::handleCursorOf(set, index);
 }
 
 QGraphicsRectItem *DesignerEditItems::handle(DesignerHandles set, int index) const

@@ -12,6 +12,7 @@ class QGraphicsRectItem;
 
 namespace tiz::templates {
 
+class DashedFrame;
 class DesignerScene;
 
 // What the designer's editing shows over the bands: the dashed rubber band,
@@ -30,12 +31,14 @@ public:
     ~DesignerEditItems();
 
     void sync(const DesignerEditing &editing);
+    // The sizing arrows of handle `index` of a set.
+    static Qt::CursorShape cursorOf(DesignerHandles set, int index);
 
     // For tests: the items as they stand.
     QGraphicsRectItem *handle(DesignerHandles set, int index) const;
-    QGraphicsRectItem *rubberBox() const { return m_rubberBox; }
+    DashedFrame *rubberBox() const { return m_rubberBox; }
     QGraphicsLineItem *rubberLine() const { return m_rubberLine; }
-    QGraphicsRectItem *shapeOutline() const { return m_shapeOutline; }
+    DashedFrame *shapeOutline() const { return m_shapeOutline; }
     QGraphicsLineItem *lineOutline() const { return m_lineOutline; }
 
 private:
@@ -47,9 +50,9 @@ private:
     std::array<QGraphicsRectItem *, 6> m_sizing = {};
     std::array<QGraphicsRectItem *, 8> m_shape = {};
     std::array<QGraphicsRectItem *, 3> m_line = {};
-    QGraphicsRectItem *m_rubberBox = nullptr;
+    DashedFrame *m_rubberBox = nullptr;
     QGraphicsLineItem *m_rubberLine = nullptr;
-    QGraphicsRectItem *m_shapeOutline = nullptr;
+    DashedFrame *m_shapeOutline = nullptr;
     QGraphicsLineItem *m_lineOutline = nullptr;
 };
 

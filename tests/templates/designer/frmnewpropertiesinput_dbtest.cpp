@@ -1,0 +1,408 @@
+// The designer window's keyboard and pointer shapes: typing into a label's
+// box, the Edit shortcuts while a label's box has the focus, the cursor
+// override and the handles' own cursors; and what the mouse and the editing
+// commands leave for Save to write.
+#include "designereditingwindow.h"
+#include "support/companydatabasetest.h"
+#include "templates/designer/designerelementitem.h"
+#include "templates/designer/designerruler.h"
+#include "templates/designer/designerselection.h"
+#include "templates/designer/designertool.h"
+#include "templates/designer/editing/designeredititems.h"
+#include "templates/designer/editing/designerediting.h"
+#include "templates/designer/editing/frmcoordinates.h"
+#include "templates/text/printtemplatereader.h"
+
+#include <QCursor>
+#include <QGraphicsRectItem>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+#include <optional>
+
+using namespace tiz;
+using namespace tiz::templates;
+
+namespace {
+
+class DesignerInputWindow : public DesignerEditingWindow
+{
+protected:
+    void SetUp() override
+    {
+        DesignerEditingWindow::SetUp();
+        designer->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(designer.get()));
+    }
+
+    // A label with a text, clicked so that its box has the focus.
+    int focusedLabel(const QString &text)
+    {
+        const int label = added(0, TemplateBand::Head, {300, 300, 1500, 285});
+        TemplateElement changed = element(label);
+        std::get<LabelElement>(changed.content).text = text;
+        designer->document().setElement(label, changed);
+        const QPoint at = pixel(TemplateBand::Head, {600, 400});
+        QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        designer->document().clearChanged();
+        return label;
+    }
+    QString textOf(int id) const { return std::get<LabelElement>(element(id).content).text; }
+    void keys(const char *typed) { QTest::keyClicks(designer->viewport(), QString::fromLatin1(typed)); }
+    void press(Qt::Key which, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(designer->viewport(), which, modifiers);
+    }
+    // A pointer move over the viewport, with the buttons held.
+    void moveTo(QPoint at, Qt::MouseButtons held = Qt::NoButton)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), viewport()->mapToGlobal(QPointF(at)), Qt::NoButton, held,
+                         Qt::NoModifier);
+        QApplication::sendEvent(viewport(), &move);
+    }
+    // The application's cursor override, or none.
+    static std::optional<Qt::CursorShape> overrideShape()
+    {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        return cursor ? std::optional<Qt::CursorShape>(cursor->shape()) : std::nullopt;
+    }
+    // The middle of handle k of a set, in band twips.
+    QPointF handleMiddle(DesignerHandles set, int k) const
+    {
+        return designer->editItems().handle(set, k)->pos()
+               + QPointF(DesignerEditing::handleSize / 2, DesignerEditing::handleSize / 2);
+    }
+};
+
+}  // namespace
+
+TEST_F(DesignerInputWindow, TypingIntoALabelsBoxEditsItsText)
+{
+    const int label = focusedLabel(QStringLiteral("Total"));
+    ASSERT_EQ(gDesignerSelection, label);
+    ASSERT_TRUE(designer->scene().elementItem(label)->hasFocus());
+    EXPECT_EQ(designer->scene().elementItem(label)->caret(), 5) << "the caret starts at the end";
+    keys(" due");
+    EXPECT_EQ(textOf(label), QStringLiteral("Total due"));
+    EXPECT_TRUE(designer->document().isChanged());
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Home);
+    press(Qt::Key_Delete);
+    press(Qt::Key_End);
+    press(Qt::Key_Return);
+    keys("2");
+    EXPECT_EQ(textOf(label), QStringLiteral("otal du\r\n2"));
+
+    // What was typed is what Save writes.
+    designer->mnuSave_Click();
+    const PrintTemplate read = PrintTemplateReader::read(
+        scalar(QStringLiteral("SELECT TemplatePrint FROM Template WHERE PKey = ?"), {Value(key)}).toText());
+    ASSERT_EQ(read.elements.size(), 1);
+    EXPECT_EQ(std::get<LabelElement>(read.elements[0].content).text, QStringLiteral("otal du\r\n2"));
+}
+
+TEST_F(DesignerInputWindow, EditShortcutsActOnTheSelectionFromALabelsBox)
+{
+    const int label = focusedLabel(QStringLiteral("Total"));
+    EXPECT_FALSE(item("mnuPaste")->isEnabled());
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(textOf(label), QStringLiteral("Total")) << "Ctrl+C types nothing";
+    EXPECT_TRUE(item("mnuPaste")->isEnabled()) << "Ctrl+C copied the label";
+    press(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(designer->document().elements().size(), 2);
+    EXPECT_EQ(textOf(1), QStringLiteral("Total"));
+    EXPECT_EQ(QPointF(element(1).left, element(1).top), QPointF(0, 0));
+    EXPECT_EQ(textOf(label), QStringLiteral("Total"));
+    press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_FALSE(designer->document().element(label).visible) << "Ctrl+X cut the label";
+    EXPECT_TRUE(designer->document().isChanged());
+    EXPECT_EQ(textOf(label), QStringLiteral("Total"));
+}
+
+TEST_F(DesignerInputWindow, HandlesShowTheirSizingArrowsAndTheSelectionTheFourWayArrow)
+{
+    const int label = added(0, TemplateBand::Footer, {600, 300, 1500, 600});
+    designer->select(label);
+    const Qt::CursorShape sizing[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
+                                      Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor};
+    for (int k = 0; k < 6; ++k) {
+        moveTo(pixel(TemplateBand::Footer, handleMiddle(DesignerHandles::Sizing, k)));
+        EXPECT_EQ(viewport()->cursor().shape(), sizing[k]) << k;
+        EXPECT_EQ(overrideShape(), std::nullopt) << k;
+    }
+    moveTo(pixel(TemplateBand::Footer, {1300, 600}));
+    EXPECT_EQ(viewport()->cursor().shape(), Qt::SizeAllCursor) << "over the selected label";
+}
+
+TEST_F(DesignerInputWindow, ShapesAndLinesSetTheOverrideAndTheBandTakesItBack)
+{
+    const int shape = added(4, TemplateBand::Footer, {600, 300, 1500, 900});
+    const QPoint inside = pixel(TemplateBand::Footer, {1300, 700});
+    const QPoint background = pixel(TemplateBand::Footer, {4000, 300});
+    moveTo(inside);
+    EXPECT_EQ(overrideShape(), Qt::SizeAllCursor) << "pointing at a shape";
+    moveTo(background);
+    EXPECT_EQ(overrideShape(), std::nullopt) << "the band's background";
+
+    // A shape moved with the mouse: the four-way arrow, then the default.
+    QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, inside);
+    EXPECT_EQ(gDesignerSelection, shape);
+    moveTo(inside + QPoint(10, 5), Qt::LeftButton);
+    EXPECT_EQ(overrideShape(), Qt::SizeAllCursor);
+    QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, inside + QPoint(10, 5));
+    EXPECT_EQ(box(shape).topLeft(), twipsOf(TemplateBand::Footer, inside + QPoint(10, 5))
+                                        - twipsOf(TemplateBand::Footer, inside) + QPointF(600, 300));
+    moveTo(background);
+    EXPECT_EQ(overrideShape(), std::nullopt);
+
+    // Its handles: sizing arrows while pointing, the cross while dragging.
+    const Qt::CursorShape arrows[] = {Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor,
+                                      Qt::SizeFDiagCursor, Qt::SizeHorCursor, Qt::SizeBDiagCursor, Qt::SizeVerCursor};
+    for (int k = 0; k < 8; ++k) {
+        moveTo(pixel(TemplateBand::Footer, handleMiddle(DesignerHandles::Shape, k)));
+        EXPECT_EQ(overrideShape(), arrows[k]) << k;
+    }
+    const QPoint corner = pixel(TemplateBand::Footer, handleMiddle(DesignerHandles::Shape, 4));
+    QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, corner);
+    moveTo(corner + QPoint(20, 20), Qt::LeftButton);
+    EXPECT_EQ(overrideShape(), Qt::CrossCursor);
+    QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, corner + QPoint(20, 20));
+    EXPECT_EQ(box(shape).bottomRight(), twipsOf(TemplateBand::Footer, corner + QPoint(20, 20)));
+    moveTo(background);
+    EXPECT_EQ(overrideShape(), std::nullopt);
+
+    // A line's ends, and the rulers.
+    const int line = added(5, TemplateBand::Footer, {600, 1500, 1500, 300});
+    designer->select(line);
+    moveTo(pixel(TemplateBand::Footer, handleMiddle(DesignerHandles::Line, 2)));
+    EXPECT_EQ(overrideShape(), Qt::SizeFDiagCursor);
+    QMouseEvent overRuler(QEvent::MouseMove, QPointF(5, 5), designer->ruler(true)->mapToGlobal(QPointF(5, 5)),
+                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(designer->ruler(true), &overRuler);
+    EXPECT_EQ(overrideShape(), std::nullopt) << "over a ruler";
+
+    // Leaving the page for the menus takes it back too.
+    moveTo(inside);
+    ASSERT_EQ(overrideShape(), Qt::SizeAllCursor);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(viewport(), &leave);
+    EXPECT_EQ(overrideShape(), std::nullopt) << "the pointer left the page";
+}
+
+TEST_F(DesignerInputWindow, TheOverrideGoesWithTheWindow)
+{
+    const int shape = added(4, TemplateBand::Head, {600, 300, 1500, 900});
+    designer->select(shape);
+    EXPECT_EQ(overrideShape(), Qt::SizeAllCursor) << "a selected shape";
+    designer.reset();
+    EXPECT_EQ(overrideShape(), std::nullopt);
+}
+
+TEST_F(DesignerInputWindow, AnElementWithoutSizeCanBePickedAndDeleted)
+{
+    gDesignerTool = QStringLiteral("label");
+    const QPoint at = pixel(TemplateBand::Item, {600, 300});
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(designer->document().elements().size(), 1);
+    EXPECT_EQ(box(0).size(), QSizeF(0, 0));
+    designer->select(noDesignerSelection);
+    ASSERT_EQ(gDesignerSelection, noDesignerSelection);
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, at + QPoint(2, 1));
+    EXPECT_EQ(gDesignerSelection, 0) << "a click beside the point picks it";
+    item("mnuLabelDelete")->trigger();
+    EXPECT_FALSE(designer->document().element(0).visible);
+}
+
+TEST_F(DesignerInputWindow, APastedBarCodeTakesEveryAttributeAndIsDrawn)
+{
+    const int code = added(3, TemplateBand::Footer, {300, 200, 2400, 900});
+    TemplateElement changed = element(code);
+    auto &source = std::get<BarCodeElement>(changed.content);
+    source.symbology = QStringLiteral("Code128");
+    source.constantCode = QStringLiteral("ITEM-1");
+    source.dataField = QStringLiteral("aProductCode");
+    source.orientation = 51;
+    source.fontName = QStringLiteral("Courier New");
+    designer->document().setElement(code, changed);
+    designer->select(code);
+    item("mnuCopyBarcode")->trigger();
+    designer->PopUpEditMenu(TemplateBand::Item, {500, 100});
+    item("mnuPaste")->trigger();
+    designer->findChild<QMenu *>(QStringLiteral("mnuEdit"))->close();
+    ASSERT_EQ(designer->document().elements().size(), 2);
+    const auto &pasted = std::get<BarCodeElement>(element(1).content);
+    EXPECT_EQ(element(1).band, TemplateBand::Item);
+    EXPECT_EQ(box(1), QRectF(500, 100, 2400, 900));
+    EXPECT_EQ(pasted.symbology, QStringLiteral("Code128"));
+    EXPECT_EQ(pasted.constantCode, QStringLiteral("ITEM-1"));
+    EXPECT_EQ(pasted.dataField, QStringLiteral("aProductCode"));
+    EXPECT_EQ(pasted.orientation, 51);
+    EXPECT_EQ(pasted.fontName, QStringLiteral("Courier New"));
+    DesignerElementItem *shown = designer->scene().elementItem(1);
+    EXPECT_FALSE(shown->showsNothing());
+    EXPECT_TRUE(shown->barCodeRefusal().isEmpty());
+}
+
+TEST_F(DesignerInputWindow, MovingTypingRecolouringAndCoordinatesSetTheChangedFlag)
+{
+    struct Case
+    {
+        const char *what;
+        int kind;
+        std::function<void(int)> edit;
+    };
+    const auto moveBox = [this](int id) {
+        DesignerEditing &editing = designer->editing();
+        editing.beginElementMove(id);
+        editing.moveElementLive(id, {250, 150});
+        editing.endElementMove(id);
+    };
+    const Case cases[] = {
+        {"label moved", 0, moveBox},
+        {"field moved", 1, moveBox},
+        {"image moved", 2, moveBox},
+        {"bar code moved", 3, moveBox},
+        {"shape moved",
+         4,
+         [this](int id) {
+             designer->editing().shapePressed(id, DesignerEditing::leftButton, {0, 0});
+             designer->editing().shapeMoved(id, DesignerEditing::leftButton, {50, 0});
+             designer->editing().shapeReleased(id);
+         }},
+        {"line moved",
+         5,
+         [this](int id) {
+             designer->editing().linePressed(id, DesignerEditing::leftButton, {0, 0});
+             designer->editing().lineMoved(id, DesignerEditing::leftButton, {50, 0});
+             designer->editing().lineReleased(id, DesignerEditing::leftButton);
+         }},
+        {"label typed into",
+         0,
+         [this](int id) { designer->editing().labelTyped(id, 'A', 1, QStringLiteral("A")); }},
+        {"back colour",
+         0,
+         [this](int) {
+             responder.answerColor(QColor(Qt::yellow));
+             item("mnuBackColor")->trigger();
+         }},
+        {"line colour",
+         5,
+         [this](int) {
+             responder.answerColor(QColor(Qt::red));
+             item("mnuLineColor")->trigger();
+         }},
+        {"shape colour",
+         4,
+         [this](int) {
+             responder.answerColor(QColor(Qt::blue));
+             item("mnuShapeColor")->trigger();
+         }},
+        {"shape coordinates",
+         4,
+         [this](int id) {
+             designer->editing().shapePressed(id, DesignerEditing::leftButton, {0, 0});
+             designer->editing().shapeReleased(id);
+             designer->document().clearChanged();
+             responder.answerModal([](QDialog &dialog) {
+                 static_cast<frmCoordinates &>(dialog).box(0)->setText(QStringLiteral("100"));
+                 dialog.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+                 return int(QDialog::Accepted);
+             });
+             item("mnuShapeCoordinates")->trigger();
+         }},
+        {"line coordinates",
+         5,
+         [this](int id) {
+             designer->editing().linePressed(id, DesignerEditing::leftButton, {0, 0});
+             designer->editing().lineReleased(id, DesignerEditing::leftButton);
+             designer->document().clearChanged();
+             responder.answerModal([](QDialog &dialog) {
+                 static_cast<frmCoordinates &>(dialog).box(2)->setText(QStringLiteral("500"));
+                 dialog.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+                 return int(QDialog::Accepted);
+             });
+             item("mnuCoordinates")->trigger();
+         }},
+    };
+    for (const Case &c : cases) {
+        const int id = added(c.kind, TemplateBand::Head);
+        designer->select(id);
+        designer->document().clearChanged();
+        c.edit(id);
+        EXPECT_TRUE(designer->document().isChanged()) << c.what;
+    }
+    EXPECT_TRUE(responder.allAnswersUsed());
+}
+
+TEST_F(DesignerInputWindow, TheRightButtonPopsUpTheMenuOfWhatItPresses)
+{
+    struct Case
+    {
+        int kind;
+        const char *menu;  // none: the box keeps its own
+    };
+    const Case cases[] = {{0, nullptr}, {1, "mnuDataField"}, {2, "mnuImage"},
+                          {3, "mnuBarCode"}, {4, "mnuShape"}, {5, "mnuLine"}};
+    for (const Case &c : cases) {
+        const int id = added(c.kind, TemplateBand::Footer, {600, 300, 1500, 600});
+        QTest::mousePress(viewport(), Qt::RightButton, Qt::NoModifier, pixel(TemplateBand::Footer, {1350, 600}));
+        EXPECT_EQ(gDesignerSelection, id) << c.kind;
+        QWidget *popUp = QApplication::activePopupWidget();
+        EXPECT_EQ(popUp ? popUp->objectName() : QString(), QString::fromLatin1(c.menu ? c.menu : "")) << c.kind;
+        if (popUp)
+            popUp->close();
+        QTest::mouseRelease(viewport(), Qt::RightButton, Qt::NoModifier, pixel(TemplateBand::Footer, {1350, 600}));
+        designer->mnuDelete_Click();
+    }
+    // A label's and a field's sizing handles pop up their menus.
+    for (int kind : {0, 1}) {
+        added(kind, TemplateBand::Footer, {600, 300, 1500, 600});
+        designer->select(int(designer->document().elements().size()) - 1);
+        QTest::mousePress(viewport(), Qt::RightButton, Qt::NoModifier,
+                          pixel(TemplateBand::Footer, handleMiddle(DesignerHandles::Sizing, 3)));
+        QWidget *popUp = QApplication::activePopupWidget();
+        ASSERT_NE(popUp, nullptr) << kind;
+        EXPECT_EQ(popUp->objectName(), QString::fromLatin1(kind == 0 ? "mnuLabel" : "mnuDataField"));
+        popUp->close();
+        designer->mnuDelete_Click();
+    }
+}
+
+TEST_F(DesignerInputWindow, PasteTakesTheRightClickPointOnlyWhileTheBandsMenuIsOpen)
+{
+    const int label = added(0, TemplateBand::Head, {300, 100, 900, 285});
+    designer->select(label);
+    item("mnuLabelCopy")->trigger();
+    const QPoint at = pixel(TemplateBand::Item, {2000, 200});
+    QTest::mousePress(viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QWidget *popUp = QApplication::activePopupWidget();
+    ASSERT_NE(popUp, nullptr);
+    EXPECT_EQ(popUp->objectName(), QStringLiteral("mnuEdit"));
+    item("mnuPaste")->trigger();
+    popUp->close();
+    QApplication::processEvents();
+    ASSERT_EQ(designer->document().elements().size(), 2);
+    EXPECT_EQ(element(1).band, TemplateBand::Item);
+    EXPECT_EQ(QPointF(element(1).left, element(1).top), twipsOf(TemplateBand::Item, at));
+
+    // Once the menu has gone, Paste puts the copy at the corner of the
+    // copied label's band.
+    item("mnuPaste")->trigger();
+    ASSERT_EQ(designer->document().elements().size(), 3);
+    EXPECT_EQ(element(2).band, TemplateBand::Head);
+    EXPECT_EQ(QPointF(element(2).left, element(2).top), QPointF(0, 0));
+}
+
+TEST_F(DesignerInputWindow, TheDeleteKeyDeletesAClickedShapeOrLine)
+{
+    for (int kind : {4, 5}) {
+        const int id = added(kind, TemplateBand::Footer, {600, 300, 1500, 600});
+        QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, pixel(TemplateBand::Footer, {1350, 600}));
+        ASSERT_EQ(gDesignerSelection, id);
+        designer->document().clearChanged();
+        press(Qt::Key_Delete);
+        EXPECT_FALSE(designer->document().element(id).visible) << kind;
+        EXPECT_TRUE(designer->document().isChanged()) << kind;
+    }
+}
