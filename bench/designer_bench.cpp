@@ -6,7 +6,7 @@
 
 #include "templates/designer/designerdocument.h"
 #include "templates/designer/designerpictures.h"
-#include "templates/designer/designerscene.h"
+#include "templates/designer/scene/designerscene.h"
 #include "templates/text/printtemplatereader.h"
 #include "templates/text/printtemplatewriter.h"
 

@@ -13,7 +13,7 @@
 #include "templates/designer/designerdocument.h"
 #include "templates/designer/designerpictures.h"
 #include "templates/designer/designerprototypes.h"
-#include "templates/designer/designerscene.h"
+#include "templates/designer/scene/designerscene.h"
 #include "templates/designer/designerselection.h"
 #include "templates/designer/designertool.h"
 #include "templates/designer/editing/designeredititems.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "templates/designer/bandlayout.h"
+#include "templates/designer/scene/bandlayout.h"
 #include "templates/text/printtemplate.h"
 #include "templates/text/printtemplatewriter.h"
 

@@ -5,10 +5,10 @@
 #include "../barcodepeers.h"
 #include "support/temporaryappfolder.h"
 #include "templates/designer/designerdocument.h"
-#include "templates/designer/designerelementitem.h"
+#include "templates/designer/scene/designerelementitem.h"
 #include "templates/designer/designerpictures.h"
 #include "templates/designer/designerprototypes.h"
-#include "templates/designer/designerscene.h"
+#include "templates/designer/scene/designerscene.h"
 #include "templates/render/elementpageitems.h"
 
 #include <QPainter>

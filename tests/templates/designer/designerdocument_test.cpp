@@ -1,9 +1,9 @@
 // The designer's template model without a window: the band layout, the
 // grid's dots, the rulers' marks, and the records Save writes and Open reads.
-#include "templates/designer/bandlayout.h"
+#include "templates/designer/scene/bandlayout.h"
 #include "templates/designer/designerdocument.h"
-#include "templates/designer/designerruler.h"
-#include "templates/designer/dotgrid.h"
+#include "templates/designer/scene/designerruler.h"
+#include "templates/designer/scene/dotgrid.h"
 #include "templates/text/printtemplatereader.h"
 
 #include <QSignalSpy>

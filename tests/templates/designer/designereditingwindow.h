@@ -7,9 +7,9 @@
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 #include "templates/designer/designerprototypes.h"
-#include "templates/designer/designerband.h"
+#include "templates/designer/scene/designerband.h"
 #include "templates/designer/designerdocument.h"
-#include "templates/designer/designerscene.h"
+#include "templates/designer/scene/designerscene.h"
 #include "templates/designer/frmnewproperties.h"
 
 #include <QAction>

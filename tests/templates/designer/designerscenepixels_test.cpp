@@ -5,10 +5,10 @@
 #include "platform/print/fontmetricsmeasurer.h"
 #include "platform/print/pagedisplaylist.h"
 #include "support/temporaryappfolder.h"
-#include "templates/designer/designerband.h"
+#include "templates/designer/scene/designerband.h"
 #include "templates/designer/designerdocument.h"
 #include "templates/designer/designerpictures.h"
-#include "templates/designer/designerscene.h"
+#include "templates/designer/scene/designerscene.h"
 #include "templates/render/elementpageitems.h"
 
 #include <QImage>

@@ -2,10 +2,10 @@
 // with the mouse on the viewport, the clipboard, alignment, colours, widths,
 // the coordinates dialog and which of them set the changed flag.
 #include "designereditingwindow.h"
-#include "templates/designer/designerband.h"
+#include "templates/designer/scene/designerband.h"
 #include "templates/designer/designerdocument.h"
 #include "templates/designer/designerprototypes.h"
-#include "templates/designer/designerscene.h"
+#include "templates/designer/scene/designerscene.h"
 #include "templates/designer/designerselection.h"
 #include "templates/designer/designertool.h"
 #include "templates/designer/editing/designereditcommands.h"

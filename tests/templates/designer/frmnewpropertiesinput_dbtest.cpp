@@ -4,8 +4,8 @@
 // commands leave for Save to write.
 #include "designereditingwindow.h"
 #include "support/companydatabasetest.h"
-#include "templates/designer/designerelementitem.h"
-#include "templates/designer/designerruler.h"
+#include "templates/designer/scene/designerelementitem.h"
+#include "templates/designer/scene/designerruler.h"
 #include "templates/designer/designerselection.h"
 #include "templates/designer/designertool.h"
 #include "templates/designer/editing/designeredititems.h"

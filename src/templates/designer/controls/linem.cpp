@@ -1,7 +1,7 @@
 #include "templates/designer/controls/linem.h"
 
 #include "platform/print/displaylistpainter.h"
-#include "templates/designer/designerpaintframe.h"
+#include "templates/designer/scene/designerpaintframe.h"
 
 #include <QPainter>
 #include <algorithm>

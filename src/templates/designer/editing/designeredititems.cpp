@@ -1,9 +1,9 @@
 #include "templates/designer/editing/designeredititems.h"
 
 #include "templates/designer/controls/controlinput.h"
-#include "templates/designer/designerband.h"
+#include "templates/designer/scene/designerband.h"
 #include "templates/designer/designerdocument.h"
-#include "templates/designer/designerscene.h"
+#include "templates/designer/scene/designerscene.h"
 #include "templates/designer/designerselection.h"
 #include "templates/designer/editing/dashedframe.h"
 

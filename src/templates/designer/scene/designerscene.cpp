@@ -1,11 +1,11 @@
-#include "templates/designer/designerscene.h"
+#include "templates/designer/scene/designerscene.h"
 
 #include "platform/print/displaylistpainter.h"
 #include "platform/print/fontmetricsmeasurer.h"
-#include "templates/designer/designerband.h"
-#include "templates/designer/designerdivider.h"
+#include "templates/designer/scene/designerband.h"
+#include "templates/designer/scene/designerdivider.h"
 #include "templates/designer/designerdocument.h"
-#include "templates/designer/designerpage.h"
+#include "templates/designer/scene/designerpage.h"
 
 #include <QFont>
 #include <QGraphicsSimpleTextItem>

@@ -1,9 +1,9 @@
-#include "templates/designer/designerband.h"
+#include "templates/designer/scene/designerband.h"
 
 #include "platform/print/pagecolor.h"
 #include "templates/designer/controls/controlinput.h"
-#include "templates/designer/designerbandtile.h"
-#include "templates/designer/dotgrid.h"
+#include "templates/designer/scene/designerbandtile.h"
+#include "templates/designer/scene/dotgrid.h"
 
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>

@@ -1,4 +1,4 @@
-#include "templates/designer/designerdivider.h"
+#include "templates/designer/scene/designerdivider.h"
 
 #include <QCursor>
 #include <QGraphicsSceneMouseEvent>

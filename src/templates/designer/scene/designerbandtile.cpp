@@ -1,4 +1,4 @@
-#include "templates/designer/designerbandtile.h"
+#include "templates/designer/scene/designerbandtile.h"
 
 namespace tiz::templates {
 

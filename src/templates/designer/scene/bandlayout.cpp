@@ -1,4 +1,4 @@
-#include "templates/designer/bandlayout.h"
+#include "templates/designer/scene/bandlayout.h"
 
 namespace tiz::templates {
 

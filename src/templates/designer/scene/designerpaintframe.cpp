@@ -1,4 +1,4 @@
-#include "templates/designer/designerpaintframe.h"
+#include "templates/designer/scene/designerpaintframe.h"
 
 #include <QGraphicsItem>
 #include <QPaintDevice>

@@ -1,4 +1,4 @@
-#include "templates/designer/designerelementitem.h"
+#include "templates/designer/scene/designerelementitem.h"
 
 #include "platform/print/displaylistpainter.h"
 #include "platform/print/pagecolor.h"
@@ -8,9 +8,9 @@
 #include "platform/print/pagepicture.h"
 #include "templates/designer/controls/controlinput.h"
 #include "templates/designer/controls/designercontrolevents.h"
-#include "templates/designer/designerband.h"
+#include "templates/designer/scene/designerband.h"
 #include "templates/designer/designerdocument.h"
-#include "templates/designer/designerpaintframe.h"
+#include "templates/designer/scene/designerpaintframe.h"
 #include "templates/designer/designerpictures.h"
 #include "templates/designer/controls/linem.h"
 #include "templates/designer/editing/labeltyping.h"

@@ -1,4 +1,4 @@
-#include "templates/designer/dotgrid.h"
+#include "templates/designer/scene/dotgrid.h"
 
 #include <QColor>
 #include <cmath>

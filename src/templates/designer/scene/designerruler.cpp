@@ -1,4 +1,4 @@
-#include "templates/designer/designerruler.h"
+#include "templates/designer/scene/designerruler.h"
 
 #include <QPainter>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "templates/designer/designerpage.h"
+#include "templates/designer/scene/designerpage.h"
 
 #include "platform/print/pagecolor.h"
 

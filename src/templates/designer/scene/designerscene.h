@@ -1,6 +1,6 @@
 #pragma once
 
-#include "templates/designer/designerelementitem.h"
+#include "templates/designer/scene/designerelementitem.h"
 #include "templates/text/templateelement.h"
 
 #include <QGraphicsScene>
