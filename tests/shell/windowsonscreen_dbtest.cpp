@@ -30,6 +30,7 @@
 #include "platform/grid/recordsetmodel.h"
 #include "platform/registry/registrystore.h"
 #include "platform/ui/clock.h"
+#include "reports/wizard/reportlistdin.h"
 #include "shell/frmmain.h"
 #include "support/companydatabasetest.h"
 #include "support/manualclock.h"
@@ -238,6 +239,7 @@ void expectTabWalksEveryControlOnce(QWidget &window, const char *name)
 std::unique_ptr<QWidget> lookupEditor(WindowsOnScreen &t, const char *form);
 std::unique_ptr<QWidget> importWindow(WindowsOnScreen &t, bool spreadsheet);
 std::unique_ptr<QWidget> fixedLayoutPreview(WindowsOnScreen &t);
+std::unique_ptr<QWidget> reportWizard(WindowsOnScreen &t);
 
 const WindowCase kWindows[] = {
     { "frmMain",
@@ -403,6 +405,7 @@ const WindowCase kWindows[] = {
     { "frmImport spreadsheet", [](WindowsOnScreen &t) { return importWindow(t, true); } },
     { "frmPreview", [](WindowsOnScreen &t) { return fixedLayoutPreview(t); } },
     { "frmExport", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(std::make_unique<frmExport>(t.db())); } },
+    { "ReportListDin", [](WindowsOnScreen &t) { return reportWizard(t); } },
     { "frmWarehouse", [](WindowsOnScreen &t) { return lookupEditor(t, "frmWarehouse"); } },
     { "frmPaymentTerms", [](WindowsOnScreen &t) { return lookupEditor(t, "frmPaymentTerms"); } },
     { "frmComments", [](WindowsOnScreen &t) { return lookupEditor(t, "frmComments"); } },
@@ -444,6 +447,15 @@ std::unique_ptr<QWidget> fixedLayoutPreview(WindowsOnScreen &t)
     window->printKeys = { key };
     EXPECT_TRUE(window->Form_Load());
     return window;
+}
+
+// The report wizard with a range row, so that both value boxes show.
+std::unique_ptr<QWidget> reportWizard(WindowsOnScreen &t)
+{
+    auto wizard = std::make_unique<tiz::reports::ReportListDin>(t.db());
+    EXPECT_TRUE(wizard->load());
+    wizard->Combo2[1]->setCurrentIndex(wizard->Combo2[1]->findText(QStringLiteral("From")));
+    return wizard;
 }
 
 std::unique_ptr<QWidget> lookupEditor(WindowsOnScreen &t, const char *form)
