@@ -174,7 +174,7 @@ void ReportListDin::buildFrame()
         int width;
     };
     const Heading headings[] = {
-        {0, "Group by:", 20, 370}, {3, "Show  columns:", 400, 600}, {4, "Filter", 2460, 795},
+        {0, "Group by:", 0, 430}, {3, "Show  columns:", 430, 600}, {4, "Filter", 2460, 795},
         {2, "Sum: ", 6100, 360},   {1, "Sort by: ", 6440, 600},
     };
     for (const Heading &h : headings) {
