@@ -59,19 +59,27 @@ const QStringList kValueOperators = {"All", ">", "=", "<", "<>", "From"};
 class ReportWizard : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    // One company for the suite: the wizard reads it and never writes.
+    static void SetUpTestSuite()
     {
-        ASSERT_TRUE(database.isReady());
-        schema::DatabaseBuilder builder(database.connection());
+        database = new test::TestDatabase;
+        ASSERT_TRUE(database->isReady());
+        schema::DatabaseBuilder builder(database->connection());
         ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
-        ASSERT_TRUE(database.connection().execute(
+        ASSERT_TRUE(database->connection().execute(
             "INSERT INTO Warehouse (PKey, WarehouseName, FullName, Inactive) VALUES (7, 'North', 'North', 0)"))
-            << test::errorsOf(database.connection()).toStdString();
+            << test::errorsOf(database->connection()).toStdString();
     }
+    static void TearDownTestSuite()
+    {
+        delete database;
+        database = nullptr;
+    }
+    void SetUp() override { ASSERT_NE(database, nullptr); }
 
     std::unique_ptr<ReportListDin> openWizard()
     {
-        auto wizard = std::make_unique<ReportListDin>(database.connection());
+        auto wizard = std::make_unique<ReportListDin>(database->connection());
         wizard->setReportPrinter([this](const ReportPrintJob &job) { printed << job; });
         EXPECT_TRUE(wizard->load());
         return wizard;
@@ -104,9 +112,11 @@ protected:
 
     test::TemporaryAppFolder folder;
     test::ScriptedResponder answers;
-    test::TestDatabase database;
     QList<ReportPrintJob> printed;
+    static test::TestDatabase *database;
 };
+
+test::TestDatabase *ReportWizard::database = nullptr;
 
 TEST_F(ReportWizard, WithoutASettingsFileEachRowShowsItsOwnFieldAndNothingElse)
 {

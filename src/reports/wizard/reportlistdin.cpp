@@ -154,6 +154,16 @@ void ReportListDin::buildFrame()
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFlat(true);
 
+    // The dark blue rectangle round the rows.
+    auto *border = new QFrame(Frame1);
+    border->setObjectName(QStringLiteral("Shape1"));
+    border->setFrameStyle(QFrame::Box | QFrame::Plain);
+    border->setLineWidth(2);
+    QPalette borderColour = border->palette();
+    borderColour.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    border->setPalette(borderColour);
+    border->setGeometry(pixels(QRect(0, kStripTop - 30, 7060, RowCount * kRowPitch + 110)));
+
     lblLocation = new QLabel(QStringLiteral("Location"), Frame1);
     lblLocation->setObjectName(QStringLiteral("lblLocation"));
     lblLocation->setGeometry(pixels(QRect(1584, 48, 1000, 255)));
