@@ -660,4 +660,18 @@ TEST_F(ReportWizardCsv, RowsWithoutAShownColumnSaveNothing)
     EXPECT_TRUE(answers.allAnswersUsed());
 }
 
+TEST_F(ReportWizardCsv, AFileThatCannotBeWrittenIsReported)
+{
+    auto wizard = openWizard();
+    wizard->chkReport[1]->setChecked(true);
+    const QString path = folder.filePath("missing folder/Report.csv");
+    answers.answerFile(path);
+    answers.answerMessage(ui::vbOK);
+    wizard->mnuSaveAs_Click();
+    ASSERT_EQ(answers.messages().size(), 1);
+    EXPECT_EQ(answers.messages()[0].title, "Error Message");
+    EXPECT_FALSE(answers.messages()[0].prompt.isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 }  // namespace

@@ -76,6 +76,8 @@ bool ReportListDin::load()
 
 void ReportListDin::saveState()
 {
+    if (ListReports->currentIndex() < 0)
+        return;  // never loaded
     ReportWizardSettings settings;
     if (!settings.setCurrentReport(ListReports->currentIndex()))
         ui::msgBox(QStringLiteral("The chosen report cannot be remembered: ") + settings.errorString());
