@@ -78,8 +78,6 @@ QString rowKey(const char *word, int row)
 
 }  // namespace reportwizardsettings_detail
 
-using namespace reportwizardsettings_detail;
-
 ReportWizardSettings::ReportWizardSettings(QString path) : m_path(std::move(path)) {}
 
 QString ReportWizardSettings::defaultPath()
@@ -89,6 +87,7 @@ QString ReportWizardSettings::defaultPath()
 
 std::optional<int> ReportWizardSettings::currentReport() const
 {
+    using namespace reportwizardsettings_detail;
     const std::optional<int> position =
         wholeNumber(modINI::GetProfileValue(m_path, kCurrentSection, QStringLiteral("Report"), QStringLiteral("0")));
     if (!position || *position < 0)
@@ -98,6 +97,7 @@ std::optional<int> ReportWizardSettings::currentReport() const
 
 bool ReportWizardSettings::setCurrentReport(int position)
 {
+    using namespace reportwizardsettings_detail;
     m_error.clear();
     return modINI::PutProfileValue(m_path, kCurrentSection, QStringLiteral("Report"), QString::number(position),
                                    &m_error);
@@ -105,6 +105,7 @@ bool ReportWizardSettings::setCurrentReport(int position)
 
 StoredWizardReport ReportWizardSettings::read(const QString &report) const
 {
+    using namespace reportwizardsettings_detail;
     const SectionValues section(m_path, report);
     StoredWizardReport state;
     for (int i = 0; i < StoredWizardReport::RowCount; ++i) {
@@ -129,6 +130,7 @@ StoredWizardReport ReportWizardSettings::read(const QString &report) const
 
 bool ReportWizardSettings::write(const QString &report, const StoredWizardReport &state)
 {
+    using namespace reportwizardsettings_detail;
     m_error.clear();
     QList<ini::ProfileEntry> entries;
     for (int i = 0; i < state.rows.size(); ++i) {
