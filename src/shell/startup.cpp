@@ -11,6 +11,7 @@
 #include "core/settings/modini.h"
 #include "core/windows/windowsonshow.h"
 #include "documents/frame/documenteditorinstaller.h"
+#include "layouts/preview/fixedlayoutpreview.h"
 #include "documents/payments/paymenteditorinstaller.h"
 #include "documents/purchasing/adjustment/adjustmenteditorinstaller.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
@@ -60,6 +61,8 @@ frmMain *Main()
     // Built-in templates and the template combos' "<Add new>".
     tiz::templates::installTemplateServices([] { return OpenConnection() ? gConnection.get() : nullptr; });
     tiz::preview::installLabelSheetPreview();
+    // The customer and vendor lists' statements.
+    tiz::layouts::installStatementPreview();
     // The sales document editor for the lists and Create New.
     tiz::documents::installDocumentEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
     // The payment editor and the applied-payments viewer.

@@ -11,6 +11,8 @@
 #include "platform/grid/gridselectionmodel.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
+#include "preview/options/printoptionsdialog.h"
+#include "preview/window/previewopener.h"
 #include "preview/window/previewwindow.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
@@ -298,6 +300,74 @@ TEST_F(CustomerListDb, ActivationWritesTheStatementCaptionsOnce)
     ASSERT_TRUE(modINI::PutProfileValue(folder.settingsPath(), "Vendor", "Label2", "Opening: "));
     list->Form_Activate();
     EXPECT_EQ(modINI::GetProfileValue(folder.settingsPath(), "Vendor", "Label2", "-"), "Opening:");
+}
+
+// "Statement" asks for the period and opens the statements of the marked
+// rows, or of the current one, without waiting; a day that is no date is
+// named and opens nothing.
+TEST_F(CustomerListDb, StatementOpensThePreviewOfTheChosenRowsForThePeriod)
+{
+    QList<preview::PrintRequest> opened;
+    preview::setStatementPreviewOpener(
+        [&opened](const preview::PrintRequest &request, QWidget *) { opened << request; });
+    auto list = open("Customer");
+    const auto answerPeriod = [this](const char *to) {
+        answers.answerModal([to](QDialog &shown) {
+            auto &dialog = dynamic_cast<Filter &>(shown);
+            dialog.txtDateFrom->setText("03/01/24");
+            dialog.txtDateTo->setText(QLatin1String(to));
+            dialog.cmdOK_Click();
+            return int(QDialog::Accepted);
+        });
+    };
+    const auto keyOf = [&list](int row) { return std::int32_t(list->rsList()->valueAt(row, 0).toInteger()); };
+
+    list->rsList()->setCurrentRow(2);
+    answerPeriod("03/31/24");
+    list->cmdStatement_Click();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].kind, "Customer");
+    ASSERT_EQ(opened[0].records.size(), 1);
+    EXPECT_EQ(opened[0].records[0].key, keyOf(2));
+    EXPECT_EQ(opened[0].records[0].name, list->rsList()->valueAt(2, 1).toText());
+    EXPECT_EQ(opened[0].dateFrom, "03/01/24");
+    EXPECT_EQ(opened[0].dateTo, "03/31/24");
+
+    list->DataGrid1->marks()->clearMarks();
+    list->DataGrid1->marks()->markRow(0);
+    list->DataGrid1->marks()->markRow(3);
+    answerPeriod("03/31/24");
+    list->cmdStatement_Click();
+    ASSERT_EQ(opened.size(), 2);
+    ASSERT_EQ(opened[1].records.size(), 2);
+    EXPECT_EQ(opened[1].records[0].key, keyOf(0));
+    EXPECT_EQ(opened[1].records[1].key, keyOf(3));
+
+    answerPeriod("no date");
+    answers.answerMessage(ui::vbOK);
+    list->cmdStatement_Click();
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(answers.lastPrompt(), "Enter the first and the last day of the statement period as dates.");
+    preview::setStatementPreviewOpener({});
+}
+
+// The options button opens the statement options of the list's kind.
+TEST_F(CustomerListDb, OptionsOpenTheStatementOptions)
+{
+    for (const char *kind : { "Customer", "Vendor" }) {
+        SCOPED_TRACE(kind);
+        auto list = open(kind);
+        QString title, section;
+        answers.answerModal([&title, &section](QDialog &shown) {
+            auto &dialog = dynamic_cast<preview::PrintOptionsDialog &>(shown);
+            title = dialog.windowTitle();
+            section = dialog.section();
+            return int(QDialog::Rejected);
+        });
+        list->cmdOptions_Click();
+        EXPECT_EQ(title, "Statement Options");
+        EXPECT_EQ(section, QLatin1String(kind));
+    }
 }
 
 TEST_F(CustomerListDb, BalanceOpensTheSummaryForTheCurrentRow)

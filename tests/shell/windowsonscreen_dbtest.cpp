@@ -30,6 +30,7 @@
 #include "platform/grid/recordsetmodel.h"
 #include "platform/registry/registrystore.h"
 #include "platform/ui/clock.h"
+#include "preview/options/printoptionsdialog.h"
 #include "reports/wizard/reportlistdin.h"
 #include "shell/frmmain.h"
 #include "support/companydatabasetest.h"
@@ -240,6 +241,7 @@ std::unique_ptr<QWidget> lookupEditor(WindowsOnScreen &t, const char *form);
 std::unique_ptr<QWidget> importWindow(WindowsOnScreen &t, bool spreadsheet);
 std::unique_ptr<QWidget> fixedLayoutPreview(WindowsOnScreen &t);
 std::unique_ptr<QWidget> reportWizard(WindowsOnScreen &t);
+std::unique_ptr<QWidget> printOptions(WindowsOnScreen &t, const char *section);
 
 const WindowCase kWindows[] = {
     { "frmMain",
@@ -406,6 +408,10 @@ const WindowCase kWindows[] = {
     { "frmPreview", [](WindowsOnScreen &t) { return fixedLayoutPreview(t); } },
     { "frmExport", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(std::make_unique<frmExport>(t.db())); } },
     { "ReportListDin", [](WindowsOnScreen &t) { return reportWizard(t); } },
+    { "frmProperties Receiver", [](WindowsOnScreen &t) { return printOptions(t, "Receiver"); } },
+    { "frmProperties Invoice", [](WindowsOnScreen &t) { return printOptions(t, "Invoice"); } },
+    { "frmPropStatement", [](WindowsOnScreen &t) { return printOptions(t, "Vendor"); } },
+    { "frmPropPay", [](WindowsOnScreen &t) { return printOptions(t, "PaymentVen"); } },
     { "frmWarehouse", [](WindowsOnScreen &t) { return lookupEditor(t, "frmWarehouse"); } },
     { "frmPaymentTerms", [](WindowsOnScreen &t) { return lookupEditor(t, "frmPaymentTerms"); } },
     { "frmComments", [](WindowsOnScreen &t) { return lookupEditor(t, "frmComments"); } },
@@ -438,6 +444,14 @@ std::unique_ptr<QWidget> importWindow(WindowsOnScreen &t, bool spreadsheet)
 }
 
 // The fixed-layout preview of a stored invoice.
+std::unique_ptr<QWidget> printOptions(WindowsOnScreen &t, const char *section)
+{
+    auto window = std::make_unique<tiz::preview::PrintOptionsDialog>(QString::fromLatin1(section),
+                                                                       t.folder.settingsPath());
+    window->loadSettings();
+    return std::unique_ptr<QWidget>(std::move(window));
+}
+
 std::unique_ptr<QWidget> fixedLayoutPreview(WindowsOnScreen &t)
 {
     EXPECT_TRUE(t.db().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Total) VALUES ('FIX-1', 0, 5)")));

@@ -9,11 +9,13 @@
 #include "core/values/numericconversion.h"
 #include "core/windows/messages.h"
 #include "documents/payments/paymentsave.h"
+#include "layouts/preview/fixedlayoutpreview.h"
 #include "mail/maildocument.h"
 #include "platform/db/connection.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"
+#include "preview/options/printoptionsdialog.h"
 #include "preview/window/previewopener.h"
 #include "templates/options/frmscreenoptions.h"
 #include "templates/designer/opentemplatedesigner.h"
@@ -120,7 +122,7 @@ void Payment::cmdPreview_Click()
     paymentoutput_detail::guarded([this] {
         fillPrintKeys();
         if (!optTemplate->isChecked()) {
-            notAvailable(QStringLiteral("The payment preview"));
+            layouts::openFixedLayoutPreview(this, pbRegim, { paymentoutput_detail::keyOfPayment(pbPaymentKey) });
             return;
         }
         preview::PrintRequest request;
@@ -164,7 +166,7 @@ void Payment::mnuOptions_Click()
 {
     paymentoutput_detail::guarded([this] {
         SaveCaptions();
-        notAvailable(QStringLiteral("The payment page options"));
+        preview::openPrintOptions(pbRegim, this);
         ReadCaptions();
         SetupGridColumns();
     });

@@ -28,20 +28,29 @@ double LayoutSettings::switchNumber(int n) const
 
 LayoutFont LayoutSettings::font(int group, bool readCharset) const
 {
+    LayoutFont result = font(group, group == 1 ? 12 : 10, false);
+    if (readCharset)
+        result.font.charset
+            = integerOr(m_section.value(QStringLiteral("Font%1Charset").arg(group), QStringLiteral("0")), 0);
+    return result;
+}
+
+LayoutFont LayoutSettings::font(int group, double defaultSize, bool defaultBold) const
+{
     const QString prefix = QStringLiteral("Font") + QString::number(group);
     const auto valueOr = [&](const char *what, const QString &fallback) {
         return m_section.value(prefix + QLatin1String(what), fallback);
     };
     LayoutFont result;
     result.font.name = valueOr("Name", QStringLiteral("Arial"));
-    result.font.size = fontSizeOf(valueOr("Size", group == 1 ? QStringLiteral("12") : QStringLiteral("10")));
-    result.font.bold = styleOf(valueOr("Bold", QStringLiteral("False")));
+    result.font.size = fontSizeOf(valueOr("Size", QString::number(defaultSize)));
+    result.font.bold = styleOf(valueOr("Bold", defaultBold ? QStringLiteral("True") : QStringLiteral("False")));
     result.font.italic = styleOf(valueOr("Italic", QStringLiteral("False")));
     result.font.underline = styleOf(valueOr("Underline", QStringLiteral("False")));
     // Asked with a trailing blank; the key is found without it.
     result.font.strikethrough = styleOf(valueOr("Strikethru ", QStringLiteral("False")));
     result.color = integerOr(valueOr("Color", QStringLiteral("0")), 0);
-    result.font.charset = readCharset ? integerOr(valueOr("Charset", QStringLiteral("0")), 0) : 0;
+    result.font.charset = 0;
     return result;
 }
 

@@ -36,6 +36,9 @@ public:
     // Font group n (1 to 6) with the documents' defaults ("Arial", 12 for the
     // title, 10 elsewhere); the character set only where the layout reads it.
     LayoutFont font(int group, bool readCharset = false) const;
+    // A font group whose size and boldness default otherwise (the statement
+    // title is 14 points and bold by default); no character set.
+    LayoutFont font(int group, double defaultSize, bool defaultBold) const;
 
     // Conversions of stored texts.
     static double fontSizeOf(const QString &text);  // leading number, else 0

@@ -4,6 +4,12 @@
 #include "layouts/documents/fixeddocumentlayout.h"
 #include "layouts/documents/fixeddocumentreader.h"
 #include "layouts/kit/fixedlayoutkit.h"
+#include "layouts/payments/fixedpaymentreader.h"
+#include "layouts/payments/paymentlayout.h"
+#include "layouts/statements/fixedstatementreader.h"
+#include "layouts/statements/statementbodylayout.h"
+#include "layouts/statements/statementheadlayout.h"
+#include "layouts/statements/statementperiod.h"
 #include "platform/print/fixedlayoutcontext.h"
 
 namespace tiz::layouts {
@@ -14,14 +20,102 @@ FixedLayoutLoader::FixedLayoutLoader(db::Connection &connection, const print::Te
 {
 }
 
+bool FixedLayoutLoader::isPayment(const QString &kind)
+{
+    return kind == QLatin1String("Payment") || kind == QLatin1String("PaymentVen");
+}
+
+bool FixedLayoutLoader::isStatement(const QString &kind)
+{
+    return kind == QLatin1String("Customer") || kind == QLatin1String("Vendor");
+}
+
+void FixedLayoutLoader::setPeriod(const QString &from, const QString &to)
+{
+    m_dateFrom = from;
+    m_dateTo = to;
+}
+
+// One statement per party, each from a new page; the period is read once.
+bool FixedLayoutLoader::loadStatements(const QString &kind, const QList<std::int32_t> &keys,
+                                       print::FixedLayoutContext &context,
+                                       std::shared_ptr<const print::PagePicture> logo)
+{
+    QString periodError;
+    const StatementPeriod period = StatementPeriod::read(m_dateFrom, m_dateTo, &periodError);
+    if (!period.isValid()) {
+        m_problems << periodError;
+        return false;
+    }
+    const QString party = kind == QLatin1String("Vendor") ? QStringLiteral("vendor") : QStringLiteral("customer");
+    FixedStatementReader reader(m_connection);
+    FixedStatement statement;
+    for (const std::int32_t key : keys) {
+        const FixedStatementReader::Found found = reader.readParty(kind, key, period.from, period.to, statement);
+        if (found == FixedStatementReader::Found::NoRow) {
+            m_problems << QStringLiteral("The %1 with the key %2 was not found; it is left out.").arg(party).arg(key);
+            continue;
+        }
+        if (found == FixedStatementReader::Found::Failed || !reader.readRest(key, statement)) {
+            // A statement without its balances or documents would mislead.
+            m_problems << QStringLiteral("The statement of the %1 with the key %2 could not be read: %3")
+                              .arg(party)
+                              .arg(key)
+                              .arg(reader.error());
+            continue;
+        }
+        context.startRecord();
+        const LayoutSettings settings = LayoutSettings::read(m_settingsPath, kind);
+        FixedLayoutKit kit(context, m_measurer, settings);
+        kit.logo = logo;
+        StatementHeadLayout(kit, statement).PrintStatementHeader();
+        StatementBodyLayout body(kit, statement);
+        body.PrintStatementInvoices();
+        body.PrintStatementFooter();
+    }
+    return true;
+}
+
+bool FixedLayoutLoader::loadPayments(const QString &kind, const QList<std::int32_t> &keys,
+                                     print::FixedLayoutContext &context,
+                                     std::shared_ptr<const print::PagePicture> logo)
+{
+    FixedPaymentReader reader(m_connection);
+    FixedPayment payment;
+    for (const std::int32_t key : keys) {
+        const FixedPaymentReader::Found found = reader.readHeader(kind, key, payment);
+        if (found == FixedPaymentReader::Found::NoRow) {
+            m_problems << QStringLiteral("The %1 with the key %2 was not found; it is left out.").arg(kind).arg(key);
+            continue;
+        }
+        if (found == FixedPaymentReader::Found::Failed) {
+            m_problems << QStringLiteral("The %1 with the key %2 could not be read: %3")
+                              .arg(kind)
+                              .arg(key)
+                              .arg(reader.error());
+            continue;
+        }
+        context.startRecord();
+        const bool complete = reader.readRest(payment);
+        const LayoutSettings settings = LayoutSettings::read(m_settingsPath, kind);
+        FixedLayoutKit kit(context, m_measurer, settings);
+        kit.logo = logo;
+        PaymentLayout(kit, payment).layOut();
+        if (!complete) {
+            const QString number = FixedLayoutKit::plain(payment.header.value(QStringLiteral("PaymentNomer")));
+            m_problems << QStringLiteral("The %1 %2 is not complete on its pages: %3")
+                              .arg(kind, number.isEmpty() ? QString::number(key) : number, reader.error());
+        }
+    }
+    return true;
+}
+
 std::optional<QString> FixedLayoutLoader::unavailable(const QString &kind)
 {
     if (DocumentLayoutKind::find(kind))
         return std::nullopt;
-    if (kind == QLatin1String("Payment") || kind == QLatin1String("PaymentVen"))
-        return QStringLiteral("The fixed payment layout is not available yet.");
-    if (kind == QLatin1String("Customer") || kind == QLatin1String("Vendor"))
-        return QStringLiteral("Statements are not available yet.");
+    if (isPayment(kind) || isStatement(kind))
+        return std::nullopt;
     if (kind == QLatin1String("Label"))
         return QStringLiteral("Label sheets are not available yet.");
     return QStringLiteral("%1 documents have no fixed layout. Choose the Template option to preview or "
@@ -33,6 +127,10 @@ bool FixedLayoutLoader::load(const QString &kind, const QList<std::int32_t> &key
                              print::FixedLayoutContext &context, std::shared_ptr<const print::PagePicture> logo)
 {
     m_problems.clear();
+    if (isPayment(kind))
+        return loadPayments(kind, keys, context, std::move(logo));
+    if (isStatement(kind))
+        return loadStatements(kind, keys, context, std::move(logo));
     const DocumentLayoutKind *layoutKind = DocumentLayoutKind::find(kind);
     if (!layoutKind) {
         m_problems << *unavailable(kind);

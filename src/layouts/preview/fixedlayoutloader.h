@@ -26,7 +26,8 @@ class FixedLayoutLoader
 public:
     FixedLayoutLoader(db::Connection &connection, const print::TextMeasurer &measurer, QString settingsPath);
 
-    // Why a kind cannot be laid out here; nothing for the four documents.
+    // Why a kind cannot be laid out here; nothing for the four documents,
+    // the two payment kinds and the two statement kinds.
     static std::optional<QString> unavailable(const QString &kind);
 
     // False when the kind has no fixed layout (the reason in problems()).
@@ -35,11 +36,23 @@ public:
 
     const QStringList &problems() const { return m_problems; }
 
+    // The period of statements, as the filter dialog gives it ("mm/dd/yy").
+    void setPeriod(const QString &from, const QString &to);
+
 private:
+    static bool isPayment(const QString &kind);
+    static bool isStatement(const QString &kind);
+    bool loadPayments(const QString &kind, const QList<std::int32_t> &keys, print::FixedLayoutContext &context,
+                      std::shared_ptr<const print::PagePicture> logo);
+    bool loadStatements(const QString &kind, const QList<std::int32_t> &keys, print::FixedLayoutContext &context,
+                        std::shared_ptr<const print::PagePicture> logo);
+
     db::Connection &m_connection;
     const print::TextMeasurer &m_measurer;
     QString m_settingsPath;
     QStringList m_problems;
+    QString m_dateFrom;
+    QString m_dateTo;
 };
 
 }  // namespace tiz::layouts

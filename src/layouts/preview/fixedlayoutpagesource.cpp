@@ -13,13 +13,15 @@ FixedLayoutPageSource::FixedLayoutPageSource(db::Connection &connection, const p
 {
 }
 
-bool FixedLayoutPageSource::load(const QString &kind, const QList<std::int32_t> &keys, QSizeF pageSize)
+bool FixedLayoutPageSource::load(const QString &kind, const QList<std::int32_t> &keys, QSizeF pageSize,
+                                 const QStringList &period)
 {
     m_list.clear();
     m_pageSize = pageSize;
     m_pageCount = 0;
     const QString settingsPath = modINI::MainSettingsPath();
     FixedLayoutLoader loader(m_connection, m_measurer, settingsPath);
+    loader.setPeriod(period.value(0), period.value(1));
     print::FixedLayoutContext context(m_list, pageSize.width(), pageSize.height());
     std::shared_ptr<const print::PagePicture> logo;
     if (!FixedLayoutLoader::unavailable(kind))

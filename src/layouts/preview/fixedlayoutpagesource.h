@@ -30,7 +30,9 @@ public:
     // Lays out every key on pages of `pageSize` twips; the logo is the file of
     // [InventoryMain] Logo. False when the kind has no fixed layout. What
     // went wrong with single records is in problems() either way.
-    bool load(const QString &kind, const QList<std::int32_t> &keys, QSizeF pageSize);
+    // Statements take their period ("mm/dd/yy" days) from `period`.
+    bool load(const QString &kind, const QList<std::int32_t> &keys, QSizeF pageSize,
+              const QStringList &period = {});
     const QStringList &problems() const { return m_problems; }
 
     int pageCount() const override { return m_pageCount; }

@@ -3,6 +3,9 @@
 #include "core/connection/database.h"
 #include "layouts/preview/frmpreview.h"
 #include "platform/ui/dialogs.h"
+#include "preview/window/previewopener.h"
+
+#include <memory>
 
 namespace tiz::layouts {
 
@@ -43,6 +46,34 @@ void openFixedLayoutPreview(QWidget *parent, const QString &kind, const QList<st
 void setFixedLayoutPreviewOpener(FixedLayoutPreviewOpener opener)
 {
     fixedlayoutpreview_detail::installedOpener() = std::move(opener);
+}
+
+void openStatementWindow(QWidget *parent, const QString &kind, const QList<std::int32_t> &keys,
+                         const QString &dateFrom, const QString &dateTo)
+{
+    if (!Module1::gConnection) {
+        ui::msgBox(QStringLiteral("Printing needs an open company database."));
+        return;
+    }
+    auto window = std::make_unique<frmPreview>(*Module1::gConnection, parent);
+    window->pbRegim = kind;
+    window->printKeys = keys;
+    window->pbDateFrom = dateFrom;
+    window->pbDateTo = dateTo;
+    if (!window->Form_Load())
+        return;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window.release()->show();
+}
+
+void installStatementPreview()
+{
+    preview::setStatementPreviewOpener([](const preview::PrintRequest &request, QWidget *parent) {
+        QList<std::int32_t> keys;
+        for (const preview::PrintRequest::Record &record : request.records)
+            keys << record.key;
+        openStatementWindow(parent, request.kind, keys, request.dateFrom, request.dateTo);
+    });
 }
 
 }  // namespace tiz::layouts

@@ -21,4 +21,13 @@ using FixedLayoutPreviewOpener =
     std::function<void(QWidget *parent, const QString &kind, const QList<std::int32_t> &keys, bool print)>;
 void setFixedLayoutPreviewOpener(FixedLayoutPreviewOpener opener);
 
+// Opens the statements of the parties `keys` of `kind` ("Customer" or
+// "Vendor") for the period ("mm/dd/yy" days) and leaves the window open
+// while the caller goes on. A period that is no dates gets a plain message
+// and no window.
+void openStatementWindow(QWidget *parent, const QString &kind, const QList<std::int32_t> &keys,
+                         const QString &dateFrom, const QString &dateTo);
+// Makes the lists' statement command open openStatementWindow().
+void installStatementPreview();
+
 }  // namespace tiz::layouts

@@ -38,7 +38,8 @@ bool frmPreview::Form_Load()
     setPageSource(nullptr);
     m_printer.setPageOrientation(QPageLayout::Portrait);
     const QRectF paper = m_printer.pageLayout().fullRect(QPageLayout::Point);
-    const bool loaded = m_pages.load(pbRegim, printKeys, QSizeF(paper.width() * 20, paper.height() * 20));
+    const bool loaded = m_pages.load(pbRegim, printKeys, QSizeF(paper.width() * 20, paper.height() * 20),
+                                    {pbDateFrom, pbDateTo});
     if (!m_pages.problems().isEmpty())
         ui::msgBox(m_pages.problems().join(QLatin1Char('\n')), loaded ? ui::vbExclamation : ui::vbOKOnly);
     if (!loaded || m_pages.pageCount() < 1)

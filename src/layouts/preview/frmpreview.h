@@ -29,6 +29,8 @@ public:
     QString pbRegim;               // the kind
     bool pbPrint = false;          // print at once instead of showing
     QList<std::int32_t> printKeys; // the records, in printing order
+    QString pbDateFrom;            // statements: the period, "mm/dd/yy"
+    QString pbDateTo;
     int pn = 0;                    // set once this window has sent its print job
 
     // Lays out every record; what could not be laid out is named once. False

@@ -22,10 +22,14 @@
 #include "platform/grid/cellvalue.h"
 #include "platform/grid/gridselectionmodel.h"
 #include "platform/grid/gridview.h"
+#include "platform/text/centurywindow.h"
 #include "platform/ui/dialogs.h"
+#include "preview/options/printoptionsdialog.h"
+#include "preview/window/previewopener.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QUrl>
 
 using tiz::lists::ListMode;
@@ -251,6 +255,13 @@ void CustomerList1::cmdStatement_Click()
     if (!dialog.showModal() || dialog.pbFilter_String.isEmpty() || !m_rows
         || m_rows->recordCount() == 0)
         return;
+    // A day that is blank or no date would leave the period of an earlier
+    // statement in the dialog: no statement then.
+    for (const QLineEdit *day : { dialog.txtDateFrom, dialog.txtDateTo })
+        if (!tiz::CenturyWindow::readDate(day->text().trimmed(), QLocale()).isValid()) {
+            tiz::ui::msgBox(QStringLiteral("Enter the first and the last day of the statement period as dates."));
+            return;
+        }
     const tiz::db::Bookmark kept = hasRow() ? m_rows->bookmark() : 0;
     tiz::grid::GridSelectionModel *marks = DataGrid1->marks();
     if (marks->markedRows().isEmpty() && hasRow())
@@ -264,12 +275,18 @@ void CustomerList1::cmdStatement_Click()
     }
     if (kept != 0)
         m_rows->setBookmark(kept);
-    tiz::ui::msgBox(customerListCommandNotAvailable("The statement preview"));
+    tiz::preview::PrintRequest request;
+    request.kind = regim;
+    for (int i = 0; i < Module1::gPrintKeys.size(); ++i)
+        request.records << tiz::preview::PrintRequest::Record { Module1::gPrintKeys[i], Module1::gPrintNames.value(i) };
+    request.dateFrom = dialog.pbDateFrom;
+    request.dateTo = dialog.pbDateTo;
+    tiz::preview::openStatementPreview(request, this);
 }
 
 void CustomerList1::cmdOptions_Click()
 {
-    tiz::ui::msgBox(customerListCommandNotAvailable("The statement options window"));
+    tiz::preview::openPrintOptions(regim, this);
 }
 
 void CustomerList1::cmdProduct_Click()

@@ -14,6 +14,12 @@ TemplatePreviewOpener &installed()
     return opener;
 }
 
+StatementPreviewOpener &installedStatements()
+{
+    static StatementPreviewOpener opener;
+    return opener;
+}
+
 void openWindow(const PrintRequest &request, PreviewShow show, QWidget *parent)
 {
     if (!Module1::gConnection) {
@@ -45,6 +51,19 @@ void openTemplatePreview(const PrintRequest &request, PreviewShow show, QWidget 
 void setTemplatePreviewOpener(TemplatePreviewOpener opener)
 {
     installed() = std::move(opener);
+}
+
+void openStatementPreview(const PrintRequest &request, QWidget *parent)
+{
+    if (installedStatements())
+        installedStatements()(request, parent);
+    else
+        ui::msgBox(QStringLiteral("The statement preview is not available yet."));
+}
+
+void setStatementPreviewOpener(StatementPreviewOpener opener)
+{
+    installedStatements() = std::move(opener);
 }
 
 }  // namespace tiz::preview

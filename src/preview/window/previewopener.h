@@ -22,4 +22,12 @@ void openTemplatePreview(const PrintRequest &request, PreviewShow show = Preview
 // restores the template preview.
 void setTemplatePreviewOpener(TemplatePreviewOpener opener);
 
+// How the customer and vendor lists open statements (request.kind
+// "Customer" or "Vendor", the period in dateFrom and dateTo): the window
+// stays open while the list goes on. The fixed layouts install the window;
+// while none is installed the command says it is not available yet.
+using StatementPreviewOpener = std::function<void(const PrintRequest &request, QWidget *parent)>;
+void openStatementPreview(const PrintRequest &request, QWidget *parent = nullptr);
+void setStatementPreviewOpener(StatementPreviewOpener opener);
+
 }  // namespace tiz::preview

@@ -4,9 +4,12 @@
 #include "core/connection/companysettings.h"
 #include "core/printsettings/printkeys.h"
 #include "core/settings/globals.h"
+#include "core/settings/modini.h"
 #include "platform/db/statement.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
+#include "layouts/preview/fixedlayoutpreview.h"
+#include "preview/options/printoptionsdialog.h"
 #include "preview/window/previewopener.h"
 #include "templates/builtins/builtintemplates.h"
 
@@ -14,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 using tiz::Value;
 using tiz::documents::Payment;
@@ -534,6 +538,41 @@ TEST_F(PaymentDbTest, PrintsFromANeverShownEditor)
     const int asked = responder.messages().size();
     partyless->cmdPreview_Click();
     EXPECT_EQ(responder.messages().size(), asked);
+}
+
+TEST_F(PaymentDbTest, SimplePreviewAndPageOptionsOpenTheirWindows)
+{
+    const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+    run(QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer) VALUES ('P9', ?)"), { Value(static_cast<long long>(carla)) });
+    const std::int64_t key = scalar(QStringLiteral("SELECT PaymentKey FROM Payment")).toInteger();
+    QList<std::pair<QString, QList<std::int32_t>>> previews;
+    tiz::layouts::setFixedLayoutPreviewOpener(
+        [&previews](QWidget *, const QString &kind, const QList<std::int32_t> &keys, bool) { previews.append({ kind, keys }); });
+    auto editor = open(QStringLiteral("Payment"), key);
+    editor->optSimple->setChecked(true);
+    editor->cmdPreview_Click();
+    tiz::layouts::setFixedLayoutPreviewOpener({});
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_EQ(previews.first().first, QStringLiteral("Payment"));
+    EXPECT_EQ(previews.first().second, QList<std::int32_t> { std::int32_t(key) });
+
+    // The options show the editor's captions and the editor takes back what
+    // the options stored.
+    responder.answerModal([](QDialog &shown) {
+        auto &options = dynamic_cast<tiz::preview::PrintOptionsDialog &>(shown);
+        EXPECT_EQ(options.windowTitle(), QStringLiteral("Payment Options"));
+        auto *reference = options.findChild<QLineEdit *>(QStringLiteral("txtFields(9)"));
+        EXPECT_NE(reference, nullptr);
+        if (reference)
+            reference->setText(QStringLiteral("Ref No:"));
+        options.cmdOk_Click();
+        return int(QDialog::Accepted);
+    });
+    editor->mnuOptions_Click();
+    EXPECT_EQ(modINI::GetProfileValue(modINI::MainSettingsPath(), QStringLiteral("Payment"), QStringLiteral("Label9"), QString()),
+              QStringLiteral("Ref No:"));
+    ASSERT_NE(editor->label(9), nullptr);
+    EXPECT_EQ(editor->label(9)->text(), QStringLiteral("Ref No:"));
 }
 
 }  // namespace

@@ -125,6 +125,51 @@ TEST_F(FixedLayoutPreviewTest, EachRecordStartsAPageAndKeysWithoutRowsAreNamedWi
     EXPECT_TRUE(pages.problems().first().contains(QStringLiteral("987654")));
 }
 
+TEST_F(FixedLayoutPreviewTest, PaymentsListTheirApplicationsInKeyOrderWithTheirParty)
+{
+    const struct
+    {
+        const char *kind;
+        const char *detail;
+        std::int64_t *party;
+        const char *account;
+        const char *document;
+    } cases[] = {
+        {"Payment", "PaymentDetail", &customer, "C1", "Invoice"},
+        {"PaymentVen", "PaymentDetailVen", &vendor, "V1", "Receive"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::int64_t key = insert(QStringLiteral("INSERT INTO %1 (PaymentNomer, Customer, PaymentKind, PaidAmount, "
+                                                       "Total, Deposit, Comments) VALUES ('PAY-7', ?, 'Cheque', 60, 60, "
+                                                       "5, 'Settled')")
+                                            .arg(QLatin1String(c.kind)),
+                                        {Value(*c.party)}, c.kind, "PaymentKey");
+        // Stored out of number order: the rows follow the order of storing.
+        for (const char *number : {"D-3", "D-1", "D-2"})
+            run(QStringLiteral("INSERT INTO %1 (PaymentNomer, Payment, InvNomer, BalanceDue, PaidAmount, Notes) "
+                               "VALUES ('PAY-7', ?, ?, 40, 20, 'part')")
+                    .arg(QLatin1String(c.detail)),
+                {Value(QLatin1String(c.document)), Value(QLatin1String(number))});
+        FixedLayoutPageSource pages(db(), measurer);
+        ASSERT_TRUE(pages.load(QLatin1String(c.kind), {std::int32_t(key), 987654}, letter));
+        EXPECT_EQ(pages.pageCount(), 1);
+        ASSERT_EQ(pages.problems().size(), 1);
+        EXPECT_TRUE(pages.problems().first().contains(QStringLiteral("987654")));
+        ASSERT_NE(find(pages, QLatin1String(c.kind)), nullptr);  // the title while Label6 is absent
+        ASSERT_NE(find(pages, QLatin1String(c.account)), nullptr);
+        EXPECT_NE(find(pages, QStringLiteral("Our Co")), nullptr);
+        EXPECT_NE(find(pages, QStringLiteral("Settled")), nullptr);
+        EXPECT_NE(find(pages, QStringLiteral("60.00")), nullptr);
+        const double tops[] = {find(pages, QStringLiteral("D-3"))->top, find(pages, QStringLiteral("D-1"))->top,
+                               find(pages, QStringLiteral("D-2"))->top};
+        EXPECT_EQ(tops[0], 700 + 4090 + 50);
+        EXPECT_LT(tops[0], tops[1]);
+        EXPECT_LT(tops[1], tops[2]);
+        run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.detail)));
+    }
+}
+
 TEST_F(FixedLayoutPreviewTest, KindsWithoutAFixedLayoutSaySoPlainly)
 {
     const struct
@@ -135,8 +180,7 @@ TEST_F(FixedLayoutPreviewTest, KindsWithoutAFixedLayoutSaySoPlainly)
         {"Estimate", "Estimate documents have no fixed layout. Choose the Template option to preview or print them."},
         {"WorkOrder", "WorkOrder documents have no fixed layout. Choose the Template option to preview or print them."},
         {"Label", "Label sheets are not available yet."},
-        {"Payment", "The fixed payment layout is not available yet."},
-        {"Customer", "Statements are not available yet."},
+        {"Customer", "The first day of the statement period (\"\") is not a date."},
     };
     const std::int32_t key = addInvoice(QStringLiteral("INV-1"), 1);
     for (const auto &c : cases) {
@@ -239,6 +283,72 @@ TEST_F(FixedLayoutPreviewTest, ASixtyLineInvoicePrintsToPdfWithItsPlacesAndRules
     }
     EXPECT_NEAR(titleRight, 435, 1);
     EXPECT_NEAR(numberRight, 515, 1);
+}
+
+// A customer's statement of sixty invoices on Letter: both balances on the
+// first page, the rows going on to page 2 and the "Total" row.
+TEST_F(FixedLayoutPreviewTest, ASixtyInvoiceStatementPrintsToPdfWithItsBalancesAndTotal)
+{
+    run("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total, Status) VALUES ('OLD', 0, ?, ?, 1000, 0)",
+        {Value(customer), Value(QDate(2024, 2, 1))});
+    run("INSERT INTO Payment (PaymentNomer, Customer, Date, Total, Deposit, Status) VALUES ('P', ?, ?, 100, 50, 0)",
+        {Value(customer), Value(QDate(2024, 2, 15))});
+    for (int i = 1; i <= 60; ++i)
+        run("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total, Status) VALUES (?, 0, ?, ?, 10, 0)",
+            {Value(QStringLiteral("S-%1").arg(i, 2, 10, QLatin1Char('0'))), Value(customer),
+             Value(QDate(2024, 3, 1 + i % 28))});
+    const QString path = appFolder.filePath(QStringLiteral("statement.pdf"));
+    frmPreview window(db());
+    window.pbRegim = QStringLiteral("Customer");
+    window.pbPrint = true;
+    window.printKeys = {std::int32_t(customer)};
+    window.pbDateFrom = QStringLiteral("03/01/24");
+    window.pbDateTo = QStringLiteral("03/31/24");
+    window.printer().setPageSize(QPageSize(QPageSize::Letter));
+    window.printer().setOutputFormat(QPrinter::PdfFormat);
+    answerPrint(path);
+    ASSERT_TRUE(window.Form_Load());
+    EXPECT_EQ(window.PageCount(), 2);
+    const auto pageText = [&](int page) {
+        return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                                                     QStringLiteral("-l"), QString::number(page), path,
+                                                     QStringLiteral("-")});
+    };
+    const QString first = pageText(1);
+    ASSERT_FALSE(first.isEmpty()) << "pdftotext is missing or read nothing";
+    EXPECT_TRUE(first.contains(QRegularExpression(QStringLiteral("Begining balance:\\s+900\\.00"))));
+    EXPECT_TRUE(first.contains(QRegularExpression(QStringLiteral("Current balance:\\s+1,500\\.00"))));
+    EXPECT_TRUE(first.contains(QStringLiteral("Cust Co")));
+    const QString second = pageText(2);
+    EXPECT_TRUE(second.contains(QRegularExpression(QStringLiteral("Page\\s+2"))));
+    EXPECT_TRUE(second.contains(QRegularExpression(QStringLiteral("Total\\s+600\\.00\\s+0\\.00\\s+600\\.00"))));
+    EXPECT_FALSE(first.contains(QStringLiteral("OLD")));
+}
+
+// A period whose day is blank or no date is named; no statement is laid out.
+TEST_F(FixedLayoutPreviewTest, AStatementPeriodThatIsNoDatesIsNamed)
+{
+    const struct
+    {
+        const char *from;
+        const char *to;
+        const char *message;
+    } cases[] = {
+        {"", "03/31/24", "The first day of the statement period (\"\") is not a date."},
+        {"03/01/24", "13/45/24", "The last day of the statement period (\"13/45/24\") is not a date."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.to);
+        frmPreview window(db());
+        window.pbRegim = QStringLiteral("Vendor");
+        window.printKeys = {std::int32_t(vendor)};
+        window.pbDateFrom = QLatin1String(c.from);
+        window.pbDateTo = QLatin1String(c.to);
+        EXPECT_FALSE(window.Form_Load());
+        ASSERT_FALSE(responder.messages().isEmpty());
+        EXPECT_EQ(responder.messages().last().prompt, QLatin1String(c.message));
+        EXPECT_EQ(window.PageCount(), 0);
+    }
 }
 
 TEST_F(FixedLayoutPreviewTest, NoRowDividersUnderCheck5AndThreeInvoicesOnThreePages)

@@ -14,6 +14,7 @@
 #include "documents/frame/output/outputslots.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
+#include "preview/options/printoptionsdialog.h"
 #include "preview/window/previewopener.h"
 #include "templates/designer/opentemplatedesigner.h"
 #include "templates/options/frmscreenoptions.h"
@@ -265,19 +266,23 @@ void OutputCommands::cmdSettingPro_Click()
     });
 }
 
-// The captions and tax values go to the kind's section, the page options
-// edit them there, and the document takes them back.
+// The captions and tax values go to the kind's section, the print options
+// edit them there, and the document takes them back (also after Cancel:
+// the section then holds what the document wrote).
 void OutputCommands::mnuPageOptions_Click()
 {
     DocumentEditor &e = m_editor;
-    guarded([&e] {
+    guarded([this, &e] {
         e.SaveCaptionsAndTax();
-        e.notAvailable(QStringLiteral("The page options"));
+        preview::openPrintOptions(e.pbRegim, &e);
         e.ReadCaptions();
+        if (m_row.pageOptions == PageOptionsFollowUp::GridColumns)
+            e.SetupGridColumns();
         e.ReadTaxDefaults();
         // As a click of "Serial ": the serial column follows the document's
         // switch and the document counts as changed.
-        e.m_boxes->serialClicked();
+        if (m_row.pageOptions == PageOptionsFollowUp::SerialSwitch)
+            e.m_boxes->serialClicked();
         e.RecalcTotals();
     });
 }

@@ -18,6 +18,7 @@ const OutputDescriptor &salesOutput()
         .designerFile = true,
         .designerOrderKind = "Order",
         .options = OptionsFollowUp::RefillAndMark,
+        .pageOptions = PageOptionsFollowUp::SerialSwitch,
         .paidMode = nullptr,
         .paidRereads = true,
         .hasSaveAsHtml = true,
@@ -44,6 +45,7 @@ const OutputDescriptor &stockMoveOutput()
         .designerFile = false,
         .designerOrderKind = "WorkOrder",
         .options = OptionsFollowUp::ReapplyOnly,
+        .pageOptions = PageOptionsFollowUp::SerialSwitch,
         .paidMode = "Payment",
         .paidRereads = false,
         .hasSaveAsHtml = false,
@@ -52,12 +54,12 @@ const OutputDescriptor &stockMoveOutput()
     return row;
 }
 
-// The purchase order's Print, Preview, E-mail and Save As Html; its other
-// commands are the frame's.
+// The purchase order's Print, Preview, E-mail, Save As Html and page
+// options; its other commands are the frame's.
 const OutputDescriptor &purchaseOrderOutput()
 {
     static const OutputDescriptor row {
-        .commands = OutputPrint | OutputPreview | OutputEmail | OutputSaveAsHtml,
+        .commands = OutputPrint | OutputPreview | OutputEmail | OutputSaveAsHtml | OutputPageOptions,
         .printNeedsParty = true,
         .printNeedsTemplate = true,
         .separatorIsOwnTemplate = false,
@@ -69,6 +71,7 @@ const OutputDescriptor &purchaseOrderOutput()
         .designerFile = true,
         .designerOrderKind = "",
         .options = OptionsFollowUp::RefillAndMark,
+        .pageOptions = PageOptionsFollowUp::GridColumns,
         .paidMode = nullptr,
         .paidRereads = true,
         .hasSaveAsHtml = true,
@@ -77,12 +80,13 @@ const OutputDescriptor &purchaseOrderOutput()
     return row;
 }
 
-// The item receipt's Print and Preview; its E-mail and options are its own.
+// The item receipt's Print, Preview and page options; its E-mail and
+// screen options are its own.
 const OutputDescriptor &receiverOutput()
 {
     static const OutputDescriptor row = [] {
         OutputDescriptor own = purchaseOrderOutput();
-        own.commands = OutputPrint | OutputPreview;
+        own.commands = OutputPrint | OutputPreview | OutputPageOptions;
         own.fixedLayouts = { "Receiver" };
         own.printNeedsParty = false; // a receipt prints without a vendor
         own.mail = MailRoad::MailDocument;

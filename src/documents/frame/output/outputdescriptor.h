@@ -27,6 +27,11 @@ enum class MailRoad { DocumentPage, MailDocument };
 // document changed; the work order only re-applies.
 enum class OptionsFollowUp { RefillAndMark, ReapplyOnly };
 
+// How the editor takes the print options back: the sales and work-order
+// editors follow their "Serial " switch (and count as changed), the
+// purchase-order and receiving editors set up their grid columns again.
+enum class PageOptionsFollowUp { SerialSwitch, GridColumns };
+
 // How the output commands of one editor family behave: a row of data read
 // by OutputCommands.
 struct OutputDescriptor
@@ -43,6 +48,7 @@ struct OutputDescriptor
     bool designerFile;                 // the designer gets the kind's template file
     const char *designerOrderKind;     // this kind designs under help context 1016, the others 1019
     OptionsFollowUp options;
+    PageOptionsFollowUp pageOptions;
     const char *paidMode;              // nullptr: "PaymentOrd" for a sales order, else "Payment"
     bool paidRereads;                  // the paid amount is read again after a saved payment
     bool hasSaveAsHtml;                // false: the "Save As Html" entry is hidden

@@ -37,8 +37,6 @@ ReceivingCommands::ReceivingCommands(DocumentEditor &editor) : QObject(&editor),
             for (QAction *entry : menu->menu()->actions()) {
                 if (entry->text() == QLatin1String("E&mail"))
                     takeOver(entry, &ReceivingCommands::cmdEmail_Click);
-                else if (entry->text().trimmed() == QLatin1String("&Page Options"))
-                    takeOver(entry, &ReceivingCommands::mnuPageOptions_Click);
                 else if (entry->objectName() == QLatin1String("mnuPayment"))
                     QObject::disconnect(entry, &QAction::triggered, &editor, nullptr);
             }
@@ -88,19 +86,6 @@ void ReceivingCommands::cmdOptions_Click()
         e.mbLoaded = true;
         ui::msgBox(QString::fromUtf8(error.what()));
     }
-}
-
-// The captions and tax values go to the section, the page options would
-// change them there, and the receipt takes them back.
-void ReceivingCommands::mnuPageOptions_Click()
-{
-    DocumentEditor &e = m_editor;
-    e.SaveCaptionsAndTax();
-    e.notAvailable(QStringLiteral("The page options"));
-    e.ReadCaptions();
-    e.SetupGridColumns();
-    e.ReadTaxDefaults();
-    e.RecalcTotals();
 }
 
 void ReceivingCommands::cmdEmail_Click()

@@ -11,8 +11,7 @@ class DocumentEditor;
 
 // The receipt's own commands on the frame's window: "E&mail" mails the
 // stored receipt to its vendor; "Op&tions" edits the chosen screen template
-// (or a new one) and applies it again; "&Page Options" keeps its steps
-// around a window that is not there yet; the payments entry of
+// (or a new one) and applies it again; the payments entry of
 // "&Edit" does nothing (the receipt's applied payments are not opened from
 // here); the vendor boxes show the vendor and take no typing.
 class ReceivingCommands : public QObject
@@ -23,7 +22,6 @@ public:
 
     void cmdEmail_Click();
     void cmdOptions_Click();
-    void mnuPageOptions_Click();
 
 private:
     // The key of the chosen template entry; 0 for none.

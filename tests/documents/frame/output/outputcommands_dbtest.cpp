@@ -10,6 +10,7 @@
 #include "documents/frame/editorfixture.h"
 #include "documents/frame/output/outputslots.h"
 #include "mail/smtpmail.h"
+#include "preview/options/printoptionsdialog.h"
 #include "preview/window/previewopener.h"
 
 #include <QAction>
@@ -306,8 +307,13 @@ TEST_F(OutputCommandsTest, ChangeFlagAfterOptionsAndPageOptions)
         EXPECT_EQ(editor->cmdUpdate->isEnabled(), c.optionsMark);
         EXPECT_EQ(editor->cmdPrint->isEnabled(), !c.optionsMark);
         EXPECT_EQ(editor->cmbTemplate->currentData().toInt(), chosen);
+        const int shown = responder.modalCount();
+        responder.answerModal([](QDialog &options) {
+            EXPECT_NE(dynamic_cast<tiz::preview::PrintOptionsDialog *>(&options), nullptr);
+            return int(QDialog::Rejected);
+        });
         menuEntry(*editor, QStringLiteral("&Page Options"))->trigger();
-        EXPECT_EQ(responder.lastPrompt(), QStringLiteral("The page options is not available yet."));
+        EXPECT_EQ(responder.modalCount(), shown + 1);
         EXPECT_TRUE(editor->cmdUpdate->isEnabled());
         EXPECT_FALSE(editor->cmdPrint->isEnabled());
     }

@@ -1,0 +1,83 @@
+#include "layouts/payments/fixedpaymentreader.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+
+namespace tiz::layouts {
+
+FixedPaymentReader::FixedPaymentReader(db::Connection &connection) : m_connection(connection) {}
+
+bool FixedPaymentReader::failed()
+{
+    m_error = m_connection.errors().isEmpty() ? QStringLiteral("A query of the layout failed.")
+                                              : m_connection.errors().first().description;
+    return false;
+}
+
+FixedPaymentReader::Found FixedPaymentReader::readRow(const QString &sql, const QList<Value> &values,
+                                                      LayoutRow &row)
+{
+    db::Statement query = m_connection.prepare(sql, db::Connection::StatementUse::Once);
+    if (!query.isValid() || !query.exec(values)) {
+        failed();
+        return Found::Failed;
+    }
+    if (!query.next())
+        return query.failed() ? (failed(), Found::Failed) : Found::NoRow;
+    row = LayoutRow::fromStatement(query);
+    return Found::Row;
+}
+
+FixedPaymentReader::Found FixedPaymentReader::readHeader(const QString &kind, std::int32_t key,
+                                                         FixedPayment &payment)
+{
+    payment = FixedPayment{};
+    payment.vendor = kind == QLatin1String("PaymentVen");
+    return readRow(QStringLiteral("SELECT * FROM %1 WHERE PaymentKey = ?")
+                       .arg(payment.vendor ? QLatin1String("PaymentVen") : QLatin1String("Payment")),
+                   {Value(qint64(key))}, payment.header);
+}
+
+bool FixedPaymentReader::readRest(FixedPayment &payment)
+{
+    const Value partyKey = payment.header.value(QStringLiteral("Customer"));
+    if (!partyKey.isEmptyOrNull()) {
+        const QString sql =
+            payment.vendor
+                ? QStringLiteral("SELECT VendorNomer AS CustomNomer, CompanyName, BillingAddress1, BillingAddress2, "
+                                 "BillingAddress3, BillingAddress4, Phone1 FROM Vendor WHERE VendorKey = ?")
+                : QStringLiteral("SELECT CustomNomer, CompanyName, BillingAddress1, BillingAddress2, "
+                                 "BillingAddress3, BillingAddress4, Phone1 FROM Customer WHERE CustomerKey = ?");
+        LayoutRow party;
+        const Found found = readRow(sql, {partyKey}, party);
+        if (found == Found::Failed)
+            return false;
+        if (found == Found::Row)
+            payment.party = party;
+    }
+    LayoutRow company;
+    const Found companyFound = readRow(QStringLiteral("SELECT CompanyName, BillingAddress1, BillingAddress2, "
+                                                      "BillingAddress3, BillingAddress4, Phone1 FROM Company "
+                                                      "ORDER BY CompanyKey"),
+                                       {}, company);
+    if (companyFound == Found::Failed)
+        return false;
+    if (companyFound == Found::Row)
+        payment.company = company;
+
+    const Value number = payment.header.value(QStringLiteral("PaymentNomer"));
+    if (number.isEmptyOrNull() || number.toText().isEmpty())
+        return true;
+    db::Statement rows = m_connection.prepare(
+        QStringLiteral("SELECT PayDetKey, Payment, InvNomer, Date, BalanceDue, PaidAmount, Notes FROM %1 "
+                       "WHERE PaymentNomer = ? ORDER BY PayDetKey")
+            .arg(payment.vendor ? QLatin1String("PaymentDetailVen") : QLatin1String("PaymentDetail")),
+        db::Connection::StatementUse::Once);
+    if (!rows.isValid() || !rows.exec({Value(number.toText())}))
+        return failed();
+    while (rows.next())
+        payment.applications.push_back(LayoutRow::fromStatement(rows));
+    return rows.failed() ? failed() : true;
+}
+
+}  // namespace tiz::layouts

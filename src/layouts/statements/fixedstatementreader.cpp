@@ -1,0 +1,143 @@
+#include "layouts/statements/fixedstatementreader.h"
+
+#include "layouts/kit/fixedlayoutkit.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+
+namespace tiz::layouts {
+
+namespace fixedstatementreader_detail {
+
+// The tables and columns in which the customer and vendor sides differ.
+struct StatementSide
+{
+    const char *partyTable;
+    const char *partyKey;
+    const char *documents;
+    const char *documentKey;
+    const char *documentNumber;
+    const char *documentParty;
+    const char *documentRule;  // which documents of the table count
+    const char *payments;
+    const char *applications;  // counted applications to these documents
+};
+
+const StatementSide kCustomerSide{"Customer", "CustomerKey", "Invoice", "InvKey", "InvNomer", "Customer",
+                                  "d.TxnType = 0", "Payment", "PaymentDetaili"};
+const StatementSide kVendorSide{"Vendor", "VendorKey", "Receiver", "ReceiverKey", "ReceiverNomer", "Vendor",
+                                "1 = 1", "PaymentVen", "PaymentDetailVenR"};
+
+const StatementSide &sideOf(bool vendor)
+{
+    return vendor ? kVendorSide : kCustomerSide;
+}
+
+}  // namespace fixedstatementreader_detail
+
+FixedStatementReader::FixedStatementReader(db::Connection &connection) : m_connection(connection) {}
+
+bool FixedStatementReader::failed()
+{
+    m_error = m_connection.errors().isEmpty() ? QStringLiteral("A query of the statement failed.")
+                                              : m_connection.errors().first().description;
+    return false;
+}
+
+FixedStatementReader::Found FixedStatementReader::readRow(const QString &sql, const QList<Value> &values,
+                                                          LayoutRow &row)
+{
+    db::Statement query = m_connection.prepare(sql, db::Connection::StatementUse::Once);
+    if (!query.isValid() || !query.exec(values)) {
+        failed();
+        return Found::Failed;
+    }
+    if (!query.next())
+        return query.failed() ? (failed(), Found::Failed) : Found::NoRow;
+    row = LayoutRow::fromStatement(query);
+    return Found::Row;
+}
+
+// The party's own row: the balance view would sum every party's documents
+// to give the few columns the head prints.
+FixedStatementReader::Found FixedStatementReader::readParty(const QString &kind, std::int32_t key,
+                                                            const QDate &from, const QDate &to,
+                                                            FixedStatement &statement)
+{
+    using namespace fixedstatementreader_detail;
+    statement = FixedStatement{};
+    statement.vendor = kind == QLatin1String("Vendor");
+    statement.from = from;
+    statement.to = to;
+    const StatementSide &side = sideOf(statement.vendor);
+    return readRow(QStringLiteral("SELECT CompanyName, FullName, BillingAddress1, BillingAddress2, BillingAddress3, "
+                                  "BillingAddress4, Phone1 FROM %1 WHERE %2 = ?")
+                       .arg(QLatin1String(side.partyTable), QLatin1String(side.partyKey)),
+                   {Value(qint64(key))}, statement.party);
+}
+
+bool FixedStatementReader::readRest(std::int32_t key, FixedStatement &statement)
+{
+    LayoutRow company;
+    const Found found = readRow(QStringLiteral("SELECT CompanyName, BillingAddress1, BillingAddress2, "
+                                               "BillingAddress3, BillingAddress4, Phone1 FROM Company "
+                                               "ORDER BY CompanyKey"),
+                                {}, company);
+    if (found == Found::Failed)
+        return false;
+    if (found == Found::Row)
+        statement.company = company;
+    return readBalances(key, statement) && readDocuments(key, statement);
+}
+
+// Opening balance: documents less payments dated before the first day;
+// current balance: the same up to and including the last day. Of a payment
+// only its Total (what it applied) counts, not its deposit.
+bool FixedStatementReader::readBalances(std::int32_t key, FixedStatement &statement)
+{
+    using namespace fixedstatementreader_detail;
+    const StatementSide &side = sideOf(statement.vendor);
+    const QString sums = QStringLiteral(
+        "SELECT SUM(CASE WHEN d.Date < ? THEN d.Total ELSE 0 END) AS Before, SUM(d.Total) AS ToEnd "
+        "FROM %1 d WHERE d.%2 = ? AND %3 AND (d.Status < 2 OR d.Status IS NULL) AND d.Date <= ?");
+    const QList<Value> values{Value(statement.from), Value(qint64(key)), Value(statement.to)};
+    LayoutRow documents;
+    LayoutRow payments;
+    if (readRow(sums.arg(QLatin1String(side.documents), QLatin1String(side.documentParty),
+                         QLatin1String(side.documentRule)),
+                values, documents)
+            == Found::Failed
+        || readRow(sums.arg(QLatin1String(side.payments), QStringLiteral("Customer"), QStringLiteral("1 = 1")),
+                   values, payments)
+               == Found::Failed)
+        return false;
+    const auto sum = [](const LayoutRow &row, const char *column) {
+        return FixedLayoutKit::numberOrZero(row.value(QLatin1String(column)));
+    };
+    statement.opening = sum(documents, "Before") - sum(payments, "Before");
+    statement.current = sum(documents, "ToEnd") - sum(payments, "ToEnd");
+    return true;
+}
+
+// The documents of the period with everything paid on them, whatever the
+// payments' dates.
+bool FixedStatementReader::readDocuments(std::int32_t key, FixedStatement &statement)
+{
+    using namespace fixedstatementreader_detail;
+    const StatementSide &side = sideOf(statement.vendor);
+    const QString sql =
+        QStringLiteral("SELECT d.Date, d.%2 AS InvNomer, d.Total, d.Notes, "
+                       "(SELECT SUM(a.PaidAmount) FROM %6 a WHERE a.InvKey = d.%3) AS Paid "
+                       "FROM %1 d WHERE d.%4 = ? AND %5 AND (d.Status < 2 OR d.Status IS NULL) "
+                       "AND d.Date >= ? AND d.Date <= ? ORDER BY d.Date, d.%2, d.%3")
+            .arg(QLatin1String(side.documents), QLatin1String(side.documentNumber), QLatin1String(side.documentKey),
+                 QLatin1String(side.documentParty), QLatin1String(side.documentRule),
+                 QLatin1String(side.applications));
+    db::Statement rows = m_connection.prepare(sql, db::Connection::StatementUse::Once);
+    if (!rows.isValid() || !rows.exec({Value(qint64(key)), Value(statement.from), Value(statement.to)}))
+        return failed();
+    while (rows.next())
+        statement.documents.push_back(LayoutRow::fromStatement(rows));
+    return rows.failed() ? failed() : true;
+}
+
+}  // namespace tiz::layouts

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "layouts/statements/fixedstatement.h"
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+namespace tiz::db {
+class Connection;
+}
+
+namespace tiz::layouts {
+
+// Reads a customer's or a vendor's statement for its fixed layout: the
+// party, the company, the two balances and the documents of the period.
+// Documents and payments count while their Status is below 2 or empty, as
+// the balance views count them, so the listed documents and the balances
+// agree. A failed query is reported as such, never as a missing row or 0.
+class FixedStatementReader
+{
+public:
+    enum class Found { Row, NoRow, Failed };
+
+    explicit FixedStatementReader(db::Connection &connection);
+
+    // The party of the kind ("Customer" or "Vendor") and the period.
+    Found readParty(const QString &kind, std::int32_t key, const QDate &from, const QDate &to,
+                    FixedStatement &statement);
+    // Company, balances and documents; false when a query failed.
+    bool readRest(std::int32_t key, FixedStatement &statement);
+
+    const QString &error() const { return m_error; }
+
+private:
+    Found readRow(const QString &sql, const QList<Value> &values, LayoutRow &row);
+    bool readBalances(std::int32_t key, FixedStatement &statement);
+    bool readDocuments(std::int32_t key, FixedStatement &statement);
+    bool failed();
+
+    db::Connection &m_connection;
+    QString m_error;
+};
+
+}  // namespace tiz::layouts
