@@ -377,6 +377,22 @@ TEST_F(ReportWizard, PrintingWithNoRowShownAsksForTicksAndStoresNothing)
     EXPECT_FALSE(QFile::exists(iniPath()));
 }
 
+TEST_F(ReportWizard, ASettingsFileThatCannotBeWrittenIsReportedAndThePrintGoesOn)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir("InvReport.ini"));
+    auto wizard = openWizard();
+    EXPECT_EQ(wizard->ListReports->currentText(), "Inventory Report");
+    wizard->chkReport[1]->setChecked(true);
+    answers.answerMessage(ui::vbOK);
+    wizard->cmdOK_Click();
+    EXPECT_TRUE(answers.lastPrompt().startsWith("The report's rows cannot be stored: ")) << answers.lastPrompt().toStdString();
+    EXPECT_EQ(printed.size(), 1);
+    answers.answerMessage(ui::vbOK);
+    wizard->saveState();
+    EXPECT_TRUE(answers.lastPrompt().startsWith("The chosen report cannot be remembered: "));
+    EXPECT_TRUE(answers.allAnswersUsed());
+}
+
 TEST_F(ReportWizard, ClosingRemembersTheChosenReportForTheNextWizard)
 {
     {
