@@ -20,6 +20,7 @@
 #include "masterdata/partyeditorsinstaller.h"
 #include "platform/ui/dialogs.h"
 #include "shell/docking/listforms.h"
+#include "shell/docking/reportwizardform.h"
 #include "shell/frmmain.h"
 #include "templates/options/templateservices.h"
 #include "preview/labels/labelsheetpreview.h"
@@ -74,6 +75,7 @@ frmMain *Main()
     tiz::documents::installPointOfSale([] { return OpenConnection() ? gConnection.get() : nullptr; });
     // The lists the navigation list docks.
     tiz::shell::installListForms();
+    tiz::shell::installReportWizardForm();
     tiz::lists::installPickers();
     gMainForm->load();
     gMainForm->show();

@@ -31,6 +31,7 @@
 #include "platform/registry/registrystore.h"
 #include "platform/ui/clock.h"
 #include "preview/options/printoptionsdialog.h"
+#include "reports/wizard/reportlistdin.h"
 #include "shell/frmmain.h"
 #include "support/companydatabasetest.h"
 #include "support/manualclock.h"
@@ -239,6 +240,7 @@ void expectTabWalksEveryControlOnce(QWidget &window, const char *name)
 std::unique_ptr<QWidget> lookupEditor(WindowsOnScreen &t, const char *form);
 std::unique_ptr<QWidget> importWindow(WindowsOnScreen &t, bool spreadsheet);
 std::unique_ptr<QWidget> fixedLayoutPreview(WindowsOnScreen &t);
+std::unique_ptr<QWidget> reportWizard(WindowsOnScreen &t);
 std::unique_ptr<QWidget> printOptions(WindowsOnScreen &t, const char *section);
 
 const WindowCase kWindows[] = {
@@ -405,6 +407,7 @@ const WindowCase kWindows[] = {
     { "frmImport spreadsheet", [](WindowsOnScreen &t) { return importWindow(t, true); } },
     { "frmPreview", [](WindowsOnScreen &t) { return fixedLayoutPreview(t); } },
     { "frmExport", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(std::make_unique<frmExport>(t.db())); } },
+    { "ReportListDin", [](WindowsOnScreen &t) { return reportWizard(t); } },
     { "frmProperties Receiver", [](WindowsOnScreen &t) { return printOptions(t, "Receiver"); } },
     { "frmProperties Invoice", [](WindowsOnScreen &t) { return printOptions(t, "Invoice"); } },
     { "frmPropStatement", [](WindowsOnScreen &t) { return printOptions(t, "Vendor"); } },
@@ -458,6 +461,15 @@ std::unique_ptr<QWidget> fixedLayoutPreview(WindowsOnScreen &t)
     window->printKeys = { key };
     EXPECT_TRUE(window->Form_Load());
     return window;
+}
+
+// The report wizard with a range row, so that both value boxes show.
+std::unique_ptr<QWidget> reportWizard(WindowsOnScreen &t)
+{
+    auto wizard = std::make_unique<tiz::reports::ReportListDin>(t.db());
+    EXPECT_TRUE(wizard->load());
+    wizard->Combo2[1]->setCurrentIndex(wizard->Combo2[1]->findText(QStringLiteral("From")));
+    return wizard;
 }
 
 std::unique_ptr<QWidget> lookupEditor(WindowsOnScreen &t, const char *form)

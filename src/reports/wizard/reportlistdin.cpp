@@ -1,0 +1,318 @@
+#include "reports/wizard/reportlistdin.h"
+
+#include "controls/commondlg.h"
+#include "reports/wizard/reportprinter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <cmath>
+
+namespace tiz::reports {
+
+namespace reportlistdin_detail {
+
+constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch
+
+// Places of the rows inside Frame1, in twips.
+constexpr int kFirstRowTop = 650;
+constexpr int kRowPitch = 350;
+constexpr int kRowHeight = 315;
+constexpr int kStripTop = 600;
+constexpr int kStripWidth = 255;
+constexpr int kFrameLeft = 36;
+constexpr int kFrameTop = 600;
+constexpr int kFrameWidth = 7092;
+constexpr int kFrameHeight = 5265;
+
+QFont arial(double points, bool bold)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void paint(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QString rowName(const char *control, int row)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(control)).arg(row);
+}
+
+// A row's place in the frame, for controls that lie directly in it.
+QRect rowRect(int row, int left, int width)
+{
+    return QRect(left, kFirstRowTop + row * kRowPitch, width, kRowHeight);
+}
+
+QRect pixels(const QRect &twips)
+{
+    return QRect(ReportListDin::twipsToPixels(twips.x()), ReportListDin::twipsToPixels(twips.y()),
+                 ReportListDin::twipsToPixels(twips.width()), ReportListDin::twipsToPixels(twips.height()));
+}
+
+}  // namespace reportlistdin_detail
+
+int ReportListDin::twipsToPixels(int twips)
+{
+    using namespace reportlistdin_detail;
+    return int(std::lround(double(twips) / kTwipsPerPixel));
+}
+
+ReportListDin::ReportListDin(db::Connection &connection, QWidget *parent)
+    : QWidget(parent), m_connection(connection)
+{
+    setObjectName(QStringLiteral("ReportListDin"));
+    setWindowTitle(QStringLiteral("Report Wizard"));
+    mbFonts = ReportFonts::design(0);
+    buildWindow();
+}
+
+ReportListDin::~ReportListDin() = default;
+
+void ReportListDin::setReportPrinter(ReportPrinter printer)
+{
+    m_printer = std::move(printer);
+}
+
+void ReportListDin::buildWindow()
+{
+    using namespace reportlistdin_detail;
+    buildTopBar();
+    buildFrame();
+    // The form's cancel button: Esc closes the wizard.
+    cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->hide();
+    connect(cmdClose, &QPushButton::clicked, this, &ReportListDin::cmdClose_Click);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &ReportListDin::cmdClose_Click);
+    // The font and file dialogs of the menu commands.
+    m_dialog = new CommonDlg(this);
+    m_dialog->setObjectName(QStringLiteral("dlgCommonDialog"));
+    setMinimumSize(twipsToPixels(kFrameLeft + kFrameWidth + 40), twipsToPixels(kFrameTop + kFrameHeight + 40));
+}
+
+void ReportListDin::buildTopBar()
+{
+    using namespace reportlistdin_detail;
+    Picture4 = new QFrame(this);
+    Picture4->setObjectName(QStringLiteral("Picture4"));
+    paint(Picture4, palette().color(QPalette::ToolTipBase));
+    Picture4->setGeometry(pixels(QRect(36, 36, 7080, 516)));
+
+    cmdOK = new QPushButton(QStringLiteral("&Print  Report"), Picture4);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setFont(arial(8.4, true));
+    cmdOK->setGeometry(pixels(QRect(36, 78, 1356, 360)));
+    connect(cmdOK, &QPushButton::clicked, this, &ReportListDin::cmdOK_Click);
+
+    ListReports = new QComboBox(Picture4);
+    ListReports->setObjectName(QStringLiteral("ListReports"));
+    ListReports->setAccessibleName(QStringLiteral("Report"));
+    ListReports->setFont(arial(9.6, true));
+    ListReports->setGeometry(pixels(QRect(1548, 90, 2940, 336)));
+    connect(ListReports, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_filling)
+            ListReports_Click();
+    });
+
+    chkFilter = new QCheckBox(QStringLiteral("Print Report Filter"), Picture4);
+    chkFilter->setObjectName(QStringLiteral("chkFilter"));
+    chkFilter->setLayoutDirection(Qt::RightToLeft);  // the box on the right
+    chkFilter->setFont(arial(8.4, true));
+    chkFilter->setGeometry(pixels(QRect(4740, 120, 1824, 255)));
+}
+
+QFrame *ReportListDin::buildStrip(const char *name, const QColor &colour, int leftTwips)
+{
+    using namespace reportlistdin_detail;
+    auto *strip = new QFrame(Frame1);
+    strip->setObjectName(QLatin1String(name));
+    paint(strip, colour);
+    strip->setGeometry(pixels(QRect(leftTwips, kStripTop, kStripWidth, RowCount * kRowPitch + 50)));
+    return strip;
+}
+
+void ReportListDin::buildFrame()
+{
+    using namespace reportlistdin_detail;
+    Frame1 = new QGroupBox(QString(46, QLatin1Char(' ')) + QStringLiteral("Report Wizard"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFlat(true);
+
+    // The dark blue rectangle round the rows.
+    auto *border = new QFrame(Frame1);
+    border->setObjectName(QStringLiteral("Shape1"));
+    border->setFrameStyle(QFrame::Box | QFrame::Plain);
+    border->setLineWidth(2);
+    QPalette borderColour = border->palette();
+    borderColour.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    border->setPalette(borderColour);
+    border->setGeometry(pixels(QRect(0, kStripTop - 30, 7060, RowCount * kRowPitch + 110)));
+
+    lblLocation = new QLabel(QStringLiteral("Location"), Frame1);
+    lblLocation->setObjectName(QStringLiteral("lblLocation"));
+    lblLocation->setGeometry(pixels(QRect(1584, 48, 1000, 255)));
+    cmbLocation = new QComboBox(Frame1);
+    cmbLocation->setObjectName(QStringLiteral("cmbLocation"));
+    cmbLocation->setGeometry(pixels(QRect(2640, 0, 2148, 315)));
+    lblLocation->setBuddy(cmbLocation);
+    cmbLocation->setAccessibleName(QStringLiteral("Location"));
+    lblLocation->hide();
+    cmbLocation->hide();
+
+    // The column headings of the rows.
+    struct Heading
+    {
+        int index;
+        const char *caption;
+        int left;
+        int width;
+    };
+    const Heading headings[] = {
+        {0, "Group by:", 0, 430}, {3, "Show  columns:", 430, 600}, {4, "Filter", 2460, 795},
+        {2, "Sum: ", 6100, 360},   {1, "Sort by: ", 6440, 600},
+    };
+    for (const Heading &h : headings) {
+        auto *label = new QLabel(QLatin1String(h.caption), Frame1);
+        label->setObjectName(rowName("Label2", h.index));
+        label->setFont(arial(7.8, true));
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        label->setGeometry(pixels(QRect(h.left, 270, h.width, 360)));
+        Label2[std::size_t(h.index)] = label;
+    }
+
+    const QColor darkBlue(0, 0, 128);
+    const QColor lightBlue(176, 196, 255);
+    // Created in this order so that Tab runs down each column: the group
+    // option, the show ticks, the rows' boxes, the sum ticks, the sort
+    // option.
+    Picture2 = buildStrip("Picture2", darkBlue, 96);
+    Picture5 = buildStrip("Picture5", lightBlue, 408);
+    for (int i = 0; i < RowCount; ++i) {
+        grpReport[std::size_t(i)] = new QRadioButton(Picture2);
+        chkReport[std::size_t(i)] = new QCheckBox(Picture5);
+    }
+    for (int i = 0; i < RowCount; ++i)
+        buildRow(i);
+    Picture3 = buildStrip("Picture3", lightBlue, 6168);
+    Picture1 = buildStrip("Picture1", darkBlue, 6480);
+    for (int i = 0; i < RowCount; ++i) {
+        sbtTotal[std::size_t(i)] = new QCheckBox(Picture3);
+        srtReport[std::size_t(i)] = new QRadioButton(Picture1);
+    }
+
+    // The options and ticks of the strips.
+    for (int i = 0; i < RowCount; ++i) {
+        const std::size_t r = std::size_t(i);
+        const QString number = QString::number(i + 1);
+        const QRect inStrip = pixels(QRect(20, kFirstRowTop - kStripTop + i * kRowPitch, kStripWidth - 20, kRowHeight));
+        const struct
+        {
+            QAbstractButton *button;
+            const char *name;
+            QString accessible;
+        } options[] = {
+            {grpReport[r], "grpReport", QStringLiteral("Group by row %1").arg(number)},
+            {chkReport[r], "chkReport", QStringLiteral("Show row %1").arg(number)},
+            {sbtTotal[r], "sbtTotal", QStringLiteral("Sum row %1").arg(number)},
+            {srtReport[r], "srtReport", QStringLiteral("Sort by row %1").arg(number)},
+        };
+        for (const auto &option : options) {
+            option.button->setObjectName(rowName(option.name, i));
+            option.button->setAccessibleName(option.accessible);
+            option.button->setGeometry(inStrip);
+        }
+        connect(grpReport[r], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                grpReport_Click(i);
+        });
+    }
+}
+
+void ReportListDin::buildRow(int i)
+{
+    using namespace reportlistdin_detail;
+    const std::size_t r = std::size_t(i);
+    const QString number = QString::number(i + 1);
+    const QFont rowFont = arial(7.8, false);
+
+    Combo1[r] = new QComboBox(Frame1);
+    Combo1[r]->setObjectName(rowName("Combo1", i));
+    Combo1[r]->setAccessibleName(QStringLiteral("Field of row %1").arg(number));
+    Combo1[r]->setGeometry(pixels(rowRect(i, 690, 1725)));
+    connect(Combo1[r], &QComboBox::currentIndexChanged, this, [this, i] {
+        if (!m_filling)
+            Combo1_Click(i);
+    });
+
+    Combo2[r] = new QComboBox(Frame1);
+    Combo2[r]->setObjectName(rowName("Combo2", i));
+    Combo2[r]->setAccessibleName(QStringLiteral("Filter of row %1").arg(number));
+    Combo2[r]->setGeometry(pixels(rowRect(i, 2460, 795)));
+    connect(Combo2[r], &QComboBox::currentIndexChanged, this, [this, i] {
+        if (!m_filling)
+            Combo2_Click(i);
+    });
+
+    Text1[r] = new QLineEdit(Frame1);
+    Text1[r]->setObjectName(rowName("Text1", i));
+    Text1[r]->setAccessibleName(QStringLiteral("First value of row %1").arg(number));
+    Text1[r]->setGeometry(pixels(rowRect(i, 3300, kValueBoxTwips)));
+
+    Label1[r] = new QLabel(QStringLiteral("to:"), Frame1);
+    Label1[r]->setObjectName(rowName("Label1", i));
+    Label1[r]->setGeometry(pixels(rowRect(i, 4590, 240)));
+
+    Text2[r] = new QLineEdit(Frame1);
+    Text2[r]->setObjectName(rowName("Text2", i));
+    Text2[r]->setAccessibleName(QStringLiteral("Second value of row %1").arg(number));
+    Text2[r]->setGeometry(pixels(rowRect(i, 4830, kValueBoxTwips)));
+
+    for (QWidget *control : std::initializer_list<QWidget *>{Combo1[r], Combo2[r], Text1[r], Label1[r], Text2[r]})
+        control->setFont(rowFont);
+    for (QLineEdit *box : {Text1[r], Text2[r]}) {
+        box->installEventFilter(this);
+        box->hide();
+    }
+    Label1[r]->hide();
+}
+
+void ReportListDin::resizeEvent(QResizeEvent *event)
+{
+    using namespace reportlistdin_detail;
+    QWidget::resizeEvent(event);
+    // The top bar and the frame follow the window's width; the rows keep
+    // their places. Below the margins they keep their designed size.
+    const int width = std::max(twipsToPixels(7080), this->width() - twipsToPixels(40));
+    Picture4->setGeometry(twipsToPixels(20), twipsToPixels(4), width, Picture4->height());
+    const int frameTop = Picture4->y() + Picture4->height() + twipsToPixels(20);
+    Frame1->setGeometry(twipsToPixels(20), frameTop, std::max(twipsToPixels(kFrameWidth), width),
+                        std::max(twipsToPixels(kFrameHeight), this->height() - frameTop - twipsToPixels(40)));
+}
+
+int ReportListDin::chosenLocationKey() const
+{
+    // The first entry, "<All locations>", stands for every location.
+    const int index = cmbLocation->currentIndex();
+    if (!m_entry.isLocationReport() || index < 1)
+        return 0;
+    return cmbLocation->itemData(index).toInt();
+}
+
+}  // namespace tiz::reports
