@@ -180,10 +180,10 @@ std::vector<TableMap> buildMaps()
     maps.push_back({ "Receiver", "ReceiverKey", receiptColumns() });
     maps.push_back({ "ReceiverDetail", "RecDetKey", receiptLineColumns() });
     maps.push_back({ "PaymentVen", "PaymentKey", paymentColumns(KeyLookup::Vendor) });
-    maps.push_back({ "PaymentDetailVen", "PaymentDetKey", applicationColumns(), false, nullptr,
+    maps.push_back({ "PaymentDetailVen", "PayDetKey", applicationColumns(), false, nullptr,
         { { "POrder", KeyLookup::POrder }, { "Receive", KeyLookup::Receiver } } });
     maps.push_back({ "Payment", "PaymentKey", paymentColumns(KeyLookup::Customer) });
-    maps.push_back({ "PaymentDetail", "PaymentDetKey", applicationColumns(), false, nullptr,
+    maps.push_back({ "PaymentDetail", "PayDetKey", applicationColumns(), false, nullptr,
         { { "Order", KeyLookup::SOrder }, { "Invoice", KeyLookup::Invoice } } });
     return maps;
 }

@@ -22,8 +22,10 @@ JetColumn jetColumn(const db::ColumnInfo &column)
     case Value::Kind::DateTime:
         return { column.name, JetType::DateTime };
     default:
+        // The sibling's texts are wider than ours: its longer values must
+        // be cut or refused here.
         if (column.definedSize > 0 && column.definedSize <= 255)
-            return { column.name, JetType::Text, column.definedSize };
+            return { column.name, JetType::Text, 255 };
         return { column.name, JetType::Memo };
     }
 }
