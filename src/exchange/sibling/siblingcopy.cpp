@@ -227,7 +227,7 @@ std::optional<std::int64_t> SiblingCopy::translate(KeyLookup lookup, std::int64_
 {
     if (sourceKey < 1 || lookup == KeyLookup::None)
         return 0;
-    const QString cacheKey = QStringLiteral("%1:%2").arg(static_cast<int>(lookup)).arg(sourceKey);
+    const quint64 cacheKey = (static_cast<quint64>(lookup) << 56) | static_cast<quint64>(sourceKey);
     const auto cached = m_translated.constFind(cacheKey);
     if (cached != m_translated.constEnd())
         return cached.value();
@@ -348,87 +348,94 @@ bool SiblingCopy::copyTable(const TableMap &map, QString *error)
         return false;
     }
     const int returnedSource = map.returnedKey ? data.columnIndex(QString::fromLatin1(map.returnedKey)) : -1;
+    // Where each map column reads in a source row, worked out once.
+    std::vector<int> sourceIndex;
+    std::vector<int> sameAsIndex;
+    for (const ColumnMap &column : map.columns) {
+        sourceIndex.push_back(needsSourceColumn(column.rule) ? data.columnIndex(sourceColumnOf(column)) : -1);
+        int same = -1;
+        if (column.rule == ColumnRule::SameAs)
+            for (size_t c = 0; c < map.columns.size(); ++c)
+                if (qstricmp(map.columns[c].destination, column.source) == 0)
+                    same = static_cast<int>(c);
+        sameAsIndex.push_back(same);
+    }
+    const int companyNameIndex = data.columnIndex(QStringLiteral("CompanyName"));
+    const int applicationKindIndex = data.columnIndex(QStringLiteral("Payment"));
 
+    std::vector<Value> written(map.columns.size());
     for (size_t r = 0; r < data.rows.size(); ++r) {
         const std::vector<Value> &source = data.rows[r];
-        const auto sourceValue = [&](const char *name) {
-            return source[static_cast<size_t>(data.columnIndex(QString::fromLatin1(name)))];
-        };
+        const auto at = [&source](int index) { return index < 0 ? Value::null() : source[static_cast<size_t>(index)]; };
         QList<Value> values;
-        QHash<QString, Value> written;
+        values.reserve(static_cast<qsizetype>(map.columns.size()));
         bool keyWritten = true;
         QString problem;
         for (size_t c = 0; c < map.columns.size() && problem.isEmpty(); ++c) {
             const ColumnMap &column = map.columns[c];
             const db::ColumnInfo &target = *targets[c];
+            const Value sourceValue = at(sourceIndex[c]);
             Value value;
             switch (column.rule) {
             case ColumnRule::Copied:
-                value = sourceValue(column.destination);
-                break;
             case ColumnRule::FromColumn:
-                value = sourceValue(column.source);
+            case ColumnRule::SourceKey:
+                value = sourceValue;
                 break;
             case ColumnRule::SameAs:
-                value = written.value(QString::fromLatin1(column.source).toLower());
+                value = sameAsIndex[c] >= 0 ? written[static_cast<size_t>(sameAsIndex[c])] : Value::null();
                 break;
             case ColumnRule::Constant:
                 value = Value(column.constant);
-                break;
-            case ColumnRule::SourceKey:
-                value = sourceValue(column.source);
                 break;
             case ColumnRule::Now:
                 value = Value(m_now);
                 break;
             case ColumnRule::GeneratedNumber: {
-                const Value number = sourceValue(column.source);
-                const QString text = number.isEmptyOrNull() ? QString()
-                    : map.trimNumber                         ? number.toText().trimmed()
-                                                             : number.toText();
-                value = Value(GeneratedPartyName(text, sourceValue("CompanyName"), target.definedSize));
+                const QString text = sourceValue.isEmptyOrNull() ? QString()
+                    : map.trimNumber                              ? sourceValue.toText().trimmed()
+                                                                  : sourceValue.toText();
+                value = Value(GeneratedPartyName(text, at(companyNameIndex), target.definedSize));
                 break;
             }
             case ColumnRule::Translated:
             case ColumnRule::OrderKey: {
-                const std::optional<std::int64_t> key
-                    = translate(column.lookup, wholeNumber(sourceValue(column.source)), &problem);
+                const std::optional<std::int64_t> key = translate(column.lookup, wholeNumber(sourceValue), &problem);
                 if (key)
                     value = Value(static_cast<long long>(*key));
                 break;
             }
             case ColumnRule::Terms:
             case ColumnRule::PaymentMethod: {
-                const Value name = sourceValue(column.source);
                 const std::optional<std::int64_t> key = namedKey(column.rule == ColumnRule::Terms,
-                    name.isEmptyOrNull() ? QString() : name.toText(), &problem);
+                    sourceValue.isEmptyOrNull() ? QString() : sourceValue.toText(), &problem);
                 if (key)
                     value = Value(static_cast<long long>(*key));
                 break;
             }
             case ColumnRule::OrderLineKey:
-                value = Value(static_cast<long long>(m_orderLines.value(wholeNumber(sourceValue(column.source)), 0)));
+                value = Value(static_cast<long long>(m_orderLines.value(wholeNumber(sourceValue), 0)));
                 break;
             case ColumnRule::ApplicationKey: {
-                const Value kind = sourceValue("Payment");
+                const Value kind = at(applicationKindIndex);
                 const QString kindText = kind.isEmptyOrNull() ? QString() : kind.toText();
                 keyWritten = false;
                 for (const ApplicationKind &application : map.applicationKinds) {
                     if (kindText == QLatin1String(application.kind)) {
                         const std::optional<std::int64_t> key
-                            = translate(application.lookup, wholeNumber(sourceValue(column.source)), &problem);
+                            = translate(application.lookup, wholeNumber(sourceValue), &problem);
                         if (key)
                             value = Value(static_cast<long long>(*key));
                         keyWritten = true;
                     }
                 }
-                if (!keyWritten)
-                    continue;
                 break;
             }
             }
             if (!problem.isEmpty())
                 break;
+            if (column.rule == ColumnRule::ApplicationKey && !keyWritten)
+                continue;
             value = forDestination(value, target);
             if (!fitsColumn(value, target)) {
                 problem = QStringLiteral("the value of %1 is longer than %2 characters")
@@ -436,7 +443,7 @@ bool SiblingCopy::copyTable(const TableMap &map, QString *error)
                               .arg(target.definedSize);
                 break;
             }
-            written.insert(QString::fromLatin1(column.destination).toLower(), value);
+            written[c] = value;
             values << value;
         }
         db::Statement &insert = keyWritten ? insertAll : insertSome;

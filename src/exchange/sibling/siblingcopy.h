@@ -48,7 +48,7 @@ private:
     MdbSource &m_source;
     db::Connection &m_destination;
     QDateTime m_now;
-    QHash<QString, std::int64_t> m_translated; // "lookup:key" -> key here
+    QHash<quint64, std::int64_t> m_translated; // lookup and source key -> key here
     QHash<QString, std::int64_t> m_named;      // "terms:name" -> key here
     QHash<std::int64_t, std::int64_t> m_orderLines; // source order line -> line here
 };
