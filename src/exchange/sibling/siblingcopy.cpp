@@ -304,6 +304,70 @@ std::optional<std::int64_t> SiblingCopy::namedKey(bool terms, const QString &raw
     return key;
 }
 
+Value SiblingCopy::columnValue(const TableMap &map, const ColumnMap &column, const db::ColumnInfo &target,
+    const ColumnInputs &in, bool *keyWritten, QString *problem)
+{
+    const Value &sourceValue = in.source;
+    Value value;
+    switch (column.rule) {
+    case ColumnRule::Copied:
+    case ColumnRule::FromColumn:
+    case ColumnRule::SourceKey:
+        value = sourceValue;
+        break;
+    case ColumnRule::SameAs:
+        value = in.sameAs;
+        break;
+    case ColumnRule::Constant:
+        value = Value(column.constant);
+        break;
+    case ColumnRule::Now:
+        value = Value(m_now);
+        break;
+    case ColumnRule::GeneratedNumber: {
+        const QString text = sourceValue.isEmptyOrNull() ? QString()
+            : map.trimNumber                              ? sourceValue.toText().trimmed()
+                                                          : sourceValue.toText();
+        value = Value(GeneratedPartyName(text, in.companyName, target.definedSize));
+        break;
+    }
+    case ColumnRule::Translated:
+    case ColumnRule::OrderKey: {
+        const std::optional<std::int64_t> key = translate(column.lookup, wholeNumber(sourceValue), problem);
+        if (key)
+            value = Value(static_cast<long long>(*key));
+        break;
+    }
+    case ColumnRule::Terms:
+    case ColumnRule::PaymentMethod: {
+        const std::optional<std::int64_t> key = namedKey(column.rule == ColumnRule::Terms,
+            sourceValue.isEmptyOrNull() ? QString() : sourceValue.toText(), problem);
+        if (key)
+            value = Value(static_cast<long long>(*key));
+        break;
+    }
+    case ColumnRule::OrderLineKey:
+        value = Value(static_cast<long long>(m_orderLines.value(wholeNumber(sourceValue), 0)));
+        break;
+    case ColumnRule::ApplicationKey: {
+        const Value kind = in.applicationKind;
+        const QString kindText = kind.isEmptyOrNull() ? QString() : kind.toText();
+        *keyWritten = false;
+        for (const ApplicationKind &application : map.applicationKinds) {
+            if (kindText == QLatin1String(application.kind)) {
+                const std::optional<std::int64_t> key
+                    = translate(application.lookup, wholeNumber(sourceValue), problem);
+                if (key)
+                    value = Value(static_cast<long long>(*key));
+                *keyWritten = true;
+            }
+        }
+        break;
+    }
+    }
+    return value;
+}
+
 bool SiblingCopy::copyTable(const TableMap &map, QString *error)
 {
     const QString table = QString::fromLatin1(map.table);
@@ -375,63 +439,10 @@ bool SiblingCopy::copyTable(const TableMap &map, QString *error)
             const ColumnMap &column = map.columns[c];
             const db::ColumnInfo &target = *targets[c];
             const Value sourceValue = at(sourceIndex[c]);
-            Value value;
-            switch (column.rule) {
-            case ColumnRule::Copied:
-            case ColumnRule::FromColumn:
-            case ColumnRule::SourceKey:
-                value = sourceValue;
-                break;
-            case ColumnRule::SameAs:
-                value = sameAsIndex[c] >= 0 ? written[static_cast<size_t>(sameAsIndex[c])] : Value::null();
-                break;
-            case ColumnRule::Constant:
-                value = Value(column.constant);
-                break;
-            case ColumnRule::Now:
-                value = Value(m_now);
-                break;
-            case ColumnRule::GeneratedNumber: {
-                const QString text = sourceValue.isEmptyOrNull() ? QString()
-                    : map.trimNumber                              ? sourceValue.toText().trimmed()
-                                                                  : sourceValue.toText();
-                value = Value(GeneratedPartyName(text, at(companyNameIndex), target.definedSize));
-                break;
-            }
-            case ColumnRule::Translated:
-            case ColumnRule::OrderKey: {
-                const std::optional<std::int64_t> key = translate(column.lookup, wholeNumber(sourceValue), &problem);
-                if (key)
-                    value = Value(static_cast<long long>(*key));
-                break;
-            }
-            case ColumnRule::Terms:
-            case ColumnRule::PaymentMethod: {
-                const std::optional<std::int64_t> key = namedKey(column.rule == ColumnRule::Terms,
-                    sourceValue.isEmptyOrNull() ? QString() : sourceValue.toText(), &problem);
-                if (key)
-                    value = Value(static_cast<long long>(*key));
-                break;
-            }
-            case ColumnRule::OrderLineKey:
-                value = Value(static_cast<long long>(m_orderLines.value(wholeNumber(sourceValue), 0)));
-                break;
-            case ColumnRule::ApplicationKey: {
-                const Value kind = at(applicationKindIndex);
-                const QString kindText = kind.isEmptyOrNull() ? QString() : kind.toText();
-                keyWritten = false;
-                for (const ApplicationKind &application : map.applicationKinds) {
-                    if (kindText == QLatin1String(application.kind)) {
-                        const std::optional<std::int64_t> key
-                            = translate(application.lookup, wholeNumber(sourceValue), &problem);
-                        if (key)
-                            value = Value(static_cast<long long>(*key));
-                        keyWritten = true;
-                    }
-                }
-                break;
-            }
-            }
+            Value value = columnValue(map, column, target,
+                { sourceValue, sameAsIndex[c] >= 0 ? written[static_cast<size_t>(sameAsIndex[c])] : Value::null(),
+                    at(companyNameIndex), at(applicationKindIndex) },
+                &keyWritten, &problem);
             if (!problem.isEmpty())
                 break;
             if (column.rule == ColumnRule::ApplicationKey && !keyWritten)

@@ -12,6 +12,7 @@
 
 namespace tiz::db {
 class Connection;
+struct ColumnInfo;
 }
 
 namespace tiz::sibling {
@@ -40,7 +41,16 @@ public:
     bool copyTable(const TableMap &map, QString *error);
 
 private:
-    struct Destination;
+    // What a destination column's value is made of in one source row.
+    struct ColumnInputs
+    {
+        Value source;          // the column the rule reads
+        Value sameAs;          // the value written to the column a SameAs names
+        Value companyName;     // for a generated number
+        Value applicationKind; // for a payment application's key
+    };
+    Value columnValue(const TableMap &map, const ColumnMap &column, const db::ColumnInfo &target,
+        const ColumnInputs &in, bool *keyWritten, QString *problem);
     std::optional<std::int64_t> translate(KeyLookup lookup, std::int64_t sourceKey, QString *error);
     std::optional<std::int64_t> namedKey(bool terms, const QString &name, QString *error);
     bool checkSourceColumns(const TableMap &map, const MdbTableData &data, QString *error) const;
