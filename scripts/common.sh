@@ -4,7 +4,7 @@
 BUILD_PACKAGES=(
   build-essential cmake ninja-build ccache mold pkg-config
   qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-httpserver-dev qt6-websockets-dev libgl-dev libwmf-dev fonts-urw-base35
-  libsqlite3-dev libpq-dev libzip-dev libfreexl-dev liborcus-dev
+  libsqlite3-dev libpq-dev libzip-dev libfreexl-dev liborcus-dev mdbtools-dev
   postgresql-client
 )
 TEST_PACKAGES=(
@@ -14,6 +14,7 @@ TEST_PACKAGES=(
   libjpeg-turbo-progs libjpeg62-turbo-dev
   python3 python3-aiosmtpd python3-openpyxl libspreadsheet-writeexcel-perl
   poppler-utils fonts-liberation2
+  mdbtools
 )
 RUN_PACKAGES=(xvfb)
 

@@ -14,6 +14,7 @@
 #include "core/settings/globals.h"
 #include "core/windows/frmabout.h"
 #include "exchange/previousdb/previousdatabasecommands.h"
+#include "exchange/sibling/siblingimportcommand.h"
 #include "platform/ui/dialogs.h"
 #include "shell/createnew/createnewcommand.h"
 #include "shell/dashboard/dashboardpanel.h"
@@ -64,18 +65,6 @@ constexpr ToolbarButton kToolbarButtons[] = {
     { "cmdReports", "Reports Wizard", 11, true },
     { "cmdMainForm", "Main form", 12, true },
     { "cmdExit", "Exit", 0, true },
-};
-
-// The database commands of the File menu that belong to other subsystems,
-// and what each is, for the message that tells it is missing.
-struct DatabaseCommand
-{
-    const char *entry;
-    const char *what;
-};
-
-constexpr DatabaseCommand kMissingDatabaseCommands[] = {
-    { "mnuImportVostra", "The import from Pellam IS" },
 };
 
 // Entries of the Actions and Lists menus that choose a navigation entry.
@@ -277,6 +266,7 @@ void frmMain::connectDatabaseCommands()
         { "mnuLoadMDB", [this] { importPreviousDatabase(tiz::previousdb::LoadFromDatabaseFile); } },
         { "mnuLoadSQLdata",
             [this] { importPreviousDatabase(tiz::previousdb::LoadFromServerDatabase); } },
+        { "mnuImportVostra", [this] { tiz::sibling::ImportFromSibling(*m_databaseHost); } },
     };
     for (const auto &[entry, run] : commands) {
         QAction *action = menuEntry(QString::fromLatin1(entry));
@@ -290,11 +280,6 @@ void frmMain::connectDatabaseCommands()
                 reportError(error);
             }
         });
-    }
-    for (const DatabaseCommand &command : kMissingDatabaseCommands) {
-        const QString what = QString::fromLatin1(command.what);
-        connect(menuEntry(QString::fromLatin1(command.entry)), &QAction::triggered, this,
-            [what] { tiz::shell::showNotAvailable(what); });
     }
 }
 

@@ -248,11 +248,15 @@ TEST_F(CommandsTest, SecurityNeedsTheCompanyRight)
     EXPECT_EQ(security.requests.size(), 1);
 }
 
-TEST_F(CommandsTest, DatabaseCommandsOfOtherSubsystemsSayTheyAreMissing)
+TEST_F(CommandsTest, TheSiblingImportAsksForTheAccessFileAndACancelChangesNothing)
 {
-    responder.answerMessage(tiz::ui::vbOK);
+    const QByteArray settings = folder.readFile("Pradmoor.ini");
+    responder.answerFile(QString());
     window.runMenuEntry("mnuImportVostra");
-    EXPECT_EQ(responder.lastPrompt(), "The import from Pellam IS is not available yet.");
+    ASSERT_EQ(responder.files().size(), 1);
+    EXPECT_EQ(responder.files().first().title, "Open Pellam Rivirized izeziv database");
+    EXPECT_TRUE(responder.files().first().filter.contains("*.mdb"));
+    EXPECT_EQ(folder.readFile("Pradmoor.ini"), settings);
 }
 
 TEST_F(CommandsTest, OpeningADatabaseFileCancelledChangesNothing)

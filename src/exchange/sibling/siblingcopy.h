@@ -1,0 +1,72 @@
+#pragma once
+
+#include "exchange/sibling/siblingmaps.h"
+#include "platform/db/value.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace tiz::db {
+class Connection;
+struct ColumnInfo;
+}
+
+namespace tiz::sibling {
+
+class MdbSource;
+struct MdbTableData;
+
+// Copies a sibling edition's tables into the open database, table by table
+// as the maps say: every source row becomes a new row here, keys of other
+// rows translated through the source keys kept in UserKey. It opens no
+// transaction of its own (the takeover runs in one).
+class SiblingCopy
+{
+public:
+    SiblingCopy(MdbSource &source, db::Connection &destination);
+
+    // The company row, then the fifteen tables in order; `step` runs after
+    // each table (the wait window stays drawn). False at the first failure,
+    // which *error names with the table and the source row.
+    bool copyAll(QString *error, const std::function<void()> &step = {});
+
+    // The company row: the first row here is overwritten (added when there
+    // is none); nothing happens when the source has none. Passwords are
+    // stored as this system stores them.
+    bool copyCompany(QString *error);
+    bool copyTable(const TableMap &map, QString *error);
+
+private:
+    // What a destination column's value is made of in one source row.
+    struct ColumnInputs
+    {
+        Value source;          // the column the rule reads
+        Value sameAs;          // the value written to the column a SameAs names
+        Value companyName;     // for a generated number
+        Value applicationKind; // for a payment application's key
+    };
+    Value columnValue(const TableMap &map, const ColumnMap &column, const db::ColumnInfo &target,
+        const ColumnInputs &in, bool *keyWritten, QString *problem);
+    std::optional<std::int64_t> translate(KeyLookup lookup, std::int64_t sourceKey, QString *error);
+    std::optional<std::int64_t> namedKey(bool terms, const QString &name, QString *error);
+    bool checkSourceColumns(const TableMap &map, const MdbTableData &data, QString *error) const;
+
+    MdbSource &m_source;
+    db::Connection &m_destination;
+    QDateTime m_now;
+    QHash<quint64, std::int64_t> m_translated; // lookup and source key -> key here
+    QHash<QString, std::int64_t> m_named;      // "terms:name" -> key here
+    QHash<std::int64_t, std::int64_t> m_orderLines; // source order line -> line here
+};
+
+// The number and full name of a copied vendor or customer: the number, a
+// blank and as much of the company name as fits in `size` characters (no
+// limit when size is 0); a number that is itself too long is cut. A blank
+// or Null number gives the company name alone.
+QString GeneratedPartyName(const QString &number, const Value &companyName, int size);
+
+} // namespace tiz::sibling

@@ -1,0 +1,196 @@
+#include "exchange/sibling/siblingimportcommand.h"
+
+#include "core/connection/database.h"
+#include "core/database/commandhelpers.h"
+#include "core/database/databasecommandhost.h"
+#include "core/database/databasesettings.h"
+#include "core/login/frmlogin.h"
+#include "core/windows/frmwait.h"
+#include "exchange/sibling/mdbsource.h"
+#include "exchange/sibling/siblingcopy.h"
+#include "platform/app/applicationfolder.h"
+#include "platform/db/connection.h"
+#include "platform/db/connectionparameters.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/clock.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QTemporaryDir>
+
+namespace tiz::sibling {
+
+namespace siblingimportcommand_detail {
+
+using namespace Module1::DatabaseCommandSteps;
+
+// The wait window and the hourglass for the copy; both go again however
+// the copy ends.
+class WaitWhileCopying
+{
+public:
+    WaitWhileCopying()
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_wait.Shape1->hide();
+        m_wait.show();
+        QApplication::processEvents();
+    }
+    ~WaitWhileCopying()
+    {
+        m_wait.close();
+        QApplication::restoreOverrideCursor();
+    }
+    WaitWhileCopying(const WaitWhileCopying &) = delete;
+    WaitWhileCopying &operator=(const WaitWhileCopying &) = delete;
+
+private:
+    frmWait m_wait;
+};
+
+// The source's administrator login, when its company row has a password:
+// the login window over the source's users (copied into a private database
+// of their own, as the source is never written). True when there is no
+// password or the login succeeded.
+bool sourceLoginSucceeds(MdbSource &source, QString *problem)
+{
+    MdbTableData company;
+    if (!source.read(QStringLiteral("Company"), &company, problem))
+        return false;
+    const int nameColumn = company.columnIndex(QStringLiteral("AdminName"));
+    const int passwordColumn = company.columnIndex(QStringLiteral("AdminPwd"));
+    if (company.rows.empty() || passwordColumn < 0)
+        return true;
+    const Value password = company.rows.front()[static_cast<size_t>(passwordColumn)];
+    if (password.isEmptyOrNull() || password.toText().trimmed().isEmpty())
+        return true;
+    const QString adminName = nameColumn < 0
+        ? QString()
+        : company.rows.front()[static_cast<size_t>(nameColumn)].toText().trimmed();
+
+    QTemporaryDir folder;
+    db::Connection users;
+    if (!folder.isValid()
+        || !users.open(db::ConnectionParameters::sqliteFile(folder.filePath(QStringLiteral("users.db")), true))
+        || !users.execute(QStringLiteral("CREATE TABLE Users (UserKey INTEGER, UserName TEXT COLLATE NOCASE, UserPwd TEXT)"))) {
+        *problem = QStringLiteral("The users of the source cannot be read.");
+        return false;
+    }
+    MdbTableData sourceUsers;
+    QString ignored;
+    if (source.hasTable(QStringLiteral("Users")) && source.read(QStringLiteral("Users"), &sourceUsers, &ignored)) {
+        const int key = sourceUsers.columnIndex(QStringLiteral("UserKey"));
+        const int name = sourceUsers.columnIndex(QStringLiteral("UserName"));
+        const int pwd = sourceUsers.columnIndex(QStringLiteral("UserPwd"));
+        if (key >= 0 && name >= 0 && pwd >= 0) {
+            for (const auto &row : sourceUsers.rows)
+                users.execute(QStringLiteral("INSERT INTO Users VALUES (?,?,?)"),
+                    { row[static_cast<size_t>(key)], row[static_cast<size_t>(name)], row[static_cast<size_t>(pwd)] });
+        }
+    }
+    const bool succeeded = frmLogin::Ask(users, adminName, password.toText(), false);
+    frmLogin::unload();
+    return succeeded;
+}
+
+// The new database file: a copy of the template, made before the open
+// database is closed, then the open database. Empty when the command ends.
+QString makeNewDatabase(Module1::DatabaseCommandHost &host)
+{
+    const QString templatePath = tiz::ApplicationFolder::filePath(QStringLiteral("Ginvent.ddb"));
+    if (!QFileInfo(templatePath).isFile()) {
+        report(QStringLiteral("The template database %1 is missing, so no new database file can be made.")
+                   .arg(templatePath));
+        return {};
+    }
+    const QString proposed = QStringLiteral("Invent")
+        + tiz::ui::clock().now().date().toString(QStringLiteral("MMyy")) + QStringLiteral(".idb");
+    const QString chosen = chooseFile(tiz::ui::FileRequest::Mode::Save, QStringLiteral("Create new database"),
+        QStringLiteral("Database Files (*.idb)"), tiz::ApplicationFolder::filePath(proposed),
+        QStringLiteral("idb"));
+    if (chosen.isEmpty())
+        return {};
+    if (samePath(chosen, templatePath)) {
+        report(QStringLiteral("The template database cannot be the new database. Choose another file name."));
+        return {};
+    }
+    if (QFileInfo::exists(chosen)
+        && !confirmReplace(QStringLiteral("Are you sure you want to replace existing file?")))
+        return {};
+    host.dockMainForm();
+    const QString building = chosen + QStringLiteral(".new");
+    QString error;
+    if (!replaceFile(templatePath, building, &error)) {
+        QFile::remove(building);
+        report(error);
+        return {};
+    }
+    releaseConnection();
+    if (!moveOver(building, chosen, &error) || !Module1::DatabaseSettings::putPath(QStringLiteral("Database"), chosen, &error)) {
+        QFile::remove(building);
+        report(error);
+        return {};
+    }
+    host.resetTab();
+    host.loadConnectionSettings(QStringLiteral("1"));
+    if (!Module1::OpenConnection())
+        return {};
+    return chosen;
+}
+
+} // namespace siblingimportcommand_detail
+
+bool ImportFromSibling(Module1::DatabaseCommandHost &host)
+{
+    using namespace siblingimportcommand_detail;
+    const QString last = Module1::DatabaseSettings::value(QStringLiteral("DatabaseVostra"), tiz::ApplicationFolder::path());
+    const QString chosen = chooseFile(tiz::ui::FileRequest::Mode::Open,
+        QStringLiteral("Open Pellam Rivirized izeziv database"), QStringLiteral("MS Access Database Files (*.mdb)"),
+        last);
+    if (chosen.isEmpty())
+        return false;
+    QString error;
+    if (!Module1::DatabaseSettings::putPath(QStringLiteral("DatabaseVostra"), chosen, &error)) {
+        report(error);
+        return false;
+    }
+    const std::unique_ptr<MdbSource> source = MdbSource::open(chosen, &error);
+    if (!source) {
+        report(error);
+        return false;
+    }
+    if (!sourceLoginSucceeds(*source, &error)) {
+        if (!error.isEmpty())
+            report(error);
+        return false;
+    }
+    if (makeNewDatabase(host).isEmpty() || !Module1::gConnection)
+        return false;
+
+    bool copied = false;
+    {
+        WaitWhileCopying wait;
+        db::Transaction transaction(*Module1::gConnection);
+        SiblingCopy copier(*source, *Module1::gConnection);
+        copied = transaction.isActive()
+            && copier.copyAll(&error, [&host] { host.yield(); });
+        if (copied && !transaction.commit()) {
+            copied = false;
+            error = Module1::gConnection->errors().isEmpty() ? QStringLiteral("The copy could not be saved.")
+                                                             : Module1::gConnection->errors().back().description;
+        }
+        if (!copied && error.isEmpty())
+            error = QStringLiteral("The copy could not start: ")
+                + (Module1::gConnection->errors().isEmpty() ? QString()
+                                                            : Module1::gConnection->errors().back().description);
+    }
+    if (!copied) {
+        tell(error);
+        return false;
+    }
+    host.selectFirstEntry();
+    return true;
+}
+
+} // namespace tiz::sibling

@@ -1,0 +1,206 @@
+// "I&mport from Pellam IS": its dialogs, the login to the source, the new
+// database file from the template and the takeover in one transaction.
+#include "core/connection/database.h"
+#include "core/database/databasecommandtest.h"
+#include "core/login/frmlogin.h"
+#include "core/login/passwordhash.h"
+#include "core/settings/modini.h"
+#include "db/databasebuilder.h"
+#include "exchange/sibling/siblingimportcommand.h"
+#include "siblingfixture.h"
+#include "support/manualclock.h"
+#include "support/qstringprinter.h"
+#include "support/testdatabase.h"
+#include "support/testenv.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using tiz::Value;
+using tiz::testsupport::SiblingFixture;
+
+class SiblingImportTest : public tiz::test::DatabaseCommandTest
+{
+protected:
+    void SetUp() override
+    {
+        tiz::test::DatabaseCommandTest::SetUp();
+        if (tiz::test::onPostgres())
+            GTEST_SKIP() << "the new database is a database file (SQLite)";
+        tiz::core::PasswordHash::setIterations(1000);
+        // The sibling's tables are shaped after this system's.
+        ASSERT_TRUE(shapes.isReady());
+        tiz::schema::DatabaseBuilder builder(shapes.connection(), {});
+        ASSERT_TRUE(builder.createTables());
+        fixture = std::make_unique<SiblingFixture>(shapes.connection());
+        fixture->addAllTables();
+        fixture->setRows(QStringLiteral("Customer"),
+            { { { "CustomerKey", Value(5) }, { "CustomNomer", Value("C5") }, { "CompanyName", Value("Ärger €") } } });
+        fixture->setRows(QStringLiteral("Invoice"),
+            { { { "InvKey", Value(50) }, { "InvNomer", Value("INV-1") }, { "Customer", Value(5) },
+                { "Total", Value(120.0) }, { "BalanceDue", Value(20.5) } } });
+        fixture->setRows(QStringLiteral("InvoiceDetail"),
+            { { { "InvKey", Value(50) }, { "InvNomer", Value("INV-1") }, { "Quantity", Value(2.0) } } });
+        source = folder.filePath(QStringLiteral("Sibling.mdb"));
+    }
+    void TearDown() override
+    {
+        frmLogin::unload();
+        tiz::test::DatabaseCommandTest::TearDown();
+    }
+    void writeSource() { ASSERT_EQ(fixture->write(source), QString()); }
+    void copyTemplate()
+    {
+        ASSERT_TRUE(QFile::copy(tiz::test::builtAppDir() + "/Ginvent.ddb", folder.filePath("Ginvent.ddb")));
+    }
+    QString setting(const QString &key)
+    {
+        return modINI::GetProfileValue(modINI::MainSettingsPath(), "InventoryMain", key, {});
+    }
+    qint64 count(const QString &from)
+    {
+        return Module1::gConnection->scalar("SELECT COUNT(*) FROM " + from).toInteger();
+    }
+    void answerLogin(const QString &name, const QString &password, bool ok)
+    {
+        responder.answerModal([name, password, ok](QDialog &dialog) {
+            auto &login = static_cast<frmLogin &>(dialog);
+            login.txtUserName->setText(name);
+            login.txtPassword->setText(password);
+            (ok ? login.cmdOK : login.cmdCancel)->click();
+            return int(ok ? QDialog::Accepted : QDialog::Rejected);
+        });
+    }
+
+    tiz::test::TestDatabase shapes;
+    std::unique_ptr<SiblingFixture> fixture;
+    QString source;
+    tiz::test::ManualClock clock { QDateTime(QDate(2026, 12, 13), QTime(9, 0)) };
+};
+
+TEST_F(SiblingImportTest, TakesTheSiblingOverIntoANewDatabaseFile)
+{
+    writeSource();
+    copyTemplate();
+    const QString chosen = folder.filePath("Invent1226.idb");
+    responder.answerFile(source);
+    responder.answerFile(chosen);
+    ASSERT_TRUE(tiz::sibling::ImportFromSibling(host));
+    ASSERT_EQ(responder.files().size(), 2);
+    EXPECT_EQ(responder.files()[0].title, "Open Pellam Rivirized izeziv database");
+    EXPECT_EQ(responder.files()[1].title, "Create new database");
+    EXPECT_TRUE(responder.files()[1].initialPath.endsWith("/Invent1226.idb"));
+    EXPECT_EQ(setting("DatabaseVostra"), source);
+    EXPECT_EQ(setting("Database"), chosen);
+    EXPECT_EQ(host.calls.join(","), "dock,reset,load 1,select");
+    ASSERT_TRUE(Module1::gConnection);
+    EXPECT_EQ(Module1::gConnection->scalar("SELECT CustomNomer FROM Customer WHERE UserKey=5").toText(),
+        QStringLiteral("C5 Ärger €"));
+    EXPECT_EQ(Module1::gConnection->scalar("SELECT BalanceDue FROM Invoice WHERE UserKey=50").toDouble(), 20.5);
+    EXPECT_EQ(count("InvoiceDetail WHERE InvNomer='INV-1'"), 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass is gone";
+    for (QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->objectName() == "frmWait" && window->isVisible()) << "the wait window is closed";
+}
+
+TEST_F(SiblingImportTest, WhereTheDialogsEndTheCommand)
+{
+    writeSource();
+    struct Case
+    {
+        const char *name;
+        bool withTemplate;
+        QString sourceAnswer;
+        QString newFileAnswer;
+        bool existingAnsweredNo;
+        const char *prompt;       // part of the last message, or ""
+        bool vostraWritten;
+        int fileDialogs;
+    };
+    const QString existing = folder.filePath("Existing.idb");
+    const Case cases[] = {
+        { "the first dialog cancelled", true, QString(), QString(), false, "", false, 1 },
+        { "not an Access file", true, folder.filePath("Pradmoor.ini"), QString(), false, "not an Access database",
+            true, 1 },
+        { "the second dialog cancelled", true, source, QString(), false, "", true, 2 },
+        { "an existing file, answered No", true, source, existing, true, "replace existing file", true, 2 },
+        { "the template chosen", true, source, folder.filePath("Ginvent.ddb"), false, "template database cannot",
+            true, 2 },
+        { "no template", false, source, QString(), false, "is missing", true, 1 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(folder.filePath("Ginvent.ddb"));
+        if (c.withTemplate)
+            copyTemplate();
+        folder.writeFile("Existing.idb", "old");
+        put("DatabaseVostra", QString());
+        host.calls.clear();
+        tiz::test::ScriptedResponder &answers = responder;
+        const auto dialogsBefore = answers.files().size();
+        answers.answerFile(c.sourceAnswer);
+        if (c.fileDialogs == 2)
+            answers.answerFile(c.newFileAnswer);
+        if (c.existingAnsweredNo)
+            answers.answerMessage(tiz::ui::vbNo);
+        EXPECT_FALSE(tiz::sibling::ImportFromSibling(host));
+        EXPECT_EQ(answers.files().size() - dialogsBefore, c.fileDialogs);
+        EXPECT_TRUE(answers.lastPrompt().contains(QString::fromLatin1(c.prompt))) << answers.lastPrompt().toStdString();
+        EXPECT_EQ(!setting("DatabaseVostra").isEmpty(), c.vostraWritten);
+        EXPECT_TRUE(host.calls.isEmpty()) << "nothing closed: " << host.calls.join(",").toStdString();
+        EXPECT_EQ(folder.readFile("Existing.idb"), QByteArray("old"));
+    }
+}
+
+TEST_F(SiblingImportTest, ASourceLoginIsAskedAndItsCancelEndsOnlyTheImport)
+{
+    fixture->setRows(QStringLiteral("Company"),
+        { { { "CompanyKey", Value(1) }, { "AdminName", Value("Boss") }, { "AdminPwd", Value("s3cret") } } });
+    writeSource();
+    copyTemplate();
+    int programEnds = 0;
+    frmLogin::setProgramEnd([&programEnds] { ++programEnds; });
+
+    responder.answerFile(source);
+    answerLogin("boss", "s3cret", false);
+    EXPECT_FALSE(tiz::sibling::ImportFromSibling(host));
+    EXPECT_EQ(responder.files().size(), 1) << "no new file is asked for";
+    EXPECT_TRUE(host.calls.isEmpty());
+    EXPECT_EQ(programEnds, 0);
+
+    frmLogin::unload();
+    responder.answerFile(source);
+    answerLogin("boss", "s3cret", true);
+    responder.answerFile(folder.filePath("Taken.idb"));
+    EXPECT_TRUE(tiz::sibling::ImportFromSibling(host));
+    ASSERT_TRUE(Module1::gConnection);
+    EXPECT_TRUE(tiz::core::PasswordHash::matches(
+        Module1::gConnection->scalar("SELECT AdminPwd FROM Company").toText(), "s3cret"));
+}
+
+TEST_F(SiblingImportTest, AFailedCopyLeavesTheNewFileAsTheTemplateMadeIt)
+{
+    fixture->setRows(QStringLiteral("Vendor"), { { { "VendorKey", Value(1) }, { "VendorNomer", Value("V1") } } });
+    fixture->setRows(QStringLiteral("Product"),
+        { { { "ProductKey", Value(4) }, { "ProductCode", Value(QString(70, QLatin1Char('x'))) } } });
+    writeSource();
+    copyTemplate();
+    responder.answerFile(source);
+    responder.answerFile(folder.filePath("Failed.idb"));
+    EXPECT_FALSE(tiz::sibling::ImportFromSibling(host));
+    EXPECT_TRUE(responder.lastPrompt().contains("Product, source row 1 (ProductKey 4)")) << responder.lastPrompt().toStdString();
+    ASSERT_TRUE(Module1::gConnection) << "the new database stays the open one";
+    EXPECT_EQ(setting("Database"), folder.filePath("Failed.idb"));
+    EXPECT_EQ(count("Vendor"), 0);
+    EXPECT_EQ(count("Customer"), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->objectName() == "frmWait" && window->isVisible()) << "the wait window is closed";
+}
+
+} // namespace
