@@ -6,6 +6,7 @@
 #include "db/databasebuilder.h"
 #include "exchange/modquickbooks.h"
 #include "exchange/qbcollections.h"
+#include "exchange/qbexport/addrequests.h"
 #include "exchange/qbexport/exportrun.h"
 #include "exchange/requestprocessor.h"
 #include "platform/db/connection.h"

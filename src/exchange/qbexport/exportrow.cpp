@@ -26,9 +26,24 @@ std::optional<ExportRow> ExportRow::read(
 
 ExportRow ExportRow::current(const tiz::db::Statement &statement)
 {
-    ExportRow row;
+    return current(statement, columnKeys(statement));
+}
+
+QStringList ExportRow::columnKeys(const tiz::db::Statement &statement)
+{
+    QStringList keys;
+    keys.reserve(statement.columnCount());
     for (int i = 0; i < statement.columnCount(); ++i)
-        row.m_values.insert(statement.column(i).name.toLower(), statement.value(i));
+        keys.append(statement.column(i).name.toLower());
+    return keys;
+}
+
+ExportRow ExportRow::current(const tiz::db::Statement &statement, const QStringList &keys)
+{
+    ExportRow row;
+    row.m_values.reserve(keys.size());
+    for (int i = 0; i < keys.size(); ++i)
+        row.m_values.insert(keys[i], statement.value(i));
     return row;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -24,6 +25,10 @@ public:
         const QString &keyColumn, std::int32_t key);
     // The current row of a statement that has one.
     static ExportRow current(const tiz::db::Statement &statement);
+    // The same with the statement's column names, lower-cased once by
+    // columnKeys, for a statement read row after row.
+    static QStringList columnKeys(const tiz::db::Statement &statement);
+    static ExportRow current(const tiz::db::Statement &statement, const QStringList &keys);
 
     // The column's text; "" for Null and all-blank values.
     QString text(const QString &column) const;
