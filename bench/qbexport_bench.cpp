@@ -14,7 +14,7 @@
 #include "platform/ui/dialogs.h"
 #include "qbpeer.h"
 #include "qbpeerprocessor.h"
-#include "support/benchtiming.h"
+#include "support/cputime.h"
 #include "support/manualclock.h"
 #include "support/scriptedresponder.h"
 
@@ -24,6 +24,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -35,7 +36,7 @@ constexpr int kLinesPerInvoice = 6;
 constexpr int kItems = 200;
 constexpr int kCustomers = 300;
 
-// The request processor of the peer, timing what the peer spends answering.
+// The request processor of the peer, timing the CPU the peer spends answering.
 class TimedPeerProcessor : public qb::RequestProcessor
 {
 public:
@@ -54,9 +55,9 @@ public:
     }
     qb::ProcessorResult<QString> processRequest(const QString &ticket, const QString &request) override
     {
-        const bench::Clock::time_point start = bench::Clock::now();
+        const double start = bench::processCpuSeconds();
         qb::ProcessorResult<QString> answer = m_peer.processRequest(ticket, request);
-        m_seconds += bench::secondsSince(start);
+        m_seconds += bench::processCpuSeconds() - start;
         return answer;
     }
     qb::ProcessorStatus endSession(const QString &ticket) override { return m_peer.endSession(ticket); }
@@ -287,23 +288,25 @@ QString messageSetId()
     return modQuickBooks::NewMessageSetId();
 }
 
-double gTextsSeconds = 0; // the yardstick's time per run, for the ratio
+// The yardstick's best CPU seconds, for the ratios. CPU time, as the
+// machine is shared: the wall clock would mostly measure waiting for a CPU.
+double gTextsSeconds = 0;
 
 void BM_RequestTextsAlone(benchmark::State &state)
 {
     ExportCompany &c = company();
-    c.withoutInvoices();
     std::vector<double> seconds;
     for (auto _ : state) {
-        const bench::Clock::time_point start = bench::Clock::now();
+        const double start = bench::processCpuSeconds();
         const QStringList texts = handBuiltRequests(c.connection, messageSetId(), QStringLiteral("2.0"));
-        seconds.push_back(bench::secondsSince(start));
+        seconds.push_back(bench::processCpuSeconds() - start);
         benchmark::DoNotOptimize(texts);
     }
-    gTextsSeconds = bench::median(seconds);
+    gTextsSeconds = *std::min_element(seconds.begin(), seconds.end());
+    state.counters["cpu_ms"] = gTextsSeconds * 1000;
     state.counters["invoices"] = kInvoices;
 }
-BENCHMARK(BM_RequestTextsAlone)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_RequestTextsAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_InvoiceExportIntoPeer(benchmark::State &state)
 {
@@ -317,9 +320,9 @@ void BM_InvoiceExportIntoPeer(benchmark::State &state)
         const qsizetype sentBefore = c.peer.requests().size();
         c.peerSeconds = 0;
         state.ResumeTiming();
-        const bench::Clock::time_point start = bench::Clock::now();
+        const double start = bench::processCpuSeconds();
         const qb::ExportOutcome outcome = qb::QbExportRun(c.connection, QStringLiteral("Invoice"), {}).run();
-        seconds.push_back(bench::secondsSince(start));
+        seconds.push_back(bench::processCpuSeconds() - start);
         peerSeconds.push_back(c.peerSeconds);
         state.PauseTiming();
         if (outcome.added != kInvoices)
@@ -343,12 +346,16 @@ void BM_InvoiceExportIntoPeer(benchmark::State &state)
         }
         state.ResumeTiming();
     }
-    const double median = bench::median(seconds);
-    state.counters["peer_share"] = bench::median(peerSeconds) / median;
-    if (gTextsSeconds > 0)
-        state.counters["ratio_to_texts"] = median / gTextsSeconds;
+    // The best run, and the peer's part of that run.
+    const std::size_t best = std::size_t(std::min_element(seconds.begin(), seconds.end()) - seconds.begin());
+    state.counters["cpu_ms"] = seconds[best] * 1000;
+    state.counters["peer_share"] = peerSeconds[best] / seconds[best];
+    if (gTextsSeconds > 0) {
+        state.counters["ratio_to_texts"] = seconds[best] / gTextsSeconds;
+        state.counters["ours_to_texts"] = (seconds[best] - peerSeconds[best]) / gTextsSeconds;
+    }
     state.counters["invoices"] = kInvoices;
 }
-BENCHMARK(BM_InvoiceExportIntoPeer)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_InvoiceExportIntoPeer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

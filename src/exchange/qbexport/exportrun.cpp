@@ -35,9 +35,9 @@ namespace exportrun_detail {
         if (!rows.isValid() || !rows.exec(values))
             throw ExportFailure::reading(connection, table);
         QList<ExportRow> read;
-        const QStringList keys = ExportRow::columnKeys(rows);
+        const auto columns = ExportRow::columnsOf(rows);
         while (rows.next())
-            read.append(ExportRow::current(rows, keys));
+            read.append(ExportRow::current(rows, columns));
         if (rows.failed())
             throw ExportFailure::reading(connection, table);
         return read;

@@ -59,9 +59,9 @@ bool InvoiceLines::readBatch(int first)
     tiz::db::Statement &rows = *m_batchRows;
     if (!rows.isValid() || !rows.exec(numbers))
         return false;
-    const QStringList keys = ExportRow::columnKeys(rows);
+    const auto columns = ExportRow::columnsOf(rows);
     while (rows.next()) {
-        const ExportRow line = ExportRow::current(rows, keys);
+        const ExportRow line = ExportRow::current(rows, columns);
         m_lines[numberKey(line.text(QStringLiteral("InvNomer")))].append(line);
     }
     if (rows.failed()) {
@@ -80,9 +80,9 @@ QList<ExportRow> InvoiceLines::readOne(const QString &number)
     if (!rows.isValid() || !rows.exec({ number }))
         throw ExportFailure::reading(m_connection, QStringLiteral("InvoiceDetail"));
     QList<ExportRow> lines;
-    const QStringList keys = ExportRow::columnKeys(rows);
+    const auto columns = ExportRow::columnsOf(rows);
     while (rows.next())
-        lines.append(ExportRow::current(rows, keys));
+        lines.append(ExportRow::current(rows, columns));
     if (rows.failed())
         throw ExportFailure::reading(m_connection, QStringLiteral("InvoiceDetail"));
     return lines;
