@@ -17,6 +17,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace qb {
 
@@ -189,7 +190,13 @@ ExportOutcome QbExportRun::runParties(bool customers)
     QString sql = exportListQuery(m_mode);
     if (!m_filter.condition.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE ") + m_filter.condition;
-    const QList<ExportRow> rows = readRows(m_connection, sql, m_filter.values, m_mode);
+    QList<ExportRow> rows = readRows(m_connection, sql, m_filter.values, m_mode);
+    // A job names its customer, which QuickBooks must hold first: the list
+    // has no order of its own, so customers go before their jobs.
+    if (customers)
+        std::stable_sort(rows.begin(), rows.end(), [](const ExportRow &a, const ExportRow &b) {
+            return a.text(QStringLiteral("FullName")).count(u':') < b.text(QStringLiteral("FullName")).count(u':');
+        });
     const QSet<QString> held = heldNames(customers);
     for (const ExportRow &row : rows) {
         if (held.contains(row.text(QStringLiteral("FullName")).trimmed().toCaseFolded()))

@@ -174,3 +174,20 @@ TEST_F(ExportModes, ItemModeSendsTheListedItemsAndInvoiceModeEveryItem)
     EXPECT_TRUE(reportText.endsWith("\r\nUpdated 0   Added 0 invoices")) << reportText.toStdString();
     EXPECT_FALSE(peer.company().find("ItemServiceRet", "Washer").isNull());
 }
+
+TEST_F(ExportModes, ACustomerGoesBeforeItsJobsWhateverTheListOrder)
+{
+    // The job's row comes first; its customer's key is set once both exist.
+    const std::int32_t job
+        = insert("Customer", "CustomerKey", { { "CustomNomer", "Roof" }, { "FullName", "Dover:Roof" } });
+    const std::int32_t dover = insert("Customer", "CustomerKey", { { "CustomNomer", "Dover" }, { "FullName", "Dover" } });
+    run("UPDATE Customer SET Parent = ? WHERE CustomerKey = ?", { int(dover), int(job) });
+    const int sent = sentCount();
+    const qb::ExportOutcome outcome = exportKind("Customer");
+    const QStringList added = addedSince(sent, "CustomerAdd");
+    ASSERT_TRUE(added.contains("CustomerAdd:Dover") && added.contains("CustomerAdd:Roof")) << added.join(", ").toStdString();
+    EXPECT_LT(added.indexOf("CustomerAdd:Dover"), added.indexOf("CustomerAdd:Roof"));
+    EXPECT_EQ(peer.company().find("CustomerRet", "Dover:Roof").firstChildElement("ParentRef").firstChildElement("ListID").text(),
+        peer.company().find("CustomerRet", "Dover").firstChildElement("ListID").text());
+    EXPECT_EQ(outcome.added, int(added.size()));
+}
