@@ -60,7 +60,7 @@ std::optional<AnswerValue> readAnswerValue(
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::EndElement) {
-            if (--depth == answerDepth)
+            if (depth-- == answerDepth) // the answer element ends
                 answerDepth = -1;
             continue;
         }
