@@ -130,7 +130,7 @@ const RecordMapping &RecordMappings::salesTaxCode()
 const RecordMapping &RecordMappings::invoiceHeader()
 {
     static const RecordMapping mapping = RecordMapping::byMemberNames(
-        cInvoice::memberNameList(), { "PONumber" }, { { "Invoice_Memo", "Memo" } });
+        cInvoice::memberNameList(), {}, { { "Invoice_Memo", "Memo" } });
     return mapping;
 }
 

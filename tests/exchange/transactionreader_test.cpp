@@ -146,7 +146,7 @@ TEST_F(TransactionReaderTest, HeadersMapTheElementsOfTheirKind)
   <BillAddress><Addr1>1 Road</Addr1><Country>USA</Country></BillAddress><ShipAddress><City>Town</City></ShipAddress>
   <ShipDate>2005-03-16</ShipDate><AppliedAmount>5.00</AppliedAmount><Memo>Note &amp; more</Memo><FOB>Dock</FOB>
   <ShipMethodRef><FullName>UPS</FullName></ShipMethodRef><CustomerMsgRef><FullName>Thanks</FullName></CustomerMsgRef>
-  <PONumber>skipped</PONumber></InvoiceRet>)";
+  <PONumber>PO 77</PONumber></InvoiceRet>)";
     const QString bill
         = R"(<BillRet><TxnID>B-1</TxnID><VendorRef><ListID>V-1</ListID><FullName>Northwind</FullName></VendorRef>
   <APAccountRef><FullName>AP</FullName></APAccountRef><AmountDue>104.00</AmountDue><Memo>Restock</Memo>
@@ -176,7 +176,7 @@ TEST_F(TransactionReaderTest, HeadersMapTheElementsOfTheirKind)
         { &QbInvoices, "I-1", cInvoice::FOB, "Dock" },
         { &QbInvoices, "I-1", cInvoice::ShipMethodRef_FullName, "UPS" },
         { &QbInvoices, "I-1", cInvoice::CustomerMsgRef_FullName, "Thanks" },
-        { &QbInvoices, "I-1", cInvoice::PONumber, "" },
+        { &QbInvoices, "I-1", cInvoice::PONumber, "PO 77" },
         { &QbBills, "B-1", cInvoice::CustomerRef_ListID, "V-1" },
         { &QbBills, "B-1", cInvoice::CustomerRef_FullName, "Northwind" },
         { &QbBills, "B-1", cInvoice::ARAccountRef_FullName, "AP" },

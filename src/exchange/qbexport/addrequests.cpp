@@ -75,19 +75,12 @@ QString ResponseValue(
 {
     if (response.size() <= 9)
         return {};
-    QDomDocument document;
-    QDomElement answer;
-    if (!qb::loadAnswerElement(response, requestName + QStringLiteral("Rs"), document, answer))
+    // Read as it streams by: an invoice run reads one answer per invoice.
+    const std::optional<qb::AnswerValue> answer
+        = qb::readAnswerValue(response, requestName + QStringLiteral("Rs"), elementName);
+    if (!answer || !qb::acceptStatus(answer->statusCode, answer->statusSeverity, answer->statusMessage))
         return {};
-    if (!qb::acceptStatus(answer))
-        return {};
-    for (QDomElement record = answer.firstChildElement(); !record.isNull();
-         record = record.nextSiblingElement()) {
-        const QDomElement value = record.firstChildElement(elementName);
-        if (!value.isNull())
-            return value.text();
-    }
-    return {};
+    return answer->value;
 }
 
 } // namespace modQuickBooks

@@ -3,6 +3,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QString>
+#include <optional>
 
 namespace qb {
 
@@ -15,5 +16,20 @@ bool loadAnswerElement(const QString &response, const QString &answerElement,
 // The status of one answer element: code 0 passes; a warning is shown and
 // passes; an error is shown and fails; any other severity passes silently.
 bool acceptStatus(const QDomElement &answer);
+bool acceptStatus(const QString &code, const QString &severity, const QString &message);
+
+// The first answer element of that name, read without building a document:
+// its status and, from the first of its records that has one, the text of
+// the child element valueElement. The whole answer is read, so text that is
+// not XML fails as loadAnswerElement does, with the same messages.
+struct AnswerValue
+{
+    QString statusCode;
+    QString statusSeverity;
+    QString statusMessage;
+    QString value;
+};
+std::optional<AnswerValue> readAnswerValue(
+    const QString &response, const QString &answerElement, const QString &valueElement);
 
 } // namespace qb

@@ -26,15 +26,45 @@ std::optional<ExportRow> ExportRow::read(
 
 ExportRow ExportRow::current(const tiz::db::Statement &statement)
 {
+    return current(statement, columnsOf(statement));
+}
+
+std::shared_ptr<const ExportRow::Columns> ExportRow::columnsOf(const tiz::db::Statement &statement)
+{
+    auto columns = std::make_shared<Columns>();
+    for (int i = 0; i < statement.columnCount(); ++i) {
+        const QString &name = statement.column(i).name;
+        columns->byName.insert(name.toLower(), i); // a later column of the same name wins, as before
+        columns->byName.insert(name, i);
+    }
+    return columns;
+}
+
+ExportRow ExportRow::current(const tiz::db::Statement &statement, const std::shared_ptr<const Columns> &columns)
+{
     ExportRow row;
+    row.m_columns = columns;
+    row.m_values.reserve(statement.columnCount());
     for (int i = 0; i < statement.columnCount(); ++i)
-        row.m_values.insert(statement.column(i).name.toLower(), statement.value(i));
+        row.m_values.append(statement.value(i));
     return row;
+}
+
+const tiz::Value &ExportRow::value(const QString &column) const
+{
+    static const tiz::Value none;
+    if (!m_columns)
+        return none;
+    // The name as the statement spells it needs no lower-casing.
+    auto found = m_columns->byName.constFind(column);
+    if (found == m_columns->byName.cend())
+        found = m_columns->byName.constFind(column.toLower());
+    return found == m_columns->byName.cend() ? none : m_values[found.value()];
 }
 
 std::optional<QString> ExportRow::qbDate(const QString &column) const
 {
-    const tiz::Value value = m_values.value(column.toLower());
+    const tiz::Value &value = this->value(column);
     if (value.isEmptyOrNull())
         return std::nullopt;
     return value.toDateTime().date().toString(QStringLiteral("yyyy-MM-dd"));
@@ -42,18 +72,18 @@ std::optional<QString> ExportRow::qbDate(const QString &column) const
 
 QString ExportRow::text(const QString &column) const
 {
-    const QString value = Module1::FieldText(m_values.value(column.toLower())).toText();
+    const QString value = Module1::FieldText(this->value(column)).toText();
     return value.trimmed().isEmpty() ? QString() : value;
 }
 
 double ExportRow::number(const QString &column) const
 {
-    return Module1::NumOrZero(Module1::FieldNum(m_values.value(column.toLower())));
+    return Module1::NumOrZero(Module1::FieldNum(value(column)));
 }
 
 bool ExportRow::flag(const QString &column) const
 {
-    const tiz::Value value = m_values.value(column.toLower());
+    const tiz::Value &value = this->value(column);
     return !value.isEmptyOrNull() && value.toBool();
 }
 

@@ -4,7 +4,9 @@
 
 #include <QHash>
 #include <QString>
+#include <QList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace tiz::db {
@@ -24,6 +26,14 @@ public:
         const QString &keyColumn, std::int32_t key);
     // The current row of a statement that has one.
     static ExportRow current(const tiz::db::Statement &statement);
+    // The statement's columns by name, made once and shared by every row
+    // read from it.
+    struct Columns
+    {
+        QHash<QString, int> byName; // as the statement spells them, and lower-cased
+    };
+    static std::shared_ptr<const Columns> columnsOf(const tiz::db::Statement &statement);
+    static ExportRow current(const tiz::db::Statement &statement, const std::shared_ptr<const Columns> &columns);
 
     // The column's text; "" for Null and all-blank values.
     QString text(const QString &column) const;
@@ -35,7 +45,10 @@ public:
     std::optional<QString> qbDate(const QString &column) const;
 
 private:
-    QHash<QString, tiz::Value> m_values; // by lower-case column name
+    const tiz::Value &value(const QString &column) const;
+
+    std::shared_ptr<const Columns> m_columns;
+    QList<tiz::Value> m_values; // in the statement's column order
 };
 
 } // namespace qb

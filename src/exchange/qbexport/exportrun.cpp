@@ -5,6 +5,7 @@
 #include "exchange/qbexport/addrequests.h"
 #include "exchange/qbexport/exportfailure.h"
 #include "exchange/qbexport/exportrow.h"
+#include "exchange/qbexport/invoicelines.h"
 #include "exchange/qbexport/invoicerequest.h"
 #include "exchange/qbexport/listexports.h"
 #include "exchange/qbexport/partyadds.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace qb {
 
@@ -28,18 +30,25 @@ namespace exportrun_detail {
     constexpr int kVendorQuery = 2;
     constexpr int kTermsQuery = 16;
 
+    QList<ExportRow> readRows(tiz::db::Connection &connection, tiz::db::Statement &rows,
+        const QList<tiz::Value> &values, const QString &table)
+    {
+        if (!rows.isValid() || !rows.exec(values))
+            throw ExportFailure::reading(connection, table);
+        QList<ExportRow> read;
+        const auto columns = ExportRow::columnsOf(rows);
+        while (rows.next())
+            read.append(ExportRow::current(rows, columns));
+        if (rows.failed())
+            throw ExportFailure::reading(connection, table);
+        return read;
+    }
+
     QList<ExportRow> readRows(tiz::db::Connection &connection, const QString &sql, const QList<tiz::Value> &values,
         const QString &table)
     {
         tiz::db::Statement rows = connection.prepare(sql, tiz::db::Connection::StatementUse::Once);
-        if (!rows.exec(values))
-            throw ExportFailure::reading(connection, table);
-        QList<ExportRow> read;
-        while (rows.next())
-            read.append(ExportRow::current(rows));
-        if (rows.failed())
-            throw ExportFailure::reading(connection, table);
-        return read;
+        return readRows(connection, rows, values, table);
     }
 
     void showFailure(const QString &text)
@@ -133,6 +142,7 @@ ExportOutcome QbExportRun::runInvoices()
         const QList<ExportRow> invoices = readRows(m_connection, sql, m_filter.values, QStringLiteral("Invoice"));
         const HeldInvoices held;
         InvoiceStep step(m_connection, counts, [this](const QString &line) { report(line); });
+        InvoiceLines lines(m_connection, invoices);
         for (int position = 1; position <= invoices.size(); ++position) {
             if (m_hooks.progress)
                 m_hooks.progress(position, int(invoices.size()));
@@ -144,9 +154,7 @@ ExportOutcome QbExportRun::runInvoices()
                 m_hooks.yield();
             const ExportRow &row = invoices[position - 1];
             try {
-                const QList<ExportRow> details = readRows(m_connection,
-                    QStringLiteral("SELECT * FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey"),
-                    { row.text(QStringLiteral("InvNomer")) }, QStringLiteral("InvoiceDetail"));
+                const QList<ExportRow> details = lines.linesOf(position - 1);
                 const QString txnId = row.text(QStringLiteral("TxnID")).trimmed();
                 const std::shared_ptr<cInvoice> found = held.find(txnId);
                 step.send({ row, details, found, found ? held.lines(txnId) : QHash<QString, std::shared_ptr<InvoiceItem>>() });
@@ -182,7 +190,13 @@ ExportOutcome QbExportRun::runParties(bool customers)
     QString sql = exportListQuery(m_mode);
     if (!m_filter.condition.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE ") + m_filter.condition;
-    const QList<ExportRow> rows = readRows(m_connection, sql, m_filter.values, m_mode);
+    QList<ExportRow> rows = readRows(m_connection, sql, m_filter.values, m_mode);
+    // A job names its customer, which QuickBooks must hold first: the list
+    // has no order of its own, so customers go before their jobs.
+    if (customers)
+        std::stable_sort(rows.begin(), rows.end(), [](const ExportRow &a, const ExportRow &b) {
+            return a.text(QStringLiteral("FullName")).count(u':') < b.text(QStringLiteral("FullName")).count(u':');
+        });
     const QSet<QString> held = heldNames(customers);
     for (const ExportRow &row : rows) {
         if (held.contains(row.text(QStringLiteral("FullName")).trimmed().toCaseFolded()))

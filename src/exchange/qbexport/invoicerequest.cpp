@@ -9,11 +9,13 @@
 #include "exchange/qbexport/exportfailure.h"
 #include "exchange/qbexport/exportrow.h"
 #include "exchange/qbexport/partyadds.h"
-#include "exchange/qbxmlenvelope.h"
 #include "exchange/shipmethod.h"
 #include "exchange/terms.h"
 #include "platform/db/connection.h"
+#include "platform/db/statement.h"
 #include "platform/db/providererror.h"
+
+#include <QXmlStreamWriter>
 
 namespace qb {
 
@@ -110,40 +112,40 @@ namespace invoicerequest_detail {
         return *local != theirs;
     }
 
-    // Builds one request document.
+    // Writes one request document as it goes: elements are opened, filled
+    // and closed in document order, each text escaped by the writer.
     class InvoiceDocument
     {
     public:
         InvoiceDocument(bool modify, const QString &messageSetId, int requestNumber)
-            : m_modify(modify)
-            , m_name(modify ? QStringLiteral("InvoiceMod") : QStringLiteral("InvoiceAdd"))
-            , m_envelope(m_name + QStringLiteral("Rq"), QStringLiteral("continueOnError"))
+            : m_name(modify ? QStringLiteral("InvoiceMod") : QStringLiteral("InvoiceAdd"))
+            , m_writer(&m_text)
         {
+            m_text.reserve(4096);
             const QString number = QString::number(requestNumber);
-            QDomElement request = m_envelope.request();
-            request.parentNode().toElement().setAttribute(
-                QStringLiteral("newMessageSetID"), messageSetId + number);
-            request.setAttribute(QStringLiteral("requestID"), number);
-            m_entity = m_envelope.appendElement(request, m_name);
+            m_writer.writeStartElement(QStringLiteral("QBXML"));
+            m_writer.writeStartElement(QStringLiteral("QBXMLMsgsRq"));
+            m_writer.writeAttribute(QStringLiteral("onError"), QStringLiteral("continueOnError"));
+            m_writer.writeAttribute(QStringLiteral("newMessageSetID"), messageSetId + number);
+            m_writer.writeStartElement(m_name + QStringLiteral("Rq"));
+            m_writer.writeAttribute(QStringLiteral("requestID"), number);
+            m_writer.writeStartElement(m_name);
         }
 
         const QString &name() const { return m_name; }
-        QDomElement entity() const { return m_entity; }
-        QDomElement text(QDomElement parent, const QString &name, const QString &value)
+        void open(const QString &name) { m_writer.writeStartElement(name); }
+        void close() { m_writer.writeEndElement(); }
+        void text(const QString &name, const QString &value) { m_writer.writeTextElement(name, value); }
+        QString body()
         {
-            return m_envelope.appendText(parent, name, value);
+            m_writer.writeEndDocument(); // closes every open element
+            return m_text;
         }
-        QDomElement element(QDomElement parent, const QString &name)
-        {
-            return m_envelope.appendElement(parent, name);
-        }
-        QString body() const { return m_envelope.body(); }
 
     private:
-        bool m_modify;
         QString m_name;
-        QbXmlEnvelope m_envelope;
-        QDomElement m_entity;
+        QString m_text;
+        QXmlStreamWriter m_writer;
     };
 
     // The reference kinds the run may have to add before naming them.
@@ -163,30 +165,35 @@ namespace invoicerequest_detail {
     {
         const cInvoice *held = invoice.held.get();
         if (held) {
-            document.text(document.entity(), QStringLiteral("TxnID"), (*held)[cInvoice::TxnID]);
-            document.text(document.entity(), QStringLiteral("EditSequence"), (*held)[cInvoice::EditSequence]);
+            document.text(QStringLiteral("TxnID"), (*held)[cInvoice::TxnID]);
+            document.text(QStringLiteral("EditSequence"), (*held)[cInvoice::EditSequence]);
         }
         int count = 0;
-        QString openName;
-        QDomElement openBlock;
+        const char *openBlock = nullptr; // the address or reference being written
         for (const HeaderField &field : kHeaderFields) {
             const std::optional<QString> local = localValue(connection, invoice.row, field);
             if (!written(field, local, held))
                 continue;
             ++count;
+            if (openBlock && (!field.block || qstrcmp(openBlock, field.block) != 0)) {
+                document.close();
+                openBlock = nullptr;
+            }
             if (!field.block) {
-                document.text(document.entity(), QLatin1String(field.element), *local);
+                document.text(QLatin1String(field.element), *local);
                 continue;
             }
-            const QString block = QLatin1String(field.block);
-            if (isAddedReference(field.block) && addReference)
-                addReference(block, *local);
-            if (openBlock.isNull() || openName != block) {
-                openBlock = document.element(document.entity(), block);
-                openName = block;
+            if (!openBlock) {
+                const QString block = QLatin1String(field.block);
+                if (isAddedReference(field.block) && addReference)
+                    addReference(block, *local);
+                document.open(block);
+                openBlock = field.block;
             }
-            document.text(openBlock, QLatin1String(field.element), *local);
+            document.text(QLatin1String(field.element), *local);
         }
+        if (openBlock)
+            document.close();
         return count;
     }
 
@@ -201,19 +208,23 @@ namespace invoicerequest_detail {
             const double quantity = detail.number(QStringLiteral("Quantity"));
             const double rate = detail.number(QStringLiteral("UnitPrice"));
             if (!modify) {
-                QDomElement line = document.element(document.entity(), QStringLiteral("InvoiceLineAdd"));
-                if (!item.isEmpty())
-                    document.text(document.element(line, QStringLiteral("ItemRef")), QStringLiteral("FullName"), item);
+                document.open(QStringLiteral("InvoiceLineAdd"));
+                if (!item.isEmpty()) {
+                    document.open(QStringLiteral("ItemRef"));
+                    document.text(QStringLiteral("FullName"), item);
+                    document.close();
+                }
                 if (!description.isEmpty())
-                    document.text(line, QStringLiteral("Desc"), description);
-                document.text(line, QStringLiteral("Quantity"), numberText(quantity));
-                document.text(line, QStringLiteral("Rate"), numberText(rate));
+                    document.text(QStringLiteral("Desc"), description);
+                document.text(QStringLiteral("Quantity"), numberText(quantity));
+                document.text(QStringLiteral("Rate"), numberText(rate));
+                document.close();
                 continue;
             }
             const std::shared_ptr<InvoiceItem> heldLine
                 = invoice.heldLines.value(detail.text(QStringLiteral("TxnLineID")));
-            QDomElement line = document.element(document.entity(), QStringLiteral("InvoiceLineMod"));
-            document.text(line, QStringLiteral("TxnLineID"),
+            document.open(QStringLiteral("InvoiceLineMod"));
+            document.text(QStringLiteral("TxnLineID"),
                 heldLine ? (*heldLine)[InvoiceItem::TxnLineID] : QStringLiteral("-1"));
             const bool itemWritten = heldLine ? item != (*heldLine)[InvoiceItem::ItemName] : !item.isEmpty();
             const bool descWritten
@@ -223,14 +234,18 @@ namespace invoicerequest_detail {
                 : quantity != 0;
             const bool rateWritten
                 = heldLine ? rate != modFunctions::ToDouble(tiz::Value((*heldLine)[InvoiceItem::Rate])) : rate != 0;
-            if (itemWritten)
-                document.text(document.element(line, QStringLiteral("ItemRef")), QStringLiteral("FullName"), item);
+            if (itemWritten) {
+                document.open(QStringLiteral("ItemRef"));
+                document.text(QStringLiteral("FullName"), item);
+                document.close();
+            }
             if (descWritten)
-                document.text(line, QStringLiteral("Desc"), description);
+                document.text(QStringLiteral("Desc"), description);
             if (quantityWritten)
-                document.text(line, QStringLiteral("Quantity"), numberText(quantity));
+                document.text(QStringLiteral("Quantity"), numberText(quantity));
             if (rateWritten)
-                document.text(line, QStringLiteral("Rate"), numberText(rate));
+                document.text(QStringLiteral("Rate"), numberText(rate));
+            document.close();
             count += int(itemWritten) + int(descWritten) + int(quantityWritten) + int(rateWritten);
         }
         return count;
@@ -338,6 +353,8 @@ InvoiceStep::InvoiceStep(
 {
 }
 
+InvoiceStep::~InvoiceStep() = default;
+
 void InvoiceStep::addReference(const ExportRow &row, const QString &element, const QString &name)
 {
     if (element == u"CustomerRef") {
@@ -366,12 +383,15 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
         [&](const QString &element, const QString &name) { addReference(invoice.row, element, name); });
     if (request.body.isEmpty())
         return;
-    const ProcessorResult<QString> version = modQuickBooks::HostQbXmlVersion(
-        modQuickBooks::gQbRequestProcessor.get(), modQuickBooks::gQbTicket);
-    if (!version.ok())
-        throw ExportFailure(version.error->description);
+    if (m_version.isEmpty()) { // the session's version stays; asking for it per invoice is a round trip each
+        const ProcessorResult<QString> version = modQuickBooks::HostQbXmlVersion(
+            modQuickBooks::gQbRequestProcessor.get(), modQuickBooks::gQbTicket);
+        if (!version.ok())
+            throw ExportFailure(version.error->description);
+        m_version = version.value;
+    }
     QString response;
-    if (!modQuickBooks::ProcessQbRequest(modQuickBooks::QbXmlProlog(version.value, request.body), response))
+    if (!modQuickBooks::ProcessQbRequest(modQuickBooks::QbXmlProlog(m_version, request.body), response))
         return;
     const QString txnId = modQuickBooks::ResponseValue(response, request.requestName, QStringLiteral("TxnID"));
     QString word = QStringLiteral(" error");
@@ -380,8 +400,11 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
         ++m_counts.updated;
     } else if (!txnId.isEmpty()) {
         // Stored as soon as QuickBooks answers, so no invoice it holds is left without its TxnID.
-        if (!m_connection.execute(QStringLiteral("UPDATE Invoice SET TxnID = ? WHERE InvKey = ?"),
-                { txnId, int(invoice.row.key(QStringLiteral("InvKey"))) }))
+        if (!m_storeTxnId)
+            m_storeTxnId = std::make_unique<tiz::db::Statement>(
+                m_connection.prepare(QStringLiteral("UPDATE Invoice SET TxnID = ? WHERE InvKey = ?")));
+        if (!m_storeTxnId->isValid()
+            || !m_storeTxnId->exec({ txnId, int(invoice.row.key(QStringLiteral("InvKey"))) }))
             throw ExportFailure(QStringLiteral("The invoice %1 was added to QuickBooks as %2, but its TxnID could not be stored: %3")
                                     .arg(invoice.row.text(QStringLiteral("InvNomer")), txnId,
                                         tiz::errorDescriptions(m_connection.errors())));

@@ -12,6 +12,7 @@
 
 namespace tiz::db {
 class Connection;
+class Statement;
 }
 
 namespace qb {
@@ -100,6 +101,9 @@ class InvoiceStep
 public:
     InvoiceStep(tiz::db::Connection &connection, InvoiceRunCounts &counts,
         std::function<void(const QString &)> report);
+    ~InvoiceStep();
+    InvoiceStep(const InvoiceStep &) = delete;
+    InvoiceStep &operator=(const InvoiceStep &) = delete;
     void send(const InvoiceToSend &invoice);
 
 private:
@@ -109,6 +113,8 @@ private:
     InvoiceRunCounts &m_counts;
     std::function<void(const QString &)> m_report;
     HeldNames m_names;
+    QString m_version; // the qbXML version QuickBooks reports, asked once per run
+    std::unique_ptr<tiz::db::Statement> m_storeTxnId; // prepared once per run
 };
 
 } // namespace qb

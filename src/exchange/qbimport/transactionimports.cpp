@@ -185,6 +185,10 @@ namespace {
             header);
         row.set(QStringLiteral("Total"), documentTotal(which, header));
         row.setText(QStringLiteral("TxnID"), txnId);
+        // The customer's P.O. number comes back as the export sends it, so an
+        // exported invoice reads back whole and compares equal next time.
+        if (which == TransactionKind::Invoice)
+            row.setText(QStringLiteral("POrder"), header(u"PONumber"));
         if (key == 0 && kind.newHasTxnType)
             row.set(QStringLiteral("TxnType"), 0);
         const bool isNew = key == 0;

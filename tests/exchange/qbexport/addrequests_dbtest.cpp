@@ -195,6 +195,15 @@ TEST_F(AddRequests, ResponseValueReadsTheFirstElementOfTheRecords)
         { "<QBXML/>", "TxnID", "", "" },
         { "<QBXML><QBXMLMsgsRs>", "TxnID", "", "Error" },
         { "<QBXML><QBXMLMsgsRs/></QBXML>", "TxnID", "", "Error" },
+        // The first record that has the element gives it; deeper ones do not count.
+        { "<QBXML><QBXMLMsgsRs><InvoiceAddRs statusCode=\"0\"><InvoiceRet><EditSequence>5</EditSequence>"
+          "</InvoiceRet><InvoiceRet><TxnID>T-2</TxnID></InvoiceRet></InvoiceAddRs></QBXMLMsgsRs></QBXML>",
+            "TxnID", "T-2", "" },
+        { "<QBXML><QBXMLMsgsRs><InvoiceAddRs statusCode=\"0\"><InvoiceRet><InvoiceLineRet><TxnID>L-1</TxnID>"
+          "</InvoiceLineRet></InvoiceRet></InvoiceAddRs></QBXMLMsgsRs></QBXML>",
+            "TxnID", "", "" },
+        // Text that breaks off after the answer is still not XML.
+        { added.arg("0", "Info", "Status OK").chopped(8), "TxnID", "", "Error" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.response.toStdString());

@@ -237,8 +237,8 @@ TEST_F(Exports, AFreshCompanyTakesEverythingAndASecondPassOnlyAsks)
     ASSERT_FALSE(job.isNull());
     EXPECT_EQ(scalar("SELECT ListID FROM Customer WHERE FullName = 'Dover:Roof'").toText(),
         job.firstChildElement("ListID").text());
-    EXPECT_EQ(peer.company().find("CustomerRet", "Dover").firstChildElement("CustomerTypeRef").text(), "Commercial");
-    EXPECT_EQ(peer.company().find("VendorRet", "Swift").firstChildElement("VendorTypeRef").text(), "Carrier");
+    EXPECT_EQ(peer.company().find("CustomerRet", "Dover").firstChildElement("CustomerTypeRef").firstChildElement("FullName").text(), "Commercial");
+    EXPECT_EQ(peer.company().find("VendorRet", "Swift").firstChildElement("VendorTypeRef").firstChildElement("FullName").text(), "Carrier");
 
     const int sent = sentCount();
     ExportCustomerTypes(db());

@@ -72,6 +72,22 @@ protected:
         for (qsizetype i = 0; i < keys.size(); ++i)
             run("UPDATE InvoiceDetail SET TxnLineID = ? WHERE InvDetKey = ?", { ids[i], keys[i].toInt() });
     }
+    // The version queries between the first and the last invoice request since that many requests.
+    int versionQueriesBetweenInvoices(qsizetype since) const
+    {
+        const QList<test::PeerRequest> &requests = peer.requests();
+        qsizetype first = -1;
+        qsizetype last = -1;
+        for (qsizetype i = since; i < requests.size(); ++i)
+            if (requests[i].text.contains("<InvoiceModRq") || requests[i].text.contains("<InvoiceAddRq")) {
+                first = first < 0 ? i : first;
+                last = i;
+            }
+        int versions = 0;
+        for (qsizetype i = first + 1; first >= 0 && i < last; ++i)
+            versions += test::QbPeer::isVersionQuery(requests[i].text) ? 1 : 0;
+        return versions;
+    }
     QString txnIdOf(std::int32_t key) { return scalar("SELECT TxnID FROM Invoice WHERE InvKey = ?", { int(key) }).toText(); }
 
     std::int32_t newco = 0;
@@ -117,9 +133,11 @@ TEST_F(InvoiceExport, AddedThenModifiedWithOnlyWhatDiffers)
     const QString sequence = held[0].firstChildElement("EditSequence").text();
     sent = sentCount();
     reportText.clear();
+    const qsizetype requestsBefore = peer.requests().size();
     outcome = exportInvoices();
     EXPECT_EQ(peer.lastRefusal(), "");
     EXPECT_EQ(outcome.summary, "Updated 2   Added 0 invoices");
+    EXPECT_EQ(versionQueriesBetweenInvoices(requestsBefore), 0) << "QuickBooks' version is asked once a run, not per invoice";
     const QList<test::SentRequest> mods = invoiceRequestsSince(sent);
     ASSERT_EQ(mods.size(), 2);
     const QDomElement lines = peer.company().find("InvoiceRet", txnIdOf(first));

@@ -113,7 +113,7 @@ TEST_F(Importers, DocumentNumbersStayUnique)
 TEST_F(Importers, LinesFollowTheAnswerAndABillWithoutVendorIsSkipped)
 {
     add("<BillRet><TxnID>B-1</TxnID><TxnDate>2006-13-01</TxnDate><RefNumber>77</RefNumber><AmountDue>5</AmountDue></BillRet>");
-    add("<InvoiceRet><TxnID>N-1</TxnID><CustomerRef><ListID>C-1</ListID><FullName>Ann</FullName></CustomerRef><TxnDate>2006-02-03</TxnDate><RefNumber>9</RefNumber>"
+    add("<InvoiceRet><TxnID>N-1</TxnID><CustomerRef><ListID>C-1</ListID><FullName>Ann</FullName></CustomerRef><TxnDate>2006-02-03</TxnDate><RefNumber>9</RefNumber><PONumber>PO 9</PONumber>"
         "<InvoiceLineRet><TxnLineID>L1</TxnLineID><ItemRef><ListID>I-1</ListID><FullName>Tools:Hammer</FullName></ItemRef><Rate>4</Rate><Amount>10</Amount><SalesTaxCodeRef><FullName>non</FullName></SalesTaxCodeRef></InvoiceLineRet>"
         "<InvoiceLineRet><TxnLineID>L2</TxnLineID><Desc>Note</Desc><SalesTaxCodeRef><FullName>Non</FullName></SalesTaxCodeRef></InvoiceLineRet>"
         "</InvoiceRet>");
@@ -126,5 +126,5 @@ TEST_F(Importers, LinesFollowTheAnswerAndABillWithoutVendorIsSkipped)
                    "ORDER BY InvDetKey"),
         (QStringList { "Hammer|1|4|10|2|Y|", "|0|0|0|0|N|Note" }));
     EXPECT_EQ(scalar("SELECT FullName FROM Product WHERE ListID = 'I-1'").toText(), "Tools:Hammer");
-    EXPECT_EQ(rows("SELECT Date FROM Invoice"), QStringList { "2006-02-03" });
+    EXPECT_EQ(rows("SELECT Date, POrder FROM Invoice"), QStringList { "2006-02-03|PO 9" });
 }

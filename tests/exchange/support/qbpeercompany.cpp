@@ -122,6 +122,7 @@ QbPeerCompany::QbPeerCompany()
     for (QDomElement record = starter.documentElement().firstChildElement(); !record.isNull();
          record = record.nextSiblingElement())
         m_root.appendChild(m_store.importNode(record, true));
+    m_namesStale = true;
 }
 
 QList<QDomElement> QbPeerCompany::records(const QString &retElement) const
@@ -163,6 +164,7 @@ bool QbPeerCompany::addRecord(const QString &retXml)
     if (!document.setContent(retXml))
         return false;
     m_root.appendChild(m_store.importNode(document.documentElement(), true));
+    m_namesStale = true;
     return true;
 }
 
@@ -175,6 +177,7 @@ bool QbPeerCompany::addRecords(const QString &retElementsXml)
     for (QDomElement record = root.firstChildElement(); !record.isNull();
          record = record.nextSiblingElement())
         m_root.appendChild(m_store.importNode(record, true));
+    m_namesStale = true;
     return true;
 }
 
@@ -182,6 +185,7 @@ void QbPeerCompany::clear()
 {
     while (!m_root.firstChild().isNull())
         m_root.removeChild(m_root.firstChild());
+    m_namesStale = true;
 }
 
 QDomElement QbPeerCompany::answer(const QDomElement &request, QDomDocument &response)
@@ -276,6 +280,8 @@ QDomElement QbPeerCompany::answerAdd(
     }
     const QDomElement record = newRecordFromAdd(add, subject);
     m_root.appendChild(record);
+    if (!kTransactions.contains(subject))
+        m_namesStale = true;
     QDomElement rs
         = qbStatusElement(response, rsName, 0, QStringLiteral("Info"), QStringLiteral("Status OK"));
     rs.appendChild(response.importNode(record, true));
@@ -342,7 +348,9 @@ QDomElement QbPeerCompany::answerMod(
         replaceOrAppend(changed, textElement(QStringLiteral("FullName"), fullName));
     replaceOrAppend(changed, textElement(QStringLiteral("TimeModified"), now()));
     replaceOrAppend(changed, textElement(QStringLiteral("EditSequence"), nextEditSequence()));
+    fillReferenceIds(changed, changed.tagName());
     m_root.replaceChild(changed, record);
+    m_namesStale = true;
     QDomElement rs
         = qbStatusElement(response, rsName, 0, QStringLiteral("Info"), QStringLiteral("Status OK"));
     rs.appendChild(response.importNode(changed, true));
@@ -423,6 +431,7 @@ QDomElement QbPeerCompany::answerTransactionMod(
     }
     replaceOrAppend(changed, textElement(QStringLiteral("TimeModified"), now()));
     replaceOrAppend(changed, textElement(QStringLiteral("EditSequence"), nextEditSequence()));
+    fillReferenceIds(changed, changed.tagName());
     m_root.replaceChild(changed, record);
     QDomElement rs
         = qbStatusElement(response, rsName, 0, QStringLiteral("Info"), QStringLiteral("Status OK"));
@@ -489,7 +498,59 @@ QDomElement QbPeerCompany::newRecordFromAdd(const QDomElement &add, const QStrin
         else
             record.insertBefore(flag, firstLine);
     }
+    fillReferenceIds(record, record.tagName());
     return record;
+}
+
+void QbPeerCompany::fillReferenceIds(QDomElement element, const QString &recordRet)
+{
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString tag = child.tagName();
+        if (!tag.endsWith(QStringLiteral("Ref"))) {
+            fillReferenceIds(child, recordRet);
+            continue;
+        }
+        const QDomElement fullName = child.firstChildElement(QStringLiteral("FullName"));
+        if (fullName.isNull() || !child.firstChildElement(QStringLiteral("ListID")).isNull())
+            continue;
+        const QString kind = tag.chopped(3);
+        QStringList family;
+        if (kind == u"Parent")
+            family = nameFamilyOf(recordRet);
+        else if (kind.startsWith(QStringLiteral("Item")))
+            family = kItemRets; // ItemRef, ItemGroupRef, ItemInventoryRef, ItemSalesTaxRef
+        else if (kind == u"PrefVendor")
+            family = { QStringLiteral("VendorRet") };
+        else if (kind.endsWith(QStringLiteral("SalesTaxCode")))
+            family = { QStringLiteral("SalesTaxCodeRet") };
+        else
+            family = nameFamilyOf(kind + QStringLiteral("Ret"));
+        const QString listId = listIdByName(family, fullName.text());
+        if (!listId.isEmpty())
+            child.insertBefore(textElement(QStringLiteral("ListID"), listId), fullName);
+    }
+}
+
+QString QbPeerCompany::listIdByName(const QStringList &family, const QString &fullName) const
+{
+    if (m_namesStale) {
+        m_listIdsByName.clear();
+        m_namesStale = false;
+    }
+    const QString familyKey = family.join(u',');
+    auto index = m_listIdsByName.find(familyKey);
+    if (index == m_listIdsByName.end()) {
+        QHash<QString, QString> byName;
+        for (const QDomElement &record : recordsOf(family)) {
+            const QString stored = childText(record, QStringLiteral("FullName")).isEmpty()
+                ? childText(record, QStringLiteral("Name"))
+                : childText(record, QStringLiteral("FullName"));
+            if (!byName.contains(stored.toCaseFolded())) // the first one holds the name
+                byName.insert(stored.toCaseFolded(), childText(record, QStringLiteral("ListID")));
+        }
+        index = m_listIdsByName.insert(familyKey, byName);
+    }
+    return index->value(fullName.toCaseFolded());
 }
 
 QString QbPeerCompany::nextListId()

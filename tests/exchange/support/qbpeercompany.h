@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -58,6 +59,11 @@ private:
     QDomElement findByFullName(const QString &retElement, const QString &fullName) const;
     QList<QDomElement> recordsOf(const QStringList &retElements) const;
     QDomElement textElement(const QString &name, const QString &text);
+    // QuickBooks answers a reference given by its FullName with the ListID
+    // of the entry it names as well; every such reference in the record
+    // (lines included) gets it when the entry is there.
+    void fillReferenceIds(QDomElement element, const QString &recordRet);
+    QString listIdByName(const QStringList &family, const QString &fullName) const;
     QDomElement newRecordFromAdd(const QDomElement &add, const QString &subject);
     QString nextListId();
     QString nextTxnId();
@@ -69,6 +75,9 @@ private:
     int m_txnCounter = 0;
     int m_lineCounter = 0;
     int m_editCounter = 0;
+    // ListIDs by family and folded full name, rebuilt after list entries change.
+    mutable QHash<QString, QHash<QString, QString>> m_listIdsByName;
+    mutable bool m_namesStale = true;
 };
 
 // A response element with its status attributes.

@@ -1,0 +1,91 @@
+#include "exchange/qbexport/invoicelines.h"
+
+#include "exchange/qbexport/exportfailure.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+
+namespace qb {
+
+namespace invoicelines_detail {
+
+    const QString kColumns = QStringLiteral("SELECT InvNomer, ProductCode, Description, Quantity, UnitPrice, "
+                                            "TxnLineID FROM InvoiceDetail WHERE ");
+
+    QString batchSelect()
+    {
+        QStringList marks;
+        for (int i = 0; i < InvoiceLines::kBatch; ++i)
+            marks << QStringLiteral("?");
+        return kColumns + QStringLiteral("InvNomer IN (") + marks.join(u',') + QStringLiteral(") ORDER BY InvDetKey");
+    }
+
+} // namespace invoicelines_detail
+
+InvoiceLines::InvoiceLines(tiz::db::Connection &connection, const QList<ExportRow> &invoices)
+    : m_connection(connection)
+    , m_invoices(invoices)
+{
+}
+
+InvoiceLines::~InvoiceLines() = default;
+
+QString InvoiceLines::numberAt(int position) const
+{
+    return m_invoices[position].text(QStringLiteral("InvNomer"));
+}
+
+QList<ExportRow> InvoiceLines::linesOf(int position)
+{
+    if (position >= m_batchEnd) {
+        m_lines.clear();
+        m_batchRead = readBatch(position);
+        m_batchEnd = std::min(position + kBatch, int(m_invoices.size()));
+    }
+    if (m_batchRead)
+        return m_lines.value(numberKey(numberAt(position)));
+    return readOne(numberAt(position));
+}
+
+bool InvoiceLines::readBatch(int first)
+{
+    if (!m_batchRows)
+        m_batchRows = std::make_unique<tiz::db::Statement>(m_connection.prepare(invoicelines_detail::batchSelect()));
+    QList<tiz::Value> numbers;
+    const int end = std::min(first + kBatch, int(m_invoices.size()));
+    for (int position = first; position < end; ++position)
+        numbers.append(numberAt(position));
+    while (numbers.size() < kBatch) // the last batch repeats a number to keep one statement
+        numbers.append(numbers.last());
+    tiz::db::Statement &rows = *m_batchRows;
+    if (!rows.isValid() || !rows.exec(numbers))
+        return false;
+    const auto columns = ExportRow::columnsOf(rows);
+    while (rows.next()) {
+        const ExportRow line = ExportRow::current(rows, columns);
+        m_lines[numberKey(line.text(QStringLiteral("InvNomer")))].append(line);
+    }
+    if (rows.failed()) {
+        m_lines.clear();
+        return false;
+    }
+    return true;
+}
+
+QList<ExportRow> InvoiceLines::readOne(const QString &number)
+{
+    if (!m_oneRows)
+        m_oneRows = std::make_unique<tiz::db::Statement>(m_connection.prepare(
+            invoicelines_detail::kColumns + QStringLiteral("InvNomer = ? ORDER BY InvDetKey")));
+    tiz::db::Statement &rows = *m_oneRows;
+    if (!rows.isValid() || !rows.exec({ number }))
+        throw ExportFailure::reading(m_connection, QStringLiteral("InvoiceDetail"));
+    QList<ExportRow> lines;
+    const auto columns = ExportRow::columnsOf(rows);
+    while (rows.next())
+        lines.append(ExportRow::current(rows, columns));
+    if (rows.failed())
+        throw ExportFailure::reading(m_connection, QStringLiteral("InvoiceDetail"));
+    return lines;
+}
+
+} // namespace qb
