@@ -124,7 +124,7 @@ bool RecordsetData::load(QString *problem)
         restKeyColumn = columnByName.value(firstPageKey.toLower(), -1);
         if (restKeyColumn >= 0)
             for (const RecordsetRow &row : rows)
-                keysOnFirstPage.insert(recordsetKeyText(row.values[size_t(restKeyColumn)]));
+                keysOnFirstPage.insert(recordsetKeyText(row.value(size_t(restKeyColumn))));
         // Any write of the session first reads them, so the rows are those
         // of one moment.
         live->holdQueryToRunFor(weak_from_this());
@@ -188,19 +188,21 @@ bool RecordsetData::readPage(int count, bool tell)
         into.reserve(into.size() + wanted);
     int held = first;
     bool ended = false;
+    // One row's values as read, packed into the row (and reused) when they can be.
+    std::vector<Value> cells;
+    cells.reserve(columns.size());
     while (held < count) {
         if (!unread->next()) {
             ended = true;
             break;
         }
-        RecordsetRow row;
-        row.values.reserve(columns.size());
-        unread->readRow(row.values);
-        if (isOnFirstPage(row.values))
+        unread->readRow(cells);
+        if (isOnFirstPage(cells))
             continue;
+        if (keyColumnToIndex >= 0 && cells[size_t(keyColumnToIndex)].isNumber())
+            keysRead.emplace_back(cells[size_t(keyColumnToIndex)].toDouble(), held);
+        RecordsetRow row = RecordsetRow::read(cells);
         row.bookmark = nextBookmark++;
-        if (keyColumnToIndex >= 0 && row.values[size_t(keyColumnToIndex)].isNumber())
-            keysRead.emplace_back(row.values[size_t(keyColumnToIndex)].toDouble(), held);
         into.push_back(std::move(row));
         ++held;
     }
@@ -339,14 +341,14 @@ void RecordsetData::undoWrite(const WrittenRow &written)
             deleted.erase(gone);  // never stored: nothing to delete
             return;
         }
-        forgetFilledIn(row->values, written);
+        forgetFilledIn(row->values(), written);
         row->original.reset();
         row->status = RecordsetRow::Status::New;
         if (editing) {
             forgetFilledIn(editBackup, written);
             editStatusBefore = RecordsetRow::Status::New;
         }
-    } else if (sameValues(row->values, written.storedBefore) && !editing) {
+    } else if (sameValues(row->values(), written.storedBefore) && !editing) {
         row->original.reset();
         row->status = RecordsetRow::Status::Unchanged;
     } else {
