@@ -23,8 +23,8 @@ namespace packedrow_detail {
         kFalse,
         kTrue,
         kDateTimeInvalid,
-        kDateTimeLocal, // milliseconds since the epoch, zigzag count
-        kDateTimeUtc,   // the same
+        kDateTimeLocal, // the wall-clock day (zigzag count) and milliseconds into it (count)
+        kDateTimeUtc,   // milliseconds since the epoch, zigzag count
         kBytesNull,
         kBytes,         // count, the bytes
     };
@@ -102,8 +102,11 @@ namespace packedrow_detail {
                 break;
             case kInteger:
             case kDoubleWhole:
-            case kDateTimeLocal:
             case kDateTimeUtc:
+                count();
+                break;
+            case kDateTimeLocal:
+                count();
                 count();
                 break;
             case kDouble:
@@ -150,8 +153,10 @@ namespace packedrow_detail {
                 return Value(true);
             case kDateTimeInvalid:
                 return Value(QDateTime());
-            case kDateTimeLocal:
-                return Value(QDateTime::fromMSecsSinceEpoch(unzigzag(count()), Qt::LocalTime));
+            case kDateTimeLocal: {
+                const QDate day = QDate::fromJulianDay(unzigzag(count()));
+                return Value(QDateTime(day, QTime::fromMSecsSinceStartOfDay(int(count()))));
+            }
             case kDateTimeUtc:
                 return Value(QDateTime::fromMSecsSinceEpoch(unzigzag(count()), Qt::UTC));
             case kBytesNull:
@@ -203,16 +208,28 @@ namespace packedrow_detail {
     }
 
     // False when the date cannot be kept exactly (a fixed offset or a time zone).
+    // A local time is kept as its wall-clock day and time, the form the
+    // drivers make it from (the text they read, through QDateTime(day, time)
+    // or the day's start), so it is made again the same way; asking the
+    // time-zone rules for its instant cost more than the rest of the row.
     bool packDateTime(PackWriter &out, const QDateTime &when)
     {
         if (!when.isValid()) {
             out.tag(kDateTimeInvalid);
             return true;
         }
-        if (when.timeSpec() != Qt::LocalTime && when.timeSpec() != Qt::UTC)
+        if (when.timeSpec() == Qt::UTC) {
+            out.tag(kDateTimeUtc);
+            out.count(zigzag(when.toMSecsSinceEpoch()));
+            return true;
+        }
+        if (when.timeSpec() != Qt::LocalTime)
             return false;
-        out.tag(when.timeSpec() == Qt::UTC ? kDateTimeUtc : kDateTimeLocal);
-        out.count(zigzag(when.toMSecsSinceEpoch()));
+        const QDate day = when.date();
+        const QTime time = when.time();
+        out.tag(kDateTimeLocal);
+        out.count(zigzag(day.toJulianDay()));
+        out.count(std::uint64_t(time.msecsSinceStartOfDay()));
         return true;
     }
 

@@ -13,8 +13,9 @@ namespace tiz::db {
 // hundred thousand rows held as separate values took several times the
 // memory of its data; packed, a row costs one allocation about the size of
 // its data. Cells are read back as equal values of the same kind (a null
-// text stays null, a date keeps its time spec); a row holding what the
-// buffer cannot keep exactly is not packed.
+// text stays null, a date keeps its time spec; a local time is made again
+// from its wall-clock day and time, as the drivers make it); a row holding
+// what the buffer cannot keep exactly is not packed.
 class PackedRow
 {
 public:

@@ -92,6 +92,9 @@ bool RecordsetData::load(QString *problem)
     const bool pageFirst = firstPage > 0 && !firstPageSql.isEmpty();
     auto statement
         = std::make_unique<Statement>(live->prepare(pageFirst ? firstPageSql : sql, Connection::StatementUse::Once));
+    // Rows read a page at a time need not wait whole in the engine's memory.
+    if (firstPage > 0 && !pageFirst)
+        statement->fetchInChunks(kRowsFetchedAtOnce);
     if (!statement->isValid() || !statement->exec(parameters)) {
         if (problem && !live->errors().isEmpty())
             *problem = live->errors().first().description;
@@ -144,6 +147,7 @@ bool RecordsetData::startRest()
         return false;
     }
     auto statement = std::make_unique<Statement>(live->prepare(sql, Connection::StatementUse::Once));
+    statement->fetchInChunks(kRowsFetchedAtOnce);
     if (!statement->isValid() || !statement->exec(parameters)) {
         readFailed = true;
         return false;
