@@ -85,9 +85,9 @@ public:
     // Queries run while recording, to be read ahead another time.
     virtual void recordReads(bool) {}
     virtual std::vector<BatchStep> recordedReads() { return {}; }
-    // `reader` has rows left to read from a statement of this session (held
-    // by it, or still on the server), or from a query it has still to run.
-    enum class PendingKind { RowsOfStatement, RowsOnServer, QueryNotRun };
+    // `reader` has rows left to read from a statement of this session, or
+    // from a query it has still to run.
+    enum class PendingKind { RowsOfStatement, QueryNotRun };
     void holdPendingRead(std::weak_ptr<PendingRead> reader, PendingKind kind = PendingKind::RowsOfStatement);
     // Results are held whole by the statement that ran them.
     virtual bool holdsWholeResults() const { return false; }

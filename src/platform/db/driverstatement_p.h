@@ -33,12 +33,6 @@ public:
     // Every column of the current row into `row` (resized to columnCount()).
     virtual void readRow(std::vector<Value> &row) const = 0;
     virtual std::int64_t rowsAffected() const = 0;
-    // A query whose rows are read a few at a time (a list's): an engine that
-    // would hold the whole result in memory may fetch it `rows` at a time.
-    // Set before exec().
-    virtual void fetchInChunks(int /*rows*/) {}
-    // Rows of the last run are still to come from the engine, not held.
-    virtual bool rowsLeftOnServer() const { return false; }
 };
 
 }  // namespace tiz::db

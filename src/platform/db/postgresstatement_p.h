@@ -35,8 +35,9 @@ public:
     Value value(int index) const override;
     void readRow(std::vector<Value> &row) const override;
     std::int64_t rowsAffected() const override { return m_rowsAffected; }
-    void fetchInChunks(int rows) override { m_chunkRows = rows; }
-    bool rowsLeftOnServer() const override { return !m_cursor.isEmpty(); }
+    // A query of a rowset read a page at a time: its rows are fetched `rows`
+    // at a time rather than held whole. Set before exec().
+    void fetchInChunks(int rows) { m_chunkRows = rows; }
 
     // For a pipeline: queues the statement unnamed with its bound values,
     // then takes the result the server sent for it (owned from then on).

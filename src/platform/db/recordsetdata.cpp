@@ -1,5 +1,6 @@
 #include "platform/db/recordsetdata_p.h"
 
+#include "platform/db/chunkedread_p.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordsetobserver.h"
 #include "platform/db/rowdisposal_p.h"
@@ -90,11 +91,9 @@ bool RecordsetData::load(QString *problem)
         return false;
     }
     const bool pageFirst = firstPage > 0 && !firstPageSql.isEmpty();
-    auto statement
-        = std::make_unique<Statement>(live->prepare(pageFirst ? firstPageSql : sql, Connection::StatementUse::Once));
     // Rows read a page at a time need not wait whole in the engine's memory.
-    if (firstPage > 0 && !pageFirst)
-        statement->fetchInChunks(kRowsFetchedAtOnce);
+    const QString query = pageFirst ? firstPageSql : firstPage > 0 ? ChunkedRead::marked(sql) : sql;
+    auto statement = std::make_unique<Statement>(live->prepare(query, Connection::StatementUse::Once));
     if (!statement->isValid() || !statement->exec(parameters)) {
         if (problem && !live->errors().isEmpty())
             *problem = live->errors().first().description;
@@ -134,7 +133,7 @@ bool RecordsetData::load(QString *problem)
         return true;
     }
     if (unread)
-        unread->holdRowsFor(weak_from_this());
+        holdUnreadRows(*live);
     return ok;
 }
 
@@ -146,8 +145,8 @@ bool RecordsetData::startRest()
         readFailed = true;
         return false;
     }
-    auto statement = std::make_unique<Statement>(live->prepare(sql, Connection::StatementUse::Once));
-    statement->fetchInChunks(kRowsFetchedAtOnce);
+    auto statement
+        = std::make_unique<Statement>(live->prepare(ChunkedRead::marked(sql), Connection::StatementUse::Once));
     if (!statement->isValid() || !statement->exec(parameters)) {
         readFailed = true;
         return false;
@@ -158,10 +157,20 @@ bool RecordsetData::startRest()
         return false;
     }
     unread = std::move(statement);
-    unread->holdRowsFor(weak_from_this());
+    holdUnreadRows(*live);
     // Without a key the first page's rows are the first ones of the query.
     restSkipCount = restKeyColumn >= 0 ? 0 : rowCount();
     return true;
+}
+
+void RecordsetData::holdUnreadRows(Connection &live)
+{
+    unread->holdRowsFor(weak_from_this());
+    // A server's rows wait in a cursor that other reads may run beside; a
+    // write, commit or rollback (which could take the cursor along) first
+    // reads them to the end, as it does a query not run yet.
+    if (live.engine() == Engine::Postgres)
+        live.holdQueryToRunFor(weak_from_this());
 }
 
 bool RecordsetData::readRows(int count)

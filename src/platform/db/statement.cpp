@@ -129,15 +129,7 @@ Value Statement::value(const QString &name) const
 void Statement::holdRowsFor(std::weak_ptr<PendingRead> reader)
 {
     if (m_driver)
-        m_driver->holdPendingRead(std::move(reader), m_statement && m_statement->rowsLeftOnServer()
-                                                         ? Driver::PendingKind::RowsOnServer
-                                                         : Driver::PendingKind::RowsOfStatement);
-}
-
-void Statement::fetchInChunks(int rows)
-{
-    if (m_statement)
-        m_statement->fetchInChunks(rows);
+        m_driver->holdPendingRead(std::move(reader));
 }
 
 void Statement::readRow(std::vector<Value> &row) const

@@ -54,9 +54,6 @@ public:
     // This statement's rows are being read by `reader` a few at a time: it
     // reads the rest before any other statement of the session runs.
     void holdRowsFor(std::weak_ptr<PendingRead> reader);
-    // Set before exec() for a query read a few rows at a time: the rows may
-    // come `rows` at a time rather than whole.
-    void fetchInChunks(int rows);
 
 private:
     std::shared_ptr<Driver> m_driver;  // keeps the engine handle alive
