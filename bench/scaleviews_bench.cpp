@@ -13,6 +13,7 @@
 
 #include "db/views/itemstockquery.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "support/benchtiming.h"
 #include "support/cputime.h"
 #include "support/benchcompanies.h"
@@ -109,7 +110,17 @@ void View(benchmark::State &state, Company company, bench::ViewYardstick view)
     reportCpu(state, programCpu, handCpu, int(state.iterations()));
 }
 
-// The view at full size against the tenth (linear: 10x the data, at most 11x the time).
+// Every row of a view read as a list reads it (the program's rowset, rows
+// held packed); the row count. A failed read is no row count.
+int readAsList(db::Connection &connection, const QString &sql)
+{
+    db::Recordset rows;
+    return rows.open(connection, sql) ? rows.recordCount() : -1;
+}
+
+// The view at full size against the tenth (linear: 10x the data, at most 11x
+// the time), each read as a list reads it: holding the rows as plain values
+// measured the memory allocator's growth more than the view's.
 void ViewGrowth(benchmark::State &state, db::Engine engine, const char *name)
 {
     QString problem;
@@ -119,21 +130,25 @@ void ViewGrowth(benchmark::State &state, db::Engine engine, const char *name)
         return state.SkipWithError(problem.toStdString().c_str());
     const QString sql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(name));
     // Read once untimed on each, as in View.
-    bench::QueryResult::read(*full, sql);
-    bench::QueryResult::read(*tenth, sql);
+    const int fullRows = readAsList(*full, sql);
+    const int tenthRows = readAsList(*tenth, sql);
+    if (fullRows < 0 || tenthRows < 0)
+        return state.SkipWithError((QLatin1String(name) + QStringLiteral(" cannot be read.")).toStdString().c_str());
     double large = 0, small = 0, largeCpu = 0, smallCpu = 0;
     for (auto _ : state) {
         auto start = Clock::now();
         double cpu = bench::processCpuSeconds();
-        benchmark::DoNotOptimize(bench::QueryResult::read(*full, sql).rows.size());
+        benchmark::DoNotOptimize(readAsList(*full, sql));
         large += secondsSince(start);
         largeCpu += bench::processCpuSeconds() - cpu;
         start = Clock::now();
         cpu = bench::processCpuSeconds();
-        benchmark::DoNotOptimize(bench::QueryResult::read(*tenth, sql).rows.size());
+        benchmark::DoNotOptimize(readAsList(*tenth, sql));
         small += secondsSince(start);
         smallCpu += bench::processCpuSeconds() - cpu;
     }
+    state.counters["full_rows"] = fullRows;
+    state.counters["tenth_rows"] = tenthRows;
     state.counters["growth_cpu"] = smallCpu > 0 ? largeCpu / smallCpu : 0;
     state.counters["full_ms"] = large * 1000 / state.iterations();
     state.counters["tenth_ms"] = small * 1000 / state.iterations();

@@ -1,9 +1,14 @@
 // The program as the start-up benchmark starts it: the application folder
 // named by the first argument (its settings name the company and the entry
-// to dock), then the program's own start. It writes "shown" once the main
+// to dock), then the program's own start. Four more arguments (server as
+// host,port, database, user, password) name a server company instead: they
+// go into the settings as the database commands store them. It writes "shown" once the main
 // window is shown, then, once the docked list has read every row, "done"
 // with its peak resident memory (VmHWM, KiB), and ends.
 
+#include "core/connection/connectionsecrets.h"
+#include "core/database/databasesettings.h"
+#include "core/settings/encryption.h"
 #include "lists/documents/invoicelist1.h"
 #include "lists/masterdata/customerlist1.h"
 #include "platform/app/applicationfolder.h"
@@ -42,6 +47,24 @@ long startupChildPeakKib()
     return -1;
 }
 
+// The server company of arguments 2 to 5 in the settings; false when they cannot be written.
+bool startupChildNamesServer(char **argv)
+{
+    QString key = Module1::ConnectionSecrets::passwordCipherKey();
+    const QString password = Encryption::CipherText(QString::fromLocal8Bit(argv[5]), key);
+    const std::pair<const char *, QString> settings[] = {
+        { "Type", QStringLiteral("2") },
+        { "Server", QString::fromLocal8Bit(argv[2]) },
+        { "DatabaseSQL", QString::fromLocal8Bit(argv[3]) },
+        { "UserID", QString::fromLocal8Bit(argv[4]) },
+        { "Password", password },
+    };
+    for (const auto &[name, value] : settings)
+        if (!Module1::DatabaseSettings::put(QString::fromLatin1(name), value))
+            return false;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -51,6 +74,8 @@ int main(int argc, char **argv)
     if (argc < 2)
         return 2;
     tiz::ApplicationFolder::setPath(QString::fromLocal8Bit(argv[1]));
+    if (argc == 6 && !startupChildNamesServer(argv))
+        return 3;
     frmMain *window = Module1::Main();
     QApplication::processEvents();
     std::printf("shown %d\n", window && window->isVisible() ? 1 : 0);

@@ -47,10 +47,10 @@ QueryResult QueryResult::read(db::Connection &connection, const QString &sql, co
         result.problem = connection.errors().value(0).description;
         return result;
     }
-    std::vector<Value> row;
+    // Each row read in place: one allocation per row, none copied.
     while (statement.next()) {
-        statement.readRow(row);
-        result.rows.push_back(row);
+        result.rows.emplace_back();
+        statement.readRow(result.rows.back());
     }
     if (statement.failed())
         result.problem = connection.errors().value(0).description;

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace tiz;
@@ -182,6 +183,61 @@ TEST_F(RecordsetPagesTest, OtherStatementsNeverChangeTheRowsStillToRead)
     EXPECT_TRUE(updated.hasUnreadRows());
     EXPECT_EQ(walk(updated), walk(other));
     EXPECT_EQ(updated.valueAt(kParts - 1, 2).toInteger(), -1);
+}
+
+// More rows than a server sends at once: they come whole and in order
+// whatever runs between the parts, and a rowset let go before its last
+// row leaves the session (and a transaction in it) as it was.
+TEST_F(RecordsetPagesTest, RowsPastSeveralFetchesComeWholeAroundOtherStatements)
+{
+    constexpr int kMany = 25000;
+    ASSERT_TRUE(connection().execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                       "INSERT INTO Part (Code, Qty) SELECT 'D', i FROM n")
+            .arg(kMany)));
+    const int total = kParts + kMany;
+    Recordset whole;
+    openParts(whole, 0);
+    ASSERT_EQ(whole.recordCount(), total);
+    const QStringList expected = walk(whole);
+
+    Recordset parts;
+    openParts(parts, 10);
+    ASSERT_TRUE(parts.readMore(12000));
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT COUNT(*) FROM Part")).toInteger(), total);
+    ASSERT_TRUE(parts.readMore(1000));
+    EXPECT_TRUE(parts.hasUnreadRows());
+    ASSERT_TRUE(connection().execute(QStringLiteral("UPDATE Part SET Qty = -1")));
+    EXPECT_FALSE(parts.hasUnreadRows());
+    EXPECT_FALSE(parts.readFailed());
+    EXPECT_EQ(walk(parts), expected);
+
+    {
+        Recordset dropped;
+        openParts(dropped, 10);
+        ASSERT_TRUE(dropped.readMore(15000));
+    }
+    const Value firstKey = whole.valueAt(0, 0);
+    ASSERT_TRUE(connection().beginTransaction());
+    {
+        Recordset inside;
+        openParts(inside, 10);
+        ASSERT_TRUE(inside.readMore(100));
+    }
+    ASSERT_TRUE(connection().execute(QStringLiteral("UPDATE Part SET Qty = 1 WHERE PartKey = ?"), { firstKey }));
+    ASSERT_TRUE(connection().commitTransaction());
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT Qty FROM Part WHERE PartKey = ?"), { firstKey }).toInteger(), 1);
+
+    // Opened in a transaction that is rolled back, let go in the next one.
+    ASSERT_TRUE(connection().beginTransaction());
+    auto rolledBack = std::make_unique<Recordset>();
+    openParts(*rolledBack, 10);
+    ASSERT_TRUE(connection().rollbackTransaction());
+    ASSERT_TRUE(connection().beginTransaction());
+    rolledBack.reset();
+    ASSERT_TRUE(connection().execute(QStringLiteral("UPDATE Part SET Qty = 2 WHERE PartKey = ?"), { firstKey }));
+    ASSERT_TRUE(connection().commitTransaction());
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT Qty FROM Part WHERE PartKey = ?"), { firstKey }).toInteger(), 2);
 }
 
 // An edit sees every row: a delete written in a batch leaves the others.

@@ -31,7 +31,7 @@ int ColumnValueIndex::findNumber(const std::vector<RecordsetRow> &rows, int colu
         NumberEntries entries;
         entries.reserve(rows.size());
         for (std::size_t row = 0; row < rows.size(); ++row) {
-            const Value &cell = rows[row].values[column];
+            const Value cell = rows[row].value(std::size_t(column));
             if (cell.isNumber())
                 entries.emplace_back(cell.toDouble(), static_cast<int>(row));
         }
@@ -51,7 +51,7 @@ int ColumnValueIndex::findText(const std::vector<RecordsetRow> &rows, int column
         TextEntries entries;
         entries.reserve(rows.size());
         for (std::size_t row = 0; row < rows.size(); ++row) {
-            const Value &cell = rows[row].values[column];
+            const Value cell = rows[row].value(std::size_t(column));
             if (!cell.isEmptyOrNull())
                 entries.emplace_back(qHash(cell.toText()), static_cast<int>(row));
         }
@@ -63,7 +63,7 @@ int ColumnValueIndex::findText(const std::vector<RecordsetRow> &rows, int column
     // Texts with the same hash are told apart by their cells.
     for (auto at = std::lower_bound(entries.begin(), entries.end(), std::make_pair(hash, from));
          at != entries.end() && at->first == hash; ++at) {
-        if (rows[at->second].values[column].toText() == text)
+        if (rows[at->second].value(std::size_t(column)).toText() == text)
             return at->second;
     }
     return -1;

@@ -1,5 +1,6 @@
 #include "platform/db/postgresdriver_p.h"
 
+#include "platform/db/chunkedread_p.h"
 #include "platform/db/columncatalogue.h"
 #include "platform/db/connectionlimits.h"
 #include "platform/db/failuremessages.h"
@@ -199,11 +200,15 @@ std::unique_ptr<DriverStatement> PostgresDriver::prepare(const QString &sql, boo
         setError(8003, QStringLiteral("The connection is closed."));
         return nullptr;
     }
+    QString text = sql;
+    const bool chunked = ChunkedRead::takeMark(text);
     int count = 0;
-    const QString numbered = PlaceholderRewriter::toNumbered(sql, &count);
+    const QString numbered = PlaceholderRewriter::toNumbered(text, &count);
     auto statement = std::make_unique<PostgresStatement>(*this, numbered, count, reusable);
-    if (sql.trimmed().left(6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0)
-        statement->setText(sql);
+    if (text.trimmed().left(6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0)
+        statement->setText(text);
+    if (chunked)
+        statement->fetchInChunks(ChunkedRead::kRows);
     return statement;
 }
 

@@ -87,6 +87,7 @@ PostgresStatement::PostgresStatement(PostgresDriver &driver, const QString &sql,
 
 PostgresStatement::~PostgresStatement()
 {
+    closeCursor();
     clearResult();
     if (!m_preparedName.isEmpty() && m_preparedSession == m_driver.session())
         m_driver.deallocateLater(m_preparedName);
@@ -180,6 +181,7 @@ PostgresStatement::Arrays PostgresStatement::arrays() const
 
 void PostgresStatement::startRun()
 {
+    closeCursor();
     clearResult();
     m_failed = false;
     m_rowsAffected = 0;
@@ -285,6 +287,8 @@ bool PostgresStatement::execOnce()
     if (PGresult *early = m_driver.takeReadAhead(readAheadKey()))
         return adopt(early);
     m_driver.forgetReadAhead(m_sql);
+    if (m_chunkRows > 0 && isQuery())
+        return declareCursor();
     PGresult *result = runOnServer(arrays());
     if (!result && m_failed)
         return false;
@@ -317,6 +321,80 @@ bool PostgresStatement::adopt(PGresult *result)
     m_rowsAffected = tuples && *tuples ? std::atoll(tuples) : 0;
     describeColumns();
     return true;
+}
+
+bool PostgresStatement::declareCursor()
+{
+    if (!m_driver.sendPendingBegin()) {
+        m_failed = true;
+        return false;
+    }
+    const Arrays a = arrays();
+    const QByteArray name = m_driver.nextStatementName().toUtf8();
+    const QByteArray declare = "DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + m_sql;
+    m_driver.countExchange();
+    PGresult *declared = PQexecParams(m_driver.handle(), declare.constData(), m_parameterCount, a.types.data(),
+                                      a.values.data(), a.lengths.data(), a.formats.data(), 0);
+    const bool ok = m_driver.checkResult(declared);
+    PQclear(declared);
+    if (!ok) {
+        m_failed = true;
+        return false;
+    }
+    m_cursor = name;
+    m_cursorSession = m_driver.session();
+    return fetchChunk();
+}
+
+// The next chunk replaces the rows read; the cursor is closed after the last.
+bool PostgresStatement::fetchChunk()
+{
+    const QByteArray fetch = "FETCH FORWARD " + QByteArray::number(m_chunkRows) + " FROM " + m_cursor;
+    m_driver.countExchange();
+    PGresult *result = PQexec(m_driver.handle(), fetch.constData());
+    if (!m_driver.checkResult(result)) {
+        PQclear(result);
+        clearResult();
+        m_cursor.clear();  // a failed session or transaction took it along
+        m_failed = true;
+        return false;
+    }
+    const bool first = m_result == nullptr && m_columns.empty();
+    clearResult();
+    if (first) {
+        if (!adopt(result))
+            return false;
+    } else {
+        m_result = result;
+        m_rowCount = PQntuples(result);
+    }
+    if (m_rowCount < m_chunkRows)
+        closeCursor();
+    return true;
+}
+
+void PostgresStatement::closeCursor()
+{
+    if (m_cursor.isEmpty())
+        return;
+    const QByteArray name = m_cursor;
+    m_cursor.clear();
+    PGconn *handle = m_driver.handle();
+    if (!handle || m_cursorSession != m_driver.session())
+        return;  // it ended with its session
+    // Inside a transaction a failed CLOSE would end it: a cursor declared in
+    // a transaction that was rolled back is gone, so it is asked after first.
+    if (PQtransactionStatus(handle) != PQTRANS_IDLE) {
+        const QByteArray ask = "SELECT 1 FROM pg_cursors WHERE name = '" + name + "'";
+        m_driver.countExchange();
+        PGresult *found = PQexec(handle, ask.constData());
+        const bool open = PQresultStatus(found) == PGRES_TUPLES_OK && PQntuples(found) == 1;
+        PQclear(found);
+        if (!open)
+            return;
+    }
+    m_driver.countExchange();
+    PQclear(PQexec(handle, ("CLOSE " + name).constData()));
 }
 
 void PostgresStatement::describeColumns()
@@ -363,6 +441,9 @@ QString PostgresStatement::labelFor(int index, const QString &reported, const Co
 
 bool PostgresStatement::next()
 {
+    while (m_result && m_row + 1 >= m_rowCount && !m_cursor.isEmpty())
+        if (!fetchChunk())
+            return false;
     if (!m_result || m_row + 1 >= m_rowCount) {
         m_row = m_rowCount;
         return false;

@@ -35,6 +35,9 @@ public:
     Value value(int index) const override;
     void readRow(std::vector<Value> &row) const override;
     std::int64_t rowsAffected() const override { return m_rowsAffected; }
+    // A query of a rowset read a page at a time: its rows are fetched `rows`
+    // at a time rather than held whole. Set before exec().
+    void fetchInChunks(int rows) { m_chunkRows = rows; }
 
     // For a pipeline: queues the statement unnamed with its bound values,
     // then takes the result the server sent for it (owned from then on).
@@ -58,6 +61,12 @@ private:
     void describeColumns();
     QString labelFor(int index, const QString &reported, const ColumnInfo &info);
     void clearResult();
+    // A query fetched in chunks runs as a cursor of the session, kept past
+    // the transaction (WITH HOLD) so that other statements may run between
+    // the chunks; the rows are those of the moment it was declared.
+    bool declareCursor();
+    bool fetchChunk();
+    void closeCursor();
 
     PostgresDriver &m_driver;
     QByteArray m_sql;
@@ -83,6 +92,9 @@ private:
     int m_rowCount = 0;
     bool m_failed = false;
     std::int64_t m_rowsAffected = 0;
+    int m_chunkRows = 0;     // 0: the whole result at once
+    QByteArray m_cursor;     // the open cursor's name; empty when none
+    int m_cursorSession = 0; // the driver's session it was declared in
 };
 
 }  // namespace tiz::db

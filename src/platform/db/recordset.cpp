@@ -456,7 +456,8 @@ Value Recordset::originalValue(int index) const
     const int row = currentRow();
     if (row < 0 || index < 0 || index >= fieldCount())
         return Value();
-    return d->rows[row].originalValues()[index];
+    const RecordsetRow &held = d->rows[row];
+    return held.original ? (*held.original)[index] : held.value(std::size_t(index));
 }
 
 bool Recordset::setValue(int index, const Value &value) { return RowEditor(*this).setValue(index, value); }
@@ -520,7 +521,12 @@ bool Recordset::setCurrentRow(int row)
 
 Value Recordset::valueAt(int row, int column) const
 {
-    return valueRefAt(row, column);
+    if (d && row >= 0)
+        d->ensureRows(row + 1);
+    if (!d || row < 0 || row >= d->rowCount() || column < 0 || column >= fieldCount())
+        return Value();
+    // Made from the packed row: reading every cell of a list keeps it packed.
+    return d->rows[row].value(std::size_t(column));
 }
 
 const Value &Recordset::valueRefAt(int row, int column) const
@@ -530,7 +536,8 @@ const Value &Recordset::valueRefAt(int row, int column) const
         d->ensureRows(row + 1);
     if (!d || row < 0 || row >= d->rowCount() || column < 0 || column >= fieldCount())
         return none;
-    return d->rows[row].values[column];
+    // A reference needs the values themselves: the row is unpacked.
+    return d->rows[row].values()[column];
 }
 
 bool Recordset::setValueAt(int row, int column, const Value &value)

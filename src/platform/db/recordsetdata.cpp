@@ -1,5 +1,6 @@
 #include "platform/db/recordsetdata_p.h"
 
+#include "platform/db/chunkedread_p.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordsetobserver.h"
 #include "platform/db/rowdisposal_p.h"
@@ -90,8 +91,9 @@ bool RecordsetData::load(QString *problem)
         return false;
     }
     const bool pageFirst = firstPage > 0 && !firstPageSql.isEmpty();
-    auto statement
-        = std::make_unique<Statement>(live->prepare(pageFirst ? firstPageSql : sql, Connection::StatementUse::Once));
+    // Rows read a page at a time need not wait whole in the engine's memory.
+    const QString query = pageFirst ? firstPageSql : firstPage > 0 ? ChunkedRead::marked(sql) : sql;
+    auto statement = std::make_unique<Statement>(live->prepare(query, Connection::StatementUse::Once));
     if (!statement->isValid() || !statement->exec(parameters)) {
         if (problem && !live->errors().isEmpty())
             *problem = live->errors().first().description;
@@ -124,14 +126,14 @@ bool RecordsetData::load(QString *problem)
         restKeyColumn = columnByName.value(firstPageKey.toLower(), -1);
         if (restKeyColumn >= 0)
             for (const RecordsetRow &row : rows)
-                keysOnFirstPage.insert(recordsetKeyText(row.values[size_t(restKeyColumn)]));
+                keysOnFirstPage.insert(recordsetKeyText(row.value(size_t(restKeyColumn))));
         // Any write of the session first reads them, so the rows are those
         // of one moment.
         live->holdQueryToRunFor(weak_from_this());
         return true;
     }
     if (unread)
-        unread->holdRowsFor(weak_from_this());
+        holdUnreadRows(*live);
     return ok;
 }
 
@@ -143,7 +145,8 @@ bool RecordsetData::startRest()
         readFailed = true;
         return false;
     }
-    auto statement = std::make_unique<Statement>(live->prepare(sql, Connection::StatementUse::Once));
+    auto statement
+        = std::make_unique<Statement>(live->prepare(ChunkedRead::marked(sql), Connection::StatementUse::Once));
     if (!statement->isValid() || !statement->exec(parameters)) {
         readFailed = true;
         return false;
@@ -154,10 +157,20 @@ bool RecordsetData::startRest()
         return false;
     }
     unread = std::move(statement);
-    unread->holdRowsFor(weak_from_this());
+    holdUnreadRows(*live);
     // Without a key the first page's rows are the first ones of the query.
     restSkipCount = restKeyColumn >= 0 ? 0 : rowCount();
     return true;
+}
+
+void RecordsetData::holdUnreadRows(Connection &live)
+{
+    unread->holdRowsFor(weak_from_this());
+    // A server's rows wait in a cursor that other reads may run beside; a
+    // write, commit or rollback (which could take the cursor along) first
+    // reads them to the end, as it does a query not run yet.
+    if (live.engine() == Engine::Postgres)
+        live.holdQueryToRunFor(weak_from_this());
 }
 
 bool RecordsetData::readRows(int count)
@@ -188,19 +201,21 @@ bool RecordsetData::readPage(int count, bool tell)
         into.reserve(into.size() + wanted);
     int held = first;
     bool ended = false;
+    // One row's values as read, packed into the row (and reused) when they can be.
+    std::vector<Value> cells;
+    cells.reserve(columns.size());
     while (held < count) {
         if (!unread->next()) {
             ended = true;
             break;
         }
-        RecordsetRow row;
-        row.values.reserve(columns.size());
-        unread->readRow(row.values);
-        if (isOnFirstPage(row.values))
+        unread->readRow(cells);
+        if (isOnFirstPage(cells))
             continue;
+        if (keyColumnToIndex >= 0 && cells[size_t(keyColumnToIndex)].isNumber())
+            keysRead.emplace_back(cells[size_t(keyColumnToIndex)].toDouble(), held);
+        RecordsetRow row = RecordsetRow::read(cells);
         row.bookmark = nextBookmark++;
-        if (keyColumnToIndex >= 0 && row.values[size_t(keyColumnToIndex)].isNumber())
-            keysRead.emplace_back(row.values[size_t(keyColumnToIndex)].toDouble(), held);
         into.push_back(std::move(row));
         ++held;
     }
@@ -339,14 +354,14 @@ void RecordsetData::undoWrite(const WrittenRow &written)
             deleted.erase(gone);  // never stored: nothing to delete
             return;
         }
-        forgetFilledIn(row->values, written);
+        forgetFilledIn(row->values(), written);
         row->original.reset();
         row->status = RecordsetRow::Status::New;
         if (editing) {
             forgetFilledIn(editBackup, written);
             editStatusBefore = RecordsetRow::Status::New;
         }
-    } else if (sameValues(row->values, written.storedBefore) && !editing) {
+    } else if (sameValues(row->values(), written.storedBefore) && !editing) {
         row->original.reset();
         row->status = RecordsetRow::Status::Unchanged;
     } else {

@@ -151,6 +151,9 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData>, PendingRead
     void readToEnd() override;
     bool readPage(int count, bool tell);
     static constexpr int kRowsReadAhead = 1000;
+    // The rows still to read wait for any write of the session (a server
+    // keeps them in a cursor of its own; see ChunkedRead).
+    void holdUnreadRows(Connection &live);
     // Rows by the values of a column; forgotten by rowsMoved() and changed().
     ColumnValueIndex valueIndex;
     // A number column indexed while the rows are read (empty for none).

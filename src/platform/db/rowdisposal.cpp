@@ -15,7 +15,7 @@ void RowDisposal::release(std::vector<RecordsetRow> &&rows)
 {
     std::size_t values = 0;
     if (!rows.empty())
-        values = rows.size() * rows.front().values.size();
+        values = rows.size() * rows.front().size();
     std::vector<RecordsetRow> leaving = std::move(rows);
     rows.clear();
     if (values < kValuesFreedInPlace)

@@ -29,7 +29,7 @@ bool RowEditor::setValue(int index, const Value &value)
     if (at < 0)
         return false;
     RecordsetRow &edited = d->rows[at];
-    edited.values[index] = std::move(stored);
+    edited.values()[index] = std::move(stored);
     if (edited.status == RecordsetRow::Status::New)
         edited.assigned[index] = true;
     d->changed(at);
@@ -110,7 +110,7 @@ bool RowEditor::beginEdit()
     RecordsetRow &row = d->rows[currentRow()];
     d->editMode = EditMode::InProgress;
     d->editRow = current;
-    d->editBackup = row.values;
+    d->editBackup = row.values();
     d->editStatusBefore = row.status;
     d->appendedColumns.clear();
     row.keepOriginal();
@@ -126,7 +126,7 @@ bool RowEditor::insertNew(int row)
     if (d->editMode != EditMode::None && !update())
         return false;
     RecordsetRow fresh;
-    fresh.values.assign(d->columns.size(), Value::null());
+    fresh.setValues(std::vector<Value>(d->columns.size(), Value::null()));
     fresh.assigned.assign(d->columns.size(), false);
     fresh.status = RecordsetRow::Status::New;
     fresh.bookmark = d->nextBookmark++;
@@ -157,7 +157,7 @@ bool RowEditor::writeRowNow(int index)
             written = writtenRow(row);
             written.valuesAfter = stored;
         }
-        row.values = std::move(stored);
+        row.setValues(std::move(stored));
     } else if (row.original) {
         if (!writer->update(row))
             return false;
@@ -179,7 +179,7 @@ WrittenRow RowEditor::writtenRow(const RecordsetRow &row)
     written.bookmark = row.bookmark;
     written.statusBefore = row.status;
     if (row.status == RecordsetRow::Status::New)
-        written.valuesBefore = row.values;
+        written.valuesBefore = row.values();
     else
         written.storedBefore = row.originalValues();
     return written;
@@ -202,7 +202,7 @@ bool RowEditor::update()
             const std::vector<Value> &original = *row.original;
             bool same = true;
             for (size_t i = 0; same && i < original.size(); ++i)
-                same = original[i].kind() == row.values[i].kind() && original[i] == row.values[i];
+                same = original[i].kind() == row.values()[i].kind() && original[i] == row.values()[i];
             if (same)
                 row.original.reset();
             else
@@ -235,7 +235,7 @@ void RowEditor::cancelUpdate()
         return;
     }
     RecordsetRow &row = d->rows[index];
-    row.values = std::move(d->editBackup);
+    row.setValues(std::move(d->editBackup));
     row.status = d->editStatusBefore;
     if (row.status == RecordsetRow::Status::Unchanged)
         row.original.reset();
@@ -256,7 +256,7 @@ bool RowEditor::deleteCurrent()
     if (d->editMode != EditMode::None && d->editRow == row.bookmark) {
         // The edit is dropped with the row; what is written is the row as read.
         if (d->editMode == EditMode::InProgress) {
-            row.values = std::move(d->editBackup);
+            row.setValues(std::move(d->editBackup));
             row.status = d->editStatusBefore;
             if (row.status == RecordsetRow::Status::Unchanged)
                 row.original.reset();
@@ -349,10 +349,10 @@ bool RowEditor::updateBatch()
             continue;
         WrittenRow written = provisional ? writtenRow(row) : WrittenRow();
         if (stored != inserted.end() && stored->first == i) {
-            row.values = std::move(stored->second);
+            row.setValues(std::move(stored->second));
             ++stored;
         }
-        written.valuesAfter = provisional && row.status == RecordsetRow::Status::New ? row.values
+        written.valuesAfter = provisional && row.status == RecordsetRow::Status::New ? row.values()
                                                                                        : std::vector<Value>();
         row.status = RecordsetRow::Status::Unchanged;
         row.original.reset();
@@ -376,7 +376,7 @@ void RowEditor::cancelBatch()
         if (row.status == RecordsetRow::Status::New)
             continue;
         if (row.status == RecordsetRow::Status::Modified) {
-            row.values = std::move(*row.original);
+            row.setValues(std::move(*row.original));
             row.original.reset();
             row.status = RecordsetRow::Status::Unchanged;
         }
@@ -386,7 +386,7 @@ void RowEditor::cancelBatch()
     for (auto gone = d->deleted.rbegin(); gone != d->deleted.rend(); ++gone) {
         RecordsetRow &row = gone->row;
         if (row.original) {
-            row.values = std::move(*row.original);
+            row.setValues(std::move(*row.original));
             row.original.reset();
         }
         row.status = RecordsetRow::Status::Unchanged;

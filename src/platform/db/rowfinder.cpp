@@ -37,7 +37,7 @@ int RowFinder::search(int row) const
 {
     const int count = m_data.rowCount();
     for (; row >= 0 && row < count; row += m_forward ? 1 : -1)
-        if (m_condition->matches(m_data.rows[row].values[m_column]))
+        if (m_condition->matches(m_data.rows[row].value(std::size_t(m_column))))
             return row;
     return -1;
 }

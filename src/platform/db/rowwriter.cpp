@@ -165,11 +165,11 @@ BatchStep RowWriter::insertStep(const RecordsetRow &row) const
         if (static_cast<int>(i) == m_keyIndex && m_keyGenerated)
             continue;
         // Columns not given a value take the table's defaults.
-        if (i < row.assigned.size() ? !row.assigned[i] : row.values[i].isEmpty())
+        if (i < row.assigned.size() ? !row.assigned[i] : row.values()[i].isEmpty())
             continue;
         names.append(m_targets[i]);
         marks.append(QStringLiteral("?"));
-        values.append(row.values[i].isEmpty() ? Value::null() : row.values[i]);
+        values.append(row.values()[i].isEmpty() ? Value::null() : row.values()[i]);
     }
     const QString sql = names.isEmpty()
                             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING *").arg(m_table)
@@ -195,7 +195,7 @@ bool RowWriter::insert(const RecordsetRow &row, std::vector<Value> *stored)
     Statement &statement = *prepared;
     if (!statement.next())
         return statement.failed() ? false : missingNewRow();
-    std::vector<Value> result = row.values;
+    std::vector<Value> result = row.values();
     for (size_t i = 0; i < m_columns.size(); ++i) {
         if (m_targets[i].isEmpty())
             continue;
@@ -218,7 +218,7 @@ bool RowWriter::inserted(const BatchStep &step, const RecordsetRow &row, std::ve
     if (step.returnedRows.empty())
         return missingNewRow();
     const std::vector<Value> &back = step.returnedRows.front();
-    std::vector<Value> result = row.values;
+    std::vector<Value> result = row.values();
     for (size_t i = 0; i < m_columns.size(); ++i) {
         if (m_targets[i].isEmpty())
             continue;
@@ -255,7 +255,7 @@ std::optional<BatchStep> RowWriter::updateStep(const RecordsetRow &row) const
     for (size_t i = 0; i < m_columns.size(); ++i) {
         if (m_targets[i].isEmpty())
             continue;
-        const Value &now = row.values[i];
+        const Value &now = row.values()[i];
         const Value &before = original[i];
         if (now.kind() == before.kind() && now == before)
             continue;

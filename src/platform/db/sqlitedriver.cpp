@@ -1,5 +1,6 @@
 #include "platform/db/sqlitedriver_p.h"
 
+#include "platform/db/chunkedread_p.h"
 #include "platform/db/connectionlimits.h"
 #include "platform/db/failuremessages.h"
 #include "platform/db/sqlitestatement_p.h"
@@ -107,7 +108,10 @@ std::unique_ptr<DriverStatement> SqliteDriver::prepare(const QString &sql, bool 
         takeError();
         return nullptr;
     }
-    const QByteArray text = sql.toUtf8();
+    // Rows are read from the file as they are asked for: no chunks needed.
+    QString unmarked = sql;
+    ChunkedRead::takeMark(unmarked);
+    const QByteArray text = unmarked.toUtf8();
     sqlite3_stmt *statement = nullptr;
     const char *tail = nullptr;
     const int rc = sqlite3_prepare_v3(m_handle, text.constData(), static_cast<int>(text.size()),
