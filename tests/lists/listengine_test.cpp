@@ -121,8 +121,8 @@ TEST(ListQuery, SortsByAKnownFieldAndFallsBackToTheKey)
 
 // The item list reads its first screen through a query of its own, the
 // stock figures computed for the items on it; not when the order or the
-// criteria name a figure (every item's is needed first then), nor for the
-// other lists.
+// criteria name a figure (every item's is needed first then). The other
+// lists read it through their own query with a LIMIT.
 TEST(ListFirstPage, ReadsTheFirstItemsAloneUnlessAFigureDecides)
 {
     const QStringList columns = { "CustomerKey", "FullName", "On_Hand" };
@@ -141,8 +141,9 @@ TEST(ListFirstPage, ReadsTheFirstItemsAloneUnlessAFigureDecides)
         { "Product", "on_hand Desc", "", nullptr },
         { "Product", "FullName", "Sum_Quantity > ?", nullptr },
         { "Product", "", "(Allocated > 0)", nullptr },
-        { "Customer", "", "", nullptr },
-        { "Vendor", "FullName", "", nullptr },
+        { "Customer", "", "", "" },
+        { "Vendor", "FullName", "", "" },
+        { "Customer", "Balance Desc", "FullName LIKE ?", "" },
     };
     for (const tiz::db::Engine engine : { tiz::db::Engine::Sqlite, tiz::db::Engine::Postgres }) {
         for (const auto &c : cases) {
@@ -157,6 +158,10 @@ TEST(ListFirstPage, ReadsTheFirstItemsAloneUnlessAFigureDecides)
             const QString page = ListFirstPage::query(*mode, query, columns, engine, 200);
             if (!c.tail) {
                 EXPECT_TRUE(page.isEmpty()) << page.toStdString();
+                continue;
+            }
+            if (!*c.tail) {
+                EXPECT_EQ(page, query.sql(columns) + QLatin1String(" LIMIT 200"));
                 continue;
             }
             EXPECT_EQ(page,

@@ -1,4 +1,5 @@
 #include "platform/ini/filecalls.h"
+#include "platform/ini/profilecache.h"
 #include "platform/ini/profilefile.h"
 #include "support/encodedtexts.h"
 #include "support/temporaryappfolder.h"
@@ -326,4 +327,36 @@ TEST_F(ProfileFileTest, AByteOrderMarkOrLatin1ReadAsTheSameFirstSectionAndValues
         EXPECT_EQ(file.value("inventorymain", "Type", "0"), "2");
         EXPECT_EQ(file.value("Main_Font", "Name", "none"), "Arial");
     }
+}
+
+// The file is kept parsed between reads; a change by another program must
+// still be seen, even one that keeps the size and lands within the clock
+// tick of the read before it (the file rewritten in place).
+TEST_F(ProfileFileTest, ChangesMadeOutsideAreSeenByTheNextRead)
+{
+    for (const char *content : { "[A]\nx=1\n", "[A]\nx=2\n", "[A]\nx=3\n" }) {
+        QFile in(folder.settingsPath());
+        ASSERT_TRUE(in.open(QIODevice::WriteOnly)); // the same file, not a new one
+        in.write(content);
+        in.close();
+        EXPECT_EQ(file.value("A", "x", ""), QString::fromLatin1(content).mid(6, 1));
+    }
+    QFile::remove(folder.settingsPath());
+    EXPECT_EQ(file.value("A", "x", "gone"), "gone");
+}
+
+// Inside a read scope the program's own writes are seen at once, through
+// another ProfileFile of the same path as well.
+TEST_F(ProfileFileTest, OwnWritesAreSeenInsideAReadScope)
+{
+    folder.writeFile("Pradmoor.ini", "[A]\nx=1\n");
+    const tiz::ini::ProfileReadScope scope;
+    EXPECT_EQ(file.value("A", "x", ""), "1");
+    ASSERT_TRUE(ProfileFile(folder.settingsPath()).setValues("A", { { "x", "2" }, { "y", "3" } }));
+    EXPECT_EQ(file.value("A", "x", ""), "2");
+    QList<tiz::ini::ProfileEntry> entries;
+    ASSERT_TRUE(file.readSection("a", entries));
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[1].value, "3");
+    EXPECT_EQ(folder.readFile("Pradmoor.ini"), "[A]\nx=2\ny=3\n");
 }

@@ -3,6 +3,7 @@
 #include "core/connection/companysettings.h"
 #include "core/connection/database.h"
 #include "core/settings/modini.h"
+#include "platform/ini/profilecache.h"
 #include "core/windows/applymainfont.h"
 #include "core/windows/gridlayout.h"
 #include "lists/documents/documentcolumns.h"
@@ -189,7 +190,15 @@ bool InvoiceList1::openRows()
 {
     const tiz::lists::SqlCondition condition = listCondition();
     m_query = DocumentQuery::sql(*m_mode, condition, mbSortString);
-    return m_frame.openRows(m_rows, m_query, condition.values);
+    // The lists that read the document table itself (their key names it)
+    // have one row per document: their first screen comes from the same
+    // query with a LIMIT, the engine keeping only the first rows of its sort
+    // and a server sending only those. The rest follow while the list
+    // waits, told apart by the key (the first column, InvKey, in every list).
+    if (!QByteArray(m_mode->keyColumn).contains('.'))
+        return m_frame.openRows(m_rows, m_query, condition.values);
+    return m_frame.openRows(m_rows, m_query, condition.values, QStringLiteral("InvKey"),
+        m_query + QStringLiteral(" LIMIT %1").arg(tiz::lists::ListFrame::kFirstScreenRows));
 }
 
 void InvoiceList1::applyColumns(ColumnSet set)
@@ -200,14 +209,15 @@ void InvoiceList1::applyColumns(ColumnSet set)
         fields << m_rows->column(i).name;
     const auto columns = tiz::lists::documentColumns(fields, *m_mode, formats, set);
     DataGrid1->setUpdatesEnabled(false);
-    for (int i = 0; i < int(columns.size()); ++i)
-        m_frame.model()->setColumnSettings(i, columns[size_t(i)]);
+    m_frame.model()->setColumnSettings(columns);
     Module1::LoadGridLayout(*DataGrid1, mbListName);
     DataGrid1->setUpdatesEnabled(true);
 }
 
 bool InvoiceList1::LoadList()
 {
+    // One read of the settings file serves the whole load.
+    const tiz::ini::ProfileReadScope settingsRead;
     mbLoaded = false;
     mbListName = QStringLiteral("InvoiceList");
     m_mode = tiz::lists::findDocumentMode(regim);
@@ -231,10 +241,11 @@ bool InvoiceList1::LoadList()
     if (!ListCriteria::openDroppingBadCriteria(*db, mbCriteria, [this] { return openRows(); },
             [this] { paintFilterState(); }))
         return false;
+    // The font first, while the grid has no columns to measure again.
+    Module1::ApplyMainFont(this);
     m_frame.model()->setRecordset(m_rows.get());
     applyColumns(ColumnSet::Load);
     m_rows->moveFirst(); // the rest of the rows may still be coming
-    Module1::ApplyMainFont(this);
     QApplication::restoreOverrideCursor();
     mbLoaded = true;
     return true;

@@ -19,10 +19,16 @@ bool ListFirstPage::namesComputedFigure(const QString &sqlText)
 QString ListFirstPage::query(
     const ListMode &mode, const ListQuery &list, const QStringList &columns, db::Engine engine, int rows)
 {
-    // Only the item list reads a view whose figures come from every line.
-    if (QLatin1String(mode.from) != QLatin1String("Stock") || rows <= 0)
+    if (rows <= 0)
         return {};
-    const QString order = list.sql(columns).section(QStringLiteral(" ORDER BY "), -1);
+    const QString whole = list.sql(columns);
+    // The other lists' queries cost no more for a first page than a
+    // hand-written one would: the engine keeps the first rows of its sort
+    // (or stops after them) instead of sorting or sending every row.
+    if (QLatin1String(mode.from) != QLatin1String("Stock"))
+        return whole + QStringLiteral(" LIMIT %1").arg(rows);
+    // The item list reads a view whose figures come from every line.
+    const QString order = whole.section(QStringLiteral(" ORDER BY "), -1);
     if (namesComputedFigure(order) || namesComputedFigure(list.condition.text))
         return {};
     ListQuery page = list;

@@ -6,6 +6,7 @@
 #include "core/fillers/combofillers.h"
 #include "core/fillers/comboselection.h"
 #include "core/settings/modini.h"
+#include "platform/ini/profilecache.h"
 #include "core/windows/applymainfont.h"
 #include "core/windows/gridlayout.h"
 #include "lists/engine/listfirstpage.h"
@@ -250,8 +251,7 @@ void CustomerList1::applyColumns()
     if (!columns.empty())
         columns[0].hidden = true; // the key is never shown
     DataGrid1->setUpdatesEnabled(false);
-    for (int i = 0; i < int(columns.size()); ++i)
-        m_frame.model()->setColumnSettings(i, columns[size_t(i)]);
+    m_frame.model()->setColumnSettings(columns);
     Module1::LoadGridLayout(*DataGrid1, layoutName());
     DataGrid1->setUpdatesEnabled(true);
 }
@@ -273,6 +273,8 @@ void CustomerList1::positionAfterLoad()
 
 bool CustomerList1::LoadList()
 {
+    // One read of the settings file serves the whole load.
+    const tiz::ini::ProfileReadScope settingsRead;
     mbLoaded = false;
     mbListName = QStringLiteral("CustomerList");
     m_mode = tiz::lists::findListMode(regim);
@@ -300,10 +302,11 @@ bool CustomerList1::LoadList()
     if (!ListCriteria::openDroppingBadCriteria(*db, mbFilterCondition, [this] { return openRows(); },
             [this] { paintFilterState(); }))
         return false;
+    // The font first, while the grid has no columns to measure again.
+    Module1::ApplyMainFont(this);
     m_frame.model()->setRecordset(m_rows.get());
     applyColumns();
     positionAfterLoad();
-    Module1::ApplyMainFont(this);
     QApplication::restoreOverrideCursor();
     mbLoaded = true;
     return true;

@@ -8,6 +8,7 @@
 #include "platform/db/statement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <limits>
 
@@ -73,7 +74,13 @@ namespace {
     // A key as the first page's rows and the rest's compare it.
     QString recordsetKeyText(const Value &key)
     {
-        return key.isNumber() ? QString::number(key.toDouble(), 'g', 17) : key.toText();
+        if (!key.isNumber())
+            return key.toText();
+        // Whole keys (the usual) as integers: much cheaper than 17 digits.
+        const double number = key.toDouble();
+        if (number == std::trunc(number) && std::abs(number) < 9007199254740992.0)
+            return QString::number(static_cast<qint64>(number));
+        return QString::number(number, 'g', 17);
     }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/grid/gridview.h"
 
 #include "platform/grid/gridcelldelegate.h"
+#include "platform/grid/gridheader.h"
 #include "platform/grid/gridselectionmodel.h"
 #include "platform/grid/recordsetmodel.h"
 
@@ -16,6 +17,8 @@ constexpr int TwipsPerInch = 1440;
 
 GridView::GridView(QWidget *parent) : QTableView(parent), m_delegate(new GridCellDelegate(this))
 {
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
     QFont bold = horizontalHeader()->font();
     bold.setBold(true);
     horizontalHeader()->setFont(bold);

@@ -76,6 +76,26 @@ void RecordsetModel::setColumnSettings(int column, const GridColumn &settings)
         emit columnSettingsChanged(column);
 }
 
+void RecordsetModel::setColumnSettings(const std::vector<GridColumn> &columns)
+{
+    const int count = std::min(static_cast<int>(columns.size()), static_cast<int>(m_columns.size()));
+    if (count == 0)
+        return;
+    std::vector<int> moved;
+    for (int column = 0; column < count; ++column) {
+        const GridColumn &settings = columns[size_t(column)];
+        GridColumn &kept = m_columns[size_t(column)];
+        if (kept.widthTwips != settings.widthTwips || kept.hidden != settings.hidden)
+            moved.push_back(column);
+        kept = settings;
+    }
+    emit headerDataChanged(Qt::Horizontal, 0, count - 1);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, count - 1));
+    for (const int column : moved)
+        emit columnSettingsChanged(column);
+}
+
 int RecordsetModel::columnOf(const QString &fieldName) const
 {
     return m_recordset ? m_recordset->fieldIndex(fieldName) : -1;

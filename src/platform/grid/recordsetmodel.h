@@ -44,6 +44,9 @@ public:
     // fields back keeps them, a field that was not there starts with none.
     GridColumn columnSettings(int column) const;
     void setColumnSettings(int column, const GridColumn &settings);
+    // The settings of the first columns.size() columns at once: the view
+    // measures its header once for all of them, not once per column.
+    void setColumnSettings(const std::vector<GridColumn> &columns);
     // Column by field name (without regard to case); -1 when none.
     int columnOf(const QString &fieldName) const;
 

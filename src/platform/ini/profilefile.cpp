@@ -1,9 +1,8 @@
 #include "platform/ini/profilefile.h"
 
+#include "platform/ini/profilecache.h"
 #include "platform/ini/safefilewriter.h"
-#include "platform/text/legacytext.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <optional>
@@ -76,65 +75,14 @@ std::optional<QString> keyName(const QString &line)
     return trimBlanks(line.left(equals));
 }
 
-struct Lines
-{
-    QStringList lines;
-    bool crlf = false;
-};
-
-Lines splitLines(const QString &text)
-{
-    Lines result;
-    result.crlf = text.contains(QLatin1String("\r\n"));
-    result.lines = text.split(QLatin1Char('\n'));
-    for (QString &line : result.lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
-    if (!result.lines.isEmpty() && result.lines.last().isEmpty())
-        result.lines.removeLast();
-    return result;
-}
-
-enum class ReadOutcome { Read, Missing, Failed };
-
-// A directory, a pipe or a device is not a settings file: opening a pipe
-// waits for a writer and a device may never end.
-QString notAFileMessage(const QString &path)
-{
-    return QStringLiteral("The settings file %1 is not a regular file.").arg(path);
-}
-
-ReadOutcome readLines(const QString &path, Lines &lines, QString &error)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return ReadOutcome::Missing;
-    if (!info.isFile()) {
-        error = notAFileMessage(path);
-        return ReadOutcome::Failed;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("The settings file %1 cannot be read: %2").arg(path, file.errorString());
-        return ReadOutcome::Failed;
-    }
-    lines = splitLines(decodeUtf8OrLatin1(file.readAll()));
-    if (file.error() != QFileDevice::NoError) {
-        error = QStringLiteral("The settings file %1 cannot be read: %2").arg(path, file.errorString());
-        return ReadOutcome::Failed;
-    }
-    return ReadOutcome::Read;
-}
-
 // The entries of the first section of that name, in file order; only the
 // first of a key that stands twice counts, as a single read finds it.
-QList<ProfileEntry> entriesOf(const Lines &content, const QString &section)
+QList<ProfileEntry> entriesOf(const QStringList &lines, const QString &section)
 {
     QList<ProfileEntry> entries;
     const QString wantedSection = trimBlanks(section);
     bool inSection = false;
-    for (const QString &line : std::as_const(content.lines)) {
+    for (const QString &line : lines) {
         if (const auto name = sectionName(line)) {
             if (inSection)
                 break;
@@ -162,25 +110,40 @@ bool hasLineBreak(const QString &text)
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
 
+// The section's entries, worked out once per read of the file.
+const QList<ProfileEntry> &sectionOf(ProfileText &text, const QString &section)
+{
+    const QString name = trimBlanks(section).toLower();
+    auto found = text.sections.find(name);
+    if (found == text.sections.end())
+        found = text.sections.insert(name, entriesOf(text.lines, section));
+    return *found;
+}
+
 }  // namespace
 
 ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
 
+QString ProfileFile::notAFileMessage(const QString &path)
+{
+    return QStringLiteral("The settings file %1 is not a regular file.").arg(path);
+}
+
 QString ProfileFile::value(const QString &section, const QString &key,
                            const QString &defaultValue) const
 {
-    Lines content;
+    std::shared_ptr<ProfileText> content;
     m_error.clear();
-    switch (readLines(m_path, content, m_error)) {
-    case ReadOutcome::Missing:
+    switch (ProfileCache::read(m_path, content, m_error)) {
+    case ProfileCache::Outcome::Missing:
         return cutToMaximum(defaultValue);
-    case ReadOutcome::Failed:
+    case ProfileCache::Outcome::Failed:
         return {};
-    case ReadOutcome::Read:
+    case ProfileCache::Outcome::Read:
         break;
     }
     const QString wantedKey = trimBlanks(key);
-    for (const ProfileEntry &entry : entriesOf(content, section)) {
+    for (const ProfileEntry &entry : sectionOf(*content, section)) {
         if (sameName(entry.key, wantedKey))
             return entry.value;
     }
@@ -190,17 +153,17 @@ QString ProfileFile::value(const QString &section, const QString &key,
 bool ProfileFile::readSection(const QString &section, QList<ProfileEntry> &entries) const
 {
     entries.clear();
-    Lines content;
+    std::shared_ptr<ProfileText> content;
     m_error.clear();
-    switch (readLines(m_path, content, m_error)) {
-    case ReadOutcome::Missing:
+    switch (ProfileCache::read(m_path, content, m_error)) {
+    case ProfileCache::Outcome::Missing:
         return true;
-    case ReadOutcome::Failed:
+    case ProfileCache::Outcome::Failed:
         return false;
-    case ReadOutcome::Read:
+    case ProfileCache::Outcome::Read:
         break;
     }
-    entries = entriesOf(content, section);
+    entries = sectionOf(*content, section);
     return true;
 }
 
@@ -270,24 +233,28 @@ bool ProfileFile::setValues(const QString &section, const QList<ProfileEntry> &e
         }
     }
 
-    Lines content;
-    if (readLines(m_path, content, m_error) == ReadOutcome::Failed)
+    std::shared_ptr<ProfileText> content;
+    if (ProfileCache::read(m_path, content, m_error) == ProfileCache::Outcome::Failed)
         return false;
+    QStringList lines = content ? content->lines : QStringList();
+    const bool crlf = content && content->crlf;
     bool changed = false;
     for (const ProfileEntry &entry : entries)
-        changed = putProfileLine(content.lines, sectionText, trimBlanks(entry.key), entry.value) || changed;
+        changed = putProfileLine(lines, sectionText, trimBlanks(entry.key), entry.value) || changed;
     if (!changed)
         return true;
 
-    const QString separator = content.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    const QString separator = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     // A link is followed: the file it names gets the new content.
     const QFileInfo info(m_path);
     const QString target = info.isSymLink() ? info.symLinkTarget() : m_path;
     QString reason;
-    if (!SafeFileWriter::replace(target, (content.lines.join(separator) + separator).toUtf8(), &reason)) {
+    if (!SafeFileWriter::replace(target, (lines.join(separator) + separator).toUtf8(), &reason)) {
+        ProfileCache::forget(m_path);
         m_error = QStringLiteral("The settings file %1 cannot be written: %2").arg(m_path, reason);
         return false;
     }
+    ProfileCache::wrote(m_path, lines, crlf);
     return true;
 }
 

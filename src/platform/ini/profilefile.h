@@ -16,8 +16,8 @@ struct ProfileEntry
 // program relies on: sections and keys found without regard to letter case,
 // surrounding blanks dropped, one pair of enclosing quotes (single or double)
 // stripped, values read back at most 199 characters long, defaults for what
-// is missing. Every call goes to the file: nothing is cached, so a value
-// written anywhere is seen by the next read. Files are written as UTF-8,
+// is missing. A value written anywhere is seen by the next read (the file
+// is read again whenever it changed; see ProfileCache). Files are written as UTF-8,
 // readable and writable by their owner only.
 class ProfileFile
 {
@@ -53,6 +53,7 @@ public:
     // Why a file at the path cannot serve as a settings file (a directory,
     // a pipe, a device); empty when it can or does not exist yet.
     QString unusableReason() const;
+    static QString notAFileMessage(const QString &path);
 
 private:
     QString m_path;

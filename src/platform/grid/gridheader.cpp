@@ -1,0 +1,77 @@
+#include "platform/grid/gridheader.h"
+
+#include "platform/grid/recordsetmodel.h"
+
+#include <QStyle>
+
+namespace tiz::grid {
+
+namespace gridheader_detail {
+
+    using Sizes = QHash<QString, QSize>;
+
+    // The sizes measured by every grid of the thread, by font, style,
+    // orientation, sort mark and default alignment.
+    std::shared_ptr<Sizes> sizesFor(const QString &measure)
+    {
+        thread_local QHash<QString, std::shared_ptr<Sizes>> measured;
+        auto &sizes = measured[measure];
+        if (!sizes) {
+            if (measured.size() > 64) { // fonts and styles come and go
+                measured.clear();
+                return measured[measure] = std::make_shared<Sizes>();
+            }
+            sizes = std::make_shared<Sizes>();
+        }
+        return sizes;
+    }
+
+} // namespace gridheader_detail
+
+GridHeader::GridHeader(Qt::Orientation orientation, QWidget *parent)
+    : QHeaderView(orientation, parent)
+{
+    // As the table view sets up the headers it makes itself.
+    setSectionsClickable(true);
+    setHighlightSections(true);
+}
+
+GridHeader::Sizes &GridHeader::sizesNow() const
+{
+    const int alignment = int(defaultAlignment());
+    if (!m_sizes || m_font != font() || m_style != style() || m_sortShown != isSortIndicatorShown()
+        || m_defaultAlignment != alignment) {
+        m_font = font();
+        m_style = style();
+        m_sortShown = isSortIndicatorShown();
+        m_defaultAlignment = alignment;
+        m_sizes = gridheader_detail::sizesFor(QStringLiteral("%1|%2|%3|%4|%5")
+                                                  .arg(m_font.key(), m_style->name())
+                                                  .arg(int(orientation()))
+                                                  .arg(int(m_sortShown))
+                                                  .arg(alignment));
+    }
+    return *m_sizes;
+}
+
+QSize GridHeader::sectionSizeFromContents(int logicalIndex) const
+{
+    // Only the grid's own model is known to give nothing but a text and an
+    // alignment for a header (no font, icon or size of its own).
+    if (!qobject_cast<const RecordsetModel *>(model()))
+        return QHeaderView::sectionSizeFromContents(logicalIndex);
+    const QVariant alignment = model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
+    const QString key = (alignment.isValid() ? QString::number(alignment.toInt()) : QString()) + QLatin1Char('|')
+        + model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    Sizes &sizes = sizesNow();
+    const auto kept = sizes.constFind(key);
+    if (kept != sizes.cend())
+        return *kept;
+    const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+    if (sizes.size() > 4096) // the row numbers of a long list
+        sizes.clear();
+    sizes.insert(key, size);
+    return size;
+}
+
+} // namespace tiz::grid

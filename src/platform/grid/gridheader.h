@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QHeaderView>
+#include <memory>
+
+namespace tiz::grid {
+
+// The grid's column and row headers. A header's size comes from measuring
+// its captions (for the row headers, up to two hundred row numbers), and Qt
+// measures them all again after every reset, font change or new section:
+// a list that loads measured the same texts a dozen times. The size of a
+// caption depends only on its text and alignment and the header's font,
+// style and sort mark, so it is measured once per such combination (kept
+// for every grid of the thread).
+class GridHeader : public QHeaderView
+{
+    Q_OBJECT
+public:
+    GridHeader(Qt::Orientation orientation, QWidget *parent);
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override;
+
+private:
+    using Sizes = QHash<QString, QSize>;
+    Sizes &sizesNow() const;
+
+    // What the kept sizes were measured with.
+    mutable std::shared_ptr<Sizes> m_sizes;
+    mutable QFont m_font;
+    mutable const QStyle *m_style = nullptr;
+    mutable bool m_sortShown = false;
+    mutable int m_defaultAlignment = 0;
+};
+
+} // namespace tiz::grid
