@@ -4,7 +4,9 @@
 #include "reports/wizard/reportplacing.h"
 #include "reports/wizard/reportprintjob.h"
 
+#include <cmath>
 #include <exception>
+#include <functional>
 
 namespace tiz::reports {
 
@@ -112,9 +114,9 @@ void DesignFilling::placeGroup(const ReportField &field)
     ReportControl &value = m_report.at(QStringLiteral("txtGroup"));
     ReportControl &label = m_report.at(QStringLiteral("lblGroup"));
     value.dataField = field.column;
-    value.width = value.font.size * 250;
+    value.width = std::round(value.font.size * 250);
     label.caption = field.caption + QStringLiteral(": ");
-    label.width = label.font.size * field.caption.size() * 15;
+    label.width = std::round(label.font.size * field.caption.size() * 15);
     value.left = label.left + label.width + 100;
 }
 

@@ -4,6 +4,8 @@
 #include "reports/wizard/reportprintjob.h"
 #include "reports/wizard/reporttemplate.h"
 
+#include <cmath>
+
 namespace tiz::reports {
 
 namespace reportplacing_detail {
@@ -46,8 +48,9 @@ void ReportPlacing::PlaceColumn(ReportTemplate &report, int n, const QString &co
     using reportplacing_detail::numbered;
     ReportControl &text = report.at(numbered("Text", n));
     text.dataField = column;
-    // The width follows the box's design size, before the data font applies.
-    text.width = text.font.size * widthUnits * 13;
+    // The width follows the box's design size, before the data font applies;
+    // places are whole twips.
+    text.width = std::round(text.font.size * widthUnits * 13);
     text.alignment = reportplacing_detail::alignmentOf(type);
     text.font = m_fonts.data;
     text.format = columnFormat(column, type);
