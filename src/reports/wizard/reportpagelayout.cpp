@@ -231,7 +231,14 @@ void ReportPageLayout::placeBandAt(int section, double top)
 
 void ReportPageLayout::newPage()
 {
+    // A page holds about what the one before held.
+    const std::size_t texts = m_pages.empty() ? 0 : std::size_t(m_pages.back().texts.size());
+    const std::size_t ends = m_pages.empty() ? 0 : m_pages.back().textEnds.size();
+    const std::size_t bands = m_pages.empty() ? 0 : m_pages.back().bands.size();
     m_pages.emplace_back();
+    m_pages.back().texts.reserve(qsizetype(texts));
+    m_pages.back().textEnds.reserve(ends);
+    m_pages.back().bands.reserve(bands);
     m_top = m_geometry.margin;
     if (m_pages.size() == 1) {
         placeBandAt(m_reportHeader, m_top);
@@ -245,10 +252,6 @@ void ReportPageLayout::closePage()
 {
     if (m_pageFooter >= 0)
         placeBandAt(m_pageFooter, m_bodyBottom);
-    ReportStoredPage &page = m_pages.back();
-    page.texts.squeeze();
-    page.bands.shrink_to_fit();
-    page.textEnds.shrink_to_fit();
 }
 
 void ReportPageLayout::finish()

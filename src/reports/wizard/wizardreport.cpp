@@ -15,6 +15,23 @@
 
 namespace tiz::reports {
 
+namespace wizardreport_detail {
+
+QStringList boundColumns(const ReportTemplate &report)
+{
+    QStringList columns;
+    for (const ReportSection &section : report.sections()) {
+        for (const ReportControl &control : section.controls) {
+            if (control.isBound() && !control.dataField.isEmpty()
+                && !columns.contains(control.dataField, Qt::CaseInsensitive))
+                columns << control.dataField;
+        }
+    }
+    return columns;
+}
+
+}  // namespace wizardreport_detail
+
 WizardReport::WizardReport() = default;
 WizardReport::~WizardReport() = default;
 
@@ -28,8 +45,7 @@ bool WizardReport::prepare(db::Connection &connection, const ReportPrintJob &job
 {
     std::optional<Module1::WaitCursor> hourglass(std::in_place);
     const ReportQuery query(connection.dialect(), job.entry, job.rows);
-    const ReportStatement statement = query.reportStatement(job.locationKey);
-    m_design = ReportDesigner::design(job, statement, geometry);
+    m_design = ReportDesigner::design(job, query.reportStatement(job.locationKey), geometry);
     for (const QString &failure : m_design.placingErrors) {
         QApplication::beep();
         ui::msgBox(failure, ui::vbOKOnly, QStringLiteral("Error Message"));
@@ -41,6 +57,8 @@ bool WizardReport::prepare(db::Connection &connection, const ReportPrintJob &job
         ui::msgBox(QStringLiteral("Too many columns"));
         return false;
     }
+    // Only the columns the design binds travel through the engine's sort.
+    const ReportStatement statement = query.reportStatement(job.locationKey, wizardreport_detail::boundColumns(m_design.report));
     auto layout = std::make_unique<ReportPageLayout>(m_design, geometry, QDate::currentDate());
     connection.clearErrors();
     const bool started = layout->start(connection, statement) && layout->layOutUntil(1);
