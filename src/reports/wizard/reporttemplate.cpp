@@ -99,6 +99,9 @@ ReportControl numbered(const QString &prefix, int number, ReportControl::Kind ki
     control.width = width;
     control.height = height;
     control.visible = visible;
+    // Sums stand under right-aligned number columns.
+    if (kind == ReportControl::Function)
+        control.alignment = ReportControl::AlignRight;
     return control;
 }
 
