@@ -194,6 +194,65 @@ TEST_F(WizardReports, TheFirstPageShowsBeforeEveryRowIsRead)
     ASSERT_TRUE(db().rollbackTransaction());
 }
 
+TEST_F(WizardReports, ThePreviewReadsTheRestOfThePages)
+{
+    ASSERT_TRUE(db().beginTransaction());
+    ASSERT_TRUE(db().execute(
+        "INSERT INTO InvoiceDetail (InvDetKey, InvKey, InvNomer, ProductKey, Description, Quantity, UnitPrice, "
+        "Extention, Warehouse, ItemType, Status) "
+        "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 200) "
+        "SELECT 2000 + k, 0, 'I1', 1, 'Bulk', 1.0, 2.0, 2.0, 1, 2, 0 FROM n"))
+        << test::errorsOf(db()).toStdString();
+    test::ScriptedResponder responder;
+    ReportPrintJob job = shippingJob();
+    addRow(job, "Item Description", true, false, false, "=", "Bulk");
+    {
+        WizardReport report;
+        ASSERT_TRUE(report.prepare(db(), job));
+        ReportPreview preview(db(), report.takePages());
+        EXPECT_EQ(preview.PageCount(), 1);
+        ASSERT_TRUE(preview.layOutRest());
+        EXPECT_GT(preview.PageCount(), 2);
+        EXPECT_EQ(preview.pages().layout().rowCount(), 200);
+    }
+    ASSERT_TRUE(db().rollbackTransaction());
+}
+
+// The location report for every location together: its On Hand total is
+// what every location received less what every location shipped.
+TEST_F(WizardReports, AllLocationsSumEveryLocation)
+{
+    test::ScriptedResponder responder;
+    ReportPrintJob job;
+    job.entry = *ReportCatalogue::entry(QStringLiteral("Inventory Location Report"));
+    job.header = job.entry.title;
+    job.fonts = ReportFonts::design(0);
+    job.locationKey = 0;
+    job.locationText = QStringLiteral("<All locations>");
+    addRow(job, "Product Name", true);
+    addRow(job, "On Hand", true, true);
+    WizardReport report;
+    ASSERT_TRUE(report.prepare(db(), job)) << responder.lastPrompt().toStdString();
+    ASSERT_TRUE(report.pages().layOutAll());
+    const ReportPageLayout &layout = report.pages().layout();
+    const ReportStoredPage &last = layout.page(report.pages().pageCount());
+    QString total;
+    for (const ReportStoredPage::Band &band : last.bands) {
+        if (layout.design().report.sections()[band.section].name == QLatin1String("ReportFooter"))
+            total = last.text(band.firstText).toString();
+    }
+    const double received =
+        db().scalar("SELECT SUM(ToDayReceiv) FROM ReceiverDetail WHERE (Status < 2 OR Status IS NULL) "
+                    "AND ProductKey IN (SELECT ProductKey FROM Product)")
+            .toDouble();
+    const double shipped =
+        db().scalar("SELECT SUM(Quantity) FROM InvoiceDetail WHERE (Status < 2 OR Status IS NULL) "
+                    "AND ProductKey IN (SELECT ProductKey FROM Product)")
+            .toDouble();
+    EXPECT_EQ(total, QString::number(received - shipped));
+    EXPECT_NE(received, 0.0);
+}
+
 TEST_F(WizardReports, AFailedStatementShowsItsOwnError)
 {
     test::ScriptedResponder responder;
