@@ -3,8 +3,8 @@
 // the orientation decided on a fixed page.
 #include "core/connection/companysettings.h"
 #include "reports/wizard/reportcatalogue.h"
-#include "reports/wizard/reportdesigner.h"
-#include "reports/wizard/reportplacing.h"
+#include "reports/wizard/print/reportdesigner.h"
+#include "reports/wizard/print/reportplacing.h"
 #include "reports/wizard/reportprintjob.h"
 #include "reports/wizard/reportquery.h"
 #include "support/qstringprinter.h"

@@ -1,9 +1,9 @@
 #include "reports/wizard/reportprinter.h"
 
 #include "platform/ui/dialogs.h"
-#include "reports/wizard/reportpagesource.h"
-#include "reports/wizard/reportpreview.h"
-#include "reports/wizard/wizardreport.h"
+#include "reports/wizard/print/reportpagesource.h"
+#include "reports/wizard/print/reportpreview.h"
+#include "reports/wizard/print/wizardreport.h"
 
 namespace tiz::reports {
 

@@ -1,11 +1,11 @@
-#include "reports/wizard/wizardreport.h"
+#include "reports/wizard/print/wizardreport.h"
 
 #include "core/connection/database.h"
 #include "core/windows/waitcursor.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
-#include "reports/wizard/reportpagelayout.h"
-#include "reports/wizard/reportpagesource.h"
+#include "reports/wizard/print/reportpagelayout.h"
+#include "reports/wizard/print/reportpagesource.h"
 #include "reports/wizard/reportprintjob.h"
 #include "reports/wizard/reportquery.h"
 

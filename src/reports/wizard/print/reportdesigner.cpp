@@ -1,7 +1,7 @@
-#include "reports/wizard/reportdesigner.h"
+#include "reports/wizard/print/reportdesigner.h"
 
 #include "core/settings/globals.h"
-#include "reports/wizard/reportplacing.h"
+#include "reports/wizard/print/reportplacing.h"
 #include "reports/wizard/reportprintjob.h"
 
 #include <cmath>

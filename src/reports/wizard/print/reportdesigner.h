@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/wizard/reporttemplate.h"
+#include "reports/wizard/print/reporttemplate.h"
 
 #include <QSizeF>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "reports/wizard/reporttemplate.h"
+#include "reports/wizard/print/reporttemplate.h"
 
 #include <stdexcept>
 

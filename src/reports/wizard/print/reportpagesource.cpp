@@ -1,7 +1,7 @@
-#include "reports/wizard/reportpagesource.h"
+#include "reports/wizard/print/reportpagesource.h"
 
-#include "reports/wizard/reportpagelayout.h"
-#include "reports/wizard/reportpagerenderer.h"
+#include "reports/wizard/print/reportpagelayout.h"
+#include "reports/wizard/print/reportpagerenderer.h"
 
 #include <QPageLayout>
 #include <QPageSize>

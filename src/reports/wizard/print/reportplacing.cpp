@@ -1,8 +1,8 @@
-#include "reports/wizard/reportplacing.h"
+#include "reports/wizard/print/reportplacing.h"
 
 #include "core/connection/companysettings.h"
 #include "reports/wizard/reportprintjob.h"
-#include "reports/wizard/reporttemplate.h"
+#include "reports/wizard/print/reporttemplate.h"
 
 #include <cmath>
 

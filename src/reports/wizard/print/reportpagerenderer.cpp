@@ -1,8 +1,8 @@
-#include "reports/wizard/reportpagerenderer.h"
+#include "reports/wizard/print/reportpagerenderer.h"
 
 #include "platform/print/pagedisplaylist.h"
 #include "platform/print/textmeasurer.h"
-#include "reports/wizard/reportpagelayout.h"
+#include "reports/wizard/print/reportpagelayout.h"
 
 namespace tiz::reports {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/statement.h"
-#include "reports/wizard/reportdesigner.h"
+#include "reports/wizard/print/reportdesigner.h"
 
 #include <QDate>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/wizard/reportdesigner.h"
+#include "reports/wizard/print/reportdesigner.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "reports/wizard/reportpreview.h"
+#include "reports/wizard/print/reportpreview.h"
 
 #include "controls/commondlg.h"
 #include "core/connection/database.h"
@@ -7,8 +7,8 @@
 #include "platform/ui/dialogs.h"
 #include "preview/window/pageprinter.h"
 #include "preview/window/printrange.h"
-#include "reports/wizard/reportpagelayout.h"
-#include "reports/wizard/reportpagesource.h"
+#include "reports/wizard/print/reportpagelayout.h"
+#include "reports/wizard/print/reportpagesource.h"
 
 #include <QPrinter>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "reports/wizard/reportpagelayout.h"
+#include "reports/wizard/print/reportpagelayout.h"
 
 #include "platform/db/connection.h"
 #include "platform/grid/cellvalue.h"
