@@ -42,6 +42,11 @@
 #include "templates/designer/frmnewproperties.h"
 #include "templates/labels/labelbc.h"
 #include "preview/labels/labelsheetpreview.h"
+#include "reports/wizard/reportcatalogue.h"
+#include "reports/wizard/print/reportpagesource.h"
+#include "reports/wizard/print/reportpreview.h"
+#include "reports/wizard/reportprintjob.h"
+#include "reports/wizard/print/wizardreport.h"
 #include "templates/designer/properties/barcodeproperties.h"
 #include "templates/designer/editing/frmcoordinates.h"
 #include "templates/designer/properties/frmbarcode.h"
@@ -387,6 +392,21 @@ const WindowCase kWindows[] = {
           sheet.description = QStringLiteral("Blue widget");
           sheet.withoutBarCode = true;
           return std::unique_ptr<QWidget>(std::make_unique<tiz::preview::LabelSheetPreview>(sheet, printer));
+      } },
+    { "frmPreview Wizard Report",
+      [](WindowsOnScreen &test) -> std::unique_ptr<QWidget> {
+          tiz::reports::ReportPrintJob job;
+          job.entry = *tiz::reports::ReportCatalogue::entry(QStringLiteral("Shipping Report"));
+          job.header = job.entry.title;
+          job.fonts = tiz::reports::ReportFonts::design(0);
+          for (int field : { 3, 4, 5, 7 })
+              job.rows << tiz::reports::WizardRow { field, QStringLiteral("All"), {}, {}, true, false, false, field > 4 };
+          tiz::reports::WizardReport report;
+          if (!report.prepare(test.db(), job)) {
+              ADD_FAILURE() << "the wizard report could not be prepared";
+              return std::make_unique<QWidget>();
+          }
+          return std::make_unique<tiz::reports::ReportPreview>(test.db(), report.takePages());
       } },
     { "frmBarCode",
       [](WindowsOnScreen &) {

@@ -73,7 +73,7 @@ BoundStatement ReportQuery::source(int locationKey) const
     return statement;
 }
 
-ReportStatement ReportQuery::reportStatement(int locationKey) const
+ReportStatement ReportQuery::reportStatement(int locationKey, const QStringList &columns) const
 {
     const ReportConditionBuilder builder(m_dialect);
     ReportStatement result;
@@ -101,7 +101,8 @@ ReportStatement ReportQuery::reportStatement(int locationKey) const
     reportquery_detail::appendCondition(where, groupCondition);
 
     const BoundStatement from = source(locationKey);
-    result.sql = QStringLiteral("SELECT * FROM ") + from.sql;
+    result.sql = QStringLiteral("SELECT ") + (columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", ")))
+                 + QStringLiteral(" FROM ") + from.sql;
     result.values = from.values;
     if (!where.sql.isEmpty()) {
         result.sql += QStringLiteral(" WHERE ") + where.sql;

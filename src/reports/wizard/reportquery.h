@@ -61,7 +61,8 @@ public:
     // The group row, or -1 when no row groups or the grouping row names no
     // field.
     int groupRow() const;
-    ReportStatement reportStatement(int locationKey) const;
+    // `columns`: the columns to read; none: every column of the source.
+    ReportStatement reportStatement(int locationKey, const QStringList &columns = {}) const;
     CsvStatement csvStatement(int locationKey) const;
 
     // The location report's source: every product with its on-hand quantity
