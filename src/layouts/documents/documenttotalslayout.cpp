@@ -129,21 +129,8 @@ double DocumentTotalsLayout::placeComment(double y)
     const int budget = alWidth > 0 ? int(std::lround(kCommentBudgetWidth) / alWidth) : int(marked.size());
     const QStringList lines = TextWrapping::comment(marked, budget);
 
-    print::FixedLayoutContext &context = m_kit.context();
-    const double limit = context.PageHeight - context.BottomMargin - context.TopMargin;
-    double lineY = y;
     bool continued = false;
-    for (const QString &line : lines) {
-        lineY += pitch;
-        if (lineY + pitch >= limit) {
-            // Not off the paper: the comment goes on at the top of a new page.
-            m_kit.nextPage();
-            m_kit.pageNumberLine(m_kit.settings().font(4).color);
-            lineY = print::FixedLayoutContext::ContinuationTop;
-            continued = true;
-        }
-        m_kit.text(font, 0, lineY, line);
-    }
+    const double lineY = m_kit.flowLines(font, lines, y, pitch, m_kit.settings().font(4).color, continued);
     if (continued)
         return lineY + pitch + 200;
     const double height = std::round(double(lines.size() + 1) * pitch);

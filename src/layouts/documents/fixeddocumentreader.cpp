@@ -6,27 +6,9 @@
 
 namespace tiz::layouts {
 
-FixedDocumentReader::FixedDocumentReader(db::Connection &connection) : m_connection(connection) {}
-
-bool FixedDocumentReader::failed()
+FixedDocumentReader::FixedDocumentReader(db::Connection &connection)
+    : LayoutRowReader(connection, QStringLiteral("A query of the layout failed."))
 {
-    m_error = m_connection.errors().isEmpty() ? QStringLiteral("A query of the layout failed.")
-                                              : m_connection.errors().first().description;
-    return false;
-}
-
-FixedDocumentReader::Found FixedDocumentReader::readRow(const QString &sql, const QList<Value> &values,
-                                                        LayoutRow &row)
-{
-    db::Statement query = m_connection.prepare(sql, db::Connection::StatementUse::Once);
-    if (!query.isValid() || !query.exec(values)) {
-        failed();
-        return Found::Failed;
-    }
-    if (!query.next())
-        return query.failed() ? (failed(), Found::Failed) : Found::NoRow;
-    row = LayoutRow::fromStatement(query);
-    return Found::Row;
 }
 
 FixedDocumentReader::Found FixedDocumentReader::readHeader(const DocumentLayoutKind &kind, std::int32_t key,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layouts/kit/layoutrowreader.h"
 #include "layouts/documents/fixeddocument.h"
 
 #include <QString>
@@ -13,11 +14,9 @@ namespace tiz::layouts {
 
 // Reads what the fixed layout of a document prints, every key and number
 // bound. A failed query is reported as such, never as a missing row.
-class FixedDocumentReader
+class FixedDocumentReader : public LayoutRowReader
 {
 public:
-    enum class Found { Row, NoRow, Failed };
-
     explicit FixedDocumentReader(db::Connection &connection);
 
     // The document row of `key`.
@@ -26,18 +25,8 @@ public:
     // document whose row was read. False when a query failed (error()).
     bool readRest(std::int32_t key, FixedDocument &document);
 
-    QString error() const { return m_error; }
-
     // The detail query of a kind, with the document number as its one value.
     static QString detailQuery(const DocumentLayoutKind &kind);
-
-private:
-    // The first row of a query; Found::NoRow when it has none.
-    Found readRow(const QString &sql, const QList<Value> &values, LayoutRow &row);
-    bool failed();
-
-    db::Connection &m_connection;
-    QString m_error;
 };
 
 }  // namespace tiz::layouts

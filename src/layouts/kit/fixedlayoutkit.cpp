@@ -85,6 +85,26 @@ QString FixedLayoutKit::pageNumberText() const
            + QLatin1Char(' ') + QString::number(m_context.DocumentPageNo);
 }
 
+double FixedLayoutKit::flowLines(const LayoutFont &font, const QStringList &lines, double y, double pitch,
+                                 std::int32_t pageNumberColor, bool &continued)
+{
+    const double limit = m_context.PageHeight - m_context.BottomMargin - m_context.TopMargin;
+    double lineY = y;
+    continued = false;
+    for (const QString &line : lines) {
+        lineY += pitch;
+        if (lineY + pitch >= limit) {
+            // Not off the paper: the text goes on at the top of a new page.
+            nextPage();
+            pageNumberLine(pageNumberColor);
+            lineY = print::FixedLayoutContext::ContinuationTop;
+            continued = true;
+        }
+        text(font, 0, lineY, line);
+    }
+    return lineY;
+}
+
 void FixedLayoutKit::pageNumberLine(std::int32_t color)
 {
     const LayoutFont group3 = m_settings.font(3);

@@ -5,6 +5,7 @@
 #include "platform/print/fixedlayoutcontext.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace tiz::print {
@@ -54,6 +55,11 @@ public:
     // the current page, in the colour of the block that opens the page.
     void pageNumberLine(std::int32_t color);
     QString pageNumberText() const;
+    // Writes closing lines one pitch apart below y; a line that would reach
+    // the bottom margin goes on at the top of a new page with its page-number
+    // line. Gives the last line's y; `continued` tells whether a page began.
+    double flowLines(const LayoutFont &font, const QStringList &lines, double y, double pitch,
+                     std::int32_t pageNumberColor, bool &continued);
     QString title() const;  // Label6, the kind while absent
 
     // Number and date formats of the layouts.

@@ -5,27 +5,9 @@
 
 namespace tiz::layouts {
 
-FixedPaymentReader::FixedPaymentReader(db::Connection &connection) : m_connection(connection) {}
-
-bool FixedPaymentReader::failed()
+FixedPaymentReader::FixedPaymentReader(db::Connection &connection)
+    : LayoutRowReader(connection, QStringLiteral("A query of the layout failed."))
 {
-    m_error = m_connection.errors().isEmpty() ? QStringLiteral("A query of the layout failed.")
-                                              : m_connection.errors().first().description;
-    return false;
-}
-
-FixedPaymentReader::Found FixedPaymentReader::readRow(const QString &sql, const QList<Value> &values,
-                                                      LayoutRow &row)
-{
-    db::Statement query = m_connection.prepare(sql, db::Connection::StatementUse::Once);
-    if (!query.isValid() || !query.exec(values)) {
-        failed();
-        return Found::Failed;
-    }
-    if (!query.next())
-        return query.failed() ? (failed(), Found::Failed) : Found::NoRow;
-    row = LayoutRow::fromStatement(query);
-    return Found::Row;
 }
 
 FixedPaymentReader::Found FixedPaymentReader::readHeader(const QString &kind, std::int32_t key,

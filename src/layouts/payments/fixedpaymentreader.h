@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layouts/kit/layoutrowreader.h"
 #include "layouts/payments/fixedpayment.h"
 
 #include <QList>
@@ -14,26 +15,15 @@ namespace tiz::layouts {
 
 // Reads a customer payment or a payment to a vendor for its fixed layout.
 // A failed query is reported as such, never as a missing row.
-class FixedPaymentReader
+class FixedPaymentReader : public LayoutRowReader
 {
 public:
-    enum class Found { Row, NoRow, Failed };
-
     explicit FixedPaymentReader(db::Connection &connection);
 
     // The payment row of the kind ("Payment" or "PaymentVen").
     Found readHeader(const QString &kind, std::int32_t key, FixedPayment &payment);
     // Party, company and applications; false when a query failed.
     bool readRest(FixedPayment &payment);
-
-    const QString &error() const { return m_error; }
-
-private:
-    Found readRow(const QString &sql, const QList<Value> &values, LayoutRow &row);
-    bool failed();
-
-    db::Connection &m_connection;
-    QString m_error;
 };
 
 }  // namespace tiz::layouts

@@ -270,20 +270,8 @@ double PaymentLayout::placeComment(double y)
     const double pitch = m_kit.textHeight(font) + 60;
     const int budget = std::max(2, int(double(comment.size()) * kCommentWidth / width));
     const QStringList lines = TextWrapping::comment(comment, budget);
-    print::FixedLayoutContext &context = m_kit.context();
-    const double limit = context.PageHeight - context.BottomMargin - context.TopMargin;
-    double lineY = y;
     bool continued = false;
-    for (const QString &line : lines) {
-        lineY += pitch;
-        if (lineY + pitch >= limit) {
-            m_kit.nextPage();
-            m_kit.pageNumberLine(m_kit.settings().font(4).color);
-            lineY = print::FixedLayoutContext::ContinuationTop;
-            continued = true;
-        }
-        m_kit.text(font, 0, lineY, line);
-    }
+    const double lineY = m_kit.flowLines(font, lines, y, pitch, m_kit.settings().font(4).color, continued);
     if (continued)
         return lineY + pitch;
     const double depth = double(lines.size()) * pitch;

@@ -30,6 +30,22 @@ bool FixedLayoutLoader::isStatement(const QString &kind)
     return kind == QLatin1String("Customer") || kind == QLatin1String("Vendor");
 }
 
+// A record whose header row is missing or unreadable is named and takes no
+// page.
+bool FixedLayoutLoader::headerRead(LayoutRowReader::Found found, const QString &kind, std::int32_t key,
+                                   const QString &error)
+{
+    if (found == LayoutRowReader::Found::NoRow) {
+        m_problems << QStringLiteral("The %1 with the key %2 was not found; it is left out.").arg(kind).arg(key);
+        return false;
+    }
+    if (found == LayoutRowReader::Found::Failed) {
+        m_problems << QStringLiteral("The %1 with the key %2 could not be read: %3").arg(kind).arg(key).arg(error);
+        return false;
+    }
+    return true;
+}
+
 void FixedLayoutLoader::setPeriod(const QString &from, const QString &to)
 {
     m_dateFrom = from;
@@ -83,18 +99,8 @@ bool FixedLayoutLoader::loadPayments(const QString &kind, const QList<std::int32
     FixedPaymentReader reader(m_connection);
     FixedPayment payment;
     for (const std::int32_t key : keys) {
-        const FixedPaymentReader::Found found = reader.readHeader(kind, key, payment);
-        if (found == FixedPaymentReader::Found::NoRow) {
-            m_problems << QStringLiteral("The %1 with the key %2 was not found; it is left out.").arg(kind).arg(key);
+        if (!headerRead(reader.readHeader(kind, key, payment), kind, key, reader.error()))
             continue;
-        }
-        if (found == FixedPaymentReader::Found::Failed) {
-            m_problems << QStringLiteral("The %1 with the key %2 could not be read: %3")
-                              .arg(kind)
-                              .arg(key)
-                              .arg(reader.error());
-            continue;
-        }
         context.startRecord();
         const bool complete = reader.readRest(payment);
         const LayoutSettings settings = LayoutSettings::read(m_settingsPath, kind);
@@ -139,18 +145,8 @@ bool FixedLayoutLoader::load(const QString &kind, const QList<std::int32_t> &key
     FixedDocumentReader reader(m_connection);
     FixedDocument document;
     for (const std::int32_t key : keys) {
-        const FixedDocumentReader::Found found = reader.readHeader(*layoutKind, key, document);
-        if (found == FixedDocumentReader::Found::NoRow) {
-            m_problems << QStringLiteral("The %1 with the key %2 was not found; it is left out.").arg(kind).arg(key);
+        if (!headerRead(reader.readHeader(*layoutKind, key, document), kind, key, reader.error()))
             continue;
-        }
-        if (found == FixedDocumentReader::Found::Failed) {
-            m_problems << QStringLiteral("The %1 with the key %2 could not be read: %3")
-                              .arg(kind)
-                              .arg(key)
-                              .arg(reader.error());
-            continue;
-        }
         context.startRecord();
         const bool complete = reader.readRest(key, document);
         // Settings are read for every record, so a change shows in the next one.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "layouts/kit/layoutrowreader.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,6 +44,7 @@ public:
 private:
     static bool isPayment(const QString &kind);
     static bool isStatement(const QString &kind);
+    bool headerRead(LayoutRowReader::Found found, const QString &kind, std::int32_t key, const QString &error);
     bool loadPayments(const QString &kind, const QList<std::int32_t> &keys, print::FixedLayoutContext &context,
                       std::shared_ptr<const print::PagePicture> logo);
     bool loadStatements(const QString &kind, const QList<std::int32_t> &keys, print::FixedLayoutContext &context,

@@ -34,27 +34,9 @@ const StatementSide &sideOf(bool vendor)
 
 }  // namespace fixedstatementreader_detail
 
-FixedStatementReader::FixedStatementReader(db::Connection &connection) : m_connection(connection) {}
-
-bool FixedStatementReader::failed()
+FixedStatementReader::FixedStatementReader(db::Connection &connection)
+    : LayoutRowReader(connection, QStringLiteral("A query of the statement failed."))
 {
-    m_error = m_connection.errors().isEmpty() ? QStringLiteral("A query of the statement failed.")
-                                              : m_connection.errors().first().description;
-    return false;
-}
-
-FixedStatementReader::Found FixedStatementReader::readRow(const QString &sql, const QList<Value> &values,
-                                                          LayoutRow &row)
-{
-    db::Statement query = m_connection.prepare(sql, db::Connection::StatementUse::Once);
-    if (!query.isValid() || !query.exec(values)) {
-        failed();
-        return Found::Failed;
-    }
-    if (!query.next())
-        return query.failed() ? (failed(), Found::Failed) : Found::NoRow;
-    row = LayoutRow::fromStatement(query);
-    return Found::Row;
 }
 
 // The party's own row: the balance view would sum every party's documents

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layouts/kit/layoutrowreader.h"
 #include "layouts/statements/fixedstatement.h"
 
 #include <QList>
@@ -17,11 +18,9 @@ namespace tiz::layouts {
 // Documents and payments count while their Status is below 2 or empty, as
 // the balance views count them, so the listed documents and the balances
 // agree. A failed query is reported as such, never as a missing row or 0.
-class FixedStatementReader
+class FixedStatementReader : public LayoutRowReader
 {
 public:
-    enum class Found { Row, NoRow, Failed };
-
     explicit FixedStatementReader(db::Connection &connection);
 
     // The party of the kind ("Customer" or "Vendor") and the period.
@@ -30,16 +29,9 @@ public:
     // Company, balances and documents; false when a query failed.
     bool readRest(std::int32_t key, FixedStatement &statement);
 
-    const QString &error() const { return m_error; }
-
 private:
-    Found readRow(const QString &sql, const QList<Value> &values, LayoutRow &row);
     bool readBalances(std::int32_t key, FixedStatement &statement);
     bool readDocuments(std::int32_t key, FixedStatement &statement);
-    bool failed();
-
-    db::Connection &m_connection;
-    QString m_error;
 };
 
 }  // namespace tiz::layouts

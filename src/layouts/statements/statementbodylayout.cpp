@@ -182,20 +182,8 @@ double StatementBodyLayout::placeClosing(double y)
     }
     const double pitch = m_kit.textHeight(font) + 60;
     const QStringList lines = cutClosing(text, int(double(text.size()) * ClosingWidth / width));
-    print::FixedLayoutContext &context = m_kit.context();
-    const double limit = context.PageHeight - context.BottomMargin - context.TopMargin;
-    double lineY = y;
     bool continued = false;
-    for (const QString &line : lines) {
-        lineY += pitch;
-        if (lineY + pitch >= limit) {
-            m_kit.nextPage();
-            m_kit.pageNumberLine(font.color);
-            lineY = print::FixedLayoutContext::ContinuationTop;
-            continued = true;
-        }
-        m_kit.text(font, 0, lineY, line);
-    }
+    const double lineY = m_kit.flowLines(font, lines, y, pitch, font.color, continued);
     if (continued)
         return lineY + pitch;
     const double depth = double(lines.size()) * pitch;
