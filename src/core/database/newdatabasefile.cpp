@@ -37,7 +37,7 @@ const NewFileForm &formOf(NewFileKind kind)
 
 } // namespace
 
-void NewDatabaseFile(DatabaseCommandHost &host, NewFileKind kind)
+QString MakeDatabaseFileFromTemplate(DatabaseCommandHost &host, NewFileKind kind)
 {
     const NewFileForm &form = formOf(kind);
     const QString templatePath
@@ -46,7 +46,7 @@ void NewDatabaseFile(DatabaseCommandHost &host, NewFileKind kind)
         report(QStringLiteral("The template database %1 is missing, so no new database file "
                               "can be made.")
                    .arg(templatePath));
-        return;
+        return {};
     }
     const QString proposed = form.datedName
         ? QStringLiteral("Invent") + tiz::ui::clock().now().date().toString(QStringLiteral("MMyy"))
@@ -56,16 +56,16 @@ void NewDatabaseFile(DatabaseCommandHost &host, NewFileKind kind)
         QStringLiteral("Create new database"), QString::fromLatin1(form.filter),
         tiz::ApplicationFolder::filePath(proposed), QString::fromLatin1(form.suffix));
     if (chosen.isEmpty())
-        return;
+        return {};
     if (samePath(chosen, templatePath)) {
         // The template must stay empty for the next new database.
         report(QStringLiteral("The template database cannot be the new database. "
                               "Choose another file name."));
-        return;
+        return {};
     }
     if (QFileInfo::exists(chosen)
         && !confirmReplace(QStringLiteral("Are you sure you want to replace existing file?")))
-        return;
+        return {};
     host.dockMainForm();
     // The copy is complete before the current database is closed; the file
     // it replaces stays whole until then.
@@ -74,22 +74,29 @@ void NewDatabaseFile(DatabaseCommandHost &host, NewFileKind kind)
     if (!replaceFile(templatePath, building, &error)) {
         QFile::remove(building);
         report(error);
-        return;
+        return {};
     }
     releaseConnection();
     if (!moveOver(building, chosen, &error)) {
         QFile::remove(building);
         report(error);
-        return;
+        return {};
     }
     if (!DatabaseSettings::putPath(QStringLiteral("Database"), chosen, &error)) {
         report(error);
-        return;
+        return {};
     }
     if (form.selectAfter)
         host.resetTab();
     host.loadConnectionSettings(QStringLiteral("1"));
-    if (!OpenConnection() || !form.selectAfter)
+    if (!OpenConnection())
+        return {};
+    return chosen;
+}
+
+void NewDatabaseFile(DatabaseCommandHost &host, NewFileKind kind)
+{
+    if (MakeDatabaseFileFromTemplate(host, kind).isEmpty() || !formOf(kind).selectAfter)
         return;
     ModuleSQL::UpgradeDatabase();
     host.selectFirstEntry();

@@ -4,6 +4,7 @@
 #include "core/database/commandhelpers.h"
 #include "core/database/databasecommandhost.h"
 #include "core/database/databasesettings.h"
+#include "core/database/newdatabasefile.h"
 #include "core/login/frmlogin.h"
 #include "core/windows/frmwait.h"
 #include "exchange/sibling/mdbsource.h"
@@ -94,51 +95,6 @@ bool sourceLoginSucceeds(MdbSource &source, QString *problem)
     return succeeded;
 }
 
-// The new database file: a copy of the template, made before the open
-// database is closed, then the open database. Empty when the command ends.
-QString makeNewDatabase(Module1::DatabaseCommandHost &host)
-{
-    const QString templatePath = tiz::ApplicationFolder::filePath(QStringLiteral("Ginvent.ddb"));
-    if (!QFileInfo(templatePath).isFile()) {
-        report(QStringLiteral("The template database %1 is missing, so no new database file can be made.")
-                   .arg(templatePath));
-        return {};
-    }
-    const QString proposed = QStringLiteral("Invent")
-        + tiz::ui::clock().now().date().toString(QStringLiteral("MMyy")) + QStringLiteral(".idb");
-    const QString chosen = chooseFile(tiz::ui::FileRequest::Mode::Save, QStringLiteral("Create new database"),
-        QStringLiteral("Database Files (*.idb)"), tiz::ApplicationFolder::filePath(proposed),
-        QStringLiteral("idb"));
-    if (chosen.isEmpty())
-        return {};
-    if (samePath(chosen, templatePath)) {
-        report(QStringLiteral("The template database cannot be the new database. Choose another file name."));
-        return {};
-    }
-    if (QFileInfo::exists(chosen)
-        && !confirmReplace(QStringLiteral("Are you sure you want to replace existing file?")))
-        return {};
-    host.dockMainForm();
-    const QString building = chosen + QStringLiteral(".new");
-    QString error;
-    if (!replaceFile(templatePath, building, &error)) {
-        QFile::remove(building);
-        report(error);
-        return {};
-    }
-    releaseConnection();
-    if (!moveOver(building, chosen, &error) || !Module1::DatabaseSettings::putPath(QStringLiteral("Database"), chosen, &error)) {
-        QFile::remove(building);
-        report(error);
-        return {};
-    }
-    host.resetTab();
-    host.loadConnectionSettings(QStringLiteral("1"));
-    if (!Module1::OpenConnection())
-        return {};
-    return chosen;
-}
-
 } // namespace siblingimportcommand_detail
 
 bool ImportFromSibling(Module1::DatabaseCommandHost &host)
@@ -165,7 +121,7 @@ bool ImportFromSibling(Module1::DatabaseCommandHost &host)
             report(error);
         return false;
     }
-    if (makeNewDatabase(host).isEmpty() || !Module1::gConnection)
+    if (Module1::MakeDatabaseFileFromTemplate(host).isEmpty() || !Module1::gConnection)
         return false;
 
     bool copied = false;
