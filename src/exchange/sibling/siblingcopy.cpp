@@ -368,6 +368,53 @@ Value SiblingCopy::columnValue(const TableMap &map, const ColumnMap &column, con
     return value;
 }
 
+// The row statement of a table; a second one leaving the application key
+// unwritten when the table has application kinds.
+bool SiblingCopy::prepareInserts(const TableMap &map, const QString &table, db::Statement &insertAll,
+                                 db::Statement &insertSome, QString *error)
+{
+    // Two statements when a column may stay unwritten (a payment
+    // application of another kind keeps the default key).
+    const auto insertText = [&](bool withAll) {
+        QStringList names;
+        QStringList marks;
+        for (const ColumnMap &column : map.columns) {
+            if (!withAll && column.rule == ColumnRule::ApplicationKey)
+                continue;
+            names << QString::fromLatin1(column.destination);
+            marks << QStringLiteral("?");
+        }
+        QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        if (map.returnedKey)
+            sql += QStringLiteral(" RETURNING ") + QString::fromLatin1(map.returnedKey);
+        return sql;
+    };
+    insertAll = m_destination.prepare(insertText(true));
+    if (!map.applicationKinds.empty())
+        insertSome = m_destination.prepare(insertText(false));
+    if (!insertAll.isValid() || (!map.applicationKinds.empty() && !insertSome.isValid())) {
+        *error = QStringLiteral("%1: %2").arg(table, lastError(m_destination));
+        return false;
+    }
+    return true;
+}
+
+// Where each map column reads in a source row, worked out once per table.
+void SiblingCopy::locateSourceColumns(const TableMap &map, const MdbTableData &data, std::vector<int> &sourceIndex,
+                                      std::vector<int> &sameAsIndex)
+{
+    for (const ColumnMap &column : map.columns) {
+        sourceIndex.push_back(needsSourceColumn(column.rule) ? data.columnIndex(sourceColumnOf(column)) : -1);
+        int same = -1;
+        if (column.rule == ColumnRule::SameAs)
+            for (size_t c = 0; c < map.columns.size(); ++c)
+                if (qstricmp(map.columns[c].destination, column.source) == 0)
+                    same = static_cast<int>(c);
+        sameAsIndex.push_back(same);
+    }
+}
+
 bool SiblingCopy::copyTable(const TableMap &map, QString *error)
 {
     const QString table = QString::fromLatin1(map.table);
@@ -386,44 +433,14 @@ bool SiblingCopy::copyTable(const TableMap &map, QString *error)
         }
         targets.push_back(target);
     }
-    // Two statements when a column may stay unwritten (a payment
-    // application of another kind keeps the default key).
-    const auto insertText = [&](bool withAll) {
-        QStringList names;
-        QStringList marks;
-        for (const ColumnMap &column : map.columns) {
-            if (!withAll && column.rule == ColumnRule::ApplicationKey)
-                continue;
-            names << QString::fromLatin1(column.destination);
-            marks << QStringLiteral("?");
-        }
-        QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        if (map.returnedKey)
-            sql += QStringLiteral(" RETURNING ") + QString::fromLatin1(map.returnedKey);
-        return sql;
-    };
-    db::Statement insertAll = m_destination.prepare(insertText(true));
+    db::Statement insertAll;
     db::Statement insertSome;
-    if (!map.applicationKinds.empty())
-        insertSome = m_destination.prepare(insertText(false));
-    if (!insertAll.isValid() || (!map.applicationKinds.empty() && !insertSome.isValid())) {
-        *error = QStringLiteral("%1: %2").arg(table, lastError(m_destination));
+    if (!prepareInserts(map, table, insertAll, insertSome, error))
         return false;
-    }
     const int returnedSource = map.returnedKey ? data.columnIndex(QString::fromLatin1(map.returnedKey)) : -1;
-    // Where each map column reads in a source row, worked out once.
     std::vector<int> sourceIndex;
     std::vector<int> sameAsIndex;
-    for (const ColumnMap &column : map.columns) {
-        sourceIndex.push_back(needsSourceColumn(column.rule) ? data.columnIndex(sourceColumnOf(column)) : -1);
-        int same = -1;
-        if (column.rule == ColumnRule::SameAs)
-            for (size_t c = 0; c < map.columns.size(); ++c)
-                if (qstricmp(map.columns[c].destination, column.source) == 0)
-                    same = static_cast<int>(c);
-        sameAsIndex.push_back(same);
-    }
+    locateSourceColumns(map, data, sourceIndex, sameAsIndex);
     const int companyNameIndex = data.columnIndex(QStringLiteral("CompanyName"));
     const int applicationKindIndex = data.columnIndex(QStringLiteral("Payment"));
 

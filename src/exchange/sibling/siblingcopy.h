@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tiz::db {
 class Connection;
+class Statement;
 struct ColumnInfo;
 }
 
@@ -54,6 +56,10 @@ private:
     std::optional<std::int64_t> translate(KeyLookup lookup, std::int64_t sourceKey, QString *error);
     std::optional<std::int64_t> namedKey(bool terms, const QString &name, QString *error);
     bool checkSourceColumns(const TableMap &map, const MdbTableData &data, QString *error) const;
+    bool prepareInserts(const TableMap &map, const QString &table, db::Statement &insertAll,
+                        db::Statement &insertSome, QString *error);
+    static void locateSourceColumns(const TableMap &map, const MdbTableData &data, std::vector<int> &sourceIndex,
+                                    std::vector<int> &sameAsIndex);
 
     MdbSource &m_source;
     db::Connection &m_destination;
