@@ -30,6 +30,10 @@ protected:
     void SetUp() override
     {
         tiz::test::DatabaseCommandTest::SetUp();
+        // Without a server the base set-up has failed already: stop here,
+        // or the body would run on a fixture that was never made.
+        if (HasFailure())
+            FAIL() << "no database to test on";
         if (tiz::test::onPostgres())
             GTEST_SKIP() << "the new database is a database file (SQLite)";
         tiz::core::PasswordHash::setIterations(1000);
