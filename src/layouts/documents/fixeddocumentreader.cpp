@@ -58,22 +58,11 @@ bool FixedDocumentReader::readRest(std::int32_t key, FixedDocument &document)
                                  "BillingAddress3, BillingAddress4 FROM Vendor WHERE VendorKey = ?")
                 : QStringLiteral("SELECT CustomNomer, CompanyName, BillingAddress1, BillingAddress2, "
                                  "BillingAddress3, BillingAddress4 FROM Customer WHERE CustomerKey = ?");
-        LayoutRow party;
-        const Found found = readRow(sql, {partyKey}, party);
-        if (found == Found::Failed)
+        if (!readOptionalRow(sql, {partyKey}, document.party))
             return false;
-        if (found == Found::Row)
-            document.party = party;
     }
-    LayoutRow company;
-    const Found companyFound = readRow(QStringLiteral("SELECT CompanyName, BillingAddress1, BillingAddress2, "
-                                                      "BillingAddress3, BillingAddress4, Phone1 FROM Company "
-                                                      "ORDER BY CompanyKey"),
-                                       {}, company);
-    if (companyFound == Found::Failed)
+    if (!readCompany(document.company))
         return false;
-    if (companyFound == Found::Row)
-        document.company = company;
 
     const Value number = document.header.value(QLatin1String(kind.numberColumn));
     if (!number.isEmptyOrNull() && !number.toText().isEmpty()) {

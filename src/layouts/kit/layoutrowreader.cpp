@@ -31,4 +31,27 @@ LayoutRowReader::Found LayoutRowReader::readRow(const QString &sql, const QList<
     return Found::Row;
 }
 
+bool LayoutRowReader::readOptionalRow(const QString &sql, const QList<Value> &values,
+                                      std::optional<LayoutRow> &row)
+{
+    LayoutRow found;
+    switch (readRow(sql, values, found)) {
+    case Found::Failed:
+        return false;
+    case Found::Row:
+        row = found;
+        break;
+    case Found::NoRow:
+        break;
+    }
+    return true;
+}
+
+bool LayoutRowReader::readCompany(std::optional<LayoutRow> &company)
+{
+    return readOptionalRow(QStringLiteral("SELECT CompanyName, BillingAddress1, BillingAddress2, BillingAddress3, "
+                                          "BillingAddress4, Phone1 FROM Company ORDER BY CompanyKey"),
+                           {}, company);
+}
+
 }  // namespace tiz::layouts

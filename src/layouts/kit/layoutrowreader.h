@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace tiz::db {
 class Connection;
@@ -27,6 +28,11 @@ protected:
 
     // The first row of a query; Found::NoRow when it has none.
     Found readRow(const QString &sql, const QList<Value> &values, LayoutRow &row);
+    // A row that may be missing: `row` holds it when there is one; false
+    // only when the query failed.
+    bool readOptionalRow(const QString &sql, const QList<Value> &values, std::optional<LayoutRow> &row);
+    // The company block every layout prints (the first company row).
+    bool readCompany(std::optional<LayoutRow> &company);
     // Keeps the connection's first error; always false.
     bool failed();
 

@@ -30,22 +30,11 @@ bool FixedPaymentReader::readRest(FixedPayment &payment)
                                  "BillingAddress3, BillingAddress4, Phone1 FROM Vendor WHERE VendorKey = ?")
                 : QStringLiteral("SELECT CustomNomer, CompanyName, BillingAddress1, BillingAddress2, "
                                  "BillingAddress3, BillingAddress4, Phone1 FROM Customer WHERE CustomerKey = ?");
-        LayoutRow party;
-        const Found found = readRow(sql, {partyKey}, party);
-        if (found == Found::Failed)
+        if (!readOptionalRow(sql, {partyKey}, payment.party))
             return false;
-        if (found == Found::Row)
-            payment.party = party;
     }
-    LayoutRow company;
-    const Found companyFound = readRow(QStringLiteral("SELECT CompanyName, BillingAddress1, BillingAddress2, "
-                                                      "BillingAddress3, BillingAddress4, Phone1 FROM Company "
-                                                      "ORDER BY CompanyKey"),
-                                       {}, company);
-    if (companyFound == Found::Failed)
+    if (!readCompany(payment.company))
         return false;
-    if (companyFound == Found::Row)
-        payment.company = company;
 
     const Value number = payment.header.value(QStringLiteral("PaymentNomer"));
     if (number.isEmptyOrNull() || number.toText().isEmpty())

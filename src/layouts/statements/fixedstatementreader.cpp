@@ -59,15 +59,8 @@ FixedStatementReader::Found FixedStatementReader::readParty(const QString &kind,
 
 bool FixedStatementReader::readRest(std::int32_t key, FixedStatement &statement)
 {
-    LayoutRow company;
-    const Found found = readRow(QStringLiteral("SELECT CompanyName, BillingAddress1, BillingAddress2, "
-                                               "BillingAddress3, BillingAddress4, Phone1 FROM Company "
-                                               "ORDER BY CompanyKey"),
-                                {}, company);
-    if (found == Found::Failed)
+    if (!readCompany(statement.company))
         return false;
-    if (found == Found::Row)
-        statement.company = company;
     return readBalances(key, statement) && readDocuments(key, statement);
 }
 
