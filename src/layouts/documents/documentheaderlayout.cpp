@@ -93,15 +93,7 @@ DocumentHeaderLayout::DocumentHeaderLayout(FixedLayoutKit &kit, const FixedDocum
 void DocumentHeaderLayout::PrintDocHeaderCaptions()
 {
     print::FixedLayoutContext &context = m_kit.context();
-    if (m_kit.settings().switchNumber(7) == 0) {
-        print::PageImageItem logo;
-        logo.left = context.LeftMargin + 3675;
-        logo.top = context.TopMargin + 15;
-        logo.width = 1440;
-        logo.height = 1440;
-        logo.picture = m_kit.logo;  // none: the box stays empty
-        context.addImage(logo);
-    }
+    m_kit.placeLogo(3675);
     m_kit.text(m_kit.settings().font(1, true), 8000, 405, m_kit.title(), 1);
     placeCaptions();
     DocumentItemsLayout(m_kit, m_document).firstPageHead();

@@ -105,6 +105,19 @@ double FixedLayoutKit::flowLines(const LayoutFont &font, const QStringList &line
     return lineY;
 }
 
+void FixedLayoutKit::placeLogo(double x)
+{
+    if (m_settings.switchNumber(7) != 0)
+        return;
+    print::PageImageItem box;
+    box.left = m_context.LeftMargin + x;
+    box.top = m_context.TopMargin + 15;
+    box.width = 1440;
+    box.height = 1440;
+    box.picture = logo;
+    m_context.addImage(box);
+}
+
 void FixedLayoutKit::pageNumberLine(std::int32_t color)
 {
     const LayoutFont group3 = m_settings.font(3);

@@ -70,6 +70,11 @@ public:
     static QString number(const Value &value);   // standard numeric form
     static double numberOrZero(const Value &value);
 
+    // The company logo's one-inch box at x (from the left margin), 15 twips
+    // below the top margin, unless switch 7 turns it off; without a picture
+    // the box stays empty.
+    void placeLogo(double x);
+
     // The company logo of the headers; none when it could not be loaded.
     std::shared_ptr<const print::PagePicture> logo;
 

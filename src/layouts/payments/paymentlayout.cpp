@@ -109,15 +109,7 @@ void PaymentLayout::layOut()
 void PaymentLayout::PrintPaymentHeader()
 {
     print::FixedLayoutContext &context = m_kit.context();
-    if (m_kit.settings().switchNumber(7) == 0) {
-        print::PageImageItem logo;
-        logo.left = context.LeftMargin + 3675;
-        logo.top = context.TopMargin + 15;
-        logo.width = 1440;
-        logo.height = 1440;
-        logo.picture = m_kit.logo;
-        context.addImage(logo);
-    }
+    m_kit.placeLogo(3675);
     const LayoutFont title = m_kit.settings().font(1);
     const QString number = FixedLayoutKit::plain(m_payment.header.value(QStringLiteral("PaymentNomer")));
     m_kit.text(title, 8000, 405, m_kit.title(), 1);

@@ -14,15 +14,7 @@ StatementHeadLayout::StatementHeadLayout(FixedLayoutKit &kit, const FixedStateme
 void StatementHeadLayout::PrintStatementHeader()
 {
     print::FixedLayoutContext &context = m_kit.context();
-    if (m_kit.settings().switchNumber(7) == 0) {
-        print::PageImageItem logo;
-        logo.left = context.LeftMargin + 3175;
-        logo.top = context.TopMargin + 15;
-        logo.width = 1440;
-        logo.height = 1440;
-        logo.picture = m_kit.logo;
-        context.addImage(logo);
-    }
+    m_kit.placeLogo(3175);
     m_kit.text(StatementCaptions::titleFont(m_kit.settings()), 5000, 405,
                m_kit.settings().label(6, QStringLiteral("Statement")));
     placeCompany();
