@@ -127,11 +127,6 @@ QList<LineItem> ItemCatalogue::components(std::int32_t groupKey) const
     return result;
 }
 
-QString ItemCatalogue::stockFlagsSql()
-{
-    return QStringLiteral("SELECT NonStock, NonDepleting FROM Product WHERE FullName = ?");
-}
-
 QString ItemCatalogue::onHandSql() const
 {
     // The Stock view's figure for this item, read through the item's own lines.
@@ -147,22 +142,19 @@ QString ItemCatalogue::onHandByCodeOrNameSql() const
             .arg(byCodeOrNameCondition(QStringLiteral("Found"))));
 }
 
-void ItemCatalogue::readAheadStock(const QString &fullName) const
+std::optional<ItemCatalogue::ItemStock> ItemCatalogue::stock(const QString &fullName) const
 {
-    m_connection.readAhead({ { stockFlagsSql(), { tiz::Value(fullName) } }, { onHandSql(), { tiz::Value(fullName) } } });
-}
-
-std::optional<ItemCatalogue::StockFlags> ItemCatalogue::stockFlags(const QString &fullName) const
-{
-    db::Statement query
-        = run(stockFlagsSql(), { tiz::Value(fullName) });
+    db::Statement query = run(ModuleSQL::ItemStockQueryWhere(m_connection.engine(),
+                                  QStringLiteral("Product.FullName = ?"), ModuleSQL::StockColumns::WithFlags),
+        { tiz::Value(fullName) });
     if (!query.next()) {
         if (query.failed())
             raise();
         return std::nullopt;
     }
-    return StockFlags { Module1::NumOrZero(query.value(0)) != 0,
-        Module1::NumOrZero(query.value(1)) != 0 };
+    return ItemStock { Module1::NumOrZero(query.value(QStringLiteral("NonStock"))) != 0,
+        Module1::NumOrZero(query.value(QStringLiteral("NonDepleting"))) != 0,
+        Module1::NumOrZero(Module1::NullToZero(query.value(QStringLiteral("On_Hand")))) };
 }
 
 std::optional<double> ItemCatalogue::onHand(const QString &fullName) const

@@ -34,20 +34,19 @@ public:
     // A group's components in the order of their ProductSet rows.
     QList<LineItem> components(std::int32_t groupKey) const;
 
-    struct StockFlags
+    struct ItemStock
     {
         bool nonStock = false;
         bool nonDepleting = false;
+        double onHand = 0;
     };
-    // The stock flags of the item with this full name; none when no item has it.
-    std::optional<StockFlags> stockFlags(const QString &fullName) const;
+    // The stock flags and on-hand quantity (as the stock view gives it) of
+    // the item with this full name, in one statement; none when no item has it.
+    std::optional<ItemStock> stock(const QString &fullName) const;
     // The item's on-hand quantity from the stock view; none when it has no row.
     std::optional<double> onHand(const QString &fullName) const;
-    // Both look-ups of a stock check sent to the server together.
-    void readAheadStock(const QString &fullName) const;
 
 private:
-    static QString stockFlagsSql();
     QString onHandSql() const;
     QString onHandByCodeOrNameSql() const;
     static QString byCodeOrNameCondition(const QString &product);

@@ -30,11 +30,10 @@ std::optional<QString> StockCheck::warning(const QString &code, const tiz::Value
     const QString name = code.trimmed();
     if (name.isEmpty())
         return std::nullopt;
-    m_catalogue.readAheadStock(name);
-    const auto flags = m_catalogue.stockFlags(name);
-    if (!flags || flags->nonStock || flags->nonDepleting)
+    const auto stock = m_catalogue.stock(name);
+    if (!stock || stock->nonStock || stock->nonDepleting)
         return std::nullopt;
-    return warning(m_catalogue.onHand(name), quantity);
+    return warning(std::optional<double>(stock->onHand), quantity);
 }
 
 std::optional<QString> StockCheck::warning(const LineItem &item, const tiz::Value &quantity) const
