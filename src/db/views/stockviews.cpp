@@ -286,7 +286,7 @@ QString ItemStockQuery(tiz::db::Engine engine, const QString &productColumn)
     return ItemStockQueryWhere(engine, QStringLiteral("Product.%1 = ?").arg(productColumn));
 }
 
-QString ItemStockQueryWhere(tiz::db::Engine engine, const QString &condition)
+QString ItemStockQueryWhere(tiz::db::Engine engine, const QString &condition, StockColumns columns)
 {
     const ViewSql sql(engine);
     const QString received = QStringLiteral(
@@ -295,13 +295,18 @@ QString ItemStockQueryWhere(tiz::db::Engine engine, const QString &condition)
     const QString sold = QStringLiteral(
         "(SELECT %1 FROM InvoiceDetail WHERE InvoiceDetail.ProductKey = Product.ProductKey AND %2)")
                              .arg(sql.number("SUM(InvoiceDetail.Quantity)"), soldRule());
-    return QStringLiteral("SELECT Item.ProductKey AS CustomerKey, Item.Sum_ToDayReceiv, Item.Sum_Quantity, "
-                          "%1 AS On_Hand FROM (SELECT Product.ProductKey, Product.NonStock, "
+    // The sums are taken once in a materialized step: as a plain subquery
+    // both engines would copy each sum into every place the outer query
+    // names it (its column and On_Hand), reading the item's lines twice.
+    return QStringLiteral("WITH Item AS MATERIALIZED (SELECT Product.ProductKey, Product.NonStock, "
                           "Product.NonDepleting, %2 AS Sum_ToDayReceiv, %3 AS Sum_Quantity "
-                          "FROM Product WHERE %4) Item")
+                          "FROM Product WHERE %4) "
+                          "SELECT Item.ProductKey AS CustomerKey, Item.Sum_ToDayReceiv, Item.Sum_Quantity, "
+                          "%1 AS On_Hand%5 FROM Item")
         .arg(sql.number(onHand(sql, QStringLiteral("Item"), QStringLiteral("Item.Sum_ToDayReceiv"),
                  QStringLiteral("Item.Sum_Quantity"))),
-            received, sold, condition);
+            received, sold, condition,
+            columns == StockColumns::WithFlags ? QStringLiteral(", Item.NonStock, Item.NonDepleting") : QString());
 }
 
 QString ReceivedPerItem(tiz::db::Engine engine, const QString &sumLabel, const QString &condition)
