@@ -56,6 +56,7 @@ bool SqliteDriver::open(const ConnectionParameters &parameters)
 
 void SqliteDriver::close()
 {
+    m_statements.clear();
     if (m_handle) {
         // The _v2 form lets statements still held elsewhere finish safely.
         sqlite3_close_v2(m_handle);
@@ -108,6 +109,11 @@ std::unique_ptr<DriverStatement> SqliteDriver::prepare(const QString &sql, bool 
         takeError();
         return nullptr;
     }
+    if (reusable) {
+        SqliteStatementCache::Entry kept = m_statements.take(sql);
+        if (kept.statement)
+            return std::make_unique<SqliteStatement>(*this, std::move(kept), sql);
+    }
     // Rows are read from the file as they are asked for: no chunks needed.
     QString unmarked = sql;
     ChunkedRead::takeMark(unmarked);
@@ -132,6 +138,8 @@ std::unique_ptr<DriverStatement> SqliteDriver::prepare(const QString &sql, bool 
             return nullptr;
         }
     }
+    if (reusable)
+        return std::make_unique<SqliteStatement>(*this, SqliteStatementCache::Entry { statement, {}, 0 }, sql);
     return std::make_unique<SqliteStatement>(*this, statement);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/driver_p.h"
+#include "platform/db/sqlitestatementcache_p.h"
 
 struct sqlite3;
 
@@ -25,11 +26,15 @@ public:
     // open transaction.
     void takeStatementError();
 
+    void forgetSchemaNames() override { m_statements.clear(); }
+
     sqlite3 *handle() const { return m_handle; }
     void takeError();  // the handle's current error into the error list
+    SqliteStatementCache &statements() { return m_statements; }
 
 private:
     sqlite3 *m_handle = nullptr;
+    SqliteStatementCache m_statements;
 };
 
 }  // namespace tiz::db

@@ -69,13 +69,44 @@ SqliteStatement::SqliteStatement(SqliteDriver &driver, sqlite3_stmt *statement)
     describeColumns();
 }
 
+SqliteStatement::SqliteStatement(SqliteDriver &driver, SqliteStatementCache::Entry kept, const QString &sql)
+    : m_driver(driver), m_statement(kept.statement), m_cacheKey(sql),
+      m_generation(driver.statements().generation())
+{
+    if (kept.columns.empty() && kept.reprepares == 0 && sqlite3_column_count(m_statement) > 0) {
+        describeColumns();
+        return;
+    }
+    m_columns = std::move(kept.columns);
+    m_describedAt = kept.reprepares;
+    describeAgainIfReprepared();
+}
+
 SqliteStatement::~SqliteStatement()
 {
-    sqlite3_finalize(m_statement);
+    if (m_cacheKey.isEmpty() || !m_driver.isOpen()) {
+        sqlite3_finalize(m_statement);
+        return;
+    }
+    m_driver.statements().give(m_cacheKey, { m_statement, std::move(m_columns), m_describedAt }, m_generation);
+}
+
+int SqliteStatement::reprepares() const
+{
+    return sqlite3_stmt_status(m_statement, SQLITE_STMTSTATUS_REPREPARE, 0);
+}
+
+// The engine prepares a statement again by itself when the schema changed
+// under it (another connection's change, statistics): its columns may differ.
+void SqliteStatement::describeAgainIfReprepared()
+{
+    if (reprepares() != m_describedAt)
+        describeColumns();
 }
 
 void SqliteStatement::describeColumns()
 {
+    m_describedAt = reprepares();
     const int count = sqlite3_column_count(m_statement);
     m_columns.resize(count);
     for (int i = 0; i < count; ++i) {
@@ -201,6 +232,7 @@ bool SqliteStatement::exec()
         sqlite3_reset(m_statement);
         return false;
     }
+    describeAgainIfReprepared();
     if (!m_rowPending && sqlite3_stmt_readonly(m_statement) == 0)
         m_rowsAffected = sqlite3_changes64(m_driver.handle());
     return true;

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "platform/db/driverstatement_p.h"
+#include "platform/db/sqlitestatementcache_p.h"
+
+#include <QString>
+#include <cstdint>
 
 #include <vector>
 
@@ -14,6 +18,10 @@ class SqliteStatement : public DriverStatement
 {
 public:
     SqliteStatement(SqliteDriver &driver, sqlite3_stmt *statement);
+    // A statement kept for reuse under its text: given back to the driver's
+    // cache when done (its columns kept, unless the engine has prepared it
+    // again since they were described).
+    SqliteStatement(SqliteDriver &driver, SqliteStatementCache::Entry kept, const QString &sql);
     bool readsOnly() const override;
     ~SqliteStatement() override;
 
@@ -31,12 +39,17 @@ public:
 
 private:
     void describeColumns();
+    void describeAgainIfReprepared();
+    int reprepares() const;
     bool step();
     bool bound(int rc, int position);
 
     SqliteDriver &m_driver;
     sqlite3_stmt *m_statement;
     std::vector<ColumnInfo> m_columns;
+    QString m_cacheKey;              // empty: finalized when done
+    std::uint64_t m_generation = 0;  // of the cache, when kept for reuse
+    int m_describedAt = 0;           // re-preparation count when the columns were described
     bool m_stepped = false;  // stepped since the last reset: binding needs a reset first
     bool m_rowPending = false;  // exec() already stepped onto the first row
     bool m_onRow = false;
