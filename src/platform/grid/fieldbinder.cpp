@@ -188,6 +188,14 @@ void FieldBinder::show(Binding &binding)
     if (!control)
         return;
     const Value value = currentValue(binding);
+    // A box or switch that still shows this very value is left as it is:
+    // writing it again costs a layout of its text on every change of the row
+    // (a header total written three times per line edit), and it would move
+    // the caret of a box being read. A list box is always set again: its
+    // entries may have been filled anew under the same text.
+    if (binding.kind != Kind::ComboBox && binding.shownState && value.kind() == binding.shownValue.kind()
+        && value == binding.shownValue && stateOf(binding) == *binding.shownState)
+        return;
     const bool wasLoading = m_loading;
     m_loading = true;
     switch (binding.kind) {
