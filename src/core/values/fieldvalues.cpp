@@ -77,10 +77,11 @@ bool IsNumeric(const tiz::Value &value)
 
 double NumOrZero(const tiz::Value &value)
 {
-    if (!IsNumeric(value))
-        return 0;
+    // Text is read once: its reading is also the test of whether it is a number.
     if (value.isText())
         return localeNumber(value.toText()).value_or(0);
+    if (!IsNumeric(value))
+        return 0;
     return value.toDouble();
 }
 

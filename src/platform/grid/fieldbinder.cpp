@@ -51,8 +51,25 @@ void FieldBinder::cursorMoved(int)
 
 void FieldBinder::rowChanged(int row)
 {
-    if (m_recordset && row == m_recordset->currentRow() && !m_loading)
+    if (!m_recordset || row != m_recordset->currentRow() || m_loading)
+        return;
+    if (m_loadHolds > 0)
+        m_loadPending = true;
+    else
         load();
+}
+
+void FieldBinder::holdLoads()
+{
+    ++m_loadHolds;
+}
+
+void FieldBinder::releaseLoads()
+{
+    if (m_loadHolds == 0 || --m_loadHolds > 0 || !m_loadPending)
+        return;
+    m_loadPending = false;
+    load();
 }
 
 void FieldBinder::resolveColumns()

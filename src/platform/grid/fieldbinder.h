@@ -48,6 +48,11 @@ public:
     // Shows the current row (empty at EOF) in every control the user has
     // not changed; changed controls keep what was typed.
     void load();
+    // While held, changes written to the shown row are shown once, at the
+    // last release, not after each write (a document's totals are written
+    // field by field).
+    void holdLoads();
+    void releaseLoads();
     // Shows the current row in every control and forgets the user's changes.
     void revert();
     // Writes the controls the user changed into the row; a control whose
@@ -106,6 +111,8 @@ private:
     std::vector<Binding> m_bindings;
     db::Bookmark m_shownRow = 0;
     bool m_loading = false;
+    int m_loadHolds = 0;
+    bool m_loadPending = false;
     bool m_dirty = false;
 };
 

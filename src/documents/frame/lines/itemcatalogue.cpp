@@ -144,8 +144,14 @@ QString ItemCatalogue::onHandByCodeOrNameSql() const
 
 std::optional<ItemCatalogue::ItemStock> ItemCatalogue::stock(const QString &fullName) const
 {
-    db::Statement query = run(ModuleSQL::ItemStockQueryWhere(m_connection.engine(),
-                                  QStringLiteral("Product.FullName = ?"), ModuleSQL::StockColumns::WithFlags),
+    // Made once per engine: a stock check runs at every quantity typed.
+    static const auto textFor = [](db::Engine engine) {
+        return ModuleSQL::ItemStockQueryWhere(
+            engine, QStringLiteral("Product.FullName = ?"), ModuleSQL::StockColumns::WithFlags);
+    };
+    static const QString fileText = textFor(db::Engine::Sqlite);
+    static const QString serverText = textFor(db::Engine::Postgres);
+    db::Statement query = run(m_connection.engine() == db::Engine::Postgres ? serverText : fileText,
         { tiz::Value(fullName) });
     if (!query.next()) {
         if (query.failed())

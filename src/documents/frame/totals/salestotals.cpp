@@ -71,11 +71,12 @@ namespace {
         bool m_repaints = true;
     };
 
-    // At load, keeps the bound header boxes from showing the row again
-    // after each total written: they show it once, when the totals are all
-    // in, as they would after the last write (typing kept). Once loaded a
-    // pass may run from inside the boxes' own showing, which must not be
-    // taken from under it.
+    // Keeps the bound header boxes from showing the row again after each
+    // total written: they show it once, when the totals are all in, as they
+    // would after the last write (typing kept). At load the binder is taken
+    // off the row; once loaded a pass may run from inside the boxes' own
+    // showing, which must not be taken from under it, so the binder only
+    // holds its showing until the last total is written.
     class BoxesHeld
     {
     public:
@@ -84,11 +85,15 @@ namespace {
         {
             if (m_rowset)
                 m_binder.setRecordset(nullptr);
+            else
+                m_binder.holdLoads();
         }
         ~BoxesHeld()
         {
-            if (!m_rowset)
+            if (!m_rowset) {
+                m_binder.releaseLoads();
                 return;
+            }
             m_binder.setRecordset(m_rowset);
             if (m_written)
                 m_binder.load();
