@@ -48,39 +48,61 @@ bool acceptStatus(const QString &code, const QString &severity, const QString &m
     return true;
 }
 
+namespace answerstatus_detail {
+
+    // Whether the text ends by closing its root element: an answer that
+    // broke off on its way is refused even when what is needed came first.
+    bool closesRoot(const QString &response, QStringView root)
+    {
+        QStringView rest = QStringView(response).trimmed();
+        if (!rest.endsWith(u'>'))
+            return false;
+        rest = rest.chopped(1).trimmed();
+        if (!rest.endsWith(root))
+            return false;
+        return rest.chopped(root.size()).endsWith(u"</");
+    }
+
+} // namespace answerstatus_detail
+
 std::optional<AnswerValue> readAnswerValue(
     const QString &response, const QString &answerElement, const QString &valueElement)
 {
     using namespace tiz::ui;
     QXmlStreamReader reader(response);
     std::optional<AnswerValue> found;
+    QString root;
     int answerDepth = -1; // the depth of the answer element while inside it
     int depth = 0;
-    bool valueRead = false;
-    while (!reader.atEnd()) {
+    bool complete = false; // the answer's status and value are read
+    while (!complete && !reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::EndElement) {
-            if (depth-- == answerDepth) // the answer element ends
-                answerDepth = -1;
+            complete = depth-- == answerDepth; // the answer element ends without the value
             continue;
         }
         if (token != QXmlStreamReader::StartElement)
             continue;
-        ++depth;
+        if (++depth == 1)
+            root = reader.name().toString();
         if (!found && reader.name() == answerElement) {
             const QXmlStreamAttributes attributes = reader.attributes();
             found = AnswerValue { attributes.value(QStringLiteral("statusCode")).toString(),
                 attributes.value(QStringLiteral("statusSeverity")).toString(),
                 attributes.value(QStringLiteral("statusMessage")).toString(), {} };
             answerDepth = depth;
-        } else if (answerDepth >= 0 && !valueRead && depth == answerDepth + 2 && reader.name() == valueElement) {
+        } else if (answerDepth >= 0 && depth == answerDepth + 2 && reader.name() == valueElement) {
             found->value = reader.readElementText(QXmlStreamReader::IncludeChildElements);
-            valueRead = true;
-            --depth; // readElementText consumed the end of the element
+            complete = true;
         }
     }
-    if (reader.hasError()) {
-        msgBox(QStringLiteral("loadXML failed, reason: ") + reader.errorString(), vbOKOnly | vbExclamation,
+    QString failure;
+    if (reader.hasError())
+        failure = reader.errorString();
+    else if (complete && !answerstatus_detail::closesRoot(response, root))
+        failure = QStringLiteral("The text ends before its %1 element is closed.").arg(root);
+    if (!failure.isEmpty()) {
+        msgBox(QStringLiteral("loadXML failed, reason: ") + failure, vbOKOnly | vbExclamation,
             QStringLiteral("Error"));
         return std::nullopt;
     }
