@@ -155,7 +155,7 @@ ExportOutcome QbExportRun::runInvoices()
             const ExportRow &row = invoices[position - 1];
             try {
                 const QList<ExportRow> details = lines.linesOf(position - 1);
-                const QString txnId = row.text(QStringLiteral("TxnID")).trimmed();
+                const QString txnId = row.text("TxnID").trimmed();
                 const std::shared_ptr<cInvoice> found = held.find(txnId);
                 step.send({ row, details, found, found ? held.lines(txnId) : QHash<QString, std::shared_ptr<InvoiceItem>>() });
             } catch (const ExportFailure &failure) {

@@ -82,11 +82,11 @@ namespace invoicerequest_detail {
         tiz::db::Connection &connection, const ExportRow &row, const HeaderField &field)
     {
         if (field.compare == Compare::Date)
-            return row.qbDate(QLatin1String(field.column));
+            return row.qbDate(field.column);
         if (field.compare == Compare::Flag)
-            return row.flag(QLatin1String(field.column)) ? QStringLiteral("true") : QStringLiteral("false");
+            return row.flag(field.column) ? QStringLiteral("true") : QStringLiteral("false");
         if (qstrcmp(field.element, "FullName") == 0 && qstrcmp(field.block, "CustomerSalesTaxCodeRef") == 0) {
-            const std::int32_t key = row.key(QStringLiteral("TaxCodeCust"));
+            const std::int32_t key = row.key("TaxCodeCust");
             if (key <= 0)
                 return QString();
             const std::optional<QString> name = Module1::GetTaxCodeName(connection, key);
@@ -94,7 +94,7 @@ namespace invoicerequest_detail {
                 throw ExportFailure::reading(connection, QStringLiteral("TaxCode"));
             return *name;
         }
-        return row.text(QLatin1String(field.column));
+        return row.text(field.column);
     }
 
     bool written(const HeaderField &field, const std::optional<QString> &local, const cInvoice *held)
@@ -203,10 +203,10 @@ namespace invoicerequest_detail {
         const bool modify = bool(invoice.held);
         int count = 0;
         for (const ExportRow &detail : invoice.details) {
-            const QString item = detail.text(QStringLiteral("ProductCode"));
-            const QString description = detail.text(QStringLiteral("Description"));
-            const double quantity = detail.number(QStringLiteral("Quantity"));
-            const double rate = detail.number(QStringLiteral("UnitPrice"));
+            const QString item = detail.text("ProductCode");
+            const QString description = detail.text("Description");
+            const double quantity = detail.number("Quantity");
+            const double rate = detail.number("UnitPrice");
             if (!modify) {
                 document.open(QStringLiteral("InvoiceLineAdd"));
                 if (!item.isEmpty()) {
@@ -222,7 +222,7 @@ namespace invoicerequest_detail {
                 continue;
             }
             const std::shared_ptr<InvoiceItem> heldLine
-                = invoice.heldLines.value(detail.text(QStringLiteral("TxnLineID")));
+                = invoice.heldLines.value(detail.text("TxnLineID"));
             document.open(QStringLiteral("InvoiceLineMod"));
             document.text(QStringLiteral("TxnLineID"),
                 heldLine ? (*heldLine)[InvoiceItem::TxnLineID] : QStringLiteral("-1"));
@@ -338,9 +338,11 @@ InvoiceRequestText buildInvoiceRequest(tiz::db::Connection &connection, const In
     InvoiceDocument document(bool(invoice.held), messageSetId, requestNumber);
     const int headerFields = appendHeader(connection, document, invoice, addReference);
     const int lineFields = appendLines(document, invoice);
-    const bool newLine = std::any_of(invoice.details.cbegin(), invoice.details.cend(),
-        [&](const ExportRow &detail) { return !invoice.heldLines.contains(detail.text(QStringLiteral("TxnLineID"))); });
-    if (invoice.held && headerFields == 0 && lineFields == 0 && !newLine)
+    const auto newLine = [&] {
+        return std::any_of(invoice.details.cbegin(), invoice.details.cend(),
+            [&](const ExportRow &detail) { return !invoice.heldLines.contains(detail.text("TxnLineID")); });
+    };
+    if (invoice.held && headerFields == 0 && lineFields == 0 && !newLine())
         return { {}, document.name() };
     return { document.body(), document.name() };
 }
@@ -358,12 +360,12 @@ InvoiceStep::~InvoiceStep() = default;
 void InvoiceStep::addReference(const ExportRow &row, const QString &element, const QString &name)
 {
     if (element == u"CustomerRef") {
-        if (!m_names.holdsCustomer(name) && modQuickBooks::AddCustomer(m_connection, row.key(QStringLiteral("Customer"))))
+        if (!m_names.holdsCustomer(name) && modQuickBooks::AddCustomer(m_connection, row.key("Customer")))
             m_names.enterCustomer(name);
     } else if (name.trimmed().isEmpty()) {
         return;
     } else if (element == u"TermsRef") {
-        if (!m_names.holdsTerms(name) && modQuickBooks::AddTermsEntry(m_connection, row.key(QStringLiteral("TermPkey"))))
+        if (!m_names.holdsTerms(name) && modQuickBooks::AddTermsEntry(m_connection, row.key("TermPkey")))
             m_names.enterTerms(name);
     } else if (element == u"ShipMethodRef") {
         if (!m_names.holdsShipMethod(name) && modQuickBooks::AddListEntry(QStringLiteral("ShipMethod"), name))
@@ -404,15 +406,15 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
             m_storeTxnId = std::make_unique<tiz::db::Statement>(
                 m_connection.prepare(QStringLiteral("UPDATE Invoice SET TxnID = ? WHERE InvKey = ?")));
         if (!m_storeTxnId->isValid()
-            || !m_storeTxnId->exec({ txnId, int(invoice.row.key(QStringLiteral("InvKey"))) }))
+            || !m_storeTxnId->exec({ txnId, int(invoice.row.key("InvKey")) }))
             throw ExportFailure(QStringLiteral("The invoice %1 was added to QuickBooks as %2, but its TxnID could not be stored: %3")
-                                    .arg(invoice.row.text(QStringLiteral("InvNomer")), txnId,
+                                    .arg(invoice.row.text("InvNomer"), txnId,
                                         tiz::errorDescriptions(m_connection.errors())));
         word = QStringLiteral(" added");
         ++m_counts.added;
     }
-    m_report(QStringLiteral("\r\nInvoce # ") + invoice.row.text(QStringLiteral("InvNomer")) + QStringLiteral(" - ")
-        + invoice.row.text(QStringLiteral("CustomerName")) + word);
+    m_report(QStringLiteral("\r\nInvoce # ") + invoice.row.text("InvNomer") + QStringLiteral(" - ")
+        + invoice.row.text("CustomerName") + word);
 }
 
 } // namespace qb
