@@ -6,6 +6,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 
+#include <algorithm>
+
 namespace qb {
 
 std::optional<ExportRow> ExportRow::read(
@@ -100,8 +102,12 @@ std::optional<QString> ExportRow::qbDateOf(const tiz::Value &value)
 
 QString ExportRow::textOf(const tiz::Value &value)
 {
-    const QString text = Module1::FieldText(value).toText();
-    return text.trimmed().isEmpty() ? QString() : text;
+    // As FieldText, without copying the value: Null, Empty and blank read "".
+    if (value.isEmptyOrNull())
+        return {};
+    QString text = value.toText();
+    const bool blank = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+    return blank ? QString() : text;
 }
 
 double ExportRow::numberOf(const tiz::Value &value)

@@ -141,7 +141,7 @@ ExportOutcome QbExportRun::runInvoices()
         sql += QStringLiteral(" ORDER BY Invoice.InvKey");
         const QList<ExportRow> invoices = readRows(m_connection, sql, m_filter.values, QStringLiteral("Invoice"));
         const HeldInvoices held;
-        InvoiceStep step(m_connection, counts, [this](const QString &line) { report(line); });
+        InvoiceStep step(m_connection, counts, m_report);
         InvoiceLines lines(m_connection, invoices);
         for (int position = 1; position <= invoices.size(); ++position) {
             if (m_hooks.progress)

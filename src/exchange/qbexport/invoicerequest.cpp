@@ -117,11 +117,11 @@ namespace invoicerequest_detail {
     class InvoiceDocument
     {
     public:
-        InvoiceDocument(bool modify, const QString &messageSetId, int requestNumber)
+        InvoiceDocument(InvoiceTextWriter &writer, bool modify, const QString &messageSetId, int requestNumber)
             : m_name(modify ? QStringLiteral("InvoiceMod") : QStringLiteral("InvoiceAdd"))
-            , m_writer(&m_text)
+            , m_text(writer)
+            , m_writer(writer.begin())
         {
-            m_text.reserve(4096);
             const QString number = QString::number(requestNumber);
             m_writer.writeStartElement(QStringLiteral("QBXML"));
             m_writer.writeStartElement(QStringLiteral("QBXMLMsgsRq"));
@@ -131,6 +131,13 @@ namespace invoicerequest_detail {
             m_writer.writeAttribute(QStringLiteral("requestID"), number);
             m_writer.writeStartElement(m_name);
         }
+        ~InvoiceDocument()
+        {
+            if (!m_taken) // a document left unsent still ends, so the next one starts afresh
+                m_text.take();
+        }
+        InvoiceDocument(const InvoiceDocument &) = delete;
+        InvoiceDocument &operator=(const InvoiceDocument &) = delete;
 
         const QString &name() const { return m_name; }
         void open(const QString &name) { m_writer.writeStartElement(name); }
@@ -138,14 +145,15 @@ namespace invoicerequest_detail {
         void text(const QString &name, const QString &value) { m_writer.writeTextElement(name, value); }
         QString body()
         {
-            m_writer.writeEndDocument(); // closes every open element
-            return m_text;
+            m_taken = true;
+            return m_text.take();
         }
 
     private:
         QString m_name;
-        QString m_text;
-        QXmlStreamWriter m_writer;
+        InvoiceTextWriter &m_text;
+        QXmlStreamWriter &m_writer;
+        bool m_taken = false;
     };
 
     // The reference kinds the run may have to add before naming them.
@@ -253,6 +261,25 @@ namespace invoicerequest_detail {
 
 } // namespace invoicerequest_detail
 
+InvoiceTextWriter::InvoiceTextWriter()
+    : m_writer(std::make_unique<QXmlStreamWriter>(&m_text))
+{
+}
+
+InvoiceTextWriter::~InvoiceTextWriter() = default;
+
+QXmlStreamWriter &InvoiceTextWriter::begin()
+{
+    m_text.reserve(4096);
+    return *m_writer;
+}
+
+QString InvoiceTextWriter::take()
+{
+    m_writer->writeEndDocument(); // closes every open element
+    return std::exchange(m_text, QString());
+}
+
 HeldInvoices::HeldInvoices()
 {
     if (modQuickBooks::QbInvoices)
@@ -331,11 +358,11 @@ void HeldNames::enterMessage(const QString &name)
     }
 }
 
-InvoiceRequestText buildInvoiceRequest(tiz::db::Connection &connection, const InvoiceToSend &invoice,
-    const QString &messageSetId, int requestNumber, const ReferenceAdder &addReference)
+InvoiceRequestText buildInvoiceRequest(tiz::db::Connection &connection, InvoiceTextWriter &writer,
+    const InvoiceToSend &invoice, const QString &messageSetId, int requestNumber, const ReferenceAdder &addReference)
 {
     using namespace invoicerequest_detail;
-    InvoiceDocument document(bool(invoice.held), messageSetId, requestNumber);
+    InvoiceDocument document(writer, bool(invoice.held), messageSetId, requestNumber);
     const int headerFields = appendHeader(connection, document, invoice, addReference);
     const int lineFields = appendLines(document, invoice);
     const auto newLine = [&] {
@@ -380,7 +407,7 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
 {
     const bool modify = bool(invoice.held);
     const int number = modify ? ++m_counts.modRequests : m_counts.added;
-    const InvoiceRequestText request = buildInvoiceRequest(m_connection, invoice,
+    const InvoiceRequestText request = buildInvoiceRequest(m_connection, m_writer, invoice,
         modQuickBooks::NewMessageSetId(), number,
         [&](const QString &element, const QString &name) { addReference(invoice.row, element, name); });
     if (request.body.isEmpty())
@@ -413,8 +440,9 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
         word = QStringLiteral(" added");
         ++m_counts.added;
     }
-    m_report(QStringLiteral("\r\nInvoce # ") + invoice.row.text("InvNomer") + QStringLiteral(" - ")
-        + invoice.row.text("CustomerName") + word);
+    if (m_report) // the line is only made for someone who reads it
+        m_report(QStringLiteral("\r\nInvoce # ") + invoice.row.text("InvNomer") + QStringLiteral(" - ")
+            + invoice.row.text("CustomerName") + word);
 }
 
 } // namespace qb
