@@ -3,6 +3,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <QXmlStreamReader>
+#include <algorithm>
 
 namespace qb {
 
@@ -63,22 +64,69 @@ namespace answerstatus_detail {
         return rest.chopped(root.size()).endsWith(u"</");
     }
 
+    // Hands the answer to a reader a part at a time, so that reading can
+    // stop without the rest ever being converted.
+    class ChunkFeeder
+    {
+    public:
+        explicit ChunkFeeder(const QString &text)
+            : m_text(text)
+        {
+        }
+        // False when everything has been fed.
+        bool feed(QXmlStreamReader &reader)
+        {
+            if (m_fed >= m_text.size())
+                return false;
+            qsizetype size = std::min<qsizetype>(kChunk, m_text.size() - m_fed);
+            if (m_fed + size < m_text.size() && m_text.at(m_fed + size - 1).isHighSurrogate())
+                ++size; // a character is never split
+            reader.addData(m_text.mid(m_fed, size));
+            m_fed += size;
+            return true;
+        }
+
+    private:
+        static constexpr qsizetype kChunk = 1024;
+        const QString &m_text;
+        qsizetype m_fed = 0;
+    };
+
 } // namespace answerstatus_detail
 
 std::optional<AnswerValue> readAnswerValue(
     const QString &response, const QString &answerElement, const QString &valueElement)
 {
     using namespace tiz::ui;
-    QXmlStreamReader reader(response);
+    answerstatus_detail::ChunkFeeder feeder(response);
+    // One reader per thread, cleared for each answer: an invoice run reads
+    // one answer per invoice, and making a reader costs more than reading
+    // up to a TxnID. Nothing is called while it reads.
+    thread_local QXmlStreamReader reader;
+    reader.clear();
+    feeder.feed(reader);
     std::optional<AnswerValue> found;
     QString root;
     int answerDepth = -1; // the depth of the answer element while inside it
+    int valueDepth = -1; // the depth of the value element while inside it
     int depth = 0;
     bool complete = false; // the answer's status and value are read
-    while (!complete && !reader.atEnd()) {
+    while (!complete) {
         const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::Invalid) {
+            if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && feeder.feed(reader))
+                continue; // the text so far ends inside the document: read on
+            break;
+        }
+        if (token == QXmlStreamReader::EndDocument)
+            break;
+        if (valueDepth >= 0 && (token == QXmlStreamReader::Characters || token == QXmlStreamReader::EntityReference)) {
+            found->value += reader.text(); // the value's text, of its children as well
+            continue;
+        }
         if (token == QXmlStreamReader::EndElement) {
-            complete = depth-- == answerDepth; // the answer element ends without the value
+            complete = depth == valueDepth || depth == answerDepth; // the value or else the answer ends
+            --depth;
             continue;
         }
         if (token != QXmlStreamReader::StartElement)
@@ -91,9 +139,8 @@ std::optional<AnswerValue> readAnswerValue(
                 attributes.value(QStringLiteral("statusSeverity")).toString(),
                 attributes.value(QStringLiteral("statusMessage")).toString(), {} };
             answerDepth = depth;
-        } else if (answerDepth >= 0 && depth == answerDepth + 2 && reader.name() == valueElement) {
-            found->value = reader.readElementText(QXmlStreamReader::IncludeChildElements);
-            complete = true;
+        } else if (answerDepth >= 0 && valueDepth < 0 && depth == answerDepth + 2 && reader.name() == valueElement) {
+            valueDepth = depth;
         }
     }
     QString failure;
