@@ -16,6 +16,7 @@
 #include "platform/db/providererror.h"
 
 #include <QXmlStreamWriter>
+#include <utility>
 
 namespace qb {
 
