@@ -2,7 +2,9 @@
 // (its 200 items and 300 customers already there, no invoices), against
 // building the same 5,000 request texts by hand (rows read, texts built,
 // nothing sent). The company database lives in a RAM folder, so the commits
-// of the TxnIDs measure this program's work and not the disk.
+// of the TxnIDs measure this program's work and not the disk. The same
+// commits alone are timed too: the floor every export that keeps each TxnID
+// pays, whatever it does besides.
 #include "db/databasebuilder.h"
 #include "exchange/modquickbooks.h"
 #include "exchange/qbcollections.h"
@@ -308,6 +310,33 @@ void BM_RequestTextsAlone(benchmark::State &state)
 }
 BENCHMARK(BM_RequestTextsAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The floor under any export that keeps every TxnID: the same 5,000
+// single-row updates, each committed on its own, through one prepared
+// statement and nothing else.
+double gCommitsSeconds = 0;
+
+void BM_TxnIdCommitsAlone(benchmark::State &state)
+{
+    ExportCompany &c = company();
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.connection.execute(QStringLiteral("UPDATE Invoice SET TxnID = NULL"));
+        state.ResumeTiming();
+        const double start = bench::processCpuSeconds();
+        db::Statement store = c.connection.prepare(QStringLiteral("UPDATE Invoice SET TxnID = ? WHERE InvKey = ?"));
+        for (int key = 1; key <= kInvoices; ++key)
+            if (!store.exec({ QStringLiteral("%1-1700000000").arg(key), key }))
+                state.SkipWithError("an update failed");
+        seconds.push_back(bench::processCpuSeconds() - start);
+    }
+    gCommitsSeconds = *std::min_element(seconds.begin(), seconds.end());
+    state.counters["cpu_ms"] = gCommitsSeconds * 1000;
+    if (gTextsSeconds > 0)
+        state.counters["ratio_to_texts"] = gCommitsSeconds / gTextsSeconds;
+}
+BENCHMARK(BM_TxnIdCommitsAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_InvoiceExportIntoPeer(benchmark::State &state)
 {
     ExportCompany &c = company();
@@ -353,6 +382,9 @@ void BM_InvoiceExportIntoPeer(benchmark::State &state)
     if (gTextsSeconds > 0) {
         state.counters["ratio_to_texts"] = seconds[best] / gTextsSeconds;
         state.counters["ours_to_texts"] = (seconds[best] - peerSeconds[best]) / gTextsSeconds;
+        if (gCommitsSeconds > 0) // what is left of ours once the commits are paid
+            state.counters["ours_less_commits_to_texts"]
+                = (seconds[best] - peerSeconds[best] - gCommitsSeconds) / gTextsSeconds;
     }
     state.counters["invoices"] = kInvoices;
 }

@@ -10,13 +10,28 @@
 #include "platform/db/statement.h"
 #include "platform/ui/clock.h"
 
+#include <QDateTime>
 #include <iterator>
 
 namespace modQuickBooks {
 
 QString NewMessageSetId()
 {
-    return tiz::ui::clock().now().toString(QStringLiteral("'X'yyyyMMdd'T'HHmmss"));
+    // An invoice run asks once per invoice, and the text changes once a
+    // second. The date and time as shown are compared: arithmetic on a local
+    // time would consult the time zone each time.
+    thread_local QDate shownDay;
+    thread_local int shownSecond = -1;
+    thread_local QString text;
+    const QDateTime now = tiz::ui::clock().now();
+    const QDate day = now.date();
+    const int second = now.time().msecsSinceStartOfDay() / 1000;
+    if (text.isEmpty() || day != shownDay || second != shownSecond) {
+        shownDay = day;
+        shownSecond = second;
+        text = now.toString(QStringLiteral("'X'yyyyMMdd'T'HHmmss"));
+    }
+    return text;
 }
 
 QString ItemElementName(int prodType)

@@ -20,8 +20,10 @@ bool acceptStatus(const QString &code, const QString &severity, const QString &m
 
 // The first answer element of that name, read without building a document:
 // its status and, from the first of its records that has one, the text of
-// the child element valueElement. The whole answer is read, so text that is
-// not XML fails as loadAnswerElement does, with the same messages.
+// the child element valueElement. Reading stops there (an invoice run reads
+// one answer per invoice); text that is not XML up to that point, or that
+// breaks off before its root element closes, fails as loadAnswerElement
+// does, with the same messages.
 struct AnswerValue
 {
     QString statusCode;

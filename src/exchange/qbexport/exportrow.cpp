@@ -6,6 +6,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 
+#include <algorithm>
+
 namespace qb {
 
 std::optional<ExportRow> ExportRow::read(
@@ -50,40 +52,71 @@ ExportRow ExportRow::current(const tiz::db::Statement &statement, const std::sha
     return row;
 }
 
-const tiz::Value &ExportRow::value(const QString &column) const
+int ExportRow::Columns::position(const QString &name) const
 {
-    static const tiz::Value none;
-    if (!m_columns)
-        return none;
     // The name as the statement spells it needs no lower-casing.
-    auto found = m_columns->byName.constFind(column);
-    if (found == m_columns->byName.cend())
-        found = m_columns->byName.constFind(column.toLower());
-    return found == m_columns->byName.cend() ? none : m_values[found.value()];
+    auto found = byName.constFind(name);
+    if (found == byName.cend())
+        found = byName.constFind(name.toLower());
+    return found == byName.cend() ? -1 : found.value();
 }
 
-std::optional<QString> ExportRow::qbDate(const QString &column) const
+int ExportRow::Columns::position(const char *literal) const
 {
-    const tiz::Value &value = this->value(column);
+    const auto known = byLiteral.constFind(literal);
+    if (known != byLiteral.cend())
+        return known.value();
+    const int found = position(QString::fromLatin1(literal));
+    byLiteral.insert(literal, found);
+    return found;
+}
+
+namespace exportrow_detail {
+
+    const tiz::Value &noValue()
+    {
+        static const tiz::Value none;
+        return none;
+    }
+
+} // namespace exportrow_detail
+
+const tiz::Value &ExportRow::value(const QString &column) const
+{
+    const int position = m_columns ? m_columns->position(column) : -1;
+    return position < 0 ? exportrow_detail::noValue() : m_values[position];
+}
+
+const tiz::Value &ExportRow::value(const char *column) const
+{
+    const int position = m_columns ? m_columns->position(column) : -1;
+    return position < 0 ? exportrow_detail::noValue() : m_values[position];
+}
+
+std::optional<QString> ExportRow::qbDateOf(const tiz::Value &value)
+{
     if (value.isEmptyOrNull())
         return std::nullopt;
     return value.toDateTime().date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QString ExportRow::text(const QString &column) const
+QString ExportRow::textOf(const tiz::Value &value)
 {
-    const QString value = Module1::FieldText(this->value(column)).toText();
-    return value.trimmed().isEmpty() ? QString() : value;
+    // As FieldText, without copying the value: Null, Empty and blank read "".
+    if (value.isEmptyOrNull())
+        return {};
+    QString text = value.toText();
+    const bool blank = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+    return blank ? QString() : text;
 }
 
-double ExportRow::number(const QString &column) const
+double ExportRow::numberOf(const tiz::Value &value)
 {
-    return Module1::NumOrZero(Module1::FieldNum(value(column)));
+    return Module1::NumOrZero(Module1::FieldNum(value));
 }
 
-bool ExportRow::flag(const QString &column) const
+bool ExportRow::flagOf(const tiz::Value &value)
 {
-    const tiz::Value &value = this->value(column);
     return !value.isEmptyOrNull() && value.toBool();
 }
 

@@ -31,21 +31,38 @@ public:
     struct Columns
     {
         QHash<QString, int> byName; // as the statement spells them, and lower-cased
+        // A name given as a literal, by its address: a run asks every row for
+        // the same few columns, so each is looked up by its text only once.
+        mutable QHash<const char *, int> byLiteral;
+        int position(const QString &name) const; // -1 for none
+        int position(const char *literal) const;
     };
     static std::shared_ptr<const Columns> columnsOf(const tiz::db::Statement &statement);
     static ExportRow current(const tiz::db::Statement &statement, const std::shared_ptr<const Columns> &columns);
 
-    // The column's text; "" for Null and all-blank values.
-    QString text(const QString &column) const;
+    // The column's text; "" for Null and all-blank values. A column may be
+    // named by a string literal (kept for the life of the program), which is
+    // looked up once for all the rows of a statement.
+    QString text(const QString &column) const { return textOf(value(column)); }
+    QString text(const char *column) const { return textOf(value(column)); }
     // The column as a number; 0 for Null and blank values.
-    double number(const QString &column) const;
+    double number(const QString &column) const { return numberOf(value(column)); }
+    double number(const char *column) const { return numberOf(value(column)); }
     std::int32_t key(const QString &column) const { return std::int32_t(number(column)); }
-    bool flag(const QString &column) const;
+    std::int32_t key(const char *column) const { return std::int32_t(number(column)); }
+    bool flag(const QString &column) const { return flagOf(value(column)); }
+    bool flag(const char *column) const { return flagOf(value(column)); }
     // The column's date as yyyy-mm-dd; none for Null.
-    std::optional<QString> qbDate(const QString &column) const;
+    std::optional<QString> qbDate(const QString &column) const { return qbDateOf(value(column)); }
+    std::optional<QString> qbDate(const char *column) const { return qbDateOf(value(column)); }
 
 private:
     const tiz::Value &value(const QString &column) const;
+    const tiz::Value &value(const char *column) const;
+    static QString textOf(const tiz::Value &value);
+    static double numberOf(const tiz::Value &value);
+    static bool flagOf(const tiz::Value &value);
+    static std::optional<QString> qbDateOf(const tiz::Value &value);
 
     std::shared_ptr<const Columns> m_columns;
     QList<tiz::Value> m_values; // in the statement's column order

@@ -141,7 +141,7 @@ ExportOutcome QbExportRun::runInvoices()
         sql += QStringLiteral(" ORDER BY Invoice.InvKey");
         const QList<ExportRow> invoices = readRows(m_connection, sql, m_filter.values, QStringLiteral("Invoice"));
         const HeldInvoices held;
-        InvoiceStep step(m_connection, counts, [this](const QString &line) { report(line); });
+        InvoiceStep step(m_connection, counts, m_report);
         InvoiceLines lines(m_connection, invoices);
         for (int position = 1; position <= invoices.size(); ++position) {
             if (m_hooks.progress)
@@ -155,7 +155,7 @@ ExportOutcome QbExportRun::runInvoices()
             const ExportRow &row = invoices[position - 1];
             try {
                 const QList<ExportRow> details = lines.linesOf(position - 1);
-                const QString txnId = row.text(QStringLiteral("TxnID")).trimmed();
+                const QString txnId = row.text("TxnID").trimmed();
                 const std::shared_ptr<cInvoice> found = held.find(txnId);
                 step.send({ row, details, found, found ? held.lines(txnId) : QHash<QString, std::shared_ptr<InvoiceItem>>() });
             } catch (const ExportFailure &failure) {

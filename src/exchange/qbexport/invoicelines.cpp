@@ -31,7 +31,7 @@ InvoiceLines::~InvoiceLines() = default;
 
 QString InvoiceLines::numberAt(int position) const
 {
-    return m_invoices[position].text(QStringLiteral("InvNomer"));
+    return m_invoices[position].text("InvNomer");
 }
 
 QList<ExportRow> InvoiceLines::linesOf(int position)
@@ -62,7 +62,7 @@ bool InvoiceLines::readBatch(int first)
     const auto columns = ExportRow::columnsOf(rows);
     while (rows.next()) {
         const ExportRow line = ExportRow::current(rows, columns);
-        m_lines[numberKey(line.text(QStringLiteral("InvNomer")))].append(line);
+        m_lines[numberKey(line.text("InvNomer"))].append(line);
     }
     if (rows.failed()) {
         m_lines.clear();

@@ -16,6 +16,7 @@
 #include "platform/db/providererror.h"
 
 #include <QXmlStreamWriter>
+#include <utility>
 
 namespace qb {
 
@@ -82,11 +83,11 @@ namespace invoicerequest_detail {
         tiz::db::Connection &connection, const ExportRow &row, const HeaderField &field)
     {
         if (field.compare == Compare::Date)
-            return row.qbDate(QLatin1String(field.column));
+            return row.qbDate(field.column);
         if (field.compare == Compare::Flag)
-            return row.flag(QLatin1String(field.column)) ? QStringLiteral("true") : QStringLiteral("false");
+            return row.flag(field.column) ? QStringLiteral("true") : QStringLiteral("false");
         if (qstrcmp(field.element, "FullName") == 0 && qstrcmp(field.block, "CustomerSalesTaxCodeRef") == 0) {
-            const std::int32_t key = row.key(QStringLiteral("TaxCodeCust"));
+            const std::int32_t key = row.key("TaxCodeCust");
             if (key <= 0)
                 return QString();
             const std::optional<QString> name = Module1::GetTaxCodeName(connection, key);
@@ -94,7 +95,7 @@ namespace invoicerequest_detail {
                 throw ExportFailure::reading(connection, QStringLiteral("TaxCode"));
             return *name;
         }
-        return row.text(QLatin1String(field.column));
+        return row.text(field.column);
     }
 
     bool written(const HeaderField &field, const std::optional<QString> &local, const cInvoice *held)
@@ -117,11 +118,11 @@ namespace invoicerequest_detail {
     class InvoiceDocument
     {
     public:
-        InvoiceDocument(bool modify, const QString &messageSetId, int requestNumber)
+        InvoiceDocument(InvoiceTextWriter &writer, bool modify, const QString &messageSetId, int requestNumber)
             : m_name(modify ? QStringLiteral("InvoiceMod") : QStringLiteral("InvoiceAdd"))
-            , m_writer(&m_text)
+            , m_text(writer)
+            , m_writer(writer.begin())
         {
-            m_text.reserve(4096);
             const QString number = QString::number(requestNumber);
             m_writer.writeStartElement(QStringLiteral("QBXML"));
             m_writer.writeStartElement(QStringLiteral("QBXMLMsgsRq"));
@@ -131,6 +132,13 @@ namespace invoicerequest_detail {
             m_writer.writeAttribute(QStringLiteral("requestID"), number);
             m_writer.writeStartElement(m_name);
         }
+        ~InvoiceDocument()
+        {
+            if (!m_taken) // a document left unsent still ends, so the next one starts afresh
+                m_text.take();
+        }
+        InvoiceDocument(const InvoiceDocument &) = delete;
+        InvoiceDocument &operator=(const InvoiceDocument &) = delete;
 
         const QString &name() const { return m_name; }
         void open(const QString &name) { m_writer.writeStartElement(name); }
@@ -138,14 +146,15 @@ namespace invoicerequest_detail {
         void text(const QString &name, const QString &value) { m_writer.writeTextElement(name, value); }
         QString body()
         {
-            m_writer.writeEndDocument(); // closes every open element
-            return m_text;
+            m_taken = true;
+            return m_text.take();
         }
 
     private:
         QString m_name;
-        QString m_text;
-        QXmlStreamWriter m_writer;
+        InvoiceTextWriter &m_text;
+        QXmlStreamWriter &m_writer;
+        bool m_taken = false;
     };
 
     // The reference kinds the run may have to add before naming them.
@@ -203,10 +212,10 @@ namespace invoicerequest_detail {
         const bool modify = bool(invoice.held);
         int count = 0;
         for (const ExportRow &detail : invoice.details) {
-            const QString item = detail.text(QStringLiteral("ProductCode"));
-            const QString description = detail.text(QStringLiteral("Description"));
-            const double quantity = detail.number(QStringLiteral("Quantity"));
-            const double rate = detail.number(QStringLiteral("UnitPrice"));
+            const QString item = detail.text("ProductCode");
+            const QString description = detail.text("Description");
+            const double quantity = detail.number("Quantity");
+            const double rate = detail.number("UnitPrice");
             if (!modify) {
                 document.open(QStringLiteral("InvoiceLineAdd"));
                 if (!item.isEmpty()) {
@@ -222,7 +231,7 @@ namespace invoicerequest_detail {
                 continue;
             }
             const std::shared_ptr<InvoiceItem> heldLine
-                = invoice.heldLines.value(detail.text(QStringLiteral("TxnLineID")));
+                = invoice.heldLines.value(detail.text("TxnLineID"));
             document.open(QStringLiteral("InvoiceLineMod"));
             document.text(QStringLiteral("TxnLineID"),
                 heldLine ? (*heldLine)[InvoiceItem::TxnLineID] : QStringLiteral("-1"));
@@ -252,6 +261,25 @@ namespace invoicerequest_detail {
     }
 
 } // namespace invoicerequest_detail
+
+InvoiceTextWriter::InvoiceTextWriter()
+    : m_writer(std::make_unique<QXmlStreamWriter>(&m_text))
+{
+}
+
+InvoiceTextWriter::~InvoiceTextWriter() = default;
+
+QXmlStreamWriter &InvoiceTextWriter::begin()
+{
+    m_text.reserve(4096);
+    return *m_writer;
+}
+
+QString InvoiceTextWriter::take()
+{
+    m_writer->writeEndDocument(); // closes every open element
+    return std::exchange(m_text, QString());
+}
 
 HeldInvoices::HeldInvoices()
 {
@@ -331,16 +359,18 @@ void HeldNames::enterMessage(const QString &name)
     }
 }
 
-InvoiceRequestText buildInvoiceRequest(tiz::db::Connection &connection, const InvoiceToSend &invoice,
-    const QString &messageSetId, int requestNumber, const ReferenceAdder &addReference)
+InvoiceRequestText buildInvoiceRequest(tiz::db::Connection &connection, InvoiceTextWriter &writer,
+    const InvoiceToSend &invoice, const QString &messageSetId, int requestNumber, const ReferenceAdder &addReference)
 {
     using namespace invoicerequest_detail;
-    InvoiceDocument document(bool(invoice.held), messageSetId, requestNumber);
+    InvoiceDocument document(writer, bool(invoice.held), messageSetId, requestNumber);
     const int headerFields = appendHeader(connection, document, invoice, addReference);
     const int lineFields = appendLines(document, invoice);
-    const bool newLine = std::any_of(invoice.details.cbegin(), invoice.details.cend(),
-        [&](const ExportRow &detail) { return !invoice.heldLines.contains(detail.text(QStringLiteral("TxnLineID"))); });
-    if (invoice.held && headerFields == 0 && lineFields == 0 && !newLine)
+    const auto newLine = [&] {
+        return std::any_of(invoice.details.cbegin(), invoice.details.cend(),
+            [&](const ExportRow &detail) { return !invoice.heldLines.contains(detail.text("TxnLineID")); });
+    };
+    if (invoice.held && headerFields == 0 && lineFields == 0 && !newLine())
         return { {}, document.name() };
     return { document.body(), document.name() };
 }
@@ -358,12 +388,12 @@ InvoiceStep::~InvoiceStep() = default;
 void InvoiceStep::addReference(const ExportRow &row, const QString &element, const QString &name)
 {
     if (element == u"CustomerRef") {
-        if (!m_names.holdsCustomer(name) && modQuickBooks::AddCustomer(m_connection, row.key(QStringLiteral("Customer"))))
+        if (!m_names.holdsCustomer(name) && modQuickBooks::AddCustomer(m_connection, row.key("Customer")))
             m_names.enterCustomer(name);
     } else if (name.trimmed().isEmpty()) {
         return;
     } else if (element == u"TermsRef") {
-        if (!m_names.holdsTerms(name) && modQuickBooks::AddTermsEntry(m_connection, row.key(QStringLiteral("TermPkey"))))
+        if (!m_names.holdsTerms(name) && modQuickBooks::AddTermsEntry(m_connection, row.key("TermPkey")))
             m_names.enterTerms(name);
     } else if (element == u"ShipMethodRef") {
         if (!m_names.holdsShipMethod(name) && modQuickBooks::AddListEntry(QStringLiteral("ShipMethod"), name))
@@ -378,7 +408,7 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
 {
     const bool modify = bool(invoice.held);
     const int number = modify ? ++m_counts.modRequests : m_counts.added;
-    const InvoiceRequestText request = buildInvoiceRequest(m_connection, invoice,
+    const InvoiceRequestText request = buildInvoiceRequest(m_connection, m_writer, invoice,
         modQuickBooks::NewMessageSetId(), number,
         [&](const QString &element, const QString &name) { addReference(invoice.row, element, name); });
     if (request.body.isEmpty())
@@ -404,15 +434,16 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
             m_storeTxnId = std::make_unique<tiz::db::Statement>(
                 m_connection.prepare(QStringLiteral("UPDATE Invoice SET TxnID = ? WHERE InvKey = ?")));
         if (!m_storeTxnId->isValid()
-            || !m_storeTxnId->exec({ txnId, int(invoice.row.key(QStringLiteral("InvKey"))) }))
+            || !m_storeTxnId->exec({ txnId, int(invoice.row.key("InvKey")) }))
             throw ExportFailure(QStringLiteral("The invoice %1 was added to QuickBooks as %2, but its TxnID could not be stored: %3")
-                                    .arg(invoice.row.text(QStringLiteral("InvNomer")), txnId,
+                                    .arg(invoice.row.text("InvNomer"), txnId,
                                         tiz::errorDescriptions(m_connection.errors())));
         word = QStringLiteral(" added");
         ++m_counts.added;
     }
-    m_report(QStringLiteral("\r\nInvoce # ") + invoice.row.text(QStringLiteral("InvNomer")) + QStringLiteral(" - ")
-        + invoice.row.text(QStringLiteral("CustomerName")) + word);
+    if (m_report) // the line is only made for someone who reads it
+        m_report(QStringLiteral("\r\nInvoce # ") + invoice.row.text("InvNomer") + QStringLiteral(" - ")
+            + invoice.row.text("CustomerName") + word);
 }
 
 } // namespace qb

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class QXmlStreamWriter;
+
 namespace tiz::db {
 class Connection;
 class Statement;
@@ -87,14 +89,32 @@ struct InvoiceRequestText
 
 using ReferenceAdder = std::function<void(const QString &element, const QString &name)>;
 
+// The XML writer of a run's request texts, made once: making one costs more
+// than writing an invoice with it. Each document's text is taken whole.
+class InvoiceTextWriter
+{
+public:
+    InvoiceTextWriter();
+    ~InvoiceTextWriter();
+    InvoiceTextWriter(const InvoiceTextWriter &) = delete;
+    InvoiceTextWriter &operator=(const InvoiceTextWriter &) = delete;
+    QXmlStreamWriter &begin(); // a new document
+    QString take(); // ends the document and hands its text over
+
+private:
+    QString m_text;
+    std::unique_ptr<QXmlStreamWriter> m_writer; // writes into m_text
+};
+
 // Builds the request without sending anything: requestNumber is the
 // request's number, addReference is called before each reference element.
-InvoiceRequestText buildInvoiceRequest(tiz::db::Connection &connection, const InvoiceToSend &invoice,
-    const QString &messageSetId, int requestNumber, const ReferenceAdder &addReference);
+InvoiceRequestText buildInvoiceRequest(tiz::db::Connection &connection, InvoiceTextWriter &writer,
+    const InvoiceToSend &invoice, const QString &messageSetId, int requestNumber,
+    const ReferenceAdder &addReference);
 
 // The invoice step: adds the list entries the invoice needs, builds and
 // sends the request and reports "Invoce # <number> - <customer> update /
-// added / error" through report. An added invoice's TxnID is stored at once.
+// added / error" through report (which may be empty). An added invoice's TxnID is stored at once.
 // A local row that cannot be read or written throws ExportFailure.
 class InvoiceStep
 {
@@ -115,6 +135,7 @@ private:
     HeldNames m_names;
     QString m_version; // the qbXML version QuickBooks reports, asked once per run
     std::unique_ptr<tiz::db::Statement> m_storeTxnId; // prepared once per run
+    InvoiceTextWriter m_writer;
 };
 
 } // namespace qb

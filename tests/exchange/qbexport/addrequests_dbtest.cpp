@@ -218,6 +218,26 @@ TEST_F(AddRequests, ResponseValueReadsTheFirstElementOfTheRecords)
     }
 }
 
+TEST_F(AddRequests, ResponseValueReadsAValueWhereverTheAnswerIsCutIntoParts)
+{
+    // The answer is read a part at a time: wherever a part ends (inside a
+    // name, an entity or a character of two code units), the value is whole.
+    const QString value = QString::fromUtf8("T-&-\xF0\x9F\x98\x80-77");
+    for (int padding = 820; padding <= 870; ++padding) { // the first part ends in and around the value
+        SCOPED_TRACE(padding);
+        const QString response = "<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><InvoiceAddRs statusCode=\"0\" "
+                                 "statusSeverity=\"Info\" statusMessage=\"Status OK\"><InvoiceRet><EditSequence>"
+            + QString(padding, u'x') + "</EditSequence><TxnID>" + value.toHtmlEscaped()
+            + "</TxnID></InvoiceRet></InvoiceAddRs></QBXMLMsgsRs></QBXML>";
+        EXPECT_EQ(ResponseValue(response, "InvoiceAdd", "TxnID"), value);
+        // Cut short after the value, it is still refused.
+        responder.answerMessage(ui::vbOK);
+        EXPECT_EQ(ResponseValue(response.chopped(3), "InvoiceAdd", "TxnID"), "");
+        ASSERT_FALSE(responder.messages().isEmpty());
+        EXPECT_EQ(responder.messages().last().title, "Error");
+    }
+}
+
 TEST(ItemElementName, ServiceForZeroAndOneNothingBeyondTheTypes)
 {
     const QList<std::pair<int, QString>> cases {

@@ -5,6 +5,7 @@
 #include "qbpeerschema.h"
 
 #include <QDomDocument>
+#include <QTextStream>
 
 namespace tiz::test {
 
@@ -22,9 +23,17 @@ namespace {
         return messages;
     }
 
+    // The answer as toString(2) gives it after the declaration, written
+    // straight into room made once (an invoice run asks 5,000 times).
     QString responseText(const QDomDocument &response)
     {
-        return QStringLiteral("<?xml version=\"1.0\" ?>\n") + response.toString(2);
+        QString text;
+        text.reserve(16384);
+        text += QStringLiteral("<?xml version=\"1.0\" ?>\n");
+        QTextStream stream(&text);
+        response.save(stream, 2);
+        stream.flush();
+        return text;
     }
 
 } // namespace
