@@ -126,7 +126,7 @@ TEST_F(LocalDateTimesTest, TimesAroundTheHourThatIsSkippedOrRepeated)
         for (int offset : {-1, 0, 1}) {
             const QString day = change.addDays(offset).toString(Qt::ISODate);
             days << day;
-            for (const char *time : {"00:00:00", "01:59:59", "02:00:00", "02:30:00", "02:59:59.500", "03:00:00",
+            for (const char *time : {"00:00:00", "01:59:59", "02:00:00", "02:30:00", "02:59:59.123", "03:00:00",
                      "03:30:00", "12:00:00", "23:59:59.999"})
                 stamps << day + QLatin1Char(' ') + QLatin1String(time);
         }
