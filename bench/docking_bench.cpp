@@ -1,4 +1,4 @@
-// Docking the item, customer and invoice lists on the company (see
+// Docking the item, customer, invoice, sales-order and item-receipt lists on the company (see
 // bench/support/companysize.h) at full size and at a tenth, on SQLite and,
 // when ./test.sh's server is named (TIZ_PG_HOST), on PostgreSQL.
 // - Dock/<company>/<list>: the list loaded and its first screen painted
@@ -61,6 +61,45 @@ const char *const kInvoicesByHand
       "s.StatusName FROM Invoice i LEFT JOIN Customer c ON c.CustomerKey = i.Customer "
       "LEFT JOIN Status s ON s.StatusCode = i.Status WHERE i.TxnType = 0";
 
+// The sales-order list (OrderSale0): each order with its invoices of status 0
+// and its counted payments, each summed once over its own table.
+const char *const kOrdersByHand
+    = "SELECT o.InvKey, o.InvNomer, o.Date, c.FullName, o.Total, COALESCE(sh.Shipped, 0), p.Paid, "
+      "CAST(ROUND(CAST(COALESCE(o.Total, 0) - COALESCE(p.Paid, 0) AS NUMERIC), 4) AS DOUBLE PRECISION), "
+      "o.KeyCode, st.StatusName FROM SOrder o "
+      "LEFT JOIN (SELECT InvKey, SUM(PaidAmount) AS Paid FROM PaymentDetail WHERE Payment = 'Order' "
+      "AND (Status < 2 OR Status IS NULL) GROUP BY InvKey) p ON p.InvKey = o.InvKey "
+      "LEFT JOIN Customer c ON o.Customer = c.CustomerKey "
+      "LEFT JOIN (SELECT OrdKey, SUM(CASE WHEN Status = 0 THEN Total ELSE 0 END) AS Shipped FROM Invoice "
+      "GROUP BY OrdKey) sh ON sh.OrdKey = o.InvKey LEFT JOIN Status st ON o.Status = st.StatusCode";
+
+// The first orders alone: chosen first, each one's sums looked up by its key
+// (the generated orders' keys are all above 0, so no order of key 0 or below
+// is looked for; with planner statistics saying every invoice has order key
+// 0, "OrdKey > 0" is what makes a server look the key up in its index).
+QString ordersFirstRowsByHand(const QString &order, int rows)
+{
+    return QStringLiteral(
+        "SELECT x.InvKey, x.InvNomer, x.Date, c.FullName, x.Total, COALESCE(x.Shipped, 0), x.Paid, "
+        "CAST(ROUND(CAST(COALESCE(x.Total, 0) - COALESCE(x.Paid, 0) AS NUMERIC), 4) AS DOUBLE PRECISION), "
+        "x.KeyCode, st.StatusName FROM (SELECT o.*, "
+        "(SELECT SUM(CASE WHEN i.Status = 0 THEN i.Total ELSE 0 END) FROM Invoice i WHERE i.OrdKey = o.InvKey "
+        "AND i.OrdKey > 0) "
+        "AS Shipped, (SELECT SUM(d.PaidAmount) FROM PaymentDetail d WHERE d.Payment = 'Order' "
+        "AND (d.Status < 2 OR d.Status IS NULL) AND d.InvKey = o.InvKey) AS Paid "
+        "FROM (SELECT * FROM SOrder o ORDER BY %1 LIMIT %2) o) x LEFT JOIN Customer c ON x.Customer = c.CustomerKey "
+        "LEFT JOIN Status st ON x.Status = st.StatusCode ORDER BY %3")
+        .arg(order)
+        .arg(rows)
+        .arg(QString(order).replace(QStringLiteral("o."), QStringLiteral("x.")));
+}
+
+// The item-receipt list (ReceivPay1 without adjustments).
+const char *const kReceiptsByHand
+    = "SELECT r.ReceiverKey, r.ReceiverNomer, r.Date, v.FullName, r.Total, r.Vendor, r.KeyCode, st.StatusName, "
+      "r.DateReceived, r.TxnType, r.Status FROM Receiver r LEFT JOIN Vendor v ON r.Vendor = v.VendorKey "
+      "LEFT JOIN Status st ON r.Status = st.StatusCode WHERE r.TxnType <> 4";
+
 QString viewByHand(const char *view)
 {
     for (const bench::ViewYardstick &yardstick : bench::viewYardsticks())
@@ -78,6 +117,10 @@ std::vector<ListCase> listCases()
             "FullName", "c.FullName" },
         { "Invoices", "Invoice", true, "InvoiceList", QString::fromLatin1(kInvoicesByHand), "i.InvKey", "Total",
             "i.Total, i.InvKey" },
+        { "Orders", "Order", true, "OrderList", QString::fromLatin1(kOrdersByHand), "o.InvKey", "Total",
+            "o.Total, o.InvKey", &ordersFirstRowsByHand },
+        { "Receipts", "Receiver", true, "ReceiverList", QString::fromLatin1(kReceiptsByHand), "r.ReceiverKey", "Total",
+            "r.Total, r.ReceiverKey" },
     };
 }
 

@@ -3,6 +3,7 @@
 // and finding are those of the whole list.
 
 #include "core/windows/find.h"
+#include "lists/documents/invoicelist1.h"
 #include "lists/filter/filter.h"
 #include "lists/frame/listframe.h"
 #include "lists/masterdata/customerlist1.h"
@@ -202,4 +203,79 @@ TEST_F(ListPagesDb, SortingAndFindingSeeEveryRow)
     fresh->cmdFind_Click();
     EXPECT_EQ(fresh->rsList()->currentRow(), target);
     EXPECT_EQ(fresh->DataGrid1->model()->rowCount(), kCustomers);
+}
+
+// The document lists that read a view show their first screen from the
+// view's query with a LIMIT (the sales orders, in an order of their own
+// columns, from the orders chosen first and their sums taken for those);
+// once every row is read they are the view's rows in the list's order.
+TEST_F(ListPagesDb, TheDocumentListsReadingViewsGiveTheViewsRowsInEveryOrder)
+{
+    constexpr int kDocuments = 2 * lists::ListFrame::kFirstScreenRows + 31;
+    ASSERT_TRUE(db().beginTransaction());
+    for (int i = 0; i < kDocuments; ++i) {
+        // Dates and totals repeat, so that ties fall across the first screen's end.
+        const Value day(QDateTime(QDate(2024, 1, 1 + i % 9), QTime(0, 0)));
+        run("INSERT INTO SOrder (InvNomer, Customer, Date, Total, KeyCode, Status) VALUES (?, ?, ?, ?, ?, ?)",
+            { Value(QStringLiteral("SO%1").arg((i * 389) % kDocuments)), Value(1 + i % 5), day, Value(10.0 * (i % 13)),
+                Value(QStringLiteral("K%1").arg(i % 4)), Value(i % 3) });
+        run("INSERT INTO Receiver (ReceiverNomer, TxnType, Vendor, Date, Total, Status) VALUES (?, ?, 0, ?, ?, 0)",
+            { Value(QStringLiteral("R%1").arg(i)), Value(i % 10 == 0 ? 4 : 0), day, Value(5.5 * (i % 7)) });
+    }
+    // Invoiced and paid, each for some of the orders, in several parts.
+    run("INSERT INTO Invoice (InvNomer, OrdKey, Total, Status, TxnType) "
+        "SELECT 'I' || InvNomer, InvKey, InvKey % 11 + 0.25, InvKey % 2, 0 FROM SOrder WHERE InvKey % 3 = 0");
+    run("INSERT INTO Invoice (InvNomer, OrdKey, Total, Status, TxnType) "
+        "SELECT 'J' || InvNomer, InvKey, 4, 0, 0 FROM SOrder WHERE InvKey % 6 = 0");
+    run("INSERT INTO PaymentDetail (Payment, InvKey, PaidAmount, Status) "
+        "SELECT 'Order', InvKey, InvKey % 5 + 1.5, 0 FROM SOrder WHERE InvKey % 4 = 0");
+    ASSERT_TRUE(db().commitTransaction());
+
+    struct Case
+    {
+        const char *regim;
+        const char *view;
+        const char *sortColumns[4];
+    };
+    const Case cases[] = {
+        { "Order", "SELECT * FROM OrderSale0", { "Date", "Total", "FullName", "Shipped" } },
+        { "Receiver", "SELECT * FROM ReceivPay1 WHERE TxnType <> 4", { "Date", "Total", "FullName", "KeyCode" } },
+    };
+    for (const Case &kind : cases) {
+        SCOPED_TRACE(kind.regim);
+        auto list = std::make_unique<InvoiceList1>();
+        list->regim = QString::fromLatin1(kind.regim);
+        list->setConnection(&db());
+        list->setFilter(&filter);
+        filter.pbFilterIni = false;
+        ASSERT_TRUE(list->LoadList()) << db().errors().value(0).description.toStdString();
+        EXPECT_EQ(list->DataGrid1->model()->rowCount(), lists::ListFrame::kFirstScreenRows);
+        EXPECT_TRUE(list->rsList()->hasUnreadRows());
+        db::Recordset byKey;
+        ASSERT_TRUE(byKey.open(db(), QLatin1String(kind.view) + QStringLiteral(" ORDER BY InvKey")));
+        EXPECT_EQ(rowTexts(*list->rsList()), rowTexts(byKey));
+        for (const char *sortColumn : kind.sortColumns) {
+            SCOPED_TRACE(sortColumn);
+            const int column = list->rsList()->fieldIndex(QString::fromLatin1(sortColumn));
+            ASSERT_GE(column, 0);
+            // Two clicks: one order each way (which comes first depends on the last click).
+            QStringList byDirection[2];
+            for (int direction = 0; direction < 2; ++direction) {
+                db::Recordset sorted;
+                ASSERT_TRUE(sorted.open(db(), QLatin1String(kind.view)
+                        + QStringLiteral(" ORDER BY %1%2, InvKey").arg(QLatin1String(sortColumn), direction ? QStringLiteral(" DESC") : QString())));
+                byDirection[direction] = rowTexts(sorted);
+            }
+            QStringList shown[2];
+            for (QStringList &rows : shown) {
+                list->DataGrid1_HeadClick(column);
+                EXPECT_TRUE(list->rsList()->hasUnreadRows());
+                rows = rowTexts(*list->rsList());
+            }
+            if (shown[0] == byDirection[1])
+                std::swap(shown[0], shown[1]);
+            EXPECT_EQ(shown[0], byDirection[0]);
+            EXPECT_EQ(shown[1], byDirection[1]);
+        }
+    }
 }

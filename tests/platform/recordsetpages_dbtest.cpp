@@ -406,3 +406,78 @@ TEST_F(RecordsetFirstPageTest, AFailingRestKeepsThePageAndSaysSo)
     EXPECT_TRUE(other.readFailed());
     EXPECT_EQ(other.recordCount(), 10);
 }
+
+namespace {
+
+// Rows with no key of their own (a view's rows whose key may repeat, rows
+// equal in every value): the first page's rows are told apart by all their
+// values, one row of the rest left out for each.
+class RecordsetRepeatedKeyTest : public RecordsetPagesTest
+{
+protected:
+    static constexpr int kLines = 97;
+
+    void SetUp() override
+    {
+        RecordsetPagesTest::SetUp();
+        ASSERT_TRUE(connection().execute(
+            QStringLiteral("CREATE TABLE Line (DocKey integer, Code varchar(20), Qty double precision, Made %1)")
+                .arg(connection().engine() == Engine::Postgres ? QStringLiteral("timestamp") : QStringLiteral("datetime"))));
+        // Keys repeat three or four times; every fifth line twice over,
+        // equal in every value; some codes and dates null.
+        ASSERT_TRUE(connection().beginTransaction());
+        for (int i = 0; i < kLines; ++i) {
+            const Value code = i % 6 == 0 ? Value::null() : Value(QStringLiteral("C%1").arg(i % 4));
+            const Value made = i % 7 == 0 ? Value::null() : Value(QDateTime(QDate(2024, 3, 1 + i % 5), QTime(0, 0)));
+            for (int copy = 0; copy < (i % 5 == 0 ? 2 : 1); ++copy)
+                ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO Line (DocKey, Code, Qty, Made) VALUES (?, ?, ?, ?)"),
+                    {Value(i / 3 - i % 2), code, Value(i % 3 * 1.25), made}));
+        }
+        ASSERT_TRUE(connection().commitTransaction());
+    }
+
+    static QString lines(const QString &order) { return QStringLiteral("SELECT DocKey, Code, Qty, Made FROM Line ORDER BY ") + order; }
+
+    static QStringList texts(Recordset &rows)
+    {
+        QStringList all;
+        for (int row = 0; row < rows.recordCount(); ++row) {
+            QStringList values;
+            for (int column = 0; column < rows.fieldCount(); ++column)
+                values << (rows.valueAt(row, column).isNull() ? QStringLiteral("<null>") : rows.valueAt(row, column).toText());
+            all << values.join(QLatin1Char('|'));
+        }
+        return all;
+    }
+};
+
+} // namespace
+
+TEST_F(RecordsetRepeatedKeyTest, EveryRowComesOnceWhereverThePageEnds)
+{
+    Recordset whole;
+    ASSERT_TRUE(whole.open(connection(), lines(QStringLiteral("DocKey, Qty, Code, Made"))));
+    QStringList expected = texts(whole);
+    ASSERT_GT(expected.size(), kLines);
+    std::sort(expected.begin(), expected.end());
+    // The page sorts rows of one key otherwise than the rest's query does,
+    // as a LIMIT may; its ends fall inside runs of one key and of equal rows.
+    for (const int firstRows : {1, 2, 10, 11, 12, 13, 50, int(expected.size()) - 1, int(expected.size()), 500}) {
+        SCOPED_TRACE(firstRows);
+        Recordset parts;
+        parts.readInPages(firstRows);
+        parts.readFirstPageBy(lines(QStringLiteral("DocKey, Qty DESC, Code DESC, Made DESC LIMIT %1").arg(firstRows)));
+        ASSERT_TRUE(parts.open(connection(), lines(QStringLiteral("DocKey, Qty, Code, Made")), {}, LockType::BatchOptimistic))
+            << connection().errors().value(0).description.toStdString();
+        Recordset page;
+        ASSERT_TRUE(page.open(connection(), lines(QStringLiteral("DocKey, Qty DESC, Code DESC, Made DESC LIMIT %1").arg(firstRows))));
+        const QStringList pageRows = texts(page);
+        QStringList read = texts(parts);
+        EXPECT_FALSE(parts.readFailed());
+        EXPECT_EQ(read.mid(0, pageRows.size()), pageRows);
+        for (int row = 1; row < parts.recordCount(); ++row)
+            EXPECT_LE(parts.valueAt(row - 1, 0).toInteger(), parts.valueAt(row, 0).toInteger()) << row;
+        std::sort(read.begin(), read.end());
+        EXPECT_EQ(read, expected);
+    }
+}

@@ -40,6 +40,10 @@ QString PaymentApply0(tiz::db::Engine engine);
 QString PaymentApply02(tiz::db::Engine engine);
 QString OrderSale(tiz::db::Engine engine);
 QString OrderSale0(tiz::db::Engine engine);
+// OrderSale0's first `rows` rows in the order `orderBy` (columns of the view
+// that are SOrder's own, ending with InvKey), without the view's sums over
+// every order.
+QString OrderSale0FirstRows(tiz::db::Engine engine, const QString &orderBy, int rows);
 QString PaymentAppVen(tiz::db::Engine engine);
 QString PaymentAppVen0(tiz::db::Engine engine);
 QString PaymentAppVen02(tiz::db::Engine engine);

@@ -231,6 +231,44 @@ QString OrderSale0(tiz::db::Engine engine)
         "OrderSale0", ViewSql(engine), "Shipped", { "SOrder.KeyCode", "Status.StatusName" });
 }
 
+namespace {
+
+    // OrderSale0's rows for the first `rows` orders of `orderBy` among those
+    // `orders` keeps, each order's sums looked up by its key. `invoices`
+    // narrows the invoices looked up (the planner's statistics may say every
+    // invoice has the same order key, 0, and then it reads them all per order).
+    QString salesOrderFirstRows(const ViewSql &sql, const QString &orders, const QString &invoices,
+        const QString &orderBy, int rows)
+    {
+        const QString shipped = sql.number("SUM(CASE WHEN Invoice.Status = 0 THEN Invoice.Total ELSE 0 END)");
+        const QString paid = sql.number("SUM(PaymentDetailO.PaidAmount)");
+        return QStringLiteral(
+            "SELECT SOrder.InvKey, SOrder.InvNomer, SOrder.Date, Customer.FullName, SOrder.Total, "
+            "%1 AS Shipped, SOrder.PaidOnOrder AS Paid, %2, SOrder.KeyCode, Status.StatusName "
+            "FROM (SELECT SOrder.*, (SELECT %3 FROM Invoice WHERE Invoice.OrdKey = SOrder.InvKey%4) AS ShippedOnOrder, "
+            "(SELECT %5 FROM PaymentDetailO WHERE PaymentDetailO.InvKey = SOrder.InvKey) AS PaidOnOrder "
+            "FROM (SELECT * FROM SOrder WHERE %6 ORDER BY %7 LIMIT %8) SOrder) SOrder "
+            "LEFT JOIN Customer ON SOrder.Customer = Customer.CustomerKey "
+            "LEFT JOIN Status ON SOrder.Status = Status.StatusCode")
+            .arg(sql.number(sql.nullAs("SOrder.ShippedOnOrder", "0")),
+                sql.balanceDue("SOrder.Total", "SOrder.PaidOnOrder"), shipped, invoices, paid, orders, orderBy,
+                QString::number(rows));
+    }
+
+} // namespace
+
+QString OrderSale0FirstRows(tiz::db::Engine engine, const QString &orderBy, int rows)
+{
+    // The orders are chosen first and each one's sums looked up by its key:
+    // the view sums every invoice and application before its first row. An
+    // order's invoices carry its key, which is above 0 but for orders
+    // brought in with keys of 0 or below, looked up apart.
+    const ViewSql sql(engine);
+    return QStringLiteral("SELECT * FROM (%1 UNION ALL %2) OrderSale0 ORDER BY %3 LIMIT %4")
+        .arg(salesOrderFirstRows(sql, "SOrder.InvKey > 0", " AND Invoice.OrdKey > 0", orderBy, rows),
+            salesOrderFirstRows(sql, "SOrder.InvKey <= 0", "", orderBy, rows), orderBy, QString::number(rows));
+}
+
 QString PaymentAppVen(tiz::db::Engine engine)
 {
     return paymentWithApplied(

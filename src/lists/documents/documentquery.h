@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/filter/sqlcondition.h"
+#include "platform/db/engine.h"
 
 #include <QString>
 
@@ -20,6 +21,11 @@ struct DocumentQuery
     // gives it), optionally followed by " Desc"; anything else orders by the key.
     static QString sql(
         const DocumentMode &mode, const SqlCondition &condition, const QString &orderBy);
+    // The same query's first `rows` rows on their own: sql() with a LIMIT,
+    // or for the sales orders in an order of their own columns, the orders
+    // chosen before their sums are taken.
+    static QString firstPageSql(const DocumentMode &mode, const SqlCondition &condition, const QString &orderBy,
+        db::Engine engine, int rows);
 };
 
 } // namespace tiz::lists

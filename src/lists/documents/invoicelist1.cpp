@@ -190,15 +190,18 @@ bool InvoiceList1::openRows()
 {
     const tiz::lists::SqlCondition condition = listCondition();
     m_query = DocumentQuery::sql(*m_mode, condition, mbSortString);
-    // The lists that read the document table itself (their key names it)
-    // have one row per document: their first screen comes from the same
-    // query with a LIMIT, the engine keeping only the first rows of its sort
-    // and a server sending only those. The rest follow while the list
-    // waits, told apart by the key (the first column, InvKey, in every list).
-    if (!QByteArray(m_mode->keyColumn).contains('.'))
-        return m_frame.openRows(m_rows, m_query, condition.values);
-    return m_frame.openRows(m_rows, m_query, condition.values, QStringLiteral("InvKey"),
-        m_query + QStringLiteral(" LIMIT %1").arg(tiz::lists::ListFrame::kFirstScreenRows));
+    // The first screen comes from the same query with a LIMIT, the engine
+    // keeping only the first rows of its sort and a server sending only
+    // those. The rest follow while the list waits. The lists that read the
+    // document table itself (their key names it) have one row per document,
+    // told apart by the key (the first column, InvKey, in every list); the
+    // lists that read a view tell the rows apart by all their values.
+    using tiz::lists::ListFrame;
+    const QString firstPage = DocumentQuery::firstPageSql(
+        *m_mode, condition, mbSortString, connection()->engine(), ListFrame::kFirstScreenRows);
+    const bool ownTable = QByteArray(m_mode->keyColumn).contains('.');
+    return m_frame.openRows(m_rows, m_query, condition.values, QStringLiteral("InvKey"), firstPage,
+        ownTable ? ListFrame::RowKey::Unique : ListFrame::RowKey::MayRepeat);
 }
 
 void InvoiceList1::applyColumns(ColumnSet set)

@@ -1,5 +1,7 @@
 #include "platform/db/packedrow_p.h"
 
+#include "platform/db/valuebinding_p.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -155,7 +157,7 @@ namespace packedrow_detail {
                 return Value(QDateTime());
             case kDateTimeLocal: {
                 const QDate day = QDate::fromJulianDay(unzigzag(count()));
-                return Value(QDateTime(day, QTime::fromMSecsSinceStartOfDay(int(count()))));
+                return Value(ValueBinding::localDateTime(day, QTime::fromMSecsSinceStartOfDay(int(count()))));
             }
             case kDateTimeUtc:
                 return Value(QDateTime::fromMSecsSinceEpoch(unzigzag(count()), Qt::UTC));

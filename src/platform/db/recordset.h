@@ -127,8 +127,10 @@ public:
     // them, without the cost of the whole query (a LIMIT, figures computed
     // for the rows it keeps). The open's query then runs only when the rows
     // after those are needed, and its rows whose `keyColumn` value the first
-    // page holds are left out. Empty: the open's query gives every row.
-    void readFirstPageBy(const QString &firstPageSql, const QString &keyColumn);
+    // page holds are left out; without a `keyColumn` (the rows have no key
+    // of their own), those equal in every value to a row of the page, one
+    // for each. Empty `firstPageSql`: the open's query gives every row.
+    void readFirstPageBy(const QString &firstPageSql, const QString &keyColumn = {});
     // The rows read so far: all of them once hasUnreadRows() is false.
     int rowsRead() const;
     bool hasUnreadRows() const;

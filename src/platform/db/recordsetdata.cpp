@@ -83,13 +83,42 @@ namespace {
         return QString::number(number, 'g', 17);
     }
 
+    // A row as the first page's rows and the rest's compare it when no key
+    // tells them apart: every value with its kind (equal rows read the same
+    // way give the same text; rows that differ in any value do not).
+    QString recordsetRowText(const std::vector<Value> &values)
+    {
+        QString text;
+        for (const Value &value : values) {
+            text += QChar(u'A' + int(value.kind()));
+            if (value.kind() == Value::Kind::DateTime) {
+                const QDateTime when = value.toDateTime();
+                text += QString::number(when.date().toJulianDay()) + u':'
+                    + QString::number(when.time().msecsSinceStartOfDay()) + u':'
+                    + QString::number(int(when.timeSpec()));
+            } else if (value.kind() == Value::Kind::Text || value.kind() == Value::Kind::Bytes) {
+                const QString content = value.toText();
+                text += (content.isNull() ? QStringLiteral("n") : QString::number(content.size())) + u':' + content;
+            } else {
+                text += value.toText();
+            }
+            text += QChar(0x1f);
+        }
+        return text;
+    }
+
 } // namespace
+
+QString RecordsetData::firstPageIdentity(const std::vector<Value> &values) const
+{
+    return restKeyColumn >= 0 ? recordsetKeyText(values[size_t(restKeyColumn)]) : recordsetRowText(values);
+}
 
 bool RecordsetData::load(QString *problem)
 {
     unread.reset();  // a read still going belongs to the rows being replaced
     restPending = false;
-    keysOnFirstPage.clear();
+    rowsOnFirstPage.clear();
     readFailed = false;
     Connection *live = liveConnection();
     if (!live) {
@@ -130,10 +159,13 @@ bool RecordsetData::load(QString *problem)
         // A full first page: the query itself gives the rows after it.
         unread.reset();
         restPending = true;
-        restKeyColumn = columnByName.value(firstPageKey.toLower(), -1);
-        if (restKeyColumn >= 0)
-            for (const RecordsetRow &row : rows)
-                keysOnFirstPage.insert(recordsetKeyText(row.value(size_t(restKeyColumn))));
+        restKeyColumn = firstPageKey.isEmpty() ? -1 : columnByName.value(firstPageKey.toLower(), -1);
+        std::vector<Value> cells(columns.size());
+        for (const RecordsetRow &row : rows) {
+            for (size_t i = 0; i < cells.size(); ++i)
+                cells[i] = row.value(i);
+            ++rowsOnFirstPage[firstPageIdentity(cells)];
+        }
         // Any write of the session first reads them, so the rows are those
         // of one moment.
         live->holdQueryToRunFor(weak_from_this());
@@ -165,8 +197,6 @@ bool RecordsetData::startRest()
     }
     unread = std::move(statement);
     holdUnreadRows(*live);
-    // Without a key the first page's rows are the first ones of the query.
-    restSkipCount = restKeyColumn >= 0 ? 0 : rowCount();
     return true;
 }
 
@@ -187,11 +217,17 @@ bool RecordsetData::readRows(int count)
 
 bool RecordsetData::isOnFirstPage(const std::vector<Value> &values)
 {
-    if (restSkipCount > 0) {
-        --restSkipCount;
-        return true;
-    }
-    return !keysOnFirstPage.isEmpty() && keysOnFirstPage.remove(recordsetKeyText(values[size_t(restKeyColumn)]));
+    // Rows equal in the order may come in another order than the page's
+    // (a LIMIT sorts otherwise), so the page's rows are looked for by value,
+    // not skipped by count; once all are found, nothing is looked up.
+    if (rowsOnFirstPage.isEmpty())
+        return false;
+    const auto found = rowsOnFirstPage.find(firstPageIdentity(values));
+    if (found == rowsOnFirstPage.end())
+        return false;
+    if (--found.value() == 0)
+        rowsOnFirstPage.erase(found);
+    return true;
 }
 
 bool RecordsetData::readPage(int count, bool tell)

@@ -123,16 +123,19 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData>, PendingRead
     ColumnValueIndex::NumberEntries keysRead;
     bool hasUnread() const { return unread != nullptr || restPending; }
     // The first page read by a query of its own (Recordset::readFirstPageBy):
-    // `sql` runs only for the rows after it, leaving out the rows whose
-    // `firstPageKey` value the page holds.
+    // `sql` runs only for the rows after it, leaving out the rows the page
+    // holds: told apart by their `firstPageKey` value, or by all their
+    // values when there is no key (a key that may repeat). Each of the
+    // page's rows leaves out one row of the rest.
     QString firstPageSql;
     QString firstPageKey;
     bool restPending = false;
     int restKeyColumn = -1;
-    QSet<QString> keysOnFirstPage;
-    int restSkipCount = 0;
+    QHash<QString, int> rowsOnFirstPage;
     // A row of the rest that the first page already holds.
     bool isOnFirstPage(const std::vector<Value> &values);
+    // What tells a row of the first page apart: its key, else all its values.
+    QString firstPageIdentity(const std::vector<Value> &values) const;
     // Reads the first page by firstPageSql; false when it failed.
     bool loadFirstPage(Connection &live, QString *problem);
     // Runs `sql` for the rows after the first page; false when it failed.

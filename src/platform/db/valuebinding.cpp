@@ -1,6 +1,7 @@
 #include "platform/db/valuebinding_p.h"
 
 #include <QHash>
+#include <chrono>
 #include <cmath>
 
 namespace tiz::db {
@@ -26,19 +27,31 @@ QString ValueBinding::dateTimeText(const QDateTime &when)
 
 namespace {
 
-// Local midnight asks the time-zone rules each time; columns of dates repeat
-// the same days, so each day is worked out once per thread.
-QDateTime startOfDay(const QDate &date)
+// Local date-times made recently, by wall-clock day and time. A value a
+// second old is made again, so a change of the system's zone is seen.
+class valuebinding_LocalTimes
 {
-    thread_local QHash<qint64, QDateTime> days;
-    const qint64 key = date.toJulianDay();
-    auto found = days.constFind(key);
-    if (found != days.constEnd())
-        return *found;
-    if (days.size() > 20000)
-        days.clear();
-    return *days.insert(key, date.startOfDay());
-}
+public:
+    template<typename Make>
+    QDateTime find(qint64 key, Make make)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_since > std::chrono::seconds(1) || m_made.size() > 20000) {
+            m_made.clear();
+            m_since = now;
+        }
+        auto found = m_made.constFind(key);
+        if (found != m_made.constEnd())
+            return *found;
+        return *m_made.insert(key, make());
+    }
+
+private:
+    QHash<qint64, QDateTime> m_made;
+    std::chrono::steady_clock::time_point m_since = std::chrono::steady_clock::now();
+};
+
+constexpr qint64 kValueBindingMsecsPerDay = 86400000;
 
 bool digits(const char *text, int count, int &out)
 {
@@ -64,7 +77,7 @@ QDateTime ValueBinding::parseDateTime(const char *text, int length)
         if (!date.isValid())
             return {};
         if (length == 10)
-            return startOfDay(date);
+            return localStartOfDay(date);
         int hour = 0, minute = 0, second = 0;
         if (length >= 19 && (text[10] == ' ' || text[10] == 'T') && text[13] == ':'
             && text[16] == ':' && digits(text + 11, 2, hour) && digits(text + 14, 2, minute)
@@ -80,11 +93,28 @@ QDateTime ValueBinding::parseDateTime(const char *text, int length)
                 }
                 const QTime time(hour, minute, second, msec);
                 if (time.isValid())
-                    return QDateTime(date, time);
+                    return localDateTime(date, time);
             }
         }
     }
     return Value(QString::fromUtf8(text, length)).toDateTime();
+}
+
+QDateTime ValueBinding::localDateTime(const QDate &day, const QTime &time)
+{
+    if (!day.isValid() || !time.isValid())
+        return QDateTime(day, time);
+    thread_local valuebinding_LocalTimes made;
+    return made.find(day.toJulianDay() * kValueBindingMsecsPerDay + time.msecsSinceStartOfDay(),
+        [&] { return QDateTime(day, time); });
+}
+
+QDateTime ValueBinding::localStartOfDay(const QDate &day)
+{
+    if (!day.isValid())
+        return day.startOfDay();
+    thread_local valuebinding_LocalTimes days;
+    return days.find(day.toJulianDay(), [&] { return day.startOfDay(); });
 }
 
 }  // namespace tiz::db
