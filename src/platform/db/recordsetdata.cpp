@@ -89,6 +89,7 @@ bool RecordsetData::load(QString *problem)
 {
     unread.reset();  // a read still going belongs to the rows being replaced
     restPending = false;
+    restColumnsToCheck = false;
     keysOnFirstPage.clear();
     readFailed = false;
     Connection *live = liveConnection();
@@ -158,16 +159,35 @@ bool RecordsetData::startRest()
         readFailed = true;
         return false;
     }
-    if (statement->columnCount() != static_cast<int>(columns.size())) {
-        setError(0, QStringLiteral("The rows after the first page came with other columns."));
-        readFailed = true;
-        return false;
-    }
     unread = std::move(statement);
+    // A server may still be computing them: they are compared when they come.
+    restColumnsToCheck = true;
+    if (!unread->waitsForServer() && !restColumnsMatch())
+        return false;
     holdUnreadRows(*live);
     // Without a key the first page's rows are the first ones of the query.
     restSkipCount = restKeyColumn >= 0 ? 0 : rowCount();
     return true;
+}
+
+bool RecordsetData::restColumnsMatch()
+{
+    if (!restColumnsToCheck)
+        return true;
+    restColumnsToCheck = false;
+    const int count = unread->columnCount();
+    if (unread->failed()) {
+        // The server refused the query once its answer came (reason on the connection).
+        unread.reset();
+        readFailed = true;
+        return false;
+    }
+    if (count == static_cast<int>(columns.size()))
+        return true;
+    setError(0, QStringLiteral("The rows after the first page came with other columns."));
+    unread.reset();
+    readFailed = true;
+    return false;
 }
 
 void RecordsetData::holdUnreadRows(Connection &live)
@@ -200,6 +220,8 @@ bool RecordsetData::readPage(int count, bool tell)
         return false;
     if (!unread)
         return !readFailed;
+    if (!restColumnsMatch())
+        return false;
     const int first = rowCount();
     std::vector<RecordsetRow> fresh;
     std::vector<RecordsetRow> &into = tell ? fresh : rows;

@@ -131,6 +131,9 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData>, PendingRead
     int restKeyColumn = -1;
     QSet<QString> keysOnFirstPage;
     int restSkipCount = 0;
+    // The rest's columns are compared with the first page's once they come.
+    bool restColumnsToCheck = false;
+    bool restColumnsMatch();
     // A row of the rest that the first page already holds.
     bool isOnFirstPage(const std::vector<Value> &values);
     // Reads the first page by firstPageSql; false when it failed.
