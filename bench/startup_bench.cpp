@@ -5,8 +5,9 @@
 // names a command the child is started through (a heap profiler, time -v);
 // bench/startupmemory.sh uses it.
 // - StartUp/<company>/<entry>: from the start of the process to the main
-//   window shown (target: 1 s whatever the entry; the docked list shows its
-//   first screen with it and reads the rest afterwards), and the process's
+//   window's first paint (target: 1 s whatever the entry; the docked list
+//   shows its first screen with it and reads the rest afterwards, a server
+//   computing it meanwhile), and the process's
 //   peak resident memory once the docked list holds every row (target
 //   120 MiB starting on Items), with the list's row count.
 

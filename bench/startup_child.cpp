@@ -3,7 +3,7 @@
 // to dock), then the program's own start. Four more arguments (server as
 // host,port, database, user, password) name a server company instead: they
 // go into the settings as the database commands store them. It writes "shown" once the main
-// window is shown, then, once the docked list has read every row, "done"
+// window has painted its first frame, then, once the docked list has read every row, "done"
 // with its peak resident memory (VmHWM, KiB), and ends.
 
 #include "core/connection/connectionsecrets.h"
@@ -35,6 +35,26 @@ tiz::db::Recordset *startupChildListRows()
     }
     return nullptr;
 }
+
+// Writes "shown" when a widget of the main window first paints: what the
+// user sees first, whatever else the event loop does around it.
+class StartupChildFirstPaint : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!painted && event->type() == QEvent::Paint && Module1::gMainForm && Module1::gMainForm->isVisible())
+            if (auto *widget = qobject_cast<QWidget *>(watched); widget && widget->window() == Module1::gMainForm) {
+                painted = true;
+                std::printf("shown 1\n");
+                std::fflush(stdout);
+            }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 long startupChildPeakKib()
 {
@@ -76,15 +96,23 @@ int main(int argc, char **argv)
     tiz::ApplicationFolder::setPath(QString::fromLocal8Bit(argv[1]));
     if (argc == 6 && !startupChildNamesServer(argv))
         return 3;
+    StartupChildFirstPaint firstPaint;
+    app.installEventFilter(&firstPaint);
     frmMain *window = Module1::Main();
-    QApplication::processEvents();
-    std::printf("shown %d\n", window && window->isVisible() ? 1 : 0);
-    std::fflush(stdout);
+    QElapsedTimer painting;
+    painting.start();
+    while (window && window->isVisible() && !firstPaint.painted && painting.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    app.removeEventFilter(&firstPaint);
+    if (!firstPaint.painted) {
+        std::printf("shown 0\n");
+        std::fflush(stdout);
+    }
     QElapsedTimer waited;
     waited.start();
     for (tiz::db::Recordset *rows = startupChildListRows();
          rows && rows->hasUnreadRows() && waited.elapsed() < 120000; rows = startupChildListRows())
-        QApplication::processEvents();
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     tiz::db::Recordset *rows = startupChildListRows();
     std::printf("done %d %ld\n", rows ? rows->recordCount() : -1, startupChildPeakKib());
     std::fflush(stdout);

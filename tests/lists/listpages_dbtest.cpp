@@ -16,6 +16,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -106,9 +107,13 @@ protected:
         return rowTexts(rows);
     }
 
+    // A server may still be computing the rest: the list looks again a
+    // moment later, so the wait is bounded by a clock, not by passes.
     static void waitForTheRest(const CustomerList1 &list)
     {
-        for (int pass = 0; pass < 1000 && list.rsList()->hasUnreadRows(); ++pass)
+        QElapsedTimer waited;
+        waited.start();
+        while (list.rsList()->hasUnreadRows() && waited.elapsed() < 60000)
             QCoreApplication::processEvents();
     }
 
@@ -278,4 +283,43 @@ TEST_F(ListPagesDb, TheDocumentListsReadingViewsGiveTheViewsRowsInEveryOrder)
             EXPECT_EQ(shown[1], byDirection[1]);
         }
     }
+}
+
+// On a server the reads a load makes before its rows (the list's template,
+// the filter's statuses, the group combo, the check of a kept sort) travel
+// in one round trip and the first page's query in another; the list shows
+// the same rows as it does on a file.
+TEST_F(ListPagesDb, ALoadReachesItsFirstScreenInTwoRoundTrips)
+{
+    const bool server = db().engine() == db::Engine::Postgres;
+    run("INSERT INTO Product (FullName, KeyCode, NonStock, NonDepleting) VALUES ('Bolt', 'Dept 1', 0, 0)");
+    run("INSERT INTO Product (FullName, KeyCode, NonStock, NonDepleting) VALUES ('Anchor', 'Dept 2', 0, 0)");
+    // The session learns the tables and views once.
+    waitForTheRest(*open());
+    waitForTheRest(*openItems());
+
+    std::int64_t before = db().roundTrips();
+    auto customers = open();
+    if (server) {
+        EXPECT_EQ(db().roundTrips() - before, 2);
+    }
+    waitForTheRest(*customers);
+    EXPECT_EQ(shownNames(*customers), namesByQuery(QStringLiteral("CustomerKey")));
+
+    before = db().roundTrips();
+    auto items = openItems();
+    if (server) {
+        EXPECT_EQ(db().roundTrips() - before, 2);
+    }
+    EXPECT_EQ(items->cmbGroup->count(), 3); // every department and the two groups
+    EXPECT_EQ(rowTexts(*items->rsList()), stockRows(QStringLiteral("CustomerKey")));
+
+    // A kept sort is checked against the list's columns in the same trip.
+    items->DataGrid1_HeadClick(items->rsList()->fieldIndex(QStringLiteral("FullName")));
+    before = db().roundTrips();
+    ASSERT_TRUE(items->LoadList());
+    if (server) {
+        EXPECT_EQ(db().roundTrips() - before, 2);
+    }
+    EXPECT_EQ(rowTexts(*items->rsList()), stockRows(QStringLiteral("FullName")));
 }

@@ -481,3 +481,75 @@ TEST_F(RecordsetRepeatedKeyTest, EveryRowComesOnceWhereverThePageEnds)
         EXPECT_EQ(read, expected);
     }
 }
+
+// The rest asked for without waiting: a server computes it while the
+// program goes on (the query below keeps it busy for a moment). Whatever
+// runs meanwhile takes the server's answer first; the rows are those of one
+// read; a rowset let go meanwhile leaves the session as it was.
+TEST_F(RecordsetFirstPageTest, TheRestLeftToTheServerComesWholeAroundOtherStatements)
+{
+    const bool server = connection().engine() == Engine::Postgres;
+    // On the server the rest's query sleeps before its rows come.
+    const QString slowRest = server
+        ? QStringLiteral("SELECT PartKey, Code, Qty FROM Part CROSS JOIN (SELECT pg_sleep(0.5)) AS pause "
+                         "ORDER BY Code DESC, PartKey")
+        : partsQuery();
+    Recordset whole;
+    openParts(whole, 0);
+    const QStringList expected = walk(whole);
+
+    Recordset parts;
+    openByPage(parts, 10, limited(partsQuery(), 10), QStringLiteral("PartKey"), slowRest);
+    ASSERT_TRUE(parts.readMoreIfReady(100));
+    EXPECT_EQ(parts.waitsForServer(), server);
+    EXPECT_EQ(parts.rowsRead(), server ? 10 : 110);
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT COUNT(*) FROM Part")).toInteger(), kParts);
+    EXPECT_FALSE(parts.waitsForServer());
+    while (parts.hasUnreadRows()) {
+        ASSERT_TRUE(parts.readMoreIfReady(100));
+    }
+    EXPECT_FALSE(parts.readFailed());
+    EXPECT_EQ(walk(parts), expected);
+
+    // A write while the server computes: the rows are those before it.
+    Recordset beforeWrite;
+    openByPage(beforeWrite, 10, limited(partsQuery(), 10), QStringLiteral("PartKey"), slowRest);
+    ASSERT_TRUE(beforeWrite.readMoreIfReady(100));
+    ASSERT_TRUE(connection().execute(QStringLiteral("UPDATE Part SET Qty = -1")));
+    EXPECT_FALSE(beforeWrite.hasUnreadRows());
+    EXPECT_EQ(walk(beforeWrite), expected);
+
+    // Let go while the server computes: no cursor is left and the session reads on.
+    {
+        Recordset dropped;
+        openByPage(dropped, 10, limited(partsQuery(), 10), QStringLiteral("PartKey"), slowRest);
+        ASSERT_TRUE(dropped.readMoreIfReady(100));
+    }
+    if (server) {
+        // The query asking has a portal of its own, without a name.
+        EXPECT_EQ(connection().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_cursors WHERE name <> ''")).toInteger(), 0);
+    }
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT COUNT(*) FROM Part WHERE Qty = -1")).toInteger(), kParts);
+    EXPECT_TRUE(connection().beginTransaction());
+    EXPECT_TRUE(connection().execute(QStringLiteral("UPDATE Part SET Qty = 0")));
+    EXPECT_TRUE(connection().commitTransaction());
+}
+
+// A rest that fails, on a server found out once its answer comes: the page
+// stays and the engine's own reason is told.
+TEST_F(RecordsetFirstPageTest, ARestFailingWhenItsAnswerComesKeepsThePage)
+{
+    Recordset parts;
+    openByPage(parts, 10, limited(partsQuery(), 10), QStringLiteral("PartKey"),
+        QStringLiteral("SELECT PartKey, Code, Qty FROM NoSuchTable"));
+    bool ok = true;
+    while (ok && parts.hasUnreadRows())
+        ok = parts.readMoreIfReady(100);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(parts.readFailed());
+    ASSERT_FALSE(parts.errors().isEmpty());
+    EXPECT_TRUE(parts.errors().first().description.contains(QStringLiteral("nosuchtable"), Qt::CaseInsensitive))
+        << parts.errors().first().description.toStdString();
+    EXPECT_EQ(parts.recordCount(), 10);
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT COUNT(*) FROM Part")).toInteger(), kParts);
+}

@@ -151,6 +151,25 @@ void addHeading(EntryBox &box)
     box.add(kSeparator);
 }
 
+// The distinct groups found by stepping through the column's index from one
+// value to the next (in the column's own order, counted in Step): a handful
+// of groups cost a handful of seeks, not a pass over every document of the
+// company. Empty groups are skipped by the filler, so the Null group is left
+// out here.
+QString groupsSql(const QString &table, const QString &column)
+{
+    return QStringLiteral("WITH RECURSIVE GroupStep (Code, Step) AS (SELECT MIN(%1), 0 FROM %2 "
+                          "UNION ALL SELECT (SELECT MIN(%1) FROM %2 WHERE %1 > GroupStep.Code), GroupStep.Step + 1 "
+                          "FROM GroupStep WHERE GroupStep.Code IS NOT NULL) "
+                          "SELECT Code FROM GroupStep WHERE Code IS NOT NULL ORDER BY Step")
+        .arg(column, table);
+}
+
+QString statusSql()
+{
+    return QStringLiteral("SELECT StatusCode, StatusName FROM Status ORDER BY StatusCode");
+}
+
 bool fillGroups(tiz::db::Connection &connection, EntryBox box, const QString &table, const QString &column,
                 const QString &firstEntry, bool alwaysFirst)
 {
@@ -159,18 +178,7 @@ bool fillGroups(tiz::db::Connection &connection, EntryBox box, const QString &ta
         return false;
     }
     QStringList groups;
-    // The distinct groups found by stepping through the column's index from
-    // one value to the next (in the column's own order, counted in Step): a
-    // handful of groups cost a handful of seeks, not a pass over every
-    // document of the company. Empty groups are skipped below, so the Null
-    // group is left out here.
-    const QString sql
-        = QStringLiteral("WITH RECURSIVE GroupStep (Code, Step) AS (SELECT MIN(%1), 0 FROM %2 "
-                         "UNION ALL SELECT (SELECT MIN(%1) FROM %2 WHERE %1 > GroupStep.Code), GroupStep.Step + 1 "
-                         "FROM GroupStep WHERE GroupStep.Code IS NOT NULL) "
-                         "SELECT Code FROM GroupStep WHERE Code IS NOT NULL ORDER BY Step")
-              .arg(column, table);
-    if (!forEachRow(connection, sql, {}, [&](tiz::db::Recordset &row) {
+    if (!forEachRow(connection, groupsSql(table, column), {}, [&](tiz::db::Recordset &row) {
             const QString group = fillerText(row.value(0));
             if (!group.trimmed().isEmpty())
                 groups << group;
@@ -320,7 +328,7 @@ bool FillTaxItemCombo(tiz::db::Connection &connection, EntryBox box, int &width)
 bool FillStatusCombo(tiz::db::Connection &connection, EntryBox box)
 {
     QList<QPair<QString, std::int32_t>> entries;
-    if (!forEachRow(connection, QStringLiteral("SELECT StatusCode, StatusName FROM Status ORDER BY StatusCode"), {},
+    if (!forEachRow(connection, statusSql(), {},
                     [&](tiz::db::Recordset &row) {
                         entries.append({fillerText(row.value(1)), key(row.value(0))});
                     }))
@@ -345,6 +353,16 @@ bool FillItemTypeCombo(tiz::db::Connection &connection, EntryBox box)
     for (const auto &entry : entries)
         box.add(entry.first, entry.second);
     return true;
+}
+
+tiz::db::BatchStep StatusComboRead()
+{
+    return { statusSql(), {} };
+}
+
+tiz::db::BatchStep GroupComboRead(const QString &table)
+{
+    return { groupsSql(table, QStringLiteral("KeyCode")), {} };
 }
 
 bool FillGroupCombo(tiz::db::Connection &c, EntryBox box, const QString &table, const QString &firstEntry)

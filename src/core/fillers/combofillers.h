@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fillers/entrybox.h"
+#include "platform/db/batchstep.h"
 
 #include <QString>
 #include <cstdint>
@@ -45,6 +46,10 @@ bool FillItemList(tiz::db::Connection &connection, tiz::core::EntryBox box, int 
 bool FillTaxItemCombo(tiz::db::Connection &connection, tiz::core::EntryBox box, int &width);
 
 bool FillStatusCombo(tiz::db::Connection &connection, tiz::core::EntryBox box);
+// The queries of FillStatusCombo and FillGroupCombo, to read them ahead with
+// others (Connection::readAhead).
+tiz::db::BatchStep StatusComboRead();
+tiz::db::BatchStep GroupComboRead(const QString &table);
 // The item kinds; "Service" (1) and "Inventory Part" (2) when the table is empty.
 bool FillItemTypeCombo(tiz::db::Connection &connection, tiz::core::EntryBox box);
 // The distinct non-blank KeyCode values of a table (a plain table name).

@@ -35,12 +35,15 @@ bool ListQuery::sql(db::Connection &connection, QString &text) const
     return true;
 }
 
+db::BatchStep ListQuery::columnsRead(const QString &select)
+{
+    return { QStringLiteral("SELECT * FROM (") + select + QStringLiteral(") probe WHERE 1 = 0"), {} };
+}
+
 bool ListQuery::columnsOf(db::Connection &connection, const QString &select, QStringList &columns)
 {
     columns.clear();
-    db::Statement probe = connection.prepare(
-        QStringLiteral("SELECT * FROM (") + select + QStringLiteral(") probe WHERE 1 = 0"),
-        db::Connection::StatementUse::Once);
+    db::Statement probe = connection.prepare(columnsRead(select).sql, db::Connection::StatementUse::Once);
     if (!probe.isValid() || !probe.exec())
         return false;
     for (int i = 0; i < probe.columnCount(); ++i)

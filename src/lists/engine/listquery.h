@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/filter/sqlcondition.h"
+#include "platform/db/batchstep.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,8 @@ struct ListQuery
     // The field names of a select, read without reading rows. False when the
     // select fails (reason in the connection's errors).
     static bool columnsOf(db::Connection &connection, const QString &select, QStringList &columns);
+    // The query columnsOf() runs, to read it ahead with others.
+    static db::BatchStep columnsRead(const QString &select);
 };
 
 } // namespace tiz::lists

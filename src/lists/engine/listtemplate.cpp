@@ -6,14 +6,19 @@
 
 namespace tiz::lists {
 
+db::BatchStep ListTemplate::readStep(const QString &regim)
+{
+    return { QStringLiteral("SELECT TemplateScreen FROM Template WHERE FormName = ?"),
+        { Value(regim + QStringLiteral("List")) } };
+}
+
 bool ListTemplate::read(
     db::Connection &connection, const QString &regim, std::optional<QString> &text)
 {
     text.reset();
-    db::Statement query = connection.prepare(
-        QStringLiteral("SELECT TemplateScreen FROM Template WHERE FormName = ?"),
-        db::Connection::StatementUse::Once);
-    if (!query.isValid() || !query.exec({ Value(regim + QStringLiteral("List")) }))
+    const db::BatchStep step = readStep(regim);
+    db::Statement query = connection.prepare(step.sql, db::Connection::StatementUse::Once);
+    if (!query.isValid() || !query.exec(step.values))
         return false;
     if (query.next()) {
         const Value value = query.value(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
 #include "platform/grid/gridcolumn.h"
 
 #include <QString>
@@ -21,6 +22,8 @@ public:
     // failed (reason in the connection's errors).
     static bool read(
         db::Connection &connection, const QString &regim, std::optional<QString> &text);
+    // The query read() runs, to read it ahead with others.
+    static db::BatchStep readStep(const QString &regim);
 
     // Shows and captions the columns by the text. Without a row, the
     // columns from 7 on are hidden; with an empty text, only columns 1 to 5

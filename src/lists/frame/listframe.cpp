@@ -166,15 +166,19 @@ bool ListFrame::openRows(std::unique_ptr<db::Recordset> &rows, const QString &sq
         QObject::connect(m_rowReader, &QTimer::timeout, m_window, [this] { readRestOfRows(); });
     }
     if (rows->hasUnreadRows())
-        m_rowReader->start();
+        m_rowReader->start(0);
     return true;
 }
 
 void ListFrame::readRestOfRows()
 {
     db::Recordset *rows = m_readingRows ? m_readingRows->get() : nullptr;
-    if (rows && rows->hasUnreadRows() && rows->readMore(kRowsPerPass) && rows->hasUnreadRows())
+    if (rows && rows->hasUnreadRows() && rows->readMoreIfReady(kRowsPerPass) && rows->hasUnreadRows()) {
+        // While a server computes the rows the list looks again a little
+        // later, rather than asking it without pause.
+        m_rowReader->setInterval(rows->waitsForServer() ? kServerPollMs : 0);
         return;
+    }
     m_rowReader->stop();
     if (rows && rows->readFailed()) {
         const auto &errors = rows->errors();

@@ -129,6 +129,7 @@ public:
     // then at each pass of the event loop.
     static constexpr int kFirstScreenRows = 200;
     static constexpr int kRowsPerPass = 5000;
+    static constexpr int kServerPollMs = 15;
 
 private:
     QPushButton *addButton(const FrameButton &row);

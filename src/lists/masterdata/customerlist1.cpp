@@ -169,6 +169,22 @@ void CustomerList1::setupButtons()
     }
 }
 
+// On a server the reads a load makes before its rows (the group combo, the
+// filter's statuses, the sort's column check, the list's template) go in one
+// round trip; only the first page's own query follows.
+void CustomerList1::readAheadForLoad(tiz::db::Connection &db)
+{
+    std::vector<tiz::db::BatchStep> reads { tiz::lists::ListTemplate::readStep(regim) };
+    if (m_mode->shows(QStringLiteral("cmbGroup")))
+        reads.push_back(Module1::GroupComboRead(QStringLiteral("Product")));
+    // readCriteria() fills the filter's statuses when it reads the stored criteria.
+    if (m_mode->editor == ListMode::Editor::Item || !filter().pbFilterIni)
+        reads.push_back(Module1::StatusComboRead());
+    if (m_mode->storedSortUsed && !ListState(modINI::MainSettingsPath(), mbListName).orderBy().isEmpty())
+        reads.push_back(ListQuery::columnsRead(m_mode->query()));
+    db.readAhead(reads);
+}
+
 void CustomerList1::fillGroupCombo()
 {
     cmbGroup->clear();
@@ -290,6 +306,7 @@ bool CustomerList1::LoadList()
     mbListName = QString::fromLatin1(m_mode->listName);
     setWindowTitle(QString::fromLatin1(m_mode->caption));
     setupButtons();
+    readAheadForLoad(*db);
     if (m_mode->shows(QStringLiteral("cmbGroup")))
         fillGroupCombo();
     if (!readCriteria())

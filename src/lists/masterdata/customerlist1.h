@@ -125,6 +125,7 @@ private:
     void build();
     void connectButtons();
     void setupButtons();
+    void readAheadForLoad(tiz::db::Connection &db);
     void fillGroupCombo();
     bool readCriteria();
     void paintFilterState();

@@ -24,6 +24,9 @@ public:
     // Reads without changing anything: the rows other rowsets still have to
     // read from this session may go on waiting.
     virtual bool readsOnly() const { return false; }
+    // The server is still working on the rows of a run whose answer the
+    // program did not wait for; next() would wait for it.
+    virtual bool waitsForServer() { return false; }
     // The next row; false at the end and after a failure (see failed()).
     virtual bool next() = 0;
     virtual bool failed() const = 0;

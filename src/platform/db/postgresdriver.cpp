@@ -95,6 +95,7 @@ bool PostgresDriver::open(const ConnectionParameters &parameters)
 
 bool PostgresDriver::reopenIfBroken()
 {
+    settleBackground();
     if (!m_handle)
         return false;
     if (PQstatus(m_handle) == CONNECTION_OK)
@@ -125,8 +126,17 @@ void PostgresDriver::takeConnectionLoss(const QString &engineText)
     setError(8006, FailureMessages::connectionLost(engineText, reopening));
 }
 
+void PostgresDriver::settleBackground() const
+{
+    if (PostgresStatement *statement = m_background)
+        statement->settleDeclaration();
+}
+
 void PostgresDriver::close()
 {
+    // A query still running in the background is of no use to anyone now.
+    if (PostgresStatement *statement = m_background)
+        statement->abandonDeclaration();
     dropReadAhead();
     m_readsAfterWrite.clear();
     m_beginPending = false;
@@ -176,11 +186,13 @@ bool PostgresDriver::checkResult(PGresult *result)
 
 bool PostgresDriver::transactionFailed() const
 {
+    settleBackground();
     return m_handle && PQtransactionStatus(m_handle) == PQTRANS_INERROR;
 }
 
 bool PostgresDriver::engineInTransaction() const
 {
+    settleBackground();
     if (!m_handle)
         return false;
     if (m_beginPending)
@@ -296,6 +308,7 @@ void PostgresDriver::loadSchemaNames()
 {
     if (!m_handle || m_schemaNamesLoaded)
         return;
+    settleBackground();
     countRoundTrip();
     PGresult *result = PQexecParams(m_handle, schemaNamesQuery().constData(), 0, nullptr, nullptr, nullptr,
                                     nullptr, 0);
@@ -324,6 +337,7 @@ const PostgresDriver::TableNames &PostgresDriver::namesOf(unsigned int oid)
     }
     // Outside the schema (the system catalogue) or created since.
     TableNames names;
+    settleBackground();
     if (m_handle) {
         const QByteArray id = QByteArray::number(oid);
         const char *values[] = {id.constData()};
@@ -378,6 +392,7 @@ void PostgresDriver::deallocatePending()
 
 bool PostgresDriver::outsideTransaction() const
 {
+    settleBackground();
     return m_handle && !m_beginPending && PQtransactionStatus(m_handle) == PQTRANS_IDLE;
 }
 
@@ -499,6 +514,7 @@ bool PostgresDriver::sendPendingBegin()
     if (!m_beginPending)
         return true;
     m_beginPending = false;
+    settleBackground();
     countRoundTrip();
     PGresult *result = PQexec(m_handle, "BEGIN");
     const bool ok = checkResult(result);

@@ -41,7 +41,28 @@ public:
     // While recording: a query run, by its text with '?' marks.
     void recordRead(const QString &text, const QList<Value> &values);
 
-    pg_conn *handle() const { return m_handle; }
+    // The session's handle, once a query running in the background (see
+    // runInBackground) has given its answer: every use of the session but
+    // that query's own goes through here.
+    pg_conn *handle()
+    {
+        settleBackground();
+        return m_handle;
+    }
+    // The handle as it is, for the query running in the background.
+    pg_conn *handleAsIs() const { return m_handle; }
+    // `statement` was sent without waiting for its answer: the server works
+    // on it while the program goes on. Whatever else needs the session first
+    // takes that answer (PostgresStatement::settleDeclaration).
+    void runInBackground(PostgresStatement *statement) { m_background = statement; }
+    void endBackground(const PostgresStatement *statement)
+    {
+        if (m_background == statement)
+            m_background = nullptr;
+    }
+    // Nothing else runs and no transaction is open: a query may be left to
+    // run in the background.
+    bool canRunInBackground() const { return m_background == nullptr && outsideTransaction(); }
     // True for a result that succeeded; otherwise records its error.
     bool checkResult(pg_result *result);
     QString nextStatementName();
@@ -98,8 +119,10 @@ private:
     std::unique_ptr<PostgresStatement> statementOf(const BatchStep &step);
 
     void takeConnectionLoss(const QString &engineText);
+    void settleBackground() const;
 
     pg_conn *m_handle = nullptr;
+    mutable PostgresStatement *m_background = nullptr;  // see runInBackground()
     int m_session = 0;
     bool m_reopenedAfterFailure = false;
     int m_statementNumber = 0;

@@ -87,6 +87,7 @@ PostgresStatement::PostgresStatement(PostgresDriver &driver, const QString &sql,
 
 PostgresStatement::~PostgresStatement()
 {
+    abandonDeclaration();
     closeCursor();
     clearResult();
     if (!m_preparedName.isEmpty() && m_preparedSession == m_driver.session())
@@ -181,6 +182,7 @@ PostgresStatement::Arrays PostgresStatement::arrays() const
 
 void PostgresStatement::startRun()
 {
+    abandonDeclaration();
     closeCursor();
     clearResult();
     m_failed = false;
@@ -333,6 +335,22 @@ bool PostgresStatement::declareCursor()
     const QByteArray name = m_driver.nextStatementName().toUtf8();
     const QByteArray declare = "DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + m_sql;
     m_driver.countExchange();
+    // Outside a transaction the server computes every row of a held cursor
+    // before it answers: the program need not stand still meanwhile.
+    if (m_driver.canRunInBackground()) {
+        if (PQsendQueryParams(m_driver.handle(), declare.constData(), m_parameterCount, a.types.data(),
+                              a.values.data(), a.lengths.data(), a.formats.data(), 0)
+            != 1) {
+            m_driver.checkResult(nullptr);
+            m_failed = true;
+            return false;
+        }
+        m_cursor = name;
+        m_cursorSession = m_driver.session();
+        m_declaring = true;
+        m_driver.runInBackground(this);
+        return true;
+    }
     PGresult *declared = PQexecParams(m_driver.handle(), declare.constData(), m_parameterCount, a.types.data(),
                                       a.values.data(), a.lengths.data(), a.formats.data(), 0);
     const bool ok = m_driver.checkResult(declared);
@@ -344,6 +362,78 @@ bool PostgresStatement::declareCursor()
     m_cursor = name;
     m_cursorSession = m_driver.session();
     return fetchChunk();
+}
+
+bool PostgresStatement::waitsForServer()
+{
+    if (!m_declaring)
+        return false;
+    PGconn *handle = m_driver.handleAsIs();
+    if (PQconsumeInput(handle) == 1 && PQisBusy(handle) == 1)
+        return true;
+    settleDeclaration();
+    return false;
+}
+
+void PostgresStatement::settleDeclaration()
+{
+    if (!m_declaring)
+        return;
+    m_declaring = false;
+    m_driver.endBackground(this);
+    PGresult *declared = nullptr;
+    while (PGresult *result = PQgetResult(m_driver.handleAsIs())) {
+        if (declared)
+            PQclear(result);
+        else
+            declared = result;
+    }
+    const bool ok = m_driver.checkResult(declared);
+    PQclear(declared);
+    if (!ok) {
+        m_cursor.clear();
+        m_failed = true;
+        return;
+    }
+    fetchChunk();
+}
+
+void PostgresStatement::abandonDeclaration()
+{
+    if (!m_declaring)
+        return;
+    m_declaring = false;
+    m_driver.endBackground(this);
+    PGconn *handle = m_driver.handleAsIs();
+    if (PGcancel *cancel = PQgetCancel(handle)) {
+        char reason[256];
+        PQcancel(cancel, reason, int(sizeof reason));
+        PQfreeCancel(cancel);
+    }
+    // The answer may have come before the cancel did: the cursor then
+    // exists and is closed as any other.
+    bool declared = false;
+    while (PGresult *result = PQgetResult(handle)) {
+        declared = declared || PQresultStatus(result) == PGRES_COMMAND_OK;
+        PQclear(result);
+    }
+    if (!declared)
+        m_cursor.clear();
+}
+
+int PostgresStatement::columnCount() const
+{
+    // The columns come with the first rows.
+    if (m_declaring)
+        const_cast<PostgresStatement *>(this)->settleDeclaration();
+    return static_cast<int>(m_columns.size());
+}
+
+const ColumnInfo &PostgresStatement::column(int index) const
+{
+    if (m_declaring)
+        const_cast<PostgresStatement *>(this)->settleDeclaration();
+    return m_columns[index];
 }
 
 // The next chunk replaces the rows read; the cursor is closed after the last.
@@ -441,6 +531,7 @@ QString PostgresStatement::labelFor(int index, const QString &reported, const Co
 
 bool PostgresStatement::next()
 {
+    settleDeclaration();
     while (m_result && m_row + 1 >= m_rowCount && !m_cursor.isEmpty())
         if (!fetchChunk())
             return false;

@@ -30,14 +30,25 @@ public:
     bool exec() override;
     bool next() override;
     bool failed() const override { return m_failed; }
-    int columnCount() const override { return static_cast<int>(m_columns.size()); }
-    const ColumnInfo &column(int index) const override { return m_columns[index]; }
+    int columnCount() const override;
+    const ColumnInfo &column(int index) const override;
     Value value(int index) const override;
     void readRow(std::vector<Value> &row) const override;
     std::int64_t rowsAffected() const override { return m_rowsAffected; }
     // A query of a rowset read a page at a time: its rows are fetched `rows`
     // at a time rather than held whole. Set before exec().
     void fetchInChunks(int rows) { m_chunkRows = rows; }
+    // Such a query declared outside a transaction is left to the server:
+    // exec() returns once it is sent, and the program goes on while the
+    // server computes the rows (the whole result, before the first one
+    // comes). True while it still does; once done, its answer and first
+    // rows are taken here.
+    bool waitsForServer() override;
+    // Takes the declaration's answer and the first rows, waiting for them:
+    // the rows are asked for, or something else needs the session.
+    void settleDeclaration();
+    // A declaration still running is cancelled: nobody wants its rows.
+    void abandonDeclaration();
 
     // For a pipeline: queues the statement unnamed with its bound values,
     // then takes the result the server sent for it (owned from then on).
@@ -95,6 +106,7 @@ private:
     int m_chunkRows = 0;     // 0: the whole result at once
     QByteArray m_cursor;     // the open cursor's name; empty when none
     int m_cursorSession = 0; // the driver's session it was declared in
+    bool m_declaring = false; // its declaration is running in the background
 };
 
 }  // namespace tiz::db

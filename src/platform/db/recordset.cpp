@@ -310,6 +310,22 @@ bool Recordset::readMore(int rows)
     return d->readRows(d->rowCount() + std::max(1, rows));
 }
 
+bool Recordset::readMoreIfReady(int rows)
+{
+    if (!d)
+        return false;
+    if (!d->unread && d->restPending && !d->startRest())
+        return false;
+    if (waitsForServer())
+        return true;
+    return readMore(rows);
+}
+
+bool Recordset::waitsForServer() const
+{
+    return d && d->unread && d->unread->waitsForServer();
+}
+
 bool Recordset::readFailed() const
 {
     return d && d->readFailed;

@@ -138,6 +138,11 @@ public:
     // appended). False when reading failed (reason in errors()): the rows
     // read before stay, and no more come.
     bool readMore(int rows);
+    // As readMore(), without waiting for a server: the query for the rows
+    // after the first page is started if it was not, and while the server
+    // computes its rows none are read (true; waitsForServer() tells).
+    bool readMoreIfReady(int rows);
+    bool waitsForServer() const;
     // Whether reading the rows after the first ones failed.
     bool readFailed() const;
 

@@ -118,6 +118,7 @@ bool RecordsetData::load(QString *problem)
 {
     unread.reset();  // a read still going belongs to the rows being replaced
     restPending = false;
+    restColumnsToCheck = false;
     rowsOnFirstPage.clear();
     readFailed = false;
     Connection *live = liveConnection();
@@ -190,14 +191,33 @@ bool RecordsetData::startRest()
         readFailed = true;
         return false;
     }
-    if (statement->columnCount() != static_cast<int>(columns.size())) {
-        setError(0, QStringLiteral("The rows after the first page came with other columns."));
+    unread = std::move(statement);
+    // A server may still be computing them: they are compared when they come.
+    restColumnsToCheck = true;
+    if (!unread->waitsForServer() && !restColumnsMatch())
+        return false;
+    holdUnreadRows(*live);
+    return true;
+}
+
+bool RecordsetData::restColumnsMatch()
+{
+    if (!restColumnsToCheck)
+        return true;
+    restColumnsToCheck = false;
+    const int count = unread->columnCount();
+    if (unread->failed()) {
+        // The server refused the query once its answer came (reason on the connection).
+        unread.reset();
         readFailed = true;
         return false;
     }
-    unread = std::move(statement);
-    holdUnreadRows(*live);
-    return true;
+    if (count == static_cast<int>(columns.size()))
+        return true;
+    setError(0, QStringLiteral("The rows after the first page came with other columns."));
+    unread.reset();
+    readFailed = true;
+    return false;
 }
 
 void RecordsetData::holdUnreadRows(Connection &live)
@@ -236,6 +256,8 @@ bool RecordsetData::readPage(int count, bool tell)
         return false;
     if (!unread)
         return !readFailed;
+    if (!restColumnsMatch())
+        return false;
     const int first = rowCount();
     std::vector<RecordsetRow> fresh;
     std::vector<RecordsetRow> &into = tell ? fresh : rows;

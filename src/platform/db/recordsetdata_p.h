@@ -132,6 +132,9 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData>, PendingRead
     bool restPending = false;
     int restKeyColumn = -1;
     QHash<QString, int> rowsOnFirstPage;
+    // The rest's columns are compared with the first page's once they come.
+    bool restColumnsToCheck = false;
+    bool restColumnsMatch();
     // A row of the rest that the first page already holds.
     bool isOnFirstPage(const std::vector<Value> &values);
     // What tells a row of the first page apart: its key, else all its values.

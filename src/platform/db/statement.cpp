@@ -90,6 +90,11 @@ bool Statement::next()
     return m_statement && !m_refused && m_statement->next();
 }
 
+bool Statement::waitsForServer() const
+{
+    return m_statement && !m_refused && m_statement->waitsForServer();
+}
+
 bool Statement::failed() const
 {
     return !m_statement || m_refused || m_statement->failed();

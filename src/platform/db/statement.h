@@ -42,6 +42,9 @@ public:
     bool exec(const QList<Value> &values);
     bool next();
     bool failed() const;
+    // The server is still computing the rows of the last exec(), which did
+    // not wait for them (a query read in pages on a server); next() waits.
+    bool waitsForServer() const;
 
     int columnCount() const;
     const ColumnInfo &column(int index) const;
