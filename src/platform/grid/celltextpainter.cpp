@@ -47,6 +47,9 @@ std::shared_ptr<QTextLayout> lineOf(const QString &text, const QFont &font, cons
                                     int width)
 {
     auto layout = std::make_shared<QTextLayout>(text, font);
+    // The glyphs are kept: without this the layout shapes the text again at
+    // every draw.
+    layout->setCacheEnabled(true);
     layout->setTextOption(textOption);
     layout->beginLayout();
     QTextLine line = layout->createLine();
