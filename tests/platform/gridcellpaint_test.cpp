@@ -211,22 +211,42 @@ TEST_F(GridCellPaintTest, PlainCellsAreLaidOutOnceAndDrawnTheSameFromWhatIsKept)
         return cell;
     };
 
+    // Texts no other test lays out at these sizes.
+    model.setData(model.index(0, 3), QStringLiteral("%1 (kept)").arg(QLatin1String(kLongText)));
+    model.setData(model.index(0, 1), QStringLiteral("7,654.32"));
+    const int keptBefore = CellTextPainter::keptTexts();
     QStyleOptionViewItem elided = cellOption(0, 3);
     ASSERT_TRUE(CellTextPainter::canPaint(elided, style.get()));
     const QImage first = draw(elided, true);
-    EXPECT_EQ(painter.keptTexts(), 1);
+    EXPECT_EQ(CellTextPainter::keptTexts(), keptBefore + 1);
     EXPECT_EQ(differingPixels(draw(elided, true), first), 0) << "drawn again from the kept layout";
-    EXPECT_EQ(painter.keptTexts(), 1) << "nothing laid out again";
+    EXPECT_EQ(CellTextPainter::keptTexts(), keptBefore + 1) << "nothing laid out again";
     EXPECT_EQ(differingPixels(first, draw(elided, false)), 0);
 
     QStyleOptionViewItem marked = elided;
     marked.state |= QStyle::State_Selected;
     EXPECT_EQ(differingPixels(draw(marked, true), draw(marked, false)), 0) << "the same text marked";
-    EXPECT_EQ(painter.keptTexts(), 1) << "the colour is no part of the layout";
+    EXPECT_EQ(CellTextPainter::keptTexts(), keptBefore + 1) << "the colour is no part of the layout";
+
+    QStyleOptionViewItem narrower = elided;
+    narrower.rect.setWidth(elided.rect.width() - 17);
+    EXPECT_EQ(differingPixels(draw(narrower, true), draw(narrower, false)), 0) << "a narrower cell";
+    EXPECT_EQ(CellTextPainter::keptTexts(), keptBefore + 2) << "elided again for the narrower cell";
 
     QStyleOptionViewItem number = cellOption(0, 1);
     EXPECT_EQ(differingPixels(draw(number, true), draw(number, false)), 0);
-    EXPECT_EQ(painter.keptTexts(), 2);
+    EXPECT_EQ(CellTextPainter::keptTexts(), keptBefore + 3);
+
+    // Another grid showing the same text uses what the first laid out.
+    CellTextPainter another;
+    QImage again(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    again.fill(Qt::white);
+    {
+        QPainter on(&again);
+        another.paint(&on, number, style.get());
+    }
+    EXPECT_EQ(differingPixels(again, draw(number, false)), 0);
+    EXPECT_EQ(CellTextPainter::keptTexts(), keptBefore + 3) << "nothing laid out for the other grid";
 
     // What the style must draw itself.
     const struct

@@ -1,23 +1,19 @@
 #pragma once
 
 #include <QFont>
-#include <QHash>
-#include <QPointF>
-#include <QString>
-#include <memory>
 
 class QPainter;
 class QStyle;
 class QStyleOptionViewItem;
-class QTextLayout;
 
 namespace tiz::grid {
 
 // Paints a plain text cell of a grid exactly as the widget style's own item
 // drawing would (background, text colour, margins, alignment, elision), but
 // lays each text out once instead of three times, and keeps the laid-out
-// texts of the cells painted lately: a repaint of the same screen (a move of
-// the current row, a scroll back) lays nothing out again.
+// texts of the cells painted lately (for every grid of the thread): a
+// repaint of the same screen (a move of the current row, a scroll back, the
+// same list docked again) lays nothing out again.
 //
 // Only cells the style would draw as plain text qualify (canPaint()): no
 // check box, icon, word wrap, focus frame or open editor, a single line of
@@ -26,44 +22,20 @@ namespace tiz::grid {
 class CellTextPainter
 {
 public:
-    CellTextPainter();
-    ~CellTextPainter();
-    CellTextPainter(const CellTextPainter &) = delete;
-    CellTextPainter &operator=(const CellTextPainter &) = delete;
-
     static bool canPaint(const QStyleOptionViewItem &option, const QStyle *style);
     // `option` as the delegate made it for the cell (initStyleOption()).
     void paint(QPainter *painter, const QStyleOptionViewItem &option, QStyle *style);
 
-    // Laid-out texts kept from the last paints (for tests of the cache).
-    int keptTexts() const;
+    // Laid-out texts kept for the thread's grids (for tests of the cache).
+    static int keptTexts();
 
 private:
-    struct Key
-    {
-        QString text;
-        int width = 0;
-        int height = 0;
-        int flags = 0;  // alignment, direction and elide mode
-        bool operator==(const Key &other) const = default;
-    };
-    friend size_t qHash(const Key &key, size_t seed) noexcept;
+    int fontId(const QFont &font);
 
-    struct Laid
-    {
-        std::shared_ptr<QTextLayout> layout;
-        QPointF position;  // from the cell's top left corner
-    };
-
-    Laid layOut(const Key &key, const QStyleOptionViewItem &option, int textMargin) const;
-    const Laid &find(const Key &key, const QStyleOptionViewItem &option, int textMargin);
-
-    // Two generations: a text found in the older one moves to the newer;
-    // when the newer is full the older is dropped.
-    QHash<Key, Laid> m_recent;
-    QHash<Key, Laid> m_older;
-    QFont m_font;  // the font the kept layouts are in
-    const QStyle *m_style = nullptr;  // the style whose margin they use
+    // The last font painted in and its number among the kept fonts.
+    QFont m_font;
+    int m_fontId = -1;
+    int m_fontEpoch = -1;
 };
 
 }  // namespace tiz::grid
