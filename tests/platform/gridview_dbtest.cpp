@@ -13,6 +13,7 @@
 #include <QAccessibleTableInterface>
 #include <QHeaderView>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -53,6 +54,47 @@ protected:
     RecordsetModel model;
     GridView view;
 };
+
+// The grid lines the view fills itself are the lines Qt draws with its pen.
+TEST_F(GridViewTest, TheGridLinesAreWhereQtDrawsThem)
+{
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto differingPixels = [](const QImage &a, const QImage &b) {
+        if (a.size() != b.size())
+            return a.width() * a.height() + 1;
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        return differing;
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void()> setUp;
+    };
+    const Case cases[] = {
+        { "all rows and columns", [] {} },
+        { "a current row", [&] { lines.moveFirst(); lines.moveNext(); } },
+        { "a hidden column", [&] { view.setColumnHidden(1, true); } },
+        { "scrolled down", [&] { view.resize(300, 120); view.verticalScrollBar()->setValue(3); } },
+        { "right to left", [&] { view.setLayoutDirection(Qt::RightToLeft); } },
+        { "no headers",
+          [&] {
+              view.horizontalHeader()->hide();
+              view.verticalHeader()->hide();
+          } },
+    };
+    for (const Case &c : cases) {
+        c.setUp();
+        const QImage filled = view.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        view.setGridStyle(Qt::SolidLine);
+        const QImage stroked = view.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        view.setGridStyle(Qt::NoPen);
+        EXPECT_EQ(differingPixels(filled, stroked), 0) << c.what;
+    }
+}
 
 TEST_F(GridViewTest, TheCurrentRowStandsOutAfterEveryMoveOfTheRowset)
 {
