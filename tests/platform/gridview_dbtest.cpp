@@ -96,6 +96,50 @@ TEST_F(GridViewTest, TheGridLinesAreWhereQtDrawsThem)
     }
 }
 
+// The row numbers' header keeps its size by the number of rows: it is the
+// size Qt measures from the numbers themselves.
+TEST_F(GridViewTest, TheRowNumbersTakeTheWidthQtMeasures)
+{
+    db::Connection &c = database.connection();
+    ASSERT_TRUE(c.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 9 UNION ALL SELECT i + 1 FROM n WHERE i < 1234) "
+                                         "INSERT INTO Line (Item, Quantity) SELECT 'Item', i FROM n")));
+    QHeaderView *rows = view.verticalHeader();
+    const auto measured = [&] {
+        // Qt's own measure, asked after every cached size is let go.
+        rows->setDefaultAlignment(rows->defaultAlignment() ^ Qt::AlignHCenter);
+        rows->setDefaultAlignment(rows->defaultAlignment() ^ Qt::AlignHCenter);
+        return rows->QHeaderView::sizeHint();
+    };
+    const struct
+    {
+        const char *what;
+        const char *sql;
+    } cases[] = {
+        { "8 rows", "SELECT * FROM Line WHERE LineKey <= 8 ORDER BY LineKey" },
+        { "99 rows", "SELECT * FROM Line WHERE LineKey <= 99 ORDER BY LineKey" },
+        { "150 rows", "SELECT * FROM Line WHERE LineKey <= 150 ORDER BY LineKey" },
+        { "1234 rows", "SELECT * FROM Line ORDER BY LineKey" },
+    };
+    std::vector<int> widths;
+    for (const auto &rowCase : cases) {
+        ASSERT_TRUE(lines.open(c, QString::fromLatin1(rowCase.sql), {}, db::LockType::BatchOptimistic));
+        while (lines.hasUnreadRows())
+            lines.readMore(1000);
+        EXPECT_EQ(rows->count(), lines.recordCount()) << rowCase.what;
+        widths.push_back(rows->sizeHint().width());
+        EXPECT_EQ(rows->sizeHint(), measured()) << rowCase.what;
+        QFont larger = view.font();
+        larger.setPointSizeF(larger.pointSizeF() * 1.5);
+        view.setFont(larger);
+        EXPECT_EQ(rows->sizeHint(), measured()) << rowCase.what << " in a larger font";
+        view.setFont(QFont());
+        view.setRowHidden(0, true);
+        EXPECT_EQ(rows->sizeHint(), measured()) << rowCase.what << " with a hidden row";
+        view.setRowHidden(0, false);
+    }
+    EXPECT_GT(widths.back(), widths.front()) << "four digits take more room than one";
+}
+
 TEST_F(GridViewTest, TheCurrentRowStandsOutAfterEveryMoveOfTheRowset)
 {
     view.show();

@@ -55,6 +55,22 @@ GridHeader::Sizes &GridHeader::sizesNow() const
     return *m_sizes;
 }
 
+QSize GridHeader::sizeHint() const
+{
+    // Rows of the grid's own model are numbered 1 to count(), with no
+    // alignment or font of their own.
+    if (orientation() != Qt::Vertical || !qobject_cast<const RecordsetModel *>(model()) || sectionsHidden())
+        return QHeaderView::sizeHint();
+    Sizes &sizes = sizesNow();
+    const QString key = QStringLiteral("rows|%1").arg(count());
+    const auto kept = sizes.constFind(key);
+    if (kept != sizes.cend())
+        return *kept;
+    const QSize size = QHeaderView::sizeHint();
+    sizes.insert(key, size);
+    return size;
+}
+
 QSize GridHeader::sectionSizeFromContents(int logicalIndex) const
 {
     // Only the grid's own model is known to give nothing but a text and an

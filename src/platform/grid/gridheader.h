@@ -23,6 +23,10 @@ class GridHeader : public QHeaderView
 public:
     GridHeader(Qt::Orientation orientation, QWidget *parent);
 
+    // The row numbers' header measures its first and last hundred numbers,
+    // which depend on the number of rows alone: its size is kept by that.
+    QSize sizeHint() const override;
+
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
 
