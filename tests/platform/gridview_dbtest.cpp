@@ -13,6 +13,7 @@
 #include <QAccessibleTableInterface>
 #include <QHeaderView>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -53,6 +54,91 @@ protected:
     RecordsetModel model;
     GridView view;
 };
+
+// The grid lines the view fills itself are the lines Qt draws with its pen.
+TEST_F(GridViewTest, TheGridLinesAreWhereQtDrawsThem)
+{
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto differingPixels = [](const QImage &a, const QImage &b) {
+        if (a.size() != b.size())
+            return a.width() * a.height() + 1;
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        return differing;
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void()> setUp;
+    };
+    const Case cases[] = {
+        { "all rows and columns", [] {} },
+        { "a current row", [&] { lines.moveFirst(); lines.moveNext(); } },
+        { "a hidden column", [&] { view.setColumnHidden(1, true); } },
+        { "scrolled down", [&] { view.resize(300, 120); view.verticalScrollBar()->setValue(3); } },
+        { "right to left", [&] { view.setLayoutDirection(Qt::RightToLeft); } },
+        { "no headers",
+          [&] {
+              view.horizontalHeader()->hide();
+              view.verticalHeader()->hide();
+          } },
+    };
+    for (const Case &c : cases) {
+        c.setUp();
+        const QImage filled = view.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        view.setGridStyle(Qt::SolidLine);
+        const QImage stroked = view.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        view.setGridStyle(Qt::NoPen);
+        EXPECT_EQ(differingPixels(filled, stroked), 0) << c.what;
+    }
+}
+
+// The row numbers' header keeps its size by the number of rows: it is the
+// size Qt measures from the numbers themselves.
+TEST_F(GridViewTest, TheRowNumbersTakeTheWidthQtMeasures)
+{
+    db::Connection &c = database.connection();
+    ASSERT_TRUE(c.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 9 UNION ALL SELECT i + 1 FROM n WHERE i < 1234) "
+                                         "INSERT INTO Line (Item, Quantity) SELECT 'Item', i FROM n")));
+    QHeaderView *rows = view.verticalHeader();
+    const auto measured = [&] {
+        // Qt's own measure, asked after every cached size is let go.
+        rows->setDefaultAlignment(rows->defaultAlignment() ^ Qt::AlignHCenter);
+        rows->setDefaultAlignment(rows->defaultAlignment() ^ Qt::AlignHCenter);
+        return rows->QHeaderView::sizeHint();
+    };
+    const struct
+    {
+        const char *what;
+        const char *sql;
+    } cases[] = {
+        { "8 rows", "SELECT * FROM Line WHERE LineKey <= 8 ORDER BY LineKey" },
+        { "99 rows", "SELECT * FROM Line WHERE LineKey <= 99 ORDER BY LineKey" },
+        { "150 rows", "SELECT * FROM Line WHERE LineKey <= 150 ORDER BY LineKey" },
+        { "1234 rows", "SELECT * FROM Line ORDER BY LineKey" },
+    };
+    std::vector<int> widths;
+    for (const auto &rowCase : cases) {
+        ASSERT_TRUE(lines.open(c, QString::fromLatin1(rowCase.sql), {}, db::LockType::BatchOptimistic));
+        while (lines.hasUnreadRows())
+            lines.readMore(1000);
+        EXPECT_EQ(rows->count(), lines.recordCount()) << rowCase.what;
+        widths.push_back(rows->sizeHint().width());
+        EXPECT_EQ(rows->sizeHint(), measured()) << rowCase.what;
+        QFont larger = view.font();
+        larger.setPointSizeF(larger.pointSizeF() * 1.5);
+        view.setFont(larger);
+        EXPECT_EQ(rows->sizeHint(), measured()) << rowCase.what << " in a larger font";
+        view.setFont(QFont());
+        view.setRowHidden(0, true);
+        EXPECT_EQ(rows->sizeHint(), measured()) << rowCase.what << " with a hidden row";
+        view.setRowHidden(0, false);
+    }
+    EXPECT_GT(widths.back(), widths.front()) << "four digits take more room than one";
+}
 
 TEST_F(GridViewTest, TheCurrentRowStandsOutAfterEveryMoveOfTheRowset)
 {

@@ -1,5 +1,6 @@
 #include "platform/grid/gridcelldelegate.h"
 
+#include "platform/grid/celltextpainter.h"
 #include "platform/grid/recordsetmodel.h"
 
 #include <QAbstractItemView>
@@ -24,7 +25,12 @@ QStyle *styleOf(const QWidget *widget)
 
 }  // namespace
 
-GridCellDelegate::GridCellDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+GridCellDelegate::GridCellDelegate(QObject *parent)
+    : QStyledItemDelegate(parent), m_text(std::make_unique<CellTextPainter>())
+{
+}
+
+GridCellDelegate::~GridCellDelegate() = default;
 
 QRect GridCellDelegate::buttonRect(const QRect &cellRect, const QWidget *widget)
 {
@@ -57,7 +63,13 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
                              const QModelIndex &index) const
 {
     if (!hasButton(index)) {
-        QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        QStyle *style = styleOf(option.widget);
+        if (CellTextPainter::canPaint(cell, style))
+            m_text->paint(painter, cell, style);
+        else
+            style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, option.widget);
         return;
     }
     const QRect button = buttonRect(option.rect, option.widget);

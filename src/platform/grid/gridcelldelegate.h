@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QStyledItemDelegate>
+#include <memory>
 
 namespace tiz::grid {
+
+class CellTextPainter;
 
 // Draws and edits the cells of a GridView. A cell whose model says it has a
 // drop-down button (RecordsetModel::ButtonRole) shows the button at its
@@ -14,6 +17,7 @@ class GridCellDelegate : public QStyledItemDelegate
     Q_OBJECT
 public:
     explicit GridCellDelegate(QObject *parent = nullptr);
+    ~GridCellDelegate() override;
 
     // Where a cell of `cellRect` draws its button.
     static QRect buttonRect(const QRect &cellRect, const QWidget *widget);
@@ -34,6 +38,10 @@ protected:
 
 signals:
     void buttonClicked(const QModelIndex &index);
+
+private:
+    // Plain text cells: laid out once and kept while they stay on screen.
+    std::unique_ptr<CellTextPainter> m_text;
 };
 
 }  // namespace tiz::grid

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <memory>
+#include <vector>
 
 namespace tiz::grid {
 
@@ -13,12 +14,18 @@ namespace tiz::grid {
 // a list that loads measured the same texts a dozen times. The size of a
 // caption depends only on its text and alignment and the header's font,
 // style and sort mark, so it is measured once per such combination (kept
-// for every grid of the thread).
+// for every grid of the thread). Qt asks again for the same sections many
+// times while a window is set up, so each header also keeps the size of
+// each section by its number, with the caption and alignment it was for.
 class GridHeader : public QHeaderView
 {
     Q_OBJECT
 public:
     GridHeader(Qt::Orientation orientation, QWidget *parent);
+
+    // The row numbers' header measures its first and last hundred numbers,
+    // which depend on the number of rows alone: its size is kept by that.
+    QSize sizeHint() const override;
 
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
@@ -26,6 +33,14 @@ protected:
 private:
     using Sizes = QHash<QString, QSize>;
     Sizes &sizesNow() const;
+    QSize measure(int alignment, const QString &caption, int logicalIndex) const;
+
+    struct Section
+    {
+        int alignment = -1;  // -1: none given
+        QString caption;
+        QSize size;  // invalid: not measured
+    };
 
     // What the kept sizes were measured with.
     mutable std::shared_ptr<Sizes> m_sizes;
@@ -33,6 +48,7 @@ private:
     mutable const QStyle *m_style = nullptr;
     mutable bool m_sortShown = false;
     mutable int m_defaultAlignment = 0;
+    mutable std::vector<Section> m_sections;  // by section number
 };
 
 } // namespace tiz::grid

@@ -8,6 +8,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 namespace tiz::grid {
 
@@ -25,6 +29,8 @@ GridView::GridView(QWidget *parent) : QTableView(parent), m_delegate(new GridCel
     // Fixed row heights: the view never measures rows it does not show.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setWordWrap(false);
+    // The solid lines are filled by paintEvent(); Qt draws none.
+    setGridStyle(Qt::NoPen);
     // The selection holds the marks, which only commands change.
     setSelectionMode(QAbstractItemView::NoSelection);
     setItemDelegate(m_delegate);
@@ -148,6 +154,83 @@ bool GridView::viewportEvent(QEvent *event)
     if (event->type() == QEvent::Resize)
         fillSpareWidth();
     return handled;
+}
+
+void GridView::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (!showGrid() || gridStyle() != Qt::NoPen || !model() || horizontalHeader()->count() == 0
+        || verticalHeader()->count() == 0)
+        return;
+    QPainter painter(viewport());
+    for (const QRect &dirty : event->region())
+        fillGridLines(painter, dirty);
+}
+
+// The lines Qt draws with a solid one-pixel pen: under each shown row and
+// at the right of each shown column, across the part of `dirty` the rows
+// and columns cover.
+void GridView::fillGridLines(QPainter &painter, const QRect &dirty)
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor colour = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    QHeaderView *rows = verticalHeader();
+    QHeaderView *columns = horizontalHeader();
+    const bool rightToLeft = isRightToLeft();
+    QRect area = dirty;
+    const int right = columns->length() - columns->offset() - (rightToLeft ? 0 : 1);
+    area.setBottom(std::min(area.bottom(), rows->length() - rows->offset() - 1));
+    if (rightToLeft)
+        area.setLeft(std::max(area.left(), viewport()->width() - right));
+    else
+        area.setRight(std::min(area.right(), right));
+    if (!area.isValid())
+        return;
+    int top = rows->visualIndexAt(area.top());
+    int bottom = rows->visualIndexAt(area.bottom());
+    if (bottom == -1)
+        bottom = rows->count() - 1;
+    if (top == -1 || top > bottom)
+        return;
+    while (bottom > top && rows->isSectionHidden(rows->logicalIndex(bottom)))
+        --bottom;
+    for (int visual = top; visual <= bottom; ++visual) {
+        const int row = rows->logicalIndex(visual);
+        if (rows->isSectionHidden(row))
+            continue;
+        const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+        painter.fillRect(QRect(area.left(), y, area.width(), 1), colour);
+    }
+    int first = columns->visualIndexAt(area.left());
+    int last = columns->visualIndexAt(area.right());
+    if (rightToLeft)
+        std::swap(first, last);
+    if (first == -1)
+        first = 0;
+    if (last == -1)
+        last = columns->count() - 1;
+    for (int visual = first; visual <= last; ++visual) {
+        const int column = columns->logicalIndex(visual);
+        if (columns->isSectionHidden(column))
+            continue;
+        int x = columnViewportPosition(column);
+        if (!rightToLeft)
+            x += columnWidth(column) - 1;
+        painter.fillRect(QRect(x, area.top(), 1, area.height()), colour);
+    }
+    // Styles that want them draw the first lines where a header is hidden.
+    if (!style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this))
+        return;
+    const int firstRow = rows->logicalIndex(top);
+    if (columns->isHidden() && !rows->isSectionHidden(firstRow) && rowViewportPosition(firstRow) == area.top())
+        painter.fillRect(QRect(area.left(), area.top(), area.width(), 1), colour);
+    const int firstColumn = columns->logicalIndex(first);
+    if (rows->isHidden() && !columns->isSectionHidden(firstColumn)) {
+        const int x = columnViewportPosition(firstColumn) + (rightToLeft ? columnWidth(first) - 1 : 0);
+        if (x == (rightToLeft ? area.right() : area.left()))
+            painter.fillRect(QRect(x, area.top(), 1, area.height()), colour);
+    }
 }
 
 int GridView::rowHeightTwips() const

@@ -22,6 +22,10 @@ class RecordsetModel;
 // in such a cell are ordinary double-clicks (doubleClicked(), editing).
 // Marked rows are the view's selection (marks()); the user's clicks move
 // the current cell and leave the marks alone.
+//
+// The solid grid lines are filled as one-pixel rectangles by the view
+// itself (Qt strokes them pixel by pixel, which cost as much as the cells'
+// texts); a grid style set with setGridStyle() hands them back to Qt.
 class GridView : public QTableView
 {
     Q_OBJECT
@@ -63,6 +67,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void applyColumn(int column);
@@ -72,6 +77,7 @@ private:
     void chooseSpareColumn();
     void fillSpareWidth();
     void columnResized(int column, int oldWidth, int newWidth);
+    void fillGridLines(QPainter &painter, const QRect &dirty);
 
     RecordsetModel *m_model = nullptr;
     GridSelectionModel *m_marks = nullptr;
