@@ -2,6 +2,7 @@
 
 #include "db/views/modulesqlviews.h"
 #include "lists/documents/documentmode.h"
+#include "lists/engine/listquery.h"
 #include "platform/db/dialect.h"
 
 #include <QStringList>
@@ -43,13 +44,8 @@ namespace {
     // What follows " ORDER BY ": the sort field and its direction, then the key.
     QString documentQueryOrder(const DocumentMode &mode, const QString &orderBy, QString *sortField)
     {
-        QString field = orderBy.trimmed();
         QString direction;
-        if (field.endsWith(QLatin1String(" Desc"), Qt::CaseInsensitive)) {
-            field.chop(5);
-            field = field.trimmed();
-            direction = QStringLiteral(" DESC");
-        }
+        const QString field = ListQuery::sortField(orderBy, &direction);
         const QString key = QString::fromLatin1(mode.keyColumn);
         if (field.isEmpty() || !isFieldName(field)) {
             *sortField = key;

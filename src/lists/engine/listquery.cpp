@@ -14,16 +14,23 @@ QString ListQuery::sql(const QStringList &columns) const
     // engines would otherwise each choose their own order.
     if (orderBy.isEmpty())
         return text + QStringLiteral(" ORDER BY ") + keyColumn;
-    QString field = orderBy.trimmed();
     QString direction;
-    if (field.endsWith(QLatin1String(" Desc"), Qt::CaseInsensitive)) {
-        field.chop(5);
-        field = field.trimmed();
-        direction = QStringLiteral(" DESC");
-    }
+    const QString field = sortField(orderBy, &direction);
     const bool known
         = db::Dialect::isPlainIdentifier(field) && columns.contains(field, Qt::CaseInsensitive);
     return text + QStringLiteral(" ORDER BY ") + (known ? field : keyColumn) + direction;
+}
+
+QString ListQuery::sortField(const QString &orderBy, QString *direction)
+{
+    QString field = orderBy.trimmed();
+    direction->clear();
+    if (field.endsWith(QLatin1String(" Desc"), Qt::CaseInsensitive)) {
+        field.chop(5);
+        field = field.trimmed();
+        *direction = QStringLiteral(" DESC");
+    }
+    return field;
 }
 
 bool ListQuery::sql(db::Connection &connection, QString &text) const

@@ -35,6 +35,9 @@ struct ListQuery
     static bool columnsOf(db::Connection &connection, const QString &select, QStringList &columns);
     // The query columnsOf() runs, to read it ahead with others.
     static db::BatchStep columnsRead(const QString &select);
+    // The field a stored sort names ("Total Desc": "Total") and its SQL
+    // direction (" DESC", or empty for ascending).
+    static QString sortField(const QString &orderBy, QString *direction);
 };
 
 } // namespace tiz::lists
