@@ -178,6 +178,40 @@ TEST_F(ItemStockQuery, TheRowsReadItemByItemAreTheStockViewsForEveryItem)
     EXPECT_GT(promised, 0);
 }
 
+// A line's stock check reads the item's flags and on-hand figure in one
+// statement: for every item, the view's On_Hand and the item's own flags
+// (the company has non-stock and non-depleting items among them).
+TEST_F(ItemStockQuery, TheStockCheckGivesTheViewsOnHandAndTheItemsFlagsForEveryItem)
+{
+    const QHash<std::int64_t, StockFigures> view = viewFigures();
+    tiz::db::Statement items = connection().prepare(
+        QStringLiteral("SELECT ProductKey, FullName, NonStock, NonDepleting FROM Product"));
+    ASSERT_TRUE(items.exec()) << errorsOf(connection()).toStdString();
+    tiz::db::Statement check
+        = connection().prepare(ModuleSQL::ItemOnHandQuery(connection().engine(), QStringLiteral("FullName")));
+    ASSERT_TRUE(check.isValid()) << errorsOf(connection()).toStdString();
+    int checked = 0, nonStock = 0, nonDepleting = 0;
+    while (items.next()) {
+        const std::int64_t key = items.value(0).toInteger();
+        ASSERT_TRUE(check.exec({ items.value(1) })) << errorsOf(connection()).toStdString();
+        ASSERT_TRUE(check.next()) << "no row for item " << key;
+        EXPECT_EQ(check.value(0).toInteger(), items.value(2).toInteger()) << "item " << key;
+        EXPECT_EQ(check.value(1).toInteger(), items.value(3).toInteger()) << "item " << key;
+        EXPECT_EQ(check.value(2).toDouble(), view.value(key).onHand.toDouble()) << "item " << key;
+        EXPECT_FALSE(check.next()) << "more than one row for item " << key;
+        ++checked;
+        nonStock += items.value(2).toInteger() != 0 ? 1 : 0;
+        nonDepleting += items.value(3).toInteger() != 0 ? 1 : 0;
+    }
+    EXPECT_FALSE(items.failed()) << errorsOf(connection()).toStdString();
+    EXPECT_EQ(checked, view.size());
+    EXPECT_GT(nonStock, 0);
+    EXPECT_GT(nonDepleting, 0);
+    ASSERT_TRUE(check.exec({ Value(QStringLiteral("No such item")) }));
+    EXPECT_FALSE(check.next());
+    EXPECT_FALSE(check.failed());
+}
+
 TEST_F(ItemStockQuery, GivesNoRowForAnUnknownItem)
 {
     tiz::db::Statement perItem

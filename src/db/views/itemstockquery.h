@@ -11,13 +11,13 @@ namespace ModuleSQL {
 // for `Product.<productColumn> = ?`: no row when there is no such item.
 // productColumn is a fixed column name (ProductKey, FullName), never outside text.
 QString ItemStockQuery(tiz::db::Engine engine, const QString &productColumn);
-// Whether an item's stock query also gives the item's NonStock and
-// NonDepleting flags (after On_Hand), for a caller that needs both at once.
-enum class StockColumns { ViewOnly, WithFlags };
 // The same for the items that meet `condition`, fixed SQL over Product with
 // '?' marks of its own (never outside text).
-QString ItemStockQueryWhere(tiz::db::Engine engine, const QString &condition,
-                            StockColumns columns = StockColumns::ViewOnly);
+QString ItemStockQueryWhere(tiz::db::Engine engine, const QString &condition);
+// One item's NonStock and NonDepleting flags and its On_Hand as the Stock
+// view gives it, for `Product.<productColumn> = ?` (a fixed column name):
+// each sum taken once, and only when the item's flag lets it count.
+QString ItemOnHandQuery(tiz::db::Engine engine, const QString &productColumn);
 // The Stock view's columns and rows as a SELECT whose every figure is read
 // through the item's own lines, so that a LIMIT or a filter on the items costs
 // only the items it keeps (whatever shape the view itself has on the engine).

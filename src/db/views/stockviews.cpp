@@ -286,15 +286,30 @@ QString ItemStockQuery(tiz::db::Engine engine, const QString &productColumn)
     return ItemStockQueryWhere(engine, QStringLiteral("Product.%1 = ?").arg(productColumn));
 }
 
-QString ItemStockQueryWhere(tiz::db::Engine engine, const QString &condition, StockColumns columns)
+namespace {
+
+    // The received and the sold sum of the Product row in hand, through its own lines.
+    QString itemReceivedSum(const ViewSql &sql)
+    {
+        return QStringLiteral(
+            "(SELECT %1 FROM ReceiverDetail WHERE ReceiverDetail.ProductKey = Product.ProductKey AND %2)")
+            .arg(sql.number("SUM(ReceiverDetail.ToDayReceiv)"), receivedRule());
+    }
+
+    QString itemSoldSum(const ViewSql &sql)
+    {
+        return QStringLiteral(
+            "(SELECT %1 FROM InvoiceDetail WHERE InvoiceDetail.ProductKey = Product.ProductKey AND %2)")
+            .arg(sql.number("SUM(InvoiceDetail.Quantity)"), soldRule());
+    }
+
+} // namespace
+
+QString ItemStockQueryWhere(tiz::db::Engine engine, const QString &condition)
 {
     const ViewSql sql(engine);
-    const QString received = QStringLiteral(
-        "(SELECT %1 FROM ReceiverDetail WHERE ReceiverDetail.ProductKey = Product.ProductKey AND %2)")
-                                 .arg(sql.number("SUM(ReceiverDetail.ToDayReceiv)"), receivedRule());
-    const QString sold = QStringLiteral(
-        "(SELECT %1 FROM InvoiceDetail WHERE InvoiceDetail.ProductKey = Product.ProductKey AND %2)")
-                             .arg(sql.number("SUM(InvoiceDetail.Quantity)"), soldRule());
+    const QString received = itemReceivedSum(sql);
+    const QString sold = itemSoldSum(sql);
     // The sums are taken once in a materialized step: as a plain subquery
     // both engines would copy each sum into every place the outer query
     // names it (its column and On_Hand), reading the item's lines twice.
@@ -302,11 +317,20 @@ QString ItemStockQueryWhere(tiz::db::Engine engine, const QString &condition, St
                           "Product.NonDepleting, %2 AS Sum_ToDayReceiv, %3 AS Sum_Quantity "
                           "FROM Product WHERE %4) "
                           "SELECT Item.ProductKey AS CustomerKey, Item.Sum_ToDayReceiv, Item.Sum_Quantity, "
-                          "%1 AS On_Hand%5 FROM Item")
+                          "%1 AS On_Hand FROM Item")
         .arg(sql.number(onHand(sql, QStringLiteral("Item"), QStringLiteral("Item.Sum_ToDayReceiv"),
                  QStringLiteral("Item.Sum_Quantity"))),
-            received, sold, condition,
-            columns == StockColumns::WithFlags ? QStringLiteral(", Item.NonStock, Item.NonDepleting") : QString());
+            received, sold, condition);
+}
+
+QString ItemOnHandQuery(tiz::db::Engine engine, const QString &productColumn)
+{
+    const ViewSql sql(engine);
+    const QString received = itemReceivedSum(sql);
+    const QString sold = itemSoldSum(sql);
+    return QStringLiteral("SELECT Product.NonStock, Product.NonDepleting, %1 AS On_Hand FROM Product "
+                          "WHERE Product.%2 = ?")
+        .arg(sql.number(onHand(sql, QStringLiteral("Product"), received, sold)), productColumn);
 }
 
 QString ReceivedPerItem(tiz::db::Engine engine, const QString &sumLabel, const QString &condition)

@@ -145,10 +145,8 @@ QString ItemCatalogue::onHandByCodeOrNameSql() const
 std::optional<ItemCatalogue::ItemStock> ItemCatalogue::stock(const QString &fullName) const
 {
     // Made once per engine: a stock check runs at every quantity typed.
-    static const auto textFor = [](db::Engine engine) {
-        return ModuleSQL::ItemStockQueryWhere(
-            engine, QStringLiteral("Product.FullName = ?"), ModuleSQL::StockColumns::WithFlags);
-    };
+    static const auto textFor
+        = [](db::Engine engine) { return ModuleSQL::ItemOnHandQuery(engine, QStringLiteral("FullName")); };
     static const QString fileText = textFor(db::Engine::Sqlite);
     static const QString serverText = textFor(db::Engine::Postgres);
     db::Statement query = run(m_connection.engine() == db::Engine::Postgres ? serverText : fileText,
