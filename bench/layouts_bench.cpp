@@ -16,6 +16,7 @@
 #include "platform/print/fixedlayoutcontext.h"
 #include "platform/print/fontmetricsmeasurer.h"
 #include "platform/print/pagedisplaylist.h"
+#include "support/pagecounters.h"
 #include "preview/layout/valueformatter.h"
 
 #include <QImage>
@@ -47,25 +48,6 @@ FixedDocument invoiceOf(int lines, int number = 1)
                                            {QStringLiteral("UnitPrice"), Value(2.5)},
                                            {QStringLiteral("Extention"), Value(2.5 * i)}});
     return document;
-}
-
-std::size_t listBytes(const print::PageDisplayList &list)
-{
-    std::size_t bytes = 0;
-    for (const auto &text : list.texts())
-        bytes += sizeof text + std::size_t(text.text.size() + text.fontName.size()) * 2;
-    bytes += list.shapes().size() * sizeof(print::PageShapeItem);
-    bytes += list.images().size() * sizeof(print::PageImageItem);
-    return bytes;
-}
-
-void perPage(benchmark::State &state, int pages, std::size_t bytes)
-{
-    state.counters["pages"] = pages;
-    state.counters["s_per_page"] = benchmark::Counter(
-        pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    if (bytes)
-        state.counters["bytes_per_page"] = double(bytes) / pages;
 }
 
 void useFormats()
@@ -105,7 +87,7 @@ void timeLayouts(benchmark::State &state, const std::vector<FixedDocument> &docu
     int pages = layOutAll(documents, measurer, settingsFile(), list);
     for (auto _ : state)
         pages = layOutAll(documents, measurer, settingsFile(), list);
-    perPage(state, pages, listBytes(list));
+    tiz::bench::reportPerPage(state, pages, tiz::bench::pageListBytes(list));
 }
 
 void FixedInvoiceLayout(benchmark::State &state)

@@ -11,6 +11,7 @@
 #include "platform/grid/numberpattern.h"
 #include "platform/print/fontmetricsmeasurer.h"
 #include "platform/print/pagedisplaylist.h"
+#include "support/pagecounters.h"
 #include "preview/layout/templatebuilder.h"
 #include "preview/layout/layoutengine.h"
 #include "preview/layout/memorylayoutrecords.h"
@@ -54,27 +55,6 @@ PreviewPageState letter()
     return state;
 }
 
-std::size_t listBytes(const print::PageDisplayList &list)
-{
-    std::size_t bytes = 0;
-    for (const auto &text : list.texts())
-        bytes += sizeof text + std::size_t(text.text.size() + text.fontName.size()) * 2;
-    bytes += list.shapes().size() * sizeof(print::PageShapeItem);
-    bytes += list.images().size() * sizeof(print::PageImageItem);
-    for (const auto &code : list.barCodes())
-        bytes += sizeof code + std::size_t(code.modules.size() + code.data.size()) * 2;
-    return bytes;
-}
-
-void perPage(benchmark::State &state, int pages, std::size_t bytes)
-{
-    state.counters["pages"] = pages;
-    state.counters["s_per_page"] = benchmark::Counter(
-        pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    if (bytes)
-        state.counters["bytes_per_page"] = double(bytes) / pages;
-}
-
 void InvoiceLayout(benchmark::State &state)
 {
     Module1::gAmountFormat = QStringLiteral("###,##0.00");
@@ -93,7 +73,7 @@ void InvoiceLayout(benchmark::State &state)
         QString error;
         engine.renderDocument(tmpl, records, kind, pages, list, error);
     }
-    perPage(state, pages.pageCount, listBytes(list));
+    tiz::bench::reportPerPage(state, pages.pageCount, tiz::bench::pageListBytes(list));
 }
 BENCHMARK(InvoiceLayout)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
@@ -174,7 +154,7 @@ void LabelLayout(benchmark::State &state)
     PreviewPageState pages;
     for (auto _ : state)
         layOutLabels(int(state.range(0)), list, pages, pictureFolder());
-    perPage(state, pages.pageCount, listBytes(list));
+    tiz::bench::reportPerPage(state, pages.pageCount, tiz::bench::pageListBytes(list));
     state.counters["pictures_missing"] = double(list.missingPictures().size());
 }
 BENCHMARK(LabelLayout)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
@@ -193,7 +173,7 @@ void LabelPdf(benchmark::State &state)
         QString error;
         PrintPageRange(printer, source, 1, pages.pageCount, error);
     }
-    perPage(state, pages.pageCount, 0);
+    tiz::bench::reportPerPage(state, pages.pageCount, 0);
 }
 BENCHMARK(LabelPdf)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 

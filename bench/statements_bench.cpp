@@ -21,6 +21,7 @@
 #include "platform/print/fixedlayoutcontext.h"
 #include "platform/print/fontmetricsmeasurer.h"
 #include "platform/print/pagedisplaylist.h"
+#include "support/pagecounters.h"
 #include "support/benchtiming.h"
 #include "support/companyfile.h"
 
@@ -172,24 +173,6 @@ void StatementReadAgainstSql(benchmark::State &state)
 }
 BENCHMARK(StatementReadAgainstSql)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-std::size_t listBytes(const print::PageDisplayList &list)
-{
-    std::size_t bytes = 0;
-    for (const auto &text : list.texts())
-        bytes += sizeof text + std::size_t(text.text.size() + text.fontName.size()) * 2;
-    bytes += list.shapes().size() * sizeof(print::PageShapeItem);
-    bytes += list.images().size() * sizeof(print::PageImageItem);
-    return bytes;
-}
-
-void perPage(benchmark::State &state, int pages, std::size_t bytes)
-{
-    state.counters["pages"] = pages;
-    state.counters["s_per_page"] =
-        benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["bytes_per_page"] = double(bytes) / pages;
-}
-
 FixedStatement statementOf(int documents)
 {
     FixedStatement statement;
@@ -239,7 +222,7 @@ void timeStatements(benchmark::State &state, const std::vector<FixedStatement> &
     int pages = layOutStatements(statements, measurer, list);
     for (auto _ : state)
         pages = layOutStatements(statements, measurer, list);
-    perPage(state, pages, listBytes(list));
+    tiz::bench::reportPerPage(state, pages, tiz::bench::pageListBytes(list));
 }
 
 void StatementPages(benchmark::State &state)
@@ -293,7 +276,7 @@ void PaymentPages(benchmark::State &state)
     int pages = layOut();
     for (auto _ : state)
         pages = layOut();
-    perPage(state, pages, listBytes(list));
+    tiz::bench::reportPerPage(state, pages, tiz::bench::pageListBytes(list));
 }
 BENCHMARK(PaymentPages)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
