@@ -6,7 +6,7 @@
 #include "preview/window/displaylistpagesource.h"
 #include "preview/window/pageprinter.h"
 #include "preview/window/previewwindow.h"
-#include "preview/window/printrange.h"
+#include "preview/window/printdialogrange.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -33,22 +33,10 @@ namespace {
             const int count = PageCount();
             if (count < 1)
                 return;
-            CommonDlg &dialog = *m_dialog;
-            dialog.CancelError = false;
-            dialog.FLAGS = CommonDlg::PD_NOSELECTION;
-            dialog.FromPage = 1;
-            dialog.ToPage = count;
-            dialog.Min = 1;
-            dialog.Max = count;
-            if (!dialog.ShowPrinter())
-                return;
-            const std::optional<PageRange> range
-                = PrintRangeFromDialog(dialog.FLAGS, dialog.FromPage, dialog.ToPage, count);
+            QPrinter &printer = m_dialog->printer();
+            const std::optional<PageRange> range = AskPrintRange(*m_dialog, printer, count);
             if (!range)
                 return;
-            QPrinter &printer = dialog.printer();
-            if (!printer.outputFileName().isEmpty())
-                printer.setOutputFormat(QPrinter::PdfFormat);
             QString error;
             QApplication::setOverrideCursor(Qt::WaitCursor);
             const bool printed = PrintPageRange(printer, m_source, range->from, range->to, error);

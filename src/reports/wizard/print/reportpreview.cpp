@@ -6,7 +6,7 @@
 #include "platform/print/printercontrol.h"
 #include "platform/ui/dialogs.h"
 #include "preview/window/pageprinter.h"
-#include "preview/window/printrange.h"
+#include "preview/window/printdialogrange.h"
 #include "reports/wizard/print/reportpagelayout.h"
 #include "reports/wizard/print/reportpagesource.h"
 
@@ -81,26 +81,15 @@ void ReportPreview::printCommand()
         return;
     CommonDlg &dialog = *m_dialog;
     // The report's orientation goes on this print job's printer only.
-    print::PrinterControl orientation(dialog.printer());
+    QPrinter &printer = dialog.printer();
+    print::PrinterControl orientation(printer);
     if (m_pages->layout().design().landscape)
         orientation.ChngOrientationLandscape();
     else
         orientation.ChngOrientationPortrait();
-    dialog.CancelError = false;
-    dialog.FLAGS = CommonDlg::PD_NOSELECTION;
-    dialog.FromPage = 1;
-    dialog.ToPage = count;
-    dialog.Min = 1;
-    dialog.Max = count;
-    if (!dialog.ShowPrinter())
-        return;
-    const std::optional<preview::PageRange> range =
-        preview::PrintRangeFromDialog(dialog.FLAGS, dialog.FromPage, dialog.ToPage, count);
+    const std::optional<preview::PageRange> range = preview::AskPrintRange(dialog, printer, count);
     if (!range)
         return;
-    QPrinter &printer = dialog.printer();
-    if (!printer.outputFileName().isEmpty())
-        printer.setOutputFormat(QPrinter::PdfFormat);
     QString error;
     bool printed = false;
     {
