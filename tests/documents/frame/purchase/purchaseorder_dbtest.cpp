@@ -1,4 +1,5 @@
 #include "documents/frame/purchase/purchaseorderfixture.h"
+#include "documents/frame/pageoptionscheck.h"
 
 #include "controls/statusline.h"
 #include "core/editors/recordeditors.h"
@@ -9,7 +10,6 @@
 #include "documents/frame/purchase/reorderlines.h"
 #include "platform/db/statement.h"
 #include "layouts/preview/fixedlayoutpreview.h"
-#include "preview/options/printoptionsdialog.h"
 #include "preview/window/previewopener.h"
 
 #include <QAction>
@@ -586,28 +586,7 @@ TEST_F(PurchaseOrderDbTest, PageOptionsOpenThePrintOptionsOfTheKind)
 {
     const std::int64_t key = addStoredOrder(QStringLiteral("0000013"), { QStringLiteral("A") }, 0);
     auto e = openOrder(key);
-    QAction *options = nullptr;
-    for (QAction *menu : e->findChildren<QMenuBar *>().value(0)->actions())
-        if (menu->menu())
-            for (QAction *entry : menu->menu()->actions())
-                if (entry->text().trimmed() == QLatin1String("&Page Options"))
-                    options = entry;
-    ASSERT_NE(options, nullptr);
-    const int before = responder.modalCount();
-    responder.answerModal([](QDialog &shown) {
-        auto &dialog = dynamic_cast<tiz::preview::PrintOptionsDialog &>(shown);
-        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("POrder Options"));
-        auto *rate = dialog.findChild<QLineEdit *>(QStringLiteral("TaxRate(1)"));
-        EXPECT_NE(rate, nullptr);
-        if (rate)
-            rate->setText(QStringLiteral("8.5"));
-        dialog.cmdOk_Click();
-        return int(QDialog::Accepted);
-    });
-    options->trigger();
-    EXPECT_EQ(responder.modalCount(), before + 1);
-    EXPECT_EQ(modINI::GetProfileValue(modINI::MainSettingsPath(), QStringLiteral("POrder"), QStringLiteral("TaxRate"), QString()),
-              QStringLiteral("8.5"));
+    tiz::test::expectPageOptionsStoreTaxRate(*e, responder, QStringLiteral("POrder Options"), QStringLiteral("POrder"));
 }
 
 // "Paid Amount" and "Received" open the applied-documents viewer on this

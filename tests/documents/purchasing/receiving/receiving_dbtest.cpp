@@ -1,4 +1,5 @@
 #include "documents/frame/editorfixture.h"
+#include "documents/frame/pageoptionscheck.h"
 
 #include "core/settings/modini.h"
 #include "core/values/fieldvalues.h"
@@ -14,7 +15,6 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
-#include "preview/options/printoptionsdialog.h"
 #include "templates/designer/frmnewproperties.h"
 #include "templates/options/frmscreenoptions.h"
 
@@ -508,28 +508,7 @@ TEST_F(ReceivingDbTest, PageOptionsOpenThePrintOptionsOfTheKind)
         QStringLiteral("INSERT INTO Receiver (ReceiverNomer, Vendor, Total, SubTotal) VALUES ('S-3', 4, 55, 50)"),
         {}, QStringLiteral("Receiver"), QStringLiteral("ReceiverKey"));
     auto e = openReceipt(receipt);
-    QAction *options = nullptr;
-    for (QAction *menu : e->findChildren<QMenuBar *>().value(0)->actions())
-        if (menu->menu())
-            for (QAction *entry : menu->menu()->actions())
-                if (entry->text().trimmed() == QLatin1String("&Page Options"))
-                    options = entry;
-    ASSERT_NE(options, nullptr);
-    const int before = responder.modalCount();
-    responder.answerModal([](QDialog &shown) {
-        auto &dialog = dynamic_cast<tiz::preview::PrintOptionsDialog &>(shown);
-        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Receiver Options"));
-        auto *rate = dialog.findChild<QLineEdit *>(QStringLiteral("TaxRate(1)"));
-        EXPECT_NE(rate, nullptr);
-        if (rate)
-            rate->setText(QStringLiteral("8.5"));
-        dialog.cmdOk_Click();
-        return int(QDialog::Accepted);
-    });
-    options->trigger();
-    EXPECT_EQ(responder.modalCount(), before + 1);
-    EXPECT_EQ(modINI::GetProfileValue(modINI::MainSettingsPath(), QStringLiteral("Receiver"), QStringLiteral("TaxRate"), QString()),
-              QStringLiteral("8.5"));
+    tiz::test::expectPageOptionsStoreTaxRate(*e, responder, QStringLiteral("Receiver Options"), QStringLiteral("Receiver"));
 }
 
 // A typed code that is an item fills the line as the picker does, with the

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/settings/modini.h"
+#include "preview/options/printoptionsdialog.h"
+#include "support/scriptedresponder.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <gtest/gtest.h>
+
+namespace tiz::test {
+
+// An editor's "&Page Options" opens the print options of its kind (titled
+// `title`): a first tax rate typed there and confirmed is stored in the
+// kind's settings section.
+inline void expectPageOptionsStoreTaxRate(
+    QWidget &editor, ScriptedResponder &responder, const QString &title, const QString &section)
+{
+    QAction *options = nullptr;
+    for (QAction *menu : editor.findChildren<QMenuBar *>().value(0)->actions())
+        if (menu->menu())
+            for (QAction *entry : menu->menu()->actions())
+                if (entry->text().trimmed() == QLatin1String("&Page Options"))
+                    options = entry;
+    ASSERT_NE(options, nullptr);
+    const int before = responder.modalCount();
+    responder.answerModal([title](QDialog &shown) {
+        auto &dialog = dynamic_cast<tiz::preview::PrintOptionsDialog &>(shown);
+        EXPECT_EQ(dialog.windowTitle(), title);
+        auto *rate = dialog.findChild<QLineEdit *>(QStringLiteral("TaxRate(1)"));
+        EXPECT_NE(rate, nullptr);
+        if (rate)
+            rate->setText(QStringLiteral("8.5"));
+        dialog.cmdOk_Click();
+        return int(QDialog::Accepted);
+    });
+    options->trigger();
+    EXPECT_EQ(responder.modalCount(), before + 1);
+    EXPECT_EQ(modINI::GetProfileValue(modINI::MainSettingsPath(), section, QStringLiteral("TaxRate"), QString()),
+        QStringLiteral("8.5"));
+}
+
+} // namespace tiz::test
