@@ -1,6 +1,7 @@
 #include "layouts/kit/fixedlayoutkit.h"
 
 #include "core/values/fieldvalues.h"
+#include "platform/print/pageitemfont.h"
 #include "platform/print/textmeasurer.h"
 #include "preview/layout/valueformatter.h"
 
@@ -21,14 +22,9 @@ void FixedLayoutKit::text(const LayoutFont &font, double x, double y, const QStr
                           bool bold)
 {
     print::PageTextItem item;
-    item.fontName = font.font.name;
-    item.fontSize = font.font.size;
+    print::setItemFont(item, font.font);
     item.bold = bold;
-    item.italic = font.font.italic;
-    item.underline = font.font.underline;
-    item.strikethrough = font.font.strikethrough;
     item.foreColor = font.color;
-    item.charset = font.font.charset;
     item.left = m_context.LeftMargin + x;
     item.top = m_context.TopMargin + y;
     item.alignment = alignment;

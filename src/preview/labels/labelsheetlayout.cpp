@@ -1,6 +1,7 @@
 #include "preview/labels/labelsheetlayout.h"
 
 #include "platform/print/pagedisplaylist.h"
+#include "platform/print/pageitemfont.h"
 #include "platform/print/textmeasurer.h"
 #include "templates/utilities/takefittingline.h"
 
@@ -24,13 +25,7 @@ int quantityOf(const QString &text)
 print::PageTextItem textAt(const print::PrintFont &font, double left, double top, const QString &text, int page)
 {
     print::PageTextItem item;
-    item.fontName = font.name;
-    item.fontSize = font.size;
-    item.bold = font.bold;
-    item.italic = font.italic;
-    item.underline = font.underline;
-    item.strikethrough = font.strikethrough;
-    item.charset = font.charset;
+    print::setItemFont(item, font);
     item.left = left;
     item.top = top;
     item.text = text;
@@ -161,13 +156,7 @@ void LabelSheetLayout::layoutCode(double barLeft, double barTop, int page, print
         code.leadingDigitFontSizes = 5;
         code.firstGroupShift = 0;
         code.clearBox = false;
-        code.fontName = s.codeFont.name;
-        code.fontSize = s.codeFont.size;
-        code.bold = s.codeFont.bold;
-        code.italic = s.codeFont.italic;
-        code.underline = s.codeFont.underline;
-        code.strikethrough = s.codeFont.strikethrough;
-        code.charset = s.codeFont.charset;
+        print::setItemFont(code, s.codeFont);
         code.textMode = s.withoutCode ? QStringLiteral("R1") : QString();
         code.barCodeType = s.TypeOfBarCode;
         code.modules = s.strDataToEncode;

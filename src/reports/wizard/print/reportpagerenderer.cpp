@@ -1,6 +1,7 @@
 #include "reports/wizard/print/reportpagerenderer.h"
 
 #include "platform/print/pagedisplaylist.h"
+#include "platform/print/pageitemfont.h"
 #include "platform/print/textmeasurer.h"
 #include "reports/wizard/print/reportpagelayout.h"
 
@@ -52,13 +53,7 @@ void ReportPageRenderer::render(const ReportPageLayout &layout, int page, const 
             if (control.clipped)
                 text = reportpagerenderer_detail::fittedText(measurer, control.font, text, control.width);
             print::PageTextItem item;
-            item.fontName = control.font.name;
-            item.fontSize = control.font.size;
-            item.bold = control.font.bold;
-            item.italic = control.font.italic;
-            item.underline = control.font.underline;
-            item.strikethrough = control.font.strikethrough;
-            item.charset = control.font.charset;
+            print::setItemFont(item, control.font);
             item.left = left + control.left;
             item.top = top;
             item.width = control.width;
