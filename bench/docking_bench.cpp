@@ -26,6 +26,7 @@
 #include "support/scaleyardsticks.h"
 
 #include <QApplication>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -158,12 +159,21 @@ public:
     db::Recordset *rows() const { return m_documents ? m_documents->rsList() : m_parties->rsList(); }
     QWidget *widget() const { return m_widget; }
 
-    // Shown and painted once: what the user sees first.
+    // Shown and painted once: what the user sees first. A window is drawn
+    // once the window system has exposed it, and its expose event comes
+    // through the event loop: a repaint() before it drew nothing, and one
+    // after the posted updates drew the screen a second time. So the
+    // events are handled until the window is exposed (which draws it), with
+    // no timer run meanwhile (the list reads none of its rest there), and
+    // the updates posted since are drawn.
     void showFirstScreen()
     {
         m_widget->show();
         QApplication::sendPostedEvents();
-        m_widget->repaint();
+        const QWindow *window = m_widget->windowHandle();
+        for (int pass = 0; pass < kExposePasses && window && !window->isExposed(); ++pass)
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+        QApplication::sendPostedEvents();
     }
     // The rest of the rows, read as the list reads them while it waits.
     void readTheRest()
@@ -173,6 +183,7 @@ public:
     }
 
 private:
+    static constexpr int kExposePasses = 1000;
     std::unique_ptr<InvoiceList1> m_documents;
     std::unique_ptr<CustomerList1> m_parties;
     QWidget *m_widget = nullptr;
