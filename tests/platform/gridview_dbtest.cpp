@@ -194,6 +194,23 @@ TEST_F(GridViewTest, TheSpareWidthColumnFillsTheViewAndKeepsItsOwnWidth)
     EXPECT_EQ(view.columnWidth(1), view.logicalDpiX());
 }
 
+TEST_F(GridViewTest, AWidthGivenToTheShownSpareColumnIsItsLeastAndItStillFillsTheView)
+{
+    view.setSpareWidthColumn(1);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    // As a list loading a stored layout into a shown grid: no resize of the
+    // view follows, and the spare column fills the view at once.
+    view.setColumnWidthTwips(1, 1440);
+    EXPECT_EQ(view.horizontalHeader()->length(), view.viewport()->width());
+    EXPECT_GT(view.columnWidth(1), view.logicalDpiX());
+    EXPECT_NEAR(view.columnWidthTwips(1), 1440, 15);
+
+    view.resize(150, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.columnWidth(1), view.logicalDpiX());
+}
+
 TEST_F(GridViewTest, TheWidestColumnTakesTheSpareWidthWhenAsked)
 {
     GridColumn item;

@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -132,15 +133,20 @@ void InvoiceList1::setupButtons()
 {
     static const QStringList never
         = { QStringLiteral("cmdRefresh"), QStringLiteral("cmdTemplate"), QStringLiteral("cmdClose") };
+    // Each button is set once, to how the mode shows it: a shown button
+    // hidden on the way would lay the bar out and draw it again.
+    const QHash<QString, bool> byMode = {
+        { QStringLiteral("cmdNew"), !m_mode->newManufacture },
+        { QStringLiteral("cmdNewManufacture"), m_mode->newManufacture },
+        { QStringLiteral("cmdPOS"), m_mode->pointOfSale },
+        { QStringLiteral("cmdOptions"), m_mode->pointOfSale },
+    };
     for (const FrameButton &row : kButtons) {
         QPushButton *b = button(QString::fromLatin1(row.name));
         b->setToolTip(QString::fromLatin1(row.toolTip));
-        b->setVisible(!never.contains(b->objectName()) && !m_mode->hides(b->objectName()));
+        const QString name = b->objectName();
+        b->setVisible(byMode.value(name, !never.contains(name) && !m_mode->hides(name)));
     }
-    button(QStringLiteral("cmdNew"))->setVisible(!m_mode->newManufacture);
-    button(QStringLiteral("cmdNewManufacture"))->setVisible(m_mode->newManufacture);
-    button(QStringLiteral("cmdPOS"))->setVisible(m_mode->pointOfSale);
-    button(QStringLiteral("cmdOptions"))->setVisible(m_mode->pointOfSale);
     if (m_mode->pointOfSale)
         button(QStringLiteral("cmdOptions"))->setToolTip(QStringLiteral("Point of sale Options"));
     if (m_mode->customerDataToolTip)
@@ -211,10 +217,11 @@ void InvoiceList1::applyColumns(ColumnSet set)
     for (int i = 0; i < m_rows->fieldCount(); ++i)
         fields << m_rows->column(i).name;
     const auto columns = tiz::lists::documentColumns(fields, *m_mode, formats, set);
+    const bool drawing = DataGrid1->updatesEnabled();
     DataGrid1->setUpdatesEnabled(false);
     m_frame.model()->setColumnSettings(columns);
     Module1::LoadGridLayout(*DataGrid1, mbListName);
-    DataGrid1->setUpdatesEnabled(true);
+    DataGrid1->setUpdatesEnabled(drawing);
 }
 
 bool InvoiceList1::LoadList()
@@ -240,6 +247,11 @@ bool InvoiceList1::LoadList()
         return false;
     paintFilterState();
     mbSortString = readSort();
+    // A shown list draws its grid once, as loaded, not after each step of
+    // the load (rows let go, new rows, columns, widths).
+    const bool drawing = DataGrid1->updatesEnabled();
+    DataGrid1->setUpdatesEnabled(false);
+    const auto drawAgain = qScopeGuard([this, drawing] { DataGrid1->setUpdatesEnabled(drawing); });
 
     if (!ListCriteria::openDroppingBadCriteria(*db, mbCriteria, [this] { return openRows(); },
             [this] { paintFilterState(); }))

@@ -29,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -143,15 +144,24 @@ void CustomerList1::connectButtons()
 
 void CustomerList1::setupButtons()
 {
+    // Each button is set once, to how the mode shows it: a shown button
+    // hidden on the way would lay the bar out and draw it again.
+    QHash<QPushButton *, bool> shown;
     for (QPushButton *button : m_frame.buttons())
-        button->setVisible(false);
+        shown.insert(button, false);
     for (const FrameButton &row : kCustomerList1Buttons) {
         QPushButton *button = this->button(QString::fromLatin1(row.name));
         button->setToolTip(QString::fromLatin1(row.toolTip));
-        button->setVisible(m_mode->shows(button->objectName()));
+        shown[button] = m_mode->shows(button->objectName());
     }
     for (const FrameButton &row : tiz::lists::kNavigatorButtons)
-        button(QString::fromLatin1(row.name))->setVisible(true);
+        shown[button(QString::fromLatin1(row.name))] = true;
+    if (pbSelect) {
+        shown[button(QStringLiteral("cmdSelect"))] = true;
+        shown[button(QStringLiteral("cmdCustomerData"))] = false;
+    }
+    for (auto entry = shown.cbegin(); entry != shown.cend(); ++entry)
+        entry.key()->setVisible(entry.value());
     cmbGroup->setVisible(m_mode->shows(QStringLiteral("cmbGroup")));
     if (m_mode->selectToolTip)
         button(QStringLiteral("cmdSelect"))->setToolTip(QString::fromLatin1(m_mode->selectToolTip));
@@ -162,10 +172,6 @@ void CustomerList1::setupButtons()
         if (m_mode->menuCaptions[i])
             m_menus.setCaption(
                 QString::fromLatin1(kMenuEntries[i]), QString::fromLatin1(m_mode->menuCaptions[i]));
-    }
-    if (pbSelect) {
-        button(QStringLiteral("cmdSelect"))->setVisible(true);
-        button(QStringLiteral("cmdCustomerData"))->setVisible(false);
     }
 }
 
@@ -266,10 +272,11 @@ void CustomerList1::applyColumns()
     tiz::lists::ListTemplate::apply(columns, text);
     if (!columns.empty())
         columns[0].hidden = true; // the key is never shown
+    const bool drawing = DataGrid1->updatesEnabled();
     DataGrid1->setUpdatesEnabled(false);
     m_frame.model()->setColumnSettings(columns);
     Module1::LoadGridLayout(*DataGrid1, layoutName());
-    DataGrid1->setUpdatesEnabled(true);
+    DataGrid1->setUpdatesEnabled(drawing);
 }
 
 bool CustomerList1::findForward(const QString &column, const tiz::Value &value)
@@ -315,6 +322,11 @@ bool CustomerList1::LoadList()
     mbSortString = readSort();
     if (!m_mode->storedSortUsed)
         mbSortString.clear();
+    // A shown list draws its grid once, as loaded, not after each step of
+    // the load (rows let go, new rows, columns, widths).
+    const bool drawing = DataGrid1->updatesEnabled();
+    DataGrid1->setUpdatesEnabled(false);
+    const auto drawAgain = qScopeGuard([this, drawing] { DataGrid1->setUpdatesEnabled(drawing); });
 
     if (!ListCriteria::openDroppingBadCriteria(*db, mbFilterCondition, [this] { return openRows(); },
             [this] { paintFilterState(); }))

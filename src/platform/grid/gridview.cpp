@@ -83,6 +83,11 @@ int GridView::columnWidthTwips(int column) const
 void GridView::setColumnWidthTwips(int column, int twips)
 {
     setColumnWidth(column, twipsToPixels(twips));
+    // A width given to the spare column is the least it keeps: it takes
+    // the spare width again now, not at the next resize of the view (which
+    // drew the grid once more).
+    if (column == m_spareColumn)
+        fillSpareWidth();
 }
 
 void GridView::setSpareWidthColumn(int column)
