@@ -261,6 +261,9 @@ bool InvoiceList1::LoadList()
     m_frame.model()->setRecordset(m_rows.get());
     applyColumns(ColumnSet::Load);
     m_rows->moveFirst(); // the rest of the rows may still be coming
+    // The scroll bars and columns take their places before the grid is
+    // drawn, not after a first drawing in the former ones.
+    DataGrid1->doItemsLayout();
     QApplication::restoreOverrideCursor();
     mbLoaded = true;
     return true;

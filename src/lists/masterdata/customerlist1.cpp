@@ -336,6 +336,9 @@ bool CustomerList1::LoadList()
     m_frame.model()->setRecordset(m_rows.get());
     applyColumns();
     positionAfterLoad();
+    // The scroll bars and columns take their places before the grid is
+    // drawn, not after a first drawing in the former ones.
+    DataGrid1->doItemsLayout();
     QApplication::restoreOverrideCursor();
     mbLoaded = true;
     return true;
