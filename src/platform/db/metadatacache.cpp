@@ -1,8 +1,16 @@
 #include "platform/db/metadatacache.h"
 
-#include <QRegularExpression>
-
 namespace tiz::db {
+
+namespace metadatacache_detail {
+
+    // A letter, digit or underscore: what runs together into one word.
+    bool isWordCharacter(QChar c)
+    {
+        return c == QLatin1Char('_') || c.isLetterOrNumber();
+    }
+
+}  // namespace metadatacache_detail
 
 QString MetadataCache::keyOf(const QString &table, const QString &keyColumn)
 {
@@ -24,9 +32,29 @@ void MetadataCache::store(const QString &table, const QString &keyColumn, const 
 
 bool MetadataCache::changesSchema(const QString &sql)
 {
-    static const QRegularExpression schemaWord(QStringLiteral("\\b(CREATE|ALTER|DROP|RENAME)\\b"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    return schemaWord.match(sql).hasMatch();
+    // Read word by word: every statement prepared passes here, so the text
+    // is walked once and only words of a keyword's length are compared. A
+    // keyword inside a quoted text counts too (the cache is only forgotten).
+    using metadatacache_detail::isWordCharacter;
+    static const QLatin1StringView keywords[] = { QLatin1StringView("CREATE"), QLatin1StringView("ALTER"),
+                                                  QLatin1StringView("DROP"), QLatin1StringView("RENAME") };
+    const QStringView text(sql);
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    while (at < size) {
+        if (!isWordCharacter(text[at])) {
+            ++at;
+            continue;
+        }
+        const qsizetype start = at;
+        while (at < size && isWordCharacter(text[at]))
+            ++at;
+        const QStringView word = text.sliced(start, at - start);
+        for (const QLatin1StringView keyword : keywords)
+            if (word.size() == keyword.size() && word.compare(keyword, Qt::CaseInsensitive) == 0)
+                return true;
+    }
+    return false;
 }
 
 void MetadataCache::forgetIfSchemaChanges(const QString &sql)
