@@ -76,7 +76,8 @@ TEST_F(RecordsetTest, ALabelTwoColumnsShareNamesTheFirstHoweverItIsSpelled)
     EXPECT_EQ(items.fieldIndex(QStringLiteral("COST")), 2);
     EXPECT_EQ(items.fieldIndex(QStringLiteral("Price")), -1);
     // Opened again on other columns: the labels are those of the new read.
-    ASSERT_TRUE(items.open(connection(), QStringLiteral("SELECT Price, ItemCode AS Cost FROM Item ORDER BY ItemKey"), {},
+    ASSERT_TRUE(items.open(connection(),
+                           QStringLiteral("SELECT Price, ItemCode AS Cost FROM Item ORDER BY ItemKey"), {},
                            LockType::ReadOnly));
     EXPECT_EQ(items.fieldIndex(QStringLiteral("Code")), -1);
     EXPECT_EQ(items.fieldIndex(QStringLiteral("Cost")), 1);
