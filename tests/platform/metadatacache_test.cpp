@@ -40,6 +40,21 @@ TEST(MetadataCacheTest, SchemaKeywordsCountAsWholeWordsInAnyCase)
             << QString::fromUtf16(c.sql).toStdString();
 }
 
+TEST(MetadataCacheTest, TextsReadAgainGiveTheSameAnswer)
+{
+    // Every case three times over, more texts than are remembered in between.
+    MetadataCache cache;
+    for (int round = 0; round < 3; ++round)
+        for (const SchemaCase &c : kSchemaCases) {
+            const QString sql = QString::fromUtf16(c.sql);
+            EXPECT_EQ(cache.mayChangeSchema(sql), c.changes) << round << ' ' << sql.toStdString();
+            EXPECT_EQ(cache.mayChangeSchema(QString(sql)), c.changes) << round << ' ' << sql.toStdString();
+        }
+    // A text of the same length as a remembered one is read for itself.
+    EXPECT_FALSE(cache.mayChangeSchema(QStringLiteral("SELECT 1 FROM t WHERE a = 'keep'")));
+    EXPECT_TRUE(cache.mayChangeSchema(QStringLiteral("SELECT 1 FROM t WHERE a = 'drop'")));
+}
+
 TEST(MetadataCacheTest, ForgetsTablesOnlyWhenTheSchemaMayChange)
 {
     MetadataCache cache;

@@ -1,14 +1,21 @@
 #include "platform/db/metadatacache.h"
 
+#include <iterator>
+
 namespace tiz::db {
 
 namespace metadatacache_detail {
 
     // A letter, digit or underscore: what runs together into one word.
-    bool isWordCharacter(QChar c)
+    inline bool isWordCharacter(char16_t c)
     {
-        return c == QLatin1Char('_') || c.isLetterOrNumber();
+        if (c < 0x80)
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+        return QChar(c).isLetterOrNumber();
     }
+
+    // Longer texts (scripts, batches of rows) are not remembered.
+    constexpr qsizetype kLongestRememberedText = 16 * 1024;
 
 }  // namespace metadatacache_detail
 
@@ -42,12 +49,12 @@ bool MetadataCache::changesSchema(const QString &sql)
     const qsizetype size = text.size();
     qsizetype at = 0;
     while (at < size) {
-        if (!isWordCharacter(text[at])) {
+        if (!isWordCharacter(text[at].unicode())) {
             ++at;
             continue;
         }
         const qsizetype start = at;
-        while (at < size && isWordCharacter(text[at]))
+        while (at < size && isWordCharacter(text[at].unicode()))
             ++at;
         const QStringView word = text.sliced(start, at - start);
         for (const QLatin1StringView keyword : keywords)
@@ -57,9 +64,23 @@ bool MetadataCache::changesSchema(const QString &sql)
     return false;
 }
 
+bool MetadataCache::mayChangeSchema(const QString &sql)
+{
+    for (const QString &known : m_schemaNeutral)
+        if (known.size() == sql.size() && known == sql)
+            return false;
+    if (changesSchema(sql))
+        return true;
+    if (sql.size() <= metadatacache_detail::kLongestRememberedText) {
+        m_schemaNeutral[m_nextNeutral] = sql;
+        m_nextNeutral = (m_nextNeutral + 1) % std::size(m_schemaNeutral);
+    }
+    return false;
+}
+
 void MetadataCache::forgetIfSchemaChanges(const QString &sql)
 {
-    if (!m_tables.isEmpty() && changesSchema(sql))
+    if (!m_tables.isEmpty() && mayChangeSchema(sql))
         m_tables.clear();
 }
 
