@@ -93,7 +93,8 @@ void FieldBinder::add(QWidget *control, Kind kind, const QString &field, ComboMo
     binding.kind = kind;
     binding.field = field;
     binding.comboMode = mode;
-    binding.numberFormat = format;
+    if (!format.isEmpty())
+        binding.pattern.emplace(format);
     m_bindings.push_back(binding);
     resolveColumns();
 }
@@ -218,8 +219,8 @@ void FieldBinder::show(Binding &binding)
     switch (binding.kind) {
     case Kind::LineEdit: {
         auto *edit = static_cast<QLineEdit *>(control);
-        if (!binding.numberFormat.isEmpty() && value.isNumber())
-            edit->setText(NumberPattern(binding.numberFormat).format(value.toDouble()));
+        if (binding.pattern && value.isNumber())
+            edit->setText(binding.pattern->format(value.toDouble()));
         else
             edit->setText(CellValue::displayText(value));
         edit->setCursorPosition(0);
