@@ -63,8 +63,12 @@ void SalesLines::install()
 
 const LinePolicy &SalesLines::policy() const
 {
-    const LinePolicy *own = linePolicyFor(m_editor.pbRegim);
-    return own ? *own : salesLinePolicy();
+    if (!m_policy || m_policyKind != m_editor.pbRegim) {
+        const LinePolicy *own = linePolicyFor(m_editor.pbRegim);
+        m_policy = own ? own : &salesLinePolicy();
+        m_policyKind = m_editor.pbRegim;
+    }
+    return *m_policy;
 }
 
 ItemCatalogue SalesLines::catalogue() const
