@@ -186,8 +186,13 @@ void SalesLines::cellCommitted(int row, int column)
         if (Module1::FieldText(lineValue(row, policy().numberColumn)).toText().isEmpty())
             setLineValue(row, policy().numberColumn, m_editor.header(m_editor.numberColumn()));
         if (column == this->column("ProductCode")) {
-            enterCode(row);
+            // Only a group's block moves other lines: an item typed over a
+            // plain line changes that line alone (a line added or a kind
+            // changed still takes the whole pass, and so does a failure).
+            const bool wasGroup = LineGroups(m_editor.rsD).isGroupLine(row);
             restructured = true;
+            enterCode(row);
+            restructured = wasGroup || LineGroups(m_editor.rsD).isGroupLine(row);
             if (policy().codeFirst)
                 applyRowLocks(row);
         } else if (column == this->column("Taxable")) {
