@@ -136,10 +136,16 @@ QString ItemCatalogue::onHandSql() const
 // The stock figures of the item that byCodeOrName() finds, through its full name.
 QString ItemCatalogue::onHandByCodeOrNameSql() const
 {
-    return ModuleSQL::ItemStockQueryWhere(m_connection.engine(),
-        QStringLiteral("Product.FullName = (SELECT Found.FullName FROM Product Found WHERE %1"
-                       " ORDER BY Found.ProductKey LIMIT 1)")
-            .arg(byCodeOrNameCondition(QStringLiteral("Found"))));
+    // Made once per engine: every item typed reads it twice.
+    static const auto textFor = [](db::Engine engine) {
+        return ModuleSQL::ItemStockQueryWhere(engine,
+            QStringLiteral("Product.FullName = (SELECT Found.FullName FROM Product Found WHERE %1"
+                           " ORDER BY Found.ProductKey LIMIT 1)")
+                .arg(byCodeOrNameCondition(QStringLiteral("Found"))));
+    };
+    static const QString fileText = textFor(db::Engine::Sqlite);
+    static const QString serverText = textFor(db::Engine::Postgres);
+    return m_connection.engine() == db::Engine::Postgres ? serverText : fileText;
 }
 
 std::optional<ItemCatalogue::ItemStock> ItemCatalogue::stock(const QString &fullName) const
