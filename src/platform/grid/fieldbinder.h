@@ -92,6 +92,8 @@ private:
     void add(QWidget *control, Kind kind, const QString &field, ComboMode mode, const QString &format);
     void resolveColumns();
     Value currentValue(const Binding &binding) const;
+    // The same where the row holds it (valid until the row is written).
+    const Value &currentValueRef(const Binding &binding) const;
     void show(Binding &binding);
     void showRow(bool keepTyping);
     QString stateOf(const Binding &binding) const;
