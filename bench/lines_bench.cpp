@@ -6,7 +6,9 @@
 // 2x), near the invoice's end and near its top; the same edit on a 10-line
 // invoice is reported beside them (ratios "ratio_end" and "ratio_top" against
 // it, target 3 or less). A question the stock check asks is answered and
-// counted ("questions").
+// counted ("questions"). ItemEntry does the same for an item's code typed over
+// a line (the item looked up, its stock checked, the totals moved), against
+// the on-hand query for the item typed.
 
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/lines/saleslines.h"
@@ -59,6 +61,7 @@ struct Item
     QString name;
     int type;
     double price;
+    QString code;
 };
 
 // Inventory items spread over the company's list.
@@ -66,12 +69,14 @@ std::vector<Item> stockedItems(db::Connection &connection, const CompanySize &si
 {
     std::vector<Item> items;
     db::Statement read = connection.prepare(
-        QStringLiteral("SELECT FullName, ProdType, SalesPrice FROM Product WHERE ProductKey = ? AND ProdType = 2"));
+        QStringLiteral("SELECT FullName, ProdType, SalesPrice, ProductCode FROM Product "
+                       "WHERE ProductKey = ? AND ProdType = 2"));
     for (int key : bench::sampleItems(size, count * 2)) {
         if (int(items.size()) == count)
             break;
         if (read.exec({ Value(key) }) && read.next())
-            items.push_back({ key, read.value(0).toText(), int(read.value(1).toInteger()), read.value(2).toDouble() });
+            items.push_back({ key, read.value(0).toText(), int(read.value(1).toInteger()), read.value(2).toDouble(),
+                              read.value(3).toText() });
     }
     return items;
 }
@@ -129,6 +134,85 @@ EditTimes edit(documents::DocumentEditor &editor, db::Connection &connection, in
     return times;
 }
 
+// Items' codes typed over `row` in turn, each followed by the hand-written
+// on-hand query for the item typed; the line must hold the item afterwards.
+EditTimes entry(documents::DocumentEditor &editor, db::Connection &connection, int row,
+                const std::vector<Item> &items, QString *problem)
+{
+    grid::RecordsetModel &model = *editor.grdDataGrid->recordsetModel();
+    const int code = editor.rsD.fieldIndex(QStringLiteral("ProductCode"));
+    const int key = editor.rsD.fieldIndex(QStringLiteral("ProductKey"));
+    const QModelIndex cell = model.index(row, code);
+    const QString yardstick = bench::handWrittenOnHand(QStringLiteral("FullName"));
+    EditTimes times;
+    for (int i = 0; i < kEdits; ++i) {
+        const Item &item = items[std::size_t(i) % items.size()];
+        auto start = Clock::now();
+        editor.lines()->editStarted(row, code);
+        benchmark::DoNotOptimize(model.setData(cell, item.code));
+        times.program += bench::secondsSince(start);
+        start = Clock::now();
+        benchmark::DoNotOptimize(bench::QueryResult::read(connection, yardstick, { Value(item.name) }).rows.size());
+        times.yardstick += bench::secondsSince(start);
+        if (editor.rsD.valueAt(row, key).toInteger() != item.key)
+            *problem = QStringLiteral("The line does not hold the item typed (%1).").arg(item.code);
+    }
+    times.program /= kEdits;
+    times.yardstick /= kEdits;
+    return times;
+}
+
+void ItemEntry(benchmark::State &state, Company company)
+{
+    QString problem;
+    db::Connection *connection = bench::openGeneratedCompany(company, &problem);
+    if (!connection)
+        return state.SkipWithError(problem.toStdString().c_str());
+    ui::setApplicationTitle(QStringLiteral("bench"));
+    CountingResponder answers;
+    ui::setResponder(&answers);
+    std::vector<Item> items = stockedItems(*connection, company.size, 200);
+    // Codes that find their item alone (a code may be another item's name).
+    std::erase_if(items, [connection](const Item &item) {
+        return item.code.isEmpty()
+            || bench::QueryResult::read(*connection,
+                   QStringLiteral("SELECT ProductKey FROM Product WHERE ProductCode = ? OR ProductName = ?"),
+                   { Value(item.code), Value(item.code) })
+                       .rows.size()
+                != 1;
+    });
+    if (items.size() < 2)
+        return state.SkipWithError("The company has too few inventory items with codes of their own.");
+    auto small = invoice(*connection, items, 10);
+    auto large = invoice(*connection, items, 5000);
+    entry(*small, *connection, 5, items, &problem);
+    EditTimes shortDoc, end, top;
+    for (auto _ : state) {
+        const EditTimes s = entry(*small, *connection, 8, items, &problem),
+                        e = entry(*large, *connection, 4998, items, &problem),
+                        t = entry(*large, *connection, 1, items, &problem);
+        shortDoc.program += s.program;
+        end.program += e.program;
+        end.yardstick += e.yardstick;
+        top.program += t.program;
+        top.yardstick += t.yardstick;
+    }
+    ui::setResponder(nullptr);
+    if (!problem.isEmpty())
+        return state.SkipWithError(problem.toStdString().c_str());
+    const double runs = double(state.iterations());
+    state.counters["short_ms"] = shortDoc.program * 1000 / runs;
+    state.counters["end_ms"] = end.program * 1000 / runs;
+    state.counters["top_ms"] = top.program * 1000 / runs;
+    state.counters["yardstick_end_ms"] = end.yardstick * 1000 / runs;
+    state.counters["yardstick_top_ms"] = top.yardstick * 1000 / runs;
+    state.counters["ratio_yardstick_end"] = end.yardstick > 0 ? end.program / end.yardstick : 0;
+    state.counters["ratio_yardstick_top"] = top.yardstick > 0 ? top.program / top.yardstick : 0;
+    state.counters["ratio_end"] = end.program / shortDoc.program;
+    state.counters["ratio_top"] = top.program / shortDoc.program;
+    state.counters["questions"] = answers.questions;
+}
+
 void QuantityEdit(benchmark::State &state, Company company)
 {
     QString problem;
@@ -173,6 +257,9 @@ int registerAll()
     for (const db::Engine engine : bench::benchEngines()) {
         const Company company { engine, CompanySize::full() };
         benchmark::RegisterBenchmark(("QuantityEdit/" + company.label().toStdString()).c_str(), QuantityEdit, company)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(2);
+        benchmark::RegisterBenchmark(("ItemEntry/" + company.label().toStdString()).c_str(), ItemEntry, company)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(2);
     }

@@ -63,6 +63,28 @@ TEST_F(RecordsetTest, NavigatesAndReadsFieldsByNameWithoutRegardToCase)
     EXPECT_FALSE(items.setValue(1, Value("x")));  // read-only
 }
 
+TEST_F(RecordsetTest, ALabelTwoColumnsShareNamesTheFirstHoweverItIsSpelled)
+{
+    Recordset items;
+    ASSERT_TRUE(items.open(connection(),
+                           QStringLiteral("SELECT ItemCode AS Code, Price AS CODE, Price AS Cost FROM Item "
+                                          "ORDER BY ItemKey"),
+                           {}, LockType::ReadOnly));
+    for (const QString &name : {QStringLiteral("Code"), QStringLiteral("CODE"), QStringLiteral("code")})
+        EXPECT_EQ(items.fieldIndex(name), 0) << name.toStdString();
+    EXPECT_EQ(items.fieldIndex(QStringLiteral("Cost")), 2);
+    EXPECT_EQ(items.fieldIndex(QStringLiteral("COST")), 2);
+    EXPECT_EQ(items.fieldIndex(QStringLiteral("Price")), -1);
+    // Opened again on other columns: the labels are those of the new read.
+    ASSERT_TRUE(items.open(connection(),
+                           QStringLiteral("SELECT Price, ItemCode AS Cost FROM Item ORDER BY ItemKey"), {},
+                           LockType::ReadOnly));
+    EXPECT_EQ(items.fieldIndex(QStringLiteral("Code")), -1);
+    EXPECT_EQ(items.fieldIndex(QStringLiteral("Cost")), 1);
+    EXPECT_EQ(items.fieldIndex(QStringLiteral("price")), 0);
+    EXPECT_EQ(items.value(QStringLiteral("Cost")).toText(), QStringLiteral("A-1"));
+}
+
 TEST_F(RecordsetTest, ValuesInPlaceFollowTheRowsAndAreEmptyOffThem)
 {
     Recordset items;

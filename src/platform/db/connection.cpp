@@ -141,7 +141,7 @@ QString Connection::connectionString() const
 // may change it.
 void Connection::noteSchemaChange(const QString &sql)
 {
-    if (!MetadataCache::changesSchema(sql))
+    if (!d->metadata.mayChangeSchema(sql))
         return;
     d->metadata.clear();
     if (d->driver)

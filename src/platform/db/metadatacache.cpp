@@ -1,8 +1,23 @@
 #include "platform/db/metadatacache.h"
 
-#include <QRegularExpression>
+#include <iterator>
 
 namespace tiz::db {
+
+namespace metadatacache_detail {
+
+    // A letter, digit or underscore: what runs together into one word.
+    inline bool isWordCharacter(char16_t c)
+    {
+        if (c < 0x80)
+            return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+        return QChar(c).isLetterOrNumber();
+    }
+
+    // Longer texts (scripts, batches of rows) are not remembered.
+    constexpr qsizetype kLongestRememberedText = 16 * 1024;
+
+}  // namespace metadatacache_detail
 
 QString MetadataCache::keyOf(const QString &table, const QString &keyColumn)
 {
@@ -24,14 +39,48 @@ void MetadataCache::store(const QString &table, const QString &keyColumn, const 
 
 bool MetadataCache::changesSchema(const QString &sql)
 {
-    static const QRegularExpression schemaWord(QStringLiteral("\\b(CREATE|ALTER|DROP|RENAME)\\b"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    return schemaWord.match(sql).hasMatch();
+    // Read word by word: every statement prepared passes here, so the text
+    // is walked once and only words of a keyword's length are compared. A
+    // keyword inside a quoted text counts too (the cache is only forgotten).
+    using metadatacache_detail::isWordCharacter;
+    static const QLatin1StringView keywords[] = { QLatin1StringView("CREATE"), QLatin1StringView("ALTER"),
+                                                  QLatin1StringView("DROP"), QLatin1StringView("RENAME") };
+    const QStringView text(sql);
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    while (at < size) {
+        if (!isWordCharacter(text[at].unicode())) {
+            ++at;
+            continue;
+        }
+        const qsizetype start = at;
+        while (at < size && isWordCharacter(text[at].unicode()))
+            ++at;
+        const QStringView word = text.sliced(start, at - start);
+        for (const QLatin1StringView keyword : keywords)
+            if (word.size() == keyword.size() && word.compare(keyword, Qt::CaseInsensitive) == 0)
+                return true;
+    }
+    return false;
+}
+
+bool MetadataCache::mayChangeSchema(const QString &sql)
+{
+    for (const QString &known : m_schemaNeutral)
+        if (known.size() == sql.size() && known == sql)
+            return false;
+    if (changesSchema(sql))
+        return true;
+    if (sql.size() <= metadatacache_detail::kLongestRememberedText) {
+        m_schemaNeutral[m_nextNeutral] = sql;
+        m_nextNeutral = (m_nextNeutral + 1) % std::size(m_schemaNeutral);
+    }
+    return false;
 }
 
 void MetadataCache::forgetIfSchemaChanges(const QString &sql)
 {
-    if (!m_tables.isEmpty() && changesSchema(sql))
+    if (!m_tables.isEmpty() && mayChangeSchema(sql))
         m_tables.clear();
 }
 

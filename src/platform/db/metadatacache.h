@@ -28,10 +28,16 @@ public:
     void forgetIfSchemaChanges(const QString &sql);
     // Whether `sql` may change the schema (a CREATE, ALTER, DROP or RENAME).
     static bool changesSchema(const QString &sql);
+    // The same, remembering the last texts that leave the schema alone: the
+    // same statements are prepared again and again (a stock check at every
+    // quantity typed), and a long one takes longer to read than to find.
+    bool mayChangeSchema(const QString &sql);
 
 private:
     static QString keyOf(const QString &table, const QString &keyColumn);
     QHash<QString, TableMetadata> m_tables;
+    QString m_schemaNeutral[16];
+    std::size_t m_nextNeutral = 0;
 };
 
 }  // namespace tiz::db

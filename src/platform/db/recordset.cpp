@@ -433,7 +433,12 @@ const ColumnInfo &Recordset::column(int index) const
 
 int Recordset::fieldIndex(const QString &name) const
 {
-    return d ? d->columnByName.value(name.toLower(), -1) : -1;
+    if (!d)
+        return -1;
+    const auto spelled = d->columnBySpelling.constFind(name);
+    if (spelled != d->columnBySpelling.constEnd())
+        return *spelled;
+    return d->columnByName.value(name.toLower(), -1);
 }
 
 Field Recordset::field(int index)

@@ -65,8 +65,11 @@ RowWriter *RecordsetData::rowWriter()
 void RecordsetData::indexColumns()
 {
     columnByName.clear();
+    columnBySpelling.clear();
     for (int i = static_cast<int>(columns.size()) - 1; i >= 0; --i)
         columnByName.insert(columns[i].name.toLower(), i);
+    for (const ColumnInfo &column : columns)
+        columnBySpelling.insert(column.name, columnByName.value(column.name.toLower()));
 }
 
 namespace {

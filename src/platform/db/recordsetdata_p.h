@@ -58,6 +58,10 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData>, PendingRead
 
     std::vector<ColumnInfo> columns;
     QHash<QString, int> columnByName;  // folded label -> first column with it
+    // Each label as spelled -> what columnByName gives for it: code names
+    // columns as they are spelled, and folding a name costs more than the
+    // look-up itself.
+    QHash<QString, int> columnBySpelling;
     std::vector<RecordsetRow> rows;
     struct DeletedRow
     {

@@ -113,9 +113,12 @@ const ColumnInfo &Statement::column(int index) const
 int Statement::columnIndex(const QString &name) const
 {
     const int count = columnCount();
-    for (int i = 0; i < count; ++i)
-        if (m_statement->column(i).name.compare(name, Qt::CaseInsensitive) == 0)
+    // Names of another length are passed over before any comparing of letters.
+    for (int i = 0; i < count; ++i) {
+        const QString &label = m_statement->column(i).name;
+        if (label.size() == name.size() && label.compare(name, Qt::CaseInsensitive) == 0)
             return i;
+    }
     return -1;
 }
 

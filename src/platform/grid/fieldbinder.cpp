@@ -93,7 +93,8 @@ void FieldBinder::add(QWidget *control, Kind kind, const QString &field, ComboMo
     binding.kind = kind;
     binding.field = field;
     binding.comboMode = mode;
-    binding.numberFormat = format;
+    if (!format.isEmpty())
+        binding.pattern.emplace(format);
     m_bindings.push_back(binding);
     resolveColumns();
 }
@@ -183,6 +184,13 @@ Value FieldBinder::currentValue(const Binding &binding) const
     return m_recordset && binding.column >= 0 ? m_recordset->value(binding.column) : Value();
 }
 
+const Value &FieldBinder::currentValueRef(const Binding &binding) const
+{
+    static const Value none;
+    return m_recordset && binding.column >= 0 ? m_recordset->valueRefAt(m_recordset->currentRow(), binding.column)
+                                              : none;
+}
+
 QString FieldBinder::stateOf(const Binding &binding) const
 {
     QWidget *control = binding.control.data();
@@ -204,22 +212,25 @@ void FieldBinder::show(Binding &binding)
     QWidget *control = binding.control.data();
     if (!control)
         return;
-    const Value value = currentValue(binding);
     // A box or switch that still shows this very value is left as it is:
     // writing it again costs a layout of its text on every change of the row
     // (a header total written three times per line edit), and it would move
     // the caret of a box being read. A list box is always set again: its
-    // entries may have been filled anew under the same text.
-    if (binding.kind != Kind::ComboBox && binding.shownState && value.kind() == binding.shownValue.kind()
-        && value == binding.shownValue && stateOf(binding) == *binding.shownState)
+    // entries may have been filled anew under the same text. The field is
+    // compared where it is held: every control is asked at each change.
+    const Value &held = currentValueRef(binding);
+    if (binding.kind != Kind::ComboBox && binding.shownState && held.kind() == binding.shownValue.kind()
+        && held == binding.shownValue && stateOf(binding) == *binding.shownState)
         return;
+    // Copied before any control is set: a control's signal may write the row.
+    const Value value = held;
     const bool wasLoading = m_loading;
     m_loading = true;
     switch (binding.kind) {
     case Kind::LineEdit: {
         auto *edit = static_cast<QLineEdit *>(control);
-        if (!binding.numberFormat.isEmpty() && value.isNumber())
-            edit->setText(NumberPattern(binding.numberFormat).format(value.toDouble()));
+        if (binding.pattern && value.isNumber())
+            edit->setText(binding.pattern->format(value.toDouble()));
         else
             edit->setText(CellValue::displayText(value));
         edit->setCursorPosition(0);

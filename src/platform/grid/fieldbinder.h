@@ -3,6 +3,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/recordsetobserver.h"
 #include "platform/db/value.h"
+#include "platform/grid/numberpattern.h"
 
 #include <QObject>
 #include <QPointer>
@@ -77,7 +78,8 @@ private:
         QPointer<QWidget> control;
         Kind kind;
         QString field;
-        QString numberFormat;
+        // The display format of numbers, read once; none: shown plainly.
+        std::optional<NumberPattern> pattern;
         int column = -1;
         ComboMode comboMode = ComboMode::Text;
         bool dirty = false;
@@ -90,6 +92,8 @@ private:
     void add(QWidget *control, Kind kind, const QString &field, ComboMode mode, const QString &format);
     void resolveColumns();
     Value currentValue(const Binding &binding) const;
+    // The same where the row holds it (valid until the row is written).
+    const Value &currentValueRef(const Binding &binding) const;
     void show(Binding &binding);
     void showRow(bool keepTyping);
     QString stateOf(const Binding &binding) const;

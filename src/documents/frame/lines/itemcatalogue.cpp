@@ -72,7 +72,10 @@ std::optional<LineItem> ItemCatalogue::byCodeOrName(const QString &text, bool wi
     const QString sql = QStringLiteral("SELECT %1 FROM Product WHERE %2 ORDER BY Product.ProductKey")
                             .arg(itemColumns(true), byCodeOrNameCondition(QStringLiteral("Product")));
     const QList<tiz::Value> values { tiz::Value(text), tiz::Value(text) };
-    if (withStock)
+    // A server takes both reads in one round trip; a file reads the stock
+    // by the name found, without finding the item a second time.
+    const bool byFoundName = m_connection.engine() == db::Engine::Sqlite;
+    if (withStock && !byFoundName)
         m_connection.readAhead({ { sql, values }, { onHandByCodeOrNameSql(), values } });
     db::Statement query = run(sql, values);
     if (!query.next()) {
@@ -85,7 +88,9 @@ std::optional<LineItem> ItemCatalogue::byCodeOrName(const QString &text, bool wi
     // onHand() does; a name with outer blanks is looked up by itself.
     if (!withStock || item.fullName != item.fullName.trimmed())
         return item;
-    db::Statement stock = run(onHandByCodeOrNameSql(), values);
+    db::Statement stock = byFoundName && !item.fullName.isEmpty()
+        ? run(onHandSql(), { tiz::Value(item.fullName) })
+        : run(onHandByCodeOrNameSql(), values);
     item.stockRead = true;
     if (stock.next())
         item.onHand = Module1::NumOrZero(Module1::NullToZero(stock.value(QStringLiteral("On_Hand"))));
@@ -129,17 +134,26 @@ QList<LineItem> ItemCatalogue::components(std::int32_t groupKey) const
 
 QString ItemCatalogue::onHandSql() const
 {
-    // The Stock view's figure for this item, read through the item's own lines.
-    return ModuleSQL::ItemStockQuery(m_connection.engine(), QStringLiteral("FullName"));
+    // The Stock view's figure for this item, read through the item's own
+    // lines; made once per engine.
+    static const QString fileText = ModuleSQL::ItemStockQuery(db::Engine::Sqlite, QStringLiteral("FullName"));
+    static const QString serverText = ModuleSQL::ItemStockQuery(db::Engine::Postgres, QStringLiteral("FullName"));
+    return m_connection.engine() == db::Engine::Postgres ? serverText : fileText;
 }
 
 // The stock figures of the item that byCodeOrName() finds, through its full name.
 QString ItemCatalogue::onHandByCodeOrNameSql() const
 {
-    return ModuleSQL::ItemStockQueryWhere(m_connection.engine(),
-        QStringLiteral("Product.FullName = (SELECT Found.FullName FROM Product Found WHERE %1"
-                       " ORDER BY Found.ProductKey LIMIT 1)")
-            .arg(byCodeOrNameCondition(QStringLiteral("Found"))));
+    // Made once per engine: every item typed reads it twice.
+    static const auto textFor = [](db::Engine engine) {
+        return ModuleSQL::ItemStockQueryWhere(engine,
+            QStringLiteral("Product.FullName = (SELECT Found.FullName FROM Product Found WHERE %1"
+                           " ORDER BY Found.ProductKey LIMIT 1)")
+                .arg(byCodeOrNameCondition(QStringLiteral("Found"))));
+    };
+    static const QString fileText = textFor(db::Engine::Sqlite);
+    static const QString serverText = textFor(db::Engine::Postgres);
+    return m_connection.engine() == db::Engine::Postgres ? serverText : fileText;
 }
 
 std::optional<ItemCatalogue::ItemStock> ItemCatalogue::stock(const QString &fullName) const

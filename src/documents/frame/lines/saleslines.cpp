@@ -63,8 +63,12 @@ void SalesLines::install()
 
 const LinePolicy &SalesLines::policy() const
 {
-    const LinePolicy *own = linePolicyFor(m_editor.pbRegim);
-    return own ? *own : salesLinePolicy();
+    if (!m_policy || m_policyKind != m_editor.pbRegim) {
+        const LinePolicy *own = linePolicyFor(m_editor.pbRegim);
+        m_policy = own ? own : &salesLinePolicy();
+        m_policyKind = m_editor.pbRegim;
+    }
+    return *m_policy;
 }
 
 ItemCatalogue SalesLines::catalogue() const
@@ -182,8 +186,13 @@ void SalesLines::cellCommitted(int row, int column)
         if (Module1::FieldText(lineValue(row, policy().numberColumn)).toText().isEmpty())
             setLineValue(row, policy().numberColumn, m_editor.header(m_editor.numberColumn()));
         if (column == this->column("ProductCode")) {
-            enterCode(row);
+            // Only a group's block moves other lines: an item typed over a
+            // plain line changes that line alone (a line added or a kind
+            // changed still takes the whole pass, and so does a failure).
+            const bool wasGroup = LineGroups(m_editor.rsD).isGroupLine(row);
             restructured = true;
+            enterCode(row);
+            restructured = wasGroup || LineGroups(m_editor.rsD).isGroupLine(row);
             if (policy().codeFirst)
                 applyRowLocks(row);
         } else if (column == this->column("Taxable")) {

@@ -125,6 +125,10 @@ private:
 
     DocumentEditor &m_editor;
     int m_editedRow = -1;
+    // The policy last found and the editor kind it was found for: a line
+    // edit asks for it a dozen times.
+    mutable QString m_policyKind;
+    mutable const LinePolicy *m_policy = nullptr;
 };
 
 } // namespace tiz::documents

@@ -47,19 +47,24 @@ namespace {
     bool sameNumber(const Value &now, double wanted) { return now.isNumber() && now.toDouble() == wanted; }
 
     // Keeps the editor's guard cleared while the totals write, and the grid
-    // from repainting row by row; both come back however the pass ends.
+    // (when one is given) from repainting row by row; both come back however
+    // the pass ends. A one-line pass writes a few cells, each repainted by
+    // itself: holding the grid would repaint all of it afterwards.
     class PassGuard
     {
     public:
         PassGuard(bool &allowed, QWidget *grid) : m_allowed(allowed), m_grid(grid)
         {
             m_allowed = false;
+            if (!m_grid)
+                return;
             m_repaints = m_grid->updatesEnabled();
             m_grid->setUpdatesEnabled(false);
         }
         ~PassGuard()
         {
-            m_grid->setUpdatesEnabled(m_repaints);
+            if (m_grid)
+                m_grid->setUpdatesEnabled(m_repaints);
             m_allowed = true;
         }
         PassGuard(const PassGuard &) = delete;
@@ -146,8 +151,21 @@ void SalesTotals::paidChanged()
 
 double SalesTotals::boxNumber(int box) const
 {
-    // As the box shows it; a text that is no number counts 0.
-    return Module1::NumOrZero(Value(m_editor.txtFields[box]->text()));
+    return shownNumber(m_editor.txtFields[box]);
+}
+
+double SalesTotals::shownNumber(const QLineEdit *box) const
+{
+    // As the box shows it; a text that is no number counts 0. The text is
+    // read as a number again only when it changed (an empty box, the first
+    // reading's text, counts 0).
+    BoxReading &reading = m_boxReadings[box];
+    const QString text = box->text();
+    if (text != reading.text) {
+        reading.number = Module1::NumOrZero(Value(text));
+        reading.text = text;
+    }
+    return reading.number;
 }
 
 totals::TotalsHeaderInput SalesTotals::readHeader() const
@@ -166,7 +184,7 @@ totals::TotalsHeaderInput SalesTotals::readHeader() const
     in.taxShipping = e.chkFields[1]->isChecked();
     in.calcTax2 = e.chkFields[5]->isChecked();
     in.taxShipping2 = e.chkFields[6]->isChecked();
-    in.paid = Module1::NumOrZero(Value(e.txtPaid->text()));
+    in.paid = shownNumber(e.txtPaid);
     in.salesReceipt = e.pbRegim.compare(QLatin1String("SaleReceipt"), Qt::CaseInsensitive) == 0;
     in.amountDecimals = Module1::gAmountDecimals;
     in.discountDecimals = e.traits().discountDecimals;
@@ -304,7 +322,7 @@ void SalesTotals::recalcLine(int row)
         return;
     bool done = false;
     try {
-        PassGuard guard(m_editor.mbCalcAllowed, m_editor.grdDataGrid);
+        PassGuard guard(m_editor.mbCalcAllowed, nullptr);
         done = lineChange(row);
     } catch (const std::exception &error) {
         failed(QString::fromUtf8(error.what()));

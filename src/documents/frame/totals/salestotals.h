@@ -2,9 +2,12 @@
 
 #include "documents/totals/totalsengine.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <vector>
+
+class QLineEdit;
 
 namespace tiz {
 class Value;
@@ -38,8 +41,17 @@ private:
         int quantity = -1, unitPrice = -1, amount = -1, itemType = -1, taxable = -1;
     };
 
+    // A box's number as last read and the text it was read from: every
+    // line edit reads the boxes, whose texts seldom change.
+    struct BoxReading
+    {
+        QString text;
+        double number = 0;
+    };
+
     totals::TotalsHeaderInput readHeader() const;
     double boxNumber(int box) const;
+    double shownNumber(const QLineEdit *box) const;
     LineColumns lineColumns() const;
     totals::TotalsLine readLine(const LineColumns &columns, int row) const;
     void writeLine(const LineColumns &columns, int row);
@@ -54,6 +66,7 @@ private:
     DocumentEditor &m_editor;
     totals::TotalsEngine m_engine;
     bool m_engineReady = false;
+    mutable QHash<const QLineEdit *, BoxReading> m_boxReadings;
 };
 
 }  // namespace tiz::documents

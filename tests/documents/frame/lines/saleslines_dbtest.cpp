@@ -207,6 +207,56 @@ TEST_F(SalesLinesTest, OverwritingAGroupLineAsksFirst)
         }
 }
 
+// Items typed over lines leave the totals as the full pass does: a plain
+// line over a plain one, over a group's component, an unknown or cleared
+// code, a group's line overwritten and a group typed over a plain line,
+// with a discount and a tax rate that round.
+TEST_F(SalesLinesTest, TypedItemsLeaveTheTotalsAsTheFullPass)
+{
+    // A second group as large as the kit: typed over it, no line is added.
+    const int set = addItem({ "2002", "SET-N", "Set", "Tool set", 7, true, 50 });
+    addComponent(set, bolt, 3);
+    addComponent(set, gadget, 1);
+    addComponent(set, widget, 5);
+    receive(set, 100);
+    auto editor = invoiceWithKit();
+    responder.setDefaultMessageAnswer(tiz::ui::vbYes);
+    editor->txtFields[11]->setText(QStringLiteral("7"));
+    editor->txtFields[15]->setText(QStringLiteral("8.25"));
+    auto header = [&editor] {
+        QList<double> values;
+        for (const char *column : { "Discount", "SubTotal", "Tax", "Total", "BalanceDue" })
+            values << editor->header(QLatin1String(column)).toDouble();
+        return values;
+    };
+    auto amounts = [&editor] {
+        QList<double> values;
+        for (int row = 0; row < editor->rsD.recordCount(); ++row)
+            values << number(*editor, row, "Extention");
+        return values;
+    };
+    const struct
+    {
+        int row;
+        const char *code;
+    } steps[] = {
+        { 0, "1002" }, { 6, "1001" }, { 3, "1003" }, { 0, "NO-SUCH-ITEM" }, { 0, "1003" },
+        { 6, "" }, { 1, "1001" }, { 0, "2001" }, { 2, "1002" }, { 0, "2002" },
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(std::to_string(step.row) + ' ' + step.code);
+        ASSERT_TRUE(type(*editor, step.row, "ProductCode", QString::fromLatin1(step.code)));
+        const QList<double> typed = header();
+        const QList<double> lines = amounts();
+        EXPECT_NE(typed[3], 0);
+        editor->RecalcTotals();
+        EXPECT_EQ(header(), typed);
+        EXPECT_EQ(amounts(), lines);
+    }
+    EXPECT_EQ(codes(*editor),
+        (QStringList { "Set", "Bolt", "Gadget", "Widget", "* Subtotal *", "Widget", "" }));
+}
+
 // The group line's quantity scales its components by new / old; a new 0
 // becomes 1; the closing line takes the block's new sum.
 TEST_F(SalesLinesTest, GroupQuantityRescalesItsComponents)

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <memory>
 
 using tiz::Value;
@@ -119,6 +120,58 @@ TEST_F(SalesTotalsTest, ChangedLineAndBoxesMoveTheTotals)
     editor->chkFields[0]->click();
     type(*editor, 16, "5");
     EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("13,533.00"));
+}
+
+// A box whose text changed without a pass of its own (its signals held, or
+// the paid box, which moves no total when it changes) counts as it shows at
+// the next line edit, as it does in the full pass.
+TEST_F(SalesTotalsTest, BoxesChangedBetweenLineEditsCountAsTheyShowNow)
+{
+    storeInvoice();
+    auto editor = openStored();
+    const int quantity = editor->rsD.fieldIndex(QStringLiteral("Quantity"));
+    const struct
+    {
+        int box;  // -1: the paid box, which takes `paid`; else its field takes `value`
+        const char *paid;
+        double value;  // the paid box: the number its text stands for
+    } steps[] = {
+        { -1, "10.00", 10 }, { 14, nullptr, 7.5 }, { 11, nullptr, 0 }, { -1, "1,000.25", 1000.25 },
+        { -1, "abc", 0 }, { 15, nullptr, 8.25 }, { -1, " 8.25 ", 8.25 }, { 14, nullptr, 0 },
+        { 12, nullptr, -3 }, { -1, "", 0 },
+    };
+    int lineQuantity = 3;
+    double paid = 0, shipping = 3;
+    for (const auto &step : steps) {
+        QLineEdit *box = step.box < 0 ? editor->txtPaid : editor->txtFields[step.box];
+        const QString before = box->text();
+        {
+            const QSignalBlocker held(box);
+            if (step.box < 0)
+                box->setText(QString::fromLatin1(step.paid));
+            else
+                ASSERT_TRUE(editor->setHeader(editor->headerColumnOfBox(step.box), Value(step.value)));
+        }
+        ASSERT_NE(box->text(), before) << step.box;
+        ASSERT_TRUE(editor->rsD.setValueAt(1, quantity, Value(++lineQuantity)));
+        editor->RecalcAfterLineEdit(1);
+        if (step.box < 0)
+            paid = step.value;
+        else if (step.box == 14)
+            shipping = step.value;
+        const QList<double> incremental = headerValues(*editor);
+        // Discount, SubTotal, Tax, Tax2, Total, BalanceDue; the total holds
+        // the taxes rounded.
+        EXPECT_NEAR(incremental[4] - incremental[1] - incremental[2] - incremental[3], shipping, 0.01);
+        EXPECT_NEAR(incremental[4] - incremental[5], paid, 1e-9);
+        const QList<double> lines = amounts(*editor);
+        editor->RecalcTotals();
+        EXPECT_EQ(headerValues(*editor), incremental) << step.box << ' ' << box->text().toStdString();
+        EXPECT_EQ(amounts(*editor), lines) << step.box;
+    }
+    // Paid was emptied last: the balance is the total.
+    EXPECT_EQ(editor->header(QStringLiteral("BalanceDue")).toDouble(),
+              editor->header(QStringLiteral("Total")).toDouble());
 }
 
 // A failure shows its reason; what was written before it stays and the
