@@ -2,6 +2,7 @@
 
 #include "exchange/modquickbooks.h"
 #include "qbpeerprocessor.h"
+#include "qbpeerreader.h"
 #include "qbpeerschema.h"
 
 #include <QDomDocument>
@@ -106,7 +107,7 @@ qb::ProcessorResult<QString> QbPeer::answer(const QString &ticket, const QString
 {
     m_requests.append({ ticket, request });
     QDomDocument document;
-    if (!document.setContent(request))
+    if (!readPeerRequest(request, document))
         return { {}, parseError() };
     const QDomElement messages = messageSet(document);
     if (messages.isNull())
