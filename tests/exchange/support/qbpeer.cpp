@@ -3,10 +3,10 @@
 #include "exchange/modquickbooks.h"
 #include "qbpeerprocessor.h"
 #include "qbpeerreader.h"
+#include "qbpeerwriter.h"
 #include "qbpeerschema.h"
 
 #include <QDomDocument>
-#include <QTextStream>
 
 namespace tiz::test {
 
@@ -31,9 +31,7 @@ namespace {
         QString text;
         text.reserve(16384);
         text += QStringLiteral("<?xml version=\"1.0\" ?>\n");
-        QTextStream stream(&text);
-        response.save(stream, 2);
-        stream.flush();
+        appendPeerAnswer(text, response);
         return text;
     }
 
