@@ -70,12 +70,12 @@ namespace qbpeerwriter_detail {
 
     void appendElement(QString &text, const QDomElement &element, int depth)
     {
-        const QString blanks(depth * kIndent, u' ');
+        const qsizetype blanks = depth * kIndent;
         if (!element.previousSibling().isText())
-            text += blanks;
+            text.resize(text.size() + blanks, u' ');
         text += u'<';
         text += element.tagName();
-        const QDomNamedNodeMap attributes = element.attributes();
+        const QDomNamedNodeMap attributes = element.hasAttributes() ? element.attributes() : QDomNamedNodeMap();
         for (int i = 0; i < attributes.count(); ++i) { // in the order QDom keeps them
             const QDomAttr attribute = attributes.item(i).toAttr();
             text += u' ';
@@ -98,7 +98,7 @@ namespace qbpeerwriter_detail {
                     appendElement(text, child.toElement(), depth + 1);
             }
             if (!element.lastChild().isText())
-                text += blanks;
+                text.resize(text.size() + blanks, u' ');
             text += QLatin1StringView("</");
             text += element.tagName();
             text += u'>';
