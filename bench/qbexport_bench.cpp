@@ -98,6 +98,10 @@ struct ExportCompany
         for (const char *kind : { "Customer", "Item", "PaymentTerms" })
             qb::QbExportRun(connection, QString::fromLatin1(kind), {}).run();
         modQuickBooks::ReleaseQbCollections();
+        // Each run finds every item held, as the export of a company already sent does.
+        if (peer.company().records(QStringLiteral("ItemServiceRet")).size() != kItems)
+            std::fprintf(stderr, "the peer holds %d of the %d items\n",
+                int(peer.company().records(QStringLiteral("ItemServiceRet")).size()), kItems);
     }
 
     void fill()
@@ -113,9 +117,9 @@ struct ExportCompany
                     QStringLiteral("Springfield") });
         }
         for (int p = 1; p <= kItems; ++p)
-            connection.execute(QStringLiteral("INSERT INTO Product (ProductKey, ProductCode, FullName, ProdType, "
-                                              "InvDescription, SalesPrice) VALUES (?, ?, ?, 1, ?, ?)"),
-                { p, QStringLiteral("Item %1").arg(p), QStringLiteral("Item %1").arg(p),
+            connection.execute(QStringLiteral("INSERT INTO Product (ProductKey, ProductCode, ProductName, FullName, "
+                                              "ProdType, InvDescription, SalesPrice) VALUES (?, ?, ?, ?, 1, ?, ?)"),
+                { p, QStringLiteral("Item %1").arg(p), QStringLiteral("Item %1").arg(p), QStringLiteral("Item %1").arg(p),
                     QStringLiteral("Item number %1").arg(p), 2.0 + p % 50 });
         db::Statement invoice = connection.prepare(QStringLiteral(
             "INSERT INTO Invoice (InvKey, InvNomer, Customer, Date, DateRequired, TermPkey, BillAddress1, "

@@ -87,7 +87,8 @@ namespace answerstatus_detail {
         }
 
     private:
-        static constexpr qsizetype kChunk = 1024;
+        // An invoice's TxnID comes within the first few hundred characters.
+        static constexpr qsizetype kChunk = 256;
         const QString &m_text;
         qsizetype m_fed = 0;
     };

@@ -51,6 +51,23 @@ namespace exportrun_detail {
         return readRows(connection, rows, values, table);
     }
 
+    // The invoices with their customer, terms and ship-method names.
+    const QString kInvoiceJoins = QStringLiteral(
+        " FROM ((Invoice LEFT JOIN Customer ON Invoice.Customer = Customer.CustomerKey) LEFT JOIN PaymentTerms "
+        "ON Invoice.TermPkey = PaymentTerms.PKey) LEFT JOIN ShipMethod ON Invoice.ShipMethod = ShipMethod.PKey");
+    const QString kJoinedNames = QStringLiteral(
+        "Customer.FullName AS CustomerName, PaymentTerms.PaymentTerm AS PaymentTerm, "
+        "ShipMethod.ShippingMethod AS ShippingMethod");
+
+    // The invoice run's query: only the columns the invoice step reads.
+    QString invoiceRunQuery()
+    {
+        QString sql = QStringLiteral("SELECT ");
+        for (const QString &column : invoiceStepColumns())
+            sql += QStringLiteral("Invoice.") + column + QStringLiteral(", ");
+        return sql + kJoinedNames + kInvoiceJoins;
+    }
+
     void showFailure(const QString &text)
     {
         tiz::ui::msgBox(text, tiz::ui::vbOKOnly | tiz::ui::vbExclamation, QStringLiteral("Export"));
@@ -73,11 +90,7 @@ namespace exportrun_detail {
 QString exportListQuery(const QString &kind)
 {
     if (kind == u"Invoice")
-        return QStringLiteral(
-            "SELECT Invoice.*, Customer.FullName AS CustomerName, PaymentTerms.PaymentTerm AS PaymentTerm, "
-            "ShipMethod.ShippingMethod AS ShippingMethod FROM ((Invoice LEFT JOIN Customer ON "
-            "Invoice.Customer = Customer.CustomerKey) LEFT JOIN PaymentTerms ON Invoice.TermPkey = "
-            "PaymentTerms.PKey) LEFT JOIN ShipMethod ON Invoice.ShipMethod = ShipMethod.PKey");
+        return QStringLiteral("SELECT Invoice.*, ") + exportrun_detail::kJoinedNames + exportrun_detail::kInvoiceJoins;
     if (kind == u"Item")
         return QStringLiteral("SELECT * FROM Stock");
     if (kind == u"Customer")
@@ -135,7 +148,7 @@ ExportOutcome QbExportRun::runInvoices()
         readQueryQuietly(kind); // a list that cannot be read is added to blind, as QuickBooks refuses doubles
     InvoiceRunCounts counts;
     if (!readQueryQuietly(kInvoiceQuery)) {
-        QString sql = exportListQuery(m_mode);
+        QString sql = invoiceRunQuery();
         if (!m_filter.condition.trimmed().isEmpty())
             sql += QStringLiteral(" WHERE ") + m_filter.condition;
         sql += QStringLiteral(" ORDER BY Invoice.InvKey");

@@ -16,7 +16,10 @@ namespace invoicelines_detail {
         QStringList marks;
         for (int i = 0; i < InvoiceLines::kBatch; ++i)
             marks << QStringLiteral("?");
-        return kColumns + QStringLiteral("InvNomer IN (") + marks.join(u',') + QStringLiteral(") ORDER BY InvDetKey");
+        // Ordered as the number's index holds them, so the database need not
+        // sort the batch: each invoice's lines still come in InvDetKey order.
+        return kColumns + QStringLiteral("InvNomer IN (") + marks.join(u',')
+            + QStringLiteral(") ORDER BY InvNomer, InvDetKey");
     }
 
 } // namespace invoicelines_detail

@@ -15,7 +15,6 @@
 #include "platform/db/statement.h"
 #include "platform/db/providererror.h"
 
-#include <QXmlStreamWriter>
 #include <utility>
 
 namespace qb {
@@ -73,28 +72,23 @@ namespace invoicerequest_detail {
             cInvoice::CustomerSalesTaxCodeRef_FullName },
     };
 
+    // The header columns the run's query joins in from other tables.
+    const QStringList kJoinedColumns { "CustomerName", "PaymentTerm", "ShippingMethod" };
+
     QString numberText(double value)
     {
         return QString::number(value == 0.0 ? 0.0 : value, 'g', 15);
     }
 
     // The local value of a field; none when a date is Null.
-    std::optional<QString> localValue(
-        tiz::db::Connection &connection, const ExportRow &row, const HeaderField &field)
+    std::optional<QString> localValue(TaxCodeNames &taxCodes, const ExportRow &row, const HeaderField &field)
     {
         if (field.compare == Compare::Date)
             return row.qbDate(field.column);
         if (field.compare == Compare::Flag)
             return row.flag(field.column) ? QStringLiteral("true") : QStringLiteral("false");
-        if (qstrcmp(field.element, "FullName") == 0 && qstrcmp(field.block, "CustomerSalesTaxCodeRef") == 0) {
-            const std::int32_t key = row.key("TaxCodeCust");
-            if (key <= 0)
-                return QString();
-            const std::optional<QString> name = Module1::GetTaxCodeName(connection, key);
-            if (!name)
-                throw ExportFailure::reading(connection, QStringLiteral("TaxCode"));
-            return *name;
-        }
+        if (qstrcmp(field.element, "FullName") == 0 && qstrcmp(field.block, "CustomerSalesTaxCodeRef") == 0)
+            return taxCodes.name(row.key("TaxCodeCust"));
         return row.text(field.column);
     }
 
@@ -120,41 +114,28 @@ namespace invoicerequest_detail {
     public:
         InvoiceDocument(InvoiceTextWriter &writer, bool modify, const QString &messageSetId, int requestNumber)
             : m_name(modify ? QStringLiteral("InvoiceMod") : QStringLiteral("InvoiceAdd"))
-            , m_text(writer)
-            , m_writer(writer.begin())
+            , m_writer(writer)
         {
             const QString number = QString::number(requestNumber);
-            m_writer.writeStartElement(QStringLiteral("QBXML"));
-            m_writer.writeStartElement(QStringLiteral("QBXMLMsgsRq"));
-            m_writer.writeAttribute(QStringLiteral("onError"), QStringLiteral("continueOnError"));
-            m_writer.writeAttribute(QStringLiteral("newMessageSetID"), messageSetId + number);
-            m_writer.writeStartElement(m_name + QStringLiteral("Rq"));
-            m_writer.writeAttribute(QStringLiteral("requestID"), number);
-            m_writer.writeStartElement(m_name);
+            m_writer.begin();
+            m_writer.open(QLatin1StringView("QBXML"));
+            m_writer.open(QLatin1StringView("QBXMLMsgsRq"));
+            m_writer.attribute(QLatin1StringView("onError"), QStringLiteral("continueOnError"));
+            m_writer.attribute(QLatin1StringView("newMessageSetID"), messageSetId + number);
+            m_writer.open(m_name + QStringLiteral("Rq"));
+            m_writer.attribute(QLatin1StringView("requestID"), number);
+            m_writer.open(m_name);
         }
-        ~InvoiceDocument()
-        {
-            if (!m_taken) // a document left unsent still ends, so the next one starts afresh
-                m_text.take();
-        }
-        InvoiceDocument(const InvoiceDocument &) = delete;
-        InvoiceDocument &operator=(const InvoiceDocument &) = delete;
 
         const QString &name() const { return m_name; }
-        void open(const QString &name) { m_writer.writeStartElement(name); }
-        void close() { m_writer.writeEndElement(); }
-        void text(const QString &name, const QString &value) { m_writer.writeTextElement(name, value); }
-        QString body()
-        {
-            m_taken = true;
-            return m_text.take();
-        }
+        void open(QLatin1StringView name) { m_writer.open(name); }
+        void close() { m_writer.close(); }
+        void text(QLatin1StringView name, const QString &value) { m_writer.text(name, value); }
+        QString body() { return m_writer.take(); }
 
     private:
         QString m_name;
-        InvoiceTextWriter &m_text;
-        QXmlStreamWriter &m_writer;
-        bool m_taken = false;
+        InvoiceTextWriter &m_writer;
     };
 
     // The reference kinds the run may have to add before naming them.
@@ -169,18 +150,18 @@ namespace invoicerequest_detail {
     }
 
     // Appends the header; the number of fields written.
-    int appendHeader(tiz::db::Connection &connection, InvoiceDocument &document, const InvoiceToSend &invoice,
+    int appendHeader(TaxCodeNames &taxCodes, InvoiceDocument &document, const InvoiceToSend &invoice,
         const ReferenceAdder &addReference)
     {
         const cInvoice *held = invoice.held.get();
         if (held) {
-            document.text(QStringLiteral("TxnID"), (*held)[cInvoice::TxnID]);
-            document.text(QStringLiteral("EditSequence"), (*held)[cInvoice::EditSequence]);
+            document.text(QLatin1StringView("TxnID"), (*held)[cInvoice::TxnID]);
+            document.text(QLatin1StringView("EditSequence"), (*held)[cInvoice::EditSequence]);
         }
         int count = 0;
         const char *openBlock = nullptr; // the address or reference being written
         for (const HeaderField &field : kHeaderFields) {
-            const std::optional<QString> local = localValue(connection, invoice.row, field);
+            const std::optional<QString> local = localValue(taxCodes, invoice.row, field);
             if (!written(field, local, held))
                 continue;
             ++count;
@@ -189,17 +170,17 @@ namespace invoicerequest_detail {
                 openBlock = nullptr;
             }
             if (!field.block) {
-                document.text(QLatin1String(field.element), *local);
+                document.text(QLatin1StringView(field.element), *local);
                 continue;
             }
             if (!openBlock) {
-                const QString block = QLatin1String(field.block);
+                const QLatin1StringView block(field.block);
                 if (isAddedReference(field.block) && addReference)
-                    addReference(block, *local);
+                    addReference(QString(block), *local);
                 document.open(block);
                 openBlock = field.block;
             }
-            document.text(QLatin1String(field.element), *local);
+            document.text(QLatin1StringView(field.element), *local);
         }
         if (openBlock)
             document.close();
@@ -217,23 +198,23 @@ namespace invoicerequest_detail {
             const double quantity = detail.number("Quantity");
             const double rate = detail.number("UnitPrice");
             if (!modify) {
-                document.open(QStringLiteral("InvoiceLineAdd"));
+                document.open(QLatin1StringView("InvoiceLineAdd"));
                 if (!item.isEmpty()) {
-                    document.open(QStringLiteral("ItemRef"));
-                    document.text(QStringLiteral("FullName"), item);
+                    document.open(QLatin1StringView("ItemRef"));
+                    document.text(QLatin1StringView("FullName"), item);
                     document.close();
                 }
                 if (!description.isEmpty())
-                    document.text(QStringLiteral("Desc"), description);
-                document.text(QStringLiteral("Quantity"), numberText(quantity));
-                document.text(QStringLiteral("Rate"), numberText(rate));
+                    document.text(QLatin1StringView("Desc"), description);
+                document.text(QLatin1StringView("Quantity"), numberText(quantity));
+                document.text(QLatin1StringView("Rate"), numberText(rate));
                 document.close();
                 continue;
             }
             const std::shared_ptr<InvoiceItem> heldLine
                 = invoice.heldLines.value(detail.text("TxnLineID"));
-            document.open(QStringLiteral("InvoiceLineMod"));
-            document.text(QStringLiteral("TxnLineID"),
+            document.open(QLatin1StringView("InvoiceLineMod"));
+            document.text(QLatin1StringView("TxnLineID"),
                 heldLine ? (*heldLine)[InvoiceItem::TxnLineID] : QStringLiteral("-1"));
             const bool itemWritten = heldLine ? item != (*heldLine)[InvoiceItem::ItemName] : !item.isEmpty();
             const bool descWritten
@@ -244,16 +225,16 @@ namespace invoicerequest_detail {
             const bool rateWritten
                 = heldLine ? rate != modFunctions::ToDouble(tiz::Value((*heldLine)[InvoiceItem::Rate])) : rate != 0;
             if (itemWritten) {
-                document.open(QStringLiteral("ItemRef"));
-                document.text(QStringLiteral("FullName"), item);
+                document.open(QLatin1StringView("ItemRef"));
+                document.text(QLatin1StringView("FullName"), item);
                 document.close();
             }
             if (descWritten)
-                document.text(QStringLiteral("Desc"), description);
+                document.text(QLatin1StringView("Desc"), description);
             if (quantityWritten)
-                document.text(QStringLiteral("Quantity"), numberText(quantity));
+                document.text(QLatin1StringView("Quantity"), numberText(quantity));
             if (rateWritten)
-                document.text(QStringLiteral("Rate"), numberText(rate));
+                document.text(QLatin1StringView("Rate"), numberText(rate));
             document.close();
             count += int(itemWritten) + int(descWritten) + int(quantityWritten) + int(rateWritten);
         }
@@ -261,25 +242,6 @@ namespace invoicerequest_detail {
     }
 
 } // namespace invoicerequest_detail
-
-InvoiceTextWriter::InvoiceTextWriter()
-    : m_writer(std::make_unique<QXmlStreamWriter>(&m_text))
-{
-}
-
-InvoiceTextWriter::~InvoiceTextWriter() = default;
-
-QXmlStreamWriter &InvoiceTextWriter::begin()
-{
-    m_text.reserve(4096);
-    return *m_writer;
-}
-
-QString InvoiceTextWriter::take()
-{
-    m_writer->writeEndDocument(); // closes every open element
-    return std::exchange(m_text, QString());
-}
 
 HeldInvoices::HeldInvoices()
 {
@@ -359,12 +321,38 @@ void HeldNames::enterMessage(const QString &name)
     }
 }
 
-InvoiceRequestText buildInvoiceRequest(tiz::db::Connection &connection, InvoiceTextWriter &writer,
+QStringList invoiceStepColumns()
+{
+    using namespace invoicerequest_detail;
+    QStringList columns { "InvKey", "TxnID", "Customer", "TermPkey", "TaxCodeCust" }; // keys the step reads
+    for (const HeaderField &field : kHeaderFields) {
+        const QString column = QString::fromLatin1(field.column);
+        if (!column.isEmpty() && !kJoinedColumns.contains(column) && !columns.contains(column))
+            columns << column;
+    }
+    return columns;
+}
+
+QString TaxCodeNames::name(std::int32_t key)
+{
+    if (key <= 0)
+        return {};
+    const auto known = m_names.constFind(key);
+    if (known != m_names.cend())
+        return known.value();
+    const std::optional<QString> name = Module1::GetTaxCodeName(m_connection, key);
+    if (!name)
+        throw ExportFailure::reading(m_connection, QStringLiteral("TaxCode"));
+    m_names.insert(key, *name);
+    return *name;
+}
+
+InvoiceRequestText buildInvoiceRequest(TaxCodeNames &taxCodes, InvoiceTextWriter &writer,
     const InvoiceToSend &invoice, const QString &messageSetId, int requestNumber, const ReferenceAdder &addReference)
 {
     using namespace invoicerequest_detail;
     InvoiceDocument document(writer, bool(invoice.held), messageSetId, requestNumber);
-    const int headerFields = appendHeader(connection, document, invoice, addReference);
+    const int headerFields = appendHeader(taxCodes, document, invoice, addReference);
     const int lineFields = appendLines(document, invoice);
     const auto newLine = [&] {
         return std::any_of(invoice.details.cbegin(), invoice.details.cend(),
@@ -380,6 +368,7 @@ InvoiceStep::InvoiceStep(
     : m_connection(connection)
     , m_counts(counts)
     , m_report(std::move(report))
+    , m_taxCodes(connection)
 {
 }
 
@@ -408,7 +397,7 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
 {
     const bool modify = bool(invoice.held);
     const int number = modify ? ++m_counts.modRequests : m_counts.added;
-    const InvoiceRequestText request = buildInvoiceRequest(m_connection, m_writer, invoice,
+    const InvoiceRequestText request = buildInvoiceRequest(m_taxCodes, m_writer, invoice,
         modQuickBooks::NewMessageSetId(), number,
         [&](const QString &element, const QString &name) { addReference(invoice.row, element, name); });
     if (request.body.isEmpty())

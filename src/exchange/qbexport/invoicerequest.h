@@ -2,15 +2,15 @@
 
 #include "exchange/cinvoice.h"
 #include "exchange/invoiceitem.h"
+#include "exchange/qbexport/invoicetextwriter.h"
 
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
-
-class QXmlStreamWriter;
 
 namespace tiz::db {
 class Connection;
@@ -68,6 +68,28 @@ private:
     QSet<QString> m_messages;
 };
 
+// The Invoice columns the invoice step reads: its header fields and keys,
+// without the names the run's query joins in (CustomerName, PaymentTerm,
+// ShippingMethod).
+QStringList invoiceStepColumns();
+
+// The names of the tax codes a run's invoices name, each read once per run:
+// the next run reads them again, so it sees a name changed meanwhile.
+class TaxCodeNames
+{
+public:
+    explicit TaxCodeNames(tiz::db::Connection &connection)
+        : m_connection(connection)
+    {
+    }
+    // "" for no key (0 or less); a failed read throws ExportFailure.
+    QString name(std::int32_t key);
+
+private:
+    tiz::db::Connection &m_connection;
+    QHash<std::int32_t, QString> m_names;
+};
+
 // One invoice of the list, as an add or, when QuickBooks holds it, as a
 // modification carrying only what differs.
 struct InvoiceToSend
@@ -89,26 +111,9 @@ struct InvoiceRequestText
 
 using ReferenceAdder = std::function<void(const QString &element, const QString &name)>;
 
-// The XML writer of a run's request texts, made once: making one costs more
-// than writing an invoice with it. Each document's text is taken whole.
-class InvoiceTextWriter
-{
-public:
-    InvoiceTextWriter();
-    ~InvoiceTextWriter();
-    InvoiceTextWriter(const InvoiceTextWriter &) = delete;
-    InvoiceTextWriter &operator=(const InvoiceTextWriter &) = delete;
-    QXmlStreamWriter &begin(); // a new document
-    QString take(); // ends the document and hands its text over
-
-private:
-    QString m_text;
-    std::unique_ptr<QXmlStreamWriter> m_writer; // writes into m_text
-};
-
 // Builds the request without sending anything: requestNumber is the
 // request's number, addReference is called before each reference element.
-InvoiceRequestText buildInvoiceRequest(tiz::db::Connection &connection, InvoiceTextWriter &writer,
+InvoiceRequestText buildInvoiceRequest(TaxCodeNames &taxCodes, InvoiceTextWriter &writer,
     const InvoiceToSend &invoice, const QString &messageSetId, int requestNumber,
     const ReferenceAdder &addReference);
 
@@ -136,6 +141,7 @@ private:
     QString m_version; // the qbXML version QuickBooks reports, asked once per run
     std::unique_ptr<tiz::db::Statement> m_storeTxnId; // prepared once per run
     InvoiceTextWriter m_writer;
+    TaxCodeNames m_taxCodes;
 };
 
 } // namespace qb

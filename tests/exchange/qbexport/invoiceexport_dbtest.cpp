@@ -187,6 +187,32 @@ TEST_F(InvoiceExport, AnUnknownTxnIdIsAddedAndBlankTermsAreSentEmpty)
     EXPECT_EQ(test::SentRequest::children(mods[0].entity).value(2), "TermsRef{FullName=}");
 }
 
+TEST_F(InvoiceExport, TaxCodeNamesAreReadOncePerRunAndAgainByTheNext)
+{
+    const std::int32_t code = insert("SalesTaxCode", "PKey", { { "TaxCode", "Tax" } });
+    const std::int32_t first = invoice("3001", { { "TaxCodeCust", int(code) } });
+    const std::int32_t second = invoice("3002", { { "TaxCodeCust", int(code) } });
+    int sent = sentCount();
+    exportInvoices();
+    const QList<test::SentRequest> adds = invoiceRequestsSince(sent);
+    ASSERT_EQ(adds.size(), 2);
+    for (const test::SentRequest &add : adds)
+        EXPECT_TRUE(test::SentRequest::children(add.entity).contains("CustomerSalesTaxCodeRef{FullName=Tax}"))
+            << test::SentRequest::children(add.entity).join(u' ').toStdString();
+
+    // Renamed between two runs: the next run sends the new name.
+    run("UPDATE SalesTaxCode SET TaxCode = 'Exempt' WHERE PKey = ?", { int(code) });
+    takeLineIds("3001", txnIdOf(first));
+    takeLineIds("3002", txnIdOf(second));
+    sent = sentCount();
+    exportInvoices();
+    const QList<test::SentRequest> mods = invoiceRequestsSince(sent);
+    ASSERT_EQ(mods.size(), 2);
+    for (const test::SentRequest &mod : mods)
+        EXPECT_EQ(test::SentRequest::children(mod.entity).value(2), "CustomerSalesTaxCodeRef{FullName=Exempt}")
+            << "the only header field that differs";
+}
+
 TEST_F(InvoiceExport, AFailedAddKeepsItsNumberForTheNextAndIsReported)
 {
     invoice("3001");

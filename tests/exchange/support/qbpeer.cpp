@@ -2,10 +2,11 @@
 
 #include "exchange/modquickbooks.h"
 #include "qbpeerprocessor.h"
+#include "qbpeerreader.h"
+#include "qbpeerwriter.h"
 #include "qbpeerschema.h"
 
 #include <QDomDocument>
-#include <QTextStream>
 
 namespace tiz::test {
 
@@ -30,9 +31,7 @@ namespace {
         QString text;
         text.reserve(16384);
         text += QStringLiteral("<?xml version=\"1.0\" ?>\n");
-        QTextStream stream(&text);
-        response.save(stream, 2);
-        stream.flush();
+        appendPeerAnswer(text, response);
         return text;
     }
 
@@ -106,7 +105,7 @@ qb::ProcessorResult<QString> QbPeer::answer(const QString &ticket, const QString
 {
     m_requests.append({ ticket, request });
     QDomDocument document;
-    if (!document.setContent(request))
+    if (!readPeerRequest(request, document))
         return { {}, parseError() };
     const QDomElement messages = messageSet(document);
     if (messages.isNull())

@@ -59,9 +59,17 @@ namespace {
         parent.appendChild(element);
     }
 
+    // The clock's time as QuickBooks writes it, made again only when it moves.
     QString now()
     {
-        return ui::clock().now().toString(Qt::ISODate);
+        thread_local QDateTime shown;
+        thread_local QString text;
+        const QDateTime time = ui::clock().now();
+        if (text.isEmpty() || time != shown) {
+            shown = time;
+            text = time.toString(Qt::ISODate);
+        }
+        return text;
     }
 
     // The full name an add or a changed entry gives: its parent's and its own.
@@ -506,49 +514,57 @@ void QbPeerCompany::fillReferenceIds(QDomElement element, const QString &recordR
 {
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
-        if (!tag.endsWith(QStringLiteral("Ref"))) {
+        if (!tag.endsWith(u"Ref")) {
             fillReferenceIds(child, recordRet);
             continue;
         }
         const QDomElement fullName = child.firstChildElement(QStringLiteral("FullName"));
         if (fullName.isNull() || !child.firstChildElement(QStringLiteral("ListID")).isNull())
             continue;
-        const QString kind = tag.chopped(3);
-        QStringList family;
-        if (kind == u"Parent")
-            family = nameFamilyOf(recordRet);
-        else if (kind.startsWith(QStringLiteral("Item")))
-            family = kItemRets; // ItemRef, ItemGroupRef, ItemInventoryRef, ItemSalesTaxRef
-        else if (kind == u"PrefVendor")
-            family = { QStringLiteral("VendorRet") };
-        else if (kind.endsWith(QStringLiteral("SalesTaxCode")))
-            family = { QStringLiteral("SalesTaxCodeRet") };
-        else
-            family = nameFamilyOf(kind + QStringLiteral("Ret"));
-        const QString listId = listIdByName(family, fullName.text());
+        const QString listId = listIdByName(referenceFamily(tag, recordRet), fullName.text());
         if (!listId.isEmpty())
             child.insertBefore(textElement(QStringLiteral("ListID"), listId), fullName);
     }
 }
 
-QString QbPeerCompany::listIdByName(const QStringList &family, const QString &fullName) const
+const QbPeerCompany::NameFamily &QbPeerCompany::referenceFamily(const QString &tag, const QString &recordRet)
+{
+    QHash<QString, NameFamily> &ofRecord = m_referenceFamilies[recordRet];
+    const auto known = ofRecord.constFind(tag);
+    if (known != ofRecord.cend())
+        return known.value();
+    const QString kind = tag.chopped(3);
+    QStringList family;
+    if (kind == u"Parent")
+        family = nameFamilyOf(recordRet);
+    else if (kind.startsWith(QStringLiteral("Item")))
+        family = kItemRets; // ItemRef, ItemGroupRef, ItemInventoryRef, ItemSalesTaxRef
+    else if (kind == u"PrefVendor")
+        family = { QStringLiteral("VendorRet") };
+    else if (kind.endsWith(QStringLiteral("SalesTaxCode")))
+        family = { QStringLiteral("SalesTaxCodeRet") };
+    else
+        family = nameFamilyOf(kind + QStringLiteral("Ret"));
+    return ofRecord.insert(tag, { family, family.join(u',') }).value();
+}
+
+QString QbPeerCompany::listIdByName(const NameFamily &family, const QString &fullName) const
 {
     if (m_namesStale) {
         m_listIdsByName.clear();
         m_namesStale = false;
     }
-    const QString familyKey = family.join(u',');
-    auto index = m_listIdsByName.find(familyKey);
+    auto index = m_listIdsByName.find(family.key);
     if (index == m_listIdsByName.end()) {
         QHash<QString, QString> byName;
-        for (const QDomElement &record : recordsOf(family)) {
+        for (const QDomElement &record : recordsOf(family.retElements)) {
             const QString stored = childText(record, QStringLiteral("FullName")).isEmpty()
                 ? childText(record, QStringLiteral("Name"))
                 : childText(record, QStringLiteral("FullName"));
             if (!byName.contains(stored.toCaseFolded())) // the first one holds the name
                 byName.insert(stored.toCaseFolded(), childText(record, QStringLiteral("ListID")));
         }
-        index = m_listIdsByName.insert(familyKey, byName);
+        index = m_listIdsByName.insert(family.key, byName);
     }
     return index->value(fullName.toCaseFolded());
 }

@@ -63,7 +63,15 @@ private:
     // of the entry it names as well; every such reference in the record
     // (lines included) gets it when the entry is there.
     void fillReferenceIds(QDomElement element, const QString &recordRet);
-    QString listIdByName(const QStringList &family, const QString &fullName) const;
+    // The Ret elements whose entries a reference names (by its tag, in a
+    // record of recordRet), with the family's key, made once.
+    struct NameFamily
+    {
+        QStringList retElements;
+        QString key;
+    };
+    const NameFamily &referenceFamily(const QString &tag, const QString &recordRet);
+    QString listIdByName(const NameFamily &family, const QString &fullName) const;
     QDomElement newRecordFromAdd(const QDomElement &add, const QString &subject);
     QString nextListId();
     QString nextTxnId();
@@ -78,6 +86,7 @@ private:
     // ListIDs by family and folded full name, rebuilt after list entries change.
     mutable QHash<QString, QHash<QString, QString>> m_listIdsByName;
     mutable bool m_namesStale = true;
+    QHash<QString, QHash<QString, NameFamily>> m_referenceFamilies; // by record Ret, then tag
 };
 
 // A response element with its status attributes.
