@@ -33,13 +33,16 @@ namespace {
     };
 
     // Open invoices (not sales receipts, work orders or transfers) and open
-    // payments.
+    // payments. The invoices are summed from the customer index, which holds
+    // every column the sum needs; the type is compared outside any index
+    // (+): nearly every invoice has type 0, but a file's sampled statistics
+    // take the type index for selective and would read each invoice through it.
     const Party &customers()
     {
         static const Party party { "Customer", "CustomerKey", "CustomerTotal", "CustomerPaid",
             "CustomerType", "CustomerType",
             { "Invoice", "Customer", "Total",
-                ViewSql::open("Invoice.Status") + QStringLiteral(" AND Invoice.TxnType = 0") },
+                ViewSql::open("Invoice.Status") + QStringLiteral(" AND +Invoice.TxnType = 0") },
             { "Payment", "Customer", "PaidAmount", ViewSql::open("Payment.Status") } };
         return party;
     }
