@@ -29,6 +29,20 @@ protected:
         ASSERT_TRUE(generator.build()) << generator.lastError().toStdString();
     }
 
+    // On the server: how many of the invoices' pages the visibility map shows
+    // as visible to all, of how many (an index alone serves only those).
+    static QString visiblePages()
+    {
+        if (connection().engine() != tiz::db::Engine::Postgres)
+            return {};
+        tiz::db::Statement query = connection().prepare(
+            QStringLiteral("SELECT relallvisible, relpages FROM pg_class WHERE relname = 'invoice'"));
+        if (!query.exec() || !query.next())
+            return errorsOf(connection());
+        return QStringLiteral(" (%1 of %2 invoice pages all-visible)")
+            .arg(query.value(0).toText(), query.value(1).toText());
+    }
+
     static void TearDownTestSuite()
     {
         delete database;
@@ -76,7 +90,7 @@ TEST_F(BalancePlans, CustomerAndOrderSumsReadTheInvoicesFromAnIndexAlone)
         for (const QString &step : steps) {
             const bool indexAlone = server ? step.contains(QStringLiteral("Index Only Scan"))
                                            : step.contains(QStringLiteral("COVERING INDEX"));
-            EXPECT_TRUE(indexAlone) << view << ": " << step.toStdString();
+            EXPECT_TRUE(indexAlone) << view << ": " << step.toStdString() << visiblePages().toStdString();
         }
     }
 }
