@@ -81,7 +81,7 @@ void View(benchmark::State &state, Company company, bench::ViewYardstick view)
     if (!connection)
         return state.SkipWithError(problem.toStdString().c_str());
     const QString programSql = QStringLiteral("SELECT * FROM %1").arg(QLatin1String(view.name));
-    const QString handSql = QString::fromLatin1(view.handWritten);
+    const QString handSql = view.handWrittenFor(company.engine);
     // Each read once untimed: the connection's first statements (the
     // server's catalogue, the pages read from disk) are no side's cost.
     bench::QueryResult::read(*connection, programSql);

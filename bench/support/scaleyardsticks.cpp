@@ -42,28 +42,36 @@ const char *const onHandByHand = "SELECT p.ProductKey, r.Quantity, r.Paid, s.Qua
                                  "LEFT JOIN " TIZ_SOLD " s ON s.ProductKey = p.ProductKey";
 
 // Billed and paid per customer, each summed once over its own table.
-#define TIZ_BILLED                                                                                 \
+#define TIZ_BILLED_WHERE(type)                                                                     \
     "(SELECT Customer AS CustomerKey, SUM(Total) AS Total FROM Invoice "                           \
-    "WHERE (Status = 0 OR Status IS NULL) AND TxnType = 0 GROUP BY Customer)"
+    "WHERE (Status = 0 OR Status IS NULL) AND " type " = 0 GROUP BY Customer)"
+#define TIZ_BILLED TIZ_BILLED_WHERE("TxnType")
+// On the file engine the type is kept from leading the way: nearly every
+// invoice has type 0, and the customer index holds every column of the sum.
+#define TIZ_BILLED_FILE TIZ_BILLED_WHERE("+TxnType")
 #define TIZ_PAID                                                                                   \
     "(SELECT Customer AS CustomerKey, SUM(PaidAmount) AS Paid FROM Payment "                       \
     "WHERE Status = 0 OR Status IS NULL GROUP BY Customer)"
 
-const char *const balanceByHand
-    = "SELECT c.CustomerKey, c.FullName, c.CompanyName, c.Phone1, b.Total, pd.Paid, "
-      "CAST(ROUND(CAST(COALESCE(b.Total, 0) - COALESCE(pd.Paid, 0) AS NUMERIC), 4) AS DOUBLE PRECISION), "
-      "c.KeyCode, c.BillingAddress1, c.BillingAddress2, c.BillingAddress3, c.BillingAddress4, c.Email, "
-      "c.CustomerType, c.PaymentTerm, u.UserName, c.DateEdit, c.Web "
-      "FROM Customer c LEFT JOIN " TIZ_BILLED " b ON b.CustomerKey = c.CustomerKey "
-      "LEFT JOIN " TIZ_PAID " pd ON pd.CustomerKey = c.CustomerKey "
-      "LEFT JOIN Users u ON c.UserKey = u.UserKey";
+#define TIZ_BALANCE_BY_HAND(billed)                                                                \
+    "SELECT c.CustomerKey, c.FullName, c.CompanyName, c.Phone1, b.Total, pd.Paid, "                \
+    "CAST(ROUND(CAST(COALESCE(b.Total, 0) - COALESCE(pd.Paid, 0) AS NUMERIC), 4) AS DOUBLE PRECISION), " \
+    "c.KeyCode, c.BillingAddress1, c.BillingAddress2, c.BillingAddress3, c.BillingAddress4, c.Email, " \
+    "c.CustomerType, c.PaymentTerm, u.UserName, c.DateEdit, c.Web "                                \
+    "FROM Customer c LEFT JOIN " billed " b ON b.CustomerKey = c.CustomerKey "                     \
+    "LEFT JOIN " TIZ_PAID " pd ON pd.CustomerKey = c.CustomerKey "                                 \
+    "LEFT JOIN Users u ON c.UserKey = u.UserKey"
+const char *const balanceByHand = TIZ_BALANCE_BY_HAND(TIZ_BILLED);
+const char *const balanceByHandFile = TIZ_BALANCE_BY_HAND(TIZ_BILLED_FILE);
 
-const char *const billedByHand
-    = "SELECT c.CustomerKey, c.FullName, c.CompanyName, c.Phone1, b.Total, t.FullName, c.Email, c.FirstName, "
-      "c.LastName, c.Fax, c.Contact, c.BillingCity, c.BillingState, c.BillingCountry, "
-      "CASE WHEN c.Hold = 0 THEN 'No' ELSE 'Yes' END, c.CreditLimit, c.JobStartDate, c.JobProjectedEndDate, "
-      "c.JobEndDate FROM Customer c LEFT JOIN " TIZ_BILLED " b ON b.CustomerKey = c.CustomerKey "
-      "LEFT JOIN CustomerType t ON c.CustomerType = t.PKey";
+#define TIZ_BILLED_BY_HAND(billed)                                                                 \
+    "SELECT c.CustomerKey, c.FullName, c.CompanyName, c.Phone1, b.Total, t.FullName, c.Email, c.FirstName, " \
+    "c.LastName, c.Fax, c.Contact, c.BillingCity, c.BillingState, c.BillingCountry, "              \
+    "CASE WHEN c.Hold = 0 THEN 'No' ELSE 'Yes' END, c.CreditLimit, c.JobStartDate, c.JobProjectedEndDate, " \
+    "c.JobEndDate FROM Customer c LEFT JOIN " billed " b ON b.CustomerKey = c.CustomerKey "       \
+    "LEFT JOIN CustomerType t ON c.CustomerType = t.PKey"
+const char *const billedByHand = TIZ_BILLED_BY_HAND(TIZ_BILLED);
+const char *const billedByHandFile = TIZ_BILLED_BY_HAND(TIZ_BILLED_FILE);
 
 // The invoice list: open invoices with what was applied to each.
 const char *const invoicesByHand
@@ -154,8 +162,8 @@ const std::vector<ViewYardstick> &viewYardsticks()
         { "SalePr", "SELECT * FROM " TIZ_SOLD " s" },
         { "PurchasePr", "SELECT * FROM " TIZ_RECEIVED " r" },
         { "ProdOnHand", onHandByHand },
-        { "CustomerBalance", balanceByHand },
-        { "CustomerBalance2", billedByHand },
+        { "CustomerBalance", balanceByHand, balanceByHandFile },
+        { "CustomerBalance2", billedByHand, billedByHandFile },
         { "InvPay", invoicesByHand },
         { "OrderSale", ordersByHand },
         { "VendorBalance", vendorBalanceByHand },

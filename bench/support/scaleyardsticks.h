@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/engine.h"
+
 #include <cstddef>
 
 #include <QString>
@@ -20,6 +22,14 @@ struct ViewYardstick
 {
     const char *name;
     const char *handWritten;
+    // The best form on the file engine where it differs (its sampled
+    // statistics can mislead it where the server's do not).
+    const char *fileHandWritten = nullptr;
+
+    QString handWrittenFor(db::Engine engine) const
+    {
+        return QString::fromLatin1(engine == db::Engine::Sqlite && fileHandWritten ? fileHandWritten : handWritten);
+    }
 };
 
 // The best hand-written query for the first `rows` items of the Stock view

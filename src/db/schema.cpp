@@ -608,8 +608,11 @@ namespace {
             } + salesHeaderColumns()
                 + Cols { { "TxnID", Text, 40 } } + placeColumns("Bill") + placeColumns("Ship")
                 + editedColumns(),
-            { { "InvNomer" }, { "TxnType" }, { "Customer" }, { "OrdKey" }, { "TxnID" }, { "Date" },
-                { "UserKey" }, { "KeyCode" } });
+            // The balance lists sum each customer's and each order's invoices
+            // from these two indexes alone: the invoices themselves are too
+            // wide to stay in a server's cache at a shop's size.
+            { { "InvNomer" }, { "TxnType" }, { "Customer", "TxnType", "Status", "Total" },
+                { "OrdKey", "Status", "Total" }, { "TxnID" }, { "Date" }, { "UserKey" }, { "KeyCode" } });
         tables << table("SOrder",
             Cols {
                 { "InvKey", Key },

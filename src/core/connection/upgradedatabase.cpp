@@ -34,6 +34,11 @@ namespace {
                 QStringLiteral("CustomerBalance2"), QStringLiteral("CustomerBalance3"), QStringLiteral("VendorBalance"),
                 QStringLiteral("VendorBalance0"), QStringLiteral("VendorBalance1"), QStringLiteral("VendorBalance2"),
                 QStringLiteral("VendorBalance3") } },
+        // The customers' invoice sums read the customer index alone.
+        { 101001,
+            { QStringLiteral("CustomerTotal"), QStringLiteral("CustomerBalance"), QStringLiteral("CustomerBalance0"),
+                QStringLiteral("CustomerBalance1"), QStringLiteral("CustomerBalance2"),
+                QStringLiteral("CustomerBalance3") } },
     };
 
     // The views a database last opened by `stored` gets again.

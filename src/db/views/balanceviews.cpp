@@ -17,7 +17,16 @@ namespace {
         QString partyColumn; // the document's link to the party
         QString column; // Total / PaidAmount
         QString rule; // which documents count
+        QString plainKind; // a kind column that must be 0 as well, or empty
     };
+
+    // The side's rule with its kind test; see ViewSql::outsideIndex.
+    QString sideRule(const ViewSql &sql, const PartySide &side)
+    {
+        if (side.plainKind.isEmpty())
+            return side.rule;
+        return side.rule + QStringLiteral(" AND ") + sql.outsideIndex(side.plainKind) + QStringLiteral(" = 0");
+    }
 
     // What differs between the customer and the vendor side of the balance views.
     struct Party
@@ -33,14 +42,15 @@ namespace {
     };
 
     // Open invoices (not sales receipts, work orders or transfers) and open
-    // payments.
+    // payments. The invoices are summed from the customer index, which holds
+    // every column the sum needs; nearly every invoice has type 0, so the
+    // type index must not lead the way.
     const Party &customers()
     {
         static const Party party { "Customer", "CustomerKey", "CustomerTotal", "CustomerPaid",
             "CustomerType", "CustomerType",
-            { "Invoice", "Customer", "Total",
-                ViewSql::open("Invoice.Status") + QStringLiteral(" AND Invoice.TxnType = 0") },
-            { "Payment", "Customer", "PaidAmount", ViewSql::open("Payment.Status") } };
+            { "Invoice", "Customer", "Total", ViewSql::open("Invoice.Status"), "Invoice.TxnType" },
+            { "Payment", "Customer", "PaidAmount", ViewSql::open("Payment.Status"), {} } };
         return party;
     }
 
@@ -49,8 +59,8 @@ namespace {
     const Party &vendors()
     {
         static const Party party { "Vendor", "VendorKey", "VendorTotal", "VendorPaid", "VendorType",
-            "Type", { "Receiver", "Vendor", "Total", ViewSql::counted("Receiver.Status") },
-            { "PaymentVen", "Customer", "PaidAmount", ViewSql::counted("PaymentVen.Status") } };
+            "Type", { "Receiver", "Vendor", "Total", ViewSql::counted("Receiver.Status"), {} },
+            { "PaymentVen", "Customer", "PaidAmount", ViewSql::counted("PaymentVen.Status"), {} } };
         return party;
     }
 
@@ -64,7 +74,7 @@ namespace {
         return QStringLiteral("(SELECT %1.%2 AS %3, %4 AS Sum_%5 FROM %1 WHERE %6 GROUP BY %1.%2) AS %7")
             .arg(side.documents, side.partyColumn, party.key,
                 sql.number(QStringLiteral("SUM(%1.%2)").arg(side.documents, side.column)), side.column,
-                side.rule, alias);
+                sideRule(sql, side), alias);
     }
 
     // SUM(<document>.<column>) AS Sum_<column> per party over the side's
@@ -78,7 +88,7 @@ namespace {
                            "WHERE %7 "
                            "GROUP BY %1.%2, %1.CompanyName")
                 .arg(party.table, party.key, QLatin1String(join), side.documents, side.column,
-                    side.partyColumn, side.rule,
+                    side.partyColumn, sideRule(sql, side),
                     sql.number(QStringLiteral("SUM(%1.%2)").arg(side.documents, side.column))));
     }
 

@@ -74,6 +74,11 @@ QString ViewSql::counted(const QString &statusColumn)
     return QStringLiteral("(%1 < 2 OR %1 IS NULL)").arg(statusColumn);
 }
 
+QString ViewSql::outsideIndex(const QString &column) const
+{
+    return m_engine == db::Engine::Sqlite ? QLatin1Char('+') + column : column;
+}
+
 QString ViewSql::open(const QString &statusColumn)
 {
     return QStringLiteral("(%1 = 0 OR %1 IS NULL)").arg(statusColumn);

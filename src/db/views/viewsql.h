@@ -49,6 +49,12 @@ public:
     // The description followed by "; Serial #" and the serial when there is one.
     QString describedWithSerial(const QString &description, const QString &serial) const;
 
+    // The column in a comparison that no index may serve: on the file engine
+    // "+column" (its sampled statistics can take a column with few values
+    // for selective); the server's estimates need the plain column and are
+    // sound.
+    QString outsideIndex(const QString &column) const;
+
     // The status rules of the views.
     // counted: below 2 or Null (cancelled and returned documents drop out)
     static QString counted(const QString &statusColumn);

@@ -240,6 +240,27 @@ TEST_F(OpenConnectionTest, TheBalanceViewsOfAnOlderDatabaseAreRecreated)
     CloseConnection();
 }
 
+// A database last opened by 1.1.1 gets the customers' sums again (they read
+// the customer index alone since) and keeps the vendors' views it has.
+TEST_F(OpenConnectionTest, TheCustomerSumsOfA111DatabaseAreRecreated)
+{
+    ASSERT_TRUE(setup().execute(
+        QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.1')")));
+    const QString stale = QStringLiteral("CREATE VIEW %1 AS SELECT 7 AS CustomerKey");
+    const char *const views[] = { "CustomerTotal", "CustomerBalance2", "VendorBalance3" };
+    for (const char *view : views) {
+        ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW %1").arg(QLatin1String(view))));
+        ASSERT_TRUE(setup().execute(stale.arg(QLatin1String(view))));
+    }
+    ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
+    for (const char *view : views) {
+        const Value rows = value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CustomerKey = 7").arg(QLatin1String(view)));
+        EXPECT_EQ(rows.toInteger(), QLatin1String(view).startsWith(QLatin1String("Vendor")) ? 1 : 0) << view;
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
+    CloseConnection();
+}
+
 // Up to 1.1.0 the stock views grouped every line first; such a database gets
 // the program's texts at its first open, a current one keeps what it has.
 TEST_F(OpenConnectionTest, AnOldDatabaseGetsTheCurrentStockViews)
