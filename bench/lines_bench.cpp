@@ -110,6 +110,37 @@ struct EditTimes
     double yardstick = 0;
 };
 
+// The sums over a run of the edits on the short invoice and at the end and
+// the top of the long one, and their report.
+struct RunTimes
+{
+    EditTimes shortDoc, end, top;
+
+    void add(const EditTimes &s, const EditTimes &e, const EditTimes &t)
+    {
+        shortDoc.program += s.program;
+        end.program += e.program;
+        end.yardstick += e.yardstick;
+        top.program += t.program;
+        top.yardstick += t.yardstick;
+    }
+
+    void report(benchmark::State &state, int questions) const
+    {
+        const double runs = double(state.iterations());
+        state.counters["short_ms"] = shortDoc.program * 1000 / runs;
+        state.counters["end_ms"] = end.program * 1000 / runs;
+        state.counters["top_ms"] = top.program * 1000 / runs;
+        state.counters["yardstick_end_ms"] = end.yardstick * 1000 / runs;
+        state.counters["yardstick_top_ms"] = top.yardstick * 1000 / runs;
+        state.counters["ratio_yardstick_end"] = end.yardstick > 0 ? end.program / end.yardstick : 0;
+        state.counters["ratio_yardstick_top"] = top.yardstick > 0 ? top.program / top.yardstick : 0;
+        state.counters["ratio_end"] = end.program / shortDoc.program;
+        state.counters["ratio_top"] = top.program / shortDoc.program;
+        state.counters["questions"] = questions;
+    }
+};
+
 // Committed quantity edits of `row`, each followed by the hand-written
 // on-hand query for the line's item.
 EditTimes edit(documents::DocumentEditor &editor, db::Connection &connection, int row)
@@ -186,31 +217,17 @@ void ItemEntry(benchmark::State &state, Company company)
     auto small = invoice(*connection, items, 10);
     auto large = invoice(*connection, items, 5000);
     entry(*small, *connection, 5, items, &problem);
-    EditTimes shortDoc, end, top;
+    RunTimes times;
     for (auto _ : state) {
         const EditTimes s = entry(*small, *connection, 8, items, &problem),
                         e = entry(*large, *connection, 4998, items, &problem),
                         t = entry(*large, *connection, 1, items, &problem);
-        shortDoc.program += s.program;
-        end.program += e.program;
-        end.yardstick += e.yardstick;
-        top.program += t.program;
-        top.yardstick += t.yardstick;
+        times.add(s, e, t);
     }
     ui::setResponder(nullptr);
     if (!problem.isEmpty())
         return state.SkipWithError(problem.toStdString().c_str());
-    const double runs = double(state.iterations());
-    state.counters["short_ms"] = shortDoc.program * 1000 / runs;
-    state.counters["end_ms"] = end.program * 1000 / runs;
-    state.counters["top_ms"] = top.program * 1000 / runs;
-    state.counters["yardstick_end_ms"] = end.yardstick * 1000 / runs;
-    state.counters["yardstick_top_ms"] = top.yardstick * 1000 / runs;
-    state.counters["ratio_yardstick_end"] = end.yardstick > 0 ? end.program / end.yardstick : 0;
-    state.counters["ratio_yardstick_top"] = top.yardstick > 0 ? top.program / top.yardstick : 0;
-    state.counters["ratio_end"] = end.program / shortDoc.program;
-    state.counters["ratio_top"] = top.program / shortDoc.program;
-    state.counters["questions"] = answers.questions;
+    times.report(state, answers.questions);
 }
 
 void QuantityEdit(benchmark::State &state, Company company)
@@ -228,28 +245,14 @@ void QuantityEdit(benchmark::State &state, Company company)
     auto small = invoice(*connection, items, 10);
     auto large = invoice(*connection, items, 5000);
     edit(*small, *connection, 5); // first use of the statements is not the edit's cost
-    EditTimes shortDoc, end, top;
+    RunTimes times;
     for (auto _ : state) {
         const EditTimes s = edit(*small, *connection, 8), e = edit(*large, *connection, 4998),
                         t = edit(*large, *connection, 1);
-        shortDoc.program += s.program;
-        end.program += e.program;
-        end.yardstick += e.yardstick;
-        top.program += t.program;
-        top.yardstick += t.yardstick;
+        times.add(s, e, t);
     }
     ui::setResponder(nullptr);
-    const double runs = double(state.iterations());
-    state.counters["short_ms"] = shortDoc.program * 1000 / runs;
-    state.counters["end_ms"] = end.program * 1000 / runs;
-    state.counters["top_ms"] = top.program * 1000 / runs;
-    state.counters["yardstick_end_ms"] = end.yardstick * 1000 / runs;
-    state.counters["yardstick_top_ms"] = top.yardstick * 1000 / runs;
-    state.counters["ratio_yardstick_end"] = end.yardstick > 0 ? end.program / end.yardstick : 0;
-    state.counters["ratio_yardstick_top"] = top.yardstick > 0 ? top.program / top.yardstick : 0;
-    state.counters["ratio_end"] = end.program / shortDoc.program;
-    state.counters["ratio_top"] = top.program / shortDoc.program;
-    state.counters["questions"] = answers.questions;
+    times.report(state, answers.questions);
 }
 
 int registerAll()

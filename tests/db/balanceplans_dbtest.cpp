@@ -1,6 +1,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
-#include "support/companygenerator.h"
+#include "support/generatedcompanytest.h"
 #include "support/testdatabase.h"
 
 #include <gtest/gtest.h>
@@ -18,17 +18,9 @@ namespace {
 // come from an index alone; on a generated company of a tenth of the full
 // size (statistics gathered as at open) both planners are asked how they
 // read the invoices for each list.
-class BalancePlans : public ::testing::Test
+class BalancePlans : public tiz::test::GeneratedCompanyTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        database = new TestDatabase;
-        ASSERT_TRUE(database->isReady());
-        tiz::bench::CompanyGenerator generator(database->connection(), tiz::bench::CompanySize::tenth());
-        ASSERT_TRUE(generator.build()) << generator.lastError().toStdString();
-    }
-
     // On the server: how many of the invoices' pages the visibility map shows
     // as visible to all, of how many (an index alone serves only those).
     static QString visiblePages()
@@ -42,14 +34,6 @@ protected:
         return QStringLiteral(" (%1 of %2 invoice pages all-visible)")
             .arg(query.value(0).toText(), query.value(1).toText());
     }
-
-    static void TearDownTestSuite()
-    {
-        delete database;
-        database = nullptr;
-    }
-
-    static Connection &connection() { return database->connection(); }
 
     // The steps of the plan that read the Invoice table (not its lines).
     static QStringList invoiceSteps(const QString &view)
@@ -76,10 +60,7 @@ protected:
         return steps;
     }
 
-    static TestDatabase *database;
 };
-
-TestDatabase *BalancePlans::database = nullptr;
 
 TEST_F(BalancePlans, CustomerAndOrderSumsReadTheInvoicesFromAnIndexAlone)
 {

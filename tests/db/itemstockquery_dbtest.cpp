@@ -1,7 +1,7 @@
 #include "db/views/itemstockquery.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
-#include "support/companygenerator.h"
+#include "support/generatedcompanytest.h"
 #include "support/testdatabase.h"
 
 #include <gtest/gtest.h>
@@ -25,28 +25,10 @@ struct StockFigures
     Value onHand;
 };
 
-// A generated company of a tenth of the full size (10,000 items, 200,000
-// invoice lines with work orders, transfers, cancelled and status-less
-// documents), built once for the run's engine.
-class ItemStockQuery : public ::testing::Test
+// The per-item stock figures against the Stock view on a generated company.
+class ItemStockQuery : public tiz::test::GeneratedCompanyTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        database = new TestDatabase;
-        ASSERT_TRUE(database->isReady());
-        tiz::bench::CompanyGenerator generator(database->connection(), tiz::bench::CompanySize::tenth());
-        ASSERT_TRUE(generator.build()) << generator.lastError().toStdString();
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete database;
-        database = nullptr;
-    }
-
-    static Connection &connection() { return database->connection(); }
-
     // Every item's figures from the view, by key.
     static QHash<std::int64_t, StockFigures> viewFigures()
     {
@@ -98,10 +80,7 @@ protected:
         EXPECT_LT(negative, view.size());
     }
 
-    static TestDatabase *database;
 };
-
-TestDatabase *ItemStockQuery::database = nullptr;
 
 TEST_F(ItemStockQuery, GivesTheStockViewFiguresForEveryItemByKey)
 {

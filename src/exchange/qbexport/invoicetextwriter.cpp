@@ -96,7 +96,7 @@ void InvoiceTextWriter::attribute(QLatin1StringView name, const QString &value)
     m_text += u'"';
 }
 
-void InvoiceTextWriter::text(QLatin1StringView name, const QString &value)
+template <typename Name> void InvoiceTextWriter::element(const Name &name, const QString &value)
 {
     endStartTag();
     m_text += u'<';
@@ -108,16 +108,14 @@ void InvoiceTextWriter::text(QLatin1StringView name, const QString &value)
     m_text += u'>';
 }
 
+void InvoiceTextWriter::text(QLatin1StringView name, const QString &value)
+{
+    element(name, value);
+}
+
 void InvoiceTextWriter::text(const QString &name, const QString &value)
 {
-    endStartTag();
-    m_text += u'<';
-    m_text += name;
-    m_text += u'>';
-    appendEscaped(m_text, value, false);
-    m_text += QLatin1StringView("</");
-    m_text += name;
-    m_text += u'>';
+    element(name, value);
 }
 
 void InvoiceTextWriter::close()

@@ -32,6 +32,7 @@ public:
 
 private:
     void endStartTag();
+    template <typename Name> void element(const Name &name, const QString &value);
 
     QString m_text;
     QList<QString> m_open; // the names of the open elements, outermost first
