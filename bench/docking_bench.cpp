@@ -1,4 +1,4 @@
-// Docking the item, customer, invoice, sales-order and item-receipt lists on the company (see
+// Docking the item, customer, invoice, sales-order and item-receipt lists on the generated company (see
 // bench/support/companysize.h) at full size and at a tenth, on SQLite and,
 // when ./test.sh's server is named (TIZ_PG_HOST), on PostgreSQL.
 // - Dock/<company>/<list>: the list loaded and its first screen painted
@@ -9,6 +9,10 @@
 // - Resort/<company>/<list>: a click on a header, the re-sorted first screen
 //   painted (target: within 1.5x of the hand-written ORDER BY's first rows),
 //   then the rest, checked row for row.
+// - window_by_hand_ms / ratio_window: a second yardstick for the first
+//   screen, the hand-written first rows shown in a plain table view of the
+//   same size, built and drawn once: what any window showing those rows
+//   costs on top of its query.
 // Each side is run once untimed before the timed runs.
 
 #include "lists/documents/invoicelist1.h"
@@ -26,6 +30,8 @@
 #include "support/scaleyardsticks.h"
 
 #include <QApplication>
+#include <QAbstractTableModel>
+#include <QTableView>
 #include <QWindow>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -125,6 +131,19 @@ std::vector<ListCase> listCases()
     };
 }
 
+// Shows a window and draws it once, as a user first sees it (see
+// DockedList::showFirstScreen).
+void showAndPaintOnce(QWidget &widget)
+{
+    constexpr int kExposePasses = 1000;
+    widget.show();
+    QApplication::sendPostedEvents();
+    const QWindow *window = widget.windowHandle();
+    for (int pass = 0; pass < kExposePasses && window && !window->isExposed(); ++pass)
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+    QApplication::sendPostedEvents();
+}
+
 // A docked list window of either family.
 class DockedList
 {
@@ -166,15 +185,7 @@ public:
     // events are handled until the window is exposed (which draws it), with
     // no timer run meanwhile (the list reads none of its rest there), and
     // the updates posted since are drawn.
-    void showFirstScreen()
-    {
-        m_widget->show();
-        QApplication::sendPostedEvents();
-        const QWindow *window = m_widget->windowHandle();
-        for (int pass = 0; pass < kExposePasses && window && !window->isExposed(); ++pass)
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
-        QApplication::sendPostedEvents();
-    }
+    void showFirstScreen() { showAndPaintOnce(*m_widget); }
     // The rest of the rows, read as the list reads them while it waits.
     void readTheRest()
     {
@@ -183,7 +194,6 @@ public:
     }
 
 private:
-    static constexpr int kExposePasses = 1000;
     std::unique_ptr<InvoiceList1> m_documents;
     std::unique_ptr<CustomerList1> m_parties;
     QWidget *m_widget = nullptr;
@@ -200,7 +210,7 @@ void forgetSort(const ListCase &list)
 
 struct Figures
 {
-    double first = 0, rest = 0, handFirst = 0, handWhole = 0;
+    double first = 0, rest = 0, handFirst = 0, handWhole = 0, handWindow = 0;
     std::size_t rows = 0;
     int firstRows = 0;
 
@@ -210,6 +220,8 @@ struct Figures
         state.counters["first_screen_ms"] = first * 1000 / runs;
         state.counters["yardstick_first_ms"] = handFirst * 1000 / runs;
         state.counters["ratio_first"] = handFirst > 0 ? first / handFirst : 0;
+        state.counters["window_by_hand_ms"] = handWindow * 1000 / runs;
+        state.counters["ratio_window"] = handWindow > 0 ? first / handWindow : 0;
         state.counters["all_rows_ms"] = (first + rest) * 1000 / runs;
         state.counters["yardstick_all_ms"] = handWhole * 1000 / runs;
         state.counters["ratio_all"] = handWhole > 0 ? (first + rest) / handWhole : 0;
@@ -221,19 +233,67 @@ struct Figures
 // The time to the first screen's rows by the best hand-written query for
 // them, whose rows are checked against the list's first rows (empty problem
 // when they agree).
+QString firstRowsSql(const ListCase &list, const QString &order)
+{
+    const int count = lists::ListFrame::kFirstScreenRows;
+    if (!list.firstRowsByHand)
+        return list.handWritten + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT %1").arg(count);
+    return list.firstRowsByHand(order, count);
+}
+
 double firstRowsByHand(const ListCase &list, db::Connection &connection, const QString &order,
     db::Recordset &listRows, QString *problem)
 {
     const int count = lists::ListFrame::kFirstScreenRows;
     if (!list.firstRowsByHand)
-        return bench::readFirstRows(connection,
-            list.handWritten + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT %1").arg(count), count);
-    const QString sql = list.firstRowsByHand(order, count);
+        return bench::readFirstRows(connection, firstRowsSql(list, order), count);
+    const QString sql = firstRowsSql(list, order);
     const double seconds = bench::readFirstRows(connection, sql, count);
     bench::QueryResult ours = bench::rowsOf(listRows);
     ours.rows.resize(std::min(ours.rows.size(), std::size_t(count)));
     *problem = bench::differenceBetween(ours, bench::QueryResult::read(connection, sql));
     return seconds;
+}
+
+// The rows of a query as a table model giving each value's text: the least
+// a view needs to show them.
+class RowsByHand : public QAbstractTableModel
+{
+public:
+    explicit RowsByHand(bench::QueryResult result)
+        : m_rows(std::move(result.rows))
+    {
+    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() || m_rows.empty() ? 0 : int(m_rows.front().size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return m_rows[size_t(index.row())][size_t(index.column())].toText();
+    }
+
+private:
+    std::vector<std::vector<Value>> m_rows;
+};
+
+// The same first screen by hand, as a second yardstick for what a window
+// adds to its query: the hand-written first rows as texts in a plain table
+// view of the list window's size, built, shown and drawn once (no bar,
+// filter, formats or column template: the least a window showing those
+// rows does).
+double windowByHand(const ListCase &list, db::Connection &connection, const QString &order)
+{
+    const auto start = Clock::now();
+    RowsByHand model(bench::QueryResult::read(connection, firstRowsSql(list, order)));
+    QTableView view;
+    view.setModel(&model);
+    view.resize(1600, 1000);
+    showAndPaintOnce(view);
+    return secondsSince(start);
 }
 
 // The hand-written query's rows against the list's; empty when they agree.
@@ -260,6 +320,7 @@ bool warmUp(const ListCase &list, db::Connection &connection, Filter &filter, co
     docked.readTheRest();
     QString difference;
     firstRowsByHand(list, connection, order, *docked.rows(), &difference);
+    windowByHand(list, connection, order);
     bench::QueryResult::read(connection, list.handWritten + QStringLiteral(" ORDER BY ") + order);
     return true;
 }
@@ -290,6 +351,7 @@ void Dock(benchmark::State &state, Company company, ListCase list)
         QString difference;
         figures.handFirst
             += firstRowsByHand(list, *connection, QLatin1String(list.keyOrder), *docked.rows(), &difference);
+        figures.handWindow += windowByHand(list, *connection, QLatin1String(list.keyOrder));
         if (difference.isEmpty())
             difference = check(*docked.rows(), *connection, handSql, &figures.handWhole);
         if (!difference.isEmpty())
@@ -329,6 +391,7 @@ void Resort(benchmark::State &state, Company company, ListCase list)
         QString difference;
         figures.handFirst
             += firstRowsByHand(list, *connection, QLatin1String(list.sortOrder), *docked.rows(), &difference);
+        figures.handWindow += windowByHand(list, *connection, QLatin1String(list.sortOrder));
         if (difference.isEmpty())
             difference = check(*docked.rows(), *connection, handSql, &figures.handWhole);
         if (!difference.isEmpty())
