@@ -14,6 +14,7 @@
 #include "lists/filter/filter.h"
 #include "lists/frame/listcriteria.h"
 #include "platform/db/connection.h"
+#include "platform/grid/drawingheld.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"
@@ -22,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -217,11 +217,9 @@ void InvoiceList1::applyColumns(ColumnSet set)
     for (int i = 0; i < m_rows->fieldCount(); ++i)
         fields << m_rows->column(i).name;
     const auto columns = tiz::lists::documentColumns(fields, *m_mode, formats, set);
-    const bool drawing = DataGrid1->updatesEnabled();
-    DataGrid1->setUpdatesEnabled(false);
+    const tiz::grid::DrawingHeld held(DataGrid1);
     m_frame.model()->setColumnSettings(columns);
     Module1::LoadGridLayout(*DataGrid1, mbListName);
-    DataGrid1->setUpdatesEnabled(drawing);
 }
 
 bool InvoiceList1::LoadList()
@@ -249,9 +247,7 @@ bool InvoiceList1::LoadList()
     mbSortString = readSort();
     // A shown list draws its grid once, as loaded, not after each step of
     // the load (rows let go, new rows, columns, widths).
-    const bool drawing = DataGrid1->updatesEnabled();
-    DataGrid1->setUpdatesEnabled(false);
-    const auto drawAgain = qScopeGuard([this, drawing] { DataGrid1->setUpdatesEnabled(drawing); });
+    const tiz::grid::DrawingHeld held(DataGrid1);
 
     if (!ListCriteria::openDroppingBadCriteria(*db, mbCriteria, [this] { return openRows(); },
             [this] { paintFilterState(); }))

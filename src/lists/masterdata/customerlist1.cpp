@@ -19,6 +19,7 @@
 #include "lists/frame/listcriteria.h"
 #include "platform/db/connection.h"
 #include "platform/db/firstuserow.h"
+#include "platform/grid/drawingheld.h"
 #include "platform/grid/gridselectionmodel.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
@@ -29,7 +30,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -272,11 +272,9 @@ void CustomerList1::applyColumns()
     tiz::lists::ListTemplate::apply(columns, text);
     if (!columns.empty())
         columns[0].hidden = true; // the key is never shown
-    const bool drawing = DataGrid1->updatesEnabled();
-    DataGrid1->setUpdatesEnabled(false);
+    const tiz::grid::DrawingHeld held(DataGrid1);
     m_frame.model()->setColumnSettings(columns);
     Module1::LoadGridLayout(*DataGrid1, layoutName());
-    DataGrid1->setUpdatesEnabled(drawing);
 }
 
 bool CustomerList1::findForward(const QString &column, const tiz::Value &value)
@@ -324,9 +322,7 @@ bool CustomerList1::LoadList()
         mbSortString.clear();
     // A shown list draws its grid once, as loaded, not after each step of
     // the load (rows let go, new rows, columns, widths).
-    const bool drawing = DataGrid1->updatesEnabled();
-    DataGrid1->setUpdatesEnabled(false);
-    const auto drawAgain = qScopeGuard([this, drawing] { DataGrid1->setUpdatesEnabled(drawing); });
+    const tiz::grid::DrawingHeld held(DataGrid1);
 
     if (!ListCriteria::openDroppingBadCriteria(*db, mbFilterCondition, [this] { return openRows(); },
             [this] { paintFilterState(); }))

@@ -18,6 +18,7 @@
 #include "lists/pickers/pickermode.h"
 #include "lists/pickers/pickerpopup.h"
 #include "platform/db/connection.h"
+#include "platform/grid/drawingheld.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/registry/registrystore.h"
@@ -274,7 +275,7 @@ bool CustomerListN::openRows()
 void CustomerListN::applyColumns()
 {
     const tiz::lists::ColumnFormats formats { Module1::gAmountFormat, Module1::gPriceFormat };
-    DataGrid1->setUpdatesEnabled(false);
+    const tiz::grid::DrawingHeld held(DataGrid1);
     QFont bold = DataGrid1->horizontalHeader()->font();
     bold.setBold(true);
     DataGrid1->horizontalHeader()->setFont(bold);
@@ -282,7 +283,6 @@ void CustomerListN::applyColumns()
         m_frame.model()->setColumnSettings(
             i, tiz::lists::pickerColumn(m_rows->column(i).name, regim, pbParent, formats));
     Module1::LoadGridLayout(*DataGrid1, gridName());
-    DataGrid1->setUpdatesEnabled(true);
 }
 
 bool CustomerListN::Form_Load()

@@ -132,39 +132,53 @@ QList<LineItem> ItemCatalogue::components(std::int32_t groupKey) const
     return result;
 }
 
+namespace itemcatalogue_detail {
+
+    // A statement text made once for each engine: the stock reads run at
+    // every item or quantity typed.
+    class EngineTexts
+    {
+    public:
+        template <typename Make>
+        explicit EngineTexts(Make make)
+            : m_file(make(db::Engine::Sqlite))
+            , m_server(make(db::Engine::Postgres))
+        {
+        }
+        const QString &of(db::Engine engine) const { return engine == db::Engine::Postgres ? m_server : m_file; }
+
+    private:
+        QString m_file;
+        QString m_server;
+    };
+
+} // namespace itemcatalogue_detail
+
 QString ItemCatalogue::onHandSql() const
 {
-    // The Stock view's figure for this item, read through the item's own
-    // lines; made once per engine.
-    static const QString fileText = ModuleSQL::ItemStockQuery(db::Engine::Sqlite, QStringLiteral("FullName"));
-    static const QString serverText = ModuleSQL::ItemStockQuery(db::Engine::Postgres, QStringLiteral("FullName"));
-    return m_connection.engine() == db::Engine::Postgres ? serverText : fileText;
+    // The Stock view's figure for this item, read through the item's own lines.
+    static const itemcatalogue_detail::EngineTexts texts(
+        [](db::Engine engine) { return ModuleSQL::ItemStockQuery(engine, QStringLiteral("FullName")); });
+    return texts.of(m_connection.engine());
 }
 
 // The stock figures of the item that byCodeOrName() finds, through its full name.
 QString ItemCatalogue::onHandByCodeOrNameSql() const
 {
-    // Made once per engine: every item typed reads it twice.
-    static const auto textFor = [](db::Engine engine) {
+    static const itemcatalogue_detail::EngineTexts texts([](db::Engine engine) {
         return ModuleSQL::ItemStockQueryWhere(engine,
             QStringLiteral("Product.FullName = (SELECT Found.FullName FROM Product Found WHERE %1"
                            " ORDER BY Found.ProductKey LIMIT 1)")
                 .arg(byCodeOrNameCondition(QStringLiteral("Found"))));
-    };
-    static const QString fileText = textFor(db::Engine::Sqlite);
-    static const QString serverText = textFor(db::Engine::Postgres);
-    return m_connection.engine() == db::Engine::Postgres ? serverText : fileText;
+    });
+    return texts.of(m_connection.engine());
 }
 
 std::optional<ItemCatalogue::ItemStock> ItemCatalogue::stock(const QString &fullName) const
 {
-    // Made once per engine: a stock check runs at every quantity typed.
-    static const auto textFor
-        = [](db::Engine engine) { return ModuleSQL::ItemOnHandQuery(engine, QStringLiteral("FullName")); };
-    static const QString fileText = textFor(db::Engine::Sqlite);
-    static const QString serverText = textFor(db::Engine::Postgres);
-    db::Statement query = run(m_connection.engine() == db::Engine::Postgres ? serverText : fileText,
-        { tiz::Value(fullName) });
+    static const itemcatalogue_detail::EngineTexts texts(
+        [](db::Engine engine) { return ModuleSQL::ItemOnHandQuery(engine, QStringLiteral("FullName")); });
+    db::Statement query = run(texts.of(m_connection.engine()), { tiz::Value(fullName) });
     if (!query.next()) {
         if (query.failed())
             raise();

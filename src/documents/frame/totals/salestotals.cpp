@@ -6,6 +6,7 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documenttraits.h"
 #include "platform/db/providererror.h"
+#include "platform/grid/drawingheld.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"
 #include "platform/ui/dialogs.h"
@@ -53,27 +54,14 @@ namespace {
     class PassGuard
     {
     public:
-        PassGuard(bool &allowed, QWidget *grid) : m_allowed(allowed), m_grid(grid)
-        {
-            m_allowed = false;
-            if (!m_grid)
-                return;
-            m_repaints = m_grid->updatesEnabled();
-            m_grid->setUpdatesEnabled(false);
-        }
-        ~PassGuard()
-        {
-            if (m_grid)
-                m_grid->setUpdatesEnabled(m_repaints);
-            m_allowed = true;
-        }
+        PassGuard(bool &allowed, QWidget *grid) : m_allowed(allowed), m_grid(grid) { m_allowed = false; }
+        ~PassGuard() { m_allowed = true; }
         PassGuard(const PassGuard &) = delete;
         PassGuard &operator=(const PassGuard &) = delete;
 
     private:
         bool &m_allowed;
-        QWidget *m_grid;
-        bool m_repaints = true;
+        grid::DrawingHeld m_grid;
     };
 
     // Keeps the bound header boxes from showing the row again after each
