@@ -20,4 +20,4 @@ trap stop_private_postgres EXIT
 
 # ctest closes with the suite's own time ("Total Test time").
 cd "$BUILD_DIR"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 900 "$@"
+ctest --output-on-failure --parallel "$(build_jobs)" --timeout 900 "$@"

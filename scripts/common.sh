@@ -51,6 +51,12 @@ setup_compiler_cache() {
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-10G}
 }
 
+# build_jobs: how many compiles and tests run at once: JOBS when set (e.g.
+# JOBS=2 ./run.sh on a shared machine), else one per core.
+build_jobs() {
+  echo "${JOBS:-$(nproc)}"
+}
+
 # build_tree BUILD_DIR [--target TARGET...] [-- extra cmake options...]
 # Configures BUILD_DIR on first use and builds the given targets (all when
 # none are named).
@@ -69,7 +75,7 @@ build_tree() {
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
   fi
-  cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
+  cmake --build "$dir" --parallel "$(build_jobs)" "${targets[@]}"
 }
 
 # cache_hit_rate: the compiler cache's hits since its counters were zeroed.
