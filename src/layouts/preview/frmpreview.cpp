@@ -81,13 +81,25 @@ void frmPreview::exportCommand()
     preview::HtmlExportRequest request;
     request.kind = pbRegim;
     request.keys = printKeys;
-    request.documentNumber = Module1::gPrintNames.value(0);
+    // Payments and statements carry no document number: the file is named
+    // after the kind alone.
+    if (!isPaymentOrStatement())
+        request.documentNumber = Module1::gPrintNames.value(0);
+    request.dateFrom = pbDateFrom;
+    request.dateTo = pbDateTo;
     preview::ExportDocumentsAsHtml(*m_dialog, request);
 }
 
 void frmPreview::emailCommand()
 {
-    preview::MailPreviewedDocument(pbRegim, printKeys, QString(), QString());
+    // The mail takes the period for statements and drops it for the rest.
+    preview::MailPreviewedDocument(pbRegim, printKeys, pbDateFrom, pbDateTo);
+}
+
+bool frmPreview::isPaymentOrStatement() const
+{
+    return pbRegim == QLatin1String("Payment") || pbRegim == QLatin1String("PaymentVen")
+           || pbRegim == QLatin1String("Customer") || pbRegim == QLatin1String("Vendor");
 }
 
 }  // namespace tiz::layouts

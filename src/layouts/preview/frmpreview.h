@@ -50,6 +50,8 @@ protected:
     void emailCommand() override;
 
 private:
+    bool isPaymentOrStatement() const;
+
     QPrinter m_printer{QPrinter::HighResolution};
     print::FontMetricsMeasurer m_measurer;
     FixedLayoutPageSource m_pages;

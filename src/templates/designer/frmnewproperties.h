@@ -169,6 +169,7 @@ private:
     void connectBands();
     void bandPressed(TemplateBand band, int button, QPointF point);
     void bandReleased(int button);
+    void focusCreated(int id);
     void handleEvent(int set, int index, int event, int buttons, QPointF point);
     void syncEditItems();
     void popUp(QMenu *menu);

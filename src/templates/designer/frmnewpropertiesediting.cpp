@@ -14,11 +14,13 @@
 #include "templates/designer/editing/designeredititems.h"
 #include "templates/designer/editing/designerediting.h"
 #include "templates/designer/editing/frmcoordinates.h"
+#include "templates/designer/controls/designercontrol.h"
 #include "templates/utilities/findcomboitem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QGraphicsView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -487,8 +489,23 @@ void frmNewProperties::bandReleased(int button)
             DrawBarCode(id);
         releaseToolButtons();
         m_cursor->reset();
+        focusCreated(id);
     }
     syncEditItems();
+}
+
+void frmNewProperties::focusCreated(int id)
+{
+    // The element just made takes the keyboard, as a click on it would give
+    // it: a label's box takes typing, a shape or line the Delete key.
+    DesignerElementItem *item = m_scene->elementItem(id);
+    if (!item)
+        return;
+    QGraphicsItem *taker = item->control() ? static_cast<QGraphicsItem *>(item->control()) : item;
+    if (!(taker->flags() & QGraphicsItem::ItemIsFocusable))
+        return;
+    m_view->setFocus(Qt::OtherFocusReason);
+    taker->setFocus(Qt::OtherFocusReason);
 }
 
 void frmNewProperties::handleEvent(int set, int index, int event, int buttons, QPointF point)
@@ -502,9 +519,11 @@ void frmNewProperties::handleEvent(int set, int index, int event, int buttons, Q
             const int kind = m_document->element(gDesignerSelection).element.kindIndex();
             if (kind <= 1)
                 popUp(m_elementMenus[std::size_t(kind)]);
-        } else if (what == HandleEvent::Move && buttons != 0) {
+        } else if (what == HandleEvent::Press && buttons == DesignerEditing::leftButton) {
+            m_editing->beginSizing(index, point);
+        } else if (what == HandleEvent::Move && (buttons & DesignerEditing::leftButton) != 0) {
             m_editing->sizeSelectionLive(index, point);
-        } else if (what == HandleEvent::Release) {
+        } else if (what == HandleEvent::Release && m_editing->sizing()) {
             m_editing->endSizing();
             if (gDesignerSelection != noDesignerSelection
                 && m_document->element(gDesignerSelection).element.kindIndex() == frmnewproperties_editing::kBarCodeKindIndex)
@@ -624,6 +643,8 @@ bool frmNewProperties::labelKeyDown(int elementId, int keyCode, int shift, const
     if (DesignerElementItem *label = m_scene->elementItem(elementId))
         label->setCaret(m_editing->caretOf(elementId));
     syncEditItems();
+    if (!m_editing->typingRefusal().isEmpty())
+        ui::msgBox(m_editing->typingRefusal(), ui::vbOKOnly | ui::vbExclamation);
     return taken;
 }
 

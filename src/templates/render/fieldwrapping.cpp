@@ -90,6 +90,10 @@ QStringList WrapFieldText(const print::TextMeasurer &measurer, const print::Prin
     const double measured = measurer.textWidth(font, plain);
     if (!fieldwrapping_detail::hasHardBreak(plain) && measured <= width)
         return {plain};
+    // A box without width (a label made by a click) has no width to wrap
+    // to: its text keeps to its own lines.
+    if (width <= 0)
+        return CutFieldLines(plain, int(plain.size()) + 1);
     const double perLine = measured > 0 ? std::floor(0.9 * width * plain.size() / measured)
                                         : double(plain.size());
     const int n = perLine >= 1 ? int(std::min(perLine, double(plain.size()) + 1)) : 1;

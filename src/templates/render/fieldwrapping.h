@@ -21,6 +21,7 @@ QStringList CutFieldLines(const QString &text, int n);
 // The text in the lines a field of `width` twips shows it in: one line when
 // it holds no line break and fits; else cut with the characters per line
 // estimated from its measured width (nine tenths of the fit, at least 1).
+// A box of no width breaks its text only where the text breaks itself.
 QStringList WrapFieldText(const print::TextMeasurer &measurer, const print::PrintFont &font,
                           const QString &text, double width);
 

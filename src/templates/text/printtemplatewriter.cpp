@@ -72,9 +72,22 @@ public:
             m_out += u'"';
         return *this;
     }
-    RecordWriter &escaped(const QString &value)
+    // A free text in its stored form; one the form cannot bring back as it
+    // is (see templatetextescaping.h) is refused, not changed.
+    RecordWriter &escaped(const QString &value, const char *what)
     {
-        return raw(modFunctions::EscapeText(value), true);
+        const QString stored = modFunctions::EscapeText(value);
+        if (m_error.isEmpty()) {
+            if (const QChar unkept = modFunctions::UnkeptCharacter(value); !unkept.isNull())
+                m_error = QStringLiteral("The %1 of %2 holds the character \"%3\", which a template reads back "
+                                         "as %4. Remove it and save again.")
+                              .arg(QLatin1String(what), owner(), QString(unkept), modFunctions::ReadBackAs(unkept));
+            else if (!m_file && stored.startsWith(u'"'))
+                m_error = QStringLiteral("The %1 of %2 begins with a double quote (\"), which a template cannot "
+                                         "keep there. Remove it and save again.")
+                              .arg(QLatin1String(what), owner());
+        }
+        return raw(stored, true);
     }
     RecordWriter &integer(qint64 value)
     {
@@ -133,7 +146,7 @@ void writeText(RecordWriter &out, const TextElement &e, bool isLabel)
     out.integer(e.backColor).integer(e.foreColor);
     out.switchWord(e.bold, "bold").switchWord(e.italic, "italic");
     out.text(e.fontName, "font name").fontSize(e.fontSize);
-    out.escaped(e.text);
+    out.escaped(e.text, isLabel ? "text" : "caption");
     out.text(e.tagOrData, isLabel ? "tag" : "data-field name");
     out.integer(e.alignment);
     if (isLabel)

@@ -36,4 +36,17 @@ QString UnescapeText(const QString &stored)
     return text;
 }
 
+QChar UnkeptCharacter(const QString &text)
+{
+    for (QChar c : text)
+        if (c == u'~' || c == brokenBar)
+            return c;
+    return QChar();
+}
+
+QString ReadBackAs(QChar unkept)
+{
+    return unkept == u'~' ? QStringLiteral("a comma") : QStringLiteral("a line break");
+}
+
 }  // namespace tiz::modFunctions

@@ -5,15 +5,21 @@
 
 #include "controls/commondlg.h"
 #include "core/connection/companysettings.h"
+#include "core/connection/database.h"
+#include "core/printsettings/printkeys.h"
 #include "core/settings/modini.h"
 #include "layouts/preview/fixedlayoutpagesource.h"
 #include "layouts/preview/frmpreview.h"
 #include "platform/print/fixedpitchmeasurer.h"
+#include "preview/export/previewmail.h"
+#include "reports/module1pages.h"
 #include "support/companydatabasetest.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 
+#include <QFile>
 #include <QImage>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QRegularExpression>
@@ -387,3 +393,89 @@ TEST_F(FixedLayoutPreviewTest, NoRowDividersUnderCheck5AndThreeInvoicesOnThreePa
 }
 
 }  // namespace
+
+// Mail and "Export to html" of the fixed preview: a statement's page and its
+// mail take the window's period, and payments and statements propose the
+// kind alone as the file's name.
+TEST_F(FixedLayoutPreviewTest, StatementsAndPaymentsAreMailedAndSavedWithTheirPeriodUnderTheKindsName)
+{
+    run("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total, Status) VALUES ('S-1', 0, ?, ?, 10, 0)",
+        {Value(customer), Value(QDate(2024, 3, 5))});
+    const std::int32_t payment = std::int32_t(insert(
+        "INSERT INTO Payment (PaymentNomer, Customer, PaymentKind, PaidAmount, Total, Deposit) "
+        "VALUES ('PAY-7', ?, 'Cheque', 60, 60, 0)",
+        {Value(customer)}, "Payment", "PaymentKey"));
+    struct Mailed
+    {
+        QString kind;
+        std::int32_t key;
+        QString from;
+        QString to;
+    };
+    QList<Mailed> mailed;
+    preview::setDocumentMailer([&](const QString &kind, std::int32_t key, const QString &from, const QString &to) {
+        mailed << Mailed{kind, key, from, to};
+    });
+    Module1::gConnection = database.openAnother();
+    // The page renderers and the mail read the program's own connection.
+    struct Restore
+    {
+        ~Restore()
+        {
+            preview::setDocumentMailer({});
+            Module1::CloseConnection();
+        }
+    } restore;
+    ASSERT_TRUE(Module1::gConnection);
+
+    const struct
+    {
+        const char *kind;
+        std::int32_t key;
+        const char *from;
+        const char *to;
+        const char *name;  // what the print list calls the record
+    } cases[] = {
+        {"Customer", std::int32_t(customer), "03/01/24", "03/31/24", "Cust Co"},
+        {"Vendor", std::int32_t(vendor), "03/01/24", "03/31/24", "Vend Co"},
+        {"Payment", payment, "", "", "PAY-7"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString kind = QLatin1String(c.kind);
+        const bool statement = QLatin1String(c.from) != QLatin1String("");
+        Module1::gPrintNames = {QLatin1String(c.name)};
+        frmPreview window(db());
+        window.pbRegim = kind;
+        window.printKeys = {c.key};
+        window.pbDateFrom = QLatin1String(c.from);
+        window.pbDateTo = QLatin1String(c.to);
+        ASSERT_TRUE(window.Form_Load());
+
+        mailed.clear();
+        window.cmdEmail->click();
+        ASSERT_EQ(mailed.size(), 1);
+        EXPECT_EQ(mailed[0].kind, kind);
+        EXPECT_EQ(mailed[0].key, c.key);
+        EXPECT_EQ(mailed[0].from, QLatin1String(c.from));
+        EXPECT_EQ(mailed[0].to, QLatin1String(c.to));
+
+        Module1::gPrintKeys = {c.key};
+        const std::optional<QString> expected =
+            statement ? Module1::StatementToHtml(kind, QLatin1String(c.from), QLatin1String(c.to))
+                      : Module1::PaymentToHtml(kind);
+        ASSERT_TRUE(expected && expected->contains(QStringLiteral("<html>")));
+        const QString path = appFolder.filePath(kind + QStringLiteral("-page"));
+        const qsizetype messagesBefore = responder.messages().size();
+        const qsizetype filesBefore = responder.files().size();
+        responder.answerFile(path);
+        window.cmdExport->click();
+        EXPECT_EQ(responder.messages().size(), messagesBefore) << responder.lastPrompt().toStdString();
+        ASSERT_EQ(responder.files().size(), filesBefore + 1);
+        EXPECT_TRUE(responder.files().last().initialPath.endsWith(QLatin1Char('/') + kind))
+            << responder.files().last().initialPath.toStdString();
+        QFile saved(path + QStringLiteral(".htm"));
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(saved.readAll()), *expected + QStringLiteral("\r\n"));
+    }
+}

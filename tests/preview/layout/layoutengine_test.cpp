@@ -171,8 +171,13 @@ TEST(FieldWrapping, CutsAfterBreakCharactersOrOneShortOfTheLimit)
               QStringList{QStringLiteral("fits, here")});
     // 16 characters in 1000 twips: nine a line.
     EXPECT_EQ(WrapFieldText(measurer, font, QStringLiteral("hello abcd efghi"), 1000).size(), 3);
-    EXPECT_EQ(WrapFieldText(measurer, font, QStringLiteral("xyz"), 0),
+    // A box narrower than a character still ends, a character a line; a box
+    // of no width (a label made by a click) keeps the text's own lines.
+    EXPECT_EQ(WrapFieldText(measurer, font, QStringLiteral("xyz"), 1),
               (QStringList{QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}));
+    EXPECT_EQ(WrapFieldText(measurer, font, QStringLiteral("xyz"), 0), QStringList{QStringLiteral("xyz")});
+    EXPECT_EQ(WrapFieldText(measurer, font, QStringLiteral("New, label\u00A6two"), 0),
+              (QStringList{QStringLiteral("New, label"), QStringLiteral("two")}));
 }
 
 TEST_F(LayoutEngineTest, WrappedDetailTextMakesItsRowTallerAndPushesTheNextRows)

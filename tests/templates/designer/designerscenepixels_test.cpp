@@ -11,8 +11,10 @@
 #include "templates/designer/scene/designerscene.h"
 #include "templates/render/elementpageitems.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <gtest/gtest.h>
 
 using namespace tiz;
@@ -209,6 +211,94 @@ TEST_F(DesignerPixels, GridDotsLieOnTheStepsOfTheBand)
             EXPECT_EQ(image.pixel(x, row * 100), qRgb(0, 0, 0)) << x << "," << row * 100;
             EXPECT_NE(image.pixel(x + 50, row * 100), qRgb(0, 0, 0)) << x + 50;
         }
+}
+
+// System colours are drawn as the desktop palette shows them: the item-head
+// band (caption text) is no black strip, and its label's box and text take
+// the window and window-text colours.
+TEST_F(DesignerPixels, SystemColoursAreTheDesktopPalettesColours)
+{
+    // A palette of the test's own, so that these colours can come from
+    // nowhere else.
+    struct PaletteScope
+    {
+        QPalette saved = QApplication::palette();
+        ~PaletteScope() { QApplication::setPalette(saved); }
+    } scope;
+    QPalette palette = scope.saved;
+    const QColor captionText(250, 248, 230), window(230, 250, 248), windowText(40, 0, 120);
+    palette.setColor(QPalette::HighlightedText, captionText);
+    palette.setColor(QPalette::Base, window);
+    palette.setColor(QPalette::Text, windowText);
+    QApplication::setPalette(palette);
+
+    DesignerDocument document;
+    document.setPageSize(kWidth, kHeight);
+    document.layOutBands();
+    DesignerPictures pictures(folder.path());
+    DesignerScene scene(document, pictures);
+    scene.setGridShown(false);
+    LabelElement label;
+    label.text = QStringLiteral("Qty");
+    label.backColor = -2147483643;  // window
+    label.foreColor = -2147483640;  // window text
+    label.bold = true;
+    label.fontSize = 12;
+    document.addElement(boxed(TemplateBand::ItemHead, 60, 960, 400, 2400, label));
+    const QImage image = rendered(scene);
+
+    const QRectF band = document.placement().bands[1];
+    ASSERT_EQ(document.band(TemplateBand::ItemHead).backColor, -2147483639);  // caption text
+    const auto at = [&](double x, double y) { return QColor(image.pixel(int(x / 4.8), int(y / 4.8))); };
+    EXPECT_EQ(at(band.left() + 6000, band.top() + 240), captionText);
+    EXPECT_EQ(at(band.left() + 3000, band.top() + 300), window) << "the label's box, right of its text";
+    int black = 0, inText = 0;
+    for (int y = int(band.top() / 4.8) + 1; y < int(band.bottom() / 4.8) - 1; ++y)
+        for (int x = 0; x < int(band.width() / 4.8) - 1; ++x) {
+            const QColor c(image.pixel(x, y));
+            black += c == QColor(Qt::black);
+            inText += c == windowText;
+        }
+    EXPECT_EQ(black, 0);
+    EXPECT_GT(inText, 20);
+}
+
+// A label made by a click has no width: it is drawn on one line, as the same
+// label in a wide box, and as it prints.
+TEST_F(DesignerPixels, ALabelWithoutWidthIsDrawnOnOneLine)
+{
+    const auto drawn = [&](double width, QStringList *printed) {
+        DesignerDocument document;
+        document.setPageSize(kWidth, kHeight);
+        document.layOutBands();
+        DesignerPictures pictures(folder.path());
+        DesignerScene scene(document, pictures);
+        scene.setGridShown(false);
+        LabelElement label;
+        label.text = QStringLiteral("NewLabel1");
+        const TemplateElement element = boxed(TemplateBand::Head, 300, 600, 0, width, label);
+        document.addElement(element);
+        print::FontMetricsMeasurer measurer;
+        *printed = ElementPageItems::lines(measurer, element, element.band, label.text);
+        return rendered(scene);
+    };
+    QStringList printedClicked, printedWide;
+    const QImage clicked = drawn(0, &printedClicked);
+    const QImage wide = drawn(5000, &printedWide);
+    EXPECT_EQ(printedClicked, QStringList{QStringLiteral("NewLabel1")});
+    EXPECT_EQ(printedWide, printedClicked);
+    EXPECT_EQ(clicked, wide);
+    // Its ink lies within one line (8 points: 240 twips, 50 pixels) below its top.
+    const QRgb paper = clicked.pixel(1700, 10);
+    int lowest = -1, inked = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 1800; ++x)
+            if (clicked.pixel(x, y) != paper) {
+                lowest = std::max(lowest, y);
+                ++inked;
+            }
+    EXPECT_GT(inked, 0);
+    EXPECT_LT(lowest, int((300 + 240) / 4.8) + 2);
 }
 
 }  // namespace

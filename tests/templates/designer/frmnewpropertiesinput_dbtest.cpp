@@ -406,3 +406,142 @@ TEST_F(DesignerInputWindow, TheDeleteKeyDeletesAClickedShapeOrLine)
         EXPECT_TRUE(designer->document().isChanged()) << kind;
     }
 }
+
+// A drag of a handle with the pointer, step by step, to the release: the
+// dragged edges end where the pointer ends, the element is drawn at its new
+// size and its handles stand around it again.
+TEST_F(DesignerInputWindow, DraggingAHandleOfEveryKindFollowsThePointerToTheRelease)
+{
+    struct Case
+    {
+        int kind;
+        DesignerHandles set;
+        int handle;  // the bottom-right one, or a line's end 2
+        QPoint by;   // pixels
+    };
+    const Case cases[] = {
+        {0, DesignerHandles::Sizing, 3, {77, 27}}, {1, DesignerHandles::Sizing, 3, {77, 27}},
+        {2, DesignerHandles::Sizing, 3, {77, 27}}, {3, DesignerHandles::Sizing, 3, {77, 27}},
+        {4, DesignerHandles::Shape, 4, {77, 27}},  {5, DesignerHandles::Line, 2, {77, 27}},
+        {0, DesignerHandles::Sizing, 0, {-21, -9}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const int id = added(c.kind, TemplateBand::Footer, {600, 300, 1500, 600});
+        if (c.kind == 3) {
+            TemplateElement code = element(id);
+            std::get<BarCodeElement>(code.content).symbology = QStringLiteral("Code39");
+            std::get<BarCodeElement>(code.content).constantCode = QStringLiteral("12345");
+            designer->document().setElement(id, code);
+        }
+        designer->select(id);
+        const QRectF before = box(id);
+        const QPoint from = pixel(TemplateBand::Footer, handleMiddle(c.set, c.handle));
+        const QPoint to = from + c.by;
+        const QPointF pressed = twipsOf(TemplateBand::Footer, from), released = twipsOf(TemplateBand::Footer, to);
+        const QPointF end1 = c.kind == 5 ? designer->editItems().handle(c.set, 0)->pos()
+                                               + QPointF(DesignerEditing::handleSize / 2, DesignerEditing::handleSize / 2)
+                                         : QPointF();
+
+        QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, from);
+        constexpr int steps = 7;
+        for (int n = 1; n <= steps; ++n)
+            moveTo(from + c.by * n / steps, Qt::LeftButton);
+        QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, to);
+
+        QRectF expected;
+        if (c.set == DesignerHandles::Sizing) {
+            // The edges the handle holds move as far as the pointer did.
+            const QPointF moved = released - pressed;
+            expected = c.handle == 3 ? before.adjusted(0, 0, moved.x(), moved.y())
+                                     : before.adjusted(moved.x(), moved.y(), 0, 0);
+        } else if (c.set == DesignerHandles::Shape) {
+            expected = QRectF(before.topLeft(), released);  // the corner is the pointer
+        } else {
+            expected = QRectF(end1, released).normalized().adjusted(-100, -100, 100, 100);
+            const auto &line = std::get<LineElement>(element(id).content);
+            EXPECT_EQ(QPointF(element(id).left + line.x2, element(id).top + line.y2), released);
+        }
+        EXPECT_EQ(box(id), expected);
+        EXPECT_NE(box(id), before);
+        EXPECT_EQ(gDesignerSelection, id);
+        const int count = c.set == DesignerHandles::Sizing ? 6 : c.set == DesignerHandles::Shape ? 8 : 3;
+        for (int k = 0; k < count; ++k) {
+            if (c.set != DesignerHandles::Line || k != 1) {
+                EXPECT_TRUE(designer->editItems().handle(c.set, k)->isVisible()) << "handle " << k;
+            }
+        }
+        EXPECT_EQ(designer->editItems().handle(c.set, c.handle)->pos(), designer->editing().handlePlace(c.handle));
+        if (c.kind == 3) {
+            // The bar code is drawn afresh across its new width.
+            const DesignerElementItem *code = designer->scene().elementItem(id);
+            EXPECT_TRUE(code->barCodeRefusal().isEmpty());
+            EXPECT_GE(code->boundingRect().width(), expected.width());
+        }
+        designer->mnuDelete_Click();
+    }
+}
+
+// The element just drawn takes the keyboard: Delete deletes a new shape or
+// line, and typing goes into a new label's box.
+TEST_F(DesignerInputWindow, ANewElementTakesTheKeyboard)
+{
+    for (int tool : {1, 4}) {
+        SCOPED_TRACE(tool);
+        designer->findChild<QPushButton *>(QStringLiteral("Option1(%1)").arg(tool))->click();
+        drag(pixel(TemplateBand::Footer, {600, 300}), pixel(TemplateBand::Footer, {1800, 900}));
+        const int id = int(designer->document().elements().size()) - 1;
+        ASSERT_GE(id, 0);
+        ASSERT_EQ(gDesignerSelection, id);
+        press(Qt::Key_Delete);
+        EXPECT_FALSE(designer->document().element(id).visible);
+    }
+    designer->findChild<QPushButton *>(QStringLiteral("Option1(0)"))->click();
+    const QPoint at = pixel(TemplateBand::Head, {600, 300});
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    const int label = int(designer->document().elements().size()) - 1;
+    ASSERT_EQ(gDesignerSelection, label);
+    const QString made = textOf(label);
+    ASSERT_TRUE(made.startsWith(QStringLiteral("NewLabel")));
+    EXPECT_TRUE(designer->scene().elementItem(label)->hasFocus());
+    keys(" due");
+    EXPECT_EQ(textOf(label), made + QStringLiteral(" due"));
+}
+
+// A character the template cannot keep is refused as it is typed, with a
+// message that names it; the label and what Save writes stay as they were.
+TEST_F(DesignerInputWindow, CharactersTheTemplateCannotKeepAreRefusedByName)
+{
+    const int label = focusedLabel(QStringLiteral("Total"));
+    responder.setDefaultMessageAnswer(ui::vbOK);
+    struct Case
+    {
+        QString typed;
+        bool atStart;
+        QString named;
+    };
+    const Case cases[] = {
+        {QStringLiteral("~"), false, QStringLiteral("\"~\"")},
+        {QString(QChar(0x00A6)), false, QStringLiteral("\"\u00A6\"")},
+        {QStringLiteral("\""), true, QStringLiteral("(\")")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        press(c.atStart ? Qt::Key_Home : Qt::Key_End);
+        const qsizetype before = responder.messages().size();
+        QTest::keyClicks(designer->viewport(), c.typed);
+        ASSERT_EQ(responder.messages().size(), before + 1);
+        EXPECT_TRUE(responder.messages().last().prompt.contains(c.named)) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(textOf(label), QStringLiteral("Total"));
+        EXPECT_FALSE(designer->document().isChanged());
+    }
+    // A double quote inside the text is kept, and so is a comma.
+    press(Qt::Key_End);
+    keys("\", net");
+    EXPECT_EQ(textOf(label), QStringLiteral("Total\", net"));
+    designer->mnuSave_Click();
+    const PrintTemplate read = PrintTemplateReader::read(
+        scalar(QStringLiteral("SELECT TemplatePrint FROM Template WHERE PKey = ?"), {Value(key)}).toText());
+    ASSERT_EQ(read.elements.size(), 1);
+    EXPECT_EQ(std::get<LabelElement>(read.elements[0].content).text, QStringLiteral("Total\", net"));
+}

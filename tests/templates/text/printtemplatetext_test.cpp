@@ -171,6 +171,53 @@ TEST(PrintTemplateWriter, RefusesCommasAndLineBreaksInUnescapedTexts)
     }
 }
 
+// A free text holding a character its stored form does not bring back is
+// refused by name, not changed; a leading double quote only where the
+// database form would drop it.
+TEST(PrintTemplateWriter, RefusesFreeTextsTheStoredFormCannotBringBack)
+{
+    struct Case
+    {
+        bool label;
+        QString text;
+        TemplateTextVariant variant;
+        QString named;  // empty: written and read back unchanged
+    };
+    const Case cases[] = {
+        {true, QStringLiteral("5~7"), TemplateTextVariant::Database, QStringLiteral("text of label 1 holds the character \"~\"")},
+        {false, QStringLiteral("a\u00A6b"), TemplateTextVariant::File, QStringLiteral("caption of data field 1 holds the character \"\u00A6\"")},
+        {true, QStringLiteral("\"Quoted\""), TemplateTextVariant::Database, QStringLiteral("text of label 1 begins with a double quote")},
+        {true, QStringLiteral("\"Quoted\""), TemplateTextVariant::File, {}},
+        {false, QStringLiteral("Say \"hi\", then go"), TemplateTextVariant::Database, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        PrintTemplate t;
+        TemplateElement element;
+        if (c.label)
+            element.content = LabelElement{};
+        else
+            element.content = FieldElement{};
+        std::visit([&](auto &e) {
+            if constexpr (std::is_base_of_v<TextElement, std::decay_t<decltype(e)>>)
+                e.text = c.text;
+        }, element.content);
+        t.elements << element;
+        const TemplateWriteResult result = PrintTemplateWriter::write(t, c.variant);
+        if (c.named.isEmpty()) {
+            ASSERT_TRUE(result.ok()) << result.error.toStdString();
+            const PrintTemplate read = PrintTemplateReader::read(result.text);
+            ASSERT_EQ(read.elements.size(), 1);
+            const ElementContent &content = read.elements[0].content;
+            EXPECT_EQ(c.label ? std::get<LabelElement>(content).text : std::get<FieldElement>(content).text, c.text);
+        } else {
+            EXPECT_FALSE(result.ok());
+            EXPECT_TRUE(result.error.contains(c.named)) << result.error.toStdString();
+            EXPECT_TRUE(result.text.isEmpty());
+        }
+    }
+}
+
 TEST(PrintTemplateText, InvoiceTemplateIsAFixpointOfBothVariants)
 {
     const QString original = invoiceText();

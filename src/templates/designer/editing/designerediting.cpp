@@ -6,6 +6,7 @@
 #include "templates/designer/designerselection.h"
 #include "templates/designer/designertool.h"
 #include "templates/designer/editing/labeltyping.h"
+#include "templates/text/templatetextescaping.h"
 
 #include <QtGlobal>
 #include <cmath>
@@ -33,9 +34,28 @@ int armedKind()
     return -1;
 }
 
+// Which edges sizing handle k moves: 0, 1 and 2 the top, 3, 4 and 5 the
+// bottom; 0 and 5 the left, 2 and 3 the right.
+bool movesTopEdge(int k) { return k <= 2; }
+bool movesLeftEdge(int k) { return k == 0 || k == 5; }
+bool movesRightEdge(int k) { return k == 2 || k == 3; }
+
 QRectF boxOf(const TemplateElement &element)
 {
     return QRectF(element.left, element.top, element.width, element.height);
+}
+
+// Why a label cannot take what a key did to its text, or nothing: the
+// key typed a character its template cannot keep, or made the text begin
+// with a double quote.
+QString typingRefusal(const QString &before, const QString &after, const QString &typed)
+{
+    if (const QChar unkept = modFunctions::UnkeptCharacter(typed); !unkept.isNull())
+        return QStringLiteral("A label cannot hold the character \"%1\": its template would read it back as %2.")
+            .arg(QString(unkept), modFunctions::ReadBackAs(unkept));
+    if (after.startsWith(u'"') && !before.startsWith(u'"'))
+        return QStringLiteral("A label cannot begin with a double quote (\"): its template would lose it.");
+    return {};
 }
 
 }  // namespace designerediting_detail
@@ -53,6 +73,7 @@ void DesignerEditing::reset()
     m_lastPressed = -1;
     m_handles = DesignerHandles::None;
     m_sizingShown = false;
+    m_sizingHandle = -1;
     m_shapeOutlineShown = false;
     m_lineOutlineShown = false;
     m_caretLabel = -1;
@@ -258,7 +279,7 @@ bool DesignerEditing::handleShown(int k) const
     if (k < 0 || k >= handleCount())
         return false;
     if (m_handles == DesignerHandles::Sizing)
-        return m_sizingShown;
+        return m_sizingShown || k == m_sizingHandle;
     return m_handles == DesignerHandles::Shape || k != 1;
 }
 
@@ -308,25 +329,45 @@ void DesignerEditing::endElementMove(int id)
     m_document.markChanged();
 }
 
+void DesignerEditing::beginSizing(int k, QPointF point)
+{
+    using namespace designerediting_detail;
+    const int id = gDesignerSelection;
+    if (id == noDesignerSelection || m_handles != DesignerHandles::Sizing || k < 0 || k > 5)
+        return;
+    const TemplateElement &e = m_document.element(id).element;
+    const double edgeX = movesLeftEdge(k) ? e.left : movesRightEdge(k) ? e.left + e.width : point.x();
+    const double edgeY = movesTopEdge(k) ? e.top : e.top + e.height;
+    m_sizingHandle = k;
+    m_sizingGrab = point - QPointF(edgeX, edgeY);
+    m_sizingShown = false;
+}
+
 void DesignerEditing::sizeSelectionLive(int k, QPointF point)
 {
+    using namespace designerediting_detail;
     const int id = gDesignerSelection;
     if (id == noDesignerSelection || k < 0 || k > 5)
         return;
+    if (m_sizingHandle != k) {
+        // A drag that began without its press takes the pointer as the edge.
+        m_sizingHandle = k;
+        m_sizingGrab = QPointF();
+    }
     m_sizingShown = false;
+    const QPointF edge = point - m_sizingGrab;
     TemplateElement element = m_document.element(id).element;
     double l = element.left, t = element.top;
     double r = l + element.width, b = t + element.height;
-    // Handles 0, 1, 2 take the top edge, 3, 4, 5 the bottom; 0 and 5 the
-    // left edge, 2 and 3 the right. An edge stops at the opposite one.
-    if (k <= 2)
-        t = std::min(point.y(), b);
+    // An edge stops at the opposite one.
+    if (movesTopEdge(k))
+        t = std::min(edge.y(), b);
     else
-        b = std::max(point.y(), t);
-    if (k == 0 || k == 5)
-        l = std::min(point.x(), r);
-    if (k == 2 || k == 3)
-        r = std::max(point.x(), l);
+        b = std::max(edge.y(), t);
+    if (movesLeftEdge(k))
+        l = std::min(edge.x(), r);
+    if (movesRightEdge(k))
+        r = std::max(edge.x(), l);
     element.left = l;
     element.top = t;
     element.width = r - l;
@@ -336,8 +377,10 @@ void DesignerEditing::sizeSelectionLive(int k, QPointF point)
 
 void DesignerEditing::endSizing()
 {
+    m_sizingHandle = -1;
+    m_sizingGrab = QPointF();
     if (gDesignerSelection != noDesignerSelection)
-        select(gDesignerSelection);
+        select(gDesignerSelection, true);
 }
 
 bool DesignerEditing::shapePressed(int id, int button, QPointF local)
@@ -519,10 +562,19 @@ bool DesignerEditing::labelTyped(int id, int keyCode, int shift, const QString &
         return false;
     if (m_caretLabel != id)
         labelFocused(id);
+    m_typingRefusal.clear();
     TemplateElement element = m_document.element(id).element;
     QString &text = std::get<LabelElement>(element.content).text;
-    if (LabelTyping::apply(text, m_caret, keyCode, shift, typed))
-        m_document.setElement(id, element);  // sets the changed flag
+    const QString before = text;
+    const int caretBefore = m_caret;
+    if (!LabelTyping::apply(text, m_caret, keyCode, shift, typed))
+        return true;
+    m_typingRefusal = designerediting_detail::typingRefusal(before, text, typed);
+    if (!m_typingRefusal.isEmpty()) {
+        m_caret = caretBefore;
+        return true;
+    }
+    m_document.setElement(id, element);  // sets the changed flag
     return true;
 }
 

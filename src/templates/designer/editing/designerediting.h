@@ -87,9 +87,15 @@ public:
     void beginElementMove(int id);
     void moveElementLive(int id, QPointF topLeft);
     void endElementMove(int id);
-    // Sizing handle k of the selection dragged to `point`, live.
+    // A press on sizing handle k at `point`: the drag keeps the pointer's
+    // offset from the edges the handle moves, so the edges follow the
+    // pointer from where it took hold.
+    void beginSizing(int k, QPointF point);
+    // Sizing handle k of the selection dragged to `point`, live. The other
+    // handles hide; the one dragged stays, as it holds the pointer.
     void sizeSelectionLive(int k, QPointF point);
     void endSizing();
+    bool sizing() const { return m_sizingHandle >= 0; }
 
     // Shapes: pressed, moved and released with the pointer in the shape's
     // own coordinates; true from pressed when the shape's menu pops up.
@@ -117,8 +123,12 @@ public:
     // the box takes the focus; a key the box takes edits the label through
     // the document, which sets the changed flag. True when the box took the
     // key; another (Ctrl+C among them) is left to the window.
+    // A key that would put into the text a character the template cannot
+    // keep changes nothing: labelTyped takes it and typingRefusal() says why
+    // until the next key.
     void labelFocused(int id);
     bool labelTyped(int id, int keyCode, int shift, const QString &typed);
+    const QString &typingRefusal() const { return m_typingRefusal; }
     // The caret of the label last typed into or focused, or -1.
     int caretOf(int id) const { return id == m_caretLabel ? m_caret : -1; }
 
@@ -160,12 +170,15 @@ private:
     int m_lastPressed = -1;
     DesignerHandles m_handles = DesignerHandles::None;
     bool m_sizingShown = false;
+    int m_sizingHandle = -1;
+    QPointF m_sizingGrab;
     QRectF m_shapeOutline;
     bool m_shapeOutlineShown = false;
     QLineF m_lineOutline;
     bool m_lineOutlineShown = false;
     int m_caretLabel = -1;
     int m_caret = 0;
+    QString m_typingRefusal;
 };
 
 }  // namespace tiz::templates

@@ -52,14 +52,21 @@ protected:
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override
     {
         if (m_handler)
-            m_handler(m_set, m_index, DesignerEditItems::HandleEvent::Move, 0, mapToParent(event->pos()));
+            m_handler(m_set, m_index, DesignerEditItems::HandleEvent::Move, 0, bandPoint(event->scenePos()));
     }
 
 private:
     void send(DesignerEditItems::HandleEvent what, int buttons, QGraphicsSceneMouseEvent *event)
     {
+        // From the scene point: a sizing handle moves with the edge it
+        // drags, and the event's own position may still be taken from where
+        // the handle stood before.
         if (m_handler)
-            m_handler(m_set, m_index, what, buttons, mapToParent(event->pos()));
+            m_handler(m_set, m_index, what, buttons, bandPoint(event->scenePos()));
+    }
+    QPointF bandPoint(QPointF scenePoint) const
+    {
+        return parentItem() ? parentItem()->mapFromScene(scenePoint) : scenePoint;
     }
 
     DesignerHandles m_set;

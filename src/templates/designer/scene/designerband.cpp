@@ -1,6 +1,6 @@
 #include "templates/designer/scene/designerband.h"
 
-#include "platform/print/pagecolor.h"
+#include "templates/designer/scene/designercolor.h"
 #include "templates/designer/controls/controlinput.h"
 #include "templates/designer/scene/designerbandtile.h"
 #include "templates/designer/scene/dotgrid.h"
@@ -86,7 +86,7 @@ QRectF DesignerBand::boundingRect() const
 
 void DesignerBand::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    painter->fillRect(boundingRect(), print::pageColor(m_backColor));
+    painter->fillRect(boundingRect(), DesignerColor::of(m_backColor));
     if (!m_gridShown || m_size.isEmpty())
         return;
     // The dots go on in device pixels, one pixel each, from a picture drawn

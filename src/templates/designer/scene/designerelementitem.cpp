@@ -1,7 +1,6 @@
 #include "templates/designer/scene/designerelementitem.h"
 
 #include "platform/print/displaylistpainter.h"
-#include "platform/print/pagecolor.h"
 #include "platform/print/paintscale.h"
 #include "platform/print/printfont.h"
 #include "platform/print/textmeasurer.h"
@@ -9,6 +8,7 @@
 #include "templates/designer/controls/controlinput.h"
 #include "templates/designer/controls/designercontrolevents.h"
 #include "templates/designer/scene/designerband.h"
+#include "templates/designer/scene/designercolor.h"
 #include "templates/designer/designerdocument.h"
 #include "templates/designer/scene/designerpaintframe.h"
 #include "templates/designer/designerpictures.h"
@@ -94,6 +94,8 @@ void DesignerElementItem::buildItems()
         const QStringList lines =
             ElementPageItems::lines(*m_services.measurer, element, element.band, text->text);
         print::PageTextItem item = ElementPageItems::text(element, origin);
+        // System colours as the desktop shows them, as the box under them.
+        item.foreColor = DesignerColor::storedRgbOf(item.foreColor);
         const double lineHeight = ElementPageItems::lineHeight(item.fontSize);
         for (int n = 0; n < lines.size(); ++n) {
             item.text = lines[n];
@@ -102,7 +104,7 @@ void DesignerElementItem::buildItems()
         }
         m_empty = text->text.trimmed().isEmpty();
         if (text->backColor < 0)
-            m_boxFill = print::pageColor(text->backColor);
+            m_boxFill = DesignerColor::of(text->backColor);
     } else if (const auto *image = std::get_if<ImageElement>(&element.content)) {
         const QImage &turned = m_services.document->element(m_id).shownPicture;
         m_image = ElementPageItems::image(element, origin,

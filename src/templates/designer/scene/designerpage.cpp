@@ -1,6 +1,6 @@
 #include "templates/designer/scene/designerpage.h"
 
-#include "platform/print/pagecolor.h"
+#include "templates/designer/scene/designercolor.h"
 
 #include <QPainter>
 
@@ -26,7 +26,7 @@ QRectF DesignerPage::boundingRect() const
 
 void DesignerPage::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    painter->fillRect(boundingRect(), print::pageColor(-2147483634));
+    painter->fillRect(boundingRect(), DesignerColor::of(-2147483634));
 }
 
 }  // namespace tiz::templates
