@@ -6,11 +6,11 @@
 namespace tiz::templates {
 
 // A stored colour as the designer shows it. An RGB value is itself; a
-// system colour is the desktop palette's colour of the same role (window,
-// window text, caption text, highlight ...), as the desktop the template was
-// designed on showed it, so that the bands and text boxes look like the
-// paper they print on. A system colour without a palette role keeps the
-// page colour of the standard scheme.
+// system colour is this desktop's palette colour of the same role (window,
+// window text, caption text, highlight ...), as the templates' authors saw
+// them, so that the bands and text boxes look like the paper they print on
+// rather than a fixed scheme's (whose caption text is black). A system
+// colour without a palette role keeps the page colour of the standard scheme.
 class DesignerColor
 {
 public:
