@@ -1,5 +1,7 @@
 #include "exchange/webconnector/connectorservice.h"
 
+#include "exchange/webconnector/connectionlimiter.h"
+#include "exchange/webconnector/connectionwatch.h"
 #include "exchange/webconnector/connectorsettings.h"
 #include "exchange/webconnector/guardedservers.h"
 #include "exchange/webconnector/soapmessage.h"
@@ -69,18 +71,20 @@ bool ConnectorService::start(const ConnectorSettings &settings, QString *problem
     stop();
     QString why;
     const QHostAddress address(settings.listenAddress);
+    const ServiceLimits &limits = settings.limits;
+    auto *limiter = new ConnectionLimiter(limits.maxConnections, limits.requestTimeoutMs);
     QTcpServer *server = nullptr;
     if (address.isNull()) {
         why = QStringLiteral("\"%1\" is not an address to listen on.").arg(settings.listenAddress);
     } else if (!settings.usesTls()) {
         if (address.isLoopback())
-            server = new GuardedTcpServer(this);
+            server = new GuardedTcpServer(*limiter, limits.bodyLimit, this);
         else
             why = QStringLiteral("Without a certificate and a key the Web Connector service "
                                  "listens on 127.0.0.1 only.");
     } else if (const std::optional<QSslConfiguration> tls
                = connectorservice_detail::tlsConfiguration(settings, &why)) {
-        auto *sslServer = new GuardedSslServer(this);
+        auto *sslServer = new GuardedSslServer(*limiter, limits.bodyLimit, this);
         sslServer->setSslConfiguration(*tls);
         server = sslServer;
     }
@@ -93,18 +97,27 @@ bool ConnectorService::start(const ConnectorSettings &settings, QString *problem
         server = nullptr;
     }
     if (!server) {
+        delete limiter;
         if (problem)
             *problem = why;
         return false;
     }
+    limiter->setParent(server);
+    m_limiter = limiter;
     bind(server);
     m_port = server->serverPort();
     return true;
 }
 
+int ConnectorService::openConnections() const
+{
+    return m_limiter ? m_limiter->openConnections() : 0;
+}
+
 void ConnectorService::stop()
 {
     m_port = 0;
+    m_limiter = nullptr; // goes with its listener
     for (QTcpServer *server : servers()) {
         server->close();
         // Answers already written still reach the Web Connector: each
@@ -123,6 +136,8 @@ void ConnectorService::answer(const QHttpServerRequest &request, QTcpSocket *soc
 {
     QHttpServerResponder responder = makeResponder(request, socket);
     responder.write(body, mimeType, QHttpServerResponder::StatusCode(status));
+    if (ConnectionWatch *watch = ConnectionWatch::of(socket))
+        watch->answered();
 }
 
 bool ConnectorService::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
@@ -133,6 +148,8 @@ bool ConnectorService::handleRequest(const QHttpServerRequest &request, QTcpSock
         return true;
     }
     QString problem;
+    // The size guard has bounded the body, the reader bounds its shape: the
+    // parse stays short enough for the window's thread.
     const std::optional<SoapCall> call = SoapCall::parse(request.body(), &problem);
     if (!call) {
         reply.refuse(problem.toUtf8());
