@@ -8,10 +8,12 @@
 
 namespace qb::webconnector {
 
-ConnectionLimiter::ConnectionLimiter(int maxConnections, int requestTimeoutMs, QObject *parent)
+ConnectionLimiter::ConnectionLimiter(
+    int maxConnections, int requestTimeoutMs, int bodyBytesPerExtraSecond, QObject *parent)
     : QObject(parent)
     , m_maxConnections(qMax(1, maxConnections))
     , m_requestTimeoutMs(requestTimeoutMs)
+    , m_bodyBytesPerExtraSecond(bodyBytesPerExtraSecond)
 {
 }
 
@@ -32,7 +34,7 @@ void ConnectionLimiter::admit(QTcpSocket *socket)
     if (!socket || ConnectionWatch::of(socket))
         return;
     makeRoom();
-    m_watches.append(new ConnectionWatch(socket, m_requestTimeoutMs));
+    m_watches.append(new ConnectionWatch(socket, m_requestTimeoutMs, m_bodyBytesPerExtraSecond));
 }
 
 int ConnectionLimiter::openConnections()

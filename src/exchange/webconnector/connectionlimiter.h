@@ -23,7 +23,8 @@ class ConnectionLimiter : public QObject
     Q_OBJECT
 
 public:
-    ConnectionLimiter(int maxConnections, int requestTimeoutMs, QObject *parent = nullptr);
+    ConnectionLimiter(int maxConnections, int requestTimeoutMs, int bodyBytesPerExtraSecond,
+        QObject *parent = nullptr);
 
     // Called by a listener for each connection it accepted: watches the
     // socket and makes room for it.
@@ -32,7 +33,6 @@ public:
     void makeRoom();
     int openConnections();
 
-    int requestTimeoutMs() const { return m_requestTimeoutMs; }
 
 private:
     void prune();
@@ -40,6 +40,7 @@ private:
 
     int m_maxConnections;
     int m_requestTimeoutMs;
+    int m_bodyBytesPerExtraSecond;
     QList<QPointer<ConnectionWatch>> m_watches;
 };
 

@@ -1,13 +1,16 @@
 #include "exchange/webconnector/connectionwatch.h"
 
 #include <QTcpSocket>
+#include <climits>
 
 namespace qb::webconnector {
 
-ConnectionWatch::ConnectionWatch(QTcpSocket *socket, int requestTimeoutMs)
+ConnectionWatch::ConnectionWatch(QTcpSocket *socket, int requestTimeoutMs, int bodyBytesPerExtraSecond)
     : QObject(socket)
     , m_socket(socket)
     , m_peer(socket->peerAddress())
+    , m_requestTimeoutMs(requestTimeoutMs)
+    , m_bodyBytesPerExtraSecond(qMax(1, bodyBytesPerExtraSecond))
 {
     setObjectName(QStringLiteral("ConnectionWatch"));
     m_lastActivity.start();
@@ -23,16 +26,27 @@ ConnectionWatch *ConnectionWatch::of(QTcpSocket *socket)
     return socket ? socket->findChild<ConnectionWatch *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+void ConnectionWatch::bodyBytesReceived(qint64 bytes)
+{
+    m_bodyCredit += bytes;
+    const qint64 seconds = m_bodyCredit / m_bodyBytesPerExtraSecond;
+    if (seconds == 0 || !m_deadline.isActive())
+        return;
+    m_bodyCredit -= seconds * m_bodyBytesPerExtraSecond;
+    m_deadline.start(int(qMin<qint64>(m_deadline.remainingTime() + seconds * 1000, INT_MAX)));
+}
+
 void ConnectionWatch::requestReceived()
 {
     ++m_awaiting;
+    m_bodyCredit = 0;
     m_deadline.stop();
 }
 
 void ConnectionWatch::answered()
 {
     if (m_awaiting > 0 && --m_awaiting == 0)
-        m_deadline.start();
+        m_deadline.start(m_requestTimeoutMs);
 }
 
 void ConnectionWatch::close()
@@ -52,7 +66,7 @@ void ConnectionWatch::onTimeout()
         + QByteArray::number(reason.size()) + "\r\n\r\n" + reason);
     m_socket->disconnectFromHost();
     // A peer that neither reads nor closes is not waited for.
-    QTimer::singleShot(m_deadline.interval(), m_socket.data(), [socket = m_socket] {
+    QTimer::singleShot(m_requestTimeoutMs, m_socket.data(), [socket = m_socket] {
         if (socket)
             socket->abort();
     });

@@ -6,6 +6,7 @@
 #include "exchange/webconnector/guardedservers.h"
 #include "exchange/webconnector/soapmessage.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHostAddress>
 #include <QHttpServerRequest>
@@ -14,6 +15,7 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QTcpSocket>
+#include <QThreadPool>
 
 namespace qb::webconnector {
 
@@ -72,7 +74,8 @@ bool ConnectorService::start(const ConnectorSettings &settings, QString *problem
     QString why;
     const QHostAddress address(settings.listenAddress);
     const ServiceLimits &limits = settings.limits;
-    auto *limiter = new ConnectionLimiter(limits.maxConnections, limits.requestTimeoutMs);
+    auto *limiter = new ConnectionLimiter(
+        limits.maxConnections, limits.requestTimeoutMs, limits.bodyBytesPerExtraSecond);
     QTcpServer *server = nullptr;
     if (address.isNull()) {
         why = QStringLiteral("\"%1\" is not an address to listen on.").arg(settings.listenAddress);
@@ -147,16 +150,31 @@ bool ConnectorService::handleRequest(const QHttpServerRequest &request, QTcpSock
         reply.refuse("The Web Connector service takes SOAP envelopes by POST only.");
         return true;
     }
-    QString problem;
-    // The size guard has bounded the body, the reader bounds its shape: the
-    // parse stays short enough for the window's thread.
-    const std::optional<SoapCall> call = SoapCall::parse(request.body(), &problem);
+    // The size guard has bounded the body and the reader bounds its shape,
+    // but reading a long text still takes a while: it runs on a worker, and
+    // only this thread ever touches the service, the reply or the socket.
+    const QPointer<ConnectorService> service(this);
+    QThreadPool::globalInstance()->start([service, reply, body = request.body()] {
+        QString problem;
+        std::optional<SoapCall> call = SoapCall::parse(body, &problem);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [service, reply, call = std::move(call), problem] {
+                if (service)
+                    service->dispatch(call, problem, reply);
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void ConnectorService::dispatch(const std::optional<SoapCall> &call, const QString &problem, ReplyChannel reply)
+{
     if (!call) {
         reply.refuse(problem.toUtf8());
-        return true;
+        return;
     }
     m_handler.handle(*call, reply);
-    return true;
 }
 
 void ConnectorService::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)

@@ -4,6 +4,7 @@
 
 #include <QAbstractHttpServer>
 #include <QString>
+#include <optional>
 
 namespace qb::webconnector {
 
@@ -47,10 +48,14 @@ public:
         const QByteArray &body, const QByteArray &mimeType, int status);
 
 protected:
+    // Reads the envelope on a worker thread, so that a large one leaves the
+    // window's thread free; the call goes to the handler back on this thread.
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
 private:
+    void dispatch(const std::optional<SoapCall> &call, const QString &problem, ReplyChannel reply);
+
     SoapHandler &m_handler;
     quint16 m_port = 0;
     ConnectionLimiter *m_limiter = nullptr; // one per listener, a child of it

@@ -10,13 +10,18 @@ namespace qb::webconnector {
 
 namespace guardedservers_detail {
 
-    QTcpSocket *guarded(QTcpSocket *socket, qint64 bodyLimit)
+    QTcpSocket *guarded(QTcpSocket *socket, qint64 bodyLimit, ConnectionLimiter &limiter)
     {
         if (!socket)
             return nullptr;
+        // The plain listener hands a connection out while it is still being
+        // accepted, before admitNewSockets has seen it.
+        limiter.admit(socket);
         auto *guard = new RequestSizeGuard(socket, bodyLimit);
-        if (ConnectionWatch *watch = ConnectionWatch::of(socket))
+        if (ConnectionWatch *watch = ConnectionWatch::of(socket)) {
+            QObject::connect(guard, &RequestSizeGuard::bodyBytesReceived, watch, &ConnectionWatch::bodyBytesReceived);
             QObject::connect(guard, &RequestSizeGuard::requestReceived, watch, &ConnectionWatch::requestReceived);
+        }
         return socket;
     }
 
@@ -47,7 +52,7 @@ void GuardedTcpServer::incomingConnection(qintptr handle)
 
 QTcpSocket *GuardedTcpServer::nextPendingConnection()
 {
-    return guardedservers_detail::guarded(QTcpServer::nextPendingConnection(), m_bodyLimit);
+    return guardedservers_detail::guarded(QTcpServer::nextPendingConnection(), m_bodyLimit, m_limiter);
 }
 
 GuardedSslServer::GuardedSslServer(ConnectionLimiter &limiter, qint64 bodyLimit, QObject *parent)
@@ -66,7 +71,7 @@ void GuardedSslServer::incomingConnection(qintptr handle)
 
 QTcpSocket *GuardedSslServer::nextPendingConnection()
 {
-    return guardedservers_detail::guarded(QSslServer::nextPendingConnection(), m_bodyLimit);
+    return guardedservers_detail::guarded(QSslServer::nextPendingConnection(), m_bodyLimit, m_limiter);
 }
 
 } // namespace qb::webconnector

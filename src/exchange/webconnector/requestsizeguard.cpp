@@ -36,6 +36,7 @@ bool RequestSizeGuard::account(const QByteArray &bytes)
             const qint64 taken = qMin<qint64>(m_bodyLeft, bytes.size() - at);
             m_bodyLeft -= taken;
             at += taken;
+            emit bodyBytesReceived(taken);
             if (m_bodyLeft == 0)
                 emit requestReceived();
             continue;

@@ -23,6 +23,7 @@ public:
     static constexpr qint64 kHeaderLimit = 64 * 1024;
 
 signals:
+    void bodyBytesReceived(qint64 bytes);
     void requestReceived();
 
 private:

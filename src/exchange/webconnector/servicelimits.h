@@ -14,8 +14,11 @@ struct ServiceLimits
     qint64 bodyLimit = qint64(16) * 1024 * 1024;
     // Open connections at once; the Web Connector itself uses one or two.
     int maxConnections = 16;
-    // How long a connection may take to send a whole request.
+    // How long a connection may take to send a whole request; every this
+    // many bytes of a body add a second, so a large answer over a slow line
+    // still arrives while a client dribbling bytes does not gain time.
     int requestTimeoutMs = 30 * 1000;
+    int bodyBytesPerExtraSecond = 64 * 1024;
     // After a failed login, the next one from the same address is answered
     // after this delay, doubled with each further failure up to the most.
     int loginDelayFirstMs = 1000;

@@ -29,10 +29,24 @@ std::optional<SoapCall> SoapCallReader::read()
                  .arg(m_limits.maxAttributesPerElement));
         return std::nullopt;
     }
-    m_reader.addData(m_envelope);
     m_reader.setNamespaceProcessing(true);
-    while (!m_reader.atEnd()) {
-        switch (m_reader.readNext()) {
+    // Fed in pieces: Qt's reader takes a long text given whole many times
+    // more slowly than the same text given piece by piece.
+    constexpr qsizetype kPiece = 64 * 1024;
+    qsizetype fed = 0;
+    while (true) {
+        const QXmlStreamReader::TokenType token = m_reader.readNext();
+        if (m_reader.hasError()) {
+            if (m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && fed < m_envelope.size()) {
+                m_reader.addData(m_envelope.mid(fed, kPiece));
+                fed += kPiece;
+                continue;
+            }
+            break;
+        }
+        if (token == QXmlStreamReader::EndDocument)
+            break;
+        switch (token) {
         case QXmlStreamReader::DTD:
             // SOAP forbids a document type; refusing it keeps entities out.
             fail(QStringLiteral("The envelope carries a document type."));
@@ -54,7 +68,11 @@ std::optional<SoapCall> SoapCallReader::read()
             break;
         }
     }
-    if (m_reader.hasError()) {
+    // Fed in pieces, the reader cannot know that the last one was the last:
+    // the document is whole once its root element has closed.
+    const bool whole = m_elements > 0 && m_depth == 0;
+    if (m_reader.hasError()
+        && !(whole && m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)) {
         fail(QStringLiteral("The envelope is not XML (line %1, column %2: %3).")
                  .arg(m_reader.lineNumber())
                  .arg(m_reader.columnNumber())

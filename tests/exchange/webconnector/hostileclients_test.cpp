@@ -11,12 +11,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace hostileclients_test {
+
 using qb::webconnector::ConnectorService;
 using qb::webconnector::ConnectorSession;
 using qb::webconnector::ConnectorSettings;
 namespace SoapReply = qb::webconnector::SoapReply;
-
-namespace {
 
 const QString kUser = QStringLiteral("qbuser");
 const QString kPassword = QStringLiteral("correct horse");
@@ -76,6 +76,11 @@ public:
     }
     void send(const QByteArray &bytes) { m_socket.write(bytes); }
     bool closedByService() const { return m_socket.state() == QAbstractSocket::UnconnectedState; }
+    // Connected or closed again, no longer connecting.
+    bool settled() const
+    {
+        return m_socket.state() == QAbstractSocket::ConnectedState || closedByService();
+    }
 
     // The status of the first whole answer, waited for up to `ms`; 0 if none came.
     int answerStatus(int ms)
@@ -248,12 +253,16 @@ TEST_F(HostileClients, IdleAndDawdlingConnectionsAreCappedAndClosed)
 {
     startService();
     const int cap = settings.limits.maxConnections;
+    // Opened in groups the listen queue takes at once: what the kernel
+    // holds back is not the service's doing.
     std::vector<std::unique_ptr<RawConnection>> idle;
-    for (int i = 0; i < 200; ++i)
-        idle.push_back(std::make_unique<RawConnection>(service->port()));
-    spinUntil([&] { return service->openConnections() >= cap; }, 2000);
-    spinUntil([] { return false; }, 100);
-    EXPECT_LE(service->openConnections(), cap);
+    for (int group = 0; group < 5; ++group) {
+        for (int i = 0; i < 40; ++i)
+            idle.push_back(std::make_unique<RawConnection>(service->port()));
+        spinUntil([&] { return std::all_of(idle.begin(), idle.end(), [](const auto &c) { return c->settled(); }); },
+            3000);
+        EXPECT_LE(service->openConnections(), cap);
+    }
     // The Web Connector still gets in while the flood stands.
     EXPECT_GE(serverVersionMs(), 0);
 
@@ -282,9 +291,35 @@ TEST_F(HostileClients, IdleAndDawdlingConnectionsAreCappedAndClosed)
     EXPECT_LT(sent, request.size());
     EXPECT_TRUE(spinUntil(
         [&] { return std::all_of(idle.begin(), idle.end(), [](const auto &c) { return c->closedByService(); }); },
-        settings.limits.requestTimeoutMs + 1500));
+        settings.limits.requestTimeoutMs + 1500))
+        << std::count_if(idle.begin(), idle.end(), [](const auto &c) { return !c->closedByService(); })
+        << " idle connections open, " << service->openConnections() << " in the service";
     EXPECT_TRUE(spinUntil([&] { return service->openConnections() == 0; }, 1000)) << service->openConnections();
     EXPECT_GE(serverVersionMs(), 0);
+}
+
+TEST_F(HostileClients, TheWindowKeepsAnsweringWhileALargeEnvelopeIsRead)
+{
+    startService();
+    const QByteArray text(int(settings.limits.bodyLimit) - 4096, 'x');
+    RawConnection large(service->port());
+    large.send(httpPost(SoapReply::call(QStringLiteral("serverVersion"), { { "ticket", QString::fromLatin1(text) } })));
+    // The window's thread goes on: its timers fire on time, and other calls
+    // are answered at once while the large envelope is read. (Its body also
+    // takes longer to arrive than the time limit alone allows.)
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    qint64 longestGap = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestGap = qMax(longestGap, sinceTick.restart());
+    });
+    tick.start(20);
+    EXPECT_GE(serverVersionMs(), 0);
+    EXPECT_EQ(large.answerStatus(30000), 200);
+    EXPECT_TRUE(SoapReply::results(large.body(), QStringLiteral("serverVersion")).has_value());
+    tick.stop();
+    EXPECT_LT(longestGap, 500);
 }
 
 TEST_F(HostileClients, AConnectionWaitingForItsAnswerIsNotTimedOut)
@@ -302,4 +337,4 @@ TEST_F(HostileClients, AConnectionWaitingForItsAnswerIsNotTimedOut)
     EXPECT_EQ(held.answerStatus(3000), 200);
 }
 
-} // namespace
+} // namespace hostileclients_test

@@ -1,16 +1,17 @@
 #include "exchange/webconnector/loginthrottle.h"
 #include "exchange/webconnector/markupscan.h"
+#include "exchange/webconnector/servicelimits.h"
 #include "exchange/webconnector/soapmessage.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+namespace soapcallreader_test {
+
 using qb::webconnector::LoginThrottle;
 using qb::webconnector::MarkupScan;
 using qb::webconnector::SoapCall;
 using qb::webconnector::SoapLimits;
-
-namespace {
 
 const QByteArray kOpen = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
                          "<serverVersion xmlns=\"http://developer.intuit.com/\">";
@@ -110,6 +111,29 @@ TEST(SoapCallReader, ParametersAreTheTextTheyHold)
     EXPECT_EQ(call->parameter("message"), QStringLiteral("<b>&amp;</b> and more"));
 }
 
+TEST(SoapCallReader, AnAnswerAsLargeAsTheServiceTakesIsReadWhole)
+{
+    // QuickBooks' answer arrives escaped; a body at the service's limit is
+    // read in time that grows with its length only (a few seconds at most:
+    // Qt's reader takes long texts slowly, hence the service's worker).
+    const qb::webconnector::ServiceLimits limits;
+    const QByteArray record = "&lt;CustomerRet&gt;&lt;ListID&gt;80000001-1234567890&lt;/ListID&gt;"
+                              "&lt;Name&gt;A &amp;amp; B Ltd&lt;/Name&gt;&lt;/CustomerRet&gt;";
+    const QByteArray answer = repeated(record, int((limits.bodyLimit - 1024) / record.size()));
+    const QByteArray envelope = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+                                "<receiveResponseXML xmlns=\"http://developer.intuit.com/\"><response>"
+        + answer + "</response></receiveResponseXML></s:Body></s:Envelope>";
+    ASSERT_LE(envelope.size(), limits.bodyLimit);
+    QElapsedTimer timer;
+    timer.start();
+    QString problem;
+    const std::optional<SoapCall> call = SoapCall::parse(envelope, &problem);
+    ASSERT_TRUE(call.has_value()) << problem.toStdString();
+    EXPECT_LT(timer.elapsed(), 30000);
+    EXPECT_EQ(call->parameter("response").size(), qsizetype(answer.size() / record.size()) * 89);
+    EXPECT_TRUE(call->parameter("response").startsWith(u"<CustomerRet><ListID>80000001-1234567890</ListID><Name>A &amp; B Ltd"));
+}
+
 TEST(MarkupScan, CountsTheAttributesOfTheFullestTagOnly)
 {
     const QList<std::pair<QByteArray, qsizetype>> cases {
@@ -137,4 +161,4 @@ TEST(LoginThrottle, DelaysDoubleFromOneSecondToAMinute)
         EXPECT_EQ(throttle.delayAfter(failures), delay) << failures;
 }
 
-} // namespace
+} // namespace soapcallreader_test
