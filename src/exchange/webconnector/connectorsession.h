@@ -17,7 +17,8 @@ namespace qb::webconnector {
 // Web Connector's sendRequestXML waiting until a request is there, matches
 // each receiveResponseXML to the request it answers and ends the session
 // with an empty request. A call with another ticket, or one that does not
-// fit the session's state, gets a SOAP fault and changes nothing.
+// fit the session's state, gets a SOAP fault and changes nothing. Logins
+// pass a LoginThrottle, which slows down the guessing of passwords.
 class ConnectorSession : public QObject, public SoapHandler
 {
     Q_OBJECT

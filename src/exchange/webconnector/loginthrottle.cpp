@@ -42,12 +42,6 @@ int LoginThrottle::delayAfter(int failures) const
     return int(qMin<qint64>(delay, m_mostMs));
 }
 
-qint64 LoginThrottle::waitFor(const QHostAddress &address) const
-{
-    const auto it = m_addresses.constFind(loginthrottle_detail::keyOf(address));
-    return it == m_addresses.cend() ? 0 : qMax<qint64>(0, it->notBeforeMs - m_clock.elapsed());
-}
-
 void LoginThrottle::submit(ReplyChannel reply, std::function<bool(ReplyChannel &)> check)
 {
     forgetQuietAddresses();
@@ -71,7 +65,6 @@ void LoginThrottle::runQueue(const QString &key)
         Pending pending = it->queue.takeFirst();
         if (!pending.reply.isOpen())
             continue;
-        const QHostAddress address = pending.reply.peerAddress();
         const bool good = pending.check(pending.reply);
         it = m_addresses.find(key); // the check may have run other events
         if (it == m_addresses.end())
@@ -80,7 +73,7 @@ void LoginThrottle::runQueue(const QString &key)
             it->failures = 0;
             it->notBeforeMs = 0;
         } else {
-            recordFailure(key, *it, address);
+            recordFailure(key, *it);
         }
     }
     if (it != m_addresses.end() && it->queue.isEmpty() && it->failures == 0 && !it->scheduled)
@@ -100,7 +93,7 @@ void LoginThrottle::schedule(const QString &key, Address &entry)
     });
 }
 
-void LoginThrottle::recordFailure(const QString &key, Address &entry, const QHostAddress &address)
+void LoginThrottle::recordFailure(const QString &key, Address &entry)
 {
     const qint64 now = m_clock.elapsed();
     if (entry.failures > 0 && now - entry.lastFailureMs > kForgetAfterMs)
@@ -112,7 +105,7 @@ void LoginThrottle::recordFailure(const QString &key, Address &entry, const QHos
     qCWarning(lcWebConnectorLogin).noquote()
         << QStringLiteral("The QuickBooks Web Connector service refused a login from %1 "
                           "(%2 failed in a row); the next login from there is answered after %3 s.")
-               .arg(address.isNull() ? key : address.toString())
+               .arg(key)
                .arg(entry.failures)
                .arg(QString::number(delay / 1000.0, 'g', 3));
 }

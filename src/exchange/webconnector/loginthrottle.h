@@ -32,8 +32,6 @@ public:
 
     // The delay after `failures` failures in a row, in milliseconds.
     int delayAfter(int failures) const;
-    // The delay the address's next login waits now (for the tests).
-    qint64 waitFor(const QHostAddress &address) const;
 
     // Failures are forgotten after this long without one.
     static constexpr qint64 kForgetAfterMs = 15 * 60 * 1000;
@@ -55,7 +53,7 @@ private:
 
     void runQueue(const QString &key);
     void schedule(const QString &key, Address &entry);
-    void recordFailure(const QString &key, Address &entry, const QHostAddress &address);
+    void recordFailure(const QString &key, Address &entry);
     void forgetQuietAddresses();
 
     QElapsedTimer m_clock;
