@@ -2,7 +2,7 @@
 
 #include "exchange/processorerror.h"
 #include "exchange/webconnector/connectorservice.h"
-#include "exchange/webconnector/loginthrottle.h"
+#include "exchange/webconnector/guards/loginthrottle.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/webconnector/servicelimits.h"
+#include "exchange/webconnector/guards/servicelimits.h"
 
 #include <QString>
 #include <QtGlobal>

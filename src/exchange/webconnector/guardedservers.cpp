@@ -1,7 +1,7 @@
 #include "exchange/webconnector/guardedservers.h"
 
-#include "exchange/webconnector/connectionlimiter.h"
-#include "exchange/webconnector/connectionwatch.h"
+#include "exchange/webconnector/guards/connectionlimiter.h"
+#include "exchange/webconnector/guards/connectionwatch.h"
 #include "exchange/webconnector/requestsizeguard.h"
 
 #include <QTcpSocket>

@@ -1,6 +1,6 @@
 #include "exchange/webconnector/soapcallreader.h"
 
-#include "exchange/webconnector/markupscan.h"
+#include "exchange/webconnector/guards/markupscan.h"
 
 namespace qb::webconnector {
 

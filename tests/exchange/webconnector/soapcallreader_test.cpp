@@ -1,6 +1,6 @@
-#include "exchange/webconnector/loginthrottle.h"
-#include "exchange/webconnector/markupscan.h"
-#include "exchange/webconnector/servicelimits.h"
+#include "exchange/webconnector/guards/loginthrottle.h"
+#include "exchange/webconnector/guards/markupscan.h"
+#include "exchange/webconnector/guards/servicelimits.h"
 #include "exchange/webconnector/soapmessage.h"
 
 #include <QElapsedTimer>

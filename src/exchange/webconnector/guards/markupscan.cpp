@@ -1,4 +1,4 @@
-#include "exchange/webconnector/markupscan.h"
+#include "exchange/webconnector/guards/markupscan.h"
 
 namespace qb::webconnector {
 

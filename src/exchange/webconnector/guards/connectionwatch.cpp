@@ -1,4 +1,4 @@
-#include "exchange/webconnector/connectionwatch.h"
+#include "exchange/webconnector/guards/connectionwatch.h"
 
 #include <QTcpSocket>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "exchange/webconnector/loginthrottle.h"
+#include "exchange/webconnector/guards/loginthrottle.h"
 
 #include <QLoggingCategory>
 #include <QTimer>

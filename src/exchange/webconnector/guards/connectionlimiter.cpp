@@ -1,6 +1,6 @@
-#include "exchange/webconnector/connectionlimiter.h"
+#include "exchange/webconnector/guards/connectionlimiter.h"
 
-#include "exchange/webconnector/connectionwatch.h"
+#include "exchange/webconnector/guards/connectionwatch.h"
 
 #include <QHash>
 #include <QTcpSocket>
