@@ -1,9 +1,12 @@
 #include "exchange/webconnector/connectorservice.h"
 
+#include "exchange/webconnector/guards/connectionlimiter.h"
+#include "exchange/webconnector/guards/connectionwatch.h"
 #include "exchange/webconnector/connectorsettings.h"
 #include "exchange/webconnector/guardedservers.h"
 #include "exchange/webconnector/soapmessage.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHostAddress>
 #include <QHttpServerRequest>
@@ -12,6 +15,7 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QTcpSocket>
+#include <QThreadPool>
 
 namespace qb::webconnector {
 
@@ -69,18 +73,21 @@ bool ConnectorService::start(const ConnectorSettings &settings, QString *problem
     stop();
     QString why;
     const QHostAddress address(settings.listenAddress);
+    const ServiceLimits &limits = settings.limits;
+    auto *limiter = new ConnectionLimiter(
+        limits.maxConnections, limits.requestTimeoutMs, limits.bodyBytesPerExtraSecond);
     QTcpServer *server = nullptr;
     if (address.isNull()) {
         why = QStringLiteral("\"%1\" is not an address to listen on.").arg(settings.listenAddress);
     } else if (!settings.usesTls()) {
         if (address.isLoopback())
-            server = new GuardedTcpServer(this);
+            server = new GuardedTcpServer(*limiter, limits.bodyLimit, this);
         else
             why = QStringLiteral("Without a certificate and a key the Web Connector service "
                                  "listens on 127.0.0.1 only.");
     } else if (const std::optional<QSslConfiguration> tls
                = connectorservice_detail::tlsConfiguration(settings, &why)) {
-        auto *sslServer = new GuardedSslServer(this);
+        auto *sslServer = new GuardedSslServer(*limiter, limits.bodyLimit, this);
         sslServer->setSslConfiguration(*tls);
         server = sslServer;
     }
@@ -93,18 +100,27 @@ bool ConnectorService::start(const ConnectorSettings &settings, QString *problem
         server = nullptr;
     }
     if (!server) {
+        delete limiter;
         if (problem)
             *problem = why;
         return false;
     }
+    limiter->setParent(server);
+    m_limiter = limiter;
     bind(server);
     m_port = server->serverPort();
     return true;
 }
 
+int ConnectorService::openConnections() const
+{
+    return m_limiter ? m_limiter->openConnections() : 0;
+}
+
 void ConnectorService::stop()
 {
     m_port = 0;
+    m_limiter = nullptr; // goes with its listener
     for (QTcpServer *server : servers()) {
         server->close();
         // Answers already written still reach the Web Connector: each
@@ -123,6 +139,8 @@ void ConnectorService::answer(const QHttpServerRequest &request, QTcpSocket *soc
 {
     QHttpServerResponder responder = makeResponder(request, socket);
     responder.write(body, mimeType, QHttpServerResponder::StatusCode(status));
+    if (ConnectionWatch *watch = ConnectionWatch::of(socket))
+        watch->answered();
 }
 
 bool ConnectorService::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
@@ -132,14 +150,31 @@ bool ConnectorService::handleRequest(const QHttpServerRequest &request, QTcpSock
         reply.refuse("The Web Connector service takes SOAP envelopes by POST only.");
         return true;
     }
-    QString problem;
-    const std::optional<SoapCall> call = SoapCall::parse(request.body(), &problem);
+    // The size guard has bounded the body and the reader bounds its shape,
+    // but reading a long text still takes a while: it runs on a worker, and
+    // only this thread ever touches the service, the reply or the socket.
+    const QPointer<ConnectorService> service(this);
+    QThreadPool::globalInstance()->start([service, reply, body = request.body()] {
+        QString problem;
+        std::optional<SoapCall> call = SoapCall::parse(body, &problem);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [service, reply, call = std::move(call), problem] {
+                if (service)
+                    service->dispatch(call, problem, reply);
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void ConnectorService::dispatch(const std::optional<SoapCall> &call, const QString &problem, ReplyChannel reply)
+{
     if (!call) {
         reply.refuse(problem.toUtf8());
-        return true;
+        return;
     }
     m_handler.handle(*call, reply);
-    return true;
 }
 
 void ConnectorService::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)

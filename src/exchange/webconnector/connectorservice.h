@@ -4,9 +4,11 @@
 
 #include <QAbstractHttpServer>
 #include <QString>
+#include <optional>
 
 namespace qb::webconnector {
 
+class ConnectionLimiter;
 struct ConnectorSettings;
 struct SoapCall;
 
@@ -21,7 +23,9 @@ public:
 // The web service the QuickBooks Web Connector calls: one POST endpoint
 // taking SOAP 1.1 envelopes, over HTTPS with the certificate and key of the
 // settings, or plain HTTP on the loopback address only. What is not a POST
-// or not an envelope gets HTTP 400; the calls go to the handler.
+// or not an envelope gets HTTP 400; the calls go to the handler. Every
+// client is held to the settings' service limits: the size and shape of a
+// request, the time to send it and the connections open at once.
 class ConnectorService : public QAbstractHttpServer
 {
     Q_OBJECT
@@ -36,18 +40,25 @@ public:
     void stop();
     bool isListening() const { return m_port != 0; }
     quint16 port() const { return m_port; }
+    // Connections open now (for the tests).
+    int openConnections() const;
 
     // Used by ReplyChannel: an answer on the request's connection.
     static void answer(const QHttpServerRequest &request, QTcpSocket *socket,
         const QByteArray &body, const QByteArray &mimeType, int status);
 
 protected:
+    // Reads the envelope on a worker thread, so that a large one leaves the
+    // window's thread free; the call goes to the handler back on this thread.
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
 private:
+    void dispatch(const std::optional<SoapCall> &call, const QString &problem, ReplyChannel reply);
+
     SoapHandler &m_handler;
     quint16 m_port = 0;
+    ConnectionLimiter *m_limiter = nullptr; // one per listener, a child of it
 };
 
 } // namespace qb::webconnector

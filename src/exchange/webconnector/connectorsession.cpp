@@ -122,25 +122,31 @@ bool ConnectorSession::ticketMatches(const SoapCall &call) const
 
 void ConnectorSession::authenticate(const SoapCall &call, ReplyChannel &reply)
 {
+    m_logins.submit(reply, [this, call](ReplyChannel &held) { return answerLogin(call, held); });
+}
+
+bool ConnectorSession::answerLogin(const SoapCall &call, ReplyChannel &reply)
+{
     const QString operation = call.operation;
     // Both compared every time, so the answer's time does not tell which was wrong.
     const bool userMatches = constantTimeEquals(call.parameter("strUserName"), m_userName);
     const bool passwordMatches = constantTimeEquals(call.parameter("strPassword"), m_password);
     if (!userMatches || !passwordMatches || m_userName.isEmpty()) {
         reply.send(SoapReply::strings(operation, { QString(), QStringLiteral("nvu") }));
-        return;
+        return false;
     }
     if (m_phase != Phase::AwaitingLogin) {
         reply.send(SoapReply::strings(operation,
             { QString(), m_phase == Phase::Idle || m_phase == Phase::Ended ? QStringLiteral("none")
                                                                            : QStringLiteral("busy") }));
-        return;
+        return true;
     }
     m_ticket = newTicket();
     m_phase = Phase::LoggedIn;
     // The empty company file: the one open in QuickBooks.
     reply.send(SoapReply::strings(operation, { m_ticket, QString() }));
     emit changed();
+    return true;
 }
 
 void ConnectorSession::sendRequestXml(const SoapCall &call, ReplyChannel &reply)

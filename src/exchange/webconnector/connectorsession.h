@@ -2,6 +2,7 @@
 
 #include "exchange/processorerror.h"
 #include "exchange/webconnector/connectorservice.h"
+#include "exchange/webconnector/guards/loginthrottle.h"
 
 #include <QObject>
 #include <QString>
@@ -16,7 +17,8 @@ namespace qb::webconnector {
 // Web Connector's sendRequestXML waiting until a request is there, matches
 // each receiveResponseXML to the request it answers and ends the session
 // with an empty request. A call with another ticket, or one that does not
-// fit the session's state, gets a SOAP fault and changes nothing.
+// fit the session's state, gets a SOAP fault and changes nothing. Logins
+// pass a LoginThrottle, which slows down the guessing of passwords.
 class ConnectorSession : public QObject, public SoapHandler
 {
     Q_OBJECT
@@ -47,6 +49,9 @@ public:
     // No more requests: the Web Connector is told at its next sendRequestXML.
     void finish();
 
+    // The delays after failed logins (LoginThrottle).
+    void setLoginDelays(int firstMs, int mostMs) { m_logins.setDelays(firstMs, mostMs); }
+
     // The progress the Web Connector shows (1-99 while the session runs).
     void setProgressSource(std::function<int()> percent) { m_percent = std::move(percent); }
 
@@ -55,6 +60,8 @@ signals:
 
 private:
     void authenticate(const SoapCall &call, ReplyChannel &reply);
+    // Answers a login once the throttle lets it through; false when refused.
+    bool answerLogin(const SoapCall &call, ReplyChannel &reply);
     void sendRequestXml(const SoapCall &call, ReplyChannel &reply);
     void receiveResponseXml(const SoapCall &call, ReplyChannel &reply);
     void connectionError(const SoapCall &call, ReplyChannel &reply);
@@ -80,6 +87,7 @@ private:
     std::optional<std::pair<quint64, ProcessorResult<QString>>> m_response;
     quint64 m_lastId = 0;
     std::function<int()> m_percent;
+    LoginThrottle m_logins;
 };
 
 // Compares two texts in time that does not depend on where they differ.

@@ -2,6 +2,7 @@
 
 #include "core/company/mailpassword.h"
 #include "core/settings/modini.h"
+#include "exchange/webconnector/servicehost.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,7 +40,8 @@ namespace connectorsettings_detail {
 
 QString ConnectorSettings::serviceUrl(quint16 listeningPort) const
 {
-    const QString host = listenAddress.contains(u':') ? u'[' + listenAddress + u']' : listenAddress;
+    const QString name = ServiceHost::forSettings(*this);
+    const QString host = name.contains(u':') ? u'[' + name + u']' : name;
     return QStringLiteral("%1://%2:%3/")
         .arg(usesTls() ? QStringLiteral("https") : QStringLiteral("http"), host)
         .arg(listeningPort);

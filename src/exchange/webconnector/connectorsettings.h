@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/webconnector/guards/servicelimits.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -23,9 +25,11 @@ struct ConnectorSettings
     QString ownerId;
     QString fileId;
     QString qwcPath; // the application file, beside the settings file
+    ServiceLimits limits; // not read from the file
 
     bool usesTls() const { return !certificate.isEmpty() || !key.isEmpty(); }
-    // The address the Web Connector calls, for the port actually listened on.
+    // The address the Web Connector calls, for the port actually listened on
+    // (named as ServiceHost has it).
     QString serviceUrl(quint16 listeningPort) const;
 
     // Reads the section of the settings file at `iniPath`. Missing

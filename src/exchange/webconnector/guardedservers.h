@@ -5,15 +5,25 @@
 
 namespace qb::webconnector {
 
-// The listeners of the service: each hands out connections with a
-// RequestSizeGuard already watching them.
+class ConnectionLimiter;
+
+// The listeners of the service: each accepts connections within the
+// limiter's cap and time limit and hands them out with a RequestSizeGuard
+// already watching them.
 class GuardedTcpServer : public QTcpServer
 {
     Q_OBJECT
 
 public:
-    using QTcpServer::QTcpServer;
+    GuardedTcpServer(ConnectionLimiter &limiter, qint64 bodyLimit, QObject *parent = nullptr);
     QTcpSocket *nextPendingConnection() override;
+
+protected:
+    void incomingConnection(qintptr handle) override;
+
+private:
+    ConnectionLimiter &m_limiter;
+    qint64 m_bodyLimit;
 };
 
 class GuardedSslServer : public QSslServer
@@ -21,8 +31,16 @@ class GuardedSslServer : public QSslServer
     Q_OBJECT
 
 public:
-    using QSslServer::QSslServer;
+    GuardedSslServer(ConnectionLimiter &limiter, qint64 bodyLimit, QObject *parent = nullptr);
     QTcpSocket *nextPendingConnection() override;
+
+protected:
+    // Counted from the start, so connections still shaking hands are capped too.
+    void incomingConnection(qintptr handle) override;
+
+private:
+    ConnectionLimiter &m_limiter;
+    qint64 m_bodyLimit;
 };
 
 } // namespace qb::webconnector

@@ -5,7 +5,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
-#include <QFileInfo>
+#include <QFile>
 
 namespace qb::webconnector {
 
@@ -35,12 +35,15 @@ QByteArray QwcFile::content(const ConnectorSettings &settings, const QString &se
     return document.toByteArray(2);
 }
 
-bool QwcFile::writeIfMissing(
+bool QwcFile::writeIfChanged(
     const ConnectorSettings &settings, const QString &serviceUrl, QString *problem)
 {
-    if (QFileInfo::exists(settings.qwcPath))
+    const QByteArray wanted = content(settings, serviceUrl);
+    QFile existing(settings.qwcPath);
+    if (existing.open(QIODevice::ReadOnly) && existing.size() == wanted.size() && existing.readAll() == wanted)
         return true;
-    return tiz::ini::SafeFileWriter::replace(settings.qwcPath, content(settings, serviceUrl), problem);
+    existing.close();
+    return tiz::ini::SafeFileWriter::replace(settings.qwcPath, wanted, problem);
 }
 
 } // namespace qb::webconnector

@@ -15,9 +15,10 @@ class QwcFile
 public:
     // The file's XML for the settings and the service's address.
     static QByteArray content(const ConnectorSettings &settings, const QString &serviceUrl);
-    // Writes the file where the settings put it unless it is there already;
-    // false with `problem` when writing failed.
-    static bool writeIfMissing(
+    // Writes the file where the settings put it unless it holds this content
+    // already (a new address, port or login rewrites it); false with
+    // `problem` when writing failed.
+    static bool writeIfChanged(
         const ConnectorSettings &settings, const QString &serviceUrl, QString *problem);
 
     static constexpr auto kAppName = "Izeziv";

@@ -18,6 +18,11 @@ bool ReplyChannel::isOpen() const
         && m_socket->state() == QAbstractSocket::ConnectedState;
 }
 
+QHostAddress ReplyChannel::peerAddress() const
+{
+    return m_socket ? m_socket->peerAddress() : QHostAddress();
+}
+
 void ReplyChannel::send(const QByteArray &envelope, bool fault)
 {
     if (!isOpen())

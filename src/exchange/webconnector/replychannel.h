@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QPointer>
 
 class QHttpServerRequest;
@@ -19,6 +20,8 @@ public:
     ReplyChannel(const QHttpServerRequest *request, QTcpSocket *socket);
 
     bool isOpen() const;
+    // Where the request came from (nothing once the connection is gone).
+    QHostAddress peerAddress() const;
     // A SOAP envelope; a fault goes with HTTP 500, as SOAP 1.1 has it.
     void send(const QByteArray &envelope, bool fault = false);
     // HTTP 400 with a short plain text.

@@ -36,6 +36,9 @@ bool RequestSizeGuard::account(const QByteArray &bytes)
             const qint64 taken = qMin<qint64>(m_bodyLeft, bytes.size() - at);
             m_bodyLeft -= taken;
             at += taken;
+            emit bodyBytesReceived(taken);
+            if (m_bodyLeft == 0)
+                emit requestReceived();
             continue;
         }
         const qsizetype before = m_header.size();
@@ -53,6 +56,8 @@ bool RequestSizeGuard::account(const QByteArray &bytes)
         if (!headerComplete())
             return false;
         m_header.clear();
+        if (m_bodyLeft == 0)
+            emit requestReceived();
     }
     return true;
 }
@@ -79,7 +84,8 @@ bool RequestSizeGuard::headerComplete()
                 return false;
             }
             if (length > m_bodyLimit) {
-                refuse("The request is larger than the service accepts.");
+                refuse("The request is larger than the " + QByteArray::number(m_bodyLimit)
+                    + " bytes the service accepts.");
                 return false;
             }
             m_bodyLeft = length;

@@ -12,7 +12,7 @@ namespace qb::webconnector {
 // refuses, with HTTP 400 and a closed connection, a request whose header
 // passes 64 KiB, whose body is announced larger than the limit, or that does
 // not announce its length (chunked): the server never gathers more than the
-// limit of one request.
+// limit of one request. It also tells when a whole request has arrived.
 class RequestSizeGuard : public QObject
 {
     Q_OBJECT
@@ -21,7 +21,10 @@ public:
     RequestSizeGuard(QTcpSocket *socket, qint64 bodyLimit);
 
     static constexpr qint64 kHeaderLimit = 64 * 1024;
-    static constexpr qint64 kDefaultBodyLimit = qint64(64) * 1024 * 1024;
+
+signals:
+    void bodyBytesReceived(qint64 bytes);
+    void requestReceived();
 
 private:
     void onReadyRead();

@@ -1,5 +1,7 @@
 #include "exchange/webconnector/soapmessage.h"
 
+#include "exchange/webconnector/soapcallreader.h"
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QXmlStreamWriter>
@@ -16,12 +18,6 @@ namespace soapmessage_detail {
     QString serviceNamespace()
     {
         return QString::fromLatin1(SoapReply::kServiceNamespace);
-    }
-
-    // The first child element, skipping text and comments.
-    QDomElement firstElement(const QDomNode &parent)
-    {
-        return parent.firstChildElement();
     }
 
     // Envelope and Body opened; the caller writes the body's content and
@@ -88,29 +84,13 @@ namespace soapmessage_detail {
 
 } // namespace soapmessage_detail
 
-std::optional<SoapCall> SoapCall::parse(const QByteArray &envelope, QString *problem)
+std::optional<SoapCall> SoapCall::parse(
+    const QByteArray &envelope, QString *problem, const SoapLimits &limits)
 {
-    using namespace soapmessage_detail;
-    const std::optional<QDomDocument> document = readDocument(envelope, problem);
-    if (!document)
-        return std::nullopt;
-    const std::optional<QDomElement> body = bodyOf(*document);
-    if (!body) {
-        if (problem)
-            *problem = QStringLiteral("The document is not a SOAP 1.1 envelope with a body.");
-        return std::nullopt;
-    }
-    const QDomElement operation = firstElement(*body);
-    if (operation.isNull()) {
-        if (problem)
-            *problem = QStringLiteral("The envelope's body names no operation.");
-        return std::nullopt;
-    }
-    SoapCall call;
-    call.operation = operation.localName();
-    for (QDomElement parameter = operation.firstChildElement(); !parameter.isNull();
-         parameter = parameter.nextSiblingElement())
-        call.parameters.insert(parameter.localName(), parameter.text());
+    SoapCallReader reader(envelope, limits);
+    std::optional<SoapCall> call = reader.read();
+    if (!call && problem)
+        *problem = reader.problem();
     return call;
 }
 

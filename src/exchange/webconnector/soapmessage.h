@@ -10,6 +10,17 @@
 
 namespace qb::webconnector {
 
+// How much structure one envelope may carry. A call of the Web Connector is
+// an envelope, a body, the operation and a handful of parameters, each a
+// text (a qbXML answer arrives escaped, as text); these bounds leave ample
+// room for that and keep a hostile envelope from costing more than a glance.
+struct SoapLimits
+{
+    int maxDepth = 64;
+    int maxAttributesPerElement = 64;
+    int maxElements = 1024;
+};
+
 // One call of the Web Connector: a SOAP 1.1 envelope whose body holds the
 // operation's element (in the Web Connector's namespace) with one child per
 // parameter.
@@ -21,8 +32,11 @@ struct SoapCall
     QString parameter(const char *name) const { return parameters.value(QString::fromLatin1(name)); }
 
     // The call of an envelope, or nothing with `problem` saying why: not XML,
-    // a document type, not a SOAP 1.1 envelope, no operation in the body.
-    static std::optional<SoapCall> parse(const QByteArray &envelope, QString *problem);
+    // a document type, beyond the limits, not a SOAP 1.1 envelope, no
+    // operation in the body. Read as a stream that stops at the first fault,
+    // in time that grows with the envelope's length only; no tree is built.
+    static std::optional<SoapCall> parse(
+        const QByteArray &envelope, QString *problem, const SoapLimits &limits = {});
 };
 
 // The answers: "<operation>Response" holding "<operation>Result".

@@ -30,6 +30,7 @@ WebConnectorProcessor::WebConnectorProcessor(ConnectorSettings settings)
     , m_session(std::make_unique<ConnectorSession>(m_settings.userName, m_settings.password))
 {
     m_session->setProgressSource([] { return ProcessorRunScope::percent(); });
+    m_session->setLoginDelays(m_settings.limits.loginDelayFirstMs, m_settings.limits.loginDelayMostMs);
 }
 
 WebConnectorProcessor::~WebConnectorProcessor()
@@ -68,7 +69,7 @@ ProcessorResult<QString> WebConnectorProcessor::beginSession(const QString &, in
         m_service.reset();
         return { {}, ProcessorError { kErrorService, problem } };
     }
-    if (!QwcFile::writeIfMissing(m_settings, serviceUrl(), &problem)) {
+    if (!QwcFile::writeIfChanged(m_settings, serviceUrl(), &problem)) {
         closeService();
         return { {},
             ProcessorError { kErrorService,

@@ -3,7 +3,9 @@
 #include "exchange/webconnector/connectorsettings.h"
 #include "exchange/webconnector/defaultprocessor.h"
 #include "exchange/webconnector/webconnectorprocessor.h"
+#include "exchange/webconnector/servicehost.h"
 #include "support/temporaryappfolder.h"
+#include "testcertificate.h"
 
 #include <QFile>
 #include <typeinfo>
@@ -81,6 +83,41 @@ TEST(ConnectorSettings, UnreadableNumbersFallBackToTheirDefaults)
     EXPECT_FALSE(settings.enabled);
     EXPECT_EQ(settings.port, 8085);
     EXPECT_EQ(settings.timeoutSeconds, 300);
+}
+
+TEST(ConnectorSettings, AnAddressForEveryInterfaceIsCalledByANameThatReachesIt)
+{
+    const test::TestCertificate byAddress;
+    const test::TestCertificate byName(QStringLiteral("/CN=izeziv.test"), QStringLiteral("DNS:izeziv.test"));
+    const test::TestCertificate byWildcard(QStringLiteral("/CN=*.example.test"), QString());
+    for (const test::TestCertificate *certificate : { &byAddress, &byName, &byWildcard })
+        ASSERT_TRUE(certificate->isReady()) << certificate->problem().toStdString();
+    const QString machine = qb::webconnector::ServiceHost::machineName();
+    ASSERT_FALSE(machine.isEmpty());
+    struct Case
+    {
+        QString address;
+        const test::TestCertificate *certificate;
+        QString url;
+    };
+    const QList<Case> cases {
+        { "0.0.0.0", &byAddress, "https://127.0.0.1:9443/" },
+        { "::", &byName, "https://izeziv.test:9443/" },
+        { "0:0:0:0:0:0:0:0", &byName, "https://izeziv.test:9443/" },
+        { "0.0.0.0", &byWildcard, "https://" + machine + ":9443/" },
+        { "192.168.1.20", &byName, "https://192.168.1.20:9443/" }, // the address set
+        { "::1", &byName, "https://[::1]:9443/" },
+        { "127.0.0.1", nullptr, "http://127.0.0.1:9443/" },
+    };
+    for (const Case &item : cases) {
+        ConnectorSettings settings;
+        settings.listenAddress = item.address;
+        if (item.certificate) {
+            settings.certificate = item.certificate->certificatePath();
+            settings.key = item.certificate->keyPath();
+        }
+        EXPECT_EQ(settings.serviceUrl(9443), item.url) << item.address.toStdString();
+    }
 }
 
 } // namespace

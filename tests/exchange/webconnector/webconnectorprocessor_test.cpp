@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -54,6 +55,9 @@ protected:
         settings.ownerId = QStringLiteral("{66666666-7777-8888-9999-000000000000}");
         settings.fileId = QStringLiteral("{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}");
         settings.qwcPath = folder.filePath(QStringLiteral("Izeziv.qwc"));
+        // Failed logins here are few and deliberate: short delays keep the tests quick.
+        settings.limits.loginDelayFirstMs = 20;
+        settings.limits.loginDelayMostMs = 80;
         client.setLogin(kUser, kPassword);
     }
 
@@ -389,6 +393,58 @@ TEST_F(WebConnectorProcessorTest, AnErrorReportedForARequestIsThatRequestsError)
     ASSERT_TRUE(answer.ok());
     EXPECT_EQ(answer.value, peerAnswer(kCustomerQuery));
     EXPECT_FALSE(processor->endSession(ticket).has_value());
+}
+
+// A port nobody listens on just now.
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+TEST_F(WebConnectorProcessorTest, ApplicationFileFollowsTheAddressAndThePort)
+{
+    test::TestCertificate certificate;
+    ASSERT_TRUE(certificate.isReady()) << certificate.problem().toStdString();
+    bool stop = true; // each start writes the file, then the wait is stopped
+    qb::RunHooks hooks;
+    hooks.stopRequested = [&stop] { return stop; };
+    const qb::webconnector::ProcessorRunScope scope(hooks);
+    auto appUrl = [this] {
+        QFile file(settings.qwcPath);
+        QDomDocument document;
+        if (!file.open(QIODevice::ReadOnly) || !document.setContent(file.readAll()))
+            return QString();
+        return document.documentElement().firstChildElement(QStringLiteral("AppURL")).text();
+    };
+    struct Case
+    {
+        const char *name;
+        QString address;
+        bool tls;
+        QString host; // the host the file names
+    };
+    const QList<Case> cases {
+        { "loopback", "127.0.0.1", false, "127.0.0.1" },
+        { "another port", "127.0.0.1", false, "127.0.0.1" },
+        { "every IPv4 interface", "0.0.0.0", true, "127.0.0.1" }, // the certificate's name
+        { "every interface", "::", true, "127.0.0.1" },
+    };
+    for (const Case &item : cases) {
+        settings.listenAddress = item.address;
+        settings.port = freePort();
+        settings.certificate = item.tls ? certificate.certificatePath() : QString();
+        settings.key = item.tls ? certificate.keyPath() : QString();
+        WebConnectorProcessor &link = makeProcessor();
+        const qb::ProcessorResult<QString> ticket = link.beginSession({}, 2);
+        ASSERT_FALSE(ticket.ok()) << item.name;
+        ASSERT_EQ(ticket.error->hresult, WebConnectorProcessor::kErrorStopped)
+            << item.name << ": " << ticket.error->description.toStdString();
+        EXPECT_EQ(appUrl(),
+            QStringLiteral("%1://%2:%3/").arg(item.tls ? "https" : "http", item.host).arg(settings.port))
+            << item.name;
+    }
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 
 namespace tiz::test {
 
-TestCertificate::TestCertificate()
+TestCertificate::TestCertificate(const QString &subject, const QString &alternativeNames)
 {
+    QStringList arguments { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", subject };
+    if (!alternativeNames.isEmpty())
+        arguments << "-addext" << QStringLiteral("subjectAltName=") + alternativeNames;
+    arguments << "-keyout" << keyPath() << "-out" << certificatePath();
     QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-        { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
-            "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", keyPath(), "-out", certificatePath() });
+    openssl.start(QStringLiteral("openssl"), arguments);
     if (!openssl.waitForFinished(60000) || openssl.exitStatus() != QProcess::NormalExit
         || openssl.exitCode() != 0) {
         m_problem = QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(openssl.readAllStandardError())

@@ -1,0 +1,340 @@
+#include "exchange/webconnector/connectorservice.h"
+#include "exchange/webconnector/connectorsession.h"
+#include "exchange/webconnector/connectorsettings.h"
+#include "exchange/webconnector/soapmessage.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTcpSocket>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace hostileclients_test {
+
+using qb::webconnector::ConnectorService;
+using qb::webconnector::ConnectorSession;
+using qb::webconnector::ConnectorSettings;
+namespace SoapReply = qb::webconnector::SoapReply;
+
+const QString kUser = QStringLiteral("qbuser");
+const QString kPassword = QStringLiteral("correct horse");
+
+bool spinUntil(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) {
+        QEventLoop loop;
+        QTimer::singleShot(2, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+QByteArray httpPost(const QByteArray &body)
+{
+    return "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+QByteArray repeated(const QByteArray &piece, int times)
+{
+    QByteArray bytes;
+    bytes.reserve(piece.size() * times);
+    for (int i = 0; i < times; ++i)
+        bytes += piece;
+    return bytes;
+}
+
+// The resident memory of this process, in bytes.
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+// One connection of a client written by hand: bytes out, the answer in.
+class RawConnection
+{
+public:
+    explicit RawConnection(quint16 port)
+    {
+        m_socket.connectToHost(QHostAddress::LocalHost, port);
+        QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] { m_received += m_socket.readAll(); });
+    }
+
+    bool connected(int ms = 2000)
+    {
+        return spinUntil([this] { return m_socket.state() == QAbstractSocket::ConnectedState; }, ms);
+    }
+    void send(const QByteArray &bytes) { m_socket.write(bytes); }
+    bool closedByService() const { return m_socket.state() == QAbstractSocket::UnconnectedState; }
+    // Connected or closed again, no longer connecting.
+    bool settled() const
+    {
+        return m_socket.state() == QAbstractSocket::ConnectedState || closedByService();
+    }
+
+    // The status of the first whole answer, waited for up to `ms`; 0 if none came.
+    int answerStatus(int ms)
+    {
+        spinUntil([this] { return complete() || closedByService(); }, ms);
+        return complete() ? m_received.mid(9, 3).toInt() : 0;
+    }
+    QByteArray body() const { return m_received.mid(m_received.indexOf("\r\n\r\n") + 4); }
+
+private:
+    bool complete() const
+    {
+        const qsizetype end = m_received.indexOf("\r\n\r\n");
+        if (end < 0)
+            return false;
+        const QByteArray header = m_received.left(end).toLower();
+        const qsizetype at = header.indexOf("content-length:");
+        if (at < 0)
+            return false;
+        const qsizetype lineEnd = header.indexOf('\r', at);
+        const qint64 length = header.mid(at + 15, lineEnd < 0 ? -1 : lineEnd - at - 15).trimmed().toLongLong();
+        return m_received.size() - end - 4 >= length;
+    }
+
+    QTcpSocket m_socket;
+    QByteArray m_received;
+};
+
+class HostileClients : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        settings.port = 0;
+        settings.limits.requestTimeoutMs = 400;
+        settings.limits.loginDelayFirstMs = 150;
+        settings.limits.loginDelayMostMs = 600;
+    }
+
+    void startService()
+    {
+        session = std::make_unique<ConnectorSession>(kUser, kPassword);
+        session->setLoginDelays(settings.limits.loginDelayFirstMs, settings.limits.loginDelayMostMs);
+        service = std::make_unique<ConnectorService>(*session);
+        QString problem;
+        ASSERT_TRUE(service->start(settings, &problem)) << problem.toStdString();
+        session->awaitLogin();
+    }
+
+    // How long serverVersion took, or -1 when it was not answered within a second.
+    qint64 serverVersionMs()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        RawConnection connection(service->port());
+        connection.send(httpPost(SoapReply::call(QStringLiteral("serverVersion"), {})));
+        if (connection.answerStatus(1000) != 200)
+            return -1;
+        if (!SoapReply::results(connection.body(), QStringLiteral("serverVersion")))
+            return -1;
+        return timer.elapsed();
+    }
+
+    QByteArray login(const QString &password)
+    {
+        return httpPost(SoapReply::call(
+            QStringLiteral("authenticate"), { { "strUserName", kUser }, { "strPassword", password } }));
+    }
+
+    ConnectorSettings settings;
+    std::unique_ptr<ConnectorSession> session;
+    std::unique_ptr<ConnectorService> service;
+};
+
+TEST_F(HostileClients, HugeOrDeepEnvelopesAreRefusedAndTheServiceAnswersAtOnceAfterwards)
+{
+    startService();
+    const QByteArray open = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+                            "<serverVersion xmlns=\"http://developer.intuit.com/\">";
+    const QByteArray close = "</serverVersion></s:Body></s:Envelope>";
+    QByteArray manyAttributes = "<a";
+    for (int i = 0; i < 200000; ++i)
+        manyAttributes += " n" + QByteArray::number(i) + "=\"\"";
+    manyAttributes += "/>";
+    const QList<std::pair<const char *, QByteArray>> bodies {
+        { "200,000 nested elements", open + repeated("<a>", 200000) + repeated("</a>", 200000) + close },
+        { "200,000 attributes on one element", open + manyAttributes + close },
+        { "two million empty elements", open + repeated("<a/>", 2000000) + close },
+    };
+    const qint64 before = residentBytes();
+    for (const auto &[name, body] : bodies) {
+        QElapsedTimer timer;
+        timer.start();
+        RawConnection connection(service->port());
+        connection.send(httpPost(body));
+        EXPECT_EQ(connection.answerStatus(5000), 400) << name;
+        EXPECT_LT(timer.elapsed(), 3000) << name;
+        const qint64 afterwards = serverVersionMs();
+        EXPECT_GE(afterwards, 0) << name << ": serverVersion was not answered within a second";
+    }
+    // A body announced beyond the limit is refused before it is sent.
+    RawConnection oversized(service->port());
+    oversized.send("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: "
+        + QByteArray::number(settings.limits.bodyLimit + 1) + "\r\n\r\n<s:Envelope");
+    EXPECT_EQ(oversized.answerStatus(2000), 400);
+    // Nothing of the refused envelopes stays: what grew is about the size of the bodies.
+    const qint64 grown = residentBytes() - before;
+    EXPECT_LT(grown, qint64(200) * 1024 * 1024) << grown;
+    EXPECT_GE(serverVersionMs(), 0);
+}
+
+TEST_F(HostileClients, WrongPasswordsAreAnsweredAfterAGrowingDelayAndLogged)
+{
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &context, const QString &message) {
+            if (QByteArray(context.category) == "izeziv.webconnector.login")
+                logged << message;
+        });
+    startService();
+    // Each wrong login is answered; the next one from the address only
+    // after the delay its predecessors earned: none, 150, 300, 600, 600 ms.
+    const QList<int> earned { 0, 150, 300, 600, 600 };
+    for (int attempt = 0; attempt < earned.size(); ++attempt) {
+        QElapsedTimer timer;
+        timer.start();
+        RawConnection guess(service->port());
+        guess.send(login(QStringLiteral("guess %1").arg(attempt)));
+        // Meanwhile the service answers other calls at once.
+        if (earned.at(attempt) > 0) {
+            EXPECT_GE(serverVersionMs(), 0) << attempt;
+            EXPECT_LT(timer.elapsed(), earned.at(attempt)) << attempt << ": the login was held";
+        }
+        ASSERT_EQ(guess.answerStatus(earned.at(attempt) + 2000), 200) << attempt;
+        EXPECT_GE(timer.elapsed(), earned.at(attempt) - 20) << attempt;
+        EXPECT_LT(timer.elapsed(), earned.at(attempt) + 500) << attempt;
+        const QStringList results = SoapReply::results(guess.body(), QStringLiteral("authenticate")).value_or(QStringList {});
+        EXPECT_EQ(results.value(1), QStringLiteral("nvu")) << attempt;
+    }
+    ASSERT_EQ(logged.size(), earned.size()) << logged.join(u'\n').toStdString();
+    EXPECT_TRUE(logged.first().contains(u"127.0.0.1")) << logged.first().toStdString();
+    EXPECT_TRUE(logged.last().contains(u"5 failed in a row")) << logged.last().toStdString();
+    for (const QString &line : logged)
+        EXPECT_FALSE(line.contains(u"guess")) << line.toStdString();
+
+    // A login given up while it waits is dropped; the good one after the
+    // delay gets its ticket and clears the delay.
+    {
+        RawConnection impatient(service->port());
+        impatient.send(login(QStringLiteral("guess 6")));
+        ASSERT_TRUE(impatient.connected());
+        spinUntil([] { return false; }, 50); // sent whole, then given up
+    }
+    RawConnection good(service->port());
+    good.send(login(kPassword));
+    ASSERT_EQ(good.answerStatus(3000), 200);
+    EXPECT_EQ(SoapReply::results(good.body(), QStringLiteral("authenticate")).value_or(QStringList {}).value(0).size(), 32);
+    EXPECT_EQ(logged.size(), earned.size());
+    QElapsedTimer timer;
+    timer.start();
+    RawConnection after(service->port());
+    after.send(login(QStringLiteral("guess 7")));
+    EXPECT_EQ(after.answerStatus(2000), 200);
+    EXPECT_LT(timer.elapsed(), 150);
+    qInstallMessageHandler(previous);
+}
+
+TEST_F(HostileClients, IdleAndDawdlingConnectionsAreCappedAndClosed)
+{
+    startService();
+    const int cap = settings.limits.maxConnections;
+    // Opened in groups the listen queue takes at once: what the kernel
+    // holds back is not the service's doing.
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int group = 0; group < 5; ++group) {
+        for (int i = 0; i < 40; ++i)
+            idle.push_back(std::make_unique<RawConnection>(service->port()));
+        spinUntil([&] { return std::all_of(idle.begin(), idle.end(), [](const auto &c) { return c->settled(); }); },
+            3000);
+        EXPECT_LE(service->openConnections(), cap);
+    }
+    // The Web Connector still gets in while the flood stands.
+    EXPECT_GE(serverVersionMs(), 0);
+
+    // Clients sending a byte now and then never finish a request: closed
+    // once the time limit has passed, like the idle ones.
+    std::vector<std::unique_ptr<RawConnection>> dawdling;
+    for (int i = 0; i < 8; ++i) {
+        dawdling.push_back(std::make_unique<RawConnection>(service->port()));
+        ASSERT_TRUE(dawdling.back()->connected());
+    }
+    const QByteArray request = httpPost(SoapReply::call(QStringLiteral("serverVersion"), {}));
+    qsizetype sent = 0;
+    QTimer drip;
+    QObject::connect(&drip, &QTimer::timeout, [&] {
+        for (auto &connection : dawdling)
+            connection->send(request.mid(sent, 1));
+        ++sent;
+    });
+    drip.start(20);
+    EXPECT_TRUE(spinUntil(
+        [&] {
+            return std::all_of(dawdling.begin(), dawdling.end(), [](const auto &c) { return c->closedByService(); });
+        },
+        settings.limits.requestTimeoutMs + 1500));
+    drip.stop();
+    EXPECT_LT(sent, request.size());
+    EXPECT_TRUE(spinUntil(
+        [&] { return std::all_of(idle.begin(), idle.end(), [](const auto &c) { return c->closedByService(); }); },
+        settings.limits.requestTimeoutMs + 1500))
+        << std::count_if(idle.begin(), idle.end(), [](const auto &c) { return !c->closedByService(); })
+        << " idle connections open, " << service->openConnections() << " in the service";
+    EXPECT_TRUE(spinUntil([&] { return service->openConnections() == 0; }, 1000)) << service->openConnections();
+    EXPECT_GE(serverVersionMs(), 0);
+}
+
+TEST_F(HostileClients, TheWindowKeepsAnsweringWhileALargeEnvelopeIsRead)
+{
+    startService();
+    const QByteArray text(int(settings.limits.bodyLimit) - 4096, 'x');
+    RawConnection large(service->port());
+    large.send(httpPost(SoapReply::call(QStringLiteral("serverVersion"), { { "ticket", QString::fromLatin1(text) } })));
+    // The window's thread goes on: its timers fire on time, and other calls
+    // are answered at once while the large envelope is read. (Its body also
+    // takes longer to arrive than the time limit alone allows.)
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    qint64 longestGap = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestGap = qMax(longestGap, sinceTick.restart());
+    });
+    tick.start(20);
+    EXPECT_GE(serverVersionMs(), 0);
+    EXPECT_EQ(large.answerStatus(30000), 200);
+    EXPECT_TRUE(SoapReply::results(large.body(), QStringLiteral("serverVersion")).has_value());
+    tick.stop();
+    EXPECT_LT(longestGap, 500);
+}
+
+TEST_F(HostileClients, AConnectionWaitingForItsAnswerIsNotTimedOut)
+{
+    // A login held by the throttle waits longer than the time limit for
+    // whole requests: it is still answered.
+    settings.limits.requestTimeoutMs = 100;
+    settings.limits.loginDelayFirstMs = 500;
+    startService();
+    RawConnection first(service->port());
+    first.send(login(QStringLiteral("wrong")));
+    ASSERT_EQ(first.answerStatus(2000), 200);
+    RawConnection held(service->port());
+    held.send(login(QStringLiteral("wrong again")));
+    EXPECT_EQ(held.answerStatus(3000), 200);
+}
+
+} // namespace hostileclients_test

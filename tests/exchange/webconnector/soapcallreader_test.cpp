@@ -1,0 +1,164 @@
+#include "exchange/webconnector/guards/loginthrottle.h"
+#include "exchange/webconnector/guards/markupscan.h"
+#include "exchange/webconnector/guards/servicelimits.h"
+#include "exchange/webconnector/soapmessage.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+namespace soapcallreader_test {
+
+using qb::webconnector::LoginThrottle;
+using qb::webconnector::MarkupScan;
+using qb::webconnector::SoapCall;
+using qb::webconnector::SoapLimits;
+
+const QByteArray kOpen = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+                         "<serverVersion xmlns=\"http://developer.intuit.com/\">";
+const QByteArray kClose = "</serverVersion></s:Body></s:Envelope>";
+
+QByteArray repeated(const QByteArray &piece, int times)
+{
+    QByteArray bytes;
+    bytes.reserve(piece.size() * times);
+    for (int i = 0; i < times; ++i)
+        bytes += piece;
+    return bytes;
+}
+
+// An envelope whose operation holds `levels` nested elements (so the
+// deepest lies at depth 3 + levels).
+QByteArray nested(int levels)
+{
+    return kOpen + repeated("<a>", levels) + repeated("</a>", levels) + kClose;
+}
+
+QByteArray attributes(int count)
+{
+    QByteArray tag = "<a";
+    for (int i = 0; i < count; ++i)
+        tag += " n" + QByteArray::number(i) + "=\"\"";
+    return kOpen + tag + "/>" + kClose;
+}
+
+QByteArray elements(int count)
+{
+    return kOpen + repeated("<a/>", count) + kClose;
+}
+
+TEST(SoapCallReader, LimitsHoldAtTheirBoundsAndStopHostileEnvelopesAtOnce)
+{
+    const SoapLimits limits;
+    struct Case
+    {
+        const char *name;
+        QByteArray envelope;
+        const char *refusal; // part of the problem; nullptr when accepted
+    };
+    const QList<Case> cases {
+        { "depth at the limit", nested(limits.maxDepth - 3), nullptr },
+        { "one level deeper", nested(limits.maxDepth - 2), "deeper than 64" },
+        { "200,000 nested elements", nested(200000), "deeper than 64" },
+        { "attributes at the limit", attributes(limits.maxAttributesPerElement), nullptr },
+        { "one attribute more", attributes(limits.maxAttributesPerElement + 1), "more than 64 attributes" },
+        { "200,000 attributes on one element", attributes(200000), "more than 64 attributes" },
+        { "elements at the limit", elements(limits.maxElements - 3), nullptr },
+        { "one element more", elements(limits.maxElements - 2), "more than 1024 elements" },
+        { "two million empty elements", elements(2000000), "more than 1024 elements" },
+        { "a document type", "<!DOCTYPE x [<!ENTITY a \"aaaa\">]>" + kOpen + "&a;" + kClose, "document type" },
+        { "an undeclared entity", kOpen + "<ticket>&a;</ticket>" + kClose, "not XML" },
+        { "not XML", kOpen, "not XML" },
+        { "no envelope", "<Envelope><Body><serverVersion/></Body></Envelope>", "not a SOAP 1.1 envelope" },
+        { "no operation",
+            "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body/></s:Envelope>",
+            "names no operation" },
+    };
+    for (const Case &item : cases) {
+        QElapsedTimer timer;
+        timer.start();
+        QString problem;
+        const std::optional<SoapCall> call = SoapCall::parse(item.envelope, &problem);
+        EXPECT_LT(timer.elapsed(), 1000) << item.name;
+        if (item.refusal) {
+            EXPECT_FALSE(call.has_value()) << item.name;
+            EXPECT_TRUE(problem.contains(QLatin1String(item.refusal))) << item.name << ": " << problem.toStdString();
+        } else {
+            ASSERT_TRUE(call.has_value()) << item.name << ": " << problem.toStdString();
+            EXPECT_EQ(call->operation, QStringLiteral("serverVersion")) << item.name;
+        }
+    }
+}
+
+TEST(SoapCallReader, ParametersAreTheTextTheyHold)
+{
+    const QByteArray envelope
+        = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+          "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+          "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><soap:Header/><soap:Body>"
+          "<receiveResponseXML xmlns=\"http://developer.intuit.com/\">\n  "
+          "<ticket>abc</ticket>\n  <response>&lt;QBXML&gt;&lt;a x=\"1\"/&gt;&lt;/QBXML&gt;</response>"
+          "<hresult />  <message><![CDATA[<b>&amp;</b>]]> and <i>more</i></message>"
+          "<!-- a comment -->"
+          "</receiveResponseXML></soap:Body></soap:Envelope>";
+    QString problem;
+    const std::optional<SoapCall> call = SoapCall::parse(envelope, &problem);
+    ASSERT_TRUE(call.has_value()) << problem.toStdString();
+    EXPECT_EQ(call->operation, QStringLiteral("receiveResponseXML"));
+    EXPECT_EQ(call->parameters.size(), 4);
+    EXPECT_EQ(call->parameter("ticket"), QStringLiteral("abc"));
+    EXPECT_EQ(call->parameter("response"), QStringLiteral("<QBXML><a x=\"1\"/></QBXML>"));
+    EXPECT_EQ(call->parameter("hresult"), QString());
+    EXPECT_EQ(call->parameter("message"), QStringLiteral("<b>&amp;</b> and more"));
+}
+
+TEST(SoapCallReader, AnAnswerAsLargeAsTheServiceTakesIsReadWhole)
+{
+    // QuickBooks' answer arrives escaped; a body at the service's limit is
+    // read in time that grows with its length only (a few seconds at most:
+    // Qt's reader takes long texts slowly, hence the service's worker).
+    const qb::webconnector::ServiceLimits limits;
+    const QByteArray record = "&lt;CustomerRet&gt;&lt;ListID&gt;80000001-1234567890&lt;/ListID&gt;"
+                              "&lt;Name&gt;A &amp;amp; B Ltd&lt;/Name&gt;&lt;/CustomerRet&gt;";
+    const QByteArray answer = repeated(record, int((limits.bodyLimit - 1024) / record.size()));
+    const QByteArray envelope = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+                                "<receiveResponseXML xmlns=\"http://developer.intuit.com/\"><response>"
+        + answer + "</response></receiveResponseXML></s:Body></s:Envelope>";
+    ASSERT_LE(envelope.size(), limits.bodyLimit);
+    QElapsedTimer timer;
+    timer.start();
+    QString problem;
+    const std::optional<SoapCall> call = SoapCall::parse(envelope, &problem);
+    ASSERT_TRUE(call.has_value()) << problem.toStdString();
+    EXPECT_LT(timer.elapsed(), 30000);
+    EXPECT_EQ(call->parameter("response").size(), qsizetype(answer.size() / record.size()) * 89);
+    EXPECT_TRUE(call->parameter("response").startsWith(u"<CustomerRet><ListID>80000001-1234567890</ListID><Name>A &amp; B Ltd"));
+}
+
+TEST(MarkupScan, CountsTheAttributesOfTheFullestTagOnly)
+{
+    const QList<std::pair<QByteArray, qsizetype>> cases {
+        { "", 0 },
+        { "plain = text", 0 },
+        { "<a b=\"1\" c='2'><d e=\"3\"/></a>", 2 },
+        { "<a b=\"x=y>z\" c='q\"=r'/>", 2 },
+        { "<?xml version=\"1.0\" encoding=\"utf-8\"?><a/>", 0 },
+        { "<a><!-- x=1 y=2 z=3 --><![CDATA[ p=1 q=2 r=3 ]]></a>", 0 },
+        { "<a x=\"1\"><b y=\"1\" z=\"2\" w=\"3\"/></a>", 3 },
+        { "<a b=\"unterminated", 1 },
+        { "<a b=\"1\" c=\"2\"", 2 },
+        { "<!-- never closed x=1", 0 },
+    };
+    for (const auto &[xml, count] : cases)
+        EXPECT_EQ(MarkupScan::mostAttributesInOneTag(xml), count) << xml.toStdString();
+}
+
+TEST(LoginThrottle, DelaysDoubleFromOneSecondToAMinute)
+{
+    const LoginThrottle throttle;
+    const QList<std::pair<int, int>> cases { { 0, 0 }, { 1, 1000 }, { 2, 2000 }, { 3, 4000 }, { 6, 32000 },
+        { 7, 60000 }, { 8, 60000 }, { 100, 60000 } };
+    for (const auto &[failures, delay] : cases)
+        EXPECT_EQ(throttle.delayAfter(failures), delay) << failures;
+}
+
+} // namespace soapcallreader_test
