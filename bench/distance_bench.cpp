@@ -10,6 +10,15 @@
 // applications); the item editor's on-hand figure and its stock per
 // location run once.
 //
+// Every editor kind (sales, purchase order, receipt, work order, transfer,
+// adjustment, and the payment at 10 and 200 applications) reports the
+// round trips of its open, its new document, and its save new and re-save
+// at 10 and 1,000 lines, with the targets checked: target_trips (at most
+// 4 to open, 6 to save, the LastNum lock held for at most 2 trips) and
+// meets_target (1 or 0); at 10 ms also within_time (an open in 80 ms, a
+// save of 10 lines in 120 ms). TIZ_PROXY_LOG names a file that logs every
+// statement sent, turn by turn.
+//
 // Needs TIZ_PG_HOST, TIZ_PG_PORT, TIZ_PG_USER and TIZ_PG_PASSWORD.
 
 #include "core/connection/database.h"
@@ -18,7 +27,12 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/lines/saleslines.h"
 #include "documents/frame/save/salessave.h"
+#include "documents/frame/party/partyheader.h"
+#include "documents/frame/stockmove/assemblyentry.h"
+#include "documents/frame/stockmove/stockmoveheader.h"
 #include "documents/payments/payment.h"
+#include "documents/purchasing/adjustment/frmadjust.h"
+#include "documents/purchasing/receiving/receivinginstaller.h"
 #include "masterdata/itemstock.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
@@ -33,6 +47,10 @@
 #include "support/latencyproxy.h"
 #include "templates/builtins/builtintemplates.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
 #include <QMap>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -111,6 +129,23 @@ Site &site()
                                { item });
         connection.execute(QStringLiteral("INSERT INTO Customer (CustomerKey, CustomNomer, FullName) "
                                           "VALUES (1, 'C1', 'Carla')"));
+        // For the other editors: a vendor, two more locations with stock,
+        // an assembly of three items, and invoices to pay.
+        connection.execute(QStringLiteral("INSERT INTO Vendor (VendorKey, VendorNomer, FullName) VALUES (1, 'V1', 'Vera')"));
+        connection.execute(QStringLiteral("INSERT INTO Warehouse (PKey, FullName, InActive) VALUES (2, 'Shop', 0),"
+                                          " (3, 'Yard', 0)"));
+        connection.execute(QStringLiteral("INSERT INTO ReceiverDetail (ProductKey, ToDayReceiv, Quantity, Costs,"
+                                          " Status, Transfer, Warehouse) SELECT ProductKey, 1000000, 1000000, 0, 0,"
+                                          " 0, w.PKey FROM Product, Warehouse w WHERE ProductKey <= 50"));
+        connection.execute(QStringLiteral("INSERT INTO Product (ProductCode, ProductName, FullName, InvDescription,"
+                                          " ProdType, YourCost) VALUES ('T1', 'Table', 'Table', 'A table', 12, 40)"));
+        connection.execute(QStringLiteral("INSERT INTO ProductSet (ProductGroup, Component, Quantity) SELECT"
+                                          " (SELECT ProductKey FROM Product WHERE FullName = 'Table'), ProductKey, 1"
+                                          " FROM Product WHERE ProductKey <= 3"));
+        for (int i = 1; i <= 200; ++i)
+            connection.execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total,"
+                                              " Status, Warehouse) VALUES (?, 0, 1, '2025-12-01', 100, 0, 1)"),
+                               { QStringLiteral("PAY%1").arg(i) });
         transaction.commit();
     }
     s.proxy = std::make_unique<bench::LatencyProxy>(host, port);
@@ -119,6 +154,7 @@ Site &site()
     s.proxied = db::ConnectionParameters::postgres(QStringLiteral("127.0.0.1"), s.proxy->port(), s.database, user,
                                                    password);
     templates::BuiltInTemplates::install();
+    documents::installReceivingEditor({});
     ui::setApplicationTitle(QStringLiteral("bench"));
     static QuietResponder quiet;
     ui::setResponder(&quiet);
@@ -162,6 +198,26 @@ void report(benchmark::State &state, const QString &step, int delayMs, double se
     if (lockTrips >= 0)
         state.counters["lock_trips"] = lockTrips;
     state.SetIterationTime(seconds);
+}
+
+// The targets of every editor on a server across the network.
+constexpr long long kMostOpenTrips = 4;
+constexpr long long kMostSaveTrips = 6;
+constexpr long long kMostLockTrips = 2;
+constexpr double kMostOpenMsAt10 = 80;
+constexpr double kMostSaveMsAt10 = 120;
+
+// The round-trip target (and at 10 ms the time) of a step, in the report.
+void reportTarget(benchmark::State &state, int delayMs, const Measure &m, long long mostTrips, double mostMsAt10,
+                  long long lockTrips = -1)
+{
+    state.counters["target_trips"] = double(mostTrips);
+    bool meets = m.trips <= mostTrips && (lockTrips < 0 || lockTrips <= kMostLockTrips);
+    if (delayMs == 10 && mostMsAt10 > 0) {
+        const bool inTime = m.seconds * 1000 <= mostMsAt10;
+        state.counters["within_time"] = inTime ? 1 : 0;
+    }
+    state.counters["meets_target"] = meets ? 1 : 0;
 }
 
 std::unique_ptr<documents::DocumentEditor> openDocument(db::Connection &connection, std::int64_t key)
@@ -436,6 +492,205 @@ void PaymentSave(benchmark::State &state)
                    != count)
             state.SkipWithError("the payment was not stored with its applications");
         report(state, QStringLiteral("payment%1").arg(count), delay, m.seconds, double(m.trips));
+        reportTarget(state, delay, m, kMostSaveTrips, count <= 10 ? kMostSaveMsAt10 : 0);
+    }
+}
+
+// An editor of the sales frame's kinds (all but the payment and the
+// adjustment), prepared as a clerk would before a save.
+std::unique_ptr<documents::DocumentEditor> openKind(db::Connection &connection, const QString &kind,
+                                                    std::int64_t key)
+{
+    auto editor = std::make_unique<documents::DocumentEditor>(connection);
+    editor->pbRegim = kind;
+    editor->pbInvKey = QString::number(key);
+    editor->pbNew = key < 0;
+    editor->pbManufacture = kind == QLatin1String("WorkOrder");
+    editor->Form_Load();
+    return editor;
+}
+
+void prepareKind(documents::DocumentEditor &editor, const QString &kind, int lines)
+{
+    QEvent activation(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&editor, &activation);
+    if (auto *header = editor.stockMove()) {
+        if (kind == QLatin1String("WorkOrder")) {
+            header->txtProductNomer->setText(QStringLiteral("Table"));
+            header->assembly().txtProductNomer_LostFocus();
+            header->txtPrice->setText(QStringLiteral("100"));
+        }
+        header->cmbWarehouseD->setCurrentIndex(header->cmbWarehouseD->findText(QStringLiteral("Yard")));
+        header->cmbWarehouseD_Click();
+    } else if (kind == QLatin1String("POrder") || kind == QLatin1String("Receiver")) {
+        editor.party()->takeParty(1);
+    }
+    const bool receipt = kind == QLatin1String("Receiver");
+    db::Recordset &rows = editor.rsD;
+    auto set = [&rows](int row, const char *column, const Value &value) {
+        const int index = rows.fieldIndex(QLatin1String(column));
+        if (index >= 0)
+            rows.setValueAt(row, index, value);
+    };
+    for (int row = 0; row < lines; ++row) {
+        if (row >= rows.recordCount())
+            rows.insertNew(rows.recordCount());
+        const int item = row % 50 + 1;
+        const double quantity = row % 7 + 1;
+        set(row, "ProductCode", QStringLiteral("IT%1").arg(item, 7, 10, QLatin1Char('0')));
+        set(row, "Description", QStringLiteral("Line %1").arg(row));
+        set(row, "Taxable", QStringLiteral("N"));
+        set(row, receipt ? "ToDayReceiv" : "Quantity", quantity);
+        set(row, receipt ? "ReceivPrice" : "UnitPrice", 2.5);
+        set(row, "Extention", quantity * 2.5);
+        set(row, "ProductKey", item);
+        set(row, "ItemType", receipt ? 0 : 2);
+    }
+    editor.RecalcTotals();
+    editor.SetChanged(true);
+}
+
+// The kinds of the sales frame, by the step measured.
+enum class KindStep { Open, New, SaveNew, Resave };
+
+void KindSteps(benchmark::State &state, const char *kindName, KindStep step)
+{
+    if (!siteReady(state))
+        return;
+    const QString kind = QLatin1String(kindName);
+    const int delay = int(state.range(0));
+    const int lines = int(state.range(1));
+    db::Connection &connection = proxiedConnection(delay);
+    {
+        // The session's first editor of the kind learns its lists.
+        site().proxy->setDelay(std::chrono::milliseconds(0));
+        auto warm = openKind(connection, kind, -1);
+        prepareKind(*warm, kind, 2);
+        warm->cmdUpdate_Click();
+        site().proxy->setDelay(std::chrono::milliseconds(delay));
+    }
+    for (auto _ : state) {
+        Measure m;
+        long long lock = -1;
+        if (step == KindStep::New) {
+            m = measure([&] { openKind(connection, kind, -1); });
+        } else {
+            auto editor = openKind(connection, kind, -1);
+            prepareKind(*editor, kind, lines);
+            if (step == KindStep::SaveNew)
+                m = measure([&] { editor->cmdUpdate_Click(); });
+            else
+                editor->cmdUpdate_Click();
+            if (editor->pbNew)
+                return state.SkipWithError("the document was not stored");
+            const std::int64_t key = editor->pbInvKey.toLongLong();
+            if (step == KindStep::Open) {
+                editor.reset();
+                m = measure([&] { editor = openKind(connection, kind, key); });
+                if (editor->rsD.recordCount() != lines)
+                    return state.SkipWithError("the document did not load whole");
+            } else if (step == KindStep::Resave) {
+                const char *quantity = kind == QLatin1String("Receiver") ? "ToDayReceiv" : "Quantity";
+                editor->rsD.setValueAt(lines / 2, editor->rsD.fieldIndex(QLatin1String(quantity)), 9);
+                editor->RecalcTotals();
+                editor->SetChanged(true);
+                m = measure([&] { editor->cmdUpdate_Click(); });
+            }
+            if (step != KindStep::Open)
+                lock = editor->salesSave().lockRoundTrips();
+        }
+        report(state, QStringLiteral("%1/%2/%3").arg(kind).arg(int(step)).arg(lines), delay, m.seconds,
+               double(m.trips), double(lock));
+        const bool open = step == KindStep::Open || step == KindStep::New;
+        reportTarget(state, delay, m, open ? kMostOpenTrips : kMostSaveTrips,
+                     open ? kMostOpenMsAt10 : (lines <= 10 ? kMostSaveMsAt10 : 0), lock);
+    }
+}
+
+// An adjustment: a new count (every item listed), its save with `lines`
+// items counted, and the stored adjustment opened again.
+void AdjustmentSteps(benchmark::State &state, KindStep step)
+{
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    const int lines = int(state.range(1));
+    db::Connection &connection = proxiedConnection(delay);
+    auto openAdjustment = [&connection](std::int64_t key) {
+        auto window = std::make_unique<documents::frmAdjust>(connection);
+        window->pbReceiverKey = key;
+        window->pbNew = key < 0;
+        window->pbReceiverNomer = key < 0 ? QStringLiteral("novyireceiverdlja") : QString();
+        window->Form_Load();
+        return window;
+    };
+    for (auto _ : state) {
+        Measure m;
+        if (step == KindStep::New) {
+            m = measure([&] { openAdjustment(-1); });
+        } else {
+            auto window = openAdjustment(-1);
+            db::Recordset &rows = window->rsD;
+            const int counted = rows.fieldIndex("NewQuantity"), onHand = rows.fieldIndex("On_Hand");
+            for (int row = 0; row < lines && row < rows.recordCount(); ++row)
+                rows.setValueAt(row, counted, QString::number(rows.valueAt(row, onHand).toDouble() + 1 + row % 3));
+            window->RecalcAdjustment();
+            window->SetChanged(true);
+            if (step == KindStep::SaveNew) {
+                m = measure([&] { window->cmdUpdate_Click(); });
+            } else {
+                window->cmdUpdate_Click();
+                const std::int64_t key = window->pbReceiverKey;
+                if (key <= 0)
+                    return state.SkipWithError("the adjustment was not stored");
+                window.reset();
+                m = measure([&] { window = openAdjustment(key); });
+            }
+        }
+        report(state, QStringLiteral("adjust/%1/%2").arg(int(step)).arg(lines), delay, m.seconds, double(m.trips));
+        const bool open = step == KindStep::Open || step == KindStep::New;
+        reportTarget(state, delay, m, open ? kMostOpenTrips : kMostSaveTrips,
+                     open ? kMostOpenMsAt10 : (lines <= 10 ? kMostSaveMsAt10 : 0));
+    }
+}
+
+// A stored customer payment of `count` applications opened again.
+void PaymentOpen(benchmark::State &state)
+{
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    const int count = int(state.range(1));
+    db::Connection &connection = proxiedConnection(delay);
+    for (auto _ : state) {
+        documents::Payment editor(connection);
+        editor.pbRegim = QStringLiteral("Payment");
+        editor.pbPaymentKey = QStringLiteral("-1");
+        editor.pbNew = true;
+        editor.pbCustomer = 1;
+        editor.Form_Load();
+        db::Recordset &rows = editor.rsD;
+        for (int row = 0; row < count; ++row) {
+            if (row >= rows.recordCount())
+                rows.insertNew(rows.recordCount());
+            rows.setValueAt(row, rows.fieldIndex("Payment"), QStringLiteral("Invoice"));
+            rows.setValueAt(row, rows.fieldIndex("InvKey"), row + 1);
+            rows.setValueAt(row, rows.fieldIndex("InvNomer"), QStringLiteral("I%1").arg(row + 1));
+            rows.setValueAt(row, rows.fieldIndex("PaidAmount"), 5.0);
+        }
+        editor.SetChanged(true);
+        editor.cmdUpdate_Click();
+        if (editor.pbNew)
+            return state.SkipWithError("the payment was not stored");
+        documents::Payment reopened(connection);
+        reopened.pbRegim = QStringLiteral("Payment");
+        reopened.pbPaymentKey = editor.pbPaymentKey;
+        reopened.pbNew = false;
+        const Measure m = measure([&] { reopened.Form_Load(); });
+        if (reopened.rsD.recordCount() != count)
+            return state.SkipWithError("the payment did not load whole");
+        report(state, QStringLiteral("paymentopen%1").arg(count), delay, m.seconds, double(m.trips));
+        reportTarget(state, delay, m, kMostOpenTrips, kMostOpenMsAt10);
     }
 }
 
@@ -457,5 +712,51 @@ BENCHMARK(PaymentSave)->ArgsProduct({ { 0, 1, 10 }, { 10, 200 } })->Iterations(k
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ItemOnHandFigure)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Every editor kind at 0, 1, 10 and 20 ms; TIZ_DISTANCE_SIZES=small keeps
+// to 10 lines and 0 and 10 ms for a quick look.
+int registerKindBenchmarks()
+{
+    const bool small = qgetenv("TIZ_DISTANCE_SIZES") == "small";
+    const std::vector<std::int64_t> delays = small ? std::vector<std::int64_t> { 0, 10 }
+                                                   : std::vector<std::int64_t> { 0, 1, 10, 20 };
+    const std::vector<std::int64_t> sizes = small ? std::vector<std::int64_t> { 10 }
+                                                  : std::vector<std::int64_t> { 10, 1000 };
+    const struct
+    {
+        const char *name;
+        KindStep step;
+    } steps[] = { { "Open", KindStep::Open }, { "New", KindStep::New }, { "SaveNew", KindStep::SaveNew },
+                  { "Resave", KindStep::Resave } };
+    for (const char *kind : { "Invoice", "POrder", "Receiver", "WorkOrder", "Transfer" })
+        for (const auto &step : steps)
+            benchmark::RegisterBenchmark((std::string(kind) + step.name).c_str(), KindSteps, kind, step.step)
+                ->ArgsProduct({ delays, step.step == KindStep::New ? std::vector<std::int64_t> { 0 } : sizes })
+                ->Iterations(kRepeats)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    // A stored adjustment is not saved again: its re-save is not measured.
+    for (const auto &step : steps) {
+        if (step.step == KindStep::Resave)
+            continue;
+        benchmark::RegisterBenchmark((std::string("Adjustment") + step.name).c_str(), AdjustmentSteps, step.step)
+            ->ArgsProduct({ delays, step.step == KindStep::New ? std::vector<std::int64_t> { 0 } : sizes })
+            ->Iterations(kRepeats)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("PaymentOpen", PaymentOpen)
+        ->ArgsProduct({ delays, { 10, 200 } })
+        ->Iterations(kRepeats)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    return 0;
+}
+
+[[maybe_unused]] const int kKindsRegistered = registerKindBenchmarks();
 
 }  // namespace

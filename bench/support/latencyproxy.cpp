@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -85,6 +86,10 @@ struct LatencyProxy::Link
     int server = -1;
     std::atomic<bool> serverSpoke{true};  // a first client chunk is a turn
     std::vector<std::thread> threads;
+    // For the log: the client's bytes not yet read as whole messages, and
+    // whether its start-up message (which has no type byte) has gone.
+    std::vector<char> pending;
+    bool started = false;
 };
 
 LatencyProxy::LatencyProxy(const QString &targetHost, int targetPort)
@@ -105,7 +110,63 @@ LatencyProxy::LatencyProxy(const QString &targetHost, int targetPort)
         return;
     }
     m_port = ntohs(address.sin_port);
+    const QString log = QString::fromLocal8Bit(qgetenv("TIZ_PROXY_LOG"));
+    if (!log.isEmpty())
+        logTo(log);
     m_acceptor = std::thread([this] { acceptLoop(); });
+}
+
+void LatencyProxy::logTo(const QString &path)
+{
+    std::lock_guard lock(m_logMutex);
+    if (m_log)
+        std::fclose(m_log);
+    m_log = path.isEmpty() ? nullptr : std::fopen(path.toLocal8Bit().constData(), "a");
+}
+
+// Reads the client's messages (a type byte and a length each, after the
+// start-up message) and logs the text of each query and parse message.
+void LatencyProxy::logClientChunk(Link &link, const char *data, size_t size, bool turn)
+{
+    std::lock_guard lock(m_logMutex);
+    if (!m_log)
+        return;
+    if (turn)
+        std::fprintf(m_log, "-- turn %lld\n", m_turns.load());
+    link.pending.insert(link.pending.end(), data, data + size);
+    auto lengthAt = [&link](size_t at) {
+        const auto *bytes = reinterpret_cast<const unsigned char *>(link.pending.data() + at);
+        return (size_t(bytes[0]) << 24) | (size_t(bytes[1]) << 16) | (size_t(bytes[2]) << 8) | size_t(bytes[3]);
+    };
+    size_t at = 0;
+    for (;;) {
+        if (!link.started) {
+            if (link.pending.size() - at < 8)
+                break;
+            const size_t length = lengthAt(at);
+            if (link.pending.size() - at < length)
+                break;
+            // An encryption request is followed by the real start-up message.
+            const size_t code = lengthAt(at + 4);
+            link.started = code != 80877103 && code != 80877104;
+            at += length;
+            continue;
+        }
+        if (link.pending.size() - at < 5)
+            break;
+        const char type = link.pending[at];
+        const size_t length = lengthAt(at + 1);
+        if (link.pending.size() - at < length + 1)
+            break;
+        const char *body = link.pending.data() + at + 5;
+        if (type == 'Q')
+            std::fprintf(m_log, "   %s\n", body);
+        else if (type == 'P')
+            std::fprintf(m_log, "   %s\n", body + std::strlen(body) + 1);
+        at += length + 1;
+    }
+    link.pending.erase(link.pending.begin(), link.pending.begin() + long(at));
+    std::fflush(m_log);
 }
 
 LatencyProxy::~LatencyProxy()
@@ -126,6 +187,7 @@ LatencyProxy::~LatencyProxy()
         ::close(link->client);
         ::close(link->server);
     }
+    logTo({});
 }
 
 void LatencyProxy::acceptLoop()
@@ -180,8 +242,10 @@ void LatencyProxy::pump(int from, int to, bool fromClient, const std::shared_ptr
         if (read <= 0)
             break;
         if (fromClient) {
-            if (link->serverSpoke.exchange(false))
+            const bool turn = link->serverSpoke.exchange(false);
+            if (turn)
                 ++m_turns;
+            logClientChunk(*link, buffer.data(), size_t(read), turn);
         } else {
             link->serverSpoke = true;
         }

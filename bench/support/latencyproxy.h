@@ -3,6 +3,7 @@
 #include <QString>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -30,11 +31,17 @@ public:
     // Client chunks that followed an answer from the server (or opened a
     // connection): the exchanges the clients waited for.
     long long turns() const { return m_turns; }
+    // Writes every turn and the statements sent in it to `path` (appended),
+    // to see where a step's round trips go; set before clients connect. An
+    // empty path stops it. Also set from TIZ_PROXY_LOG when the proxy
+    // starts.
+    void logTo(const QString &path);
 
 private:
     struct Link;
     void acceptLoop();
     void pump(int from, int to, bool fromClient, const std::shared_ptr<Link> &link);
+    void logClientChunk(Link &link, const char *data, size_t size, bool turn);
 
     QString m_targetHost;
     int m_targetPort;
@@ -46,6 +53,8 @@ private:
     std::thread m_acceptor;
     std::mutex m_linksMutex;
     std::vector<std::shared_ptr<Link>> m_links;
+    std::mutex m_logMutex;
+    std::FILE *m_log = nullptr;
 };
 
 }  // namespace tiz::bench

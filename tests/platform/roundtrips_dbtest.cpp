@@ -131,8 +131,67 @@ TEST_F(RoundTripsTest, QueriesReadAheadTogether)
     EXPECT_FALSE(connection().errors().isEmpty());
 }
 
-// A rowset learns its table's columns and key once per connection: the
-// second write of the session is the write alone.
+// A query that starts with WITH changes nothing: the results read ahead
+// with it stay for the queries after it, and it is read ahead itself. A
+// WITH that writes makes them stale.
+TEST_F(RoundTripsTest, AQueryStartingWithWithKeepsTheReadsAhead)
+{
+    const QString recursive = QStringLiteral(
+        "WITH RECURSIVE Step (Code, N) AS (SELECT MIN(Code), 0 FROM Part UNION ALL SELECT (SELECT MIN(Code) FROM "
+        "Part WHERE Code > Step.Code), Step.N + 1 FROM Step WHERE Step.Code IS NOT NULL) "
+        "SELECT Code FROM Step WHERE Code IS NOT NULL ORDER BY N");
+    const QString byCode = QStringLiteral("SELECT Price FROM Part WHERE Code = ?");
+    const QString byPrice = QStringLiteral("SELECT Code FROM Part WHERE Price > ? ORDER BY PartKey");
+    connection().readAhead({ { byCode, { Value(QStringLiteral("P-2")) } }, { byPrice, { Value(5.0) } } });
+    QStringList steps;
+    Value price;
+    const std::int64_t reads = tripsOf([&] {
+        Statement first = connection().prepare(recursive, Connection::StatementUse::Once);
+        ASSERT_TRUE(first.exec());
+        steps = codes(first);
+        price = connection().scalar(byCode, { Value(QStringLiteral("P-2")) });
+    });
+    EXPECT_EQ(steps, (QStringList { "P-1", "P-2", "P-3", "P-4", "P-5" }));
+    EXPECT_DOUBLE_EQ(price.toDouble(), 3.0);
+    if (onServer()) {
+        EXPECT_EQ(reads, 1);  // the recursive query's own
+    }
+
+    // Recorded as a read, it goes ahead with the others.
+    connection().recordReads();
+    Statement recorded = connection().prepare(recursive, Connection::StatementUse::Once);
+    ASSERT_TRUE(recorded.exec());
+    std::vector<BatchStep> replay = connection().takeRecordedReads();
+    if (onServer()) {
+        ASSERT_EQ(replay.size(), 1u);
+    }
+    replay.push_back({ byCode, { Value(QStringLiteral("P-2")) } });
+    connection().readAhead(replay);
+    const std::int64_t replayed = tripsOf([&] {
+        Statement again = connection().prepare(recursive, Connection::StatementUse::Once);
+        ASSERT_TRUE(again.exec());
+        EXPECT_EQ(codes(again).size(), 5);
+        EXPECT_DOUBLE_EQ(connection().scalar(byCode, { Value(QStringLiteral("P-2")) }).toDouble(), 3.0);
+    });
+    if (onServer()) {
+        EXPECT_EQ(replayed, 0);
+    }
+
+    // A WITH whose part writes makes what was read ahead stale (a file has
+    // no such statement).
+    if (!onServer())
+        return;
+    connection().readAhead({ { byCode, { Value(QStringLiteral("P-2")) } }, { byPrice, { Value(5.0) } } });
+    ASSERT_TRUE(connection().execute(
+        QStringLiteral("WITH Changed AS (UPDATE Part SET Price = 20 WHERE Code = ? RETURNING PartKey) "
+                       "SELECT COUNT(*) FROM Changed"),
+        { Value(QStringLiteral("P-2")) }));
+    EXPECT_DOUBLE_EQ(connection().scalar(byCode, { Value(QStringLiteral("P-2")) }).toDouble(), 20.0);
+}
+
+// A rowset learns its table's columns and key once per connection, with
+// the session's other metadata (the schema's names, read with its first
+// query): even the first write of the session is the write alone.
 TEST_F(RoundTripsTest, TableMetadataIsReadOncePerConnection)
 {
     std::int64_t writes[2] = {};
@@ -148,7 +207,7 @@ TEST_F(RoundTripsTest, TableMetadataIsReadOncePerConnection)
     }
     EXPECT_DOUBLE_EQ(connection().scalar(QStringLiteral("SELECT Price FROM Part WHERE Code = 'P-1'")).toDouble(), 21.0);
     if (onServer()) {
-        EXPECT_GT(writes[0], writes[1]);
+        EXPECT_EQ(writes[0], 1);
         EXPECT_EQ(writes[1], 1);
     }
 
@@ -167,6 +226,55 @@ TEST_F(RoundTripsTest, TableMetadataIsReadOncePerConnection)
 // A transaction's BEGIN travels with its first statement, a query of a
 // batch waits for its caller, and reads asked for after the commit come
 // with it: each write and check as on the plain path, fewer round trips.
+// A savepoint and its release travel with the statements around them; a
+// savepoint nothing ran after costs nothing to roll back, and one that was
+// sent takes back what ran after it.
+TEST_F(RoundTripsTest, SavepointsTravelWithOtherStatements)
+{
+    const QString byCode = QStringLiteral("SELECT Price FROM Part WHERE Code = ?");
+    const QString update = QStringLiteral("UPDATE Part SET Price = ? WHERE Code = ?");
+    const std::int64_t nested = tripsOf([&] {
+        ASSERT_TRUE(connection().beginTransaction());
+        ASSERT_TRUE(connection().execute(update, { Value(11.0), Value(QStringLiteral("P-1")) }));
+        ASSERT_TRUE(connection().beginTransaction());
+        std::vector<BatchStep> steps { { update, { Value(12.0), Value(QStringLiteral("P-2")) } },
+                                       { update, { Value(13.0), Value(QStringLiteral("P-3")) } } };
+        ASSERT_TRUE(connection().executeBatch(steps)) << errorsOf(connection()).toStdString();
+        ASSERT_TRUE(connection().commitTransaction()) << errorsOf(connection()).toStdString();
+        // Opened and ended with nothing in between: nothing travels.
+        ASSERT_TRUE(connection().beginTransaction());
+        ASSERT_TRUE(connection().commitTransaction());
+        ASSERT_TRUE(connection().beginTransaction());
+        EXPECT_TRUE(connection().rollbackTransaction());
+        EXPECT_EQ(connection().transactionDepth(), 1);
+        ASSERT_TRUE(connection().commitTransaction()) << errorsOf(connection()).toStdString();
+    });
+    EXPECT_DOUBLE_EQ(connection().scalar(byCode, { Value(QStringLiteral("P-1")) }).toDouble(), 11.0);
+    EXPECT_DOUBLE_EQ(connection().scalar(byCode, { Value(QStringLiteral("P-2")) }).toDouble(), 12.0);
+    EXPECT_DOUBLE_EQ(connection().scalar(byCode, { Value(QStringLiteral("P-3")) }).toDouble(), 13.0);
+    if (onServer()) {
+        // BEGIN with the update; the savepoint with the batch; its release
+        // with the COMMIT.
+        EXPECT_EQ(nested, 3);
+    }
+
+    // An inner level rolled back after it wrote takes back its write only;
+    // one that failed leaves the outer level usable.
+    ASSERT_TRUE(connection().beginTransaction());
+    ASSERT_TRUE(connection().execute(update, { Value(21.0), Value(QStringLiteral("P-1")) }));
+    ASSERT_TRUE(connection().beginTransaction());
+    ASSERT_TRUE(connection().execute(update, { Value(22.0), Value(QStringLiteral("P-2")) }));
+    EXPECT_TRUE(connection().rollbackTransaction());
+    ASSERT_TRUE(connection().beginTransaction());
+    EXPECT_FALSE(connection().execute(QStringLiteral("UPDATE Missing SET Price = 1")));
+    connection().rollbackTransaction();
+    ASSERT_TRUE(connection().execute(update, { Value(23.0), Value(QStringLiteral("P-3")) }));
+    ASSERT_TRUE(connection().commitTransaction()) << errorsOf(connection()).toStdString();
+    EXPECT_DOUBLE_EQ(connection().scalar(byCode, { Value(QStringLiteral("P-1")) }).toDouble(), 21.0);
+    EXPECT_DOUBLE_EQ(connection().scalar(byCode, { Value(QStringLiteral("P-2")) }).toDouble(), 12.0);
+    EXPECT_DOUBLE_EQ(connection().scalar(byCode, { Value(QStringLiteral("P-3")) }).toDouble(), 23.0);
+}
+
 TEST_F(RoundTripsTest, TransactionsSendTheirEndsAlongWithOtherStatements)
 {
     const QString byCode = QStringLiteral("SELECT Price FROM Part WHERE Code = ?");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/payments/paymentkind.h"
+#include "platform/db/batchstep.h"
 #include "platform/db/recordset.h"
 
 #include <QDialog>
@@ -28,6 +29,7 @@ class RecordsetModel;
 namespace tiz::documents {
 
 class PaymentDocumentBalance;
+class PaymentReads;
 class PaymentSave;
 
 // The payment editor: a customer payment or a payment to a vendor with the
@@ -135,6 +137,9 @@ private:
     void connectHandlers();
 
     // Load steps.
+    void readAheadPayment(const PaymentReads &reads);
+    void readAheadRows(const PaymentReads &reads);
+    db::BatchStep lastNumberRead() const;
     void applySide();
     void openHeader();
     void setNewRowDefaults();

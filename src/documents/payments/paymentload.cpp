@@ -14,6 +14,7 @@
 #include "core/windows/applymainfont.h"
 #include "documents/frame/newheaderrow.h"
 #include "documents/payments/paymentdocumentbalance.h"
+#include "documents/payments/paymentreads.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/grid/fieldbinder.h"
@@ -84,9 +85,15 @@ bool Payment::Form_Load()
         if (!m_kind)
             throw std::runtime_error("The payment kind \"" + pbRegim.toStdString() + "\" has no editor.");
         applySide();
+        const PaymentReads reads(pbRegim, *m_kind->side);
+        readAheadPayment(reads);
         openHeader();
+        if (!pbNew)
+            readAheadRows(reads);
         bindHeader();
+        m_connection.recordReads();
         fillCombos();
+        reads.rememberLists(m_connection.takeRecordedReads());
         showParty();
         proposeNumber();
         m_binder->setRecordset(&rs);
@@ -107,6 +114,7 @@ bool Payment::Form_Load()
         QFont title = lblCaption->font();
         title.setPointSize(14);
         lblCaption->setFont(title);
+        m_connection.readAhead({});  // what the load did not use is not kept
         mbLoaded = true;
         QApplication::restoreOverrideCursor();
         return true;
@@ -114,6 +122,37 @@ bool Payment::Form_Load()
         fail(QString::fromUtf8(error.what()));
         return false;
     }
+}
+
+// On a server the load's queries go in one exchange: a new payment's all
+// at once; a stored one's lists and row first, then its party and rows,
+// which the row names.
+void Payment::readAheadPayment(const PaymentReads &reads)
+{
+    const auto key = modFunctions::ToLong(tiz::Value(pbPaymentKey)).value_or(0);
+    std::vector<db::BatchStep> ahead = reads.lists();
+    ahead.push_back(reads.header(pbNew ? -1 : key));
+    if (pbNew) {
+        for (db::BatchStep &read : reads.party(pbCustomer))
+            ahead.push_back(std::move(read));
+        ahead.push_back(lastNumberRead());
+        ahead.push_back(reads.applications(paymentload_detail::kUnsavedNumber));
+    }
+    m_connection.readAhead(ahead);
+}
+
+void Payment::readAheadRows(const PaymentReads &reads)
+{
+    const auto party = std::int32_t(Module1::NumOrZero(Module1::FieldNum(header(QStringLiteral("Customer")))));
+    std::vector<db::BatchStep> ahead = reads.party(party);
+    ahead.push_back(
+        reads.applications(Module1::FieldText(header(QStringLiteral("PaymentNomer"))).toText().trimmed()));
+    m_connection.readAhead(ahead);
+}
+
+db::BatchStep Payment::lastNumberRead() const
+{
+    return { QStringLiteral("select %1 from LastNum").arg(QLatin1String(m_kind->side->lastNumColumn)), {} };
 }
 
 void Payment::applySide()
@@ -136,8 +175,8 @@ void Payment::openHeader()
     const auto key = modFunctions::ToLong(tiz::Value(pbPaymentKey)).value_or(0);
     const QString table = QString::fromLatin1(m_kind->side->headerTable);
     m_binder->setRecordset(nullptr);
-    if (!rs.open(m_connection, QStringLiteral("select * from %1 where PaymentKey = ?").arg(table),
-                 { tiz::Value(std::int64_t(pbNew ? -1 : key)) }, db::LockType::Optimistic))
+    const db::BatchStep read = PaymentReads(pbRegim, *m_kind->side).header(pbNew ? -1 : key);
+    if (!rs.open(m_connection, read.sql, read.values, db::LockType::Optimistic))
         paymentload_detail::raiseFrom(m_connection);
     rs.setUpdateTarget(table, QStringLiteral("PaymentKey"));
     mbCalcAllowed = false;
@@ -209,8 +248,8 @@ void Payment::proposeNumber()
 {
     if (!pbNew)
         return;
-    db::Statement last = m_connection.prepare(
-        QStringLiteral("select %1 from LastNum").arg(QLatin1String(m_kind->side->lastNumColumn)));
+    const db::BatchStep read = lastNumberRead();
+    db::Statement last = m_connection.prepare(read.sql);
     if (!last.isValid() || !last.exec())
         paymentload_detail::raiseFrom(m_connection);
     if (last.next())
@@ -228,12 +267,8 @@ void Payment::openApplications()
     const QString number = pbNew ? paymentload_detail::kUnsavedNumber
                                  : Module1::FieldText(header(QStringLiteral("PaymentNomer"))).toText().trimmed();
     m_rows->setRecordset(nullptr);
-    if (!rsD.open(m_connection,
-                  QStringLiteral("SELECT PayDetKey, PaymentNomer, InvKey, Payment, InvNomer, Date, BalanceDue, "
-                                 "PaidAmount, Notes, PaidAmount AS OldPaid, Status FROM %1 WHERE PaymentNomer = ? "
-                                 "ORDER BY PayDetKey")
-                      .arg(table),
-                  { tiz::Value(number) }, db::LockType::BatchOptimistic))
+    const db::BatchStep read = PaymentReads(pbRegim, *m_kind->side).applications(number);
+    if (!rsD.open(m_connection, read.sql, read.values, db::LockType::BatchOptimistic))
         paymentload_detail::raiseFrom(m_connection);
     rsD.setUpdateTarget(table, QStringLiteral("PayDetKey"));
     lockParty(rsD.recordCount() > 0);

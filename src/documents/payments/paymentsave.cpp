@@ -7,6 +7,7 @@
 #include "core/windows/messages.h"
 #include "documents/frame/save/documentnumbers.h"
 #include "documents/payments/payment.h"
+#include "documents/payments/paymentreads.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/clock.h"
@@ -177,6 +178,10 @@ bool PaymentSave::store(std::int64_t &newKey, bool &refused)
             refused = true;
             return false;
         }
+        // The read-back after the save comes with the commit.
+        const auto party
+            = std::int32_t(Module1::NumOrZero(Module1::FieldNum(e.header(QStringLiteral("Customer")))));
+        connection.readAfterNextWrite(PaymentReads(e.pbRegim, *e.side()).stored(newKey, number, party));
         return transaction.commit();
     } catch (const std::exception &error) {
         if (connection.errors().isEmpty())

@@ -91,6 +91,11 @@ bool Connection::open(const ConnectionParameters &parameters)
         d->driver = std::make_shared<PostgresDriver>();
     else
         d->driver = std::make_shared<SqliteDriver>();
+    std::weak_ptr<Driver> driver = d->driver;
+    d->metadata.setKnownSource([driver](const QString &table, const QString &keyColumn) {
+        const std::shared_ptr<Driver> held = driver.lock();
+        return held ? held->knownTable(table, keyColumn) : std::nullopt;
+    });
     return d->driver->open(parameters);
 }
 
@@ -231,8 +236,8 @@ bool Connection::beginTransaction()
         sql = engine() == Engine::Sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
     else
         sql = QStringLiteral("SAVEPOINT tiz_level_%1").arg(depth);
-    // A server takes the BEGIN along with the transaction's first statement.
-    const bool deferred = depth == 0 && d->driver && d->driver->deferBegin();
+    // A server takes the BEGIN or the savepoint along with the next statement.
+    const bool deferred = d->driver && (depth == 0 ? d->driver->deferBegin() : d->driver->deferSavepoint(sql));
     if (!deferred && !execute(sql))
         return false;
     ++d->transactionDepth;
@@ -256,7 +261,10 @@ bool Connection::commitTransaction()
     }
     const QString sql = depth == 1 ? QStringLiteral("COMMIT")
                                    : QStringLiteral("RELEASE SAVEPOINT tiz_level_%1").arg(depth - 1);
-    if (!execute(sql)) {
+    // A release goes with the next statement on a server: it cannot fail
+    // once the transaction has not.
+    const bool deferred = depth > 1 && d->driver && d->driver->deferSavepoint(sql);
+    if (!deferred && !execute(sql)) {
         // What could not be committed is taken back whole.
         rollbackTransaction();
         return false;
@@ -315,6 +323,9 @@ bool Connection::rollbackTransaction()
     // Success leaves the error list of the failure that led here as it is.
     if (depth == 1)
         return d->driver->executeScript(QStringLiteral("ROLLBACK"));
+    // A savepoint that never left has nothing after it to roll back.
+    if (d->driver->dropPendingSavepoint(QStringLiteral("SAVEPOINT tiz_level_%1").arg(depth - 1)))
+        return true;
     return d->driver->executeScript(
         QStringLiteral("ROLLBACK TO SAVEPOINT tiz_level_%1; RELEASE SAVEPOINT tiz_level_%1")
             .arg(depth - 1));
@@ -458,5 +469,6 @@ MetadataCache &Connection::metadata()
 {
     return d->metadata;
 }
+
 
 }  // namespace tiz::db

@@ -3,10 +3,12 @@
 #include "platform/db/batchstep.h"
 #include "platform/db/connectionparameters.h"
 #include "platform/db/engine.h"
+#include "platform/db/metadatacache.h"
 #include "platform/db/providererror.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tiz::db {
@@ -80,8 +82,18 @@ public:
     // True when the engine takes a transaction's BEGIN along with its first
     // statement (one round trip less); false: the caller sends it now.
     virtual bool deferBegin() { return false; }
+    // The same for a savepoint's start or release inside a transaction
+    // (`sql`: "SAVEPOINT name" or "RELEASE SAVEPOINT name"): true when it
+    // travels with the next statement.
+    virtual bool deferSavepoint(const QString &) { return false; }
+    // A savepoint (`sql` as it was deferred) still waiting to be sent is
+    // dropped: nothing ran after it, so nothing is to be rolled back to it.
+    virtual bool dropPendingSavepoint(const QString &) { return false; }
     // The schema may have changed: names learnt from it are read again.
     virtual void forgetSchemaNames() {}
+    // A table's columns and key generator as the session already knows them
+    // from its other metadata; nullopt when it would take a round trip.
+    virtual std::optional<TableMetadata> knownTable(const QString &, const QString &) { return std::nullopt; }
     // Queries run while recording, to be read ahead another time.
     virtual void recordReads(bool) {}
     virtual std::vector<BatchStep> recordedReads() { return {}; }

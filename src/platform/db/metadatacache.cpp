@@ -27,9 +27,9 @@ QString MetadataCache::keyOf(const QString &table, const QString &keyColumn)
 std::optional<TableMetadata> MetadataCache::find(const QString &table, const QString &keyColumn) const
 {
     const auto found = m_tables.constFind(keyOf(table, keyColumn));
-    if (found == m_tables.constEnd())
-        return std::nullopt;
-    return *found;
+    if (found != m_tables.constEnd())
+        return *found;
+    return m_known ? m_known(table, keyColumn) : std::nullopt;
 }
 
 void MetadataCache::store(const QString &table, const QString &keyColumn, const TableMetadata &metadata)

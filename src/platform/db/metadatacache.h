@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace tiz::db {
@@ -21,7 +22,12 @@ struct TableMetadata
 class MetadataCache
 {
 public:
+    // What was stored, or else what `known` answers (see setKnownSource).
     std::optional<TableMetadata> find(const QString &table, const QString &keyColumn) const;
+    // Where metadata the session already holds comes from (a server's
+    // schema names, read with its first reads): no round trip of its own.
+    using KnownSource = std::function<std::optional<TableMetadata>(const QString &, const QString &)>;
+    void setKnownSource(KnownSource known) { m_known = std::move(known); }
     void store(const QString &table, const QString &keyColumn, const TableMetadata &metadata);
     void clear() { m_tables.clear(); }
     // Clears the cache when `sql` may change the schema.
@@ -36,6 +42,7 @@ public:
 private:
     static QString keyOf(const QString &table, const QString &keyColumn);
     QHash<QString, TableMetadata> m_tables;
+    KnownSource m_known;
     QString m_schemaNeutral[16];
     std::size_t m_nextNeutral = 0;
 };

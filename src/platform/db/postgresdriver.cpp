@@ -140,6 +140,7 @@ void PostgresDriver::close()
     dropReadAhead();
     m_readsAfterWrite.clear();
     m_beginPending = false;
+    m_pendingSavepoints.clear();
     m_schemaNamesLoaded = false;
     m_toDeallocate.clear();  // they end with the session
     if (m_handle) {
@@ -217,7 +218,8 @@ std::unique_ptr<DriverStatement> PostgresDriver::prepare(const QString &sql, boo
     int count = 0;
     const QString numbered = PlaceholderRewriter::toNumbered(text, &count);
     auto statement = std::make_unique<PostgresStatement>(*this, numbered, count, reusable);
-    if (text.trimmed().left(6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0)
+    // A query is recorded for reading ahead, whatever its first word.
+    if (statement->isQuery())
         statement->setText(text);
     if (chunked)
         statement->fetchInChunks(ChunkedRead::kRows);
@@ -236,23 +238,23 @@ bool PostgresDriver::executeScript(const QString &sql, std::int64_t *rowsAffecte
     const bool rollback = statement.compare(QLatin1String("ROLLBACK"), Qt::CaseInsensitive) == 0;
     if (rowsAffected)
         *rowsAffected = 0;
-    if (rollback)
+    if (rollback) {
         m_readsAfterWrite.clear();
-    QByteArray text = sql.toUtf8();
-    if (m_beginPending) {
-        m_beginPending = false;
-        // A transaction that sent nothing has nothing to end.
-        if (rollback)
-            return true;
-        if (commit) {
-            if (!m_readsAfterWrite.empty())
-                readAhead(std::exchange(m_readsAfterWrite, {}));
-            return true;
-        }
-        text.prepend("BEGIN;");
-    } else if (commit && !m_readsAfterWrite.empty()) {
-        return commitWithReads(std::exchange(m_readsAfterWrite, {}));
+        m_pendingSavepoints.clear();  // the rollback ends them unsent
     }
+    QByteArray text = sql.toUtf8();
+    if (m_beginPending && (commit || rollback)) {
+        // A transaction that sent nothing has nothing to end.
+        m_beginPending = false;
+        m_pendingSavepoints.clear();
+        if (commit && !m_readsAfterWrite.empty())
+            readAhead(std::exchange(m_readsAfterWrite, {}));
+        return true;
+    }
+    if (commit && !m_readsAfterWrite.empty())
+        return commitWithReads(std::exchange(m_readsAfterWrite, {}));
+    // The waiting BEGIN and savepoint steps go in the same exchange.
+    text.prepend(takePendingStartText());
     dropReadAhead();
     deallocatePending();
     countRoundTrip();
@@ -284,7 +286,10 @@ bool PostgresDriver::executeScript(const QString &sql, std::int64_t *rowsAffecte
 // what a session would otherwise learn one table at a time.
 QByteArray PostgresDriver::schemaNamesQuery()
 {
-    return "SELECT c.oid, c.relname, a.attnum, a.attname FROM pg_class c"
+    return "SELECT c.oid, c.relname, a.attnum, a.attname,"
+           " CASE WHEN c.relkind IN ('r', 'p') AND (a.atthasdef OR a.attidentity <> '') THEN"
+           " pg_get_serial_sequence(quote_ident(n.nspname) || '.' || quote_ident(c.relname), a.attname) END"
+           " FROM pg_class c"
            " JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_attribute a ON a.attrelid = c.oid"
            " WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v', 'm', 'p') AND a.attnum > 0"
            " AND NOT a.attisdropped";
@@ -298,8 +303,11 @@ void PostgresDriver::takeSchemaNames(PGresult *result)
         TableNames &names = m_tableNames[QByteArray(PQgetvalue(result, row, 0)).toUInt()];
         if (names.table.isEmpty())
             names.table = ColumnCatalogue::canonical(QString::fromUtf8(PQgetvalue(result, row, 1)));
-        names.columns.insert(QByteArray(PQgetvalue(result, row, 2)).toInt(),
-                             ColumnCatalogue::canonical(QString::fromUtf8(PQgetvalue(result, row, 3))));
+        names.whole = true;
+        const QString column = ColumnCatalogue::canonical(QString::fromUtf8(PQgetvalue(result, row, 3)));
+        names.columns.insert(QByteArray(PQgetvalue(result, row, 2)).toInt(), column);
+        if (!PQgetisnull(result, row, 4))
+            names.sequences.insert(column.toLower(), QString::fromUtf8(PQgetvalue(result, row, 4)));
     }
     m_schemaNamesLoaded = true;
 }
@@ -316,6 +324,23 @@ void PostgresDriver::loadSchemaNames()
     PQclear(result);
     // Failed or not, it is not asked again before the schema changes.
     m_schemaNamesLoaded = true;
+}
+
+std::optional<TableMetadata> PostgresDriver::knownTable(const QString &table, const QString &keyColumn)
+{
+    if (!m_schemaNamesLoaded)
+        return std::nullopt;
+    for (const TableNames &names : std::as_const(m_tableNames)) {
+        if (!names.whole || names.table.compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        TableMetadata metadata;
+        for (const QString &column : names.columns)
+            metadata.columns.insert(column.toLower(), column);
+        metadata.keySequence = names.sequences.value(keyColumn.toLower());
+        metadata.keyGenerated = !metadata.keySequence.isEmpty();
+        return metadata;
+    }
+    return std::nullopt;
 }
 
 void PostgresDriver::forgetSchemaNames()
@@ -437,12 +462,9 @@ PGresult *PostgresDriver::takeReadAhead(const QByteArray &key)
     return m_readAhead.take(key).result;
 }
 
-void PostgresDriver::forgetReadAhead(const QByteArray &sql)
+void PostgresDriver::forgetReadAhead()
 {
-    if (m_readAhead.isEmpty())
-        return;
-    if (!sql.trimmed().left(6).toUpper().startsWith("SELECT"))
-        dropReadAhead();
+    dropReadAhead();
 }
 
 std::unique_ptr<PostgresStatement> PostgresDriver::statementOf(const BatchStep &step)
@@ -466,22 +488,22 @@ bool PostgresDriver::runBatch(std::vector<BatchStep> &steps)
         setError(8003, QStringLiteral("The connection is closed."));
         return false;
     }
-    if (steps.size() < 2 && !m_beginPending)
+    if (steps.size() < 2 && !hasPendingStart())
         return Driver::runBatch(steps);
     reopenIfBroken();
     dropReadAhead();
     std::vector<std::unique_ptr<PostgresStatement>> statements;
-    statements.reserve(steps.size() + 1);
-    // The transaction's BEGIN travels with its first statements.
-    const size_t first = m_beginPending ? 1 : 0;
-    if (m_beginPending)
-        statements.push_back(std::make_unique<PostgresStatement>(*this, QStringLiteral("BEGIN"), 0, false));
     for (const BatchStep &step : steps) {
         statements.push_back(statementOf(step));
         if (!statements.back())
             return false;
     }
-    m_beginPending = false;
+    // The transaction's BEGIN and savepoint steps travel with its first
+    // statements.
+    std::vector<std::unique_ptr<PostgresStatement>> start = takePendingStart();
+    const size_t first = start.size();
+    statements.insert(statements.begin(), std::make_move_iterator(start.begin()),
+                      std::make_move_iterator(start.end()));
     std::vector<PostgresStatement *> queue;
     for (const auto &statement : statements)
         queue.push_back(statement.get());
@@ -509,14 +531,59 @@ bool PostgresDriver::deferBegin()
     return true;
 }
 
+bool PostgresDriver::deferSavepoint(const QString &sql)
+{
+    if (!m_handle || transactionDepth() == 0)
+        return false;
+    const QByteArray step = sql.toUtf8();
+    // A savepoint released before anything ran after it need not travel.
+    if (step.startsWith("RELEASE ") && !m_pendingSavepoints.isEmpty()
+        && m_pendingSavepoints.constLast() == step.mid(8)) {
+        m_pendingSavepoints.removeLast();
+        return true;
+    }
+    m_pendingSavepoints.append(step);
+    return true;
+}
+
+bool PostgresDriver::dropPendingSavepoint(const QString &sql)
+{
+    if (m_pendingSavepoints.isEmpty() || m_pendingSavepoints.constLast() != sql.toUtf8())
+        return false;
+    m_pendingSavepoints.removeLast();
+    return true;
+}
+
+std::vector<std::unique_ptr<PostgresStatement>> PostgresDriver::takePendingStart()
+{
+    std::vector<std::unique_ptr<PostgresStatement>> start;
+    if (m_beginPending)
+        start.push_back(std::make_unique<PostgresStatement>(*this, QStringLiteral("BEGIN"), 0, false));
+    for (const QByteArray &step : std::as_const(m_pendingSavepoints))
+        start.push_back(std::make_unique<PostgresStatement>(*this, QString::fromUtf8(step), 0, false));
+    m_beginPending = false;
+    m_pendingSavepoints.clear();
+    return start;
+}
+
+QByteArray PostgresDriver::takePendingStartText()
+{
+    QByteArray text = m_beginPending ? QByteArray("BEGIN;") : QByteArray();
+    for (const QByteArray &step : std::as_const(m_pendingSavepoints))
+        text += step + ';';
+    m_beginPending = false;
+    m_pendingSavepoints.clear();
+    return text;
+}
+
 bool PostgresDriver::sendPendingBegin()
 {
-    if (!m_beginPending)
+    if (!hasPendingStart())
         return true;
-    m_beginPending = false;
+    const QByteArray text = takePendingStartText();
     settleBackground();
     countRoundTrip();
-    PGresult *result = PQexec(m_handle, "BEGIN");
+    PGresult *result = PQexec(m_handle, text.constData());
     const bool ok = checkResult(result);
     PQclear(result);
     return ok;
@@ -529,24 +596,22 @@ void PostgresDriver::readAfterNextWrite(std::vector<BatchStep> reads)
 
 bool PostgresDriver::hasCompanions(const PostgresStatement &statement) const
 {
-    return m_beginPending || (!m_readsAfterWrite.empty() && !statement.isQuery() && outsideTransaction());
+    return hasPendingStart() || (!m_readsAfterWrite.empty() && !statement.isQuery() && outsideTransaction());
 }
 
 PGresult *PostgresDriver::runWithCompanions(PostgresStatement &statement)
 {
-    std::vector<std::unique_ptr<PostgresStatement>> companions;
+    // Reads wait for a write that leaves no transaction open.
+    const bool outside = !hasPendingStart() && outsideTransaction();
+    std::vector<std::unique_ptr<PostgresStatement>> companions = takePendingStart();
     std::vector<PostgresStatement *> queue;
-    const bool begin = m_beginPending;
-    m_beginPending = false;
-    if (begin) {
-        companions.push_back(std::make_unique<PostgresStatement>(*this, QStringLiteral("BEGIN"), 0, false));
-        queue.push_back(companions.back().get());
-    }
+    for (const auto &step : companions)
+        queue.push_back(step.get());
     const size_t own = queue.size();
     queue.push_back(&statement);
     // Reads wait for a write that leaves no transaction open; in a
     // transaction they would wait for its commit.
-    if (!begin && !statement.isQuery())
+    if (outside && !statement.isQuery())
         for (const BatchStep &read : std::exchange(m_readsAfterWrite, {}))
             if (auto query = statementOf(read)) {
                 queue.push_back(query.get());
@@ -556,14 +621,17 @@ PGresult *PostgresDriver::runWithCompanions(PostgresStatement &statement)
     std::vector<PGresult *> results = PostgresPipeline(*this).collect(queue);
     if (results.size() != queue.size())
         return nullptr;
-    // A BEGIN that failed is the statement's failure.
-    if (begin && PQresultStatus(results[0]) != PGRES_COMMAND_OK) {
-        for (size_t i = 1; i < results.size(); ++i)
-            PQclear(results[i]);
-        return results[0];
+    // A BEGIN or savepoint step that failed is the statement's failure.
+    for (size_t i = 0; i < own; ++i) {
+        if (PQresultStatus(results[i]) == PGRES_COMMAND_OK)
+            continue;
+        for (size_t j = 0; j < results.size(); ++j)
+            if (j != i)
+                PQclear(results[j]);
+        return results[i];
     }
-    if (begin)
-        PQclear(results[0]);
+    for (size_t i = 0; i < own; ++i)
+        PQclear(results[i]);
     for (size_t i = own + 1; i < results.size(); ++i) {
         if (results[i] && PQresultStatus(results[i]) == PGRES_TUPLES_OK)
             keepReadAhead(queue[i]->readAheadKey(), results[i]);
@@ -578,8 +646,12 @@ PGresult *PostgresDriver::runWithCompanions(PostgresStatement &statement)
 bool PostgresDriver::commitWithReads(std::vector<BatchStep> reads)
 {
     dropReadAhead();
-    std::vector<std::unique_ptr<PostgresStatement>> statements;
+    // Savepoint steps still waiting go first.
+    std::vector<std::unique_ptr<PostgresStatement>> statements = takePendingStart();
     std::vector<PostgresStatement *> queue;
+    for (const auto &step : statements)
+        queue.push_back(step.get());
+    const size_t commitAt = queue.size();
     statements.push_back(std::make_unique<PostgresStatement>(*this, QStringLiteral("COMMIT"), 0, false));
     queue.push_back(statements.back().get());
     for (const BatchStep &read : reads)
@@ -591,14 +663,18 @@ bool PostgresDriver::commitWithReads(std::vector<BatchStep> reads)
     std::vector<PGresult *> results = PostgresPipeline(*this).collect(queue);
     if (results.size() != queue.size())
         return false;
-    bool ok = checkResult(results[0]);
+    bool ok = true;
+    for (size_t i = 0; i < commitAt && ok; ++i)
+        ok = checkResult(results[i]);
+    ok = ok && checkResult(results[commitAt]);
     // As for a COMMIT on its own: one that rolled back stored nothing.
-    if (ok && qstrcmp(PQcmdStatus(results[0]), "ROLLBACK") == 0) {
+    if (ok && qstrcmp(PQcmdStatus(results[commitAt]), "ROLLBACK") == 0) {
         setError(40000, QStringLiteral("The transaction was rolled back because a statement in it failed."));
         ok = false;
     }
-    PQclear(results[0]);
-    for (size_t i = 1; i < results.size(); ++i) {
+    for (size_t i = 0; i <= commitAt; ++i)
+        PQclear(results[i]);
+    for (size_t i = commitAt + 1; i < results.size(); ++i) {
         if (ok && results[i] && PQresultStatus(results[i]) == PGRES_TUPLES_OK)
             keepReadAhead(queue[i]->readAheadKey(), results[i]);
         else

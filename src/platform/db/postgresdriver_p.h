@@ -35,7 +35,10 @@ public:
     void readAhead(const std::vector<BatchStep> &reads) override;
     void readAfterNextWrite(std::vector<BatchStep> reads) override;
     bool deferBegin() override;
+    bool deferSavepoint(const QString &sql) override;
+    bool dropPendingSavepoint(const QString &sql) override;
     void forgetSchemaNames() override;
+    std::optional<TableMetadata> knownTable(const QString &table, const QString &keyColumn) override;
     void recordReads(bool on) override;
     std::vector<BatchStep> recordedReads() override;
     // While recording: a query run, by its text with '?' marks.
@@ -88,16 +91,17 @@ public:
     // The result read ahead for this text and these values, taken once;
     // null when there is none.
     pg_result *takeReadAhead(const QByteArray &key);
-    // Results read ahead go stale once anything but a query runs.
-    void forgetReadAhead(const QByteArray &sql);
+    // Results read ahead go stale once a statement that may change rows
+    // runs; a query keeps them (see StatementEffect).
+    void forgetReadAhead();
     // Whether running `statement` unnamed takes others along: the BEGIN
     // it opens, or the reads waiting for a write outside a transaction.
     bool hasCompanions(const PostgresStatement &statement) const;
     // Runs `statement` unnamed with its companions in one exchange; its
     // result (the BEGIN's when that failed), owned by the caller.
     pg_result *runWithCompanions(PostgresStatement &statement);
-    // A BEGIN still to be sent, sent on its own (a statement that cannot
-    // take it along). False when it failed.
+    // A BEGIN or savepoint steps still to be sent, sent on their own (a
+    // statement that cannot take them along). False when one failed.
     bool sendPendingBegin();
 
 private:
@@ -105,6 +109,8 @@ private:
     {
         QString table;
         QHash<int, QString> columns;
+        QHash<QString, QString> sequences;  // folded column -> the sequence that fills it
+        bool whole = false;                 // read with the whole schema, sequences too
     };
     const TableNames &namesOf(unsigned int oid);
     static QByteArray schemaNamesQuery();
@@ -116,6 +122,12 @@ private:
     void deallocatePending();
     bool outsideTransaction() const;
     bool commitWithReads(std::vector<BatchStep> reads);
+    // A BEGIN or a savepoint step waits to go with the next statement.
+    bool hasPendingStart() const { return m_beginPending || !m_pendingSavepoints.isEmpty(); }
+    // The waiting BEGIN and savepoint steps, as statements of a pipeline or
+    // as text to put before a script; none wait after.
+    std::vector<std::unique_ptr<PostgresStatement>> takePendingStart();
+    QByteArray takePendingStartText();
     std::unique_ptr<PostgresStatement> statementOf(const BatchStep &step);
 
     void takeConnectionLoss(const QString &engineText);
@@ -138,6 +150,7 @@ private:
     QElapsedTimer m_clock;
     std::vector<BatchStep> m_readsAfterWrite;
     bool m_beginPending = false;
+    QList<QByteArray> m_pendingSavepoints;  // after the BEGIN, in order
     bool m_recording = false;
     std::vector<BatchStep> m_recorded;
 };

@@ -4,6 +4,7 @@
 #include "platform/db/columndescription_p.h"
 #include "platform/db/postgresdriver_p.h"
 #include "platform/db/selectlist.h"
+#include "platform/db/statementeffect_p.h"
 #include "platform/db/valuebinding_p.h"
 
 #include <QLocale>
@@ -80,7 +81,8 @@ void describeType(unsigned int oid, int modifier, ColumnInfo &info)
 PostgresStatement::PostgresStatement(PostgresDriver &driver, const QString &sql,
                                      int parameterCount, bool reusable)
     : m_driver(driver), m_sql(sql.toUtf8()), m_parameterCount(parameterCount),
-      m_reusable(reusable), m_parameters(parameterCount)
+      m_reusable(reusable), m_readsOnly(StatementEffect::readsOnly(m_sql)),
+      m_parameters(parameterCount)
 {
     m_values.resize(parameterCount);
 }
@@ -208,7 +210,7 @@ QByteArray PostgresStatement::readAheadKey() const
 
 bool PostgresStatement::isQuery() const
 {
-    return m_sql.trimmed().left(6).toUpper() == "SELECT";
+    return m_readsOnly;
 }
 
 PGresult *PostgresStatement::takeResult()
@@ -261,7 +263,7 @@ PGresult *PostgresStatement::runOnServer(const Arrays &a)
 
 bool PostgresStatement::readsOnly() const
 {
-    return m_sql.trimmed().left(7).toUpper() == "SELECT ";
+    return m_readsOnly;
 }
 
 bool PostgresStatement::exec()
@@ -288,8 +290,9 @@ bool PostgresStatement::execOnce()
         m_driver.recordRead(m_text, m_values);
     if (PGresult *early = m_driver.takeReadAhead(readAheadKey()))
         return adopt(early);
-    m_driver.forgetReadAhead(m_sql);
-    if (m_chunkRows > 0 && isQuery())
+    if (!m_readsOnly)
+        m_driver.forgetReadAhead();
+    if (m_chunkRows > 0 && StatementEffect::isCursorQuery(m_sql))
         return declareCursor();
     PGresult *result = runOnServer(arrays());
     if (!result && m_failed)

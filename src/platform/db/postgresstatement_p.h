@@ -25,7 +25,8 @@ public:
     int parameterCount() const override { return m_parameterCount; }
     bool bind(int index, const Value &value) override;
     void clearBindings() override;
-    // A plain SELECT: it changes no row a pending read could hold.
+    // A query that changes no row a pending read or a result read ahead
+    // could hold (see StatementEffect).
     bool readsOnly() const override;
     bool exec() override;
     bool next() override;
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<SelectList> m_selectList;  // read from m_sql when first needed
     int m_parameterCount;
     bool m_reusable;
+    bool m_readsOnly;
     int m_runs = 0;             // a statement run once is never prepared on the server
     QByteArray m_preparedName;  // set once prepared on the server
     int m_preparedSession = 0;  // the driver's session it was prepared in

@@ -183,14 +183,17 @@ std::vector<db::BatchStep> LineRewrite::stepsOver(const QString &table, const st
                                .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     const QString remove = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key);
     std::vector<db::BatchStep> steps;
+    m_written.assign(m_lines.size(), true);
     const size_t reused = std::min(stored.size(), m_lines.size());
     for (size_t i = 0; i < reused; ++i) {
         const Line &line = m_lines[i];
         bool same = true;
         for (size_t c = 0; c < line.size() && same; ++c)
             same = storesAs(stored[i].values[c], line[c]);
-        if (same)
+        if (same) {
+            m_written[i] = false;
             continue;
+        }
         QList<tiz::Value> values(line.begin(), line.end());
         values << tiz::Value(static_cast<long long>(stored[i].key));
         steps.push_back({ update, values });

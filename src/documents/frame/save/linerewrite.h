@@ -87,6 +87,8 @@ public:
     const std::vector<std::int64_t> &previousKeys() const { return m_previousKeys; }
     // Lines the latest write() inserted or updated (unchanged ones are left).
     int linesWritten() const { return m_linesWritten; }
+    // Whether the latest write() inserted or updated line `index`.
+    bool lineWritten(size_t index) const { return index < m_written.size() && m_written[index]; }
 
 private:
     using StoredLine = LinesAsRead::Row;
@@ -97,6 +99,7 @@ private:
     const LineColumns *m_columns = &salesLineColumns();
     std::vector<Line> m_lines;
     mutable int m_linesWritten = 0;
+    mutable std::vector<bool> m_written;  // per line
     mutable std::vector<std::int64_t> m_previousKeys;
 };
 

@@ -76,7 +76,7 @@ std::optional<double> ItemCosts::salesPrice(const QString &method, double percen
 }
 
 bool ItemCosts::update(db::Connection &connection, const QString &receiptNumber, const std::vector<Line> &lines,
-                       const tiz::Value &vendor)
+                       const tiz::Value &vendor, const QSet<std::int64_t> *changedItems)
 {
     using namespace itemcosts_detail;
     // Each item once, in the order of its last line, which gives its list price.
@@ -86,23 +86,32 @@ bool ItemCosts::update(db::Connection &connection, const QString &receiptNumber,
         const std::int64_t key = lines[i].productKey;
         if (key <= 0)
             continue;
+        if (changedItems && !changedItems->contains(key))
+            continue;
         if (!lastLine.contains(key))
             order.push_back(key);
         lastLine.insert(key, i);
     }
+    const bool hasVendor = Module1::NumOrZero(Module1::FieldNum(vendor)) > 0;
+    std::vector<db::BatchStep> steps;
+    // The items not costed again still take the receipt's vendor, in one
+    // statement.
+    if (changedItems && hasVendor)
+        steps.push_back({ QStringLiteral("UPDATE Product SET PrefVendorKey = ? WHERE ProductKey IN (SELECT"
+                                         " ProductKey FROM ReceiverDetail WHERE ReceiverNomer = ?) AND"
+                                         " (PrefVendorKey IS NULL OR PrefVendorKey <> ?)"),
+                          { Module1::FieldNum(vendor), receiptNumber, Module1::FieldNum(vendor) } });
     if (order.empty())
-        return true;
+        return steps.empty() || connection.executeBatch(steps);
     const std::optional<QHash<std::int64_t, ItemFigures>> figures = readFigures(connection, receiptNumber);
     if (!figures)
         return false;
-    const bool hasVendor = Module1::NumOrZero(Module1::FieldNum(vendor)) > 0;
     const QString withVendor = QStringLiteral(
         "UPDATE Product SET YourCost = ?, ListPrice = ?, SalesPrice = COALESCE(?, SalesPrice), PrefVendorKey = ?"
         " WHERE ProductKey = ?");
     const QString withoutVendor = QStringLiteral(
         "UPDATE Product SET YourCost = ?, ListPrice = ?, SalesPrice = COALESCE(?, SalesPrice) WHERE ProductKey = ?");
-    std::vector<db::BatchStep> steps;
-    steps.reserve(order.size());
+    steps.reserve(steps.size() + order.size());
     for (std::int64_t key : order) {
         const auto found = figures->constFind(key);
         if (found == figures->cend())

@@ -2,6 +2,7 @@
 
 #include "platform/db/value.h"
 
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -33,10 +34,12 @@ public:
     static std::optional<double> salesPrice(const QString &method, double percent, double cost, double listPrice);
 
     // `lines` in the receipt's order, stored under `receiptNumber`;
-    // `vendor` the receipt's (none when not above 0). False when a
-    // statement failed (the connection holds the reason).
+    // `vendor` the receipt's (none when not above 0). With `changedItems`
+    // only those items are costed again (a re-save: the others' rows are as
+    // they were); every item of the receipt still takes its vendor. False
+    // when a statement failed (the connection holds the reason).
     static bool update(db::Connection &connection, const QString &receiptNumber, const std::vector<Line> &lines,
-                       const tiz::Value &vendor);
+                       const tiz::Value &vendor, const QSet<std::int64_t> *changedItems = nullptr);
 };
 
 }  // namespace tiz::documents

@@ -357,6 +357,32 @@ TEST_F(ReceivingDbTest, ResaveRewritesLinesAndKeepsLastNum)
     EXPECT_EQ(scalar(QStringLiteral("SELECT ReceiverNomer FROM LastNum")).toText(), QStringLiteral("ELSE"));
 }
 
+// A re-save costs again only the items of the lines it wrote; the other
+// items keep what they have but take the receipt's vendor.
+TEST_F(ReceivingDbTest, ResaveCostsOnlyTheItemsOfChangedLines)
+{
+    const std::int64_t first = addVendor(QStringLiteral("V1")), second = addVendor(QStringLiteral("V2"));
+    const std::int64_t a = addItem(QStringLiteral("K1")), b = addItem(QStringLiteral("K2"));
+    auto e = openReceipt();
+    ASSERT_TRUE(e->party()->takeParty(std::int32_t(first)));
+    setLines(*e, { { "K1", 2, 3.0, a }, { "K2", 4, 5.0, b } });
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    EXPECT_DOUBLE_EQ(itemValue(a, "YourCost"), 3);
+    EXPECT_DOUBLE_EQ(itemValue(b, "YourCost"), 5);
+    // Changed meanwhile by hand: a re-save that leaves K1's line as it was
+    // leaves its cost alone.
+    run(QStringLiteral("UPDATE Product SET YourCost = 42, ListPrice = 43 WHERE ProductKey = ?"), { key(a) });
+    ASSERT_TRUE(e->party()->takeParty(std::int32_t(second)));
+    setLines(*e, { { "K1", 2, 3.0, a }, { "K2", 4, 7.0, b } });
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    EXPECT_DOUBLE_EQ(itemValue(a, "YourCost"), 42);
+    EXPECT_DOUBLE_EQ(itemValue(a, "ListPrice"), 43);
+    EXPECT_DOUBLE_EQ(itemValue(b, "YourCost"), 7);
+    EXPECT_DOUBLE_EQ(itemValue(b, "ListPrice"), 7);
+    EXPECT_EQ(itemValue(a, "PrefVendorKey"), double(second));
+    EXPECT_EQ(itemValue(b, "PrefVendorKey"), double(second));
+}
+
 // A receipt given another number takes its stored lines along.
 TEST_F(ReceivingDbTest, RenumberedReceiptMovesItsLines)
 {

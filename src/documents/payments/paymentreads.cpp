@@ -1,0 +1,67 @@
+#include "documents/payments/paymentreads.h"
+
+#include "documents/payments/paymentkind.h"
+
+#include <QHash>
+
+namespace tiz::documents {
+
+namespace {
+
+    QHash<QString, std::vector<db::BatchStep>> &listsByKind()
+    {
+        static QHash<QString, std::vector<db::BatchStep>> reads;
+        return reads;
+    }
+
+}  // namespace
+
+db::BatchStep PaymentReads::header(std::int64_t key) const
+{
+    return { QStringLiteral("select * from %1 where PaymentKey = ?").arg(QLatin1String(m_side.headerTable)),
+             { tiz::Value(key) } };
+}
+
+db::BatchStep PaymentReads::applications(const QString &number) const
+{
+    return { QStringLiteral("SELECT PayDetKey, PaymentNomer, InvKey, Payment, InvNomer, Date, BalanceDue, "
+                            "PaidAmount, Notes, PaidAmount AS OldPaid, Status FROM %1 WHERE PaymentNomer = ? "
+                            "ORDER BY PayDetKey")
+                 .arg(QLatin1String(m_side.detailTable)),
+             { tiz::Value(number) } };
+}
+
+// As the name lookups of the party ask it.
+std::vector<db::BatchStep> PaymentReads::party(std::int32_t key) const
+{
+    if (key <= 0)
+        return {};
+    const QLatin1String table(m_side.vendor ? "Vendor" : "Customer");
+    const QLatin1String keyColumn(m_side.vendor ? "VendorKey" : "CustomerKey");
+    return { { QStringLiteral("SELECT FullName FROM %1 WHERE %2 = ?").arg(table, keyColumn), { tiz::Value(key) } } };
+}
+
+std::vector<db::BatchStep> PaymentReads::lists() const
+{
+    return listsByKind().value(m_kind);
+}
+
+void PaymentReads::rememberLists(std::vector<db::BatchStep> reads) const
+{
+    constexpr size_t kMostReads = 32;  // a load that reads row by row is not replayed
+    if (reads.size() > kMostReads)
+        reads.clear();
+    listsByKind().insert(m_kind, std::move(reads));
+}
+
+std::vector<db::BatchStep> PaymentReads::stored(std::int64_t key, const QString &number, std::int32_t partyKey) const
+{
+    std::vector<db::BatchStep> reads = lists();
+    reads.push_back(header(key));
+    for (db::BatchStep &read : party(partyKey))
+        reads.push_back(std::move(read));
+    reads.push_back(applications(number));
+    return reads;
+}
+
+}  // namespace tiz::documents

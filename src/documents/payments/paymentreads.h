@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/db/batchstep.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace tiz::documents {
+
+struct PaymentSide;
+
+// The queries a payment's load runs, by their exact text and values, so a
+// load and the read-back after a save can send them ahead together: the
+// payment row, its party's name, its application rows, and the lists the
+// load filled last time for the kind.
+class PaymentReads
+{
+public:
+    PaymentReads(const QString &kind, const PaymentSide &side) : m_kind(kind.toLower()), m_side(side) {}
+
+    db::BatchStep header(std::int64_t key) const;
+    db::BatchStep applications(const QString &number) const;
+    // Nothing for no party (no query runs then).
+    std::vector<db::BatchStep> party(std::int32_t key) const;
+    // The lists' queries of the kind's latest load.
+    std::vector<db::BatchStep> lists() const;
+    void rememberLists(std::vector<db::BatchStep> reads) const;
+    // Everything the load of the stored payment runs.
+    std::vector<db::BatchStep> stored(std::int64_t key, const QString &number, std::int32_t party) const;
+
+private:
+    QString m_kind;
+    const PaymentSide &m_side;
+};
+
+}  // namespace tiz::documents

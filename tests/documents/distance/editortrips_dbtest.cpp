@@ -1,0 +1,316 @@
+// The round trips of opening and saving each kind of editor on a server
+// across the network, counted by a proxy between the program and the
+// server (client turns, not time): a stored document opens in a handful,
+// a save takes a handful whatever its size, and the lock on the last
+// number used is held for two. A change that adds a trip fails here. On a
+// file the same steps run and must store the same documents.
+
+#include "documents/frame/editorfixture.h"
+
+#include "documents/frame/party/partyheader.h"
+#include "documents/frame/save/salessave.h"
+#include "documents/frame/stockmove/assemblyentry.h"
+#include "documents/frame/stockmove/stockmoveheader.h"
+#include "documents/payments/payment.h"
+#include "documents/purchasing/receiving/receivinginstaller.h"
+#include "platform/ui/responder.h"
+#include "support/latencyproxy.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+
+using tiz::Value;
+using tiz::documents::DocumentEditor;
+
+namespace {
+
+// The most round trips each step may take on the server: at most 4 to
+// open and 6 to save. The kinds whose saves still take more are held to
+// what they take today, so that no change adds a trip unnoticed.
+constexpr long long kMostOpenTrips = 4;
+constexpr long long kMostSaveTrips = 6;
+
+struct KindLimits
+{
+    const char *kind;
+    long long open;
+    long long save;    // a new document
+    long long resave;  // one line changed
+};
+
+const KindLimits kKinds[] = {
+    { "Invoice", kMostOpenTrips, 5, kMostSaveTrips },
+    { "POrder", kMostOpenTrips, 7, 8 },
+    { "Receiver", kMostOpenTrips, 8, 9 },
+    { "WorkOrder", 6, 13, 14 },
+    { "Transfer", 6, 11, 12 },
+};
+
+class EditorTripsDbTest : public tiz::test::EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        tiz::documents::installReceivingEditor({});
+        run(QStringLiteral("INSERT INTO Warehouse (PKey, FullName, InActive) VALUES (2, 'Shop', 0), (3, 'Yard', 0)"));
+        run(QStringLiteral("INSERT INTO Customer (CustomerKey, CustomNomer, FullName) VALUES (1, 'C1', 'Carla')"));
+        run(QStringLiteral("INSERT INTO Vendor (VendorKey, VendorNomer, FullName) VALUES (1, 'V1', 'Vera')"));
+        for (int i = 1; i <= kItems; ++i)
+            run(QStringLiteral("INSERT INTO Product (ProductKey, ProductCode, ProductName, FullName, ProdType,"
+                               " YourCost, SalesPrice, NonStock, NonDepleting) VALUES (?, ?, ?, ?, 2, 1, 2, 0, 0)"),
+                { i, code(i), code(i), code(i) });
+        // Stock on every location: no warning stops a save.
+        run(QStringLiteral("INSERT INTO ReceiverDetail (ProductKey, ToDayReceiv, Quantity, Costs, Status, Transfer,"
+                           " Warehouse) SELECT ProductKey, 100000, 100000, 0, 0, 0, w.PKey FROM Product,"
+                           " Warehouse w WHERE ProdType = 2"));
+        run(QStringLiteral("INSERT INTO Product (ProductKey, ProductCode, ProductName, FullName, InvDescription,"
+                           " ProdType, YourCost) VALUES (900, 'T1', 'Table', 'Table', 'A table', 12, 40)"));
+        for (int i = 1; i <= 3; ++i)
+            run(QStringLiteral("INSERT INTO ProductSet (ProductGroup, Component, Quantity) VALUES (900, ?, 1)"), { i });
+        for (int i = 1; i <= kInvoices; ++i)
+            run(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Date, Total, Status,"
+                               " Warehouse) VALUES (?, ?, 0, 1, '2025-12-01', 100, 0, 1)"),
+                { 1000 + i, QStringLiteral("I%1").arg(i) });
+        if (db().engine() != tiz::db::Engine::Postgres)
+            return;
+        const tiz::db::ConnectionParameters &direct = database.parameters();
+        proxy = std::make_unique<tiz::bench::LatencyProxy>(direct.host, direct.port);
+        ASSERT_TRUE(proxy->isListening());
+        distant = std::make_unique<tiz::db::Connection>();
+        ASSERT_TRUE(distant->open(tiz::db::ConnectionParameters::postgres(QStringLiteral("127.0.0.1"), proxy->port(),
+                                                                          direct.database, direct.user,
+                                                                          direct.password)))
+            << tiz::test::errorsOf(*distant).toStdString();
+    }
+    void TearDown() override
+    {
+        distant.reset();
+        proxy.reset();
+        EditorFixture::TearDown();
+    }
+
+    static QString code(int item) { return QStringLiteral("IT%1").arg(item, 4, 10, QLatin1Char('0')); }
+    bool onServer() const { return proxy != nullptr; }
+    // The program's connection: through the proxy on a server.
+    tiz::db::Connection &program() { return distant ? *distant : db(); }
+
+    // The client turns `step` took (0 on a file).
+    long long tripsOf(const std::function<void()> &step)
+    {
+        const long long before = proxy ? proxy->turns() : 0;
+        step();
+        return proxy ? proxy->turns() - before : 0;
+    }
+
+    std::unique_ptr<DocumentEditor> openKind(const QString &kind, std::int64_t documentKey = -1)
+    {
+        auto editor = std::make_unique<DocumentEditor>(program());
+        editor->pbRegim = kind;
+        editor->pbInvKey = QString::number(documentKey);
+        editor->pbNew = documentKey < 0;
+        editor->pbManufacture = kind == QLatin1String("WorkOrder");
+        EXPECT_TRUE(editor->Form_Load()) << kind.toStdString() << " " << responder.lastPrompt().toStdString();
+        QEvent activation(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(editor.get(), &activation);
+        return editor;
+    }
+
+    // `count` lines of the kind's own columns, each of one of the items.
+    static void fillLines(DocumentEditor &editor, const QString &kind, int count)
+    {
+        tiz::db::Recordset &rows = editor.rsD;
+        const bool receipt = kind == QLatin1String("Receiver");
+        auto set = [&rows](int row, const char *column, const Value &value) {
+            const int index = rows.fieldIndex(QLatin1String(column));
+            if (index >= 0)
+                rows.setValueAt(row, index, value);
+        };
+        for (int row = 0; row < count; ++row) {
+            if (row >= rows.recordCount())
+                rows.insertNew(rows.recordCount());
+            const int item = row % kItems + 1;
+            const double quantity = row % 7 + 1;
+            set(row, "ProductCode", code(item));
+            set(row, "Description", QStringLiteral("Line %1").arg(row));
+            set(row, "Taxable", QStringLiteral("N"));
+            set(row, receipt ? "ToDayReceiv" : "Quantity", quantity);
+            set(row, receipt ? "ReceivPrice" : "UnitPrice", 2.5);
+            set(row, "Extention", quantity * 2.5);
+            set(row, "ProductKey", item);
+            set(row, "ItemType", receipt ? 0 : 2);
+        }
+        editor.RecalcTotals();
+    }
+
+    // The header a kind needs before it saves: a party, a destination, an
+    // assembly.
+    void prepareHeader(DocumentEditor &editor, const QString &kind)
+    {
+        if (auto *header = editor.stockMove()) {
+            if (kind == QLatin1String("WorkOrder")) {
+                header->txtProductNomer->setText(QStringLiteral("Table"));
+                header->assembly().txtProductNomer_LostFocus();
+                header->txtPrice->setText(QStringLiteral("100"));
+            }
+            header->cmbWarehouseD->setCurrentIndex(header->cmbWarehouseD->findText(QStringLiteral("Yard")));
+            header->cmbWarehouseD_Click();
+        } else if (kind == QLatin1String("POrder") || kind == QLatin1String("Receiver")) {
+            editor.party()->takeParty(1);
+        } else {
+            editor.setHeader(QStringLiteral("Customer"), 1);
+        }
+    }
+
+    // Saves and tells whether the editor took it without a question (a
+    // work order asks whether its lines become the assembly's composition:
+    // no).
+    bool saved(DocumentEditor &editor)
+    {
+        const bool workOrder = editor.pbRegim == QLatin1String("WorkOrder");
+        if (workOrder)
+            responder.answerMessage(tiz::ui::vbNo);
+        const int before = responder.messages().size();
+        editor.SetChanged(true);
+        editor.cmdUpdate_Click();
+        EXPECT_EQ(responder.messages().size(), before + (workOrder ? 1 : 0)) << responder.lastPrompt().toStdString();
+        return !editor.pbNew && !editor.cmdUpdate->isEnabled();
+    }
+
+    static constexpr int kItems = 50;
+    static constexpr int kInvoices = 200;
+    std::unique_ptr<tiz::bench::LatencyProxy> proxy;
+    std::unique_ptr<tiz::db::Connection> distant;
+};
+
+struct Trips
+{
+    long long open = 0;
+    long long saveNew = 0;
+    long long resave = 0;
+};
+
+// Every document editor kind at 10 and at 300 lines: the open of the
+// stored document, its first save and a re-save of one changed line.
+TEST_F(EditorTripsDbTest, DocumentEditorsOpenAndSaveInAFewRoundTrips)
+{
+    for (const KindLimits &limits : kKinds) {
+        const char *kindName = limits.kind;
+        const QString kind = QLatin1String(kindName);
+        SCOPED_TRACE(kindName);
+        {
+            // The session's first editor of the kind learns its lists.
+            auto warm = openKind(kind);
+            prepareHeader(*warm, kind);
+            fillLines(*warm, kind, 2);
+            ASSERT_TRUE(saved(*warm));
+        }
+        for (int lines : { 10, 300 }) {
+            SCOPED_TRACE(lines);
+            Trips trips;
+            auto editor = openKind(kind);
+            prepareHeader(*editor, kind);
+            fillLines(*editor, kind, lines);
+            trips.saveNew = tripsOf([&] { ASSERT_TRUE(saved(*editor)); });
+            const std::int64_t stored = editor->pbInvKey.toLongLong();
+            editor.reset();
+            std::unique_ptr<DocumentEditor> reopened;
+            trips.open = tripsOf([&] { reopened = openKind(kind, stored); });
+            ASSERT_EQ(reopened->rsD.recordCount(), lines);
+            const char *quantity = kind == QLatin1String("Receiver") ? "ToDayReceiv" : "Quantity";
+            reopened->rsD.setValueAt(lines / 2, reopened->rsD.fieldIndex(QLatin1String(quantity)), 9);
+            reopened->RecalcTotals();
+            trips.resave = tripsOf([&] { ASSERT_TRUE(saved(*reopened)); });
+            EXPECT_EQ(count(QStringLiteral("%1 WHERE %2 = ?")
+                                .arg(kind == QLatin1String("Receiver") ? QStringLiteral("ReceiverDetail")
+                                         : kind == QLatin1String("POrder") ? QStringLiteral("POrderDetail")
+                                                                            : QStringLiteral("InvoiceDetail"),
+                                     kind == QLatin1String("Receiver") ? QStringLiteral("ReceiverNomer")
+                                         : kind == QLatin1String("POrder") ? QStringLiteral("POrdNomer")
+                                                                            : QStringLiteral("InvNomer")),
+                            { Value(reopened->pbInvNomer) }),
+                      lines);
+            std::fprintf(stderr, "%s %d lines: open %lld, save new %lld, re-save %lld\n", kindName, lines,
+                         trips.open, trips.saveNew, trips.resave);
+            if (onServer()) {
+                EXPECT_LE(trips.open, limits.open);
+                EXPECT_LE(trips.saveNew, limits.save);
+                EXPECT_LE(trips.resave, limits.resave);
+            }
+        }
+    }
+}
+
+// A customer payment applied to 10 and to 200 invoices.
+TEST_F(EditorTripsDbTest, PaymentOpensAndSavesInAFewRoundTrips)
+{
+    auto newPayment = [this](int applications) {
+        auto editor = std::make_unique<tiz::documents::Payment>(program());
+        editor->pbRegim = QStringLiteral("Payment");
+        editor->pbPaymentKey = QStringLiteral("-1");
+        editor->pbNew = true;
+        editor->pbCustomer = 1;
+        EXPECT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
+        tiz::db::Recordset &rows = editor->rsD;
+        for (int row = 0; row < applications; ++row) {
+            if (row >= rows.recordCount())
+                rows.insertNew(rows.recordCount());
+            rows.setValueAt(row, rows.fieldIndex("Payment"), QStringLiteral("Invoice"));
+            rows.setValueAt(row, rows.fieldIndex("InvKey"), 1001 + row);
+            rows.setValueAt(row, rows.fieldIndex("InvNomer"), QStringLiteral("I%1").arg(row + 1));
+            rows.setValueAt(row, rows.fieldIndex("Date"), QStringLiteral("2025-12-01"));
+            rows.setValueAt(row, rows.fieldIndex("BalanceDue"), 100.0);
+            rows.setValueAt(row, rows.fieldIndex("PaidAmount"), 5.0);
+        }
+        return editor;
+    };
+    auto save = [this](tiz::documents::Payment &editor) {
+        const int before = responder.messages().size();
+        editor.SetChanged(true);
+        editor.cmdUpdate_Click();
+        EXPECT_EQ(responder.messages().size(), before) << responder.lastPrompt().toStdString();
+        return !editor.pbNew;
+    };
+    {
+        auto warm = newPayment(2);
+        ASSERT_TRUE(save(*warm));
+    }
+    for (int applications : { 10, 200 }) {
+        SCOPED_TRACE(applications);
+        Trips trips;
+        auto editor = newPayment(applications);
+        trips.saveNew = tripsOf([&] { ASSERT_TRUE(save(*editor)); });
+        const std::int64_t stored = editor->pbPaymentKey.toLongLong();
+        editor.reset();
+        std::unique_ptr<tiz::documents::Payment> reopened;
+        trips.open = tripsOf([&] {
+            reopened = std::make_unique<tiz::documents::Payment>(program());
+            reopened->pbRegim = QStringLiteral("Payment");
+            reopened->pbPaymentKey = QString::number(stored);
+            reopened->pbNew = false;
+            EXPECT_TRUE(reopened->Form_Load());
+        });
+        ASSERT_EQ(reopened->rsD.recordCount(), applications);
+        reopened->rsD.setValueAt(applications / 2, reopened->rsD.fieldIndex("PaidAmount"), 7.0);
+        trips.resave = tripsOf([&] { ASSERT_TRUE(save(*reopened)); });
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(PaidAmount) FROM PaymentDetail WHERE PaymentNomer = ?"),
+                                { reopened->header(QStringLiteral("PaymentNomer")) })
+                             .toDouble(),
+                         applications * 5.0 + 2);
+        std::fprintf(stderr, "Payment %d applications: open %lld, save new %lld, re-save %lld\n", applications,
+                     trips.open, trips.saveNew, trips.resave);
+        if (onServer()) {
+            EXPECT_LE(trips.open, kMostOpenTrips);
+            EXPECT_LE(trips.saveNew, kMostSaveTrips);
+            EXPECT_LE(trips.resave, kMostSaveTrips);
+        }
+    }
+}
+
+}  // namespace
