@@ -88,6 +88,14 @@ TEST(FailureMessagesTest, AnUnknownOutcomeIsNotOfferedAsWorthRepeating)
     EXPECT_TRUE(FailureMessages::isOutcomeUnknown(unknown));
     EXPECT_FALSE(FailureMessages::mayTryAgain(unknown));
     EXPECT_FALSE(hasControlCharacters(unknown.first().description));
+    EXPECT_FALSE(FailureMessages::isOutcomeUnknownAfterSilence(unknown));
+    const tiz::ProviderErrors unanswered{ { FailureMessages::kOutcomeUnknown,
+                                            FailureMessages::outcomeUnknownAfterSilence(30) } };
+    EXPECT_TRUE(FailureMessages::isOutcomeUnknown(unanswered));
+    EXPECT_TRUE(FailureMessages::isOutcomeUnknownAfterSilence(unanswered));
+    EXPECT_FALSE(FailureMessages::mayTryAgain(unanswered));
+    EXPECT_TRUE(unanswered.first().description.startsWith(
+        QLatin1String("The server did not answer the save within 30 seconds")));
     const tiz::ProviderErrors silent{ { 8006, FailureMessages::serverSilent(30, true) } };
     EXPECT_TRUE(FailureMessages::mayTryAgain(silent));
     EXPECT_FALSE(FailureMessages::isOutcomeUnknown(silent));

@@ -156,7 +156,7 @@ TEST_F(ServerSilenceTest, ACommitWhoseAnswerWasLostIsFoundStoredAndNotStoredAgai
     ASSERT_NE(key, 0) << test::errorsOf(*clerk).toStdString();
     EXPECT_FALSE(committed);
     expectWithinLimit(timer);
-    EXPECT_TRUE(FailureMessages::isOutcomeUnknown(clerk->errors())) << test::errorsOf(*clerk).toStdString();
+    EXPECT_TRUE(FailureMessages::isOutcomeUnknownAfterSilence(clerk->errors())) << test::errorsOf(*clerk).toStdString();
     EXPECT_FALSE(FailureMessages::mayTryAgain(clerk->errors()));
     EXPECT_NE(clerk->unansweredSession(), 0);
     const UnansweredCommit commit = unanswered(key);

@@ -47,6 +47,13 @@ const QString &silentSentence()
     return text;
 }
 
+const QString &unansweredSaveSentence()
+{
+    static const QString text = QStringLiteral("The server did not answer the save within %1 seconds, so it is "
+                                               "not known whether it was stored.");
+    return text;
+}
+
 QString withEngineText(const QString &sentence, const QString &engineText)
 {
     const QString words = FailureMessages::oneLine(engineText);
@@ -136,9 +143,21 @@ QString FailureMessages::oneLine(const QString &engineText)
     return line.trimmed();
 }
 
+QString FailureMessages::outcomeUnknownAfterSilence(int seconds)
+{
+    return unansweredSaveSentence().arg(seconds)
+           + QStringLiteral(" When the server answers again, look whether it is there before saving it again.");
+}
+
 bool FailureMessages::isOutcomeUnknown(const ProviderErrors &errors)
 {
     return !errors.isEmpty() && errors.first().number == kOutcomeUnknown;
+}
+
+bool FailureMessages::isOutcomeUnknownAfterSilence(const ProviderErrors &errors)
+{
+    const QString prefix = unansweredSaveSentence().section(QLatin1String("%1"), 0, 0);
+    return isOutcomeUnknown(errors) && errors.first().description.startsWith(prefix);
 }
 
 bool FailureMessages::mayTryAgain(const ProviderErrors &errors)

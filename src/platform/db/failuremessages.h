@@ -31,7 +31,11 @@ public:
     // unknown).
     static constexpr std::int64_t kOutcomeUnknown = 8007;
     static QString outcomeUnknown(const QString &engineText);
+    // The same when the server gave no answer within the wait limit: asking
+    // it again at once would keep the clerk waiting once more.
+    static QString outcomeUnknownAfterSilence(int seconds);
     static bool isOutcomeUnknown(const ProviderErrors &errors);
+    static bool isOutcomeUnknownAfterSilence(const ProviderErrors &errors);
 
     // The engine's text on one line: a line break before an indented line
     // continues the sentence, any other one separates two messages; runs of

@@ -179,12 +179,13 @@ void PostgresDriver::takeSilence()
 {
     m_reopenedAfterFailure = false;
     m_lostEngineText.clear();
+    const int seconds = ConnectionLimits::current().answerWaitSeconds;
     if (m_commitInFlight) {
         takeUnknownOutcome();
+        setError(FailureMessages::kOutcomeUnknown, FailureMessages::outcomeUnknownAfterSilence(seconds));
         return;
     }
-    setError(8006, FailureMessages::serverSilent(ConnectionLimits::current().answerWaitSeconds,
-                                                 transactionDepth() > 0));
+    setError(8006, FailureMessages::serverSilent(seconds, transactionDepth() > 0));
 }
 
 // The COMMIT went out and its answer never came: the work may be stored or

@@ -1,6 +1,7 @@
 #include "documents/frame/save/unansweredsave.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/failuremessages.h"
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ UnansweredSave::UnansweredSave(const db::Connection &connection, const QString &
                                const QString &keyColumn, std::int64_t key, const QString &number, bool wasNew,
                                const Value &stampedEdit)
     : m_key(key), m_number(number),
+      m_afterSilence(db::FailureMessages::isOutcomeUnknownAfterSilence(connection.errors())),
       m_commit(connection.unansweredSession(), probeOf(headerTable, keyColumn, key, wasNew, stampedEdit))
 {
 }
@@ -35,7 +37,9 @@ UnansweredSave::UnansweredSave(const db::Connection &connection, const QString &
 db::UnansweredCommit::Outcome UnansweredSave::settle(db::Connection &connection, bool rightAfterSave) const
 {
     using Outcome = db::UnansweredCommit::Outcome;
-    const Outcome outcome = m_commit.check(connection);
+    // Right after the server gave no answer in time it is not asked again:
+    // the clerk would wait once more. The next Save asks.
+    const Outcome outcome = rightAfterSave && m_afterSilence ? Outcome::Unknown : m_commit.check(connection);
     // The normal pointer while the clerk reads.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const auto normalPointer = qScopeGuard([] { QApplication::restoreOverrideCursor(); });

@@ -37,6 +37,7 @@ public:
 private:
     std::int64_t m_key;
     QString m_number;
+    bool m_afterSilence;  // the server gave no answer in time: not asked at once
     db::UnansweredCommit m_commit;
 };
 
