@@ -4,6 +4,7 @@
 #include "db/schema.h"
 #include "db/tabledef.h"
 #include "platform/db/connection.h"
+#include "platform/db/failuremessages.h"
 #include "platform/db/statement.h"
 
 #include <QHash>
@@ -47,11 +48,20 @@ IndexUpdater::IndexUpdater(tiz::db::Connection &connection)
 {
 }
 
-bool IndexUpdater::run(const QString &sql)
+// The user reads what could not be done, then the engine's words; the
+// statement itself means nothing to a clerk.
+bool IndexUpdater::run(const QString &sql, Step step)
 {
     if (m_connection.execute(sql))
         return true;
-    m_lastError = sql + QStringLiteral(": ") + m_connection.errors().value(0).description;
+    const QString sentence
+        = step == Step::Indexes
+              ? QStringLiteral("The indexes of the company database could not be brought up to date; "
+                               "the next start tries again.")
+              : QStringLiteral("The statistics the company database keeps for finding rows quickly could not "
+                               "be refreshed; the next start tries again.");
+    const QString engineText = tiz::db::FailureMessages::oneLine(m_connection.errors().value(0).description);
+    m_lastError = engineText.isEmpty() ? sentence : sentence + QLatin1Char(' ') + engineText;
     return false;
 }
 
@@ -74,7 +84,8 @@ bool IndexUpdater::update()
             if (present.contains(name.toLower()))
                 continue;
             if (!run(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                         .arg(name, table.name(), columns.join(QStringLiteral(", ")))))
+                         .arg(name, table.name(), columns.join(QStringLiteral(", "))),
+                     Step::Indexes))
                 return false;
             ++m_changes;
         }
@@ -85,7 +96,7 @@ bool IndexUpdater::update()
     for (auto index = present.cbegin(); index != present.cend(); ++index) {
         if (described.contains(index.key()) || !tables.contains(index.value()))
             continue;
-        if (!run(QStringLiteral("DROP INDEX %1").arg(index.key())))
+        if (!run(QStringLiteral("DROP INDEX %1").arg(index.key()), Step::Indexes))
             return false;
         ++m_changes;
     }
@@ -95,18 +106,18 @@ bool IndexUpdater::update()
 bool IndexUpdater::refreshStatistics(bool indexesChanged)
 {
     if (m_connection.engine() == tiz::db::Engine::Postgres)
-        return !indexesChanged || run(QStringLiteral("ANALYZE"));
+        return !indexesChanged || run(QStringLiteral("ANALYZE"), Step::Statistics);
     const bool gathered
         = m_connection.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'"))
               .toInteger()
         > 0;
     // A sample of each index is enough for the planner and keeps the pass
     // short on a large file.
-    if (!run(QStringLiteral("PRAGMA analysis_limit = 1000")))
+    if (!run(QStringLiteral("PRAGMA analysis_limit = 1000"), Step::Statistics))
         return false;
     if (!gathered || indexesChanged)
-        return run(QStringLiteral("ANALYZE"));
-    return run(QStringLiteral("PRAGMA optimize"));
+        return run(QStringLiteral("ANALYZE"), Step::Statistics);
+    return run(QStringLiteral("PRAGMA optimize"), Step::Statistics);
 }
 
 } // namespace tiz::schema

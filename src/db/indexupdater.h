@@ -32,7 +32,8 @@ public:
 
 private:
     bool refreshStatistics(bool indexesChanged);
-    bool run(const QString &sql);
+    enum class Step { Indexes, Statistics };
+    bool run(const QString &sql, Step step);
 
     tiz::db::Connection &m_connection;
     int m_changes = 0;

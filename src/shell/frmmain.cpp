@@ -6,6 +6,7 @@
 #include "core/connection/connectionsecrets.h"
 #include "core/connection/connectionstring.h"
 #include "core/connection/database.h"
+#include "core/database/databasesettings.h"
 #include "core/settings/encryption.h"
 #include "core/settings/globals.h"
 #include "core/settings/modini.h"
@@ -324,6 +325,7 @@ void frmMain::LoadConnectionSettings(const QString &kind)
         Module1::gConnectionString = Module1::BuildConnectionString(kind, path, {}, {}, {});
     } else if (kindNumber == 2) {
         mnuSQL7->setChecked(true);
+        Module1::DatabaseSettings::applyServerAnswerLimit();
         QString key = Module1::ConnectionSecrets::passwordCipherKey();
         const QString password
             = Encryption::DecipherText(mainSetting(QStringLiteral("Password"), {}), key);
@@ -367,9 +369,16 @@ void frmMain::OpenServerDatabase()
     // anything (after a failed login it would try the old ones again).
     Module1::CloseConnection();
     LoadConnectionSettings(QStringLiteral("2"));
-    cmdMainForm_Click();
-    if (!openConnection())
+    // One attempt: a refused login is reported once. The main panel opens
+    // on the connection just made (it would otherwise try again).
+    if (!openConnection()) {
+        closeDockedForm();
+        PrevTabNumber = 0;
+        ApplyTabMenus(0);
+        m_contactLine->setVisible(true);
         return;
+    }
+    cmdMainForm_Click();
     PrevTabNumber = 0;
     List1_Click(0);
 }

@@ -3,6 +3,7 @@
 #include "db/indexupdater.h"
 #include "db/schema.h"
 #include "platform/db/connection.h"
+#include "platform/db/connectionlimits.h"
 #include "platform/db/statement.h"
 #include "support/testdatabase.h"
 
@@ -94,6 +95,41 @@ TEST_F(IndexUpdater, NamesACoveringIndexAfterItsLeadingColumn)
         QStringLiteral("ix_invoicedetail_productkey_covering"));
     EXPECT_EQ(described("InvoiceDetail", { "OrdDetKey", "Status", "Quantity" }),
         QStringLiteral("ix_invoicedetail_orddetkey_status_quantity"));
+}
+
+// Another program holds the file (another clerk the table) while the
+// indexes or statistics are brought up to date at start-up: the clerk reads
+// what could not be done and the engine's words, not the statement.
+TEST_F(IndexUpdater, AStepHeldUpByAnotherUserIsReportedInWordsNotAsItsStatement)
+{
+    const tiz::db::ConnectionLimits limits = tiz::db::ConnectionLimits::current();
+    tiz::db::ConnectionLimits::set({ 300, 120 });
+    auto clerk = database.openAnother();
+    auto holder = database.openAnother();
+    tiz::db::ConnectionLimits::set(limits);
+    ASSERT_TRUE(clerk && holder);
+    const bool server = db().engine() == tiz::db::Engine::Postgres;
+    // On the server only a changed index makes the step run.
+    if (server)
+        run(QStringLiteral("DROP INDEX %1").arg(described("ReceiverDetail", { "ReceiverNomer" })));
+    ASSERT_TRUE(holder->beginTransaction());
+    ASSERT_TRUE(holder->execute(server ? QStringLiteral("LOCK TABLE ReceiverDetail IN ACCESS EXCLUSIVE MODE")
+                                       : QStringLiteral("UPDATE Company SET CompanyName = CompanyName")))
+        << errorsOf(*holder).toStdString();
+
+    tiz::schema::IndexUpdater updater(*clerk);
+    EXPECT_FALSE(updater.update());
+    const QString shown = updater.lastError();
+    EXPECT_TRUE(shown.startsWith(server ? QStringLiteral("The indexes of the company database could not be brought up to date;")
+                                        : QStringLiteral("The statistics the company database keeps")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(server ? QStringLiteral("Another user is saving or changing the same data")
+                                      : QStringLiteral("Another user or program is using the company file")))
+        << shown.toStdString();
+    for (const char *statement : { "ANALYZE", "CREATE INDEX", "PRAGMA" })
+        EXPECT_FALSE(shown.contains(QLatin1String(statement))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QLatin1Char('\n')) || shown.contains(QLatin1Char('\t'))) << shown.toStdString();
+    EXPECT_TRUE(holder->rollbackTransaction());
 }
 
 } // namespace

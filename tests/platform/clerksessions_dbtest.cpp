@@ -84,9 +84,11 @@ TEST_F(ClerkSessionsTest, AWaitForAnotherClerkEndsWithAMessageAndTheStepCanBeRep
     if (test::onPostgres())
         EXPECT_TRUE(text.startsWith(QLatin1String("Another user is saving or changing the same data"))) << text.toStdString();
     else
-        EXPECT_TRUE(text.contains(QLatin1String("database is locked: another user or program is using the company file")))
+        EXPECT_TRUE(text.startsWith(QLatin1String("Another user or program is using the company file.")))
             << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QLatin1String("Nothing was changed; try again in a moment."))) << text.toStdString();
+    // The program's sentence first, the engine's words after it.
+    EXPECT_TRUE(text.contains(QLatin1String(" Nothing was changed; try again in a moment. ("))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QLatin1Char(')'))) << text.toStdString();
     EXPECT_EQ(waiter->transactionDepth(), 0);
 
     ASSERT_TRUE(holder->rollbackTransaction());
@@ -184,8 +186,10 @@ TEST_F(ServerRestartTest, ASaveCutByTheRestartReportsAndTheNextSaveStoresItWhole
 
     EXPECT_FALSE(connection->execute(QStringLiteral("INSERT INTO Made (Name) VALUES ('second line')")));
     const QString text = errorDescriptions(connection->errors());
-    EXPECT_TRUE(text.startsWith(QLatin1String("The connection to the server was lost ("))) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QLatin1String("The unfinished work was not stored; try again."))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QLatin1String(
+        "The connection to the server was lost. The unfinished work was not stored; try again. (")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\t'))) << text.toStdString();
     EXPECT_TRUE(FailureMessages::mayTryAgain(connection->errors()));
     EXPECT_FALSE(connection->commitTransaction());
     EXPECT_EQ(connection->transactionDepth(), 0);
@@ -210,7 +214,8 @@ TEST_F(ServerRestartTest, AWriteOutsideATransactionIsReportedNotRepeated)
     endSessionOf(*connection);
     EXPECT_FALSE(connection->execute(QStringLiteral("UPDATE Counter SET LastNum = LastNum + 1 WHERE CounterKey = 1")));
     const QString text = errorDescriptions(connection->errors());
-    EXPECT_TRUE(text.endsWith(QLatin1String("It has been opened again: try again."))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QLatin1String("The connection to the server was lost. It has been opened again: try again.")))
+        << text.toStdString();
     EXPECT_EQ(lastNum(database.connection()), 100);
     ASSERT_TRUE(connection->execute(QStringLiteral("UPDATE Counter SET LastNum = LastNum + 1 WHERE CounterKey = 1")));
     EXPECT_EQ(lastNum(database.connection()), 101);
@@ -228,7 +233,8 @@ TEST_F(ServerRestartTest, WhileTheServerStaysAwayTheMessageSaysSo)
     endSessionOf(*connection);
     EXPECT_FALSE(connection->execute(QStringLiteral("UPDATE Counter SET LastNum = 5 WHERE CounterKey = 1")));
     const QString text = errorDescriptions(connection->errors());
-    EXPECT_TRUE(text.endsWith(QLatin1String("The server cannot be reached now; try again when it is back.")))
+    EXPECT_TRUE(text.startsWith(QLatin1String(
+        "The connection to the server was lost. The server cannot be reached now; try again when it is back.")))
         << text.toStdString();
     EXPECT_TRUE(FailureMessages::mayTryAgain(connection->errors()));
 

@@ -1,5 +1,5 @@
 // Opening a server database from the main window: a wrong password is
-// refused with the server's reason and connects to nothing; the right one
+// refused once, with the server's reason, and connects to nothing; the right one
 // typed next connects, with no failure shown. The server box takes the port
 // after a comma or a colon.
 
@@ -104,6 +104,13 @@ TEST_F(ServerLoginDbTest, AWrongPasswordIsRefusedAndTheRightOneThenConnects)
     EXPECT_TRUE(refused.join(QLatin1Char('\n')).contains(QStringLiteral("password authentication failed")))
         << refused.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(refused.last(), QStringLiteral("Not connect with Database"));
+    // One attempt, one report: the server's reason and the program's line once each.
+    EXPECT_EQ(refused.filter(QStringLiteral("password authentication failed")).size(), 1)
+        << refused.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(refused.count(QStringLiteral("Not connect with Database")), 1) << refused.join(QLatin1Char('|')).toStdString();
+    for (const QString &prompt : refused)
+        EXPECT_FALSE(prompt.trimmed().contains(QLatin1Char('\n')) || prompt.contains(QLatin1Char('\t')))
+            << prompt.toStdString();
     EXPECT_FALSE(Module1::gConnection && Module1::gConnection->isOpen());
     // Nothing was written to the database by the refused open.
     EXPECT_EQ(database.connection().scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInteger(), 0);

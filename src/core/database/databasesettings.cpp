@@ -6,6 +6,7 @@
 #include "core/settings/globals.h"
 #include "core/settings/modini.h"
 #include "platform/app/applicationfolder.h"
+#include "platform/db/connectionlimits.h"
 
 namespace Module1 {
 
@@ -61,6 +62,24 @@ QString DatabaseSettings::workFolder()
 QString DatabaseSettings::maintenanceDatabase()
 {
     return value(QStringLiteral("MaintenanceDatabase"), QStringLiteral("postgres"));
+}
+
+int DatabaseSettings::serverAnswerSeconds()
+{
+    constexpr int kDefaultSeconds = 30;
+    bool isNumber = false;
+    const int seconds = value(QStringLiteral("ServerAnswerSeconds"), QString::number(kDefaultSeconds))
+                            .trimmed()
+                            .toInt(&isNumber);
+    // A wait shorter than a few seconds would cut off ordinary slow steps.
+    return isNumber && seconds >= 5 ? seconds : kDefaultSeconds;
+}
+
+void DatabaseSettings::applyServerAnswerLimit()
+{
+    tiz::db::ConnectionLimits limits = tiz::db::ConnectionLimits::current();
+    limits.answerWaitSeconds = serverAnswerSeconds();
+    tiz::db::ConnectionLimits::set(limits);
 }
 
 } // namespace Module1

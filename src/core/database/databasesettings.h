@@ -40,6 +40,11 @@ public:
     static QString workFolder();
     // The name of the maintenance database of the server.
     static QString maintenanceDatabase();
+    // How long a step waits for the server's answer before the user is told
+    // that the server does not answer (ServerAnswerSeconds, 30 by default),
+    // for the connections opened from now on.
+    static int serverAnswerSeconds();
+    static void applyServerAnswerLimit();
 };
 
 } // namespace Module1

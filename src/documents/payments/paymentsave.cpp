@@ -9,6 +9,7 @@
 #include "documents/payments/payment.h"
 #include "documents/payments/paymentreads.h"
 #include "platform/db/connection.h"
+#include "platform/db/failuremessages.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/dialogs.h"
@@ -52,6 +53,12 @@ bool PaymentSave::run()
     // A payment that did not load whole is never written over the stored one.
     if (!e.kind() || !e.rs.isOpen() || !e.rsD.isOpen() || e.m_loadFailed)
         return false;
+    // A save whose answer never came is looked for first: it is not stored twice.
+    if (m_unanswered) {
+        bool stored = false;
+        if (!settleUnanswered(false, stored))
+            return stored;
+    }
     if (!numberPresent() || !partyPresent() || !numberFree())
         return false;
     if (!e.commitHeaderBoxes())
@@ -61,23 +68,65 @@ bool PaymentSave::run()
     {
         paymentsave_detail::SavePointer pointer;
         stamp();
+        const tiz::Value stampedEdit = e.header(QStringLiteral("DateEdit"));
         e.pbPaymentNomer = Module1::FieldText(e.header(QStringLiteral("PaymentNomer"))).toText();
         if (store(newKey, refused)) {
-            e.pbPaymentKey = QString::number(newKey);
-            e.pbNew = false;
-            e.mbLineAdded = false;
-            e.SetChanged(false);
-            e.mbTrackChanges = false;
-            e.pbNeedSave = true;
-            e.reloadAfterSave();
+            takeStored(newKey);
             return true;
         }
+        if (db::FailureMessages::isOutcomeUnknown(e.connection().errors()))
+            m_unanswered.emplace(e.connection(), QString::fromLatin1(e.side()->headerTable),
+                                 QStringLiteral("PaymentKey"), newKey, e.pbPaymentNomer, e.pbNew, stampedEdit);
+    }
+    if (m_unanswered) {
+        bool stored = false;
+        settleUnanswered(true, stored);
+        return stored;
     }
     if (refused)
         refuseNumber();
     else
         reportFailure();
     return false;
+}
+
+// The payment is stored: the editor shows it as stored.
+void PaymentSave::takeStored(std::int64_t key)
+{
+    Payment &e = m_editor;
+    e.pbPaymentKey = QString::number(key);
+    e.pbNew = false;
+    e.mbLineAdded = false;
+    e.SetChanged(false);
+    e.mbTrackChanges = false;
+    e.pbNeedSave = true;
+    e.reloadAfterSave();
+}
+
+// Looks whether the save whose commit got no answer stored the payment.
+// True when the save pressed now may go on: it was not stored. `stored`: it
+// was, and the editor now shows it so. Otherwise the clerk is told (not
+// stored, when `rightAfterSave`; not known yet) and the payment stays open,
+// still to be saved.
+bool PaymentSave::settleUnanswered(bool rightAfterSave, bool &stored)
+{
+    using Outcome = db::UnansweredCommit::Outcome;
+    stored = false;
+    const Outcome outcome = m_unanswered->settle(m_editor.connection(), rightAfterSave);
+    if (outcome == Outcome::Unknown) {
+        m_editor.SetChanged(true);
+        return false;
+    }
+    const std::int64_t key = m_unanswered->key();
+    m_unanswered.reset();
+    if (outcome == Outcome::Stored) {
+        takeStored(key);
+        stored = true;
+        return false;
+    }
+    if (rightAfterSave)
+        m_editor.SetChanged(true);
+    return !rightAfterSave;
 }
 
 bool PaymentSave::numberPresent()

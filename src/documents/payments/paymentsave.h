@@ -1,7 +1,10 @@
 #pragma once
 
+#include "documents/frame/save/unansweredsave.h"
+
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace tiz::documents {
 
@@ -29,8 +32,12 @@ private:
     bool store(std::int64_t &newKey, bool &refused);
     void refuseNumber();
     void reportFailure();
+    void takeStored(std::int64_t key);
+    bool settleUnanswered(bool rightAfterSave, bool &stored);
 
     Payment &m_editor;
+    // A save whose commit got no answer, until it is known whether it stored.
+    std::optional<UnansweredSave> m_unanswered;
 };
 
 }  // namespace tiz::documents

@@ -27,6 +27,7 @@ struct Connection::State
     std::vector<Undo> undos;  // levels never fall towards the back
     std::shared_ptr<ConnectionLink> link = std::make_shared<ConnectionLink>();
     MetadataCache metadata;
+    int unlimitedWaits = 0;  // UnlimitedWait scopes alive
 };
 
 Connection::Connection() : d(std::make_unique<State>())
@@ -96,6 +97,7 @@ bool Connection::open(const ConnectionParameters &parameters)
         const std::shared_ptr<Driver> held = driver.lock();
         return held ? held->knownTable(table, keyColumn) : std::nullopt;
     });
+    applyAnswerLimit();
     return d->driver->open(parameters);
 }
 
@@ -458,6 +460,29 @@ std::vector<BatchStep> Connection::takeRecordedReads()
     std::vector<BatchStep> reads = d->driver->recordedReads();
     d->driver->recordReads(false);
     return reads;
+}
+
+Connection::UnlimitedWait::UnlimitedWait(Connection &connection) : m_connection(connection)
+{
+    ++m_connection.d->unlimitedWaits;
+    m_connection.applyAnswerLimit();
+}
+
+Connection::UnlimitedWait::~UnlimitedWait()
+{
+    --m_connection.d->unlimitedWaits;
+    m_connection.applyAnswerLimit();
+}
+
+void Connection::applyAnswerLimit()
+{
+    if (d->driver)
+        d->driver->setAnswerLimited(d->unlimitedWaits == 0);
+}
+
+std::int64_t Connection::unansweredSession() const
+{
+    return d && d->driver ? d->driver->unansweredSession() : 0;
 }
 
 std::int64_t Connection::roundTrips() const

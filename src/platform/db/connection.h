@@ -113,6 +113,24 @@ public:
     // readAhead() of the same step; taking them ends the recording.
     void recordReads();
     std::vector<BatchStep> takeRecordedReads();
+    // While one lives, the server's answers are awaited as long as they
+    // take (a report, a long list): the answer limit of ConnectionLimits is
+    // for the interactive steps.
+    class UnlimitedWait
+    {
+    public:
+        explicit UnlimitedWait(Connection &connection);
+        ~UnlimitedWait();
+        UnlimitedWait(const UnlimitedWait &) = delete;
+        UnlimitedWait &operator=(const UnlimitedWait &) = delete;
+
+    private:
+        Connection &m_connection;
+    };
+    // After a failure whose outcome is unknown (a COMMIT sent, no answer;
+    // see FailureMessages::outcomeUnknown): the server's id of the session
+    // that sent it, to ask whether that session is gone. 0 otherwise.
+    std::int64_t unansweredSession() const;
     // Round trips to the server in this session (0 on a file).
     std::int64_t roundTrips() const;
     // Table metadata learnt in this session.
@@ -123,6 +141,7 @@ private:
     bool refusedText(const QString &sql);
     void noteSchemaChange(const QString &sql);
     void undoFromLevel(int level);
+    void applyAnswerLimit();
     QStringList namesOfKind(bool views);
 
     struct State;

@@ -14,6 +14,10 @@ struct ConnectionLimits
     // this long (a frozen workstation, a lost network) is ended by the
     // server, so what it holds is freed for the others.
     int idleInTransactionSeconds = 120;
+    // An interactive step waits this long for the server's answer to one
+    // exchange; then the connection is given up and the user told that the
+    // server does not answer. 0: no limit. Reports and lists wait on.
+    int answerWaitSeconds = 30;
 
     static ConnectionLimits current();
     // For the connections opened from now on.

@@ -114,6 +114,12 @@ public:
         if (scope == PendingScope::All && !m_queriesNotRun.empty())
             finishEachPendingRead(m_queriesNotRun);
     }
+    // Whether an exchange waits for the server's answer at most the limit
+    // (ConnectionLimits) or as long as it takes (a report, a long list).
+    virtual void setAnswerLimited(bool) {}
+    // The server's id of the session whose COMMIT got no answer (see
+    // FailureMessages::outcomeUnknown); 0 when none.
+    virtual std::int64_t unansweredSession() const { return 0; }
     // Exchanges with the server so far (0 for a file).
     std::int64_t roundTrips() const { return m_roundTrips; }
 

@@ -1,11 +1,18 @@
 #include "platform/db/failuremessages.h"
 
+#include <array>
+
 namespace tiz::db {
 
 namespace failuremessages_detail {
 const QString &inUseEnding()
 {
     static const QString text = QStringLiteral(" Nothing was changed; try again in a moment.");
+    return text;
+}
+const QString &lostSentence()
+{
+    static const QString text = QStringLiteral("The connection to the server was lost.");
     return text;
 }
 const QString &reopenedEnding()
@@ -23,32 +30,134 @@ const QString &awayEnding()
     static const QString text = QStringLiteral(" The server cannot be reached now; try again when it is back.");
     return text;
 }
+const QString &fileInUseSentence()
+{
+    static const QString text = QStringLiteral("Another user or program is using the company file.");
+    return text;
+}
+const QString &dataInUseSentence()
+{
+    static const QString text
+        = QStringLiteral("Another user is saving or changing the same data and did not finish in time.");
+    return text;
+}
+const QString &silentSentence()
+{
+    static const QString text = QStringLiteral("The server does not answer.");
+    return text;
+}
+
+const QString &unansweredSaveSentence()
+{
+    static const QString text = QStringLiteral("The server did not answer the save within %1 seconds, so it is "
+                                               "not known whether it was stored.");
+    return text;
+}
+
+QString withEngineText(const QString &sentence, const QString &engineText)
+{
+    const QString words = FailureMessages::oneLine(engineText);
+    return words.isEmpty() ? sentence : sentence + QStringLiteral(" (") + words + QLatin1Char(')');
+}
+
+// The beginnings of the messages after which the same step may be repeated.
+const std::array<QString, 6> &repeatableBeginnings()
+{
+    static const std::array<QString, 6> beginnings{
+        fileInUseSentence() + inUseEnding(),      dataInUseSentence() + inUseEnding(),
+        lostSentence() + reopenedEnding(),        lostSentence() + laterEnding(),
+        lostSentence() + awayEnding(),            silentSentence(),
+    };
+    return beginnings;
+}
 }  // namespace failuremessages_detail
+
+using namespace failuremessages_detail;
 
 QString FailureMessages::fileInUse(const QString &engineText)
 {
-    return engineText + QStringLiteral(": another user or program is using the company file.")
-           + failuremessages_detail::inUseEnding();
+    return withEngineText(fileInUseSentence() + inUseEnding(), engineText);
 }
 
 QString FailureMessages::serverDataInUse(const QString &engineText)
 {
-    return QStringLiteral("Another user is saving or changing the same data and did not finish in time (")
-           + engineText + QStringLiteral(").") + failuremessages_detail::inUseEnding();
+    return withEngineText(dataInUseSentence() + inUseEnding(), engineText);
 }
 
 QString FailureMessages::connectionLost(const QString &engineText, Reopening reopening)
 {
-    const QString what = QStringLiteral("The connection to the server was lost (") + engineText + QStringLiteral(").");
     switch (reopening) {
     case Reopening::Done:
-        return what + failuremessages_detail::reopenedEnding();
+        return withEngineText(lostSentence() + reopenedEnding(), engineText);
     case Reopening::Failed:
-        return what + failuremessages_detail::awayEnding();
+        return withEngineText(lostSentence() + awayEnding(), engineText);
     case Reopening::Later:
         break;
     }
-    return what + failuremessages_detail::laterEnding();
+    return withEngineText(lostSentence() + laterEnding(), engineText);
+}
+
+QString FailureMessages::serverSilent(int seconds, bool insideTransaction)
+{
+    return silentSentence() + QStringLiteral(" No answer came within %1 seconds").arg(seconds)
+           + (insideTransaction ? QStringLiteral("; the unfinished work was not stored.")
+                                : QStringLiteral("."))
+           + QStringLiteral(" Try again when the server answers again.");
+}
+
+QString FailureMessages::outcomeUnknown(const QString &engineText)
+{
+    return withEngineText(QStringLiteral("The server did not confirm the save before the connection ended, so it "
+                                         "is not known whether it was stored. When the server answers again, look "
+                                         "whether it is there before saving it again."),
+                          engineText);
+}
+
+QString FailureMessages::oneLine(const QString &engineText)
+{
+    QString line;
+    line.reserve(engineText.size());
+    const QString text = engineText.trimmed();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r'))
+            continue;
+        if (c == QLatin1Char('\n')) {
+            const bool continues = i + 1 < text.size()
+                                   && (text.at(i + 1) == QLatin1Char('\t') || text.at(i + 1) == QLatin1Char(' '));
+            while (line.endsWith(QLatin1Char(' ')))
+                line.chop(1);
+            if (!continues && !line.isEmpty() && !line.endsWith(QLatin1Char('.')) && !line.endsWith(QLatin1Char(';')))
+                line += QLatin1Char(';');
+            line += QLatin1Char(' ');
+            continue;
+        }
+        const bool blank = c.isSpace() || c.category() == QChar::Other_Control;
+        if (blank) {
+            if (!line.isEmpty() && !line.endsWith(QLatin1Char(' ')))
+                line += QLatin1Char(' ');
+            continue;
+        }
+        line += c;
+    }
+    return line.trimmed();
+}
+
+QString FailureMessages::outcomeUnknownAfterSilence(int seconds)
+{
+    return unansweredSaveSentence().arg(seconds)
+           + QStringLiteral(" When the server answers again, look whether it is there before saving it again.");
+}
+
+bool FailureMessages::isOutcomeUnknown(const ProviderErrors &errors)
+{
+    return !errors.isEmpty() && errors.first().number == kOutcomeUnknown;
+}
+
+bool FailureMessages::isOutcomeUnknownAfterSilence(const ProviderErrors &errors)
+{
+    const QString prefix = unansweredSaveSentence().section(QLatin1String("%1"), 0, 0);
+    return isOutcomeUnknown(errors) && errors.first().description.startsWith(prefix);
 }
 
 bool FailureMessages::mayTryAgain(const ProviderErrors &errors)
@@ -56,10 +165,10 @@ bool FailureMessages::mayTryAgain(const ProviderErrors &errors)
     if (errors.isEmpty())
         return false;
     const QString &text = errors.first().description;
-    return text.endsWith(failuremessages_detail::inUseEnding())
-           || text.endsWith(failuremessages_detail::reopenedEnding())
-           || text.endsWith(failuremessages_detail::awayEnding())
-           || text.endsWith(failuremessages_detail::laterEnding());
+    for (const QString &beginning : repeatableBeginnings())
+        if (text.startsWith(beginning))
+            return true;
+    return false;
 }
 
 }  // namespace tiz::db

@@ -6,8 +6,10 @@
 
 namespace tiz::db {
 
-// The texts of failures a user can try again after, each keeping the
-// engine's own words and saying what they mean and what to do.
+// The texts of failures a user can try again after: the program's sentence
+// first (what happened, what to do), then the engine's own words on the
+// same line, in parentheses, without the line breaks and tabs the client
+// library puts in them.
 class FailureMessages
 {
 public:
@@ -20,9 +22,29 @@ public:
     // gone) it is opened again by the next step.
     enum class Reopening { Done, Failed, Later };
     static QString connectionLost(const QString &engineText, Reopening reopening);
+    // The server did not answer within the wait limit of an interactive
+    // step; the connection was given up and is opened again by the next step.
+    static QString serverSilent(int seconds, bool insideTransaction);
+    // A commit was sent and its answer never came: whether the work was
+    // stored is known only once the server answers again. The error's
+    // number is kOutcomeUnknown (SQLSTATE 08007, transaction resolution
+    // unknown).
+    static constexpr std::int64_t kOutcomeUnknown = 8007;
+    static QString outcomeUnknown(const QString &engineText);
+    // The same when the server gave no answer within the wait limit: asking
+    // it again at once would keep the clerk waiting once more.
+    static QString outcomeUnknownAfterSilence(int seconds);
+    static bool isOutcomeUnknown(const ProviderErrors &errors);
+    static bool isOutcomeUnknownAfterSilence(const ProviderErrors &errors);
 
-    // Whether the latest failure is one of the above: nothing was changed
-    // and the same step may well succeed when tried again.
+    // The engine's text on one line: a line break before an indented line
+    // continues the sentence, any other one separates two messages; runs of
+    // spaces and other control characters become one space.
+    static QString oneLine(const QString &engineText);
+
+    // Whether the latest failure is one of the above (but an unknown
+    // outcome): nothing was changed and the same step may well succeed when
+    // tried again.
     static bool mayTryAgain(const ProviderErrors &errors);
 };
 

@@ -9,6 +9,8 @@
 #include "platform/db/postgresstatement_p.h"
 
 #include <QSet>
+#include <algorithm>
+#include <optional>
 #include <libpq-fe.h>
 #include <utility>
 
@@ -72,16 +74,19 @@ bool PostgresDriver::open(const ConnectionParameters &parameters)
                                + QByteArray::number(limits.lockWaitMilliseconds)
                                + " -c idle_in_transaction_session_timeout="
                                + QByteArray::number(std::int64_t(limits.idleInTransactionSeconds) * 1000);
+    // Opening waits no longer than a step waits for an answer.
+    const int answerSeconds = limits.answerWaitSeconds;
+    const QByteArray connectSeconds = QByteArray::number(answerSeconds > 0 ? std::min(15, answerSeconds) : 15);
     const char *keys[] = {"host", "port", "dbname", "user", "password", "client_encoding",
                           "application_name", "options", "connect_timeout", "keepalives",
                           "keepalives_idle", "keepalives_interval", "keepalives_count", nullptr};
     const char *values[] = {host.constData(), port.constData(), database.constData(),
                             user.constData(), password.constData(), "UTF8",
                             "Tarvel Rivirized Izeziv", options.constData(),
-                            "15", "1", "30", "10", "3", nullptr};
+                            connectSeconds.constData(), "1", "30", "10", "3", nullptr};
     PGconn *handle = PQconnectdbParams(keys, values, 0);
     if (!handle || PQstatus(handle) != CONNECTION_OK) {
-        QString message = handle ? QString::fromUtf8(PQerrorMessage(handle)).trimmed()
+        QString message = handle ? FailureMessages::oneLine(QString::fromUtf8(PQerrorMessage(handle)))
                                  : QStringLiteral("Out of memory");
         setError(8001, message);  // SQLSTATE 08001: could not connect
         PQfinish(handle);
@@ -89,8 +94,33 @@ bool PostgresDriver::open(const ConnectionParameters &parameters)
     }
     PQsetNoticeProcessor(handle, ignoreNotice, nullptr);
     m_handle = handle;
+    m_sessionPid = PQbackendPID(handle);
+    m_unansweredSession = 0;
     ++m_session;
     return true;
+}
+
+PostgresDriver::AnswerWait::AnswerWait(PostgresDriver &driver) : m_driver(driver)
+{
+    if (m_driver.m_answerWaits++ > 0)
+        return;
+    const int seconds = ConnectionLimits::current().answerWaitSeconds;
+    const int socket = m_driver.m_handle ? PQsocket(m_driver.m_handle) : -1;
+    if (seconds > 0 && m_driver.m_answerLimited && socket >= 0)
+        m_driver.m_answerWatch.arm(socket, std::chrono::seconds(seconds));
+}
+
+PostgresDriver::AnswerWait::~AnswerWait()
+{
+    if (--m_driver.m_answerWaits == 0)
+        m_driver.m_answerWatch.disarm();
+}
+
+PostgresDriver::CommitInFlight::CommitInFlight(PostgresDriver &driver)
+    : m_driver(driver), m_was(driver.m_commitInFlight)
+{
+    if (driver.m_handle && PQstatus(driver.m_handle) == CONNECTION_OK)
+        driver.m_commitInFlight = true;
 }
 
 bool PostgresDriver::reopenIfBroken()
@@ -105,11 +135,19 @@ bool PostgresDriver::reopenIfBroken()
     // out yet has sent nothing, so it may start on the new session.
     if (transactionDepth() > 0 && !m_beginPending)
         return false;
+    m_reopenJustFailed = false;
     dropReadAhead();
     m_toDeallocate.clear();  // they ended with the old session
+    // The exchange watched is over, and its socket closes now: it must not
+    // be shut down once its number belongs to another.
+    m_answerWatch.disarm();
     PQreset(m_handle);
-    if (PQstatus(m_handle) != CONNECTION_OK)
+    if (PQstatus(m_handle) != CONNECTION_OK) {
+        m_reopenJustFailed = true;
         return false;
+    }
+    m_answerWatch.forget();
+    m_sessionPid = PQbackendPID(m_handle);
     ++m_session;
     return true;
 }
@@ -119,11 +157,45 @@ void PostgresDriver::takeConnectionLoss(const QString &engineText)
     using Reopening = FailureMessages::Reopening;
     // Inside a transaction the caller rolls back first; its next step opens
     // the connection again.
+    m_lostEngineText = engineText;
+    if (m_commitInFlight) {
+        takeUnknownOutcome();
+        return;
+    }
+    // A reopen that just failed in this step is not tried again at once:
+    // each try may wait the whole connect time-out.
+    const bool reopenJustFailed = std::exchange(m_reopenJustFailed, false);
     Reopening reopening = Reopening::Later;
     if (transactionDepth() == 0)
-        reopening = reopenIfBroken() ? Reopening::Done : Reopening::Failed;
+        reopening = !reopenJustFailed && reopenIfBroken() ? Reopening::Done : Reopening::Failed;
     m_reopenedAfterFailure = reopening == Reopening::Done;
     setError(8006, FailureMessages::connectionLost(engineText, reopening));
+}
+
+// The server did not answer within the limit and the connection was given
+// up. It is not opened again now: on a server that does not answer that
+// would keep the clerk waiting once more; the next step opens it.
+void PostgresDriver::takeSilence()
+{
+    m_reopenedAfterFailure = false;
+    m_lostEngineText.clear();
+    const int seconds = ConnectionLimits::current().answerWaitSeconds;
+    if (m_commitInFlight) {
+        takeUnknownOutcome();
+        setError(FailureMessages::kOutcomeUnknown, FailureMessages::outcomeUnknownAfterSilence(seconds));
+        return;
+    }
+    setError(8006, FailureMessages::serverSilent(seconds, transactionDepth() > 0));
+}
+
+// The COMMIT went out and its answer never came: the work may be stored or
+// not. The session's id lets the caller ask, once the server answers again,
+// whether that session is gone (and with it any chance of a late commit).
+void PostgresDriver::takeUnknownOutcome()
+{
+    m_reopenedAfterFailure = false;
+    m_unansweredSession = m_sessionPid;
+    setError(FailureMessages::kOutcomeUnknown, FailureMessages::outcomeUnknown(m_lostEngineText));
 }
 
 void PostgresDriver::settleBackground() const
@@ -143,6 +215,7 @@ void PostgresDriver::close()
     m_pendingSavepoints.clear();
     m_schemaNamesLoaded = false;
     m_toDeallocate.clear();  // they end with the session
+    m_answerWatch.disarm();
     if (m_handle) {
         PQfinish(m_handle);
         m_handle = nullptr;
@@ -161,6 +234,10 @@ bool PostgresDriver::checkResult(PGresult *result)
         return false;
     }
     const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    if (PQstatus(m_handle) != CONNECTION_OK && m_answerWatch.ranOut()) {
+        takeSilence();
+        return false;
+    }
     if (PQstatus(m_handle) != CONNECTION_OK || postgresSessionEndState(state)) {
         QString text = result ? QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY)) : QString();
         if (text.isEmpty())
@@ -169,7 +246,7 @@ bool PostgresDriver::checkResult(PGresult *result)
         return false;
     }
     if (!result) {
-        setError(8006, QString::fromUtf8(PQerrorMessage(m_handle)).trimmed());
+        setError(8006, FailureMessages::oneLine(QString::fromUtf8(PQerrorMessage(m_handle))));
         return false;
     }
     QString message = QString::fromUtf8(PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
@@ -257,6 +334,10 @@ bool PostgresDriver::executeScript(const QString &sql, std::int64_t *rowsAffecte
     text.prepend(takePendingStartText());
     dropReadAhead();
     deallocatePending();
+    const AnswerWait wait(*this);
+    std::optional<CommitInFlight> inFlight;
+    if (commit)
+        inFlight.emplace(*this);
     countRoundTrip();
     PGresult *result = PQexec(m_handle, text.constData());
     bool ok = checkResult(result);
@@ -317,6 +398,7 @@ void PostgresDriver::loadSchemaNames()
     if (!m_handle || m_schemaNamesLoaded)
         return;
     settleBackground();
+    const AnswerWait wait(*this);
     countRoundTrip();
     PGresult *result = PQexecParams(m_handle, schemaNamesQuery().constData(), 0, nullptr, nullptr, nullptr,
                                     nullptr, 0);
@@ -366,6 +448,7 @@ const PostgresDriver::TableNames &PostgresDriver::namesOf(unsigned int oid)
     if (m_handle) {
         const QByteArray id = QByteArray::number(oid);
         const char *values[] = {id.constData()};
+        const AnswerWait wait(*this);
         countRoundTrip();
         PGresult *result = PQexecParams(
             m_handle,
@@ -411,6 +494,7 @@ void PostgresDriver::deallocatePending()
     for (const QByteArray &name : std::as_const(m_toDeallocate))
         sql += "DEALLOCATE " + name + ";";
     m_toDeallocate.clear();
+    const AnswerWait wait(*this);
     countRoundTrip();
     PQclear(PQexec(m_handle, sql.constData()));
 }
@@ -582,6 +666,7 @@ bool PostgresDriver::sendPendingBegin()
         return true;
     const QByteArray text = takePendingStartText();
     settleBackground();
+    const AnswerWait wait(*this);
     countRoundTrip();
     PGresult *result = PQexec(m_handle, text.constData());
     const bool ok = checkResult(result);
@@ -659,6 +744,7 @@ bool PostgresDriver::commitWithReads(std::vector<BatchStep> reads)
             queue.push_back(query.get());
             statements.push_back(std::move(query));
         }
+    const CommitInFlight inFlight(*this);
     countRoundTrip();
     std::vector<PGresult *> results = PostgresPipeline(*this).collect(queue);
     if (results.size() != queue.size())

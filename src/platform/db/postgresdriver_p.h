@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/answerwatch_p.h"
 #include "platform/db/driver_p.h"
 
 #include <QElapsedTimer>
@@ -75,6 +76,23 @@ public:
     QString columnName(unsigned int tableOid, int columnNumber);
 
     void countExchange() { countRoundTrip(); }
+    // The scope of an exchange an interactive step waits for: when the
+    // server gives no answer within the limit, the connection is given up
+    // (the step fails, saying the server does not answer). Nested scopes
+    // count as the outer one; reads of lists and reports are not limited.
+    class AnswerWait
+    {
+    public:
+        explicit AnswerWait(PostgresDriver &driver);
+        ~AnswerWait();
+        AnswerWait(const AnswerWait &) = delete;
+        AnswerWait &operator=(const AnswerWait &) = delete;
+
+    private:
+        PostgresDriver &m_driver;
+    };
+    void setAnswerLimited(bool limited) override { m_answerLimited = limited; }
+    std::int64_t unansweredSession() const override { return m_unansweredSession; }
     // Outside a transaction, a connection found broken (the server restarted,
     // the network dropped) is opened again with the same settings. True when
     // the connection can be used.
@@ -97,6 +115,21 @@ public:
     // Whether running `statement` unnamed takes others along: the BEGIN
     // it opens, or the reads waiting for a write outside a transaction.
     bool hasCompanions(const PostgresStatement &statement) const;
+    // While one lives, a connection that breaks leaves the outcome of the
+    // COMMIT sent in it unknown.
+    class CommitInFlight
+    {
+    public:
+        // A connection already broken sends nothing: its COMMIT is not out.
+        explicit CommitInFlight(PostgresDriver &driver);
+        ~CommitInFlight() { m_driver.m_commitInFlight = m_was; }
+        CommitInFlight(const CommitInFlight &) = delete;
+        CommitInFlight &operator=(const CommitInFlight &) = delete;
+
+    private:
+        PostgresDriver &m_driver;
+        bool m_was;
+    };
     // Runs `statement` unnamed with its companions in one exchange; its
     // result (the BEGIN's when that failed), owned by the caller.
     pg_result *runWithCompanions(PostgresStatement &statement);
@@ -131,6 +164,8 @@ private:
     std::unique_ptr<PostgresStatement> statementOf(const BatchStep &step);
 
     void takeConnectionLoss(const QString &engineText);
+    void takeSilence();
+    void takeUnknownOutcome();
     void settleBackground() const;
 
     pg_conn *m_handle = nullptr;
@@ -153,6 +188,14 @@ private:
     QList<QByteArray> m_pendingSavepoints;  // after the BEGIN, in order
     bool m_recording = false;
     std::vector<BatchStep> m_recorded;
+    AnswerWatch m_answerWatch;
+    int m_answerWaits = 0;          // open AnswerWait scopes
+    bool m_answerLimited = true;
+    bool m_commitInFlight = false;  // a COMMIT awaits its answer
+    std::int64_t m_sessionPid = 0;  // the server's id of the session
+    QString m_lostEngineText;       // the engine's words on the latest loss
+    std::int64_t m_unansweredSession = 0;
+    bool m_reopenJustFailed = false;  // the step's reopen failed; not tried twice
 };
 
 }  // namespace tiz::db

@@ -3,7 +3,9 @@
 #include "platform/db/postgresdriver_p.h"
 #include "platform/db/postgresstatement_p.h"
 
+#include <algorithm>
 #include <libpq-fe.h>
+#include <optional>
 #include <poll.h>
 
 namespace tiz::db {
@@ -45,6 +47,11 @@ bool PostgresPipeline::flushAll()
 
 std::vector<PGresult *> PostgresPipeline::collect(const std::vector<PostgresStatement *> &statements)
 {
+    const PostgresDriver::AnswerWait wait(m_driver);
+    std::optional<PostgresDriver::CommitInFlight> inFlight;
+    if (std::any_of(statements.begin(), statements.end(),
+                    [](const PostgresStatement *statement) { return statement->isCommit(); }))
+        inFlight.emplace(m_driver);
     PGconn *handle = m_driver.handle();
     std::vector<PGresult *> results;
     if (!handle || PQenterPipelineMode(handle) != 1) {

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <libpq-fe.h>
+#include <optional>
 
 namespace tiz::db {
 
@@ -222,6 +223,11 @@ PGresult *PostgresStatement::takeResult()
     return result;
 }
 
+bool PostgresStatement::isCommit() const
+{
+    return m_sql.trimmed().compare("COMMIT", Qt::CaseInsensitive) == 0;
+}
+
 // The first run goes unnamed (one round trip); a statement run again is
 // prepared then, so one used once never costs a prepare and a deallocate.
 PGresult *PostgresStatement::runOnServer(const Arrays &a)
@@ -294,6 +300,10 @@ bool PostgresStatement::execOnce()
         m_driver.forgetReadAhead();
     if (m_chunkRows > 0 && StatementEffect::isCursorQuery(m_sql))
         return declareCursor();
+    const PostgresDriver::AnswerWait wait(m_driver);
+    std::optional<PostgresDriver::CommitInFlight> inFlight;
+    if (isCommit())
+        inFlight.emplace(m_driver);
     PGresult *result = runOnServer(arrays());
     if (!result && m_failed)
         return false;

@@ -59,6 +59,7 @@ public:
     QByteArray readAheadKey() const;
     // A query (its rows may be kept for a later run) rather than a write.
     bool isQuery() const;
+    bool isCommit() const;
     // The result of the latest run, owned by the caller from then on.
     pg_result *takeResult();
     // The text with '?' marks, to record the query for reading ahead.

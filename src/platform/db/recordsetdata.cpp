@@ -11,6 +11,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 namespace tiz::db {
 
@@ -134,6 +135,10 @@ bool RecordsetData::load(QString *problem)
     // Rows read a page at a time need not wait whole in the engine's memory.
     const QString query = pageFirst ? firstPageSql : firstPage > 0 ? ChunkedRead::marked(sql) : sql;
     auto statement = std::make_unique<Statement>(live->prepare(query, Connection::StatementUse::Once));
+    // A list's rows take as long as they take; an interactive read does not.
+    std::optional<Connection::UnlimitedWait> longRead;
+    if (firstPage > 0)
+        longRead.emplace(*live);
     if (!statement->isValid() || !statement->exec(parameters)) {
         if (problem && !live->errors().isEmpty())
             *problem = live->errors().first().description;
@@ -190,6 +195,7 @@ bool RecordsetData::startRest()
     }
     auto statement
         = std::make_unique<Statement>(live->prepare(ChunkedRead::marked(sql), Connection::StatementUse::Once));
+    const Connection::UnlimitedWait longRead(*live);
     if (!statement->isValid() || !statement->exec(parameters)) {
         readFailed = true;
         return false;

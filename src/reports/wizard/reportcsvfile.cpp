@@ -14,6 +14,8 @@ bool ReportCsvFile::write(const CsvStatement &statement, const QString &path)
 {
     m_error.clear();
     db::Statement query = m_connection.prepare(statement.sql, db::Connection::StatementUse::Once);
+    // A report over a large company may keep the server busy for long.
+    const db::Connection::UnlimitedWait longRead(m_connection);
     if (!query.isValid() || !query.exec(statement.values)) {
         m_error = errorDescriptions(m_connection.errors());
         return false;

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <stdexcept>
+#include <utility>
 
 namespace tiz::documents {
 
@@ -119,6 +120,12 @@ bool SalesSave::run()
         return false;
     BusyPointer pointer;
     const int rememberedRow = e.rsD.isOpen() && !e.rsD.isEOF() ? e.rsD.currentRow() : -1;
+    // A save whose answer never came is looked for first: it is not stored twice.
+    if (m_unanswered) {
+        bool stored = false;
+        if (!settleUnanswered(rememberedRow, 0, false, stored))
+            return stored;
+    }
     m_headerBefore.clear();
     const KindStrategies *checks = e.traits().strategies;
     if (!numberPresent() || !partyPresent() || (checks && checks->headerComplete && !checks->headerComplete(e))
@@ -134,6 +141,7 @@ bool SalesSave::run()
     const int gridRow = e.grdDataGrid->currentIndex().row();
     const double scrollY = gridRow < 1 ? 0 : e.grdDataGrid->rowViewportPosition(gridRow);
     stamp();
+    const tiz::Value stampedEdit = e.header(QStringLiteral("DateEdit"));
     work.number = Module1::FieldText(e.header(e.numberColumn())).toText();
     const LineHeader lineHeader { e.header(e.numberColumn()), e.header(QStringLiteral("Warehouse")),
                                   Module1::NumOrZero(e.header(QStringLiteral("ItemLocation"))) != 0,
@@ -151,6 +159,15 @@ bool SalesSave::run()
     pointer.busy();
     bool refused = false;
     if (!asked || !store(work, refused)) {
+        if (asked && db::FailureMessages::isOutcomeUnknown(e.connection().errors())) {
+            m_unanswered.emplace(e.connection(), QString::fromLatin1(e.kind()->headerTable), e.keyColumn(),
+                                 work.newKey, work.number, e.pbNew, stampedEdit);
+            restoreHeader();
+            bool stored = false;
+            pointer.normal();
+            settleUnanswered(rememberedRow, scrollY, true, stored);
+            return stored;
+        }
         restoreHeader();
         pointer.normal();
         if (refused)
@@ -159,15 +176,47 @@ bool SalesSave::run()
             reportFailure();
         return false;
     }
-    e.pbInvKey = QString::number(work.newKey);
+    takeStored(work.newKey, work.number, rememberedRow, scrollY);
+    return true;
+}
+
+// The document is stored: the editor shows it as stored.
+void SalesSave::takeStored(std::int64_t key, const QString &number, int rememberedRow, double scrollY)
+{
+    DocumentEditor &e = m_editor;
+    e.pbInvKey = QString::number(key);
     e.pbNew = false;
     e.mbLineAdded = false;
     e.SetChanged(false);
     e.mbTrackChanges = false;
-    e.pbInvNomer = work.number.trimmed();
+    e.pbInvNomer = number.trimmed();
     e.pbNeedSave = true;
     readBack(rememberedRow, scrollY);
-    return true;
+}
+
+// Looks whether the save whose commit got no answer stored the document.
+// True when the save pressed now may go on: it was not stored. `stored`: it
+// was, and the editor now shows it so. Otherwise the clerk is told (not
+// stored, when `rightAfterSave`; not known yet) and the document stays
+// open, still to be saved.
+bool SalesSave::settleUnanswered(int rememberedRow, double scrollY, bool rightAfterSave, bool &stored)
+{
+    using Outcome = db::UnansweredCommit::Outcome;
+    stored = false;
+    const Outcome outcome = m_unanswered->settle(m_editor.connection(), rightAfterSave);
+    if (outcome == Outcome::Unknown) {
+        m_editor.SetChanged(true);
+        return false;
+    }
+    const UnansweredSave save = *std::exchange(m_unanswered, std::nullopt);
+    if (outcome == Outcome::Stored) {
+        takeStored(save.key(), save.number(), rememberedRow, scrollY);
+        stored = true;
+        return false;
+    }
+    if (rightAfterSave)
+        m_editor.SetChanged(true);
+    return !rightAfterSave;
 }
 
 bool SalesSave::numberPresent()

@@ -45,6 +45,8 @@ int ReportPageLayout::completedPages() const
 bool ReportPageLayout::start(db::Connection &connection, const BoundStatement &statement)
 {
     m_statement = connection.prepare(statement.sql, db::Connection::StatementUse::Once);
+    // A report over a large company may keep the server busy for long.
+    const db::Connection::UnlimitedWait longRead(connection);
     if (!m_statement.isValid() || !m_statement.exec(statement.values))
         return false;
     if (!planSections())

@@ -237,7 +237,7 @@ TEST_F(ClerksSavingDbTest, FourClerksSavingAtOnceStoreEveryInvoiceWholeUnderItsO
         EXPECT_TRUE(prompt.endsWith(QLatin1String("The document is still open: press Save to store it.")))
             << prompt.toStdString();
         if (prompt.contains(QLatin1String("database is locked"))) {
-            EXPECT_TRUE(prompt.contains(QLatin1String("another user or program is using the company file")))
+            EXPECT_TRUE(prompt.contains(QLatin1String("Another user or program is using the company file")))
                 << prompt.toStdString();
         }
     }

@@ -63,7 +63,7 @@ TEST_F(ClerkWaitDbTest, ASaveBehindAnotherClerksLockEndsWithAMessageAndSavesOnTh
     ASSERT_EQ(responder.messages().size(), 1);
     const QString shown = responder.messages().first().prompt;
     EXPECT_TRUE(shown.contains(tiz::test::onPostgres() ? QStringLiteral("Another user is saving or changing the same data")
-                                                       : QStringLiteral("another user or program is using the company file")))
+                                                       : QStringLiteral("Another user or program is using the company file")))
         << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(QStringLiteral("The document is still open: press Save to store it."))) << shown.toStdString();
     EXPECT_TRUE(editor->cmdUpdate->isEnabled());

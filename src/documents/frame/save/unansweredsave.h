@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/db/unansweredcommit.h"
+#include "platform/db/value.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace tiz::db {
+class Connection;
+}
+
+namespace tiz::documents {
+
+// A document save whose commit got no answer. It remembers how to find the
+// document as that save wrote it: a new one by the key its header row got,
+// a stored one by its key and the edit time the save stamped on it.
+class UnansweredSave
+{
+public:
+    // `headerTable` and `keyColumn` name the document's header row; the
+    // save stamps its DateEdit.
+    UnansweredSave(const db::Connection &connection, const QString &headerTable, const QString &keyColumn,
+                   std::int64_t key, const QString &number, bool wasNew, const Value &stampedEdit);
+
+    // Asks, and tells the clerk what came of it: stored; not stored (only
+    // `rightAfterSave`: a Save pressed later simply goes on); not known yet.
+    db::UnansweredCommit::Outcome settle(db::Connection &connection, bool rightAfterSave) const;
+    std::int64_t key() const { return m_key; }
+    const QString &number() const { return m_number; }
+
+    // What the clerk is told for each outcome.
+    static QString storedText();
+    static QString notStoredText();
+    static QString unknownText();
+
+private:
+    std::int64_t m_key;
+    QString m_number;
+    bool m_afterSilence;  // the server gave no answer in time: not asked at once
+    db::UnansweredCommit m_commit;
+};
+
+}  // namespace tiz::documents

@@ -1,0 +1,152 @@
+// A clerk's save when the server stops answering at its commit: the clerk
+// is told in time, and the next Save looks whether the document was stored
+// before it stores anything, so it is never stored twice and never shown as
+// stored when it is not.
+
+#include "documents/frame/save/salessavefixture.h"
+#include "documents/frame/save/unansweredsave.h"
+
+#include "platform/db/connectionlimits.h"
+#include "support/stallingproxy.h"
+#include "support/testenv.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+
+using tiz::Value;
+using tiz::documents::UnansweredSave;
+
+namespace {
+
+class FrozenServerDbTest : public tiz::test::SalesSaveTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!tiz::test::onPostgres())
+            GTEST_SKIP() << "a file has no server to wait for";
+        SalesSaveTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_limits = tiz::db::ConnectionLimits::current();
+        tiz::db::ConnectionLimits limits = m_limits;
+        limits.answerWaitSeconds = 2;
+        tiz::db::ConnectionLimits::set(limits);
+        proxy = std::make_unique<tiz::test::StallingProxy>(QStringLiteral("127.0.0.1"), database.parameters().port);
+        ASSERT_TRUE(proxy->isListening());
+        tiz::db::ConnectionParameters through = database.parameters();
+        through.host = QStringLiteral("127.0.0.1");
+        through.port = proxy->port();
+        clerk = std::make_unique<tiz::db::Connection>();
+        ASSERT_TRUE(clerk->open(through)) << tiz::test::errorsOf(*clerk).toStdString();
+        item = addItem(QStringLiteral("A"), 2);
+    }
+    void TearDown() override
+    {
+        clerk.reset();
+        proxy.reset();
+        tiz::db::ConnectionLimits::set(m_limits);
+        SalesSaveTest::TearDown();
+    }
+    int stored(const QString &number) { return count(QStringLiteral("Invoice WHERE InvNomer = ?"), { number }); }
+    QStringList storedLines(const QString &number)
+    {
+        return column(QStringLiteral("SELECT Description FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey"),
+                      { number });
+    }
+    // Save pressed while the server stops answering at the commit; it
+    // answers again only after the clerk was told.
+    void saveIntoSilence(tiz::documents::DocumentEditor &editor, bool commitReachesServer)
+    {
+        proxy->holdAtClientText("COMMIT", commitReachesServer);
+        QElapsedTimer timer;
+        timer.start();
+        save(editor);
+        EXPECT_LT(timer.elapsed(), 8000);
+        ASSERT_EQ(responder.messages().size(), 1);
+        EXPECT_EQ(responder.lastPrompt(), UnansweredSave::unknownText());
+        EXPECT_TRUE(editor.cmdUpdate->isEnabled());
+        proxy->forwardAll();
+    }
+
+    std::unique_ptr<tiz::test::StallingProxy> proxy;
+    std::unique_ptr<tiz::db::Connection> clerk;
+    std::int64_t item = 0;
+
+private:
+    tiz::db::ConnectionLimits m_limits;
+};
+
+TEST_F(FrozenServerDbTest, ANewInvoiceStoredWhileItsAnswerWasLostIsShownStoredAndNotStoredAgain)
+{
+    auto editor = open(QStringLiteral("Invoice"), -1, clerk.get());
+    setLines(*editor, { { "A", "one", 1, 5, 2, 1, item }, { "A", "two", 2, 5, 2, 1, item } });
+    const QString number = editor->txtFields[1]->text();
+    saveIntoSilence(*editor, true);
+    EXPECT_TRUE(editor->pbNew);
+    EXPECT_EQ(stored(number), 1);  // the server had it
+
+    save(*editor);
+    ASSERT_EQ(responder.messages().size(), 2);
+    EXPECT_EQ(responder.lastPrompt(), UnansweredSave::storedText());
+    EXPECT_FALSE(editor->pbNew);
+    EXPECT_EQ(editor->pbInvNomer, number);
+    EXPECT_EQ(stored(number), 1);
+    EXPECT_EQ(storedLines(number), (QStringList{ QStringLiteral("one"), QStringLiteral("two") }));
+    EXPECT_EQ(editor->rsD.recordCount(), 2);
+
+    // From now on a Save is an ordinary one again.
+    save(*editor);
+    EXPECT_EQ(responder.messages().size(), 2) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(stored(number), 1);
+}
+
+TEST_F(FrozenServerDbTest, ANewInvoiceWhoseCommitNeverArrivedIsStoredOnceByTheNextSave)
+{
+    auto editor = open(QStringLiteral("Invoice"), -1, clerk.get());
+    setLines(*editor, { { "A", "one", 1, 5, 2, 1, item } });
+    const QString number = editor->txtFields[1]->text();
+    const QStringList before = footprint();
+    saveIntoSilence(*editor, false);
+    EXPECT_EQ(footprint(), before);
+
+    save(*editor);
+    EXPECT_EQ(responder.messages().size(), 1) << responder.lastPrompt().toStdString();
+    EXPECT_FALSE(editor->pbNew);
+    EXPECT_EQ(stored(number), 1);
+    EXPECT_EQ(storedLines(number), QStringList{ QStringLiteral("one") });
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM LastNum")).toText(), number);
+}
+
+TEST_F(FrozenServerDbTest, AStoredInvoiceRewrittenWhileTheAnswerWasLostIsFoundAsThatSaveLeftIt)
+{
+    addStoredInvoice(1, QStringLiteral("X1"), { QStringLiteral("stored") }, item);
+    auto editor = open(QStringLiteral("Invoice"), 1, clerk.get());
+    clock.advanceMs(60000);
+    setLines(*editor, { { "A", "rewritten", 3, 5, 2, 1, item } });
+    saveIntoSilence(*editor, true);
+    EXPECT_EQ(storedLines(QStringLiteral("X1")), QStringList{ QStringLiteral("rewritten") });
+
+    save(*editor);
+    ASSERT_EQ(responder.messages().size(), 2);
+    EXPECT_EQ(responder.lastPrompt(), UnansweredSave::storedText());
+    EXPECT_EQ(stored(QStringLiteral("X1")), 1);
+    EXPECT_EQ(storedLines(QStringLiteral("X1")), QStringList{ QStringLiteral("rewritten") });
+}
+
+TEST_F(FrozenServerDbTest, AStoredInvoiceWhoseRewriteNeverArrivedKeepsItsLinesUntilSavedAgain)
+{
+    addStoredInvoice(1, QStringLiteral("X1"), { QStringLiteral("stored") }, item);
+    auto editor = open(QStringLiteral("Invoice"), 1, clerk.get());
+    clock.advanceMs(60000);
+    setLines(*editor, { { "A", "rewritten", 3, 5, 2, 1, item } });
+    saveIntoSilence(*editor, false);
+    EXPECT_EQ(storedLines(QStringLiteral("X1")), QStringList{ QStringLiteral("stored") });
+
+    save(*editor);
+    EXPECT_EQ(responder.messages().size(), 1) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(storedLines(QStringLiteral("X1")), QStringList{ QStringLiteral("rewritten") });
+}
+
+}  // namespace
