@@ -322,7 +322,9 @@ void loosenServerColumns(tiz::db::Connection &source)
 TEST_F(MasterDataImport, ValuesThatDoNotFitTheirColumnsLeaveTheirRowsOutAndAreListed)
 {
     loosenServerColumns(src());
-    const QString longName(2 * 1024 * 1024, QLatin1Char('N'));
+    // 2 MB; on the server an index entry holds at most a few kB.
+    const bool server = src().engine() == tiz::db::Engine::Postgres;
+    const QString longName(server ? 2000 : 2 * 1024 * 1024, QLatin1Char('N'));
     inSource("INSERT INTO Customer (CustomNomer, FullName, Phone1, CreditLimit) VALUES ('G1', 'Good', '555', ?)",
         { Value("1500.25") });
     inSource("INSERT INTO Customer (CustomNomer, FullName, CreditLimit) VALUES ('B1', 'Bad limit', 'abc')");
@@ -343,9 +345,10 @@ TEST_F(MasterDataImport, ValuesThatDoNotFitTheirColumnsLeaveTheirRowsOutAndAreLi
         << listed.toStdString();
     const QStringList expectedLines {
         "Customer row \"Bad limit\" (CreditLimit: 'abc' is not a number)",
-        "Customer row 'NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN…' (2097152 characters) (FullName: "
-        "'NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN…' (2097152 characters) is longer than the 100 characters "
-        "the column holds)",
+        QStringLiteral("Customer row 'NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN…' (%1 characters) (FullName: "
+                       "'NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN…' (%1 characters) is longer than the 100 "
+                       "characters the column holds)")
+            .arg(longName.size()),
         "Vendor row binary data of 9 bytes (FullName: binary data of 9 bytes is binary data, not a value of "
         "this column)",
         "Product row \"Nut\" (YourCost: 'twelve' is not a number)",
