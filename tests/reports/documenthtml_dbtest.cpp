@@ -118,6 +118,14 @@ TEST_F(DocumentPages, StoredCaptionsReplaceTheBuiltInOnes)
     EXPECT_FALSE(page.contains("Sub Total:"));
 }
 
+TEST_F(DocumentPages, ANameWhoseOnlySpecialCharacterIsALessThanSignIsEscaped)
+{
+    ASSERT_TRUE(db().execute("UPDATE Customer SET CompanyName='A<B' WHERE CustomerKey=1"));
+    const QString page = render("Invoice", {1});
+    EXPECT_TRUE(page.contains("A&lt;B"));
+    EXPECT_FALSE(page.contains("A<B"));
+}
+
 TEST_F(DocumentPages, EdgeCases)
 {
     // Another kind, a missing document anywhere in the list: no page.

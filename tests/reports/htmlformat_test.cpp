@@ -69,6 +69,31 @@ TEST(HtmlFontText, TextIsEscapedAndAnEmptyTextKeepsItsMarkUp)
     EXPECT_EQ(HtmlEscape::text(QString::fromUtf8("Grüße & mehr")), QString::fromUtf8("Grüße &amp; mehr"));
 }
 
+TEST(HtmlEscape, EachSpecialCharacterAloneInAPlainText)
+{
+    // A text whose only special character is one of the four, in the middle,
+    // first and last, must still be escaped (the quick check for a text that
+    // needs nothing must know all four).
+    const struct
+    {
+        const char *text;
+        const char *escaped;
+    } cases[] = {
+        {"a<b", "a&lt;b"}, {"<ab", "&lt;ab"}, {"ab<", "ab&lt;"},
+        {"a>b", "a&gt;b"}, {">ab", "&gt;ab"}, {"ab>", "ab&gt;"},
+        {"a&b", "a&amp;b"}, {"&ab", "&amp;ab"}, {"ab&", "ab&amp;"},
+        {"a\"b", "a&quot;b"}, {"\"ab", "&quot;ab"}, {"ab\"", "ab&quot;"},
+        {"Qty<5", "Qty&lt;5"}, {"A<B Ltd", "A&lt;B Ltd"},
+        {"plain text, 'quoted' 100%", "plain text, 'quoted' 100%"}, {"", ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(HtmlEscape::text(QString::fromUtf8(c.text)), QString::fromUtf8(c.escaped)) << c.text;
+        QString appended = QStringLiteral("x");
+        HtmlEscape::append(appended, QString::fromUtf8(c.text));
+        EXPECT_EQ(appended, QStringLiteral("x") + QString::fromUtf8(c.escaped)) << c.text;
+    }
+}
+
 TEST(PrintSwitchSet, ColumnWordsFindTheirKeys)
 {
     const struct

@@ -5,7 +5,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 
+#include <QRegularExpression>
 #include <QSet>
+#include <optional>
 
 namespace Module1 {
 
@@ -27,6 +29,46 @@ QString someTableNames(const QStringList &names)
         return names.join(QStringLiteral(", "));
     return names.mid(0, shown).join(QStringLiteral(", "))
         + QStringLiteral(" and %1 more").arg(names.size() - shown);
+}
+
+// The labels of a table's columns, lower-cased; nothing when it cannot be read.
+std::optional<QSet<QString>> columnsOf(tiz::db::Connection &connection, const QString &table)
+{
+    tiz::db::Statement query = connection.prepare(
+        QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(table), tiz::db::Connection::StatementUse::Once);
+    if (!query.isValid() || !query.exec())
+        return std::nullopt;
+    QSet<QString> names;
+    for (int i = 0; i < query.columnCount(); ++i)
+        names.insert(query.column(i).name.toLower());
+    return names;
+}
+
+// "Customer.CreditLimit, Vendor.Terms …": the schema's columns a restored
+// table lacks (columns of a user's own beside them are welcome).
+std::optional<QStringList> missingColumns(tiz::db::Connection &connection)
+{
+    QStringList missing;
+    for (const tiz::schema::TableDef &table : tiz::schema::Schema::instance().tables()) {
+        const std::optional<QSet<QString>> have = columnsOf(connection, table.name());
+        if (!have)
+            return std::nullopt;
+        for (const tiz::schema::ColumnDef &column : table.columns()) {
+            if (!have->contains(column.name.toLower()))
+                missing << table.name() + QLatin1Char('.') + column.name;
+        }
+    }
+    return missing;
+}
+
+// A stored version is digits joined by one or two points ("1.1.2", "1.5");
+// blank is a database no program has opened yet (the empty template), which
+// is upgraded at its first open. Anything else is no version at all.
+bool isReadableVersion(const QString &text)
+{
+    static const QRegularExpression version(QStringLiteral("^\\d{1,4}\\.\\d{1,4}(\\.\\d{1,5})?$"));
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() || version.match(trimmed).hasMatch();
 }
 
 } // namespace
@@ -51,6 +93,15 @@ QString CompanyDatabaseCheck::problem(tiz::db::Connection &connection)
                                    : QStringLiteral("the tables %1 are missing."))
                   .arg(someTableNames(missing));
 
+    const std::optional<QStringList> lacking = missingColumns(connection);
+    if (!lacking)
+        return companyReadFailure(connection);
+    if (!lacking->isEmpty())
+        return kNotACompanyDatabase
+            + (lacking->size() == 1 ? QStringLiteral("the column %1 is missing.")
+                                    : QStringLiteral("the columns %1 are missing."))
+                  .arg(someTableNames(*lacking));
+
     tiz::db::Statement company
         = connection.prepare(QStringLiteral("SELECT TaxHead FROM Company ORDER BY CompanyKey"),
             tiz::db::Connection::StatementUse::Once);
@@ -59,8 +110,13 @@ QString CompanyDatabaseCheck::problem(tiz::db::Connection &connection)
     if (!company.next())
         return company.failed() ? companyReadFailure(connection)
                                 : kNotACompanyDatabase + QStringLiteral("the Company table has no row.");
+    const tiz::Value storedText = company.value(0);
+    if (!storedText.isEmptyOrNull() && (!storedText.isText() || !isReadableVersion(storedText.toText())))
+        return kNotACompanyDatabase
+            + QStringLiteral("its version \"%1\" is not one this program can read.")
+                  .arg(storedText.toText().left(60));
     const tiz::schema::SchemaVersion stored
-        = tiz::schema::SchemaVersion::parse(company.value(0).toText());
+        = tiz::schema::SchemaVersion::parse(storedText.toText());
     const tiz::schema::SchemaVersion current = tiz::schema::SchemaVersion::current();
     if (stored.number() > current.number())
         return QStringLiteral("The backup was written by version %1 of the program; this version "

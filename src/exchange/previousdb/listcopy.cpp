@@ -1,5 +1,7 @@
 #include "exchange/previousdb/listcopy.h"
 
+#include "exchange/previousdb/destinationvalue.h"
+
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 
@@ -17,17 +19,26 @@ QString firstError(const db::Connection &connection)
                             : errors.first().description;
 }
 
-// The labels of a table's columns in the destination.
-std::optional<QStringList> columnsOf(db::Connection &connection, const QString &table)
+// A table's columns in the destination, with the type and size each takes.
+std::optional<std::vector<db::ColumnInfo>> columnsOf(db::Connection &connection, const QString &table)
 {
     db::Statement query = connection.prepare(
         QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(table), db::Connection::StatementUse::Once);
     if (!query.isValid() || !query.exec())
         return std::nullopt;
-    QStringList names;
+    std::vector<db::ColumnInfo> columns;
     for (int i = 0; i < query.columnCount(); ++i)
-        names << query.column(i).name;
-    return names;
+        columns.push_back(query.column(i));
+    return columns;
+}
+
+const db::ColumnInfo *columnNamed(const std::vector<db::ColumnInfo> &columns, const QString &name)
+{
+    for (const db::ColumnInfo &column : columns) {
+        if (column.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &column;
+    }
+    return nullptr;
 }
 
 const ReferenceColumn *referenceOf(const QString &table, const QString &column)
@@ -47,7 +58,7 @@ using listcopy_detail::firstError;
 struct ListCopy::Column
 {
     int sourceIndex;
-    QString name;
+    db::ColumnInfo destination;
     const ReferenceColumn *reference;
 };
 
@@ -129,7 +140,7 @@ std::optional<int> ListCopy::copy(const MasterList &list, QString *error)
     if (nameIndex < 0)
         return fail(QString(), QStringLiteral("the column %1 is missing").arg(nameColumn));
 
-    const std::optional<QStringList> here = listcopy_detail::columnsOf(m_destination, table);
+    const std::optional<std::vector<db::ColumnInfo>> here = listcopy_detail::columnsOf(m_destination, table);
     if (!here)
         return fail(QString(), firstError(m_destination));
     // Every source column but the first (the source's own key) that the
@@ -137,9 +148,12 @@ std::optional<int> ListCopy::copy(const MasterList &list, QString *error)
     std::vector<Column> columns;
     for (int i = 1; i < rows.columnCount(); ++i) {
         const QString name = rows.column(i).name;
-        if (here->contains(name, Qt::CaseInsensitive))
-            columns.push_back({ i, name, listcopy_detail::referenceOf(table, name) });
+        if (const db::ColumnInfo *destination = listcopy_detail::columnNamed(*here, name))
+            columns.push_back({ i, *destination, listcopy_detail::referenceOf(table, name) });
     }
+    const db::ColumnInfo *nameInfo = listcopy_detail::columnNamed(*here, nameColumn);
+    if (!nameInfo)
+        return fail(QString(), QStringLiteral("the column %1 is missing here").arg(nameColumn));
 
     db::Transaction transaction(m_destination);
     if (!transaction.isActive())
@@ -148,11 +162,30 @@ std::optional<int> ListCopy::copy(const MasterList &list, QString *error)
         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2=?").arg(table, nameColumn));
     int added = 0;
     for (const std::vector<Value> &row : sourceRows) {
-        const Value &nameValue = row[size_t(nameIndex)];
-        const QString name = nameValue.isEmptyOrNull() ? QString() : nameValue.toText();
-        if (name.trimmed().isEmpty())
+        const Value &sourceName = row[size_t(nameIndex)];
+        if (sourceName.isEmptyOrNull() || (!sourceName.isBytes() && sourceName.toText().trimmed().isEmpty()))
             continue;
-        const QString where = QStringLiteral(" row \"%1\"").arg(name);
+        // Each value as its column here takes it; a row with a value that
+        // does not fit is left out whole and listed.
+        Value nameValue;
+        QStringList problems;
+        QString problem;
+        if (!DestinationValue::convert(sourceName, *nameInfo, &nameValue, &problem))
+            problems << problem;
+        std::vector<Value> converted(columns.size());
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const Value &value = row[size_t(columns[c].sourceIndex)];
+            if (!value.isEmptyOrNull() && !DestinationValue::convert(value, columns[c].destination, &converted[c], &problem))
+                problems << problem;
+        }
+        const QString where = sourceName.isText() && sourceName.toText().size() <= 60
+            ? QStringLiteral(" row \"%1\"").arg(sourceName.toText())
+            : QStringLiteral(" row %1").arg(DestinationValue::shown(sourceName));
+        if (!problems.isEmpty()) {
+            problems.removeDuplicates();
+            m_leftOut << table + where + QStringLiteral(" (") + problems.join(QStringLiteral("; ")) + QLatin1Char(')');
+            continue;
+        }
         if (!exists.isValid() || !exists.exec({ nameValue }) || !exists.next())
             return fail(where, firstError(m_destination));
         if (exists.value(0).toInteger() > 0)
@@ -160,10 +193,11 @@ std::optional<int> ListCopy::copy(const MasterList &list, QString *error)
         QStringList names;
         QStringList marks;
         QList<Value> values;
-        for (const Column &column : columns) {
-            Value value = row[size_t(column.sourceIndex)];
-            if (value.isEmptyOrNull())
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const Column &column = columns[c];
+            if (row[size_t(column.sourceIndex)].isEmptyOrNull())
                 continue;
+            Value value = converted[c];
             if (column.reference) {
                 QString reason;
                 const std::optional<long long> key
@@ -172,7 +206,7 @@ std::optional<int> ListCopy::copy(const MasterList &list, QString *error)
                     return fail(where, reason);
                 value = Value(*key);
             }
-            names << column.name;
+            names << column.destination.name;
             marks << QStringLiteral("?");
             values << value;
         }

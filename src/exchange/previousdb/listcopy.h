@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tiz::db {
@@ -16,8 +17,10 @@ namespace tiz::previousdb {
 // row whose name is not blank and not yet used here is added, its columns
 // copied by name (a Null keeps the default, a column only one side has is
 // skipped, the source's own key is never copied, keys of other rows are
-// carried by the name of the row they point at). Rows already here are
-// never changed. One transaction per list.
+// carried by the name of the row they point at). Each value is converted
+// by its column's rule here; a row with a value that does not fit is left
+// out and listed. Rows already here are never changed. One transaction per
+// list.
 class ListCopy
 {
 public:
@@ -26,6 +29,9 @@ public:
     // The rows added; no value after a failure, with the reason (naming the
     // table and the source row) in *error and nothing of this list written.
     std::optional<int> copy(const MasterList &list, QString *error);
+    // The source rows left out so far because a value of theirs does not
+    // fit its column here, one line each with the reasons.
+    const QStringList &leftOut() const { return m_leftOut; }
 
 private:
     struct Column;
@@ -35,6 +41,7 @@ private:
     db::Connection &m_source;
     db::Connection &m_destination;
     QHash<QString, long long> m_translated; // "table.column.key" -> key here
+    QStringList m_leftOut;
 };
 
 } // namespace tiz::previousdb

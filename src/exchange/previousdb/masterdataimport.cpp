@@ -53,6 +53,29 @@ bool sourceLoginSucceeded(db::Connection &source, bool *failed)
     return frmLogin::Ask(source, adminName, storedPassword, false);
 }
 
+// Each list is copied in a transaction of its own: the lists before a
+// failed one stay imported, and the message says which they are.
+QString importedBefore(const QStringList &imported, const QString &failed)
+{
+    if (imported.isEmpty())
+        return QStringLiteral("\n\nNothing was imported.");
+    return QStringLiteral("\n\nImported before the import stopped: %1. Nothing of %2 was imported.")
+        .arg(imported.join(QStringLiteral(", ")), failed);
+}
+
+// The rows left out for values that do not fit their columns, the first
+// ones named.
+QString leftOutRows(const QStringList &rows)
+{
+    constexpr int kNamed = 20;
+    QString text = QStringLiteral("These rows were not imported, as values in them do not fit their "
+                                  "columns here:\n")
+        + rows.mid(0, kNamed).join(QLatin1Char('\n'));
+    if (rows.size() > kNamed)
+        text += QStringLiteral("\n… and %1 more.").arg(rows.size() - kNamed);
+    return text;
+}
+
 } // namespace masterdataimport_detail
 
 using masterdataimport_detail::showFailure;
@@ -77,17 +100,23 @@ bool ImportMasterData(db::Connection &destination, const db::ConnectionParameter
         return false;
     }
 
+    QStringList leftOut;
     {
         Module1::WaitCursor hourglass;
         ListCopy copy(source, destination);
+        QStringList imported;
         for (const MasterList &list : masterLists()) {
             QString error;
             if (!copy.copy(list, &error)) {
-                showFailure(error);
+                showFailure(error + masterdataimport_detail::importedBefore(imported, QLatin1String(list.table)));
                 return false;
             }
+            imported << QLatin1String(list.table);
         }
+        leftOut = copy.leftOut();
     }
+    if (!leftOut.isEmpty())
+        showFailure(masterdataimport_detail::leftOutRows(leftOut));
 
     if (Module1::AskYesNo(
             QStringLiteral("System imported the Customers,Vendors and Items. Do you want create a "

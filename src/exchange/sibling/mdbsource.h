@@ -1,47 +1,24 @@
 #pragma once
 
-#include "platform/db/value.h"
+#include "exchange/sibling/transfer/mdbtabledata.h"
 
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <vector>
+#include <optional>
 
 namespace tiz::sibling {
 
-// The kinds of column an Access (Jet) file holds, as far as the takeover
-// reads them.
-enum class SourceColumnType { Boolean, Byte, Integer, Long, Currency, Single, Double, DateTime, Text, Memo, Other };
-
-struct SourceColumn
-{
-    QString name;
-    SourceColumnType type = SourceColumnType::Other;
-    int size = 0; // characters for text, bytes for the fixed kinds, 0 for memos
-};
-
-// One table read whole: its columns in their order and every row, one
-// value per column. Null is Null (an empty text stays ""), booleans are
-// Bool, whole numbers Integer, currency Double rounded to its four decimals,
-// dates DateTime (local, no zone), text and memos UTF-8 decoded.
-struct MdbTableData
-{
-    std::vector<SourceColumn> columns;
-    std::vector<std::vector<Value>> rows;
-    int columnIndex(const QString &name) const; // case-insensitive; -1 when missing
-};
-
-// A read-only Access database file, opened through libmdb. The file is
-// never written; a database password does not stop the reading.
+// A read-only Access database file. It is read by the reading program
+// (izeziv-mdbread, beside this program), one run for the table names and
+// one per table: a damaged file that crashes the Access-file library ends
+// that run, and this side reports "The file … cannot be read." and goes on.
+// The file is never written; a database password does not stop the reading.
 class MdbSource
 {
 public:
-    ~MdbSource();
-    MdbSource(const MdbSource &) = delete;
-    MdbSource &operator=(const MdbSource &) = delete;
-
     // No source, with the reason in *error, when the file does not open as
-    // an Access database.
+    // an Access database or cannot be read.
     static std::unique_ptr<MdbSource> open(const QString &path, QString *error);
 
     // The user tables (no system tables), in catalogue order.
@@ -53,12 +30,23 @@ public:
 
     const QString &path() const { return m_path; }
 
+    // The reading program: by default izeziv-mdbread in the folder of this
+    // program. Tests point at the one the build made; the empty text
+    // restores the default.
+    static QString readerProgram();
+    static void setReaderProgram(const QString &path);
+    // How long one run may take before it counts as hanging.
+    static void setReaderTimeout(int milliseconds);
+
 private:
-    struct Handle;
-    MdbSource(QString path, std::unique_ptr<Handle> handle);
+    MdbSource(QString path, QStringList tables);
+    // The reader's answer for these arguments; nothing with *error set when
+    // it could not answer (did not start, crashed, hung, answered garbage).
+    std::optional<QByteArray> run(const QStringList &arguments, QString *error) const;
+    static std::optional<QByteArray> runReader(const QString &path, const QStringList &arguments, QString *error);
 
     QString m_path;
-    std::unique_ptr<Handle> m_handle;
+    QStringList m_tables;
 };
 
 } // namespace tiz::sibling

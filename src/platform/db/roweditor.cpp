@@ -6,6 +6,7 @@
 #include "platform/db/transaction.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tiz::db {
 
@@ -59,6 +60,26 @@ bool isIntegerColumn(DataType type)
     return type == DataType::SmallInt || type == DataType::Integer || type == DataType::BigInt;
 }
 
+// The whole numbers a column of that type holds on the server; SQLite would
+// keep any of them, so both engines are held to the server's range.
+struct WholeNumberRange
+{
+    std::int64_t lowest;
+    std::int64_t highest;
+};
+
+WholeNumberRange rangeOf(DataType type)
+{
+    switch (type) {
+    case DataType::SmallInt:
+        return {-32768, 32767};
+    case DataType::Integer:
+        return {-2147483648LL, 2147483647LL};
+    default:
+        return {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
+    }
+}
+
 }  // namespace
 
 // One rule on both engines: Empty is stored as Null, a text in a number
@@ -74,6 +95,8 @@ bool RowEditor::storedForm(int index, const Value &value, Value *stored)
     }
     const ColumnInfo &info = d->columns[index];
     const bool integerColumn = isIntegerColumn(info.type);
+    if (value.kind() == Value::Kind::Integer && integerColumn)
+        return inRange(value.toInteger(), info, stored);
     if (!(value.isText() && isNumberColumn(info.type))
         && !(value.kind() == Value::Kind::Double && integerColumn)) {
         *stored = value;
@@ -94,6 +117,18 @@ bool RowEditor::storedForm(int index, const Value &value, Value *stored)
         || number != static_cast<double>(static_cast<std::int64_t>(number)))
         return fail(QStringLiteral("Type mismatch: '%1' is not a whole number for the column %2.")
                         .arg(value.toText(), info.name));
+    return inRange(static_cast<std::int64_t>(number), info, stored);
+}
+
+bool RowEditor::inRange(std::int64_t number, const ColumnInfo &info, Value *stored)
+{
+    const WholeNumberRange range = rangeOf(info.type);
+    if (number < range.lowest || number > range.highest)
+        return fail(QStringLiteral("Type mismatch: '%1' is outside the range of the column %2 (%3 to %4).")
+                        .arg(number)
+                        .arg(info.name)
+                        .arg(range.lowest)
+                        .arg(range.highest));
     *stored = Value(static_cast<long long>(number));
     return true;
 }

@@ -30,6 +30,7 @@ public:
 
 private:
     bool storedForm(int index, const Value &value, Value *stored);
+    bool inRange(std::int64_t number, const ColumnInfo &info, Value *stored);
     bool beginEdit();
     bool writeRowNow(int row);
     static WrittenRow writtenRow(const RecordsetRow &row);

@@ -13,6 +13,7 @@
 #include "core/settings/modini.h"
 #include "core/windows/frmloginsql.h"
 #include "db/databasebuilder.h"
+#include "db/schema.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/ini/filecalls.h"
 #include "platform/db/statement.h"
@@ -259,6 +260,36 @@ void buildCompany(tiz::db::Connection &connection)
     ASSERT_TRUE(connection.execute("INSERT INTO Company (CompanyName, TaxHead) VALUES ('Restored', '1.1.0')"));
 }
 
+// Every table the schema names, each with one dummy column, and a company
+// row: the right names and the wrong shape.
+void dummyTables(tiz::db::Connection &connection)
+{
+    for (const tiz::schema::TableDef &table : tiz::schema::Schema::instance().tables())
+        ASSERT_TRUE(connection.execute("CREATE TABLE " + table.name() + " (Dummy INTEGER)")) << table.name().toStdString();
+    ASSERT_TRUE(connection.execute("INSERT INTO Company (Dummy) VALUES (1)"));
+}
+
+// A company database whose version cannot be read as one.
+void unreadableVersion(tiz::db::Connection &connection)
+{
+    buildCompany(connection);
+    ASSERT_TRUE(connection.execute("UPDATE Company SET TaxHead = 'version two'"));
+}
+
+// A company database with a column of the user's own beside the schema's.
+void extraColumn(tiz::db::Connection &connection)
+{
+    buildCompany(connection);
+    ASSERT_TRUE(connection.execute("ALTER TABLE Customer ADD COLUMN MyOwnNote VARCHAR(20)"));
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
 TEST_F(FileBackupTest, ARestoredFileThatIsNoCompanyDatabaseChangesNothingAndSaysWhatIsMissing)
 {
     struct Case
@@ -292,9 +323,15 @@ TEST_F(FileBackupTest, ARestoredFileThatIsNoCompanyDatabaseChangesNothingAndSays
                 ASSERT_TRUE(c.execute("UPDATE Company SET TaxHead = '9.0.0'"));
             },
             "The backup was written by version 9.0.0 of the program; this version (" },
+        { "dummycolumns", dummyTables,
+            "The backup holds no company database of this program: the columns " },
+        { "unreadableversion", unreadableVersion,
+            "The backup holds no company database of this program: its version \"version two\" is not "
+            "one this program can read." },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        const QByteArray file = bytesOf(database);
         const QString archive = archivedDatabase(folder, c.name, c.make);
         responder.answerFile(archive);
         responder.answerFile(database);
@@ -308,9 +345,18 @@ TEST_F(FileBackupTest, ARestoredFileThatIsNoCompanyDatabaseChangesNothingAndSays
         tiz::db::Connection current;
         ASSERT_TRUE(current.open(tiz::db::ConnectionParameters::sqliteFile(database)));
         EXPECT_EQ(allRows(current).join("\n"), before.join("\n"));
+        current.close();
+        EXPECT_TRUE(bytesOf(database) == file) << "the company file is unchanged byte for byte";
     }
 
-    // A company database of this program, also one of an older version, is restored.
+    // A company database of this program, also one of an older version and
+    // one with a column of the user's own, is restored.
+    const QString withExtra = archivedDatabase(folder, "extracolumn", extraColumn);
+    responder.answerFile(withExtra);
+    responder.answerFile(database);
+    responder.answerMessage(tiz::ui::vbYes);
+    Module1::RestoreDatabaseFile(host);
+    EXPECT_EQ(responder.lastPrompt(), withExtra + " Restored Successfully to " + database);
     const QString archive = archivedDatabase(folder, "older", [](tiz::db::Connection &c) {
         buildCompany(c);
         ASSERT_TRUE(c.execute("UPDATE Company SET TaxHead = '1.0.1'"));
@@ -538,6 +584,16 @@ TEST_F(ServerBackupTest, ARestoredDumpThatIsNoCompanyDatabaseChangesNothingAndSa
                 ASSERT_TRUE(c.execute("DELETE FROM Company"));
             },
             "The backup holds no company database of this program: the Company table has no row." },
+        { "dummycolumns", dummyTables,
+            "The backup holds no company database of this program: the columns " },
+        { "unreadableversion",
+            [](tiz::db::Connection &c) {
+                tiz::schema::DatabaseBuilder builder(c);
+                ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
+                ASSERT_TRUE(c.execute("INSERT INTO Company (CompanyName, TaxHead) VALUES ('Restored', 'version two')"));
+            },
+            "The backup holds no company database of this program: its version \"version two\" is not "
+            "one this program can read." },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -289,9 +290,90 @@ TEST_F(MasterDataImport, AFailedListIsReportedAndLeavesNothingOfThatList)
     EXPECT_FALSE(tiz::previousdb::ImportMasterData(db(), source.parameters(), kind()));
     EXPECT_TRUE(responder.lastPrompt().startsWith("Customer row \"Second\": ")) << responder.lastPrompt().toStdString();
     EXPECT_TRUE(responder.lastPrompt().contains("refused"));
+    EXPECT_TRUE(responder.lastPrompt().endsWith(
+        "\n\nImported before the import stopped: CustomerType, VendorType. Nothing of Customer was imported."))
+        << responder.lastPrompt().toStdString();
     // The list before it stays; nothing of the failed list does.
     EXPECT_EQ(count("CustomerType WHERE FullName='Retail'"), 1);
     EXPECT_EQ(count("Customer WHERE FullName='First'"), 0);
+}
+
+// On the server a column holds only values of its own type: the columns
+// the damage needs are made loose first (and the views over them dropped).
+void loosenServerColumns(tiz::db::Connection &source)
+{
+    if (source.engine() != tiz::db::Engine::Postgres)
+        return;
+    tiz::db::Statement views = source.prepare(
+        "SELECT table_name FROM information_schema.views WHERE table_schema = current_schema()");
+    ASSERT_TRUE(views.isValid() && views.exec());
+    QStringList names;
+    while (views.next())
+        names << views.value(0).toText();
+    views = tiz::db::Statement();
+    for (const QString &name : names)
+        ASSERT_TRUE(source.execute("DROP VIEW IF EXISTS \"" + name + "\" CASCADE")) << name.toStdString();
+    ASSERT_TRUE(source.execute("ALTER TABLE Customer ALTER COLUMN CreditLimit TYPE text"));
+    ASSERT_TRUE(source.execute("ALTER TABLE Product ALTER COLUMN YourCost TYPE text"));
+    ASSERT_TRUE(source.execute(
+        "ALTER TABLE Vendor ALTER COLUMN FullName TYPE bytea USING convert_to(FullName::text, 'UTF8')"));
+}
+
+TEST_F(MasterDataImport, ValuesThatDoNotFitTheirColumnsLeaveTheirRowsOutAndAreListed)
+{
+    loosenServerColumns(src());
+    // 2 MB; on the server an index entry holds at most a few kB.
+    const bool server = src().engine() == tiz::db::Engine::Postgres;
+    const QString longName(server ? 2000 : 2 * 1024 * 1024, QLatin1Char('N'));
+    inSource("INSERT INTO Customer (CustomNomer, FullName, Phone1, CreditLimit) VALUES ('G1', 'Good', '555', ?)",
+        { Value("1500.25") });
+    inSource("INSERT INTO Customer (CustomNomer, FullName, CreditLimit) VALUES ('B1', 'Bad limit', 'abc')");
+    inSource("INSERT INTO Customer (CustomNomer, FullName) VALUES ('B2', ?)", { Value(longName) });
+    inSource("INSERT INTO Vendor (VendorNomer, FullName) VALUES ('V1', ?)",
+        { Value(QByteArray("Sup\0plies", 9)) });
+    inSource("INSERT INTO Product (ProductCode, FullName, YourCost, ListPrice) VALUES ('P1', 'Bolt', ?, 4)",
+        { Value("2.5") });
+    inSource("INSERT INTO Product (ProductCode, FullName, YourCost) VALUES ('P2', 'Nut', 'twelve')");
+    inSource("INSERT INTO Product (ProductCode, FullName, YourCost, ListPrice) VALUES ('P3', 'Washer', '1', ?)",
+        { Value(std::numeric_limits<double>::infinity()) });
+
+    responder.answerMessage(vbOK); // the rows left out
+    ASSERT_TRUE(import(vbNo));
+    ASSERT_GE(responder.messages().size(), 3);
+    const QString listed = responder.messages()[responder.messages().size() - 3].prompt;
+    EXPECT_TRUE(listed.startsWith("These rows were not imported, as values in them do not fit their columns here:\n"))
+        << listed.toStdString();
+    const QStringList expectedLines {
+        "Customer row \"Bad limit\" (CreditLimit: 'abc' is not a number)",
+        QStringLiteral("Customer row 'NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN…' (%1 characters) (FullName: "
+                       "'NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN…' (%1 characters) is longer than the 100 "
+                       "characters the column holds)")
+            .arg(longName.size()),
+        "Vendor row binary data of 9 bytes (FullName: binary data of 9 bytes is binary data, not a value of "
+        "this column)",
+        "Product row \"Nut\" (YourCost: 'twelve' is not a number)",
+    };
+    for (const QString &line : expectedLines)
+        EXPECT_TRUE(listed.contains(line)) << line.toStdString() << "\nin\n" << listed.toStdString();
+    EXPECT_TRUE(listed.contains("Product row \"Washer\" (ListPrice: ")) << listed.toStdString();
+    EXPECT_EQ(listed.count('\n'), 5) << listed.toStdString();
+    EXPECT_EQ(responder.lastPrompt(), "Successful downloading!");
+
+    // Only the sound rows came over, every value as its column takes it.
+    EXPECT_EQ(column("SELECT FullName FROM Customer ORDER BY FullName"), QStringList { "Good" });
+    EXPECT_EQ(column("SELECT CustomNomer FROM Customer"), QStringList { "G1" });
+    EXPECT_EQ(column("SELECT Phone1 FROM Customer"), QStringList { "555" });
+    const Value limit = here("SELECT CreditLimit FROM Customer WHERE FullName='Good'");
+    EXPECT_EQ(limit.kind(), Value::Kind::Double);
+    EXPECT_EQ(limit.toDouble(), 1500.25);
+    EXPECT_EQ(count("Vendor"), 0);
+    EXPECT_EQ(column("SELECT FullName FROM Product ORDER BY FullName"), QStringList { "Bolt" });
+    EXPECT_EQ(column("SELECT ProductCode FROM Product"), QStringList { "P1" });
+    const Value cost = here("SELECT YourCost FROM Product WHERE FullName='Bolt'");
+    EXPECT_EQ(cost.kind(), Value::Kind::Double);
+    EXPECT_EQ(cost.toDouble(), 2.5);
+    EXPECT_EQ(here("SELECT ListPrice FROM Product WHERE FullName='Bolt'").toDouble(), 4.0);
+    EXPECT_EQ(count("Customer WHERE CreditLimit IS NULL OR CreditLimit <> 1500.25"), 0);
 }
 
 TEST_F(MasterDataImport, ASourceThatDoesNotOpenIsReported)

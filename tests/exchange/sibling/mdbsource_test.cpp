@@ -2,9 +2,11 @@
 // for value, against what was written.
 #include "exchange/sibling/mdbsource.h"
 #include "exchange/sibling/siblingcopy.h"
+#include "builtmdbreader.h"
 #include "jet4writer.h"
 #include "mdbtoolsreadback.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -96,6 +98,137 @@ TEST(MdbSource, RefusesWhatIsNotAnAccessFile)
     error.clear();
     EXPECT_FALSE(MdbSource::open(junk, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("junk.mdb")));
+}
+
+// A reading program that stands in for the real one, for one test.
+class StandInReader
+{
+public:
+    explicit StandInReader(const QString &script)
+    {
+        path = folder.filePath(QStringLiteral("reader.sh"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + script.toUtf8() + "\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        MdbSource::setReaderProgram(path);
+    }
+    ~StandInReader()
+    {
+        MdbSource::setReaderProgram(tiz::test::builtAppDir() + QStringLiteral("/izeziv-mdbread"));
+        MdbSource::setReaderTimeout(120000);
+    }
+    QTemporaryDir folder;
+    QString path;
+};
+
+QString writtenFile(const QString &path)
+{
+    Jet4Writer writer;
+    std::vector<std::vector<Value>> rows;
+    for (int i = 0; i < 40; ++i)
+        rows.push_back({ Value(i), Value(QStringLiteral("Customer %1").arg(i)), Value(i * 1.25) });
+    writer.addTable({ QStringLiteral("Customer"),
+        { { QStringLiteral("CustomerKey"), JetType::Long }, { QStringLiteral("FullName"), JetType::Text, 50 },
+            { QStringLiteral("CreditLimit"), JetType::Currency } },
+        rows });
+    QString error;
+    EXPECT_TRUE(writer.write(path, &error)) << error.toStdString();
+    return path;
+}
+
+TEST(MdbSource, AReaderThatCrashesHangsOrAnswersGarbageLeavesTheFileUnreadAndTheProgramGoingOn)
+{
+    QTemporaryDir folder;
+    const QString path = writtenFile(folder.filePath(QStringLiteral("sibling.mdb")));
+    const QString unreadable = QStringLiteral("The file %1 cannot be read.").arg(path);
+    const struct
+    {
+        const char *script;
+        const char *reason;
+    } cases[] = {
+        { "kill -SEGV $$", "It may be damaged." },
+        { "kill -ABRT $$", "It may be damaged." },
+        { "exit 3", "It may be damaged." },
+        { "echo not an answer", "It may be damaged." },
+        { "exec sleep 30", "Reading it did not end." },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.script);
+        StandInReader reader(QString::fromUtf8(c.script));
+        MdbSource::setReaderTimeout(1000);
+        QString error;
+        EXPECT_FALSE(MdbSource::open(path, &error));
+        EXPECT_EQ(error, unreadable + u'\n' + QString::fromUtf8(c.reason));
+    }
+    // A missing reading program is named.
+    MdbSource::setReaderProgram(folder.filePath(QStringLiteral("no-such-reader")));
+    QString error;
+    EXPECT_FALSE(MdbSource::open(path, &error));
+    EXPECT_TRUE(error.startsWith(unreadable)) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("no-such-reader"))) << error.toStdString();
+    MdbSource::setReaderProgram(tiz::test::builtAppDir() + QStringLiteral("/izeziv-mdbread"));
+
+    // The real reader on the sound file still reads it.
+    const std::unique_ptr<MdbSource> source = MdbSource::open(path, &error);
+    ASSERT_TRUE(source) << error.toStdString();
+    MdbTableData data;
+    ASSERT_TRUE(source->read(QStringLiteral("Customer"), &data, &error)) << error.toStdString();
+    ASSERT_EQ(data.rows.size(), 40u);
+    EXPECT_EQ(data.rows[39][1], Value(QStringLiteral("Customer 39")));
+    EXPECT_EQ(data.rows[39][2], Value(39 * 1.25));
+}
+
+TEST(MdbSource, ADamagedFileIsReportedAsUnreadableAndTheProgramGoesOn)
+{
+    QTemporaryDir folder;
+    const QString sound = writtenFile(folder.filePath(QStringLiteral("sound.mdb")));
+    QFile soundFile(sound);
+    ASSERT_TRUE(soundFile.open(QIODevice::ReadOnly));
+    const QByteArray bytes = soundFile.readAll();
+    constexpr int kPage = 4096;
+    ASSERT_GE(bytes.size(), 4 * kPage);
+    // Pages of the written file: 0 the header, 1 the catalogue's definition,
+    // 2 the catalogue's rows, then the table's definition and its rows.
+    const struct
+    {
+        const char *name;
+        int offset;
+        QByteArray replacement;
+    } damages[] = {
+        { "catalogue row offsets", 2 * kPage + 12, QByteArray(64, '\xff') },
+        { "catalogue definition", 1 * kPage + 8, QByteArray(512, '\x7f') },
+        { "table definition", 3 * kPage + 8, QByteArray(512, '\xee') },
+        { "data rows", 4 * kPage + 10, QByteArray(256, '\xff') },
+        { "header", 0x14, QByteArray(64, '\x00') },
+    };
+    int refused = 0;
+    for (const auto &damage : damages) {
+        SCOPED_TRACE(damage.name);
+        QByteArray damaged = bytes;
+        damaged.replace(damage.offset, damage.replacement.size(), damage.replacement);
+        const QString path = folder.filePath(QStringLiteral("damaged.mdb"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+        file.close();
+        // However the reader fares, this program is still here to say so.
+        QString error;
+        const std::unique_ptr<MdbSource> source = MdbSource::open(path, &error);
+        bool read = source != nullptr;
+        if (source) {
+            for (const QString &table : source->tables()) {
+                MdbTableData data;
+                read = read && source->read(table, &data, &error);
+            }
+        }
+        if (!read) {
+            ++refused;
+            EXPECT_TRUE(error.contains(QStringLiteral("damaged.mdb"))) << error.toStdString();
+        }
+    }
+    EXPECT_GT(refused, 0);
 }
 
 TEST(GeneratedPartyName, CutsToTheColumnSize)

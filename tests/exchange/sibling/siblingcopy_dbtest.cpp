@@ -6,6 +6,7 @@
 #include "exchange/sibling/mdbsource.h"
 #include "exchange/sibling/siblingcopy.h"
 #include "platform/db/transaction.h"
+#include "builtmdbreader.h"
 #include "siblingfixture.h"
 #include "support/companydatabasetest.h"
 #include "support/qstringprinter.h"

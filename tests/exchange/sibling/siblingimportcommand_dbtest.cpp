@@ -7,6 +7,7 @@
 #include "core/settings/modini.h"
 #include "db/databasebuilder.h"
 #include "exchange/sibling/siblingimportcommand.h"
+#include "builtmdbreader.h"
 #include "siblingfixture.h"
 #include "support/manualclock.h"
 #include "support/qstringprinter.h"
@@ -159,6 +160,30 @@ TEST_F(SiblingImportTest, WhereTheDialogsEndTheCommand)
         EXPECT_TRUE(host.calls.isEmpty()) << "nothing closed: " << host.calls.join(",").toStdString();
         EXPECT_EQ(folder.readFile("Existing.idb"), QByteArray("old"));
     }
+}
+
+TEST_F(SiblingImportTest, AReaderThatCrashesOnTheFileEndsOnlyTheImport)
+{
+    writeSource();
+    copyTemplate();
+    // The reading program dies as libmdb does on a damaged file.
+    const QString crashing = folder.filePath("crashing-reader.sh");
+    folder.writeFile("crashing-reader.sh", "#!/bin/sh\nkill -SEGV $$\n");
+    QFile::setPermissions(crashing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    tiz::sibling::MdbSource::setReaderProgram(crashing);
+    const QString databaseBefore = setting("Database");
+    responder.answerFile(source);
+    const bool imported = tiz::sibling::ImportFromSibling(host);
+    tiz::sibling::MdbSource::setReaderProgram(tiz::test::builtAppDir() + "/izeziv-mdbread");
+    EXPECT_FALSE(imported);
+    EXPECT_EQ(responder.lastPrompt(), "The file " + source + " cannot be read.\nIt may be damaged.");
+    EXPECT_EQ(responder.files().size(), 1) << "no new database is asked for";
+    EXPECT_EQ(setting("Database"), databaseBefore);
+    // The program goes on: the same file is taken over once it can be read.
+    responder.answerFile(source);
+    responder.answerFile(folder.filePath("Invent1226.idb"));
+    ASSERT_TRUE(tiz::sibling::ImportFromSibling(host));
+    EXPECT_EQ(count("Customer WHERE UserKey=5"), 1);
 }
 
 TEST_F(SiblingImportTest, ASourceLoginIsAskedAndItsCancelEndsOnlyTheImport)

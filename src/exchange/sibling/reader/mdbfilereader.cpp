@@ -1,0 +1,232 @@
+#include "exchange/sibling/reader/mdbfilereader.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <cmath>
+#include <cstring>
+
+extern "C" {
+#include <mdbtools.h>
+}
+
+namespace tiz::sibling {
+
+namespace mdbfilereader_detail {
+
+// Big enough for a long memo; libmdb cuts a text at the size of its buffer.
+constexpr size_t kBindSize = 65536;
+
+SourceColumnType columnType(int jetType)
+{
+    switch (jetType) {
+    case MDB_BOOL:
+        return SourceColumnType::Boolean;
+    case MDB_BYTE:
+        return SourceColumnType::Byte;
+    case MDB_INT:
+        return SourceColumnType::Integer;
+    case MDB_LONGINT:
+        return SourceColumnType::Long;
+    case MDB_MONEY:
+        return SourceColumnType::Currency;
+    case MDB_FLOAT:
+        return SourceColumnType::Single;
+    case MDB_DOUBLE:
+        return SourceColumnType::Double;
+    case MDB_DATETIME:
+        return SourceColumnType::DateTime;
+    case MDB_TEXT:
+        return SourceColumnType::Text;
+    case MDB_MEMO:
+        return SourceColumnType::Memo;
+    default:
+        return SourceColumnType::Other;
+    }
+}
+
+template <typename T> T littleEndian(const unsigned char *bytes)
+{
+    std::make_unsigned_t<T> raw = 0;
+    for (size_t i = 0; i < sizeof(T); ++i)
+        raw |= static_cast<std::make_unsigned_t<T>>(static_cast<std::make_unsigned_t<T>>(bytes[i]) << (8 * i));
+    return static_cast<T>(raw);
+}
+
+double doubleAt(const unsigned char *bytes)
+{
+    const auto raw = littleEndian<std::uint64_t>(bytes);
+    double value = 0;
+    std::memcpy(&value, &raw, sizeof value);
+    return value;
+}
+
+// Days since 30 December 1899, the fraction the time of day (for days
+// before that date the fraction still counts forward).
+Value dateValue(double days)
+{
+    if (!std::isfinite(days) || std::fabs(days) > 3000000.0)
+        return Value::null();
+    const double whole = std::trunc(days);
+    const long long msecs = std::llround(std::fabs(days - whole) * 86400000.0);
+    QDateTime when(QDate(1899, 12, 30).addDays(static_cast<qint64>(whole)), QTime(0, 0));
+    return Value(when.addMSecs(msecs));
+}
+
+Value fixedValue(const ::MdbColumn &column, const unsigned char *bytes, int size)
+{
+    switch (column.col_type) {
+    case MDB_BYTE:
+        return size >= 1 ? Value(static_cast<long long>(bytes[0])) : Value::null();
+    case MDB_INT:
+        return size >= 2 ? Value(static_cast<long long>(littleEndian<std::int16_t>(bytes))) : Value::null();
+    case MDB_LONGINT:
+        return size >= 4 ? Value(static_cast<long long>(littleEndian<std::int32_t>(bytes))) : Value::null();
+    case MDB_MONEY:
+        return size >= 8 ? Value(static_cast<double>(littleEndian<std::int64_t>(bytes)) / 10000.0)
+                         : Value::null();
+    case MDB_FLOAT: {
+        if (size < 4)
+            return Value::null();
+        const auto raw = littleEndian<std::uint32_t>(bytes);
+        float value = 0;
+        std::memcpy(&value, &raw, sizeof value);
+        return Value(static_cast<double>(value));
+    }
+    case MDB_DOUBLE:
+        return size >= 8 ? Value(doubleAt(bytes)) : Value::null();
+    case MDB_DATETIME:
+        return size >= 8 ? dateValue(doubleAt(bytes)) : Value::null();
+    default:
+        return Value::null();
+    }
+}
+
+struct TableDefinition
+{
+    explicit TableDefinition(MdbTableDef *definition) : table(definition) {}
+    ~TableDefinition()
+    {
+        if (table)
+            mdb_free_tabledef(table);
+    }
+    TableDefinition(const TableDefinition &) = delete;
+    TableDefinition &operator=(const TableDefinition &) = delete;
+    MdbTableDef *table;
+};
+
+} // namespace mdbfilereader_detail
+
+struct MdbFileReader::Handle
+{
+    MdbHandle *mdb = nullptr;
+    QStringList tables;
+    ~Handle()
+    {
+        if (mdb)
+            mdb_close(mdb);
+    }
+};
+
+MdbFileReader::MdbFileReader(QString path, std::unique_ptr<Handle> handle)
+    : m_path(std::move(path)), m_handle(std::move(handle))
+{
+}
+
+MdbFileReader::~MdbFileReader() = default;
+
+std::unique_ptr<MdbFileReader> MdbFileReader::open(const QString &path, QString *error)
+{
+    if (!QFileInfo(path).isFile()) {
+        *error = QStringLiteral("The file %1 does not exist.").arg(path);
+        return nullptr;
+    }
+    auto handle = std::make_unique<Handle>();
+    handle->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    if (!handle->mdb || !mdb_read_catalog(handle->mdb, MDB_TABLE)) {
+        *error = QStringLiteral("The file %1 is not an Access database that can be read.").arg(path);
+        return nullptr;
+    }
+    mdb_set_bind_size(handle->mdb, mdbfilereader_detail::kBindSize);
+    for (unsigned int i = 0; i < handle->mdb->num_catalog; ++i) {
+        auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(handle->mdb->catalog, i));
+        if (mdb_is_user_table(entry))
+            handle->tables << QString::fromUtf8(entry->object_name);
+    }
+    return std::unique_ptr<MdbFileReader>(new MdbFileReader(path, std::move(handle)));
+}
+
+QStringList MdbFileReader::tables() const
+{
+    return m_handle->tables;
+}
+
+bool MdbFileReader::hasTable(const QString &name) const
+{
+    return m_handle->tables.contains(name, Qt::CaseInsensitive);
+}
+
+bool MdbFileReader::read(const QString &table, MdbTableData *data, QString *error)
+{
+    using namespace mdbfilereader_detail;
+    *data = {};
+    if (!hasTable(table)) {
+        *error = QStringLiteral("The table %1 is missing from %2.").arg(table, m_path);
+        return false;
+    }
+    MdbHandle *mdb = m_handle->mdb;
+    QByteArray name = table.toUtf8();
+    TableDefinition definition(mdb_read_table_by_name(mdb, name.data(), MDB_TABLE));
+    if (!definition.table || !mdb_read_columns(definition.table)) {
+        *error = QStringLiteral("The table %1 of %2 cannot be read.").arg(table, m_path);
+        return false;
+    }
+    MdbTableDef *def = definition.table;
+    const unsigned int count = def->num_cols;
+    std::vector<QByteArray> texts(count);
+    std::vector<int> lengths(count, 0);
+    for (unsigned int i = 0; i < count; ++i) {
+        auto *column = static_cast<::MdbColumn *>(g_ptr_array_index(def->columns, i));
+        SourceColumn described;
+        described.name = QString::fromUtf8(column->name);
+        described.type = columnType(column->col_type);
+        described.size = column->col_type == MDB_TEXT ? column->col_size / 2 : column->col_size;
+        data->columns.push_back(described);
+        if (column->col_type == MDB_TEXT || column->col_type == MDB_MEMO) {
+            texts[i] = QByteArray(static_cast<qsizetype>(kBindSize), '\0');
+            mdb_bind_column(def, static_cast<int>(i + 1), texts[i].data(), &lengths[i]);
+        }
+    }
+    std::vector<MdbField> fields(std::max(count, 256u));
+    mdb_rewind_table(def);
+    while (mdb_fetch_row(def)) {
+        // The row just read is still on the current page: its null mask
+        // tells a Null from an empty text, and its bytes give the numbers
+        // exactly.
+        int start = 0;
+        size_t size = 0;
+        if (mdb_find_row(mdb, static_cast<int>(def->cur_row) - 1, &start, &size) != 0
+            || mdb_crack_row(def, start & 0x1fff, size, fields.data()) < 0) {
+            *error = QStringLiteral("A row of table %1 of %2 cannot be read.").arg(table, m_path);
+            return false;
+        }
+        std::vector<Value> row;
+        row.reserve(count);
+        for (unsigned int i = 0; i < count; ++i) {
+            auto *column = static_cast<::MdbColumn *>(g_ptr_array_index(def->columns, i));
+            const MdbField &field = fields[i];
+            if (column->col_type == MDB_BOOL) {
+                row.emplace_back(!field.is_null);
+            } else if (field.is_null) {
+                row.push_back(Value::null());
+            } else if (column->col_type == MDB_TEXT || column->col_type == MDB_MEMO) {
+                row.emplace_back(QString::fromUtf8(texts[i].constData(), lengths[i]));
+            } else {
+                row.push_back(fixedValue(*column, static_cast<const unsigned char *>(field.value), field.siz));
+            }
+        }
+        data->rows.push_back(std::move(row));
+    }
+    return true;
+}
+
+} // namespace tiz::sibling
