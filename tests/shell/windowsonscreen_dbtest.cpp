@@ -295,9 +295,15 @@ void expectWholeCaptions(QWidget &window, const char *name)
         for (const QString &piece : pieces)
             if (metrics.horizontalAdvance(piece) > room)
                 cut << nameOf(label) + QStringLiteral(" \"") + piece + QLatin1Char('"');
+        // What shows behind the label: the nearest widget that paints its
+        // ground. A disabled caption may be faint.
+        if (!label->isEnabled())
+            continue;
+        const QWidget *painter = label;
+        while (!painter->isWindow() && !painter->autoFillBackground())
+            painter = painter->parentWidget();
         const QColor ink = label->palette().color(label->foregroundRole());
-        const QColor ground = label->autoFillBackground() ? label->palette().color(label->backgroundRole())
-                                                          : label->parentWidget()->palette().color(QPalette::Window);
+        const QColor ground = painter->palette().color(painter->backgroundRole());
         const double lighter = std::max(luminance(ink), luminance(ground));
         const double darker = std::min(luminance(ink), luminance(ground));
         if ((lighter + 0.05) / (darker + 0.05) < 4.5)
