@@ -209,7 +209,8 @@ void ProduDet::applyKind(int kind)
     QSize design = designSize();
     if (l.heightTwips > 0)
         design.setHeight(std::max(design.height(), l.heightTwips * logicalDpiY() / 1440));
-    core::ScreenFit::open(*this, pos(), design);
+    // The stored place stays; the window is fitted to its screen as it shows.
+    resize(design.boundedTo(core::ScreenFit::roomFor(*this)));
     markDirty();
 }
 
