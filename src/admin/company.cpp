@@ -139,9 +139,12 @@ QWidget *Company::buildFrame()
     auto *shippingForm = new QFormLayout;
     billingForm->addRow(new QLabel(QStringLiteral("Billing Address:")));
     shippingForm->addRow(new QLabel(QStringLiteral("Shipp Address:")));
+    // The lines have no label of their own: the heading names them.
     for (int line = 1; line <= kAddressLines; ++line) {
-        addText(billingForm, QString(), billing(line));
-        addText(shippingForm, QString(), shipping(line));
+        addText(billingForm, QString(), billing(line))
+            ->setAccessibleName(QStringLiteral("Billing Address line %1").arg(line));
+        addText(shippingForm, QString(), shipping(line))
+            ->setAccessibleName(QStringLiteral("Shipp Address line %1").arg(line));
     }
     cmdCopyAddress = button(QStringLiteral("=>"), "cmdCopyAddress");
     cmdCopyAddress->setAccessibleName(QStringLiteral("Copy the billing address"));

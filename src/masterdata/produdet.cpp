@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -119,9 +120,34 @@ void ProduDet::buildControls()
     Picture1->setAlignment(Qt::AlignCenter);
     grid->addWidget(Picture1, 0, 2);
 
+    // Every box keeps the width that shows its value; a screen too small
+    // for the whole window scrolls the frames rather than squeeze them.
+    for (QLineEdit *box : findChildren<QLineEdit *>())
+        box->setMinimumWidth(box->sizeHint().width());
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("ItemFrames"));
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_content->setLayout(grid);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ItemScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(m_content);
+
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
+    layout->addWidget(scroll, 1);
     layout->addLayout(buildButtons());
+}
+
+QSize ProduDet::designSize() const
+{
+    const QLayout *window = QDialog::layout();  // layout() is the kind's
+    const QMargins margins = window->contentsMargins();
+    const QSize content = m_content->sizeHint();
+    const QSize buttons = window->itemAt(1)->sizeHint();
+    return { qMax(content.width(), buttons.width()) + margins.left() + margins.right(),
+             content.height() + window->spacing() + buttons.height() + margins.top() + margins.bottom() };
 }
 
 QGroupBox *ProduDet::buildDescriptionFrame()

@@ -127,6 +127,8 @@ private:
     QGroupBox *buildTaxFrame();
     QGroupBox *buildComponentFrame();
     QLayout *buildButtons();
+    // The size that shows every frame of the kind without scrolling.
+    QSize designSize() const;
     QLineEdit *addField(const QString &column, QWidget *parent);
     void connectDirtyMarks();
     void markDirty();
@@ -156,6 +158,7 @@ private:
     QString shownName(const std::optional<QString> &name);
 
     db::Connection &m_connection;
+    QWidget *m_content = nullptr;  // the frames, inside a scroll area
     std::unique_ptr<ItemRecord> m_item;
     std::unique_ptr<ItemPicture> m_picture;
     std::unique_ptr<ItemComponents> m_components;

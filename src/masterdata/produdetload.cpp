@@ -6,12 +6,15 @@
 #include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
 #include "core/windows/messages.h"
+#include "core/windows/screenfit.h"
 #include "masterdata/itemcomponents.h"
 #include "masterdata/itemfield.h"
 #include "masterdata/itempicture.h"
 #include "masterdata/itemrecord.h"
 #include "masterdata/itemstock.h"
 #include "masterdata/produdet.h"
+
+#include "core/windows/screenfit.h"
 #include "masterdata/windowposition.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -203,9 +206,11 @@ void ProduDet::applyKind(int kind)
     Frame3->setVisible(l.componentsFrame);
     if (l.loadComponents)
         loadComponents();
-    adjustSize();
+    QSize design = designSize();
     if (l.heightTwips > 0)
-        resize(width(), std::max(height(), l.heightTwips * logicalDpiY() / 1440));
+        design.setHeight(std::max(design.height(), l.heightTwips * logicalDpiY() / 1440));
+    // The stored place stays; the window is fitted to its screen as it shows.
+    resize(design.boundedTo(core::ScreenFit::roomFor(*this)));
     markDirty();
 }
 

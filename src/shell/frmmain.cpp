@@ -214,6 +214,10 @@ QWidget *frmMain::buildDockingArea()
     auto *contact = new QHBoxLayout;
     Label4 = new QLabel(QStringLiteral("E-mail:"), m_contactLine);
     Label4->setObjectName(QStringLiteral("Label4"));
+    // Light on the dark panel, so that it reads.
+    QPalette light = Label4->palette();
+    light.setColor(QPalette::WindowText, Qt::white);
+    Label4->setPalette(light);
     Label2
         = new QLabel(QStringLiteral("<a href=\"mail\">%1</a>").arg(kSupportEmail), m_contactLine);
     Label2->setObjectName(QStringLiteral("Label2"));

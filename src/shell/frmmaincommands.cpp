@@ -191,7 +191,8 @@ void frmMain::buildCreateNewPanel()
     headingFont.setBold(true);
     heading->setFont(headingFont);
     QPalette yellow = heading->palette();
-    yellow.setColor(QPalette::WindowText, QColor(255, 255, 0));
+    // A light yellow: plain yellow is too faint on the panel's teal.
+    yellow.setColor(QPalette::WindowText, QColor(255, 255, 160));
     heading->setPalette(yellow);
     layout->addWidget(heading);
 

@@ -9,6 +9,7 @@
 #include "core/windows/windowsonshow.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/payments/payment.h"
+#include "documents/payments/paymentinv.h"
 #include "documents/purchasing/adjustment/frmadjust.h"
 #include "exchange/frmexport.h"
 #include "exchange/sheetimport/frmimport.h"
@@ -23,6 +24,7 @@
 #include "lists/masterdata/customerlist1.h"
 #include "lists/pickers/customerlistn.h"
 #include "lists/pickers/invoicelist.h"
+#include "admin/company.h"
 #include "masterdata/custdet.h"
 #include "masterdata/produdet.h"
 #include "controls/statusline.h"
@@ -52,6 +54,16 @@
 #include "templates/designer/properties/frmbarcode.h"
 
 #include <QAccessible>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <cmath>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QStyleOptionHeader>
+#include <QTableView>
+#include <QTextDocument>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -172,15 +184,176 @@ void expectInsideTheScreen(QWidget &window, const char *name)
         << name << " at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 }
 
+// Every stop, and the typing field of a combo or spin box, which assistive
+// tools see as a control of its own.
 void expectNamedControls(QWidget &window, const char *name)
 {
+    QList<QWidget *> controls = shownStops(window, false);
+    for (QLineEdit *field : window.findChildren<QLineEdit *>())
+        if (field->isVisible() && !controls.contains(field))
+            controls << field;
     QStringList unnamed;
-    for (QWidget *control : shownStops(window, false)) {
+    for (QWidget *control : std::as_const(controls)) {
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
         if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
-            unnamed << nameOf(control);
+            unnamed << nameOf(control) + QLatin1Char('/') + nameOf(control->parentWidget());
     }
     EXPECT_TRUE(unnamed.isEmpty()) << name << ": " << unnamed.join(QStringLiteral(", ")).toStdString();
+}
+
+// Within a scroll area (a list's cell editor, a window's scrolled frames).
+template<class Area>
+bool isWithin(const QWidget &control)
+{
+    for (const QWidget *up = control.parentWidget(); up && !up->isWindow(); up = up->parentWidget())
+        if (qobject_cast<const Area *>(up))
+            return true;
+    return false;
+}
+
+// Shown, and not a list's or grid's own editor.
+bool isOnView(const QWidget &control)
+{
+    return control.isVisible() && !isWithin<QAbstractItemView>(control);
+}
+
+// The room a line edit gives its text.
+int textRoom(const QLineEdit &box)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.rect = box.rect();
+    option.lineWidth = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents = box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box);
+    const QMargins margins = box.textMargins();
+    return contents.width() - margins.left() - margins.right() - 2 * 2;  // the line edit's own margin
+}
+
+// No box is narrower than the text it shows, no check box or button than
+// its caption, and nothing lies beyond the window's edge.
+void expectReadableControls(QWidget &window, const char *name)
+{
+    QStringList cut, outside;
+    for (QWidget *control : window.findChildren<QWidget *>()) {
+        if (control->window() != &window || !isOnView(*control))
+            continue;
+        const QRect inWindow(control->mapTo(&window, QPoint(0, 0)), control->size());
+        if ((control->focusPolicy() & Qt::TabFocus) && !isWithin<QAbstractScrollArea>(*control)
+            && !window.rect().contains(inWindow))
+            outside << nameOf(control);
+        if (auto *box = qobject_cast<QLineEdit *>(control)) {
+            const int needed = box->fontMetrics().horizontalAdvance(box->displayText());
+            if (needed > textRoom(*box))
+                cut << nameOf(box) + QStringLiteral(" \"") + box->displayText() + QLatin1Char('"');
+        } else if (auto *option = qobject_cast<QAbstractButton *>(control)) {
+            const bool isOption = qobject_cast<QCheckBox *>(option) || qobject_cast<QRadioButton *>(option);
+            const QString caption = option->text().remove(QLatin1Char('&'));
+            if (!caption.isEmpty() && option->width() + (isOption ? 0 : 4) < (isOption ? option->sizeHint().width()
+                                                                  : option->fontMetrics().horizontalAdvance(caption)))
+                cut << nameOf(option) + QStringLiteral(" \"") + caption + QLatin1Char('"');
+        }
+    }
+    EXPECT_TRUE(cut.isEmpty()) << name << " cuts: " << cut.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(outside.isEmpty()) << name << " beyond its edge: " << outside.join(QStringLiteral(", ")).toStdString();
+}
+
+// The text a label shows, when it is plain text.
+QString plainLabelText(const QLabel &label)
+{
+    if (label.text().isEmpty() || label.textFormat() == Qt::RichText || Qt::mightBeRichText(label.text()))
+        return {};
+    QString text = label.text();
+    if (label.buddy())
+        text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return text;
+}
+
+// Relative luminance, as the contrast of text to its ground is reckoned.
+double luminance(const QColor &colour)
+{
+    const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+// A caption shows whole (a wrapped one word by word), covers no other
+// caption, and stands out from its ground.
+void expectWholeCaptions(QWidget &window, const char *name)
+{
+    QStringList cut, overlapping, faint;
+    QList<QLabel *> captions;
+    for (QLabel *label : window.findChildren<QLabel *>()) {
+        const QString text = plainLabelText(*label);
+        if (label->window() != &window || !isOnView(*label) || text.trimmed().isEmpty())
+            continue;
+        captions << label;
+        const QFontMetrics metrics = label->fontMetrics();
+        const int room = label->contentsRect().width() - 2 * label->margin();
+        const QStringList pieces = label->wordWrap() ? text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)
+                                                     : text.split(QLatin1Char('\n'));
+        for (const QString &piece : pieces)
+            if (metrics.horizontalAdvance(piece) > room)
+                cut << nameOf(label) + QStringLiteral(" \"") + piece + QLatin1Char('"');
+        // What shows behind the label: the nearest widget that paints its
+        // ground. A disabled caption may be faint.
+        if (!label->isEnabled())
+            continue;
+        const QWidget *painter = label;
+        while (!painter->isWindow() && !painter->autoFillBackground())
+            painter = painter->parentWidget();
+        const QColor ink = label->palette().color(label->foregroundRole());
+        const QColor ground = painter->palette().color(painter->backgroundRole());
+        const double lighter = std::max(luminance(ink), luminance(ground));
+        const double darker = std::min(luminance(ink), luminance(ground));
+        if ((lighter + 0.05) / (darker + 0.05) < 4.5)
+            faint << nameOf(label) + QStringLiteral(" \"") + text + QLatin1Char('"');
+    }
+    for (QLabel *label : std::as_const(captions))
+        for (QLabel *other : std::as_const(captions))
+            if (label < other && label->parentWidget() == other->parentWidget()
+                && label->geometry().intersects(other->geometry()))
+                overlapping << nameOf(label) + QLatin1Char('/') + nameOf(other);
+    EXPECT_TRUE(cut.isEmpty()) << name << " cuts: " << cut.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(overlapping.isEmpty()) << name << " overlaps: " << overlapping.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(faint.isEmpty()) << name << " faint: " << faint.join(QStringLiteral(", ")).toStdString();
+}
+
+// Every shown heading of a list or grid is as wide as its caption, and
+// every column as its values in the rows shown.
+void expectWholeHeadings(QWidget &window, const char *name)
+{
+    QStringList cut;
+    for (QAbstractItemView *view : window.findChildren<QAbstractItemView *>()) {
+        auto *table = qobject_cast<QTableView *>(view);
+        if (!table || !isOnView(*table) || table->horizontalHeader()->isHidden() || !table->model())
+            continue;
+        QHeaderView *header = table->horizontalHeader();
+        QAbstractItemModel *model = table->model();
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column) || header->sectionSize(column) == 0)
+                continue;
+            const QString caption = model->headerData(column, Qt::Horizontal).toString();
+            QFont font = header->font();
+            if (const QVariant own = model->headerData(column, Qt::Horizontal, Qt::FontRole); own.isValid())
+                font = qvariant_cast<QFont>(own);
+            QStyleOptionHeader option;
+            option.initFrom(header);
+            option.text = caption;
+            option.fontMetrics = QFontMetrics(font);
+            option.section = column;
+            const int needed = header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+            if (!caption.isEmpty() && header->sectionSize(column) < needed)
+                cut << caption + QStringLiteral(" (%1 of %2)").arg(header->sectionSize(column)).arg(needed);
+            for (int row = 0; row < qMin(model->rowCount(), 40); ++row) {
+                const QString value = model->index(row, column).data().toString();
+                const int width = table->fontMetrics().horizontalAdvance(value) + 6;
+                if (!value.isEmpty() && !table->isRowHidden(row) && header->sectionSize(column) < width)
+                    cut << caption + QStringLiteral(" \"") + value + QLatin1Char('"');
+            }
+        }
+    }
+    EXPECT_TRUE(cut.isEmpty()) << name << " cuts: " << cut.join(QStringLiteral(", ")).toStdString();
 }
 
 // Tab from the first control round to it again: every shown, enabled stop
@@ -271,6 +444,15 @@ const WindowCase kWindows[] = {
           return std::unique_ptr<QWidget>(t.documentEditor("Receiver"));
       } },
     { "PaymentVen", [](WindowsOnScreen &t) { return t.paymentEditor("PaymentVen"); } },
+    { "PaymentInv",
+      [](WindowsOnScreen &t) {
+          auto viewer = std::make_unique<tiz::documents::PaymentInv>(t.db());
+          viewer->pbRegim = QStringLiteral("Payment");
+          viewer->pbInvKey = 0;
+          viewer->pbInvNomer = QStringLiteral("INV-1");
+          EXPECT_TRUE(viewer->Form_Load());
+          return std::unique_ptr<QWidget>(std::move(viewer));
+      } },
     { "frmAdjust",
       [](WindowsOnScreen &t) {
           auto window = std::make_unique<tiz::documents::frmAdjust>(t.db());
@@ -301,7 +483,16 @@ const WindowCase kWindows[] = {
           auto editor = std::make_unique<tiz::masterdata::ProduDet>(t.db());
           editor->pbRegim = QStringLiteral("Product");
           EXPECT_TRUE(editor->load());
+          // Prices as a shop types them must show whole.
+          for (const char *column : { "YourCost", "ListPrice", "SalesPrice" })
+              editor->field(QString::fromLatin1(column))->setText(QStringLiteral("12,345.99"));
           return std::unique_ptr<QWidget>(std::move(editor));
+      } },
+    { "Company",
+      [](WindowsOnScreen &t) {
+          auto form = std::make_unique<Company>(t.db());
+          EXPECT_TRUE(form->load());
+          return std::unique_ptr<QWidget>(std::move(form));
       } },
     { "CustDet Customer",
       [](WindowsOnScreen &t) {
@@ -511,7 +702,13 @@ TEST_F(WindowsOnScreen, EveryWindowFitsTheScreenNamesItsControlsAndTabsRound)
         std::unique_ptr<QWidget> window = c.make(*this);
         ASSERT_NE(window, nullptr);
         showAsUser(*window);
+        // TIZ_WINDOW_SHOTS=<folder> keeps a picture of every window to look at.
+        if (const QString shots = qEnvironmentVariable("TIZ_WINDOW_SHOTS"); !shots.isEmpty())
+            window->grab().save(shots + QStringLiteral("/%1-%2x%3.png").arg(QString::fromLatin1(c.name)).arg(availableArea().width()).arg(availableArea().height()));
         expectInsideTheScreen(*window, c.name);
+        expectReadableControls(*window, c.name);
+        expectWholeHeadings(*window, c.name);
+        expectWholeCaptions(*window, c.name);
         expectNamedControls(*window, c.name);
         expectTabWalksEveryControlOnce(*window, c.name);
         window->hide();

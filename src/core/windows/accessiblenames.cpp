@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabBar>
 
@@ -160,6 +161,17 @@ void AccessibleNames::complete(QWidget &window)
         const QString caption = captionOf(*control);
         if (!caption.isEmpty())
             control->setAccessibleName(caption);
+    }
+    // The typing field of a combo or spin box is a control of its own to
+    // assistive tools: it speaks with its owner's name.
+    for (QLineEdit *field : window.findChildren<QLineEdit *>()) {
+        QWidget *owner = field->parentWidget();
+        if (!field->accessibleName().isEmpty() || !owner
+            || !(qobject_cast<QComboBox *>(owner) || qobject_cast<QAbstractSpinBox *>(owner)))
+            continue;
+        const QString caption = captionOf(*owner);
+        if (!caption.isEmpty())
+            field->setAccessibleName(caption);
     }
 }
 

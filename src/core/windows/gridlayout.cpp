@@ -2,6 +2,7 @@
 
 #include "core/settings/modini.h"
 #include "platform/app/applicationfolder.h"
+#include "platform/grid/columnwidths.h"
 #include "platform/grid/gridview.h"
 
 #include <QAbstractItemModel>
@@ -65,6 +66,8 @@ void LoadGridLayout(tiz::grid::GridView &grid, const QString &gridName)
         const QString stored =
             modINI::GetProfileValue(path, section(gridName), columnKey(column), QString::number(current));
         grid.setColumnWidthTwips(column, storedTwips(stored, current));
+        // A stored width never cuts the heading or the values now shown.
+        tiz::grid::ColumnWidths::widen(grid, column);
     }
     const int currentHeight = grid.rowHeightTwips();
     const QString stored = modINI::GetProfileValue(path, section(gridName), QStringLiteral("RowHeight"),

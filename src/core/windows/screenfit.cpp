@@ -88,4 +88,12 @@ void ScreenFit::fit(QWidget &window)
         window.move(corner);
 }
 
+void ScreenFit::open(QWidget &window, const QPoint &corner, const QSize &size)
+{
+    const QSize room = roomFor(window);
+    window.resize(size.width() > 0 ? size.width() : room.width(), size.height() > 0 ? size.height() : room.height());
+    window.move(corner);
+    fit(window);
+}
+
 }  // namespace tiz::core

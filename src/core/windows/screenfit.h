@@ -33,6 +33,12 @@ public:
     // Fits `window` to its screen now.
     static void fit(QWidget &window);
 
+    // Opens `window` with its frame's corner at `corner` and `size` as its
+    // client size, where a side of 0 or less (nothing stored) takes the
+    // screen's room: a first opening shows the whole window on a small
+    // screen and uses a larger one. Then fits it.
+    static void open(QWidget &window, const QPoint &corner, const QSize &size = {});
+
     // False for popups, tool tips and maximised windows, which place
     // themselves.
     static bool placesItself(const QWidget &window);

@@ -78,7 +78,11 @@ bool PaymentInv::Form_Load()
     setWindowTitle(QString::fromUtf8(m_mode->caption) + pbInvNomer);
     const std::uint32_t bgr = m_mode->background;
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+    const QColor background(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    palette.setColor(QPalette::Window, background);
+    // The captions on it stay readable: light on a dark colour.
+    const bool dark = 299 * background.red() + 587 * background.green() + 114 * background.blue() < 128000;
+    palette.setColor(QPalette::WindowText, dark ? QColor(Qt::white) : QColor(Qt::black));
     setPalette(palette);
     setAutoFillBackground(true);
     // The rows carry no payment in "Sold" and "Received": nothing to add.

@@ -301,13 +301,14 @@ void frmPOS::applyFont()
 void frmPOS::applyNavigation()
 {
     const double factor = m_options.Navigation == 0 ? 0.7 : 1.0;
+    QRect *sizes[] = { &m_layout.navigator1, &m_layout.navigator2, &m_layout.navigator3 };
+    int i = 0;
     for (QWidget *nav : { frmNavigator1, frmNavigator2, frmNavigator3 }) {
-        const int width = int(PosPlacement::toPixels(*this, 700) * factor);
+        // Never narrower than its captions ("Enter by code").
+        const int width = qMax(int(PosPlacement::toPixels(*this, 700) * factor), nav->minimumSizeHint().width());
         nav->setFixedWidth(width);
+        sizes[i++]->setWidth(int(PosPlacement::toTwips(*this, width)));
     }
-    m_layout.navigator1.setWidth(int(700 * factor));
-    m_layout.navigator2.setWidth(int(700 * factor));
-    m_layout.navigator3.setWidth(int(700 * factor));
 }
 
 void frmPOS::restorePlacement()
@@ -316,13 +317,19 @@ void frmPOS::restorePlacement()
     const double top = PosPlacement::twips(kWindowKey, "Top", main ? PosPlacement::toTwips(*this, main->y()) : 0);
     const double left
         = PosPlacement::twips(kWindowKey, "Left", (main ? PosPlacement::toTwips(*this, main->x()) : 0) + 500);
-    const double width = PosPlacement::twips(kWindowKey, "Width", 10000);
-    const double height = PosPlacement::twips(kWindowKey, "Height", 8000);
+    // A size never stored is the screen's room.
+    const double width = PosPlacement::twips(kWindowKey, "Width", 0);
+    const double height = PosPlacement::twips(kWindowKey, "Height", 0);
     m_layout.frameWidth = int(PosPlacement::twips(kWindowKey, "FrWidth", 5000));
-    m_layout.frameHeight = int(PosPlacement::twips(kWindowKey, "FrHeight", 1800));
-    resize(PosPlacement::toPixels(*this, width), PosPlacement::toPixels(*this, height));
-    move(PosPlacement::toPixels(*this, left), PosPlacement::toPixels(*this, top));
-    core::ScreenFit::fit(*this);
+    // Unless the user has moved the divider, the item grid takes half the
+    // height, and at least what the department buttons need.
+    const double shownHeight
+        = height > 0 ? height : PosPlacement::toTwips(*this, core::ScreenFit::roomFor(*this).height());
+    const double leastFrame = PosPlacement::toTwips(
+        *this, lblDepartment->sizeHint().height() + frmNavigator1->sizeHint().height());
+    m_layout.frameHeight = int(PosPlacement::twips(kWindowKey, "FrHeight", qMax(shownHeight / 2, leastFrame)));
+    core::ScreenFit::open(*this, QPoint(PosPlacement::toPixels(*this, left), PosPlacement::toPixels(*this, top)),
+                          QSize(PosPlacement::toPixels(*this, width), PosPlacement::toPixels(*this, height)));
     if (PosPlacement::twips(kWindowKey, "WinState", 0) != 0)
         setWindowState(windowState() | Qt::WindowMaximized);
 }

@@ -7,6 +7,7 @@
 #include "exchange/sheetimport/importrun.h"
 #include "exchange/sheetimport/sheetsource.h"
 #include "exchange/sheetimport/sourcerowsmodel.h"
+#include "platform/grid/columnwidths.h"
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
@@ -124,6 +125,10 @@ void frmImport::buildControls()
     connect(Combo1, &QComboBox::activated, this, &frmImport::Combo1_Validate);
     connect(DataGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, Combo1, &QWidget::hide);
     connect(DataGrid1->verticalScrollBar(), &QScrollBar::valueChanged, Combo1, &QWidget::hide);
+    // A column shows its heading ("Name -> ProductName") and its values whole.
+    const auto widen = [this] { tiz::grid::ColumnWidths::widenAll(*DataGrid1); };
+    connect(m_model, &QAbstractItemModel::modelReset, this, widen);
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, widen);
 }
 
 void frmImport::showSpreadsheetMode()

@@ -1,5 +1,6 @@
 #include "platform/grid/gridview.h"
 
+#include "platform/grid/columnwidths.h"
 #include "platform/grid/gridcelldelegate.h"
 #include "platform/grid/gridheader.h"
 #include "platform/grid/gridselectionmodel.h"
@@ -259,6 +260,8 @@ void GridView::applyColumn(int column)
     setColumnHidden(column, settings.hidden);
     if (settings.widthTwips > 0)
         setColumnWidthTwips(column, settings.widthTwips);
+    if (!settings.hidden)
+        ColumnWidths::widen(*this, column);
     chooseSpareColumn();
 }
 

@@ -115,6 +115,8 @@ void PreviewWindow::buildToolStrip(QVBoxLayout *layout)
             txtPage->setObjectName(QStringLiteral("txtPage"));
             txtPage->setAlignment(Qt::AlignCenter);
             txtPage->setAccessibleName(QStringLiteral("Page"));
+            // Room for "page / pages" of a long report.
+            txtPage->setMinimumWidth(txtPage->fontMetrics().horizontalAdvance(QStringLiteral("9999 / 9999")) + 16);
             txtPage->installEventFilter(this);
             row->addWidget(txtPage);
         }

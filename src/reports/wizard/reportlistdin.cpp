@@ -187,13 +187,23 @@ void ReportListDin::buildFrame()
         {0, "Group by:", 0, 430}, {3, "Show  columns:", 430, 600}, {4, "Filter", 2460, 795},
         {2, "Sum: ", 6100, 360},   {1, "Sort by: ", 6440, 600},
     };
+    // Each heading is at least as wide as its longest word and starts
+    // after the one before it, so that none is cut or covers another.
+    int previousRight = 0;
     for (const Heading &h : headings) {
         auto *label = new QLabel(QLatin1String(h.caption), Frame1);
         label->setObjectName(rowName("Label2", h.index));
         label->setFont(arial(7.8, true));
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-        label->setGeometry(pixels(QRect(h.left, 270, h.width, 360)));
+        QRect place = pixels(QRect(h.left, 270, h.width, 360));
+        int longestWord = 0;
+        for (const QString &word : QString::fromLatin1(h.caption).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            longestWord = qMax(longestWord, label->fontMetrics().horizontalAdvance(word) + 2);
+        place.setWidth(qMax(place.width(), longestWord));
+        place.moveLeft(qMax(place.left(), previousRight + 1));
+        label->setGeometry(place);
+        previousRight = place.right();
         Label2[std::size_t(h.index)] = label;
     }
 

@@ -6,6 +6,8 @@
 #include "templates/builtins/builtinscreentexts_p.h"
 #include "templates/screen/screentemplatetext.h"
 
+#include <QFileInfo>
+
 #include <span>
 
 namespace tiz::templates {
@@ -51,8 +53,12 @@ const BuiltIn *find(const QString &kind)
 QString picturePath()
 {
     const QString path = ApplicationFolder::filePath(kPictureFile);
-    // A folder name with a comma would split the record: the image then
-    // stays empty rather than break the template.
+    // The logo is the shop's own file: while there is none the image names
+    // nothing (a template keeps no name of a missing picture). A folder
+    // name with a comma would split the record: the image then stays empty
+    // rather than break the template.
+    if (!QFileInfo::exists(path))
+        return {};
     return path.contains(QLatin1Char(',')) ? QString() : path;
 }
 

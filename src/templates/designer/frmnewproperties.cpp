@@ -3,6 +3,7 @@
 #include "core/files/helpcontents.h"
 #include "core/settings/modini.h"
 #include "core/windows/messages.h"
+#include "core/windows/screenfit.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/ui/dialogs.h"
 #include "templates/designer/properties/barcodeproperties.h"
@@ -49,8 +50,6 @@ namespace frmnewproperties_detail {
 
 constexpr double kTwipsPerMillimetre = 56.7;
 constexpr int kStartingGridStep = 114;
-constexpr double kWindowWidth = 9504;
-constexpr double kWindowHeight = 6504;
 const char *const kFilter = "Template Files (*.dtm);;All Files (*.*)";
 const char *const kComboNames[] = {"cmbField(0)", "cmbField(1)", "cmbField(2)", "cmbField(3)"};
 
@@ -136,7 +135,8 @@ void frmNewProperties::buildForm()
     setWindowTitle(QStringLiteral("Invoice Wizard"));
     setSizeGripEnabled(true);
     const double perTwip = logicalDpiX() / 1440.0;
-    resize(int(kWindowWidth * perTwip), int(kWindowHeight * perTwip));
+    // The page wants the screen's room.
+    core::ScreenFit::open(*this, pos());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -53,6 +53,7 @@ bool isTextBox(const TemplateElement &e)
 TEST(BuiltInTemplates, InvoiceTextHoldsTheGivenRecords)
 {
     tiz::test::TemporaryAppFolder app;
+    app.writeFile(QStringLiteral("3DLRSIGN.wmf"), "logo");
     const QString text = print("Invoice");
     EXPECT_TRUE(text.startsWith(QStringLiteral("document,\r\nmain,head,3252,9864,-2147483634,\r\n")));
     const QStringList all = records(text);
@@ -73,15 +74,27 @@ TEST(BuiltInTemplates, PictureNamesTheFolderOfTheMomentItIsBuilt)
     QString first, second;
     {
         tiz::test::TemporaryAppFolder app;
+        app.writeFile(QStringLiteral("3DLRSIGN.wmf"), "logo");
         first = print("Order");
         EXPECT_TRUE(first.contains(app.filePath(QStringLiteral("3DLRSIGN.wmf"))));
     }
     {
         tiz::test::TemporaryAppFolder app;
+        app.writeFile(QStringLiteral("3DLRSIGN.wmf"), "logo");
         second = print("Order");
         EXPECT_TRUE(second.contains(app.filePath(QStringLiteral("3DLRSIGN.wmf"))));
     }
     EXPECT_NE(first, second);
+}
+
+TEST(BuiltInTemplates, WithoutTheLogoFileThePictureNamesNothing)
+{
+    tiz::test::TemporaryAppFolder app;
+    for (const char *kind : { "Invoice", "Order", "Estimate", "POrder", "Receiver" }) {
+        const QString text = print(kind);
+        EXPECT_FALSE(text.contains(QStringLiteral("3DLRSIGN"), Qt::CaseInsensitive)) << kind;
+        EXPECT_TRUE(records(text).contains(QStringLiteral("picHead,image,1,114,114,840,872,"))) << kind;
+    }
 }
 
 TEST(BuiltInTemplates, LabelTextsCarryTheGivenRecords)

@@ -66,7 +66,7 @@ namespace frmadjustload_detail {
 
     // The placement's values in twips and their defaults.
     const std::pair<const char *, int> kPlacement[] = {
-        { "Left", 1000 }, { "Top", 1000 }, { "Width", 6500 }, { "Height", 6500 },
+        { "Left", 1000 }, { "Top", 1000 }, { "Width", 0 }, { "Height", 0 },
     };
 
     int pixelsOf(const QWidget &window, double twips)
@@ -304,17 +304,16 @@ void frmAdjust::restorePlacement()
     // A reload keeps the window where the user has it.
     if (isVisible())
         return;
+    // A size never stored is the screen's room: the lines want it.
     int pixels[4] = {};
     for (int i = 0; i < 4; ++i) {
         bool ok = false;
         const double twips = registry::RegistryStore::value(mbPlacementKey + QLatin1String(kPlacement[i].first), {})
                                  .trimmed()
                                  .toDouble(&ok);
-        pixels[i] = pixelsOf(*this, ok ? twips : kPlacement[i].second);
+        pixels[i] = ok ? qMax(pixelsOf(*this, twips), 200) : pixelsOf(*this, kPlacement[i].second);
     }
-    resize(qMax(pixels[2], 200), qMax(pixels[3], 200));
-    move(pixels[0], pixels[1]);
-    core::ScreenFit::fit(*this);
+    core::ScreenFit::open(*this, QPoint(pixels[0], pixels[1]), QSize(pixels[2], pixels[3]));
 }
 
 void frmAdjust::storePlacement()
