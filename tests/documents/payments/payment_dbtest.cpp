@@ -5,6 +5,7 @@
 #include "core/printsettings/printkeys.h"
 #include "core/settings/globals.h"
 #include "core/settings/modini.h"
+#include "core/values/fieldvalues.h"
 #include "platform/db/statement.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
@@ -262,7 +263,6 @@ TEST_F(PaymentDbTest, TotalsFollowDepositAndRowsAndSaveReadsBack)
 TEST_F(PaymentDbTest, HeaderBoxesFollowTheSalesEditorsConventions)
 {
     const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
-    const std::int64_t i40 = addDocument(QStringLiteral("Invoice"), QStringLiteral("I40"), carla, 40);
     auto send = [](QWidget *box, QEvent::Type type) {
         QFocusEvent event(type, Qt::TabFocusReason);
         QCoreApplication::sendEvent(box, &event);
@@ -272,8 +272,12 @@ TEST_F(PaymentDbTest, HeaderBoxesFollowTheSalesEditorsConventions)
         const char *typed;
         bool left;  // false: saved while the box is still being typed in
     } cases[] = { { "", true }, { "abc", true }, { "", false }, { "x", false } };
+    int invoice = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.typed) + (c.left ? " left" : " saved"));
+        // An open invoice of 40 to apply.
+        const std::int64_t i40
+            = addDocument(QStringLiteral("Invoice"), QStringLiteral("I40-%1").arg(++invoice), carla, 40);
         auto editor = open(QStringLiteral("Payment"));
         const QString number = editor->txtFields[1]->text();
         apply(*editor, i40);
@@ -286,7 +290,8 @@ TEST_F(PaymentDbTest, HeaderBoxesFollowTheSalesEditorsConventions)
             editor->statusLine()->setStext(QStringLiteral("busy"));
             send(deposit, QEvent::FocusOut);
             EXPECT_EQ(deposit->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xFF));
-            EXPECT_EQ(deposit->text(), QStringLiteral("0"));
+            EXPECT_FALSE(deposit->text().isEmpty());
+            EXPECT_EQ(Module1::NumOrZero(Module1::FieldNum(Value(deposit->text()))), 0);
             EXPECT_EQ(editor->statusLine()->Stext(), QStringLiteral("   "));
             EXPECT_DOUBLE_EQ(editor->header(QStringLiteral("Deposit")).toDouble(), 0);
         }

@@ -1,5 +1,6 @@
 #include "posfixture.h"
 
+#include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
 #include "support/qstringprinter.h"
 #include "support/refusingtrigger.h"
