@@ -78,6 +78,9 @@ void DocumentEditor::adoptKind(const DocumentKind &kind)
         m_output = new OutputCommands(*this, *own.output);
     if (findSalesDocumentKind(QLatin1String(kind.kind)) && !m_paste)
         m_paste = new InvoicePaste(*this);
+    for (const ControlToolTip &tip : kind.toolTips)
+        if (QWidget *w = findChild<QWidget *>(QString::fromLatin1(tip.control)))
+            w->setToolTip(QString::fromUtf8(tip.tip));
     for (const LabelCaption &caption : kind.checkCaptions)
         chkFields[caption.label]->setText(QString::fromUtf8(caption.caption));
     if (own.taxItemCombos)

@@ -3,6 +3,7 @@
 
 #include "controls/statusline.h"
 #include "core/editors/recordeditors.h"
+#include "core/files/helpcontents.h"
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/salesheader.h"
@@ -79,9 +80,10 @@ void DocumentEditor::buildMenus()
     auto later = [this](const QString &what) { return [this, what] { notAvailable(what); }; };
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("&Save"));  // connected by the save
-    file->addAction(QStringLiteral(" &Page Options"), this, later(QStringLiteral("The page options")));
+    file->addAction(QStringLiteral(" &Page Options"), this, later(QStringLiteral("The page options")))
+        ->setObjectName(QStringLiteral("mnuPageOptions"));
     file->addAction(QStringLiteral("Pre&view"), this, later(QStringLiteral("The preview")));
-    file->addAction(QStringLiteral("P&rint"));  // no action
+    file->addAction(QStringLiteral("P&rint"))->setObjectName(QStringLiteral("mnuPrint"));  // no action
     file->addAction(QStringLiteral("E&mail"), this, later(QStringLiteral("E-mail")));
     file->addAction(QStringLiteral("Save As Html"), this, later(QStringLiteral("Saving as HTML")));
     file->addAction(QStringLiteral("&Close"), this, &DocumentEditor::cmdClose_Click);
@@ -97,7 +99,8 @@ void DocumentEditor::buildMenus()
     edit->addAction(QStringLiteral("Pa&yment under the Invoice"), this, [this] { openAppliedViewer(QString()); })
         ->setObjectName(QStringLiteral("mnuPayment"));
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("&Overview"), this, later(QStringLiteral("The help")));
+    help->addAction(QStringLiteral("&Overview"), this, [this] { core::openHelp(windowTitle()); })
+        ->setObjectName(QStringLiteral("mnuOverview"));
 }
 
 void DocumentEditor::connectHandlers()

@@ -37,6 +37,13 @@ struct ControlName
     const char *own;
 };
 
+// The tool tip a kind gives a control, by the kind's name of the control.
+struct ControlToolTip
+{
+    const char *control;
+    const char *tip;
+};
+
 struct ScreenTemplateTarget;
 struct DocumentTraits;
 
@@ -79,6 +86,7 @@ struct DocumentKind
     const QList<ScreenTemplateTarget> *templateMap = nullptr;  // nullptr: the sales map
     const DocumentTraits *traits = nullptr;         // nullptr: the sales traits
     QList<LabelCaption> checkCaptions = {};         // chkFields(index) by the frame's index
+    QList<ControlToolTip> toolTips = {};
 };
 
 // The sales editor's kinds: "Invoice", "SaleReceipt", "Estimate", "Order".

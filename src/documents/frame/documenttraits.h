@@ -50,6 +50,9 @@ struct KindStrategies
     // The kind's questions, after the typed items' and before anything is
     // written; false fails the save (the connection holds the reason).
     bool (*askBeforeWrite)(DocumentEditor &editor, const LineRewrite &lines) = nullptr;
+    // The refusal of a stored document renumbered to a number already
+    // taken; nullptr: numberTakenText.
+    const char *numberTakenStoredText = nullptr;
 };
 
 // The line grid's three column set-ups of a kind: at load, after a screen

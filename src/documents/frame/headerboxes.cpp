@@ -2,6 +2,7 @@
 
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenteditor.h"
+#include "documents/frame/textboxconventions.h"
 #include "platform/db/connection.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/recordsetmodel.h"
@@ -18,22 +19,15 @@ namespace tiz::documents {
 
 namespace {
 
-    // 0x00BBGGRR 0xFFFFC0: the box that has the focus.
-    const QColor kFocusColour(0xC0, 0xFF, 0xFF);
-    const QColor kWhite(0xFF, 0xFF, 0xFF);
-
     // SubTotal, Total and BalanceDue keep their colour.
     bool keepsColour(int index)
     {
         return index == 13 || index == 17 || index == 18;
     }
 
-    void paint(QWidget *control, const QColor &colour)
+    void paint(QWidget *control, bool focused)
     {
-        QPalette palette = control->palette();
-        palette.setColor(QPalette::Base, colour);
-        palette.setColor(QPalette::Button, colour);
-        control->setPalette(palette);
+        TextBoxConventions::paintFocused(control, focused);
     }
 
 }  // namespace
@@ -160,11 +154,11 @@ void HeaderBoxes::focusIn(QWidget *control)
     DocumentEditor &e = m_editor;
     if (auto *box = qobject_cast<QLineEdit *>(control)) {
         if (!keepsColour(e.txtFields.key(box, -1)))
-            paint(box, kFocusColour);
+            paint(box, true);
         return;
     }
     if (isColouredCombo(control))
-        paint(control, kFocusColour);
+        paint(control, true);
     if (control == e.cmbPaymentTerms || control == e.cmbShipVia || control == e.cmbTax[1] || control == e.cmbTax[2])
         e.mbTypedName.clear();
     if (control == e.cmbTemplate)
@@ -177,12 +171,12 @@ void HeaderBoxes::focusOut(QWidget *control)
     if (auto *box = qobject_cast<QLineEdit *>(control)) {
         const int index = e.txtFields.key(box, -1);
         if (!keepsColour(index))
-            paint(box, kWhite);
+            paint(box, false);
         validate(index, box);
         return;
     }
     if (isColouredCombo(control))
-        paint(control, kWhite);
+        paint(control, false);
     // Nothing chosen: the choice it had when it got the focus comes back.
     if (control == e.cmbTemplate && e.cmbTemplate->currentIndex() < 0 && e.mbTemplateIndex >= 0)
         e.cmbTemplate->setCurrentIndex(e.mbTemplateIndex);
@@ -191,30 +185,13 @@ void HeaderBoxes::focusOut(QWidget *control)
 void HeaderBoxes::validate(int index, QLineEdit *box)
 {
     DocumentEditor &e = m_editor;
-    const QString column = e.headerColumnOfBox(index);
     // Only what the user typed is checked: a shown value is the row's own.
-    if (column.isEmpty() || !e.rs.isOpen() || !e.m_binder->isDirty(box))
+    if (!TextBoxConventions::normalise(*e.m_binder, e.rs, box, e.headerColumnOfBox(index)))
         return;
-    const int field = e.rs.fieldIndex(column);
-    if (field < 0)
-        return;
-    const int type = int(e.rs.column(field).type);
-    QString text = box->text();
-    if (type > 0 && type <= 5) {
-        const tiz::Value number = Module1::FieldNum(tiz::Value(text));
-        if (Module1::IsNumeric(number)) {
-            text = number.toText();
-        } else {
-            text = QStringLiteral("0");
-            QApplication::beep();
-        }
-    } else {
-        text = Module1::FieldText(tiz::Value(text)).toText();
-    }
-    if (index == 1)
-        text = text.trimmed();
-    if (text != box->text())
-        box->setText(text);
+    // The number never keeps blanks at its ends.
+    if (index == 1 && box->text() != box->text().trimmed())
+        box->setText(box->text().trimmed());
+    const QString text = box->text();
     if (!e.m_binder->commit()) {
         ui::msgBox(e.m_connection.errors().value(0).description);
         return;

@@ -160,6 +160,10 @@ private:
     void cellAboutToBeCommitted(int row, int column, const QString &text, bool *cancel);
     void pickDate(int index);
 
+    // Header text boxes.
+    QString columnOfBox(int index) const;
+    void boxFocused(int index, bool focused);
+
     // Combos.
     void cmbStatus_Click();
     void cmbTemplate_Click();

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
 
 namespace tiz::documents {
 
@@ -264,8 +265,9 @@ void Payment::connectHandlers()
             RecalcPaymentTotal();
         SetChanged(true);
     });
-    for (int index : { 2, 3 })
-        txtFields[index]->installEventFilter(this);
+    // Every box: focus colours and leave-validation; 2 and 3 also open the date picker.
+    for (QLineEdit *box : std::as_const(txtFields))
+        box->installEventFilter(this);
     connect(optSimple, &QRadioButton::clicked, this, [this] { SetChanged(true); });
     connect(optTemplate, &QRadioButton::clicked, this, [this] { SetChanged(true); });
 }

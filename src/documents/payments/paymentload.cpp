@@ -54,6 +54,14 @@ namespace paymentload_detail {
 
 }  // namespace paymentload_detail
 
+QString Payment::columnOfBox(int index) const
+{
+    for (auto [box, column] : paymentload_detail::kPaymentBoxes)
+        if (box == index)
+            return QString::fromLatin1(column);
+    return {};
+}
+
 tiz::Value Payment::header(const QString &column) const
 {
     if (!rs.isOpen() || rs.isEOF() || rs.isBOF())

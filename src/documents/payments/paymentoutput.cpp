@@ -2,6 +2,7 @@
 // print through the template preview, preview, screen options, designer
 // and page options.
 #include "documents/payments/payment.h"
+#include "documents/frame/textboxconventions.h"
 
 #include "core/printsettings/printkeys.h"
 #include "core/settings/modini.h"
@@ -54,6 +55,9 @@ bool Payment::cmdUpdate_Click()
 
 bool Payment::commitHeaderBoxes()
 {
+    // A box still being typed in is taken as if it had been left.
+    for (auto it = txtFields.cbegin(); it != txtFields.cend(); ++it)
+        TextBoxConventions::normalise(*m_binder, rs, it.value(), columnOfBox(it.key()));
     if (m_binder->commit())
         return true;
     Module1::ShowErrorList(m_connection.errors());

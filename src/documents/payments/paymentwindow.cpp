@@ -9,6 +9,8 @@
 #include "core/windows/gridlayout.h"
 #include "core/windows/messages.h"
 #include "documents/frame/dateboxes.h"
+#include "documents/frame/textboxconventions.h"
+#include "controls/statusline.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"
 #include "platform/ui/dialogs.h"
@@ -135,8 +137,31 @@ void Payment::pickDate(int index)
         SetChanged(true);
 }
 
+// The header boxes as the sales editor has them: the focus colour (not on
+// the two computed amounts) and the normal form of a typed text when the
+// box is left; leaving a box also clears the status line.
+void Payment::boxFocused(int index, bool focused)
+{
+    QLineEdit *box = txtFields.value(index);
+    if (m_closing)
+        return;
+    if (index != 6 && index != 7)
+        TextBoxConventions::paintFocused(box, focused);
+    if (focused)
+        return;
+    if (TextBoxConventions::normalise(*m_binder, rs, box, columnOfBox(index)) && !m_binder->commit())
+        Module1::ShowErrorList(m_connection.errors());
+    StatusBar1->setStext(QStringLiteral("   "));
+}
+
 bool Payment::eventFilter(QObject *watched, QEvent *event)
 {
+    if (const int index = txtFields.key(qobject_cast<QLineEdit *>(watched), -1); index >= 0) {
+        if (event->type() == QEvent::FocusIn)
+            boxFocused(index, true);
+        else if (event->type() == QEvent::FocusOut)
+            boxFocused(index, false);
+    }
     for (int index : { 2, 3 }) {
         if (watched != txtFields.value(index))
             continue;

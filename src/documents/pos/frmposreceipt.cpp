@@ -6,6 +6,7 @@
 
 #include "core/connection/companysettings.h"
 #include "core/connection/database.h"
+#include "core/fillers/templatecombo.h"
 #include "core/printsettings/printkeys.h"
 #include "core/windows/gridlayout.h"
 #include "core/windows/messages.h"
@@ -18,12 +19,33 @@
 #include "preview/window/previewopener.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
+#include <optional>
 
 namespace tiz::documents {
+
+namespace frmposreceipt_detail {
+
+    // The receipt's template: the options' own, or while they name none the
+    // first sales-receipt template, as the options window proposes it (the
+    // built-in one is added when the kind has none). 0 when there is none;
+    // nullopt when the templates cannot be read.
+    std::optional<std::int32_t> receiptTemplate(db::Connection &connection, std::int32_t chosen)
+    {
+        if (chosen > 0)
+            return chosen;
+        QComboBox templates;
+        if (!Module1::FillTemplateCombo(connection, &templates, QStringLiteral("SaleReceipt")))
+            return std::nullopt;
+        // Entries 0 and 1 are "<Add new>" and the separator.
+        return templates.count() > 2 ? templates.itemData(2).toInt() : 0;
+    }
+
+}  // namespace frmposreceipt_detail
 
 void frmPOS::cmdReceipt_Click()
 {
@@ -54,9 +76,19 @@ void frmPOS::cmdReceipt_Click()
     for (const PosLine &line : lines)
         totalsLines.push_back({ line.quantity, line.unitPrice, line.taxable });
     const PosTotals stored = posTotals(totalsLines, rules);
+    // The receipt keeps the template it is printed with.
+    PosOptions printing = m_options;
+    const std::optional<std::int32_t> templateKey
+        = frmposreceipt_detail::receiptTemplate(m_connection, m_options.Template);
+    if (!templateKey) {
+        // The receipt stays on the screen as it was.
+        Module1::ShowConnectionErrors(m_connection);
+        return;
+    }
+    printing.Template = *templateKey;
     PosReceiptSave save(m_connection);
     const std::optional<PosSavedReceipt> saved
-        = save.save(PosReceiptHeader::from(m_options, ui::clock().now()), stored, lines);
+        = save.save(PosReceiptHeader::from(printing, ui::clock().now()), stored, lines);
     if (!saved) {
         // The receipt stays on the screen as it was.
         Module1::ShowConnectionErrors(m_connection);
@@ -69,7 +101,9 @@ void frmPOS::cmdReceipt_Click()
     preview::PrintRequest request;
     request.kind = QStringLiteral("SaleReceipt");
     request.records = { { std::int32_t(saved->key), saved->number } };
-    request.templateKey = m_options.Template;
+    request.templateKey = printing.Template;
+    // The receipt's template is edited from the options window.
+    request.templateButton = QStringLiteral("Edit Template");
     request.print = m_options.Preview != 1;
     request.fastPrint = m_options.Preview != 1;
     preview::openTemplatePreview(request, preview::PreviewShow::Modal, this);

@@ -24,6 +24,9 @@ struct PrintRequest
     bool fastPrint = false;  // with print: every page, no dialog, no window
     QString dateFrom;        // statements: the period
     QString dateTo;
+    // The button the caller's window offers for a missing template, named
+    // in the message about it.
+    QString templateButton = QStringLiteral("Template");
 };
 
 }  // namespace tiz::preview

@@ -100,8 +100,8 @@ bool TemplatePreviewLoader::loadRecord(const PrintRequest &request, int index,
                         : m_connection.errors().first().description);
     if (text->trimmed().isEmpty()) {
         result.messages << QStringLiteral("You should select or create template for %1 #%2 "
-                                          "before print or preview.Use button <Template>")
-                               .arg(request.kind, record.name);
+                                          "before print or preview.Use button <%3>")
+                               .arg(request.kind, record.name, request.templateButton);
         return true;
     }
 

@@ -12,7 +12,7 @@
 
 namespace tiz::test {
 
-// An editor's "&Page Options" opens the print options of its kind (titled
+// An editor's page options entry (whichever its access key) opens the print options of its kind (titled
 // `title`): a first tax rate typed there and confirmed is stored in the
 // kind's settings section.
 inline void expectPageOptionsStoreTaxRate(
@@ -22,7 +22,7 @@ inline void expectPageOptionsStoreTaxRate(
     for (QAction *menu : editor.findChildren<QMenuBar *>().value(0)->actions())
         if (menu->menu())
             for (QAction *entry : menu->menu()->actions())
-                if (entry->text().trimmed() == QLatin1String("&Page Options"))
+                if (QString(entry->text()).remove(QLatin1Char('&')).trimmed() == QLatin1String("Page Options"))
                     options = entry;
     ASSERT_NE(options, nullptr);
     const int before = responder.modalCount();

@@ -5,6 +5,7 @@
 #include "core/printsettings/printkeys.h"
 #include "core/settings/globals.h"
 #include "core/settings/modini.h"
+#include "core/values/fieldvalues.h"
 #include "platform/db/statement.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
@@ -14,6 +15,8 @@
 #include "templates/builtins/builtintemplates.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -252,6 +255,60 @@ TEST_F(PaymentDbTest, TotalsFollowDepositAndRowsAndSaveReadsBack)
     EXPECT_DOUBLE_EQ(again[10].toDouble(), 185.5);
     EXPECT_DOUBLE_EQ(balanceIn(QStringLiteral("InvPay"), i40), 14.5);
     EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+}
+
+// The header boxes as the sales editor has them: the focus colour (not on
+// the computed amounts), a Deposit left or saved empty or without a number
+// is 0, never NULL, and leaving a box blanks the status line.
+TEST_F(PaymentDbTest, HeaderBoxesFollowTheSalesEditorsConventions)
+{
+    const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+    auto send = [](QWidget *box, QEvent::Type type) {
+        QFocusEvent event(type, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &event);
+    };
+    const struct
+    {
+        const char *typed;
+        bool left;  // false: saved while the box is still being typed in
+    } cases[] = { { "", true }, { "abc", true }, { "", false }, { "x", false } };
+    int invoice = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.left ? " left" : " saved"));
+        // An open invoice of 40 to apply.
+        const std::int64_t i40
+            = addDocument(QStringLiteral("Invoice"), QStringLiteral("I40-%1").arg(++invoice), carla, 40);
+        auto editor = open(QStringLiteral("Payment"));
+        const QString number = editor->txtFields[1]->text();
+        apply(*editor, i40);
+        QLineEdit *deposit = editor->txtFields[8];
+        const QColor plain = deposit->palette().color(QPalette::Base);
+        send(deposit, QEvent::FocusIn);
+        EXPECT_EQ(deposit->palette().color(QPalette::Base), QColor(0xC0, 0xFF, 0xFF));
+        type(deposit, QString::fromLatin1(c.typed));
+        if (c.left) {
+            editor->statusLine()->setStext(QStringLiteral("busy"));
+            send(deposit, QEvent::FocusOut);
+            EXPECT_EQ(deposit->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xFF));
+            EXPECT_FALSE(deposit->text().isEmpty());
+            EXPECT_EQ(Module1::NumOrZero(Module1::FieldNum(Value(deposit->text()))), 0);
+            EXPECT_EQ(editor->statusLine()->Stext(), QStringLiteral("   "));
+            EXPECT_DOUBLE_EQ(editor->header(QStringLiteral("Deposit")).toDouble(), 0);
+        }
+        ASSERT_TRUE(editor->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+        const Value stored = scalar(QStringLiteral("SELECT Deposit FROM Payment WHERE PaymentNomer = ?"), { number });
+        EXPECT_FALSE(stored.isEmptyOrNull());
+        EXPECT_DOUBLE_EQ(stored.toDouble(), 0);
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT PaidAmount FROM Payment WHERE PaymentNomer = ?"), { number })
+                             .toDouble(),
+                         40);
+        // The computed amounts keep their colour.
+        QLineEdit *paid = editor->txtFields[7];
+        const QColor before = paid->palette().color(QPalette::Base);
+        send(paid, QEvent::FocusIn);
+        EXPECT_EQ(paid->palette().color(QPalette::Base), before);
+        EXPECT_NE(plain, QColor(0xC0, 0xFF, 0xFF));
+    }
 }
 
 // Each refusal shows its text, keeps the payment to be saved and writes nothing.

@@ -1,5 +1,6 @@
 #include "posfixture.h"
 
+#include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
 #include "support/qstringprinter.h"
 #include "support/refusingtrigger.h"
@@ -107,6 +108,30 @@ TEST_F(PosReceiptTest, TwoReceiptsTakeConsecutiveFreeNumbersAndPreviewShowsTheWi
     ASSERT_EQ(printed.size(), 2u);
     EXPECT_FALSE(printed[1].print);
     EXPECT_FALSE(printed[1].fastPrint);
+}
+
+// Options that name no template (a new company): the receipt is stored and
+// printed with the first sales-receipt template, the one the options window
+// proposes; the preview names the options' button for a template.
+TEST_F(PosReceiptTest, WithoutAChosenTemplateTheFirstSalesReceiptTemplatePrints)
+{
+    options({ { "Customer", QStringLiteral("0") }, { "Preview", QStringLiteral("0") } });
+    const std::int64_t item = addItem(QStringLiteral("1"), QStringLiteral("Pen"), 1);
+    auto screen = open();
+    screen->AddItem(1, std::int32_t(item));
+    pay(QStringLiteral("1"));
+    screen->cmdReceipt_Click();
+    ASSERT_EQ(receipts(), 1) << responder.lastPrompt().toStdString();
+    const std::int64_t first
+        = scalar(db().dialect().limit(QStringLiteral("SELECT PKey FROM Template WHERE FormName = 'SaleReceipt'"
+                                                     " AND Inactive = 0 ORDER BY TemplateName"),
+                                      1))
+              .toInteger();
+    ASSERT_GT(first, 0);
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].templateKey, first);
+    EXPECT_EQ(printed[0].templateButton, QStringLiteral("Edit Template"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TemplateKey FROM Invoice WHERE KeyCode = 'Cash Sale'")).toInteger(), first);
 }
 
 TEST_F(PosReceiptTest, AReceiptOfZeroLinesStoresNothing)

@@ -305,6 +305,13 @@ TEST_F(TemplatePreviewLoaderTest, ARecordWithoutRowOrTemplatePrintsNothingAndLea
                                                  "#I-1 before print or preview.Use button <Template>"));
     EXPECT_EQ(state.pageCount, 0);
 
+    // A window without a <Template> button names its own.
+    r.templateButton = QStringLiteral("Edit Template");
+    result = load(layout, r);
+    EXPECT_EQ(result.messages.value(0), QStringLiteral("You should select or create template for Invoice "
+                                                       "#I-1 before print or preview.Use button <Edit Template>"));
+    r.templateButton = QStringLiteral("Template");
+
     // With a template, the missing record leaves no empty page between the others.
     addTemplate(QStringLiteral("Invoice"), QStringLiteral("T"), QStringLiteral("t"));
     result = load(layout, r);

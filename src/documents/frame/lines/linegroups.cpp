@@ -17,6 +17,11 @@ void LineGroups::set(int row, const char *column, const tiz::Value &value)
     m_lines.setValueAt(row, m_lines.fieldIndex(QLatin1String(column)), value);
 }
 
+std::int64_t LineGroups::productKey(int row) const
+{
+    return std::int64_t(number(row, "ProductKey"));
+}
+
 int LineGroups::itemType(int row) const
 {
     return int(number(row, "ItemType"));
@@ -88,15 +93,32 @@ int LineGroups::expand(
     return at;
 }
 
+std::optional<int> LineGroups::closingLineOf(int row) const
+{
+    const std::int64_t group = productKey(row);
+    for (int at = row + 1; at < m_lines.recordCount(); ++at) {
+        // The same group entered again: this one lost its closing line.
+        if (isGroupLine(at) && group > 0 && productKey(at) == group)
+            return std::nullopt;
+        if (!isClosingLine(at))
+            continue;
+        // A closing line without a key (an imported group) closes any group.
+        const std::int64_t closes = productKey(at);
+        if (closes > 0 && group > 0 && closes != group)
+            return std::nullopt;
+        return at;
+    }
+    return std::nullopt;
+}
+
 void LineGroups::removeFollowing(int row)
 {
-    while (row + 1 < m_lines.recordCount()) {
-        const bool closing = isClosingLine(row + 1);
-        m_lines.setCurrentRow(row + 1);
-        m_lines.deleteCurrent();
-        if (closing)
-            break;
-    }
+    const std::optional<int> closing = closingLineOf(row);
+    if (closing)
+        for (int left = *closing - row; left > 0; --left) {
+            m_lines.setCurrentRow(row + 1);
+            m_lines.deleteCurrent();
+        }
     m_lines.setCurrentRow(row);
 }
 
@@ -121,19 +143,19 @@ void LineGroups::rescale(int row, double oldQuantity)
         set(row, "Quantity", 1);
     }
     const double ratio = quantity / (oldQuantity == 0 ? 1 : oldQuantity);
-    double sum = 0;
-    int at = row + 1;
-    for (; at < m_lines.recordCount() && !isClosingLine(at); ++at) {
-        const double scaled = number(at, "Quantity") * ratio;
-        const double amount = scaled * number(at, "UnitPrice");
-        set(at, "Quantity", scaled);
-        set(at, "Extention", amount);
-        sum += amount;
-    }
-    if (at < m_lines.recordCount()) {
-        set(at, "Quantity", 1);
-        set(at, "UnitPrice", sum);
-        set(at, "Extention", sum);
+    const std::optional<int> closing = closingLineOf(row);
+    if (closing) {
+        double sum = 0;
+        for (int at = row + 1; at < *closing; ++at) {
+            const double scaled = number(at, "Quantity") * ratio;
+            const double amount = scaled * number(at, "UnitPrice");
+            set(at, "Quantity", scaled);
+            set(at, "Extention", amount);
+            sum += amount;
+        }
+        set(*closing, "Quantity", 1);
+        set(*closing, "UnitPrice", sum);
+        set(*closing, "Extention", sum);
     }
     m_lines.setCurrentRow(row);
 }

@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QString>
+#include <cstdint>
+#include <optional>
 
 namespace tiz::db {
 class Recordset;
@@ -14,7 +16,10 @@ namespace tiz::documents {
 // Group blocks in a document's line rowset: a group line (ItemType 7), its
 // component lines and a closing line (ItemType 77) carrying the block's sum.
 // Nothing else marks a block: it ends at the first closing line after the
-// group line. Rows are 0-based indexes of the rowset.
+// group line, unless that line closes another group (it carries another
+// item's key) or the same group item starts again before it. A group whose
+// closing line was deleted owns no lines below it. Rows are 0-based indexes
+// of the rowset.
 class LineGroups
 {
 public:
@@ -44,19 +49,24 @@ public:
     // Answers the closing line's row.
     int expand(int row, const LineItem &group, const QList<LineItem> &components,
         const tiz::Value &invNomer);
-    // Deletes the lines after `row` up to and including the first closing
-    // line (or to the end).
+    // The closing line of the group at `row`; nullopt when the group owns
+    // no lines below it.
+    std::optional<int> closingLineOf(int row) const;
+    // Deletes the group's members after `row` with its closing line;
+    // nothing when the group owns no lines.
     void removeFollowing(int row);
     // Deletes the lines from `row` back to and including the first group
     // line (or to the start); answers the first row left where they were.
     int removePreceding(int row);
     // A group line's quantity changed from `oldQuantity` to the line's
     // quantity: its components scale by new / old (0 counts as 1, a new 0
-    // becomes 1) and the closing line takes their sum.
+    // becomes 1) and the closing line takes their sum; a group that owns no
+    // lines scales nothing.
     void rescale(int row, double oldQuantity);
 
 private:
     double number(int row, const char *column) const;
+    std::int64_t productKey(int row) const;
     void set(int row, const char *column, const tiz::Value &value);
     // The item's key, code, description, kind, tax flag and price; the
     // quantity and amount are the caller's.

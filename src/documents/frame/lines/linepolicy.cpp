@@ -9,7 +9,8 @@ namespace {
     // Later editors (work orders, purchase orders, receipts) add their rows.
     const LinePolicy kPolicies[] = {
         { "Invoice", "Quantity", "SalesPrice", "InvDescription", "TaxInv", true, true },
-        { "POrder", "Quantity", "ListPrice", "PODescription", "TaxPO", false, false, "POrdNomer", "WarehouseName",
+        // Replacing a group line asks first; "&Delete" takes one line without a question.
+        { "POrder", "Quantity", "ListPrice", "PODescription", "TaxPO", false, true, "POrdNomer", "WarehouseName",
           false, true, "Y", true, true, "FullName" },
         { .editorKind = "Receiver",
           .quantityColumn = "ToDayReceiv",

@@ -32,19 +32,43 @@ namespace invoicepaste_detail {
         return Module1::NumOrZero(Module1::FieldNum(value)) == 0;
     }
 
+    // A text that may hold a key: "0" names nothing either.
+    bool isBlankTextOrZero(const tiz::Value &value)
+    {
+        if (isBlankText(value))
+            return true;
+        const tiz::Value number = Module1::FieldNum(value);
+        return Module1::IsNumeric(number) && number.toDouble() == 0;
+    }
+
     // Header columns the source fills while the document's are empty, and
-    // how emptiness is told: by text, or as a key of 0.
+    // how emptiness is told.
+    enum class Blank { Text, Key, TextOrZero };
     struct EmptyOnlyColumn
     {
         const char *column;
-        bool key;
+        Blank blank;
     };
     constexpr EmptyOnlyColumn kEmptyOnly[] = {
-        { "ShipTo1", false }, { "ShipTo2", false },     { "ShipTo3", false },  { "ShipTo4", false },
-        { "ShipTo5", false }, { "ShipMethod", false },  { "TermPkey", true },  { "FOB", false },
-        { "Comments", false }, { "Salesperson", false }, { "Notes", false },   { "KeyCode", false },
-        { "Statement", false }, { "TaxCode", true },    { "TaxCode2", true },
+        { "ShipTo1", Blank::Text },      { "ShipTo2", Blank::Text },     { "ShipTo3", Blank::Text },
+        { "ShipTo4", Blank::Text },      { "ShipTo5", Blank::Text },     { "ShipMethod", Blank::TextOrZero },
+        { "TermPkey", Blank::Key },      { "FOB", Blank::Text },         { "Comments", Blank::Text },
+        { "Salesperson", Blank::Text },  { "Notes", Blank::Text },       { "KeyCode", Blank::Text },
+        { "Statement", Blank::Text },    { "TaxCode", Blank::Key },      { "TaxCode2", Blank::Key },
     };
+
+    bool isBlank(const EmptyOnlyColumn &field, const tiz::Value &value)
+    {
+        switch (field.blank) {
+        case Blank::Key:
+            return isBlankKey(value);
+        case Blank::TextOrZero:
+            return isBlankTextOrZero(value);
+        case Blank::Text:
+            break;
+        }
+        return isBlankText(value);
+    }
 
     // Line columns copied as the source holds them.
     constexpr const char *kLineColumnsAsStored[]
@@ -126,8 +150,7 @@ bool InvoicePaste::copyHeader(std::int32_t invoiceKey, QString &sourceNumber)
     const QString listed = Module1::FieldText(own("OrdNomer")).toText();
     set("OrdNomer", listed.trimmed().isEmpty() ? sourceNumber : listed + QLatin1Char(',') + sourceNumber);
     for (const EmptyOnlyColumn &field : kEmptyOnly) {
-        const bool empty = field.key ? isBlankKey(own(field.column)) : isBlankText(own(field.column));
-        if (empty)
+        if (isBlank(field, own(field.column)))
             set(field.column, from(field.column));
     }
     for (const char *sum : { "Shipping", "Discount" })

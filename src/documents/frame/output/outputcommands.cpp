@@ -95,8 +95,12 @@ void OutputCommands::takeOver()
             QObject::disconnect(button, &QPushButton::clicked, &e, nullptr);
             connect(button, &QPushButton::clicked, this, command);
         }
+    // The frame's entries by their names, the others by their captions.
+    const std::tuple<unsigned, const char *, Command> named[] = {
+        { OutputPageOptions, "mnuPageOptions", &OutputCommands::mnuPageOptions_Click },
+        { OutputPrint, "mnuPrint", &OutputCommands::cmdPrint_Click },
+    };
     const std::tuple<unsigned, const char *, Command> entries[] = {
-        { OutputPageOptions, "&Page Options", &OutputCommands::mnuPageOptions_Click },
         { OutputPreview, "Pre&view", &OutputCommands::cmdPreview_Click },
         { OutputEmail, "E&mail", &OutputCommands::cmdEmail_Click },
         { OutputSaveAsHtml, "Save As Html", &OutputCommands::mnuSaveAsHtml_Click },
@@ -113,6 +117,16 @@ void OutputCommands::takeOver()
                 for (auto [flag, text, command] : entries)
                     if ((m_row.commands & flag) && entry->text().trimmed() == QLatin1String(text))
                         takeOverEntry(entry, command);
+                for (auto [flag, name, command] : named) {
+                    if (entry->objectName() != QLatin1String(name))
+                        continue;
+                    const char *caption = flag == OutputPrint ? m_row.printEntry : m_row.pageOptionsEntry;
+                    if (caption)
+                        entry->setText(QString::fromLatin1(caption));
+                    // Print from the menu only where the kind names its entry.
+                    if ((m_row.commands & flag) && (flag != OutputPrint || caption))
+                        takeOverEntry(entry, command);
+                }
             }
         }
 }
@@ -236,14 +250,16 @@ void OutputCommands::reloadAfterDesigner()
 void OutputCommands::cmdSettingPro_Click()
 {
     const std::optional<std::int32_t> chosen = chosenTemplate();
-    if (!chosen || *chosen < 1)
+    const bool none = !chosen || *chosen < 1;
+    if (none && !m_row.optionsNewWhenNone)
         return;
     DocumentEditor &e = m_editor;
-    guarded([this, &e, chosen] {
+    guarded([this, &e, none, chosen] {
         templates::frmScreenOptions options(e.connection(), &e);
         options.pbRegim = e.pbRegim;
-        options.pbKey = *chosen;
-        options.pbNew = false;
+        // No template chosen: a new screen template of the kind.
+        options.pbKey = none ? -1 : *chosen;
+        options.pbNew = none;
         if (!options.load())
             return;
         options.showModal();

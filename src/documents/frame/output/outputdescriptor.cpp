@@ -54,12 +54,12 @@ const OutputDescriptor &stockMoveOutput()
     return row;
 }
 
-// The purchase order's Print, Preview, E-mail, Save As Html and page
-// options; its other commands are the frame's.
+// The purchase order's Print, Preview, E-mail, Save As Html, screen and
+// page options; its other commands are the frame's.
 const OutputDescriptor &purchaseOrderOutput()
 {
     static const OutputDescriptor row {
-        .commands = OutputPrint | OutputPreview | OutputEmail | OutputSaveAsHtml | OutputPageOptions,
+        .commands = OutputPrint | OutputPreview | OutputEmail | OutputSaveAsHtml | OutputOptions | OutputPageOptions,
         .printNeedsParty = true,
         .printNeedsTemplate = true,
         .separatorIsOwnTemplate = false,
@@ -76,6 +76,9 @@ const OutputDescriptor &purchaseOrderOutput()
         .paidRereads = true,
         .hasSaveAsHtml = true,
         .partyEmail = "SELECT Email FROM Vendor WHERE VendorKey = ?",
+        .optionsNewWhenNone = true,
+        .pageOptionsEntry = "Page &Options",
+        .printEntry = "&Print",
     };
     return row;
 }
@@ -90,6 +93,9 @@ const OutputDescriptor &receiverOutput()
         own.fixedLayouts = { "Receiver" };
         own.printNeedsParty = false; // a receipt prints without a vendor
         own.mail = MailRoad::MailDocument;
+        own.optionsNewWhenNone = false;
+        own.pageOptionsEntry = nullptr;
+        own.printEntry = nullptr;
         return own;
     }();
     return row;

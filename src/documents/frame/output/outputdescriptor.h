@@ -53,6 +53,13 @@ struct OutputDescriptor
     bool paidRereads;                  // the paid amount is read again after a saved payment
     bool hasSaveAsHtml;                // false: the "Save As Html" entry is hidden
     const char *partyEmail;            // the party's address by its key, for the mail window
+    // With no template chosen "Op&tions" edits a new screen template of the
+    // kind; false: it does nothing.
+    bool optionsNewWhenNone = false;
+    // The File menu's captions of the page options and of Print; nullptr:
+    // the frame's. A Print caption also makes the entry print.
+    const char *pageOptionsEntry = nullptr;
+    const char *printEntry = nullptr;
 };
 
 const OutputDescriptor &salesOutput();

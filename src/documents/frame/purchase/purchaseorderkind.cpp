@@ -123,6 +123,20 @@ namespace purchaseorderkind_detail {
         { 39, C::Widget, "chkFields(4)", nullptr, { "chkFields(4)" } },
     };
 
+    // By the order's names of the controls.
+    const QList<ControlToolTip> kToolTips = {
+        { "cmdUpdate", "Save order in the database" },
+        { "cmdSettingPro", "Customize your order" },
+        { "cmdNewItem", "Add row, F2" },
+        { "cmdProducts", "Products list,  F4" },
+        { "cmdFind", "Find, F7" },
+        { "txtFields(1)", "Unique number" },
+        { "txtFields(22)", "Its not for print" },
+        { "txtFields(21)", "Classification of the Porders" },
+        { "txtFields(3)", "Date of document" },
+        { "txtFields(26)", "You expect deriving the products" },
+    };
+
     // What the save writes of a line; the order's key only as the line had it.
     const LineColumns kLineColumns { "POrdDetKey",
                                      { "ProductCode", "Description", "Taxable", "Quantity", "UnitPrice", "Extention",
@@ -166,7 +180,7 @@ const DocumentKind &purchaseOrderKind()
         std::nullopt, &Module1::NextPOrderNumber, "POrdNomer", TermsSource::PaymentTerms, "POrderPay", false, false,
         "POrder", "POrder", kHidden, kCaptions, std::nullopt, "PrintNotesSt", true, "POrdKey", "POrdNomer",
         "POrdDetKey", &kBoxes, &kChecks, &kNames, &kTemplate, &traits(),
-        { { 4, "To be emailed" }, { 6, "Tax 2 shipping" } },
+        { { 4, "To be emailed" }, { 6, "Tax 2 shipping" } }, kToolTips,
     };
     return kind;
 }

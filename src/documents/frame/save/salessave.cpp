@@ -287,8 +287,10 @@ bool SalesSave::numberFree(const QString &number)
 void SalesSave::refuseNumber()
 {
     const KindStrategies *own = m_editor.traits().strategies;
-    const QString text = own && own->numberTakenText
-                             ? QString::fromLatin1(own->numberTakenText)
+    const char *ownText = own && !m_editor.pbNew && own->numberTakenStoredText ? own->numberTakenStoredText
+                          : own                                               ? own->numberTakenText
+                                                                              : nullptr;
+    const QString text = ownText ? QString::fromLatin1(ownText)
                              : QStringLiteral("Sorry, but this ") + word() + QStringLiteral("  Number already exists.");
     ui::msgBox(text + QLatin1Char('\r') + QStringLiteral(" Try to use a different Number."),
                ui::vbOKOnly, QString::fromLatin1(m_editor.traits().numberTakenTitle));

@@ -333,6 +333,7 @@ const KindStrategies &stockMoveStrategies()
         s.prepareLines = &prepareLines;
         s.writeWithSave = &writeWithSave;
         s.numberTakenText = "Sorry, but this Number in use.";
+        s.numberTakenStoredText = "Sorry, but this  Number in use.";
         s.totalsInput = &totalsInput;
         s.headerComplete = &headerComplete;
         s.askBeforeWrite = &askComposition;

@@ -93,7 +93,7 @@ TEST_F(InvoicePasteTest, PastedTwiceIntoANewDocument)
     EXPECT_EQ(number(*editor, "Customer"), 10);
     EXPECT_EQ(editor->txtCustomNomer->text(), QStringLiteral("Anna"));
     EXPECT_EQ(text(*editor, "FOB"), QStringLiteral("Mine"));
-    EXPECT_EQ(text(*editor, "ShipMethod"), QStringLiteral("0"));
+    EXPECT_EQ(text(*editor, "ShipMethod"), QStringLiteral("3"));  // 0 names no ship method
     EXPECT_EQ(text(*editor, "ShipTo1"), QStringLiteral("Road 1"));
     EXPECT_EQ(text(*editor, "Comments"), QStringLiteral("from source"));
     EXPECT_EQ(number(*editor, "TermPkey"), 4);
@@ -136,6 +136,32 @@ TEST_F(InvoicePasteTest, SavedPasteMovesNoPayments)
     EXPECT_EQ(count(QStringLiteral("Invoice WHERE OrdNomer = 'I-7'")), 1);
     EXPECT_EQ(count(QStringLiteral("PaymentDetail WHERE Payment = 'Order' AND InvKey = 7")), 1);
     EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE InvNomer <> 'I-7'")), 2);
+}
+
+// The ship method is the source's while the document's names none (empty
+// or 0); a chosen one stays. Saved, the header reads back the same.
+TEST_F(InvoicePasteTest, ShipMethodTakenWhileNoneIsChosen)
+{
+    const struct
+    {
+        Value own;
+        double expected;
+    } cases[] = { { Value(0), 3 }, { Value(), 3 }, { Value(QStringLiteral(" ")), 3 }, { Value(2), 2 } };
+    int saved = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.own.toText().toStdString());
+        auto editor = open(QStringLiteral("Invoice"));
+        editor->setHeader(QStringLiteral("ShipMethod"), c.own);
+        ASSERT_TRUE(editor->invoicePaste()->paste(7));
+        EXPECT_DOUBLE_EQ(number(*editor, "ShipMethod"), c.expected);
+        const QString invoice = text(*editor, "InvNomer");
+        editor->cmdUpdate_Click();
+        ++saved;
+        ASSERT_EQ(count(QStringLiteral("Invoice")), 1 + saved) << responder.lastPrompt().toStdString();
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT ShipMethod FROM Invoice WHERE InvNomer = ?"), { invoice })
+                             .toDouble(),
+                         c.expected);
+    }
 }
 
 }  // namespace

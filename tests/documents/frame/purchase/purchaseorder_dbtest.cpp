@@ -3,6 +3,7 @@
 
 #include "controls/statusline.h"
 #include "core/editors/recordeditors.h"
+#include "core/files/urlopener.h"
 #include "core/settings/globals.h"
 #include "core/values/fieldvalues.h"
 #include "core/settings/modini.h"
@@ -11,6 +12,7 @@
 #include "platform/db/statement.h"
 #include "layouts/preview/fixedlayoutpreview.h"
 #include "preview/window/previewopener.h"
+#include "templates/options/frmscreenoptions.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,6 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QUrl>
+#include <tuple>
 
 using tiz::Value;
 using tiz::documents::DocumentEditor;
@@ -644,6 +648,189 @@ TEST_F(PurchaseOrderDbTest, ReorderListGivesTheLines)
     tiz::documents::ReorderLines::take(*e, reorder);
     EXPECT_DOUBLE_EQ(e->header(QStringLiteral("SubTotal")).toDouble(), 2.5 * 4 + 3 * 1);
     EXPECT_EQ(e->rsD.valueAt(1, e->rsD.fieldIndex(QStringLiteral("Description"))).toText(), QStringLiteral("buy C"));
+}
+
+}  // namespace
+
+namespace {
+
+// A group whose closing line was deleted owns no lines below it: typing an
+// item over its group line removes nothing else. A whole group loses its
+// members and closing line, and nothing after them. Saved, the lines read
+// back as shown.
+TEST_F(PurchaseOrderDbTest, ReplacingAGroupLineRemovesOnlyItsOwnLines)
+{
+    const std::int64_t widget = addItem(QStringLiteral("WIDGET"), 2);
+    const std::int64_t oil = addItem(QStringLiteral("OIL"), 3);
+    const std::int64_t kit = addItem(QStringLiteral("KIT-B"), 0, 7);
+    for (auto [component, quantity] : { std::pair { widget, 2 }, std::pair { oil, 3 } })
+        run(QStringLiteral("INSERT INTO ProductSet (ProductGroup, Component, Quantity) VALUES (?, ?, ?)"),
+            { Value(static_cast<long long>(kit)), Value(static_cast<long long>(component)), quantity });
+    const std::int64_t vendor = addVendor(QStringLiteral("V1"), QStringLiteral("Parts"));
+    const struct
+    {
+        bool closingDeleted;
+        QStringList expected;  // code x quantity, in order
+    } cases[] = {
+        { true, { "OIL x1", "WIDGET x2", "OIL x3", "WIDGET x7" } },
+        { false, { "OIL x1", "WIDGET x7" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.closingDeleted ? "closing line deleted" : "whole group");
+        auto e = openOrder();
+        chooseVendor(*e, vendor);
+        tiz::db::Recordset &lines = e->rsD;
+        const int code = lines.fieldIndex(QStringLiteral("ProductCode"));
+        const int quantity = lines.fieldIndex(QStringLiteral("Quantity"));
+        auto shown = [&lines, code, quantity] {
+            QStringList list;
+            for (int row = 0; row < lines.recordCount(); ++row)
+                list << QStringLiteral("%1 x%2").arg(lines.valueAt(row, code).toText()).arg(lines.valueAt(row, quantity).toDouble());
+            return list;
+        };
+        lines.setValueAt(0, code, QStringLiteral("KIT-B"));
+        e->lines()->cellCommitted(0, code);
+        ASSERT_EQ(lines.recordCount(), 4);
+        ASSERT_EQ(shown().mid(0, 3), (QStringList { "KIT-B x1", "WIDGET x2", "OIL x3" }));
+        ASSERT_EQ(lines.valueAt(3, code).toText(), QStringLiteral("* Subtotal *"));
+        if (c.closingDeleted) {
+            lines.setCurrentRow(3);
+            e->lines()->cmdDelete_Click();
+        }
+        const int last = lines.recordCount();
+        lines.insertNew(last);
+        lines.setValueAt(last, code, QStringLiteral("WIDGET"));
+        e->lines()->cellCommitted(last, code);
+        lines.setValueAt(last, quantity, 7);
+        responder.answerMessage(tiz::ui::vbYes);
+        const int asked = responder.messages().size();
+        lines.setValueAt(0, code, QStringLiteral("OIL"));
+        e->lines()->cellCommitted(0, code);
+        ASSERT_EQ(responder.messages().size(), asked + 1);
+        EXPECT_EQ(responder.messages().last().prompt,
+                  QStringLiteral("Delete this group and all of its member items from the transaction?"));
+        EXPECT_EQ(shown(), c.expected);
+        const QString number = e->header(QStringLiteral("POrdNomer")).toText();
+        save(*e);
+        ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
+        QStringList stored;
+        for (const QString &line : storedLines(number)) {
+            const QStringList fields = line.split(QLatin1Char('|'));
+            stored << QStringLiteral("%1 x%2").arg(fields.value(1), fields.value(4));
+        }
+        EXPECT_EQ(stored, c.expected);
+    }
+}
+
+// "Op&tions" edits the chosen screen template, or a new one of the kind when
+// none is chosen; either way the order is shown again and counts as changed.
+TEST_F(PurchaseOrderDbTest, OptionsOpenTheChosenOrANewScreenTemplate)
+{
+    auto e = openOrder();
+    const std::int32_t chosen = e->cmbTemplate->currentData().toInt();
+    ASSERT_GT(chosen, 0);
+    QList<std::tuple<QString, bool, std::int32_t>> opened;
+    auto record = [&opened](QDialog &dialog) {
+        auto &options = dynamic_cast<tiz::templates::frmScreenOptions &>(dialog);
+        opened << std::tuple { options.pbRegim, options.pbNew, options.pbKey };
+        return int(QDialog::Rejected);
+    };
+    responder.answerModal(record);
+    e->cmdSettingPro->click();
+    EXPECT_TRUE(e->cmdUpdate->isEnabled());
+    e->cmbTemplate->setCurrentIndex(0);
+    responder.answerModal(record);
+    e->cmdSettingPro->click();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], (std::tuple { QStringLiteral("POrder"), false, chosen }));
+    EXPECT_EQ(opened[1], (std::tuple { QStringLiteral("POrder"), true, -1 }));
+    EXPECT_EQ(e->cmbTemplate->currentData().toInt(), chosen);
+    for (const auto &message : responder.messages())
+        EXPECT_FALSE(message.prompt.contains(QStringLiteral("not available"))) << message.prompt.toStdString();
+}
+
+// The File menu reads "Page &Options" and "&Print", and "&Print" prints as
+// the button does.
+TEST_F(PurchaseOrderDbTest, FileMenuPrintsTheOrder)
+{
+    QList<tiz::preview::PrintRequest> opened;
+    tiz::preview::setTemplatePreviewOpener(
+        [&opened](const tiz::preview::PrintRequest &request, tiz::preview::PreviewShow, QWidget *) {
+            opened << request;
+        });
+    const std::int64_t key = addStoredOrder(QStringLiteral("0000012"), { QStringLiteral("A") }, 4);
+    auto e = openOrder(key);
+    QStringList file;
+    QAction *print = nullptr;
+    for (QAction *menu : e->findChildren<QMenuBar *>().value(0)->actions())
+        if (menu->text() == QLatin1String("&File"))
+            for (QAction *entry : menu->menu()->actions()) {
+                file << entry->text();
+                if (entry->text() == QLatin1String("&Print"))
+                    print = entry;
+            }
+    EXPECT_TRUE(file.contains(QStringLiteral("Page &Options"))) << file.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(file.contains(QStringLiteral(" &Page Options")));
+    EXPECT_FALSE(file.contains(QStringLiteral("P&rint")));
+    ASSERT_NE(print, nullptr);
+    print->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].kind, QStringLiteral("POrder"));
+    EXPECT_EQ(opened[0].records.value(0).key, key);
+    EXPECT_EQ(opened[0].templateKey, e->cmbTemplate->currentData().toInt());
+    tiz::preview::setTemplatePreviewOpener({});
+}
+
+// The order's commands and boxes carry their tool tips.
+TEST_F(PurchaseOrderDbTest, ToolTips)
+{
+    auto e = openOrder();
+    const std::pair<const char *, const char *> tips[] = {
+        { "cmdUpdate", "Save order in the database" },
+        { "cmdSettingPro", "Customize your order" },
+        { "cmdNewItem", "Add row, F2" },
+        { "cmdProducts", "Products list,  F4" },
+        { "cmdFind", "Find, F7" },
+        { "txtFields(1)", "Unique number" },
+        { "txtFields(3)", "Date of document" },
+        { "txtFields(26)", "You expect deriving the products" },
+    };
+    for (auto [name, tip] : tips) {
+        QWidget *control = e->control(QLatin1String(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control->toolTip(), QLatin1String(tip)) << name;
+    }
+    // The notes and the group boxes by the columns they show.
+    EXPECT_EQ(e->txtFields[21]->toolTip(), QStringLiteral("Its not for print"));
+    EXPECT_EQ(e->txtFields[20]->toolTip(), QStringLiteral("Classification of the Porders"));
+}
+
+// Help › "&Overview" of every document editor opens the program's help file.
+TEST_F(PurchaseOrderDbTest, HelpOverviewOpensTheHelpFile)
+{
+    QList<QUrl> opened;
+    tiz::core::UrlOpener::setHandler([&opened](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    folder.writeFile("kelmot.chm", "help");
+    const QStringList kinds { "Invoice", "Estimate", "Order", "SaleReceipt", "WorkOrder", "Transfer", "POrder" };
+    for (const QString &kind : kinds) {
+        SCOPED_TRACE(kind.toStdString());
+        auto e = open(kind);
+        QAction *overview = nullptr;
+        for (QAction *entry : e->findChildren<QAction *>())
+            if (entry->text() == QLatin1String("&Overview"))
+                overview = entry;
+        ASSERT_NE(overview, nullptr);
+        const int before = int(opened.size());
+        const int asked = responder.messages().size();
+        overview->trigger();
+        ASSERT_EQ(opened.size(), before + 1);
+        EXPECT_TRUE(opened.last().toLocalFile().endsWith(QStringLiteral("/kelmot.chm")));
+        EXPECT_EQ(responder.messages().size(), asked) << responder.lastPrompt().toStdString();
+    }
+    tiz::core::UrlOpener::setHandler({});
 }
 
 }  // namespace

@@ -319,6 +319,27 @@ TEST_F(StockMoveSaveTest, RenumberedTransferMovesItsLines)
     EXPECT_EQ(scalar(QStringLiteral("SELECT Transfer FROM LastNum")).toText(), old);
 }
 
+// A stored transfer renumbered to a number in use is refused in the stored
+// order's own words (two blanks) and keeps its stored number.
+TEST_F(StockMoveSaveTest, StoredOrderRenumberedToANumberInUse)
+{
+    run(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Status, Warehouse) VALUES ('taken', 0, 0, 1)"));
+    auto e = openOrder("Transfer");
+    activate(*e);
+    chooseDestination(*e, "Yard");
+    setLines(*e, { { "L-1", 4, 2, leg } });
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    const std::int64_t key = orderKey(*e);
+    const QString stored = e->header(QStringLiteral("InvNomer")).toText();
+    e->txtFields[1]->setText(QStringLiteral("taken"));
+    e->setHeader(QStringLiteral("InvNomer"), QStringLiteral("taken"));
+    EXPECT_FALSE(save(*e));
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Sorry, but this  Number in use.\r Try to use a different Number."));
+    EXPECT_TRUE(e->cmdUpdate->isEnabled());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM Invoice WHERE InvKey = ?"), { Value(qint64(key)) }).toText(),
+              stored);
+}
+
 }  // namespace
 
 namespace {
