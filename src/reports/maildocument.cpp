@@ -1,4 +1,4 @@
-#include "mail/maildocument.h"
+#include "reports/maildocument.h"
 
 #include "core/connection/companysettings.h"
 #include "core/connection/database.h"

@@ -1,12 +1,12 @@
 // CSV records by RFC 4180 and the one fixed form of values.
 
-#include "lists/exchange/csvwriter.h"
+#include "platform/text/csvwriter.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
 
 using tiz::Value;
-using tiz::lists::CsvWriter;
+using tiz::CsvWriter;
 
 TEST(CsvWriter, FieldsAreQuotedOnlyWhenTheyMustBe)
 {

@@ -3,7 +3,7 @@
 // message as the SMTP peer stores it.
 #include "core/connection/companysettings.h"
 #include "core/connection/database.h"
-#include "mail/maildocument.h"
+#include "reports/maildocument.h"
 #include "mail/smtpmail.h"
 #include "reports/pagefixture.h"
 #include "smtppeer.h"

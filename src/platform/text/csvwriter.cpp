@@ -1,8 +1,8 @@
-#include "lists/exchange/csvwriter.h"
+#include "platform/text/csvwriter.h"
 
 #include <QLocale>
 
-namespace tiz::lists {
+namespace tiz {
 
 QString CsvWriter::field(const QString &text)
 {
@@ -62,4 +62,4 @@ void CsvWriter::addValues(const QList<Value> &values)
     addRecord(fields);
 }
 
-} // namespace tiz::lists
+} // namespace tiz

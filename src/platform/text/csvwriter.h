@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace tiz::lists {
+namespace tiz {
 
 // CSV text by RFC 4180: fields joined by commas, records ended by CR LF, a
 // field holding a comma, a quotation mark, a line break or blanks at either
@@ -28,4 +28,4 @@ private:
     QByteArray m_bytes;
 };
 
-} // namespace tiz::lists
+} // namespace tiz

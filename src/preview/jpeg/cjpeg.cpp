@@ -1,10 +1,10 @@
-#include "preview/cjpeg.h"
+#include "preview/jpeg/cjpeg.h"
 
-#include "preview/jpegsampler.h"
-#include "preview/jpegscanplan.h"
-#include "preview/jpegscanwriter.h"
-#include "preview/jpegsegmentwriter.h"
-#include "preview/jpegtableoptimizer.h"
+#include "preview/jpeg/jpegsampler.h"
+#include "preview/jpeg/jpegscanplan.h"
+#include "preview/jpeg/jpegscanwriter.h"
+#include "preview/jpeg/jpegsegmentwriter.h"
+#include "preview/jpeg/jpegtableoptimizer.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "preview/jpegcomponent.h"
-#include "preview/jpegerror.h"
-#include "preview/jpegquanttable.h"
-#include "preview/jpegsegmentwriter.h"
+#include "preview/jpeg/jpegcomponent.h"
+#include "preview/jpeg/jpegerror.h"
+#include "preview/jpeg/jpegquanttable.h"
+#include "preview/jpeg/jpegsegmentwriter.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preview/jpegoutputbuffer.h"
+#include "preview/jpeg/jpegoutputbuffer.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "preview/jpegdct.h"
+#include "preview/jpeg/jpegdct.h"
 
-#include "preview/jpegvector.h"
+#include "preview/jpeg/jpegvector.h"
 
 #include <utility>
 

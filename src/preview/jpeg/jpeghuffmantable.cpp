@@ -1,4 +1,4 @@
-#include "preview/jpeghuffmantable.h"
+#include "preview/jpeg/jpeghuffmantable.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preview/jpegerror.h"
+#include "preview/jpeg/jpegerror.h"
 
 #include <array>
 #include <cstdint>

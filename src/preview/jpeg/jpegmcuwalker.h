@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preview/jpegcomponent.h"
+#include "preview/jpeg/jpegcomponent.h"
 
 #include <algorithm>
 #include <cstdint>

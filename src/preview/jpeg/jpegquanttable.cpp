@@ -1,6 +1,6 @@
-#include "preview/jpegquanttable.h"
+#include "preview/jpeg/jpegquanttable.h"
 
-#include "preview/jpegzigzag.h"
+#include "preview/jpeg/jpegzigzag.h"
 
 #include <algorithm>
 #include <cmath>

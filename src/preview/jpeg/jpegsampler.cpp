@@ -1,8 +1,8 @@
-#include "preview/jpegsampler.h"
+#include "preview/jpeg/jpegsampler.h"
 
-#include "preview/jpegdct.h"
-#include "preview/jpegvector.h"
-#include "preview/jpegzigzag.h"
+#include "preview/jpeg/jpegdct.h"
+#include "preview/jpeg/jpegvector.h"
+#include "preview/jpeg/jpegzigzag.h"
 
 #include <algorithm>
 

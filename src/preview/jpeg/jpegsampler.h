@@ -1,8 +1,8 @@
 #pragma once
 
-#include "preview/jpegboxfilter.h"
-#include "preview/jpegcomponent.h"
-#include "preview/jpegquanttable.h"
+#include "preview/jpeg/jpegboxfilter.h"
+#include "preview/jpeg/jpegcomponent.h"
+#include "preview/jpeg/jpegquanttable.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "preview/jpegscanplan.h"
+#include "preview/jpeg/jpegscanplan.h"
 
 namespace tiz {
 

@@ -1,8 +1,8 @@
-#include "preview/jpegscanwriter.h"
+#include "preview/jpeg/jpegscanwriter.h"
 
-#include "preview/jpegblocksymbols.h"
-#include "preview/jpegmcuwalker.h"
-#include "preview/jpegsegmentwriter.h"
+#include "preview/jpeg/jpegblocksymbols.h"
+#include "preview/jpeg/jpegmcuwalker.h"
+#include "preview/jpeg/jpegsegmentwriter.h"
 
 namespace tiz {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "preview/jpegbitwriter.h"
-#include "preview/jpegcomponent.h"
-#include "preview/jpegtableoptimizer.h"
+#include "preview/jpeg/jpegbitwriter.h"
+#include "preview/jpeg/jpegcomponent.h"
+#include "preview/jpeg/jpegtableoptimizer.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "preview/jpegsegmentwriter.h"
+#include "preview/jpeg/jpegsegmentwriter.h"
 
 namespace tiz {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "preview/jpegcomponent.h"
-#include "preview/jpeghuffmantable.h"
-#include "preview/jpegoutputbuffer.h"
-#include "preview/jpegquanttable.h"
+#include "preview/jpeg/jpegcomponent.h"
+#include "preview/jpeg/jpeghuffmantable.h"
+#include "preview/jpeg/jpegoutputbuffer.h"
+#include "preview/jpeg/jpegquanttable.h"
 
 #include <vector>
 

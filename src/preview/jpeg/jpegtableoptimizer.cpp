@@ -1,7 +1,7 @@
-#include "preview/jpegtableoptimizer.h"
+#include "preview/jpeg/jpegtableoptimizer.h"
 
-#include "preview/jpegblocksymbols.h"
-#include "preview/jpegmcuwalker.h"
+#include "preview/jpeg/jpegblocksymbols.h"
+#include "preview/jpeg/jpegmcuwalker.h"
 
 namespace tiz {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "preview/jpegcomponent.h"
-#include "preview/jpegerror.h"
-#include "preview/jpeghuffmantable.h"
+#include "preview/jpeg/jpegcomponent.h"
+#include "preview/jpeg/jpegerror.h"
+#include "preview/jpeg/jpeghuffmantable.h"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "preview/jpegzigzag.h"
+#include "preview/jpeg/jpegzigzag.h"
 
 namespace tiz {
 

@@ -1,4 +1,4 @@
-#include "templates/barcodedigits.h"
+#include "templates/barcodes/barcodedigits.h"
 
 namespace tiz {
 

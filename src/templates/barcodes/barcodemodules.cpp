@@ -1,4 +1,4 @@
-#include "templates/barcodemodules.h"
+#include "templates/barcodes/barcodemodules.h"
 
 namespace tiz {
 

@@ -1,6 +1,6 @@
-#include "templates/barcodetypefromname.h"
+#include "templates/barcodes/barcodetypefromname.h"
 
-#include "templates/barcodetype.h"
+#include "templates/barcodes/barcodetype.h"
 
 namespace tiz::modFunctions {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "templates/barcodebar.h"
+#include "templates/barcodes/barcodebar.h"
 
 #include <QList>
 #include <QString>

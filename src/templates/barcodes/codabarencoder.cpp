@@ -1,6 +1,6 @@
-#include "templates/codabarencoder.h"
+#include "templates/barcodes/codabarencoder.h"
 
-#include "templates/barcodemodules.h"
+#include "templates/barcodes/barcodemodules.h"
 
 namespace tiz {
 

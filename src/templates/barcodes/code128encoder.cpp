@@ -1,7 +1,7 @@
-#include "templates/code128encoder.h"
+#include "templates/barcodes/code128encoder.h"
 
-#include "templates/barcodemodules.h"
-#include "templates/code128planner.h"
+#include "templates/barcodes/barcodemodules.h"
+#include "templates/barcodes/code128planner.h"
 
 namespace tiz {
 

@@ -1,4 +1,4 @@
-#include "templates/code128planner.h"
+#include "templates/barcodes/code128planner.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "templates/code25encoder.h"
+#include "templates/barcodes/code25encoder.h"
 
-#include "templates/barcodedigits.h"
-#include "templates/twooffive.h"
+#include "templates/barcodes/barcodedigits.h"
+#include "templates/barcodes/twooffive.h"
 
 namespace tiz {
 

@@ -1,6 +1,6 @@
-#include "templates/code39encoder.h"
+#include "templates/barcodes/code39encoder.h"
 
-#include "templates/barcodemodules.h"
+#include "templates/barcodes/barcodemodules.h"
 
 namespace tiz {
 

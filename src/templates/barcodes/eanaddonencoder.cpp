@@ -1,6 +1,6 @@
-#include "templates/eanaddonencoder.h"
+#include "templates/barcodes/eanaddonencoder.h"
 
-#include "templates/eanupcpatterns.h"
+#include "templates/barcodes/eanupcpatterns.h"
 
 namespace tiz {
 

@@ -1,9 +1,9 @@
-#include "templates/eanupcencoder.h"
+#include "templates/barcodes/eanupcencoder.h"
 
-#include "templates/barcodedigits.h"
-#include "templates/eanaddonencoder.h"
-#include "templates/eanupcpatterns.h"
-#include "templates/upceconversion.h"
+#include "templates/barcodes/barcodedigits.h"
+#include "templates/barcodes/eanaddonencoder.h"
+#include "templates/barcodes/eanupcpatterns.h"
+#include "templates/barcodes/upceconversion.h"
 
 #include <QStringList>
 #include <optional>

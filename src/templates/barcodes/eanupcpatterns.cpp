@@ -1,4 +1,4 @@
-#include "templates/eanupcpatterns.h"
+#include "templates/barcodes/eanupcpatterns.h"
 
 #include <algorithm>
 

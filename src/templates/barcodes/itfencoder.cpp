@@ -1,8 +1,8 @@
-#include "templates/itfencoder.h"
+#include "templates/barcodes/itfencoder.h"
 
-#include "templates/barcodedigits.h"
-#include "templates/barcodemodules.h"
-#include "templates/twooffive.h"
+#include "templates/barcodes/barcodedigits.h"
+#include "templates/barcodes/barcodemodules.h"
+#include "templates/barcodes/twooffive.h"
 
 namespace tiz {
 

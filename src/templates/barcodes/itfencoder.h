@@ -1,7 +1,7 @@
 #pragma once
 
-#include "templates/barcoderequest.h"
-#include "templates/barcoderesult.h"
+#include "templates/barcodes/barcoderequest.h"
+#include "templates/barcodes/barcoderesult.h"
 
 namespace tiz {
 

@@ -1,6 +1,6 @@
-#include "templates/msiencoder.h"
+#include "templates/barcodes/msiencoder.h"
 
-#include "templates/barcodedigits.h"
+#include "templates/barcodes/barcodedigits.h"
 
 namespace tiz {
 

@@ -1,6 +1,6 @@
-#include "templates/postnetencoder.h"
+#include "templates/barcodes/postnetencoder.h"
 
-#include "templates/barcodedigits.h"
+#include "templates/barcodes/barcodedigits.h"
 
 namespace tiz {
 

@@ -1,4 +1,4 @@
-#include "templates/twooffive.h"
+#include "templates/barcodes/twooffive.h"
 
 namespace tiz {
 

@@ -1,4 +1,4 @@
-#include "templates/upceconversion.h"
+#include "templates/barcodes/upceconversion.h"
 
 namespace tiz {
 

@@ -1,7 +1,7 @@
 // The layout of the files the encoder writes, its settings and SaveFile.
 
 #include "jpegtestkit.h"
-#include "preview/cjpeg.h"
+#include "preview/jpeg/cjpeg.h"
 
 #include <QFile>
 #include <QTemporaryDir>

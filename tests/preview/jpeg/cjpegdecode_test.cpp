@@ -2,7 +2,7 @@
 // (libjpeg-turbo's djpeg) and compared with libjpeg-turbo's own encoder.
 
 #include "jpegtestkit.h"
-#include "preview/cjpeg.h"
+#include "preview/jpeg/cjpeg.h"
 
 #include <gtest/gtest.h>
 

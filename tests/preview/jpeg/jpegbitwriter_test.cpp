@@ -1,5 +1,5 @@
-#include "preview/jpegbitwriter.h"
-#include "preview/jpegoutputbuffer.h"
+#include "preview/jpeg/jpegbitwriter.h"
+#include "preview/jpeg/jpegoutputbuffer.h"
 
 #include <gtest/gtest.h>
 

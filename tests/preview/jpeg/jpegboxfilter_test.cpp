@@ -1,4 +1,4 @@
-#include "preview/jpegboxfilter.h"
+#include "preview/jpeg/jpegboxfilter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "jpegtestkit.h"
-#include "preview/jpegdct.h"
-#include "preview/jpegquanttable.h"
+#include "preview/jpeg/jpegdct.h"
+#include "preview/jpeg/jpegquanttable.h"
 
 #include <gtest/gtest.h>
 

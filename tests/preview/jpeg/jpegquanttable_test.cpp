@@ -1,7 +1,7 @@
 #include "jpegtestkit.h"
-#include "preview/cjpeg.h"
-#include "preview/jpegquanttable.h"
-#include "preview/jpegzigzag.h"
+#include "preview/jpeg/cjpeg.h"
+#include "preview/jpeg/jpegquanttable.h"
+#include "preview/jpeg/jpegzigzag.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "preview/jpegmcuwalker.h"
-#include "preview/jpegscanplan.h"
+#include "preview/jpeg/jpegmcuwalker.h"
+#include "preview/jpeg/jpegscanplan.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // Renders module strings as images and asks the command-line peers (zbarimg,
 // zint) what they make of them. Header only: every *_test.cpp here is a program.
 
-#include "templates/clsbarcode.h"
+#include "templates/barcodes/clsbarcode.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "templates/barcodetypefromname.h"
+#include "templates/barcodes/barcodetypefromname.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "barcodepeers.h"
 #include "support/qstringprinter.h"
-#include "templates/barcodetype.h"
-#include "templates/clsbarcode.h"
+#include "templates/barcodes/barcodetype.h"
+#include "templates/barcodes/clsbarcode.h"
 
 #include <gtest/gtest.h>
 
