@@ -3,7 +3,7 @@
 // same run, and prints how many times slower ours is. The ratio uses CPU
 // time, which other work on a shared machine disturbs least.
 
-#include "preview/cjpeg.h"
+#include "preview/jpeg/cjpeg.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -5,10 +5,10 @@
 //    PDF bytes per page of each;
 //  - the page exported as JPEG at 200 % against 100 %, per pixel.
 
-#include "preview/cjpeg.h"
+#include "preview/jpeg/cjpeg.h"
 #include "preview/labels/labelsheetpagesource.h"
 #include "preview/window/pageprinter.h"
-#include "templates/clsbarcode.h"
+#include "templates/barcodes/clsbarcode.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -11,7 +11,7 @@
 #include "core/windows/messages.h"
 #include "documents/payments/paymentsave.h"
 #include "layouts/preview/fixedlayoutpreview.h"
-#include "mail/maildocument.h"
+#include "reports/maildocument.h"
 #include "platform/db/connection.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/recordsetmodel.h"

@@ -1,6 +1,6 @@
 #include "lists/exchange/tableexport.h"
 
-#include "lists/exchange/csvwriter.h"
+#include "platform/text/csvwriter.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 

@@ -3,7 +3,7 @@
 #include "controls/commondlg.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/ui/dialogs.h"
-#include "preview/cjpeg.h"
+#include "preview/jpeg/cjpeg.h"
 #include "preview/export/exportfile.h"
 
 #include <QApplication>

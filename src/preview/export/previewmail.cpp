@@ -1,7 +1,7 @@
 #include "preview/export/previewmail.h"
 
 #include "core/printsettings/printkeys.h"
-#include "mail/maildocument.h"
+#include "reports/maildocument.h"
 
 namespace tiz::preview {
 

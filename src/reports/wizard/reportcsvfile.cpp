@@ -1,6 +1,6 @@
 #include "reports/wizard/reportcsvfile.h"
 
-#include "lists/exchange/csvwriter.h"
+#include "platform/text/csvwriter.h"
 #include "platform/db/connection.h"
 #include "platform/db/providererror.h"
 #include "platform/db/statement.h"
@@ -20,7 +20,7 @@ bool ReportCsvFile::write(const CsvStatement &statement, const QString &path)
         m_error = errorDescriptions(m_connection.errors());
         return false;
     }
-    lists::CsvWriter writer;
+    CsvWriter writer;
     writer.addRecord(statement.captions);
     std::vector<Value> row;
     while (query.next()) {

@@ -3,8 +3,8 @@
 #include "templates/labels/labelbc.h"
 
 #include "platform/ui/dialogs.h"
-#include "templates/barcodetype.h"
-#include "templates/clsbarcode.h"
+#include "templates/barcodes/barcodetype.h"
+#include "templates/barcodes/clsbarcode.h"
 #include "templates/labels/labelsample.h"
 
 #include <QCheckBox>

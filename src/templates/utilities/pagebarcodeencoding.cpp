@@ -1,7 +1,7 @@
 #include "templates/utilities/pagebarcodeencoding.h"
 
-#include "templates/barcodetypefromname.h"
-#include "templates/clsbarcode.h"
+#include "templates/barcodes/barcodetypefromname.h"
+#include "templates/barcodes/clsbarcode.h"
 
 namespace tiz::templates {
 

@@ -2,7 +2,7 @@
 // (zbarimg), from a 300-dpi image and from a rasterised PDF, in both
 // orientations; POSTNET bars match zint's; refusals and empty codes.
 
-#include "../../templates/barcodepeers.h"
+#include "../../templates/barcodes/barcodepeers.h"
 #include "pageimage.h"
 #include "platform/print/pagedisplaylist.h"
 #include "templates/utilities/pagebarcodeencoding.h"

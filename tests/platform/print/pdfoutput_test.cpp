@@ -1,7 +1,7 @@
 // Pages painted into a PDF put their texts where the display list says
 // (pdftotext's boxes, in points: twips / 20), and pictures of every kind.
 
-#include "../../templates/barcodepeers.h"
+#include "../../templates/barcodes/barcodepeers.h"
 #include "pageimage.h"
 #include "platform/print/pagedisplaylist.h"
 #include "platform/print/pagepicture.h"

@@ -5,7 +5,7 @@
 #include "platform/print/fixedpitchmeasurer.h"
 #include "platform/print/pagedisplaylist.h"
 #include "preview/labels/labelsheetlayout.h"
-#include "templates/clsbarcode.h"
+#include "templates/barcodes/clsbarcode.h"
 
 #include <gtest/gtest.h>
 

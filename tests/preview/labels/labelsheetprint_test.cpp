@@ -1,7 +1,7 @@
 // Label sheets printed to PDF through the print dialog: every label of the
 // sheet, cropped from the page, scans as the code it was made from.
 
-#include "../../templates/barcodepeers.h"
+#include "../../templates/barcodes/barcodepeers.h"
 #include "controls/commondlg.h"
 #include "preview/labels/labelsheetpreview.h"
 #include "support/scriptedresponder.h"

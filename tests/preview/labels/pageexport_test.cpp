@@ -1,6 +1,6 @@
 // Saving the shown page as JPEG and mailing the first record of a preview.
 
-#include "../../templates/barcodepeers.h"
+#include "../../templates/barcodes/barcodepeers.h"
 #include "controls/commondlg.h"
 #include "core/printsettings/printkeys.h"
 #include "preview/export/exportfile.h"

@@ -3,7 +3,7 @@
 // scanner reads it; customer and vendor labels find the templates the
 // template combo stored; a print list keeps the first template it finds.
 
-#include "../../templates/barcodepeers.h"
+#include "../../templates/barcodes/barcodepeers.h"
 #include "platform/db/connection.h"
 #include "preview/window/frmpreviewnew.h"
 #include "support/companydatabasetest.h"

@@ -2,7 +2,7 @@
 // symbology, rendered from the scene at 300 dpi in both orientations, is
 // read back by a scanner (zbarimg) and, bar by bar, equals zint's bars;
 // EAN guard bars stand a tenth longer than the others.
-#include "../barcodepeers.h"
+#include "../barcodes/barcodepeers.h"
 #include "support/temporaryappfolder.h"
 #include "templates/designer/designerdocument.h"
 #include "templates/designer/scene/designerelementitem.h"

@@ -2,7 +2,7 @@
 // boxes, the symbology options and what it hands to the preview.
 
 #include "support/scriptedresponder.h"
-#include "templates/clsbarcode.h"
+#include "templates/barcodes/clsbarcode.h"
 #include "templates/labels/labelbc.h"
 #include "templates/labels/labelsample.h"
 #include "templates/labels/labelsheetviewer.h"

@@ -10,7 +10,7 @@
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/output/outputdescriptor.h"
 #include "documents/frame/output/outputslots.h"
-#include "mail/maildocument.h"
+#include "reports/maildocument.h"
 #include "mail/showmailform.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"

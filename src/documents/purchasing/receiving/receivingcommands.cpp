@@ -5,7 +5,7 @@
 #include "documents/frame/documenteditor.h"
 #include "core/fillers/comboselection.h"
 #include "core/fillers/templatecombo.h"
-#include "mail/maildocument.h"
+#include "reports/maildocument.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
 #include "templates/options/frmscreenoptions.h"
