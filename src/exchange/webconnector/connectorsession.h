@@ -47,7 +47,8 @@ public:
     // No more requests: the Web Connector is told at its next sendRequestXML.
     void finish();
 
-    // The progress the Web Connector shows (1-99 while the session runs).
+    // The progress the Web Connector shows (1-99 while the session runs, 100
+    // on the answer to the run's last request).
     void setProgressSource(std::function<int()> percent) { m_percent = std::move(percent); }
 
 signals:
@@ -61,6 +62,7 @@ private:
     void closeConnection(ReplyChannel &reply);
     bool ticketMatches(const SoapCall &call) const;
     void sendPendingRequest();
+    void answerWaitingReceive(int percent);
     int progressPercent() const;
 
     QString m_userName;
@@ -74,6 +76,7 @@ private:
     QString m_lastError;
 
     ReplyChannel m_waitingSend; // the Web Connector's sendRequestXML, held
+    ReplyChannel m_waitingReceive; // its receiveResponseXML, held until the run goes on or ends
     std::optional<std::pair<quint64, QString>> m_pending; // not sent yet
     quint64 m_outstanding = 0; // sent, its answer not back yet
     bool m_outstandingAbandoned = false;
