@@ -203,6 +203,8 @@ void ConnectorSession::receiveResponseXml(const SoapCall &call, ReplyChannel &re
     }
     if (m_phase == Phase::Ending) {
         reply.send(SoapReply::number(call.operation, 100));
+    } else if (m_outstandingAbandoned) { // no run waits for it: nothing to hold it for
+        reply.send(SoapReply::number(call.operation, progressPercent()));
     } else {
         // Answered once the run has read the response and either asks its
         // next request or ends: only then is it known whether this was the

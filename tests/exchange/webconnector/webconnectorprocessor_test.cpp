@@ -130,7 +130,8 @@ TEST_P(Transport, RequestsReachThePeerAndTheSessionEndsCleanly)
     EXPECT_FALSE(processor->endSession(ticket).has_value());
     EXPECT_FALSE(processor->closeConnection().has_value());
     ASSERT_TRUE(spinUntil([this] { return client.finished(); }));
-    EXPECT_EQ(client.log().value(client.log().size() - 3), QStringLiteral("sendRequestXML: "));
+    // The answer to the last request says the run is complete, and the Web Connector closes.
+    EXPECT_EQ(client.log().value(client.log().size() - 2), QStringLiteral("receiveResponseXML: 100"));
     EXPECT_EQ(client.log().last(), QStringLiteral("closeConnection: done"));
     // The listener is gone with the session.
     EXPECT_FALSE(processor->isListening());
