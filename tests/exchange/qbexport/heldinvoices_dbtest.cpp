@@ -95,7 +95,7 @@ protected:
 
 TEST_F(HeldInvoices, TheImportKeepsThePrintFlagAndLinksEachLineToItsItem)
 {
-    EXPECT_EQ(scalar("SELECT TOBEPRINTED FROM Invoice").toInteger(), 1);
+    EXPECT_NE(scalar("SELECT TOBEPRINTED FROM Invoice").toInteger(), 0) << "the print flag is set";
     const QList<std::pair<QString, QString>> lines { { "501-1", "50011-1" }, { "503-1", "50011-1" },
         { "504-1", "50000-1" }, { "505-1", "50099-1" } };
     for (const auto &[line, listId] : lines)

@@ -13,6 +13,10 @@ namespace {
 class QbLimitsExport : public test::QbExportTest
 {
 protected:
+    QbLimitsExport()
+        : QbExportTest(Views::With) // the vendor list reads the balance views
+    {
+    }
     QString exportKind(const QString &kind)
     {
         modQuickBooks::ReleaseQbCollections();
