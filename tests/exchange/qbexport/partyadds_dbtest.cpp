@@ -28,6 +28,7 @@ TEST_F(PartyAdds, ACustomerSendsItsColumnsInOrderAndKeepsItsNewListId)
     ASSERT_TRUE(peer.company().addRecord("<CustomerTypeRet><ListID>T100-1</ListID><Name>Web</Name><FullName>Web</FullName>"
                                          "<IsActive>true</IsActive></CustomerTypeRet>"));
     const std::int32_t parent = customer({ { "CustomNomer", "Dover" }, { "FullName", "Dover" } });
+    ASSERT_TRUE(AddCustomer(db(), parent)); // QuickBooks holds a job's customer first
     const std::int32_t key = customer({ { "CustomNomer", "Roof <2>" }, { "FullName", "Dover:Roof <2>" },
         { "Parent", int(parent) }, { "CompanyName", "Dover & Co" }, { "FirstName", "Ada" }, { "LastName", "" },
         { "BillingAddress1", "1 Quay" }, { "BillingCity", "Leith" }, { "BillingCountry", "UK" },
