@@ -172,6 +172,7 @@ TEST(BuildQueryRequest, EachKindBringsTheRecordsOfItsList)
         flag.appendChild(record.ownerDocument().createTextNode("false"));
     }
     test::ScriptedResponder responder; // no box expected
+    peer.setVersions({ "1.0", "1.1", "2.0" }); // a QuickBooks of qbXML 2.0
     ASSERT_TRUE(OpenQbSession());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);

@@ -2,6 +2,8 @@
 
 #include "exchange/modquickbooks.h"
 #include "exchange/qbexport/addrequests.h"
+#include "exchange/qbexport/qblimits.h"
+#include "exchange/qbexport/runlog.h"
 #include "platform/ui/dialogs.h"
 
 namespace qb {
@@ -34,6 +36,21 @@ AddAnswer AddEnvelope::send(const QStringList &retElements) const
         tiz::ui::msgBox(version.error->description, tiz::ui::vbOKOnly);
         return {};
     }
+    const QString request = m_kind + m_verb;
+    if (!QbLimits::supports(version.value, request)) {
+        RunLog::write(QbLimits::tooOld(version.value, request));
+        return {};
+    }
+    // QuickBooks refuses an entry whose name is too long, and with it every
+    // document naming it: such an entry is not sent. Other texts are cut, as
+    // QuickBooks cuts them.
+    if (const int limit = QbLimits::nameOverLimit(m_entity)) {
+        RunLog::write(QStringLiteral("%1 \"%2\" is longer than QuickBooks allows (%3 characters); it was not sent.")
+                          .arg(m_kind, m_entity.firstChildElement(QStringLiteral("Name")).text())
+                          .arg(limit));
+        return {};
+    }
+    QbLimits::cutTexts(m_entity);
     QString response;
     if (!modQuickBooks::ProcessQbRequest(modQuickBooks::QbXmlProlog(version.value, body()), response))
         return {};

@@ -80,8 +80,13 @@ bool AddTermsEntry(tiz::db::Connection &connection, std::int32_t termsKey)
     const QStringList columns = dateDriven
         ? QStringList { "DayOfMonthDue", "DueNextMonthDays", "DiscountDayOfMonth", "DiscountPct" }
         : QStringList { "StdDueDays", "StdDiscountDays", "DiscountPct" };
-    for (const QString &column : columns)
-        envelope.appendText(add, column, Module1::FieldNum(row.value(column)).toText());
+    for (const QString &column : columns) {
+        const tiz::Value number = Module1::FieldNum(row.value(column));
+        // No discount day is no element: QuickBooks takes days of the month from 1 only.
+        if (column == u"DiscountDayOfMonth" && number.toDouble() < 1)
+            continue;
+        envelope.appendText(add, column, number.toText());
+    }
     return envelope.send().accepted;
 }
 

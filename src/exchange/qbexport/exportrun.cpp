@@ -10,6 +10,7 @@
 #include "exchange/qbexport/listexports.h"
 #include "exchange/qbexport/partyadds.h"
 #include "exchange/qbexport/quietquery.h"
+#include "exchange/qbexport/runlog.h"
 #include "exchange/terms.h"
 #include "exchange/vendor.h"
 #include "platform/db/connection.h"
@@ -122,6 +123,7 @@ QbExportRun::QbExportRun(tiz::db::Connection &connection, const QString &mode, c
 
 ExportOutcome QbExportRun::run()
 {
+    const RunLog::Scope log(m_report); // what a step refuses before sending shows in the report
     if (m_mode == u"Invoice")
         return runInvoices();
     if (m_mode == u"Customer" || m_mode == u"Vendor")

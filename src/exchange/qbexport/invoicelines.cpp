@@ -8,8 +8,13 @@ namespace qb {
 
 namespace invoicelines_detail {
 
-    const QString kColumns = QStringLiteral("SELECT InvNomer, ProductCode, Description, Quantity, UnitPrice, "
-                                            "TxnLineID FROM InvoiceDetail WHERE ");
+    // With each line's item as QuickBooks knows it: its ListID and full name.
+    const QString kColumns = QStringLiteral(
+        "SELECT InvoiceDetail.InvNomer AS InvNomer, InvoiceDetail.ProductCode AS ProductCode, "
+        "InvoiceDetail.Description AS Description, InvoiceDetail.Quantity AS Quantity, "
+        "InvoiceDetail.UnitPrice AS UnitPrice, InvoiceDetail.TxnLineID AS TxnLineID, "
+        "InvoiceDetail.ItemType AS ItemType, Product.ListID AS ItemListID, Product.FullName AS ItemFullName "
+        "FROM InvoiceDetail LEFT JOIN Product ON Product.ProductKey = InvoiceDetail.ProductKey WHERE ");
 
     QString batchSelect()
     {
@@ -18,8 +23,8 @@ namespace invoicelines_detail {
             marks << QStringLiteral("?");
         // Ordered as the number's index holds them, so the database need not
         // sort the batch: each invoice's lines still come in InvDetKey order.
-        return kColumns + QStringLiteral("InvNomer IN (") + marks.join(u',')
-            + QStringLiteral(") ORDER BY InvNomer, InvDetKey");
+        return kColumns + QStringLiteral("InvoiceDetail.InvNomer IN (") + marks.join(u',')
+            + QStringLiteral(") ORDER BY InvoiceDetail.InvNomer, InvoiceDetail.InvDetKey");
     }
 
 } // namespace invoicelines_detail
@@ -78,7 +83,7 @@ QList<ExportRow> InvoiceLines::readOne(const QString &number)
 {
     if (!m_oneRows)
         m_oneRows = std::make_unique<tiz::db::Statement>(m_connection.prepare(
-            invoicelines_detail::kColumns + QStringLiteral("InvNomer = ? ORDER BY InvDetKey")));
+            invoicelines_detail::kColumns + QStringLiteral("InvoiceDetail.InvNomer = ? ORDER BY InvoiceDetail.InvDetKey")));
     tiz::db::Statement &rows = *m_oneRows;
     if (!rows.isValid() || !rows.exec({ number }))
         throw ExportFailure::reading(m_connection, QStringLiteral("InvoiceDetail"));

@@ -9,6 +9,9 @@
 #include "exchange/qbexport/exportfailure.h"
 #include "exchange/qbexport/exportrow.h"
 #include "exchange/qbexport/partyadds.h"
+#include "exchange/qbexport/qblimits.h"
+#include "exchange/qbexport/runlog.h"
+#include "exchange/qbimport/importdatabase.h"
 #include "exchange/shipmethod.h"
 #include "exchange/terms.h"
 #include "platform/db/connection.h"
@@ -89,7 +92,9 @@ namespace invoicerequest_detail {
             return row.flag(field.column) ? QStringLiteral("true") : QStringLiteral("false");
         if (qstrcmp(field.element, "FullName") == 0 && qstrcmp(field.block, "CustomerSalesTaxCodeRef") == 0)
             return taxCodes.name(row.key("TaxCodeCust"));
-        return row.text(field.column);
+        // Cut as QuickBooks cuts it, so that its copy compares equal next time.
+        return QbLimits::cut(QString::fromLatin1(field.block ? field.block : "InvoiceAdd"),
+            QString::fromLatin1(field.element), row.text(field.column));
     }
 
     bool written(const HeaderField &field, const std::optional<QString> &local, const cInvoice *held)
@@ -102,7 +107,9 @@ namespace invoicerequest_detail {
             return !local->isEmpty();
         }
         const QString &theirs = (*held)[field.held];
-        if (field.compare == Compare::Folded || field.compare == Compare::Flag)
+        if (field.compare == Compare::Flag) // a flag QuickBooks did not report is not set
+            return local->toUpper() != (theirs.isEmpty() ? QStringLiteral("FALSE") : theirs.toUpper());
+        if (field.compare == Compare::Folded)
             return local->toUpper() != theirs.toUpper();
         return *local != theirs;
     }
@@ -187,56 +194,205 @@ namespace invoicerequest_detail {
         return count;
     }
 
-    // Appends the lines; the number of line fields written besides TxnLineID.
+    // The item a detail row names: QuickBooks knows it by its ListID; an
+    // item it does not know yet by its full name (sub-items as
+    // "Parent:Child"), or by the line's code when the item has none.
+    struct LineItem
+    {
+        QString listId;
+        QString name;
+        QString code; // the line's own ProductCode
+
+        explicit LineItem(const ExportRow &detail)
+            : listId(detail.text("ItemListID"))
+            , name(detail.text("ItemFullName"))
+            , code(detail.text("ProductCode"))
+        {
+            if (name.isEmpty())
+                name = code;
+        }
+        bool isEmpty() const { return listId.isEmpty() && name.isEmpty(); }
+
+        // Whether it is another item than QuickBooks' line names. The
+        // ListID decides; a name is compared only where it was not cut on
+        // its way into the line.
+        bool differsFrom(const InvoiceItem &held) const
+        {
+            if (!listId.isEmpty())
+                return listId != held[InvoiceItem::ItemID];
+            const QString &theirs = held[InvoiceItem::ItemName];
+            return code != theirs
+                && code != ImportDatabase::cut(QStringLiteral("InvoiceDetail"), QStringLiteral("ProductCode"), theirs);
+        }
+
+        void write(InvoiceDocument &document, QLatin1StringView element) const
+        {
+            document.open(element);
+            if (!listId.isEmpty())
+                document.text(QLatin1StringView("ListID"), listId);
+            else
+                document.text(QLatin1StringView("FullName"), name);
+            document.close();
+        }
+    };
+
+    int itemType(const ExportRow &detail)
+    {
+        return int(detail.number("ItemType"));
+    }
+    constexpr int kGroupHead = 7;
+    constexpr int kGroupEnd = 77;
+
+    QString lineDescription(const ExportRow &detail)
+    {
+        return QbLimits::cut(u"InvoiceLineAdd", u"Desc", detail.text("Description"));
+    }
+
+    void appendAddLine(InvoiceDocument &document, const ExportRow &detail)
+    {
+        const LineItem item(detail);
+        const QString description = lineDescription(detail);
+        document.open(QLatin1StringView("InvoiceLineAdd"));
+        if (!item.isEmpty())
+            item.write(document, QLatin1StringView("ItemRef"));
+        if (!description.isEmpty())
+            document.text(QLatin1StringView("Desc"), description);
+        document.text(QLatin1StringView("Quantity"), numberText(detail.number("Quantity")));
+        document.text(QLatin1StringView("Rate"), numberText(detail.number("UnitPrice")));
+        document.close();
+    }
+
+    // What one InvoiceLineMod carries: the fields that differ from
+    // QuickBooks' line, or every filled field of a new line.
+    struct LineChanges
+    {
+        const InvoiceItem *held = nullptr;
+        bool item = false;
+        bool description = false;
+        bool quantity = false;
+        bool rate = false;
+
+        LineChanges(const ExportRow &detail, const InvoiceItem *heldLine)
+            : held(heldLine)
+        {
+            const LineItem local(detail);
+            const QString desc = lineDescription(detail);
+            const double quantityValue = detail.number("Quantity");
+            const double rateValue = detail.number("UnitPrice");
+            if (held) {
+                item = local.differsFrom(*held);
+                description = desc != (*held)[InvoiceItem::Desc];
+                quantity = quantityValue != modFunctions::ToDouble(tiz::Value((*held)[InvoiceItem::Quantity]));
+                rate = rateValue != modFunctions::ToDouble(tiz::Value((*held)[InvoiceItem::Rate]));
+            } else {
+                item = !local.isEmpty();
+                description = !desc.isEmpty();
+                quantity = quantityValue != 0;
+                rate = rateValue != 0;
+            }
+        }
+        // Counts a new line as a change even when it carries nothing.
+        int count() const { return int(item) + int(description) + int(quantity) + int(rate) + int(!held); }
+    };
+
+    void appendModLine(InvoiceDocument &document, const ExportRow &detail, const LineChanges &changes)
+    {
+        document.open(QLatin1StringView("InvoiceLineMod"));
+        document.text(QLatin1StringView("TxnLineID"),
+            changes.held ? (*changes.held)[InvoiceItem::TxnLineID] : QStringLiteral("-1"));
+        if (changes.item)
+            LineItem(detail).write(document, QLatin1StringView("ItemRef"));
+        if (changes.description)
+            document.text(QLatin1StringView("Desc"), lineDescription(detail));
+        if (changes.quantity)
+            document.text(QLatin1StringView("Quantity"), numberText(detail.number("Quantity")));
+        if (changes.rate)
+            document.text(QLatin1StringView("Rate"), numberText(detail.number("UnitPrice")));
+        document.close();
+    }
+
+    const InvoiceItem *heldLine(const InvoiceToSend &invoice, const ExportRow &detail)
+    {
+        const auto found = invoice.heldLines.constFind(detail.text("TxnLineID"));
+        return found == invoice.heldLines.cend() ? nullptr : found.value().get();
+    }
+
+    // A group of a modification: its head row, the component rows up to its
+    // closing row (which QuickBooks makes itself and is never sent). A group
+    // QuickBooks holds keeps its lines by its TxnLineID; its components are
+    // named only when one of them changed, and then all of them, as
+    // QuickBooks drops the components a group modification leaves out. A
+    // group new to the invoice is named by its item, and QuickBooks fills
+    // in its components.
+    int appendModGroup(InvoiceDocument &document, const InvoiceToSend &invoice, const ExportRow &head,
+        const QList<const ExportRow *> &components)
+    {
+        const InvoiceItem *held = heldLine(invoice, head);
+        const LineItem item(head);
+        const double quantity = head.number("Quantity");
+        document.open(QLatin1StringView("InvoiceLineGroupMod"));
+        if (!held) {
+            document.text(QLatin1StringView("TxnLineID"), QStringLiteral("-1"));
+            if (!item.isEmpty())
+                item.write(document, QLatin1StringView("ItemGroupRef"));
+            if (quantity != 0)
+                document.text(QLatin1StringView("Quantity"), numberText(quantity));
+            document.close();
+            return 1;
+        }
+        document.text(QLatin1StringView("TxnLineID"), (*held)[InvoiceItem::TxnLineID]);
+        int count = 0;
+        if (item.differsFrom(*held)) {
+            item.write(document, QLatin1StringView("ItemGroupRef"));
+            ++count;
+        }
+        if (quantity != modFunctions::ToDouble(tiz::Value((*held)[InvoiceItem::Quantity]))) {
+            document.text(QLatin1StringView("Quantity"), numberText(quantity));
+            ++count;
+        }
+        QList<LineChanges> changes;
+        int componentCount = 0;
+        for (const ExportRow *component : components) {
+            changes.append(LineChanges(*component, heldLine(invoice, *component)));
+            componentCount += changes.last().count();
+        }
+        if (componentCount > 0)
+            for (qsizetype i = 0; i < components.size(); ++i)
+                appendModLine(document, *components[i], changes[i]);
+        document.close();
+        return count + componentCount;
+    }
+
+    // Appends the lines; for a modification the number of changes they carry.
     int appendLines(InvoiceDocument &document, const InvoiceToSend &invoice)
     {
-        const bool modify = bool(invoice.held);
+        if (!invoice.held) {
+            for (const ExportRow &detail : invoice.details)
+                appendAddLine(document, detail);
+            return 0;
+        }
         int count = 0;
-        for (const ExportRow &detail : invoice.details) {
-            const QString item = detail.text("ProductCode");
-            const QString description = detail.text("Description");
-            const double quantity = detail.number("Quantity");
-            const double rate = detail.number("UnitPrice");
-            if (!modify) {
-                document.open(QLatin1StringView("InvoiceLineAdd"));
-                if (!item.isEmpty()) {
-                    document.open(QLatin1StringView("ItemRef"));
-                    document.text(QLatin1StringView("FullName"), item);
-                    document.close();
-                }
-                if (!description.isEmpty())
-                    document.text(QLatin1StringView("Desc"), description);
-                document.text(QLatin1StringView("Quantity"), numberText(quantity));
-                document.text(QLatin1StringView("Rate"), numberText(rate));
-                document.close();
+        const QList<ExportRow> &details = invoice.details;
+        for (qsizetype i = 0; i < details.size(); ++i) {
+            const int type = itemType(details[i]);
+            if (type == kGroupEnd)
+                continue;
+            if (type != kGroupHead) {
+                const LineChanges changes(details[i], heldLine(invoice, details[i]));
+                appendModLine(document, details[i], changes);
+                count += changes.count();
                 continue;
             }
-            const std::shared_ptr<InvoiceItem> heldLine
-                = invoice.heldLines.value(detail.text("TxnLineID"));
-            document.open(QLatin1StringView("InvoiceLineMod"));
-            document.text(QLatin1StringView("TxnLineID"),
-                heldLine ? (*heldLine)[InvoiceItem::TxnLineID] : QStringLiteral("-1"));
-            const bool itemWritten = heldLine ? item != (*heldLine)[InvoiceItem::ItemName] : !item.isEmpty();
-            const bool descWritten
-                = heldLine ? description != (*heldLine)[InvoiceItem::Desc] : !description.isEmpty();
-            const bool quantityWritten = heldLine
-                ? quantity != modFunctions::ToDouble(tiz::Value((*heldLine)[InvoiceItem::Quantity]))
-                : quantity != 0;
-            const bool rateWritten
-                = heldLine ? rate != modFunctions::ToDouble(tiz::Value((*heldLine)[InvoiceItem::Rate])) : rate != 0;
-            if (itemWritten) {
-                document.open(QLatin1StringView("ItemRef"));
-                document.text(QLatin1StringView("FullName"), item);
-                document.close();
+            QList<const ExportRow *> components;
+            qsizetype next = i + 1;
+            for (; next < details.size(); ++next) {
+                const int componentType = itemType(details[next]);
+                if (componentType == kGroupEnd || componentType == kGroupHead)
+                    break;
+                components.append(&details[next]);
             }
-            if (descWritten)
-                document.text(QLatin1StringView("Desc"), description);
-            if (quantityWritten)
-                document.text(QLatin1StringView("Quantity"), numberText(quantity));
-            if (rateWritten)
-                document.text(QLatin1StringView("Rate"), numberText(rate));
-            document.close();
-            count += int(itemWritten) + int(descWritten) + int(quantityWritten) + int(rateWritten);
+            count += appendModGroup(document, invoice, details[i], components);
+            i = next - 1; // the closing row, when there is one, is passed over above
         }
         return count;
     }
@@ -353,12 +509,8 @@ InvoiceRequestText buildInvoiceRequest(TaxCodeNames &taxCodes, InvoiceTextWriter
     using namespace invoicerequest_detail;
     InvoiceDocument document(writer, bool(invoice.held), messageSetId, requestNumber);
     const int headerFields = appendHeader(taxCodes, document, invoice, addReference);
-    const int lineFields = appendLines(document, invoice);
-    const auto newLine = [&] {
-        return std::any_of(invoice.details.cbegin(), invoice.details.cend(),
-            [&](const ExportRow &detail) { return !invoice.heldLines.contains(detail.text("TxnLineID")); });
-    };
-    if (invoice.held && headerFields == 0 && lineFields == 0 && !newLine())
+    const int lineChanges = appendLines(document, invoice);
+    if (invoice.held && headerFields == 0 && lineChanges == 0)
         return { {}, document.name() };
     return { document.body(), document.name() };
 }
@@ -393,15 +545,8 @@ void InvoiceStep::addReference(const ExportRow &row, const QString &element, con
     }
 }
 
-void InvoiceStep::send(const InvoiceToSend &invoice)
+bool InvoiceStep::versionAllows(const QString &requestName)
 {
-    const bool modify = bool(invoice.held);
-    const int number = modify ? ++m_counts.modRequests : m_counts.added;
-    const InvoiceRequestText request = buildInvoiceRequest(m_taxCodes, m_writer, invoice,
-        modQuickBooks::NewMessageSetId(), number,
-        [&](const QString &element, const QString &name) { addReference(invoice.row, element, name); });
-    if (request.body.isEmpty())
-        return;
     if (m_version.isEmpty()) { // the session's version stays; asking for it per invoice is a round trip each
         const ProcessorResult<QString> version = modQuickBooks::HostQbXmlVersion(
             modQuickBooks::gQbRequestProcessor.get(), modQuickBooks::gQbTicket);
@@ -409,6 +554,27 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
             throw ExportFailure(version.error->description);
         m_version = version.value;
     }
+    if (QbLimits::supports(m_version, requestName))
+        return true;
+    if (!m_toldTooOld) // once per run
+        RunLog::write(QbLimits::tooOld(m_version, requestName));
+    m_toldTooOld = true;
+    return false;
+}
+
+void InvoiceStep::send(const InvoiceToSend &invoice)
+{
+    const bool modify = bool(invoice.held);
+    // Asked before the request is built, so that nothing it names is added
+    // to a QuickBooks that cannot take the request.
+    if (modify && !versionAllows(QStringLiteral("InvoiceMod")))
+        return;
+    const int number = modify ? ++m_counts.modRequests : m_counts.added;
+    const InvoiceRequestText request = buildInvoiceRequest(m_taxCodes, m_writer, invoice,
+        modQuickBooks::NewMessageSetId(), number,
+        [&](const QString &element, const QString &name) { addReference(invoice.row, element, name); });
+    if (request.body.isEmpty() || !versionAllows(request.requestName))
+        return;
     QString response;
     if (!modQuickBooks::ProcessQbRequest(modQuickBooks::QbXmlProlog(m_version, request.body), response))
         return;

@@ -133,12 +133,15 @@ public:
 
 private:
     void addReference(const ExportRow &row, const QString &element, const QString &name);
+    // Whether QuickBooks' qbXML version holds the request; the run is told once when not.
+    bool versionAllows(const QString &requestName);
 
     tiz::db::Connection &m_connection;
     InvoiceRunCounts &m_counts;
     std::function<void(const QString &)> m_report;
     HeldNames m_names;
     QString m_version; // the qbXML version QuickBooks reports, asked once per run
+    bool m_toldTooOld = false; // the run has said its QuickBooks cannot modify invoices
     std::unique_ptr<tiz::db::Statement> m_storeTxnId; // prepared once per run
     InvoiceTextWriter m_writer;
     TaxCodeNames m_taxCodes;

@@ -20,6 +20,8 @@ namespace modQuickBooks {
 namespace itemexport_detail {
 
     constexpr int kFirstKindLeftAlone = 5; // kinds from here on are not modified
+    constexpr int kGroupKind = 7;
+    constexpr int kAssemblyKind = 12;
     const QString kLineEnd = QStringLiteral("\r\n");
 
     struct StockRow
@@ -35,7 +37,12 @@ namespace itemexport_detail {
         QString sql = QStringLiteral("SELECT CustomerKey, FullName, ListID, ProdType FROM Stock");
         if (!selection.condition.trimmed().isEmpty())
             sql += QStringLiteral(" WHERE ") + selection.condition;
-        sql += QStringLiteral(" ORDER BY FullName");
+        // QuickBooks refuses an assembly or a group naming a component it
+        // does not hold yet: those go after the items they are built from,
+        // groups last as they may hold assemblies.
+        sql += QStringLiteral(" ORDER BY CASE ProdType WHEN %1 THEN 1 WHEN %2 THEN 2 ELSE 0 END, FullName")
+                   .arg(kAssemblyKind)
+                   .arg(kGroupKind);
         tiz::db::Statement rows = connection.prepare(sql, tiz::db::Connection::StatementUse::Once);
         if (!rows.exec(selection.values))
             throw qb::ExportFailure::reading(connection, QStringLiteral("Stock"));

@@ -187,8 +187,14 @@ namespace {
         row.setText(QStringLiteral("TxnID"), txnId);
         // The customer's P.O. number comes back as the export sends it, so an
         // exported invoice reads back whole and compares equal next time.
-        if (which == TransactionKind::Invoice)
+        if (which == TransactionKind::Invoice) {
             row.setText(QStringLiteral("POrder"), header(u"PONumber"));
+            // The print flag too, or the next export would clear it in QuickBooks.
+            const QString toBePrinted = header(u"IsToBePrinted").trimmed();
+            if (!toBePrinted.isEmpty())
+                row.set(QStringLiteral("TOBEPRINTED"),
+                    toBePrinted.compare(u"true", Qt::CaseInsensitive) == 0 || toBePrinted == u"1" ? 1 : 0);
+        }
         if (key == 0 && kind.newHasTxnType)
             row.set(QStringLiteral("TxnType"), 0);
         const bool isNew = key == 0;

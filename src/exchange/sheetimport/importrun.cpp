@@ -145,7 +145,9 @@ ImportRun::Outcome ImportRun::runRows(const SourceRows &source, int keyColumn)
         for (std::size_t c = 0; c < targets.size(); ++c) {
             if (targets[c] < 0)
                 continue;
-            converted[c] = convertCell(row[c], m_target.column(targets[c]));
+            const QString unreadable = source.table->unreadableReason(r, c);
+            converted[c] = unreadable.isEmpty() ? convertCell(row[c], m_target.column(targets[c]))
+                                                : ConvertedCell { Value(), false, false, unreadable };
             if (!converted[c].fits) {
                 fits = false;
                 refused << importPlace(source, r, int(c)) + QStringLiteral(": \"%1\" is %2")

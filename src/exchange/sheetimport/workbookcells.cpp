@@ -1,12 +1,9 @@
 #include "exchange/sheetimport/workbookcells.h"
 
+#include "exchange/sheetimport/odscells.h"
 #include "exchange/sheetimport/xlsxcells.h"
-#include "exchange/sheetimport/workbookcollector.h"
 
-#include <QFile>
 #include <cmath>
-#include <exception>
-#include <orcus/orcus_ods.hpp>
 
 namespace tiz::sheetimport {
 
@@ -82,6 +79,7 @@ Value WorkbookCells::valueOf(const Cell &cell) const
                          ? sharedStrings.at(qsizetype(cell.stringIndex))
                          : QString());
     case Cell::Kind::Text:
+    case Cell::Kind::NoResult: // shown as its formula
         return Value(cell.text);
     case Cell::Kind::Bool:
         return Value(cell.flag);
@@ -95,19 +93,7 @@ Value WorkbookCells::valueOf(const Cell &cell) const
 
 bool readWorkbookCells(const QString &path, bool openDocument, WorkbookCells &cells, QString *error)
 {
-    if (!openDocument)
-        return readXlsxCells(path, cells, error);
-    cells = WorkbookCells();
-    WorkbookCollector collector(cells);
-    try {
-        orcus::orcus_ods reader(&collector);
-        reader.read_file(QFile::encodeName(path).toStdString());
-    } catch (const std::exception &failure) {
-        *error = QStringLiteral("The workbook '%1' cannot be read: %2")
-                     .arg(path, QString::fromUtf8(failure.what()));
-        return false;
-    }
-    return true;
+    return openDocument ? readOdsCells(path, cells, error) : readXlsxCells(path, cells, error);
 }
 
 }  // namespace tiz::sheetimport

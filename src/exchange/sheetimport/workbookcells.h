@@ -19,7 +19,8 @@ struct WorkbookCells
 {
     struct Cell
     {
-        enum class Kind { Number, SharedString, Text, Bool, DateTime };
+        // NoResult: a formula (in text) the file holds no result of.
+        enum class Kind { Number, SharedString, Text, Bool, DateTime, NoResult };
         Kind kind = Kind::Text;
         double number = 0;
         std::size_t stringIndex = 0;

@@ -7,6 +7,12 @@
 
 namespace tiz::sheetimport {
 
+namespace {
+
+    const QString kNoResult = QStringLiteral("a formula whose result the file does not hold");
+
+} // namespace
+
 std::unique_ptr<WorkbookSheetSource> WorkbookSheetSource::open(const QString &path, bool openDocument,
                                                                QString *error)
 {
@@ -53,10 +59,13 @@ bool WorkbookSheetSource::readSheet(const QString &name, SheetTable &table, QStr
         if (!cell.hasValue)
             continue;
         const Value value = m_cells.valueOf(cell);
-        if (at.first == 0)
+        if (at.first == 0) {
             names[at.second] = value.toText();
-        else
-            rows[std::size_t(at.first - 1)][std::size_t(at.second)] = value;
+            continue;
+        }
+        rows[std::size_t(at.first - 1)][std::size_t(at.second)] = value;
+        if (cell.kind == WorkbookCells::Cell::Kind::NoResult)
+            table.unreadable[{ std::size_t(at.first - 1), std::size_t(at.second) }] = kNoResult;
     }
     table.columns = uniqueColumnNames(names);
     for (std::size_t r = 0; r < rows.size(); ++r)

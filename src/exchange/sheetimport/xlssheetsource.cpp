@@ -65,6 +65,8 @@ std::unique_ptr<XlsSheetSource> XlsSheetSource::open(const QString &path, QStrin
         *error = xlsProblem(path);
         return nullptr;
     }
+    // A workbook whose stream cannot be walked still reads as FreeXL reads it.
+    source->m_formulas.read(path);
     for (unsigned int i = 0; i < count; ++i) {
         const char *name = nullptr;
         if (freexl_get_worksheet_name(source->m_handle, static_cast<unsigned short>(i), &name) != FREEXL_OK
@@ -101,7 +103,13 @@ bool XlsSheetSource::readSheet(const QString &sheet, SheetTable &table, QString 
         else
             names << xlsCellValue(cell).toText();
     }
+    for (const auto &[at, formula] : m_formulas.sheet(index)) // a heading made by a formula
+        if (at.first == 0 && at.second < int(columns) && names[at.second].isEmpty())
+            names[at.second] = formula.value.toText();
     table.columns = uniqueColumnNames(names);
+    // FreeXL passes over formula and boolean cells: they come from the
+    // workbook stream, formulas by the result stored with them.
+    const XlsFormulaCells::Sheet &formulas = m_formulas.sheet(index);
     for (unsigned int r = 1; r < rows; ++r) {
         std::vector<Value> values(columns);
         for (unsigned short c = 0; c < columns; ++c) {
@@ -110,6 +118,12 @@ bool XlsSheetSource::readSheet(const QString &sheet, SheetTable &table, QString 
                 return false;
             }
             values[c] = xlsCellValue(cell);
+            const auto formula = formulas.find({ int(r), int(c) });
+            if (formula == formulas.end() || !values[c].isEmptyOrNull())
+                continue;
+            values[c] = formula->second.value;
+            if (!formula->second.hasValue)
+                table.unreadable[{ std::size_t(r - 1), std::size_t(c) }] = formula->second.formulaNote;
         }
         table.addRow(std::move(values), int(r) + 1);
     }

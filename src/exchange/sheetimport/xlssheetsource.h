@@ -1,11 +1,13 @@
 #pragma once
 
 #include "exchange/sheetimport/sheetsource.h"
+#include "exchange/sheetimport/xlsformulacells.h"
 
 namespace tiz::sheetimport {
 
 // An Excel 97-2003 workbook (BIFF), read with FreeXL: whole numbers,
-// numbers, texts (shared strings included) and dates as dates.
+// numbers, texts (shared strings included) and dates as dates; formula
+// cells by their stored results and booleans from the workbook stream.
 class XlsSheetSource : public SheetSource
 {
 public:
@@ -20,6 +22,7 @@ private:
     const void *m_handle = nullptr;
     QString m_path;
     QStringList m_sheets;
+    XlsFormulaCells m_formulas;
 };
 
 }  // namespace tiz::sheetimport

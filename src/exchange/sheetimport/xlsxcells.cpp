@@ -1,57 +1,14 @@
 #include "exchange/sheetimport/xlsxcells.h"
 
+#include "exchange/sheetimport/workbookpackage.h"
+
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
-#include <zip.h>
 
 namespace tiz::sheetimport {
 
 namespace {
-
-// The package's parts by name.
-class XlsxPackage
-{
-public:
-    explicit XlsxPackage(const QString &path)
-    {
-        int code = 0;
-        m_archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
-    }
-    ~XlsxPackage()
-    {
-        if (m_archive)
-            zip_discard(m_archive);
-    }
-    XlsxPackage(const XlsxPackage &) = delete;
-    XlsxPackage &operator=(const XlsxPackage &) = delete;
-
-    bool isOpen() const { return m_archive != nullptr; }
-    bool has(const QString &name) const
-    {
-        return zip_name_locate(m_archive, name.toUtf8().constData(), 0) >= 0;
-    }
-    // The part's bytes; false when it is missing or unreadable.
-    bool read(const QString &name, QByteArray *bytes) const
-    {
-        const zip_int64_t index = zip_name_locate(m_archive, name.toUtf8().constData(), 0);
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (index < 0 || zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) != 0
-            || !(stat.valid & ZIP_STAT_SIZE) || stat.size > (zip_uint64_t(1) << 31))
-            return false;
-        zip_file_t *file = zip_fopen_index(m_archive, zip_uint64_t(index), 0);
-        if (!file)
-            return false;
-        bytes->resize(qsizetype(stat.size));
-        const zip_int64_t got = zip_fread(file, bytes->data(), stat.size);
-        zip_fclose(file);
-        return got == zip_int64_t(stat.size);
-    }
-
-private:
-    zip_t *m_archive = nullptr;
-};
 
 // A relationship target as a part name: absolute ("/xl/sheet1.xml") or
 // relative to the folder of the part that names it.
@@ -89,7 +46,7 @@ struct XlsxRelation
     QString target;  // as a part name
 };
 
-QHash<QString, XlsxRelation> xlsxRelations(const XlsxPackage &package, const QString &part)
+QHash<QString, XlsxRelation> xlsxRelations(const WorkbookPackage &package, const QString &part)
 {
     QHash<QString, XlsxRelation> relations;
     QByteArray bytes;
@@ -193,10 +150,15 @@ void xlsxReadCell(QXmlStreamReader &xml, WorkbookCells::Sheet &sheet, int row, i
         cell.hasFormat = true;
     }
     QString value;
+    QString formula;
     bool hasValue = false;
+    bool hasFormula = false;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("v")) {
+        if (xml.isStartElement() && xml.name() == QLatin1String("f")) {
+            hasFormula = true;
+            formula = xml.readElementText();
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("v")) {
             value = xml.readElementText();
             hasValue = true;
         } else if (xml.isStartElement() && xml.name() == QLatin1String("is")) {
@@ -205,6 +167,13 @@ void xlsxReadCell(QXmlStreamReader &xml, WorkbookCells::Sheet &sheet, int row, i
         } else if (xml.isEndElement() && xml.name() == QLatin1String("c")) {
             break;
         }
+    }
+    if (hasFormula && !hasValue) { // a formula saved without its result
+        cell.hasValue = true;
+        cell.kind = WorkbookCells::Cell::Kind::NoResult;
+        cell.text = QLatin1Char('=') + formula;
+        sheet.cells[{ r, c }] = cell;
+        return;
     }
     if (!hasValue || type == QLatin1String("e"))
         return;
@@ -255,7 +224,7 @@ bool readXlsxCells(const QString &path, WorkbookCells &cells, QString *error)
         *error = QStringLiteral("The workbook '%1' cannot be read as an Excel file.").arg(path);
         return false;
     };
-    XlsxPackage package(path);
+    WorkbookPackage package(path);
     if (!package.isOpen())
         return unreadable();
     QString workbook = QStringLiteral("xl/workbook.xml");

@@ -68,6 +68,7 @@ void ConnectorSession::awaitLogin()
     m_failure.reset();
     m_lastError.clear();
     m_waitingSend = {};
+    m_waitingReceive = {};
     m_pending.reset();
     m_outstanding = 0;
     m_outstandingAbandoned = false;
@@ -171,6 +172,13 @@ void ConnectorSession::sendRequestXml(const SoapCall &call, ReplyChannel &reply)
     emit changed();
 }
 
+void ConnectorSession::answerWaitingReceive(int percent)
+{
+    if (m_waitingReceive.isOpen())
+        m_waitingReceive.send(SoapReply::number(QStringLiteral("receiveResponseXML"), percent));
+    m_waitingReceive = {};
+}
+
 void ConnectorSession::sendPendingRequest()
 {
     if (!m_pending || !m_waitingSend.isOpen())
@@ -199,7 +207,16 @@ void ConnectorSession::receiveResponseXml(const SoapCall &call, ReplyChannel &re
             result.error = ProcessorError { readHresult(hresult), call.parameter("message") };
         m_response = std::make_pair(id, result);
     }
-    reply.send(SoapReply::number(call.operation, m_phase == Phase::Ending ? 100 : progressPercent()));
+    if (m_phase == Phase::Ending) {
+        reply.send(SoapReply::number(call.operation, 100));
+    } else if (m_outstandingAbandoned) { // no run waits for it: nothing to hold it for
+        reply.send(SoapReply::number(call.operation, progressPercent()));
+    } else {
+        // Answered once the run has read the response and either asks its
+        // next request or ends: only then is it known whether this was the
+        // last one, which the Web Connector must hear as 100.
+        m_waitingReceive = reply;
+    }
     emit changed();
 }
 
@@ -218,6 +235,7 @@ void ConnectorSession::closeConnection(ReplyChannel &reply)
         m_failure = ProcessorError { kErrorNoSession, connectorsession_detail::kClosedText };
     m_phase = Phase::Ended;
     m_waitingSend = {};
+    m_waitingReceive = {};
     reply.send(SoapReply::text(QStringLiteral("closeConnection"), QStringLiteral("done")));
     emit changed();
 }
@@ -225,6 +243,7 @@ void ConnectorSession::closeConnection(ReplyChannel &reply)
 quint64 ConnectorSession::submit(const QString &request)
 {
     m_pending = std::make_pair(++m_lastId, request);
+    answerWaitingReceive(progressPercent());
     sendPendingRequest();
     return m_lastId;
 }
@@ -255,6 +274,7 @@ void ConnectorSession::finish()
         return;
     m_phase = Phase::Ending;
     m_pending.reset();
+    answerWaitingReceive(100); // the run is complete: the Web Connector closes the session
     if (m_waitingSend.isOpen())
         m_waitingSend.send(SoapReply::text(QStringLiteral("sendRequestXML"), QString()));
     m_waitingSend = {};

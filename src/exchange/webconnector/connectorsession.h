@@ -52,7 +52,8 @@ public:
     // The delays after failed logins (LoginThrottle).
     void setLoginDelays(int firstMs, int mostMs) { m_logins.setDelays(firstMs, mostMs); }
 
-    // The progress the Web Connector shows (1-99 while the session runs).
+    // The progress the Web Connector shows (1-99 while the session runs, 100
+    // on the answer to the run's last request).
     void setProgressSource(std::function<int()> percent) { m_percent = std::move(percent); }
 
 signals:
@@ -68,6 +69,7 @@ private:
     void closeConnection(ReplyChannel &reply);
     bool ticketMatches(const SoapCall &call) const;
     void sendPendingRequest();
+    void answerWaitingReceive(int percent);
     int progressPercent() const;
 
     QString m_userName;
@@ -81,6 +83,7 @@ private:
     QString m_lastError;
 
     ReplyChannel m_waitingSend; // the Web Connector's sendRequestXML, held
+    ReplyChannel m_waitingReceive; // its receiveResponseXML, held until the run goes on or ends
     std::optional<std::pair<quint64, QString>> m_pending; // not sent yet
     quint64 m_outstanding = 0; // sent, its answer not back yet
     bool m_outstandingAbandoned = false;

@@ -139,6 +139,7 @@ TEST_F(AddRequests, TermsAreSentAsStandardOrDateDrivenFromTheirRow)
     run(insert, { "Net 30 / 2%", 0, 0, 30, 10, 2.5, null, null, null });
     run(insert, { "Net 15", 0, 1, 15, null, null, null, null, null });
     run(insert, { "10th next month", 1, 0, null, null, 1, 10, 20, 5 });
+    run(insert, { "15th, no discount", 1, 0, null, null, 0, 15, 0, 0 });
     struct Case
     {
         QString name;
@@ -153,6 +154,9 @@ TEST_F(AddRequests, TermsAreSentAsStandardOrDateDrivenFromTheirRow)
         { "10th next month", "DateDrivenTermsAdd",
             { "Name=10th next month", "IsActive=true", "DayOfMonthDue=10", "DueNextMonthDays=20",
                 "DiscountDayOfMonth=5", "DiscountPct=1" } },
+        // QuickBooks takes days of the month from 1: no discount day is no element.
+        { "15th, no discount", "DateDrivenTermsAdd",
+            { "Name=15th, no discount", "IsActive=true", "DayOfMonthDue=15", "DueNextMonthDays=0", "DiscountPct=0" } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());

@@ -26,7 +26,8 @@ protected:
         newco = insert("Customer", "CustomerKey", { { "CustomNomer", "Newco" }, { "FullName", "Newco" } });
         terms = insert("PaymentTerms", "PKey", { { "PaymentTerm", "Net 45" }, { "StdDueDays", 45 } });
         for (const char *code : { "Bolt", "Nut" })
-            insert("Product", "ProductKey", { { "ProductCode", code }, { "ProdType", 1 } });
+            products[code] = insert("Product", "ProductKey",
+                { { "ProductCode", code }, { "ProductName", code }, { "FullName", code }, { "ProdType", 1 } });
     }
     std::int32_t invoice(const QString &number, const QList<std::pair<QString, Value>> &more = {})
     {
@@ -34,10 +35,10 @@ protected:
             { "Date", QDate(2026, 1, 10) }, { "TermPkey", int(terms) }, { "BillAddress1", "1 Main St" } };
         columns += more;
         const std::int32_t key = insert("Invoice", "InvKey", columns);
-        insert("InvoiceDetail", "InvDetKey", { { "InvNomer", number }, { "ProductCode", "Bolt" },
-            { "Description", "Bolt 5mm" }, { "Quantity", 3 }, { "UnitPrice", 1.5 } });
-        insert("InvoiceDetail", "InvDetKey", { { "InvNomer", number }, { "ProductCode", "Nut" },
-            { "Quantity", 0 }, { "UnitPrice", 0 } });
+        insert("InvoiceDetail", "InvDetKey", { { "InvNomer", number }, { "ProductKey", int(products["Bolt"]) },
+            { "ProductCode", "Bolt" }, { "Description", "Bolt 5mm" }, { "Quantity", 3 }, { "UnitPrice", 1.5 } });
+        insert("InvoiceDetail", "InvDetKey", { { "InvNomer", number }, { "ProductKey", int(products["Nut"]) },
+            { "ProductCode", "Nut" }, { "Quantity", 0 }, { "UnitPrice", 0 } });
         return key;
     }
     qb::ExportOutcome exportInvoices(const qb::RunHooks &hooks = {})
@@ -88,10 +89,16 @@ protected:
             versions += test::QbPeer::isVersionQuery(requests[i].text) ? 1 : 0;
         return versions;
     }
+    // The ItemRef of a line: the ListID QuickBooks gave the item when the run added it.
+    QString itemRef(const QString &code)
+    {
+        return "ItemRef{ListID=" + scalar("SELECT ListID FROM Product WHERE ProductCode = ?", { code }).toText() + "}";
+    }
     QString txnIdOf(std::int32_t key) { return scalar("SELECT TxnID FROM Invoice WHERE InvKey = ?", { int(key) }).toText(); }
 
     std::int32_t newco = 0;
     std::int32_t terms = 0;
+    QMap<QString, std::int32_t> products;
     QString reportText;
 };
 
@@ -116,8 +123,8 @@ TEST_F(InvoiceExport, AddedThenModifiedWithOnlyWhatDiffers)
     EXPECT_EQ(test::SentRequest::children(adds[1].entity),
         (QStringList { "CustomerRef{FullName=Newco}", "TxnDate=2026-01-10", "RefNumber=1002",
             "BillAddress{Addr1=1 Main St}", "TermsRef{FullName=Net 45}", "ShipDate=2026-01-12", "IsToBePrinted=true",
-            "InvoiceLineAdd{ItemRef{FullName=Bolt},Desc=Bolt 5mm,Quantity=3,Rate=1.5}",
-            "InvoiceLineAdd{ItemRef{FullName=Nut},Quantity=0,Rate=0}" }));
+            "InvoiceLineAdd{" + itemRef("Bolt") + ",Desc=Bolt 5mm,Quantity=3,Rate=1.5}",
+            "InvoiceLineAdd{" + itemRef("Nut") + ",Quantity=0,Rate=0}" }));
     // Each TxnID is the one QuickBooks gave.
     const QList<QDomElement> held = peer.company().records("InvoiceRet");
     ASSERT_EQ(held.size(), 2);
@@ -152,8 +159,8 @@ TEST_F(InvoiceExport, AddedThenModifiedWithOnlyWhatDiffers)
     EXPECT_EQ(lines.firstChildElement("BillAddress").firstChildElement("Addr2").text(), "Suite 4");
     // A new line of a modification leaves out its zero quantity and rate.
     EXPECT_EQ(test::SentRequest::children(mods[1].entity).mid(2),
-        (QStringList { "InvoiceLineMod{TxnLineID=-1,ItemRef{FullName=Bolt},Desc=Bolt 5mm,Quantity=3,Rate=1.5}",
-            "InvoiceLineMod{TxnLineID=-1,ItemRef{FullName=Nut}}" }));
+        (QStringList { "InvoiceLineMod{TxnLineID=-1," + itemRef("Bolt") + ",Desc=Bolt 5mm,Quantity=3,Rate=1.5}",
+            "InvoiceLineMod{TxnLineID=-1," + itemRef("Nut") + "}" }));
     EXPECT_EQ(peer.company().find("InvoiceRet", txnIdOf(second)).elementsByTagName("InvoiceLineRet").size(), 2)
         << "the lines the modification left out are gone";
     EXPECT_NE(reportText.indexOf("Invoce # 1002 - Newco update"), -1);

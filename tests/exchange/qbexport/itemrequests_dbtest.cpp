@@ -109,6 +109,7 @@ TEST_F(ItemRequests, EdgeCasesOfTheAdd)
         QString name;
         QList<std::pair<QString, Value>> columns;
         QStringList sent;
+        bool accepted = true; // QuickBooks refuses a reference to no entry
     };
     const QList<Case> cases {
         { "zero-price inventory", { { "ProdType", 2 }, { "SalesPrice", 0 }, { "YourCost", 0 } },
@@ -118,8 +119,8 @@ TEST_F(ItemRequests, EdgeCasesOfTheAdd)
             { "IsActive=1", "SalesOrPurchase{Desc=,Price=0.00,AccountRef" + kOtherExpenses + "}" } },
         { "large price", { { "ProdType", 1 }, { "SalesPrice", 1234.5 } },
             { "IsActive=1", "SalesOrPurchase{Desc=,Price=1234.50,AccountRef" + kOtherExpenses + "}" } },
-        { "payment method key without a row", { { "ProdType", 9 }, { "PaymentMethod", 999999 } },
-            { "IsActive=1", "PaymentMethodRef{FullName=}" } },
+        { "pay method key, no row", { { "ProdType", 9 }, { "PaymentMethod", 999999 } },
+            { "IsActive=1", "PaymentMethodRef{FullName=}" }, false },
         { "group without components", { { "ProdType", 7 } },
             { "IsActive=1", "ItemDesc=", "IsPrintItemsInGroup=false" } },
         { "parent key without a row", { { "ProdType", 6 }, { "Parent", 999999 } }, { "IsActive=1", "ItemDesc=" } },
@@ -127,7 +128,7 @@ TEST_F(ItemRequests, EdgeCasesOfTheAdd)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         const std::int32_t item = product(QList<std::pair<QString, Value>> { { "ProductName", c.name } } + c.columns);
-        ASSERT_TRUE(AddItem(db(), item));
+        ASSERT_EQ(AddItem(db(), item), c.accepted);
         EXPECT_EQ(peer.lastRefusal(), "");
         EXPECT_EQ(test::SentRequest::children(lastSent().entity), QStringList { "Name=" + c.name } + c.sent);
     }

@@ -24,7 +24,11 @@ protected:
 TEST_F(PartyAdds, ACustomerSendsItsColumnsInOrderAndKeepsItsNewListId)
 {
     const std::int32_t type = insert("CustomerType", "PKey", { { "CustomerType", "Web" }, { "FullName", "Retail:Web" } });
+    // QuickBooks holds the type the customer names.
+    ASSERT_TRUE(peer.company().addRecord("<CustomerTypeRet><ListID>T100-1</ListID><Name>Web</Name><FullName>Web</FullName>"
+                                         "<IsActive>true</IsActive></CustomerTypeRet>"));
     const std::int32_t parent = customer({ { "CustomNomer", "Dover" }, { "FullName", "Dover" } });
+    ASSERT_TRUE(AddCustomer(db(), parent)); // QuickBooks holds a job's customer first
     const std::int32_t key = customer({ { "CustomNomer", "Roof <2>" }, { "FullName", "Dover:Roof <2>" },
         { "Parent", int(parent) }, { "CompanyName", "Dover & Co" }, { "FirstName", "Ada" }, { "LastName", "" },
         { "BillingAddress1", "1 Quay" }, { "BillingCity", "Leith" }, { "BillingCountry", "UK" },
@@ -52,6 +56,8 @@ TEST_F(PartyAdds, ACustomerSendsItsColumnsInOrderAndKeepsItsNewListId)
 TEST_F(PartyAdds, AVendorSendsItsOwnRowsBlankCompanyAndFaxBeforeEmail)
 {
     const std::int32_t type = insert("VendorType", "PKey", { { "VendorType", "Carrier" }, { "FullName", "Carrier" } });
+    ASSERT_TRUE(peer.company().addRecord("<VendorTypeRet><ListID>T200-1</ListID><Name>Carrier</Name><FullName>Carrier</FullName>"
+                                         "<IsActive>true</IsActive></VendorTypeRet>"));
     const std::int32_t key = vendor({ { "VendorNomer", "SW" }, { "FullName", "Swift Freight" },
         { "ShippAddress1", "never sent" }, { "BillingState", "IL" }, { "Fax", "555-3" }, { "Email", "o@swift.example" },
         { "CustomerType", int(type) } });

@@ -57,7 +57,10 @@ protected:
         if (HasFatalFailure())
             return;
         responder.setDefaultMessageAnswer(ui::vbOK);
-        test::generateCompany(peer.company(), { 12, 5, 20, 30, 0, 0 });
+        // QuickBooks refuses a name past its limit, and every invoice naming
+        // it: the company sent must hold names QuickBooks takes.
+        test::generateCompany(peer.company(), { 12, 5, 20, 30, 0, 0 }, 27,
+            test::GeneratedNames::WithinQuickBooksLimits);
         importAll(db());
         ASSERT_EQ(count("Invoice"), 30);
         // Some invoices carry the customer's P.O. number.

@@ -5,6 +5,9 @@
 #include "qbpeerreader.h"
 #include "qbpeerwriter.h"
 #include "qbpeerschema.h"
+#include "qbpeerlimits.h"
+
+#include <QRegularExpression>
 
 #include <QDomDocument>
 
@@ -22,6 +25,21 @@ namespace {
         if (messages.isNull() || !messages.hasAttribute(QStringLiteral("onError")))
             return {};
         return messages;
+    }
+
+    // The version a request declares (<?qbxml version="13.0"?>); "1.0" without one.
+    QString declaredVersion(const QDomDocument &document)
+    {
+        for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling()) {
+            const QDomProcessingInstruction instruction = node.toProcessingInstruction();
+            if (instruction.isNull() || instruction.target() != u"qbxml")
+                continue;
+            static const QRegularExpression number(QStringLiteral("version\\s*=\\s*[\"']([^\"']*)[\"']"));
+            const QRegularExpressionMatch match = number.match(instruction.data());
+            if (match.hasMatch())
+                return match.captured(1);
+        }
+        return QStringLiteral("1.0");
     }
 
     // The answer as toString(2) gives it after the declaration, written
@@ -110,10 +128,14 @@ qb::ProcessorResult<QString> QbPeer::answer(const QString &ticket, const QString
     const QDomElement messages = messageSet(document);
     if (messages.isNull())
         return { {}, parseError() };
-    // QuickBooks checks the whole text before it answers any of it.
+    // QuickBooks checks the whole text, against the qbXML version it
+    // declares, before it answers any of it.
+    const QString version = declaredVersion(document);
     for (QDomElement element = messages.firstChildElement(); !element.isNull();
          element = element.nextSiblingElement()) {
         m_lastRefusal = QbPeerSchema::refusal(element);
+        if (m_lastRefusal.isEmpty() && !QbPeerLimits::inVersion(version, element.tagName()))
+            m_lastRefusal = QStringLiteral("%1 is not in qbXML %2.").arg(element.tagName(), version);
         if (!m_lastRefusal.isEmpty())
             return { {}, parseError() };
     }

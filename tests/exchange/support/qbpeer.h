@@ -51,7 +51,8 @@ public:
 
     QbPeerCompany &company() { return m_company; }
 
-    // The versions HostQueryRq reports and the session lists ("1.0", "1.1", "2.0" at first).
+    // The versions HostQueryRq reports and the session lists (at first those
+    // of a current QuickBooks, "1.0" to "13.0").
     void setVersions(const QStringList &versions) { m_versions = versions; }
     void setCompanyFile(const QString &file) { m_companyFile = file; }
 
@@ -93,7 +94,8 @@ private:
     QString answerVersionQuery() const;
 
     QbPeerCompany m_company;
-    QStringList m_versions { "1.0", "1.1", "2.0" };
+    QStringList m_versions { "1.0", "1.1", "2.0", "2.1", "3.0", "4.0", "4.1", "5.0", "6.0", "7.0", "8.0", "9.0",
+        "10.0", "11.0", "12.0", "13.0" };
     QString m_companyFile = QStringLiteral("C:\\Company\\Peer Hardware.QBW");
     QMap<PeerCall, std::deque<qb::ProcessorError>> m_failures;
     std::deque<std::pair<int, QStringList>> m_statusAnswers; // code, {severity, message}

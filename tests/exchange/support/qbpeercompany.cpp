@@ -1,6 +1,7 @@
 #include "qbpeercompany.h"
 
 #include "platform/ui/clock.h"
+#include "qbpeerlimits.h"
 
 #include <QHash>
 #include <QSet>
@@ -281,6 +282,9 @@ QDomElement QbPeerCompany::answerAdd(
     if (add.isNull())
         return qbStatusElement(response, rsName, -1, QStringLiteral("Error"),
             QStringLiteral("%1Add is missing.").arg(subject));
+    const QDomElement refused = refusal(add, subject + QStringLiteral("Ret"), subject, rsName, response);
+    if (!refused.isNull())
+        return refused;
     if (!kTransactions.contains(subject)) {
         const QString name = childText(add, QStringLiteral("Name"));
         if (!findByFullName(subject + QStringLiteral("Ret"), fullNameOf(add)).isNull())
@@ -329,6 +333,8 @@ QDomElement QbPeerCompany::answerMod(
     if (sequence != childText(record, QStringLiteral("EditSequence")))
         return qbStatusElement(response, rsName, 3200, QStringLiteral("Error"),
             QStringLiteral("The provided edit sequence \"%1\" is out-of-date.").arg(sequence));
+    if (const QDomElement refused = refusal(mod, record.tagName(), subject, rsName, response); !refused.isNull())
+        return refused;
 
     // The entry as it will be: only what the modification carries changes.
     QDomElement changed = record.cloneNode(true).toElement();
@@ -383,39 +389,29 @@ QDomElement QbPeerCompany::answerTransactionMod(
     if (sequence != childText(record, QStringLiteral("EditSequence")))
         return qbStatusElement(response, rsName, 3200, QStringLiteral("Error"),
             QStringLiteral("The provided edit sequence \"%1\" is out-of-date.").arg(sequence));
+    if (const QDomElement refused = refusal(mod, record.tagName(), subject, rsName, response); !refused.isNull())
+        return refused;
 
     QDomElement changed = record.cloneNode(true).toElement();
-    QList<QDomElement> lines; // the lines as they will be, when the modification carries any
+    QList<QDomElement> lines; // the lines and groups as they will be, when the modification carries any
     bool carriesLines = false;
+    QString unknownLine;
     for (QDomElement child = mod.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
         if (tag == u"TxnID" || tag == u"EditSequence")
             continue;
         QDomElement copy = inWords(m_store.importNode(child, true).toElement());
-        if (tag.endsWith(QStringLiteral("LineMod"))) {
+        if (tag.endsWith(QStringLiteral("LineGroupMod"))) {
             carriesLines = true;
-            const QString lineId = childText(child, QStringLiteral("TxnLineID"));
-            QDomElement line;
-            if (lineId == u"-1") {
-                line = m_store.createElement(lineRet);
-                appendText(m_store, line, QStringLiteral("TxnLineID"),
-                    QStringLiteral("%1-1700000000").arg(++m_lineCounter));
-            } else {
-                for (QDomElement held = record.firstChildElement(lineRet); !held.isNull();
-                     held = held.nextSiblingElement(lineRet))
-                    if (childText(held, QStringLiteral("TxnLineID")) == lineId)
-                        line = held.cloneNode(true).toElement();
-                if (line.isNull())
-                    return qbStatusElement(response, rsName, 3140, QStringLiteral("Error"),
-                        QStringLiteral("There is an invalid reference to QuickBooks TxnLineID \"%1\" in the "
-                                       "%2 line.").arg(lineId, subject));
-            }
-            for (QDomElement field = copy.firstChildElement(); !field.isNull();) {
-                QDomElement next = field.nextSiblingElement();
-                if (field.tagName() != u"TxnLineID")
-                    replaceOrAppend(line, field);
-                field = next;
-            }
+            const QDomElement group = modifiedGroup(record, copy, subject, &unknownLine);
+            if (group.isNull())
+                break;
+            lines.append(group);
+        } else if (tag.endsWith(QStringLiteral("LineMod"))) {
+            carriesLines = true;
+            const QDomElement line = modifiedLine(record, copy, lineRet, &unknownLine);
+            if (line.isNull())
+                break;
             lines.append(line);
         } else if (!tag.endsWith(QStringLiteral("Ref")) && !copy.firstChildElement().isNull()) {
             // An address: the lines it carries change, the others stay.
@@ -431,9 +427,15 @@ QDomElement QbPeerCompany::answerTransactionMod(
             replaceOrAppend(changed, copy);
         }
     }
-    if (carriesLines) { // the lines a modification leaves out are deleted
-        while (!changed.firstChildElement(lineRet).isNull())
-            changed.removeChild(changed.firstChildElement(lineRet));
+    if (!unknownLine.isEmpty())
+        return qbStatusElement(response, rsName, 3140, QStringLiteral("Error"),
+            QStringLiteral("There is an invalid reference to QuickBooks TxnLineID \"%1\" in the %2 line.")
+                .arg(unknownLine, subject));
+    if (carriesLines) { // the lines and groups a modification leaves out are deleted
+        const QString groupRet = subject + QStringLiteral("LineGroupRet");
+        for (const QString &kind : { lineRet, groupRet })
+            while (!changed.firstChildElement(kind).isNull())
+                changed.removeChild(changed.firstChildElement(kind));
         for (const QDomElement &line : lines)
             changed.appendChild(line);
     }
@@ -445,6 +447,181 @@ QDomElement QbPeerCompany::answerTransactionMod(
         = qbStatusElement(response, rsName, 0, QStringLiteral("Info"), QStringLiteral("Status OK"));
     rs.appendChild(response.importNode(changed, true));
     return rs;
+}
+
+namespace {
+
+    // The references the peer checks, by the Ret elements of the list they name.
+    const QHash<QString, QStringList> &checkedReferences()
+    {
+        static const QHash<QString, QStringList> table = [] {
+            const QList<std::pair<const char *, QStringList>> rows {
+                { "CustomerRef", { "CustomerRet" } },
+                { "VendorRef PrefVendorRef", { "VendorRet" } },
+                { "ItemRef ItemGroupRef ItemInventoryRef ItemSalesTaxRef", kItemRets },
+                { "TermsRef", { "StandardTermsRet", "DateDrivenTermsRet" } },
+                { "ShipMethodRef", { "ShipMethodRet" } },
+                { "CustomerMsgRef", { "CustomerMsgRet" } },
+                { "SalesTaxCodeRef CustomerSalesTaxCodeRef PurchaseTaxCodeRef", { "SalesTaxCodeRet" } },
+                { "CustomerTypeRef", { "CustomerTypeRet" } },
+                { "VendorTypeRef", { "VendorTypeRet" } },
+                { "JobTypeRef", { "JobTypeRet" } },
+                { "PaymentMethodRef PreferredPaymentMethodRef", { "PaymentMethodRet" } },
+            };
+            QHash<QString, QStringList> built;
+            for (const auto &[tags, family] : rows)
+                for (const QString &tag : QString::fromLatin1(tags).split(u' '))
+                    built.insert(tag, family);
+            return built;
+        }();
+        return table;
+    }
+
+} // namespace
+
+QDomElement QbPeerCompany::unknownReference(const QDomElement &entity, const QString &recordRet)
+{
+    for (QDomElement child = entity.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString tag = child.tagName();
+        if (!tag.endsWith(u"Ref")) {
+            const QDomElement inner = unknownReference(child, recordRet);
+            if (!inner.isNull())
+                return inner;
+            continue;
+        }
+        const QStringList family
+            = tag == u"ParentRef" ? nameFamilyOf(recordRet) : checkedReferences().value(tag);
+        if (family.isEmpty())
+            continue;
+        const QString listId = childText(child, QStringLiteral("ListID"));
+        const QString fullName = childText(child, QStringLiteral("FullName"));
+        bool held = false;
+        if (!listId.isEmpty()) {
+            for (const QDomElement &record : recordsOf(family))
+                held = held || childText(record, QStringLiteral("ListID")) == listId;
+        } else {
+            held = !listIdByName({ family, family.join(u',') }, fullName).isEmpty();
+        }
+        if (!held)
+            return child;
+    }
+    return {};
+}
+
+QDomElement QbPeerCompany::refusal(const QDomElement &entity, const QString &recordRet, const QString &subject,
+    const QString &rsName, QDomDocument &response)
+{
+    QString text;
+    const QString longElement = QbPeerLimits::tooLong(entity, &text);
+    if (!longElement.isEmpty())
+        return qbStatusElement(response, rsName, 3070, QStringLiteral("Error"),
+            QStringLiteral("The string \"%1\" in the field \"%2\" is too long.").arg(text, longElement));
+    const QDomElement reference = unknownReference(entity, recordRet);
+    if (reference.isNull())
+        return {};
+    const QString name = childText(reference, QStringLiteral("ListID")).isEmpty()
+        ? childText(reference, QStringLiteral("FullName"))
+        : childText(reference, QStringLiteral("ListID"));
+    QString kind = reference.tagName().chopped(3);
+    if (kind.startsWith(QStringLiteral("Item")))
+        kind = QStringLiteral("Item");
+    const bool inLine = reference.parentNode().toElement().tagName().contains(QStringLiteral("Line"));
+    return qbStatusElement(response, rsName, 3140, QStringLiteral("Error"),
+        QStringLiteral("There is an invalid reference to QuickBooks %1 \"%2\" in the %3%4. QuickBooks error "
+                       "message: Invalid argument.  The specified record does not exist in the list.")
+            .arg(kind, name, subject, inLine ? QStringLiteral(" line") : QString()));
+}
+
+QString QbPeerCompany::newLineId()
+{
+    return QStringLiteral("%1-1700000000").arg(++m_lineCounter);
+}
+
+QDomElement QbPeerCompany::modifiedLine(
+    const QDomElement &heldParent, const QDomElement &mod, const QString &lineRet, QString *unknownLine)
+{
+    const QString lineId = childText(mod, QStringLiteral("TxnLineID"));
+    QDomElement line;
+    if (lineId == u"-1") {
+        line = m_store.createElement(lineRet);
+        appendText(m_store, line, QStringLiteral("TxnLineID"), newLineId());
+    } else {
+        for (QDomElement held = heldParent.firstChildElement(lineRet); !held.isNull();
+             held = held.nextSiblingElement(lineRet))
+            if (childText(held, QStringLiteral("TxnLineID")) == lineId)
+                line = held.cloneNode(true).toElement();
+        if (line.isNull()) {
+            *unknownLine = lineId;
+            return {};
+        }
+    }
+    for (QDomElement field = mod.firstChildElement(); !field.isNull();) {
+        QDomElement next = field.nextSiblingElement();
+        if (field.tagName() != u"TxnLineID")
+            replaceOrAppend(line, field.cloneNode(true).toElement());
+        field = next;
+    }
+    return line;
+}
+
+QDomElement QbPeerCompany::modifiedGroup(
+    const QDomElement &record, const QDomElement &mod, const QString &subject, QString *unknownLine)
+{
+    const QString groupRet = subject + QStringLiteral("LineGroupRet");
+    const QString lineRet = subject + QStringLiteral("LineRet");
+    const QString lineId = childText(mod, QStringLiteral("TxnLineID"));
+    QDomElement group;
+    if (lineId == u"-1") {
+        // A new group: QuickBooks lays out its components from the group item.
+        group = m_store.createElement(groupRet);
+        appendText(m_store, group, QStringLiteral("TxnLineID"), newLineId());
+        const QDomElement itemRef = mod.firstChildElement(QStringLiteral("ItemGroupRef"));
+        group.appendChild(itemRef.cloneNode(true));
+        const QString key = childText(itemRef, QStringLiteral("ListID")).isEmpty()
+            ? childText(itemRef, QStringLiteral("FullName"))
+            : childText(itemRef, QStringLiteral("ListID"));
+        const QDomElement item = find(QStringLiteral("ItemGroupRet"), key);
+        for (QDomElement part = item.firstChildElement(QStringLiteral("ItemGroupLine")); !part.isNull();
+             part = part.nextSiblingElement(QStringLiteral("ItemGroupLine"))) {
+            QDomElement line = m_store.createElement(lineRet);
+            appendText(m_store, line, QStringLiteral("TxnLineID"), newLineId());
+            line.appendChild(m_store.importNode(part.firstChildElement(QStringLiteral("ItemRef")), true));
+            appendText(m_store, line, QStringLiteral("Quantity"), childText(part, QStringLiteral("Quantity")));
+            group.appendChild(line);
+        }
+    } else {
+        for (QDomElement held = record.firstChildElement(groupRet); !held.isNull();
+             held = held.nextSiblingElement(groupRet))
+            if (childText(held, QStringLiteral("TxnLineID")) == lineId)
+                group = held.cloneNode(true).toElement();
+        if (group.isNull()) {
+            *unknownLine = lineId;
+            return {};
+        }
+    }
+    QList<QDomElement> components;
+    bool carriesComponents = false;
+    for (QDomElement field = mod.firstChildElement(); !field.isNull(); field = field.nextSiblingElement()) {
+        const QString tag = field.tagName();
+        if (tag == u"TxnLineID")
+            continue;
+        if (tag.endsWith(QStringLiteral("LineMod"))) {
+            carriesComponents = true;
+            const QDomElement line = modifiedLine(group, field, lineRet, unknownLine);
+            if (line.isNull())
+                return {};
+            components.append(line);
+        } else if (lineId != u"-1") {
+            replaceOrAppend(group, field.cloneNode(true).toElement());
+        }
+    }
+    if (carriesComponents) { // the components a group modification leaves out are deleted
+        while (!group.firstChildElement(lineRet).isNull())
+            group.removeChild(group.firstChildElement(lineRet));
+        for (const QDomElement &line : components)
+            group.appendChild(line);
+    }
+    return group;
 }
 
 QDomElement QbPeerCompany::textElement(const QString &name, const QString &text)

@@ -54,6 +54,24 @@ private:
     // unknown line id is refused), address lines merged.
     QDomElement answerTransactionMod(
         const QDomElement &request, const QString &subject, QDomDocument &response);
+    // A line of a transaction modification as it will be: the held line of
+    // heldParent it names by TxnLineID with the fields it carries, or a new
+    // one ("-1"); null, with the id in unknownLine, when heldParent has no such line.
+    QDomElement modifiedLine(
+        const QDomElement &heldParent, const QDomElement &mod, const QString &lineRet, QString *unknownLine);
+    // A group of a transaction modification as it will be (LineGroupMod):
+    // held by its TxnLineID, or new ("-1", laid out from its group item).
+    QDomElement modifiedGroup(
+        const QDomElement &record, const QDomElement &mod, const QString &subject, QString *unknownLine);
+    QString newLineId();
+    // The first reference below entity that names an entry the company does
+    // not hold (null when all are there): the reference kinds of the lists
+    // the peer keeps; accounts, classes and the like it does not keep.
+    QDomElement unknownReference(const QDomElement &entity, const QString &recordRet);
+    // QuickBooks' refusal of an add or modification whose texts are too long
+    // (3070) or whose references name nothing (3140); null when it passes.
+    QDomElement refusal(const QDomElement &entity, const QString &recordRet, const QString &subject,
+        const QString &rsName, QDomDocument &response);
     // The stored record of that family whose full name (or name) is this one,
     // ignoring case; null when none.
     QDomElement findByFullName(const QString &retElement, const QString &fullName) const;

@@ -44,9 +44,10 @@ namespace {
     class Generator
     {
     public:
-        Generator(const GeneratedCompanySize &size, unsigned seed)
+        Generator(const GeneratedCompanySize &size, unsigned seed, GeneratedNames names)
             : m_size(size)
             , m_random(seed)
+            , m_overLongNames(names == GeneratedNames::SomeOverLong)
         {
         }
 
@@ -150,7 +151,7 @@ namespace {
                 "Fabrikam", "Litware", "Tailspin" };
             for (int i = 0; i < m_size.customers; ++i) {
                 QString name = QStringLiteral("%1 %2").arg(stems[i % stems.size()]).arg(i);
-                if (i % 50 == 7)
+                if (m_overLongNames && i % 50 == 7)
                     name += QStringLiteral(" Holdings ") + QString(40, u'x'); // long, and longer as a company
                 const QString listId = QStringLiteral("GC-%1").arg(i);
                 QString jobs;
@@ -204,7 +205,7 @@ namespace {
             const int parts = std::max(10, m_size.items * 6 / 10);
             for (int i = 0; i < parts; ++i) {
                 const QString listId = QStringLiteral("GI-P%1").arg(i);
-                const QString name = i % 40 == 3 ? QStringLiteral("Teil %1 ").arg(i) + QString(60, u'y')
+                const QString name = m_overLongNames && i % 40 == 3 ? QStringLiteral("Teil %1 ").arg(i) + QString(60, u'y')
                                                  : QStringLiteral("Part %1 & Co").arg(i);
                 const double price = 2.0 + (i % 50);
                 const QString vendor = m_vendors.isEmpty() ? QString() : m_vendors[i % m_vendors.size()].listId;
@@ -397,6 +398,7 @@ namespace {
 
         GeneratedCompanySize m_size;
         std::mt19937 m_random;
+        bool m_overLongNames = true;
         QString m_xml;
         QList<Named> m_customers;
         QList<Named> m_vendors;
@@ -418,10 +420,10 @@ namespace {
 
 } // namespace
 
-void generateCompany(QbPeerCompany &company, const GeneratedCompanySize &size, unsigned seed)
+void generateCompany(QbPeerCompany &company, const GeneratedCompanySize &size, unsigned seed, GeneratedNames names)
 {
     company.clear();
-    company.addRecords(Generator(size, seed).records());
+    company.addRecords(Generator(size, seed, names).records());
 }
 
 GeneratedEdits editGeneratedCompany(QbPeerCompany &company)

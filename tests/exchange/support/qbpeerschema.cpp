@@ -1,5 +1,7 @@
 #include "qbpeerschema.h"
 
+#include "qbpeerlimits.h"
+
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -280,7 +282,7 @@ namespace qbpeerschema_detail {
         const auto allowed = enumerations().find(element.tagName());
         if (allowed != enumerations().end() && !allowed->contains(element.text()))
             return QStringLiteral("%1 does not take \"%2\".").arg(element.tagName(), element.text());
-        return {};
+        return QbPeerLimits::outOfRange(element);
     }
 
     QString elementRefusal(const QDomElement &element)

@@ -134,7 +134,8 @@ TEST_P(Transport, RequestsReachThePeerAndTheSessionEndsCleanly)
     EXPECT_FALSE(processor->endSession(ticket).has_value());
     EXPECT_FALSE(processor->closeConnection().has_value());
     ASSERT_TRUE(spinUntil([this] { return client.finished(); }));
-    EXPECT_EQ(client.log().value(client.log().size() - 3), QStringLiteral("sendRequestXML: "));
+    // The answer to the last request says the run is complete, and the Web Connector closes.
+    EXPECT_EQ(client.log().value(client.log().size() - 2), QStringLiteral("receiveResponseXML: 100"));
     EXPECT_EQ(client.log().last(), QStringLiteral("closeConnection: done"));
     // The listener is gone with the session.
     EXPECT_FALSE(processor->isListening());
@@ -328,15 +329,18 @@ TEST_F(WebConnectorProcessorTest, ProgressFollowsTheRun)
     ASSERT_FALSE(ticket.isEmpty());
     qb::RunHooks hooks;
     const qb::webconnector::ProcessorRunScope scope(hooks);
-    for (const auto &[position, count, percent] : { std::tuple { 0, 0, 1 }, std::tuple { 3, 4, 75 },
-             std::tuple { 10, 10, 99 } }) {
+    // A response is answered with the progress once the run goes on to its
+    // next request, and with 100 when the run ends after it.
+    const QList<std::pair<int, int>> steps { { 0, 0 }, { 0, 0 }, { 3, 4 }, { 10, 10 } };
+    for (const auto &[position, count] : steps) {
         hooks.progress(position, count);
-        const qsizetype answered = client.percentages().size();
         ASSERT_TRUE(processor->processRequest(ticket, kCustomerQuery).ok());
-        ASSERT_TRUE(spinUntil([&] { return client.percentages().size() > answered; }));
-        EXPECT_EQ(client.percentages().last(), percent) << position << "/" << count;
     }
+    ASSERT_TRUE(spinUntil([&] { return client.percentages().size() == 3; }));
+    EXPECT_EQ(client.percentages(), QList<int>({ 1, 75, 99 }));
     EXPECT_FALSE(processor->endSession(ticket).has_value());
+    ASSERT_TRUE(spinUntil([&] { return client.finished(); }));
+    EXPECT_EQ(client.percentages(), QList<int>({ 1, 75, 99, 100 }));
 }
 
 TEST_F(WebConnectorProcessorTest, ApplicationFileReadsBackWithoutThePassword)

@@ -1,0 +1,163 @@
+// Workbooks whose cells hold formulas and booleans, written by the test from
+// each format's own XML or BIFF records: a formula reads as the result the
+// file stores with it, and one stored without a result is an unreadable cell,
+// never an empty one.
+#include "exchange/sheetimport/sheetsource.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include "support/qstringprinter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tiz::Value;
+using tiz::sheetimport::SheetSource;
+using tiz::sheetimport::SheetTable;
+
+bool runFormulaWriter(const QString &program, const QStringList &arguments, QString *output)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000)) {
+        *output = QStringLiteral("%1 did not run").arg(program);
+        return false;
+    }
+    *output = QString::fromUtf8(process.readAllStandardError());
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Zips the parts given as name=text pairs, the first one stored uncompressed.
+const char *kZipWriter = R"~(
+import sys, zipfile
+parts = sys.argv[2:]
+with zipfile.ZipFile(sys.argv[1], 'w') as book:
+    for i in range(0, len(parts), 2):
+        book.writestr(parts[i], parts[i + 1], zipfile.ZIP_STORED if i == 0 else zipfile.ZIP_DEFLATED)
+)~";
+
+const char *kOdsContent = R"~(<?xml version="1.0" encoding="UTF-8"?>
+<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2"><office:body><office:spreadsheet><table:table table:name="Items"><table:table-column table:number-columns-repeated="5"/>
+<table:table-row><table:table-cell office:value-type="string"><text:p>Code</text:p></table:table-cell><table:table-cell office:value-type="string"><text:p>Price</text:p></table:table-cell><table:table-cell office:value-type="string"><text:p>List Price</text:p></table:table-cell><table:table-cell office:value-type="string"><text:p>Active</text:p></table:table-cell><table:table-cell office:value-type="string"><text:p>Cost</text:p></table:table-cell></table:table-row>
+<table:table-row><table:table-cell office:value-type="string"><text:p>A<text:s text:c="2"/>1</text:p></table:table-cell><table:table-cell office:value-type="float" office:value="6.5"><text:p>6.5</text:p></table:table-cell><table:table-cell table:formula="of:=[.B2]*2" office:value-type="float" office:value="13"><text:p>13</text:p></table:table-cell><table:table-cell table:formula="of:=TRUE()" office:value-type="boolean" office:boolean-value="true"><text:p>TRUE</text:p></table:table-cell><table:table-cell office:value-type="currency" office:currency="EUR" office:value="4.25"><text:p>4,25 EUR</text:p></table:table-cell></table:table-row>
+<table:table-row><table:table-cell table:formula="of:=&quot;B&quot;&amp;&quot;2&quot;" office:value-type="string" office:string-value="B2"><text:p>B2</text:p></table:table-cell><table:table-cell office:value-type="percentage" office:value="0.375"><text:p>37.5%</text:p></table:table-cell><table:table-cell table:formula="of:=[.B3]*2"/><table:table-cell office:value-type="boolean" office:boolean-value="false"><text:p>FALSE</text:p></table:table-cell><table:table-cell office:value-type="date" office:date-value="2024-03-15"><text:p>15.03.24</text:p></table:table-cell></table:table-row>
+<table:table-row table:number-rows-repeated="2"><table:table-cell office:value-type="string"><text:p>C</text:p></table:table-cell><table:table-cell table:number-columns-repeated="2" office:value-type="float" office:value="1"><text:p>1</text:p></table:table-cell><table:table-cell/><table:table-cell office:value-type="time" office:time-value="PT10H30M00S"><text:p>10:30</text:p></table:table-cell></table:table-row>
+<table:table-row table:number-rows-repeated="1048570"><table:table-cell table:number-columns-repeated="1024"/></table:table-row>
+</table:table></office:spreadsheet></office:body></office:document-content>)~";
+
+const char *kXlsxSheet = R"~(<?xml version="1.0" encoding="UTF-8"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+<row r="1"><c r="A1" t="inlineStr"><is><t>Code</t></is></c><c r="B1" t="inlineStr"><is><t>Price</t></is></c><c r="C1" t="inlineStr"><is><t>List Price</t></is></c><c r="D1" t="inlineStr"><is><t>Active</t></is></c></row>
+<row r="2"><c r="A2" t="str"><f>"A"&amp;"1"</f><v>A1</v></c><c r="B2"><v>10</v></c><c r="C2"><f>B2*2</f><v>20</v></c><c r="D2" t="b"><f>TRUE()</f><v>1</v></c></row>
+<row r="3"><c r="A3" t="inlineStr"><is><t>B2</t></is></c><c r="B3"><v>3.75</v></c><c r="C3"><f>B3*2</f></c><c r="D3" t="b"><v>0</v></c></row>
+</sheetData></worksheet>)~";
+
+const char *kXlsxParts[] = {
+    "[Content_Types].xml",
+    R"~(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>)~",
+    "_rels/.rels",
+    R"~(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)~",
+    "xl/workbook.xml",
+    R"~(<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Items" sheetId="1" r:id="rId1"/></sheets></workbook>)~",
+    "xl/_rels/workbook.xml.rels",
+    R"~(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)~",
+};
+
+// A BIFF8 workbook with formulas and their results; the results of two of
+// them are then made a boolean and an error in the FORMULA records themselves.
+const char *kBiffWriter = R"~(
+use strict;
+use Spreadsheet::WriteExcel;
+my $book = Spreadsheet::WriteExcel->new($ARGV[0]) or die;
+my $sheet = $book->add_worksheet('Items');
+$sheet->write_string(0, 0, 'Code'); $sheet->write_string(0, 1, 'Price');
+$sheet->write_string(0, 2, 'List Price'); $sheet->write_string(0, 3, 'Active');
+$sheet->write_string(1, 0, 'A1'); $sheet->write_number(1, 1, 6.5);
+$sheet->write_formula(1, 2, '=B2*2', undef, 13); $sheet->write_formula(1, 3, '=1=1', undef, 0);
+$sheet->write_string(2, 0, 'B2'); $sheet->write_number(2, 1, 3.75);
+$sheet->write_formula(2, 2, '=B3*2', undef, 7.5); $sheet->write_formula(2, 3, '=1/0', undef, 0);
+$book->close();
+open(my $file, '+<', $ARGV[0]) or die; binmode $file; local $/; my $bytes = <$file>;
+$bytes =~ s/(\x06\x00..\x01\x00\x03\x00..).{8}/$1\x01\x00\x01\x00\x00\x00\xFF\xFF/s or die "no formula at D2";
+$bytes =~ s/(\x06\x00..\x02\x00\x03\x00..).{8}/$1\x02\x00\x07\x00\x00\x00\xFF\xFF/s or die "no formula at D3";
+seek($file, 0, 0); print $file $bytes; close($file);
+)~";
+
+SheetTable readItems(const QString &path)
+{
+    QString error;
+    const std::unique_ptr<SheetSource> source = SheetSource::open(path, &error);
+    EXPECT_NE(source, nullptr) << error.toStdString();
+    SheetTable table;
+    if (source) {
+        EXPECT_TRUE(source->readSheet(QStringLiteral("Items"), table, &error)) << error.toStdString();
+    }
+    return table;
+}
+
+void expectFormulaRow(const SheetTable &table, std::size_t row, const std::vector<Value> &expected)
+{
+    ASSERT_LT(row, table.rows.size());
+    for (std::size_t c = 0; c < expected.size(); ++c)
+        EXPECT_EQ(table.rows[row][c], expected[c]) << "row " << row << " column " << c << ": "
+                                                    << table.rows[row][c].toText().toStdString();
+}
+
+TEST(FormulaCells, OdsFormulasReadAsTheirStoredResults)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("items.ods"));
+    QString output;
+    ASSERT_TRUE(runFormulaWriter(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"), QString::fromUtf8(kZipWriter), path, QStringLiteral("mimetype"),
+            QStringLiteral("application/vnd.oasis.opendocument.spreadsheet"), QStringLiteral("content.xml"), QString::fromUtf8(kOdsContent) },
+        &output))
+        << output.toStdString();
+    const SheetTable table = readItems(path);
+    EXPECT_EQ(table.columns, QStringList({ "Code", "Price", "List Price", "Active", "Cost" }));
+    ASSERT_EQ(table.rows.size(), 4u);
+    expectFormulaRow(table, 0, { Value("A  1"), Value(6.5), Value(13.0), Value(true), Value(4.25) });
+    expectFormulaRow(table, 1, { Value("B2"), Value(0.375), Value("=[.B3]*2"), Value(false), Value(QDate(2024, 3, 15)) });
+    expectFormulaRow(table, 2, { Value("C"), Value(1.0), Value(1.0), Value(), Value("10:30:00") });
+    expectFormulaRow(table, 3, { Value("C"), Value(1.0), Value(1.0), Value(), Value("10:30:00") });
+    EXPECT_EQ(table.unreadable.size(), 1u);
+    EXPECT_FALSE(table.unreadableReason(1, 2).isEmpty());
+    EXPECT_TRUE(table.unreadableReason(0, 2).isEmpty());
+}
+
+TEST(FormulaCells, XlsxFormulasReadAsTheirStoredResults)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("items.xlsx"));
+    QStringList arguments { QStringLiteral("-c"), QString::fromUtf8(kZipWriter), path };
+    for (const char *part : kXlsxParts)
+        arguments << QString::fromUtf8(part);
+    arguments << QStringLiteral("xl/worksheets/sheet1.xml") << QString::fromUtf8(kXlsxSheet);
+    QString output;
+    ASSERT_TRUE(runFormulaWriter(QStringLiteral("/usr/bin/python3"), arguments, &output)) << output.toStdString();
+    const SheetTable table = readItems(path);
+    ASSERT_EQ(table.rows.size(), 2u);
+    expectFormulaRow(table, 0, { Value("A1"), Value(10.0), Value(20.0), Value(true) });
+    expectFormulaRow(table, 1, { Value("B2"), Value(3.75), Value("=B3*2"), Value(false) });
+    EXPECT_EQ(table.unreadable.size(), 1u);
+    EXPECT_FALSE(table.unreadableReason(1, 2).isEmpty());
+}
+
+TEST(FormulaCells, XlsFormulasReadAsTheirStoredResults)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("items.xls"));
+    QString output;
+    ASSERT_TRUE(runFormulaWriter(QStringLiteral("/usr/bin/perl"), { QStringLiteral("-e"), QString::fromUtf8(kBiffWriter), path }, &output))
+        << "Spreadsheet::WriteExcel (libspreadsheet-writeexcel-perl): " << output.toStdString();
+    const SheetTable table = readItems(path);
+    EXPECT_EQ(table.columns, QStringList({ "Code", "Price", "List Price", "Active" }));
+    ASSERT_EQ(table.rows.size(), 2u);
+    expectFormulaRow(table, 0, { Value("A1"), Value(6.5), Value(13.0), Value(true) });
+    expectFormulaRow(table, 1, { Value("B2"), Value(3.75), Value(7.5), Value() });
+    EXPECT_EQ(table.unreadable.size(), 1u);
+    EXPECT_FALSE(table.unreadableReason(1, 3).isEmpty()) << "an error result";
+}
+
+}  // namespace
