@@ -6,7 +6,7 @@
 #include "reports/maildocument.h"
 #include "mail/smtpmail.h"
 #include "reports/pagefixture.h"
-#include "smtppeer.h"
+#include "mail/smtppeer.h"
 #include "support/manualclock.h"
 #include "support/scriptedresponder.h"
 
