@@ -10,11 +10,7 @@
 #include "core/login/labelledfield.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -65,32 +61,13 @@ frmLogin::frmLogin()
 {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Login"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-        | Qt::WindowCloseButtonHint);
-    setModal(true);
 
     auto *form = new QFormLayout;
     txtUserName = tiz::core::addLabelledField(form, QStringLiteral("&User Name:"), "txtUserName");
     txtPassword = tiz::core::addLabelledField(form, QStringLiteral("&Password:"), "txtPassword");
     txtPassword->setEchoMode(QLineEdit::Password);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"));
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+    layOut(form);
 }
 
 void frmLogin::refuse(const QString &message, QLineEdit *box)
@@ -134,20 +111,5 @@ void frmLogin::cmdOK_Click()
         }
         break;
     }
-    LoginSucceeded = true;
-    accept();
-}
-
-void frmLogin::cmdCancel_Click()
-{
-    LoginSucceeded = false;
-    QDialog::reject();
-}
-
-void frmLogin::done(int result)
-{
-    // Esc and the window's close box cancel like the Cancel button.
-    if (result == QDialog::Rejected)
-        LoginSucceeded = false;
-    QDialog::done(result);
+    succeed();
 }

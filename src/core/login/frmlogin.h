@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include "core/login/logindialog.h"
+
 #include <functional>
 
 class QLineEdit;
-class QPushButton;
 
 namespace tiz::db {
 class Connection;
@@ -14,7 +14,7 @@ class Connection;
 // administrator, or a user of the database's Users table whose rights then
 // act on the main window. One object for the run: a wrong entry and OK keep
 // the typed texts.
-class frmLogin : public QDialog
+class frmLogin : public LoginDialog
 {
     Q_OBJECT
 
@@ -35,16 +35,11 @@ public:
 
     QString pbAdminName;
     QString pbAdminPwd;
-    bool LoginSucceeded = false;
 
     QLineEdit *txtUserName = nullptr;
     QLineEdit *txtPassword = nullptr;
-    QPushButton *cmdOK = nullptr;
-    QPushButton *cmdCancel = nullptr;
 
-    void cmdOK_Click();
-    void cmdCancel_Click();
-    void done(int result) override;
+    void cmdOK_Click() override;
 
 private:
     frmLogin();

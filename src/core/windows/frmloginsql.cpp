@@ -7,11 +7,7 @@
 #include "core/login/labelledfield.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -50,9 +46,6 @@ bool frmLoginSQL::Ask(const QString &caption, const QString &regim)
 frmLoginSQL::frmLoginSQL()
 {
     setWindowTitle(DefaultCaption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
-    setModal(true);
 
     auto *form = new QFormLayout;
     txtUserID = tiz::core::addLabelledField(form, QStringLiteral("&User Name:"), "txtUserID");
@@ -61,23 +54,7 @@ frmLoginSQL::frmLoginSQL()
     txtDatabase = tiz::core::addLabelledField(form, QStringLiteral("&Database:"), "txtDatabase");
     txtServer = tiz::core::addLabelledField(form, QStringLiteral("&Server:"), "txtServer");
 
-    cmdOK = new QPushButton(QStringLiteral("OK"));
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(cmdOK, &QPushButton::clicked, this, &frmLoginSQL::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmLoginSQL::cmdCancel_Click);
+    layOut(form);
     loadFromSettings();
 }
 
@@ -117,22 +94,12 @@ void frmLoginSQL::cmdOK_Click()
         tiz::ui::msgBox(QStringLiteral("The settings file %1 cannot be written.").arg(path));
         return;
     }
-    LoginSucceeded = true;
-    accept();
-}
-
-void frmLoginSQL::cmdCancel_Click()
-{
-    LoginSucceeded = false;
-    QDialog::reject();
+    succeed();
 }
 
 void frmLoginSQL::done(int result)
 {
-    // Esc and the window frame cancel like the Cancel button.
-    if (result == QDialog::Rejected)
-        LoginSucceeded = false;
-    QDialog::done(result);
+    LoginDialog::done(result);
     // Caption and mode hold for one showing only.
     setWindowTitle(DefaultCaption);
     pbRegim.clear();

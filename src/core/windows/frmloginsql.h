@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "core/login/logindialog.h"
 
 class QLineEdit;
-class QPushButton;
 
 // The server login dialog: server, database, login name and password, kept
 // in the settings file (the password scrambled). One object for the whole
 // run: OK and Cancel hide it, so what was typed last is offered again.
-class frmLoginSQL : public QDialog
+class frmLoginSQL : public LoginDialog
 {
     Q_OBJECT
 
@@ -26,20 +25,16 @@ public:
 
     // "Old" stores the values in section InventoryOld for the current showing.
     QString pbRegim;
-    bool LoginSucceeded = false;
 
     QLineEdit *txtUserID = nullptr;
     QLineEdit *txtPassword = nullptr;
     QLineEdit *txtDatabase = nullptr;
     QLineEdit *txtServer = nullptr;
-    QPushButton *cmdOK = nullptr;
-    QPushButton *cmdCancel = nullptr;
 
     void done(int result) override;
 
 private:
     frmLoginSQL();
     void loadFromSettings();
-    void cmdOK_Click();
-    void cmdCancel_Click();
+    void cmdOK_Click() override;
 };

@@ -13,6 +13,7 @@
 #include "lists/engine/liststate.h"
 #include "lists/filter/filter.h"
 #include "lists/frame/listcriteria.h"
+#include "lists/frame/listload.h"
 #include "platform/db/connection.h"
 #include "platform/grid/drawingheld.h"
 #include "platform/grid/gridview.h"
@@ -23,8 +24,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QVBoxLayout>
 
 namespace ListCriteria = tiz::lists::ListCriteria;
 using tiz::lists::ColumnSet;
@@ -88,12 +87,7 @@ void InvoiceList1::build()
     DataGrid1 = m_frame.buildGrid([this](int column) { DataGrid1_HeadClick(column); },
         [this] { DataGrid1_DblClick(); });
     QWidget *navigator = m_frame.buildNavigator([this] { return m_rows.get(); });
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(bar);
-    layout->addWidget(DataGrid1, 1);
-    layout->addWidget(navigator);
+    m_frame.layOut(bar, navigator);
     connectButtons();
 }
 
@@ -162,8 +156,7 @@ bool InvoiceList1::readCriteria()
 void InvoiceList1::paintFilterState()
 {
     const bool filtered = !mbCriteria.isEmpty();
-    tiz::lists::paintButton(
-        button(QStringLiteral("cmdFilter")), filtered ? tiz::lists::kFilterOnColour : kFilterOff);
+    m_frame.paintFilterButton(filtered, kFilterOff);
     m_menus.setChecked(QStringLiteral("mnuFilter"), filtered);
 }
 
@@ -173,9 +166,7 @@ QString InvoiceList1::readSort()
 {
     const ListState state(modINI::MainSettingsPath(), mbListName);
     const bool descending = state.descending();
-    m_menus.setCaption(QStringLiteral("mnuSorting"),
-        descending ? QStringLiteral("Sort Descending") : QStringLiteral("Sort Ascending"));
-    m_menus.setChecked(QStringLiteral("mnuSorting"), descending);
+    m_menus.showSortDirection(descending);
     for (const char *entry : kSortEntries)
         m_menus.setChecked(QString::fromLatin1(entry), false);
     const int column = state.sortKey();
@@ -229,15 +220,9 @@ bool InvoiceList1::LoadList()
     mbLoaded = false;
     mbListName = QStringLiteral("InvoiceList");
     m_mode = tiz::lists::findDocumentMode(regim);
-    if (!m_mode) {
-        showError(QStringLiteral("There is no list of the kind '%1'.").arg(regim));
+    tiz::db::Connection *db = tiz::lists::ListLoad::checkedConnection(m_frame, m_mode != nullptr, regim);
+    if (!db)
         return false;
-    }
-    tiz::db::Connection *db = connection();
-    if (!db || !db->isOpen()) {
-        showError(QStringLiteral("Not connect with Database"));
-        return false;
-    }
     mbListName = QString::fromLatin1(m_mode->listName);
     setWindowTitle(QString::fromLatin1(m_mode->caption));
     setupButtons();
@@ -252,15 +237,10 @@ bool InvoiceList1::LoadList()
     if (!ListCriteria::openDroppingBadCriteria(*db, mbCriteria, [this] { return openRows(); },
             [this] { paintFilterState(); }))
         return false;
-    // The font first, while the grid has no columns to measure again.
-    Module1::ApplyMainFont(this);
-    m_frame.model()->setRecordset(m_rows.get());
-    applyColumns(ColumnSet::Load);
-    m_rows->moveFirst(); // the rest of the rows may still be coming
-    // The scroll bars and columns take their places before the grid is
-    // drawn, not after a first drawing in the former ones.
-    DataGrid1->doItemsLayout();
-    QApplication::restoreOverrideCursor();
+    tiz::lists::ListLoad::showDockedRows(m_frame, m_rows.get(), [this] {
+        applyColumns(ColumnSet::Load);
+        m_rows->moveFirst(); // the rest of the rows may still be coming
+    });
     mbLoaded = true;
     return true;
 }
@@ -283,11 +263,8 @@ bool InvoiceList1::reread(ColumnSet set)
 
 void InvoiceList1::DataGrid1_HeadClick(int column)
 {
-    if (!ListCriteria::storeHeadClick(mbListName, m_rows.get(), column))
-        return;
-    const int firstVisible = DataGrid1->horizontalScrollBar()->value();
-    LoadList();
-    DataGrid1->horizontalScrollBar()->setValue(firstVisible);
+    if (ListCriteria::storeHeadClick(mbListName, m_rows.get(), column))
+        m_frame.reloadKeepingScroll([this] { LoadList(); });
 }
 
 void InvoiceList1::mnuSorting_Click()
@@ -298,11 +275,8 @@ void InvoiceList1::mnuSorting_Click()
 
 void InvoiceList1::cmdFilter_Click()
 {
-    Filter &dialog = filter();
-    if (ListCriteria::ask(dialog, mbListName, mbCriteria))
-        LoadList();
-    paintFilterState();
-    dialog.pbFilterIni = false;
+    ListCriteria::runFilter(filter(), mbListName, mbCriteria, ListCriteria::Reload::ReadingStored,
+        [this] { LoadList(); }, [this] { paintFilterState(); });
 }
 
 void InvoiceList1::cmdRefresh_Click()
@@ -347,11 +321,8 @@ bool InvoiceList1::handleKey(int key)
 
 void InvoiceList1::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        pbInvKey = -1;
-        close();
+    if (m_frame.closesOnEscape(event, pbInvKey))
         return;
-    }
     if (!handleKey(event->key()))
         QWidget::keyPressEvent(event);
 }
@@ -360,10 +331,9 @@ bool InvoiceList1::eventFilter(QObject *watched, QEvent *event)
 {
     // Moving over the rows with the right button held pops up the main
     // window's list menu.
-    if (m_frame.isRightDragOverRows(watched, event)) {
-        tiz::lists::popupEntryMenu(m_menus.entry(QStringLiteral("mnuInvoice")));
+    if (m_frame.popsUpOverRows(
+            watched, event, [this] { return m_menus.entry(QStringLiteral("mnuInvoice")); }))
         return false;
-    }
     if (event->type() == QEvent::KeyPress
         && handleKey(static_cast<QKeyEvent *>(event)->key()))
         return true;

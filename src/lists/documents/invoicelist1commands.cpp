@@ -2,6 +2,7 @@
 
 #include "core/connection/database.h"
 #include "core/editors/recordeditors.h"
+#include "lists/frame/listload.h"
 #include "lists/documents/documentcolumns.h"
 #include "lists/documents/documentdeleter.h"
 #include "lists/documents/documenteditors.h"
@@ -20,12 +21,12 @@ using tiz::lists::documentEditorOf;
 
 bool InvoiceList1::hasRow() const
 {
-    return m_rows && m_rows->isOpen() && !m_rows->isBOF() && !m_rows->isEOF();
+    return tiz::lists::ListLoad::hasRow(m_rows.get());
 }
 
 std::int32_t InvoiceList1::currentKey() const
 {
-    return hasRow() ? std::int32_t(m_rows->value(0).toInteger()) : -1;
+    return tiz::lists::ListLoad::currentKey(m_rows.get());
 }
 
 QString InvoiceList1::currentNumber() const

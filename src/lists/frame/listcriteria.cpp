@@ -9,6 +9,7 @@
 #include "platform/db/recordset.h"
 
 #include <QApplication>
+#include <QComboBox>
 
 namespace tiz::lists::ListCriteria {
 
@@ -77,6 +78,34 @@ bool openDroppingBadCriteria(db::Connection &db, SqlCondition &criteria,
     QApplication::restoreOverrideCursor();
     Module1::ShowConnectionErrors(db);
     return false;
+}
+
+void runFilter(Filter &dialog, const QString &section, SqlCondition &criteria, Reload how,
+    const std::function<void()> &reload, const std::function<void()> &paint)
+{
+    if (ask(dialog, section, criteria)) {
+        if (how == Reload::TakingChosen)
+            dialog.pbFilterIni = true;
+        reload();
+    }
+    paint();
+    dialog.pbFilterIni = false;
+}
+
+bool storeGroupChoice(const QString &section, const QComboBox &group)
+{
+    const QString path = modINI::MainSettingsPath();
+    const bool all = group.currentIndex() <= 0;
+    QString error;
+    const bool stored = modINI::PutProfileValue(path, section, QStringLiteral("chkGroup"),
+                            all ? QStringLiteral("0") : QStringLiteral("1"), &error)
+        && modINI::PutProfileValue(path, section, QStringLiteral("txtGroup"),
+            all ? QString() : group.currentText(), &error)
+        && modINI::PutProfileValue(
+            path, section, QStringLiteral("cmbGroup"), all ? QString() : QStringLiteral("="), &error);
+    if (!stored)
+        showListError(error);
+    return stored;
 }
 
 } // namespace tiz::lists::ListCriteria

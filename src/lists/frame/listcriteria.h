@@ -6,6 +6,7 @@
 #include <functional>
 
 class Filter;
+class QComboBox;
 
 namespace tiz::db {
 class Connection;
@@ -31,6 +32,17 @@ namespace ListCriteria {
     // Filter: the dialog on `section`; true when the user changed the
     // criteria (then in `criteria`).
     bool ask(Filter &dialog, const QString &section, SqlCondition &criteria);
+
+    // The Filter command: asks (see ask), loads the list again through
+    // `reload` when the criteria changed, then shows them (`paint`). With
+    // `takeChosen` that load takes the criteria just chosen as they are.
+    enum class Reload { ReadingStored, TakingChosen };
+    void runFilter(Filter &dialog, const QString &section, SqlCondition &criteria, Reload how,
+        const std::function<void()> &reload, const std::function<void()> &paint);
+
+    // The group combo's choice as the list's group criterion (all groups:
+    // none). False (shown) when it could not be stored.
+    bool storeGroupChoice(const QString &section, const QComboBox &group);
 
     // Opens the rows with a wait cursor. Criteria the query cannot apply
     // (a column it lacks) would keep the list from ever opening, and so

@@ -15,6 +15,9 @@
 #include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QTimer>
 
@@ -204,6 +207,59 @@ bool ListFrame::isRightDragOverRows(QObject *watched, QEvent *event) const
 {
     return m_grid && watched == m_grid->viewport() && event->type() == QEvent::MouseMove
         && (static_cast<QMouseEvent *>(event)->buttons() & Qt::RightButton);
+}
+
+bool ListFrame::popsUpOverRows(
+    QObject *watched, QEvent *event, const std::function<QAction *()> &entry) const
+{
+    if (!isRightDragOverRows(watched, event))
+        return false;
+    popupEntryMenu(entry());
+    return true;
+}
+
+bool ListFrame::closesOnEscape(const QKeyEvent *event, std::int32_t &chosenKey) const
+{
+    if (event->key() != Qt::Key_Escape)
+        return false;
+    chosenKey = -1;
+    m_window->close();
+    return true;
+}
+
+void ListFrame::paintFilterButton(bool filtered, const QColor &offColour) const
+{
+    paintButton(button(QStringLiteral("cmdFilter")), filtered ? kFilterOnColour : offColour);
+}
+
+void ListFrame::reloadKeepingScroll(const std::function<void()> &load) const
+{
+    const int firstVisible = m_grid->horizontalScrollBar()->value();
+    load();
+    m_grid->horizontalScrollBar()->setValue(firstVisible);
+}
+
+void ListFrame::layOut(QWidget *bar, QWidget *navigator)
+{
+    auto *layout = new QVBoxLayout(m_window);
+    if (m_options.docked) {
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(bar);
+        layout->addWidget(m_grid, 1);
+        layout->addWidget(navigator);
+        return;
+    }
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(navigator);
+    layout->addWidget(bar);
+}
+
+void ListFrame::popUpOverRows(QMenu *menu)
+{
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(m_grid, &QWidget::customContextMenuRequested, menu,
+        [this, menu](const QPoint &at) { menu->popup(m_grid->viewport()->mapToGlobal(at)); });
 }
 
 bool runKeyCommand(int key, std::initializer_list<KeyCommand> table)

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -13,6 +14,8 @@ class Filter;
 class QAction;
 class QEvent;
 class QHBoxLayout;
+class QKeyEvent;
+class QMenu;
 class QObject;
 class QPushButton;
 class QTimer;
@@ -85,6 +88,14 @@ public:
     // the rows `rows` gives at the click (none yet: they do nothing).
     QWidget *buildNavigator(std::function<db::Recordset *()> rows);
 
+    // The window's layout: a docked list shows the bar over the grid, a
+    // picker under the paging buttons.
+    void layOut(QWidget *bar, QWidget *navigator);
+    // A right click on the rows pops up `menu` (the pickers' view menu).
+    void popUpOverRows(QMenu *menu);
+
+    QWidget *window() const { return m_window; }
+    grid::GridView *grid() const { return m_grid; }
     QPushButton *button(const QString &name) const { return m_buttons.value(name); }
     const QHash<QString, QPushButton *> &buttons() const { return m_buttons; }
     grid::RecordsetModel *model() const { return m_model; }
@@ -121,6 +132,17 @@ public:
     // Moving over the rows with the right button held (the docked lists
     // pop up the main window's list menu then).
     bool isRightDragOverRows(QObject *watched, QEvent *event) const;
+    // The docked lists: a right drag over the rows pops up the menu of
+    // the entry `entry` gives; true when the event was that.
+    bool popsUpOverRows(QObject *watched, QEvent *event, const std::function<QAction *()> &entry) const;
+    // The docked lists: Esc closes the window choosing nothing (`chosenKey`
+    // -1); true when the key was Esc.
+    bool closesOnEscape(const QKeyEvent *event, std::int32_t &chosenKey) const;
+
+    // The filter button: green while criteria hold, else `offColour`.
+    void paintFilterButton(bool filtered, const QColor &offColour) const;
+    // Runs `load` (a new sort) keeping the grid's first visible column.
+    void reloadKeepingScroll(const std::function<void()> &load) const;
 
     // The model lets go of the rows (before the window drops them).
     void releaseRows();

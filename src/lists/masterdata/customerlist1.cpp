@@ -17,6 +17,7 @@
 #include "lists/engine/rowcommands.h"
 #include "lists/filter/filter.h"
 #include "lists/frame/listcriteria.h"
+#include "lists/frame/listload.h"
 #include "platform/db/connection.h"
 #include "platform/db/firstuserow.h"
 #include "platform/grid/drawingheld.h"
@@ -30,8 +31,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QVBoxLayout>
 
 namespace ListCriteria = tiz::lists::ListCriteria;
 using tiz::lists::ListMode;
@@ -104,12 +103,7 @@ void CustomerList1::build()
     dlgCommonDialog = new CommonDlg(this);
     dlgCommonDialog->setObjectName(QStringLiteral("dlgCommonDialog"));
     dlgCommonDialog->hide();
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(bar);
-    layout->addWidget(DataGrid1, 1);
-    layout->addWidget(navigator);
+    m_frame.layOut(bar, navigator);
 
     connectButtons();
 }
@@ -213,8 +207,7 @@ bool CustomerList1::readCriteria()
 void CustomerList1::paintFilterState()
 {
     const bool filtered = !mbFilterCondition.isEmpty();
-    tiz::lists::paintButton(
-        button(QStringLiteral("cmdFilter")), filtered ? tiz::lists::kFilterOnColour : kCustomerList1FilterOff);
+    m_frame.paintFilterButton(filtered, kCustomerList1FilterOff);
     m_menus.setChecked(QStringLiteral("mnuFilter"), filtered);
 }
 
@@ -222,9 +215,7 @@ QString CustomerList1::readSort()
 {
     const ListState state(modINI::MainSettingsPath(), mbListName);
     const bool descending = state.descending();
-    m_menus.setCaption(QStringLiteral("mnuSorting"),
-        descending ? QStringLiteral("Sort Descending") : QStringLiteral("Sort Ascending"));
-    m_menus.setChecked(QStringLiteral("mnuSorting"), descending);
+    m_menus.showSortDirection(descending);
     return state.orderBy();
 }
 
@@ -299,15 +290,9 @@ bool CustomerList1::LoadList()
     mbLoaded = false;
     mbListName = QStringLiteral("CustomerList");
     m_mode = tiz::lists::findListMode(regim);
-    if (!m_mode) {
-        showError(QStringLiteral("There is no list of the kind '%1'.").arg(regim));
+    tiz::db::Connection *db = tiz::lists::ListLoad::checkedConnection(m_frame, m_mode != nullptr, regim);
+    if (!db)
         return false;
-    }
-    tiz::db::Connection *db = connection();
-    if (!db || !db->isOpen()) {
-        showError(QStringLiteral("Not connect with Database"));
-        return false;
-    }
     mbListName = QString::fromLatin1(m_mode->listName);
     setWindowTitle(QString::fromLatin1(m_mode->caption));
     setupButtons();
@@ -327,15 +312,10 @@ bool CustomerList1::LoadList()
     if (!ListCriteria::openDroppingBadCriteria(*db, mbFilterCondition, [this] { return openRows(); },
             [this] { paintFilterState(); }))
         return false;
-    // The font first, while the grid has no columns to measure again.
-    Module1::ApplyMainFont(this);
-    m_frame.model()->setRecordset(m_rows.get());
-    applyColumns();
-    positionAfterLoad();
-    // The scroll bars and columns take their places before the grid is
-    // drawn, not after a first drawing in the former ones.
-    DataGrid1->doItemsLayout();
-    QApplication::restoreOverrideCursor();
+    tiz::lists::ListLoad::showDockedRows(m_frame, m_rows.get(), [this] {
+        applyColumns();
+        positionAfterLoad();
+    });
     mbLoaded = true;
     return true;
 }
@@ -344,11 +324,8 @@ bool CustomerList1::LoadList()
 
 void CustomerList1::DataGrid1_HeadClick(int column)
 {
-    if (!ListCriteria::storeHeadClick(mbListName, m_rows.get(), column))
-        return;
-    const int firstVisible = DataGrid1->horizontalScrollBar()->value();
-    LoadList();
-    DataGrid1->horizontalScrollBar()->setValue(firstVisible);
+    if (ListCriteria::storeHeadClick(mbListName, m_rows.get(), column))
+        m_frame.reloadKeepingScroll([this] { LoadList(); });
 }
 
 void CustomerList1::mnuSorting_Click()
@@ -359,31 +336,16 @@ void CustomerList1::mnuSorting_Click()
 
 void CustomerList1::cmdFilter_Click()
 {
-    Filter &dialog = filter();
-    if (ListCriteria::ask(dialog, mbListName, mbFilterCondition))
-        LoadList();
-    paintFilterState();
-    dialog.pbFilterIni = false;
+    ListCriteria::runFilter(filter(), mbListName, mbFilterCondition, ListCriteria::Reload::ReadingStored,
+        [this] { LoadList(); }, [this] { paintFilterState(); });
 }
 
 void CustomerList1::cmbGroup_Click()
 {
     if (!mbLoaded)
         return;
-    const QString path = modINI::MainSettingsPath();
-    const bool all = cmbGroup->currentIndex() <= 0;
-    QString error;
-    const bool stored = modINI::PutProfileValue(path, mbListName, QStringLiteral("chkGroup"),
-                            all ? QStringLiteral("0") : QStringLiteral("1"), &error)
-        && modINI::PutProfileValue(path, mbListName, QStringLiteral("txtGroup"),
-            all ? QString() : cmbGroup->currentText(), &error)
-        && modINI::PutProfileValue(path, mbListName, QStringLiteral("cmbGroup"),
-            all ? QString() : QStringLiteral("="), &error);
-    if (!stored) {
-        showError(error);
-        return;
-    }
-    LoadList();
+    if (ListCriteria::storeGroupChoice(mbListName, *cmbGroup))
+        LoadList();
 }
 
 bool CustomerList1::refreshKeepingRow()
@@ -471,11 +433,8 @@ bool CustomerList1::handleKey(int key)
 
 void CustomerList1::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        pbInvKey = -1;
-        close();
+    if (m_frame.closesOnEscape(event, pbInvKey))
         return;
-    }
     if (!handleKey(event->key()))
         QWidget::keyPressEvent(event);
 }
@@ -484,10 +443,9 @@ bool CustomerList1::eventFilter(QObject *watched, QEvent *event)
 {
     // Moving over the rows with the right button held pops up the main
     // window's list menu.
-    if (m_frame.isRightDragOverRows(watched, event)) {
-        tiz::lists::popupEntryMenu(m_menus.entry(QStringLiteral("mnuInvoice")));
+    if (m_frame.popsUpOverRows(
+            watched, event, [this] { return m_menus.entry(QStringLiteral("mnuInvoice")); }))
         return false;
-    }
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool excluded = watched == button(QStringLiteral("cmdTemplate"))

@@ -9,6 +9,7 @@
 #include "core/printsettings/printkeys.h"
 #include "core/values/fieldvalues.h"
 #include "core/windows/gridlayout.h"
+#include "lists/frame/listload.h"
 #include "lists/engine/listmode.h"
 #include "lists/engine/rowcommands.h"
 #include "lists/engine/rowsearch.h"
@@ -52,12 +53,12 @@ const char *editorName(const ListMode &mode)
 
 bool CustomerList1::hasRow() const
 {
-    return m_rows && m_rows->isOpen() && !m_rows->isBOF() && !m_rows->isEOF();
+    return tiz::lists::ListLoad::hasRow(m_rows.get());
 }
 
 std::int32_t CustomerList1::currentKey() const
 {
-    return hasRow() ? std::int32_t(m_rows->value(0).toInteger()) : -1;
+    return tiz::lists::ListLoad::currentKey(m_rows.get());
 }
 
 QString CustomerList1::currentName() const

@@ -35,4 +35,11 @@ bool MenuEntries::isChecked(const QString &name) const
     return action && action->isChecked();
 }
 
+void MenuEntries::showSortDirection(bool descending) const
+{
+    setCaption(QStringLiteral("mnuSorting"),
+        descending ? QStringLiteral("Sort Descending") : QStringLiteral("Sort Ascending"));
+    setChecked(QStringLiteral("mnuSorting"), descending);
+}
+
 } // namespace tiz::lists

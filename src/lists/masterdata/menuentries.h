@@ -23,6 +23,8 @@ public:
     void setCaption(const QString &name, const QString &caption) const;
     void setChecked(const QString &name, bool checked) const;
     bool isChecked(const QString &name) const;
+    // The Sorting entry's caption and check mark for the sort's direction.
+    void showSortDirection(bool descending) const;
 
 private:
     QWidget *m_window;

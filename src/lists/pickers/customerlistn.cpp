@@ -9,11 +9,13 @@
 #include "core/values/lookups.h"
 #include "core/windows/applymainfont.h"
 #include "core/windows/gridlayout.h"
+#include "lists/frame/listload.h"
 #include "lists/engine/listquery.h"
 #include "lists/engine/liststate.h"
 #include "lists/engine/rowcommands.h"
 #include "lists/filter/filter.h"
 #include "lists/frame/listcriteria.h"
+#include "lists/frame/windowplacement.h"
 #include "lists/pickers/pickercolumns.h"
 #include "lists/pickers/pickermode.h"
 #include "lists/pickers/pickerpopup.h"
@@ -21,7 +23,6 @@
 #include "platform/grid/drawingheld.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
-#include "platform/registry/registrystore.h"
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
@@ -32,7 +33,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace ListCriteria = tiz::lists::ListCriteria;
 using tiz::lists::ListQuery;
@@ -106,18 +106,13 @@ void CustomerListN::build()
 
     DataGrid1 = m_frame.buildGrid([this](int column) { DataGrid1_HeadClick(column); },
         [this] { DataGrid1_DblClick(); });
-    DataGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     QWidget *navigator = m_frame.buildNavigator([this] { return m_rows.get(); });
     dlgCommonDialog = new CommonDlg(this);
     dlgCommonDialog->setObjectName(QStringLiteral("dlgCommonDialog"));
     dlgCommonDialog->hide();
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->addWidget(DataGrid1, 1);
-    layout->addWidget(navigator);
-    layout->addWidget(bar);
+    m_frame.layOut(bar, navigator);
     buildPopup();
+    m_frame.popUpOverRows(mnuView);
 
     const auto on = [this](const char *name, void (CustomerListN::*command)()) {
         m_frame.onClick(name, this, command);
@@ -131,8 +126,6 @@ void CustomerListN::build()
     on("cmdSelect", &CustomerListN::cmdSelect_Click);
     on("cmdClose", &CustomerListN::cmdClose_Click);
     button(QStringLiteral("cmdSelect"))->setDefault(true);
-    connect(DataGrid1, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint &at) { mnuView->popup(DataGrid1->viewport()->mapToGlobal(at)); });
     connect(cmbGroup, qOverload<int>(&QComboBox::activated), this, [this] { cmbGroup_Click(); });
 }
 
@@ -193,12 +186,11 @@ void CustomerListN::setupMode()
 
 void CustomerListN::readPlacement()
 {
-    using tiz::registry::RegistryStore;
+    using namespace tiz::lists;
     const auto twips = [this](const QString &key, int fallback) {
-        return RegistryStore::value(mbListName + key, QString::number(fallback)).toInt()
-            * logicalDpiX() / 1440;
+        return WindowPlacement::read(*this, mbListName, key, fallback);
     };
-    resize(twips(QStringLiteral("nWidth"), 7500), twips(QStringLiteral("nHeight"), 4500));
+    WindowPlacement::readSize(*this, mbListName, 7500, 4500);
     if (regim == QLatin1String("ProductW")) {
         const QPoint origin = parentWidget() ? parentWidget()->window()->pos() : QPoint();
         move(twips(QStringLiteral("Left"), (origin.x() * 1440 / logicalDpiX()) + 1500),
@@ -208,14 +200,10 @@ void CustomerListN::readPlacement()
 
 void CustomerListN::writePlacement()
 {
-    using tiz::registry::RegistryStore;
-    const auto put = [this](const QString &key, int pixels) {
-        RegistryStore::setValue(mbListName + key, QString::number(pixels * 1440 / logicalDpiX()));
-    };
-    put(QStringLiteral("nWidth"), width());
-    put(QStringLiteral("nHeight"), height());
-    put(QStringLiteral("Left"), x());
-    put(QStringLiteral("Top"), y());
+    using namespace tiz::lists;
+    WindowPlacement::writeSize(*this, mbListName);
+    WindowPlacement::write(*this, mbListName, QStringLiteral("Left"), x());
+    WindowPlacement::write(*this, mbListName, QStringLiteral("Top"), y());
 }
 
 bool CustomerListN::readCriteria()
@@ -226,8 +214,7 @@ bool CustomerListN::readCriteria()
 void CustomerListN::paintFilterState()
 {
     const bool filtered = !mbFilterCondition.isEmpty();
-    tiz::lists::paintButton(
-        button(QStringLiteral("cmdFilter")), filtered ? tiz::lists::kFilterOnColour : kCustomerListNFilterOff);
+    m_frame.paintFilterButton(filtered, kCustomerListNFilterOff);
     popupEntry(QStringLiteral("mnuFilter"))->setChecked(filtered);
 }
 
@@ -290,15 +277,9 @@ bool CustomerListN::Form_Load()
     mbLoaded = false;
     m_unloaded = false;
     m_mode = tiz::lists::findPickerMode(regim);
-    if (!m_mode) {
-        showError(QStringLiteral("There is no list of the kind '%1'.").arg(regim));
+    tiz::db::Connection *db = tiz::lists::ListLoad::checkedConnection(m_frame, m_mode != nullptr, regim);
+    if (!db)
         return false;
-    }
-    tiz::db::Connection *db = connection();
-    if (!db || !db->isOpen()) {
-        showError(QStringLiteral("Not connect with Database"));
-        return false;
-    }
     if (regim == QLatin1String("ProductW") && pbLocation == 0) {
         // Without a location there is no quantity on it to list by.
         showError(QStringLiteral("Choose a location to list its items."));
@@ -306,24 +287,21 @@ bool CustomerListN::Form_Load()
     }
     setupMode();
     readPlacement();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    db->clearErrors();
-    if (!readCriteria()) {
-        QApplication::restoreOverrideCursor();
+    const bool loaded = tiz::lists::ListLoad::runPickerSteps(*db,
+        { [this] { return readCriteria(); },
+            [this] {
+                paintFilterState();
+                readSort();
+            },
+            [this] { return openRows(); },
+            [this] {
+                m_frame.model()->setRecordset(m_rows.get());
+                applyColumns();
+                m_rows->moveFirst(); // the rest of the rows may still be coming
+                Module1::ApplyMainFont(this);
+            } });
+    if (!loaded)
         return false;
-    }
-    paintFilterState();
-    readSort();
-    if (!openRows()) {
-        QApplication::restoreOverrideCursor();
-        Module1::ShowConnectionErrors(*db);
-        return false;
-    }
-    m_frame.model()->setRecordset(m_rows.get());
-    applyColumns();
-    m_rows->moveFirst(); // the rest of the rows may still be coming
-    Module1::ApplyMainFont(this);
-    QApplication::restoreOverrideCursor();
     mbLoaded = true;
     return true;
 }
@@ -390,33 +368,20 @@ void CustomerListN::cmbGroup_Click()
 {
     if (!mbLoaded || !m_mode)
         return;
-    const QString path = modINI::MainSettingsPath();
-    const QString section = m_mode->filterSection();
-    const bool all = cmbGroup->currentIndex() <= 0;
-    QString error;
-    const bool stored = modINI::PutProfileValue(path, section, QStringLiteral("chkGroup"),
-                            all ? QStringLiteral("0") : QStringLiteral("1"), &error)
-        && modINI::PutProfileValue(path, section, QStringLiteral("txtGroup"),
-            all ? QString() : cmbGroup->currentText(), &error)
-        && modINI::PutProfileValue(
-            path, section, QStringLiteral("cmbGroup"), all ? QString() : QStringLiteral("="), &error);
-    if (!stored) {
-        showError(error);
-        return;
-    }
-    Form_Load();
+    if (ListCriteria::storeGroupChoice(m_mode->filterSection(), *cmbGroup))
+        Form_Load();
 }
 
 // Selection and closing ----------------------------------------------------
 
 bool CustomerListN::hasRow() const
 {
-    return m_rows && m_rows->isOpen() && !m_rows->isBOF() && !m_rows->isEOF();
+    return tiz::lists::ListLoad::hasRow(m_rows.get());
 }
 
 std::int32_t CustomerListN::currentKey() const
 {
-    return hasRow() ? std::int32_t(m_rows->value(0).toInteger()) : -1;
+    return tiz::lists::ListLoad::currentKey(m_rows.get());
 }
 
 QString CustomerListN::currentText(const char *field) const

@@ -140,13 +140,9 @@ void CustomerListN::cmdFilter_Click()
 {
     if (!m_mode)
         return;
-    Filter &dialog = filter();
-    if (tiz::lists::ListCriteria::ask(dialog, m_mode->filterSection(), mbFilterCondition)) {
-        dialog.pbFilterIni = true; // this load takes the criteria just chosen
-        Form_Load();
-    }
-    paintFilterState();
-    dialog.pbFilterIni = false;
+    using tiz::lists::ListCriteria::Reload;
+    tiz::lists::ListCriteria::runFilter(filter(), m_mode->filterSection(), mbFilterCondition, Reload::TakingChosen,
+        [this] { Form_Load(); }, [this] { paintFilterState(); });
 }
 
 void CustomerListN::cmdHelp_Click()

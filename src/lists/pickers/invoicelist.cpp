@@ -5,27 +5,28 @@
 #include "core/settings/modini.h"
 #include "core/windows/applymainfont.h"
 #include "db/views/viewsql.h"
+#include "lists/frame/listload.h"
 #include "lists/documents/documentcolumns.h"
 #include "lists/documents/documentquery.h"
 #include "lists/engine/listquery.h"
 #include "lists/engine/liststate.h"
 #include "lists/filter/filter.h"
 #include "lists/frame/listcriteria.h"
+#include "lists/frame/windowplacement.h"
 #include "lists/pickers/documentpickermode.h"
 #include "lists/pickers/pickerpopup.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
-#include "platform/registry/registrystore.h"
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace ListCriteria = tiz::lists::ListCriteria;
 using tiz::lists::ColumnSet;
@@ -142,15 +143,10 @@ void InvoiceList::build()
 
     DataGrid1 = m_frame.buildGrid([this](int column) { DataGrid1_HeadClick(column); },
         [this] { DataGrid1_DblClick(); });
-    DataGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     QWidget *navigator = m_frame.buildNavigator([this] { return m_rows.get(); });
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->addWidget(DataGrid1, 1);
-    layout->addWidget(navigator);
-    layout->addWidget(bar);
+    m_frame.layOut(bar, navigator);
     buildPopup();
+    m_frame.popUpOverRows(mnuView);
 
     const auto on = [this](const char *name, void (InvoiceList::*command)()) {
         m_frame.onClick(name, this, command);
@@ -166,8 +162,6 @@ void InvoiceList::build()
     on("cmdSelect", &InvoiceList::cmdSelect_Click);
     on("cmdClose", &InvoiceList::cmdClose_Click);
     button(QStringLiteral("cmdSelect"))->setDefault(true);
-    connect(DataGrid1, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint &at) { mnuView->popup(DataGrid1->viewport()->mapToGlobal(at)); });
 }
 
 void InvoiceList::buildPopup()
@@ -199,12 +193,7 @@ void InvoiceList::setupMode()
     }
     button(QStringLiteral("cmdNew"))->setVisible(regim != QLatin1String("Transfer"));
     button(QStringLiteral("cmdSelect"))->setVisible(pbSelect);
-    const auto twips = [this](const QString &key, int fallback) {
-        return tiz::registry::RegistryStore::value(mbListName + key, QString::number(fallback))
-                   .toInt()
-            * logicalDpiX() / 1440;
-    };
-    resize(twips(QStringLiteral("nWidth"), 7800), twips(QStringLiteral("nHeight"), 4500));
+    tiz::lists::WindowPlacement::readSize(*this, mbListName, 7800, 4500);
 }
 
 bool InvoiceList::readCriteria()
@@ -215,8 +204,7 @@ bool InvoiceList::readCriteria()
 void InvoiceList::paintFilterState()
 {
     const bool filtered = !mbCriteria.isEmpty();
-    tiz::lists::paintButton(
-        button(QStringLiteral("cmdFilter")), filtered ? tiz::lists::kFilterOnColour : kInvoiceListFilterOff);
+    m_frame.paintFilterButton(filtered, kInvoiceListFilterOff);
     popupEntry(QStringLiteral("mnuFilter"))->setChecked(filtered);
 }
 
@@ -280,35 +268,26 @@ bool InvoiceList::Form_Load()
 {
     m_unloaded = false;
     m_picker = tiz::lists::findDocumentPickerMode(regim);
-    if (!m_picker) {
-        showError(QStringLiteral("There is no list of the kind '%1'.").arg(regim));
+    tiz::db::Connection *db = tiz::lists::ListLoad::checkedConnection(m_frame, m_picker != nullptr, regim);
+    if (!db)
         return false;
-    }
     m_mode = m_picker->listMode();
-    tiz::db::Connection *db = connection();
-    if (!db || !db->isOpen()) {
-        showError(QStringLiteral("Not connect with Database"));
-        return false;
-    }
     setupMode();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    db->clearErrors();
-    if (!readCriteria()) {
-        QApplication::restoreOverrideCursor();
+    const bool loaded = tiz::lists::ListLoad::runPickerSteps(*db,
+        { [this] { return readCriteria(); },
+            [this] {
+                paintFilterState();
+                readSort();
+            },
+            [this] { return openRows(); },
+            [this] {
+                m_frame.model()->setRecordset(m_rows.get());
+                applyColumns(ColumnSet::Load);
+                m_rows->moveFirst(); // the rest of the rows may still be coming
+                Module1::ApplyMainFont(this);
+            } });
+    if (!loaded)
         return false;
-    }
-    paintFilterState();
-    readSort();
-    if (!openRows()) {
-        QApplication::restoreOverrideCursor();
-        Module1::ShowConnectionErrors(*db);
-        return false;
-    }
-    m_frame.model()->setRecordset(m_rows.get());
-    applyColumns(ColumnSet::Load);
-    m_rows->moveFirst(); // the rest of the rows may still be coming
-    Module1::ApplyMainFont(this);
-    QApplication::restoreOverrideCursor();
     return true;
 }
 
@@ -365,12 +344,12 @@ void InvoiceList::mnuSorting_Click()
 
 bool InvoiceList::hasRow() const
 {
-    return m_rows && m_rows->isOpen() && !m_rows->isBOF() && !m_rows->isEOF();
+    return tiz::lists::ListLoad::hasRow(m_rows.get());
 }
 
 std::int32_t InvoiceList::currentKey() const
 {
-    return hasRow() ? std::int32_t(m_rows->value(0).toInteger()) : -1;
+    return tiz::lists::ListLoad::currentKey(m_rows.get());
 }
 
 QString InvoiceList::currentNumber() const
@@ -402,14 +381,8 @@ void InvoiceList::unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    if (!mbListName.isEmpty() && !isMinimized()) {
-        const auto put = [this](const QString &key, int pixels) {
-            tiz::registry::RegistryStore::setValue(
-                mbListName + key, QString::number(pixels * 1440 / logicalDpiX()));
-        };
-        put(QStringLiteral("nWidth"), width());
-        put(QStringLiteral("nHeight"), height());
-    }
+    if (!mbListName.isEmpty() && !isMinimized())
+        tiz::lists::WindowPlacement::writeSize(*this, mbListName);
     regim.clear();
     pbCustomer = -1;
     m_frame.model()->setRecordset(nullptr);

@@ -128,13 +128,9 @@ void InvoiceList::cmdFilter_Click()
 {
     if (!m_picker)
         return;
-    Filter &dialog = filter();
-    if (tiz::lists::ListCriteria::ask(dialog, mbListName, mbCriteria)) {
-        dialog.pbFilterIni = true; // this load takes the criteria just chosen
-        Form_Load();
-    }
-    paintFilterState();
-    dialog.pbFilterIni = false;
+    using tiz::lists::ListCriteria::Reload;
+    tiz::lists::ListCriteria::runFilter(filter(), mbListName, mbCriteria, Reload::TakingChosen,
+        [this] { Form_Load(); }, [this] { paintFilterState(); });
 }
 
 void InvoiceList::cmdHelp_Click()
