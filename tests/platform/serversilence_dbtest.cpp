@@ -5,11 +5,11 @@
 // reports and lists wait as long as the server needs.
 
 #include "platform/db/connection.h"
-#include "platform/db/connectionlimits.h"
 #include "platform/db/failuremessages.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/db/unansweredcommit.h"
+#include "support/stalledclerk.h"
 #include "support/stallingproxy.h"
 #include "support/testdatabase.h"
 #include "support/testenv.h"
@@ -34,27 +34,15 @@ protected:
         if (!test::onPostgres())
             GTEST_SKIP() << "a file has no server to wait for";
         ASSERT_TRUE(database.isReady());
-        m_limits = ConnectionLimits::current();
-        ConnectionLimits limits = m_limits;
-        limits.answerWaitSeconds = kAnswerSeconds;
-        ConnectionLimits::set(limits);
+        stalled = std::make_unique<test::StalledClerk>(kAnswerSeconds);
         ASSERT_TRUE(database.connection().execute(
             QStringLiteral("CREATE TABLE Made (MadeKey %1, Name varchar(20))")
                 .arg(database.connection().dialect().autoKeyType())));
-        proxy = std::make_unique<test::StallingProxy>(QStringLiteral("127.0.0.1"), database.parameters().port);
-        ASSERT_TRUE(proxy->isListening());
-        ConnectionParameters through = database.parameters();
-        through.host = QStringLiteral("127.0.0.1");
-        through.port = proxy->port();
-        clerk = std::make_unique<Connection>();
-        ASSERT_TRUE(clerk->open(through)) << test::errorsOf(*clerk).toStdString();
+        ASSERT_TRUE(stalled->open(database.parameters()));
+        proxy = stalled->proxy();
+        clerk = stalled->connection();
     }
-    void TearDown() override
-    {
-        clerk.reset();
-        proxy.reset();
-        ConnectionLimits::set(m_limits);
-    }
+    void TearDown() override { stalled.reset(); }
 
     std::int64_t made(const QString &name)
     {
@@ -91,11 +79,9 @@ protected:
     }
 
     test::TestDatabase database;
-    std::unique_ptr<test::StallingProxy> proxy;
-    std::unique_ptr<Connection> clerk;
-
-private:
-    ConnectionLimits m_limits;
+    std::unique_ptr<test::StalledClerk> stalled;
+    test::StallingProxy *proxy = nullptr;
+    Connection *clerk = nullptr;
 };
 
 TEST_F(ServerSilenceTest, AStepOnAServerThatStopsAnsweringEndsAtTheLimitAndTheNextWorksOnceItAnswers)

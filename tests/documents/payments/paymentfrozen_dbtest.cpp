@@ -6,7 +6,7 @@
 
 #include "documents/frame/save/unansweredsave.h"
 #include "documents/payments/paymentsave.h"
-#include "platform/db/connectionlimits.h"
+#include "support/stalledclerk.h"
 #include "support/stallingproxy.h"
 #include "support/testenv.h"
 
@@ -27,27 +27,18 @@ protected:
         PaymentFixture::SetUp();
         if (HasFatalFailure())
             return;
-        m_limits = tiz::db::ConnectionLimits::current();
-        tiz::db::ConnectionLimits limits = m_limits;
-        limits.answerWaitSeconds = 2;
-        tiz::db::ConnectionLimits::set(limits);
-        proxy = std::make_unique<tiz::test::StallingProxy>(QStringLiteral("127.0.0.1"), database.parameters().port);
-        ASSERT_TRUE(proxy->isListening());
-        tiz::db::ConnectionParameters through = database.parameters();
-        through.host = QStringLiteral("127.0.0.1");
-        through.port = proxy->port();
-        clerk = std::make_unique<tiz::db::Connection>();
-        ASSERT_TRUE(clerk->open(through)) << tiz::test::errorsOf(*clerk).toStdString();
+        stalled = std::make_unique<tiz::test::StalledClerk>();
+        ASSERT_TRUE(stalled->open(database.parameters()));
+        proxy = stalled->proxy();
+        clerk = stalled->connection();
         const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
         invoice = addDocument(QStringLiteral("Invoice"), QStringLiteral("I1"), carla, 300);
-        editor = open(QStringLiteral("Payment"), -1, std::int32_t(carla), std::int32_t(invoice), clerk.get());
+        editor = open(QStringLiteral("Payment"), -1, std::int32_t(carla), std::int32_t(invoice), clerk);
     }
     void TearDown() override
     {
         editor.reset();
-        clerk.reset();
-        proxy.reset();
-        tiz::db::ConnectionLimits::set(m_limits);
+        stalled.reset();
         PaymentFixture::TearDown();
     }
     // Save pressed while the server stops answering at the commit.
@@ -63,13 +54,11 @@ protected:
     }
     int applications() { return count(QStringLiteral("PaymentDetail WHERE InvKey = ?"), { Value(invoice) }); }
 
-    std::unique_ptr<tiz::test::StallingProxy> proxy;
-    std::unique_ptr<tiz::db::Connection> clerk;
+    std::unique_ptr<tiz::test::StalledClerk> stalled;
+    tiz::test::StallingProxy *proxy = nullptr;
+    tiz::db::Connection *clerk = nullptr;
     std::unique_ptr<tiz::documents::Payment> editor;
     std::int64_t invoice = 0;
-
-private:
-    tiz::db::ConnectionLimits m_limits;
 };
 
 TEST_F(PaymentFrozenServerDbTest, APaymentStoredWhileItsAnswerWasLostIsShownStoredAndNotStoredAgain)

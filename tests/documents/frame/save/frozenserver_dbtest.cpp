@@ -6,7 +6,7 @@
 #include "documents/frame/save/salessavefixture.h"
 #include "documents/frame/save/unansweredsave.h"
 
-#include "platform/db/connectionlimits.h"
+#include "support/stalledclerk.h"
 #include "support/stallingproxy.h"
 #include "support/testenv.h"
 
@@ -29,24 +29,15 @@ protected:
         SalesSaveTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_limits = tiz::db::ConnectionLimits::current();
-        tiz::db::ConnectionLimits limits = m_limits;
-        limits.answerWaitSeconds = 2;
-        tiz::db::ConnectionLimits::set(limits);
-        proxy = std::make_unique<tiz::test::StallingProxy>(QStringLiteral("127.0.0.1"), database.parameters().port);
-        ASSERT_TRUE(proxy->isListening());
-        tiz::db::ConnectionParameters through = database.parameters();
-        through.host = QStringLiteral("127.0.0.1");
-        through.port = proxy->port();
-        clerk = std::make_unique<tiz::db::Connection>();
-        ASSERT_TRUE(clerk->open(through)) << tiz::test::errorsOf(*clerk).toStdString();
+        stalled = std::make_unique<tiz::test::StalledClerk>();
+        ASSERT_TRUE(stalled->open(database.parameters()));
+        proxy = stalled->proxy();
+        clerk = stalled->connection();
         item = addItem(QStringLiteral("A"), 2);
     }
     void TearDown() override
     {
-        clerk.reset();
-        proxy.reset();
-        tiz::db::ConnectionLimits::set(m_limits);
+        stalled.reset();
         SalesSaveTest::TearDown();
     }
     int stored(const QString &number) { return count(QStringLiteral("Invoice WHERE InvNomer = ?"), { number }); }
@@ -70,17 +61,15 @@ protected:
         proxy->forwardAll();
     }
 
-    std::unique_ptr<tiz::test::StallingProxy> proxy;
-    std::unique_ptr<tiz::db::Connection> clerk;
+    std::unique_ptr<tiz::test::StalledClerk> stalled;
+    tiz::test::StallingProxy *proxy = nullptr;
+    tiz::db::Connection *clerk = nullptr;
     std::int64_t item = 0;
-
-private:
-    tiz::db::ConnectionLimits m_limits;
 };
 
 TEST_F(FrozenServerDbTest, ANewInvoiceStoredWhileItsAnswerWasLostIsShownStoredAndNotStoredAgain)
 {
-    auto editor = open(QStringLiteral("Invoice"), -1, clerk.get());
+    auto editor = open(QStringLiteral("Invoice"), -1, clerk);
     setLines(*editor, { { "A", "one", 1, 5, 2, 1, item }, { "A", "two", 2, 5, 2, 1, item } });
     const QString number = editor->txtFields[1]->text();
     saveIntoSilence(*editor, true);
@@ -104,7 +93,7 @@ TEST_F(FrozenServerDbTest, ANewInvoiceStoredWhileItsAnswerWasLostIsShownStoredAn
 
 TEST_F(FrozenServerDbTest, ANewInvoiceWhoseCommitNeverArrivedIsStoredOnceByTheNextSave)
 {
-    auto editor = open(QStringLiteral("Invoice"), -1, clerk.get());
+    auto editor = open(QStringLiteral("Invoice"), -1, clerk);
     setLines(*editor, { { "A", "one", 1, 5, 2, 1, item } });
     const QString number = editor->txtFields[1]->text();
     const QStringList before = footprint();
@@ -122,7 +111,7 @@ TEST_F(FrozenServerDbTest, ANewInvoiceWhoseCommitNeverArrivedIsStoredOnceByTheNe
 TEST_F(FrozenServerDbTest, AStoredInvoiceRewrittenWhileTheAnswerWasLostIsFoundAsThatSaveLeftIt)
 {
     addStoredInvoice(1, QStringLiteral("X1"), { QStringLiteral("stored") }, item);
-    auto editor = open(QStringLiteral("Invoice"), 1, clerk.get());
+    auto editor = open(QStringLiteral("Invoice"), 1, clerk);
     clock.advanceMs(60000);
     setLines(*editor, { { "A", "rewritten", 3, 5, 2, 1, item } });
     saveIntoSilence(*editor, true);
@@ -138,7 +127,7 @@ TEST_F(FrozenServerDbTest, AStoredInvoiceRewrittenWhileTheAnswerWasLostIsFoundAs
 TEST_F(FrozenServerDbTest, AStoredInvoiceWhoseRewriteNeverArrivedKeepsItsLinesUntilSavedAgain)
 {
     addStoredInvoice(1, QStringLiteral("X1"), { QStringLiteral("stored") }, item);
-    auto editor = open(QStringLiteral("Invoice"), 1, clerk.get());
+    auto editor = open(QStringLiteral("Invoice"), 1, clerk);
     clock.advanceMs(60000);
     setLines(*editor, { { "A", "rewritten", 3, 5, 2, 1, item } });
     saveIntoSilence(*editor, false);
