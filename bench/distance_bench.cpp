@@ -44,6 +44,7 @@
 #include "platform/ui/responder.h"
 #include "support/benchcompany.h"
 #include "support/benchtiming.h"
+#include "support/editorclerk.h"
 #include "support/latencyproxy.h"
 #include "templates/builtins/builtintemplates.h"
 
@@ -451,6 +452,31 @@ void ItemOnHandFigure(benchmark::State &state)
     }
 }
 
+// A new payment of customer 1 applied to invoices 1 to `count`, as a clerk
+// fills it before "&Save".
+void prepareNewPayment(documents::Payment &editor, int count)
+{
+    editor.pbRegim = QStringLiteral("Payment");
+    editor.pbPaymentKey = QStringLiteral("-1");
+    editor.pbNew = true;
+    editor.pbCustomer = 1;
+    editor.Form_Load();
+    db::Recordset &rows = editor.rsD;
+    const int word = rows.fieldIndex("Payment"), key = rows.fieldIndex("InvKey"),
+              number = rows.fieldIndex("InvNomer"), date = rows.fieldIndex("Date"),
+              balance = rows.fieldIndex("BalanceDue"), amount = rows.fieldIndex("PaidAmount");
+    for (int row = 0; row < count; ++row) {
+        if (row >= rows.recordCount())
+            rows.insertNew(rows.recordCount());
+        rows.setValueAt(row, word, QStringLiteral("Invoice"));
+        rows.setValueAt(row, key, row + 1);
+        rows.setValueAt(row, number, QStringLiteral("I%1").arg(row + 1));
+        rows.setValueAt(row, date, QStringLiteral("2025-12-01"));
+        rows.setValueAt(row, balance, 100.0);
+        rows.setValueAt(row, amount, 5.0);
+    }
+}
+
 // A new customer payment applied to `count` invoices, saved with "&Save":
 // the application rows go in one batch.
 void PaymentSave(benchmark::State &state)
@@ -462,25 +488,7 @@ void PaymentSave(benchmark::State &state)
     db::Connection &connection = proxiedConnection(delay);
     for (auto _ : state) {
         documents::Payment editor(connection);
-        editor.pbRegim = QStringLiteral("Payment");
-        editor.pbPaymentKey = QStringLiteral("-1");
-        editor.pbNew = true;
-        editor.pbCustomer = 1;
-        editor.Form_Load();
-        db::Recordset &rows = editor.rsD;
-        const int word = rows.fieldIndex("Payment"), key = rows.fieldIndex("InvKey"),
-                  number = rows.fieldIndex("InvNomer"), date = rows.fieldIndex("Date"),
-                  balance = rows.fieldIndex("BalanceDue"), amount = rows.fieldIndex("PaidAmount");
-        for (int row = 0; row < count; ++row) {
-            if (row >= rows.recordCount())
-                rows.insertNew(rows.recordCount());
-            rows.setValueAt(row, word, QStringLiteral("Invoice"));
-            rows.setValueAt(row, key, row + 1);
-            rows.setValueAt(row, number, QStringLiteral("I%1").arg(row + 1));
-            rows.setValueAt(row, date, QStringLiteral("2025-12-01"));
-            rows.setValueAt(row, balance, 100.0);
-            rows.setValueAt(row, amount, 5.0);
-        }
+        prepareNewPayment(editor, count);
         editor.SetChanged(true);
         const Measure m = measure([&editor] { editor.cmdUpdate_Click(); });
         if (editor.pbNew
@@ -514,39 +522,9 @@ void prepareKind(documents::DocumentEditor &editor, const QString &kind, int lin
 {
     QEvent activation(QEvent::WindowActivate);
     QCoreApplication::sendEvent(&editor, &activation);
-    if (auto *header = editor.stockMove()) {
-        if (kind == QLatin1String("WorkOrder")) {
-            header->txtProductNomer->setText(QStringLiteral("Table"));
-            header->assembly().txtProductNomer_LostFocus();
-            header->txtPrice->setText(QStringLiteral("100"));
-        }
-        header->cmbWarehouseD->setCurrentIndex(header->cmbWarehouseD->findText(QStringLiteral("Yard")));
-        header->cmbWarehouseD_Click();
-    } else if (kind == QLatin1String("POrder") || kind == QLatin1String("Receiver")) {
-        editor.party()->takeParty(1);
-    }
-    const bool receipt = kind == QLatin1String("Receiver");
-    db::Recordset &rows = editor.rsD;
-    auto set = [&rows](int row, const char *column, const Value &value) {
-        const int index = rows.fieldIndex(QLatin1String(column));
-        if (index >= 0)
-            rows.setValueAt(row, index, value);
-    };
-    for (int row = 0; row < lines; ++row) {
-        if (row >= rows.recordCount())
-            rows.insertNew(rows.recordCount());
-        const int item = row % 50 + 1;
-        const double quantity = row % 7 + 1;
-        set(row, "ProductCode", QStringLiteral("IT%1").arg(item, 7, 10, QLatin1Char('0')));
-        set(row, "Description", QStringLiteral("Line %1").arg(row));
-        set(row, "Taxable", QStringLiteral("N"));
-        set(row, receipt ? "ToDayReceiv" : "Quantity", quantity);
-        set(row, receipt ? "ReceivPrice" : "UnitPrice", 2.5);
-        set(row, "Extention", quantity * 2.5);
-        set(row, "ProductKey", item);
-        set(row, "ItemType", receipt ? 0 : 2);
-    }
-    editor.RecalcTotals();
+    bench::prepareEditorHeader(editor, kind);
+    bench::fillEditorLines(editor, kind, lines, 50,
+                           [](int item) { return QStringLiteral("IT%1").arg(item, 7, 10, QLatin1Char('0')); });
     editor.SetChanged(true);
 }
 
@@ -664,20 +642,7 @@ void PaymentOpen(benchmark::State &state)
     db::Connection &connection = proxiedConnection(delay);
     for (auto _ : state) {
         documents::Payment editor(connection);
-        editor.pbRegim = QStringLiteral("Payment");
-        editor.pbPaymentKey = QStringLiteral("-1");
-        editor.pbNew = true;
-        editor.pbCustomer = 1;
-        editor.Form_Load();
-        db::Recordset &rows = editor.rsD;
-        for (int row = 0; row < count; ++row) {
-            if (row >= rows.recordCount())
-                rows.insertNew(rows.recordCount());
-            rows.setValueAt(row, rows.fieldIndex("Payment"), QStringLiteral("Invoice"));
-            rows.setValueAt(row, rows.fieldIndex("InvKey"), row + 1);
-            rows.setValueAt(row, rows.fieldIndex("InvNomer"), QStringLiteral("I%1").arg(row + 1));
-            rows.setValueAt(row, rows.fieldIndex("PaidAmount"), 5.0);
-        }
+        prepareNewPayment(editor, count);
         editor.SetChanged(true);
         editor.cmdUpdate_Click();
         if (editor.pbNew)

@@ -14,6 +14,7 @@
 #include "documents/payments/payment.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
 #include "platform/ui/responder.h"
+#include "support/editorclerk.h"
 #include "support/latencyproxy.h"
 
 #include <QComboBox>
@@ -122,50 +123,9 @@ protected:
         return editor;
     }
 
-    // `count` lines of the kind's own columns, each of one of the items.
     static void fillLines(DocumentEditor &editor, const QString &kind, int count)
     {
-        tiz::db::Recordset &rows = editor.rsD;
-        const bool receipt = kind == QLatin1String("Receiver");
-        auto set = [&rows](int row, const char *column, const Value &value) {
-            const int index = rows.fieldIndex(QLatin1String(column));
-            if (index >= 0)
-                rows.setValueAt(row, index, value);
-        };
-        for (int row = 0; row < count; ++row) {
-            if (row >= rows.recordCount())
-                rows.insertNew(rows.recordCount());
-            const int item = row % kItems + 1;
-            const double quantity = row % 7 + 1;
-            set(row, "ProductCode", code(item));
-            set(row, "Description", QStringLiteral("Line %1").arg(row));
-            set(row, "Taxable", QStringLiteral("N"));
-            set(row, receipt ? "ToDayReceiv" : "Quantity", quantity);
-            set(row, receipt ? "ReceivPrice" : "UnitPrice", 2.5);
-            set(row, "Extention", quantity * 2.5);
-            set(row, "ProductKey", item);
-            set(row, "ItemType", receipt ? 0 : 2);
-        }
-        editor.RecalcTotals();
-    }
-
-    // The header a kind needs before it saves: a party, a destination, an
-    // assembly.
-    void prepareHeader(DocumentEditor &editor, const QString &kind)
-    {
-        if (auto *header = editor.stockMove()) {
-            if (kind == QLatin1String("WorkOrder")) {
-                header->txtProductNomer->setText(QStringLiteral("Table"));
-                header->assembly().txtProductNomer_LostFocus();
-                header->txtPrice->setText(QStringLiteral("100"));
-            }
-            header->cmbWarehouseD->setCurrentIndex(header->cmbWarehouseD->findText(QStringLiteral("Yard")));
-            header->cmbWarehouseD_Click();
-        } else if (kind == QLatin1String("POrder") || kind == QLatin1String("Receiver")) {
-            editor.party()->takeParty(1);
-        } else {
-            editor.setHeader(QStringLiteral("Customer"), 1);
-        }
+        tiz::bench::fillEditorLines(editor, kind, count, kItems, code);
     }
 
     // Saves and tells whether the editor took it without a question (a
@@ -207,7 +167,7 @@ TEST_F(EditorTripsDbTest, DocumentEditorsOpenAndSaveInAFewRoundTrips)
         {
             // The session's first editor of the kind learns its lists.
             auto warm = openKind(kind);
-            prepareHeader(*warm, kind);
+            tiz::bench::prepareEditorHeader(*warm, kind);
             fillLines(*warm, kind, 2);
             ASSERT_TRUE(saved(*warm));
         }
@@ -215,7 +175,7 @@ TEST_F(EditorTripsDbTest, DocumentEditorsOpenAndSaveInAFewRoundTrips)
             SCOPED_TRACE(lines);
             Trips trips;
             auto editor = openKind(kind);
-            prepareHeader(*editor, kind);
+            tiz::bench::prepareEditorHeader(*editor, kind);
             fillLines(*editor, kind, lines);
             trips.saveNew = tripsOf([&] { ASSERT_TRUE(saved(*editor)); });
             const std::int64_t stored = editor->pbInvKey.toLongLong();
