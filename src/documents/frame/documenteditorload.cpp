@@ -172,6 +172,9 @@ std::vector<db::BatchStep> DocumentEditor::storedDocumentReads(std::int64_t key,
         reads.push_back(shippedRead(key));
     if (m_kind->paidView)
         reads.push_back(paidRead(key));
+    if (m_stockMove)
+        for (db::BatchStep &read : m_stockMove->storedReads(key))
+            reads.push_back(std::move(read));
     return reads;
 }
 
@@ -217,6 +220,8 @@ bool DocumentEditor::Form_Load()
         bindHeader();
         m_connection.recordReads();
         fillHeaderCombos();
+        if (m_stockMove)
+            m_stockMove->fillLists();
         std::vector<db::BatchStep> kindReads = m_connection.takeRecordedReads();
         if (m_stockMove)
             m_stockMove->afterHeaderCombos();

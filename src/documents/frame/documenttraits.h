@@ -2,6 +2,11 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
+
+namespace tiz::db {
+struct BatchStep;
+}
 
 namespace tiz::documents {
 
@@ -53,6 +58,16 @@ struct KindStrategies
     // The refusal of a stored document renumbered to a number already
     // taken; nullptr: numberTakenText.
     const char *numberTakenStoredText = nullptr;
+    // Writes of the kind's own sent in the lines' exchange (the document's
+    // key given), and the check of their outcome, which may write more;
+    // false fails the save (the connection holds the reason).
+    std::vector<db::BatchStep> (*writesWithLines)(DocumentEditor &editor, const LineRewrite &lines,
+                                                  std::int64_t documentKey) = nullptr;
+    bool (*writtenWithLines)(DocumentEditor &editor, std::vector<db::BatchStep> &ran,
+                             std::int64_t documentKey) = nullptr;
+    // The queries the kind's questions (askBeforeWrite) run, read from a
+    // server together with the check of the number.
+    std::vector<db::BatchStep> (*readsBeforeAsk)(const DocumentEditor &editor) = nullptr;
 };
 
 // The line grid's three column set-ups of a kind: at load, after a screen

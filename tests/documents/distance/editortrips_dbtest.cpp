@@ -30,8 +30,9 @@ using tiz::documents::DocumentEditor;
 namespace {
 
 // The most round trips each step may take on the server: at most 4 to
-// open and 6 to save. The kinds whose saves still take more are held to
-// what they take today, so that no change adds a trip unnoticed.
+// open and 6 to save. The kinds whose saves (or new documents' opens) still
+// take more are held to what they take today, so that no change adds a
+// trip unnoticed.
 constexpr long long kMostOpenTrips = 4;
 constexpr long long kMostSaveTrips = 6;
 
@@ -39,16 +40,17 @@ struct KindLimits
 {
     const char *kind;
     long long open;
-    long long save;    // a new document
-    long long resave;  // one line changed
+    long long save;     // a new document
+    long long resave;   // one line changed
+    long long openNew;  // a new document's editor
 };
 
 const KindLimits kKinds[] = {
-    { "Invoice", kMostOpenTrips, 5, kMostSaveTrips },
-    { "POrder", kMostOpenTrips, 7, 8 },
-    { "Receiver", kMostOpenTrips, 8, 9 },
-    { "WorkOrder", 6, 13, 14 },
-    { "Transfer", 6, 11, 12 },
+    { "Invoice", kMostOpenTrips, 5, kMostSaveTrips, 6 },
+    { "POrder", kMostOpenTrips, 7, 8, 7 },
+    { "Receiver", kMostOpenTrips, 8, 9, 6 },
+    { "WorkOrder", kMostOpenTrips, kMostSaveTrips, kMostSaveTrips, kMostOpenTrips },
+    { "Transfer", kMostOpenTrips, kMostSaveTrips, kMostSaveTrips, kMostOpenTrips },
 };
 
 class EditorTripsDbTest : public tiz::test::EditorFixture
@@ -151,13 +153,15 @@ protected:
 
 struct Trips
 {
+    long long openNew = 0;
     long long open = 0;
     long long saveNew = 0;
     long long resave = 0;
 };
 
-// Every document editor kind at 10 and at 300 lines: the open of the
-// stored document, its first save and a re-save of one changed line.
+// Every document editor kind at 10 and at 300 lines: the open of a new
+// document, the open of the stored document, its first save and a re-save
+// of one changed line.
 TEST_F(EditorTripsDbTest, DocumentEditorsOpenAndSaveInAFewRoundTrips)
 {
     for (const KindLimits &limits : kKinds) {
@@ -174,7 +178,8 @@ TEST_F(EditorTripsDbTest, DocumentEditorsOpenAndSaveInAFewRoundTrips)
         for (int lines : { 10, 300 }) {
             SCOPED_TRACE(lines);
             Trips trips;
-            auto editor = openKind(kind);
+            std::unique_ptr<DocumentEditor> editor;
+            trips.openNew = tripsOf([&] { editor = openKind(kind); });
             tiz::bench::prepareEditorHeader(*editor, kind);
             fillLines(*editor, kind, lines);
             trips.saveNew = tripsOf([&] { ASSERT_TRUE(saved(*editor)); });
@@ -196,9 +201,10 @@ TEST_F(EditorTripsDbTest, DocumentEditorsOpenAndSaveInAFewRoundTrips)
                                                                             : QStringLiteral("InvNomer")),
                             { Value(reopened->pbInvNomer) }),
                       lines);
-            std::fprintf(stderr, "%s %d lines: open %lld, save new %lld, re-save %lld\n", kindName, lines,
-                         trips.open, trips.saveNew, trips.resave);
+            std::fprintf(stderr, "%s %d lines: open new %lld, open %lld, save new %lld, re-save %lld\n", kindName,
+                         lines, trips.openNew, trips.open, trips.saveNew, trips.resave);
             if (onServer()) {
+                EXPECT_LE(trips.openNew, limits.openNew);
                 EXPECT_LE(trips.open, limits.open);
                 EXPECT_LE(trips.saveNew, limits.save);
                 EXPECT_LE(trips.resave, limits.resave);

@@ -53,8 +53,10 @@ public:
     // by takenByOther() is read in the same round trip.
     bool record(const QString &number);
 
-private:
+    // The query takenByOther() runs, to be read ahead with others.
     db::BatchStep takenRead(const QString &number) const;
+
+private:
     std::optional<bool> lockRow(const QString &lockSql);
     bool dropEarlyRead(const QString &number);
 

@@ -271,6 +271,12 @@ bool SalesSave::numberFree(const QString &number)
         return false;
     }
     DocumentNumbers numbers(m_editor.connection(), *m_editor.kind());
+    // The kind's questions read what they need in the same exchange.
+    if (own && own->readsBeforeAsk) {
+        std::vector<db::BatchStep> reads = own->readsBeforeAsk(m_editor);
+        reads.push_back(numbers.takenRead(number));
+        m_editor.connection().readAhead(reads);
+    }
     const std::int64_t ownKey = m_editor.pbNew ? 0 : modFunctions::ToLong(tiz::Value(m_editor.pbInvKey)).value_or(0);
     const std::optional<bool> taken = numbers.takenByOther(number, ownKey);
     if (taken && !*taken)
@@ -435,7 +441,11 @@ bool SalesSave::store(Work &work, bool &refused)
             return false;
         work.newKey = Module1::FieldNum(e.header(e.keyColumn())).toInteger();
         const QString lineTable = QString::fromLatin1(e.kind()->lineTable);
-        if (!work.lines.write(connection, lineTable, work.storedNumber, m_linesAsRead))
+        std::vector<db::BatchStep> alongside;
+        if (own && own->writesWithLines)
+            alongside = own->writesWithLines(e, work.lines, work.newKey);
+        if (!work.lines.write(connection, lineTable, work.storedNumber, m_linesAsRead, &alongside)
+            || (own && own->writtenWithLines && !own->writtenWithLines(e, alongside, work.newKey)))
             return false;
         if (work.loadedKeys) {
             const ReceiptFollow follow(*work.loadedKeys, work.lines.previousKeys());

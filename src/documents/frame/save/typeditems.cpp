@@ -46,7 +46,9 @@ void TypedItems::readAheadKeys(db::Connection &connection, const LineRewrite &re
         names.insert(name);
         reads.push_back({ itemKeyQuery(), { name } });
     }
-    connection.readAhead(reads);
+    // No look-ups: what the save read ahead of its own stays held.
+    if (!reads.empty())
+        connection.readAhead(reads);
 }
 
 bool TypedItems::ask(db::Connection &connection, LineRewrite &rewrite, const Module1::MissingItemQuestion &question)

@@ -57,12 +57,17 @@ namespace AssemblyComposition {
         return false;
     }
 
+    db::BatchStep storedRead(std::int64_t assembly)
+    {
+        return { QStringLiteral("SELECT Pkey, Component, Quantity FROM ProductSet WHERE ProductGroup = ? ORDER BY Pkey"),
+                 { tiz::Value(static_cast<long long>(assembly)) } };
+    }
+
     std::optional<Stored> read(db::Connection &connection, std::int64_t assembly)
     {
-        db::Statement rows = connection.prepare(
-            QStringLiteral("SELECT Pkey, Component, Quantity FROM ProductSet WHERE ProductGroup = ? ORDER BY Pkey"),
-            db::Connection::StatementUse::Once);
-        if (!rows.isValid() || !rows.exec({ tiz::Value(static_cast<long long>(assembly)) }))
+        const db::BatchStep query = storedRead(assembly);
+        db::Statement rows = connection.prepare(query.sql, db::Connection::StatementUse::Once);
+        if (!rows.isValid() || !rows.exec(query.values))
             return std::nullopt;
         Stored stored;
         while (rows.next()) {
@@ -75,8 +80,8 @@ namespace AssemblyComposition {
         return stored;
     }
 
-    bool write(db::Connection &connection, std::int64_t assembly, const Stored &stored,
-               const std::vector<CompositionRow> &rows)
+    std::vector<db::BatchStep> writeSteps(std::int64_t assembly, const Stored &stored,
+                                          const std::vector<CompositionRow> &rows)
     {
         const tiz::Value group(static_cast<long long>(assembly));
         std::vector<db::BatchStep> steps;
@@ -98,7 +103,7 @@ namespace AssemblyComposition {
         for (; i < stored.keys.size(); ++i)
             steps.push_back({ QStringLiteral("DELETE FROM ProductSet WHERE Pkey = ?"),
                               { tiz::Value(static_cast<long long>(stored.keys[i])) } });
-        return steps.empty() || connection.executeBatch(steps);
+        return steps;
     }
 
 }  // namespace AssemblyComposition

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -35,11 +37,14 @@ namespace AssemblyComposition {
         std::vector<std::int64_t> keys;
         std::vector<CompositionRow> rows;
     };
+    // The query read() runs, to be read ahead with others.
+    db::BatchStep storedRead(std::int64_t assembly);
     // The assembly's stored rows in key order; nullopt when the read failed.
     std::optional<Stored> read(db::Connection &connection, std::int64_t assembly);
-    // The stored rows take `rows` in order; rows are added or deleted as needed.
-    bool write(db::Connection &connection, std::int64_t assembly, const Stored &stored,
-               const std::vector<CompositionRow> &rows);
+    // The writes by which the stored rows take `rows` in order, rows added
+    // or deleted as needed, for the caller's batch.
+    std::vector<db::BatchStep> writeSteps(std::int64_t assembly, const Stored &stored,
+                                          const std::vector<CompositionRow> &rows);
 
 }  // namespace AssemblyComposition
 

@@ -246,14 +246,22 @@ bool StockMoveHeader::reconcileKind()
     return false;
 }
 
-void StockMoveHeader::afterHeaderCombos()
+void StockMoveHeader::fillLists()
 {
     DocumentEditor &e = m_editor;
     db::Connection &connection = e.connection();
-    if (!Module1::FillLocationCombo(connection, cmbWarehouseD, 0, false)
-        || !Module1::FillLocationList(connection, e.ListWarehouse)
+    // The destination offers the source's list: one read serves the two.
+    cmbWarehouseD->clear();
+    for (int i = 0; i < e.cmbWarehouse->count(); ++i)
+        cmbWarehouseD->addItem(e.cmbWarehouse->itemText(i), e.cmbWarehouse->itemData(i));
+    if (!Module1::FillLocationList(connection, e.ListWarehouse)
         || !Module1::FillSalespersonCombo(connection, cmbSalesPerson))
         raiseFrom(connection);
+}
+
+void StockMoveHeader::afterHeaderCombos()
+{
+    DocumentEditor &e = m_editor;
     e.m_binder->bind(cmbSalesPerson, QStringLiteral("Salesperson"));
     mbDestLocationKey = 0;
     m_assembly->mbAssemblyKey = 0;
@@ -281,11 +289,9 @@ void StockMoveHeader::readProducedRow()
     if (key <= 0)
         return;
     db::Connection &connection = e.connection();
-    db::Statement row = connection.prepare(
-        QStringLiteral("SELECT ProductKey, ProductCode, Description, ToDayReceiv, UnitPrice, Serial, Warehouse,"
-                       " Customer FROM ReceiverDetail WHERE RecDetKey = ?"),
-        db::Connection::StatementUse::Once);
-    if (!row.isValid() || !row.exec({ tiz::Value(key) }) || row.failed())
+    const db::BatchStep read = producedRowRead(e.documentKey());
+    db::Statement row = connection.prepare(read.sql, db::Connection::StatementUse::Once);
+    if (!row.isValid() || !row.exec(read.values) || row.failed())
         raiseFrom(connection);
     if (!row.next()) {
         if (row.failed())
@@ -309,10 +315,9 @@ void StockMoveHeader::readFirstArrival()
     if (e.pbNew)
         return;
     db::Connection &connection = e.connection();
-    db::Statement rows = connection.prepare(
-        QStringLiteral("SELECT Warehouse, Customer FROM ReceiverDetail WHERE Transfer = ? ORDER BY RecDetKey"),
-        db::Connection::StatementUse::Once);
-    if (!rows.isValid() || !rows.exec({ tiz::Value(e.pbInvKey.toLongLong()) }) || rows.failed())
+    const db::BatchStep read = firstArrivalRead(e.documentKey());
+    db::Statement rows = connection.prepare(read.sql, db::Connection::StatementUse::Once);
+    if (!rows.isValid() || !rows.exec(read.values) || rows.failed())
         raiseFrom(connection);
     if (!rows.next()) {
         if (rows.failed())
@@ -322,6 +327,29 @@ void StockMoveHeader::readFirstArrival()
     // The destination shown is where the goods arrived, whatever TermPkey says.
     mbDestLocationKey = std::int32_t(Module1::NumOrZero(Module1::FieldNum(rows.value(0))));
     e.pbCustomer = std::int32_t(Module1::NumOrZero(Module1::FieldNum(rows.value(1))));
+}
+
+// The produced row is the one the order's OrdKey names, read through the
+// order so that it goes ahead with the order's own row.
+db::BatchStep StockMoveHeader::producedRowRead(std::int64_t key) const
+{
+    return { QStringLiteral("SELECT ProductKey, ProductCode, Description, ToDayReceiv, UnitPrice, Serial, Warehouse,"
+                            " Customer FROM ReceiverDetail WHERE RecDetKey = (SELECT OrdKey FROM Invoice"
+                            " WHERE InvKey = ?)"),
+             { tiz::Value(static_cast<long long>(key)) } };
+}
+
+db::BatchStep StockMoveHeader::firstArrivalRead(std::int64_t key) const
+{
+    return { QStringLiteral("SELECT Warehouse, Customer FROM ReceiverDetail WHERE Transfer = ? ORDER BY RecDetKey"),
+             { tiz::Value(static_cast<long long>(key)) } };
+}
+
+std::vector<db::BatchStep> StockMoveHeader::storedReads(std::int64_t key) const
+{
+    if (isTransfer())
+        return { firstArrivalRead(key) };
+    return { producedRowRead(key) };
 }
 
 // A transfer shows the destination's address under its title; a work

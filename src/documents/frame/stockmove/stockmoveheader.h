@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/frame/stockmove/assemblycomposition.h"
+#include "platform/db/batchstep.h"
 
 #include <QList>
 #include <QObject>
@@ -37,8 +38,10 @@ public:
     // A stored order is edited as the kind its transaction type names;
     // true when the kind changed.
     bool reconcileKind();
-    // The location, salesperson and line-location lists; the produced or
-    // arriving rows; the print option.
+    // The location, salesperson and line-location lists, read while the
+    // frame records its lists for the next load to read ahead.
+    void fillLists();
+    // The produced or arriving rows; the print option.
     void afterHeaderCombos();
     // The title, before the screen template.
     void beforeTemplate();
@@ -55,12 +58,18 @@ public:
     void cmbWarehouseD_LostFocus();
 
     bool isTransfer() const;
+    // What the load of stored order `key` reads of its own beside the
+    // frame's reads (the produced row, the first arriving row), sent ahead
+    // with them and with the read-back after a save.
+    std::vector<db::BatchStep> storedReads(std::int64_t key) const;
     AssemblyEntry &assembly() const { return *m_assembly; }
 
     std::int32_t mbDestLocationKey = 0;
     // The composition the save was told to store over the stored one.
     std::optional<std::vector<CompositionRow>> compositionToStore;
     AssemblyComposition::Stored compositionStored;
+    // A stored transfer's arriving rows, which the save writes over.
+    std::vector<std::int64_t> arrivingRowsStored;
 
     // This editor's own controls (objectName = the control's name).
     QLineEdit *txtProductNomer = nullptr, *txtProductName = nullptr, *txtQuantity = nullptr,
@@ -80,6 +89,8 @@ private:
     // row of a transfer give the destination and the job customer.
     void readProducedRow();
     void readFirstArrival();
+    db::BatchStep producedRowRead(std::int64_t key) const;
+    db::BatchStep firstArrivalRead(std::int64_t key) const;
     void transferLayout();
     void selectDestination();
     void copyAddress(std::int32_t location);

@@ -12,6 +12,7 @@
 #include "documents/frame/stockmove/stockmovetotals.h"
 #include "platform/db/batchstep.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
 
@@ -99,7 +100,7 @@ namespace stockmovesave_detail {
 
     // The assembly's cost and list price are the order's subtotal per unit
     // made (a quantity of 0 counts as 1), its sales price the Price box.
-    bool writeAssemblyPrices(DocumentEditor &editor, std::int64_t assembly)
+    db::BatchStep assemblyPrices(const DocumentEditor &editor, std::int64_t assembly)
     {
         const StockMoveHeader &h = *editor.stockMove();
         double quantity = boxNumber(h.txtQuantity);
@@ -114,13 +115,7 @@ namespace stockmovesave_detail {
             values << Value(description);
         }
         values << Value(static_cast<long long>(assembly));
-        db::Connection &connection = editor.connection();
-        if (!connection.execute(sql + QStringLiteral(" WHERE ProductKey = ?"), values))
-            return false;
-        if (connection.rowsAffected() == 0)
-            return fail(connection, QStringLiteral("The assembly %1 is no longer in the item list.")
-                                        .arg(h.txtProductNomer->text().trimmed()));
-        return true;
+        return { sql + QStringLiteral(" WHERE ProductKey = ?"), values };
     }
 
     // The produced row's values, in the order of kProducedColumns.
@@ -140,63 +135,114 @@ namespace stockmovesave_detail {
                  headerNumber(editor, "Status"), Value(12), Value(QStringLiteral("m")) };
     }
 
-    // The order's own produced row: the one its OrdKey names when that is a
-    // produced assembly; any other row it may name is left alone.
-    std::optional<std::int64_t> ownProducedRow(db::Connection &connection, double ordKey, bool &failed)
+    QStringList producedColumns()
     {
-        failed = false;
-        if (ordKey <= 0)
-            return std::nullopt;
-        connection.clearErrors();
-        const Value found = connection.scalar(
-            QStringLiteral("SELECT COUNT(*) FROM ReceiverDetail WHERE RecDetKey = ? AND ReceiverNomer = 'm'"
-                           " AND ItemType = 12"),
-            { Value(static_cast<long long>(ordKey)) });
-        if (!connection.errors().isEmpty() || !found.isNumber()) {
-            failed = true;
-            return std::nullopt;
-        }
-        return found.toInteger() > 0 ? std::optional<std::int64_t>(std::int64_t(ordKey)) : std::nullopt;
-    }
-
-    bool writeProducedRow(DocumentEditor &editor, std::int64_t assembly, std::int64_t documentKey)
-    {
-        db::Connection &connection = editor.connection();
-        QList<Value> values = producedValues(editor, assembly);
-        bool failed = false;
-        const std::optional<std::int64_t> own = ownProducedRow(connection, headerNumber(editor, "OrdKey"), failed);
-        if (failed)
-            return false;
         QStringList names;
         for (const char *name : kProducedColumns)
             names << QLatin1String(name);
-        if (own) {
-            values << Value(static_cast<long long>(*own));
-            return connection.execute(QStringLiteral("UPDATE ReceiverDetail SET %1 = ? WHERE RecDetKey = ?")
-                                          .arg(names.join(QStringLiteral(" = ?, "))),
-                                      values);
-        }
-        std::vector<db::BatchStep> steps;
-        steps.push_back({ QStringLiteral("INSERT INTO ReceiverDetail (%1) VALUES (?%2) RETURNING RecDetKey")
-                              .arg(names.join(QLatin1Char(',')), QStringLiteral(",?").repeated(int(names.size()) - 1)),
-                          values });
-        if (!connection.executeBatch(steps))
-            return false;
-        if (steps[0].returnedRows.empty() || steps[0].returnedRows[0].empty())
-            return fail(connection, QStringLiteral("The produced assembly's row was not given a key."));
-        const Value key = steps[0].returnedRows[0][0];
-        if (!connection.execute(QStringLiteral("UPDATE Invoice SET OrdKey = ? WHERE InvKey = ?"),
-                                { key, Value(static_cast<long long>(documentKey)) }))
-            return false;
-        return connection.rowsAffected() == 1 || fail(connection, QStringLiteral("The work order was not found."));
+        return names;
     }
 
-    std::optional<std::vector<std::int64_t>> arrivingRows(db::Connection &connection, std::int64_t documentKey)
+    // The order's own produced row, rewritten: the one its OrdKey names when
+    // that is a produced assembly (any other row it may name is left alone).
+    db::BatchStep producedRowUpdate(const DocumentEditor &editor, std::int64_t assembly, std::int64_t row)
     {
-        db::Statement rows = connection.prepare(
-            QStringLiteral("SELECT RecDetKey FROM ReceiverDetail WHERE Transfer = ? ORDER BY RecDetKey"),
-            db::Connection::StatementUse::Once);
-        if (!rows.isValid() || !rows.exec({ Value(static_cast<long long>(documentKey)) }))
+        QList<Value> values = producedValues(editor, assembly);
+        values << Value(static_cast<long long>(row));
+        return { QStringLiteral("UPDATE ReceiverDetail SET %1 = ? WHERE RecDetKey = ? AND ReceiverNomer = 'm'"
+                                " AND ItemType = 12")
+                     .arg(producedColumns().join(QStringLiteral(" = ?, "))),
+                 values };
+    }
+
+    // A new produced row and the order's OrdKey naming it. The key the
+    // insert was given is the session's own (the server's sequence, the
+    // file's last row id), so both travel in one exchange.
+    std::vector<db::BatchStep> producedRowInsert(DocumentEditor &editor, std::int64_t assembly,
+                                                 std::int64_t documentKey)
+    {
+        const QStringList names = producedColumns();
+        const QString insertedKey = editor.connection().engine() == db::Engine::Postgres
+                                        ? QStringLiteral("currval(pg_get_serial_sequence('ReceiverDetail', 'recdetkey'))")
+                                        : QStringLiteral("last_insert_rowid()");
+        return { { QStringLiteral("INSERT INTO ReceiverDetail (%1) VALUES (?%2) RETURNING RecDetKey")
+                       .arg(names.join(QLatin1Char(',')), QStringLiteral(",?").repeated(int(names.size()) - 1)),
+                   producedValues(editor, assembly) },
+                 { QStringLiteral("UPDATE Invoice SET OrdKey = %1 WHERE InvKey = ?").arg(insertedKey),
+                   { Value(static_cast<long long>(documentKey)) } } };
+    }
+
+    // The steps of producedRowInsert() after they ran: the row has its key
+    // and the order names it.
+    bool producedRowLinked(db::Connection &connection, const db::BatchStep &insert, const db::BatchStep &link)
+    {
+        if (insert.returnedRows.empty() || insert.returnedRows[0].empty() || insert.returnedRows[0][0].isEmptyOrNull())
+            return fail(connection, QStringLiteral("The produced assembly's row was not given a key."));
+        return link.rowsAffected == 1 || fail(connection, QStringLiteral("The work order was not found."));
+    }
+
+    // A work order's writes beside its lines: the assembly's prices, its
+    // produced row (and the order's link to a new one) and the composition
+    // the clerk chose to store.
+    std::vector<db::BatchStep> producedWrites(DocumentEditor &editor, std::int64_t documentKey)
+    {
+        StockMoveHeader &h = *editor.stockMove();
+        const std::int64_t assembly = h.assembly().mbAssemblyKey;
+        const auto ordKey = std::int64_t(headerNumber(editor, "OrdKey"));
+        std::vector<db::BatchStep> steps { assemblyPrices(editor, assembly) };
+        if (ordKey > 0)
+            steps.push_back(producedRowUpdate(editor, assembly, ordKey));
+        else
+            for (db::BatchStep &step : producedRowInsert(editor, assembly, documentKey))
+                steps.push_back(std::move(step));
+        if (h.compositionToStore)
+            for (db::BatchStep &step : AssemblyComposition::writeSteps(assembly, h.compositionStored,
+                                                                       *h.compositionToStore))
+                steps.push_back(std::move(step));
+        h.compositionToStore.reset();
+        return steps;
+    }
+
+    bool producedWritten(DocumentEditor &editor, const std::vector<db::BatchStep> &ran, std::int64_t documentKey)
+    {
+        const StockMoveHeader &h = *editor.stockMove();
+        db::Connection &connection = editor.connection();
+        if (ran.size() < 2)
+            return fail(connection, QStringLiteral("The produced assembly was not written."));
+        if (ran[0].rowsAffected == 0)
+            return fail(connection, QStringLiteral("The assembly %1 is no longer in the item list.")
+                                        .arg(h.txtProductNomer->text().trimmed()));
+        if (headerNumber(editor, "OrdKey") <= 0)
+            return ran.size() > 2 && producedRowLinked(connection, ran[1], ran[2]);
+        if (ran[1].rowsAffected > 0)
+            return true;
+        // OrdKey names no produced row of the order's: a row of its own is added.
+        std::vector<db::BatchStep> added = producedRowInsert(editor, h.assembly().mbAssemblyKey, documentKey);
+        return connection.executeBatch(added) && producedRowLinked(connection, added[0], added[1]);
+    }
+
+    std::int64_t storedKey(const DocumentEditor &editor)
+    {
+        return modFunctions::ToLong(Value(editor.pbInvKey)).value_or(0);
+    }
+
+    db::BatchStep arrivingRowsRead(std::int64_t documentKey)
+    {
+        return { QStringLiteral("SELECT RecDetKey FROM ReceiverDetail WHERE Transfer = ? ORDER BY RecDetKey"),
+                 { Value(static_cast<long long>(documentKey)) } };
+    }
+
+    // The arriving rows a stored transfer has, read with the save's
+    // questions (the header's write-conflict check keeps another clerk's
+    // save of the same transfer from coming between); none for a new one.
+    std::optional<std::vector<std::int64_t>> arrivingRows(DocumentEditor &editor)
+    {
+        if (editor.pbNew)
+            return std::vector<std::int64_t>();
+        db::Connection &connection = editor.connection();
+        const db::BatchStep read = arrivingRowsRead(storedKey(editor));
+        db::Statement rows = connection.prepare(read.sql, db::Connection::StatementUse::Once);
+        if (!rows.isValid() || !rows.exec(read.values))
             return std::nullopt;
         std::vector<std::int64_t> keys;
         while (rows.next())
@@ -208,12 +254,10 @@ namespace stockmovesave_detail {
 
     // One arriving row per line at the destination, rewritten position by
     // position over the transfer's stored ones; rows left over go.
-    bool writeArrivingRows(DocumentEditor &editor, const LineRewrite &lines, std::int64_t documentKey)
+    std::vector<db::BatchStep> arrivingWrites(DocumentEditor &editor, const LineRewrite &lines,
+                                              std::int64_t documentKey)
     {
-        db::Connection &connection = editor.connection();
-        const std::optional<std::vector<std::int64_t>> stored = arrivingRows(connection, documentKey);
-        if (!stored)
-            return false;
+        const std::vector<std::int64_t> &stored = editor.stockMove()->arrivingRowsStored;
         const Value transfer(static_cast<long long>(documentKey));
         const Value destination(editor.stockMove()->mbDestLocationKey);
         const Value status = headerNumber(editor, "Status");
@@ -229,8 +273,8 @@ namespace stockmovesave_detail {
                                   destination,
                                   Value(QStringLiteral("t")),
                                   status };
-            if (row < stored->size()) {
-                values << Value(static_cast<long long>((*stored)[row]));
+            if (row < stored.size()) {
+                values << Value(static_cast<long long>(stored[row]));
                 steps.push_back({ QStringLiteral("UPDATE ReceiverDetail SET Transfer = ?, ProductKey = ?,"
                                                  " ProductCode = ?, Description = ?, ToDayReceiv = ?, UnitPrice = ?,"
                                                  " Warehouse = ?, ReceiverNomer = ?, Status = ? WHERE RecDetKey = ?"),
@@ -243,10 +287,38 @@ namespace stockmovesave_detail {
             }
             ++row;
         }
-        for (; row < stored->size(); ++row)
+        for (; row < stored.size(); ++row)
             steps.push_back({ QStringLiteral("DELETE FROM ReceiverDetail WHERE RecDetKey = ?"),
-                              { Value(static_cast<long long>((*stored)[row])) } });
-        return steps.empty() || connection.executeBatch(steps);
+                              { Value(static_cast<long long>(stored[row])) } });
+        return steps;
+    }
+
+    // The stored rows were read before the save's transaction: one gone
+    // meanwhile would lose its line.
+    bool arrivingWritten(DocumentEditor &editor, const std::vector<db::BatchStep> &ran)
+    {
+        for (const db::BatchStep &step : ran)
+            if (!step.sql.startsWith(QLatin1String("INSERT")) && step.rowsAffected != 1) {
+                editor.connection().setError(db::Recordset::WriteConflictError, db::Recordset::writeConflictText());
+                return false;
+            }
+        return true;
+    }
+
+    // What the questions below read, sent with the check of the number: the
+    // assembly's composition, a stored transfer's arriving rows.
+    std::vector<db::BatchStep> readsBeforeAsk(const DocumentEditor &editor)
+    {
+        const StockMoveHeader *h = editor.stockMove();
+        if (!h)
+            return {};
+        if (editor.pbManufacture)
+            return h->assembly().mbAssemblyKey > 0
+                       ? std::vector<db::BatchStep> { AssemblyComposition::storedRead(h->assembly().mbAssemblyKey) }
+                       : std::vector<db::BatchStep> {};
+        if (editor.pbNew)
+            return {};
+        return { arrivingRowsRead(storedKey(editor)) };
     }
 
     // A work order whose components differ from its assembly's composition
@@ -254,11 +326,6 @@ namespace stockmovesave_detail {
     bool askComposition(DocumentEditor &editor, const LineRewrite &lines)
     {
         StockMoveHeader *h = editor.stockMove();
-        if (!h)
-            return true;
-        h->compositionToStore.reset();
-        if (!editor.pbManufacture)
-            return true;
         const std::vector<CompositionRow> next
             = AssemblyComposition::fromLines(lines, boxNumber(h->txtQuantity));
         if (next.empty())
@@ -281,27 +348,41 @@ namespace stockmovesave_detail {
         return true;
     }
 
-    bool writeComposition(DocumentEditor &editor, std::int64_t assembly)
+    // A work order asks about its composition; a transfer learns the
+    // arriving rows it writes over.
+    bool askBeforeWrite(DocumentEditor &editor, const LineRewrite &lines)
     {
-        StockMoveHeader &h = *editor.stockMove();
-        if (!h.compositionToStore)
+        StockMoveHeader *h = editor.stockMove();
+        if (!h)
             return true;
-        const bool written = AssemblyComposition::write(editor.connection(), assembly, h.compositionStored,
-                                                        *h.compositionToStore);
-        h.compositionToStore.reset();
-        return written;
+        h->compositionToStore.reset();
+        h->arrivingRowsStored.clear();
+        if (editor.pbManufacture)
+            return askComposition(editor, lines);
+        const std::optional<std::vector<std::int64_t>> stored = arrivingRows(editor);
+        if (!stored)
+            return false;
+        h->arrivingRowsStored = *stored;
+        return true;
     }
 
-    bool writeWithSave(DocumentEditor &editor, const LineRewrite &lines, std::int64_t documentKey)
+    std::vector<db::BatchStep> writesWithLines(DocumentEditor &editor, const LineRewrite &lines,
+                                               std::int64_t documentKey)
+    {
+        if (!editor.stockMove())
+            return {};
+        if (editor.pbManufacture)
+            return producedWrites(editor, documentKey);
+        return arrivingWrites(editor, lines, documentKey);
+    }
+
+    bool writtenWithLines(DocumentEditor &editor, std::vector<db::BatchStep> &ran, std::int64_t documentKey)
     {
         if (!editor.stockMove())
             return fail(editor.connection(), QStringLiteral("The order has no header of its own."));
-        if (editor.pbManufacture) {
-            const std::int64_t assembly = editor.stockMove()->assembly().mbAssemblyKey;
-            return writeAssemblyPrices(editor, assembly) && writeProducedRow(editor, assembly, documentKey)
-                && writeComposition(editor, assembly);
-        }
-        return writeArrivingRows(editor, lines, documentKey);
+        if (editor.pbManufacture)
+            return producedWritten(editor, ran, documentKey);
+        return arrivingWritten(editor, ran);
     }
 
     // The copy from a sales order is the "&Edit" menu's entry here.
@@ -331,12 +412,14 @@ const KindStrategies &stockMoveStrategies()
         KindStrategies s {};
         s.adopt = &adopt;
         s.prepareLines = &prepareLines;
-        s.writeWithSave = &writeWithSave;
+        s.writesWithLines = &writesWithLines;
+        s.writtenWithLines = &writtenWithLines;
         s.numberTakenText = "Sorry, but this Number in use.";
         s.numberTakenStoredText = "Sorry, but this  Number in use.";
         s.totalsInput = &totalsInput;
         s.headerComplete = &headerComplete;
-        s.askBeforeWrite = &askComposition;
+        s.askBeforeWrite = &askBeforeWrite;
+        s.readsBeforeAsk = &readsBeforeAsk;
         return s;
     }();
     return strategies;
