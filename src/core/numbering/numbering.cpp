@@ -5,7 +5,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
+#include "platform/db/statement.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 #include <vector>
 
@@ -125,17 +127,26 @@ std::optional<QString> nextPrefixed(tiz::db::Connection &connection, const Prefi
     const QString prefix = QString::fromLatin1(kind.prefix);
     UsedNumbers used(connection, QStringLiteral("Invoice"), QStringLiteral("InvNomer"));
     readCandidatesAhead(connection, used, prefix, 1, kCandidatesAhead, {{newest, {kind.txnType}}});
-    tiz::db::Recordset last;
-    if (!last.open(connection, newest, {kind.txnType}))
+    tiz::db::Statement last = connection.prepare(newest, tiz::db::Connection::StatementUse::Once);
+    if (!last.isValid() || !last.exec({kind.txnType}))
         return std::nullopt;
-    const tiz::Value lastNumber = last.isEOF() ? tiz::Value(QStringLiteral("0")) : FieldNum(last.value(0));
+    const bool found = last.next();
+    if (last.failed())
+        return std::nullopt;
+    const tiz::Value lastNumber = found ? FieldNum(last.value(0)) : tiz::Value(QStringLiteral("0"));
     long long aheadTo = kCandidatesAhead;
+    // The number after the newest may be asked about again from 1 upward.
+    QHash<QString, bool> answered;
     const tiz::numbering::IsUsed isUsed = [&](const QString &number) {
+        if (const auto known = answered.constFind(number); known != answered.cend())
+            return *known;
         if (number == tiz::numbering::prefixedNumber(prefix, aheadTo + 1)) {
             readCandidatesAhead(connection, used, prefix, aheadTo + 1, aheadTo);
             aheadTo *= 2;
         }
-        return used(number);
+        const bool taken = used(number);
+        answered.insert(number, taken);
+        return taken;
     };
     const QString result = tiz::numbering::raisePrefixed(prefix, lastNumber.toText(), isUsed);
     if (used.failed())
