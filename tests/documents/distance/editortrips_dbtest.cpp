@@ -213,6 +213,45 @@ TEST_F(EditorTripsDbTest, DocumentEditorsOpenAndSaveInAFewRoundTrips)
     }
 }
 
+// A work order or transfer done for a customer: its name comes with the
+// read-back after each save and with the stored order's open.
+TEST_F(EditorTripsDbTest, StockMovesForACustomerSaveInAFewRoundTrips)
+{
+    for (const char *kindName : { "WorkOrder", "Transfer" }) {
+        const QString kind = QLatin1String(kindName);
+        SCOPED_TRACE(kindName);
+        Trips trips;
+        auto editor = openKind(kind);
+        tiz::bench::prepareEditorHeader(*editor, kind);
+        ASSERT_TRUE(editor->party()->takeParty(1));
+        fillLines(*editor, kind, 10);
+        trips.saveNew = tripsOf([&] { ASSERT_TRUE(saved(*editor)); });
+        EXPECT_EQ(editor->txtCustomNomer->text(), QStringLiteral("Carla"));
+        const std::int64_t stored = editor->pbInvKey.toLongLong();
+        editor.reset();
+        std::unique_ptr<DocumentEditor> reopened;
+        trips.open = tripsOf([&] { reopened = openKind(kind, stored); });
+        EXPECT_EQ(reopened->txtCustomNomer->text(), QStringLiteral("Carla"));
+        EXPECT_EQ(reopened->header(QStringLiteral("Customer")).toInteger(), 1);
+        reopened->rsD.setValueAt(4, reopened->rsD.fieldIndex(QStringLiteral("Quantity")), 9);
+        reopened->RecalcTotals();
+        trips.resave = tripsOf([&] { ASSERT_TRUE(saved(*reopened)); });
+        EXPECT_EQ(reopened->txtCustomNomer->text(), QStringLiteral("Carla"));
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Quantity FROM InvoiceDetail WHERE InvNomer = ? ORDER BY"
+                                               " InvDetKey LIMIT 1 OFFSET 4"),
+                                { Value(reopened->pbInvNomer) })
+                             .toDouble(),
+                         9);
+        std::fprintf(stderr, "%s for a customer: open %lld, save new %lld, re-save %lld\n", kindName, trips.open,
+                     trips.saveNew, trips.resave);
+        if (onServer()) {
+            EXPECT_LE(trips.open, kMostOpenTrips);
+            EXPECT_LE(trips.saveNew, kMostSaveTrips);
+            EXPECT_LE(trips.resave, kMostSaveTrips);
+        }
+    }
+}
+
 // A customer payment applied to 10 and to 200 invoices.
 TEST_F(EditorTripsDbTest, PaymentOpensAndSavesInAFewRoundTrips)
 {

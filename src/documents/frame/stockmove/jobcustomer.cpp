@@ -7,6 +7,7 @@
 #include "core/windows/messages.h"
 #include "documents/frame/documenteditor.h"
 #include "platform/db/connection.h"
+#include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
 
 #include <QLineEdit>
@@ -21,10 +22,21 @@ void JobCustomer::showParty()
         m_editor.txtCustomNomer->clear();
         return;
     }
-    const std::optional<QString> name = Module1::GetCustomerName(m_editor.connection(), key);
-    if (!name)
-        throw std::runtime_error(m_editor.connection().errors().value(0).description.toStdString());
-    m_editor.txtCustomNomer->setText(*name);
+    db::Connection &connection = m_editor.connection();
+    const db::BatchStep read = nameRead(key);
+    db::Statement row = connection.prepare(read.sql, db::Connection::StatementUse::Once);
+    if (!row.isValid() || !row.exec(read.values))
+        throw std::runtime_error(connection.errors().value(0).description.toStdString());
+    const bool found = row.next();
+    if (row.failed())
+        throw std::runtime_error(connection.errors().value(0).description.toStdString());
+    m_editor.txtCustomNomer->setText(found ? Module1::FieldText(row.value(0)).toText() : QString());
+}
+
+db::BatchStep JobCustomer::nameRead(std::int64_t customer)
+{
+    return { QStringLiteral("SELECT FullName FROM Customer WHERE CustomerKey = ?"),
+             { tiz::Value(static_cast<long long>(customer)) } };
 }
 
 void JobCustomer::pickParty()

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "documents/frame/party/partyheader.h"
+#include "platform/db/batchstep.h"
+
+#include <cstdint>
 
 namespace tiz::documents {
 
@@ -18,6 +21,9 @@ public:
     void pickParty() override;
     void partyNumberLeft() override {}
     bool takeParty(std::int32_t key) override;
+
+    // The customer's name as showParty() reads it, to be read ahead.
+    static db::BatchStep nameRead(std::int64_t customer);
 
 private:
     DocumentEditor &m_editor;

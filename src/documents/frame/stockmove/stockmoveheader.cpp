@@ -10,6 +10,7 @@
 #include "core/values/numericconversion.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/stockmove/assemblyentry.h"
+#include "documents/frame/stockmove/jobcustomer.h"
 #include "documents/frame/stockmove/stockmovecopies.h"
 #include "documents/frame/stockmove/stockmovekind.h"
 #include "platform/db/connection.h"
@@ -347,9 +348,13 @@ db::BatchStep StockMoveHeader::firstArrivalRead(std::int64_t key) const
 
 std::vector<db::BatchStep> StockMoveHeader::storedReads(std::int64_t key) const
 {
-    if (isTransfer())
-        return { firstArrivalRead(key) };
-    return { producedRowRead(key) };
+    std::vector<db::BatchStep> reads { isTransfer() ? firstArrivalRead(key) : producedRowRead(key) };
+    // After a save the order's customer is known: its name comes with the read-back.
+    const auto customer
+        = modFunctions::ToLong(Module1::FieldNum(m_editor.header(QStringLiteral("Customer")))).value_or(0);
+    if (customer > 0)
+        reads.push_back(JobCustomer::nameRead(customer));
+    return reads;
 }
 
 // A transfer shows the destination's address under its title; a work
