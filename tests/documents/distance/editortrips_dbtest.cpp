@@ -45,8 +45,8 @@ struct KindLimits
 
 const KindLimits kKinds[] = {
     { "Invoice", kMostOpenTrips, 5, kMostSaveTrips },
-    { "POrder", kMostOpenTrips, 7, 8 },
-    { "Receiver", kMostOpenTrips, 8, 9 },
+    { "POrder", kMostOpenTrips, kMostSaveTrips, kMostSaveTrips },
+    { "Receiver", kMostOpenTrips, kMostSaveTrips, kMostSaveTrips },
     { "WorkOrder", 6, 13, 14 },
     { "Transfer", 6, 11, 12 },
 };

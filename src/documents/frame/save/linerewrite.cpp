@@ -208,7 +208,8 @@ std::vector<db::BatchStep> LineRewrite::stepsOver(const QString &table, const st
 // The stored rows are read once; only lines that differ from the row at
 // their position are written, all in one batch.
 bool LineRewrite::write(db::Connection &connection, const QString &table,
-                        const std::optional<QString> &storedNumber, const LinesAsRead &asRead) const
+                        const std::optional<QString> &storedNumber, const LinesAsRead &asRead,
+                        std::vector<db::BatchStep> readsAfter) const
 {
     std::vector<StoredLine> stored;
     m_previousKeys.clear();
@@ -237,6 +238,7 @@ bool LineRewrite::write(db::Connection &connection, const QString &table,
             ++m_linesWritten;
     if (steps.empty())
         return true;
+    steps.insert(steps.end(), std::make_move_iterator(readsAfter.begin()), std::make_move_iterator(readsAfter.end()));
     return connection.executeBatch(steps);
 }
 

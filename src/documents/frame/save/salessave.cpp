@@ -9,6 +9,8 @@
 #include "documents/frame/save/documentnumbers.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/documenttraits.h"
+#include "documents/frame/party/vendorheader.h"
+#include "documents/frame/purchase/receivedamounts.h"
 #include "documents/frame/save/prepaymentmove.h"
 #include "documents/frame/save/receiptfollow.h"
 #include "documents/frame/save/typeditems.h"
@@ -435,7 +437,10 @@ bool SalesSave::store(Work &work, bool &refused)
             return false;
         work.newKey = Module1::FieldNum(e.header(e.keyColumn())).toInteger();
         const QString lineTable = QString::fromLatin1(e.kind()->lineTable);
-        if (!work.lines.write(connection, lineTable, work.storedNumber, m_linesAsRead))
+        std::vector<db::BatchStep> kindReads;
+        if (own && own->readsWithLines)
+            own->readsWithLines(e, work.lines, kindReads);
+        if (!work.lines.write(connection, lineTable, work.storedNumber, m_linesAsRead, std::move(kindReads)))
             return false;
         if (work.loadedKeys) {
             const ReceiptFollow follow(*work.loadedKeys, work.lines.previousKeys());
@@ -448,11 +453,16 @@ bool SalesSave::store(Work &work, bool &refused)
             return false;
         if (own && own->writeWithSave && !own->writeWithSave(e, work.lines, work.newKey))
             return false;
+        std::vector<db::BatchStep> kindWrites;
+        if (own && own->writesWithNumber && !own->writesWithNumber(e, work.lines, kindWrites))
+            return false;
         const std::int64_t beforeLock = connection.roundTrips();
         DocumentNumbers numbers(connection, *e.kind());
         // A new document's number is recorded at once: the write is the lock.
-        // The number check below is read along with it.
-        if (!(e.pbNew ? numbers.record(work.number) : numbers.lock(work.number)))
+        // The number check below is read along with it, the kind's last
+        // writes go ahead of it.
+        if (!(e.pbNew ? numbers.record(work.number, std::move(kindWrites))
+                      : numbers.lock(work.number, std::move(kindWrites))))
             return false;
         // The document's own row, stored above, does not count.
         const std::optional<bool> taken = numbers.takenByOther(work.number, work.newKey);
@@ -463,11 +473,7 @@ bool SalesSave::store(Work &work, bool &refused)
             return false;
         }
         // The document is read back in the round trip of the commit.
-        // (A vendor's row is read by its own header when the document reloads.)
-        const auto *customerHeader = dynamic_cast<const SalesHeader *>(e.party());
-        connection.readAfterNextWrite(e.storedDocumentReads(
-            work.newKey, work.number.trimmed(),
-            customerHeader ? customerHeader->customerKey() : std::optional<std::int64_t>()));
+        connection.readAfterNextWrite(readBackReads(work.newKey, work.number.trimmed()));
         const bool committed = transaction.commit();
         m_lockRoundTrips = connection.roundTrips() - beforeLock;
         return committed;
@@ -476,6 +482,22 @@ bool SalesSave::store(Work &work, bool &refused)
             connection.setError(0, QString::fromUtf8(error.what()));
         return false;
     }
+}
+
+// What the reload after the save reads: the document, its party's row and
+// what has been received under an order.
+std::vector<db::BatchStep> SalesSave::readBackReads(std::int64_t key, const QString &number) const
+{
+    const DocumentEditor &e = m_editor;
+    const auto *customerHeader = dynamic_cast<const SalesHeader *>(e.party());
+    std::vector<db::BatchStep> reads = e.storedDocumentReads(
+        key, number, customerHeader ? customerHeader->customerKey() : std::optional<std::int64_t>());
+    if (dynamic_cast<const VendorHeader *>(e.party()))
+        if (std::optional<db::BatchStep> vendor = VendorHeader::vendorRead(e.header(QStringLiteral("Vendor"))))
+            reads.push_back(std::move(*vendor));
+    if (e.traits().receivedBox)
+        reads.push_back(ReceivedAmounts::query(key));
+    return reads;
 }
 
 // The stored document is read back, at the line and scroll position it had.

@@ -3,6 +3,7 @@
 #include "core/windows/detaillines.h"
 #include "documents/frame/save/linesasread.h"
 #include "documents/frame/save/unansweredsave.h"
+#include "platform/db/batchstep.h"
 #include "platform/db/value.h"
 
 #include <QString>
@@ -66,6 +67,7 @@ private:
     bool store(Work &work, bool &refused);
     void refuseNumber();
     void reportFailure();
+    std::vector<db::BatchStep> readBackReads(std::int64_t key, const QString &number) const;
     void readBack(int rememberedRow, double scrollY);
     void takeStored(std::int64_t key, const QString &number, int rememberedRow, double scrollY);
     bool settleUnanswered(int rememberedRow, double scrollY, bool rightAfterSave, bool &stored);

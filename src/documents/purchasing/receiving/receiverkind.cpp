@@ -159,11 +159,17 @@ namespace receiverkind_detail {
         &ReceivingStrategies::recalc,
         &ReceivingStrategies::numberReserved,
         &ReceivingStrategies::prepareLines,
-        &ReceivingStrategies::writeWithSave,
+        nullptr,
         "Sorry, but this Item Receipt Number already exists.",
         "Costs",
         &kPrepayments,
         true,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        &ReceivingStrategies::readsWithLines,
+        &ReceivingStrategies::writesWithNumber,
     };
 
     const DocumentTraits &traits()
