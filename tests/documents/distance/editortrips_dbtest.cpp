@@ -207,6 +207,53 @@ TEST_F(EditorTripsDbTest, DocumentEditorsOpenAndSaveInAFewRoundTrips)
     }
 }
 
+// A receipt under a purchase order with a payment on it: the save reads the
+// order's payments for its question along with its first read, so a save
+// and a re-save stay within the limit, and the question still names the
+// payment each time (No: it stays on the order).
+TEST_F(EditorTripsDbTest, ReceiptUnderAnOrderSavesInAFewRoundTrips)
+{
+    const QString kind = QStringLiteral("Receiver");
+    run(QStringLiteral("INSERT INTO POrder (POrdKey, POrdNomer, Vendor) VALUES (500, 'PO-500', 1)"));
+    run(QStringLiteral("INSERT INTO PaymentDetailVen (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount)"
+                       " VALUES ('VP1', 'POrder', 500, 'PO-500', 25)"));
+    {
+        auto warm = openKind(kind);
+        tiz::bench::prepareEditorHeader(*warm, kind);
+        fillLines(*warm, kind, 2);
+        ASSERT_TRUE(saved(*warm));
+    }
+    auto saveAnsweringNo = [this](DocumentEditor &editor) {
+        const int before = responder.messages().size();
+        responder.answerMessage(tiz::ui::vbNo);
+        editor.SetChanged(true);
+        const long long trips = tripsOf([&] { editor.cmdUpdate_Click(); });
+        EXPECT_FALSE(editor.pbNew);
+        EXPECT_EQ(responder.messages().size(), before + 1);
+        EXPECT_TRUE(responder.lastPrompt().startsWith(QStringLiteral("You have Payment # VP1; to Purchase Order")))
+            << responder.lastPrompt().toStdString();
+        return trips;
+    };
+    auto editor = openKind(kind);
+    tiz::bench::prepareEditorHeader(*editor, kind);
+    editor->setHeader(QStringLiteral("POrdKey"), 500);
+    editor->setHeader(QStringLiteral("POrdNomer"), QStringLiteral("PO-500"));
+    fillLines(*editor, kind, 10);
+    const long long saveNew = saveAnsweringNo(*editor);
+    editor->rsD.setValueAt(5, editor->rsD.fieldIndex(QStringLiteral("ToDayReceiv")), 9);
+    editor->RecalcTotals();
+    const long long resave = saveAnsweringNo(*editor);
+    EXPECT_EQ(count(QStringLiteral("PaymentDetailVen WHERE Payment = 'POrder' AND InvKey = 500")), 1);
+    EXPECT_EQ(count(QStringLiteral("ReceiverDetail WHERE ReceiverNomer = ? AND ToDayReceiv = 9"),
+                    { Value(editor->pbInvNomer) }),
+              1);
+    std::fprintf(stderr, "Receiver under an order: save new %lld, re-save %lld\n", saveNew, resave);
+    if (onServer()) {
+        EXPECT_LE(saveNew, kMostSaveTrips);
+        EXPECT_LE(resave, kMostSaveTrips);
+    }
+}
+
 // A customer payment applied to 10 and to 200 invoices.
 TEST_F(EditorTripsDbTest, PaymentOpensAndSavesInAFewRoundTrips)
 {

@@ -80,9 +80,14 @@ std::optional<bool> DocumentNumbers::lockRow(const QString &lockSql)
     return found;
 }
 
-std::optional<bool> DocumentNumbers::takenByOther(const QString &number, std::int64_t ownKey)
+std::optional<bool> DocumentNumbers::takenByOther(const QString &number, std::int64_t ownKey,
+                                                  std::vector<db::BatchStep> alsoRead)
 {
     const db::BatchStep read = takenRead(number);
+    if (!alsoRead.empty()) {
+        alsoRead.insert(alsoRead.begin(), read);
+        m_connection.readAhead(alsoRead);
+    }
     db::Statement rows = m_connection.prepare(read.sql, db::Connection::StatementUse::Once);
     if (!rows.isValid() || !rows.exec(read.values))
         return std::nullopt;

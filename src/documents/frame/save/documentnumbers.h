@@ -50,7 +50,10 @@ public:
 
     // True when a document other than `ownKey` (0 or less: a new document)
     // has `number`; nullopt when the lookup failed (see errors()).
-    std::optional<bool> takenByOther(const QString &number, std::int64_t ownKey);
+    // `alsoRead`: the caller's next reads, sent along (outside a
+    // transaction, as results read ahead).
+    std::optional<bool> takenByOther(const QString &number, std::int64_t ownKey,
+                                     std::vector<db::BatchStep> alsoRead = {});
     // The kind's LastNum column := number, which takes the lock as well (a
     // kind without the column only takes the lock). The check of the number
     // by takenByOther() is read in the same round trip, and `before` (as

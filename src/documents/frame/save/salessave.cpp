@@ -274,7 +274,8 @@ bool SalesSave::numberFree(const QString &number)
     }
     DocumentNumbers numbers(m_editor.connection(), *m_editor.kind());
     const std::int64_t ownKey = m_editor.pbNew ? 0 : modFunctions::ToLong(tiz::Value(m_editor.pbInvKey)).value_or(0);
-    const std::optional<bool> taken = numbers.takenByOther(number, ownKey);
+    // The linked order's payments, which the questions read, come along.
+    const std::optional<bool> taken = numbers.takenByOther(number, ownKey, prepaymentReads());
     if (taken && !*taken)
         return true;
     QApplication::restoreOverrideCursor();
@@ -388,30 +389,61 @@ void SalesSave::restoreHeader()
     m_headerBefore.clear();
 }
 
+// Where the payments of a linked order are kept: only an invoice may name
+// a sales order whose payments it takes; a kind of its own names its
+// order's. nullptr: none.
+const PrepaymentSource *SalesSave::prepaymentSource() const
+{
+    const KindStrategies *own = m_editor.traits().strategies;
+    return m_editor.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) == 0 ? &salesOrderPrepayments()
+           : own                                                                        ? own->prepayments
+                                                                                        : nullptr;
+}
+
+// The key of the order the document names, whose payments it is offered.
+std::optional<std::int64_t> SalesSave::linkedOrderKey() const
+{
+    const PrepaymentSource *source = prepaymentSource();
+    if (!source)
+        return std::nullopt;
+    const tiz::Value key = m_editor.header(QString::fromLatin1(source->orderKeyColumn));
+    if (key.isEmptyOrNull() || Module1::NumOrZero(key) <= 0)
+        return std::nullopt;
+    return Module1::FieldNum(key).toInteger();
+}
+
+// The read of the linked order's payments (none without one), sent ahead
+// with the save's first reads.
+std::vector<db::BatchStep> SalesSave::prepaymentReads() const
+{
+    const PrepaymentSource *source = prepaymentSource();
+    const std::optional<std::int64_t> orderKey = linkedOrderKey();
+    if (!source || !orderKey)
+        return {};
+    return { PrepaymentMove(*source).paymentsRead(*orderKey) };
+}
+
 // Every question of the save, before anything is written.
 bool SalesSave::ask(Work &work)
 {
     DocumentEditor &e = m_editor;
     db::Connection &connection = e.connection();
     connection.clearErrors();
-    if (!work.lines.lines().empty() && !work.items.ask(connection, work.lines, m_typedItemQuestion))
+    // The order's payments stay read ahead through the typed items' look-ups.
+    if (!work.lines.lines().empty()
+        && !work.items.ask(connection, work.lines, m_typedItemQuestion, prepaymentReads()))
         return false;
-    const KindStrategies *kindOwn = e.traits().strategies;
-    if (kindOwn && kindOwn->askBeforeWrite && !kindOwn->askBeforeWrite(e, work.lines))
-        return false;
-    // Only an invoice may name a sales order whose payments it takes; a
-    // kind of its own names its order's.
     const KindStrategies *own = e.traits().strategies;
-    const PrepaymentSource *source = e.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) == 0
-                                         ? &salesOrderPrepayments()
-                                         : own ? own->prepayments : nullptr;
+    if (own && own->askBeforeWrite && !own->askBeforeWrite(e, work.lines))
+        return false;
+    const PrepaymentSource *source = prepaymentSource();
     if (!source)
         return true;
     work.prepayments = PrepaymentMove(*source);
-    const tiz::Value orderKey = e.header(QString::fromLatin1(source->orderKeyColumn));
-    if (orderKey.isEmptyOrNull() || Module1::NumOrZero(orderKey) <= 0)
+    const std::optional<std::int64_t> orderKey = linkedOrderKey();
+    if (!orderKey)
         return true;
-    return work.prepayments.ask(connection, Module1::FieldNum(orderKey).toInteger(),
+    return work.prepayments.ask(connection, *orderKey,
                                 Module1::FieldText(e.header(QString::fromLatin1(source->orderNumberColumn))).toText(),
                                 work.number);
 }

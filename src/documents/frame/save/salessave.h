@@ -19,6 +19,7 @@ namespace tiz::documents {
 class DocumentEditor;
 class LineRewrite;
 class PrepaymentMove;
+struct PrepaymentSource;
 class TypedItems;
 
 // "&Save" of the sales editor. Refusals and questions come first; then the
@@ -63,6 +64,9 @@ private:
     void stamp();
     void setRemembered(const QString &column, const tiz::Value &value);
     void restoreHeader();
+    const PrepaymentSource *prepaymentSource() const;
+    std::optional<std::int64_t> linkedOrderKey() const;
+    std::vector<db::BatchStep> prepaymentReads() const;
     bool ask(Work &work);
     bool store(Work &work, bool &refused);
     void refuseNumber();
