@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
-
-namespace tiz::db {
-struct BatchStep;
-}
 
 namespace tiz::documents {
 
@@ -68,6 +66,15 @@ struct KindStrategies
     // The queries the kind's questions (askBeforeWrite) run, read from a
     // server together with the check of the number.
     std::vector<db::BatchStep> (*readsBeforeAsk)(const DocumentEditor &editor) = nullptr;
+    // The kind's reads that the save sends after the lines it writes, in
+    // the same round trip, for writesWithNumber below.
+    void (*readsWithLines)(DocumentEditor &editor, const LineRewrite &lines,
+                           std::vector<db::BatchStep> &reads) = nullptr;
+    // The kind's writes after the lines and the moved payments, added to
+    // `writes`: they travel with the lock on the last number used, ahead of
+    // it. False fails the save (the connection holds the reason).
+    bool (*writesWithNumber)(DocumentEditor &editor, const LineRewrite &lines,
+                             std::vector<db::BatchStep> &writes) = nullptr;
 };
 
 // The line grid's three column set-ups of a kind: at load, after a screen

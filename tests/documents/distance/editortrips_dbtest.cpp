@@ -47,8 +47,8 @@ struct KindLimits
 
 const KindLimits kKinds[] = {
     { "Invoice", kMostOpenTrips, 5, kMostSaveTrips, 6 },
-    { "POrder", kMostOpenTrips, 7, 8, 7 },
-    { "Receiver", kMostOpenTrips, 8, 9, 6 },
+    { "POrder", kMostOpenTrips, kMostSaveTrips, kMostSaveTrips, 7 },
+    { "Receiver", kMostOpenTrips, kMostSaveTrips, kMostSaveTrips, 6 },
     { "WorkOrder", kMostOpenTrips, kMostSaveTrips, kMostSaveTrips, kMostOpenTrips },
     { "Transfer", kMostOpenTrips, kMostSaveTrips, kMostSaveTrips, kMostOpenTrips },
 };
@@ -249,6 +249,53 @@ TEST_F(EditorTripsDbTest, StockMovesForACustomerSaveInAFewRoundTrips)
             EXPECT_LE(trips.saveNew, kMostSaveTrips);
             EXPECT_LE(trips.resave, kMostSaveTrips);
         }
+    }
+}
+
+// A receipt under a purchase order with a payment on it: the save reads the
+// order's payments for its question along with its first read, so a save
+// and a re-save stay within the limit, and the question still names the
+// payment each time (No: it stays on the order).
+TEST_F(EditorTripsDbTest, ReceiptUnderAnOrderSavesInAFewRoundTrips)
+{
+    const QString kind = QStringLiteral("Receiver");
+    run(QStringLiteral("INSERT INTO POrder (POrdKey, POrdNomer, Vendor) VALUES (500, 'PO-500', 1)"));
+    run(QStringLiteral("INSERT INTO PaymentDetailVen (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount)"
+                       " VALUES ('VP1', 'POrder', 500, 'PO-500', 25)"));
+    {
+        auto warm = openKind(kind);
+        tiz::bench::prepareEditorHeader(*warm, kind);
+        fillLines(*warm, kind, 2);
+        ASSERT_TRUE(saved(*warm));
+    }
+    auto saveAnsweringNo = [this](DocumentEditor &editor) {
+        const int before = responder.messages().size();
+        responder.answerMessage(tiz::ui::vbNo);
+        editor.SetChanged(true);
+        const long long trips = tripsOf([&] { editor.cmdUpdate_Click(); });
+        EXPECT_FALSE(editor.pbNew);
+        EXPECT_EQ(responder.messages().size(), before + 1);
+        EXPECT_TRUE(responder.lastPrompt().startsWith(QStringLiteral("You have Payment # VP1; to Purchase Order")))
+            << responder.lastPrompt().toStdString();
+        return trips;
+    };
+    auto editor = openKind(kind);
+    tiz::bench::prepareEditorHeader(*editor, kind);
+    editor->setHeader(QStringLiteral("POrdKey"), 500);
+    editor->setHeader(QStringLiteral("POrdNomer"), QStringLiteral("PO-500"));
+    fillLines(*editor, kind, 10);
+    const long long saveNew = saveAnsweringNo(*editor);
+    editor->rsD.setValueAt(5, editor->rsD.fieldIndex(QStringLiteral("ToDayReceiv")), 9);
+    editor->RecalcTotals();
+    const long long resave = saveAnsweringNo(*editor);
+    EXPECT_EQ(count(QStringLiteral("PaymentDetailVen WHERE Payment = 'POrder' AND InvKey = 500")), 1);
+    EXPECT_EQ(count(QStringLiteral("ReceiverDetail WHERE ReceiverNomer = ? AND ToDayReceiv = 9"),
+                    { Value(editor->pbInvNomer) }),
+              1);
+    std::fprintf(stderr, "Receiver under an order: save new %lld, re-save %lld\n", saveNew, resave);
+    if (onServer()) {
+        EXPECT_LE(saveNew, kMostSaveTrips);
+        EXPECT_LE(resave, kMostSaveTrips);
     }
 }
 

@@ -7,12 +7,17 @@
 
 namespace tiz::documents {
 
+db::BatchStep ReceivedAmounts::query(std::int64_t orderKey)
+{
+    return { QStringLiteral("SELECT Total, DateReceived FROM Receiver WHERE POrdKey = ?"),
+             { tiz::Value(static_cast<long long>(orderKey)) } };
+}
+
 std::optional<ReceivedAmounts> ReceivedAmounts::read(db::Connection &connection, std::int64_t orderKey)
 {
-    db::Statement rows = connection.prepare(
-        QStringLiteral("SELECT Total, DateReceived FROM Receiver WHERE POrdKey = ?"),
-        db::Connection::StatementUse::Once);
-    if (!rows.isValid() || !rows.exec({ tiz::Value(static_cast<long long>(orderKey)) }))
+    const db::BatchStep step = query(orderKey);
+    db::Statement rows = connection.prepare(step.sql, db::Connection::StatementUse::Once);
+    if (!rows.isValid() || !rows.exec(step.values))
         return std::nullopt;
     ReceivedAmounts received;
     totals::ExactSum total;

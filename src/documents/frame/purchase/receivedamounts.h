@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
 #include "platform/db/value.h"
 
 #include <cstdint>
@@ -20,6 +21,8 @@ struct ReceivedAmounts
 
     // nullopt when the read failed (see the connection's errors).
     static std::optional<ReceivedAmounts> read(db::Connection &connection, std::int64_t orderKey);
+    // The query read() runs, to be read ahead.
+    static db::BatchStep query(std::int64_t orderKey);
 };
 
 }  // namespace tiz::documents

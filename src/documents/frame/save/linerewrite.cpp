@@ -210,7 +210,7 @@ std::vector<db::BatchStep> LineRewrite::stepsOver(const QString &table, const st
 // their position are written, all in one batch.
 bool LineRewrite::write(db::Connection &connection, const QString &table,
                         const std::optional<QString> &storedNumber, const LinesAsRead &asRead,
-                        std::vector<db::BatchStep> *alongside) const
+                        std::vector<db::BatchStep> *alongside, std::vector<db::BatchStep> readsAfter) const
 {
     std::vector<StoredLine> stored;
     m_previousKeys.clear();
@@ -242,10 +242,12 @@ bool LineRewrite::write(db::Connection &connection, const QString &table,
         steps.insert(steps.end(), alongside->begin(), alongside->end());
     if (steps.empty())
         return true;
+    steps.insert(steps.end(), std::make_move_iterator(readsAfter.begin()), std::make_move_iterator(readsAfter.end()));
     if (!connection.executeBatch(steps))
         return false;
     if (alongside)
-        std::move(steps.begin() + std::ptrdiff_t(own), steps.end(), alongside->begin());
+        std::move(steps.begin() + std::ptrdiff_t(own), steps.begin() + std::ptrdiff_t(own + alongside->size()),
+                  alongside->begin());
     return true;
 }
 
