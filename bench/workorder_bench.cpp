@@ -27,8 +27,8 @@
 //   and 1,000 lines; they must be the same.
 
 #include "documents/frame/documenteditor.h"
-#include "documents/frame/stockmove/assemblyentry.h"
-#include "documents/frame/stockmove/stockmoveheader.h"
+#include "documents/stockmove/assemblyentry.h"
+#include "documents/stockmove/stockmoveheader.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"

@@ -6,8 +6,8 @@
 
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/party/partyheader.h"
-#include "documents/frame/stockmove/assemblyentry.h"
-#include "documents/frame/stockmove/stockmoveheader.h"
+#include "documents/stockmove/assemblyentry.h"
+#include "documents/stockmove/stockmoveheader.h"
 #include "platform/db/recordset.h"
 
 #include <QComboBox>

@@ -12,8 +12,8 @@
 #include "core/values/numericconversion.h"
 #include "core/windows/dlgyesno.h"
 #include "core/windows/messages.h"
-#include "documents/frame/stockmove/locationquestion.h"
-#include "documents/frame/stockmove/stockmoveheader.h"
+#include "documents/frame/locationquestion.h"
+#include "documents/stockmove/stockmoveheader.h"
 #include "platform/db/connection.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "core/editors/recordeditors.h"
 #include "documents/frame/documenteditor.h"
-#include "documents/frame/purchase/reorderlines.h"
+#include "documents/purchasing/order/reorderlines.h"
 #include "platform/ui/dialogs.h"
 
 namespace tiz::documents {

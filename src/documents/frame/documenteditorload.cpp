@@ -15,7 +15,7 @@
 #include "documents/frame/newheaderrow.h"
 #include "documents/frame/salesheader.h"
 #include "documents/frame/save/salessave.h"
-#include "documents/frame/stockmove/stockmoveheader.h"
+#include "documents/stockmove/stockmoveheader.h"
 #include "documents/frame/party/partyheader.h"
 #include "platform/db/connection.h"
 #include "platform/grid/fieldbinder.h"

@@ -8,7 +8,7 @@
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/salesheader.h"
 #include "documents/frame/lines/saleslines.h"
-#include "documents/frame/stockmove/stockmoveheader.h"
+#include "documents/stockmove/stockmoveheader.h"
 #include "platform/grid/gridview.h"
 #include "platform/ui/dialogs.h"
 #include "templates/designer/opentemplatedesigner.h"

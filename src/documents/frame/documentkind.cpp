@@ -3,8 +3,8 @@
 #include "core/numbering/numbering.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/output/outputdescriptor.h"
-#include "documents/frame/purchase/purchaseorderkind.h"
-#include "documents/frame/stockmove/stockmovekind.h"
+#include "documents/purchasing/order/purchaseorderkind.h"
+#include "documents/stockmove/stockmovekind.h"
 
 namespace tiz::documents {
 

@@ -9,8 +9,8 @@
 
 #include "documents/frame/party/partyheader.h"
 #include "documents/frame/save/salessave.h"
-#include "documents/frame/stockmove/assemblyentry.h"
-#include "documents/frame/stockmove/stockmoveheader.h"
+#include "documents/stockmove/assemblyentry.h"
+#include "documents/stockmove/stockmoveheader.h"
 #include "documents/payments/payment.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
 #include "platform/ui/responder.h"

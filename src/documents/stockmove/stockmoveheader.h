@@ -1,0 +1,93 @@
+#pragma once
+
+#include "documents/stockmove/assemblycomposition.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tiz::documents {
+
+class AssemblyEntry;
+class DocumentEditor;
+struct DocumentKind;
+
+// The header of the documents that move stock (work orders, transfers):
+// the destination location, the produced assembly of a work order, the
+// salesperson and the inert customer/job combo; what the load reads of the
+// rows that arrive, the transfer's layout and what every activation of a
+// transfer hides again. A child of its editor, made once per editor.
+class StockMoveHeader : public QObject
+{
+    Q_OBJECT
+public:
+    explicit StockMoveHeader(DocumentEditor &editor);
+    ~StockMoveHeader() override;
+
+    // Load steps, called by the frame's load in this order.
+    // The section's captions (not bold).
+    void beginLoad();
+    // A stored order is edited as the kind its transaction type names;
+    // true when the kind changed.
+    bool reconcileKind();
+    // The location, salesperson and line-location lists; the produced or
+    // arriving rows; the print option.
+    void afterHeaderCombos();
+    // The title, before the screen template.
+    void beforeTemplate();
+
+    // Every activation of a transfer hides the assembly again.
+    void activated();
+    // The combos the first activation walks through (visible ones only).
+    QList<QWidget *> focusWalk() const;
+    // The status combo's colour for a status code (others keep theirs).
+    void colourStatus(int code);
+
+    // The destination combo: a choice, and the typed name when it is left.
+    void cmbWarehouseD_Click();
+    void cmbWarehouseD_LostFocus();
+
+    bool isTransfer() const;
+    AssemblyEntry &assembly() const { return *m_assembly; }
+
+    std::int32_t mbDestLocationKey = 0;
+    // The composition the save was told to store over the stored one.
+    std::optional<std::vector<CompositionRow>> compositionToStore;
+    AssemblyComposition::Stored compositionStored;
+
+    // This editor's own controls (objectName = the control's name).
+    QLineEdit *txtProductNomer = nullptr, *txtProductName = nullptr, *txtQuantity = nullptr,
+              *txtPrice = nullptr, *txtTotal = nullptr, *txtSerial = nullptr;
+    QPushButton *cmdProductM = nullptr;
+    QComboBox *cmbWarehouseD = nullptr, *cmbCustomer = nullptr, *cmbSalesPerson = nullptr;
+    QLabel *shipToLabel = nullptr;  // lblLabels(26)
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void placeHeader();
+    void connectHandlers();
+    // The produced row of a work order (by OrdKey) and the first arriving
+    // row of a transfer give the destination and the job customer.
+    void readProducedRow();
+    void readFirstArrival();
+    void transferLayout();
+    void selectDestination();
+    void copyAddress(std::int32_t location);
+    void refillDestinations();
+
+    DocumentEditor &m_editor;
+    AssemblyEntry *m_assembly = nullptr;
+    QGridLayout *m_grid = nullptr;
+};
+
+}  // namespace tiz::documents

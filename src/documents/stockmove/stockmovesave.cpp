@@ -1,0 +1,345 @@
+#include "documents/stockmove/stockmovesave.h"
+
+#include "core/connection/companysettings.h"
+#include "core/values/fieldvalues.h"
+#include "core/values/numericconversion.h"
+#include "documents/frame/documenteditor.h"
+#include "documents/frame/documenttraits.h"
+#include "documents/frame/save/linerewrite.h"
+#include "documents/stockmove/assemblycomposition.h"
+#include "documents/stockmove/assemblyentry.h"
+#include "documents/stockmove/stockmoveheader.h"
+#include "documents/stockmove/stockmovetotals.h"
+#include "platform/db/batchstep.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/ui/dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <cmath>
+
+namespace tiz::documents {
+
+namespace stockmovesave_detail {
+
+    using tiz::Value;
+
+    double headerNumber(const DocumentEditor &editor, const char *column)
+    {
+        return Module1::NumOrZero(Module1::FieldNum(editor.header(QLatin1String(column))));
+    }
+
+    // A cost rounded to `places` decimals, halves to the even digit (the
+    // default rounding mode's).
+    double costHalfEven(double value, int places)
+    {
+        const double scale = std::pow(10.0, places);
+        return std::nearbyint(value * scale) / scale;
+    }
+
+    double boxNumber(const QLineEdit *box) { return modFunctions::ToDouble(Value(box->text())); }
+
+    // A refusal: its message under the hourglass's normal pointer, the focus on the box.
+    bool refuse(QWidget *box, const char *message)
+    {
+        QApplication::restoreOverrideCursor();
+        ui::msgBox(QString::fromLatin1(message));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (box && box->isVisible() && box->isEnabled())
+            box->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+
+    bool headerComplete(DocumentEditor &editor)
+    {
+        const StockMoveHeader &h = *editor.stockMove();
+        if (editor.pbManufacture) {
+            if (h.txtProductNomer->text().trimmed().isEmpty() || h.assembly().mbAssemblyKey < 1)
+                return refuse(h.txtProductNomer, "You must enter the Inventory Assembly name");
+            return true;
+        }
+        // A source combo hidden by the screen template is not asked for.
+        if (editor.cmbWarehouse->isVisibleTo(&editor) && editor.cmbWarehouse->currentText().trimmed().isEmpty())
+            return refuse(editor.cmbWarehouse, "You must enter the Source Location");
+        if (h.cmbWarehouseD->currentText().trimmed().isEmpty())
+            return refuse(h.cmbWarehouseD, "You must enter the Destination Location");
+        return true;
+    }
+
+    void totalsInput(const DocumentEditor &editor, totals::TotalsHeaderInput &input)
+    {
+        input = StockMoveTotals::input(input, editor.header(QStringLiteral("CalcTax2")),
+                                       editor.header(QStringLiteral("TaxShipping2")));
+    }
+
+    // Every line is kept out of the sales figures (InvKey -3); a coded line
+    // of no kind is an inventory part.
+    void prepareLines(DocumentEditor &, LineRewrite &lines)
+    {
+        const int itemType = lines.columnOf("ItemType");
+        const int invKey = lines.columnOf("InvKey");
+        for (LineRewrite::Line &line : lines.lines()) {
+            const bool coded = !Module1::FieldText(line[LineRewrite::ProductCode]).toText().trimmed().isEmpty();
+            if (itemType >= 0 && coded && Module1::NumOrZero(Module1::FieldNum(line[size_t(itemType)])) == 0)
+                line[size_t(itemType)] = Value(2);
+            if (invKey >= 0)
+                line[size_t(invKey)] = Value(-3);
+        }
+    }
+
+    bool fail(db::Connection &connection, const QString &reason)
+    {
+        if (connection.errors().isEmpty())
+            connection.setError(0, reason);
+        return false;
+    }
+
+    // The assembly's cost and list price are the order's subtotal per unit
+    // made (a quantity of 0 counts as 1), its sales price the Price box.
+    bool writeAssemblyPrices(DocumentEditor &editor, std::int64_t assembly)
+    {
+        const StockMoveHeader &h = *editor.stockMove();
+        double quantity = boxNumber(h.txtQuantity);
+        if (quantity == 0)
+            quantity = 1;
+        const double cost = costHalfEven(boxNumber(editor.txtFields[13]) / quantity, Module1::gPriceDecimals);
+        const QString description = h.txtProductName->text();
+        QList<Value> values { cost, cost, boxNumber(h.txtPrice) };
+        QString sql = QStringLiteral("UPDATE Product SET YourCost = ?, ListPrice = ?, SalesPrice = ?");
+        if (!description.isEmpty()) {
+            sql += QStringLiteral(", InvDescription = ?");
+            values << Value(description);
+        }
+        values << Value(static_cast<long long>(assembly));
+        db::Connection &connection = editor.connection();
+        if (!connection.execute(sql + QStringLiteral(" WHERE ProductKey = ?"), values))
+            return false;
+        if (connection.rowsAffected() == 0)
+            return fail(connection, QStringLiteral("The assembly %1 is no longer in the item list.")
+                                        .arg(h.txtProductNomer->text().trimmed()));
+        return true;
+    }
+
+    // The produced row's values, in the order of kProducedColumns.
+    const char *const kProducedColumns[] = { "ProductKey", "ProductCode", "Description", "ToDayReceiv",
+                                             "UnitPrice",  "Costs",       "ReceivPrice", "Serial",
+                                             "Warehouse",  "Customer",    "Status",      "ItemType",
+                                             "ReceiverNomer" };
+
+    QList<Value> producedValues(const DocumentEditor &editor, std::int64_t assembly)
+    {
+        const StockMoveHeader &h = *editor.stockMove();
+        const double price = boxNumber(h.txtPrice);
+        const std::int32_t destination = h.mbDestLocationKey == 0 ? 1 : h.mbDestLocationKey;
+        return { Value(static_cast<long long>(assembly)), Value(h.txtProductNomer->text()),
+                 Value(h.txtProductName->text()), boxNumber(h.txtQuantity), price, price, price,
+                 Value(h.txtSerial->text()), Value(destination), Value(editor.pbCustomer),
+                 headerNumber(editor, "Status"), Value(12), Value(QStringLiteral("m")) };
+    }
+
+    // The order's own produced row: the one its OrdKey names when that is a
+    // produced assembly; any other row it may name is left alone.
+    std::optional<std::int64_t> ownProducedRow(db::Connection &connection, double ordKey, bool &failed)
+    {
+        failed = false;
+        if (ordKey <= 0)
+            return std::nullopt;
+        connection.clearErrors();
+        const Value found = connection.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM ReceiverDetail WHERE RecDetKey = ? AND ReceiverNomer = 'm'"
+                           " AND ItemType = 12"),
+            { Value(static_cast<long long>(ordKey)) });
+        if (!connection.errors().isEmpty() || !found.isNumber()) {
+            failed = true;
+            return std::nullopt;
+        }
+        return found.toInteger() > 0 ? std::optional<std::int64_t>(std::int64_t(ordKey)) : std::nullopt;
+    }
+
+    bool writeProducedRow(DocumentEditor &editor, std::int64_t assembly, std::int64_t documentKey)
+    {
+        db::Connection &connection = editor.connection();
+        QList<Value> values = producedValues(editor, assembly);
+        bool failed = false;
+        const std::optional<std::int64_t> own = ownProducedRow(connection, headerNumber(editor, "OrdKey"), failed);
+        if (failed)
+            return false;
+        QStringList names;
+        for (const char *name : kProducedColumns)
+            names << QLatin1String(name);
+        if (own) {
+            values << Value(static_cast<long long>(*own));
+            return connection.execute(QStringLiteral("UPDATE ReceiverDetail SET %1 = ? WHERE RecDetKey = ?")
+                                          .arg(names.join(QStringLiteral(" = ?, "))),
+                                      values);
+        }
+        std::vector<db::BatchStep> steps;
+        steps.push_back({ QStringLiteral("INSERT INTO ReceiverDetail (%1) VALUES (?%2) RETURNING RecDetKey")
+                              .arg(names.join(QLatin1Char(',')), QStringLiteral(",?").repeated(int(names.size()) - 1)),
+                          values });
+        if (!connection.executeBatch(steps))
+            return false;
+        if (steps[0].returnedRows.empty() || steps[0].returnedRows[0].empty())
+            return fail(connection, QStringLiteral("The produced assembly's row was not given a key."));
+        const Value key = steps[0].returnedRows[0][0];
+        if (!connection.execute(QStringLiteral("UPDATE Invoice SET OrdKey = ? WHERE InvKey = ?"),
+                                { key, Value(static_cast<long long>(documentKey)) }))
+            return false;
+        return connection.rowsAffected() == 1 || fail(connection, QStringLiteral("The work order was not found."));
+    }
+
+    std::optional<std::vector<std::int64_t>> arrivingRows(db::Connection &connection, std::int64_t documentKey)
+    {
+        db::Statement rows = connection.prepare(
+            QStringLiteral("SELECT RecDetKey FROM ReceiverDetail WHERE Transfer = ? ORDER BY RecDetKey"),
+            db::Connection::StatementUse::Once);
+        if (!rows.isValid() || !rows.exec({ Value(static_cast<long long>(documentKey)) }))
+            return std::nullopt;
+        std::vector<std::int64_t> keys;
+        while (rows.next())
+            keys.push_back(rows.value(0).toInteger());
+        if (rows.failed())
+            return std::nullopt;
+        return keys;
+    }
+
+    // One arriving row per line at the destination, rewritten position by
+    // position over the transfer's stored ones; rows left over go.
+    bool writeArrivingRows(DocumentEditor &editor, const LineRewrite &lines, std::int64_t documentKey)
+    {
+        db::Connection &connection = editor.connection();
+        const std::optional<std::vector<std::int64_t>> stored = arrivingRows(connection, documentKey);
+        if (!stored)
+            return false;
+        const Value transfer(static_cast<long long>(documentKey));
+        const Value destination(editor.stockMove()->mbDestLocationKey);
+        const Value status = headerNumber(editor, "Status");
+        std::vector<db::BatchStep> steps;
+        size_t row = 0;
+        for (const LineRewrite::Line &line : lines.lines()) {
+            QList<Value> values { transfer,
+                                  line[LineRewrite::ProductKey],
+                                  line[LineRewrite::ProductCode],
+                                  line[LineRewrite::Description],
+                                  line[LineRewrite::Quantity],
+                                  line[LineRewrite::UnitPrice],
+                                  destination,
+                                  Value(QStringLiteral("t")),
+                                  status };
+            if (row < stored->size()) {
+                values << Value(static_cast<long long>((*stored)[row]));
+                steps.push_back({ QStringLiteral("UPDATE ReceiverDetail SET Transfer = ?, ProductKey = ?,"
+                                                 " ProductCode = ?, Description = ?, ToDayReceiv = ?, UnitPrice = ?,"
+                                                 " Warehouse = ?, ReceiverNomer = ?, Status = ? WHERE RecDetKey = ?"),
+                                  values });
+            } else {
+                steps.push_back({ QStringLiteral("INSERT INTO ReceiverDetail (Transfer, ProductKey, ProductCode,"
+                                                 " Description, ToDayReceiv, UnitPrice, Warehouse, ReceiverNomer,"
+                                                 " Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                  values });
+            }
+            ++row;
+        }
+        for (; row < stored->size(); ++row)
+            steps.push_back({ QStringLiteral("DELETE FROM ReceiverDetail WHERE RecDetKey = ?"),
+                              { Value(static_cast<long long>((*stored)[row])) } });
+        return steps.empty() || connection.executeBatch(steps);
+    }
+
+    // A work order whose components differ from its assembly's composition
+    // offers to store them as the composition; the answer is kept for the write.
+    bool askComposition(DocumentEditor &editor, const LineRewrite &lines)
+    {
+        StockMoveHeader *h = editor.stockMove();
+        if (!h)
+            return true;
+        h->compositionToStore.reset();
+        if (!editor.pbManufacture)
+            return true;
+        const std::vector<CompositionRow> next
+            = AssemblyComposition::fromLines(lines, boxNumber(h->txtQuantity));
+        if (next.empty())
+            return true;
+        const std::optional<AssemblyComposition::Stored> stored
+            = AssemblyComposition::read(editor.connection(), h->assembly().mbAssemblyKey);
+        if (!stored)
+            return false;
+        if (!AssemblyComposition::differs(next, stored->rows))
+            return true;
+        QApplication::restoreOverrideCursor();
+        const int answer = ui::msgBox(QStringLiteral("Do you want to save composition of the inventory assembly?"),
+                                      ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
+                                      QStringLiteral("Composition of the product"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (answer == ui::vbYes) {
+            h->compositionToStore = next;
+            h->compositionStored = *stored;
+        }
+        return true;
+    }
+
+    bool writeComposition(DocumentEditor &editor, std::int64_t assembly)
+    {
+        StockMoveHeader &h = *editor.stockMove();
+        if (!h.compositionToStore)
+            return true;
+        const bool written = AssemblyComposition::write(editor.connection(), assembly, h.compositionStored,
+                                                        *h.compositionToStore);
+        h.compositionToStore.reset();
+        return written;
+    }
+
+    bool writeWithSave(DocumentEditor &editor, const LineRewrite &lines, std::int64_t documentKey)
+    {
+        if (!editor.stockMove())
+            return fail(editor.connection(), QStringLiteral("The order has no header of its own."));
+        if (editor.pbManufacture) {
+            const std::int64_t assembly = editor.stockMove()->assembly().mbAssemblyKey;
+            return writeAssemblyPrices(editor, assembly) && writeProducedRow(editor, assembly, documentKey)
+                && writeComposition(editor, assembly);
+        }
+        return writeArrivingRows(editor, lines, documentKey);
+    }
+
+    // The copy from a sales order is the "&Edit" menu's entry here.
+    void adopt(DocumentEditor &editor)
+    {
+        for (QAction *action : editor.findChildren<QAction *>())
+            if (action->objectName() == QLatin1String("mnuCorrespondingOrder"))
+                action->setVisible(true);
+    }
+
+}  // namespace stockmovesave_detail
+
+const LineColumns &stockMoveLineColumns()
+{
+    static const LineColumns columns = [] {
+        LineColumns own = salesLineColumns();
+        own.columns << "InvKey";
+        return own;
+    }();
+    return columns;
+}
+
+const KindStrategies &stockMoveStrategies()
+{
+    using namespace stockmovesave_detail;
+    static const KindStrategies strategies = [] {
+        KindStrategies s {};
+        s.adopt = &adopt;
+        s.prepareLines = &prepareLines;
+        s.writeWithSave = &writeWithSave;
+        s.numberTakenText = "Sorry, but this Number in use.";
+        s.numberTakenStoredText = "Sorry, but this  Number in use.";
+        s.totalsInput = &totalsInput;
+        s.headerComplete = &headerComplete;
+        s.askBeforeWrite = &askComposition;
+        return s;
+    }();
+    return strategies;
+}
+
+}  // namespace tiz::documents
