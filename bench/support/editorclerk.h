@@ -22,7 +22,7 @@ namespace tiz::bench {
 // a sales kind customer 1.
 inline void prepareEditorHeader(documents::DocumentEditor &editor, const QString &kind)
 {
-    if (auto *header = editor.stockMove()) {
+    if (auto *header = documents::StockMoveHeader::of(editor)) {
         if (kind == QLatin1String("WorkOrder")) {
             header->txtProductNomer->setText(QStringLiteral("Table"));
             header->assembly().txtProductNomer_LostFocus();

@@ -15,7 +15,7 @@
 #include "documents/frame/newheaderrow.h"
 #include "documents/frame/salesheader.h"
 #include "documents/frame/save/salessave.h"
-#include "documents/stockmove/stockmoveheader.h"
+#include "documents/frame/kindheader.h"
 #include "documents/frame/party/partyheader.h"
 #include "platform/db/connection.h"
 #include "platform/grid/fieldbinder.h"
@@ -204,12 +204,12 @@ bool DocumentEditor::Form_Load()
         adoptKind(*kind);
         restorePlacement();
         applyKind();
-        if (m_stockMove)
-            m_stockMove->beginLoad();
+        if (m_kindHeader)
+            m_kindHeader->beginLoad();
         readAheadDocument();
         openHeader();
-        if (m_stockMove)
-            m_stockMove->reconcileKind();
+        if (m_kindHeader)
+            m_kindHeader->reconcileKind();
         chkCalcPrice->setChecked(Module1::FieldText(header(QStringLiteral("Payment"))).toText()
                                  == QLatin1String("Y"));
         if (pbNew && traits().newShipToFromCompany)
@@ -218,8 +218,8 @@ bool DocumentEditor::Form_Load()
         m_connection.recordReads();
         fillHeaderCombos();
         std::vector<db::BatchStep> kindReads = m_connection.takeRecordedReads();
-        if (m_stockMove)
-            m_stockMove->afterHeaderCombos();
+        if (m_kindHeader)
+            m_kindHeader->afterHeaderCombos();
         readPrintOption();
         proposeNumber();
         if (pbCustomer > 0 && pbNew) {
@@ -244,8 +244,8 @@ bool DocumentEditor::Form_Load()
         QFont title = lblCaption->font();
         title.setPointSize(14);
         lblCaption->setFont(title);
-        if (m_stockMove)
-            m_stockMove->beforeTemplate();
+        if (m_kindHeader)
+            m_kindHeader->beforeTemplate();
         m_connection.recordReads();
         ApplyScreenTemplate();
         for (db::BatchStep &read : m_connection.takeRecordedReads())

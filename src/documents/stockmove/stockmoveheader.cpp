@@ -71,6 +71,11 @@ StockMoveHeader::StockMoveHeader(DocumentEditor &editor) : QObject(&editor), m_e
 
 StockMoveHeader::~StockMoveHeader() = default;
 
+StockMoveHeader *StockMoveHeader::of(const DocumentEditor &editor)
+{
+    return dynamic_cast<StockMoveHeader *>(editor.kindHeader());
+}
+
 bool StockMoveHeader::isTransfer() const
 {
     return m_editor.pbRegim.compare(QLatin1String(transferKind().kind), Qt::CaseInsensitive) == 0;

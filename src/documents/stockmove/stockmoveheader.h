@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/frame/kindheader.h"
 #include "documents/stockmove/assemblycomposition.h"
 
 #include <QList>
@@ -24,31 +25,35 @@ struct DocumentKind;
 // salesperson and the inert customer/job combo; what the load reads of the
 // rows that arrive, the transfer's layout and what every activation of a
 // transfer hides again. A child of its editor, made once per editor.
-class StockMoveHeader : public QObject
+class StockMoveHeader : public QObject, public KindHeader
 {
     Q_OBJECT
 public:
     explicit StockMoveHeader(DocumentEditor &editor);
     ~StockMoveHeader() override;
 
+    // The editor's own header when it edits a work order or a transfer;
+    // nullptr for other kinds.
+    static StockMoveHeader *of(const DocumentEditor &editor);
+
     // Load steps, called by the frame's load in this order.
     // The section's captions (not bold).
-    void beginLoad();
+    void beginLoad() override;
     // A stored order is edited as the kind its transaction type names;
     // true when the kind changed.
-    bool reconcileKind();
+    bool reconcileKind() override;
     // The location, salesperson and line-location lists; the produced or
     // arriving rows; the print option.
-    void afterHeaderCombos();
+    void afterHeaderCombos() override;
     // The title, before the screen template.
-    void beforeTemplate();
+    void beforeTemplate() override;
 
     // Every activation of a transfer hides the assembly again.
     void activated();
     // The combos the first activation walks through (visible ones only).
-    QList<QWidget *> focusWalk() const;
+    QList<QWidget *> focusWalk() const override;
     // The status combo's colour for a status code (others keep theirs).
-    void colourStatus(int code);
+    void colourStatus(int code) override;
 
     // The destination combo: a choice, and the typed name when it is left.
     void cmbWarehouseD_Click();

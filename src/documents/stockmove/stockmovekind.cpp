@@ -6,6 +6,8 @@
 #include "documents/frame/output/outputdescriptor.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/screentemplatemap.h"
+#include "documents/stockmove/jobcustomer.h"
+#include "documents/stockmove/stockmoveheader.h"
 #include "documents/stockmove/stockmovesave.h"
 
 namespace tiz::documents {
@@ -126,6 +128,10 @@ namespace stockmovekind_detail {
                 nullptr, &stockMoveColumnSetups(), "&Customer List", "Pa&yment under the Invoice", true,
             };
             own.strategies = &stockMoveStrategies();
+            own.kindHeader = [](DocumentEditor &editor) -> KindHeader * { return new StockMoveHeader(editor); };
+            own.partyHeader = [](DocumentEditor &editor) -> std::unique_ptr<PartyHeader> {
+                return std::make_unique<JobCustomer>(editor);
+            };
             own.output = &stockMoveOutput();
             // Print and "Paid &Amount" show the stored order only.
             own.paidFollowsChanges = true;

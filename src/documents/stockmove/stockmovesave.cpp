@@ -55,7 +55,7 @@ namespace stockmovesave_detail {
 
     bool headerComplete(DocumentEditor &editor)
     {
-        const StockMoveHeader &h = *editor.stockMove();
+        const StockMoveHeader &h = *StockMoveHeader::of(editor);
         if (editor.pbManufacture) {
             if (h.txtProductNomer->text().trimmed().isEmpty() || h.assembly().mbAssemblyKey < 1)
                 return refuse(h.txtProductNomer, "You must enter the Inventory Assembly name");
@@ -101,7 +101,7 @@ namespace stockmovesave_detail {
     // made (a quantity of 0 counts as 1), its sales price the Price box.
     bool writeAssemblyPrices(DocumentEditor &editor, std::int64_t assembly)
     {
-        const StockMoveHeader &h = *editor.stockMove();
+        const StockMoveHeader &h = *StockMoveHeader::of(editor);
         double quantity = boxNumber(h.txtQuantity);
         if (quantity == 0)
             quantity = 1;
@@ -131,7 +131,7 @@ namespace stockmovesave_detail {
 
     QList<Value> producedValues(const DocumentEditor &editor, std::int64_t assembly)
     {
-        const StockMoveHeader &h = *editor.stockMove();
+        const StockMoveHeader &h = *StockMoveHeader::of(editor);
         const double price = boxNumber(h.txtPrice);
         const std::int32_t destination = h.mbDestLocationKey == 0 ? 1 : h.mbDestLocationKey;
         return { Value(static_cast<long long>(assembly)), Value(h.txtProductNomer->text()),
@@ -215,7 +215,7 @@ namespace stockmovesave_detail {
         if (!stored)
             return false;
         const Value transfer(static_cast<long long>(documentKey));
-        const Value destination(editor.stockMove()->mbDestLocationKey);
+        const Value destination(StockMoveHeader::of(editor)->mbDestLocationKey);
         const Value status = headerNumber(editor, "Status");
         std::vector<db::BatchStep> steps;
         size_t row = 0;
@@ -253,7 +253,7 @@ namespace stockmovesave_detail {
     // offers to store them as the composition; the answer is kept for the write.
     bool askComposition(DocumentEditor &editor, const LineRewrite &lines)
     {
-        StockMoveHeader *h = editor.stockMove();
+        StockMoveHeader *h = StockMoveHeader::of(editor);
         if (!h)
             return true;
         h->compositionToStore.reset();
@@ -283,7 +283,7 @@ namespace stockmovesave_detail {
 
     bool writeComposition(DocumentEditor &editor, std::int64_t assembly)
     {
-        StockMoveHeader &h = *editor.stockMove();
+        StockMoveHeader &h = *StockMoveHeader::of(editor);
         if (!h.compositionToStore)
             return true;
         const bool written = AssemblyComposition::write(editor.connection(), assembly, h.compositionStored,
@@ -294,10 +294,10 @@ namespace stockmovesave_detail {
 
     bool writeWithSave(DocumentEditor &editor, const LineRewrite &lines, std::int64_t documentKey)
     {
-        if (!editor.stockMove())
+        if (!StockMoveHeader::of(editor))
             return fail(editor.connection(), QStringLiteral("The order has no header of its own."));
         if (editor.pbManufacture) {
-            const std::int64_t assembly = editor.stockMove()->assembly().mbAssemblyKey;
+            const std::int64_t assembly = StockMoveHeader::of(editor)->assembly().mbAssemblyKey;
             return writeAssemblyPrices(editor, assembly) && writeProducedRow(editor, assembly, documentKey)
                 && writeComposition(editor, assembly);
         }

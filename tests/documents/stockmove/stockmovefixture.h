@@ -9,6 +9,7 @@
 #include "documents/frame/lines/saleslines.h"
 #include "documents/stockmove/assemblyentry.h"
 #include "documents/stockmove/stockmoveheader.h"
+#include "documents/stockmove/stockmoveinstaller.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/db/statement.h"
@@ -36,6 +37,12 @@ struct OrderLine
 class StockMoveTest : public EditorFixture
 {
 protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        documents::registerStockMoveKinds();
+    }
+
     void TearDown() override
     {
         core::RecordPickers::install(QStringLiteral("CustomerListN"), {});
@@ -56,10 +63,10 @@ protected:
         return editor;
     }
 
-    static documents::StockMoveHeader &header(documents::DocumentEditor &editor) { return *editor.stockMove(); }
+    static documents::StockMoveHeader &header(documents::DocumentEditor &editor) { return *documents::StockMoveHeader::of(editor); }
     static documents::AssemblyEntry &assembly(documents::DocumentEditor &editor)
     {
-        return editor.stockMove()->assembly();
+        return documents::StockMoveHeader::of(editor)->assembly();
     }
     // The window became active again (a picker closed, the user came back).
     static void activate(documents::DocumentEditor &editor)

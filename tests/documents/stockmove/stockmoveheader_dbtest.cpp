@@ -2,7 +2,7 @@
 
 #include "core/connection/companysettings.h"
 #include "core/editors/recordeditors.h"
-#include "documents/frame/documenteditorinstaller.h"
+#include "documents/stockmove/stockmoveinstaller.h"
 #include "platform/ui/dialogs.h"
 
 #include <QComboBox>
@@ -283,10 +283,9 @@ namespace {
 // order for the work-order mode and for a manufacture, whatever was stored.
 TEST_F(StockMoveHeaderTest, OpenedThroughTheRecordEditors)
 {
-    tiz::documents::installDocumentEditors([this] { return &db(); });
+    tiz::documents::installStockMoveEditors([this] { return &db(); });
     const auto uninstall = qScopeGuard([] {
-        for (const char *editor : { "Invoice", "POrder", "InvoiceO" })
-            tiz::core::RecordEditors::install(QLatin1String(editor), {});
+        tiz::core::RecordEditors::install(QStringLiteral("InvoiceO"), {});
     });
     ASSERT_TRUE(tiz::core::RecordEditors::isInstalled(QStringLiteral("InvoiceO")));
     struct Case

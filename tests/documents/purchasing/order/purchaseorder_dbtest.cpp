@@ -9,6 +9,7 @@
 #include "core/settings/modini.h"
 #include "documents/frame/lines/saleslines.h"
 #include "documents/purchasing/order/reorderlines.h"
+#include "documents/stockmove/stockmoveinstaller.h"
 #include "platform/db/statement.h"
 #include "layouts/preview/fixedlayoutpreview.h"
 #include "preview/window/previewopener.h"
@@ -814,6 +815,7 @@ TEST_F(PurchaseOrderDbTest, HelpOverviewOpensTheHelpFile)
         return true;
     });
     folder.writeFile("kelmot.chm", "help");
+    tiz::documents::registerStockMoveKinds();
     const QStringList kinds { "Invoice", "Estimate", "Order", "SaleReceipt", "WorkOrder", "Transfer", "POrder" };
     for (const QString &kind : kinds) {
         SCOPED_TRACE(kind.toStdString());

@@ -4,6 +4,7 @@
 
 #include "documents/frame/editorfixture.h"
 #include "documents/frame/party/partyheader.h"
+#include "documents/purchasing/order/purchaseorderinstaller.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 
@@ -27,6 +28,12 @@ struct OrderLine
 class PurchaseOrderTest : public EditorFixture
 {
 protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        documents::registerPurchaseOrderKind();
+    }
+
     std::unique_ptr<documents::DocumentEditor> openOrder(std::int64_t key = -1, std::int32_t vendor = -1)
     {
         auto editor = std::make_unique<documents::DocumentEditor>(db());
