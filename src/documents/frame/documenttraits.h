@@ -4,12 +4,15 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tiz::documents {
 
 class DocumentEditor;
+class KindHeader;
 class LineRewrite;
+class PartyHeader;
 struct DocumentKind;
 struct LineColumns;
 struct OutputDescriptor;
@@ -119,7 +122,7 @@ struct DocumentTraits
     const char *partyMenu;            // the "&Edit" entry of the party button
     const char *paymentMenu;          // the "&Edit" entry of the payments
     // Goods leave a source location for a destination or an assembly
-    // (work orders, transfers): the header of the StockMoveHeader.
+    // (work orders, transfers): no terms, shipping or tax item boxes.
     bool movesStock = false;
     // The defaults below are the purchase order's.
     bool vendorCopiesAddress = true;            // the vendor's bill-to block and discount
@@ -134,6 +137,12 @@ struct DocumentTraits
     // Print, Preview, E-mail and the other output commands; nullptr: the
     // frame's buttons say the commands are not available yet.
     const OutputDescriptor *output = nullptr;
+    // The kind's own header beside the frame's boxes, made once per editor
+    // when it first takes the kind (a child of the editor); nullptr: none.
+    KindHeader *(*kindHeader)(DocumentEditor &editor) = nullptr;
+    // Made with the kind's own header: its party header in place of the
+    // frame's; nullptr: the frame's.
+    std::unique_ptr<PartyHeader> (*partyHeader)(DocumentEditor &editor) = nullptr;
 };
 
 // The traits of a kind: its own, or the sales editor's.

@@ -9,10 +9,12 @@
 
 #include "documents/frame/party/partyheader.h"
 #include "documents/frame/save/salessave.h"
-#include "documents/frame/stockmove/assemblyentry.h"
-#include "documents/frame/stockmove/stockmoveheader.h"
+#include "documents/stockmove/assemblyentry.h"
+#include "documents/stockmove/stockmoveheader.h"
 #include "documents/payments/payment.h"
+#include "documents/purchasing/order/purchaseorderinstaller.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
+#include "documents/stockmove/stockmoveinstaller.h"
 #include "platform/ui/responder.h"
 #include "support/editorclerk.h"
 #include "support/latencyproxy.h"
@@ -62,6 +64,8 @@ protected:
         if (HasFatalFailure())
             return;
         tiz::documents::installReceivingEditor({});
+        tiz::documents::registerPurchaseOrderKind();
+        tiz::documents::registerStockMoveKinds();
         run(QStringLiteral("INSERT INTO Warehouse (PKey, FullName, InActive) VALUES (2, 'Shop', 0), (3, 'Yard', 0)"));
         run(QStringLiteral("INSERT INTO Customer (CustomerKey, CustomNomer, FullName) VALUES (1, 'C1', 'Carla')"));
         run(QStringLiteral("INSERT INTO Vendor (VendorKey, VendorNomer, FullName) VALUES (1, 'V1', 'Vera')"));

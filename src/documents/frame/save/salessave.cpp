@@ -10,7 +10,7 @@
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/party/vendorheader.h"
-#include "documents/frame/purchase/receivedamounts.h"
+#include "documents/frame/party/receivedamounts.h"
 #include "documents/frame/save/prepaymentmove.h"
 #include "documents/frame/save/receiptfollow.h"
 #include "documents/frame/save/typeditems.h"

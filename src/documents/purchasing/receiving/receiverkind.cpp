@@ -3,7 +3,7 @@
 #include "core/numbering/numbering.h"
 #include "documents/frame/documentkind.h"
 #include "documents/frame/documenttraits.h"
-#include "documents/frame/output/outputdescriptor.h"
+#include "documents/purchasing/receiving/receiveroutput.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/save/prepaymentmove.h"
 #include "documents/frame/screentemplatemap.h"
