@@ -12,6 +12,7 @@
 #include "documents/frame/stockmove/assemblyentry.h"
 #include "documents/frame/stockmove/stockmoveheader.h"
 #include "documents/payments/payment.h"
+#include "documents/purchasing/adjustment/frmadjust.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
 #include "platform/ui/responder.h"
 #include "support/editorclerk.h"
@@ -204,6 +205,86 @@ TEST_F(EditorTripsDbTest, DocumentEditorsOpenAndSaveInAFewRoundTrips)
                 EXPECT_LE(trips.resave, limits.resave);
             }
         }
+    }
+}
+
+// A new document of each kind, opened after the kind's first document of
+// the session was opened and saved, and again after a document was saved
+// since (its next number differs from the one the last new document
+// checked).
+TEST_F(EditorTripsDbTest, NewDocumentsOpenInAFewRoundTrips)
+{
+    for (const char *kindName : { "Invoice", "POrder", "Receiver" }) {
+        const QString kind = QLatin1String(kindName);
+        SCOPED_TRACE(kindName);
+        {
+            auto warm = openKind(kind);
+            tiz::bench::prepareEditorHeader(*warm, kind);
+            fillLines(*warm, kind, 2);
+            ASSERT_TRUE(saved(*warm));
+        }
+        QString previous;
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            std::unique_ptr<DocumentEditor> editor;
+            const long long trips = tripsOf([&] { editor = openKind(kind); });
+            // The new document proposes the number after the last one saved
+            // and holds one empty line.
+            const QString number = editor->header(editor->numberColumn()).toText().trimmed();
+            EXPECT_FALSE(number.isEmpty());
+            EXPECT_NE(number, previous);
+            previous = number;
+            EXPECT_EQ(editor->rsD.recordCount(), 1);
+            std::fprintf(stderr, "%s new: %lld\n", kindName, trips);
+            if (onServer()) {
+                EXPECT_LE(trips, kMostOpenTrips);
+            }
+            tiz::bench::prepareEditorHeader(*editor, kind);
+            fillLines(*editor, kind, 3);
+            ASSERT_TRUE(saved(*editor));
+            EXPECT_EQ(editor->pbInvNomer.trimmed(), number);
+        }
+    }
+}
+
+// A new adjustment lists every inventory part with its stock; its save
+// stores the counted differences.
+TEST_F(EditorTripsDbTest, NewAdjustmentOpensInAFewRoundTrips)
+{
+    auto openCount = [this] {
+        auto window = std::make_unique<tiz::documents::frmAdjust>(program());
+        window->pbReceiverKey = -1;
+        window->pbNew = true;
+        window->pbReceiverNomer = QStringLiteral("novyireceiverdlja");
+        EXPECT_TRUE(window->Form_Load()) << responder.lastPrompt().toStdString();
+        return window;
+    };
+    auto countAndSave = [](tiz::documents::frmAdjust &window) {
+        tiz::db::Recordset &rows = window.rsD;
+        const int counted = rows.fieldIndex("NewQuantity"), onHand = rows.fieldIndex("On_Hand");
+        for (int row = 0; row < 3; ++row)
+            rows.setValueAt(row, counted, QString::number(rows.valueAt(row, onHand).toDouble() + 1));
+        window.RecalcAdjustment();
+        window.SetChanged(true);
+        return window.cmdUpdate_Click();
+    };
+    ASSERT_TRUE(countAndSave(*openCount()));
+    QString previous;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::unique_ptr<tiz::documents::frmAdjust> window;
+        const long long trips = tripsOf([&] { window = openCount(); });
+        EXPECT_GE(window->rsD.recordCount(), kItems);
+        const QString number = window->header(QStringLiteral("ReceiverNomer")).toText().trimmed();
+        EXPECT_FALSE(number.isEmpty());
+        EXPECT_NE(number, previous);
+        previous = number;
+        std::fprintf(stderr, "Adjustment new: %lld\n", trips);
+        if (onServer()) {
+            EXPECT_LE(trips, kMostOpenTrips);
+        }
+        ASSERT_TRUE(countAndSave(*window)) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(count(QStringLiteral("ReceiverDetail WHERE ReceiverNomer = ?"), { Value(number) }), 3);
     }
 }
 
