@@ -134,6 +134,8 @@ bool frmAdjust::Form_Load()
     restorePlacement();
     Module1::WaitCursor hourglass;
     try {
+        // On a server the reads of the last load go ahead in one exchange;
+        // this load's are recorded for the next.
         using core::RememberedReads;
         using namespace frmadjustload_detail;
         std::vector<db::BatchStep> ahead = RememberedReads::of(pbNew ? kNewCountReads : kListReads);
