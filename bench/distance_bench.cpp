@@ -12,9 +12,10 @@
 //
 // Every editor kind (sales, purchase order, receipt, work order, transfer,
 // adjustment, and the payment at 10 and 200 applications) reports the
-// round trips of its open, its new document, and its save new and re-save
-// at 10 and 1,000 lines, with the targets checked: target_trips (at most
-// 4 to open, 6 to save, the LastNum lock held for at most 2 trips) and
+// round trips of its open, its new document, a line entered (after 10 and
+// after 1,000 lines), and its save new and re-save at 10 and 1,000 lines,
+// with the targets checked: target_trips (at most 4 to open, 2 to enter a
+// line, 6 to save, the LastNum lock held for at most 2 trips) and
 // meets_target (1 or 0); at 10 ms also within_time (an open in 80 ms, a
 // save of 10 lines in 120 ms). TIZ_PROXY_LOG names a file that logs every
 // statement sent, turn by turn.
@@ -508,6 +509,49 @@ void PaymentSave(benchmark::State &state)
     }
 }
 
+// A new customer payment opened for customer 1.
+void PaymentNew(benchmark::State &state)
+{
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    db::Connection &connection = proxiedConnection(delay);
+    for (auto _ : state) {
+        documents::Payment editor(connection);
+        editor.pbRegim = QStringLiteral("Payment");
+        editor.pbPaymentKey = QStringLiteral("-1");
+        editor.pbNew = true;
+        editor.pbCustomer = 1;
+        const Measure m = measure([&] { editor.Form_Load(); });
+        report(state, QStringLiteral("paymentnew"), delay, m.seconds, double(m.trips));
+        reportTarget(state, delay, m, kMostOpenTrips, kMostOpenMsAt10);
+    }
+}
+
+// A stored customer payment of `count` applications saved again with one
+// amount changed.
+void PaymentResave(benchmark::State &state)
+{
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    const int count = int(state.range(1));
+    db::Connection &connection = proxiedConnection(delay);
+    for (auto _ : state) {
+        documents::Payment editor(connection);
+        prepareNewPayment(editor, count);
+        editor.SetChanged(true);
+        editor.cmdUpdate_Click();
+        if (editor.pbNew)
+            return state.SkipWithError("the payment was not stored");
+        editor.rsD.setValueAt(count / 2, editor.rsD.fieldIndex("PaidAmount"), 7.0);
+        editor.SetChanged(true);
+        const Measure m = measure([&editor] { editor.cmdUpdate_Click(); });
+        report(state, QStringLiteral("paymentresave%1").arg(count), delay, m.seconds, double(m.trips));
+        reportTarget(state, delay, m, kMostSaveTrips, count <= 10 ? kMostSaveMsAt10 : 0);
+    }
+}
+
 // An editor of the sales frame's kinds (all but the payment and the
 // adjustment), prepared as a clerk would before a save.
 std::unique_ptr<documents::DocumentEditor> openKind(db::Connection &connection, const QString &kind,
@@ -533,7 +577,31 @@ void prepareKind(documents::DocumentEditor &editor, const QString &kind, int lin
 }
 
 // The kinds of the sales frame, by the step measured.
-enum class KindStep { Open, New, SaveNew, Resave };
+enum class KindStep { Open, New, SaveNew, Resave, Line };
+
+// The most round trips of entering a line (its item's code and quantity).
+constexpr long long kMostLineTrips = 2;
+
+// A line entered after `lines` lines of a new document of the kind: item 7
+// by its code, then a quantity of 3.
+Measure enterLine(documents::DocumentEditor &editor, const QString &kind)
+{
+    db::Recordset &rows = editor.rsD;
+    const int row = rows.recordCount();
+    rows.insertNew(row);
+    grid::RecordsetModel &model = *editor.grdDataGrid->recordsetModel();
+    const int code = rows.fieldIndex("ProductCode");
+    const int quantity = rows.fieldIndex(kind == QLatin1String("Receiver") ? "ToDayReceiv" : "Quantity");
+    const Measure m = measure([&] {
+        editor.lines()->editStarted(row, code);
+        model.setData(model.index(row, code), QStringLiteral("IT0000007"));
+        editor.lines()->editStarted(row, quantity);
+        model.setData(model.index(row, quantity), QStringLiteral("3"));
+    });
+    if (rows.valueAt(row, rows.fieldIndex("ProductKey")).toInteger() != 7)
+        return { -1, m.trips };
+    return m;
+}
 
 void KindSteps(benchmark::State &state, const char *kindName, KindStep step)
 {
@@ -556,6 +624,12 @@ void KindSteps(benchmark::State &state, const char *kindName, KindStep step)
         long long lock = -1;
         if (step == KindStep::New) {
             m = measure([&] { openKind(connection, kind, -1); });
+        } else if (step == KindStep::Line) {
+            auto editor = openKind(connection, kind, -1);
+            prepareKind(*editor, kind, lines);
+            m = enterLine(*editor, kind);
+            if (m.seconds < 0)
+                return state.SkipWithError("the line did not take the item");
         } else {
             auto editor = openKind(connection, kind, -1);
             prepareKind(*editor, kind, lines);
@@ -584,8 +658,11 @@ void KindSteps(benchmark::State &state, const char *kindName, KindStep step)
         report(state, QStringLiteral("%1/%2/%3").arg(kind).arg(int(step)).arg(lines), delay, m.seconds,
                double(m.trips), double(lock));
         const bool open = step == KindStep::Open || step == KindStep::New;
-        reportTarget(state, delay, m, open ? kMostOpenTrips : kMostSaveTrips,
-                     open ? kMostOpenMsAt10 : (lines <= 10 ? kMostSaveMsAt10 : 0), lock);
+        if (step == KindStep::Line)
+            reportTarget(state, delay, m, kMostLineTrips, 0);
+        else
+            reportTarget(state, delay, m, open ? kMostOpenTrips : kMostSaveTrips,
+                         open ? kMostOpenMsAt10 : (lines <= 10 ? kMostSaveMsAt10 : 0), lock);
     }
 }
 
@@ -610,6 +687,18 @@ void AdjustmentSteps(benchmark::State &state, KindStep step)
         Measure m;
         if (step == KindStep::New) {
             m = measure([&] { openAdjustment(-1); });
+        } else if (step == KindStep::Line) {
+            // A count typed on the item's row after `lines` rows counted.
+            auto window = openAdjustment(-1);
+            db::Recordset &rows = window->rsD;
+            const int counted = rows.fieldIndex("NewQuantity"), onHand = rows.fieldIndex("On_Hand");
+            const int last = qMin(lines, rows.recordCount() - 1);
+            for (int row = 0; row < last; ++row)
+                rows.setValueAt(row, counted, QString::number(rows.valueAt(row, onHand).toDouble() + 1));
+            grid::RecordsetModel &model = *window->grdDataGrid->recordsetModel();
+            m = measure([&] { model.setData(model.index(last, counted), QStringLiteral("7")); });
+            if (rows.valueAt(last, counted).toText() != QLatin1String("7"))
+                return state.SkipWithError("the row did not take the count");
         } else {
             auto window = openAdjustment(-1);
             db::Recordset &rows = window->rsD;
@@ -631,8 +720,11 @@ void AdjustmentSteps(benchmark::State &state, KindStep step)
         }
         report(state, QStringLiteral("adjust/%1/%2").arg(int(step)).arg(lines), delay, m.seconds, double(m.trips));
         const bool open = step == KindStep::Open || step == KindStep::New;
-        reportTarget(state, delay, m, open ? kMostOpenTrips : kMostSaveTrips,
-                     open ? kMostOpenMsAt10 : (lines <= 10 ? kMostSaveMsAt10 : 0));
+        if (step == KindStep::Line)
+            reportTarget(state, delay, m, kMostLineTrips, 0);
+        else
+            reportTarget(state, delay, m, open ? kMostOpenTrips : kMostSaveTrips,
+                         open ? kMostOpenMsAt10 : (lines <= 10 ? kMostSaveMsAt10 : 0));
     }
 }
 
@@ -677,7 +769,7 @@ BENCHMARK(ResaveOneQuantity)->ArgsProduct({ { 0, 1, 10 }, { 1000 } })->Iteration
 
 BENCHMARK(QuantityChange)->ArgsProduct({ { 0, 1, 10 }, { 500, 5000 } })->Iterations(kRepeats)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(PaymentSave)->ArgsProduct({ { 0, 1, 10 }, { 10, 200 } })->Iterations(kRepeats)->UseManualTime()
+BENCHMARK(PaymentSave)->ArgsProduct({ { 0, 1, 10, 20 }, { 10, 200 } })->Iterations(kRepeats)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ItemOnHandFigure)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -699,7 +791,8 @@ int registerKindBenchmarks()
     {
         const char *name;
         KindStep step;
-    } steps[] = { { "Open", KindStep::Open }, { "New", KindStep::New }, { "SaveNew", KindStep::SaveNew },
+    } steps[] = { { "Open", KindStep::Open },       { "New", KindStep::New },
+                  { "Line", KindStep::Line },       { "SaveNew", KindStep::SaveNew },
                   { "Resave", KindStep::Resave } };
     for (const char *kind : { "Invoice", "POrder", "Receiver", "WorkOrder", "Transfer" })
         for (const auto &step : steps)
@@ -718,6 +811,16 @@ int registerKindBenchmarks()
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("PaymentNew", PaymentNew)
+        ->ArgsProduct({ delays })
+        ->Iterations(kRepeats)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PaymentResave", PaymentResave)
+        ->ArgsProduct({ delays, { 10, 200 } })
+        ->Iterations(kRepeats)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PaymentOpen", PaymentOpen)
         ->ArgsProduct({ delays, { 10, 200 } })
         ->Iterations(kRepeats)

@@ -125,10 +125,11 @@ QString raisePadded(const QString &candidate, const IsUsed &isUsed)
     }
     long long n = *start;
     QString next;
+    // The candidate's own padded form is known to be used: not asked again.
     do {
         next = padded(n, 7);
         ++n;
-    } while (isUsed(next));
+    } while (next == candidate || isUsed(next));
     return next;
 }
 

@@ -3,6 +3,7 @@
 
 #include "controls/statusline.h"
 #include "core/connection/companysettings.h"
+#include "core/connection/rememberedreads.h"
 #include "core/fillers/combofillers.h"
 #include "core/fillers/comboselection.h"
 #include "core/fillers/templatecombo.h"
@@ -27,7 +28,6 @@
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -140,21 +140,18 @@ const DocumentTraits &DocumentEditor::traits() const
 
 namespace {
 
-    // What the load of each kind read for its lists and template, to be read
-    // ahead at the next load (the results are always fresh: only the
-    // choice of queries comes from the last time).
-    QHash<QString, std::vector<db::BatchStep>> &kindReadsByKind()
+    // The kind's lists and template, read by every load of the kind.
+    QString listReads(const QString &kind)
     {
-        static QHash<QString, std::vector<db::BatchStep>> reads;
-        return reads;
+        return QStringLiteral("editor lists/") + kind;
     }
 
-    void rememberKindReads(const QString &kind, std::vector<db::BatchStep> reads)
+    // A new document's own reads (its defaults, the next number, the empty
+    // lines); the next number's check of last time has other values and
+    // runs on its own.
+    QString newDocumentReads(const QString &kind)
     {
-        constexpr size_t kMostReads = 64;  // a load that reads row by row is not replayed
-        if (reads.size() > kMostReads)
-            reads.clear();
-        kindReadsByKind().insert(kind.toLower(), std::move(reads));
+        return QStringLiteral("editor new/") + kind;
     }
 
 }  // namespace
@@ -162,7 +159,7 @@ namespace {
 std::vector<db::BatchStep> DocumentEditor::storedDocumentReads(std::int64_t key, const QString &number,
                                                                 std::optional<std::int64_t> customer) const
 {
-    std::vector<db::BatchStep> reads = kindReadsByKind().value(pbRegim.toLower());
+    std::vector<db::BatchStep> reads = core::RememberedReads::of(listReads(pbRegim));
     reads.push_back(headerRead(key));
     if (customer)
         reads.push_back(SalesHeader::customerRead(*customer));
@@ -189,8 +186,9 @@ void DocumentEditor::readAheadDocument()
         m_connection.readAhead(storedDocumentReads(documentKey(), pbInvNomer, std::nullopt));
         return;
     }
-    std::vector<db::BatchStep> reads = kindReadsByKind().value(pbRegim.toLower());
+    std::vector<db::BatchStep> reads = core::RememberedReads::of(listReads(pbRegim));
     reads.push_back(headerRead(documentKey()));
+    core::RememberedReads::append(reads, core::RememberedReads::of(newDocumentReads(pbRegim)));
     m_connection.readAhead(reads);
 }
 
@@ -210,36 +208,43 @@ bool DocumentEditor::Form_Load()
         if (m_kindHeader)
             m_kindHeader->beginLoad();
         readAheadDocument();
-        openHeader();
-        if (m_kindHeader)
-            m_kindHeader->reconcileKind();
-        chkCalcPrice->setChecked(Module1::FieldText(header(QStringLiteral("Payment"))).toText()
-                                 == QLatin1String("Y"));
-        if (pbNew && traits().newShipToFromCompany)
-            shipToCompany();
+        // The document's own reads and the kind's lists are recorded apart:
+        // the lists serve every load of the kind, the rest a new document.
+        using core::RememberedReads;
+        std::vector<db::BatchStep> documentReads = RememberedReads::during(m_connection, [this] {
+            openHeader();
+            if (m_kindHeader)
+                m_kindHeader->reconcileKind();
+            chkCalcPrice->setChecked(Module1::FieldText(header(QStringLiteral("Payment"))).toText()
+                                     == QLatin1String("Y"));
+            if (pbNew && traits().newShipToFromCompany)
+                shipToCompany();
+        });
         bindHeader();
-        m_connection.recordReads();
-        fillHeaderCombos();
-        if (m_kindHeader)
-            m_kindHeader->fillLists();
-        std::vector<db::BatchStep> kindReads = m_connection.takeRecordedReads();
-        if (m_kindHeader)
-            m_kindHeader->afterHeaderCombos();
-        readPrintOption();
-        proposeNumber();
-        if (pbCustomer > 0 && pbNew) {
-            setHeader(QString::fromLatin1(traits().partyColumn), pbCustomer);
-            if (traits().presetPartyLocks) {
-                cmdCustomer->setEnabled(false);
-                txtCustomNomer->setEnabled(false);
+        std::vector<db::BatchStep> kindReads = RememberedReads::during(m_connection, [this] {
+            fillHeaderCombos();
+            if (m_kindHeader)
+                m_kindHeader->fillLists();
+        });
+        RememberedReads::append(documentReads, RememberedReads::during(m_connection, [this] {
+            if (m_kindHeader)
+                m_kindHeader->afterHeaderCombos();
+            readPrintOption();
+            proposeNumber();
+            if (pbCustomer > 0 && pbNew) {
+                setHeader(QString::fromLatin1(traits().partyColumn), pbCustomer);
+                if (traits().presetPartyLocks) {
+                    cmdCustomer->setEnabled(false);
+                    txtCustomNomer->setEnabled(false);
+                }
             }
-        }
-        m_party->showParty();
-        showHeader();
-        openLines();
-        readShipped();
-        readReceived();
-        readPaid();
+            m_party->showParty();
+            showHeader();
+            openLines();
+            readShipped();
+            readReceived();
+            readPaid();
+        }));
         if (pbNew || !traits().recalcStoredAtLoad)
             SetChanged(false);
         else
@@ -251,11 +256,10 @@ bool DocumentEditor::Form_Load()
         lblCaption->setFont(title);
         if (m_kindHeader)
             m_kindHeader->beforeTemplate();
-        m_connection.recordReads();
-        ApplyScreenTemplate();
-        for (db::BatchStep &read : m_connection.takeRecordedReads())
-            kindReads.push_back(std::move(read));
-        rememberKindReads(pbRegim, std::move(kindReads));
+        RememberedReads::append(kindReads, RememberedReads::during(m_connection, [this] { ApplyScreenTemplate(); }));
+        RememberedReads::remember(listReads(pbRegim), std::move(kindReads));
+        if (pbNew)
+            RememberedReads::remember(newDocumentReads(pbRegim), std::move(documentReads));
         m_connection.readAhead({});  // what the load did not use is not kept
         SetChanged(false);
         mbLoaded = true;

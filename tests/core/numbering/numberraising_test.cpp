@@ -68,6 +68,24 @@ TEST(NumberRaising, PaddedGivesLowestFreeSevenDigitNumber)
     EXPECT_EQ(raisePadded("INV-A", usedAmong({"INV-A", "0000001"})), "0000002");
 }
 
+// Each number is asked about once: on a server every question is a round
+// trip.
+TEST(NumberRaising, PaddedAsksAboutEachNumberOnce)
+{
+    QStringList asked;
+    const IsUsed used = [&asked](const QString &number) {
+        asked << number;
+        return number == QLatin1String("0000042") || number == QLatin1String("0000043")
+            || number == QLatin1String("42");
+    };
+    EXPECT_EQ(raisePadded("0000042", used), "0000044");
+    EXPECT_EQ(asked, QStringList({ "0000042", "0000043", "0000044" }));
+    asked.clear();
+    // Another spelling of the number is asked about in the padded form.
+    EXPECT_EQ(raisePadded("42", used), "0000044");
+    EXPECT_EQ(asked, QStringList({ "42", "0000042", "0000043", "0000044" }));
+}
+
 TEST(NumberRaising, PlainKeepsPaddingAndCarries)
 {
     struct Case

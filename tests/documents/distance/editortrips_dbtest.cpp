@@ -13,6 +13,7 @@
 #include "documents/stockmove/stockmoveheader.h"
 #include "documents/payments/payment.h"
 #include "documents/purchasing/order/purchaseorderinstaller.h"
+#include "documents/purchasing/adjustment/frmadjust.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
 #include "documents/stockmove/stockmoveinstaller.h"
 #include "platform/ui/responder.h"
@@ -32,9 +33,8 @@ using tiz::documents::DocumentEditor;
 namespace {
 
 // The most round trips each step may take on the server: at most 4 to
-// open and 6 to save. The kinds whose saves (or new documents' opens) still
-// take more are held to what they take today, so that no change adds a
-// trip unnoticed.
+// open and 6 to save. The invoice's new save is held to the 5 it takes, so
+// that no change adds a trip unnoticed.
 constexpr long long kMostOpenTrips = 4;
 constexpr long long kMostSaveTrips = 6;
 
@@ -48,9 +48,9 @@ struct KindLimits
 };
 
 const KindLimits kKinds[] = {
-    { "Invoice", kMostOpenTrips, 5, kMostSaveTrips, 6 },
-    { "POrder", kMostOpenTrips, kMostSaveTrips, kMostSaveTrips, 7 },
-    { "Receiver", kMostOpenTrips, kMostSaveTrips, kMostSaveTrips, 6 },
+    { "Invoice", kMostOpenTrips, 5, kMostSaveTrips, kMostOpenTrips },
+    { "POrder", kMostOpenTrips, kMostSaveTrips, kMostSaveTrips, kMostOpenTrips },
+    { "Receiver", kMostOpenTrips, kMostSaveTrips, kMostSaveTrips, kMostOpenTrips },
     { "WorkOrder", kMostOpenTrips, kMostSaveTrips, kMostSaveTrips, kMostOpenTrips },
     { "Transfer", kMostOpenTrips, kMostSaveTrips, kMostSaveTrips, kMostOpenTrips },
 };
@@ -256,6 +256,45 @@ TEST_F(EditorTripsDbTest, StockMovesForACustomerSaveInAFewRoundTrips)
     }
 }
 
+// A new document of each kind, opened after the kind's first document of
+// the session was opened and saved, and again after a document was saved
+// since (its next number differs from the one the last new document
+// checked).
+TEST_F(EditorTripsDbTest, NewDocumentsOpenInAFewRoundTrips)
+{
+    for (const char *kindName : { "Invoice", "POrder", "Receiver" }) {
+        const QString kind = QLatin1String(kindName);
+        SCOPED_TRACE(kindName);
+        {
+            auto warm = openKind(kind);
+            tiz::bench::prepareEditorHeader(*warm, kind);
+            fillLines(*warm, kind, 2);
+            ASSERT_TRUE(saved(*warm));
+        }
+        QString previous;
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            std::unique_ptr<DocumentEditor> editor;
+            const long long trips = tripsOf([&] { editor = openKind(kind); });
+            // The new document proposes the number after the last one saved
+            // and holds one empty line.
+            const QString number = editor->header(editor->numberColumn()).toText().trimmed();
+            EXPECT_FALSE(number.isEmpty());
+            EXPECT_NE(number, previous);
+            previous = number;
+            EXPECT_EQ(editor->rsD.recordCount(), 1);
+            std::fprintf(stderr, "%s new: %lld\n", kindName, trips);
+            if (onServer()) {
+                EXPECT_LE(trips, kMostOpenTrips);
+            }
+            tiz::bench::prepareEditorHeader(*editor, kind);
+            fillLines(*editor, kind, 3);
+            ASSERT_TRUE(saved(*editor));
+            EXPECT_EQ(editor->pbInvNomer.trimmed(), number);
+        }
+    }
+}
+
 // A receipt under a purchase order with a payment on it: the save reads the
 // order's payments for its question along with its first read, so a save
 // and a re-save stay within the limit, and the question still names the
@@ -300,6 +339,47 @@ TEST_F(EditorTripsDbTest, ReceiptUnderAnOrderSavesInAFewRoundTrips)
     if (onServer()) {
         EXPECT_LE(saveNew, kMostSaveTrips);
         EXPECT_LE(resave, kMostSaveTrips);
+    }
+}
+
+// A new adjustment lists every inventory part with its stock; its save
+// stores the counted differences.
+TEST_F(EditorTripsDbTest, NewAdjustmentOpensInAFewRoundTrips)
+{
+    auto openCount = [this] {
+        auto window = std::make_unique<tiz::documents::frmAdjust>(program());
+        window->pbReceiverKey = -1;
+        window->pbNew = true;
+        window->pbReceiverNomer = QStringLiteral("novyireceiverdlja");
+        EXPECT_TRUE(window->Form_Load()) << responder.lastPrompt().toStdString();
+        return window;
+    };
+    auto countAndSave = [](tiz::documents::frmAdjust &window) {
+        tiz::db::Recordset &rows = window.rsD;
+        const int counted = rows.fieldIndex("NewQuantity"), onHand = rows.fieldIndex("On_Hand");
+        for (int row = 0; row < 3; ++row)
+            rows.setValueAt(row, counted, QString::number(rows.valueAt(row, onHand).toDouble() + 1));
+        window.RecalcAdjustment();
+        window.SetChanged(true);
+        return window.cmdUpdate_Click();
+    };
+    ASSERT_TRUE(countAndSave(*openCount()));
+    QString previous;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::unique_ptr<tiz::documents::frmAdjust> window;
+        const long long trips = tripsOf([&] { window = openCount(); });
+        EXPECT_GE(window->rsD.recordCount(), kItems);
+        const QString number = window->header(QStringLiteral("ReceiverNomer")).toText().trimmed();
+        EXPECT_FALSE(number.isEmpty());
+        EXPECT_NE(number, previous);
+        previous = number;
+        std::fprintf(stderr, "Adjustment new: %lld\n", trips);
+        if (onServer()) {
+            EXPECT_LE(trips, kMostOpenTrips);
+        }
+        ASSERT_TRUE(countAndSave(*window)) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(count(QStringLiteral("ReceiverDetail WHERE ReceiverNomer = ?"), { Value(number) }), 3);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "documents/purchasing/adjustment/frmadjust.h"
 
 #include "core/connection/companysettings.h"
+#include "core/connection/rememberedreads.h"
 #include "core/fillers/combofillers.h"
 #include "core/fillers/comboselection.h"
 #include "core/numbering/numbering.h"
@@ -81,6 +82,16 @@ namespace frmadjustload_detail {
         return qRound(pixels * 1440.0 / dpi);
     }
 
+    db::BatchStep headerRead(std::int64_t key)
+    {
+        return { QStringLiteral("select * from Receiver where ReceiverKey = ?"), { tiz::Value(key) } };
+    }
+
+    // What the last load read, sent ahead at the next: a new count's every
+    // read (its number, lists and item rows), a stored adjustment's lists.
+    const QString kNewCountReads = QStringLiteral("adjustment new");
+    const QString kListReads = QStringLiteral("adjustment lists");
+
     [[noreturn]] void raiseFrom(db::Connection &connection, const char *fallback)
     {
         const QString text = connection.errors().value(0).description;
@@ -123,12 +134,26 @@ bool frmAdjust::Form_Load()
     restorePlacement();
     Module1::WaitCursor hourglass;
     try {
-        openHeader();
-        fillCombos();
-        showParty();
-        m_binder->setRecordset(&rs);
-        m_binder->revert();
-        openItems();
+        // On a server the reads of the last load go ahead in one exchange;
+        // this load's are recorded for the next.
+        using core::RememberedReads;
+        using namespace frmadjustload_detail;
+        std::vector<db::BatchStep> ahead = RememberedReads::of(pbNew ? kNewCountReads : kListReads);
+        ahead.push_back(headerRead(pbNew ? -1 : pbReceiverKey));
+        m_connection.readAhead(ahead);
+        std::vector<db::BatchStep> loadReads = RememberedReads::during(m_connection, [this] { openHeader(); });
+        const std::vector<db::BatchStep> listReads = RememberedReads::during(m_connection, [this] { fillCombos(); });
+        RememberedReads::append(loadReads, listReads);
+        RememberedReads::append(loadReads, RememberedReads::during(m_connection, [this] {
+            showParty();
+            m_binder->setRecordset(&rs);
+            m_binder->revert();
+            openItems();
+        }));
+        RememberedReads::remember(kListReads, listReads);
+        if (pbNew)
+            RememberedReads::remember(kNewCountReads, std::move(loadReads));
+        m_connection.readAhead({});  // what the load did not use is not kept
         RecalcAdjustment();
         SetChanged(false);
         mbLoaded = true;
@@ -142,8 +167,8 @@ bool frmAdjust::Form_Load()
 void frmAdjust::openHeader()
 {
     m_binder->setRecordset(nullptr);
-    if (!rs.open(m_connection, QStringLiteral("select * from Receiver where ReceiverKey = ?"),
-                 { tiz::Value(pbNew ? std::int64_t(-1) : pbReceiverKey) }, db::LockType::Optimistic))
+    const db::BatchStep read = frmadjustload_detail::headerRead(pbNew ? -1 : pbReceiverKey);
+    if (!rs.open(m_connection, read.sql, read.values, db::LockType::Optimistic))
         frmadjustload_detail::raiseFrom(m_connection, "The adjustment could not be read.");
     rs.setUpdateTarget(QStringLiteral("Receiver"), QStringLiteral("ReceiverKey"));
     if (pbNew) {
