@@ -9,7 +9,6 @@
 #include "documents/payments/payment.h"
 #include "documents/payments/paymentreads.h"
 #include "platform/db/connection.h"
-#include "platform/db/failuremessages.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/dialogs.h"
@@ -54,9 +53,9 @@ bool PaymentSave::run()
     if (!e.kind() || !e.rs.isOpen() || !e.rsD.isOpen() || e.m_loadFailed)
         return false;
     // A save whose answer never came is looked for first: it is not stored twice.
-    if (m_unanswered) {
+    if (m_pending.isPending()) {
         bool stored = false;
-        if (!settleUnanswered(false, stored))
+        if (!settlePending(false, stored))
             return stored;
     }
     if (!numberPresent() || !partyPresent() || !numberFree())
@@ -65,6 +64,7 @@ bool PaymentSave::run()
         return false;
     std::int64_t newKey = 0;
     bool refused = false;
+    bool unanswered = false;
     {
         paymentsave_detail::SavePointer pointer;
         stamp();
@@ -74,13 +74,13 @@ bool PaymentSave::run()
             takeStored(newKey);
             return true;
         }
-        if (db::FailureMessages::isOutcomeUnknown(e.connection().errors()))
-            m_unanswered.emplace(e.connection(), QString::fromLatin1(e.side()->headerTable),
-                                 QStringLiteral("PaymentKey"), newKey, e.pbPaymentNomer, e.pbNew, stampedEdit);
+        unanswered = m_pending.keepIfUnanswered(e.connection(), QString::fromLatin1(e.side()->headerTable),
+                                                QStringLiteral("PaymentKey"), newKey, e.pbPaymentNomer, e.pbNew,
+                                                stampedEdit);
     }
-    if (m_unanswered) {
+    if (unanswered) {
         bool stored = false;
-        settleUnanswered(true, stored);
+        settlePending(true, stored);
         return stored;
     }
     if (refused)
@@ -108,25 +108,13 @@ void PaymentSave::takeStored(std::int64_t key)
 // was, and the editor now shows it so. Otherwise the clerk is told (not
 // stored, when `rightAfterSave`; not known yet) and the payment stays open,
 // still to be saved.
-bool PaymentSave::settleUnanswered(bool rightAfterSave, bool &stored)
+bool PaymentSave::settlePending(bool rightAfterSave, bool &stored)
 {
-    using Outcome = db::UnansweredCommit::Outcome;
-    stored = false;
-    const Outcome outcome = m_unanswered->settle(m_editor.connection(), rightAfterSave);
-    if (outcome == Outcome::Unknown) {
-        m_editor.SetChanged(true);
-        return false;
-    }
-    const std::int64_t key = m_unanswered->key();
-    m_unanswered.reset();
-    if (outcome == Outcome::Stored) {
-        takeStored(key);
-        stored = true;
-        return false;
-    }
-    if (rightAfterSave)
-        m_editor.SetChanged(true);
-    return !rightAfterSave;
+    const PendingSave::Step step = m_pending.settle(
+        m_editor.connection(), rightAfterSave, [this](std::int64_t key, const QString &) { takeStored(key); },
+        [this] { m_editor.SetChanged(true); });
+    stored = step == PendingSave::Step::Stored;
+    return step == PendingSave::Step::GoOn;
 }
 
 bool PaymentSave::numberPresent()
@@ -215,16 +203,11 @@ bool PaymentSave::store(std::int64_t &newKey, bool &refused)
         newKey = Module1::FieldNum(e.header(QStringLiteral("PaymentKey"))).toInteger();
         if (!e.rsD.updateBatch())
             return false;
-        DocumentNumbers numbers(connection, paymentsave_detail::numberedTableOf(*e.side()));
         // A new payment's number is recorded at once: the write is the lock.
-        // The number check below is read along with it.
-        if (!(e.pbNew ? numbers.record(number) : numbers.lock(number)))
-            return false;
-        const std::optional<bool> taken = numbers.takenByOther(number, newKey);
-        if (!taken)
-            return false;
-        if (*taken) {
-            refused = true;
+        const DocumentNumbers::Claim claim = DocumentNumbers(connection, paymentsave_detail::numberedTableOf(*e.side()))
+                                                 .claim(number, newKey, e.pbNew);
+        if (claim != DocumentNumbers::Claim::Free) {
+            refused = claim == DocumentNumbers::Claim::Taken;
             return false;
         }
         // The read-back after the save comes with the commit.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/frame/save/unansweredsave.h"
+#include "documents/frame/save/pendingsave.h"
 
 #include <QString>
 #include <cstdint>
@@ -33,11 +33,11 @@ private:
     void refuseNumber();
     void reportFailure();
     void takeStored(std::int64_t key);
-    bool settleUnanswered(bool rightAfterSave, bool &stored);
+    bool settlePending(bool rightAfterSave, bool &stored);
 
     Payment &m_editor;
     // A save whose commit got no answer, until it is known whether it stored.
-    std::optional<UnansweredSave> m_unanswered;
+    PendingSave m_pending;
 };
 
 }  // namespace tiz::documents

@@ -39,6 +39,7 @@ std::optional<PosSavedReceipt> PosReceiptSave::save(const PosReceiptHeader &head
                                                     const std::vector<PosLine> &lines)
 {
     m_connection.clearErrors();
+    m_attempted = PosSavedReceipt();
     try {
         db::Transaction transaction(m_connection);
         if (!transaction.isActive())
@@ -50,6 +51,8 @@ std::optional<PosSavedReceipt> PosReceiptSave::save(const PosReceiptHeader &head
         if (!number)
             return std::nullopt;
         const std::optional<std::int64_t> key = writeHeader(*number, header, totals);
+        if (key)
+            m_attempted = PosSavedReceipt { *key, *number };
         if (!key || !writeLines(*number, header.warehouse, lines))
             return std::nullopt;
         if (!transaction.commit())

@@ -94,6 +94,17 @@ std::optional<bool> DocumentNumbers::takenByOther(const QString &number, std::in
     return taken;
 }
 
+DocumentNumbers::Claim DocumentNumbers::claim(const QString &number, std::int64_t ownKey, bool recordLast)
+{
+    // The number check is read in the round trip that takes the lock.
+    if (!(recordLast ? record(number) : lock(number)))
+        return Claim::Failed;
+    const std::optional<bool> taken = takenByOther(number, ownKey);
+    if (!taken)
+        return Claim::Failed;
+    return *taken ? Claim::Taken : Claim::Free;
+}
+
 // An update of the row, which also locks it; the row is added (under the
 // table's lock) when the table has none.
 bool DocumentNumbers::record(const QString &number)

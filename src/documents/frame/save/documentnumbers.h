@@ -53,6 +53,15 @@ public:
     // by takenByOther() is read in the same round trip.
     bool record(const QString &number);
 
+    // What claim() found.
+    enum class Claim { Free, Taken, Failed };
+    // The number step of a save, inside its transaction once the
+    // document's rows are written: the lock (with `recordLast`, by
+    // recording the number as the last one used), then the check that no
+    // document but `ownKey` has `number`. Failed: see the connection's
+    // errors().
+    Claim claim(const QString &number, std::int64_t ownKey, bool recordLast);
+
 private:
     db::BatchStep takenRead(const QString &number) const;
     std::optional<bool> lockRow(const QString &lockSql);

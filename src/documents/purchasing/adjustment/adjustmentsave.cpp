@@ -63,6 +63,10 @@ bool AdjustmentSave::run()
     // An adjustment that did not load whole is never written.
     if (e.loadFailed() || !e.isLoaded() || !e.rs.isOpen() || !e.rsD.isOpen())
         return false;
+    // A save whose answer never came is looked for first: it is not stored twice.
+    const PendingSave::Step before = settlePending(false);
+    if (before != PendingSave::Step::GoOn)
+        return before == PendingSave::Step::Stored;
     if (!numberPresent())
         return false;
     if (!e.commitHeaderBoxes()) {
@@ -74,23 +78,46 @@ bool AdjustmentSave::run()
         return false;
     std::int64_t newKey = 0;
     bool refused = false;
+    bool unanswered = false;
     {
         Module1::WaitCursor hourglass;
         stamp();
         if (store(number, newKey, refused)) {
-            e.pbReceiverKey = newKey;
-            e.pbReceiverNomer = number;
-            e.pbNew = false;
-            e.SetChanged(false);
-            e.pbNeedSave = true;
+            takeStored(newKey, number);
             return true;
         }
+        unanswered = m_pending.keepIfUnanswered(e.connection(), QStringLiteral("Receiver"),
+                                                QStringLiteral("ReceiverKey"), newKey, number, e.pbNew,
+                                                e.header(QStringLiteral("DateEdit")));
     }
+    if (unanswered)
+        return settlePending(true) == PendingSave::Step::Stored;
     if (refused)
         refuseNumber();
     else
         reportFailure();
     return false;
+}
+
+// The adjustment is stored: the window closes on it.
+void AdjustmentSave::takeStored(std::int64_t key, const QString &number)
+{
+    frmAdjust &e = m_editor;
+    e.pbReceiverKey = key;
+    e.pbReceiverNomer = number;
+    e.pbNew = false;
+    e.SetChanged(false);
+    e.pbNeedSave = true;
+}
+
+// Looks whether the save whose commit got no answer stored the adjustment
+// (see PendingSave); while that is not known it stays to be saved.
+PendingSave::Step AdjustmentSave::settlePending(bool rightAfterSave)
+{
+    return m_pending.settle(
+        m_editor.connection(), rightAfterSave,
+        [this](std::int64_t key, const QString &number) { takeStored(key, number); },
+        [this] { m_editor.SetChanged(true); });
 }
 
 bool AdjustmentSave::numberPresent()
@@ -210,14 +237,10 @@ bool AdjustmentSave::store(const QString &number, std::int64_t &newKey, bool &re
         const std::optional<QString> stored = e.pbNew ? std::nullopt : std::optional<QString>(e.loadedNumber());
         if (!lines.write(connection, QStringLiteral("ReceiverDetail"), stored))
             return false;
-        DocumentNumbers numbers(connection, receiverNumberedTable(false));
-        if (!numbers.lock(number))
-            return false;
-        const std::optional<bool> taken = numbers.takenByOther(number, newKey);
-        if (!taken)
-            return false;
-        if (*taken) {
-            refused = true;
+        const DocumentNumbers::Claim claim
+            = DocumentNumbers(connection, receiverNumberedTable(false)).claim(number, newKey, false);
+        if (claim != DocumentNumbers::Claim::Free) {
+            refused = claim == DocumentNumbers::Claim::Taken;
             return false;
         }
         return transaction.commit();

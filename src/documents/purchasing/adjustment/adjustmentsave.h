@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/frame/save/pendingsave.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -14,7 +16,8 @@ class frmAdjust;
 // transaction that checks the number again under the save's lock. The rows
 // stored under the number as loaded are reused in key order and those left
 // over deleted. A failure writes nothing and leaves the window as it was,
-// still to be saved.
+// still to be saved; a save whose commit got no answer is looked for before
+// the next one writes.
 class AdjustmentSave
 {
 public:
@@ -33,8 +36,12 @@ private:
     bool store(const QString &number, std::int64_t &newKey, bool &refused);
     void refuseNumber();
     void reportFailure();
+    void takeStored(std::int64_t key, const QString &number);
+    PendingSave::Step settlePending(bool rightAfterSave);
 
     frmAdjust &m_editor;
+    // A save whose commit got no answer, until it is known whether it stored.
+    PendingSave m_pending;
 };
 
 }  // namespace tiz::documents
