@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/frame/save/pendingsave.h"
+#include "documents/frame/save/saverefusals.h"
 
 #include <QString>
 #include <cstdint>
@@ -25,15 +26,13 @@ public:
     bool run();
 
 private:
-    bool numberPresent();
     bool partyPresent();
     bool numberFree();
     void stamp();
     bool store(std::int64_t &newKey, bool &refused);
-    void refuseNumber();
-    void reportFailure();
+    SaveRefusals refusals() const;
     void takeStored(std::int64_t key);
-    bool settlePending(bool rightAfterSave, bool &stored);
+    PendingSave::Step settlePending(bool rightAfterSave);
 
     Payment &m_editor;
     // A save whose commit got no answer, until it is known whether it stored.

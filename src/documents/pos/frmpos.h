@@ -103,6 +103,7 @@ private:
     void storePlacement();
     void arrange();
     void NewReceipt();
+    PosTotalsRules totalsRules() const;
     PendingSave::Step settlePendingReceipt(bool rightAfterSave);
     void printReceipt(const PosSavedReceipt &saved, std::int32_t templateKey);
     void openEntryWindow();

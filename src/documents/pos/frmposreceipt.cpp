@@ -69,17 +69,10 @@ void frmPOS::cmdReceipt_Click()
     if (!payment.pbOK)
         return;
     // The stored totals are those of the lines stored.
-    PosTotalsRules rules;
-    rules.discountPercent = m_options.Discount;
-    rules.taxPercent = m_options.Tax;
-    rules.discountThreshold = m_options.AmountDiscount;
-    rules.taxIncluded = m_options.InclTax != 0;
-    rules.amountDecimals = Module1::gAmountDecimals;
-    rules.amountFormat = Module1::gAmountFormat;
     std::vector<PosTotalsLine> totalsLines;
     for (const PosLine &line : lines)
         totalsLines.push_back({ line.quantity, line.unitPrice, line.taxable });
-    const PosTotals stored = posTotals(totalsLines, rules);
+    const PosTotals stored = posTotals(totalsLines, totalsRules());
     // The receipt keeps the template it is printed with.
     PosOptions printing = m_options;
     const std::optional<std::int32_t> templateKey

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/frame/save/pendingsave.h"
+#include "documents/frame/save/saverefusals.h"
 
 #include <QString>
 #include <cstdint>
@@ -30,12 +31,10 @@ public:
     LineRewrite rows(const QString &number) const;
 
 private:
-    bool numberPresent();
     bool numberFree(const QString &number);
     void stamp();
     bool store(const QString &number, std::int64_t &newKey, bool &refused);
-    void refuseNumber();
-    void reportFailure();
+    SaveRefusals refusals() const;
     void takeStored(std::int64_t key, const QString &number);
     PendingSave::Step settlePending(bool rightAfterSave);
 
