@@ -26,6 +26,8 @@ protected:
         if (HasFatalFailure())
             return;
         run(QStringLiteral("UPDATE LastNum SET InvNomer = ?"), { QStringLiteral("0000041") });
+        // A chosen template: the receipt's save is the only commit.
+        options({ { "Template", QStringLiteral("5") } });
         stalled = std::make_unique<StalledClerk>();
         ASSERT_TRUE(stalled->open(database.parameters()));
         const std::int64_t pen = addItem(QStringLiteral("1"), QStringLiteral("Pen"), 2);
