@@ -28,11 +28,13 @@
 #include "documents/frame/lines/saleslines.h"
 #include "documents/frame/save/salessave.h"
 #include "documents/frame/party/partyheader.h"
-#include "documents/frame/stockmove/assemblyentry.h"
-#include "documents/frame/stockmove/stockmoveheader.h"
+#include "documents/stockmove/assemblyentry.h"
+#include "documents/stockmove/stockmoveheader.h"
 #include "documents/payments/payment.h"
 #include "documents/purchasing/adjustment/frmadjust.h"
+#include "documents/purchasing/order/purchaseorderinstaller.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
+#include "documents/stockmove/stockmoveinstaller.h"
 #include "masterdata/itemstock.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
@@ -156,6 +158,8 @@ Site &site()
                                                    password);
     templates::BuiltInTemplates::install();
     documents::installReceivingEditor({});
+    documents::registerPurchaseOrderKind();
+    documents::registerStockMoveKinds();
     ui::setApplicationTitle(QStringLiteral("bench"));
     static QuietResponder quiet;
     ui::setResponder(&quiet);

@@ -3,4 +3,4 @@
 # without receipts, and a quantity edit on a long order against a short one.
 tiz_add_benchmark(porder_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/porder_bench.cpp
-  LIBS tiz_documents_frame tiz_db tiz_benchsupport)
+  LIBS tiz_documents_purchase_order tiz_db tiz_benchsupport)

@@ -12,6 +12,7 @@
 
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/lines/saleslines.h"
+#include "documents/purchasing/order/purchaseorderinstaller.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
@@ -51,6 +52,7 @@ std::unique_ptr<Company> makeCompany()
 
 std::unique_ptr<documents::DocumentEditor> openOrder(db::Connection &connection, const QString &key)
 {
+    documents::registerPurchaseOrderKind();
     auto editor = std::make_unique<documents::DocumentEditor>(connection);
     editor->pbRegim = QStringLiteral("POrder");
     editor->pbInvKey = key;

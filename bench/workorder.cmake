@@ -6,4 +6,4 @@
 # their round trips through a latency proxy at 10 and 1,000 lines.
 tiz_add_benchmark(workorder_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/workorder_bench.cpp ${CMAKE_CURRENT_LIST_DIR}/support/latencyproxy.cpp
-  LIBS tiz_documents_frame tiz_db tiz_benchsupport)
+  LIBS tiz_documents_stockmove tiz_db tiz_benchsupport)

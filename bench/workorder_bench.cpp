@@ -27,8 +27,9 @@
 //   and 1,000 lines; they must be the same.
 
 #include "documents/frame/documenteditor.h"
-#include "documents/frame/stockmove/assemblyentry.h"
-#include "documents/frame/stockmove/stockmoveheader.h"
+#include "documents/stockmove/assemblyentry.h"
+#include "documents/stockmove/stockmoveheader.h"
+#include "documents/stockmove/stockmoveinstaller.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
@@ -59,6 +60,12 @@ namespace {
 using bench::Clock;
 using bench::median;
 using bench::secondsSince;
+
+// The work order and the transfer, as the program's start registers them.
+const bool kindsRegistered = [] {
+    documents::registerStockMoveKinds();
+    return true;
+}();
 
 constexpr int kLongOrder = 1000;
 constexpr int kShortOrder = 100;
@@ -154,7 +161,7 @@ bool sameAsHandRead(documents::DocumentEditor &editor, HandRead &read)
             if (shown.valueAt(row, own).toText() != read.lines.valueAt(row, c).toText())
                 return false;
     }
-    documents::StockMoveHeader &header = *editor.stockMove();
+    documents::StockMoveHeader &header = *documents::StockMoveHeader::of(editor);
     return !read.produced.isEOF()
            && header.txtProductNomer->text() == read.produced.value(QStringLiteral("ProductCode")).toText()
            && header.txtQuantity->text().toDouble() == read.produced.value(QStringLiteral("ToDayReceiv")).toDouble()
@@ -201,7 +208,7 @@ void StoredWorkOrderLoad(benchmark::State &state, db::Engine engine)
 // the box gets the focus, takes the new quantity and loses the focus.
 double changeSecondsPerLine(documents::DocumentEditor &editor, benchmark::State &state)
 {
-    documents::StockMoveHeader &header = *editor.stockMove();
+    documents::StockMoveHeader &header = *documents::StockMoveHeader::of(editor);
     documents::AssemblyEntry &assembly = header.assembly();
     const int lines = editor.rsD.recordCount();
     const int quantity = editor.rsD.fieldIndex(QStringLiteral("Quantity"));
@@ -354,7 +361,7 @@ std::unique_ptr<documents::DocumentEditor> newOrder(SaveCompany &company, const 
     editor->Form_Load();
     QEvent activation(QEvent::WindowActivate);
     QCoreApplication::sendEvent(editor.get(), &activation);
-    documents::StockMoveHeader &header = *editor->stockMove();
+    documents::StockMoveHeader &header = *documents::StockMoveHeader::of(*editor);
     if (workOrder) {
         header.txtProductNomer->setText(QStringLiteral("Table"));
         header.assembly().txtProductNomer_LostFocus();

@@ -6,8 +6,8 @@
 
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/party/partyheader.h"
-#include "documents/frame/stockmove/assemblyentry.h"
-#include "documents/frame/stockmove/stockmoveheader.h"
+#include "documents/stockmove/assemblyentry.h"
+#include "documents/stockmove/stockmoveheader.h"
 #include "platform/db/recordset.h"
 
 #include <QComboBox>
@@ -22,7 +22,7 @@ namespace tiz::bench {
 // a sales kind customer 1.
 inline void prepareEditorHeader(documents::DocumentEditor &editor, const QString &kind)
 {
-    if (auto *header = editor.stockMove()) {
+    if (auto *header = documents::StockMoveHeader::of(editor)) {
         if (kind == QLatin1String("WorkOrder")) {
             header->txtProductNomer->setText(QStringLiteral("Table"));
             header->assembly().txtProductNomer_LostFocus();

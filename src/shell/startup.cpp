@@ -14,8 +14,10 @@
 #include "layouts/preview/fixedlayoutpreview.h"
 #include "documents/payments/paymenteditorinstaller.h"
 #include "documents/purchasing/adjustment/adjustmenteditorinstaller.h"
+#include "documents/purchasing/order/purchaseorderinstaller.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
 #include "documents/pos/posinstaller.h"
+#include "documents/stockmove/stockmoveinstaller.h"
 #include "masterdata/itemeditorinstaller.h"
 #include "masterdata/partyeditorsinstaller.h"
 #include "platform/ui/dialogs.h"
@@ -65,6 +67,9 @@ frmMain *Main()
     tiz::layouts::installStatementPreview();
     // The sales document editor for the lists and Create New.
     tiz::documents::installDocumentEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
+    // The purchase order; the work order and the transfer.
+    tiz::documents::installPurchaseOrderEditor([] { return OpenConnection() ? gConnection.get() : nullptr; });
+    tiz::documents::installStockMoveEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
     // The payment editor and the applied-payments viewer.
     tiz::documents::installPaymentEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
     // The inventory adjustment.

@@ -11,6 +11,8 @@
 #include "documents/payments/payment.h"
 #include "documents/payments/paymentinv.h"
 #include "documents/purchasing/adjustment/frmadjust.h"
+#include "documents/purchasing/order/purchaseorderinstaller.h"
+#include "documents/stockmove/stockmoveinstaller.h"
 #include "exchange/frmexport.h"
 #include "exchange/sheetimport/frmimport.h"
 #include "exchange/sheetimport/importkinds.h"
@@ -94,6 +96,9 @@ protected:
             return;
         tiz::ui::setClock(&clock);
         tiz::templates::BuiltInTemplates::install();
+        // The families' document kinds, as the program's start registers them.
+        tiz::documents::registerPurchaseOrderKind();
+        tiz::documents::registerStockMoveKinds();
         // As the program's start does.
         tiz::core::WindowsOnShow::install();
         filter.pbFilterIni = false;

@@ -5,8 +5,11 @@
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
+#include "platform/db/statement.h"
 
+#include <QHash>
 #include <QRandomGenerator>
+#include <vector>
 
 namespace Module1 {
 
@@ -54,6 +57,8 @@ public:
           m_sql(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, column))
     {
     }
+    // The query operator() runs for `number`, to be read ahead with others.
+    tiz::db::BatchStep read(const QString &number) const { return {m_sql, {number}}; }
     bool operator()(const QString &number)
     {
         const tiz::Value count = m_connection.scalar(m_sql, {number});
@@ -101,17 +106,49 @@ std::optional<QString> nextRecorded(tiz::db::Connection &connection, const Recor
     return result;
 }
 
+// The prefixed numbers are looked for from 1 upward whenever the newest one
+// is taken: on a server each run of candidates is asked about in one
+// exchange (the first with the newest number), not one candidate a trip;
+// each run is as long as all before it.
+constexpr long long kCandidatesAhead = 64;
+
+void readCandidatesAhead(tiz::db::Connection &connection, const UsedNumbers &used, const QString &prefix,
+                         long long first, long long count, std::vector<tiz::db::BatchStep> reads = {})
+{
+    for (long long n = first; n < first + count; ++n)
+        reads.push_back(used.read(tiz::numbering::prefixedNumber(prefix, n)));
+    connection.readAhead(reads);
+}
+
 std::optional<QString> nextPrefixed(tiz::db::Connection &connection, const PrefixedKind &kind)
 {
     const QString newest = connection.dialect().limit(
         QStringLiteral("SELECT InvNomer FROM Invoice WHERE TxnType = ? ORDER BY InvKey DESC"), 1);
-    tiz::db::Recordset last;
-    if (!last.open(connection, newest, {kind.txnType}))
-        return std::nullopt;
-    const tiz::Value lastNumber = last.isEOF() ? tiz::Value(QStringLiteral("0")) : FieldNum(last.value(0));
+    const QString prefix = QString::fromLatin1(kind.prefix);
     UsedNumbers used(connection, QStringLiteral("Invoice"), QStringLiteral("InvNomer"));
-    const QString result = tiz::numbering::raisePrefixed(QString::fromLatin1(kind.prefix),
-                                                         lastNumber.toText(), std::ref(used));
+    readCandidatesAhead(connection, used, prefix, 1, kCandidatesAhead, {{newest, {kind.txnType}}});
+    tiz::db::Statement last = connection.prepare(newest, tiz::db::Connection::StatementUse::Once);
+    if (!last.isValid() || !last.exec({kind.txnType}))
+        return std::nullopt;
+    const bool found = last.next();
+    if (last.failed())
+        return std::nullopt;
+    const tiz::Value lastNumber = found ? FieldNum(last.value(0)) : tiz::Value(QStringLiteral("0"));
+    long long aheadTo = kCandidatesAhead;
+    // The number after the newest may be asked about again from 1 upward.
+    QHash<QString, bool> answered;
+    const tiz::numbering::IsUsed isUsed = [&](const QString &number) {
+        if (const auto known = answered.constFind(number); known != answered.cend())
+            return *known;
+        if (number == tiz::numbering::prefixedNumber(prefix, aheadTo + 1)) {
+            readCandidatesAhead(connection, used, prefix, aheadTo + 1, aheadTo);
+            aheadTo *= 2;
+        }
+        const bool taken = used(number);
+        answered.insert(number, taken);
+        return taken;
+    };
+    const QString result = tiz::numbering::raisePrefixed(prefix, lastNumber.toText(), isUsed);
     if (used.failed())
         return std::nullopt;
     return result;

@@ -150,17 +150,22 @@ QString raisePlain(const QString &candidate, const IsUsed &isUsed)
     return next;
 }
 
+QString prefixedNumber(const QString &prefix, long long n)
+{
+    return prefix + padded(n, 6);
+}
+
 QString raisePrefixed(const QString &prefix, const QString &lastNumber, const IsUsed &isUsed)
 {
     // A newest number too long to follow: the lowest free one is taken.
     long long n = roundedLeadingNumber(lastNumber).value_or(0);
-    QString candidate = prefix + padded(n + 1, 6);
+    QString candidate = prefixedNumber(prefix, n + 1);
     if (!isUsed(candidate))
         return candidate;
     n = 0;
     do {
         ++n;
-        candidate = prefix + padded(n, 6);
+        candidate = prefixedNumber(prefix, n);
     } while (isUsed(candidate));
     return candidate;
 }

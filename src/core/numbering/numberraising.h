@@ -23,6 +23,8 @@ QString raisePlain(const QString &candidate, const IsUsed &isUsed);
 // Prefixed: prefix and six digits, the number after `lastNumber` when free,
 // otherwise the lowest free one from 1 upward.
 QString raisePrefixed(const QString &prefix, const QString &lastNumber, const IsUsed &isUsed);
+// The prefixed kinds' number `n`: the prefix and n in six digits.
+QString prefixedNumber(const QString &prefix, long long n);
 // Random restart: the candidate when free; otherwise counting on from a
 // random start between 0 and 99, as plain decimal text.
 QString raiseFromRandomStart(const QString &candidate, const IsUsed &isUsed,

@@ -40,7 +40,7 @@ struct DocumentTraits;
 class SalesTotals;
 class SalesSave;
 class SalesLines;
-class StockMoveHeader;
+class KindHeader;
 
 // The modal document editor: a header bound to `rs`, lines bound to the
 // grid, captions and shown controls from the document's screen template.
@@ -103,8 +103,9 @@ public:
     const SalesSave &salesSave() const { return *m_save; }
     StatusLine *statusLine() const { return StatusBar1; }
     SalesLines *lines() const { return m_salesLines; }
-    // The work order's and transfer's own header; nullptr for other kinds.
-    StockMoveHeader *stockMove() const { return m_stockMove; }
+    // The kind's own header beside the frame's boxes; nullptr for a kind
+    // without one.
+    KindHeader *kindHeader() const { return m_kindHeader; }
     // The kind's output commands (Print, Preview, E-mail ...); nullptr for a
     // kind without them.
     OutputCommands *output() const { return m_output; }
@@ -240,7 +241,7 @@ private:
     InvoicePaste *m_paste = nullptr;  // a child object, for the sales kinds
     std::unique_ptr<SalesSave> m_save;
     SalesLines *m_salesLines = nullptr;  // a child of the editor
-    StockMoveHeader *m_stockMove = nullptr;  // a child of the editor, for the kinds that move stock
+    KindHeader *m_kindHeader = nullptr;  // a child of the editor, for the kinds that have one
     HeaderBoxes *m_boxes = nullptr;
     DateBoxes *m_dates = nullptr;
     db::Recordset rsPaid;

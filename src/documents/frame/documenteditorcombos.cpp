@@ -12,8 +12,8 @@
 #include "core/values/numericconversion.h"
 #include "core/windows/dlgyesno.h"
 #include "core/windows/messages.h"
-#include "documents/frame/stockmove/locationquestion.h"
-#include "documents/frame/stockmove/stockmoveheader.h"
+#include "documents/frame/kindheader.h"
+#include "documents/frame/locationquestion.h"
 #include "platform/db/connection.h"
 
 #include <QCheckBox>
@@ -43,8 +43,8 @@ void DocumentEditor::cmbStatus_Click()
         return;
     const int code = cmbStatus->currentData().toInt();
     setHeader(QStringLiteral("Status"), code);
-    if (m_stockMove) {
-        m_stockMove->colourStatus(code);
+    if (m_kindHeader) {
+        m_kindHeader->colourStatus(code);
         SetChanged(true);
         return;
     }

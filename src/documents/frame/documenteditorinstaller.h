@@ -1,16 +1,29 @@
 #pragma once
 
+#include "core/editors/recordeditors.h"
+
 #include <functional>
 
 namespace tiz::db {
 class Connection;
+class Recordset;
 }
 
 namespace tiz::documents {
 
-// Installs the document editors ("Invoice", "POrder", and "InvoiceO" for
-// work orders and transfers) for the document lists, Create New and the
-// dashboard. `connection` gives the open database.
+class DocumentEditor;
+
+// Installs the sales kinds' document editor ("Invoice") for the document
+// lists, Create New and the dashboard; the other families install their own
+// kinds' editors. `connection` gives the open database.
 void installDocumentEditors(std::function<db::Connection *()> connection);
+
+// Opens a document editor modally for a record-editor request: a new
+// instance per use, of `fixedKind` (empty: the kind the request names).
+// `takeLines`, when given, fills a new document of a fixed kind from the
+// request's source lines after its load.
+core::EditorResult openDocumentEditor(const std::function<db::Connection *()> &connection,
+                                      const core::EditorRequest &request, const QString &fixedKind,
+                                      const std::function<void(DocumentEditor &, db::Recordset &)> &takeLines = {});
 
 }  // namespace tiz::documents

@@ -11,12 +11,10 @@
 #include "documents/frame/party/vendorheader.h"
 #include "documents/frame/output/invoicepaste.h"
 #include "documents/frame/output/outputcommands.h"
-#include "documents/frame/purchase/receivedamounts.h"
-#include "documents/frame/purchase/taxitemcombos.h"
+#include "documents/frame/party/receivedamounts.h"
+#include "documents/frame/party/taxitemcombos.h"
 #include "documents/frame/salesheader.h"
 #include "documents/frame/screentemplatemap.h"
-#include "documents/frame/stockmove/jobcustomer.h"
-#include "documents/frame/stockmove/stockmoveheader.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/grid/numberpattern.h"
@@ -44,9 +42,10 @@ void DocumentEditor::adoptKind(const DocumentKind &kind)
     const DocumentTraits &own = traitsOf(kind);
     if (QLatin1String(own.partyColumn) == QLatin1String("Vendor"))
         m_party = std::make_unique<VendorHeader>(*this);
-    if (own.movesStock && !m_stockMove) {
-        m_party = std::make_unique<JobCustomer>(*this);
-        m_stockMove = new StockMoveHeader(*this);
+    if (own.kindHeader && !m_kindHeader) {
+        if (own.partyHeader)
+            m_party = own.partyHeader(*this);
+        m_kindHeader = own.kindHeader(*this);
     }
     if (kind.controlNames && !renamed) {
         // Looked up first, renamed after: a name may pass from one control to another.

@@ -15,7 +15,7 @@
 #include "documents/frame/newheaderrow.h"
 #include "documents/frame/salesheader.h"
 #include "documents/frame/save/salessave.h"
-#include "documents/frame/stockmove/stockmoveheader.h"
+#include "documents/frame/kindheader.h"
 #include "documents/frame/party/partyheader.h"
 #include "platform/db/connection.h"
 #include "platform/grid/fieldbinder.h"
@@ -172,6 +172,9 @@ std::vector<db::BatchStep> DocumentEditor::storedDocumentReads(std::int64_t key,
         reads.push_back(shippedRead(key));
     if (m_kind->paidView)
         reads.push_back(paidRead(key));
+    if (m_kindHeader)
+        for (db::BatchStep &read : m_kindHeader->storedReads(key))
+            reads.push_back(std::move(read));
     return reads;
 }
 
@@ -204,12 +207,12 @@ bool DocumentEditor::Form_Load()
         adoptKind(*kind);
         restorePlacement();
         applyKind();
-        if (m_stockMove)
-            m_stockMove->beginLoad();
+        if (m_kindHeader)
+            m_kindHeader->beginLoad();
         readAheadDocument();
         openHeader();
-        if (m_stockMove)
-            m_stockMove->reconcileKind();
+        if (m_kindHeader)
+            m_kindHeader->reconcileKind();
         chkCalcPrice->setChecked(Module1::FieldText(header(QStringLiteral("Payment"))).toText()
                                  == QLatin1String("Y"));
         if (pbNew && traits().newShipToFromCompany)
@@ -217,9 +220,11 @@ bool DocumentEditor::Form_Load()
         bindHeader();
         m_connection.recordReads();
         fillHeaderCombos();
+        if (m_kindHeader)
+            m_kindHeader->fillLists();
         std::vector<db::BatchStep> kindReads = m_connection.takeRecordedReads();
-        if (m_stockMove)
-            m_stockMove->afterHeaderCombos();
+        if (m_kindHeader)
+            m_kindHeader->afterHeaderCombos();
         readPrintOption();
         proposeNumber();
         if (pbCustomer > 0 && pbNew) {
@@ -244,8 +249,8 @@ bool DocumentEditor::Form_Load()
         QFont title = lblCaption->font();
         title.setPointSize(14);
         lblCaption->setFont(title);
-        if (m_stockMove)
-            m_stockMove->beforeTemplate();
+        if (m_kindHeader)
+            m_kindHeader->beforeTemplate();
         m_connection.recordReads();
         ApplyScreenTemplate();
         for (db::BatchStep &read : m_connection.takeRecordedReads())

@@ -8,7 +8,7 @@
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/salesheader.h"
 #include "documents/frame/lines/saleslines.h"
-#include "documents/frame/stockmove/stockmoveheader.h"
+#include "documents/frame/kindheader.h"
 #include "platform/grid/gridview.h"
 #include "platform/ui/dialogs.h"
 #include "templates/designer/opentemplatedesigner.h"
@@ -117,7 +117,8 @@ void DocumentEditor::connectHandlers()
         if (cmbTemplate->currentIndex() < 2)
             return;
         const std::int32_t key = cmbTemplate->currentData().toInt();
-        const bool workOrder = pbRegim == QLatin1String("WorkOrder") || pbRegim == QLatin1String("Transfer");
+        // The kinds that move stock design their templates as the work order does.
+        const bool workOrder = traits().movesStock;
         templates::openTemplateDesigner(
             m_connection,
             workOrder ? templates::TemplateDesignerRequests::workOrderEditor(pbRegim, key, m_kind->helpContext)
@@ -166,7 +167,7 @@ void DocumentEditor::WalkHeaderFocus(bool force)
 {
     if (mbFocusWalked && !force)
         return;
-    const QList<QWidget *> walk = m_stockMove ? m_stockMove->focusWalk()
+    const QList<QWidget *> walk = m_kindHeader ? m_kindHeader->focusWalk()
                                               : QList<QWidget *> { cmbTemplate, cmbPaymentTerms, cmbTax[1],
                                                                    cmbTax[2], cmbWarehouse, cmbShipVia, cmbGroup,
                                                                    cmbStatus, txtFields[1] };

@@ -3,8 +3,6 @@
 #include "core/numbering/numbering.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/output/outputdescriptor.h"
-#include "documents/frame/purchase/purchaseorderkind.h"
-#include "documents/frame/stockmove/stockmovekind.h"
 
 namespace tiz::documents {
 
@@ -82,9 +80,6 @@ const DocumentKind *findDocumentKind(const QString &kind)
 {
     if (const DocumentKind *sales = findSalesDocumentKind(kind))
         return sales;
-    for (const DocumentKind *other : { &purchaseOrderKind(), &workOrderKind(), &transferKind() })
-        if (kind.compare(QLatin1String(other->kind), Qt::CaseInsensitive) == 0)
-            return other;
     for (const DocumentKind *registered : documentkind_detail::registeredKinds())
         if (kind.compare(QLatin1String(registered->kind), Qt::CaseInsensitive) == 0)
             return registered;

@@ -93,11 +93,12 @@ struct DocumentKind
 const QList<DocumentKind> &salesDocumentKinds();
 // nullptr for a kind the sales editor does not edit.
 const DocumentKind *findSalesDocumentKind(const QString &kind);
-// Any kind the document editor edits (the sales kinds, "POrder", "WorkOrder",
-// "Transfer" and the kinds registered by other editors' libraries); nullptr
-// for another.
+// Any kind the document editor edits (the sales kinds and the kinds the
+// families' libraries registered: "POrder", "WorkOrder", "Transfer",
+// "Receiver" ...); nullptr for another.
 const DocumentKind *findDocumentKind(const QString &kind);
-// A kind whose descriptor lives outside the frame; registering it again is harmless.
+// A kind whose descriptor lives outside the frame, registered by its
+// family's installer; registering it again is harmless.
 void registerDocumentKind(const DocumentKind &kind);
 
 }  // namespace tiz::documents

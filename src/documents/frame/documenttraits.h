@@ -1,12 +1,18 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
+
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace tiz::documents {
 
 class DocumentEditor;
+class KindHeader;
 class LineRewrite;
+class PartyHeader;
 struct DocumentKind;
 struct LineColumns;
 struct OutputDescriptor;
@@ -53,6 +59,25 @@ struct KindStrategies
     // The refusal of a stored document renumbered to a number already
     // taken; nullptr: numberTakenText.
     const char *numberTakenStoredText = nullptr;
+    // Writes of the kind's own sent in the lines' exchange (the document's
+    // key given), and the check of their outcome, which may write more;
+    // false fails the save (the connection holds the reason).
+    std::vector<db::BatchStep> (*writesWithLines)(DocumentEditor &editor, const LineRewrite &lines,
+                                                  std::int64_t documentKey) = nullptr;
+    bool (*writtenWithLines)(DocumentEditor &editor, std::vector<db::BatchStep> &ran,
+                             std::int64_t documentKey) = nullptr;
+    // The queries the kind's questions (askBeforeWrite) run, read from a
+    // server together with the check of the number.
+    std::vector<db::BatchStep> (*readsBeforeAsk)(const DocumentEditor &editor) = nullptr;
+    // The kind's reads that the save sends after the lines it writes, in
+    // the same round trip, for writesWithNumber below.
+    void (*readsWithLines)(DocumentEditor &editor, const LineRewrite &lines,
+                           std::vector<db::BatchStep> &reads) = nullptr;
+    // The kind's writes after the lines and the moved payments, added to
+    // `writes`: they travel with the lock on the last number used, ahead of
+    // it. False fails the save (the connection holds the reason).
+    bool (*writesWithNumber)(DocumentEditor &editor, const LineRewrite &lines,
+                             std::vector<db::BatchStep> &writes) = nullptr;
 };
 
 // The line grid's three column set-ups of a kind: at load, after a screen
@@ -97,7 +122,7 @@ struct DocumentTraits
     const char *partyMenu;            // the "&Edit" entry of the party button
     const char *paymentMenu;          // the "&Edit" entry of the payments
     // Goods leave a source location for a destination or an assembly
-    // (work orders, transfers): the header of the StockMoveHeader.
+    // (work orders, transfers): no terms, shipping or tax item boxes.
     bool movesStock = false;
     // The defaults below are the purchase order's.
     bool vendorCopiesAddress = true;            // the vendor's bill-to block and discount
@@ -112,6 +137,12 @@ struct DocumentTraits
     // Print, Preview, E-mail and the other output commands; nullptr: the
     // frame's buttons say the commands are not available yet.
     const OutputDescriptor *output = nullptr;
+    // The kind's own header beside the frame's boxes, made once per editor
+    // when it first takes the kind (a child of the editor); nullptr: none.
+    KindHeader *(*kindHeader)(DocumentEditor &editor) = nullptr;
+    // Made with the kind's own header: its party header in place of the
+    // frame's; nullptr: the frame's.
+    std::unique_ptr<PartyHeader> (*partyHeader)(DocumentEditor &editor) = nullptr;
 };
 
 // The traits of a kind: its own, or the sales editor's.

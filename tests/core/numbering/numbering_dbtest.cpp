@@ -69,6 +69,31 @@ TEST_F(NumberingTest, PrefixedKindsFillTheLowestGap)
     EXPECT_EQ(NextSaleReceiptNumber(db()), "sr000042");
 }
 
+// The search for the lowest gap goes on past each run of candidates asked
+// about together; on a server the runs grow, so a few round trips find a
+// gap far up.
+TEST_F(NumberingTest, PrefixedKindsFindAGapFarUp)
+{
+    for (int n = 1; n <= 200; ++n)
+        if (n != 65 && n != 150)
+            addInvoice(QStringLiteral("wo%1").arg(n, 6, 10, QLatin1Char('0')), 2);
+    const bool server = db().engine() == tiz::db::Engine::Postgres;
+    const struct
+    {
+        const char *expected;
+        long long mostTrips;
+    } searches[] = { { "wo000065", 2 }, { "wo000150", 3 }, { "wo000201", 3 } };
+    for (const auto &search : searches) {
+        SCOPED_TRACE(search.expected);
+        const std::int64_t before = db().roundTrips();
+        EXPECT_EQ(NextWorkOrderNumber(db()), QLatin1String(search.expected));
+        if (server) {
+            EXPECT_LE(db().roundTrips() - before, search.mostTrips);
+        }
+        addInvoice(QLatin1String(search.expected), 2);
+    }
+}
+
 TEST_F(NumberingTest, MissingLastNumRowIsAnError)
 {
     run("DELETE FROM LastNum");

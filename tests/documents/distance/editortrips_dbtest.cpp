@@ -9,10 +9,12 @@
 
 #include "documents/frame/party/partyheader.h"
 #include "documents/frame/save/salessave.h"
-#include "documents/frame/stockmove/assemblyentry.h"
-#include "documents/frame/stockmove/stockmoveheader.h"
+#include "documents/stockmove/assemblyentry.h"
+#include "documents/stockmove/stockmoveheader.h"
 #include "documents/payments/payment.h"
+#include "documents/purchasing/order/purchaseorderinstaller.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
+#include "documents/stockmove/stockmoveinstaller.h"
 #include "platform/ui/responder.h"
 #include "support/editorclerk.h"
 #include "support/latencyproxy.h"
@@ -30,8 +32,9 @@ using tiz::documents::DocumentEditor;
 namespace {
 
 // The most round trips each step may take on the server: at most 4 to
-// open and 6 to save. The kinds whose saves still take more are held to
-// what they take today, so that no change adds a trip unnoticed.
+// open and 6 to save. The kinds whose saves (or new documents' opens) still
+// take more are held to what they take today, so that no change adds a
+// trip unnoticed.
 constexpr long long kMostOpenTrips = 4;
 constexpr long long kMostSaveTrips = 6;
 
@@ -39,16 +42,17 @@ struct KindLimits
 {
     const char *kind;
     long long open;
-    long long save;    // a new document
-    long long resave;  // one line changed
+    long long save;     // a new document
+    long long resave;   // one line changed
+    long long openNew;  // a new document's editor
 };
 
 const KindLimits kKinds[] = {
-    { "Invoice", kMostOpenTrips, 5, kMostSaveTrips },
-    { "POrder", kMostOpenTrips, 7, 8 },
-    { "Receiver", kMostOpenTrips, 8, 9 },
-    { "WorkOrder", 6, 13, 14 },
-    { "Transfer", 6, 11, 12 },
+    { "Invoice", kMostOpenTrips, 5, kMostSaveTrips, 6 },
+    { "POrder", kMostOpenTrips, kMostSaveTrips, kMostSaveTrips, 7 },
+    { "Receiver", kMostOpenTrips, kMostSaveTrips, kMostSaveTrips, 6 },
+    { "WorkOrder", kMostOpenTrips, kMostSaveTrips, kMostSaveTrips, kMostOpenTrips },
+    { "Transfer", kMostOpenTrips, kMostSaveTrips, kMostSaveTrips, kMostOpenTrips },
 };
 
 class EditorTripsDbTest : public tiz::test::EditorFixture
@@ -60,6 +64,8 @@ protected:
         if (HasFatalFailure())
             return;
         tiz::documents::installReceivingEditor({});
+        tiz::documents::registerPurchaseOrderKind();
+        tiz::documents::registerStockMoveKinds();
         run(QStringLiteral("INSERT INTO Warehouse (PKey, FullName, InActive) VALUES (2, 'Shop', 0), (3, 'Yard', 0)"));
         run(QStringLiteral("INSERT INTO Customer (CustomerKey, CustomNomer, FullName) VALUES (1, 'C1', 'Carla')"));
         run(QStringLiteral("INSERT INTO Vendor (VendorKey, VendorNomer, FullName) VALUES (1, 'V1', 'Vera')"));
@@ -151,13 +157,15 @@ protected:
 
 struct Trips
 {
+    long long openNew = 0;
     long long open = 0;
     long long saveNew = 0;
     long long resave = 0;
 };
 
-// Every document editor kind at 10 and at 300 lines: the open of the
-// stored document, its first save and a re-save of one changed line.
+// Every document editor kind at 10 and at 300 lines: the open of a new
+// document, the open of the stored document, its first save and a re-save
+// of one changed line.
 TEST_F(EditorTripsDbTest, DocumentEditorsOpenAndSaveInAFewRoundTrips)
 {
     for (const KindLimits &limits : kKinds) {
@@ -174,7 +182,8 @@ TEST_F(EditorTripsDbTest, DocumentEditorsOpenAndSaveInAFewRoundTrips)
         for (int lines : { 10, 300 }) {
             SCOPED_TRACE(lines);
             Trips trips;
-            auto editor = openKind(kind);
+            std::unique_ptr<DocumentEditor> editor;
+            trips.openNew = tripsOf([&] { editor = openKind(kind); });
             tiz::bench::prepareEditorHeader(*editor, kind);
             fillLines(*editor, kind, lines);
             trips.saveNew = tripsOf([&] { ASSERT_TRUE(saved(*editor)); });
@@ -196,14 +205,101 @@ TEST_F(EditorTripsDbTest, DocumentEditorsOpenAndSaveInAFewRoundTrips)
                                                                             : QStringLiteral("InvNomer")),
                             { Value(reopened->pbInvNomer) }),
                       lines);
-            std::fprintf(stderr, "%s %d lines: open %lld, save new %lld, re-save %lld\n", kindName, lines,
-                         trips.open, trips.saveNew, trips.resave);
+            std::fprintf(stderr, "%s %d lines: open new %lld, open %lld, save new %lld, re-save %lld\n", kindName,
+                         lines, trips.openNew, trips.open, trips.saveNew, trips.resave);
             if (onServer()) {
+                EXPECT_LE(trips.openNew, limits.openNew);
                 EXPECT_LE(trips.open, limits.open);
                 EXPECT_LE(trips.saveNew, limits.save);
                 EXPECT_LE(trips.resave, limits.resave);
             }
         }
+    }
+}
+
+// A work order or transfer done for a customer: its name comes with the
+// read-back after each save and with the stored order's open.
+TEST_F(EditorTripsDbTest, StockMovesForACustomerSaveInAFewRoundTrips)
+{
+    for (const char *kindName : { "WorkOrder", "Transfer" }) {
+        const QString kind = QLatin1String(kindName);
+        SCOPED_TRACE(kindName);
+        Trips trips;
+        auto editor = openKind(kind);
+        tiz::bench::prepareEditorHeader(*editor, kind);
+        ASSERT_TRUE(editor->party()->takeParty(1));
+        fillLines(*editor, kind, 10);
+        trips.saveNew = tripsOf([&] { ASSERT_TRUE(saved(*editor)); });
+        EXPECT_EQ(editor->txtCustomNomer->text(), QStringLiteral("Carla"));
+        const std::int64_t stored = editor->pbInvKey.toLongLong();
+        editor.reset();
+        std::unique_ptr<DocumentEditor> reopened;
+        trips.open = tripsOf([&] { reopened = openKind(kind, stored); });
+        EXPECT_EQ(reopened->txtCustomNomer->text(), QStringLiteral("Carla"));
+        EXPECT_EQ(reopened->header(QStringLiteral("Customer")).toInteger(), 1);
+        reopened->rsD.setValueAt(4, reopened->rsD.fieldIndex(QStringLiteral("Quantity")), 9);
+        reopened->RecalcTotals();
+        trips.resave = tripsOf([&] { ASSERT_TRUE(saved(*reopened)); });
+        EXPECT_EQ(reopened->txtCustomNomer->text(), QStringLiteral("Carla"));
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Quantity FROM InvoiceDetail WHERE InvNomer = ? ORDER BY"
+                                               " InvDetKey LIMIT 1 OFFSET 4"),
+                                { Value(reopened->pbInvNomer) })
+                             .toDouble(),
+                         9);
+        std::fprintf(stderr, "%s for a customer: open %lld, save new %lld, re-save %lld\n", kindName, trips.open,
+                     trips.saveNew, trips.resave);
+        if (onServer()) {
+            EXPECT_LE(trips.open, kMostOpenTrips);
+            EXPECT_LE(trips.saveNew, kMostSaveTrips);
+            EXPECT_LE(trips.resave, kMostSaveTrips);
+        }
+    }
+}
+
+// A receipt under a purchase order with a payment on it: the save reads the
+// order's payments for its question along with its first read, so a save
+// and a re-save stay within the limit, and the question still names the
+// payment each time (No: it stays on the order).
+TEST_F(EditorTripsDbTest, ReceiptUnderAnOrderSavesInAFewRoundTrips)
+{
+    const QString kind = QStringLiteral("Receiver");
+    run(QStringLiteral("INSERT INTO POrder (POrdKey, POrdNomer, Vendor) VALUES (500, 'PO-500', 1)"));
+    run(QStringLiteral("INSERT INTO PaymentDetailVen (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount)"
+                       " VALUES ('VP1', 'POrder', 500, 'PO-500', 25)"));
+    {
+        auto warm = openKind(kind);
+        tiz::bench::prepareEditorHeader(*warm, kind);
+        fillLines(*warm, kind, 2);
+        ASSERT_TRUE(saved(*warm));
+    }
+    auto saveAnsweringNo = [this](DocumentEditor &editor) {
+        const int before = responder.messages().size();
+        responder.answerMessage(tiz::ui::vbNo);
+        editor.SetChanged(true);
+        const long long trips = tripsOf([&] { editor.cmdUpdate_Click(); });
+        EXPECT_FALSE(editor.pbNew);
+        EXPECT_EQ(responder.messages().size(), before + 1);
+        EXPECT_TRUE(responder.lastPrompt().startsWith(QStringLiteral("You have Payment # VP1; to Purchase Order")))
+            << responder.lastPrompt().toStdString();
+        return trips;
+    };
+    auto editor = openKind(kind);
+    tiz::bench::prepareEditorHeader(*editor, kind);
+    editor->setHeader(QStringLiteral("POrdKey"), 500);
+    editor->setHeader(QStringLiteral("POrdNomer"), QStringLiteral("PO-500"));
+    fillLines(*editor, kind, 10);
+    const long long saveNew = saveAnsweringNo(*editor);
+    editor->rsD.setValueAt(5, editor->rsD.fieldIndex(QStringLiteral("ToDayReceiv")), 9);
+    editor->RecalcTotals();
+    const long long resave = saveAnsweringNo(*editor);
+    EXPECT_EQ(count(QStringLiteral("PaymentDetailVen WHERE Payment = 'POrder' AND InvKey = 500")), 1);
+    EXPECT_EQ(count(QStringLiteral("ReceiverDetail WHERE ReceiverNomer = ? AND ToDayReceiv = 9"),
+                    { Value(editor->pbInvNomer) }),
+              1);
+    std::fprintf(stderr, "Receiver under an order: save new %lld, re-save %lld\n", saveNew, resave);
+    if (onServer()) {
+        EXPECT_LE(saveNew, kMostSaveTrips);
+        EXPECT_LE(resave, kMostSaveTrips);
     }
 }
 

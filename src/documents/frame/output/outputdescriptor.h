@@ -62,9 +62,7 @@ struct OutputDescriptor
     const char *printEntry = nullptr;
 };
 
+// The sales kinds' output commands; the families' rows live with their kinds.
 const OutputDescriptor &salesOutput();
-const OutputDescriptor &stockMoveOutput();
-const OutputDescriptor &purchaseOrderOutput();
-const OutputDescriptor &receiverOutput();
 
 }  // namespace tiz::documents

@@ -29,15 +29,22 @@ namespace vendorheader_detail {
 
 using vendorheader_detail::textOf;
 
+std::optional<db::BatchStep> VendorHeader::vendorRead(const tiz::Value &vendor)
+{
+    if (vendor.isEmptyOrNull())
+        return std::nullopt;
+    return db::BatchStep { QStringLiteral("select VendorNomer, CompanyName from Vendor where VendorKey = ?"),
+                           { Module1::FieldNum(vendor) } };
+}
+
 void VendorHeader::showParty()
 {
-    const tiz::Value vendor = m_editor.header(QStringLiteral("Vendor"));
-    if (vendor.isEmptyOrNull())
+    const std::optional<db::BatchStep> read = vendorRead(m_editor.header(QStringLiteral("Vendor")));
+    if (!read)
         return;
     db::Connection &connection = m_editor.connection();
-    db::Statement query
-        = connection.prepare(QStringLiteral("select VendorNomer, CompanyName from Vendor where VendorKey = ?"));
-    if (!query.exec({ Module1::FieldNum(vendor) }) || query.failed())
+    db::Statement query = connection.prepare(read->sql);
+    if (!query.exec(read->values) || query.failed())
         throw std::runtime_error(connection.errors().value(0).description.toStdString());
     if (!query.next()) {
         m_editor.txtCompanyName->setText(QStringLiteral(" "));

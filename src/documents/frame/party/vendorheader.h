@@ -1,6 +1,9 @@
 #pragma once
 
 #include "documents/frame/party/partyheader.h"
+#include "platform/db/batchstep.h"
+
+#include <optional>
 
 namespace tiz::documents {
 
@@ -18,6 +21,10 @@ public:
     void pickParty() override;
     void partyNumberLeft() override;
     bool takeParty(std::int32_t key) override;
+
+    // The read showParty() runs for the header's `vendor` (none without
+    // one), to be read ahead.
+    static std::optional<db::BatchStep> vendorRead(const tiz::Value &vendor);
 
 private:
     bool copyAddress(std::int32_t key);

@@ -4,6 +4,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 
+#include <utility>
+
 namespace tiz::documents {
 
 DocumentNumbers::DocumentNumbers(db::Connection &connection, const DocumentKind &kind)
@@ -24,17 +26,18 @@ db::BatchStep DocumentNumbers::takenRead(const QString &number) const
              { number } };
 }
 
-bool DocumentNumbers::lock(const QString &numberToCheck)
+bool DocumentNumbers::lock(const QString &numberToCheck, std::vector<db::BatchStep> before)
 {
     if (m_connection.engine() == db::Engine::Sqlite)
-        return m_connection.transactionDepth() > 0;
+        return m_connection.transactionDepth() > 0 && (before.empty() || m_connection.executeBatch(before));
     const QString lockSql = QStringLiteral("SELECT PKey FROM LastNum FOR UPDATE");
     if (!numberToCheck.isNull()) {
         // Both rows wait for the queries below, which take them.
-        std::vector<db::BatchStep> steps { { lockSql, {} }, takenRead(numberToCheck) };
-        if (!m_connection.executeBatch(steps))
-            return false;
+        before.push_back({ lockSql, {} });
+        before.push_back(takenRead(numberToCheck));
     }
+    if (!before.empty() && !m_connection.executeBatch(before))
+        return false;
     const std::optional<bool> locked = lockRow(lockSql);
     if (!locked)
         return false;
@@ -79,9 +82,14 @@ std::optional<bool> DocumentNumbers::lockRow(const QString &lockSql)
     return found;
 }
 
-std::optional<bool> DocumentNumbers::takenByOther(const QString &number, std::int64_t ownKey)
+std::optional<bool> DocumentNumbers::takenByOther(const QString &number, std::int64_t ownKey,
+                                                  std::vector<db::BatchStep> alsoRead)
 {
     const db::BatchStep read = takenRead(number);
+    if (!alsoRead.empty()) {
+        alsoRead.insert(alsoRead.begin(), read);
+        m_connection.readAhead(alsoRead);
+    }
     db::Statement rows = m_connection.prepare(read.sql, db::Connection::StatementUse::Once);
     if (!rows.isValid() || !rows.exec(read.values))
         return std::nullopt;
@@ -94,10 +102,11 @@ std::optional<bool> DocumentNumbers::takenByOther(const QString &number, std::in
     return taken;
 }
 
-DocumentNumbers::Claim DocumentNumbers::claim(const QString &number, std::int64_t ownKey, bool recordLast)
+DocumentNumbers::Claim DocumentNumbers::claim(const QString &number, std::int64_t ownKey, bool recordLast,
+                                              std::vector<db::BatchStep> before)
 {
     // The number check is read in the round trip that takes the lock.
-    if (!(recordLast ? record(number) : lock(number)))
+    if (!(recordLast ? record(number, std::move(before)) : lock(number, std::move(before))))
         return Claim::Failed;
     const std::optional<bool> taken = takenByOther(number, ownKey);
     if (!taken)
@@ -107,21 +116,23 @@ DocumentNumbers::Claim DocumentNumbers::claim(const QString &number, std::int64_
 
 // An update of the row, which also locks it; the row is added (under the
 // table's lock) when the table has none.
-bool DocumentNumbers::record(const QString &number)
+bool DocumentNumbers::record(const QString &number, std::vector<db::BatchStep> before)
 {
     if (!m_table.lastNumColumn)
-        return lock(number);
+        return lock(number, std::move(before));
     const QString column = QString::fromLatin1(m_table.lastNumColumn);
-    std::vector<db::BatchStep> steps { { QStringLiteral("UPDATE LastNum SET %1 = ?").arg(column), { number } },
-                                       takenRead(number) };
+    const size_t update = before.size();
+    std::vector<db::BatchStep> steps = std::move(before);
+    steps.push_back({ QStringLiteral("UPDATE LastNum SET %1 = ?").arg(column), { number } });
+    steps.push_back(takenRead(number));
     if (!m_connection.executeBatch(steps))
         return false;
-    if (steps[0].rowsAffected > 0)
+    if (steps[update].rowsAffected > 0)
         return true;
     // No row yet. Another clerk's save may be adding it: once the lock is
     // ours, that row is there to update, and a row is added only when the
     // table is still empty, so LastNum keeps one row.
-    if (!lock() || !dropEarlyRead(number) || !m_connection.execute(steps[0].sql, steps[0].values))
+    if (!lock() || !dropEarlyRead(number) || !m_connection.execute(steps[update].sql, steps[update].values))
         return false;
     if (m_connection.rowsAffected() > 0)
         return true;

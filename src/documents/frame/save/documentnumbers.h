@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace tiz::db {
 class Connection;
@@ -40,30 +41,39 @@ public:
     // locked (while it has no row, the saves that find none wait for each
     // other). `numberToCheck`: the number
     // takenByOther() looks up next, read in the same round trip.
-    bool lock(const QString &numberToCheck = QString());
+    // `before`: the save's last writes, sent in the same round trip ahead
+    // of the lock, so that the lock is held no longer for them.
+    bool lock(const QString &numberToCheck = QString(), std::vector<db::BatchStep> before = {});
     // The server's transaction lock the saves that find LastNum without a
     // row wait on ("LN").
     static constexpr long long NoRowLockKey = 0x4c4e;
 
     // True when a document other than `ownKey` (0 or less: a new document)
     // has `number`; nullopt when the lookup failed (see errors()).
-    std::optional<bool> takenByOther(const QString &number, std::int64_t ownKey);
+    // `alsoRead`: the caller's next reads, sent along (outside a
+    // transaction, as results read ahead).
+    std::optional<bool> takenByOther(const QString &number, std::int64_t ownKey,
+                                     std::vector<db::BatchStep> alsoRead = {});
     // The kind's LastNum column := number, which takes the lock as well (a
     // kind without the column only takes the lock). The check of the number
-    // by takenByOther() is read in the same round trip.
-    bool record(const QString &number);
+    // by takenByOther() is read in the same round trip, and `before` (as
+    // for lock()) is sent ahead of the write.
+    bool record(const QString &number, std::vector<db::BatchStep> before = {});
+
+    // The query takenByOther() runs, to be read ahead with others.
+    db::BatchStep takenRead(const QString &number) const;
 
     // What claim() found.
     enum class Claim { Free, Taken, Failed };
     // The number step of a save, inside its transaction once the
     // document's rows are written: the lock (with `recordLast`, by
     // recording the number as the last one used), then the check that no
-    // document but `ownKey` has `number`. Failed: see the connection's
-    // errors().
-    Claim claim(const QString &number, std::int64_t ownKey, bool recordLast);
+    // document but `ownKey` has `number`. `before`: as for lock(). Failed:
+    // see the connection's errors().
+    Claim claim(const QString &number, std::int64_t ownKey, bool recordLast,
+                std::vector<db::BatchStep> before = {});
 
 private:
-    db::BatchStep takenRead(const QString &number) const;
     std::optional<bool> lockRow(const QString &lockSql);
     bool dropEarlyRead(const QString &number);
 

@@ -7,6 +7,7 @@
 #include "platform/db/statement.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace tiz::documents {
 
@@ -208,7 +209,8 @@ std::vector<db::BatchStep> LineRewrite::stepsOver(const QString &table, const st
 // The stored rows are read once; only lines that differ from the row at
 // their position are written, all in one batch.
 bool LineRewrite::write(db::Connection &connection, const QString &table,
-                        const std::optional<QString> &storedNumber, const LinesAsRead &asRead) const
+                        const std::optional<QString> &storedNumber, const LinesAsRead &asRead,
+                        std::vector<db::BatchStep> *alongside, std::vector<db::BatchStep> readsAfter) const
 {
     std::vector<StoredLine> stored;
     m_previousKeys.clear();
@@ -235,9 +237,18 @@ bool LineRewrite::write(db::Connection &connection, const QString &table,
     for (const db::BatchStep &step : steps)
         if (!step.sql.startsWith(QLatin1String("DELETE")))
             ++m_linesWritten;
+    const size_t own = steps.size();
+    if (alongside)
+        steps.insert(steps.end(), alongside->begin(), alongside->end());
     if (steps.empty())
         return true;
-    return connection.executeBatch(steps);
+    steps.insert(steps.end(), std::make_move_iterator(readsAfter.begin()), std::make_move_iterator(readsAfter.end()));
+    if (!connection.executeBatch(steps))
+        return false;
+    if (alongside)
+        std::move(steps.begin() + std::ptrdiff_t(own), steps.begin() + std::ptrdiff_t(own + alongside->size()),
+                  alongside->begin());
+    return true;
 }
 
 }  // namespace tiz::documents

@@ -22,18 +22,23 @@ QString PrepaymentMove::lastOrderNumber(const QString &orderNumbers)
     return comma < 0 ? orderNumbers : orderNumbers.mid(comma + 1);
 }
 
+db::BatchStep PrepaymentMove::paymentsRead(std::int64_t orderKey) const
+{
+    // The source names fixed tables and kinds, never outside text.
+    return { QStringLiteral("SELECT PayDetKey, PaymentNomer, PaidAmount FROM %1"
+                            " WHERE Payment = ? AND InvKey = ? ORDER BY PayDetKey")
+                 .arg(QLatin1String(m_source->table)),
+             { QString::fromLatin1(m_source->fromKind), tiz::Value(orderKey) } };
+}
+
 bool PrepaymentMove::ask(db::Connection &connection, std::int64_t orderKey, const QString &orderNumbers,
                          const QString &invoiceNumber)
 {
     m_payments.clear();
     m_accepted = false;
-    // The source names fixed tables and kinds, never outside text.
-    db::Statement rows = connection.prepare(
-        QStringLiteral("SELECT PayDetKey, PaymentNomer, PaidAmount FROM %1"
-                       " WHERE Payment = ? AND InvKey = ? ORDER BY PayDetKey")
-            .arg(QLatin1String(m_source->table)),
-        db::Connection::StatementUse::Once);
-    if (!rows.isValid() || !rows.exec({ QString::fromLatin1(m_source->fromKind), tiz::Value(orderKey) }))
+    const db::BatchStep read = paymentsRead(orderKey);
+    db::Statement rows = connection.prepare(read.sql, db::Connection::StatementUse::Once);
+    if (!rows.isValid() || !rows.exec(read.values))
         return false;
     QString question = QStringLiteral("You have Payment # ");
     while (rows.next()) {

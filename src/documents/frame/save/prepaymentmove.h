@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
 #include "platform/db/value.h"
 
 #include <QString>
@@ -41,6 +42,8 @@ public:
     // none. False when the read failed (see the connection's errors).
     bool ask(db::Connection &connection, std::int64_t orderKey, const QString &orderNumbers,
              const QString &invoiceNumber);
+    // The read of the order's payments ask() runs, to be read ahead.
+    db::BatchStep paymentsRead(std::int64_t orderKey) const;
     bool accepted() const { return m_accepted; }
     // The agreed move; `balance` is the invoice's balance due.
     bool write(db::Connection &connection, std::int64_t invoiceKey, const QString &invoiceNumber,

@@ -9,6 +9,8 @@
 #include "documents/frame/save/documentnumbers.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/documenttraits.h"
+#include "documents/frame/party/vendorheader.h"
+#include "documents/frame/party/receivedamounts.h"
 #include "documents/frame/save/prepaymentmove.h"
 #include "documents/frame/save/receiptfollow.h"
 #include "documents/frame/save/typeditems.h"
@@ -261,8 +263,15 @@ bool SalesSave::numberFree(const QString &number)
         return false;
     }
     DocumentNumbers numbers(m_editor.connection(), *m_editor.kind());
+    // The kind's questions read what they need in the same exchange.
+    if (own && own->readsBeforeAsk) {
+        std::vector<db::BatchStep> reads = own->readsBeforeAsk(m_editor);
+        reads.push_back(numbers.takenRead(number));
+        m_editor.connection().readAhead(reads);
+    }
     const std::int64_t ownKey = m_editor.pbNew ? 0 : modFunctions::ToLong(tiz::Value(m_editor.pbInvKey)).value_or(0);
-    const std::optional<bool> taken = numbers.takenByOther(number, ownKey);
+    // The linked order's payments, which the questions read, come along.
+    const std::optional<bool> taken = numbers.takenByOther(number, ownKey, prepaymentReads());
     if (taken && !*taken)
         return true;
     QApplication::restoreOverrideCursor();
@@ -376,30 +385,61 @@ void SalesSave::restoreHeader()
     m_headerBefore.clear();
 }
 
+// Where the payments of a linked order are kept: only an invoice may name
+// a sales order whose payments it takes; a kind of its own names its
+// order's. nullptr: none.
+const PrepaymentSource *SalesSave::prepaymentSource() const
+{
+    const KindStrategies *own = m_editor.traits().strategies;
+    return m_editor.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) == 0 ? &salesOrderPrepayments()
+           : own                                                                        ? own->prepayments
+                                                                                        : nullptr;
+}
+
+// The key of the order the document names, whose payments it is offered.
+std::optional<std::int64_t> SalesSave::linkedOrderKey() const
+{
+    const PrepaymentSource *source = prepaymentSource();
+    if (!source)
+        return std::nullopt;
+    const tiz::Value key = m_editor.header(QString::fromLatin1(source->orderKeyColumn));
+    if (key.isEmptyOrNull() || Module1::NumOrZero(key) <= 0)
+        return std::nullopt;
+    return Module1::FieldNum(key).toInteger();
+}
+
+// The read of the linked order's payments (none without one), sent ahead
+// with the save's first reads.
+std::vector<db::BatchStep> SalesSave::prepaymentReads() const
+{
+    const PrepaymentSource *source = prepaymentSource();
+    const std::optional<std::int64_t> orderKey = linkedOrderKey();
+    if (!source || !orderKey)
+        return {};
+    return { PrepaymentMove(*source).paymentsRead(*orderKey) };
+}
+
 // Every question of the save, before anything is written.
 bool SalesSave::ask(Work &work)
 {
     DocumentEditor &e = m_editor;
     db::Connection &connection = e.connection();
     connection.clearErrors();
-    if (!work.lines.lines().empty() && !work.items.ask(connection, work.lines, m_typedItemQuestion))
+    // The order's payments stay read ahead through the typed items' look-ups.
+    if (!work.lines.lines().empty()
+        && !work.items.ask(connection, work.lines, m_typedItemQuestion, prepaymentReads()))
         return false;
-    const KindStrategies *kindOwn = e.traits().strategies;
-    if (kindOwn && kindOwn->askBeforeWrite && !kindOwn->askBeforeWrite(e, work.lines))
-        return false;
-    // Only an invoice may name a sales order whose payments it takes; a
-    // kind of its own names its order's.
     const KindStrategies *own = e.traits().strategies;
-    const PrepaymentSource *source = e.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) == 0
-                                         ? &salesOrderPrepayments()
-                                         : own ? own->prepayments : nullptr;
+    if (own && own->askBeforeWrite && !own->askBeforeWrite(e, work.lines))
+        return false;
+    const PrepaymentSource *source = prepaymentSource();
     if (!source)
         return true;
     work.prepayments = PrepaymentMove(*source);
-    const tiz::Value orderKey = e.header(QString::fromLatin1(source->orderKeyColumn));
-    if (orderKey.isEmptyOrNull() || Module1::NumOrZero(orderKey) <= 0)
+    const std::optional<std::int64_t> orderKey = linkedOrderKey();
+    if (!orderKey)
         return true;
-    return work.prepayments.ask(connection, Module1::FieldNum(orderKey).toInteger(),
+    return work.prepayments.ask(connection, *orderKey,
                                 Module1::FieldText(e.header(QString::fromLatin1(source->orderNumberColumn))).toText(),
                                 work.number);
 }
@@ -425,7 +465,15 @@ bool SalesSave::store(Work &work, bool &refused)
             return false;
         work.newKey = Module1::FieldNum(e.header(e.keyColumn())).toInteger();
         const QString lineTable = QString::fromLatin1(e.kind()->lineTable);
-        if (!work.lines.write(connection, lineTable, work.storedNumber, m_linesAsRead))
+        std::vector<db::BatchStep> alongside;
+        if (own && own->writesWithLines)
+            alongside = own->writesWithLines(e, work.lines, work.newKey);
+        std::vector<db::BatchStep> kindReads;
+        if (own && own->readsWithLines)
+            own->readsWithLines(e, work.lines, kindReads);
+        if (!work.lines.write(connection, lineTable, work.storedNumber, m_linesAsRead, &alongside,
+                              std::move(kindReads))
+            || (own && own->writtenWithLines && !own->writtenWithLines(e, alongside, work.newKey)))
             return false;
         if (work.loadedKeys) {
             const ReceiptFollow follow(*work.loadedKeys, work.lines.previousKeys());
@@ -438,21 +486,21 @@ bool SalesSave::store(Work &work, bool &refused)
             return false;
         if (own && own->writeWithSave && !own->writeWithSave(e, work.lines, work.newKey))
             return false;
+        std::vector<db::BatchStep> kindWrites;
+        if (own && own->writesWithNumber && !own->writesWithNumber(e, work.lines, kindWrites))
+            return false;
         const std::int64_t beforeLock = connection.roundTrips();
         // A new document's number is recorded at once: the write is the
-        // lock. The document's own row, stored above, does not count.
-        const DocumentNumbers::Claim claim
-            = DocumentNumbers(connection, *e.kind()).claim(work.number, work.newKey, e.pbNew);
+        // lock. The kind's last writes go ahead of it; the document's own
+        // row, stored above, does not count.
+        const DocumentNumbers::Claim claim = DocumentNumbers(connection, *e.kind())
+                                                 .claim(work.number, work.newKey, e.pbNew, std::move(kindWrites));
         if (claim != DocumentNumbers::Claim::Free) {
             refused = claim == DocumentNumbers::Claim::Taken;
             return false;
         }
         // The document is read back in the round trip of the commit.
-        // (A vendor's row is read by its own header when the document reloads.)
-        const auto *customerHeader = dynamic_cast<const SalesHeader *>(e.party());
-        connection.readAfterNextWrite(e.storedDocumentReads(
-            work.newKey, work.number.trimmed(),
-            customerHeader ? customerHeader->customerKey() : std::optional<std::int64_t>()));
+        connection.readAfterNextWrite(readBackReads(work.newKey, work.number.trimmed()));
         const bool committed = transaction.commit();
         m_lockRoundTrips = connection.roundTrips() - beforeLock;
         return committed;
@@ -461,6 +509,22 @@ bool SalesSave::store(Work &work, bool &refused)
             connection.setError(0, QString::fromUtf8(error.what()));
         return false;
     }
+}
+
+// What the reload after the save reads: the document, its party's row and
+// what has been received under an order.
+std::vector<db::BatchStep> SalesSave::readBackReads(std::int64_t key, const QString &number) const
+{
+    const DocumentEditor &e = m_editor;
+    const auto *customerHeader = dynamic_cast<const SalesHeader *>(e.party());
+    std::vector<db::BatchStep> reads = e.storedDocumentReads(
+        key, number, customerHeader ? customerHeader->customerKey() : std::optional<std::int64_t>());
+    if (dynamic_cast<const VendorHeader *>(e.party()))
+        if (std::optional<db::BatchStep> vendor = VendorHeader::vendorRead(e.header(QStringLiteral("Vendor"))))
+            reads.push_back(std::move(*vendor));
+    if (e.traits().receivedBox)
+        reads.push_back(ReceivedAmounts::query(key));
+    return reads;
 }
 
 // The stored document is read back, at the line and scroll position it had.

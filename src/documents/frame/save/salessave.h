@@ -3,6 +3,7 @@
 #include "core/windows/detaillines.h"
 #include "documents/frame/save/linesasread.h"
 #include "documents/frame/save/pendingsave.h"
+#include "platform/db/batchstep.h"
 #include "platform/db/value.h"
 
 #include <QString>
@@ -18,6 +19,7 @@ namespace tiz::documents {
 class DocumentEditor;
 class LineRewrite;
 class PrepaymentMove;
+struct PrepaymentSource;
 class TypedItems;
 
 // "&Save" of the sales editor. Refusals and questions come first; then the
@@ -62,10 +64,14 @@ private:
     void stamp();
     void setRemembered(const QString &column, const tiz::Value &value);
     void restoreHeader();
+    const PrepaymentSource *prepaymentSource() const;
+    std::optional<std::int64_t> linkedOrderKey() const;
+    std::vector<db::BatchStep> prepaymentReads() const;
     bool ask(Work &work);
     bool store(Work &work, bool &refused);
     void refuseNumber();
     void reportFailure();
+    std::vector<db::BatchStep> readBackReads(std::int64_t key, const QString &number) const;
     void readBack(int rememberedRow, double scrollY);
     void takeStored(std::int64_t key, const QString &number, int rememberedRow, double scrollY);
     bool settlePending(int rememberedRow, double scrollY, bool rightAfterSave, bool &stored);

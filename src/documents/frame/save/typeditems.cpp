@@ -33,10 +33,11 @@ namespace {
 
 }  // namespace
 
-// The look-ups of every typed name go to the server together.
-void TypedItems::readAheadKeys(db::Connection &connection, const LineRewrite &rewrite)
+// The look-ups of every typed name go to the server together, with the
+// caller's `reads`.
+void TypedItems::readAheadKeys(db::Connection &connection, const LineRewrite &rewrite,
+                               std::vector<db::BatchStep> reads)
 {
-    std::vector<db::BatchStep> reads;
     QSet<QString> names;
     for (const LineRewrite::Line &line : rewrite.lines()) {
         const QString name = Module1::FieldText(line[LineRewrite::ProductCode]).toText();
@@ -46,17 +47,20 @@ void TypedItems::readAheadKeys(db::Connection &connection, const LineRewrite &re
         names.insert(name);
         reads.push_back({ itemKeyQuery(), { name } });
     }
-    connection.readAhead(reads);
+    // No look-ups: what the save read ahead of its own stays held.
+    if (!reads.empty())
+        connection.readAhead(reads);
 }
 
-bool TypedItems::ask(db::Connection &connection, LineRewrite &rewrite, const Module1::MissingItemQuestion &question)
+bool TypedItems::ask(db::Connection &connection, LineRewrite &rewrite, const Module1::MissingItemQuestion &question,
+                     std::vector<db::BatchStep> alsoRead)
 {
     m_additions.clear();
     QHash<QString, int> asked;  // name -> index of its addition, -1: declined
     QHash<QString, tiz::Value> found;  // name -> key of the item already in the list
     bool addAll = false;
     auto &lines = rewrite.lines();
-    readAheadKeys(connection, rewrite);
+    readAheadKeys(connection, rewrite, std::move(alsoRead));
     for (size_t i = 0; i < lines.size(); ++i) {
         auto &line = lines[i];
         const QString name = Module1::FieldText(line[LineRewrite::ProductCode]).toText();

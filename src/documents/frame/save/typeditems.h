@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/windows/detaillines.h"
+#include "platform/db/batchstep.h"
 #include "platform/db/value.h"
 
 #include <QString>
@@ -22,14 +23,17 @@ class TypedItems
 public:
     // Codes naming an item get its key; for the others the question is
     // asked. False when a lookup failed (see the connection's errors).
-    bool ask(db::Connection &connection, LineRewrite &lines, const Module1::MissingItemQuestion &question);
+    // `alsoRead`: the caller's next reads, sent ahead with the look-ups.
+    bool ask(db::Connection &connection, LineRewrite &lines, const Module1::MissingItemQuestion &question,
+             std::vector<db::BatchStep> alsoRead = {});
     // Adds the agreed items (the line's `lineColumn`, its price when none,
     // as their `priceColumn`) and gives their lines the new keys.
     bool add(db::Connection &connection, LineRewrite &lines, const QString &priceColumn,
              const char *lineColumn = nullptr) const;
 
 private:
-    static void readAheadKeys(db::Connection &connection, const LineRewrite &rewrite);
+    static void readAheadKeys(db::Connection &connection, const LineRewrite &rewrite,
+                              std::vector<db::BatchStep> reads);
 
     struct Addition
     {

@@ -40,8 +40,9 @@ namespace itemcosts_detail {
 
     std::optional<QHash<std::int64_t, ItemFigures>> readFigures(db::Connection &connection, const QString &number)
     {
-        db::Statement rows = connection.prepare(figuresSql(), db::Connection::StatementUse::Once);
-        if (!rows.isValid() || !rows.exec({ number, number }))
+        const db::BatchStep read = ItemCosts::figuresRead(number);
+        db::Statement rows = connection.prepare(read.sql, db::Connection::StatementUse::Once);
+        if (!rows.isValid() || !rows.exec(read.values))
             return std::nullopt;
         QHash<std::int64_t, ItemFigures> figures;
         while (rows.next()) {
@@ -75,8 +76,22 @@ std::optional<double> ItemCosts::salesPrice(const QString &method, double percen
     return std::nullopt;
 }
 
+db::BatchStep ItemCosts::figuresRead(const QString &receiptNumber)
+{
+    return { itemcosts_detail::figuresSql(), { receiptNumber, receiptNumber } };
+}
+
 bool ItemCosts::update(db::Connection &connection, const QString &receiptNumber, const std::vector<Line> &lines,
                        const tiz::Value &vendor, const QSet<std::int64_t> *changedItems)
+{
+    std::optional<std::vector<db::BatchStep>> steps = updates(connection, receiptNumber, lines, vendor, changedItems);
+    return steps && (steps->empty() || connection.executeBatch(*steps));
+}
+
+std::optional<std::vector<db::BatchStep>> ItemCosts::updates(db::Connection &connection,
+                                                             const QString &receiptNumber,
+                                                             const std::vector<Line> &lines, const tiz::Value &vendor,
+                                                             const QSet<std::int64_t> *changedItems)
 {
     using namespace itemcosts_detail;
     // Each item once, in the order of its last line, which gives its list price.
@@ -102,10 +117,10 @@ bool ItemCosts::update(db::Connection &connection, const QString &receiptNumber,
                                          " (PrefVendorKey IS NULL OR PrefVendorKey <> ?)"),
                           { Module1::FieldNum(vendor), receiptNumber, Module1::FieldNum(vendor) } });
     if (order.empty())
-        return steps.empty() || connection.executeBatch(steps);
+        return steps;
     const std::optional<QHash<std::int64_t, ItemFigures>> figures = readFigures(connection, receiptNumber);
     if (!figures)
-        return false;
+        return std::nullopt;
     const QString withVendor = QStringLiteral(
         "UPDATE Product SET YourCost = ?, ListPrice = ?, SalesPrice = COALESCE(?, SalesPrice), PrefVendorKey = ?"
         " WHERE ProductKey = ?");
@@ -128,7 +143,7 @@ bool ItemCosts::update(db::Connection &connection, const QString &receiptNumber,
         else
             steps.push_back({ withoutVendor, { cost, list, sales, tiz::Value(key) } });
     }
-    return steps.empty() || connection.executeBatch(steps);
+    return steps;
 }
 
 }  // namespace tiz::documents

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
 #include "platform/db/value.h"
 
 #include <QSet>
@@ -40,6 +41,17 @@ public:
     // when a statement failed (the connection holds the reason).
     static bool update(db::Connection &connection, const QString &receiptNumber, const std::vector<Line> &lines,
                        const tiz::Value &vendor, const QSet<std::int64_t> *changedItems = nullptr);
+
+    // The same in two steps, so that a save sends them with its other
+    // statements: the read of the items' stock figures, sent after the
+    // receipt's lines are written, then the writes update() would run (an
+    // empty list when nothing changes), from that read when it was sent
+    // ahead. nullopt when the read failed.
+    static db::BatchStep figuresRead(const QString &receiptNumber);
+    static std::optional<std::vector<db::BatchStep>> updates(db::Connection &connection,
+                                                             const QString &receiptNumber,
+                                                             const std::vector<Line> &lines, const tiz::Value &vendor,
+                                                             const QSet<std::int64_t> *changedItems = nullptr);
 };
 
 }  // namespace tiz::documents

@@ -3,7 +3,7 @@
 #include "core/numbering/numbering.h"
 #include "documents/frame/documentkind.h"
 #include "documents/frame/documenttraits.h"
-#include "documents/frame/output/outputdescriptor.h"
+#include "documents/purchasing/receiving/receiveroutput.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/save/prepaymentmove.h"
 #include "documents/frame/screentemplatemap.h"
@@ -153,18 +153,21 @@ namespace receiverkind_detail {
     const PrepaymentSource kPrepayments { "POrdKey", "POrdNomer", "PaymentDetailVen", "POrder", "Receive",
                                           "Purchase Order", "Receiving List" };
 
-    const KindStrategies kStrategies {
-        &ReceivingStrategies::adopt,
-        &ReceivingStrategies::newDocument,
-        &ReceivingStrategies::recalc,
-        &ReceivingStrategies::numberReserved,
-        &ReceivingStrategies::prepareLines,
-        &ReceivingStrategies::writeWithSave,
-        "Sorry, but this Item Receipt Number already exists.",
-        "Costs",
-        &kPrepayments,
-        true,
-    };
+    const KindStrategies kStrategies = [] {
+        KindStrategies s {};
+        s.adopt = &ReceivingStrategies::adopt;
+        s.newDocument = &ReceivingStrategies::newDocument;
+        s.recalc = &ReceivingStrategies::recalc;
+        s.numberReserved = &ReceivingStrategies::numberReserved;
+        s.prepareLines = &ReceivingStrategies::prepareLines;
+        s.numberTakenText = "Sorry, but this Item Receipt Number already exists.";
+        s.addedItemLineColumn = "Costs";
+        s.prepayments = &kPrepayments;
+        s.reloadRetried = true;
+        s.readsWithLines = &ReceivingStrategies::readsWithLines;
+        s.writesWithNumber = &ReceivingStrategies::writesWithNumber;
+        return s;
+    }();
 
     const DocumentTraits &traits()
     {

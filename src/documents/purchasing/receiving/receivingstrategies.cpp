@@ -46,7 +46,13 @@ namespace ReceivingStrategies {
         }
     }
 
-    bool writeWithSave(DocumentEditor &editor, const LineRewrite &lines, std::int64_t)
+    void readsWithLines(DocumentEditor &editor, const LineRewrite &, std::vector<db::BatchStep> &reads)
+    {
+        const QString number = Module1::FieldText(editor.header(QStringLiteral("ReceiverNomer"))).toText();
+        reads.push_back(ItemCosts::figuresRead(number));
+    }
+
+    bool writesWithNumber(DocumentEditor &editor, const LineRewrite &lines, std::vector<db::BatchStep> &writes)
     {
         const int price = lines.columnOf("ReceivPrice");
         std::vector<ItemCosts::Line> costed;
@@ -63,8 +69,12 @@ namespace ReceivingStrategies {
                 changed.insert(std::int64_t(key));
         }
         const QString number = Module1::FieldText(editor.header(QStringLiteral("ReceiverNomer"))).toText();
-        return ItemCosts::update(editor.connection(), number, costed, editor.header(QStringLiteral("Vendor")),
-                                 resave ? &changed : nullptr);
+        std::optional<std::vector<db::BatchStep>> costs = ItemCosts::updates(
+            editor.connection(), number, costed, editor.header(QStringLiteral("Vendor")), resave ? &changed : nullptr);
+        if (!costs)
+            return false;
+        writes.insert(writes.end(), std::make_move_iterator(costs->begin()), std::make_move_iterator(costs->end()));
+        return true;
     }
 
 }  // namespace ReceivingStrategies

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
+
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace tiz::documents {
 
@@ -21,8 +24,11 @@ namespace ReceivingStrategies {
     bool numberReserved(const QString &number);
     // A line with a code but no item kind is stored as an inventory part.
     void prepareLines(DocumentEditor &editor, LineRewrite &lines);
-    // The received items' cost and prices, in the save's transaction.
-    bool writeWithSave(DocumentEditor &editor, const LineRewrite &lines, std::int64_t documentKey);
+    // The received items' cost and prices, in the save's transaction: their
+    // stock figures read along with the lines written, the items' updates
+    // sent with the lock on the last number used.
+    void readsWithLines(DocumentEditor &editor, const LineRewrite &lines, std::vector<db::BatchStep> &reads);
+    bool writesWithNumber(DocumentEditor &editor, const LineRewrite &lines, std::vector<db::BatchStep> &writes);
 
 }  // namespace ReceivingStrategies
 

@@ -9,6 +9,7 @@
 #include "core/printsettings/printkeys.h"
 #include "documents/frame/editorfixture.h"
 #include "documents/frame/output/outputslots.h"
+#include "documents/stockmove/stockmoveinstaller.h"
 #include "mail/smtpmail.h"
 #include "preview/options/printoptionsdialog.h"
 #include "preview/window/previewopener.h"
@@ -35,6 +36,8 @@ protected:
         EditorFixture::SetUp();
         if (HasFatalFailure())
             return;
+        // The work order's output is tried beside the sales kinds'.
+        tiz::documents::registerStockMoveKinds();
         run(QStringLiteral("INSERT INTO Customer (CustomerKey, CustomNomer, FullName, CompanyName, Email)"
                            " VALUES (10, 'C10', 'Anna', 'Anna Ltd', 'anna@example.org')"));
         tiz::preview::setTemplatePreviewOpener(

@@ -101,4 +101,72 @@ TEST_F(DocumentNumbersDbTest, RecordingUpdatesTheOneRow)
     EXPECT_EQ(column(QStringLiteral("SELECT InvNomer FROM LastNum")), QStringList { QStringLiteral("0000008") });
 }
 
+// The save's last writes travel with the lock, ahead of it: on the server
+// the writes, the lock and the number's check take one round trip, with
+// LastNum's row there or not; a write that fails fails the lock and, rolled
+// back, leaves nothing of the save.
+TEST_F(DocumentNumbersDbTest, WritesSentWithTheLockAreStoredWithIt)
+{
+    struct Case
+    {
+        const char *name;
+        bool record;    // a new document's record(); else a stored one's lock()
+        bool rowThere;  // LastNum has its row
+        bool failing;   // the second write fails
+    };
+    const Case cases[] = {
+        { "record with the row", true, true, false },  { "record without a row", true, false, false },
+        { "lock with the row", false, true, false },   { "lock without a row", false, false, false },
+        { "record, a write fails", true, true, true }, { "lock, a write fails", false, true, true },
+    };
+    // The session's first read of a table learns the schema's names (a
+    // round trip of its own, once).
+    firstClerk->scalar(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvKey = -1"));
+    int warehouse = 9000;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        run(QStringLiteral("DELETE FROM LastNum"));
+        if (c.rowThere)
+            run(QStringLiteral("INSERT INTO LastNum (InvNomer) VALUES ('0000001')"));
+        ++warehouse;
+        const QString number = QStringLiteral("000%1").arg(warehouse);
+        std::vector<tiz::db::BatchStep> writes {
+            { QStringLiteral("INSERT INTO Warehouse (PKey, FullName, InActive) VALUES (?, ?, 0)"),
+              { warehouse, number } },
+            { c.failing ? QStringLiteral("UPDATE NoSuchTable SET FullName = ?")
+                        : QStringLiteral("UPDATE Warehouse SET FullName = ? WHERE PKey = ?"),
+              c.failing ? QList<Value> { number } : QList<Value> { QStringLiteral("W") + number, warehouse } },
+        };
+        DocumentNumbers numbers(*firstClerk, kInvoiceNumbers);
+        tiz::db::Transaction transaction(*firstClerk);
+        ASSERT_TRUE(transaction.isActive());
+        const std::int64_t before = firstClerk->roundTrips();
+        const bool locked = c.record ? numbers.record(number, writes) : numbers.lock(number, writes);
+        if (c.failing) {
+            EXPECT_FALSE(locked);
+            EXPECT_FALSE(firstClerk->errors().isEmpty());
+            transaction.rollback();
+            EXPECT_EQ(count(QStringLiteral("Warehouse WHERE PKey = ?"), { warehouse }), 0);
+            EXPECT_EQ(column(QStringLiteral("SELECT InvNomer FROM LastNum")),
+                      c.rowThere ? QStringList { QStringLiteral("0000001") } : QStringList());
+            continue;
+        }
+        ASSERT_TRUE(locked) << tiz::test::errorsOf(*firstClerk).toStdString();
+        const std::optional<bool> taken = numbers.takenByOther(number, 0);
+        ASSERT_TRUE(taken.has_value());
+        EXPECT_FALSE(*taken);
+        if (tiz::test::onPostgres() && c.rowThere) {
+            EXPECT_EQ(firstClerk->roundTrips() - before, 1) << tiz::test::errorsOf(*firstClerk).toStdString();
+        }
+        ASSERT_TRUE(transaction.commit());
+        EXPECT_EQ(column(QStringLiteral("SELECT FullName FROM Warehouse WHERE PKey = ?"), { warehouse }),
+                  QStringList { QStringLiteral("W") + number });
+        const QStringList lastNum = column(QStringLiteral("SELECT InvNomer FROM LastNum"));
+        const QStringList expected = c.record     ? QStringList { number }
+                                     : c.rowThere ? QStringList { QStringLiteral("0000001") }
+                                                  : QStringList();
+        EXPECT_EQ(lastNum, expected);
+    }
+}
+
 }  // namespace

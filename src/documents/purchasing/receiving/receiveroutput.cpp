@@ -1,0 +1,25 @@
+#include "documents/purchasing/receiving/receiveroutput.h"
+
+#include "documents/purchasing/order/purchaseorderoutput.h"
+
+namespace tiz::documents {
+
+// The item receipt's Print, Preview and page options; its E-mail and
+// screen options are its own.
+const OutputDescriptor &receiverOutput()
+{
+    static const OutputDescriptor row = [] {
+        OutputDescriptor own = purchaseOrderOutput();
+        own.commands = OutputPrint | OutputPreview | OutputPageOptions;
+        own.fixedLayouts = { "Receiver" };
+        own.printNeedsParty = false; // a receipt prints without a vendor
+        own.mail = MailRoad::MailDocument;
+        own.optionsNewWhenNone = false;
+        own.pageOptionsEntry = nullptr;
+        own.printEntry = nullptr;
+        return own;
+    }();
+    return row;
+}
+
+}  // namespace tiz::documents

@@ -1,0 +1,428 @@
+#include "documents/stockmove/stockmovesave.h"
+
+#include "core/connection/companysettings.h"
+#include "core/values/fieldvalues.h"
+#include "core/values/numericconversion.h"
+#include "documents/frame/documenteditor.h"
+#include "documents/frame/documenttraits.h"
+#include "documents/frame/save/linerewrite.h"
+#include "documents/stockmove/assemblycomposition.h"
+#include "documents/stockmove/assemblyentry.h"
+#include "documents/stockmove/stockmoveheader.h"
+#include "documents/stockmove/stockmovetotals.h"
+#include "platform/db/batchstep.h"
+#include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/db/statement.h"
+#include "platform/ui/dialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <cmath>
+
+namespace tiz::documents {
+
+namespace stockmovesave_detail {
+
+    using tiz::Value;
+
+    double headerNumber(const DocumentEditor &editor, const char *column)
+    {
+        return Module1::NumOrZero(Module1::FieldNum(editor.header(QLatin1String(column))));
+    }
+
+    // A cost rounded to `places` decimals, halves to the even digit (the
+    // default rounding mode's).
+    double costHalfEven(double value, int places)
+    {
+        const double scale = std::pow(10.0, places);
+        return std::nearbyint(value * scale) / scale;
+    }
+
+    double boxNumber(const QLineEdit *box) { return modFunctions::ToDouble(Value(box->text())); }
+
+    // A refusal: its message under the hourglass's normal pointer, the focus on the box.
+    bool refuse(QWidget *box, const char *message)
+    {
+        QApplication::restoreOverrideCursor();
+        ui::msgBox(QString::fromLatin1(message));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (box && box->isVisible() && box->isEnabled())
+            box->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+
+    bool headerComplete(DocumentEditor &editor)
+    {
+        const StockMoveHeader &h = *StockMoveHeader::of(editor);
+        if (editor.pbManufacture) {
+            if (h.txtProductNomer->text().trimmed().isEmpty() || h.assembly().mbAssemblyKey < 1)
+                return refuse(h.txtProductNomer, "You must enter the Inventory Assembly name");
+            return true;
+        }
+        // A source combo hidden by the screen template is not asked for.
+        if (editor.cmbWarehouse->isVisibleTo(&editor) && editor.cmbWarehouse->currentText().trimmed().isEmpty())
+            return refuse(editor.cmbWarehouse, "You must enter the Source Location");
+        if (h.cmbWarehouseD->currentText().trimmed().isEmpty())
+            return refuse(h.cmbWarehouseD, "You must enter the Destination Location");
+        return true;
+    }
+
+    void totalsInput(const DocumentEditor &editor, totals::TotalsHeaderInput &input)
+    {
+        input = StockMoveTotals::input(input, editor.header(QStringLiteral("CalcTax2")),
+                                       editor.header(QStringLiteral("TaxShipping2")));
+    }
+
+    // Every line is kept out of the sales figures (InvKey -3); a coded line
+    // of no kind is an inventory part.
+    void prepareLines(DocumentEditor &, LineRewrite &lines)
+    {
+        const int itemType = lines.columnOf("ItemType");
+        const int invKey = lines.columnOf("InvKey");
+        for (LineRewrite::Line &line : lines.lines()) {
+            const bool coded = !Module1::FieldText(line[LineRewrite::ProductCode]).toText().trimmed().isEmpty();
+            if (itemType >= 0 && coded && Module1::NumOrZero(Module1::FieldNum(line[size_t(itemType)])) == 0)
+                line[size_t(itemType)] = Value(2);
+            if (invKey >= 0)
+                line[size_t(invKey)] = Value(-3);
+        }
+    }
+
+    bool fail(db::Connection &connection, const QString &reason)
+    {
+        if (connection.errors().isEmpty())
+            connection.setError(0, reason);
+        return false;
+    }
+
+    // The assembly's cost and list price are the order's subtotal per unit
+    // made (a quantity of 0 counts as 1), its sales price the Price box.
+    db::BatchStep assemblyPrices(const DocumentEditor &editor, std::int64_t assembly)
+    {
+        const StockMoveHeader &h = *StockMoveHeader::of(editor);
+        double quantity = boxNumber(h.txtQuantity);
+        if (quantity == 0)
+            quantity = 1;
+        const double cost = costHalfEven(boxNumber(editor.txtFields[13]) / quantity, Module1::gPriceDecimals);
+        const QString description = h.txtProductName->text();
+        QList<Value> values { cost, cost, boxNumber(h.txtPrice) };
+        QString sql = QStringLiteral("UPDATE Product SET YourCost = ?, ListPrice = ?, SalesPrice = ?");
+        if (!description.isEmpty()) {
+            sql += QStringLiteral(", InvDescription = ?");
+            values << Value(description);
+        }
+        values << Value(static_cast<long long>(assembly));
+        return { sql + QStringLiteral(" WHERE ProductKey = ?"), values };
+    }
+
+    // The produced row's values, in the order of kProducedColumns.
+    const char *const kProducedColumns[] = { "ProductKey", "ProductCode", "Description", "ToDayReceiv",
+                                             "UnitPrice",  "Costs",       "ReceivPrice", "Serial",
+                                             "Warehouse",  "Customer",    "Status",      "ItemType",
+                                             "ReceiverNomer" };
+
+    QList<Value> producedValues(const DocumentEditor &editor, std::int64_t assembly)
+    {
+        const StockMoveHeader &h = *StockMoveHeader::of(editor);
+        const double price = boxNumber(h.txtPrice);
+        const std::int32_t destination = h.mbDestLocationKey == 0 ? 1 : h.mbDestLocationKey;
+        return { Value(static_cast<long long>(assembly)), Value(h.txtProductNomer->text()),
+                 Value(h.txtProductName->text()), boxNumber(h.txtQuantity), price, price, price,
+                 Value(h.txtSerial->text()), Value(destination), Value(editor.pbCustomer),
+                 headerNumber(editor, "Status"), Value(12), Value(QStringLiteral("m")) };
+    }
+
+    QStringList producedColumns()
+    {
+        QStringList names;
+        for (const char *name : kProducedColumns)
+            names << QLatin1String(name);
+        return names;
+    }
+
+    // The order's own produced row, rewritten: the one its OrdKey names when
+    // that is a produced assembly (any other row it may name is left alone).
+    db::BatchStep producedRowUpdate(const DocumentEditor &editor, std::int64_t assembly, std::int64_t row)
+    {
+        QList<Value> values = producedValues(editor, assembly);
+        values << Value(static_cast<long long>(row));
+        return { QStringLiteral("UPDATE ReceiverDetail SET %1 = ? WHERE RecDetKey = ? AND ReceiverNomer = 'm'"
+                                " AND ItemType = 12")
+                     .arg(producedColumns().join(QStringLiteral(" = ?, "))),
+                 values };
+    }
+
+    // A new produced row and the order's OrdKey naming it. The key the
+    // insert was given is the session's own (the server's sequence, the
+    // file's last row id), so both travel in one exchange.
+    std::vector<db::BatchStep> producedRowInsert(DocumentEditor &editor, std::int64_t assembly,
+                                                 std::int64_t documentKey)
+    {
+        const QStringList names = producedColumns();
+        const QString insertedKey = editor.connection().engine() == db::Engine::Postgres
+                                        ? QStringLiteral("currval(pg_get_serial_sequence('ReceiverDetail', 'recdetkey'))")
+                                        : QStringLiteral("last_insert_rowid()");
+        return { { QStringLiteral("INSERT INTO ReceiverDetail (%1) VALUES (?%2) RETURNING RecDetKey")
+                       .arg(names.join(QLatin1Char(',')), QStringLiteral(",?").repeated(int(names.size()) - 1)),
+                   producedValues(editor, assembly) },
+                 { QStringLiteral("UPDATE Invoice SET OrdKey = %1 WHERE InvKey = ?").arg(insertedKey),
+                   { Value(static_cast<long long>(documentKey)) } } };
+    }
+
+    // The steps of producedRowInsert() after they ran: the row has its key
+    // and the order names it.
+    bool producedRowLinked(db::Connection &connection, const db::BatchStep &insert, const db::BatchStep &link)
+    {
+        if (insert.returnedRows.empty() || insert.returnedRows[0].empty() || insert.returnedRows[0][0].isEmptyOrNull())
+            return fail(connection, QStringLiteral("The produced assembly's row was not given a key."));
+        return link.rowsAffected == 1 || fail(connection, QStringLiteral("The work order was not found."));
+    }
+
+    // A work order's writes beside its lines: the assembly's prices, its
+    // produced row (and the order's link to a new one) and the composition
+    // the clerk chose to store.
+    std::vector<db::BatchStep> producedWrites(DocumentEditor &editor, std::int64_t documentKey)
+    {
+        StockMoveHeader &h = *StockMoveHeader::of(editor);
+        const std::int64_t assembly = h.assembly().mbAssemblyKey;
+        const auto ordKey = std::int64_t(headerNumber(editor, "OrdKey"));
+        std::vector<db::BatchStep> steps { assemblyPrices(editor, assembly) };
+        if (ordKey > 0)
+            steps.push_back(producedRowUpdate(editor, assembly, ordKey));
+        else
+            for (db::BatchStep &step : producedRowInsert(editor, assembly, documentKey))
+                steps.push_back(std::move(step));
+        if (h.compositionToStore)
+            for (db::BatchStep &step : AssemblyComposition::writeSteps(assembly, h.compositionStored,
+                                                                       *h.compositionToStore))
+                steps.push_back(std::move(step));
+        h.compositionToStore.reset();
+        return steps;
+    }
+
+    bool producedWritten(DocumentEditor &editor, const std::vector<db::BatchStep> &ran, std::int64_t documentKey)
+    {
+        const StockMoveHeader &h = *StockMoveHeader::of(editor);
+        db::Connection &connection = editor.connection();
+        if (ran.size() < 2)
+            return fail(connection, QStringLiteral("The produced assembly was not written."));
+        if (ran[0].rowsAffected == 0)
+            return fail(connection, QStringLiteral("The assembly %1 is no longer in the item list.")
+                                        .arg(h.txtProductNomer->text().trimmed()));
+        if (headerNumber(editor, "OrdKey") <= 0)
+            return ran.size() > 2 && producedRowLinked(connection, ran[1], ran[2]);
+        if (ran[1].rowsAffected > 0)
+            return true;
+        // OrdKey names no produced row of the order's: a row of its own is added.
+        std::vector<db::BatchStep> added = producedRowInsert(editor, h.assembly().mbAssemblyKey, documentKey);
+        return connection.executeBatch(added) && producedRowLinked(connection, added[0], added[1]);
+    }
+
+    std::int64_t storedKey(const DocumentEditor &editor)
+    {
+        return modFunctions::ToLong(Value(editor.pbInvKey)).value_or(0);
+    }
+
+    db::BatchStep arrivingRowsRead(std::int64_t documentKey)
+    {
+        return { QStringLiteral("SELECT RecDetKey FROM ReceiverDetail WHERE Transfer = ? ORDER BY RecDetKey"),
+                 { Value(static_cast<long long>(documentKey)) } };
+    }
+
+    // The arriving rows a stored transfer has, read with the save's
+    // questions (the header's write-conflict check keeps another clerk's
+    // save of the same transfer from coming between); none for a new one.
+    std::optional<std::vector<std::int64_t>> arrivingRows(DocumentEditor &editor)
+    {
+        if (editor.pbNew)
+            return std::vector<std::int64_t>();
+        db::Connection &connection = editor.connection();
+        const db::BatchStep read = arrivingRowsRead(storedKey(editor));
+        db::Statement rows = connection.prepare(read.sql, db::Connection::StatementUse::Once);
+        if (!rows.isValid() || !rows.exec(read.values))
+            return std::nullopt;
+        std::vector<std::int64_t> keys;
+        while (rows.next())
+            keys.push_back(rows.value(0).toInteger());
+        if (rows.failed())
+            return std::nullopt;
+        return keys;
+    }
+
+    // One arriving row per line at the destination, rewritten position by
+    // position over the transfer's stored ones; rows left over go.
+    std::vector<db::BatchStep> arrivingWrites(DocumentEditor &editor, const LineRewrite &lines,
+                                              std::int64_t documentKey)
+    {
+        const std::vector<std::int64_t> &stored = StockMoveHeader::of(editor)->arrivingRowsStored;
+        const Value transfer(static_cast<long long>(documentKey));
+        const Value destination(StockMoveHeader::of(editor)->mbDestLocationKey);
+        const Value status = headerNumber(editor, "Status");
+        std::vector<db::BatchStep> steps;
+        size_t row = 0;
+        for (const LineRewrite::Line &line : lines.lines()) {
+            QList<Value> values { transfer,
+                                  line[LineRewrite::ProductKey],
+                                  line[LineRewrite::ProductCode],
+                                  line[LineRewrite::Description],
+                                  line[LineRewrite::Quantity],
+                                  line[LineRewrite::UnitPrice],
+                                  destination,
+                                  Value(QStringLiteral("t")),
+                                  status };
+            if (row < stored.size()) {
+                values << Value(static_cast<long long>(stored[row]));
+                steps.push_back({ QStringLiteral("UPDATE ReceiverDetail SET Transfer = ?, ProductKey = ?,"
+                                                 " ProductCode = ?, Description = ?, ToDayReceiv = ?, UnitPrice = ?,"
+                                                 " Warehouse = ?, ReceiverNomer = ?, Status = ? WHERE RecDetKey = ?"),
+                                  values });
+            } else {
+                steps.push_back({ QStringLiteral("INSERT INTO ReceiverDetail (Transfer, ProductKey, ProductCode,"
+                                                 " Description, ToDayReceiv, UnitPrice, Warehouse, ReceiverNomer,"
+                                                 " Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                  values });
+            }
+            ++row;
+        }
+        for (; row < stored.size(); ++row)
+            steps.push_back({ QStringLiteral("DELETE FROM ReceiverDetail WHERE RecDetKey = ?"),
+                              { Value(static_cast<long long>(stored[row])) } });
+        return steps;
+    }
+
+    // The stored rows were read before the save's transaction: one gone
+    // meanwhile would lose its line.
+    bool arrivingWritten(DocumentEditor &editor, const std::vector<db::BatchStep> &ran)
+    {
+        for (const db::BatchStep &step : ran)
+            if (!step.sql.startsWith(QLatin1String("INSERT")) && step.rowsAffected != 1) {
+                editor.connection().setError(db::Recordset::WriteConflictError, db::Recordset::writeConflictText());
+                return false;
+            }
+        return true;
+    }
+
+    // What the questions below read, sent with the check of the number: the
+    // assembly's composition, a stored transfer's arriving rows.
+    std::vector<db::BatchStep> readsBeforeAsk(const DocumentEditor &editor)
+    {
+        const StockMoveHeader *h = StockMoveHeader::of(editor);
+        if (!h)
+            return {};
+        if (editor.pbManufacture)
+            return h->assembly().mbAssemblyKey > 0
+                       ? std::vector<db::BatchStep> { AssemblyComposition::storedRead(h->assembly().mbAssemblyKey) }
+                       : std::vector<db::BatchStep> {};
+        if (editor.pbNew)
+            return {};
+        return { arrivingRowsRead(storedKey(editor)) };
+    }
+
+    // A work order whose components differ from its assembly's composition
+    // offers to store them as the composition; the answer is kept for the write.
+    bool askComposition(DocumentEditor &editor, const LineRewrite &lines)
+    {
+        StockMoveHeader *h = StockMoveHeader::of(editor);
+        const std::vector<CompositionRow> next
+            = AssemblyComposition::fromLines(lines, boxNumber(h->txtQuantity));
+        if (next.empty())
+            return true;
+        const std::optional<AssemblyComposition::Stored> stored
+            = AssemblyComposition::read(editor.connection(), h->assembly().mbAssemblyKey);
+        if (!stored)
+            return false;
+        if (!AssemblyComposition::differs(next, stored->rows))
+            return true;
+        QApplication::restoreOverrideCursor();
+        const int answer = ui::msgBox(QStringLiteral("Do you want to save composition of the inventory assembly?"),
+                                      ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2,
+                                      QStringLiteral("Composition of the product"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (answer == ui::vbYes) {
+            h->compositionToStore = next;
+            h->compositionStored = *stored;
+        }
+        return true;
+    }
+
+    // A work order asks about its composition; a transfer learns the
+    // arriving rows it writes over.
+    bool askBeforeWrite(DocumentEditor &editor, const LineRewrite &lines)
+    {
+        StockMoveHeader *h = StockMoveHeader::of(editor);
+        if (!h)
+            return true;
+        h->compositionToStore.reset();
+        h->arrivingRowsStored.clear();
+        if (editor.pbManufacture)
+            return askComposition(editor, lines);
+        const std::optional<std::vector<std::int64_t>> stored = arrivingRows(editor);
+        if (!stored)
+            return false;
+        h->arrivingRowsStored = *stored;
+        return true;
+    }
+
+    std::vector<db::BatchStep> writesWithLines(DocumentEditor &editor, const LineRewrite &lines,
+                                               std::int64_t documentKey)
+    {
+        if (!StockMoveHeader::of(editor))
+            return {};
+        if (editor.pbManufacture)
+            return producedWrites(editor, documentKey);
+        return arrivingWrites(editor, lines, documentKey);
+    }
+
+    bool writtenWithLines(DocumentEditor &editor, std::vector<db::BatchStep> &ran, std::int64_t documentKey)
+    {
+        if (!StockMoveHeader::of(editor))
+            return fail(editor.connection(), QStringLiteral("The order has no header of its own."));
+        if (editor.pbManufacture)
+            return producedWritten(editor, ran, documentKey);
+        return arrivingWritten(editor, ran);
+    }
+
+    // The copy from a sales order is the "&Edit" menu's entry here.
+    void adopt(DocumentEditor &editor)
+    {
+        for (QAction *action : editor.findChildren<QAction *>())
+            if (action->objectName() == QLatin1String("mnuCorrespondingOrder"))
+                action->setVisible(true);
+    }
+
+}  // namespace stockmovesave_detail
+
+const LineColumns &stockMoveLineColumns()
+{
+    static const LineColumns columns = [] {
+        LineColumns own = salesLineColumns();
+        own.columns << "InvKey";
+        return own;
+    }();
+    return columns;
+}
+
+const KindStrategies &stockMoveStrategies()
+{
+    using namespace stockmovesave_detail;
+    static const KindStrategies strategies = [] {
+        KindStrategies s {};
+        s.adopt = &adopt;
+        s.prepareLines = &prepareLines;
+        s.writesWithLines = &writesWithLines;
+        s.writtenWithLines = &writtenWithLines;
+        s.numberTakenText = "Sorry, but this Number in use.";
+        s.numberTakenStoredText = "Sorry, but this  Number in use.";
+        s.totalsInput = &totalsInput;
+        s.headerComplete = &headerComplete;
+        s.askBeforeWrite = &askBeforeWrite;
+        s.readsBeforeAsk = &readsBeforeAsk;
+        return s;
+    }();
+    return strategies;
+}
+
+}  // namespace tiz::documents
