@@ -190,7 +190,7 @@ TEST_F(InvoiceListDb, ThePrintedListIsShownInThePreviewAndPrints)
 TEST_F(InvoiceListDb, ExportToQuickBooksOpensTheExportWindowOnTheListedInvoices)
 {
     auto list = open("Invoice");
-    list->mbCriteria.add("InvNomer LIKE ?", { Value("0000%") });
+    list->mbFilterCondition.add("InvNomer LIKE ?", { Value("0000%") });
     QString regim;
     QString label;
     answers.answerModal([&](QDialog &dialog) {

@@ -6,10 +6,11 @@
 #include "core/values/numericconversion.h"
 #include "core/windows/messages.h"
 #include "documents/frame/save/documentnumbers.h"
+#include "documents/frame/save/saverefusals.h"
+#include "documents/frame/save/savesteps.h"
 #include "documents/payments/payment.h"
 #include "documents/payments/paymentreads.h"
 #include "platform/db/connection.h"
-#include "platform/db/failuremessages.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/dialogs.h"
@@ -23,12 +24,6 @@
 namespace tiz::documents {
 
 namespace paymentsave_detail {
-
-    void focusBox(QWidget *box)
-    {
-        if (box && box->isVisible() && box->isEnabled())
-            box->setFocus(Qt::OtherFocusReason);
-    }
 
     NumberedTable numberedTableOf(const PaymentSide &side)
     {
@@ -54,40 +49,31 @@ bool PaymentSave::run()
     if (!e.kind() || !e.rs.isOpen() || !e.rsD.isOpen() || e.m_loadFailed)
         return false;
     // A save whose answer never came is looked for first: it is not stored twice.
-    if (m_unanswered) {
-        bool stored = false;
-        if (!settleUnanswered(false, stored))
-            return stored;
-    }
-    if (!numberPresent() || !partyPresent() || !numberFree())
+    const PendingSave::Step before = settlePending(false);
+    if (before != PendingSave::Step::GoOn)
+        return before == PendingSave::Step::Stored;
+    if (!refusals().numberPresent() || !partyPresent() || !numberFree())
         return false;
     if (!e.commitHeaderBoxes())
         return false;
-    std::int64_t newKey = 0;
-    bool refused = false;
+    SaveSteps::Attempt attempt;
     {
         paymentsave_detail::SavePointer pointer;
         stamp();
         const tiz::Value stampedEdit = e.header(QStringLiteral("DateEdit"));
         e.pbPaymentNomer = Module1::FieldText(e.header(QStringLiteral("PaymentNomer"))).toText();
-        if (store(newKey, refused)) {
-            takeStored(newKey);
+        if (store(attempt.key, attempt.refused)) {
+            takeStored(attempt.key);
             return true;
         }
-        if (db::FailureMessages::isOutcomeUnknown(e.connection().errors()))
-            m_unanswered.emplace(e.connection(), QString::fromLatin1(e.side()->headerTable),
-                                 QStringLiteral("PaymentKey"), newKey, e.pbPaymentNomer, e.pbNew, stampedEdit);
+        attempt.unanswered
+            = m_pending.keepIfUnanswered(e.connection(), QString::fromLatin1(e.side()->headerTable),
+                                         QStringLiteral("PaymentKey"), attempt.key, e.pbPaymentNomer, e.pbNew,
+                                         stampedEdit);
     }
-    if (m_unanswered) {
-        bool stored = false;
-        settleUnanswered(true, stored);
-        return stored;
-    }
-    if (refused)
-        refuseNumber();
-    else
-        reportFailure();
-    return false;
+    if (attempt.unanswered)
+        return settlePending(true) == PendingSave::Step::Stored;
+    return refusals().stop(attempt.refused);
 }
 
 // The payment is stored: the editor shows it as stored.
@@ -103,39 +89,14 @@ void PaymentSave::takeStored(std::int64_t key)
     e.reloadAfterSave();
 }
 
-// Looks whether the save whose commit got no answer stored the payment.
-// True when the save pressed now may go on: it was not stored. `stored`: it
-// was, and the editor now shows it so. Otherwise the clerk is told (not
-// stored, when `rightAfterSave`; not known yet) and the payment stays open,
-// still to be saved.
-bool PaymentSave::settleUnanswered(bool rightAfterSave, bool &stored)
+// Looks whether the save whose commit got no answer stored the payment (see
+// PendingSave): a stored one is shown stored; otherwise it stays open, still
+// to be saved.
+PendingSave::Step PaymentSave::settlePending(bool rightAfterSave)
 {
-    using Outcome = db::UnansweredCommit::Outcome;
-    stored = false;
-    const Outcome outcome = m_unanswered->settle(m_editor.connection(), rightAfterSave);
-    if (outcome == Outcome::Unknown) {
-        m_editor.SetChanged(true);
-        return false;
-    }
-    const std::int64_t key = m_unanswered->key();
-    m_unanswered.reset();
-    if (outcome == Outcome::Stored) {
-        takeStored(key);
-        stored = true;
-        return false;
-    }
-    if (rightAfterSave)
-        m_editor.SetChanged(true);
-    return !rightAfterSave;
-}
-
-bool PaymentSave::numberPresent()
-{
-    if (!m_editor.txtFields[1]->text().trimmed().isEmpty())
-        return true;
-    ui::msgBox(QStringLiteral("You must enter a Payment Nomer"));
-    paymentsave_detail::focusBox(m_editor.txtFields[1]);
-    return false;
+    return m_pending.settle(
+        m_editor.connection(), rightAfterSave, [this](std::int64_t key, const QString &) { takeStored(key); },
+        [this] { m_editor.SetChanged(true); });
 }
 
 bool PaymentSave::partyPresent()
@@ -143,7 +104,7 @@ bool PaymentSave::partyPresent()
     if (!m_editor.txtCustomNomer->text().trimmed().isEmpty())
         return true;
     ui::msgBox(QString::fromUtf8(m_editor.side()->partyMissing));
-    paymentsave_detail::focusBox(m_editor.txtFields[1]);
+    SaveSteps::focus(m_editor.txtFields[1]);
     return false;
 }
 
@@ -154,30 +115,16 @@ bool PaymentSave::numberFree()
     Payment &e = m_editor;
     DocumentNumbers numbers(e.connection(), paymentsave_detail::numberedTableOf(*e.side()));
     const std::int64_t ownKey = e.pbNew ? 0 : modFunctions::ToLong(tiz::Value(e.pbPaymentKey)).value_or(0);
-    const std::optional<bool> taken = numbers.takenByOther(e.txtFields[1]->text().trimmed(), ownKey);
-    if (taken && !*taken)
-        return true;
-    if (taken)
-        refuseNumber();
-    else
-        reportFailure();
-    return false;
+    return refusals().numberFree(numbers.takenByOther(e.txtFields[1]->text().trimmed(), ownKey));
 }
 
-void PaymentSave::refuseNumber()
+SaveRefusals PaymentSave::refusals() const
 {
-    ui::msgBox(QStringLiteral("Sorry, but that Payment  Number already exists.") + QLatin1Char('\r')
-                   + QStringLiteral(" Try to use a different Number."),
-               ui::vbOKOnly, QStringLiteral("Payment Number"));
-    paymentsave_detail::focusBox(m_editor.txtFields[1]);
-}
-
-void PaymentSave::reportFailure()
-{
-    const QString description = m_editor.connection().errors().value(0).description;
-    ui::msgBox(description.isEmpty() ? QStringLiteral("The payment could not be saved.") : description);
-    // The payment is still to be saved.
-    m_editor.SetChanged(true);
+    return SaveRefusals(m_editor.connection(), m_editor.txtFields[1],
+                        { QStringLiteral("You must enter a Payment Nomer"),
+                          QStringLiteral("Sorry, but that Payment  Number already exists."),
+                          QStringLiteral("Payment Number"), QStringLiteral("The payment could not be saved.") },
+                        [this] { m_editor.SetChanged(true); });
 }
 
 // The payment's number and status go into every application row; the
@@ -206,25 +153,19 @@ bool PaymentSave::store(std::int64_t &newKey, bool &refused)
 {
     Payment &e = m_editor;
     db::Connection &connection = e.connection();
-    connection.clearErrors();
     const QString number = Module1::FieldText(e.header(QStringLiteral("PaymentNomer"))).toText();
-    try {
+    return SaveSteps::guarded(connection, [&] {
         db::Transaction transaction(connection);
         if (!transaction.isActive() || !e.rs.update())
             return false;
         newKey = Module1::FieldNum(e.header(QStringLiteral("PaymentKey"))).toInteger();
         if (!e.rsD.updateBatch())
             return false;
-        DocumentNumbers numbers(connection, paymentsave_detail::numberedTableOf(*e.side()));
         // A new payment's number is recorded at once: the write is the lock.
-        // The number check below is read along with it.
-        if (!(e.pbNew ? numbers.record(number) : numbers.lock(number)))
-            return false;
-        const std::optional<bool> taken = numbers.takenByOther(number, newKey);
-        if (!taken)
-            return false;
-        if (*taken) {
-            refused = true;
+        const DocumentNumbers::Claim claim = DocumentNumbers(connection, paymentsave_detail::numberedTableOf(*e.side()))
+                                                 .claim(number, newKey, e.pbNew);
+        if (claim != DocumentNumbers::Claim::Free) {
+            refused = claim == DocumentNumbers::Claim::Taken;
             return false;
         }
         // The read-back after the save comes with the commit.
@@ -232,11 +173,7 @@ bool PaymentSave::store(std::int64_t &newKey, bool &refused)
             = std::int32_t(Module1::NumOrZero(Module1::FieldNum(e.header(QStringLiteral("Customer")))));
         connection.readAfterNextWrite(PaymentReads(e.pbRegim, *e.side()).stored(newKey, number, party));
         return transaction.commit();
-    } catch (const std::exception &error) {
-        if (connection.errors().isEmpty())
-            connection.setError(0, QString::fromUtf8(error.what()));
-        return false;
-    }
+    });
 }
 
 }  // namespace tiz::documents

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "documents/frame/save/unansweredsave.h"
+#include "documents/frame/save/pendingsave.h"
+#include "documents/frame/save/saverefusals.h"
 
 #include <QString>
 #include <cstdint>
@@ -25,19 +26,17 @@ public:
     bool run();
 
 private:
-    bool numberPresent();
     bool partyPresent();
     bool numberFree();
     void stamp();
     bool store(std::int64_t &newKey, bool &refused);
-    void refuseNumber();
-    void reportFailure();
+    SaveRefusals refusals() const;
     void takeStored(std::int64_t key);
-    bool settleUnanswered(bool rightAfterSave, bool &stored);
+    PendingSave::Step settlePending(bool rightAfterSave);
 
     Payment &m_editor;
     // A save whose commit got no answer, until it is known whether it stored.
-    std::optional<UnansweredSave> m_unanswered;
+    PendingSave m_pending;
 };
 
 }  // namespace tiz::documents

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/frame/save/pendingsave.h"
 #include "documents/pos/positemlist.h"
 #include "documents/pos/poslayout.h"
 #include "documents/pos/posoptions.h"
@@ -26,6 +27,8 @@ class RecordsetModel;
 }  // namespace tiz::grid
 
 namespace tiz::documents {
+
+struct PosSavedReceipt;
 
 // The cash-register screen: departments, the item grid and the open
 // receipt, whose lines merge per item and whose totals follow the
@@ -100,6 +103,9 @@ private:
     void storePlacement();
     void arrange();
     void NewReceipt();
+    PosTotalsRules totalsRules() const;
+    PendingSave::Step settlePendingReceipt(bool rightAfterSave);
+    void printReceipt(const PosSavedReceipt &saved, std::int32_t templateKey);
     void openEntryWindow();
     void playAdd();
     void addCurrent(double sign);
@@ -122,6 +128,9 @@ private:
     int mDragStart = 0;
     bool m_loaded = false;
     bool m_entryOpen = false;
+    // A receipt whose commit got no answer, and the template it prints with.
+    PendingSave m_pending;
+    std::int32_t m_pendingTemplate = 0;
 };
 
 }  // namespace tiz::documents

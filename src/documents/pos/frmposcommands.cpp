@@ -58,9 +58,9 @@ void frmPOS::playAdd()
     Multimedia::PlayWave(tiz::ApplicationFolder::filePath(QStringLiteral("add.wav")), false);
 }
 
-void frmPOS::TotalSum()
+// The totals follow the point-of-sale options.
+PosTotalsRules frmPOS::totalsRules() const
 {
-    const grid::NumberPattern amount(Module1::gAmountFormat);
     PosTotalsRules rules;
     rules.discountPercent = m_options.Discount;
     rules.taxPercent = m_options.Tax;
@@ -68,7 +68,13 @@ void frmPOS::TotalSum()
     rules.taxIncluded = m_options.InclTax != 0;
     rules.amountDecimals = Module1::gAmountDecimals;
     rules.amountFormat = Module1::gAmountFormat;
-    const PosTotals computed = posTotals(m_receipt.totalsLines(), rules);
+    return rules;
+}
+
+void frmPOS::TotalSum()
+{
+    const grid::NumberPattern amount(Module1::gAmountFormat);
+    const PosTotals computed = posTotals(m_receipt.totalsLines(), totalsRules());
     if (!computed.hasLines) {
         m_totals.subTotal = 0;
         m_totals.total = 0;

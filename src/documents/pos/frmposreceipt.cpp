@@ -49,6 +49,10 @@ namespace frmposreceipt_detail {
 
 void frmPOS::cmdReceipt_Click()
 {
+    // A receipt whose save got no answer is looked for first: it is never
+    // stored twice.
+    if (settlePendingReceipt(false) != PendingSave::Step::GoOn)
+        return;
     const std::vector<PosLine> lines = m_receipt.lines(true);
     if (lines.empty()) {
         NewReceipt();
@@ -65,17 +69,10 @@ void frmPOS::cmdReceipt_Click()
     if (!payment.pbOK)
         return;
     // The stored totals are those of the lines stored.
-    PosTotalsRules rules;
-    rules.discountPercent = m_options.Discount;
-    rules.taxPercent = m_options.Tax;
-    rules.discountThreshold = m_options.AmountDiscount;
-    rules.taxIncluded = m_options.InclTax != 0;
-    rules.amountDecimals = Module1::gAmountDecimals;
-    rules.amountFormat = Module1::gAmountFormat;
     std::vector<PosTotalsLine> totalsLines;
     for (const PosLine &line : lines)
         totalsLines.push_back({ line.quantity, line.unitPrice, line.taxable });
-    const PosTotals stored = posTotals(totalsLines, rules);
+    const PosTotals stored = posTotals(totalsLines, totalsRules());
     // The receipt keeps the template it is printed with.
     PosOptions printing = m_options;
     const std::optional<std::int32_t> templateKey
@@ -90,18 +87,43 @@ void frmPOS::cmdReceipt_Click()
     const std::optional<PosSavedReceipt> saved
         = save.save(PosReceiptHeader::from(printing, ui::clock().now()), stored, lines);
     if (!saved) {
+        const PosSavedReceipt &attempted = save.attempted();
+        if (attempted.key > 0
+            && m_pending.keepIfUnanswered(m_connection, QStringLiteral("Invoice"), QStringLiteral("InvKey"),
+                                          attempted.key, attempted.number, true, tiz::Value())) {
+            m_pendingTemplate = printing.Template;
+            settlePendingReceipt(true);
+            return;
+        }
         // The receipt stays on the screen as it was.
         Module1::ShowConnectionErrors(m_connection);
         return;
     }
-    pbInvKey = saved->key;
-    pbInvNomer = saved->number;
-    Module1::gPrintKeys = { std::int32_t(saved->key) };
-    Module1::gPrintNames = { saved->number };
+    printReceipt(*saved, printing.Template);
+}
+
+// Looks whether the receipt whose commit got no answer was stored: a stored
+// one is printed and a new receipt opens; otherwise it stays on the screen.
+PendingSave::Step frmPOS::settlePendingReceipt(bool rightAfterSave)
+{
+    return m_pending.settle(
+        m_connection, rightAfterSave,
+        [this](std::int64_t key, const QString &number) { printReceipt({ key, number }, m_pendingTemplate); },
+        [] {});
+}
+
+// The stored receipt goes to the printer (or the preview) and the screen
+// opens the next one.
+void frmPOS::printReceipt(const PosSavedReceipt &saved, std::int32_t templateKey)
+{
+    pbInvKey = saved.key;
+    pbInvNomer = saved.number;
+    Module1::gPrintKeys = { std::int32_t(saved.key) };
+    Module1::gPrintNames = { saved.number };
     preview::PrintRequest request;
     request.kind = QStringLiteral("SaleReceipt");
-    request.records = { { std::int32_t(saved->key), saved->number } };
-    request.templateKey = printing.Template;
+    request.records = { { std::int32_t(saved.key), saved.number } };
+    request.templateKey = templateKey;
     // The receipt's template is edited from the options window.
     request.templateButton = QStringLiteral("Edit Template");
     request.print = m_options.Preview != 1;

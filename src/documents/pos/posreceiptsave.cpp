@@ -2,6 +2,7 @@
 
 #include "core/numbering/numbering.h"
 #include "documents/frame/save/documentnumbers.h"
+#include "documents/frame/save/savesteps.h"
 #include "documents/pos/posoptions.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -38,28 +39,27 @@ PosReceiptHeader PosReceiptHeader::from(const PosOptions &options, const QDateTi
 std::optional<PosSavedReceipt> PosReceiptSave::save(const PosReceiptHeader &header, const PosTotals &totals,
                                                     const std::vector<PosLine> &lines)
 {
-    m_connection.clearErrors();
-    try {
+    m_attempted = PosSavedReceipt();
+    std::optional<PosSavedReceipt> saved;
+    SaveSteps::guarded(m_connection, [&] {
         db::Transaction transaction(m_connection);
         if (!transaction.isActive())
-            return std::nullopt;
+            return false;
         DocumentNumbers numbers(m_connection, posreceiptsave_detail::kInvoiceNumbers);
         if (!numbers.lock())
-            return std::nullopt;
+            return false;
         const std::optional<QString> number = freeNumber();
         if (!number)
-            return std::nullopt;
+            return false;
         const std::optional<std::int64_t> key = writeHeader(*number, header, totals);
-        if (!key || !writeLines(*number, header.warehouse, lines))
-            return std::nullopt;
-        if (!transaction.commit())
-            return std::nullopt;
-        return PosSavedReceipt { *key, *number };
-    } catch (const std::exception &error) {
-        if (m_connection.errors().isEmpty())
-            m_connection.setError(0, QString::fromUtf8(error.what()));
-        return std::nullopt;
-    }
+        if (key)
+            m_attempted = PosSavedReceipt { *key, *number };
+        if (!key || !writeLines(*number, header.warehouse, lines) || !transaction.commit())
+            return false;
+        saved = m_attempted;
+        return true;
+    });
+    return saved;
 }
 
 // The invoice generator's next number, and its successors while an invoice

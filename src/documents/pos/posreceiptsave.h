@@ -48,6 +48,10 @@ public:
 
     std::optional<PosSavedReceipt> save(const PosReceiptHeader &header, const PosTotals &totals,
                                         const std::vector<PosLine> &lines);
+    // After a failed save: the key and number its header was written under
+    // (key 0 when it got no header), for finding out whether a save whose
+    // commit got no answer stored it.
+    const PosSavedReceipt &attempted() const { return m_attempted; }
 
 private:
     std::optional<QString> freeNumber();
@@ -56,6 +60,7 @@ private:
     bool writeLines(const QString &number, std::int32_t warehouse, const std::vector<PosLine> &lines);
 
     db::Connection &m_connection;
+    PosSavedReceipt m_attempted;
 };
 
 }  // namespace tiz::documents

@@ -33,8 +33,6 @@ using tiz::lists::ListState;
 
 namespace {
 
-const QColor kFilterOff(0xC0, 0xC0, 0xC0);
-
 using tiz::lists::FrameButton;
 
 // The bar in its order; cmdRefresh, cmdTemplate and cmdClose are never shown.
@@ -65,8 +63,9 @@ const char *const kSortEntries[] = { "mnuByNumber", "mnuByDate", "mnuByCustomer"
 
 InvoiceList1::InvoiceList1(QWidget *parent)
     : QWidget(parent)
-    , m_frame(this, { this, true })
+    , DockedListWindow(this)
 {
+    sayNoMatchOnFind();
     build();
 }
 
@@ -84,10 +83,7 @@ void InvoiceList1::build()
 
     QWidget *bar = m_frame.buildBar(kButtons);
     m_frame.barLayout()->addStretch();
-    DataGrid1 = m_frame.buildGrid([this](int column) { DataGrid1_HeadClick(column); },
-        [this] { DataGrid1_DblClick(); });
-    QWidget *navigator = m_frame.buildNavigator([this] { return m_rows.get(); });
-    m_frame.layOut(bar, navigator);
+    buildRows(bar);
     connectButtons();
 }
 
@@ -118,7 +114,7 @@ void InvoiceList1::connectButtons()
 
 tiz::lists::SqlCondition InvoiceList1::listCondition() const
 {
-    return m_mode ? DocumentQuery::condition(*m_mode, mbCriteria) : mbCriteria;
+    return m_mode ? DocumentQuery::condition(*m_mode, mbFilterCondition) : mbFilterCondition;
 }
 
 // Loading ------------------------------------------------------------------
@@ -148,25 +144,12 @@ void InvoiceList1::setupButtons()
             ->setToolTip(QString::fromLatin1(m_mode->customerDataToolTip));
 }
 
-bool InvoiceList1::readCriteria()
-{
-    return ListCriteria::readStored(filter(), mbListName, mbCriteria);
-}
-
-void InvoiceList1::paintFilterState()
-{
-    const bool filtered = !mbCriteria.isEmpty();
-    m_frame.paintFilterButton(filtered, kFilterOff);
-    m_menus.setChecked(QStringLiteral("mnuFilter"), filtered);
-}
-
 // The sort field of the stored column number, mapped to what the query
 // orders by; the Sorting menu checks the entry of that column.
 QString InvoiceList1::readSort()
 {
-    const ListState state(modINI::MainSettingsPath(), mbListName);
+    const ListState state = readSortState();
     const bool descending = state.descending();
-    m_menus.showSortDirection(descending);
     for (const char *entry : kSortEntries)
         m_menus.setChecked(QString::fromLatin1(entry), false);
     const int column = state.sortKey();
@@ -220,64 +203,30 @@ bool InvoiceList1::LoadList()
     mbLoaded = false;
     mbListName = QStringLiteral("InvoiceList");
     m_mode = tiz::lists::findDocumentMode(regim);
-    tiz::db::Connection *db = tiz::lists::ListLoad::checkedConnection(m_frame, m_mode != nullptr, regim);
+    tiz::db::Connection *db = beginLoad(m_mode);
     if (!db)
         return false;
-    mbListName = QString::fromLatin1(m_mode->listName);
-    setWindowTitle(QString::fromLatin1(m_mode->caption));
     setupButtons();
     if (!readCriteria())
         return false;
     paintFilterState();
     mbSortString = readSort();
-    // A shown list draws its grid once, as loaded, not after each step of
-    // the load (rows let go, new rows, columns, widths).
-    const tiz::grid::DrawingHeld held(DataGrid1);
-
-    if (!ListCriteria::openDroppingBadCriteria(*db, mbCriteria, [this] { return openRows(); },
-            [this] { paintFilterState(); }))
-        return false;
-    tiz::lists::ListLoad::showDockedRows(m_frame, m_rows.get(), [this] {
+    return openAndShowRows(*db, [this] {
         applyColumns(ColumnSet::Load);
         m_rows->moveFirst(); // the rest of the rows may still be coming
     });
-    mbLoaded = true;
-    return true;
 }
 
 // Re-reads the rows with the same query after an editor saved.
 bool InvoiceList1::reread(ColumnSet set)
 {
-    connection()->clearErrors();
-    if (!openRows()) {
-        Module1::ShowConnectionErrors(*connection());
-        return false;
-    }
-    m_frame.model()->setRecordset(m_rows.get());
-    applyColumns(set);
-    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    return true;
+    return ListWindow::reread([this, set] {
+        applyColumns(set);
+        DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    });
 }
 
 // Sort, filter, refresh ----------------------------------------------------
-
-void InvoiceList1::DataGrid1_HeadClick(int column)
-{
-    if (ListCriteria::storeHeadClick(mbListName, m_rows.get(), column))
-        m_frame.reloadKeepingScroll([this] { LoadList(); });
-}
-
-void InvoiceList1::mnuSorting_Click()
-{
-    if (ListCriteria::storeDescending(mbListName, m_menus.isChecked(QStringLiteral("mnuSorting"))))
-        LoadList();
-}
-
-void InvoiceList1::cmdFilter_Click()
-{
-    ListCriteria::runFilter(filter(), mbListName, mbCriteria, ListCriteria::Reload::ReadingStored,
-        [this] { LoadList(); }, [this] { paintFilterState(); });
-}
 
 void InvoiceList1::cmdRefresh_Click()
 {
@@ -321,21 +270,11 @@ bool InvoiceList1::handleKey(int key)
 
 void InvoiceList1::keyPressEvent(QKeyEvent *event)
 {
-    if (m_frame.closesOnEscape(event, pbInvKey))
-        return;
-    if (!handleKey(event->key()))
+    if (!takesKeyPress(event, pbInvKey))
         QWidget::keyPressEvent(event);
 }
 
 bool InvoiceList1::eventFilter(QObject *watched, QEvent *event)
 {
-    // Moving over the rows with the right button held pops up the main
-    // window's list menu.
-    if (m_frame.popsUpOverRows(
-            watched, event, [this] { return m_menus.entry(QStringLiteral("mnuInvoice")); }))
-        return false;
-    if (event->type() == QEvent::KeyPress
-        && handleKey(static_cast<QKeyEvent *>(event)->key()))
-        return true;
-    return QWidget::eventFilter(watched, event);
+    return takesEvent(watched, event, true) || QWidget::eventFilter(watched, event);
 }

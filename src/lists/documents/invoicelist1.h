@@ -1,31 +1,15 @@
 #pragma once
 
-#include "lists/filter/sqlcondition.h"
-#include "lists/frame/listframe.h"
-#include "lists/masterdata/menuentries.h"
+#include "lists/frame/dockedlistwindow.h"
 #include "platform/db/recordset.h"
 
 #include <QWidget>
 #include <cstdint>
-#include <memory>
 
-class Filter;
-class QPushButton;
-
-namespace tiz::db {
-class Connection;
-}
-namespace tiz::grid {
-class GridView;
-class RecordsetModel;
-} // namespace tiz::grid
 namespace tiz::lists {
 struct DocumentMode;
 enum class ColumnSet;
 } // namespace tiz::lists
-namespace tiz::print {
-class PageDisplayList;
-}
 
 // The document list the main window docks: invoices, sales receipts, work
 // orders, transfers, sales orders, estimates, purchase orders, item
@@ -33,7 +17,7 @@ class PageDisplayList;
 // (DocumentMode). Loading builds the buttons, the query (stored criteria,
 // the kind, the stored sort) and the columns; the commands work on the
 // current row or the marked rows. Loads apart from showing.
-class InvoiceList1 : public QWidget
+class InvoiceList1 : public QWidget, public tiz::lists::DockedListWindow
 {
     Q_OBJECT
 
@@ -41,34 +25,15 @@ public:
     explicit InvoiceList1(QWidget *parent = nullptr);
     ~InvoiceList1() override;
 
-    QString regim;
-    std::int32_t pbCustomer = -1;
-    std::int32_t pbInvKey = -1;
-    QString pbInvNomer;
     QString tekzap;
-    bool mbNeedSave = false;
     bool mbNewRecord = false;
 
-    void setConnection(tiz::db::Connection *connection) { m_frame.setConnection(connection); }
-    void setMenuWindow(QWidget *window) { m_menus.setWindow(window); }
-    void setFilter(Filter *filter) { m_frame.setFilter(filter); }
-
-    // State (read by tests and the main window).
-    QString mbListName;
-    tiz::lists::SqlCondition mbCriteria;
-    QString mbSortString;
-    bool mbLoaded = false;
-    tiz::db::Recordset *rsList() const { return m_rows.get(); }
     const tiz::lists::DocumentMode *mode() const { return m_mode; }
-    QString query() const { return m_query; }
     // The criteria followed by the kind condition.
     tiz::lists::SqlCondition listCondition() const;
 
     // Loading, sort, filter, navigation.
     bool LoadList();
-    void DataGrid1_HeadClick(int column);
-    void mnuSorting_Click();
-    void cmdFilter_Click();
     void cmdRefresh_Click();
     void saveState();
 
@@ -76,9 +41,8 @@ public:
     void cmdNew_Click();
     void cmdNewManufacture_Click();
     void cmdEdit_Click();
-    void DataGrid1_DblClick();
+    void DataGrid1_DblClick() override;
     void cmdDelete_Click();
-    void cmdFind_Click();
 
     // Printing, balance and exchange.
     void cmdSelect_Click();
@@ -90,45 +54,33 @@ public:
     void cmdOptions_Click();
     void ExportQB();
     void mnuImportQB_Click();
-    void cmdHelp_Click();
 
     // The printed list (RptInvoice) of the rows as they stand.
-    bool buildPrintedList(tiz::print::PageDisplayList &pages) const;
+    bool buildPrintedList(tiz::print::PageDisplayList &pages) const override;
     // The party whose balance the Balance command shows; -1 for none.
     std::int32_t balanceParty() const;
-
-    QPushButton *button(const QString &name) const { return m_frame.button(name); }
-    tiz::grid::GridView *DataGrid1 = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The list frame's steps.
+    bool reload() override { return LoadList(); }
+    bool openRows() override;
+    bool handleKey(int key) override;
+
     void build();
     void connectButtons();
     void setupButtons();
-    bool readCriteria();
-    void paintFilterState();
     QString readSort();
-    bool openRows();
     void applyColumns(tiz::lists::ColumnSet set);
-    bool handleKey(int key);
-    bool hasRow() const;
-    std::int32_t currentKey() const;
     QString currentNumber() const;
     bool reread(tiz::lists::ColumnSet set);
     bool runEditor(const QString &editor, bool isNew, bool manufacture);
     void afterNew();
     bool findKey(std::int32_t key);
     bool findNumber(const QString &number);
-    void showError(const QString &text) const { tiz::lists::showListError(text); }
-    Filter &filter() const { return m_frame.filter(); }
-    tiz::db::Connection *connection() const { return m_frame.connection(); }
 
-    tiz::lists::ListFrame m_frame;
     const tiz::lists::DocumentMode *m_mode = nullptr;
-    std::unique_ptr<tiz::db::Recordset> m_rows;
-    tiz::lists::MenuEntries m_menus;
-    QString m_query;
 };

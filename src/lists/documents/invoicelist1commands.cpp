@@ -19,16 +19,6 @@
 using tiz::lists::DocumentEditor;
 using tiz::lists::documentEditorOf;
 
-bool InvoiceList1::hasRow() const
-{
-    return tiz::lists::ListLoad::hasRow(m_rows.get());
-}
-
-std::int32_t InvoiceList1::currentKey() const
-{
-    return tiz::lists::ListLoad::currentKey(m_rows.get());
-}
-
 QString InvoiceList1::currentNumber() const
 {
     if (!hasRow())
@@ -56,11 +46,8 @@ bool InvoiceList1::runEditor(const QString &editor, bool isNew, bool manufacture
                                      : QString())
                            : currentNumber();
     request.isNew = isNew;
-    request.party = -1;
     request.manufacture = manufacture;
-    request.owner = this;
-    const tiz::core::EditorResult result = tiz::core::RecordEditors::open(request);
-    mbNeedSave = result.needSave;
+    const tiz::core::EditorResult result = openRecordEditor(request);
     pbInvNomer = result.name.isEmpty() ? request.number : result.name;
     pbInvKey = isNew && result.needSave ? result.key : pbInvKey;
     return mbNeedSave;
@@ -150,11 +137,7 @@ void InvoiceList1::cmdDelete_Click()
     if (!m_mode || !hasRow())
         return;
     tekzap = QString::number(currentKey());
-    const int answer
-        = tiz::ui::msgBox(QStringLiteral("Are you sure you want to delete this record?"),
-            tiz::ui::vbYesNo | tiz::ui::vbQuestion | tiz::ui::vbDefaultButton2,
-            QStringLiteral("Delete ") + currentNumber());
-    if (answer != tiz::ui::vbYes)
+    if (!deleteConfirmed(currentNumber()))
         return;
     tiz::db::Connection *db = connection();
     const tiz::lists::DocumentDeleter::Result result
@@ -162,11 +145,4 @@ void InvoiceList1::cmdDelete_Click()
     // The row leaves the list in memory only; the list is not read again.
     if (tiz::lists::ListCommands::finishDocumentDelete(result, *db, *m_rows))
         DataGrid1->setFocus();
-}
-
-void InvoiceList1::cmdFind_Click()
-{
-    if (m_rows)
-        tiz::lists::ListCommands::findFromDialog(
-            *m_rows, tiz::lists::ListCommands::OnEmpty::SayNoMatch);
 }

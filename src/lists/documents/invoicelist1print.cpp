@@ -230,8 +230,3 @@ void InvoiceList1::mnuImportQB_Click()
     tiz::ui::execModal(import);
     cmdRefresh_Click();
 }
-
-void InvoiceList1::cmdHelp_Click()
-{
-    tiz::core::openHelp(windowTitle());
-}

@@ -95,6 +95,7 @@ public:
     void popUpOverRows(QMenu *menu);
 
     QWidget *window() const { return m_window; }
+    bool isDocked() const { return m_options.docked; }
     grid::GridView *grid() const { return m_grid; }
     QPushButton *button(const QString &name) const { return m_buttons.value(name); }
     const QHash<QString, QPushButton *> &buttons() const { return m_buttons; }

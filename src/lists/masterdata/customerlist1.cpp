@@ -39,8 +39,6 @@ using tiz::lists::ListState;
 
 namespace {
 
-const QColor kCustomerList1FilterOff(0xC0, 0xC0, 0xC0);
-
 using tiz::lists::FrameButton;
 
 // The bar in its order; cmdRefresh and cmdViewInv are never shown.
@@ -70,7 +68,7 @@ const char *const kMenuEntries[4] = { "mnuInvoice", "mnuCustList", "mnuViewInv",
 
 CustomerList1::CustomerList1(QWidget *parent)
     : QWidget(parent)
-    , m_frame(this, { this, true })
+    , DockedListWindow(this)
 {
     build();
 }
@@ -96,14 +94,10 @@ void CustomerList1::build()
     m_frame.barLayout()->addWidget(cmbGroup);
     m_frame.barLayout()->addStretch();
 
-    DataGrid1 = m_frame.buildGrid([this](int column) { DataGrid1_HeadClick(column); },
-        [this] { DataGrid1_DblClick(); });
-    QWidget *navigator = m_frame.buildNavigator([this] { return m_rows.get(); });
-
+    buildRows(bar);
     dlgCommonDialog = new CommonDlg(this);
     dlgCommonDialog->setObjectName(QStringLiteral("dlgCommonDialog"));
     dlgCommonDialog->hide();
-    m_frame.layOut(bar, navigator);
 
     connectButtons();
 }
@@ -201,22 +195,12 @@ bool CustomerList1::readCriteria()
     Filter &dialog = filter();
     if (m_mode->editor == ListMode::Editor::Item)
         dialog.pbFilterIni = false; // the item list always re-reads its criteria
-    return ListCriteria::readStored(dialog, mbListName, mbFilterCondition);
-}
-
-void CustomerList1::paintFilterState()
-{
-    const bool filtered = !mbFilterCondition.isEmpty();
-    m_frame.paintFilterButton(filtered, kCustomerList1FilterOff);
-    m_menus.setChecked(QStringLiteral("mnuFilter"), filtered);
+    return ListWindow::readCriteria();
 }
 
 QString CustomerList1::readSort()
 {
-    const ListState state(modINI::MainSettingsPath(), mbListName);
-    const bool descending = state.descending();
-    m_menus.showSortDirection(descending);
-    return state.orderBy();
+    return readSortState().orderBy();
 }
 
 bool CustomerList1::ensureCompanyLocation()
@@ -290,11 +274,9 @@ bool CustomerList1::LoadList()
     mbLoaded = false;
     mbListName = QStringLiteral("CustomerList");
     m_mode = tiz::lists::findListMode(regim);
-    tiz::db::Connection *db = tiz::lists::ListLoad::checkedConnection(m_frame, m_mode != nullptr, regim);
+    tiz::db::Connection *db = beginLoad(m_mode);
     if (!db)
         return false;
-    mbListName = QString::fromLatin1(m_mode->listName);
-    setWindowTitle(QString::fromLatin1(m_mode->caption));
     setupButtons();
     readAheadForLoad(*db);
     if (m_mode->shows(QStringLiteral("cmbGroup")))
@@ -305,47 +287,17 @@ bool CustomerList1::LoadList()
     mbSortString = readSort();
     if (!m_mode->storedSortUsed)
         mbSortString.clear();
-    // A shown list draws its grid once, as loaded, not after each step of
-    // the load (rows let go, new rows, columns, widths).
-    const tiz::grid::DrawingHeld held(DataGrid1);
-
-    if (!ListCriteria::openDroppingBadCriteria(*db, mbFilterCondition, [this] { return openRows(); },
-            [this] { paintFilterState(); }))
-        return false;
-    tiz::lists::ListLoad::showDockedRows(m_frame, m_rows.get(), [this] {
+    return openAndShowRows(*db, [this] {
         applyColumns();
         positionAfterLoad();
     });
-    mbLoaded = true;
-    return true;
 }
 
 // Sort, filter, refresh ----------------------------------------------------
 
-void CustomerList1::DataGrid1_HeadClick(int column)
-{
-    if (ListCriteria::storeHeadClick(mbListName, m_rows.get(), column))
-        m_frame.reloadKeepingScroll([this] { LoadList(); });
-}
-
-void CustomerList1::mnuSorting_Click()
-{
-    if (ListCriteria::storeDescending(mbListName, m_menus.isChecked(QStringLiteral("mnuSorting"))))
-        LoadList();
-}
-
-void CustomerList1::cmdFilter_Click()
-{
-    ListCriteria::runFilter(filter(), mbListName, mbFilterCondition, ListCriteria::Reload::ReadingStored,
-        [this] { LoadList(); }, [this] { paintFilterState(); });
-}
-
 void CustomerList1::cmbGroup_Click()
 {
-    if (!mbLoaded)
-        return;
-    if (ListCriteria::storeGroupChoice(mbListName, *cmbGroup))
-        LoadList();
+    groupChosen(*cmbGroup);
 }
 
 bool CustomerList1::refreshKeepingRow()
@@ -433,25 +385,14 @@ bool CustomerList1::handleKey(int key)
 
 void CustomerList1::keyPressEvent(QKeyEvent *event)
 {
-    if (m_frame.closesOnEscape(event, pbInvKey))
-        return;
-    if (!handleKey(event->key()))
+    if (!takesKeyPress(event, pbInvKey))
         QWidget::keyPressEvent(event);
 }
 
 bool CustomerList1::eventFilter(QObject *watched, QEvent *event)
 {
-    // Moving over the rows with the right button held pops up the main
-    // window's list menu.
-    if (m_frame.popsUpOverRows(
-            watched, event, [this] { return m_menus.entry(QStringLiteral("mnuInvoice")); }))
-        return false;
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool excluded = watched == button(QStringLiteral("cmdTemplate"))
-            || watched == button(QStringLiteral("cmdProduct"));
-        if (!excluded && handleKey(key->key()))
-            return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    // Keys pressed on the template and items buttons run no list command.
+    const bool keysRun
+        = watched != button(QStringLiteral("cmdTemplate")) && watched != button(QStringLiteral("cmdProduct"));
+    return takesEvent(watched, event, keysRun) || QWidget::eventFilter(watched, event);
 }

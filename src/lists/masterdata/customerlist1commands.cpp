@@ -51,16 +51,6 @@ const char *editorName(const ListMode &mode)
 
 } // namespace
 
-bool CustomerList1::hasRow() const
-{
-    return tiz::lists::ListLoad::hasRow(m_rows.get());
-}
-
-std::int32_t CustomerList1::currentKey() const
-{
-    return tiz::lists::ListLoad::currentKey(m_rows.get());
-}
-
 QString CustomerList1::currentName() const
 {
     if (!hasRow() || m_rows->fieldCount() < 2)
@@ -99,10 +89,7 @@ void CustomerList1::openEditor(bool isNew)
     request.regim = regim;
     request.key = key;
     request.isNew = isNew;
-    request.party = -1;
-    request.owner = this;
-    const tiz::core::EditorResult result = tiz::core::RecordEditors::open(request);
-    mbNeedSave = result.needSave;
+    const tiz::core::EditorResult result = openRecordEditor(request);
     pbInvNomer = result.name;
     if (isNew && result.needSave)
         tekzap = result.key;
@@ -188,11 +175,7 @@ void CustomerList1::cmdDelete_Click()
     // The company's own location stays.
     if (regim == QLatin1String("Warehouse") && tekzap == 1)
         return;
-    const int answer
-        = tiz::ui::msgBox(QStringLiteral("Are you sure you want to delete this record?"),
-            tiz::ui::vbYesNo | tiz::ui::vbQuestion | tiz::ui::vbDefaultButton2,
-            QStringLiteral("Delete ") + currentName());
-    if (answer != tiz::ui::vbYes)
+    if (!deleteConfirmed(currentName()))
         return;
     tiz::db::Connection *db = connection();
     db->clearErrors();
@@ -202,12 +185,6 @@ void CustomerList1::cmdDelete_Click()
         return;
     mbNeedSave = false;
     DataGrid1->setFocus();
-}
-
-void CustomerList1::cmdFind_Click()
-{
-    if (m_rows)
-        tiz::lists::ListCommands::findFromDialog(*m_rows, tiz::lists::ListCommands::OnEmpty::Silent);
 }
 
 void CustomerList1::cmdSelect_Click()
@@ -303,11 +280,6 @@ void CustomerList1::cmdProduct_Click()
     if (items.Form_Load())
         tiz::ui::execModal(items);
     DataGrid1->viewport()->update();
-}
-
-void CustomerList1::cmdHelp_Click()
-{
-    tiz::core::openHelp(windowTitle());
 }
 
 void CustomerList1::DataGrid1_DblClick()

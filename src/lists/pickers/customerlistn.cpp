@@ -43,12 +43,8 @@ namespace {
 
 const QColor kCustomerListNFilterOff(0xE0, 0xE0, 0xE0);
 
+// The buttons after the record commands.
 const tiz::lists::FrameButton kCustomerListNButtons[] = {
-    { "cmdNew", "New", "New " },
-    { "cmdEdit", "Edit", "Edit record" },
-    { "cmdDelete", "Delete", "Delete " },
-    { "cmdFind", "Find", "Find" },
-    { "cmdFilter", "Filter", "Filter" },
     { "cmdHelp", "Help", "Help" },
     { "cmdSelect", "&Select", "Select" },
     { "cmdClose", "&Close", "Close" },
@@ -81,7 +77,7 @@ const CustomerSortEntry kCustomerSortEntries[] = {
 
 CustomerListN::CustomerListN(QWidget *parent)
     : QDialog(parent)
-    , m_frame(this, { nullptr, false })
+    , PickerListWindow(this, kCustomerListNFilterOff)
 {
     build();
 }
@@ -94,7 +90,7 @@ CustomerListN::~CustomerListN()
 void CustomerListN::build()
 {
     setObjectName(QStringLiteral("CustomerListN"));
-    QWidget *bar = m_frame.buildBar(kCustomerListNButtons);
+    QWidget *bar = buildBar(kCustomerListNButtons);
     cmbGroup = new QComboBox(bar);
     cmbGroup->setObjectName(QStringLiteral("cmbGroup"));
     cmbGroup->setAccessibleName(QStringLiteral("Show only department"));
@@ -103,16 +99,11 @@ void CustomerListN::build()
     lblLocation->setObjectName(QStringLiteral("lblLocation"));
     m_frame.barLayout()->addWidget(lblLocation);
     m_frame.barLayout()->addStretch();
-
-    DataGrid1 = m_frame.buildGrid([this](int column) { DataGrid1_HeadClick(column); },
-        [this] { DataGrid1_DblClick(); });
-    QWidget *navigator = m_frame.buildNavigator([this] { return m_rows.get(); });
+    buildRows(bar);
     dlgCommonDialog = new CommonDlg(this);
     dlgCommonDialog->setObjectName(QStringLiteral("dlgCommonDialog"));
     dlgCommonDialog->hide();
-    m_frame.layOut(bar, navigator);
     buildPopup();
-    m_frame.popUpOverRows(mnuView);
 
     const auto on = [this](const char *name, void (CustomerListN::*command)()) {
         m_frame.onClick(name, this, command);
@@ -134,17 +125,10 @@ void CustomerListN::buildPopup()
     QList<tiz::lists::PickerSortEntry> entries;
     for (const CustomerSortEntry &entry : kCustomerSortEntries)
         entries.append(tiz::lists::PickerSortEntry { entry.name, entry.item });
-    mnuView = tiz::lists::buildPickerPopup(
-        this, entries, [this] { mnuSorting_Click(); }, [this](int number) { mnuSort_Click(number); },
-        [this] { cmdFilter_Click(); });
+    PickerListWindow::buildPopup(entries);
     QAction *print = mnuView->addAction(QStringLiteral("&Print List"));
     print->setObjectName(QStringLiteral("mnuPrintList"));
     connect(print, &QAction::triggered, this, [this] { mnuPrintList_Click(); });
-}
-
-QAction *CustomerListN::popupEntry(const QString &name) const
-{
-    return mnuView->findChild<QAction *>(name);
 }
 
 // Loading ------------------------------------------------------------------
@@ -206,16 +190,9 @@ void CustomerListN::writePlacement()
     WindowPlacement::write(*this, mbListName, QStringLiteral("Top"), y());
 }
 
-bool CustomerListN::readCriteria()
+QString CustomerListN::criteriaSection() const
 {
-    return ListCriteria::readStored(filter(), m_mode->filterSection(), mbFilterCondition);
-}
-
-void CustomerListN::paintFilterState()
-{
-    const bool filtered = !mbFilterCondition.isEmpty();
-    m_frame.paintFilterButton(filtered, kCustomerListNFilterOff);
-    popupEntry(QStringLiteral("mnuFilter"))->setChecked(filtered);
+    return m_mode ? m_mode->filterSection() : QString();
 }
 
 // The sort is the list kind's one state, read as the docked list reads it:
@@ -224,9 +201,8 @@ void CustomerListN::paintFilterState()
 // orders by the key.
 void CustomerListN::readSort()
 {
-    const ListState state(modINI::MainSettingsPath(), mbListName);
+    const ListState state = readSortState();
     const bool descending = state.descending();
-    tiz::lists::showPickerSortDirection(popupEntry(QStringLiteral("mnuSorting")), descending);
     const int number = state.sortKey();
     int entry = 1;
     for (const CustomerSortEntry &sortEntry : kCustomerSortEntries)
@@ -287,20 +263,7 @@ bool CustomerListN::Form_Load()
     }
     setupMode();
     readPlacement();
-    const bool loaded = tiz::lists::ListLoad::runPickerSteps(*db,
-        { [this] { return readCriteria(); },
-            [this] {
-                paintFilterState();
-                readSort();
-            },
-            [this] { return openRows(); },
-            [this] {
-                m_frame.model()->setRecordset(m_rows.get());
-                applyColumns();
-                m_rows->moveFirst(); // the rest of the rows may still be coming
-                Module1::ApplyMainFont(this);
-            } });
-    if (!loaded)
+    if (!loadRows(*db, [this] { applyColumns(); }))
         return false;
     mbLoaded = true;
     return true;
@@ -332,24 +295,6 @@ void CustomerListN::showEvent(QShowEvent *event)
 
 // Sort ---------------------------------------------------------------------
 
-bool CustomerListN::storeSort(int number, const QString &field)
-{
-    ListState state(modINI::MainSettingsPath(), mbListName);
-    QString error;
-    if (!state.headClick(number, field, &error)) {
-        showError(error);
-        return false;
-    }
-    return Form_Load();
-}
-
-void CustomerListN::DataGrid1_HeadClick(int column)
-{
-    // The click sorts by the clicked column, whatever the view lists.
-    if (ListCriteria::storeHeadClick(mbListName, m_rows.get(), column))
-        Form_Load();
-}
-
 void CustomerListN::mnuSort_Click(int number)
 {
     if (!m_mode)
@@ -357,32 +302,12 @@ void CustomerListN::mnuSort_Click(int number)
     storeSort(number, m_mode->sortField(number));
 }
 
-void CustomerListN::mnuSorting_Click()
-{
-    if (ListCriteria::storeDescending(
-            mbListName, popupEntry(QStringLiteral("mnuSorting"))->isChecked()))
-        Form_Load();
-}
-
 void CustomerListN::cmbGroup_Click()
 {
-    if (!mbLoaded || !m_mode)
-        return;
-    if (ListCriteria::storeGroupChoice(m_mode->filterSection(), *cmbGroup))
-        Form_Load();
+    groupChosen(*cmbGroup);
 }
 
 // Selection and closing ----------------------------------------------------
-
-bool CustomerListN::hasRow() const
-{
-    return tiz::lists::ListLoad::hasRow(m_rows.get());
-}
-
-std::int32_t CustomerListN::currentKey() const
-{
-    return tiz::lists::ListLoad::currentKey(m_rows.get());
-}
 
 QString CustomerListN::currentText(const char *field) const
 {

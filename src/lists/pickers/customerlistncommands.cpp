@@ -58,13 +58,9 @@ void CustomerListN::openEditor(bool isNew)
     request.regim = QString::fromLatin1(mode.regim);
     request.key = isNew ? -1 : tekzap;
     request.isNew = isNew;
-    request.party = -1;
-    request.owner = this;
     if (isNew && regim == QLatin1String("Customer") && m_rows)
         request.number = QString::number(m_rows->recordCount() + 1);
-    const tiz::core::EditorResult result = tiz::core::RecordEditors::open(request);
-    mbNeedSave = result.needSave;
-    pbInvNomer = result.name;
+    pbInvNomer = openRecordEditor(request).name;
 }
 
 void CustomerListN::cmdNew_Click()
@@ -114,11 +110,7 @@ void CustomerListN::cmdDelete_Click()
     if (!m_mode || !hasRow())
         return;
     tekzap = currentKey();
-    const int answer
-        = tiz::ui::msgBox(QStringLiteral("Are you sure you want to delete this record?"),
-            tiz::ui::vbYesNo | tiz::ui::vbQuestion | tiz::ui::vbDefaultButton2,
-            QStringLiteral("Delete ") + currentText("CompanyName"), 1000);
-    if (answer != tiz::ui::vbYes)
+    if (!deleteConfirmed(currentText("CompanyName"), 1000))
         return;
     tiz::db::Connection *db = connection();
     db->clearErrors();
@@ -128,26 +120,6 @@ void CustomerListN::cmdDelete_Click()
         return;
     mbNeedSave = false;
     DataGrid1->setFocus();
-}
-
-void CustomerListN::cmdFind_Click()
-{
-    if (m_rows)
-        tiz::lists::ListCommands::findFromDialog(*m_rows, tiz::lists::ListCommands::OnEmpty::Silent);
-}
-
-void CustomerListN::cmdFilter_Click()
-{
-    if (!m_mode)
-        return;
-    using tiz::lists::ListCriteria::Reload;
-    tiz::lists::ListCriteria::runFilter(filter(), m_mode->filterSection(), mbFilterCondition, Reload::TakingChosen,
-        [this] { Form_Load(); }, [this] { paintFilterState(); });
-}
-
-void CustomerListN::cmdHelp_Click()
-{
-    tiz::core::openHelp(windowTitle());
 }
 
 void CustomerListN::cmdRefresh_Click()
@@ -169,9 +141,5 @@ bool CustomerListN::buildPrintedList(tiz::print::PageDisplayList &pages) const
 
 void CustomerListN::mnuPrintList_Click()
 {
-    tiz::lists::ListCommands::reloadKeepingRowNumber(m_rows, [this] { return Form_Load(); }, [this] {
-        tiz::print::PageDisplayList pages;
-        if (buildPrintedList(pages))
-            tiz::preview::showPageList(pages, windowTitle(), this);
-    });
+    previewPrintedList();
 }

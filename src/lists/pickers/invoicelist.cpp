@@ -37,12 +37,8 @@ namespace {
 
 const QColor kInvoiceListFilterOff(0xC0, 0xC0, 0xC0);
 
+// The buttons after the record commands.
 const tiz::lists::FrameButton kInvoiceListButtons[] = {
-    { "cmdNew", "New", "New " },
-    { "cmdEdit", "Edit", "Edit record" },
-    { "cmdDelete", "Delete", "Delete " },
-    { "cmdFind", "Find", "Find" },
-    { "cmdFilter", "Filter", "Filter" },
     { "cmdPrint", "Print List", "Print List" },
     { "cmdRefresh", "Refresh", "Refresh" },
     { "cmdHelp", "Help", "Help" },
@@ -106,7 +102,7 @@ const char *captionFor(const InvoiceSortEntry &entry, const QString &mode)
 
 InvoiceList::InvoiceList(QWidget *parent)
     : QDialog(parent)
-    , m_frame(this, { nullptr, false })
+    , PickerListWindow(this, kInvoiceListFilterOff)
 {
     build();
 }
@@ -136,17 +132,12 @@ tiz::core::PickerResult InvoiceList::pick(
 void InvoiceList::build()
 {
     setObjectName(QStringLiteral("InvoiceList"));
-    QWidget *bar = m_frame.buildBar(kInvoiceListButtons);
+    QWidget *bar = buildBar(kInvoiceListButtons);
     for (const char *name : kHiddenButtons)
         button(QString::fromLatin1(name))->setVisible(false);
     m_frame.barLayout()->addStretch();
-
-    DataGrid1 = m_frame.buildGrid([this](int column) { DataGrid1_HeadClick(column); },
-        [this] { DataGrid1_DblClick(); });
-    QWidget *navigator = m_frame.buildNavigator([this] { return m_rows.get(); });
-    m_frame.layOut(bar, navigator);
+    buildRows(bar);
     buildPopup();
-    m_frame.popUpOverRows(mnuView);
 
     const auto on = [this](const char *name, void (InvoiceList::*command)()) {
         m_frame.onClick(name, this, command);
@@ -169,14 +160,7 @@ void InvoiceList::buildPopup()
     QList<tiz::lists::PickerSortEntry> entries;
     for (const InvoiceSortEntry &entry : kInvoiceSortEntries)
         entries.append(tiz::lists::PickerSortEntry { entry.name, entry.own });
-    mnuView = tiz::lists::buildPickerPopup(
-        this, entries, [this] { mnuSorting_Click(); }, [this](int number) { mnuSort_Click(number); },
-        [this] { cmdFilter_Click(); });
-}
-
-QAction *InvoiceList::popupEntry(const QString &name) const
-{
-    return mnuView->findChild<QAction *>(name);
+    PickerListWindow::buildPopup(entries);
 }
 
 // Loading ------------------------------------------------------------------
@@ -196,25 +180,12 @@ void InvoiceList::setupMode()
     tiz::lists::WindowPlacement::readSize(*this, mbListName, 7800, 4500);
 }
 
-bool InvoiceList::readCriteria()
-{
-    return ListCriteria::readStored(filter(), mbListName, mbCriteria);
-}
-
-void InvoiceList::paintFilterState()
-{
-    const bool filtered = !mbCriteria.isEmpty();
-    m_frame.paintFilterButton(filtered, kInvoiceListFilterOff);
-    popupEntry(QStringLiteral("mnuFilter"))->setChecked(filtered);
-}
-
 // The list kind's one sort state: the field last sorted by, as the docked
 // list stores it. A field these rows lack orders by the key.
 void InvoiceList::readSort()
 {
-    const ListState state(modINI::MainSettingsPath(), mbListName);
+    const ListState state = readSortState();
     const bool descending = state.descending();
-    tiz::lists::showPickerSortDirection(popupEntry(QStringLiteral("mnuSorting")), descending);
     const QString checked = m_mode.sortMenuEntry(state.sortKey());
     for (const InvoiceSortEntry &row : kInvoiceSortEntries)
         popupEntry(QString::fromLatin1(row.name))->setChecked(checked.compare(
@@ -243,7 +214,7 @@ bool InvoiceList::openRows()
         if (m_picker->statusColumn)
             condition.add(tiz::ViewSql::counted(QString::fromLatin1(m_picker->statusColumn)));
     }
-    const tiz::lists::SqlCondition listed = DocumentQuery::condition(m_mode, mbCriteria);
+    const tiz::lists::SqlCondition listed = DocumentQuery::condition(m_mode, mbFilterCondition);
     if (!listed.isEmpty())
         condition.add(QLatin1Char('(') + listed.text + QLatin1Char(')'), listed.values);
     m_query = DocumentQuery::sql(m_mode, condition, mbSortString);
@@ -273,35 +244,7 @@ bool InvoiceList::Form_Load()
         return false;
     m_mode = m_picker->listMode();
     setupMode();
-    const bool loaded = tiz::lists::ListLoad::runPickerSteps(*db,
-        { [this] { return readCriteria(); },
-            [this] {
-                paintFilterState();
-                readSort();
-            },
-            [this] { return openRows(); },
-            [this] {
-                m_frame.model()->setRecordset(m_rows.get());
-                applyColumns(ColumnSet::Load);
-                m_rows->moveFirst(); // the rest of the rows may still be coming
-                Module1::ApplyMainFont(this);
-            } });
-    if (!loaded)
-        return false;
-    return true;
-}
-
-// Re-reads the rows with the same query after an editor saved.
-bool InvoiceList::reread(ColumnSet set)
-{
-    connection()->clearErrors();
-    if (!openRows()) {
-        Module1::ShowConnectionErrors(*connection());
-        return false;
-    }
-    m_frame.model()->setRecordset(m_rows.get());
-    applyColumns(set);
-    return true;
+    return loadRows(*db, [this] { applyColumns(ColumnSet::Load); });
 }
 
 // Sort ---------------------------------------------------------------------
@@ -311,19 +254,7 @@ bool InvoiceList::storeSort(int column)
     // An index past the last column keeps the field; the number still moves.
     const QString field = m_rows && column < m_rows->fieldCount() ? m_rows->column(column).name
                                                                   : ListState(modINI::MainSettingsPath(), mbListName).sortString();
-    ListState state(modINI::MainSettingsPath(), mbListName);
-    QString error;
-    if (!state.headClick(column, field, &error)) {
-        showError(error);
-        return false;
-    }
-    return Form_Load();
-}
-
-void InvoiceList::DataGrid1_HeadClick(int column)
-{
-    if (ListCriteria::storeHeadClick(mbListName, m_rows.get(), column))
-        Form_Load();
+    return ListWindow::storeSort(column, field);
 }
 
 void InvoiceList::mnuSort_Click(int entry)
@@ -333,24 +264,7 @@ void InvoiceList::mnuSort_Click(int entry)
     storeSort(m_picker->sortColumns[entry - 1]);
 }
 
-void InvoiceList::mnuSorting_Click()
-{
-    if (ListCriteria::storeDescending(
-            mbListName, popupEntry(QStringLiteral("mnuSorting"))->isChecked()))
-        Form_Load();
-}
-
 // Selection and closing ----------------------------------------------------
-
-bool InvoiceList::hasRow() const
-{
-    return tiz::lists::ListLoad::hasRow(m_rows.get());
-}
-
-std::int32_t InvoiceList::currentKey() const
-{
-    return tiz::lists::ListLoad::currentKey(m_rows.get());
-}
 
 QString InvoiceList::currentNumber() const
 {

@@ -60,10 +60,7 @@ bool InvoiceList::runEditor(bool isNew)
                                                                  : QString())
                            : currentNumber();
     request.isNew = isNew;
-    request.party = -1;
-    request.owner = this;
-    const tiz::core::EditorResult result = tiz::core::RecordEditors::open(request);
-    mbNeedSave = result.needSave;
+    openRecordEditor(request);
     pbInvNomer = request.number;
     return mbNeedSave;
 }
@@ -73,7 +70,7 @@ void InvoiceList::cmdNew_Click()
     if (!m_picker || regim == QLatin1String("Transfer"))
         return;
     pbInvNomer.clear();
-    if (runEditor(true) && reread(ColumnSet::AfterEdit)) {
+    if (runEditor(true) && reread([this] { applyColumns(ColumnSet::AfterEdit); })) {
         const QString number = pbInvNomer.trimmed();
         if (!tiz::lists::RowCommands::findValue(*m_rows, QStringLiteral("InvNomer"), number)
             && m_rows->recordCount() > 0)
@@ -91,7 +88,7 @@ void InvoiceList::cmdEdit_Click()
     const int kept = m_rows->currentRow();
     if (runEditor(false)) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (reread(ColumnSet::AfterEdit) && m_rows->recordCount() > 0)
+        if (reread([this] { applyColumns(ColumnSet::AfterEdit); }) && m_rows->recordCount() > 0)
             m_rows->setCurrentRow(qMin(kept, m_rows->recordCount() - 1));
         QApplication::restoreOverrideCursor();
     }
@@ -103,11 +100,7 @@ void InvoiceList::cmdDelete_Click()
     if (!m_picker || !hasRow())
         return;
     tekzap = QString::number(currentKey());
-    const int answer
-        = tiz::ui::msgBox(QStringLiteral("Are you sure you want to delete this record?"),
-            tiz::ui::vbYesNo | tiz::ui::vbQuestion | tiz::ui::vbDefaultButton2,
-            QStringLiteral("Delete ") + currentNumber(), 1000);
-    if (answer != tiz::ui::vbYes)
+    if (!deleteConfirmed(currentNumber(), 1000))
         return;
     tiz::db::Connection *db = connection();
     db->clearErrors();
@@ -116,26 +109,6 @@ void InvoiceList::cmdDelete_Click()
         *db, QString::fromLatin1(m_picker->dockedRegim), currentKey());
     if (tiz::lists::ListCommands::finishDocumentDelete(result, *db, *m_rows))
         DataGrid1->setFocus();
-}
-
-void InvoiceList::cmdFind_Click()
-{
-    if (m_rows)
-        tiz::lists::ListCommands::findFromDialog(*m_rows, tiz::lists::ListCommands::OnEmpty::Silent);
-}
-
-void InvoiceList::cmdFilter_Click()
-{
-    if (!m_picker)
-        return;
-    using tiz::lists::ListCriteria::Reload;
-    tiz::lists::ListCriteria::runFilter(filter(), mbListName, mbCriteria, Reload::TakingChosen,
-        [this] { Form_Load(); }, [this] { paintFilterState(); });
-}
-
-void InvoiceList::cmdHelp_Click()
-{
-    tiz::core::openHelp(windowTitle());
 }
 
 void InvoiceList::cmdRefresh_Click()
@@ -155,9 +128,5 @@ bool InvoiceList::buildPrintedList(tiz::print::PageDisplayList &pages) const
 
 void InvoiceList::cmdPrint_Click()
 {
-    tiz::lists::ListCommands::reloadKeepingRowNumber(m_rows, [this] { return Form_Load(); }, [this] {
-        tiz::print::PageDisplayList pages;
-        if (buildPrintedList(pages))
-            tiz::preview::showPageList(pages, windowTitle(), this);
-    });
+    previewPrintedList();
 }

@@ -68,9 +68,10 @@ protected:
                       QStringLiteral("Product"), QStringLiteral("ProductKey"));
     }
 
-    std::unique_ptr<documents::frmPOS> open()
+    // The screen on `connection` or the test's own.
+    std::unique_ptr<documents::frmPOS> open(db::Connection *connection = nullptr)
     {
-        auto screen = std::make_unique<documents::frmPOS>(db());
+        auto screen = std::make_unique<documents::frmPOS>(connection ? *connection : db());
         EXPECT_TRUE(screen->Form_Load()) << responder.lastPrompt().toStdString();
         return screen;
     }

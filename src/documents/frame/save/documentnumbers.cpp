@@ -4,6 +4,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 
+#include <utility>
+
 namespace tiz::documents {
 
 DocumentNumbers::DocumentNumbers(db::Connection &connection, const DocumentKind &kind)
@@ -98,6 +100,18 @@ std::optional<bool> DocumentNumbers::takenByOther(const QString &number, std::in
     if (rows.failed())
         return std::nullopt;
     return taken;
+}
+
+DocumentNumbers::Claim DocumentNumbers::claim(const QString &number, std::int64_t ownKey, bool recordLast,
+                                              std::vector<db::BatchStep> before)
+{
+    // The number check is read in the round trip that takes the lock.
+    if (!(recordLast ? record(number, std::move(before)) : lock(number, std::move(before))))
+        return Claim::Failed;
+    const std::optional<bool> taken = takenByOther(number, ownKey);
+    if (!taken)
+        return Claim::Failed;
+    return *taken ? Claim::Taken : Claim::Free;
 }
 
 // An update of the row, which also locks it; the row is added (under the

@@ -63,6 +63,16 @@ public:
     // The query takenByOther() runs, to be read ahead with others.
     db::BatchStep takenRead(const QString &number) const;
 
+    // What claim() found.
+    enum class Claim { Free, Taken, Failed };
+    // The number step of a save, inside its transaction once the
+    // document's rows are written: the lock (with `recordLast`, by
+    // recording the number as the last one used), then the check that no
+    // document but `ownKey` has `number`. `before`: as for lock(). Failed:
+    // see the connection's errors().
+    Claim claim(const QString &number, std::int64_t ownKey, bool recordLast,
+                std::vector<db::BatchStep> before = {});
+
 private:
     std::optional<bool> lockRow(const QString &lockSql);
     bool dropEarlyRead(const QString &number);

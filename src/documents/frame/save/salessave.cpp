@@ -123,9 +123,9 @@ bool SalesSave::run()
     BusyPointer pointer;
     const int rememberedRow = e.rsD.isOpen() && !e.rsD.isEOF() ? e.rsD.currentRow() : -1;
     // A save whose answer never came is looked for first: it is not stored twice.
-    if (m_unanswered) {
+    if (m_pending.isPending()) {
         bool stored = false;
-        if (!settleUnanswered(rememberedRow, 0, false, stored))
+        if (!settlePending(rememberedRow, 0, false, stored))
             return stored;
     }
     m_headerBefore.clear();
@@ -161,13 +161,13 @@ bool SalesSave::run()
     pointer.busy();
     bool refused = false;
     if (!asked || !store(work, refused)) {
-        if (asked && db::FailureMessages::isOutcomeUnknown(e.connection().errors())) {
-            m_unanswered.emplace(e.connection(), QString::fromLatin1(e.kind()->headerTable), e.keyColumn(),
-                                 work.newKey, work.number, e.pbNew, stampedEdit);
+        if (asked
+            && m_pending.keepIfUnanswered(e.connection(), QString::fromLatin1(e.kind()->headerTable), e.keyColumn(),
+                                          work.newKey, work.number, e.pbNew, stampedEdit)) {
             restoreHeader();
             bool stored = false;
             pointer.normal();
-            settleUnanswered(rememberedRow, scrollY, true, stored);
+            settlePending(rememberedRow, scrollY, true, stored);
             return stored;
         }
         restoreHeader();
@@ -201,24 +201,14 @@ void SalesSave::takeStored(std::int64_t key, const QString &number, int remember
 // was, and the editor now shows it so. Otherwise the clerk is told (not
 // stored, when `rightAfterSave`; not known yet) and the document stays
 // open, still to be saved.
-bool SalesSave::settleUnanswered(int rememberedRow, double scrollY, bool rightAfterSave, bool &stored)
+bool SalesSave::settlePending(int rememberedRow, double scrollY, bool rightAfterSave, bool &stored)
 {
-    using Outcome = db::UnansweredCommit::Outcome;
-    stored = false;
-    const Outcome outcome = m_unanswered->settle(m_editor.connection(), rightAfterSave);
-    if (outcome == Outcome::Unknown) {
-        m_editor.SetChanged(true);
-        return false;
-    }
-    const UnansweredSave save = *std::exchange(m_unanswered, std::nullopt);
-    if (outcome == Outcome::Stored) {
-        takeStored(save.key(), save.number(), rememberedRow, scrollY);
-        stored = true;
-        return false;
-    }
-    if (rightAfterSave)
-        m_editor.SetChanged(true);
-    return !rightAfterSave;
+    const PendingSave::Step step = m_pending.settle(
+        m_editor.connection(), rightAfterSave,
+        [&](std::int64_t key, const QString &number) { takeStored(key, number, rememberedRow, scrollY); },
+        [this] { m_editor.SetChanged(true); });
+    stored = step == PendingSave::Step::Stored;
+    return step == PendingSave::Step::GoOn;
 }
 
 bool SalesSave::numberPresent()
@@ -500,19 +490,13 @@ bool SalesSave::store(Work &work, bool &refused)
         if (own && own->writesWithNumber && !own->writesWithNumber(e, work.lines, kindWrites))
             return false;
         const std::int64_t beforeLock = connection.roundTrips();
-        DocumentNumbers numbers(connection, *e.kind());
-        // A new document's number is recorded at once: the write is the lock.
-        // The number check below is read along with it, the kind's last
-        // writes go ahead of it.
-        if (!(e.pbNew ? numbers.record(work.number, std::move(kindWrites))
-                      : numbers.lock(work.number, std::move(kindWrites))))
-            return false;
-        // The document's own row, stored above, does not count.
-        const std::optional<bool> taken = numbers.takenByOther(work.number, work.newKey);
-        if (!taken)
-            return false;
-        if (*taken) {
-            refused = true;
+        // A new document's number is recorded at once: the write is the
+        // lock. The kind's last writes go ahead of it; the document's own
+        // row, stored above, does not count.
+        const DocumentNumbers::Claim claim = DocumentNumbers(connection, *e.kind())
+                                                 .claim(work.number, work.newKey, e.pbNew, std::move(kindWrites));
+        if (claim != DocumentNumbers::Claim::Free) {
+            refused = claim == DocumentNumbers::Claim::Taken;
             return false;
         }
         // The document is read back in the round trip of the commit.

@@ -2,7 +2,7 @@
 
 #include "core/windows/detaillines.h"
 #include "documents/frame/save/linesasread.h"
-#include "documents/frame/save/unansweredsave.h"
+#include "documents/frame/save/pendingsave.h"
 #include "platform/db/batchstep.h"
 #include "platform/db/value.h"
 
@@ -74,7 +74,7 @@ private:
     std::vector<db::BatchStep> readBackReads(std::int64_t key, const QString &number) const;
     void readBack(int rememberedRow, double scrollY);
     void takeStored(std::int64_t key, const QString &number, int rememberedRow, double scrollY);
-    bool settleUnanswered(int rememberedRow, double scrollY, bool rightAfterSave, bool &stored);
+    bool settlePending(int rememberedRow, double scrollY, bool rightAfterSave, bool &stored);
 
     DocumentEditor &m_editor;
     Module1::MissingItemQuestion m_typedItemQuestion = Module1::AskMissingItemInYesNoDialog;
@@ -82,7 +82,7 @@ private:
     std::vector<std::pair<QString, tiz::Value>> m_headerBefore;
     LinesAsRead m_linesAsRead;
     // A save whose commit got no answer, until it is known whether it stored.
-    std::optional<UnansweredSave> m_unanswered;
+    PendingSave m_pending;
     std::int64_t m_lockRoundTrips = 0;
     int m_linesWritten = 0;
 };

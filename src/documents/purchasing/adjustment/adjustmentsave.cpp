@@ -4,6 +4,8 @@
 #include "core/values/fieldvalues.h"
 #include "core/windows/waitcursor.h"
 #include "documents/frame/save/linerewrite.h"
+#include "documents/frame/save/saverefusals.h"
+#include "documents/frame/save/savesteps.h"
 #include "documents/frame/save/receivernumbers.h"
 #include "documents/purchasing/adjustment/adjustmentdifferences.h"
 #include "documents/purchasing/adjustment/frmadjust.h"
@@ -36,12 +38,6 @@ namespace adjustmentsave_detail {
         return columns;
     }
 
-    void focusBox(QWidget *box)
-    {
-        if (box && box->isVisible() && box->isEnabled())
-            box->setFocus(Qt::OtherFocusReason);
-    }
-
     double numberOf(const tiz::Value &value)
     {
         return Module1::NumOrZero(Module1::FieldNum(value));
@@ -63,43 +59,53 @@ bool AdjustmentSave::run()
     // An adjustment that did not load whole is never written.
     if (e.loadFailed() || !e.isLoaded() || !e.rs.isOpen() || !e.rsD.isOpen())
         return false;
-    if (!numberPresent())
+    // A save whose answer never came is looked for first: it is not stored twice.
+    const PendingSave::Step before = settlePending(false);
+    if (before != PendingSave::Step::GoOn)
+        return before == PendingSave::Step::Stored;
+    if (!refusals().numberPresent())
         return false;
-    if (!e.commitHeaderBoxes()) {
-        reportFailure();
-        return false;
-    }
+    if (!e.commitHeaderBoxes())
+        return refusals().stop(false);
     const QString number = Module1::FieldText(e.header(QStringLiteral("ReceiverNomer"))).toText();
     if (!numberFree(number))
         return false;
-    std::int64_t newKey = 0;
-    bool refused = false;
+    SaveSteps::Attempt attempt;
     {
         Module1::WaitCursor hourglass;
         stamp();
-        if (store(number, newKey, refused)) {
-            e.pbReceiverKey = newKey;
-            e.pbReceiverNomer = number;
-            e.pbNew = false;
-            e.SetChanged(false);
-            e.pbNeedSave = true;
+        if (store(number, attempt.key, attempt.refused)) {
+            takeStored(attempt.key, number);
             return true;
         }
+        attempt.unanswered = m_pending.keepIfUnanswered(e.connection(), QStringLiteral("Receiver"),
+                                                        QStringLiteral("ReceiverKey"), attempt.key, number, e.pbNew,
+                                                        e.header(QStringLiteral("DateEdit")));
     }
-    if (refused)
-        refuseNumber();
-    else
-        reportFailure();
-    return false;
+    if (attempt.unanswered)
+        return settlePending(true) == PendingSave::Step::Stored;
+    return refusals().stop(attempt.refused);
 }
 
-bool AdjustmentSave::numberPresent()
+// The adjustment is stored: the window closes on it.
+void AdjustmentSave::takeStored(std::int64_t key, const QString &number)
 {
-    if (!m_editor.txtFields[1]->text().trimmed().isEmpty())
-        return true;
-    ui::msgBox(QStringLiteral("You must enter a Adjustment Number"));
-    adjustmentsave_detail::focusBox(m_editor.txtFields[1]);
-    return false;
+    frmAdjust &e = m_editor;
+    e.pbReceiverKey = key;
+    e.pbReceiverNomer = number;
+    e.pbNew = false;
+    e.SetChanged(false);
+    e.pbNeedSave = true;
+}
+
+// Looks whether the save whose commit got no answer stored the adjustment
+// (see PendingSave); while that is not known it stays to be saved.
+PendingSave::Step AdjustmentSave::settlePending(bool rightAfterSave)
+{
+    return m_pending.settle(
+        m_editor.connection(), rightAfterSave,
+        [this](std::int64_t key, const QString &number) { takeStored(key, number); },
+        [this] { m_editor.SetChanged(true); });
 }
 
 // Before anything is written: a number taken is refused at once. The check
@@ -107,36 +113,20 @@ bool AdjustmentSave::numberPresent()
 bool AdjustmentSave::numberFree(const QString &number)
 {
     frmAdjust &e = m_editor;
-    if (isReservedReceiverNumber(number)) {
-        refuseNumber();
-        return false;
-    }
+    if (isReservedReceiverNumber(number))
+        return refusals().stop(true);
     DocumentNumbers numbers(e.connection(), receiverNumberedTable(false));
-    const std::optional<bool> taken = numbers.takenByOther(number, e.pbNew ? 0 : e.pbReceiverKey);
-    if (taken && !*taken)
-        return true;
-    if (taken)
-        refuseNumber();
-    else
-        reportFailure();
-    return false;
+    return refusals().numberFree(numbers.takenByOther(number, e.pbNew ? 0 : e.pbReceiverKey));
 }
 
-void AdjustmentSave::refuseNumber()
+SaveRefusals AdjustmentSave::refusals() const
 {
-    const QString text = m_editor.pbNew ? QStringLiteral("Sorry, but this Item Adjustment Number already exists.")
-                                        : QStringLiteral("Sorry, but this Adjustment Number already exists.");
-    ui::msgBox(text + QLatin1Char('\r') + QStringLiteral(" Try to use a different Number."), ui::vbOKOnly,
-               QStringLiteral("Adjustment Number"));
-    adjustmentsave_detail::focusBox(m_editor.txtFields[1]);
-}
-
-void AdjustmentSave::reportFailure()
-{
-    const QString description = m_editor.connection().errors().value(0).description;
-    ui::msgBox(description.isEmpty() ? QStringLiteral("The adjustment could not be saved.") : description);
-    // The adjustment is still to be saved.
-    m_editor.SetChanged(true);
+    const QString taken = m_editor.pbNew ? QStringLiteral("Sorry, but this Item Adjustment Number already exists.")
+                                         : QStringLiteral("Sorry, but this Adjustment Number already exists.");
+    return SaveRefusals(m_editor.connection(), m_editor.txtFields[1],
+                        { QStringLiteral("You must enter a Adjustment Number"), taken,
+                          QStringLiteral("Adjustment Number"), QStringLiteral("The adjustment could not be saved.") },
+                        [this] { m_editor.SetChanged(true); });
 }
 
 void AdjustmentSave::stamp()
@@ -200,8 +190,7 @@ bool AdjustmentSave::store(const QString &number, std::int64_t &newKey, bool &re
 {
     frmAdjust &e = m_editor;
     db::Connection &connection = e.connection();
-    connection.clearErrors();
-    try {
+    return SaveSteps::guarded(connection, [&] {
         const LineRewrite lines = rows(number);
         db::Transaction transaction(connection);
         if (!transaction.isActive() || !e.rs.update())
@@ -210,22 +199,14 @@ bool AdjustmentSave::store(const QString &number, std::int64_t &newKey, bool &re
         const std::optional<QString> stored = e.pbNew ? std::nullopt : std::optional<QString>(e.loadedNumber());
         if (!lines.write(connection, QStringLiteral("ReceiverDetail"), stored))
             return false;
-        DocumentNumbers numbers(connection, receiverNumberedTable(false));
-        if (!numbers.lock(number))
-            return false;
-        const std::optional<bool> taken = numbers.takenByOther(number, newKey);
-        if (!taken)
-            return false;
-        if (*taken) {
-            refused = true;
+        const DocumentNumbers::Claim claim
+            = DocumentNumbers(connection, receiverNumberedTable(false)).claim(number, newKey, false);
+        if (claim != DocumentNumbers::Claim::Free) {
+            refused = claim == DocumentNumbers::Claim::Taken;
             return false;
         }
         return transaction.commit();
-    } catch (const std::exception &error) {
-        if (connection.errors().isEmpty())
-            connection.setError(0, QString::fromUtf8(error.what()));
-        return false;
-    }
+    });
 }
 
 }  // namespace tiz::documents

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "documents/frame/save/pendingsave.h"
+#include "documents/frame/save/saverefusals.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -14,7 +17,8 @@ class frmAdjust;
 // transaction that checks the number again under the save's lock. The rows
 // stored under the number as loaded are reused in key order and those left
 // over deleted. A failure writes nothing and leaves the window as it was,
-// still to be saved.
+// still to be saved; a save whose commit got no answer is looked for before
+// the next one writes.
 class AdjustmentSave
 {
 public:
@@ -27,14 +31,16 @@ public:
     LineRewrite rows(const QString &number) const;
 
 private:
-    bool numberPresent();
     bool numberFree(const QString &number);
     void stamp();
     bool store(const QString &number, std::int64_t &newKey, bool &refused);
-    void refuseNumber();
-    void reportFailure();
+    SaveRefusals refusals() const;
+    void takeStored(std::int64_t key, const QString &number);
+    PendingSave::Step settlePending(bool rightAfterSave);
 
     frmAdjust &m_editor;
+    // A save whose commit got no answer, until it is known whether it stored.
+    PendingSave m_pending;
 };
 
 }  // namespace tiz::documents

@@ -58,10 +58,11 @@ protected:
         ui::setClock(nullptr);
     }
 
-    // Adjustment `key` (a new one for a negative key).
-    std::unique_ptr<documents::frmAdjust> open(std::int64_t key = -1)
+    // Adjustment `key` (a new one for a negative key), on `connection` or
+    // the test's own.
+    std::unique_ptr<documents::frmAdjust> open(std::int64_t key = -1, db::Connection *connection = nullptr)
     {
-        auto window = std::make_unique<documents::frmAdjust>(db());
+        auto window = std::make_unique<documents::frmAdjust>(connection ? *connection : db());
         window->pbReceiverKey = key;
         window->pbNew = key < 0;
         window->pbReceiverNomer = key < 0 ? QStringLiteral("novyireceiverdlja") : QString();

@@ -1,0 +1,97 @@
+// A receipt saved while the server stops answering at its commit: the next
+// "Print Receipt" looks whether it was stored before it stores anything, so
+// a sale is never stored twice and never printed as stored when it is not.
+
+#include "posfixture.h"
+
+#include "documents/frame/save/unansweredsave.h"
+#include "documents/pos/posreceipt.h"
+#include "support/stalledclerk.h"
+#include "support/stallingproxy.h"
+#include "support/testenv.h"
+
+namespace tiz::test {
+namespace {
+
+using documents::UnansweredSave;
+
+class PosFrozenServerTest : public PosFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (!onPostgres())
+            GTEST_SKIP() << "a file has no server to wait for";
+        PosFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        run(QStringLiteral("UPDATE LastNum SET InvNomer = ?"), { QStringLiteral("0000041") });
+        // A chosen template: the receipt's save is the only commit.
+        options({ { "Template", QStringLiteral("5") } });
+        stalled = std::make_unique<StalledClerk>();
+        ASSERT_TRUE(stalled->open(database.parameters()));
+        const std::int64_t pen = addItem(QStringLiteral("1"), QStringLiteral("Pen"), 2);
+        screen = open(stalled->connection());
+        screen->AddItem(3, std::int32_t(pen));
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        stalled.reset();
+        PosFixture::TearDown();
+    }
+    // The receipt paid and printed while the server stops answering at the
+    // commit; it answers again once the clerk was told.
+    void printIntoSilence(bool commitReachesServer)
+    {
+        stalled->proxy()->holdAtClientText("COMMIT", commitReachesServer);
+        pay(QStringLiteral("10"));
+        screen->cmdReceipt_Click();
+        ASSERT_EQ(responder.messages().size(), 1);
+        EXPECT_EQ(responder.lastPrompt(), UnansweredSave::unknownText());
+        EXPECT_TRUE(printed.empty());
+        EXPECT_EQ(screen->receipt().rows().recordCount(), 1);
+        stalled->proxy()->forwardAll();
+    }
+    int receipts() { return count(QStringLiteral("Invoice WHERE KeyCode = ?"), { QStringLiteral("Cash Sale") }); }
+    int lines() { return count(QStringLiteral("InvoiceDetail WHERE InvNomer = ?"), { QStringLiteral("0000042") }); }
+
+    std::unique_ptr<StalledClerk> stalled;
+    std::unique_ptr<documents::frmPOS> screen;
+};
+
+TEST_F(PosFrozenServerTest, AReceiptStoredWhileItsAnswerWasLostIsPrintedAndNotStoredAgain)
+{
+    printIntoSilence(true);
+    EXPECT_EQ(receipts(), 1);  // the server had it
+    const int paymentWindows = responder.modalCount();
+
+    screen->cmdReceipt_Click();
+    ASSERT_EQ(responder.messages().size(), 2);
+    EXPECT_EQ(responder.lastPrompt(), UnansweredSave::storedText());
+    EXPECT_EQ(responder.modalCount(), paymentWindows);  // not paid again
+    EXPECT_EQ(receipts(), 1);
+    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(screen->pbInvNomer, QStringLiteral("0000042"));
+    ASSERT_EQ(printed.size(), 1U);
+    EXPECT_EQ(printed[0].records.value(0).name, QStringLiteral("0000042"));
+    EXPECT_TRUE(screen->receipt().isEmpty());
+}
+
+TEST_F(PosFrozenServerTest, AReceiptWhoseCommitNeverArrivedIsStoredOnceByTheNextPrint)
+{
+    printIntoSilence(false);
+    EXPECT_EQ(receipts(), 0);
+    EXPECT_EQ(count(QStringLiteral("InvoiceDetail")), 0);
+
+    pay(QStringLiteral("10"));
+    screen->cmdReceipt_Click();
+    EXPECT_EQ(responder.messages().size(), 1) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(receipts(), 1);
+    EXPECT_EQ(lines(), 1);
+    ASSERT_EQ(printed.size(), 1U);
+    EXPECT_TRUE(screen->receipt().isEmpty());
+}
+
+}  // namespace
+}  // namespace tiz::test
