@@ -22,7 +22,6 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 
 namespace ListCriteria = tiz::lists::ListCriteria;
@@ -268,13 +267,3 @@ bool InvoiceList1::handleKey(int key)
         });
 }
 
-void InvoiceList1::keyPressEvent(QKeyEvent *event)
-{
-    if (!takesKeyPress(event, pbInvKey))
-        QWidget::keyPressEvent(event);
-}
-
-bool InvoiceList1::eventFilter(QObject *watched, QEvent *event)
-{
-    return takesEvent(watched, event, true) || QWidget::eventFilter(watched, event);
-}

@@ -61,8 +61,6 @@ public:
     std::int32_t balanceParty() const;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The list frame's steps.

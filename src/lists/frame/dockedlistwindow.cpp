@@ -16,9 +16,25 @@ const QColor kDockedFilterOff(0xC0, 0xC0, 0xC0);
 
 } // namespace
 
+// The frame installs the relay on the buttons and the grid as it builds
+// them, after this constructor.
 DockedListWindow::DockedListWindow(QWidget *window)
-    : ListWindow(window, { window, true }, kDockedFilterOff)
+    : ListWindow(window, { &m_relay, true }, kDockedFilterOff)
+    , m_relay(*this)
 {
+    window->installEventFilter(&m_relay);
+}
+
+bool DockedListWindow::KeyRelay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list.m_frame.window())
+        return event->type() == QEvent::KeyPress && m_list.takesKeyPress(static_cast<QKeyEvent *>(event));
+    return m_list.takesEvent(watched, event);
+}
+
+bool DockedListWindow::keysRunOn(const QObject *) const
+{
+    return true;
 }
 
 void DockedListWindow::nameAfter(const QString &listName, const QString &caption)
@@ -40,18 +56,18 @@ bool DockedListWindow::openAndShowRows(db::Connection &db, const std::function<v
     return true;
 }
 
-bool DockedListWindow::takesKeyPress(QKeyEvent *event, std::int32_t &chosenKey)
+bool DockedListWindow::takesKeyPress(QKeyEvent *event)
 {
-    return m_frame.closesOnEscape(event, chosenKey) || handleKey(event->key());
+    return m_frame.closesOnEscape(event, pbInvKey) || handleKey(event->key());
 }
 
-bool DockedListWindow::takesEvent(QObject *watched, QEvent *event, bool keysRun)
+bool DockedListWindow::takesEvent(QObject *watched, QEvent *event)
 {
     // Moving over the rows with the right button held pops up the main
     // window's list menu; the event goes on.
     if (m_frame.popsUpOverRows(watched, event, [this] { return m_menus.entry(QStringLiteral("mnuInvoice")); }))
         return false;
-    return keysRun && event->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent *>(event)->key());
+    return event->type() == QEvent::KeyPress && keysRunOn(watched) && handleKey(static_cast<QKeyEvent *>(event)->key());
 }
 
 } // namespace tiz::lists

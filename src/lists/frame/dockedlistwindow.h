@@ -4,6 +4,7 @@
 #include "lists/frame/listwindow.h"
 #include "lists/masterdata/menuentries.h"
 
+#include <QObject>
 #include <cstdint>
 
 class QEvent;
@@ -40,13 +41,9 @@ protected:
 
     // The list's function keys; true when `key` is one.
     virtual bool handleKey(int key) = 0;
-    // A key pressed on the window: Esc closes it choosing nothing
-    // (`chosenKey` -1), else the function keys. False when neither.
-    bool takesKeyPress(QKeyEvent *event, std::int32_t &chosenKey);
-    // An event of the buttons or the grid: a right drag over the rows pops
-    // up the list menu; with `keysRun` a function key runs its command.
-    // True when the event was taken.
-    bool takesEvent(QObject *watched, QEvent *event, bool keysRun);
+    // Whether a function key pressed on `watched` (a button or the grid)
+    // runs its command; all do unless the list says otherwise.
+    virtual bool keysRunOn(const QObject *watched) const;
 
     bool entryChecked(const QString &name) const override { return m_menus.isChecked(name); }
     void checkEntry(const QString &name, bool checked) override { m_menus.setChecked(name, checked); }
@@ -55,7 +52,30 @@ protected:
     MenuEntries m_menus;
 
 private:
+    // Sees the window's key presses and those of its buttons and grid for
+    // the list, so the windows need no event overrides of their own.
+    class KeyRelay : public QObject
+    {
+    public:
+        explicit KeyRelay(DockedListWindow &list) : m_list(list) {}
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override;
+
+    private:
+        DockedListWindow &m_list;
+    };
+
     void nameAfter(const QString &listName, const QString &caption);
+    // A key pressed on the window: Esc closes it choosing nothing, else the
+    // function keys. False when neither.
+    bool takesKeyPress(QKeyEvent *event);
+    // An event of the buttons or the grid: a right drag over the rows pops
+    // up the list menu; a function key runs its command where keys run.
+    // True when the event was taken.
+    bool takesEvent(QObject *watched, QEvent *event);
+
+    KeyRelay m_relay;
 };
 
 } // namespace tiz::lists

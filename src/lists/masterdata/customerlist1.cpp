@@ -29,7 +29,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPushButton>
 
 namespace ListCriteria = tiz::lists::ListCriteria;
@@ -383,16 +382,8 @@ bool CustomerList1::handleKey(int key)
         });
 }
 
-void CustomerList1::keyPressEvent(QKeyEvent *event)
-{
-    if (!takesKeyPress(event, pbInvKey))
-        QWidget::keyPressEvent(event);
-}
-
-bool CustomerList1::eventFilter(QObject *watched, QEvent *event)
+bool CustomerList1::keysRunOn(const QObject *watched) const
 {
     // Keys pressed on the template and items buttons run no list command.
-    const bool keysRun
-        = watched != button(QStringLiteral("cmdTemplate")) && watched != button(QStringLiteral("cmdProduct"));
-    return takesEvent(watched, event, keysRun) || QWidget::eventFilter(watched, event);
+    return watched != button(QStringLiteral("cmdTemplate")) && watched != button(QStringLiteral("cmdProduct"));
 }

@@ -76,14 +76,13 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The list frame's steps.
     bool reload() override { return LoadList(); }
     bool openRows() override;
     bool handleKey(int key) override;
+    bool keysRunOn(const QObject *watched) const override;
 
     void build();
     void connectButtons();
