@@ -4,7 +4,7 @@
 #include "core/editors/recordeditors.h"
 #include "lists/frame/listload.h"
 #include "lists/documents/documentcolumns.h"
-#include "lists/documents/documentdeleter.h"
+#include "lists/records/documentdeleter.h"
 #include "lists/documents/documenteditors.h"
 #include "lists/documents/documentmode.h"
 #include "lists/documents/invoicelist1.h"

@@ -2,7 +2,7 @@
 
 #include "lists/frame/listload.h"
 #include "lists/frame/listwindow.h"
-#include "lists/masterdata/menuentries.h"
+#include "lists/frame/menuentries.h"
 
 #include <QObject>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lists/documents/documentdeleter.h"
+#include "lists/records/documentdeleter.h"
 #include "lists/records/recorddeleter.h"
 
 #include <functional>

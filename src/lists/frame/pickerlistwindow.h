@@ -1,7 +1,7 @@
 #pragma once
 
 #include "lists/frame/listwindow.h"
-#include "lists/pickers/pickerpopup.h"
+#include "lists/frame/pickerpopup.h"
 
 #include <QList>
 #include <span>

@@ -18,7 +18,7 @@
 #include "lists/frame/windowplacement.h"
 #include "lists/pickers/pickercolumns.h"
 #include "lists/pickers/pickermode.h"
-#include "lists/pickers/pickerpopup.h"
+#include "lists/frame/pickerpopup.h"
 #include "platform/db/connection.h"
 #include "platform/grid/drawingheld.h"
 #include "platform/grid/gridview.h"

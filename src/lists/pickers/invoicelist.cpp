@@ -14,7 +14,7 @@
 #include "lists/frame/listcriteria.h"
 #include "lists/frame/windowplacement.h"
 #include "lists/pickers/documentpickermode.h"
-#include "lists/pickers/pickerpopup.h"
+#include "lists/frame/pickerpopup.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"

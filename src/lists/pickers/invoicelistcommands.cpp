@@ -6,7 +6,7 @@
 #include "core/files/helpcontents.h"
 #include "core/editors/recordeditors.h"
 #include "lists/documents/documentcolumns.h"
-#include "lists/documents/documentdeleter.h"
+#include "lists/records/documentdeleter.h"
 #include "lists/documents/documenteditors.h"
 #include "lists/documents/rptinvoice.h"
 #include "lists/engine/rowcommands.h"

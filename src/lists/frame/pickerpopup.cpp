@@ -1,4 +1,4 @@
-#include "lists/pickers/pickerpopup.h"
+#include "lists/frame/pickerpopup.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "lists/masterdata/menuentries.h"
+#include "lists/frame/menuentries.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "lists/documents/documentdeleter.h"
+#include "lists/records/documentdeleter.h"
 
 #include "lists/records/referringrows.h"
 #include "platform/db/connection.h"
