@@ -92,7 +92,7 @@ public:
 
 // The company's own rows the steps use, looked up in the benchmark's copy
 // (or added there where the company lacks them).
-struct OpenInvoice
+struct InvoiceToPay
 {
     std::int64_t key = 0;
     QString number;
@@ -109,7 +109,7 @@ struct CompanyPicks
     // destination of a stock move.
     bench::ClerkHeaderChoices header;
     // The payer's open invoices, oldest first.
-    QList<OpenInvoice> toPay;
+    QList<InvoiceToPay> toPay;
 };
 
 // The items a document's lines cycle through, and the invoices a payment
@@ -313,11 +313,16 @@ bool pickPayer(db::Connection &connection, CompanyPicks &picks, QString *problem
     const QString open = QStringLiteral("TxnType = 0 AND Status = 0 AND BalanceDue > 0");
     db::Recordset rows;
     if (!readRows(connection, rows,
-                  QStringLiteral("SELECT c.CustomerKey, (SELECT COUNT(*) FROM Invoice i WHERE i.Customer ="
-                                 " c.CustomerKey AND %1) AS Owing FROM Customer c ORDER BY Owing DESC,"
-                                 " c.CustomerKey LIMIT 1")
+                  QStringLiteral("SELECT Customer, COUNT(*) AS Owing FROM Invoice WHERE Customer IS NOT NULL AND %1"
+                                 " GROUP BY Customer ORDER BY Owing DESC, Customer LIMIT 1")
                       .arg(open),
                   {}, problem))
+        return false;
+    // A company where nobody owes: its first customer.
+    if (rows.recordCount() == 0
+        && !readRows(connection, rows,
+                     QStringLiteral("SELECT CustomerKey, 0 FROM Customer ORDER BY CustomerKey LIMIT 1"), {},
+                     problem))
         return false;
     if (rows.recordCount() == 0) {
         *problem = QStringLiteral("the company has no customer");
@@ -329,7 +334,7 @@ bool pickPayer(db::Connection &connection, CompanyPicks &picks, QString *problem
         && !run(connection,
                 QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total, BalanceDue, Status,"
                                " Warehouse) SELECT 'DISTANCE-PAY' || s.i, 0, ?, DATE '2025-12-01', 100, 100, 0, 1"
-                               " FROM generate_series(1, ?) AS s(i)"),
+                               " FROM generate_series(1, CAST(? AS integer)) AS s(i)"),
                 { Value(picks.header.customer), Value(missing) }, problem))
         return false;
     if (!readRows(connection, rows,
@@ -340,7 +345,7 @@ bool pickPayer(db::Connection &connection, CompanyPicks &picks, QString *problem
                   { Value(picks.header.customer) }, problem))
         return false;
     for (int row = 0; row < rows.recordCount(); ++row)
-        picks.toPay << OpenInvoice { rows.valueAt(row, 0).toInteger(), rows.valueAt(row, 1).toText(),
+        picks.toPay << InvoiceToPay { rows.valueAt(row, 0).toInteger(), rows.valueAt(row, 1).toText(),
                                      rows.valueAt(row, 2), rows.valueAt(row, 3).toDouble() };
     if (picks.toPay.size() == kInvoicesToPay)
         return true;
@@ -730,7 +735,7 @@ void prepareNewPayment(documents::Payment &editor, int count)
         if (row >= rows.recordCount())
             rows.insertNew(rows.recordCount());
         rows.setValueAt(row, word, QStringLiteral("Invoice"));
-        const OpenInvoice &invoice = site().picks.toPay.at(row);
+        const InvoiceToPay &invoice = site().picks.toPay.at(row);
         rows.setValueAt(row, key, Value(invoice.key));
         rows.setValueAt(row, number, invoice.number);
         rows.setValueAt(row, date, invoice.date);
