@@ -1,9 +1,16 @@
-// A clerk's steps on a PostgreSQL server across the network: the program
-// connects through a latency proxy of the benchmark's own (each chunk held
-// back half the delay in each direction) at 0, 1 and 10 ms. For each step:
-// round trips (client turns the proxy saw), time, the floor (the step's
-// time at 0 ms + its round trips × the delay) and the ratio to it; for
-// saves also the round trips the LastNum lock was held. The steps whose
+// A clerk's steps on the generated company (bench/support/companysize.h:
+// full size, or a hundredth with TIZ_DISTANCE_SIZES=small) on a PostgreSQL
+// server across the network. The run writes to a copy of the kept company
+// made from it as a template, and its steps use the company's own items,
+// customer, vendor, locations, assembly and open invoices, adding in the
+// copy only what the company lacks (stock for the lines, locations to move
+// stock to, an assembly, invoices to pay), with keys the database gives.
+//
+// The program connects through a latency proxy of the benchmark's own
+// (each chunk held back half the delay in each direction) at 0, 1 and
+// 10 ms. For each step: round trips (client turns the proxy saw), time, the
+// floor (the step's time at 0 ms + its round trips × the delay) and the
+// ratio to it; for saves also the round trips the LastNum lock was held. The steps whose
 // round trips must not grow with the document run at two sizes: opening a
 // stored invoice (10 to 5,000 lines), a quantity typed on a stored invoice's
 // line (500 and 5,000), a customer payment's save (10 and 200
@@ -45,9 +52,9 @@
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/responder.h"
-#include "support/benchcompany.h"
 #include "support/benchtiming.h"
 #include "support/editorclerk.h"
+#include "support/generatedcompany.h"
 #include "support/latencyproxy.h"
 #include "templates/builtins/builtintemplates.h"
 
@@ -57,6 +64,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
@@ -82,20 +90,292 @@ public:
     int exec(QDialog &) override { return 0; }
 };
 
-// The server database, filled once directly, and the proxy in front of it.
+// The company's own rows the steps use, looked up in the benchmark's copy
+// (or added there where the company lacks them).
+struct InvoiceToPay
+{
+    std::int64_t key = 0;
+    QString number;
+    Value date;
+    double balance = 0;
+};
+
+struct CompanyPicks
+{
+    // The stock items the lines sell, by key and code.
+    QList<std::int64_t> itemKeys;
+    QStringList itemCodes;
+    // The customer (who also pays), the vendor, the assembly and the
+    // destination of a stock move.
+    bench::ClerkHeaderChoices header;
+    // The payer's open invoices, oldest first.
+    QList<InvoiceToPay> toPay;
+};
+
+// The items a document's lines cycle through, and the invoices a payment
+// applies to at most.
+constexpr int kLineItems = 50;
+constexpr int kInvoicesToPay = 200;
+// The item (1-based, of the line items) a clerk enters on a line.
+constexpr int kEnteredItem = 7;
+
+// The generated company's copy on the server, its picks, and the proxy in
+// front of it.
 struct Site
 {
     QTemporaryDir folder;
+    bench::CompanySize size;
     db::ConnectionParameters direct;
     db::ConnectionParameters proxied;
     std::unique_ptr<bench::LatencyProxy> proxy;
-    QString database;
+    CompanyPicks picks;
+    QString problem;
     bool ready = false;
 };
 
-QString environment(const char *name)
+bool smallRun()
 {
-    return QString::fromLocal8Bit(qgetenv(name));
+    return qgetenv("TIZ_DISTANCE_SIZES") == "small";
+}
+
+// The company of a quick run is a hundredth of the full one.
+bench::CompanySize companySize()
+{
+    return smallRun() ? bench::CompanySize::divided(100) : bench::CompanySize::full();
+}
+
+const QString kCopyName = QStringLiteral("tiz_bench_distance");
+
+QString firstError(const db::Connection &connection)
+{
+    return connection.errors().value(0).description;
+}
+
+// A fresh copy of the kept company for the benchmark's writes: the server
+// copies the template's files, which it does only while no session is
+// connected to the template.
+bool copyCompany(const db::ConnectionParameters &company, QString *problem)
+{
+    db::ConnectionParameters maintenanceParameters = company;
+    maintenanceParameters.database = QStringLiteral("postgres");
+    db::Connection maintenance;
+    if (!maintenance.open(maintenanceParameters)) {
+        *problem = firstError(maintenance);
+        return false;
+    }
+    if (!maintenance.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(kCopyName))) {
+        *problem = firstError(maintenance);
+        return false;
+    }
+    for (int attempt = 0;; ++attempt) {
+        maintenance.execute(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                                           " WHERE datname = ? AND pid <> pg_backend_pid()"),
+                            { Value(company.database) });
+        if (maintenance.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(kCopyName, company.database)))
+            return true;
+        if (attempt == 4) {
+            *problem = firstError(maintenance);
+            return false;
+        }
+        QThread::msleep(200);
+    }
+}
+
+// Reads every row of `sql`; false (with the reason) when it fails.
+bool readRows(db::Connection &connection, db::Recordset &rows, const QString &sql, const QList<Value> &values,
+              QString *problem)
+{
+    if (rows.open(connection, sql, values))
+        return true;
+    *problem = firstError(connection);
+    return false;
+}
+
+bool run(db::Connection &connection, const QString &sql, const QList<Value> &values, QString *problem)
+{
+    if (connection.execute(sql, values))
+        return true;
+    *problem = firstError(connection);
+    return false;
+}
+
+// The first stocked items that are used up when sold.
+bool pickItems(db::Connection &connection, CompanyPicks &picks, QString *problem)
+{
+    db::Recordset rows;
+    if (!readRows(connection, rows,
+                  QStringLiteral("SELECT ProductKey, ProductCode FROM Product WHERE ProdType = 2"
+                                 " AND COALESCE(NonStock, 0) = 0 AND COALESCE(NonDepleting, 0) = 0"
+                                 " AND ProductCode IS NOT NULL ORDER BY ProductKey LIMIT %1")
+                      .arg(kLineItems),
+                  {}, problem))
+        return false;
+    for (int row = 0; row < rows.recordCount(); ++row) {
+        picks.itemKeys << rows.valueAt(row, 0).toInteger();
+        picks.itemCodes << rows.valueAt(row, 1).toText();
+    }
+    if (picks.itemKeys.size() == kLineItems)
+        return true;
+    *problem = QStringLiteral("the company has fewer than %1 stock items").arg(kLineItems);
+    return false;
+}
+
+// Two active locations besides the company's own (1), added when missing;
+// a stock move goes to the last of them.
+bool pickLocations(db::Connection &connection, CompanyPicks &picks, QString *problem)
+{
+    const QString others = QStringLiteral("SELECT FullName FROM Warehouse WHERE PKey <> 1"
+                                          " AND COALESCE(InActive, 0) = 0 AND FullName IS NOT NULL ORDER BY PKey");
+    db::Recordset rows;
+    if (!readRows(connection, rows, others, {}, problem))
+        return false;
+    const QStringList added = { QStringLiteral("Distance shop"), QStringLiteral("Distance yard") };
+    for (int missing = 2 - rows.recordCount(), next = 0; missing > 0; --missing, ++next)
+        if (!run(connection, QStringLiteral("INSERT INTO Warehouse (FullName, InActive) VALUES (?, 0)"),
+                 { Value(added.at(next)) }, problem))
+            return false;
+    if (!readRows(connection, rows, others, {}, problem))
+        return false;
+    picks.header.destination = rows.valueAt(rows.recordCount() - 1, 0).toText();
+    return true;
+}
+
+// An assembly with components (one of three line items added when the
+// company has none), named by its code.
+bool pickAssembly(db::Connection &connection, CompanyPicks &picks, QString *problem)
+{
+    const QString find = QStringLiteral("SELECT ProductCode FROM Product p WHERE ProdType = 12"
+                                        " AND ProductCode IS NOT NULL AND EXISTS (SELECT 1 FROM ProductSet s"
+                                        " WHERE s.ProductGroup = p.ProductKey) ORDER BY ProductKey LIMIT 1");
+    db::Recordset rows;
+    if (!readRows(connection, rows, find, {}, problem))
+        return false;
+    if (rows.recordCount() == 0) {
+        if (!run(connection,
+                 QStringLiteral("INSERT INTO Product (ProductCode, ProductName, FullName, InvDescription, ProdType,"
+                                " YourCost) VALUES ('DISTANCE-T1', 'Distance table', 'Distance table',"
+                                " 'A table', 12, 40)"),
+                 {}, problem)
+            || !run(connection,
+                    QStringLiteral("INSERT INTO ProductSet (ProductGroup, Component, Quantity) SELECT"
+                                   " (SELECT ProductKey FROM Product WHERE ProductCode = 'DISTANCE-T1'),"
+                                   " ProductKey, 1 FROM Product WHERE ProductKey IN (?, ?, ?)"),
+                    { Value(picks.itemKeys.at(0)), Value(picks.itemKeys.at(1)), Value(picks.itemKeys.at(2)) },
+                    problem)
+            || !readRows(connection, rows, find, {}, problem))
+            return false;
+    }
+    picks.header.assembly = rows.valueAt(0, 0).toText();
+    return true;
+}
+
+// Stock of the line items and the assembly's components on every active
+// location, more than all the benchmark's documents use: no warning stops a
+// step.
+bool addStock(db::Connection &connection, const CompanyPicks &picks, QString *problem)
+{
+    QStringList keys;
+    for (const std::int64_t key : picks.itemKeys)
+        keys << QString::number(key);
+    return run(connection,
+               QStringLiteral("INSERT INTO ReceiverDetail (ProductKey, ProductCode, ToDayReceiv, Quantity, Costs,"
+                              " Status, Transfer, Warehouse) SELECT p.ProductKey, p.ProductCode, 1000000, 1000000,"
+                              " 0, 0, 0, w.PKey FROM Product p, Warehouse w WHERE COALESCE(w.InActive, 0) = 0"
+                              " AND (p.ProductKey IN (%1) OR p.ProductKey IN (SELECT s.Component FROM ProductSet s"
+                              " JOIN Product a ON a.ProductKey = s.ProductGroup WHERE a.ProductCode = ?))")
+                   .arg(keys.join(QLatin1Char(','))),
+               { Value(picks.header.assembly) }, problem);
+}
+
+bool pickVendor(db::Connection &connection, CompanyPicks &picks, QString *problem)
+{
+    const QString first = QStringLiteral("SELECT MIN(VendorKey) FROM Vendor");
+    Value vendor = connection.scalar(first);
+    if (vendor.isNull()) {
+        if (!run(connection, QStringLiteral("INSERT INTO Vendor (VendorNomer, FullName) VALUES ('DISTANCE-V1',"
+                                            " 'Distance vendor')"),
+                 {}, problem))
+            return false;
+        vendor = connection.scalar(first);
+    }
+    if (vendor.isNull()) {
+        *problem = QStringLiteral("no vendor: %1").arg(firstError(connection));
+        return false;
+    }
+    picks.header.vendor = vendor.toInteger();
+    return true;
+}
+
+// The customer with the most open invoices buys and pays; invoices of 100
+// are added until they owe on as many as a payment applies to.
+bool pickPayer(db::Connection &connection, CompanyPicks &picks, QString *problem)
+{
+    const QString open = QStringLiteral("TxnType = 0 AND Status = 0 AND BalanceDue > 0");
+    db::Recordset rows;
+    if (!readRows(connection, rows,
+                  QStringLiteral("SELECT Customer, COUNT(*) AS Owing FROM Invoice WHERE Customer IS NOT NULL AND %1"
+                                 " GROUP BY Customer ORDER BY Owing DESC, Customer LIMIT 1")
+                      .arg(open),
+                  {}, problem))
+        return false;
+    // A company where nobody owes: its first customer.
+    if (rows.recordCount() == 0
+        && !readRows(connection, rows,
+                     QStringLiteral("SELECT CustomerKey, 0 FROM Customer ORDER BY CustomerKey LIMIT 1"), {},
+                     problem))
+        return false;
+    if (rows.recordCount() == 0) {
+        *problem = QStringLiteral("the company has no customer");
+        return false;
+    }
+    picks.header.customer = rows.valueAt(0, 0).toInteger();
+    const std::int64_t missing = kInvoicesToPay - rows.valueAt(0, 1).toInteger();
+    if (missing > 0
+        && !run(connection,
+                QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total, BalanceDue, Status,"
+                               " Warehouse) SELECT 'DISTANCE-PAY' || s.i, 0, ?, DATE '2025-12-01', 100, 100, 0, 1"
+                               " FROM generate_series(1, CAST(? AS integer)) AS s(i)"),
+                { Value(picks.header.customer), Value(missing) }, problem))
+        return false;
+    if (!readRows(connection, rows,
+                  QStringLiteral("SELECT InvKey, InvNomer, Date, BalanceDue FROM Invoice WHERE Customer = ? AND %1"
+                                 " ORDER BY InvKey LIMIT %2")
+                      .arg(open)
+                      .arg(kInvoicesToPay),
+                  { Value(picks.header.customer) }, problem))
+        return false;
+    for (int row = 0; row < rows.recordCount(); ++row)
+        picks.toPay << InvoiceToPay { rows.valueAt(row, 0).toInteger(), rows.valueAt(row, 1).toText(),
+                                     rows.valueAt(row, 2), rows.valueAt(row, 3).toDouble() };
+    if (picks.toPay.size() == kInvoicesToPay)
+        return true;
+    *problem = QStringLiteral("the customer owes on %1 invoices, not %2").arg(picks.toPay.size()).arg(kInvoicesToPay);
+    return false;
+}
+
+// Everything the steps use, looked up or added in one transaction.
+bool pickFromCompany(db::Connection &connection, CompanyPicks &picks, QString *problem)
+{
+    db::Transaction transaction(connection);
+    if (!pickItems(connection, picks, problem) || !pickLocations(connection, picks, problem)
+        || !pickAssembly(connection, picks, problem) || !addStock(connection, picks, problem)
+        || !pickVendor(connection, picks, problem) || !pickPayer(connection, picks, problem))
+        return false;
+    if (transaction.commit())
+        return true;
+    *problem = firstError(connection);
+    return false;
+}
+
+void installEditors()
+{
+    templates::BuiltInTemplates::install();
+    documents::installReceivingEditor({});
+    documents::registerPurchaseOrderKind();
+    documents::registerStockMoveKinds();
+    ui::setApplicationTitle(QStringLiteral("bench"));
+    static QuietResponder quiet;
+    ui::setResponder(&quiet);
 }
 
 Site &site()
@@ -105,67 +385,44 @@ Site &site()
     if (tried)
         return s;
     tried = true;
-    const QString host = environment("TIZ_PG_HOST");
-    const int port = environment("TIZ_PG_PORT").toInt();
-    if (host.isEmpty() || port == 0)
-        return s;
-    const QString user = environment("TIZ_PG_USER"), password = environment("TIZ_PG_PASSWORD");
-    s.database = QStringLiteral("tiz_bench_distance");
-    db::Connection maintenance;
-    if (!maintenance.open(db::ConnectionParameters::postgres(host, port, QStringLiteral("postgres"), user, password)))
-        return s;
-    maintenance.execute(QStringLiteral("DROP DATABASE IF EXISTS tiz_bench_distance WITH (FORCE)"));
-    if (!maintenance.execute(QStringLiteral("CREATE DATABASE tiz_bench_distance")))
+    s.size = companySize();
+    const std::optional<db::ConnectionParameters> company = bench::generatedCompanyOnServer(s.size, &s.problem);
+    if (!company || !copyCompany(*company, &s.problem))
         return s;
     ApplicationFolder::setPath(s.folder.path());
-    s.direct = db::ConnectionParameters::postgres(host, port, s.database, user, password);
-    db::Connection connection;
-    if (!connection.open(s.direct) || !connection.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"))
-        || !schema::DatabaseBuilder(connection).build())
-        return s;
+    s.direct = *company;
+    s.direct.database = kCopyName;
     {
-        db::Transaction transaction(connection);
-        bench::addNumberedItems(connection, 2000);
-        // The items the lines sell are in stock: no warning stops a step.
-        for (int item = 1; item <= 50; ++item)
-            connection.execute(QStringLiteral("INSERT INTO ReceiverDetail (ProductKey, ToDayReceiv, Quantity, Costs,"
-                                              " Status, Transfer) VALUES (?, 1000000, 1000000, 0, 0, 0)"),
-                               { item });
-        connection.execute(QStringLiteral("INSERT INTO Customer (CustomerKey, CustomNomer, FullName) "
-                                          "VALUES (1, 'C1', 'Carla')"));
-        // For the other editors: a vendor, two more locations with stock,
-        // an assembly of three items, and invoices to pay.
-        connection.execute(QStringLiteral("INSERT INTO Vendor (VendorKey, VendorNomer, FullName) VALUES (1, 'V1', 'Vera')"));
-        connection.execute(QStringLiteral("INSERT INTO Warehouse (PKey, FullName, InActive) VALUES (2, 'Shop', 0),"
-                                          " (3, 'Yard', 0)"));
-        connection.execute(QStringLiteral("INSERT INTO ReceiverDetail (ProductKey, ToDayReceiv, Quantity, Costs,"
-                                          " Status, Transfer, Warehouse) SELECT ProductKey, 1000000, 1000000, 0, 0,"
-                                          " 0, w.PKey FROM Product, Warehouse w WHERE ProductKey <= 50"));
-        connection.execute(QStringLiteral("INSERT INTO Product (ProductCode, ProductName, FullName, InvDescription,"
-                                          " ProdType, YourCost) VALUES ('T1', 'Table', 'Table', 'A table', 12, 40)"));
-        connection.execute(QStringLiteral("INSERT INTO ProductSet (ProductGroup, Component, Quantity) SELECT"
-                                          " (SELECT ProductKey FROM Product WHERE FullName = 'Table'), ProductKey, 1"
-                                          " FROM Product WHERE ProductKey <= 3"));
-        for (int i = 1; i <= 200; ++i)
-            connection.execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total,"
-                                              " Status, Warehouse) VALUES (?, 0, 1, '2025-12-01', 100, 0, 1)"),
-                               { QStringLiteral("PAY%1").arg(i) });
-        transaction.commit();
+        db::Connection connection;
+        if (!connection.open(s.direct)) {
+            s.problem = firstError(connection);
+            return s;
+        }
+        if (!pickFromCompany(connection, s.picks, &s.problem))
+            return s;
     }
-    s.proxy = std::make_unique<bench::LatencyProxy>(host, port);
-    if (!s.proxy->isListening())
+    s.proxy = std::make_unique<bench::LatencyProxy>(s.direct.host, s.direct.port);
+    if (!s.proxy->isListening()) {
+        s.problem = QStringLiteral("the latency proxy could not listen");
         return s;
-    s.proxied = db::ConnectionParameters::postgres(QStringLiteral("127.0.0.1"), s.proxy->port(), s.database, user,
-                                                   password);
-    templates::BuiltInTemplates::install();
-    documents::installReceivingEditor({});
-    documents::registerPurchaseOrderKind();
-    documents::registerStockMoveKinds();
-    ui::setApplicationTitle(QStringLiteral("bench"));
-    static QuietResponder quiet;
-    ui::setResponder(&quiet);
+    }
+    s.proxied = s.direct;
+    s.proxied.host = QStringLiteral("127.0.0.1");
+    s.proxied.port = s.proxy->port();
+    installEditors();
     s.ready = true;
     return s;
+}
+
+// The item a clerk enters on a line, by code and key.
+QString enteredItemCode()
+{
+    return site().picks.itemCodes.at(kEnteredItem - 1);
+}
+
+std::int64_t enteredItemKey()
+{
+    return site().picks.itemKeys.at(kEnteredItem - 1);
 }
 
 // One measured step: its time and the client turns the proxy saw.
@@ -246,12 +503,13 @@ void fillLines(documents::DocumentEditor &editor, int count)
     for (int row = 0; row < count; ++row) {
         if (row >= rows.recordCount())
             rows.insertNew(rows.recordCount());
-        rows.setValueAt(row, code, QStringLiteral("IT%1").arg(row % 50 + 1, 7, 10, QLatin1Char('0')));
+        const int item = row % kLineItems;
+        rows.setValueAt(row, code, site().picks.itemCodes.at(item));
         rows.setValueAt(row, description, QStringLiteral("Line %1").arg(row));
         rows.setValueAt(row, quantity, row % 7 + 1);
         rows.setValueAt(row, price, 2.5);
         rows.setValueAt(row, amount, (row % 7 + 1) * 2.5);
-        rows.setValueAt(row, key, row % 50 + 1);
+        rows.setValueAt(row, key, Value(site().picks.itemKeys.at(item)));
         rows.setValueAt(row, type, 2);
     }
     editor.SetChanged(true);
@@ -280,7 +538,10 @@ bool siteReady(benchmark::State &state)
 {
     if (site().ready)
         return true;
-    state.SkipWithError("no PostgreSQL server (TIZ_PG_HOST, TIZ_PG_PORT, TIZ_PG_USER, TIZ_PG_PASSWORD)");
+    const QString problem = site().problem.isEmpty()
+        ? QStringLiteral("no PostgreSQL server (TIZ_PG_HOST, TIZ_PG_PORT, TIZ_PG_USER, TIZ_PG_PASSWORD)")
+        : site().problem;
+    state.SkipWithError(problem.toStdString().c_str());
     return false;
 }
 
@@ -325,11 +586,11 @@ void EnterLine(benchmark::State &state)
         const int code = editor->rsD.fieldIndex("ProductCode"), quantity = editor->rsD.fieldIndex("Quantity");
         const Measure m = measure([&] {
             editor->lines()->editStarted(0, code);
-            model.setData(model.index(0, code), QStringLiteral("IT0000007"));
+            model.setData(model.index(0, code), enteredItemCode());
             editor->lines()->editStarted(0, quantity);
             model.setData(model.index(0, quantity), QStringLiteral("3"));
         });
-        if (editor->rsD.valueAt(0, editor->rsD.fieldIndex("ProductKey")).toInteger() != 7)
+        if (editor->rsD.valueAt(0, editor->rsD.fieldIndex("ProductKey")).toInteger() != enteredItemKey())
             state.SkipWithError("the line did not take the item");
         report(state, QStringLiteral("line"), delay, m.seconds, double(m.trips));
     }
@@ -448,8 +709,8 @@ void ItemOnHandFigure(benchmark::State &state)
         db::Recordset locations;
         bool read = false;
         const Measure m = measure([&] {
-            read = masterdata::ItemOnHand(connection, 7, false, false).has_value()
-                && masterdata::OpenLocationStock(connection, locations, 7);
+            read = masterdata::ItemOnHand(connection, enteredItemKey(), false, false).has_value()
+                && masterdata::OpenLocationStock(connection, locations, enteredItemKey());
         });
         if (!read)
             state.SkipWithError("the item's figures were not read");
@@ -464,7 +725,7 @@ void prepareNewPayment(documents::Payment &editor, int count)
     editor.pbRegim = QStringLiteral("Payment");
     editor.pbPaymentKey = QStringLiteral("-1");
     editor.pbNew = true;
-    editor.pbCustomer = 1;
+    editor.pbCustomer = site().picks.header.customer;
     editor.Form_Load();
     db::Recordset &rows = editor.rsD;
     const int word = rows.fieldIndex("Payment"), key = rows.fieldIndex("InvKey"),
@@ -474,10 +735,11 @@ void prepareNewPayment(documents::Payment &editor, int count)
         if (row >= rows.recordCount())
             rows.insertNew(rows.recordCount());
         rows.setValueAt(row, word, QStringLiteral("Invoice"));
-        rows.setValueAt(row, key, row + 1);
-        rows.setValueAt(row, number, QStringLiteral("I%1").arg(row + 1));
-        rows.setValueAt(row, date, QStringLiteral("2025-12-01"));
-        rows.setValueAt(row, balance, 100.0);
+        const InvoiceToPay &invoice = site().picks.toPay.at(row);
+        rows.setValueAt(row, key, Value(invoice.key));
+        rows.setValueAt(row, number, invoice.number);
+        rows.setValueAt(row, date, invoice.date);
+        rows.setValueAt(row, balance, invoice.balance);
         rows.setValueAt(row, amount, 5.0);
     }
 }
@@ -521,7 +783,7 @@ void PaymentNew(benchmark::State &state)
         editor.pbRegim = QStringLiteral("Payment");
         editor.pbPaymentKey = QStringLiteral("-1");
         editor.pbNew = true;
-        editor.pbCustomer = 1;
+        editor.pbCustomer = site().picks.header.customer;
         const Measure m = measure([&] { editor.Form_Load(); });
         report(state, QStringLiteral("paymentnew"), delay, m.seconds, double(m.trips));
         reportTarget(state, delay, m, kMostOpenTrips, kMostOpenMsAt10);
@@ -570,9 +832,11 @@ void prepareKind(documents::DocumentEditor &editor, const QString &kind, int lin
 {
     QEvent activation(QEvent::WindowActivate);
     QCoreApplication::sendEvent(&editor, &activation);
-    bench::prepareEditorHeader(editor, kind);
-    bench::fillEditorLines(editor, kind, lines, 50,
-                           [](int item) { return QStringLiteral("IT%1").arg(item, 7, 10, QLatin1Char('0')); });
+    const CompanyPicks &picks = site().picks;
+    bench::prepareEditorHeader(editor, kind, picks.header);
+    bench::fillEditorLines(
+        editor, kind, lines, kLineItems, [&picks](int item) { return picks.itemCodes.at(item - 1); },
+        [&picks](int item) { return picks.itemKeys.at(item - 1); });
     editor.SetChanged(true);
 }
 
@@ -594,11 +858,11 @@ Measure enterLine(documents::DocumentEditor &editor, const QString &kind)
     const int quantity = rows.fieldIndex(kind == QLatin1String("Receiver") ? "ToDayReceiv" : "Quantity");
     const Measure m = measure([&] {
         editor.lines()->editStarted(row, code);
-        model.setData(model.index(row, code), QStringLiteral("IT0000007"));
+        model.setData(model.index(row, code), enteredItemCode());
         editor.lines()->editStarted(row, quantity);
         model.setData(model.index(row, quantity), QStringLiteral("3"));
     });
-    if (rows.valueAt(row, rows.fieldIndex("ProductKey")).toInteger() != 7)
+    if (rows.valueAt(row, rows.fieldIndex("ProductKey")).toInteger() != enteredItemKey())
         return { -1, m.trips };
     return m;
 }
@@ -782,7 +1046,8 @@ namespace {
 // to 10 lines and 0 and 10 ms for a quick look.
 int registerKindBenchmarks()
 {
-    const bool small = qgetenv("TIZ_DISTANCE_SIZES") == "small";
+    const bool small = smallRun();
+    benchmark::AddCustomContext("company", companySize().figures().toStdString());
     const std::vector<std::int64_t> delays = small ? std::vector<std::int64_t> { 0, 10 }
                                                    : std::vector<std::int64_t> { 0, 1, 10, 20 };
     const std::vector<std::int64_t> sizes = small ? std::vector<std::int64_t> { 10 }

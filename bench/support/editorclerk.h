@@ -13,34 +13,49 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 namespace tiz::bench {
 
+// The parties, assembly and location a clerk picks in a document's header.
+// The defaults are those of a small company of customer 1, vendor 1, an
+// assembly "Table" and a location "Yard".
+struct ClerkHeaderChoices
+{
+    std::int64_t customer = 1;
+    std::int64_t vendor = 1;
+    QString assembly = QStringLiteral("Table");
+    QString destination = QStringLiteral("Yard");
+};
+
 // The header a kind needs before it saves: a stock move its destination
-// (and a work order its assembly), a purchase order or a receipt vendor 1,
-// a sales kind customer 1.
-inline void prepareEditorHeader(documents::DocumentEditor &editor, const QString &kind)
+// (and a work order its assembly, by name or code), a purchase order or a
+// receipt its vendor, a sales kind its customer.
+inline void prepareEditorHeader(documents::DocumentEditor &editor, const QString &kind,
+                                const ClerkHeaderChoices &choices = {})
 {
     if (auto *header = documents::StockMoveHeader::of(editor)) {
         if (kind == QLatin1String("WorkOrder")) {
-            header->txtProductNomer->setText(QStringLiteral("Table"));
+            header->txtProductNomer->setText(choices.assembly);
             header->assembly().txtProductNomer_LostFocus();
             header->txtPrice->setText(QStringLiteral("100"));
         }
-        header->cmbWarehouseD->setCurrentIndex(header->cmbWarehouseD->findText(QStringLiteral("Yard")));
+        header->cmbWarehouseD->setCurrentIndex(header->cmbWarehouseD->findText(choices.destination));
         header->cmbWarehouseD_Click();
     } else if (kind == QLatin1String("POrder") || kind == QLatin1String("Receiver")) {
-        editor.party()->takeParty(1);
+        editor.party()->takeParty(choices.vendor);
     } else {
-        editor.setHeader(QStringLiteral("Customer"), 1);
+        editor.setHeader(QStringLiteral("Customer"), choices.customer);
     }
 }
 
-// `count` lines of the kind's own columns, line n of item n % items + 1
-// (its code as `code` gives it), then the totals.
+// `count` lines of the kind's own columns, line n of the item numbered
+// n % items + 1 (its code as `code` gives it, its key as `key` does), then
+// the totals.
 inline void fillEditorLines(documents::DocumentEditor &editor, const QString &kind, int count, int items,
-                            const std::function<QString(int)> &code)
+                            const std::function<QString(int)> &code,
+                            const std::function<std::int64_t(int)> &key)
 {
     db::Recordset &rows = editor.rsD;
     const bool receipt = kind == QLatin1String("Receiver");
@@ -60,10 +75,17 @@ inline void fillEditorLines(documents::DocumentEditor &editor, const QString &ki
         set(row, receipt ? "ToDayReceiv" : "Quantity", quantity);
         set(row, receipt ? "ReceivPrice" : "UnitPrice", 2.5);
         set(row, "Extention", quantity * 2.5);
-        set(row, "ProductKey", item);
+        set(row, "ProductKey", Value(key(item)));
         set(row, "ItemType", receipt ? 0 : 2);
     }
     editor.RecalcTotals();
+}
+
+// The same where item n has the key n.
+inline void fillEditorLines(documents::DocumentEditor &editor, const QString &kind, int count, int items,
+                            const std::function<QString(int)> &code)
+{
+    fillEditorLines(editor, kind, count, items, code, [](int item) { return std::int64_t(item); });
 }
 
 } // namespace tiz::bench
