@@ -610,9 +610,11 @@ namespace {
                 + editedColumns(),
             // The balance lists sum each customer's and each order's invoices
             // from these two indexes alone: the invoices themselves are too
-            // wide to stay in a server's cache at a shop's size.
+            // wide to stay in a server's cache at a shop's size. The group
+            // and salesperson boxes step through KeyCode and Salesperson.
             { { "InvNomer" }, { "TxnType" }, { "Customer", "TxnType", "Status", "Total" },
-                { "OrdKey", "Status", "Total" }, { "TxnID" }, { "Date" }, { "UserKey" }, { "KeyCode" } });
+                { "OrdKey", "Status", "Total" }, { "TxnID" }, { "Date" }, { "UserKey" }, { "KeyCode" },
+                { "Salesperson" } });
         tables << table("SOrder",
             Cols {
                 { "InvKey", Key },
