@@ -8,7 +8,7 @@
 // The pasted lines are checked against the hand-read rows, row for row.
 
 #include "documents/frame/documenteditor.h"
-#include "documents/frame/output/invoicepaste.h"
+#include "documents/sales/invoicepaste.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"

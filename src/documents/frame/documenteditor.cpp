@@ -5,7 +5,7 @@
 #include "documents/frame/dateboxes.h"
 #include "documents/frame/headerboxes.h"
 #include "documents/frame/lines/saleslines.h"
-#include "documents/frame/salesheader.h"
+#include "documents/sales/salesheader.h"
 #include "documents/frame/save/salessave.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"

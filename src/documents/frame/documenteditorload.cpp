@@ -14,7 +14,7 @@
 #include "db/views/documentpaidquery.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/newheaderrow.h"
-#include "documents/frame/salesheader.h"
+#include "documents/sales/salesheader.h"
 #include "documents/frame/save/salessave.h"
 #include "documents/frame/kindheader.h"
 #include "documents/frame/party/partyheader.h"

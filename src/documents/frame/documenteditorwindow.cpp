@@ -6,7 +6,7 @@
 #include "core/files/helpcontents.h"
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenttraits.h"
-#include "documents/frame/salesheader.h"
+#include "documents/sales/salesheader.h"
 #include "documents/frame/lines/saleslines.h"
 #include "documents/frame/kindheader.h"
 #include "platform/grid/gridview.h"

@@ -1,5 +1,5 @@
 #include "documents/frame/documenteditor.h"
-#include "documents/frame/salesheader.h"
+#include "documents/sales/salesheader.h"
 
 #include "controls/statusline.h"
 #include "core/windows/dlgyesno.h"

@@ -7,7 +7,7 @@
 #include "core/windows/messages.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documenttraits.h"
-#include "documents/frame/salesheader.h"
+#include "documents/sales/salesheader.h"
 #include "exchange/partyobjects.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"

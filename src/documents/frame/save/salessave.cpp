@@ -14,7 +14,7 @@
 #include "documents/frame/save/prepaymentmove.h"
 #include "documents/frame/save/receiptfollow.h"
 #include "documents/frame/save/typeditems.h"
-#include "documents/frame/salesheader.h"
+#include "documents/sales/salesheader.h"
 #include "platform/db/connection.h"
 #include "platform/db/failuremessages.h"
 #include "platform/db/recordset.h"

@@ -1,4 +1,4 @@
-#include "documents/frame/salesheader.h"
+#include "documents/sales/salesheader.h"
 
 #include "controls/statusline.h"
 #include "core/editors/recordpickers.h"

@@ -1,7 +1,7 @@
 // "&Paste Invoice": the header fields the document lacks, the summed
 // shipping and discount, the lines after a blank first line, and a save that
 // moves no payments.
-#include "documents/frame/output/invoicepaste.h"
+#include "documents/sales/invoicepaste.h"
 
 #include "core/editors/recordpickers.h"
 #include "documents/frame/editorfixture.h"

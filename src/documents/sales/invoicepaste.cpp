@@ -1,4 +1,4 @@
-#include "documents/frame/output/invoicepaste.h"
+#include "documents/sales/invoicepaste.h"
 
 #include "core/editors/recordpickers.h"
 #include "core/values/fieldvalues.h"
