@@ -106,7 +106,7 @@ void PasteInvoice(benchmark::State &state)
     for (auto _ : state) {
         auto editor = newInvoice(db);
         auto start = Clock::now();
-        const bool pasted = editor->invoicePaste()->paste(1);
+        const bool pasted = documents::InvoicePaste::of(*editor)->paste(1);
         pasteTimes.push_back(secondsSince(start));
         HandRead read;
         start = Clock::now();

@@ -82,6 +82,11 @@ InvoicePaste::InvoicePaste(DocumentEditor &editor) : QObject(&editor), m_editor(
     connect(editor.cmdPaste, &QPushButton::clicked, this, &InvoicePaste::cmdEstimate_Click);
 }
 
+InvoicePaste *InvoicePaste::of(const DocumentEditor &editor)
+{
+    return editor.findChild<InvoicePaste *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 void InvoicePaste::cmdEstimate_Click()
 {
     DocumentEditor &e = m_editor;

@@ -1,4 +1,5 @@
 #include "documents/frame/documenteditor.h"
+#include "documents/frame/party/addresslines.h"
 #include "documents/sales/salesheader.h"
 
 #include "controls/statusline.h"
