@@ -12,14 +12,19 @@ namespace tiz::documents {
 namespace {
 
     // The sales receipt shows neither shipping nor payments: a receipt is
-    // paid as it is written.
-    const QList<const char *> kSaleReceiptHidden = {
-        "lblLabels(2)", "lblLabels(5)", "lblLabels(9)", "lblLabels(18)", "lblLabels(25)",
-        "lblLabels(87)", "lblLabels(44)", "lblLabels(56)", "lblLabels(57)", "txtFields(2)",
-        "txtFields(5)", "txtFields(6)", "txtFields(7)", "txtFields(8)", "txtFields(31)",
-        "txtFields(9)", "txtFields(18)", "txtFields(22)", "txtFields(34)", "txtFields(32)",
-        "txtFields(33)", "Command2", "Command3", "cmbShipVia", "cmdPaid", "txtPaid",
-    };
+    // paid as it is written. Made on first use: the kinds may be registered
+    // while the program's statics are still being made.
+    const QList<const char *> &saleReceiptHidden()
+    {
+        static const QList<const char *> hidden = {
+            "lblLabels(2)", "lblLabels(5)", "lblLabels(9)", "lblLabels(18)", "lblLabels(25)",
+            "lblLabels(87)", "lblLabels(44)", "lblLabels(56)", "lblLabels(57)", "txtFields(2)",
+            "txtFields(5)", "txtFields(6)", "txtFields(7)", "txtFields(8)", "txtFields(31)",
+            "txtFields(9)", "txtFields(18)", "txtFields(22)", "txtFields(34)", "txtFields(32)",
+            "txtFields(33)", "Command2", "Command3", "cmbShipVia", "cmdPaid", "txtPaid",
+        };
+        return hidden;
+    }
 
     // Every sales kind pastes stored invoices.
     const KindStrategies &salesStrategies()
@@ -46,7 +51,7 @@ const QList<DocumentKind> &salesDocumentKinds()
               "Invoice", "Invoice", {}, {}, std::nullopt, "PrintNotesInv", true },
             { "SaleReceipt", "Sales Receipt", "Sales Receipt", "Receipt No.", 1019, "Invoice", "InvoiceDetail",
               "Invoice", 1, &Module1::NextSaleReceiptNumber, nullptr, TermsSource::PaymentMethods, "InvPay", true,
-              false, "Invoice", "Invoice", kSaleReceiptHidden,
+              false, "Invoice", "Invoice", saleReceiptHidden(),
               { { 10, "Sold to" }, { 4, "Payment method" }, { 27, "Check No." } }, std::nullopt, nullptr, true },
             { "Estimate", "Estimate", "Estimate", "Estimate Number", 1700, "Estimate", "EstimateDetail", "Estimate",
               std::nullopt, &Module1::NextEstimateNumber, "EstimateNomer", TermsSource::PaymentTerms, nullptr, false,
