@@ -2,4 +2,4 @@
 # against a hand-written read of its lines and one totals pass.
 tiz_add_benchmark(invoicepaste_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/invoicepaste_bench.cpp
-  LIBS tiz_documents_frame tiz_db tiz_benchsupport)
+  LIBS tiz_documents_frame tiz_documents_sales tiz_db tiz_benchsupport)

@@ -8,7 +8,7 @@
 // The pasted lines are checked against the hand-read rows, row for row.
 
 #include "documents/frame/documenteditor.h"
-#include "documents/frame/output/invoicepaste.h"
+#include "documents/sales/invoicepaste.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
@@ -106,7 +106,7 @@ void PasteInvoice(benchmark::State &state)
     for (auto _ : state) {
         auto editor = newInvoice(db);
         auto start = Clock::now();
-        const bool pasted = editor->invoicePaste()->paste(1);
+        const bool pasted = documents::InvoicePaste::of(*editor)->paste(1);
         pasteTimes.push_back(secondsSince(start));
         HandRead read;
         start = Clock::now();

@@ -86,6 +86,41 @@ function(tiz_use_unity_build target)
   endif()
 endfunction()
 
+# tiz_link_sales_kinds(<program> <libs>...)
+# A program whose libraries reach the document editor's frame gets the sales
+# kinds registered before main (the shell's startup registers them in the
+# application): an object file shared by the test programs and benchmarks.
+function(tiz_link_sales_kinds program)
+  set(pending ${ARGN})
+  set(seen "")
+  set(reaches FALSE)
+  while(pending)
+    list(POP_FRONT pending lib)
+    if(lib IN_LIST seen OR NOT TARGET ${lib})
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    if(lib STREQUAL "tiz_documents_frame")
+      set(reaches TRUE)
+      break()
+    endif()
+    get_target_property(deps ${lib} INTERFACE_LINK_LIBRARIES)
+    if(deps)
+      list(APPEND pending ${deps})
+    endif()
+  endwhile()
+  if(NOT reaches)
+    return()
+  endif()
+  if(NOT TARGET tiz_saleskindsregistered)
+    add_library(tiz_saleskindsregistered OBJECT
+                "${PROJECT_SOURCE_DIR}/tests/support/saleskinds/saleskindsregistered.cpp")
+    target_compile_options(tiz_saleskindsregistered PRIVATE ${TIZ_COMMON_WARNINGS})
+    target_link_libraries(tiz_saleskindsregistered PUBLIC tiz_documents_sales)
+  endif()
+  target_link_libraries(${program} PRIVATE tiz_saleskindsregistered)
+endfunction()
+
 # tiz_add_test_area(<program> SOURCES <files>... LIBS <deps>... [DATABASE])
 # One test program for the files of one test area; each file stays a CTest
 # case of its own name (so `ctest -R name` picks one), which runs just the
@@ -99,6 +134,7 @@ function(tiz_add_test_area program)
   # batch GCC would warn that the tests derived from it are not.
   target_compile_options(${program} PRIVATE ${TIZ_COMMON_WARNINGS} -Wno-subobject-linkage)
   target_link_libraries(${program} PRIVATE ${ARG_LIBS} tiz_testsupport GTest::gtest)
+  tiz_link_sales_kinds(${program} ${ARG_LIBS})
   target_precompile_headers(${program} REUSE_FROM tiz_pch)
   tiz_use_unity_build(${program})
   set(env "QT_QPA_PLATFORM=offscreen;TIZ_SOURCE_DIR=${PROJECT_SOURCE_DIR};TIZ_APP_DIR=${PROJECT_BINARY_DIR}/app")
@@ -141,6 +177,7 @@ function(tiz_add_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${TIZ_COMMON_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  tiz_link_sales_kinds(${name} ${ARG_LIBS})
 endfunction()
 
 # Adds every direct sub-folder of the current folder that has a CMakeLists.txt.

@@ -10,13 +10,13 @@
 #include "core/settings/mainfontsettings.h"
 #include "core/settings/modini.h"
 #include "core/windows/windowsonshow.h"
-#include "documents/frame/documenteditorinstaller.h"
 #include "layouts/preview/fixedlayoutpreview.h"
 #include "documents/payments/paymenteditorinstaller.h"
 #include "documents/purchasing/adjustment/adjustmenteditorinstaller.h"
 #include "documents/purchasing/order/purchaseorderinstaller.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
 #include "documents/pos/posinstaller.h"
+#include "documents/sales/salesinstaller.h"
 #include "documents/stockmove/stockmoveinstaller.h"
 #include "masterdata/itemeditorinstaller.h"
 #include "masterdata/partyeditorsinstaller.h"
@@ -66,7 +66,7 @@ frmMain *Main()
     // The customer and vendor lists' statements.
     tiz::layouts::installStatementPreview();
     // The sales document editor for the lists and Create New.
-    tiz::documents::installDocumentEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
+    tiz::documents::installSalesEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
     // The purchase order; the work order and the transfer.
     tiz::documents::installPurchaseOrderEditor([] { return OpenConnection() ? gConnection.get() : nullptr; });
     tiz::documents::installStockMoveEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });

@@ -5,7 +5,7 @@
 #include "documents/frame/dateboxes.h"
 #include "documents/frame/headerboxes.h"
 #include "documents/frame/lines/saleslines.h"
-#include "documents/frame/salesheader.h"
+#include "documents/frame/party/partyheader.h"
 #include "documents/frame/save/salessave.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"
@@ -79,7 +79,6 @@ DocumentEditor::DocumentEditor(db::Connection &connection, QWidget *parent)
     buildWindow();
     // Again while the grid is empty: its bold headings cost nothing yet.
     Module1::ApplyMainFont(this);
-    m_party = std::make_unique<SalesHeader>(*this);
     m_boxes = new HeaderBoxes(*this);
     m_dates = new DateBoxes(*this);
     connectHandlers();

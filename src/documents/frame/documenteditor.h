@@ -34,8 +34,6 @@ class DateBoxes;
 class HeaderBoxes;
 class PartyHeader;
 class OutputCommands;
-class InvoicePaste;
-class SalesHeader;
 struct DocumentTraits;
 class SalesTotals;
 class SalesSave;
@@ -44,8 +42,8 @@ class KindHeader;
 
 // The modal document editor: a header bound to `rs`, lines bound to the
 // grid, captions and shown controls from the document's screen template.
-// What differs per kind is the DocumentKind row; the party header is the
-// SalesHeader. Loading is apart from showing: lists print from instances
+// What differs per kind is the DocumentKind row, registered by the kind's
+// family; the party header is the one its traits make. Loading is apart from showing: lists print from instances
 // that are never shown.
 class DocumentEditor : public QDialog
 {
@@ -109,8 +107,6 @@ public:
     // The kind's output commands (Print, Preview, E-mail ...); nullptr for a
     // kind without them.
     OutputCommands *output() const { return m_output; }
-    // "&Paste Invoice" of the sales kinds; nullptr for the others.
-    InvoicePaste *invoicePaste() const { return m_paste; }
 
     // Header columns by name (code writes; the bound boxes follow).
     tiz::Value header(const QString &column) const;
@@ -185,10 +181,10 @@ private:
     // this kind read last time (lists, template).
     void readAheadDocument();
     // What a load of the stored document with this key and number reads
-    // (with the customer's row when its key is known); a save has it read
+    // (with the party's row when its read is given); a save has it read
     // with its commit.
     std::vector<db::BatchStep> storedDocumentReads(std::int64_t key, const QString &number,
-                                                   std::optional<std::int64_t> customer) const;
+                                                   std::optional<db::BatchStep> partyRead) const;
     db::BatchStep headerRead(std::int64_t key) const;
     db::BatchStep linesRead(const QString &number) const;
     db::BatchStep shippedRead(std::int64_t key) const;
@@ -236,9 +232,11 @@ private:
     grid::RecordsetModel *m_lines = nullptr;
     std::unique_ptr<PartyHeader> m_party;
     const DocumentKind *m_adoptedKind = nullptr;  // whose control names the window carries
+    // The traits' factory that made m_party: a kind made by the same one
+    // keeps it.
+    std::unique_ptr<PartyHeader> (*m_partyMadeBy)(DocumentEditor &) = nullptr;
     OutputCommands *m_output = nullptr;           // a child object; nullptr for a kind without output commands
     SalesTotals *m_totals = nullptr;  // a child object
-    InvoicePaste *m_paste = nullptr;  // a child object, for the sales kinds
     std::unique_ptr<SalesSave> m_save;
     SalesLines *m_salesLines = nullptr;  // a child of the editor
     KindHeader *m_kindHeader = nullptr;  // a child of the editor, for the kinds that have one

@@ -30,11 +30,4 @@ core::EditorResult openDocumentEditor(const std::function<db::Connection *()> &c
     return core::EditorResult { true, editor.pbInvNomer, numeric ? key : -1 };
 }
 
-void installDocumentEditors(std::function<db::Connection *()> connection)
-{
-    core::RecordEditors::install(QStringLiteral("Invoice"), [connection](const core::EditorRequest &request) {
-        return openDocumentEditor(connection, request, QString());
-    });
-}
-
 }  // namespace tiz::documents

@@ -13,11 +13,6 @@ namespace tiz::documents {
 
 class DocumentEditor;
 
-// Installs the sales kinds' document editor ("Invoice") for the document
-// lists, Create New and the dashboard; the other families install their own
-// kinds' editors. `connection` gives the open database.
-void installDocumentEditors(std::function<db::Connection *()> connection);
-
 // Opens a document editor modally for a record-editor request: a new
 // instance per use, of `fixedKind` (empty: the kind the request names).
 // `takeLines`, when given, fills a new document of a fixed kind from the

@@ -9,11 +9,9 @@
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/party/vendorheader.h"
-#include "documents/frame/output/invoicepaste.h"
 #include "documents/frame/output/outputcommands.h"
 #include "documents/frame/party/receivedamounts.h"
 #include "documents/frame/party/taxitemcombos.h"
-#include "documents/frame/salesheader.h"
 #include "documents/frame/screentemplatemap.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -40,8 +38,13 @@ void DocumentEditor::adoptKind(const DocumentKind &kind)
     const bool renamed = m_adoptedKind && m_adoptedKind->controlNames == kind.controlNames;
     m_adoptedKind = &kind;
     const DocumentTraits &own = traitsOf(kind);
-    if (QLatin1String(own.partyColumn) == QLatin1String("Vendor"))
+    if (QLatin1String(own.partyColumn) == QLatin1String("Vendor")) {
         m_party = std::make_unique<VendorHeader>(*this);
+        m_partyMadeBy = nullptr;
+    } else if (own.partyHeader && !own.kindHeader && m_partyMadeBy != own.partyHeader) {
+        m_party = own.partyHeader(*this);
+        m_partyMadeBy = own.partyHeader;
+    }
     if (own.kindHeader && !m_kindHeader) {
         if (own.partyHeader)
             m_party = own.partyHeader(*this);
@@ -75,8 +78,6 @@ void DocumentEditor::adoptKind(const DocumentKind &kind)
     }
     if (own.output && !m_output)
         m_output = new OutputCommands(*this, *own.output);
-    if (findSalesDocumentKind(QLatin1String(kind.kind)) && !m_paste)
-        m_paste = new InvoicePaste(*this);
     for (const ControlToolTip &tip : kind.toolTips)
         if (QWidget *w = findChild<QWidget *>(QString::fromLatin1(tip.control)))
             w->setToolTip(QString::fromUtf8(tip.tip));

@@ -14,7 +14,6 @@
 #include "db/views/documentpaidquery.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/newheaderrow.h"
-#include "documents/frame/salesheader.h"
 #include "documents/frame/save/salessave.h"
 #include "documents/frame/kindheader.h"
 #include "documents/frame/party/partyheader.h"
@@ -135,7 +134,7 @@ QString DocumentEditor::numberColumn() const
 
 const DocumentTraits &DocumentEditor::traits() const
 {
-    return m_kind ? traitsOf(*m_kind) : salesTraits();
+    return m_kind ? traitsOf(*m_kind) : noKindTraits();
 }
 
 namespace {
@@ -157,12 +156,12 @@ namespace {
 }  // namespace
 
 std::vector<db::BatchStep> DocumentEditor::storedDocumentReads(std::int64_t key, const QString &number,
-                                                                std::optional<std::int64_t> customer) const
+                                                                std::optional<db::BatchStep> partyRead) const
 {
     std::vector<db::BatchStep> reads = core::RememberedReads::of(listReads(pbRegim));
     reads.push_back(headerRead(key));
-    if (customer)
-        reads.push_back(SalesHeader::customerRead(*customer));
+    if (partyRead)
+        reads.push_back(std::move(*partyRead));
     if (!number.trimmed().isEmpty())
         reads.push_back(linesRead(number));
     if (m_kind->shippedTotal)
@@ -238,7 +237,8 @@ bool DocumentEditor::Form_Load()
                     txtCustomNomer->setEnabled(false);
                 }
             }
-            m_party->showParty();
+            if (m_party)
+                m_party->showParty();
             showHeader();
             openLines();
             readShipped();

@@ -6,7 +6,7 @@
 #include "core/files/helpcontents.h"
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenttraits.h"
-#include "documents/frame/salesheader.h"
+#include "documents/frame/party/partyheader.h"
 #include "documents/frame/lines/saleslines.h"
 #include "documents/frame/kindheader.h"
 #include "platform/grid/gridview.h"
@@ -88,7 +88,10 @@ void DocumentEditor::buildMenus()
     file->addAction(QStringLiteral("Save As Html"), this, later(QStringLiteral("Saving as HTML")));
     file->addAction(QStringLiteral("&Close"), this, &DocumentEditor::cmdClose_Click);
     QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
-    edit->addAction(QStringLiteral("&Customer List"), this, [this] { m_party->pickParty(); })
+    edit->addAction(QStringLiteral("&Customer List"), this, [this] {
+        if (m_party)
+            m_party->pickParty();
+    })
         ->setObjectName(QStringLiteral("mnuPartyList"));
     edit->addAction(QStringLiteral("&New Item"), this, [this] { m_salesLines->cmdAdd_Click(); });
     edit->addAction(QStringLiteral("&Product List"), this, [this] { m_salesLines->cmdProduct_Click(); });
@@ -131,9 +134,12 @@ void DocumentEditor::connectHandlers()
     connect(cmdShipped, &QPushButton::clicked, this, [this] { openAppliedViewer(QStringLiteral("Sold")); });
     m_salesLines = new SalesLines(*this);
     m_salesLines->install();
-    connect(cmdCustomer, &QPushButton::clicked, this, [this] { m_party->pickParty(); });
+    connect(cmdCustomer, &QPushButton::clicked, this, [this] {
+        if (m_party)
+            m_party->pickParty();
+    });
     connect(txtCustomNomer, &QLineEdit::editingFinished, this, [this] {
-        if (mbLoaded)
+        if (mbLoaded && m_party)
             m_party->partyNumberLeft();
     });
     connect(cmbStatus, &QComboBox::activated, this, [this] { cmbStatus_Click(); });

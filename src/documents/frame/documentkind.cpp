@@ -1,62 +1,18 @@
 #include "documents/frame/documentkind.h"
 
-#include "core/numbering/numbering.h"
 #include "documents/frame/documenttraits.h"
-#include "documents/frame/output/outputdescriptor.h"
 
 namespace tiz::documents {
 
-namespace {
-
-    // The sales receipt shows neither shipping nor payments: a receipt is
-    // paid as it is written.
-    const QList<const char *> kSaleReceiptHidden = {
-        "lblLabels(2)", "lblLabels(5)", "lblLabels(9)", "lblLabels(18)", "lblLabels(25)",
-        "lblLabels(87)", "lblLabels(44)", "lblLabels(56)", "lblLabels(57)", "txtFields(2)",
-        "txtFields(5)", "txtFields(6)", "txtFields(7)", "txtFields(8)", "txtFields(31)",
-        "txtFields(9)", "txtFields(18)", "txtFields(22)", "txtFields(34)", "txtFields(32)",
-        "txtFields(33)", "Command2", "Command3", "cmbShipVia", "cmdPaid", "txtPaid",
-    };
-
-}  // namespace
-
-const QList<DocumentKind> &salesDocumentKinds()
+const DocumentTraits &noKindTraits()
 {
-    static const QList<DocumentKind> kinds = {
-        { "Invoice", "Invoice", nullptr, "Invoice Number", 1019, "Invoice", "InvoiceDetail", "Invoice", 0,
-          &Module1::NextInvoiceNumber, "InvNomer", TermsSource::PaymentTerms, "InvPay", false, false,
-          "Invoice", "Invoice", {}, {}, std::nullopt, "PrintNotesInv", true },
-        { "SaleReceipt", "Sales Receipt", "Sales Receipt", "Receipt No.", 1019, "Invoice", "InvoiceDetail",
-          "Invoice", 1, &Module1::NextSaleReceiptNumber, nullptr, TermsSource::PaymentMethods, "InvPay", true,
-          false, "Invoice", "Invoice", kSaleReceiptHidden,
-          { { 10, "Sold to" }, { 4, "Payment method" }, { 27, "Check No." } }, std::nullopt, nullptr, true },
-        { "Estimate", "Estimate", "Estimate", "Estimate Number", 1700, "Estimate", "EstimateDetail", "Estimate",
-          std::nullopt, &Module1::NextEstimateNumber, "EstimateNomer", TermsSource::PaymentTerms, nullptr, false,
-          false, "Invoice", "Estimate", { "cmdPaid", "txtPaid", "lblLabels(18)", "txtFields(18)" }, {}, std::nullopt,
-          nullptr, true },
-        { "Order", "Sales Order", "Sales Order", "Order Number", 1016, "SOrder", "OrderDetail", "SOrder",
-          std::nullopt, &Module1::NextSalesOrderNumber, "SordNomer", TermsSource::PaymentTerms, "OrderSale",
-          false, true, "Order", "Order", { "lblLabels(25)", "txtFields(22)" }, {}, 0xC0FFC0u, "PrintNotesSt", true },
-    };
-    return kinds;
-}
-
-const DocumentTraits &salesTraits()
-{
-    static const DocumentTraits traits = [] {
-        DocumentTraits own { "Customer", true, true, true, false, false, false, false, true, false, true, true,
-                             " ", nullptr, "Number", nullptr, 20, "SalesPrice", false, false, -1,
-                             nullptr, nullptr, nullptr, "&Customer List",
-                             "Pa&yment under the Invoice" };
-        own.output = &salesOutput();
-        return own;
-    }();
+    static const DocumentTraits traits {};
     return traits;
 }
 
 const DocumentTraits &traitsOf(const DocumentKind &kind)
 {
-    return kind.traits ? *kind.traits : salesTraits();
+    return kind.traits ? *kind.traits : noKindTraits();
 }
 
 namespace documentkind_detail {
@@ -78,19 +34,9 @@ void registerDocumentKind(const DocumentKind &kind)
 
 const DocumentKind *findDocumentKind(const QString &kind)
 {
-    if (const DocumentKind *sales = findSalesDocumentKind(kind))
-        return sales;
     for (const DocumentKind *registered : documentkind_detail::registeredKinds())
         if (kind.compare(QLatin1String(registered->kind), Qt::CaseInsensitive) == 0)
             return registered;
-    return nullptr;
-}
-
-const DocumentKind *findSalesDocumentKind(const QString &kind)
-{
-    for (const DocumentKind &entry : salesDocumentKinds())
-        if (kind.compare(QLatin1String(entry.kind), Qt::CaseInsensitive) == 0)
-            return &entry;
     return nullptr;
 }
 

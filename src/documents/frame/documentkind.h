@@ -76,29 +76,26 @@ struct DocumentKind
     // The customer flag whose notes the kind copies into Comments.
     const char *notesFlag;       // nullptr: never
     bool storesPlacement;
-    // The kind's columns and controls; the defaults are the sales editor's.
+    // The kind's columns and controls; the defaults are the frame's own
+    // (the columns of the Invoice tables, the frame's boxes and map).
     const char *keyColumn = "InvKey";
     const char *numberColumn = "InvNomer";
     const char *lineKeyColumn = "InvDetKey";
-    const QList<BoundControl> *boxes = nullptr;     // nullptr: the sales boxes
-    const QList<BoundControl> *checks = nullptr;    // nullptr: the sales check boxes
+    const QList<BoundControl> *boxes = nullptr;     // nullptr: the frame's boxes
+    const QList<BoundControl> *checks = nullptr;    // nullptr: the frame's check boxes
     const QList<ControlName> *controlNames = nullptr;
-    const QList<ScreenTemplateTarget> *templateMap = nullptr;  // nullptr: the sales map
-    const DocumentTraits *traits = nullptr;         // nullptr: the sales traits
+    const QList<ScreenTemplateTarget> *templateMap = nullptr;  // nullptr: the frame's map
+    const DocumentTraits *traits = nullptr;         // set by every kind's row
     QList<LabelCaption> checkCaptions = {};         // chkFields(index) by the frame's index
     QList<ControlToolTip> toolTips = {};
 };
 
-// The sales editor's kinds: "Invoice", "SaleReceipt", "Estimate", "Order".
-const QList<DocumentKind> &salesDocumentKinds();
-// nullptr for a kind the sales editor does not edit.
-const DocumentKind *findSalesDocumentKind(const QString &kind);
-// Any kind the document editor edits (the sales kinds and the kinds the
-// families' libraries registered: "POrder", "WorkOrder", "Transfer",
-// "Receiver" ...); nullptr for another.
+// Any kind the document editor edits: the kinds the families' libraries
+// registered ("Invoice", "Estimate", "POrder", "WorkOrder", "Receiver" ...);
+// nullptr for another.
 const DocumentKind *findDocumentKind(const QString &kind);
-// A kind whose descriptor lives outside the frame, registered by its
-// family's installer; registering it again is harmless.
+// A kind, whose descriptor lives in its family's library, registered by
+// the family's installer; registering it again is harmless.
 void registerDocumentKind(const DocumentKind &kind);
 
 }  // namespace tiz::documents

@@ -145,8 +145,9 @@ struct DocumentTraits
     std::unique_ptr<PartyHeader> (*partyHeader)(DocumentEditor &editor) = nullptr;
 };
 
-// The traits of a kind: its own, or the sales editor's.
+// The traits of a kind; those of a "kind" without traits (none yet chosen):
+// every switch off, every step the frame's own.
 const DocumentTraits &traitsOf(const DocumentKind &kind);
-const DocumentTraits &salesTraits();
+const DocumentTraits &noKindTraits();
 
 }  // namespace tiz::documents

@@ -1,5 +1,6 @@
 #include "documents/frame/documenteditor.h"
-#include "documents/frame/salesheader.h"
+#include "documents/frame/party/addresslines.h"
+#include "documents/sales/salesheader.h"
 
 #include "controls/statusline.h"
 #include "core/windows/dlgyesno.h"

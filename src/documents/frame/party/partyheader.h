@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
+
 #include <cstdint>
+#include <optional>
 
 namespace tiz::documents {
 
@@ -20,6 +23,9 @@ public:
     // What choosing a party copies into the document; false when a lookup
     // failed (reported).
     virtual bool takeParty(std::int32_t key) = 0;
+    // The read showParty() runs for the document's party, sent ahead with
+    // the stored document's reads; nullopt: none.
+    virtual std::optional<db::BatchStep> storedRead() const { return std::nullopt; }
 };
 
 }  // namespace tiz::documents

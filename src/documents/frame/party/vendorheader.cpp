@@ -7,7 +7,7 @@
 #include "core/windows/messages.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documenttraits.h"
-#include "documents/frame/salesheader.h"
+#include "documents/frame/party/addresslines.h"
 #include "exchange/partyobjects.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -35,6 +35,11 @@ std::optional<db::BatchStep> VendorHeader::vendorRead(const tiz::Value &vendor)
         return std::nullopt;
     return db::BatchStep { QStringLiteral("select VendorNomer, CompanyName from Vendor where VendorKey = ?"),
                            { Module1::FieldNum(vendor) } };
+}
+
+std::optional<db::BatchStep> VendorHeader::storedRead() const
+{
+    return vendorRead(m_editor.header(QStringLiteral("Vendor")));
 }
 
 void VendorHeader::showParty()

@@ -21,6 +21,7 @@ public:
     void pickParty() override;
     void partyNumberLeft() override;
     bool takeParty(std::int32_t key) override;
+    std::optional<db::BatchStep> storedRead() const override;
 
     // The read showParty() runs for the header's `vendor` (none without
     // one), to be read ahead.

@@ -9,12 +9,11 @@
 #include "documents/frame/save/documentnumbers.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/documenttraits.h"
-#include "documents/frame/party/vendorheader.h"
+#include "documents/frame/party/partyheader.h"
 #include "documents/frame/party/receivedamounts.h"
 #include "documents/frame/save/prepaymentmove.h"
 #include "documents/frame/save/receiptfollow.h"
 #include "documents/frame/save/typeditems.h"
-#include "documents/frame/salesheader.h"
 #include "platform/db/connection.h"
 #include "platform/db/failuremessages.h"
 #include "platform/db/recordset.h"
@@ -516,12 +515,8 @@ bool SalesSave::store(Work &work, bool &refused)
 std::vector<db::BatchStep> SalesSave::readBackReads(std::int64_t key, const QString &number) const
 {
     const DocumentEditor &e = m_editor;
-    const auto *customerHeader = dynamic_cast<const SalesHeader *>(e.party());
-    std::vector<db::BatchStep> reads = e.storedDocumentReads(
-        key, number, customerHeader ? customerHeader->customerKey() : std::optional<std::int64_t>());
-    if (dynamic_cast<const VendorHeader *>(e.party()))
-        if (std::optional<db::BatchStep> vendor = VendorHeader::vendorRead(e.header(QStringLiteral("Vendor"))))
-            reads.push_back(std::move(*vendor));
+    std::vector<db::BatchStep> reads =
+        e.storedDocumentReads(key, number, e.party() ? e.party()->storedRead() : std::nullopt);
     if (e.traits().receivedBox)
         reads.push_back(ReceivedAmounts::query(key));
     return reads;

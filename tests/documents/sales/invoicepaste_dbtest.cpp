@@ -1,7 +1,7 @@
 // "&Paste Invoice": the header fields the document lacks, the summed
 // shipping and discount, the lines after a blank first line, and a save that
 // moves no payments.
-#include "documents/frame/output/invoicepaste.h"
+#include "documents/sales/invoicepaste.h"
 
 #include "core/editors/recordpickers.h"
 #include "documents/frame/editorfixture.h"
@@ -129,7 +129,7 @@ TEST_F(InvoicePasteTest, SavedPasteMovesNoPayments)
     run(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount, BalanceDue)"
                        " VALUES ('P1', 'Order', 7, 'S-7', 30, 0)"));
     auto editor = open(QStringLiteral("Invoice"));
-    editor->invoicePaste()->paste(7);
+    tiz::documents::InvoicePaste::of(*editor)->paste(7);
     const int asked = responder.messages().size();
     editor->cmdUpdate_Click();
     EXPECT_EQ(responder.messages().size(), asked) << responder.lastPrompt().toStdString();
@@ -152,7 +152,7 @@ TEST_F(InvoicePasteTest, ShipMethodTakenWhileNoneIsChosen)
         SCOPED_TRACE(c.own.toText().toStdString());
         auto editor = open(QStringLiteral("Invoice"));
         editor->setHeader(QStringLiteral("ShipMethod"), c.own);
-        ASSERT_TRUE(editor->invoicePaste()->paste(7));
+        ASSERT_TRUE(tiz::documents::InvoicePaste::of(*editor)->paste(7));
         EXPECT_DOUBLE_EQ(number(*editor, "ShipMethod"), c.expected);
         const QString invoice = text(*editor, "InvNomer");
         editor->cmdUpdate_Click();

@@ -1,4 +1,4 @@
-#include "documents/frame/salesheader.h"
+#include "documents/sales/salesheader.h"
 
 #include "controls/statusline.h"
 #include "core/editors/recordpickers.h"
@@ -6,6 +6,7 @@
 #include "core/values/numericconversion.h"
 #include "core/windows/messages.h"
 #include "documents/frame/documenteditor.h"
+#include "documents/frame/party/addresslines.h"
 #include "exchange/partyobjects.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -25,17 +26,6 @@ namespace {
 
 }  // namespace
 
-QString addressLine4(const QString &line4, const QString &city)
-{
-    const bool both = !line4.trimmed().isEmpty() && !city.trimmed().isEmpty();
-    return line4 + (both ? QStringLiteral(", ") : QString()) + city;
-}
-
-QString addressLine5(const QString &state, const QString &country, const QString &postalCode)
-{
-    return state + QLatin1Char(' ') + country + QLatin1Char(' ') + postalCode;
-}
-
 std::optional<std::int64_t> SalesHeader::customerKey() const
 {
     const auto key = modFunctions::ToLong(Module1::FieldNum(m_editor.header(QStringLiteral("Customer")))).value_or(0);
@@ -48,6 +38,14 @@ db::BatchStep SalesHeader::customerRead(std::int64_t key)
 {
     return { QStringLiteral("select CustomNomer, CompanyName from Customer where CustomerKey = ?"),
              { tiz::Value(static_cast<long long>(key)) } };
+}
+
+std::optional<db::BatchStep> SalesHeader::storedRead() const
+{
+    const std::optional<std::int64_t> key = customerKey();
+    if (!key)
+        return std::nullopt;
+    return customerRead(*key);
 }
 
 void SalesHeader::showCustomer()

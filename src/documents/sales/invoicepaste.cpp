@@ -1,4 +1,4 @@
-#include "documents/frame/output/invoicepaste.h"
+#include "documents/sales/invoicepaste.h"
 
 #include "core/editors/recordpickers.h"
 #include "core/values/fieldvalues.h"
@@ -80,6 +80,11 @@ InvoicePaste::InvoicePaste(DocumentEditor &editor) : QObject(&editor), m_editor(
 {
     QObject::disconnect(editor.cmdPaste, &QPushButton::clicked, &editor, nullptr);
     connect(editor.cmdPaste, &QPushButton::clicked, this, &InvoicePaste::cmdEstimate_Click);
+}
+
+InvoicePaste *InvoicePaste::of(const DocumentEditor &editor)
+{
+    return editor.findChild<InvoicePaste *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void InvoicePaste::cmdEstimate_Click()

@@ -11,12 +11,6 @@ namespace tiz::documents {
 
 class DocumentEditor;
 
-// Line 4 of an address block: the street line, ", " and the city, the
-// comma only when both are non-blank.
-QString addressLine4(const QString &line4, const QString &city);
-// Line 5: state, country and postal code, one blank between each.
-QString addressLine5(const QString &state, const QString &country, const QString &postalCode);
-
 // The customer part of the sales header: the picker, the typed customer
 // number and what choosing a customer copies into the document.
 class SalesHeader : public PartyHeader
@@ -28,6 +22,7 @@ public:
     void pickParty() override { cmdCustomer_Click(); }
     void partyNumberLeft() override { txtCustomNomer_LostFocus(); }
     bool takeParty(std::int32_t key) override { return takeCustomer(key); }
+    std::optional<db::BatchStep> storedRead() const override;
 
     // Shows the document's customer number and name (load step).
     void showCustomer();

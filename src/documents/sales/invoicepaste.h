@@ -18,6 +18,8 @@ class InvoicePaste : public QObject
     Q_OBJECT
 public:
     explicit InvoicePaste(DocumentEditor &editor);
+    // The editor's paste, made when it took a sales kind; nullptr before.
+    static InvoicePaste *of(const DocumentEditor &editor);
 
     // The button's command: the picker, the question, the copy.
     void cmdEstimate_Click();

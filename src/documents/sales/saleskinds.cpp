@@ -1,0 +1,89 @@
+#include "documents/sales/saleskinds.h"
+
+#include "core/numbering/numbering.h"
+#include "documents/frame/documentkind.h"
+#include "documents/frame/documenttraits.h"
+#include "documents/frame/output/outputdescriptor.h"
+#include "documents/sales/invoicepaste.h"
+#include "documents/sales/salesheader.h"
+
+namespace tiz::documents {
+
+namespace {
+
+    // The sales receipt shows neither shipping nor payments: a receipt is
+    // paid as it is written. Made on first use: the kinds may be registered
+    // while the program's statics are still being made.
+    const QList<const char *> &saleReceiptHidden()
+    {
+        static const QList<const char *> hidden = {
+            "lblLabels(2)", "lblLabels(5)", "lblLabels(9)", "lblLabels(18)", "lblLabels(25)",
+            "lblLabels(87)", "lblLabels(44)", "lblLabels(56)", "lblLabels(57)", "txtFields(2)",
+            "txtFields(5)", "txtFields(6)", "txtFields(7)", "txtFields(8)", "txtFields(31)",
+            "txtFields(9)", "txtFields(18)", "txtFields(22)", "txtFields(34)", "txtFields(32)",
+            "txtFields(33)", "Command2", "Command3", "cmbShipVia", "cmdPaid", "txtPaid",
+        };
+        return hidden;
+    }
+
+    // Every sales kind pastes stored invoices.
+    const KindStrategies &salesStrategies()
+    {
+        static const KindStrategies strategies = [] {
+            KindStrategies own {};
+            own.adopt = [](DocumentEditor &editor) {
+                if (!InvoicePaste::of(editor))
+                    new InvoicePaste(editor);
+            };
+            return own;
+        }();
+        return strategies;
+    }
+
+}  // namespace
+
+const QList<DocumentKind> &salesDocumentKinds()
+{
+    static const QList<DocumentKind> kinds = [] {
+        QList<DocumentKind> rows = {
+            { "Invoice", "Invoice", nullptr, "Invoice Number", 1019, "Invoice", "InvoiceDetail", "Invoice", 0,
+              &Module1::NextInvoiceNumber, "InvNomer", TermsSource::PaymentTerms, "InvPay", false, false,
+              "Invoice", "Invoice", {}, {}, std::nullopt, "PrintNotesInv", true },
+            { "SaleReceipt", "Sales Receipt", "Sales Receipt", "Receipt No.", 1019, "Invoice", "InvoiceDetail",
+              "Invoice", 1, &Module1::NextSaleReceiptNumber, nullptr, TermsSource::PaymentMethods, "InvPay", true,
+              false, "Invoice", "Invoice", saleReceiptHidden(),
+              { { 10, "Sold to" }, { 4, "Payment method" }, { 27, "Check No." } }, std::nullopt, nullptr, true },
+            { "Estimate", "Estimate", "Estimate", "Estimate Number", 1700, "Estimate", "EstimateDetail", "Estimate",
+              std::nullopt, &Module1::NextEstimateNumber, "EstimateNomer", TermsSource::PaymentTerms, nullptr, false,
+              false, "Invoice", "Estimate", { "cmdPaid", "txtPaid", "lblLabels(18)", "txtFields(18)" }, {},
+              std::nullopt, nullptr, true },
+            { "Order", "Sales Order", "Sales Order", "Order Number", 1016, "SOrder", "OrderDetail", "SOrder",
+              std::nullopt, &Module1::NextSalesOrderNumber, "SordNomer", TermsSource::PaymentTerms, "OrderSale",
+              false, true, "Order", "Order", { "lblLabels(25)", "txtFields(22)" }, {}, 0xC0FFC0u, "PrintNotesSt",
+              true },
+        };
+        for (DocumentKind &row : rows)
+            row.traits = &salesTraits();
+        return rows;
+    }();
+    return kinds;
+}
+
+const DocumentTraits &salesTraits()
+{
+    static const DocumentTraits traits = [] {
+        DocumentTraits own { "Customer", true, true, true, false, false, false, false, true, false, true, true,
+                             " ", nullptr, "Number", nullptr, 20, "SalesPrice", false, false, -1,
+                             nullptr, nullptr, nullptr, "&Customer List",
+                             "Pa&yment under the Invoice" };
+        own.output = &salesOutput();
+        own.strategies = &salesStrategies();
+        own.partyHeader = [](DocumentEditor &editor) -> std::unique_ptr<PartyHeader> {
+            return std::make_unique<SalesHeader>(editor);
+        };
+        return own;
+    }();
+    return traits;
+}
+
+}  // namespace tiz::documents
