@@ -718,8 +718,8 @@ void ItemOnHandFigure(benchmark::State &state)
     }
 }
 
-// A new payment of customer 1 applied to invoices 1 to `count`, as a clerk
-// fills it before "&Save".
+// A new payment of the chosen payer applied to its first `count` open
+// invoices, as a clerk fills it before "&Save".
 void prepareNewPayment(documents::Payment &editor, int count)
 {
     editor.pbRegim = QStringLiteral("Payment");
@@ -742,6 +742,15 @@ void prepareNewPayment(documents::Payment &editor, int count)
         rows.setValueAt(row, balance, invoice.balance);
         rows.setValueAt(row, amount, 5.0);
     }
+}
+
+// A new payment of `count` applications saved; false when it was not stored.
+bool storeNewPayment(documents::Payment &editor, int count)
+{
+    prepareNewPayment(editor, count);
+    editor.SetChanged(true);
+    editor.cmdUpdate_Click();
+    return !editor.pbNew;
 }
 
 // A new customer payment applied to `count` invoices, saved with "&Save":
@@ -801,10 +810,7 @@ void PaymentResave(benchmark::State &state)
     db::Connection &connection = proxiedConnection(delay);
     for (auto _ : state) {
         documents::Payment editor(connection);
-        prepareNewPayment(editor, count);
-        editor.SetChanged(true);
-        editor.cmdUpdate_Click();
-        if (editor.pbNew)
+        if (!storeNewPayment(editor, count))
             return state.SkipWithError("the payment was not stored");
         editor.rsD.setValueAt(count / 2, editor.rsD.fieldIndex("PaidAmount"), 7.0);
         editor.SetChanged(true);
@@ -1002,10 +1008,7 @@ void PaymentOpen(benchmark::State &state)
     db::Connection &connection = proxiedConnection(delay);
     for (auto _ : state) {
         documents::Payment editor(connection);
-        prepareNewPayment(editor, count);
-        editor.SetChanged(true);
-        editor.cmdUpdate_Click();
-        if (editor.pbNew)
+        if (!storeNewPayment(editor, count))
             return state.SkipWithError("the payment was not stored");
         documents::Payment reopened(connection);
         reopened.pbRegim = QStringLiteral("Payment");

@@ -129,6 +129,16 @@ protected:
         return editor;
     }
 
+    // The session's first editor of the kind learns its lists: a document
+    // of two lines saved.
+    void learnKind(const QString &kind)
+    {
+        auto warm = openKind(kind);
+        tiz::bench::prepareEditorHeader(*warm, kind);
+        fillLines(*warm, kind, 2);
+        ASSERT_TRUE(saved(*warm));
+    }
+
     static void fillLines(DocumentEditor &editor, const QString &kind, int count)
     {
         tiz::bench::fillEditorLines(editor, kind, count, kItems, code);
@@ -172,13 +182,7 @@ TEST_F(EditorTripsDbTest, DocumentEditorsOpenAndSaveInAFewRoundTrips)
         const char *kindName = limits.kind;
         const QString kind = QLatin1String(kindName);
         SCOPED_TRACE(kindName);
-        {
-            // The session's first editor of the kind learns its lists.
-            auto warm = openKind(kind);
-            tiz::bench::prepareEditorHeader(*warm, kind);
-            fillLines(*warm, kind, 2);
-            ASSERT_TRUE(saved(*warm));
-        }
+        ASSERT_NO_FATAL_FAILURE(learnKind(kind));
         for (int lines : { 10, 300 }) {
             SCOPED_TRACE(lines);
             Trips trips;
@@ -265,12 +269,7 @@ TEST_F(EditorTripsDbTest, NewDocumentsOpenInAFewRoundTrips)
     for (const char *kindName : { "Invoice", "POrder", "Receiver" }) {
         const QString kind = QLatin1String(kindName);
         SCOPED_TRACE(kindName);
-        {
-            auto warm = openKind(kind);
-            tiz::bench::prepareEditorHeader(*warm, kind);
-            fillLines(*warm, kind, 2);
-            ASSERT_TRUE(saved(*warm));
-        }
+        ASSERT_NO_FATAL_FAILURE(learnKind(kind));
         QString previous;
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(round);
@@ -305,12 +304,7 @@ TEST_F(EditorTripsDbTest, ReceiptUnderAnOrderSavesInAFewRoundTrips)
     run(QStringLiteral("INSERT INTO POrder (POrdKey, POrdNomer, Vendor) VALUES (500, 'PO-500', 1)"));
     run(QStringLiteral("INSERT INTO PaymentDetailVen (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount)"
                        " VALUES ('VP1', 'POrder', 500, 'PO-500', 25)"));
-    {
-        auto warm = openKind(kind);
-        tiz::bench::prepareEditorHeader(*warm, kind);
-        fillLines(*warm, kind, 2);
-        ASSERT_TRUE(saved(*warm));
-    }
+    ASSERT_NO_FATAL_FAILURE(learnKind(kind));
     auto saveAnsweringNo = [this](DocumentEditor &editor) {
         const int before = responder.messages().size();
         responder.answerMessage(tiz::ui::vbNo);
