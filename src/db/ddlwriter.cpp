@@ -74,7 +74,10 @@ QString DdlWriter::createTable(const TableDef &table) const
 
 QString DdlWriter::indexName(const TableDef &table, const QStringList &columns) const
 {
-    const QString name = QStringLiteral("IX_%1_%2").arg(table.name(), columns.join(QLatin1Char('_')));
+    // A partial index is named apart from a whole one on the same columns,
+    // so that a database holding the whole one gets the partial one made.
+    const QString partial = table.indexCondition(columns).isEmpty() ? QString() : QStringLiteral("_Partial");
+    const QString name = QStringLiteral("IX_%1_%2%3").arg(table.name(), columns.join(QLatin1Char('_')), partial);
     // The server keeps 63 characters of a name; a longer one is a covering
     // index, named after its leading column.
     if (name.size() <= 63)
@@ -82,13 +85,21 @@ QString DdlWriter::indexName(const TableDef &table, const QStringList &columns) 
     return QStringLiteral("IX_%1_%2_Covering").arg(table.name(), columns.value(0));
 }
 
+QString DdlWriter::createIndex(const TableDef &table, const QStringList &columns) const
+{
+    QString statement = QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                            .arg(indexName(table, columns), table.name(), columns.join(QStringLiteral(", ")));
+    const QString condition = table.indexCondition(columns);
+    if (!condition.isEmpty())
+        statement += QStringLiteral(" WHERE ") + condition;
+    return statement;
+}
+
 QStringList DdlWriter::createIndexes(const TableDef &table) const
 {
     QStringList statements;
     for (const QStringList &columns : table.indexes())
-        statements << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                          .arg(indexName(table, columns), table.name(),
-                              columns.join(QStringLiteral(", ")));
+        statements << createIndex(table, columns);
     return statements;
 }
 

@@ -28,6 +28,9 @@ public:
     QStringList createIndexes(const TableDef &table) const;
     QString columnDefinition(const ColumnDef &column) const;
     QString indexName(const TableDef &table, const QStringList &columns) const;
+    // The statement that makes the index of `columns` (partial when the
+    // table gives it a condition).
+    QString createIndex(const TableDef &table, const QStringList &columns) const;
 
     // Preamble, every table, then every index.
     QStringList statements(const Schema &schema) const;

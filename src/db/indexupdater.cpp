@@ -83,9 +83,7 @@ bool IndexUpdater::update()
             described.insert(name.toLower());
             if (present.contains(name.toLower()))
                 continue;
-            if (!run(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                         .arg(name, table.name(), columns.join(QStringLiteral(", "))),
-                     Step::Indexes))
+            if (!run(writer.createIndex(table, columns), Step::Indexes))
                 return false;
             ++m_changes;
         }

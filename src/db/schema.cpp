@@ -739,7 +739,7 @@ namespace {
                 + purchaseStateColumns(),
             { { "ReceiverNomer" }, { "Vendor" }, { "POrdKey" }, { "POrdNomer" }, { "TxnID" },
                 { "TxnType" }, { "Date" }, { "UserKey" } });
-        tables << table("ReceiverDetail",
+        TableDef receiptLines = table("ReceiverDetail",
             Cols {
                 { "RecDetKey", Key },
                 { "ReceiverNomer", Text, 20 },
@@ -765,10 +765,14 @@ namespace {
                     { "Transfer", Integer, 0, 0, Required },
                     { "TxnLineID", Text, 40 },
                 },
-            // Covering as on the invoice lines. No index on Transfer: it is
-            // 0 on nearly every line and only misled the planner.
+            // Covering as on the invoice lines. Transfer is 0 on nearly every
+            // line: a whole index on it only misled the planner, so it holds
+            // the arriving rows of transfers alone, and the reads of one
+            // transfer's rows state "Transfer <> 0" to be offered it.
             { { "ReceiverNomer" }, { "POrdDetKey", "Status", "ToDayReceiv" },
-                { "ProductKey", "Warehouse", "Status", "Transfer", "ToDayReceiv", "Costs" } });
+                { "ProductKey", "Warehouse", "Status", "Transfer", "ToDayReceiv", "Costs" }, { "Transfer" } });
+        receiptLines.setIndexCondition({ QStringLiteral("Transfer") }, QStringLiteral("Transfer <> 0"));
+        tables << receiptLines;
         return tables;
     }
 

@@ -34,4 +34,14 @@ bool TableDef::hasIdentityKey() const
     return false;
 }
 
+QString TableDef::indexCondition(const QStringList &columns) const
+{
+    return m_indexConditions.value(columns.join(QLatin1Char(',')));
+}
+
+void TableDef::setIndexCondition(const QStringList &columns, const QString &condition)
+{
+    m_indexConditions.insert(columns.join(QLatin1Char(',')), condition);
+}
+
 } // namespace tiz::schema

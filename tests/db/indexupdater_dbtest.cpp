@@ -88,6 +88,47 @@ TEST_F(IndexUpdater, BringsAnEarlierDatabaseToThisBuildsIndexes)
     EXPECT_EQ(indexes(), present);
 }
 
+// The arriving rows of a transfer are found through an index that holds
+// only the lines of transfers (Transfer is 0 on every other line, where a
+// whole index misled the planner): a read of one transfer's rows that
+// states "Transfer <> 0" may use it; a read of the other lines may not.
+TEST_F(IndexUpdater, OneTransfersRowsAreFoundThroughThePartialIndex)
+{
+    const QString partial = described("ReceiverDetail", { "Transfer" });
+    EXPECT_EQ(partial, QStringLiteral("ix_receiverdetail_transfer_partial"));
+    EXPECT_TRUE(indexes().contains(partial));
+    for (int line = 0; line < 200; ++line)
+        run(QStringLiteral("INSERT INTO ReceiverDetail (ProductKey, ToDayReceiv, Transfer) VALUES (1, 5, %1)")
+                .arg(line % 50 == 0 ? 7 : 0));
+    tiz::schema::IndexUpdater updater(db());
+    ASSERT_TRUE(updater.update()) << updater.lastError().toStdString();
+    if (db().engine() == tiz::db::Engine::Postgres)
+        run(QStringLiteral("SET enable_seqscan = off"));  // the table is small: ask whether the index can serve
+
+    auto plan = [this](const QString &where) {
+        const QString explain = db().engine() == tiz::db::Engine::Postgres ? QStringLiteral("EXPLAIN ")
+                                                                           : QStringLiteral("EXPLAIN QUERY PLAN ");
+        tiz::db::Statement query
+            = db().prepare(explain + QStringLiteral("SELECT RecDetKey FROM ReceiverDetail WHERE ") + where);
+        EXPECT_TRUE(query.exec()) << errorsOf(db()).toStdString();
+        QString text;
+        while (query.next())
+            for (int column = 0; column < query.columnCount(); ++column)
+                text += query.value(column).toText() + QLatin1Char(' ');
+        return text.toLower();
+    };
+    EXPECT_TRUE(plan(QStringLiteral("Transfer = 7 AND Transfer <> 0 ORDER BY RecDetKey")).contains(partial))
+        << plan(QStringLiteral("Transfer = 7 AND Transfer <> 0")).toStdString();
+    EXPECT_FALSE(plan(QStringLiteral("Transfer = 0")).contains(partial));
+
+    tiz::db::Statement rows = db().prepare(
+        QStringLiteral("SELECT COUNT(*) FROM ReceiverDetail WHERE Transfer = ? AND Transfer <> 0"));
+    ASSERT_TRUE(rows.exec({ 7 }) && rows.next()) << errorsOf(db()).toStdString();
+    EXPECT_EQ(rows.value(0).toInteger(), 4);
+    if (db().engine() == tiz::db::Engine::Postgres)
+        run(QStringLiteral("RESET enable_seqscan"));
+}
+
 TEST_F(IndexUpdater, NamesACoveringIndexAfterItsLeadingColumn)
 {
     EXPECT_EQ(described("InvoiceDetail",

@@ -347,7 +347,8 @@ db::BatchStep StockMoveHeader::producedRowRead(std::int64_t key) const
 
 db::BatchStep StockMoveHeader::firstArrivalRead(std::int64_t key) const
 {
-    return { QStringLiteral("SELECT Warehouse, Customer FROM ReceiverDetail WHERE Transfer = ? ORDER BY RecDetKey"),
+    return { QStringLiteral("SELECT Warehouse, Customer FROM ReceiverDetail WHERE Transfer = ? AND Transfer <> 0"
+                            " ORDER BY RecDetKey"),
              { tiz::Value(static_cast<long long>(key)) } };
 }
 

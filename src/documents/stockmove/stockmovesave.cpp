@@ -228,7 +228,8 @@ namespace stockmovesave_detail {
 
     db::BatchStep arrivingRowsRead(std::int64_t documentKey)
     {
-        return { QStringLiteral("SELECT RecDetKey FROM ReceiverDetail WHERE Transfer = ? ORDER BY RecDetKey"),
+        return { QStringLiteral("SELECT RecDetKey FROM ReceiverDetail WHERE Transfer = ? AND Transfer <> 0"
+                                " ORDER BY RecDetKey"),
                  { Value(static_cast<long long>(documentKey)) } };
     }
 

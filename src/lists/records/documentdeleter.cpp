@@ -112,7 +112,7 @@ namespace {
             return true;
         case Extra::Arrivals:
             return connection.execute(
-                QStringLiteral("DELETE FROM ReceiverDetail WHERE Transfer = ?"), { documentKey });
+                QStringLiteral("DELETE FROM ReceiverDetail WHERE Transfer = ? AND Transfer <> 0"), { documentKey });
         case Extra::ProducedLine: {
             const Value ordKey = connection.scalar(
                 QStringLiteral("SELECT OrdKey FROM Invoice WHERE InvKey = ?"), { documentKey });

@@ -125,7 +125,7 @@ bool PrintDataSource::openParty(const PrintKind &kind, db::Recordset &header, db
         return open(rows, QStringLiteral("SELECT * FROM ReceiverDetail WHERE RecDetKey = ?"),
                     {header.value(QStringLiteral("OrdKey"))});
     if (name == QLatin1String("Transfer"))
-        return open(rows, QStringLiteral("SELECT * FROM ReceiverDetail WHERE Transfer = ?"),
+        return open(rows, QStringLiteral("SELECT * FROM ReceiverDetail WHERE Transfer = ? AND Transfer <> 0"),
                     {header.value(QStringLiteral("InvKey"))});
     if (kind.layout == LayoutClass::Payment)
         return open(rows, paymentParty(name == QLatin1String("PaymentVen")),
