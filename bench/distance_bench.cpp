@@ -744,13 +744,28 @@ void prepareNewPayment(documents::Payment &editor, int count)
     }
 }
 
-// A new payment of `count` applications saved; false when it was not stored.
-bool storeNewPayment(documents::Payment &editor, int count)
+// Each iteration stores a new payment of state.range(1) applications
+// through the proxy at state.range(0) ms, then runs `step` on it (false:
+// the step skipped the run with its reason).
+void onStoredPayments(benchmark::State &state,
+                      const std::function<bool(documents::Payment &stored, db::Connection &connection, int delay,
+                                               int count)> &step)
 {
-    prepareNewPayment(editor, count);
-    editor.SetChanged(true);
-    editor.cmdUpdate_Click();
-    return !editor.pbNew;
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    const int count = int(state.range(1));
+    db::Connection &connection = proxiedConnection(delay);
+    for (auto _ : state) {
+        documents::Payment editor(connection);
+        prepareNewPayment(editor, count);
+        editor.SetChanged(true);
+        editor.cmdUpdate_Click();
+        if (editor.pbNew)
+            return state.SkipWithError("the payment was not stored");
+        if (!step(editor, connection, delay, count))
+            return;
+    }
 }
 
 // A new customer payment applied to `count` invoices, saved with "&Save":
@@ -780,7 +795,7 @@ void PaymentSave(benchmark::State &state)
     }
 }
 
-// A new customer payment opened for customer 1.
+// A new customer payment opened for the chosen payer.
 void PaymentNew(benchmark::State &state)
 {
     if (!siteReady(state))
@@ -803,21 +818,14 @@ void PaymentNew(benchmark::State &state)
 // amount changed.
 void PaymentResave(benchmark::State &state)
 {
-    if (!siteReady(state))
-        return;
-    const int delay = int(state.range(0));
-    const int count = int(state.range(1));
-    db::Connection &connection = proxiedConnection(delay);
-    for (auto _ : state) {
-        documents::Payment editor(connection);
-        if (!storeNewPayment(editor, count))
-            return state.SkipWithError("the payment was not stored");
+    onStoredPayments(state, [&state](documents::Payment &editor, db::Connection &, int delay, int count) {
         editor.rsD.setValueAt(count / 2, editor.rsD.fieldIndex("PaidAmount"), 7.0);
         editor.SetChanged(true);
         const Measure m = measure([&editor] { editor.cmdUpdate_Click(); });
         report(state, QStringLiteral("paymentresave%1").arg(count), delay, m.seconds, double(m.trips));
         reportTarget(state, delay, m, kMostSaveTrips, count <= 10 ? kMostSaveMsAt10 : 0);
-    }
+        return true;
+    });
 }
 
 // An editor of the sales frame's kinds (all but the payment and the
@@ -1001,25 +1009,20 @@ void AdjustmentSteps(benchmark::State &state, KindStep step)
 // A stored customer payment of `count` applications opened again.
 void PaymentOpen(benchmark::State &state)
 {
-    if (!siteReady(state))
-        return;
-    const int delay = int(state.range(0));
-    const int count = int(state.range(1));
-    db::Connection &connection = proxiedConnection(delay);
-    for (auto _ : state) {
-        documents::Payment editor(connection);
-        if (!storeNewPayment(editor, count))
-            return state.SkipWithError("the payment was not stored");
+    onStoredPayments(state, [&state](documents::Payment &editor, db::Connection &connection, int delay, int count) {
         documents::Payment reopened(connection);
         reopened.pbRegim = QStringLiteral("Payment");
         reopened.pbPaymentKey = editor.pbPaymentKey;
         reopened.pbNew = false;
         const Measure m = measure([&] { reopened.Form_Load(); });
-        if (reopened.rsD.recordCount() != count)
-            return state.SkipWithError("the payment did not load whole");
+        if (reopened.rsD.recordCount() != count) {
+            state.SkipWithError("the payment did not load whole");
+            return false;
+        }
         report(state, QStringLiteral("paymentopen%1").arg(count), delay, m.seconds, double(m.trips));
         reportTarget(state, delay, m, kMostOpenTrips, kMostOpenMsAt10);
-    }
+        return true;
+    });
 }
 
 constexpr int kRepeats = 3;

@@ -4,6 +4,7 @@
 
 #include "controls/statusline.h"
 #include "core/connection/companysettings.h"
+#include "core/connection/rememberedreads.h"
 #include "core/fillers/combofillers.h"
 #include "core/fillers/comboselection.h"
 #include "core/fillers/templatecombo.h"
@@ -99,9 +100,7 @@ bool Payment::Form_Load()
         if (!pbNew)
             readAheadRows(reads);
         bindHeader();
-        m_connection.recordReads();
-        fillCombos();
-        reads.rememberLists(m_connection.takeRecordedReads());
+        reads.rememberLists(core::RememberedReads::during(m_connection, [this] { fillCombos(); }));
         showParty();
         proposeNumber();
         m_binder->setRecordset(&rs);

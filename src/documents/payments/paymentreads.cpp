@@ -1,17 +1,16 @@
 #include "documents/payments/paymentreads.h"
 
+#include "core/connection/rememberedreads.h"
 #include "documents/payments/paymentkind.h"
-
-#include <QHash>
 
 namespace tiz::documents {
 
 namespace {
 
-    QHash<QString, std::vector<db::BatchStep>> &listsByKind()
+    // The name the kind's list queries are remembered under.
+    QString listsName(const QString &kind)
     {
-        static QHash<QString, std::vector<db::BatchStep>> reads;
-        return reads;
+        return QStringLiteral("payment lists: ") + kind;
     }
 
 }  // namespace
@@ -43,15 +42,12 @@ std::vector<db::BatchStep> PaymentReads::party(std::int32_t key) const
 
 std::vector<db::BatchStep> PaymentReads::lists() const
 {
-    return listsByKind().value(m_kind);
+    return core::RememberedReads::of(listsName(m_kind));
 }
 
 void PaymentReads::rememberLists(std::vector<db::BatchStep> reads) const
 {
-    constexpr size_t kMostReads = 32;  // a load that reads row by row is not replayed
-    if (reads.size() > kMostReads)
-        reads.clear();
-    listsByKind().insert(m_kind, std::move(reads));
+    core::RememberedReads::remember(listsName(m_kind), std::move(reads));
 }
 
 std::vector<db::BatchStep> PaymentReads::stored(std::int64_t key, const QString &number, std::int32_t partyKey) const
