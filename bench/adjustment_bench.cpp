@@ -4,8 +4,9 @@
 // them voided, work-order components and transfers), each figure a ratio
 // taken in one run:
 // - ItemListAllLocations / ItemListOneLocation: the count's item list read
-//   again (LoadItemList: query, rows, differences) against a hand-written
-//   query of the same figures, read row by row (the stock view's shape: the
+//   again (LoadItemList and the rows after the first screen: query, rows,
+//   differences) against a hand-written query of the same figures, read
+//   row by row (the stock view's shape: the
 //   per-item sums left-joined to the items; for one location the stock
 //   list's rules with the item's flags joined in). Every row's item and on
 //   hand are checked against the hand-written query's. Counters: list_ms,
@@ -167,7 +168,8 @@ void itemList(benchmark::State &state, db::Engine engine, int location)
     double list = 0, hand = 0;
     for (auto _ : state) {
         auto start = Clock::now();
-        if (!window->LoadItemList())
+        // The first screen, then the rest as the shown window reads them.
+        if (!window->LoadItemList() || !window->readAllItems())
             state.SkipWithError("the item list could not be read");
         list += secondsSince(start);
         start = Clock::now();

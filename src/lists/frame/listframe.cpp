@@ -6,6 +6,7 @@
 #include "platform/db/recordset.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
+#include "platform/grid/restofrowsreader.h"
 #include "platform/ui/dialogs.h"
 
 #include <QAction>
@@ -58,11 +59,7 @@ ListFrame::ListFrame(QWidget *window, Options options)
 {
 }
 
-ListFrame::~ListFrame()
-{
-    if (m_rowReader)
-        m_rowReader->stop(); // the rows it reads go with the window
-}
+ListFrame::~ListFrame() = default;
 
 QPushButton *ListFrame::addButton(const FrameButton &row)
 {
@@ -162,33 +159,21 @@ bool ListFrame::openRows(std::unique_ptr<db::Recordset> &rows, const QString &sq
         return false;
     m_model->setRecordset(nullptr);
     rows = std::move(opened);
-    m_readingRows = &rows;
     if (!m_rowReader) {
-        m_rowReader = new QTimer(m_window);
-        m_rowReader->setInterval(0);
-        QObject::connect(m_rowReader, &QTimer::timeout, m_window, [this] { readRestOfRows(); });
+        // Owned by the window: the rows it reads go with it.
+        m_rowReader = new grid::RestOfRowsReader(m_window, [this](bool failed) {
+            db::Recordset *read = m_readingRows ? m_readingRows->get() : nullptr;
+            if (!failed || !read)
+                return;
+            const auto &errors = read->errors();
+            showListError(QStringLiteral("Not every row of the list could be read: %1")
+                              .arg(errors.isEmpty() ? QStringLiteral("the database gave no reason.")
+                                                    : errors.first().description));
+        });
     }
-    if (rows->hasUnreadRows())
-        m_rowReader->start(0);
+    m_readingRows = &rows;
+    m_rowReader->start([this] { return m_readingRows ? m_readingRows->get() : nullptr; });
     return true;
-}
-
-void ListFrame::readRestOfRows()
-{
-    db::Recordset *rows = m_readingRows ? m_readingRows->get() : nullptr;
-    if (rows && rows->hasUnreadRows() && rows->readMoreIfReady(kRowsPerPass) && rows->hasUnreadRows()) {
-        // While a server computes the rows the list looks again a little
-        // later, rather than asking it without pause.
-        m_rowReader->setInterval(rows->waitsForServer() ? kServerPollMs : 0);
-        return;
-    }
-    m_rowReader->stop();
-    if (rows && rows->readFailed()) {
-        const auto &errors = rows->errors();
-        showListError(QStringLiteral("Not every row of the list could be read: %1")
-                          .arg(errors.isEmpty() ? QStringLiteral("the database gave no reason.")
-                                                : errors.first().description));
-    }
 }
 
 db::Connection *ListFrame::connection() const

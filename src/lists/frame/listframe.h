@@ -18,7 +18,6 @@ class QKeyEvent;
 class QMenu;
 class QObject;
 class QPushButton;
-class QTimer;
 class QWidget;
 
 namespace tiz::db {
@@ -31,6 +30,7 @@ class Value;
 namespace tiz::grid {
 class GridView;
 class RecordsetModel;
+class RestOfRowsReader;
 } // namespace tiz::grid
 
 namespace tiz::lists {
@@ -148,15 +148,12 @@ public:
     // The model lets go of the rows (before the window drops them).
     void releaseRows();
 
-    // Rows read before the list is shown (more than a screen holds), and
-    // then at each pass of the event loop.
+    // Rows read before the list is shown (more than a screen holds); the
+    // rest come at the passes of the event loop.
     static constexpr int kFirstScreenRows = 200;
-    static constexpr int kRowsPerPass = 5000;
-    static constexpr int kServerPollMs = 15;
 
 private:
     QPushButton *addButton(const FrameButton &row);
-    void readRestOfRows();
 
     QWidget *m_window;
     Options m_options;
@@ -166,7 +163,7 @@ private:
     QHash<QString, QPushButton *> m_buttons;
     db::Connection *m_connection = nullptr;
     Filter *m_filter = nullptr;
-    QTimer *m_rowReader = nullptr;
+    grid::RestOfRowsReader *m_rowReader = nullptr;
     std::unique_ptr<db::Recordset> *m_readingRows = nullptr;
 };
 

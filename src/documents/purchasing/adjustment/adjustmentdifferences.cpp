@@ -31,7 +31,7 @@ double AdjustmentDifferences::recalc(db::Recordset &rows, bool counting)
     const int counted = counting ? rows.fieldIndex(QStringLiteral("NewQuantity")) : -1;
     const int onHand = counting ? rows.fieldIndex(QStringLiteral("On_Hand")) : -1;
     double total = 0;
-    const int count = rows.recordCount();
+    const int count = rows.rowsRead();
     for (int row = 0; row < count; ++row) {
         if (counting) {
             const tiz::Value &typed = rows.valueRefAt(row, counted);

@@ -18,7 +18,8 @@ namespace tiz::documents {
 class AdjustmentDifferences
 {
 public:
-    // `counting`: the rows have NewQuantity and On_Hand. Returns the value.
+    // `counting`: the rows have NewQuantity and On_Hand. Over the rows read
+    // so far; returns their value.
     static double recalc(db::Recordset &rows, bool counting);
 
     // The difference a Difference cell stands for; 0 when it is no number.

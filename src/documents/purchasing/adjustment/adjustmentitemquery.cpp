@@ -8,23 +8,57 @@ namespace tiz::documents {
 namespace adjustmentitemquery_detail {
 
     const QString kItemColumns = QStringLiteral("Product.ProductKey, Product.FullName, Product.InvDescription");
-    const QString kInventoryParts = QStringLiteral(" WHERE Product.ProdType = 2");
+    const QString kInventoryPart = QStringLiteral("Product.ProdType = 2");
+    const QString kInventoryParts = QStringLiteral(" WHERE ") + kInventoryPart;
     const QString kOfDepartment = QStringLiteral(" AND Product.KeyCode = ?");
-    const QString kOrder = QStringLiteral(" ORDER BY Product.FullName");
+    // The key settles the order of items of one name, so that the first
+    // page and the rows after it agree.
+    const QString kOrder = QStringLiteral(" ORDER BY Product.FullName, Product.ProductKey");
 
-    // The lines of one table limited to the department's items.
-    QString departmentItems(const char *lines)
+    // Which items the per-item sums are taken for: every item, the
+    // department's, or those of the first page alone. Each restriction has
+    // the department's mark where the department's has it, so a query and
+    // its first page take the same values.
+    class ItemsSummed
     {
-        return QStringLiteral("%1.ProductKey IN (SELECT Product.ProductKey FROM Product WHERE Product.KeyCode = ?)")
-            .arg(QLatin1String(lines));
-    }
+    public:
+        ItemsSummed(bool department, int firstPage) : m_department(department), m_firstPage(firstPage) {}
+
+        // The condition on one line table's rows; empty for every item.
+        QString of(const char *lines) const
+        {
+            if (m_firstPage <= 0 && !m_department)
+                return {};
+            QString items = QStringLiteral("SELECT Product.ProductKey FROM Product WHERE ");
+            if (m_firstPage > 0)
+                items += kInventoryPart + (m_department ? kOfDepartment : QString()) + kOrder
+                    + QStringLiteral(" LIMIT %1").arg(m_firstPage);
+            else
+                items += QStringLiteral("Product.KeyCode = ?");
+            return QStringLiteral("%1.ProductKey IN (%2)").arg(QLatin1String(lines), items);
+        }
+
+        // The items listed: the inventory parts (of the department), or the
+        // page's alone, taken by key so a server need not sort them all.
+        QString listed() const
+        {
+            if (m_firstPage > 0)
+                return kInventoryParts + QStringLiteral(" AND ") + of("Product") + kOrder;
+            return kInventoryParts + (m_department ? kOfDepartment : QString()) + kOrder;
+        }
+
+    private:
+        bool m_department;
+        int m_firstPage;
+    };
 
     // At one location the stock list's rules hold: the arrivals of transfers
     // (Transfer above 0) and the departures (a negative InvKey that is no
     // work order's line) count whatever the item's flags, so they are summed
     // apart from the rows the flags decide on.
-    QString receivedAtLocation(const ViewSql &sql, bool department)
+    QString receivedAtLocation(const ViewSql &sql, const ItemsSummed &items)
     {
+        const QString limited = items.of("ReceiverDetail");
         return QStringLiteral("SELECT ReceiverDetail.ProductKey, "
                               "%1 AS Moved_In, %2 AS Sum_ToDayReceiv FROM ReceiverDetail "
                               "WHERE ReceiverDetail.Warehouse = ? AND %3%4 GROUP BY ReceiverDetail.ProductKey")
@@ -33,11 +67,12 @@ namespace adjustmentitemquery_detail {
                  sql.number(QStringLiteral(
                      "SUM(CASE WHEN ReceiverDetail.Transfer > 0 THEN 0 ELSE ReceiverDetail.ToDayReceiv END)")),
                  ViewSql::counted(QStringLiteral("ReceiverDetail.Status")),
-                 department ? QStringLiteral(" AND ") + departmentItems("ReceiverDetail") : QString());
+                 limited.isEmpty() ? QString() : QStringLiteral(" AND ") + limited);
     }
 
-    QString soldAtLocation(const ViewSql &sql, bool department)
+    QString soldAtLocation(const ViewSql &sql, const ItemsSummed &items)
     {
+        const QString limited = items.of("InvoiceDetail");
         const QString moved = QStringLiteral(
             "CASE WHEN InvoiceDetail.InvKey < 0 THEN CASE WHEN EXISTS (SELECT 1 FROM Invoice WHERE "
             "Invoice.InvNomer = InvoiceDetail.InvNomer AND Invoice.TxnType = 2) THEN 0 ELSE 1 END ELSE 0 END");
@@ -47,7 +82,7 @@ namespace adjustmentitemquery_detail {
             .arg(sql.number(QStringLiteral("SUM(InvoiceDetail.Quantity * (%1))").arg(moved)),
                  sql.number(QStringLiteral("SUM(InvoiceDetail.Quantity * (1 - %1))").arg(moved)),
                  ViewSql::counted(QStringLiteral("InvoiceDetail.Status")),
-                 department ? QStringLiteral(" AND ") + departmentItems("InvoiceDetail") : QString());
+                 limited.isEmpty() ? QString() : QStringLiteral(" AND ") + limited);
     }
 
     QString onHandAtLocation(const ViewSql &sql)
@@ -67,27 +102,39 @@ namespace adjustmentitemquery_detail {
 
 }  // namespace adjustmentitemquery_detail
 
+namespace adjustmentitemquery_detail {
+
+    QString countQuery(db::Engine engine, std::int32_t location, const ItemsSummed &items)
+    {
+        const ViewSql sql(engine);
+        QString receive, outcome, onHand;
+        if (location > 0) {
+            receive = receivedAtLocation(sql, items);
+            outcome = soldAtLocation(sql, items);
+            onHand = onHandAtLocation(sql);
+        } else {
+            receive = ModuleSQL::ReceivedPerItem(engine, QStringLiteral("Sum_ToDayReceiv"), items.of("ReceiverDetail"));
+            outcome = ModuleSQL::SoldPerItem(engine, QStringLiteral("Sum_Invoice"), items.of("InvoiceDetail"));
+            onHand = ModuleSQL::OnHandOfSums(engine, QStringLiteral("Product"),
+                                             QStringLiteral("Receive.Sum_ToDayReceiv"),
+                                             QStringLiteral("Outcome.Sum_Invoice"));
+        }
+        return QStringLiteral("SELECT %1, %2 AS On_Hand, Product.Adjust AS NewQuantity, Product.Adjust AS Difference, "
+                              "Product.YourCost, Product.ProdType FROM Product "
+                              "LEFT JOIN (%3) Receive ON Receive.ProductKey = Product.ProductKey "
+                              "LEFT JOIN (%4) Outcome ON Outcome.ProductKey = Product.ProductKey%5")
+            .arg(kItemColumns, onHand, receive, outcome, items.listed());
+    }
+
+}  // namespace adjustmentitemquery_detail
+
 AdjustmentItemQuery AdjustmentItemQuery::forCount(db::Engine engine, std::int32_t location,
-                                                  const QString &department)
+                                                  const QString &department, int firstPage)
 {
     using namespace adjustmentitemquery_detail;
-    const ViewSql sql(engine);
     const QString group = department.trimmed();
     const bool limited = !group.isEmpty();
     AdjustmentItemQuery query;
-    QString receive, outcome, onHand;
-    if (location > 0) {
-        receive = receivedAtLocation(sql, limited);
-        outcome = soldAtLocation(sql, limited);
-        onHand = onHandAtLocation(sql);
-    } else {
-        const QString receipts = limited ? departmentItems("ReceiverDetail") : QString();
-        const QString sales = limited ? departmentItems("InvoiceDetail") : QString();
-        receive = ModuleSQL::ReceivedPerItem(engine, QStringLiteral("Sum_ToDayReceiv"), receipts);
-        outcome = ModuleSQL::SoldPerItem(engine, QStringLiteral("Sum_Invoice"), sales);
-        onHand = ModuleSQL::OnHandOfSums(engine, QStringLiteral("Product"), QStringLiteral("Receive.Sum_ToDayReceiv"),
-                                         QStringLiteral("Outcome.Sum_Invoice"));
-    }
     // In the order of the marks: the received sums, the sold sums, the items.
     for (int side = 0; side < 2; ++side) {
         if (location > 0)
@@ -97,17 +144,14 @@ AdjustmentItemQuery AdjustmentItemQuery::forCount(db::Engine engine, std::int32_
     }
     if (limited)
         query.values << tiz::Value(group);
-    query.sql = QStringLiteral("SELECT %1, %2 AS On_Hand, Product.Adjust AS NewQuantity, Product.Adjust AS Difference, "
-                               "Product.YourCost, Product.ProdType FROM Product "
-                               "LEFT JOIN (%3) Receive ON Receive.ProductKey = Product.ProductKey "
-                               "LEFT JOIN (%4) Outcome ON Outcome.ProductKey = Product.ProductKey%5%6%7")
-                    .arg(kItemColumns, onHand, receive, outcome, kInventoryParts,
-                         limited ? kOfDepartment : QString(), kOrder);
+    query.sql = countQuery(engine, location, ItemsSummed(limited, 0));
+    if (firstPage > 0)
+        query.firstPageSql = countQuery(engine, location, ItemsSummed(limited, firstPage));
     return query;
 }
 
 AdjustmentItemQuery AdjustmentItemQuery::forStored(db::Engine engine, const QString &number,
-                                                   const QString &department)
+                                                   const QString &department, int firstPage)
 {
     using namespace adjustmentitemquery_detail;
     const ViewSql sql(engine);
@@ -123,6 +167,9 @@ AdjustmentItemQuery AdjustmentItemQuery::forStored(db::Engine engine, const QStr
                     .arg(kItemColumns,
                          sql.number(sql.nullAs(QStringLiteral("Receive.ReceivPrice"), QStringLiteral("Product.YourCost"))),
                          kInventoryParts, group.isEmpty() ? QString() : kOfDepartment, kOrder);
+    // The adjustment's own rows are few: the page is the same query, cut short.
+    if (firstPage > 0)
+        query.firstPageSql = query.sql + QStringLiteral(" LIMIT %1").arg(firstPage);
     return query;
 }
 

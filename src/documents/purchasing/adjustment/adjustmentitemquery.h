@@ -14,20 +14,25 @@ struct AdjustmentItemQuery
 {
     QString sql;
     QList<tiz::Value> values;
+    // With a first page asked for: the query of its rows alone, in the same
+    // order and with the same values, the figures taken for them alone.
+    QString firstPageSql;
 
-    // A count: every inventory part (ProdType 2) by FullName with ProductKey,
+    // A count: every inventory part (ProdType 2) by FullName (then key) with ProductKey,
     // FullName, InvDescription, On_Hand, NewQuantity and Difference (both the
     // item's Adjust text), YourCost and ProdType. On_Hand is the stock views'
     // figure over all locations (`location` 0), else the stock list's figure
     // at that location; a department (the items' KeyCode, blank for all)
     // limits the items and their sums.
-    static AdjustmentItemQuery forCount(db::Engine engine, std::int32_t location, const QString &department);
+    static AdjustmentItemQuery forCount(db::Engine engine, std::int32_t location, const QString &department,
+                                        int firstPage = 0);
 
     // A stored adjustment: every inventory part (of the department when it is
     // not blank) by FullName with ProductKey, FullName, InvDescription,
     // Difference (its row's ToDayReceiv, empty without one), YourCost (the
     // row's ReceivPrice, else the item's cost) and ProdType.
-    static AdjustmentItemQuery forStored(db::Engine engine, const QString &number, const QString &department);
+    static AdjustmentItemQuery forStored(db::Engine engine, const QString &number, const QString &department,
+                                         int firstPage = 0);
 };
 
 }  // namespace tiz::documents

@@ -57,7 +57,7 @@ bool AdjustmentSave::run()
 {
     frmAdjust &e = m_editor;
     // An adjustment that did not load whole is never written.
-    if (e.loadFailed() || !e.isLoaded() || !e.rs.isOpen() || !e.rsD.isOpen())
+    if (e.loadFailed() || !e.isLoaded() || !e.rs.isOpen() || !e.rsD.isOpen() || !e.readAllItems())
         return false;
     // A save whose answer never came is looked for first: it is not stored twice.
     const PendingSave::Step before = settlePending(false);

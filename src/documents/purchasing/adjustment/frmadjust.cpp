@@ -7,6 +7,7 @@
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
+#include "platform/grid/restofrowsreader.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -95,6 +96,7 @@ void frmAdjust::buildWindow()
     grdDataGrid->setAccessibleName(QStringLiteral("Items"));
     m_rows = new grid::RecordsetModel(this);
     m_rows->setNewRowLine(false);
+    m_restOfRows = new grid::RestOfRowsReader(this, [this](bool failed) { itemsRead(failed); });
     buildBottom();
     StatusBar1 = new StatusLine(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

@@ -23,11 +23,13 @@ namespace tiz::grid {
 class FieldBinder;
 class GridView;
 class RecordsetModel;
+class RestOfRowsReader;
 }
 
 namespace tiz::documents {
 
 class AdjustmentSave;
+struct AdjustmentItemQuery;
 
 // The inventory adjustment: a stock count of every inventory part, for all
 // locations or one location and department. The user types the counted
@@ -85,6 +87,12 @@ public:
     bool setHeader(const QString &column, const tiz::Value &value);
     // Writes what was typed into the header boxes into the row.
     bool commitHeaderBoxes();
+    // Reads whatever item rows are still to come; false (reason shown, the
+    // adjustment no longer saved) when they could not all be read.
+    bool readAllItems();
+
+    // The rows shown when the window opens, the rest read after them.
+    static constexpr int kFirstScreenRows = 200;
 
     // Controls (objectName = the control's name).
     QMap<int, QLabel *> lblLabels;
@@ -117,6 +125,8 @@ private:
     void showParty();
     void openItems();
     bool readItems(std::int32_t location, const QString &department);
+    bool showItems(const AdjustmentItemQuery &query);
+    void itemsRead(bool failed);
     void setGridColumns();
     void fail(const QString &description);
 
@@ -129,6 +139,7 @@ private:
     db::Connection &m_connection;
     std::unique_ptr<grid::FieldBinder> m_binder;
     grid::RecordsetModel *m_rows = nullptr;
+    grid::RestOfRowsReader *m_restOfRows = nullptr;
     std::unique_ptr<AdjustmentSave> m_save;
     QString mbPlacementKey;
     QString m_loadedNumber;

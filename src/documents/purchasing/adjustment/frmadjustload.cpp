@@ -154,7 +154,6 @@ bool frmAdjust::Form_Load()
         if (pbNew)
             RememberedReads::remember(kNewCountReads, std::move(loadReads));
         m_connection.readAhead({});  // what the load did not use is not kept
-        RecalcAdjustment();
         SetChanged(false);
         mbLoaded = true;
         return true;
@@ -231,26 +230,59 @@ void frmAdjust::openItems()
         return;
     }
     const QString department = Module1::FieldText(header(QStringLiteral("Terms"))).toText().trimmed();
-    const AdjustmentItemQuery query = AdjustmentItemQuery::forStored(m_connection.engine(), m_loadedNumber, department);
-    db::Recordset rows;
-    if (!rows.open(m_connection, query.sql, query.values, db::LockType::BatchOptimistic))
+    if (!showItems(AdjustmentItemQuery::forStored(m_connection.engine(), m_loadedNumber, department,
+                                                  kFirstScreenRows)))
         frmadjustload_detail::raiseFrom(m_connection, "The items could not be read.");
-    m_rows->setRecordset(nullptr);
-    rsD = std::move(rows);
-    setGridColumns();
 }
 
-// The rows are read apart first, so a failing read leaves those shown.
 bool frmAdjust::readItems(std::int32_t location, const QString &department)
 {
-    const AdjustmentItemQuery query = AdjustmentItemQuery::forCount(m_connection.engine(), location, department);
+    return showItems(AdjustmentItemQuery::forCount(m_connection.engine(), location, department, kFirstScreenRows));
+}
+
+// Every inventory part is a row: the first screen's are read at once, with
+// their figures taken for them alone, and the rest after the window shows.
+// The rows are read apart first, so a failing read leaves those shown.
+bool frmAdjust::showItems(const AdjustmentItemQuery &query)
+{
     db::Recordset rows;
+    rows.readInPages(kFirstScreenRows);
+    rows.readFirstPageBy(query.firstPageSql, QStringLiteral("ProductKey"));
     if (!rows.open(m_connection, query.sql, query.values, db::LockType::BatchOptimistic))
         return false;
+    m_restOfRows->stop();
     m_rows->setRecordset(nullptr);
     rsD = std::move(rows);
     setGridColumns();
+    m_restOfRows->start([this] { return rsD.isOpen() ? &rsD : nullptr; });
     return true;
+}
+
+// The last rows are in: the differences and the value cover them all (an
+// edit reads every row, so none is computed before). A read that failed leaves an adjustment that is not saved, as its rows
+// would be stored without the items missing.
+void frmAdjust::itemsRead(bool failed)
+{
+    if (failed) {
+        m_loadFailed = true;
+        const QString reason = rsD.errors().value(0).description;
+        ui::msgBox(QStringLiteral("Not every item could be read: %1")
+                       .arg(reason.isEmpty() ? QStringLiteral("the database gave no reason.") : reason));
+        return;
+    }
+    const bool changed = isChanged();
+    RecalcAdjustment();
+    SetChanged(changed);
+}
+
+bool frmAdjust::readAllItems()
+{
+    if (!rsD.isOpen() || !rsD.hasUnreadRows())
+        return !rsD.readFailed();
+    Module1::WaitCursor hourglass;
+    rsD.recordCount();
+    m_restOfRows->start([this] { return rsD.isOpen() ? &rsD : nullptr; });
+    return !rsD.readFailed();
 }
 
 void frmAdjust::setGridColumns()
@@ -293,13 +325,12 @@ bool frmAdjust::LoadItemList()
         ui::msgBox(reason.isEmpty() ? QStringLiteral("The items could not be read.") : reason);
         return false;
     }
-    RecalcAdjustment();
     return true;
 }
 
 void frmAdjust::RecalcAdjustment()
 {
-    if (!rsD.isOpen() || rsD.recordCount() == 0) {
+    if (!rsD.isOpen() || (rsD.rowsRead() == 0 && !rsD.hasUnreadRows())) {
         setHeader(QStringLiteral("Total"), tiz::Value(0.0));
         return;
     }
@@ -310,7 +341,9 @@ void frmAdjust::RecalcAdjustment()
     rsD.setCurrentRow(kept);
     grdDataGrid->verticalScrollBar()->setValue(scrolled);
     grdDataGrid->setUpdatesEnabled(true);
-    setHeader(QStringLiteral("Total"), tiz::Value(total));
+    // The value is of every row: it is shown once the last is read.
+    if (!rsD.hasUnreadRows())
+        setHeader(QStringLiteral("Total"), tiz::Value(total));
 }
 
 std::int32_t frmAdjust::chosenLocation() const
