@@ -100,10 +100,6 @@ namespace adjustmentitemquery_detail {
         return sql.number(QStringLiteral("(%1) - (%2)").arg(in, out));
     }
 
-}  // namespace adjustmentitemquery_detail
-
-namespace adjustmentitemquery_detail {
-
     QString countQuery(db::Engine engine, std::int32_t location, const ItemsSummed &items)
     {
         const ViewSql sql(engine);
