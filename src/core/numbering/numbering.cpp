@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QRandomGenerator>
+#include <functional>
 #include <vector>
 
 namespace Module1 {
@@ -76,6 +77,41 @@ private:
     bool m_failed = false;
 };
 
+// The prefixed numbers are looked for from 1 upward whenever the newest one
+// is taken, and a recorded kind's from the successor of its last number
+// while those are taken (adjustments take receipt numbers without recording
+// them): on a server each run of candidates is asked about in one exchange,
+// not one candidate a trip; each run is as long as all before it.
+constexpr long long kCandidatesAhead = 64;
+
+using Search = std::function<QString(const tiz::numbering::IsUsed &)>;
+
+// Runs `search`, its first question alone; once that number proves taken,
+// the questions the search would go on to ask while each is taken are
+// read ahead a run at a time (a dry run of the search, told that the first
+// ones are taken, names them).
+QString searchReadingAhead(tiz::db::Connection &connection, UsedNumbers &used, const Search &search)
+{
+    long long asked = 0, readTo = 1, run = kCandidatesAhead;
+    const tiz::numbering::IsUsed isUsed = [&](const QString &number) {
+        if (asked == readTo) {
+            std::vector<tiz::db::BatchStep> reads;
+            long long named = 0;
+            search([&](const QString &next) {
+                if (named >= asked)
+                    reads.push_back(used.read(next));
+                return ++named < asked + run;
+            });
+            connection.readAhead(reads);
+            readTo = asked + run;
+            run *= 2;
+        }
+        ++asked;
+        return used(number);
+    };
+    return search(isUsed);
+}
+
 std::optional<QString> nextRecorded(tiz::db::Connection &connection, const RecordedKind &kind)
 {
     tiz::db::Recordset lastNum;
@@ -87,31 +123,26 @@ std::optional<QString> nextRecorded(tiz::db::Connection &connection, const Recor
     }
     const QString candidate = NextNumber(lastNum.value(QString::fromLatin1(kind.lastNumColumn)));
     UsedNumbers used(connection, QString::fromLatin1(kind.table), QString::fromLatin1(kind.numberColumn));
-    const tiz::numbering::IsUsed isUsed = std::ref(used);
-    QString result;
-    switch (kind.raising) {
-    case Raising::Padded:
-        result = tiz::numbering::raisePadded(candidate, isUsed);
-        break;
-    case Raising::Plain:
-        result = tiz::numbering::raisePlain(candidate, isUsed);
-        break;
-    case Raising::RandomStart:
-        result = tiz::numbering::raiseFromRandomStart(
-            candidate, isUsed, [] { return QRandomGenerator::global()->bounded(100); });
-        break;
-    }
+    // One start for the search and its dry runs alike.
+    const int randomStart = QRandomGenerator::global()->bounded(100);
+    const Search search = [&](const tiz::numbering::IsUsed &isUsed) {
+        switch (kind.raising) {
+        case Raising::Padded:
+            return tiz::numbering::raisePadded(candidate, isUsed);
+        case Raising::Plain:
+            return tiz::numbering::raisePlain(candidate, isUsed);
+        case Raising::RandomStart:
+            break;
+        }
+        return tiz::numbering::raiseFromRandomStart(candidate, isUsed, [randomStart] { return randomStart; });
+    };
+    const QString result = searchReadingAhead(connection, used, search);
     if (used.failed())
         return std::nullopt;
     return result;
 }
 
-// The prefixed numbers are looked for from 1 upward whenever the newest one
-// is taken: on a server each run of candidates is asked about in one
-// exchange (the first with the newest number), not one candidate a trip;
-// each run is as long as all before it.
-constexpr long long kCandidatesAhead = 64;
-
+// The prefixed kinds' first run (from 1) goes with the read of the newest number.
 void readCandidatesAhead(tiz::db::Connection &connection, const UsedNumbers &used, const QString &prefix,
                          long long first, long long count, std::vector<tiz::db::BatchStep> reads = {})
 {

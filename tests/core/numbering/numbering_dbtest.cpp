@@ -94,6 +94,27 @@ TEST_F(NumberingTest, PrefixedKindsFindAGapFarUp)
     }
 }
 
+// Adjustments take receipt numbers without recording them: the search from
+// the recorded number goes past many taken ones in a few round trips.
+TEST_F(NumberingTest, RecordedKindsGoPastManyTakenNumbers)
+{
+    setLast("ReceiverNomer", "0000010");
+    // The first search of the session also learns LastNum's columns.
+    EXPECT_EQ(NextReceiverNumber(db()), "0000011");
+    for (int n = 11; n <= 210; ++n)
+        run("INSERT INTO Receiver (ReceiverNomer, TxnType) VALUES (?, 4)", {QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'))});
+    const std::int64_t before = db().roundTrips();
+    EXPECT_EQ(NextReceiverNumber(db()), "0000211");
+    if (db().engine() == tiz::db::Engine::Postgres) {
+        // LastNum, the first candidate, then runs of 64, 128 and 256.
+        EXPECT_LE(db().roundTrips() - before, 5);
+    }
+    setLast("POrdNomer", "PO-009");
+    for (int n = 10; n <= 99; ++n)
+        run("INSERT INTO POrder (POrdNomer) VALUES (?)", {QStringLiteral("PO-0%1").arg(n)});
+    EXPECT_EQ(NextPOrderNumber(db()), "PO-100");
+}
+
 TEST_F(NumberingTest, MissingLastNumRowIsAnError)
 {
     run("DELETE FROM LastNum");
