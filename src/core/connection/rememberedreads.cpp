@@ -48,4 +48,9 @@ void RememberedReads::append(std::vector<db::BatchStep> &to, std::vector<db::Bat
         to.push_back(std::move(read));
 }
 
+void RememberedReads::forgetAll()
+{
+    readsByName().clear();
+}
+
 }  // namespace tiz::core

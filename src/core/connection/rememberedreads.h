@@ -29,6 +29,9 @@ public:
     static std::vector<db::BatchStep> during(db::Connection &connection, const std::function<void()> &step);
     // Appends `reads` to `to`.
     static void append(std::vector<db::BatchStep> &to, std::vector<db::BatchStep> reads);
+    // Forgets every name, as a session that has loaded nothing yet (for
+    // measuring a session's first loads).
+    static void forgetAll();
 };
 
 }  // namespace tiz::core

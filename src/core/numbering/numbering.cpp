@@ -79,7 +79,7 @@ private:
 std::optional<QString> nextRecorded(tiz::db::Connection &connection, const RecordedKind &kind)
 {
     tiz::db::Recordset lastNum;
-    if (!lastNum.open(connection, QStringLiteral("SELECT * FROM LastNum ORDER BY PKey")))
+    if (!lastNum.open(connection, LastNumRead().sql))
         return std::nullopt;
     if (lastNum.isEOF()) {
         connection.setError(0, QStringLiteral("The table LastNum has no row."));
@@ -155,6 +155,11 @@ std::optional<QString> nextPrefixed(tiz::db::Connection &connection, const Prefi
 }
 
 }  // namespace
+
+tiz::db::BatchStep LastNumRead()
+{
+    return {QStringLiteral("SELECT * FROM LastNum ORDER BY PKey"), {}};
+}
 
 QString NextNumber(const tiz::Value &value)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
 #include "platform/db/value.h"
 
 #include <QString>
@@ -20,6 +21,9 @@ namespace Module1 {
 // last character raised.
 QString NextNumber(const tiz::Value &value);
 
+// The query the generators of the kinds numbered through LastNum start
+// with, for reading it ahead with others.
+tiz::db::BatchStep LastNumRead();
 std::optional<QString> NextInvoiceNumber(tiz::db::Connection &connection);
 std::optional<QString> NextReceiverNumber(tiz::db::Connection &connection);
 std::optional<QString> NextSalesOrderNumber(tiz::db::Connection &connection);

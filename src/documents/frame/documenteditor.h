@@ -180,11 +180,16 @@ private:
     // them: its header, lines, shipped and paid sums, and what the load of
     // this kind read last time (lists, template).
     void readAheadDocument();
+    void readAheadDependent();
     // What a load of the stored document with this key and number reads
     // (with the party's row when its read is given); a save has it read
     // with its commit.
     std::vector<db::BatchStep> storedDocumentReads(std::int64_t key, const QString &number,
                                                    std::optional<db::BatchStep> partyRead) const;
+    // The kind's lists and template read by every load: the queries its
+    // fillers state up front, and what the last load of the kind read.
+    std::vector<db::BatchStep> kindReads() const;
+    std::vector<db::BatchStep> headerComboReads() const;
     db::BatchStep headerRead(std::int64_t key) const;
     db::BatchStep linesRead(const QString &number) const;
     db::BatchStep shippedRead(std::int64_t key) const;

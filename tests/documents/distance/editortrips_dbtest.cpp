@@ -7,6 +7,7 @@
 
 #include "documents/frame/editorfixture.h"
 
+#include "core/connection/rememberedreads.h"
 #include "documents/frame/party/partyheader.h"
 #include "documents/frame/save/salessave.h"
 #include "documents/stockmove/assemblyentry.h"
@@ -87,14 +88,26 @@ protected:
                 { 1000 + i, QStringLiteral("I%1").arg(i) });
         if (db().engine() != tiz::db::Engine::Postgres)
             return;
-        const tiz::db::ConnectionParameters &direct = database.parameters();
-        proxy = std::make_unique<tiz::bench::LatencyProxy>(direct.host, direct.port);
+        proxy = std::make_unique<tiz::bench::LatencyProxy>(database.parameters().host, database.parameters().port);
         ASSERT_TRUE(proxy->isListening());
+        ASSERT_NO_FATAL_FAILURE(openDistant());
+    }
+    void openDistant()
+    {
+        const tiz::db::ConnectionParameters &direct = database.parameters();
         distant = std::make_unique<tiz::db::Connection>();
         ASSERT_TRUE(distant->open(tiz::db::ConnectionParameters::postgres(QStringLiteral("127.0.0.1"), proxy->port(),
                                                                           direct.database, direct.user,
                                                                           direct.password)))
             << tiz::test::errorsOf(*distant).toStdString();
+    }
+    // A session that has opened no editor yet: a connection of its own and
+    // no reads learnt.
+    void freshSession()
+    {
+        tiz::core::RememberedReads::forgetAll();
+        if (proxy)
+            openDistant();
     }
     void TearDown() override
     {
@@ -217,6 +230,44 @@ TEST_F(EditorTripsDbTest, DocumentEditorsOpenAndSaveInAFewRoundTrips)
                 EXPECT_LE(trips.saveNew, limits.save);
                 EXPECT_LE(trips.resave, limits.resave);
             }
+        }
+    }
+}
+
+// The session's first editor of each kind, new and stored: the lists its
+// fillers will read are known before they run and go ahead with the
+// document's reads, so it opens in as few round trips as a later one. The
+// kind's built-in template exists already (made once per company, not per
+// session).
+TEST_F(EditorTripsDbTest, FirstEditorOfAKindInASessionOpensInAFewRoundTrips)
+{
+    for (const char *kindName :
+         { "Invoice", "SaleReceipt", "Estimate", "Order", "POrder", "Receiver", "WorkOrder", "Transfer" }) {
+        const QString kind = QLatin1String(kindName);
+        SCOPED_TRACE(kindName);
+        std::int64_t stored = 0;
+        {
+            auto first = openKind(kind);
+            tiz::bench::prepareEditorHeader(*first, kind);
+            fillLines(*first, kind, 3);
+            ASSERT_TRUE(saved(*first));
+            stored = first->pbInvKey.toLongLong();
+        }
+        ASSERT_NO_FATAL_FAILURE(freshSession());
+        std::unique_ptr<DocumentEditor> editor;
+        const long long openNew = tripsOf([&] { editor = openKind(kind); });
+        EXPECT_EQ(editor->rsD.recordCount(), 1);
+        EXPECT_FALSE(editor->header(editor->numberColumn()).toText().trimmed().isEmpty());
+        EXPECT_GT(editor->cmbTemplate->count(), 2);
+        editor.reset();
+        ASSERT_NO_FATAL_FAILURE(freshSession());
+        const long long open = tripsOf([&] { editor = openKind(kind, stored); });
+        EXPECT_EQ(editor->rsD.recordCount(), 3);
+        EXPECT_EQ(editor->pbInvKey.toLongLong(), stored);
+        std::fprintf(stderr, "%s first of the session: open new %lld, open %lld\n", kindName, openNew, open);
+        if (onServer()) {
+            EXPECT_LE(openNew, kMostOpenTrips);
+            EXPECT_LE(open, kMostOpenTrips);
         }
     }
 }
