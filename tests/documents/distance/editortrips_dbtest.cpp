@@ -272,6 +272,51 @@ TEST_F(EditorTripsDbTest, FirstEditorOfAKindInASessionOpensInAFewRoundTrips)
     }
 }
 
+// The session's first payment editor, new and stored, as the first editor
+// of a document kind.
+TEST_F(EditorTripsDbTest, FirstPaymentOfASessionOpensInAFewRoundTrips)
+{
+    auto openPayment = [this](std::int64_t key) {
+        auto editor = std::make_unique<tiz::documents::Payment>(program());
+        editor->pbRegim = QStringLiteral("Payment");
+        editor->pbPaymentKey = QString::number(key);
+        editor->pbNew = key < 0;
+        editor->pbCustomer = key < 0 ? 1 : 0;
+        EXPECT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
+        return editor;
+    };
+    std::int64_t stored = 0;
+    {
+        auto first = openPayment(-1);
+        tiz::db::Recordset &rows = first->rsD;
+        rows.setValueAt(0, rows.fieldIndex("Payment"), QStringLiteral("Invoice"));
+        rows.setValueAt(0, rows.fieldIndex("InvKey"), 1001);
+        rows.setValueAt(0, rows.fieldIndex("InvNomer"), QStringLiteral("I1"));
+        rows.setValueAt(0, rows.fieldIndex("Date"), QStringLiteral("2025-12-01"));
+        rows.setValueAt(0, rows.fieldIndex("BalanceDue"), 100.0);
+        rows.setValueAt(0, rows.fieldIndex("PaidAmount"), 5.0);
+        first->SetChanged(true);
+        first->cmdUpdate_Click();
+        ASSERT_FALSE(first->pbNew) << responder.lastPrompt().toStdString();
+        stored = first->pbPaymentKey.toLongLong();
+    }
+    ASSERT_NO_FATAL_FAILURE(freshSession());
+    std::unique_ptr<tiz::documents::Payment> editor;
+    const long long openNew = tripsOf([&] { editor = openPayment(-1); });
+    EXPECT_EQ(editor->txtCustomNomer->text(), QStringLiteral("Carla"));
+    EXPECT_GT(editor->cmbTemplate->count(), 2);
+    editor.reset();
+    ASSERT_NO_FATAL_FAILURE(freshSession());
+    const long long open = tripsOf([&] { editor = openPayment(stored); });
+    EXPECT_EQ(editor->rsD.recordCount(), 1);
+    EXPECT_EQ(editor->txtCustomNomer->text(), QStringLiteral("Carla"));
+    std::fprintf(stderr, "Payment first of the session: open new %lld, open %lld\n", openNew, open);
+    if (onServer()) {
+        EXPECT_LE(openNew, kMostOpenTrips);
+        EXPECT_LE(open, kMostOpenTrips);
+    }
+}
+
 // A work order or transfer done for a customer: its name comes with the
 // read-back after each save and with the stored order's open.
 TEST_F(EditorTripsDbTest, StockMovesForACustomerSaveInAFewRoundTrips)
