@@ -19,6 +19,7 @@
 #include "documents/frame/storedscreentemplate.h"
 #include "documents/frame/kindheader.h"
 #include "documents/frame/party/partyheader.h"
+#include "documents/frame/party/receivedamounts.h"
 #include "platform/db/connection.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"
@@ -181,6 +182,8 @@ std::vector<db::BatchStep> DocumentEditor::storedDocumentReads(std::int64_t key,
         reads.push_back(shippedRead(key));
     if (m_kind->paidView)
         reads.push_back(paidRead(key));
+    if (traits().receivedBox)
+        reads.push_back(ReceivedAmounts::query(key));
     if (m_kindHeader)
         for (db::BatchStep &read : m_kindHeader->storedReads(key))
             reads.push_back(std::move(read));
@@ -199,11 +202,14 @@ void DocumentEditor::readAheadDocument()
         return;
     }
     // A new document's own reads the code knows before it runs them: the
-    // empty lines, its paid sum and the last numbers used; what a kind's
-    // load read last time besides comes from the remembered reads.
+    // empty lines, its paid sum, the company's shipping address and the
+    // last numbers used; what a kind's load read last time besides comes
+    // from the remembered reads.
     std::vector<db::BatchStep> reads = kindReads();
     reads.push_back(headerRead(documentKey()));
     reads.push_back(linesRead(kNewNumber));
+    if (traits().newShipToFromCompany)
+        reads.push_back(companyShipToRead());
     if (m_kind->paidView)
         reads.push_back(paidRead(documentKey()));
     if (m_kind->lastNumColumn)
