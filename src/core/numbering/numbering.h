@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace tiz::db {
 class Connection;
@@ -21,9 +22,6 @@ namespace Module1 {
 // last character raised.
 QString NextNumber(const tiz::Value &value);
 
-// The query the generators of the kinds numbered through LastNum start
-// with, for reading it ahead with others.
-tiz::db::BatchStep LastNumRead();
 std::optional<QString> NextInvoiceNumber(tiz::db::Connection &connection);
 std::optional<QString> NextReceiverNumber(tiz::db::Connection &connection);
 std::optional<QString> NextSalesOrderNumber(tiz::db::Connection &connection);
@@ -35,5 +33,10 @@ std::optional<QString> NextSaleReceiptNumber(tiz::db::Connection &connection);
 std::optional<QString> NextVendorNumber(tiz::db::Connection &connection);
 std::optional<QString> NextCustomerNumber(tiz::db::Connection &connection);
 std::optional<QString> NextProductCode(tiz::db::Connection &connection);
+
+// The queries one of the generators above starts with, for reading them
+// ahead with others before it runs; none for another generator.
+using NumberGenerator = std::optional<QString> (*)(tiz::db::Connection &);
+std::vector<tiz::db::BatchStep> NextNumberReads(tiz::db::Connection &connection, NumberGenerator generator);
 
 }  // namespace Module1

@@ -212,8 +212,7 @@ void DocumentEditor::readAheadDocument()
         reads.push_back(companyShipToRead());
     if (m_kind->paidView)
         reads.push_back(paidRead(documentKey()));
-    if (m_kind->lastNumColumn)
-        reads.push_back(Module1::LastNumRead());
+    core::RememberedReads::append(reads, Module1::NextNumberReads(m_connection, m_kind->nextNumber));
     core::RememberedReads::append(reads, core::RememberedReads::of(newDocumentReads(pbRegim)));
     m_connection.readAhead(reads);
 }

@@ -38,6 +38,11 @@ namespace {
 // that no change adds a trip unnoticed.
 constexpr long long kMostOpenTrips = 4;
 constexpr long long kMostSaveTrips = 6;
+// A session's first editor of a kind is held to what it takes: a new
+// document 3 (its lists and own reads, the check of its proposed number,
+// what depends on the header), a stored one 2.
+constexpr long long kMostFirstNewTrips = 3;
+constexpr long long kMostFirstOpenTrips = 2;
 
 struct KindLimits
 {
@@ -266,8 +271,8 @@ TEST_F(EditorTripsDbTest, FirstEditorOfAKindInASessionOpensInAFewRoundTrips)
         EXPECT_EQ(editor->pbInvKey.toLongLong(), stored);
         std::fprintf(stderr, "%s first of the session: open new %lld, open %lld\n", kindName, openNew, open);
         if (onServer()) {
-            EXPECT_LE(openNew, kMostOpenTrips);
-            EXPECT_LE(open, kMostOpenTrips);
+            EXPECT_LE(openNew, kMostFirstNewTrips);
+            EXPECT_LE(open, kMostFirstOpenTrips);
         }
     }
 }
@@ -312,8 +317,8 @@ TEST_F(EditorTripsDbTest, FirstPaymentOfASessionOpensInAFewRoundTrips)
     EXPECT_EQ(editor->txtCustomNomer->text(), QStringLiteral("Carla"));
     std::fprintf(stderr, "Payment first of the session: open new %lld, open %lld\n", openNew, open);
     if (onServer()) {
-        EXPECT_LE(openNew, kMostOpenTrips);
-        EXPECT_LE(open, kMostOpenTrips);
+        EXPECT_LE(openNew, kMostFirstNewTrips);
+        EXPECT_LE(open, kMostFirstOpenTrips);
     }
 }
 
