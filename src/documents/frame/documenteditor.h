@@ -190,7 +190,7 @@ private:
                                                    std::optional<db::BatchStep> partyRead) const;
     // The kind's lists and template read by every load: the queries its
     // fillers state up front, and what the last load of the kind read.
-    std::vector<db::BatchStep> kindReads() const;
+    std::vector<db::BatchStep> kindListReads() const;
     std::vector<db::BatchStep> headerComboReads() const;
     db::BatchStep headerRead(std::int64_t key) const;
     db::BatchStep linesRead(const QString &number) const;

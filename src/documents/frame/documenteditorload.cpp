@@ -160,7 +160,7 @@ namespace {
 
 // A session's first load of the kind knows its lists from the fillers; a
 // later one adds what the kind's last load read besides (its template).
-std::vector<db::BatchStep> DocumentEditor::kindReads() const
+std::vector<db::BatchStep> DocumentEditor::kindListReads() const
 {
     std::vector<db::BatchStep> reads = headerComboReads();
     if (m_kindHeader)
@@ -172,7 +172,7 @@ std::vector<db::BatchStep> DocumentEditor::kindReads() const
 std::vector<db::BatchStep> DocumentEditor::storedDocumentReads(std::int64_t key, const QString &number,
                                                                 std::optional<db::BatchStep> partyRead) const
 {
-    std::vector<db::BatchStep> reads = kindReads();
+    std::vector<db::BatchStep> reads = kindListReads();
     reads.push_back(headerRead(key));
     if (partyRead)
         reads.push_back(std::move(*partyRead));
@@ -205,7 +205,7 @@ void DocumentEditor::readAheadDocument()
     // empty lines, its paid sum, the company's shipping address and the
     // last numbers used; what a kind's load read last time besides comes
     // from the remembered reads.
-    std::vector<db::BatchStep> reads = kindReads();
+    std::vector<db::BatchStep> reads = kindListReads();
     reads.push_back(headerRead(documentKey()));
     reads.push_back(linesRead(kNewNumber));
     if (traits().newShipToFromCompany)
