@@ -20,8 +20,10 @@
 // Every editor kind (sales, purchase order, receipt, work order, transfer,
 // adjustment, and the payment at 10 and 200 applications) reports the
 // round trips of its open, its new document, a line entered (after 10 and
-// after 1,000 lines), and its save new and re-save at 10 and 1,000 lines,
-// with the targets checked: target_trips (at most 4 to open, 2 to enter a
+// after 1,000 lines), and its save new and re-save at 10 and 1,000 lines;
+// each document editor kind also the session's first new document and
+// first stored one (FirstNew, FirstOpen: a connection of its own, nothing
+// learnt), with the targets checked: target_trips (at most 4 to open, 2 to enter a
 // line, 6 to save, the LastNum lock held for at most 2 trips) and
 // meets_target (1 or 0); at 10 ms also within_time (an open in 80 ms, a
 // save of 10 lines in 120 ms). TIZ_PROXY_LOG names a file that logs every

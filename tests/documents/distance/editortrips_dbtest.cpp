@@ -320,6 +320,29 @@ TEST_F(EditorTripsDbTest, FirstPaymentOfASessionOpensInAFewRoundTrips)
         EXPECT_LE(openNew, kMostFirstNewTrips);
         EXPECT_LE(open, kMostFirstOpenTrips);
     }
+    // The other payment kinds, new, for the customer or vendor 1.
+    for (const char *kindName : { "PaymentOrd", "PaymentVen", "PaymentVenOrd" }) {
+        SCOPED_TRACE(kindName);
+        const bool vendor = QByteArray(kindName).startsWith("PaymentVen");
+        for (int session = 0; session < 2; ++session) {
+            // The first open makes the kind's built-in template.
+            ASSERT_NO_FATAL_FAILURE(freshSession());
+            const long long trips = tripsOf([&] {
+                editor = std::make_unique<tiz::documents::Payment>(program());
+                editor->pbRegim = QLatin1String(kindName);
+                editor->pbPaymentKey = QStringLiteral("-1");
+                editor->pbNew = true;
+                editor->pbCustomer = 1;
+                EXPECT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
+            });
+            EXPECT_EQ(editor->txtCustomNomer->text(), vendor ? QStringLiteral("Vera") : QStringLiteral("Carla"));
+            editor.reset();
+            std::fprintf(stderr, "%s first of the session: open new %lld\n", kindName, trips);
+            if (onServer() && session == 1) {
+                EXPECT_LE(trips, kMostFirstNewTrips);
+            }
+        }
+    }
 }
 
 // A work order or transfer done for a customer: its name comes with the
