@@ -920,7 +920,8 @@ void KindSteps(benchmark::State &state, const char *kindName, KindStep step)
             }
             core::RememberedReads::forgetAll();
             db::Connection fresh;
-            fresh.open(site().proxied);
+            if (!fresh.open(site().proxied))
+                return state.SkipWithError("the session's connection did not open");
             std::unique_ptr<documents::DocumentEditor> editor;
             m = measure([&] { editor = openKind(fresh, kind, key); });
             if (step == KindStep::FirstOpen && editor->rsD.recordCount() != lines)
