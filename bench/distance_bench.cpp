@@ -20,8 +20,10 @@
 // Every editor kind (sales, purchase order, receipt, work order, transfer,
 // adjustment, and the payment at 10 and 200 applications) reports the
 // round trips of its open, its new document, a line entered (after 10 and
-// after 1,000 lines), and its save new and re-save at 10 and 1,000 lines,
-// with the targets checked: target_trips (at most 4 to open, 2 to enter a
+// after 1,000 lines), and its save new and re-save at 10 and 1,000 lines;
+// each document editor kind also the session's first new document and
+// first stored one (FirstNew, FirstOpen: a connection of its own, nothing
+// learnt), with the targets checked: target_trips (at most 4 to open, 2 to enter a
 // line, 6 to save, the LastNum lock held for at most 2 trips) and
 // meets_target (1 or 0); at 10 ms also within_time (an open in 80 ms, a
 // save of 10 lines in 120 ms). TIZ_PROXY_LOG names a file that logs every
@@ -30,6 +32,7 @@
 // Needs TIZ_PG_HOST, TIZ_PG_PORT, TIZ_PG_USER and TIZ_PG_PASSWORD.
 
 #include "core/connection/database.h"
+#include "core/connection/rememberedreads.h"
 #include "core/settings/globals.h"
 #include "db/databasebuilder.h"
 #include "documents/frame/documenteditor.h"
@@ -855,7 +858,10 @@ void prepareKind(documents::DocumentEditor &editor, const QString &kind, int lin
 }
 
 // The kinds of the sales frame, by the step measured.
-enum class KindStep { Open, New, SaveNew, Resave, Line };
+// FirstNew and FirstOpen: the session's first editor of the kind, on a
+// connection of its own with nothing learnt (the kind's built-in template
+// made already: that happens once per company).
+enum class KindStep { Open, New, SaveNew, Resave, Line, FirstNew, FirstOpen };
 
 // The most round trips of entering a line (its item's code and quantity).
 constexpr long long kMostLineTrips = 2;
@@ -902,6 +908,24 @@ void KindSteps(benchmark::State &state, const char *kindName, KindStep step)
         long long lock = -1;
         if (step == KindStep::New) {
             m = measure([&] { openKind(connection, kind, -1); });
+        } else if (step == KindStep::FirstNew || step == KindStep::FirstOpen) {
+            std::int64_t key = -1;
+            if (step == KindStep::FirstOpen) {
+                auto editor = openKind(connection, kind, -1);
+                prepareKind(*editor, kind, lines);
+                editor->cmdUpdate_Click();
+                if (editor->pbNew)
+                    return state.SkipWithError("the document was not stored");
+                key = editor->pbInvKey.toLongLong();
+            }
+            core::RememberedReads::forgetAll();
+            db::Connection fresh;
+            if (!fresh.open(site().proxied))
+                return state.SkipWithError("the session's connection did not open");
+            std::unique_ptr<documents::DocumentEditor> editor;
+            m = measure([&] { editor = openKind(fresh, kind, key); });
+            if (step == KindStep::FirstOpen && editor->rsD.recordCount() != lines)
+                return state.SkipWithError("the document did not load whole");
         } else if (step == KindStep::Line) {
             auto editor = openKind(connection, kind, -1);
             prepareKind(*editor, kind, lines);
@@ -935,7 +959,8 @@ void KindSteps(benchmark::State &state, const char *kindName, KindStep step)
         }
         report(state, QStringLiteral("%1/%2/%3").arg(kind).arg(int(step)).arg(lines), delay, m.seconds,
                double(m.trips), double(lock));
-        const bool open = step == KindStep::Open || step == KindStep::New;
+        const bool open = step == KindStep::Open || step == KindStep::New || step == KindStep::FirstNew
+            || step == KindStep::FirstOpen;
         if (step == KindStep::Line)
             reportTarget(state, delay, m, kMostLineTrips, 0);
         else
@@ -1062,19 +1087,23 @@ int registerKindBenchmarks()
     {
         const char *name;
         KindStep step;
-    } steps[] = { { "Open", KindStep::Open },       { "New", KindStep::New },
-                  { "Line", KindStep::Line },       { "SaveNew", KindStep::SaveNew },
-                  { "Resave", KindStep::Resave } };
+    } steps[] = { { "Open", KindStep::Open },         { "New", KindStep::New },
+                  { "Line", KindStep::Line },         { "SaveNew", KindStep::SaveNew },
+                  { "Resave", KindStep::Resave },     { "FirstNew", KindStep::FirstNew },
+                  { "FirstOpen", KindStep::FirstOpen } };
     for (const char *kind : { "Invoice", "POrder", "Receiver", "WorkOrder", "Transfer" })
         for (const auto &step : steps)
             benchmark::RegisterBenchmark((std::string(kind) + step.name).c_str(), KindSteps, kind, step.step)
-                ->ArgsProduct({ delays, step.step == KindStep::New ? std::vector<std::int64_t> { 0 } : sizes })
+                ->ArgsProduct({ delays, step.step == KindStep::New || step.step == KindStep::FirstNew
+                                            ? std::vector<std::int64_t> { 0 }
+                                            : sizes })
                 ->Iterations(kRepeats)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
-    // A stored adjustment is not saved again: its re-save is not measured.
+    // A stored adjustment is not saved again: its re-save is not measured;
+    // its first loads of a session are another's to measure.
     for (const auto &step : steps) {
-        if (step.step == KindStep::Resave)
+        if (step.step == KindStep::Resave || step.step == KindStep::FirstNew || step.step == KindStep::FirstOpen)
             continue;
         benchmark::RegisterBenchmark((std::string("Adjustment") + step.name).c_str(), AdjustmentSteps, step.step)
             ->ArgsProduct({ delays, step.step == KindStep::New ? std::vector<std::int64_t> { 0 } : sizes })

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace tiz::core {
 
@@ -44,8 +45,18 @@ std::vector<db::BatchStep> RememberedReads::during(db::Connection &connection, c
 
 void RememberedReads::append(std::vector<db::BatchStep> &to, std::vector<db::BatchStep> reads)
 {
-    for (db::BatchStep &read : reads)
-        to.push_back(std::move(read));
+    for (db::BatchStep &read : reads) {
+        const bool held = std::any_of(to.begin(), to.end(), [&read](const db::BatchStep &step) {
+            return step.sql == read.sql && step.values == read.values;
+        });
+        if (!held)
+            to.push_back(std::move(read));
+    }
+}
+
+void RememberedReads::forgetAll()
+{
+    readsByName().clear();
 }
 
 }  // namespace tiz::core

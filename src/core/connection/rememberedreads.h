@@ -27,8 +27,13 @@ public:
     // The queries `step` runs on `connection` (none on a file). A step that
     // throws ends the recording and passes its exception on.
     static std::vector<db::BatchStep> during(db::Connection &connection, const std::function<void()> &step);
-    // Appends `reads` to `to`.
+    // Appends the queries of `reads` that `to` does not hold yet (same text,
+    // same values): a query the code states and the last load ran as well
+    // is sent once.
     static void append(std::vector<db::BatchStep> &to, std::vector<db::BatchStep> reads);
+    // Forgets every name, as a session that has loaded nothing yet (for
+    // measuring a session's first loads).
+    static void forgetAll();
 };
 
 }  // namespace tiz::core

@@ -165,6 +165,14 @@ QString groupsSql(const QString &table, const QString &column)
         .arg(column, table);
 }
 
+tiz::db::BatchStep keyedRead(const KeyedBox &kind)
+{
+    return { QString::fromLatin1(kind.sql), {} };
+}
+
+const char *const kTaxItemsSql = "SELECT ProductKey, FullName, ProductCode, InvDescription, SalesPrice FROM Product "
+                                 "WHERE ProdType = 10 AND HoldSales = 0";
+
 QString statusSql()
 {
     return QStringLiteral("SELECT StatusCode, StatusName FROM Status ORDER BY StatusCode");
@@ -212,11 +220,10 @@ bool FillVendorCombo(tiz::db::Connection &c, EntryBox box, std::int32_t excluded
 
 bool FillLocationCombo(tiz::db::Connection &c, EntryBox box, std::int32_t excludedKey, bool allLocations)
 {
-    const QString sql = QStringLiteral(
-        "SELECT PKey, FullName FROM Warehouse WHERE Inactive = 0 AND PKey > 0 AND PKey <> ? ORDER BY FullName");
+    const tiz::db::BatchStep read = LocationComboRead(excludedKey);
     KeyedOptions options;
     options.heading = allLocations ? Heading::None : Heading::AddNew;
-    if (!fillKeyed(c, box, kLocations, options, {excludedKey}, sql))
+    if (!fillKeyed(c, box, kLocations, options, read.values, read.sql))
         return false;
     if (allLocations) {
         // "<All locations>" stands first, alone.
@@ -313,10 +320,7 @@ bool FillItemList(tiz::db::Connection &connection, EntryBox box, int &width, std
 bool FillTaxItemCombo(tiz::db::Connection &connection, EntryBox box, int &width)
 {
     QList<ItemRow> items;
-    if (!readItems(connection,
-                   QStringLiteral("SELECT ProductKey, FullName, ProductCode, InvDescription, SalesPrice FROM Product "
-                                  "WHERE ProdType = 10 AND HoldSales = 0"),
-                   {}, items, width, false))
+    if (!readItems(connection, QString::fromLatin1(kTaxItemsSql), {}, items, width, false))
         return false;
     const tiz::grid::NumberPattern rate(QStringLiteral("#0.#0"));
     addHeading(box);
@@ -363,6 +367,26 @@ tiz::db::BatchStep StatusComboRead()
 tiz::db::BatchStep GroupComboRead(const QString &table)
 {
     return { groupsSql(table, QStringLiteral("KeyCode")), {} };
+}
+
+tiz::db::BatchStep LocationComboRead(std::int32_t excludedKey)
+{
+    return { QStringLiteral("SELECT PKey, FullName FROM Warehouse WHERE Inactive = 0 AND PKey > 0 AND PKey <> ?"
+                            " ORDER BY FullName"),
+             { excludedKey } };
+}
+
+tiz::db::BatchStep LocationListRead() { return keyedRead(kLocations); }
+tiz::db::BatchStep TermsComboRead() { return keyedRead(kTerms); }
+tiz::db::BatchStep ShipViaComboRead() { return keyedRead(kShipVia); }
+tiz::db::BatchStep PaymentMethodComboRead() { return keyedRead(kPaymentMethods); }
+tiz::db::BatchStep TaxCodeComboRead() { return keyedRead(kTaxCodes); }
+tiz::db::BatchStep CommentsComboRead() { return keyedRead(kComments); }
+tiz::db::BatchStep TaxItemComboRead() { return { QString::fromLatin1(kTaxItemsSql), {} }; }
+
+tiz::db::BatchStep SalespersonComboRead()
+{
+    return { groupsSql(QStringLiteral("Invoice"), QStringLiteral("Salesperson")), {} };
 }
 
 bool FillGroupCombo(tiz::db::Connection &c, EntryBox box, const QString &table, const QString &firstEntry)

@@ -46,10 +46,19 @@ bool FillItemList(tiz::db::Connection &connection, tiz::core::EntryBox box, int 
 bool FillTaxItemCombo(tiz::db::Connection &connection, tiz::core::EntryBox box, int &width);
 
 bool FillStatusCombo(tiz::db::Connection &connection, tiz::core::EntryBox box);
-// The queries of FillStatusCombo and FillGroupCombo, to read them ahead with
-// others (Connection::readAhead).
+// The query each filler runs, for reading it ahead with others
+// (Connection::readAhead) before the filler runs it.
 tiz::db::BatchStep StatusComboRead();
 tiz::db::BatchStep GroupComboRead(const QString &table);
+tiz::db::BatchStep LocationComboRead(std::int32_t excludedKey = 0);
+tiz::db::BatchStep LocationListRead();
+tiz::db::BatchStep TermsComboRead();
+tiz::db::BatchStep ShipViaComboRead();
+tiz::db::BatchStep PaymentMethodComboRead();
+tiz::db::BatchStep TaxCodeComboRead();
+tiz::db::BatchStep CommentsComboRead();
+tiz::db::BatchStep TaxItemComboRead();
+tiz::db::BatchStep SalespersonComboRead();
 // The item kinds; "Service" (1) and "Inventory Part" (2) when the table is empty.
 bool FillItemTypeCombo(tiz::db::Connection &connection, tiz::core::EntryBox box);
 // The distinct non-blank KeyCode values of a table (a plain table name).

@@ -15,14 +15,8 @@ namespace {
 
 bool readTemplates(tiz::db::Connection &connection, const QString &kind, tiz::db::Recordset &rows)
 {
-    if (kind == QLatin1String("Invoice"))
-        return rows.open(connection,
-                         QStringLiteral("SELECT PKey, TemplateName FROM Template WHERE Inactive = 0 AND "
-                                        "(FormName = 'Invoice' OR FormName = 'SaleReceipt') ORDER BY TemplateName"));
-    return rows.open(connection,
-                     QStringLiteral("SELECT PKey, TemplateName FROM Template WHERE Inactive = 0 AND FormName = ? "
-                                    "ORDER BY TemplateName"),
-                     {kind});
+    const tiz::db::BatchStep read = TemplateComboRead(kind);
+    return rows.open(connection, read.sql, read.values);
 }
 
 }  // namespace
@@ -52,6 +46,17 @@ bool FillTemplateCombo(tiz::db::Connection &connection, QComboBox *combo, const 
     for (rows.moveFirst(); !rows.isEOF(); rows.moveNext())
         combo->addItem(FieldText(rows.value(1)).toText(), int(NumOrZero(FieldNum(rows.value(0)))));
     return true;
+}
+
+tiz::db::BatchStep TemplateComboRead(const QString &kind)
+{
+    if (kind == QLatin1String("Invoice"))
+        return { QStringLiteral("SELECT PKey, TemplateName FROM Template WHERE Inactive = 0 AND "
+                                "(FormName = 'Invoice' OR FormName = 'SaleReceipt') ORDER BY TemplateName"),
+                 {} };
+    return { QStringLiteral("SELECT PKey, TemplateName FROM Template WHERE Inactive = 0 AND FormName = ? "
+                            "ORDER BY TemplateName"),
+             { kind } };
 }
 
 }  // namespace Module1

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
+
 #include <QString>
 
 class QComboBox;
@@ -15,5 +17,7 @@ namespace Module1 {
 // built-in default first when the kind has no active template. False when a
 // query or the insert fails (the box is then left as it was).
 bool FillTemplateCombo(tiz::db::Connection &connection, QComboBox *combo, const QString &kind);
+// The query FillTemplateCombo starts with, for reading it ahead with others.
+tiz::db::BatchStep TemplateComboRead(const QString &kind);
 
 }  // namespace Module1

@@ -112,10 +112,15 @@ QString searchReadingAhead(tiz::db::Connection &connection, UsedNumbers &used, c
     return search(isUsed);
 }
 
+tiz::db::BatchStep LastNumRead()
+{
+    return {QStringLiteral("SELECT * FROM LastNum ORDER BY PKey"), {}};
+}
+
 std::optional<QString> nextRecorded(tiz::db::Connection &connection, const RecordedKind &kind)
 {
     tiz::db::Recordset lastNum;
-    if (!lastNum.open(connection, QStringLiteral("SELECT * FROM LastNum ORDER BY PKey")))
+    if (!lastNum.open(connection, LastNumRead().sql))
         return std::nullopt;
     if (lastNum.isEOF()) {
         connection.setError(0, QStringLiteral("The table LastNum has no row."));
@@ -142,7 +147,7 @@ std::optional<QString> nextRecorded(tiz::db::Connection &connection, const Recor
     return result;
 }
 
-// The prefixed kinds' first run (from 1) goes with the read of the newest number.
+// A run of the prefixed kinds' candidates, asked about in one exchange.
 void readCandidatesAhead(tiz::db::Connection &connection, const UsedNumbers &used, const QString &prefix,
                          long long first, long long count, std::vector<tiz::db::BatchStep> reads = {})
 {
@@ -151,13 +156,28 @@ void readCandidatesAhead(tiz::db::Connection &connection, const UsedNumbers &use
     connection.readAhead(reads);
 }
 
+QString newestPrefixedSql(const tiz::db::Connection &connection)
+{
+    return connection.dialect().limit(
+        QStringLiteral("SELECT InvNomer FROM Invoice WHERE TxnType = ? ORDER BY InvKey DESC"), 1);
+}
+
+// The newest number of the kind and the first run of candidates.
+std::vector<tiz::db::BatchStep> prefixedReads(tiz::db::Connection &connection, const PrefixedKind &kind)
+{
+    const UsedNumbers used(connection, QStringLiteral("Invoice"), QStringLiteral("InvNomer"));
+    std::vector<tiz::db::BatchStep> reads{{newestPrefixedSql(connection), {kind.txnType}}};
+    for (long long n = 1; n <= kCandidatesAhead; ++n)
+        reads.push_back(used.read(tiz::numbering::prefixedNumber(QString::fromLatin1(kind.prefix), n)));
+    return reads;
+}
+
 std::optional<QString> nextPrefixed(tiz::db::Connection &connection, const PrefixedKind &kind)
 {
-    const QString newest = connection.dialect().limit(
-        QStringLiteral("SELECT InvNomer FROM Invoice WHERE TxnType = ? ORDER BY InvKey DESC"), 1);
+    const QString newest = newestPrefixedSql(connection);
     const QString prefix = QString::fromLatin1(kind.prefix);
     UsedNumbers used(connection, QStringLiteral("Invoice"), QStringLiteral("InvNomer"));
-    readCandidatesAhead(connection, used, prefix, 1, kCandidatesAhead, {{newest, {kind.txnType}}});
+    connection.readAhead(prefixedReads(connection, kind));
     tiz::db::Statement last = connection.prepare(newest, tiz::db::Connection::StatementUse::Once);
     if (!last.isValid() || !last.exec({kind.txnType}))
         return std::nullopt;
@@ -205,5 +225,22 @@ std::optional<QString> NextProductCode(tiz::db::Connection &connection) { return
 std::optional<QString> NextWorkOrderNumber(tiz::db::Connection &connection) { return nextPrefixed(connection, kWorkOrder); }
 std::optional<QString> NextTransferNumber(tiz::db::Connection &connection) { return nextPrefixed(connection, kTransfer); }
 std::optional<QString> NextSaleReceiptNumber(tiz::db::Connection &connection) { return nextPrefixed(connection, kSaleReceipt); }
+
+std::vector<tiz::db::BatchStep> NextNumberReads(tiz::db::Connection &connection, NumberGenerator generator)
+{
+    const NumberGenerator recorded[] = {&NextInvoiceNumber,  &NextReceiverNumber, &NextSalesOrderNumber,
+                                        &NextPOrderNumber,   &NextEstimateNumber, &NextVendorNumber,
+                                        &NextCustomerNumber, &NextProductCode};
+    for (NumberGenerator own : recorded)
+        if (own == generator)
+            return {LastNumRead()};
+    const std::pair<NumberGenerator, const PrefixedKind *> prefixed[] = {
+        {&NextWorkOrderNumber, &kWorkOrder}, {&NextTransferNumber, &kTransfer},
+        {&NextSaleReceiptNumber, &kSaleReceipt}};
+    for (const auto &[own, kind] : prefixed)
+        if (own == generator)
+            return prefixedReads(connection, *kind);
+    return {};
+}
 
 }  // namespace Module1

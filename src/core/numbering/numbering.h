@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
 #include "platform/db/value.h"
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace tiz::db {
 class Connection;
@@ -31,5 +33,10 @@ std::optional<QString> NextSaleReceiptNumber(tiz::db::Connection &connection);
 std::optional<QString> NextVendorNumber(tiz::db::Connection &connection);
 std::optional<QString> NextCustomerNumber(tiz::db::Connection &connection);
 std::optional<QString> NextProductCode(tiz::db::Connection &connection);
+
+// The queries one of the generators above starts with, for reading them
+// ahead with others before it runs; none for another generator.
+using NumberGenerator = std::optional<QString> (*)(tiz::db::Connection &);
+std::vector<tiz::db::BatchStep> NextNumberReads(tiz::db::Connection &connection, NumberGenerator generator);
 
 }  // namespace Module1

@@ -177,14 +177,21 @@ private:
     void applyKind();
     void openHeader();
     // The document's independent reads sent together before the load runs
-    // them: its header, lines, shipped and paid sums, and what the load of
-    // this kind read last time (lists, template).
+    // them: its header, lines, shipped and paid sums, the kind's lists its
+    // fillers state, and what the load of this kind read last time.
     void readAheadDocument();
+    // The reads that depend on the header and lists just read (template,
+    // party, a stored document's lines), sent together before they run.
+    void readAheadDependent();
     // What a load of the stored document with this key and number reads
-    // (with the party's row when its read is given); a save has it read
-    // with its commit.
+    // (with the party's row when its read is given, and what was received
+    // under an order); a save has it read with its commit.
     std::vector<db::BatchStep> storedDocumentReads(std::int64_t key, const QString &number,
                                                    std::optional<db::BatchStep> partyRead) const;
+    // The kind's lists and template read by every load: the queries its
+    // fillers state up front, and what the last load of the kind read.
+    std::vector<db::BatchStep> kindListReads() const;
+    std::vector<db::BatchStep> headerComboReads() const;
     db::BatchStep headerRead(std::int64_t key) const;
     db::BatchStep linesRead(const QString &number) const;
     db::BatchStep shippedRead(std::int64_t key) const;
@@ -204,6 +211,7 @@ private:
     void readPaid();
     void readPrintOption();
     void shipToCompany();
+    static db::BatchStep companyShipToRead();
     void storePlacement();
 
     void fail(const QString &description);

@@ -112,11 +112,14 @@ void DocumentEditor::readPrintOption()
 }
 
 // A new document ships to the company's shipping address, lines 1 to 4.
+db::BatchStep DocumentEditor::companyShipToRead()
+{
+    return { QStringLiteral("select ShippAddress1, ShippAddress2, ShippAddress3, ShippAddress4 from Company"), {} };
+}
+
 void DocumentEditor::shipToCompany()
 {
-    db::Statement query = m_connection.prepare(
-        QStringLiteral("select ShippAddress1, ShippAddress2, ShippAddress3, ShippAddress4 from Company"),
-        db::Connection::StatementUse::Once);
+    db::Statement query = m_connection.prepare(companyShipToRead().sql, db::Connection::StatementUse::Once);
     if (!query.isValid() || !query.exec() || query.failed())
         throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
     if (!query.next()) {

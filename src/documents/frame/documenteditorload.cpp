@@ -7,6 +7,7 @@
 #include "core/fillers/combofillers.h"
 #include "core/fillers/comboselection.h"
 #include "core/fillers/templatecombo.h"
+#include "core/numbering/numbering.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/numericconversion.h"
 #include "core/windows/applymainfont.h"
@@ -15,8 +16,10 @@
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/newheaderrow.h"
 #include "documents/frame/save/salessave.h"
+#include "documents/frame/storedscreentemplate.h"
 #include "documents/frame/kindheader.h"
 #include "documents/frame/party/partyheader.h"
+#include "documents/frame/party/receivedamounts.h"
 #include "platform/db/connection.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"
@@ -155,10 +158,21 @@ namespace {
 
 }  // namespace
 
+// A session's first load of the kind knows its lists from the fillers; a
+// later one adds what the kind's last load read besides (its template).
+std::vector<db::BatchStep> DocumentEditor::kindListReads() const
+{
+    std::vector<db::BatchStep> reads = headerComboReads();
+    if (m_kindHeader)
+        core::RememberedReads::append(reads, m_kindHeader->listReads());
+    core::RememberedReads::append(reads, core::RememberedReads::of(listReads(pbRegim)));
+    return reads;
+}
+
 std::vector<db::BatchStep> DocumentEditor::storedDocumentReads(std::int64_t key, const QString &number,
                                                                 std::optional<db::BatchStep> partyRead) const
 {
-    std::vector<db::BatchStep> reads = core::RememberedReads::of(listReads(pbRegim));
+    std::vector<db::BatchStep> reads = kindListReads();
     reads.push_back(headerRead(key));
     if (partyRead)
         reads.push_back(std::move(*partyRead));
@@ -168,6 +182,8 @@ std::vector<db::BatchStep> DocumentEditor::storedDocumentReads(std::int64_t key,
         reads.push_back(shippedRead(key));
     if (m_kind->paidView)
         reads.push_back(paidRead(key));
+    if (traits().receivedBox)
+        reads.push_back(ReceivedAmounts::query(key));
     if (m_kindHeader)
         for (db::BatchStep &read : m_kindHeader->storedReads(key))
             reads.push_back(std::move(read));
@@ -185,9 +201,36 @@ void DocumentEditor::readAheadDocument()
         m_connection.readAhead(storedDocumentReads(documentKey(), pbInvNomer, std::nullopt));
         return;
     }
-    std::vector<db::BatchStep> reads = core::RememberedReads::of(listReads(pbRegim));
+    // A new document's own reads the code knows before it runs them: the
+    // empty lines, its paid sum, the company's shipping address and the
+    // last numbers used; what a kind's load read last time besides comes
+    // from the remembered reads.
+    std::vector<db::BatchStep> reads = kindListReads();
     reads.push_back(headerRead(documentKey()));
+    reads.push_back(linesRead(kNewNumber));
+    if (traits().newShipToFromCompany)
+        reads.push_back(companyShipToRead());
+    if (m_kind->paidView)
+        reads.push_back(paidRead(documentKey()));
+    core::RememberedReads::append(reads, Module1::NextNumberReads(m_connection, m_kind->nextNumber));
     core::RememberedReads::append(reads, core::RememberedReads::of(newDocumentReads(pbRegim)));
+    m_connection.readAhead(reads);
+}
+
+// What the load reads that depends on the header and the lists read before
+// (the template the document shows, its party and, stored, its lines): sent
+// in one exchange.
+void DocumentEditor::readAheadDependent()
+{
+    std::vector<db::BatchStep> reads;
+    const auto templateKey
+        = modFunctions::ToLong(Module1::FieldNum(header(QStringLiteral("TemplateKey")))).value_or(0);
+    if (templateKey > 0)
+        reads.push_back(storedScreenTemplateRead(templateKey));
+    if (m_party)
+        if (std::optional<db::BatchStep> read = m_party->storedRead())
+            reads.push_back(std::move(*read));
+    reads.push_back(linesRead(pbInvNomer));
     m_connection.readAhead(reads);
 }
 
@@ -237,6 +280,7 @@ bool DocumentEditor::Form_Load()
                     txtCustomNomer->setEnabled(false);
                 }
             }
+            readAheadDependent();
             if (m_party)
                 m_party->showParty();
             showHeader();
@@ -392,6 +436,30 @@ void DocumentEditor::selectColumn(QComboBox *combo, const QString &column)
         return;
     tiz::Value key = Module1::FieldNum(header(column));
     Module1::SelectComboItem(combo, key);
+}
+
+// The queries fillHeaderCombos() runs, under the same conditions.
+std::vector<db::BatchStep> DocumentEditor::headerComboReads() const
+{
+    std::vector<db::BatchStep> reads;
+    const bool sales = !traits().movesStock;
+    if (sales && m_kind->terms == TermsSource::PaymentMethods) {
+        reads.push_back(Module1::PaymentMethodComboRead());
+    } else if (sales) {
+        reads.push_back(Module1::TermsComboRead());
+        reads.push_back(Module1::ShipViaComboRead());
+    }
+    if (traits().salesCombos)
+        reads.push_back(Module1::CommentsComboRead());
+    reads.push_back(Module1::LocationComboRead(0));
+    reads.push_back(Module1::GroupComboRead(QString::fromLatin1(m_kind->groupTable)));
+    if (traits().salesCombos)
+        reads.push_back(Module1::TaxCodeComboRead());
+    if (sales)
+        reads.push_back(Module1::TaxItemComboRead());
+    reads.push_back(Module1::TemplateComboRead(pbRegim));
+    reads.push_back(Module1::StatusComboRead());
+    return reads;
 }
 
 void DocumentEditor::fillHeaderCombos()

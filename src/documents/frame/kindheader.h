@@ -28,6 +28,8 @@ public:
     // The kind's own lists, filled while the frame records its lists so
     // that the next load reads them ahead.
     virtual void fillLists() = 0;
+    // The queries fillLists() runs, read ahead with the frame's lists.
+    virtual std::vector<db::BatchStep> listReads() const = 0;
     // After the frame's header combos are filled.
     virtual void afterHeaderCombos() = 0;
     // Before the screen template is applied.

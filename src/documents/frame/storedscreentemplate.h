@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
 #include "templates/screen/screentemplatetext.h"
 
 #include <QList>
@@ -17,5 +18,7 @@ namespace tiz::documents {
 // it is never taken for a missing template.
 std::optional<QList<templates::ScreenTemplateRecord>> readStoredScreenTemplate(db::Connection &connection,
                                                                                std::int64_t key);
+// The query readStoredScreenTemplate() runs, for reading it ahead.
+db::BatchStep storedScreenTemplateRead(std::int64_t key);
 
 }  // namespace tiz::documents

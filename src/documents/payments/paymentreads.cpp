@@ -1,6 +1,8 @@
 #include "documents/payments/paymentreads.h"
 
 #include "core/connection/rememberedreads.h"
+#include "core/fillers/combofillers.h"
+#include "core/fillers/templatecombo.h"
 #include "documents/payments/paymentkind.h"
 
 namespace tiz::documents {
@@ -40,9 +42,14 @@ std::vector<db::BatchStep> PaymentReads::party(std::int32_t key) const
     return { { QStringLiteral("SELECT FullName FROM %1 WHERE %2 = ?").arg(table, keyColumn), { tiz::Value(key) } } };
 }
 
+// As Payment::fillCombos() fills them.
 std::vector<db::BatchStep> PaymentReads::lists() const
 {
-    return core::RememberedReads::of(listsName(m_kind));
+    std::vector<db::BatchStep> reads { Module1::StatusComboRead(), Module1::TemplateComboRead(m_regim),
+                                       Module1::GroupComboRead(QLatin1String(m_side.headerTable)),
+                                       Module1::PaymentMethodComboRead() };
+    core::RememberedReads::append(reads, core::RememberedReads::of(listsName(m_kind)));
+    return reads;
 }
 
 void PaymentReads::rememberLists(std::vector<db::BatchStep> reads) const

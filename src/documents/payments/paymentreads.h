@@ -17,19 +17,23 @@ struct PaymentSide;
 class PaymentReads
 {
 public:
-    PaymentReads(const QString &kind, const PaymentSide &side) : m_kind(kind.toLower()), m_side(side) {}
+    PaymentReads(const QString &kind, const PaymentSide &side) : m_regim(kind), m_kind(kind.toLower()), m_side(side)
+    {
+    }
 
     db::BatchStep header(std::int64_t key) const;
     db::BatchStep applications(const QString &number) const;
     // Nothing for no party (no query runs then).
     std::vector<db::BatchStep> party(std::int32_t key) const;
-    // The lists' queries of the kind's latest load.
+    // The lists' queries: those the fillers state up front, and those of
+    // the kind's latest load.
     std::vector<db::BatchStep> lists() const;
     void rememberLists(std::vector<db::BatchStep> reads) const;
     // Everything the load of the stored payment runs.
     std::vector<db::BatchStep> stored(std::int64_t key, const QString &number, std::int32_t party) const;
 
 private:
+    QString m_regim;
     QString m_kind;
     const PaymentSide &m_side;
 };

@@ -265,6 +265,11 @@ void StockMoveHeader::fillLists()
         raiseFrom(connection);
 }
 
+std::vector<db::BatchStep> StockMoveHeader::listReads() const
+{
+    return { Module1::LocationListRead(), Module1::SalespersonComboRead() };
+}
+
 void StockMoveHeader::afterHeaderCombos()
 {
     DocumentEditor &e = m_editor;

@@ -46,6 +46,7 @@ public:
     // The location, salesperson and line-location lists, read while the
     // frame records its lists for the next load to read ahead.
     void fillLists() override;
+    std::vector<db::BatchStep> listReads() const override;
     // The produced or arriving rows; the print option.
     void afterHeaderCombos() override;
     // The title, before the screen template.

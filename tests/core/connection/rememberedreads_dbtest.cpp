@@ -81,4 +81,20 @@ TEST_F(RememberedReadsDbTest, ALoadOfManyQueriesIsNotReplayed)
     EXPECT_TRUE(RememberedReads::of(QStringLiteral("never remembered")).empty());
 }
 
+// A query stated by the code and run by the last load as well is sent once;
+// the same text with other values is another query. A session that has
+// loaded nothing knows no name.
+TEST_F(RememberedReadsDbTest, AQueryIsAppendedOnceAndForgottenWithTheSession)
+{
+    const tiz::db::BatchStep pet { QStringLiteral("SELECT Name FROM Pet WHERE PKey = ?"), { Value(1) } };
+    std::vector<tiz::db::BatchStep> reads { pet };
+    RememberedReads::append(reads, { pet, { pet.sql, { Value(2) } }, pet });
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_EQ(reads[1].values, QList<Value> { Value(2) });
+
+    RememberedReads::remember(QStringLiteral("pets"), reads);
+    RememberedReads::forgetAll();
+    EXPECT_TRUE(RememberedReads::of(QStringLiteral("pets")).empty());
+}
+
 }  // namespace

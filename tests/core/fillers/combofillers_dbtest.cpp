@@ -1,5 +1,7 @@
+#include "core/connection/rememberedreads.h"
 #include "core/fillers/addneweditors.h"
 #include "core/fillers/combofillers.h"
+#include "core/fillers/templatecombo.h"
 #include "core/fillers/comboselection.h"
 #include "core/settings/modini.h"
 #include "core/fillers/pickhandlers.h"
@@ -423,5 +425,54 @@ TEST_F(FillersTest, EachBoxListsItsRowsInItsOwnOrderWithTheirKeys)
                 EXPECT_EQ(box.itemData(at), c.entries[i].key) << c.entries[i].text.toStdString();
             }
         }
+    }
+}
+
+// Each filler states the query it runs, so that a window sends it ahead with
+// its other reads before the filler runs: on a server the filler runs just
+// that query, with those values (on a file nothing is recorded).
+TEST_F(FillersTest, EachFillerRunsTheQueryItStates)
+{
+    QComboBox combo;
+    int width = 0;
+    const struct
+    {
+        const char *name;
+        tiz::db::BatchStep stated;
+        std::function<bool()> fill;
+    } fillers[] = {
+        { "terms", TermsComboRead(), [&] { return FillTermsCombo(db(), &combo); } },
+        { "ship via", ShipViaComboRead(), [&] { return FillShipViaCombo(db(), &combo); } },
+        { "payment methods", PaymentMethodComboRead(), [&] { return FillPaymentMethodCombo(db(), &combo); } },
+        { "tax codes", TaxCodeComboRead(), [&] { return FillTaxCodeCombo(db(), &combo); } },
+        { "comments", CommentsComboRead(), [&] { return FillCommentsCombo(db(), &combo); } },
+        { "locations", LocationComboRead(0), [&] { return FillLocationCombo(db(), &combo, 0, false); } },
+        { "locations but one", LocationComboRead(3), [&] { return FillLocationCombo(db(), &combo, 3, true); } },
+        { "location list", LocationListRead(), [&] { return FillLocationList(db(), &combo); } },
+        { "tax items", TaxItemComboRead(), [&] { return FillTaxItemCombo(db(), &combo, width); } },
+        { "salespersons", SalespersonComboRead(), [&] { return FillSalespersonCombo(db(), &combo); } },
+        { "groups", GroupComboRead("Invoice"), [&] { return FillGroupCombo(db(), &combo, "Invoice", {}); } },
+        { "status", StatusComboRead(), [&] { return FillStatusCombo(db(), &combo); } },
+        { "templates", TemplateComboRead("Invoice"), [&] { return FillTemplateCombo(db(), &combo, "Invoice"); } },
+        { "order templates", TemplateComboRead("POrder"),
+          [&] { return FillTemplateCombo(db(), &combo, "POrder"); } },
+    };
+    // Templates exist: no built-in is added on the way.
+    run("INSERT INTO Template (FormName, TemplateName, Inactive) VALUES ('Invoice', 'Own', 0), ('POrder', 'Own', 0)");
+    for (const auto &filler : fillers) {
+        SCOPED_TRACE(filler.name);
+        bool filled = false;
+        const std::vector<tiz::db::BatchStep> ran
+            = tiz::core::RememberedReads::during(db(), [&] { filled = filler.fill(); });
+        EXPECT_TRUE(filled);
+        if (db().engine() != tiz::db::Engine::Postgres) {
+            EXPECT_TRUE(ran.empty());
+            continue;
+        }
+        ASSERT_EQ(ran.size(), 1u);
+        EXPECT_EQ(ran[0].sql, filler.stated.sql);
+        ASSERT_EQ(ran[0].values.size(), filler.stated.values.size());
+        for (qsizetype i = 0; i < ran[0].values.size(); ++i)
+            EXPECT_EQ(ran[0].values[i].toText(), filler.stated.values[i].toText());
     }
 }

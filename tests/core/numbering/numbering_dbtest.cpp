@@ -1,6 +1,9 @@
 #include "core/numbering/numbering.h"
 
+#include "core/connection/rememberedreads.h"
 #include "core/coretestdatabase.h"
+
+#include <algorithm>
 
 using namespace Module1;
 
@@ -120,4 +123,45 @@ TEST_F(NumberingTest, MissingLastNumRowIsAnError)
     run("DELETE FROM LastNum");
     EXPECT_FALSE(NextInvoiceNumber(db()).has_value());
     EXPECT_FALSE(db().errors().isEmpty());
+}
+
+// A window sends a generator's first queries ahead with its own reads: on a
+// server the generator's first query is the first it states, and for a
+// prefixed kind every candidate it asks about below the stated run is one
+// it stated. Another function states none.
+TEST_F(NumberingTest, GeneratorsStateTheQueriesTheyStartWith)
+{
+    addInvoice("wo1", 2);
+    addInvoice("wo2", 2);
+    const struct
+    {
+        const char *name;
+        NumberGenerator generator;
+        size_t stated;
+    } generators[] = {
+        {"invoice", &NextInvoiceNumber, 1},  {"order", &NextPOrderNumber, 1},
+        {"receipt", &NextReceiverNumber, 1}, {"work order", &NextWorkOrderNumber, 65},
+        {"transfer", &NextTransferNumber, 65}, {"sales receipt", &NextSaleReceiptNumber, 65},
+    };
+    for (const auto &g : generators) {
+        SCOPED_TRACE(g.name);
+        const std::vector<tiz::db::BatchStep> stated = NextNumberReads(db(), g.generator);
+        ASSERT_EQ(stated.size(), g.stated);
+        std::optional<QString> number;
+        const std::vector<tiz::db::BatchStep> ran
+            = tiz::core::RememberedReads::during(db(), [&] { number = g.generator(db()); });
+        EXPECT_TRUE(number.has_value());
+        if (db().engine() != tiz::db::Engine::Postgres)
+            continue;
+        ASSERT_FALSE(ran.empty());
+        EXPECT_EQ(ran[0].sql, stated[0].sql);
+        for (const tiz::db::BatchStep &read : ran) {
+            const bool isStated = std::any_of(stated.begin(), stated.end(), [&](const tiz::db::BatchStep &s) {
+                return s.sql == read.sql && s.values.size() == read.values.size()
+                    && (s.values.isEmpty() || s.values[0].toText() == read.values[0].toText());
+            });
+            EXPECT_TRUE(isStated || g.stated == 1) << read.sql.toStdString();
+        }
+    }
+    EXPECT_TRUE(NextNumberReads(db(), nullptr).empty());
 }

@@ -7,6 +7,7 @@
 
 #include "documents/frame/editorfixture.h"
 
+#include "core/connection/rememberedreads.h"
 #include "documents/frame/party/partyheader.h"
 #include "documents/frame/save/salessave.h"
 #include "documents/stockmove/assemblyentry.h"
@@ -37,6 +38,11 @@ namespace {
 // that no change adds a trip unnoticed.
 constexpr long long kMostOpenTrips = 4;
 constexpr long long kMostSaveTrips = 6;
+// A session's first editor of a kind is held to what it takes: a new
+// document 3 (its lists and own reads, the check of its proposed number,
+// what depends on the header), a stored one 2.
+constexpr long long kMostFirstNewTrips = 3;
+constexpr long long kMostFirstOpenTrips = 2;
 
 struct KindLimits
 {
@@ -87,14 +93,26 @@ protected:
                 { 1000 + i, QStringLiteral("I%1").arg(i) });
         if (db().engine() != tiz::db::Engine::Postgres)
             return;
-        const tiz::db::ConnectionParameters &direct = database.parameters();
-        proxy = std::make_unique<tiz::bench::LatencyProxy>(direct.host, direct.port);
+        proxy = std::make_unique<tiz::bench::LatencyProxy>(database.parameters().host, database.parameters().port);
         ASSERT_TRUE(proxy->isListening());
+        ASSERT_NO_FATAL_FAILURE(openDistant());
+    }
+    void openDistant()
+    {
+        const tiz::db::ConnectionParameters &direct = database.parameters();
         distant = std::make_unique<tiz::db::Connection>();
         ASSERT_TRUE(distant->open(tiz::db::ConnectionParameters::postgres(QStringLiteral("127.0.0.1"), proxy->port(),
                                                                           direct.database, direct.user,
                                                                           direct.password)))
             << tiz::test::errorsOf(*distant).toStdString();
+    }
+    // A session that has opened no editor yet: a connection of its own and
+    // no reads learnt.
+    void freshSession()
+    {
+        tiz::core::RememberedReads::forgetAll();
+        if (proxy)
+            openDistant();
     }
     void TearDown() override
     {
@@ -216,6 +234,112 @@ TEST_F(EditorTripsDbTest, DocumentEditorsOpenAndSaveInAFewRoundTrips)
                 EXPECT_LE(trips.open, limits.open);
                 EXPECT_LE(trips.saveNew, limits.save);
                 EXPECT_LE(trips.resave, limits.resave);
+            }
+        }
+    }
+}
+
+// The session's first editor of each kind, new and stored: the lists its
+// fillers will read are known before they run and go ahead with the
+// document's reads, so it opens in as few round trips as a later one. The
+// kind's built-in template exists already (made once per company, not per
+// session).
+TEST_F(EditorTripsDbTest, FirstEditorOfAKindInASessionOpensInAFewRoundTrips)
+{
+    for (const char *kindName :
+         { "Invoice", "SaleReceipt", "Estimate", "Order", "POrder", "Receiver", "WorkOrder", "Transfer" }) {
+        const QString kind = QLatin1String(kindName);
+        SCOPED_TRACE(kindName);
+        std::int64_t stored = 0;
+        {
+            auto first = openKind(kind);
+            tiz::bench::prepareEditorHeader(*first, kind);
+            fillLines(*first, kind, 3);
+            ASSERT_TRUE(saved(*first));
+            stored = first->pbInvKey.toLongLong();
+        }
+        ASSERT_NO_FATAL_FAILURE(freshSession());
+        std::unique_ptr<DocumentEditor> editor;
+        const long long openNew = tripsOf([&] { editor = openKind(kind); });
+        EXPECT_EQ(editor->rsD.recordCount(), 1);
+        EXPECT_FALSE(editor->header(editor->numberColumn()).toText().trimmed().isEmpty());
+        EXPECT_GT(editor->cmbTemplate->count(), 2);
+        editor.reset();
+        ASSERT_NO_FATAL_FAILURE(freshSession());
+        const long long open = tripsOf([&] { editor = openKind(kind, stored); });
+        EXPECT_EQ(editor->rsD.recordCount(), 3);
+        EXPECT_EQ(editor->pbInvKey.toLongLong(), stored);
+        std::fprintf(stderr, "%s first of the session: open new %lld, open %lld\n", kindName, openNew, open);
+        if (onServer()) {
+            EXPECT_LE(openNew, kMostFirstNewTrips);
+            EXPECT_LE(open, kMostFirstOpenTrips);
+        }
+    }
+}
+
+// The session's first payment editor, new and stored, as the first editor
+// of a document kind.
+TEST_F(EditorTripsDbTest, FirstPaymentOfASessionOpensInAFewRoundTrips)
+{
+    auto openPayment = [this](std::int64_t key) {
+        auto editor = std::make_unique<tiz::documents::Payment>(program());
+        editor->pbRegim = QStringLiteral("Payment");
+        editor->pbPaymentKey = QString::number(key);
+        editor->pbNew = key < 0;
+        editor->pbCustomer = key < 0 ? 1 : 0;
+        EXPECT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
+        return editor;
+    };
+    std::int64_t stored = 0;
+    {
+        auto first = openPayment(-1);
+        tiz::db::Recordset &rows = first->rsD;
+        rows.setValueAt(0, rows.fieldIndex("Payment"), QStringLiteral("Invoice"));
+        rows.setValueAt(0, rows.fieldIndex("InvKey"), 1001);
+        rows.setValueAt(0, rows.fieldIndex("InvNomer"), QStringLiteral("I1"));
+        rows.setValueAt(0, rows.fieldIndex("Date"), QStringLiteral("2025-12-01"));
+        rows.setValueAt(0, rows.fieldIndex("BalanceDue"), 100.0);
+        rows.setValueAt(0, rows.fieldIndex("PaidAmount"), 5.0);
+        first->SetChanged(true);
+        first->cmdUpdate_Click();
+        ASSERT_FALSE(first->pbNew) << responder.lastPrompt().toStdString();
+        stored = first->pbPaymentKey.toLongLong();
+    }
+    ASSERT_NO_FATAL_FAILURE(freshSession());
+    std::unique_ptr<tiz::documents::Payment> editor;
+    const long long openNew = tripsOf([&] { editor = openPayment(-1); });
+    EXPECT_EQ(editor->txtCustomNomer->text(), QStringLiteral("Carla"));
+    EXPECT_GT(editor->cmbTemplate->count(), 2);
+    editor.reset();
+    ASSERT_NO_FATAL_FAILURE(freshSession());
+    const long long open = tripsOf([&] { editor = openPayment(stored); });
+    EXPECT_EQ(editor->rsD.recordCount(), 1);
+    EXPECT_EQ(editor->txtCustomNomer->text(), QStringLiteral("Carla"));
+    std::fprintf(stderr, "Payment first of the session: open new %lld, open %lld\n", openNew, open);
+    if (onServer()) {
+        EXPECT_LE(openNew, kMostFirstNewTrips);
+        EXPECT_LE(open, kMostFirstOpenTrips);
+    }
+    // The other payment kinds, new, for the customer or vendor 1.
+    for (const char *kindName : { "PaymentOrd", "PaymentVen", "PaymentVenOrd" }) {
+        SCOPED_TRACE(kindName);
+        const bool vendor = QByteArray(kindName).startsWith("PaymentVen");
+        for (int session = 0; session < 2; ++session) {
+            // The first open makes the kind's built-in template.
+            ASSERT_NO_FATAL_FAILURE(freshSession());
+            const long long trips = tripsOf([&] {
+                editor = std::make_unique<tiz::documents::Payment>(program());
+                editor->pbRegim = QLatin1String(kindName);
+                editor->pbPaymentKey = QStringLiteral("-1");
+                editor->pbNew = true;
+                editor->pbCustomer = 1;
+                EXPECT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
+            });
+            EXPECT_EQ(editor->txtCustomNomer->text(), vendor ? QStringLiteral("Vera") : QStringLiteral("Carla"));
+            editor.reset();
+            std::fprintf(stderr, "%s first of the session: open new %lld\n", kindName, trips);
+            if (onServer() && session == 1) {
+                EXPECT_LE(trips, kMostFirstNewTrips);
             }
         }
     }

@@ -10,7 +10,6 @@
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/party/partyheader.h"
-#include "documents/frame/party/receivedamounts.h"
 #include "documents/frame/save/prepaymentmove.h"
 #include "documents/frame/save/receiptfollow.h"
 #include "documents/frame/save/typeditems.h"
@@ -510,16 +509,11 @@ bool SalesSave::store(Work &work, bool &refused)
     }
 }
 
-// What the reload after the save reads: the document, its party's row and
-// what has been received under an order.
+// What the reload after the save reads: the document and its party's row.
 std::vector<db::BatchStep> SalesSave::readBackReads(std::int64_t key, const QString &number) const
 {
     const DocumentEditor &e = m_editor;
-    std::vector<db::BatchStep> reads =
-        e.storedDocumentReads(key, number, e.party() ? e.party()->storedRead() : std::nullopt);
-    if (e.traits().receivedBox)
-        reads.push_back(ReceivedAmounts::query(key));
-    return reads;
+    return e.storedDocumentReads(key, number, e.party() ? e.party()->storedRead() : std::nullopt);
 }
 
 // The stored document is read back, at the line and scroll position it had.
