@@ -191,7 +191,17 @@ private:
     // The kind's lists and template read by every load: the queries its
     // fillers state up front, and what the last load of the kind read.
     std::vector<db::BatchStep> kindListReads() const;
+    // The queries fillHeaderCombos() runs, under the same conditions.
     std::vector<db::BatchStep> headerComboReads() const;
+    struct HeaderList
+    {
+        bool (*shown)(const DocumentEditor &);
+        db::BatchStep (*read)(const DocumentEditor &);
+        void (*fill)(DocumentEditor &);
+    };
+    static const std::vector<HeaderList> &headerLists();
+    // Throws with the connection's reason when a list could not be read.
+    void requireFilled(bool filled) const;
     db::BatchStep headerRead(std::int64_t key) const;
     db::BatchStep linesRead(const QString &number) const;
     db::BatchStep shippedRead(std::int64_t key) const;

@@ -438,82 +438,108 @@ void DocumentEditor::selectColumn(QComboBox *combo, const QString &column)
     Module1::SelectComboItem(combo, key);
 }
 
-// The queries fillHeaderCombos() runs, under the same conditions.
+// The header's lists, each with the kinds that show it, the query its
+// filler runs and the fill (the row's value chosen): the load reads every
+// query ahead, then fills.
+const std::vector<DocumentEditor::HeaderList> &DocumentEditor::headerLists()
+{
+    // Work orders and transfers have no terms, shipping or tax item boxes.
+    using E = const DocumentEditor &;
+    static const auto sales = [](E e) { return !e.traits().movesStock; };
+    static const auto salesCombos = [](E e) { return e.traits().salesCombos; };
+    static const auto always = [](E) { return true; };
+    static const std::vector<HeaderList> lists = {
+        { [](E e) { return sales(e) && e.m_kind->terms == TermsSource::PaymentMethods; },
+          [](E) { return Module1::PaymentMethodComboRead(); },
+          [](DocumentEditor &e) {
+              e.requireFilled(Module1::FillPaymentMethodCombo(e.m_connection, e.cmbPaymentTerms));
+              e.selectColumn(e.cmbPaymentTerms, QStringLiteral("TermPkey"));
+          } },
+        { [](E e) { return sales(e) && e.m_kind->terms != TermsSource::PaymentMethods; },
+          [](E) { return Module1::TermsComboRead(); },
+          [](DocumentEditor &e) {
+              e.requireFilled(Module1::FillTermsCombo(e.m_connection, e.cmbPaymentTerms));
+              e.selectColumn(e.cmbPaymentTerms, QString::fromLatin1(e.traits().termsKeyColumn));
+          } },
+        { [](E e) { return sales(e) && e.m_kind->terms != TermsSource::PaymentMethods; },
+          [](E) { return Module1::ShipViaComboRead(); },
+          [](DocumentEditor &e) {
+              e.requireFilled(Module1::FillShipViaCombo(e.m_connection, e.cmbShipVia));
+              e.selectColumn(e.cmbShipVia, QStringLiteral("ShipMethod"));
+          } },
+        { salesCombos, [](E) { return Module1::CommentsComboRead(); },
+          [](DocumentEditor &e) { e.requireFilled(Module1::FillCommentsCombo(e.m_connection, e.cmbComments)); } },
+        { always, [](E) { return Module1::LocationComboRead(0); },
+          [](DocumentEditor &e) {
+              e.requireFilled(Module1::FillLocationCombo(e.m_connection, e.cmbWarehouse, 0, false));
+              if (e.pbNew && e.traits().newLocationOne)
+                  e.setHeader(QStringLiteral("Warehouse"), 1);
+              e.selectColumn(e.cmbWarehouse, QStringLiteral("Warehouse"));
+          } },
+        { always, [](E e) { return Module1::GroupComboRead(QString::fromLatin1(e.m_kind->groupTable)); },
+          [](DocumentEditor &e) {
+              e.requireFilled(Module1::FillGroupCombo(e.m_connection, e.cmbGroup,
+                                                      QString::fromLatin1(e.m_kind->groupTable), QString()));
+              e.m_binder->bind(e.cmbGroup, QStringLiteral("KeyCode"));
+          } },
+        { salesCombos, [](E) { return Module1::TaxCodeComboRead(); },
+          [](DocumentEditor &e) {
+              e.requireFilled(Module1::FillTaxCodeCombo(e.m_connection, e.cmbTaxCustomer));
+              e.selectColumn(e.cmbTaxCustomer, QStringLiteral("TaxCodeCust"));
+          } },
+        { sales, [](E) { return Module1::TaxItemComboRead(); },
+          [](DocumentEditor &e) {
+              int width = 0;
+              e.requireFilled(Module1::FillTaxItemCombo(e.m_connection, e.cmbTax[1], width));
+              // Both tax boxes offer the same list: one read serves the two.
+              copyEntries(*e.cmbTax[1], *e.cmbTax[2]);
+              e.selectColumn(e.cmbTax[1], QStringLiteral("TaxCode"));
+              e.selectColumn(e.cmbTax[2], QStringLiteral("TaxCode2"));
+          } },
+        // ListWarehouse is filled with the item's stock each time it opens.
+        { always, [](E e) { return Module1::TemplateComboRead(e.pbRegim); },
+          [](DocumentEditor &e) {
+              e.requireFilled(Module1::FillTemplateCombo(e.m_connection, e.cmbTemplate, e.pbRegim));
+              e.selectColumn(e.cmbTemplate, QStringLiteral("TemplateKey"));
+              // Key 0 selects "<Add new>": that is no template either.
+              if (e.cmbTemplate->currentIndex() < 2 && e.cmbTemplate->count() > 2) {
+                  e.cmbTemplate->setCurrentIndex(2);
+                  e.setHeader(QStringLiteral("TemplateKey"), e.cmbTemplate->itemData(2).toInt());
+              }
+          } },
+        { always, [](E) { return Module1::StatusComboRead(); },
+          [](DocumentEditor &e) {
+              e.requireFilled(Module1::FillStatusCombo(e.m_connection, e.cmbStatus));
+              e.selectColumn(e.cmbStatus, QStringLiteral("Status"));
+              // The status handler has no load guard: the document opens in its colour.
+              e.cmbStatus_Click();
+          } },
+    };
+    return lists;
+}
+
+void DocumentEditor::requireFilled(bool filled) const
+{
+    if (!filled)
+        throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
+}
+
 std::vector<db::BatchStep> DocumentEditor::headerComboReads() const
 {
     std::vector<db::BatchStep> reads;
-    const bool sales = !traits().movesStock;
-    if (sales && m_kind->terms == TermsSource::PaymentMethods) {
-        reads.push_back(Module1::PaymentMethodComboRead());
-    } else if (sales) {
-        reads.push_back(Module1::TermsComboRead());
-        reads.push_back(Module1::ShipViaComboRead());
-    }
-    if (traits().salesCombos)
-        reads.push_back(Module1::CommentsComboRead());
-    reads.push_back(Module1::LocationComboRead(0));
-    reads.push_back(Module1::GroupComboRead(QString::fromLatin1(m_kind->groupTable)));
-    if (traits().salesCombos)
-        reads.push_back(Module1::TaxCodeComboRead());
-    if (sales)
-        reads.push_back(Module1::TaxItemComboRead());
-    reads.push_back(Module1::TemplateComboRead(pbRegim));
-    reads.push_back(Module1::StatusComboRead());
+    for (const HeaderList &list : headerLists())
+        if (list.shown(*this))
+            reads.push_back(list.read(*this));
     return reads;
 }
 
 void DocumentEditor::fillHeaderCombos()
 {
-    auto require = [this](bool ok) {
-        if (!ok)
-            throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
-    };
-    // Per kind: the transaction type, terms or payment methods, ship via.
     if (m_kind->txnType)
         setHeader(QStringLiteral("TxnType"), *m_kind->txnType);
-    // Work orders and transfers have no terms, shipping or tax item boxes.
-    const bool sales = !traits().movesStock;
-    if (sales && m_kind->terms == TermsSource::PaymentMethods) {
-        require(Module1::FillPaymentMethodCombo(m_connection, cmbPaymentTerms));
-        selectColumn(cmbPaymentTerms, QStringLiteral("TermPkey"));
-    } else if (sales) {
-        require(Module1::FillTermsCombo(m_connection, cmbPaymentTerms));
-        selectColumn(cmbPaymentTerms, QString::fromLatin1(traits().termsKeyColumn));
-        require(Module1::FillShipViaCombo(m_connection, cmbShipVia));
-        selectColumn(cmbShipVia, QStringLiteral("ShipMethod"));
-    }
-    if (traits().salesCombos)
-        require(Module1::FillCommentsCombo(m_connection, cmbComments));
-    require(Module1::FillLocationCombo(m_connection, cmbWarehouse, 0, false));
-    if (pbNew && traits().newLocationOne)
-        setHeader(QStringLiteral("Warehouse"), 1);
-    selectColumn(cmbWarehouse, QStringLiteral("Warehouse"));
-    require(Module1::FillGroupCombo(m_connection, cmbGroup, QString::fromLatin1(m_kind->groupTable), QString()));
-    m_binder->bind(cmbGroup, QStringLiteral("KeyCode"));
-    if (traits().salesCombos) {
-        require(Module1::FillTaxCodeCombo(m_connection, cmbTaxCustomer));
-        selectColumn(cmbTaxCustomer, QStringLiteral("TaxCodeCust"));
-    }
-    int width = 0;
-    if (sales) {
-        require(Module1::FillTaxItemCombo(m_connection, cmbTax[1], width));
-        // Both tax boxes offer the same list: one read serves the two.
-        copyEntries(*cmbTax[1], *cmbTax[2]);
-        selectColumn(cmbTax[1], QStringLiteral("TaxCode"));
-        selectColumn(cmbTax[2], QStringLiteral("TaxCode2"));
-    }
-    // ListWarehouse is filled with the item's stock each time it opens.
-    require(Module1::FillTemplateCombo(m_connection, cmbTemplate, pbRegim));
-    selectColumn(cmbTemplate, QStringLiteral("TemplateKey"));
-    // Key 0 selects "<Add new>": that is no template either.
-    if (cmbTemplate->currentIndex() < 2 && cmbTemplate->count() > 2) {
-        cmbTemplate->setCurrentIndex(2);
-        setHeader(QStringLiteral("TemplateKey"), cmbTemplate->itemData(2).toInt());
-    }
-    require(Module1::FillStatusCombo(m_connection, cmbStatus));
-    selectColumn(cmbStatus, QStringLiteral("Status"));
-    // The status handler has no load guard: the document opens in its colour.
-    cmbStatus_Click();
+    for (const HeaderList &list : headerLists())
+        if (list.shown(*this))
+            list.fill(*this);
 }
 
 void DocumentEditor::proposeNumber()
