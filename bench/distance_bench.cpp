@@ -22,9 +22,10 @@
 // round trips of its open, its new document, a line entered (after 10 and
 // after 1,000 lines), and its save new and re-save at 10 and 1,000 lines;
 // each document editor kind also the session's first new document and
-// first stored one (FirstNew, FirstOpen: a connection of its own, nothing
-// learnt), with the targets checked: target_trips (at most 4 to open, 2 to enter a
-// line, 6 to save, the LastNum lock held for at most 2 trips) and
+// first stored one (FirstNew, FirstOpen: a session of its own, started as
+// the program starts one, nothing learnt), with the targets checked:
+// target_trips (at most 4 to open, 2 to enter a line, 6 to save, the
+// LastNum lock held for at most 2 trips) and
 // meets_target (1 or 0); at 10 ms also within_time (an open in 80 ms, a
 // save of 10 lines in 120 ms). TIZ_PROXY_LOG names a file that logs every
 // statement sent, turn by turn.
@@ -858,9 +859,10 @@ void prepareKind(documents::DocumentEditor &editor, const QString &kind, int lin
 }
 
 // The kinds of the sales frame, by the step measured.
-// FirstNew and FirstOpen: the session's first editor of the kind, on a
-// connection of its own with nothing learnt (the kind's built-in template
-// made already: that happens once per company).
+// FirstNew and FirstOpen: the session's first editor of the kind, in a
+// session of its own started as the program starts one, nothing learnt
+// (the kind's built-in template made already: that happens once per
+// company).
 enum class KindStep { Open, New, SaveNew, Resave, Line, FirstNew, FirstOpen };
 
 // The most round trips of entering a line (its item's code and quantity).
@@ -918,13 +920,19 @@ void KindSteps(benchmark::State &state, const char *kindName, KindStep step)
                     return state.SkipWithError("the document was not stored");
                 key = editor->pbInvKey.toLongLong();
             }
+            // A session as the program starts it (its own connection, the
+            // upgrade check, the company's row), nothing learnt.
             core::RememberedReads::forgetAll();
-            db::Connection fresh;
-            if (!fresh.open(site().proxied))
+            Module1::CloseConnection();
+            Module1::gConnectionString = site().proxied.toConnectionString();
+            if (!Module1::OpenConnection())
                 return state.SkipWithError("the session's connection did not open");
             std::unique_ptr<documents::DocumentEditor> editor;
-            m = measure([&] { editor = openKind(fresh, kind, key); });
-            if (step == KindStep::FirstOpen && editor->rsD.recordCount() != lines)
+            m = measure([&] { editor = openKind(*Module1::gConnection, kind, key); });
+            const bool whole = step == KindStep::FirstNew || editor->rsD.recordCount() == lines;
+            editor.reset();
+            Module1::CloseConnection();
+            if (!whole)
                 return state.SkipWithError("the document did not load whole");
         } else if (step == KindStep::Line) {
             auto editor = openKind(connection, kind, -1);
