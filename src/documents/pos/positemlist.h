@@ -2,6 +2,7 @@
 
 #include "lists/filter/sqlcondition.h"
 #include "platform/db/recordset.h"
+#include "platform/grid/restofrowsreader.h"
 
 #include <QString>
 #include <cstdint>
@@ -31,7 +32,7 @@ class PosItemList
 {
 public:
     // Rows read before the list shows; the rest follow as the grid scrolls.
-    static constexpr int kFirstRows = 200;
+    static constexpr int kFirstRows = grid::RestOfRowsReader::kFirstScreenRows;
 
     bool open(db::Connection &connection, const lists::SqlCondition &filter);
     db::Recordset &rows() { return m_rows; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/grid/restofrowsreader.h"
+
 #include <QColor>
 #include <QHash>
 #include <QList>
@@ -30,7 +32,6 @@ class Value;
 namespace tiz::grid {
 class GridView;
 class RecordsetModel;
-class RestOfRowsReader;
 } // namespace tiz::grid
 
 namespace tiz::lists {
@@ -150,7 +151,7 @@ public:
 
     // Rows read before the list is shown (more than a screen holds); the
     // rest come at the passes of the event loop.
-    static constexpr int kFirstScreenRows = 200;
+    static constexpr int kFirstScreenRows = grid::RestOfRowsReader::kFirstScreenRows;
 
 private:
     QPushButton *addButton(const FrameButton &row);

@@ -18,6 +18,8 @@ namespace tiz::grid {
 class RestOfRowsReader : public QObject
 {
 public:
+    // The rows a window reads before it shows (more than a screen holds).
+    static constexpr int kFirstScreenRows = 200;
     static constexpr int kRowsPerPass = 5000;
     static constexpr int kServerPollMs = 15;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/recordset.h"
+#include "platform/grid/restofrowsreader.h"
 
 #include <QDialog>
 #include <QMap>
@@ -23,7 +24,6 @@ namespace tiz::grid {
 class FieldBinder;
 class GridView;
 class RecordsetModel;
-class RestOfRowsReader;
 }
 
 namespace tiz::documents {
@@ -92,7 +92,7 @@ public:
     bool readAllItems();
 
     // The rows shown when the window opens, the rest read after them.
-    static constexpr int kFirstScreenRows = 200;
+    static constexpr int kFirstScreenRows = grid::RestOfRowsReader::kFirstScreenRows;
 
     // Controls (objectName = the control's name).
     QMap<int, QLabel *> lblLabels;
