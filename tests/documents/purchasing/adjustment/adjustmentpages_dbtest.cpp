@@ -179,4 +179,25 @@ TEST_F(AdjustmentPagesDbTest, ASaveBeforeTheRestIsReadKeepsEveryRow)
     EXPECT_EQ(storedRows(number), saved);
 }
 
+// The rows after the first screen cannot be read (their table is gone
+// when the window asks for them): the window says so and the adjustment,
+// which would be stored without the missing items, is not saved.
+TEST_F(AdjustmentPagesDbTest, RowsThatCannotBeReadLeaveTheAdjustmentUnsaved)
+{
+    auto other = database.openAnother();
+    ASSERT_TRUE(other);
+    auto window = open(-1, other.get());
+    ASSERT_TRUE(window->rsD.hasUnreadRows());
+    run(QStringLiteral("ALTER TABLE InvoiceDetail RENAME TO InvoiceDetailAway"));
+    const int before = int(responder.messages().size());
+    readInBackground(*window);
+    ASSERT_EQ(int(responder.messages().size()), before + 1);
+    EXPECT_TRUE(responder.lastPrompt().startsWith(QStringLiteral("Not every item could be read: ")))
+        << responder.lastPrompt().toStdString();
+    window->SetChanged(true);
+    EXPECT_FALSE(window->cmdUpdate_Click());
+    run(QStringLiteral("ALTER TABLE InvoiceDetailAway RENAME TO InvoiceDetail"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Receiver")).toInteger(), 0);
+}
+
 }  // namespace
