@@ -10,9 +10,9 @@ source "$ROOT/scripts/common.sh"
 timed "install" install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 BUILD_DIR=${BUILD_DIR:-$ROOT/build}
 setup_compiler_cache
-command -v ccache >/dev/null && ccache --zero-stats >/dev/null
-timed "build" build_tree "$BUILD_DIR" -DTIZ_WERROR=ON
-cache_hit_rate
+cache_before=$(cache_counters)
+timed "build" build_tree "$BUILD_DIR"
+cache_hit_rate "$cache_before"
 
 source "$ROOT/scripts/postgres.sh"
 start_private_postgres

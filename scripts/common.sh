@@ -31,8 +31,27 @@ install_missing() {
   echo "Installing: ${missing[*]}"
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt_waiting_for_lock $sudo apt-get update -qq
+  apt_waiting_for_lock $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# apt_waiting_for_lock COMMAND... : runs an apt-get command; while another
+# apt-get or dpkg holds the package lock (an unattended upgrade, a second
+# build), waits for it instead of failing, for up to ten minutes.
+apt_waiting_for_lock() {
+  local waited=0 status output
+  while :; do
+    status=0
+    output=$("$@" -o DPkg::Lock::Timeout=600 2>&1) || status=$?
+    [ -n "$output" ] && printf '%s\n' "$output"
+    [ $status -eq 0 ] && return 0
+    if ! grep -q -E 'Could not get lock|Unable to lock|is another process using it' <<<"$output" || [ $waited -ge 600 ]; then
+      return $status
+    fi
+    echo "Another package manager holds the lock: waiting for it"
+    sleep 10
+    waited=$((waited + 10))
+  done
 }
 
 # The compiler cache, shared by every clone of the project on this machine.
@@ -57,13 +76,33 @@ build_jobs() {
   echo "${JOBS:-$(nproc)}"
 }
 
+# The options every build is configured with, by ./run.sh and ./test.sh
+# alike: one set of compile flags, so that each finds the other's compiles in
+# the cache and a build tree made by one serves the other as it is.
+BUILD_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIZ_WERROR=ON)
+
+# configured_with BUILD_DIR OPTION... : whether the tree was configured with
+# each -DNAME=VALUE given.
+configured_with() {
+  local cache=$1/CMakeCache.txt option name value
+  shift
+  [ -f "$cache" ] || return 1
+  for option in "$@"; do
+    case $option in
+      -D*=*) name=${option#-D}; value=${name#*=}; name=${name%%=*}; name=${name%%:*} ;;
+      *) continue ;;
+    esac
+    grep -q -x -E "${name}(:[A-Z]+)?=${value}" "$cache" || return 1
+  done
+}
+
 # build_tree BUILD_DIR [--target TARGET...] [-- extra cmake options...]
-# Configures BUILD_DIR on first use and builds the given targets (all when
-# none are named).
+# Configures BUILD_DIR on first use, or again when it was configured with
+# other options, and builds the given targets (all when none are named).
 build_tree() {
   local dir=$1
   shift
-  local targets=() options=()
+  local targets=() options=("${BUILD_OPTIONS[@]}")
   while [ $# -gt 0 ]; do
     case $1 in
       --target) targets+=(--target "$2"); shift 2 ;;
@@ -72,23 +111,37 @@ build_tree() {
     esac
   done
   setup_compiler_cache
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}"
+  if [ ! -f "$dir/build.ninja" ] || ! configured_with "$dir" "${options[@]}"; then
+    cmake -S "$ROOT" -B "$dir" -G Ninja "${options[@]}"
   fi
   cmake --build "$dir" --parallel "$(build_jobs)" "${targets[@]}"
 }
 
-# cache_hit_rate: the compiler cache's hits since its counters were zeroed.
-cache_hit_rate() {
-  command -v ccache >/dev/null || { echo "no compiler cache"; return 0; }
+# The compiler cache's counters are the machine's, shared by every build on
+# it: a build's own hits are the difference between a snapshot taken before
+# it and one taken after.
+cache_counters() {
+  command -v ccache >/dev/null || return 0
   ccache --print-stats 2>/dev/null | awk -F'\t' '
     $1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { hits += $2 }
     $1 == "cache_miss" { misses += $2 }
-    END {
-      total = hits + misses
-      if (total == 0) { print "compiler cache: no compiles"; exit }
-      printf "compiler cache: %d hits of %d compiles (%.1f%%)\n", hits, total, 100 * hits / total
-    }'
+    END { printf "%d %d\n", hits, misses }'
+}
+
+# cache_hit_rate BEFORE : this build's hits, BEFORE being cache_counters'
+# snapshot taken before it.
+cache_hit_rate() {
+  command -v ccache >/dev/null || { echo "no compiler cache"; return 0; }
+  local before_hits before_misses after_hits after_misses
+  read -r before_hits before_misses <<<"${1:-0 0}"
+  read -r after_hits after_misses <<<"$(cache_counters)"
+  local hits=$((after_hits - before_hits)) misses=$((after_misses - before_misses))
+  local total=$((hits + misses))
+  if [ $total -le 0 ]; then
+    echo "compiler cache: no compiles"
+    return 0
+  fi
+  awk -v hits=$hits -v total=$total 'BEGIN { printf "compiler cache: %d hits of %d compiles (%.1f%%)\n", hits, total, 100 * hits / total }'
 }
 
 # timed LABEL COMMAND...: runs the command and prints how long it took.

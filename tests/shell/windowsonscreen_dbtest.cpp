@@ -59,9 +59,11 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QRegularExpression>
 #include <cmath>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QStyleOptionHeader>
 #include <QTableView>
@@ -189,6 +191,22 @@ void expectInsideTheScreen(QWidget &window, const char *name)
         << name << " at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 }
 
+// The decoration a desktop's window manager draws around a window (a title
+// bar and borders), which this test's screen does not draw: the least size
+// a window can take must leave room for it, else its title bar and close
+// box lie beyond the screen's edge.
+const QMargins kWindowManagerFrame { 5, 30, 5, 5 };
+
+void expectRoomForItsFrame(QWidget &window, const char *name)
+{
+    QSize least = window.minimumSize();
+    if (QLayout *layout = window.layout())
+        least = least.expandedTo(layout->totalMinimumSize());
+    const QSize framed = least.grownBy(kWindowManagerFrame);
+    EXPECT_LE(framed.height(), availableArea().height()) << name << " cannot be less than " << least.height() << " px tall";
+    EXPECT_LE(framed.width(), availableArea().width()) << name << " cannot be less than " << least.width() << " px wide";
+}
+
 // Every stop, and the typing field of a combo or spin box, which assistive
 // tools see as a control of its own.
 void expectNamedControls(QWidget &window, const char *name)
@@ -252,6 +270,14 @@ void expectReadableControls(QWidget &window, const char *name)
             const int needed = box->fontMetrics().horizontalAdvance(box->displayText());
             if (needed > textRoom(*box))
                 cut << nameOf(box) + QStringLiteral(" \"") + box->displayText() + QLatin1Char('"');
+        } else if (auto *combo = qobject_cast<QComboBox *>(control); combo && !combo->isEditable()) {
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.editable = false;
+            const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                               QStyle::SC_ComboBoxEditField, combo);
+            if (combo->fontMetrics().horizontalAdvance(combo->currentText()) > field.width())
+                cut << nameOf(combo) + QStringLiteral(" \"") + combo->currentText() + QLatin1Char('"');
         } else if (auto *option = qobject_cast<QAbstractButton *>(control)) {
             const bool isOption = qobject_cast<QCheckBox *>(option) || qobject_cast<QRadioButton *>(option);
             const QString caption = option->text().remove(QLatin1Char('&'));
@@ -314,11 +340,36 @@ void expectWholeCaptions(QWidget &window, const char *name)
         if ((lighter + 0.05) / (darker + 0.05) < 4.5)
             faint << nameOf(label) + QStringLiteral(" \"") + text + QLatin1Char('"');
     }
+    // Two captions side by side keep a space between their texts, or they
+    // read as one word ("GroupShow").
+    const auto textRect = [](const QLabel &label) {
+        const QRect room = label.contentsRect().marginsRemoved(QMargins(label.margin(), label.margin(), label.margin(), label.margin()));
+        const int flags = int(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect text = label.fontMetrics().boundingRect(room, flags, plainLabelText(label));
+        return text.translated(label.pos());
+    };
     for (QLabel *label : std::as_const(captions))
-        for (QLabel *other : std::as_const(captions))
-            if (label < other && label->parentWidget() == other->parentWidget()
-                && label->geometry().intersects(other->geometry()))
+        for (QLabel *other : std::as_const(captions)) {
+            if (label >= other || label->parentWidget() != other->parentWidget())
+                continue;
+            const int space = label->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+            if (label->geometry().intersects(other->geometry())
+                || textRect(*label).adjusted(-space + 1, 0, space - 1, 0).intersects(textRect(*other)))
                 overlapping << nameOf(label) + QLatin1Char('/') + nameOf(other);
+        }
+    // A frame's line passes round captions, never through them.
+    for (QLabel *label : std::as_const(captions)) {
+        const QRect text = textRect(*label);
+        for (QFrame *frame : label->parentWidget()->findChildren<QFrame *>(Qt::FindDirectChildrenOnly)) {
+            if (qobject_cast<QLabel *>(frame) || !frame->isVisible() || frame->frameShape() == QFrame::NoFrame
+                || frame->lineWidth() == 0)
+                continue;
+            const QRect outside = frame->geometry();
+            const QRect inside = frame->contentsRect().translated(frame->pos());
+            if (text.intersects(outside) && !inside.contains(text))
+                overlapping << nameOf(label) + QStringLiteral(" under ") + nameOf(frame);
+        }
+    }
     EXPECT_TRUE(cut.isEmpty()) << name << " cuts: " << cut.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(overlapping.isEmpty()) << name << " overlaps: " << overlapping.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(faint.isEmpty()) << name << " faint: " << faint.join(QStringLiteral(", ")).toStdString();
@@ -425,6 +476,7 @@ std::unique_ptr<QWidget> importWindow(WindowsOnScreen &t, bool spreadsheet);
 std::unique_ptr<QWidget> fixedLayoutPreview(WindowsOnScreen &t);
 std::unique_ptr<QWidget> reportWizard(WindowsOnScreen &t);
 std::unique_ptr<QWidget> printOptions(WindowsOnScreen &t, const char *section);
+std::unique_ptr<QWidget> filterDialog(WindowsOnScreen &t, const char *list);
 
 const WindowCase kWindows[] = {
     { "frmMain",
@@ -622,6 +674,9 @@ const WindowCase kWindows[] = {
     { "frmImport text file", [](WindowsOnScreen &t) { return importWindow(t, false); } },
     { "frmImport spreadsheet", [](WindowsOnScreen &t) { return importWindow(t, true); } },
     { "frmPreview", [](WindowsOnScreen &t) { return fixedLayoutPreview(t); } },
+    { "Filter InvoiceList", [](WindowsOnScreen &t) { return filterDialog(t, "InvoiceList"); } },
+    { "Filter ProductList", [](WindowsOnScreen &t) { return filterDialog(t, "ProductList"); } },
+    { "Filter Statement", [](WindowsOnScreen &t) { return filterDialog(t, "Statement"); } },
     { "frmExport", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(std::make_unique<frmExport>(t.db())); } },
     { "ReportListDin", [](WindowsOnScreen &t) { return reportWizard(t); } },
     { "frmProperties Receiver", [](WindowsOnScreen &t) { return printOptions(t, "Receiver"); } },
@@ -659,6 +714,17 @@ std::unique_ptr<QWidget> importWindow(WindowsOnScreen &t, bool spreadsheet)
     return window;
 }
 
+// The filter dialog as a list shows it; "Statement" asks for a period.
+std::unique_ptr<QWidget> filterDialog(WindowsOnScreen &t, const char *list)
+{
+    auto dialog = std::make_unique<Filter>();
+    dialog->setConnection(&t.db());
+    dialog->setSettingsPath(t.folder.settingsPath());
+    dialog->pbCurrent_Form = QString::fromLatin1(list);
+    EXPECT_TRUE(dialog->Form_Load()) << list;
+    return dialog;
+}
+
 // The fixed-layout preview of a stored invoice.
 std::unique_ptr<QWidget> printOptions(WindowsOnScreen &t, const char *section)
 {
@@ -684,6 +750,9 @@ std::unique_ptr<QWidget> reportWizard(WindowsOnScreen &t)
 {
     auto wizard = std::make_unique<tiz::reports::ReportListDin>(t.db());
     EXPECT_TRUE(wizard->load());
+    // The report whose fields have the longest names, one of them chosen.
+    wizard->ListReports->setCurrentIndex(wizard->ListReports->findText(QStringLiteral("Item Receipt Report")));
+    wizard->Combo1[2]->setCurrentIndex(wizard->Combo1[2]->findText(QStringLiteral("Vendor Company Name")));
     wizard->Combo2[1]->setCurrentIndex(wizard->Combo2[1]->findText(QStringLiteral("From")));
     return wizard;
 }
@@ -711,6 +780,7 @@ TEST_F(WindowsOnScreen, EveryWindowFitsTheScreenNamesItsControlsAndTabsRound)
         if (const QString shots = qEnvironmentVariable("TIZ_WINDOW_SHOTS"); !shots.isEmpty())
             window->grab().save(shots + QStringLiteral("/%1-%2x%3.png").arg(QString::fromLatin1(c.name)).arg(availableArea().width()).arg(availableArea().height()));
         expectInsideTheScreen(*window, c.name);
+        expectRoomForItsFrame(*window, c.name);
         expectReadableControls(*window, c.name);
         expectWholeHeadings(*window, c.name);
         expectWholeCaptions(*window, c.name);

@@ -124,15 +124,21 @@ void DocumentEditor::buildWindow()
     StatusBar1 = new StatusLine(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     // The lines take every pixel the header, the totals beside them and
-    // the notes under them leave.
+    // the notes under them leave. The totals column reaches down beside the
+    // notes: stacked under each other, the tall totals of an invoice and
+    // the notes would want more height than a 720-pixel screen has.
     outer->addWidget(Picture3);
     outer->addWidget(Frame1);
     outer->addWidget(Picture1);
-    auto *middle = new QHBoxLayout;
-    middle->addWidget(grdDataGrid, 1);
-    middle->addWidget(Frame3, 0, Qt::AlignTop);
+    auto *middle = new QGridLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(2);
+    middle->addWidget(grdDataGrid, 0, 0);
+    middle->addWidget(Frame4, 1, 0);
+    middle->addWidget(Frame3, 0, 1, 2, 1, Qt::AlignTop);
+    middle->setRowStretch(0, 1);
+    middle->setColumnStretch(0, 1);
     outer->addLayout(middle, 1);
-    outer->addWidget(Frame4);
     outer->addWidget(StatusBar1);
     // Floating lists over the grid, shown when a cell needs them.
     for (auto [list, name] : { std::pair { &List1, "List1" }, { &ListVendor, "ListVendor" },

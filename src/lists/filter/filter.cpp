@@ -143,10 +143,12 @@ void Filter::build()
 void Filter::buildLayout()
 {
     auto *grid = new QGridLayout(this);
+    m_grid = grid;
     int row = 0;
     grid->addWidget(chkLocation, row, 0);
     grid->addWidget(cmbLocation, row, 1);
     grid->addWidget(txtLocation, row++, 2, 1, 3);
+    m_dateRow = row;
     grid->addWidget(chkDate, row, 0);
     grid->addWidget(txtDateFrom, row, 1);
     grid->addWidget(cmdCalendarFrom, row, 2);
@@ -155,6 +157,7 @@ void Filter::buildLayout()
     to->addWidget(txtDateTo);
     to->addWidget(cmdCalendarTo);
     grid->addLayout(to, row++, 4);
+    m_numberRow = row;
     grid->addWidget(chkNumber, row, 0);
     grid->addWidget(txtNumberFrom, row, 1, 1, 2);
     grid->addWidget(Label1, row, 3);
@@ -319,7 +322,47 @@ void Filter::applyLayout()
     chkTotal->setText(l.chkTotal);
     chkBalance->setText(l.chkBalance);
     chkGroup->setText(l.chkGroup);
-    Label1->setText(QStringLiteral("to:"));
+    placeLabel1(m_numberRow, 3, QStringLiteral("to:"));
+    nameValueBoxes();
+}
+
+// Label1 captions the number row's last box, and in "Statement" mode the
+// first day in the date row, where the hidden Date check box would stand.
+void Filter::placeLabel1(int row, int column, const QString &caption)
+{
+    m_grid->removeWidget(Label1);
+    m_grid->addWidget(Label1, row, column);
+    Label1->setText(caption);
+}
+
+// The boxes beside an operator combo or a caption that changes with the list
+// are named after their row, so that a screen reader announces what each
+// holds in every mode of the one shared dialog.
+void Filter::nameValueBoxes()
+{
+    const auto caption = [](const QAbstractButton *check) {
+        return check->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).simplified();
+    };
+    const QString date = pbCurrent_Form == QLatin1String("Statement") ? QStringLiteral("Date") : caption(chkDate);
+    const std::pair<QWidget *, QString> names[] = {
+        { cmbLocation, caption(chkLocation) + QStringLiteral(" comparison") },
+        { txtLocation, caption(chkLocation) + QStringLiteral(" value") },
+        { txtDateFrom, date.endsWith(QLatin1String("from")) ? date : date + QStringLiteral(" from") },
+        { txtDateTo, date.section(QLatin1Char(' '), 0, 0) + QStringLiteral(" to") },
+        { txtNumberFrom, caption(chkNumber) },
+        { txtNumber, caption(chkNumber).section(QLatin1Char(' '), 0, -2) + QStringLiteral(" to") },
+        { cmbName, caption(chkName) + QStringLiteral(" comparison") },
+        { txtName, caption(chkName) + QStringLiteral(" value") },
+        { cmbTotal, caption(chkTotal) + QStringLiteral(" comparison") },
+        { txtTotal, caption(chkTotal) + QStringLiteral(" value") },
+        { cmbBalance, caption(chkBalance) + QStringLiteral(" comparison") },
+        { txtBalance, caption(chkBalance) + QStringLiteral(" value") },
+        { cmbGroup, caption(chkGroup) + QStringLiteral(" comparison") },
+        { txtGroup, caption(chkGroup) + QStringLiteral(" value") },
+        { cmbStatus, caption(chkStatus) },
+    };
+    for (const auto &[control, name] : names)
+        control->setAccessibleName(name);
 }
 
 bool Filter::loadStatement()
@@ -332,8 +375,11 @@ bool Filter::loadStatement()
     for (QWidget *control : std::initializer_list<QWidget *> { chkDate, chkNumber, txtNumberFrom,
              txtNumber, chkBalance, cmbBalance, txtBalance, chkTotal, cmbTotal, txtTotal, chkGroup,
              cmbGroup, txtGroup, chkName, cmbName, txtName, chkLocation, cmbLocation, txtLocation,
-             chkStatus, cmbStatus, Label1 })
+             chkStatus, cmbStatus })
         control->hide();
+    placeLabel1(m_dateRow, 0, QStringLiteral("Date from:"));
+    Label1->show();
+    nameValueBoxes();
     for (QWidget *control : std::initializer_list<QWidget *> {
              txtDateFrom, txtDateTo, cmdCalendarFrom, cmdCalendarTo, lblTo }) {
         control->show();

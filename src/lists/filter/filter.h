@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -72,6 +73,8 @@ private:
     void followChecks();
     void pickDate(QLineEdit *box);
     void clearIfNotNumeric(QLineEdit *box);
+    void placeLabel1(int row, int column, const QString &caption);
+    void nameValueBoxes();
     bool loadStatement();
     void okStatement();
     QString settingsPath() const;
@@ -79,4 +82,7 @@ private:
 
     tiz::db::Connection *m_connection = nullptr;
     QString m_settingsPath;
+    QGridLayout *m_grid = nullptr;
+    int m_dateRow = 0;
+    int m_numberRow = 0;
 };

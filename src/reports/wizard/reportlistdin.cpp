@@ -1,6 +1,7 @@
 #include "reports/wizard/reportlistdin.h"
 
 #include "controls/commondlg.h"
+#include "reports/wizard/reportcatalogue.h"
 #include "reports/wizard/reportprinter.h"
 
 #include <QCheckBox>
@@ -29,6 +30,10 @@ constexpr int kFrameLeft = 36;
 constexpr int kFrameTop = 600;
 constexpr int kFrameWidth = 7092;
 constexpr int kFrameHeight = 5265;
+// The right edge of the rows' field boxes: what stands right of it moves
+// right when the longest field name needs a wider box.
+constexpr int kFieldColumnRight = 2415;
+constexpr int kFieldColumnLeft = 690;
 
 QFont arial(double points, bool bold)
 {
@@ -44,6 +49,23 @@ void paint(QWidget *widget, const QColor &colour)
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+// How much wider than designed the rows' field boxes must be, in pixels,
+// for the longest field name of any report to show whole in `font`.
+int fieldColumnExtra(const QFont &font)
+{
+    QString longest;
+    for (const QString &name : ReportCatalogue::names())
+        if (const std::optional<ReportEntry> entry = ReportCatalogue::entry(name))
+            for (const ReportField &field : entry->fields)
+                if (QFontMetrics(font).horizontalAdvance(field.caption) > QFontMetrics(font).horizontalAdvance(longest))
+                    longest = field.caption;
+    QComboBox probe;
+    probe.setFont(font);
+    probe.addItem(longest);
+    const int designed = ReportListDin::twipsToPixels(kFieldColumnRight - kFieldColumnLeft);
+    return std::max(0, probe.sizeHint().width() - designed);
 }
 
 QString rowName(const char *control, int row)
@@ -69,6 +91,22 @@ int ReportListDin::twipsToPixels(int twips)
 {
     using namespace reportlistdin_detail;
     return int(std::lround(double(twips) / kTwipsPerPixel));
+}
+
+QRect ReportListDin::placed(const QRect &twips) const
+{
+    using namespace reportlistdin_detail;
+    QRect place = pixels(twips);
+    if (twips.left() >= kFieldColumnRight)
+        place.translate(m_fieldExtra, 0);
+    else if (twips.left() + twips.width() >= kFieldColumnRight)
+        place.setWidth(place.width() + m_fieldExtra);
+    return place;
+}
+
+int ReportListDin::frameWidth() const
+{
+    return twipsToPixels(reportlistdin_detail::kFrameWidth) + m_fieldExtra;
 }
 
 ReportListDin::ReportListDin(db::Connection &connection, QWidget *parent)
@@ -103,7 +141,7 @@ void ReportListDin::buildWindow()
     // The font and file dialogs of the menu commands.
     m_dialog = new CommonDlg(this);
     m_dialog->setObjectName(QStringLiteral("dlgCommonDialog"));
-    setMinimumSize(twipsToPixels(kFrameLeft + kFrameWidth + 40), twipsToPixels(kFrameTop + kFrameHeight + 40));
+    setMinimumSize(twipsToPixels(kFrameLeft + 40) + frameWidth(), twipsToPixels(kFrameTop + kFrameHeight + 40));
 }
 
 void ReportListDin::buildTopBar()
@@ -143,7 +181,7 @@ QFrame *ReportListDin::buildStrip(const char *name, const QColor &colour, int le
     auto *strip = new QFrame(Frame1);
     strip->setObjectName(QLatin1String(name));
     paint(strip, colour);
-    strip->setGeometry(pixels(QRect(leftTwips, kStripTop, kStripWidth, RowCount * kRowPitch + 50)));
+    strip->setGeometry(placed(QRect(leftTwips, kStripTop, kStripWidth, RowCount * kRowPitch + 50)));
     return strip;
 }
 
@@ -153,6 +191,7 @@ void ReportListDin::buildFrame()
     Frame1 = new QGroupBox(QString(46, QLatin1Char(' ')) + QStringLiteral("Report Wizard"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFlat(true);
+    m_fieldExtra = fieldColumnExtra(arial(7.8, false));
 
     // The dark blue rectangle round the rows.
     auto *border = new QFrame(Frame1);
@@ -162,14 +201,14 @@ void ReportListDin::buildFrame()
     QPalette borderColour = border->palette();
     borderColour.setColor(QPalette::WindowText, QColor(0, 0, 128));
     border->setPalette(borderColour);
-    border->setGeometry(pixels(QRect(0, kStripTop - 30, 7060, RowCount * kRowPitch + 110)));
+    border->setGeometry(placed(QRect(0, kStripTop - 30, 7060, RowCount * kRowPitch + 110)));
 
     lblLocation = new QLabel(QStringLiteral("Location"), Frame1);
     lblLocation->setObjectName(QStringLiteral("lblLocation"));
     lblLocation->setGeometry(pixels(QRect(1584, 48, 1000, 255)));
     cmbLocation = new QComboBox(Frame1);
     cmbLocation->setObjectName(QStringLiteral("cmbLocation"));
-    cmbLocation->setGeometry(pixels(QRect(2640, 0, 2148, 315)));
+    cmbLocation->setGeometry(placed(QRect(2640, 0, 2148, 315)));
     lblLocation->setBuddy(cmbLocation);
     cmbLocation->setAccessibleName(QStringLiteral("Location"));
     lblLocation->hide();
@@ -187,8 +226,10 @@ void ReportListDin::buildFrame()
         {0, "Group by:", 0, 430}, {3, "Show  columns:", 430, 600}, {4, "Filter", 2460, 795},
         {2, "Sum: ", 6100, 360},   {1, "Sort by: ", 6440, 600},
     };
-    // Each heading is at least as wide as its longest word and starts
-    // after the one before it, so that none is cut or covers another.
+    // Each heading is at least as wide as its longest word, starts a space
+    // after the one before it, so that none is cut or reads as one word with
+    // its neighbour, and ends above the border's line.
+    const int borderTop = border->y();
     int previousRight = 0;
     for (const Heading &h : headings) {
         auto *label = new QLabel(QLatin1String(h.caption), Frame1);
@@ -196,12 +237,17 @@ void ReportListDin::buildFrame()
         label->setFont(arial(7.8, true));
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-        QRect place = pixels(QRect(h.left, 270, h.width, 360));
+        const QFontMetrics metrics = label->fontMetrics();
+        QRect place = placed(QRect(h.left, 0, h.width, 0));
         int longestWord = 0;
         for (const QString &word : QString::fromLatin1(h.caption).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            longestWord = qMax(longestWord, label->fontMetrics().horizontalAdvance(word) + 2);
+            longestWord = qMax(longestWord, metrics.horizontalAdvance(word) + 2);
         place.setWidth(qMax(place.width(), longestWord));
-        place.moveLeft(qMax(place.left(), previousRight + 1));
+        if (previousRight > 0)
+            place.moveLeft(qMax(place.left(), previousRight + 1 + metrics.horizontalAdvance(QLatin1Char(' '))));
+        const int height = 2 * metrics.lineSpacing();
+        place.setTop(borderTop - height);
+        place.setHeight(height);
         label->setGeometry(place);
         previousRight = place.right();
         Label2[std::size_t(h.index)] = label;
@@ -265,7 +311,7 @@ void ReportListDin::buildRow(int i)
     Combo1[r] = new QComboBox(Frame1);
     Combo1[r]->setObjectName(rowName("Combo1", i));
     Combo1[r]->setAccessibleName(QStringLiteral("Field of row %1").arg(number));
-    Combo1[r]->setGeometry(pixels(rowRect(i, 690, 1725)));
+    Combo1[r]->setGeometry(placed(rowRect(i, kFieldColumnLeft, kFieldColumnRight - kFieldColumnLeft)));
     connect(Combo1[r], &QComboBox::currentIndexChanged, this, [this, i] {
         if (!m_filling)
             Combo1_Click(i);
@@ -274,7 +320,7 @@ void ReportListDin::buildRow(int i)
     Combo2[r] = new QComboBox(Frame1);
     Combo2[r]->setObjectName(rowName("Combo2", i));
     Combo2[r]->setAccessibleName(QStringLiteral("Filter of row %1").arg(number));
-    Combo2[r]->setGeometry(pixels(rowRect(i, 2460, 795)));
+    Combo2[r]->setGeometry(placed(rowRect(i, 2460, 795)));
     connect(Combo2[r], &QComboBox::currentIndexChanged, this, [this, i] {
         if (!m_filling)
             Combo2_Click(i);
@@ -283,16 +329,16 @@ void ReportListDin::buildRow(int i)
     Text1[r] = new QLineEdit(Frame1);
     Text1[r]->setObjectName(rowName("Text1", i));
     Text1[r]->setAccessibleName(QStringLiteral("First value of row %1").arg(number));
-    Text1[r]->setGeometry(pixels(rowRect(i, 3300, kValueBoxTwips)));
+    Text1[r]->setGeometry(placed(rowRect(i, 3300, kValueBoxTwips)));
 
     Label1[r] = new QLabel(QStringLiteral("to:"), Frame1);
     Label1[r]->setObjectName(rowName("Label1", i));
-    Label1[r]->setGeometry(pixels(rowRect(i, 4590, 240)));
+    Label1[r]->setGeometry(placed(rowRect(i, 4590, 240)));
 
     Text2[r] = new QLineEdit(Frame1);
     Text2[r]->setObjectName(rowName("Text2", i));
     Text2[r]->setAccessibleName(QStringLiteral("Second value of row %1").arg(number));
-    Text2[r]->setGeometry(pixels(rowRect(i, 4830, kValueBoxTwips)));
+    Text2[r]->setGeometry(placed(rowRect(i, 4830, kValueBoxTwips)));
 
     for (QWidget *control : std::initializer_list<QWidget *>{Combo1[r], Combo2[r], Text1[r], Label1[r], Text2[r]})
         control->setFont(rowFont);
@@ -312,7 +358,7 @@ void ReportListDin::resizeEvent(QResizeEvent *event)
     const int width = std::max(twipsToPixels(7080), this->width() - twipsToPixels(40));
     Picture4->setGeometry(twipsToPixels(20), twipsToPixels(4), width, Picture4->height());
     const int frameTop = Picture4->y() + Picture4->height() + twipsToPixels(20);
-    Frame1->setGeometry(twipsToPixels(20), frameTop, std::max(twipsToPixels(kFrameWidth), width),
+    Frame1->setGeometry(twipsToPixels(20), frameTop, std::max(frameWidth(), width),
                         std::max(twipsToPixels(kFrameHeight), this->height() - frameTop - twipsToPixels(40)));
 }
 

@@ -121,6 +121,10 @@ private:
     void buildTopBar();
     void buildFrame();
     QFrame *buildStrip(const char *name, const QColor &colour, int leftTwips);
+    // A designed place in twips, in pixels, moved right (or widened) by
+    // what the field boxes needed beyond their design.
+    QRect placed(const QRect &twips) const;
+    int frameWidth() const;
     void buildRow(int row);
     void placeFrameContents();
 
@@ -148,6 +152,7 @@ private:
     CommonDlg *m_dialog = nullptr;
     ReportPrinter m_printer;
     bool m_filling = false;
+    int m_fieldExtra = 0;  // pixels the field boxes are wider than designed
 };
 
 }  // namespace tiz::reports
