@@ -117,6 +117,50 @@ public:
         return editor;
     }
 
+    // Rows as a shop has them: a long company name, a paid invoice, a
+    // receipt, so that lists show values beside a column that takes the
+    // spare width.
+    void addShopRows()
+    {
+        if (invoiceKey != 0)
+            return;
+        ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName, CompanyName) "
+                                                "VALUES ('Bayview', 'Bayview', 'Bayview Builders Supply Company')")));
+        ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Vendor (VendorNomer, FullName, CompanyName) "
+                                                "VALUES ('Millworks', 'Millworks', 'Bayview Millworks and Timber')")));
+        const tiz::Value customer = db().scalar(QStringLiteral("SELECT MAX(CustomerKey) FROM Customer"));
+        const tiz::Value vendor = db().scalar(QStringLiteral("SELECT MAX(VendorKey) FROM Vendor"));
+        ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total) "
+                                                "VALUES ('INV-20261214', 0, ?, '2026-12-14', 12345.67)"),
+                                 { customer }));
+        invoiceKey = std::int32_t(db().scalar(QStringLiteral("SELECT MAX(InvKey) FROM Invoice")).toInteger());
+        ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Receiver (ReceiverNomer, TxnType, Vendor, Date, "
+                                                "DateReceived, Total) VALUES ('RCV-20261214', 0, ?, '2026-12-14', "
+                                                "'2026-12-14', 9876.54)"),
+                                 { vendor }));
+        ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, Date, DatePaid, Total, "
+                                                "PaidAmount) VALUES ('PAY-20261214', ?, '2026-12-14', '2026-12-14', "
+                                                "52.17, 1052.17)"),
+                                 { customer }));
+        ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, "
+                                                "PaidAmount) VALUES ('PAY-20261214', 'Invoice', ?, 'INV-20261214', "
+                                                "52.17)"),
+                                 { tiz::Value(std::int64_t(invoiceKey)) }));
+    }
+
+    std::unique_ptr<QWidget> documentList(const char *regim)
+    {
+        addShopRows();
+        auto list = std::make_unique<InvoiceList1>();
+        list->regim = QString::fromLatin1(regim);
+        list->setConnection(&db());
+        list->setFilter(&filter);
+        EXPECT_TRUE(list->LoadList());
+        return list;
+    }
+
+    std::int32_t invoiceKey = 0;
+
     std::unique_ptr<QWidget> paymentEditor(const char *kind)
     {
         auto editor = std::make_unique<tiz::documents::Payment>(db());
@@ -401,9 +445,12 @@ void expectWholeHeadings(QWidget &window, const char *name)
             const int needed = header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
             if (!caption.isEmpty() && header->sectionSize(column) < needed)
                 cut << caption + QStringLiteral(" (%1 of %2)").arg(header->sectionSize(column)).arg(needed);
+            // A cell paints its text between the focus frame's margins,
+            // left of the grid line, at fractional widths.
+            const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
             for (int row = 0; row < qMin(model->rowCount(), 40); ++row) {
                 const QString value = model->index(row, column).data().toString();
-                const int width = table->fontMetrics().horizontalAdvance(value) + 6;
+                const int width = int(std::ceil(QFontMetricsF(table->font()).horizontalAdvance(value))) + 2 * margin + 1;
                 if (!value.isEmpty() && !table->isRowHidden(row) && header->sectionSize(column) < width)
                     cut << caption + QStringLiteral(" \"") + value + QLatin1Char('"');
             }
@@ -419,7 +466,14 @@ void expectTabWalksEveryControlOnce(QWidget &window, const char *name)
     const QList<QWidget *> expected = shownStops(window, true);
     ASSERT_FALSE(expected.isEmpty()) << name;
     window.activateWindow();
+    // Not a grid: Tab moves between its cells before it leaves it, and
+    // every cell would read as the walk coming round.
     QWidget *first = expected.first();
+    for (QWidget *stop : expected)
+        if (!qobject_cast<QAbstractItemView *>(stop)) {
+            first = stop;
+            break;
+        }
     first->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     QWidget *start = stopOf(QApplication::focusWidget());
@@ -503,10 +557,11 @@ const WindowCase kWindows[] = {
     { "PaymentVen", [](WindowsOnScreen &t) { return t.paymentEditor("PaymentVen"); } },
     { "PaymentInv",
       [](WindowsOnScreen &t) {
+          t.addShopRows();
           auto viewer = std::make_unique<tiz::documents::PaymentInv>(t.db());
           viewer->pbRegim = QStringLiteral("Payment");
-          viewer->pbInvKey = 0;
-          viewer->pbInvNomer = QStringLiteral("INV-1");
+          viewer->pbInvKey = t.invoiceKey;
+          viewer->pbInvNomer = QStringLiteral("INV-20261214");
           EXPECT_TRUE(viewer->Form_Load());
           return std::unique_ptr<QWidget>(std::move(viewer));
       } },
@@ -583,15 +638,8 @@ const WindowCase kWindows[] = {
           EXPECT_TRUE(list->LoadList());
           return std::unique_ptr<QWidget>(std::move(list));
       } },
-    { "InvoiceList1 Invoice",
-      [](WindowsOnScreen &t) {
-          auto list = std::make_unique<InvoiceList1>();
-          list->regim = QStringLiteral("Invoice");
-          list->setConnection(&t.db());
-          list->setFilter(&t.filter);
-          EXPECT_TRUE(list->LoadList());
-          return std::unique_ptr<QWidget>(std::move(list));
-      } },
+    { "InvoiceList1 Invoice", [](WindowsOnScreen &t) { return t.documentList("Invoice"); } },
+    { "InvoiceList1 Receiver", [](WindowsOnScreen &t) { return t.documentList("Receiver"); } },
     { "CustomerListN Customer",
       [](WindowsOnScreen &t) {
           auto picker = std::make_unique<CustomerListN>();

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
+#include <cmath>
 
 namespace tiz::grid {
 
@@ -14,9 +15,10 @@ int ColumnWidths::needed(const QTableView &table, int column)
         return 0;
     const QHeaderView *header = table.horizontalHeader();
     int width = header->isHidden() ? 0 : header->sectionSizeHint(column);
-    // A cell's text stands between the focus frame's margins and the grid line.
+    // A cell's text stands between the focus frame's margins and the grid
+    // line; its width is fractional, and a pixel short elides it.
     const int margins = 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1) + 1;
-    const QFontMetrics metrics = table.fontMetrics();
+    const QFontMetricsF metrics(table.font());
     const int rows = model->rowCount();
     const int top = qMax(0, table.verticalHeader()->logicalIndexAt(0));
     for (int row = top, measured = 0; row < rows && measured < kMeasuredRows; ++row) {
@@ -25,7 +27,7 @@ int ColumnWidths::needed(const QTableView &table, int column)
         ++measured;
         const QString text = model->index(row, column).data(Qt::DisplayRole).toString();
         if (!text.isEmpty())
-            width = qMax(width, metrics.horizontalAdvance(text) + margins);
+            width = qMax(width, int(std::ceil(metrics.horizontalAdvance(text))) + margins);
     }
     return width;
 }
