@@ -44,6 +44,7 @@
 #include "templates/builtins/builtintemplates.h"
 #include "templates/designer/designerprototypes.h"
 #include "templates/designer/frmnewproperties.h"
+#include "templates/options/frmscreenoptions.h"
 #include "templates/labels/labelbc.h"
 #include "preview/labels/labelsheetpreview.h"
 #include "reports/wizard/reportcatalogue.h"
@@ -531,6 +532,7 @@ std::unique_ptr<QWidget> fixedLayoutPreview(WindowsOnScreen &t);
 std::unique_ptr<QWidget> reportWizard(WindowsOnScreen &t);
 std::unique_ptr<QWidget> printOptions(WindowsOnScreen &t, const char *section);
 std::unique_ptr<QWidget> filterDialog(WindowsOnScreen &t, const char *list);
+std::unique_ptr<QWidget> screenOptions(WindowsOnScreen &t, const char *kind);
 
 const WindowCase kWindows[] = {
     { "frmMain",
@@ -725,6 +727,9 @@ const WindowCase kWindows[] = {
     { "Filter InvoiceList", [](WindowsOnScreen &t) { return filterDialog(t, "InvoiceList"); } },
     { "Filter ProductList", [](WindowsOnScreen &t) { return filterDialog(t, "ProductList"); } },
     { "Filter Statement", [](WindowsOnScreen &t) { return filterDialog(t, "Statement"); } },
+    { "frmScreenOptions Invoice", [](WindowsOnScreen &t) { return screenOptions(t, "Invoice"); } },
+    { "frmScreenOptions Transfer", [](WindowsOnScreen &t) { return screenOptions(t, "Transfer"); } },
+    { "frmScreenOptions POrder", [](WindowsOnScreen &t) { return screenOptions(t, "POrder"); } },
     { "frmExport", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(std::make_unique<frmExport>(t.db())); } },
     { "ReportListDin", [](WindowsOnScreen &t) { return reportWizard(t); } },
     { "frmProperties Receiver", [](WindowsOnScreen &t) { return printOptions(t, "Receiver"); } },
@@ -770,6 +775,16 @@ std::unique_ptr<QWidget> filterDialog(WindowsOnScreen &t, const char *list)
     dialog->setSettingsPath(t.folder.settingsPath());
     dialog->pbCurrent_Form = QString::fromLatin1(list);
     EXPECT_TRUE(dialog->Form_Load()) << list;
+    return dialog;
+}
+
+// The screen options of a new template of `kind`.
+std::unique_ptr<QWidget> screenOptions(WindowsOnScreen &t, const char *kind)
+{
+    auto dialog = std::make_unique<tiz::templates::frmScreenOptions>(t.db());
+    dialog->pbRegim = QString::fromLatin1(kind);
+    dialog->pbNew = true;
+    EXPECT_TRUE(dialog->load()) << kind;
     return dialog;
 }
 

@@ -1,10 +1,13 @@
 #include "templates/options/checkcaptionboxes.h"
 
+#include "templates/screen/screenkinds.h"
 #include "templates/screen/screentemplatetext.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace tiz::templates {
 
@@ -47,16 +50,27 @@ void CheckCaptionBoxes::apply(const QString &screenText)
         if (record.index < 0 || record.index >= count())
             continue;
         m_checks[record.index]->setChecked(record.number() != 0);
-        if (record.hasCaption)
+        // The design's placeholder names no field: the box shows the
+        // field's own caption instead.
+        if (record.hasCaption && record.caption != QLatin1String(ScreenKinds::DesignCaption))
             m_captions[record.index]->setText(record.caption);
     }
 }
 
 void CheckCaptionBoxes::fillEmptyCaptions()
 {
-    for (int i = 0; i < count(); ++i)
-        if (m_captions[i]->text().isEmpty())
-            m_captions[i]->setText(m_checks[i]->text());
+    for (int i = 0; i < count(); ++i) {
+        QLineEdit *caption = m_captions[i];
+        if (caption->text().isEmpty())
+            caption->setText(m_checks[i]->text());
+        // Wide enough for the caption it holds ("Destination Location").
+        QStyleOptionFrame option;
+        option.initFrom(caption);
+        const int text = caption->fontMetrics().horizontalAdvance(caption->text());
+        const QSize needed = caption->style()->sizeFromContents(QStyle::CT_LineEdit, &option,
+                                                                QSize(text + 8, caption->sizeHint().height()), caption);
+        caption->setMinimumWidth(needed.width());
+    }
 }
 
 QString CheckCaptionBoxes::text()

@@ -34,19 +34,38 @@ constexpr int kPriceSwitch = 40;
 
 const QString kFilter = QStringLiteral("Template Files (*.dts);;All Files (*.*)");
 
-QGroupBox *frame(const QString &title, const QList<int> &indexes, int columns, CheckCaptionBoxes &boxes,
-                 QWidget *parent)
+struct FrameBoxes
 {
-    auto *box = new QGroupBox(title, parent);
-    auto *grid = new QGridLayout(box);
-    const int rows = (int(indexes.size()) + columns - 1) / columns;
-    for (int n = 0; n < indexes.size(); ++n) {
+    const char *title;
+    const QList<int> *indexes;
+    int columns;
+};
+
+const FrameBoxes kFrames[] = {
+    {"Header", &kHeaderBoxes, 3},
+    {"Items", &kGridBoxes, 2},
+    {"Footer", &kFooterBoxes, 3},
+};
+
+// Lays the boxes the kind offers into `grid` column by column, leaving no
+// gaps where the kind hides a box: the dialog is then no taller than the
+// kind needs.
+void layOut(QGridLayout &grid, const FrameBoxes &frame, CheckCaptionBoxes &boxes)
+{
+    QList<int> shown;
+    for (int index : *frame.indexes) {
+        grid.removeWidget(boxes.check(index));
+        grid.removeWidget(boxes.caption(index));
+        if (!boxes.isHidden(index))
+            shown << index;
+    }
+    const int rows = std::max<int>(1, (int(shown.size()) + frame.columns - 1) / frame.columns);
+    for (int n = 0; n < shown.size(); ++n) {
         const int row = n % rows;
         const int column = (n / rows) * 2;
-        grid->addWidget(boxes.check(indexes[n]), row, column);
-        grid->addWidget(boxes.caption(indexes[n]), row, column + 1);
+        grid.addWidget(boxes.check(shown[n]), row, column);
+        grid.addWidget(boxes.caption(shown[n]), row, column + 1);
     }
-    return box;
 }
 
 }  // namespace
@@ -105,11 +124,12 @@ void frmScreenOptions::buildForm()
 
     m_boxes = new CheckCaptionBoxes(BoxCount, this);
     m_boxes->onToggled = [this](int index, bool checked) { locationRule(index, checked); };
-    m_frames[0] = frame(QStringLiteral("Header"), kHeaderBoxes, 3, *m_boxes, this);
-    m_frames[1] = frame(QStringLiteral("Items"), kGridBoxes, 2, *m_boxes, this);
-    m_frames[2] = frame(QStringLiteral("Footer"), kFooterBoxes, 3, *m_boxes, this);
-    for (QWidget *f : m_frames)
-        layout->addWidget(f);
+    for (int f = 0; f < 3; ++f) {
+        auto *box = new QGroupBox(QLatin1String(kFrames[f].title), this);
+        new QGridLayout(box);
+        m_frames[f] = box;
+        layout->addWidget(box);
+    }
 
     auto *buttons = new QHBoxLayout;
     m_ok = new QPushButton(QStringLiteral("OK"), this);
@@ -197,8 +217,10 @@ void frmScreenOptions::applyKind()
     }
     // The price switch is a plain switch: its caption is not edited.
     m_boxes->caption(kPriceSwitch)->setHidden(true);
-    for (QWidget *f : m_frames)
-        f->setHidden(label);
+    for (int f = 0; f < 3; ++f) {
+        layOut(*static_cast<QGridLayout *>(m_frames[f]->layout()), kFrames[f], *m_boxes);
+        m_frames[f]->setHidden(label);
+    }
     m_boxes->fillEmptyCaptions();
 }
 
