@@ -751,7 +751,7 @@ const WindowCase kWindows[] = {
 std::unique_ptr<QWidget> importWindow(WindowsOnScreen &t, bool spreadsheet)
 {
     const QString file = spreadsheet ? QStringLiteral("rows.xlsx.csv") : QStringLiteral("rows.csv");
-    t.folder.writeFile(file, "Code,Name,Price\nA1,Apple,2\nB2,Pear,3\n");
+    t.folder.writeFile(file, "Code,Name,Price,BarCode\nA1,Apple,2,2000000004012\nB2,Pear,3,2000000004029\n");
     const auto *kind = tiz::sheetimport::findImportKind(QStringLiteral("Product"));
     auto window = std::make_unique<frmImport>(t.db());
     window->pbUpdXls = spreadsheet ? 1 : 0;
