@@ -67,6 +67,36 @@ protected:
     std::int64_t item = 0;
 };
 
+// An open waits for the server as a save does: at the limit the clerk is
+// told the server does not answer, without first trying to connect again
+// (which would wait as long once more and then speak of a lost connection).
+TEST_F(FrozenServerDbTest, OpeningAnInvoiceWhileTheServerIsSilentEndsAtTheLimitAndSaysSo)
+{
+    addStoredInvoice(1, QStringLiteral("X1"), { QStringLiteral("stored") }, item);
+    const int connections = proxy->accepted();
+    proxy->holdToServer(true);
+    proxy->holdToClient(true);
+    tiz::documents::DocumentEditor editor(*clerk);
+    editor.pbRegim = QStringLiteral("Invoice");
+    editor.pbInvKey = QStringLiteral("1");
+    editor.pbNew = false;
+    EXPECT_FALSE(editor.Form_Load());
+    QStringList shown;
+    for (const auto &message : responder.messages())
+        shown << message.prompt;
+    ASSERT_FALSE(shown.isEmpty());
+    const QString text = shown.join(QLatin1Char('|'));
+    EXPECT_TRUE(text.contains(QStringLiteral("The server does not answer. No answer came within 2 seconds")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("connection to the server was lost"))) << text.toStdString();
+    EXPECT_EQ(proxy->accepted(), connections) << "the open tried to connect again while the server was silent";
+
+    // Once the server answers, the same open works.
+    proxy->forwardAll();
+    auto again = open(QStringLiteral("Invoice"), 1, clerk);
+    EXPECT_EQ(again->txtFields[1]->text(), QStringLiteral("X1"));
+}
+
 TEST_F(FrozenServerDbTest, ANewInvoiceStoredWhileItsAnswerWasLostIsShownStoredAndNotStoredAgain)
 {
     auto editor = open(QStringLiteral("Invoice"), -1, clerk);
