@@ -27,7 +27,7 @@ TEST(FailureMessagesTest, TheEnginesTextComesOnOneLineAfterTheProgramsSentence)
 {
     const QString oneLine = QStringLiteral(
         "FATAL: terminating connection due to administrator command; server closed the connection "
-        "unexpectedly This probably means the server terminated abnormally before or while processing the "
+        "unexpectedly. This probably means the server terminated abnormally before or while processing the "
         "request.");
     EXPECT_EQ(FailureMessages::oneLine(kLibpqLoss), oneLine);
 
@@ -69,6 +69,9 @@ TEST(FailureMessagesTest, LinesAndSpacesOfEngineTextsAreJoined)
         { "first message\nsecond message", "first message; second message" },
         { "a sentence.\nanother", "a sentence. another" },
         { "windows\r\nline end", "windows; line end" },
+        { "goes on\n\tbelow", "goes on below" },
+        { "ends here\n\tAnother begins", "ends here. Another begins" },
+        { "ends here.\n\tAnother begins", "ends here. Another begins" },
         { "bell\x07 inside", "bell inside" },
         { "", "" },
     };

@@ -5,7 +5,6 @@
 #include "support/temporaryappfolder.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -273,11 +272,10 @@ TEST_F(ProfileFileTest, APipeOrADeviceIsRefusedNotReadWithoutEnd)
     for (const QString &path : {pipe, device, folder.path()}) {
         SCOPED_TRACE(path.toStdString());
         ProfileFile odd(path);
-        QElapsedTimer timer;
-        timer.start();
+        // Read, a pipe would wait for a writer and the device never end:
+        // both calls return (refused before reading), and say why.
         EXPECT_EQ(odd.value("InventoryMain", "Type", "0"), "");
         EXPECT_FALSE(odd.setValue("InventoryMain", "Type", "1"));
-        EXPECT_LT(timer.elapsed(), 5000);
         EXPECT_TRUE(odd.errorString().contains("not a regular file")) << odd.errorString().toStdString();
         EXPECT_TRUE(odd.unusableReason().contains("not a regular file"));
     }

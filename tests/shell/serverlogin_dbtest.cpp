@@ -103,11 +103,11 @@ TEST_F(ServerLoginDbTest, AWrongPasswordIsRefusedAndTheRightOneThenConnects)
     ASSERT_FALSE(refused.isEmpty());
     EXPECT_TRUE(refused.join(QLatin1Char('\n')).contains(QStringLiteral("password authentication failed")))
         << refused.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(refused.last(), QStringLiteral("Not connect with Database"));
-    // One attempt, one report: the server's reason and the program's line once each.
-    EXPECT_EQ(refused.filter(QStringLiteral("password authentication failed")).size(), 1)
-        << refused.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(refused.count(QStringLiteral("Not connect with Database")), 1) << refused.join(QLatin1Char('|')).toStdString();
+    // One attempt, one message: the program's sentence first, the server's reason after it.
+    ASSERT_EQ(refused.size(), 1) << refused.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(refused.first().startsWith(QStringLiteral("Not connect with Database ("))) << refused.first().toStdString();
+    EXPECT_EQ(refused.first().count(QStringLiteral("password authentication failed")), 1) << refused.first().toStdString();
+    EXPECT_FALSE(refused.first().contains(QStringLiteral("8001 - "))) << refused.first().toStdString();
     for (const QString &prompt : refused)
         EXPECT_FALSE(prompt.trimmed().contains(QLatin1Char('\n')) || prompt.contains(QLatin1Char('\t')))
             << prompt.toStdString();

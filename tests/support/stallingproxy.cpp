@@ -81,6 +81,7 @@ void StallingProxy::acceptLoop()
         const int client = ::accept(m_listener, nullptr, nullptr);
         if (client < 0)
             return;
+        ++m_accepted;
         const int server = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in target{};
         target.sin_family = AF_INET;

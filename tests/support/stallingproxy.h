@@ -37,6 +37,9 @@ public:
     // its answer is held (the answer is lost), otherwise the message is
     // lost and nothing more goes either way.
     void holdAtClientText(const QByteArray &text, bool reachesServer);
+    // The connections the client made through the proxy so far: a client
+    // that tries to open its connection again shows here.
+    int accepted() const { return m_accepted; }
 
 private:
     struct Link;
@@ -51,6 +54,7 @@ private:
     std::atomic<bool> m_holdToServer{false};
     std::atomic<bool> m_holdToClient{false};
     std::atomic<bool> m_stopping{false};
+    std::atomic<int> m_accepted{0};
     std::mutex m_triggerMutex;
     QByteArray m_trigger;
     bool m_triggerReachesServer = false;

@@ -9,6 +9,7 @@
 #include "core/login/storedpasswords.h"
 #include "core/windows/waitcursor.h"
 #include "db/schemanames.h"
+#include "platform/db/failuremessages.h"
 #include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
 
@@ -64,15 +65,20 @@ namespace {
         return row;
     }
 
-    // The failure path of an open: the engine's errors, the plain caption and
-    // the message; the connection is released.
+    // The failure path of an open: the plain caption and one message, the
+    // program's sentence first and the engine's reasons after it on the same
+    // line; the connection is released.
     bool openFailed(
         std::unique_ptr<tiz::db::Connection> &connection, const QString &message, bool setCaption)
     {
-        ShowErrorList(connection ? connection->errors() : tiz::ProviderErrors());
+        QStringList reasons;
+        if (connection)
+            for (const tiz::ProviderError &error : connection->errors())
+                reasons << tiz::db::FailureMessages::oneLine(error.description);
+        reasons.removeAll(QString());
         if (setCaption)
             SetMainCaption(gAppTitle);
-        tiz::ui::msgBox(message);
+        tiz::ui::msgBox(tiz::db::FailureMessages::withEngineText(message, reasons.join(QStringLiteral("; "))));
         if (connection)
             connection->close();
         connection.reset();

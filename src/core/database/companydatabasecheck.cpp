@@ -1,5 +1,7 @@
 #include "core/database/companydatabasecheck.h"
 
+#include "core/database/foreignobjects.h"
+
 #include "db/schema.h"
 #include "db/schemaversion.h"
 #include "platform/db/connection.h"
@@ -45,7 +47,7 @@ std::optional<QSet<QString>> columnsOf(tiz::db::Connection &connection, const QS
 }
 
 // "Customer.CreditLimit, Vendor.Terms …": the schema's columns a restored
-// table lacks (columns of a user's own beside them are welcome).
+// table lacks (columns beside them are ForeignObjects' business).
 std::optional<QStringList> missingColumns(tiz::db::Connection &connection)
 {
     QStringList missing;
@@ -61,14 +63,17 @@ std::optional<QStringList> missingColumns(tiz::db::Connection &connection)
     return missing;
 }
 
-// A stored version is digits joined by one or two points ("1.1.2", "1.5");
-// blank is a database no program has opened yet (the empty template), which
-// is upgraded at its first open. Anything else is no version at all.
-bool isReadableVersion(const QString &text)
+// The program stores its version as major, minor and revision ("1.1.2"),
+// from 1.0.0 on; blank is a database no program has opened yet (the empty
+// template), which is upgraded at its first open. Anything else ("0.0",
+// "1.5") no version of the program wrote.
+bool isWrittenVersion(const QString &text)
 {
-    static const QRegularExpression version(QStringLiteral("^\\d{1,4}\\.\\d{1,4}(\\.\\d{1,5})?$"));
+    static const QRegularExpression version(QStringLiteral("^\\d{1,4}\\.\\d{1,4}\\.\\d{1,5}$"));
     const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() || version.match(trimmed).hasMatch();
+    if (trimmed.isEmpty())
+        return true;
+    return version.match(trimmed).hasMatch() && tiz::schema::SchemaVersion::parse(trimmed).major() >= 1;
 }
 
 } // namespace
@@ -102,6 +107,15 @@ QString CompanyDatabaseCheck::problem(tiz::db::Connection &connection)
                                     : QStringLiteral("the columns %1 are missing."))
                   .arg(someTableNames(*lacking));
 
+    // Whatever else it holds would stay in the company (a trigger acting at
+    // every save): only what the program makes is restored.
+    const std::optional<QStringList> foreign = ForeignObjects::of(connection);
+    if (!foreign)
+        return companyReadFailure(connection);
+    if (!foreign->isEmpty())
+        return kNotACompanyDatabase + QStringLiteral("it holds what the program does not make: %1.")
+                                          .arg(someTableNames(*foreign));
+
     tiz::db::Statement company
         = connection.prepare(QStringLiteral("SELECT TaxHead FROM Company ORDER BY CompanyKey"),
             tiz::db::Connection::StatementUse::Once);
@@ -111,7 +125,7 @@ QString CompanyDatabaseCheck::problem(tiz::db::Connection &connection)
         return company.failed() ? companyReadFailure(connection)
                                 : kNotACompanyDatabase + QStringLiteral("the Company table has no row.");
     const tiz::Value storedText = company.value(0);
-    if (!storedText.isEmptyOrNull() && (!storedText.isText() || !isReadableVersion(storedText.toText())))
+    if (!storedText.isEmptyOrNull() && (!storedText.isText() || !isWrittenVersion(storedText.toText())))
         return kNotACompanyDatabase
             + QStringLiteral("its version \"%1\" is not one this program can read.")
                   .arg(storedText.toText().left(60));

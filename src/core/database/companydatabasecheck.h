@@ -10,10 +10,10 @@ namespace Module1 {
 
 // Whether a database restored from a backup is a company database that this
 // program can open: every base table of the schema with every column the
-// schema gives it (a user's own extra columns are allowed), a company row,
-// and a schema version that reads as one and is no newer than the program's
-// (older ones are upgraded when opened). Asked before the current database
-// is touched.
+// schema gives it, nothing the program does not make (ForeignObjects), a
+// company row, and a version the program wrote that is no newer than this
+// one (older ones are upgraded when opened). Asked before the current
+// database is touched.
 class CompanyDatabaseCheck
 {
 public:

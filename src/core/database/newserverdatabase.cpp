@@ -10,6 +10,7 @@
 #include "core/windows/waitcursor.h"
 #include "db/viewtexts.h"
 #include "platform/app/applicationfolder.h"
+#include "platform/db/failuremessages.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 
@@ -189,10 +190,15 @@ private:
         m_host.selectFirstEntry();
     }
 
+    // One message: the program's sentence, the server's reasons after it.
     void failed(const tiz::db::Connection &connection)
     {
-        ShowConnectionErrors(connection);
-        tiz::ui::msgBox(QStringLiteral("Not connect with Database"));
+        QStringList reasons;
+        for (const tiz::ProviderError &error : connection.errors())
+            reasons << tiz::db::FailureMessages::oneLine(error.description);
+        reasons.removeAll(QString());
+        tiz::ui::msgBox(tiz::db::FailureMessages::withEngineText(QStringLiteral("Not connect with Database"),
+                                                                reasons.join(QStringLiteral("; "))));
     }
 
     bool failedCreate(bool afterDrop)

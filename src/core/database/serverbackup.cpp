@@ -13,6 +13,7 @@
 #include "core/windows/frmloginsql.h"
 #include "core/windows/waitcursor.h"
 #include "platform/app/applicationfolder.h"
+#include "platform/db/failuremessages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,7 +50,8 @@ std::optional<tiz::db::ConnectionParameters> connectServer(
         return std::nullopt;
     }
     if (!server.open(*address, DatabaseSettings::maintenanceDatabase())) {
-        report(QStringLiteral("Not connect with Database\n") + server.lastError());
+        report(tiz::db::FailureMessages::withEngineText(QStringLiteral("Not connect with Database"),
+                                                        server.lastError()));
         return std::nullopt;
     }
     return address;

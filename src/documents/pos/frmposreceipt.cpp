@@ -4,6 +4,8 @@
 #include "documents/pos/frmtotalpos.h"
 #include "documents/pos/posreceiptsave.h"
 
+#include "documents/frame/save/saverefusals.h"
+
 #include "core/connection/companysettings.h"
 #include "core/connection/database.h"
 #include "core/fillers/templatecombo.h"
@@ -95,8 +97,9 @@ void frmPOS::cmdReceipt_Click()
             settlePendingReceipt(true);
             return;
         }
-        // The receipt stays on the screen as it was.
-        Module1::ShowConnectionErrors(m_connection);
+        // The receipt stays on the screen as it was; the clerk is told as
+        // an editor's failed save tells it.
+        ui::msgBox(SaveRefusals::failureText(m_connection, QStringLiteral("The receipt could not be saved.")));
         return;
     }
     printReceipt(*saved, printing.Template);

@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 
 namespace tiz::sibling {
 
@@ -27,6 +29,25 @@ int &readerTimeout()
 QString unreadable(const QString &path)
 {
     return QStringLiteral("The file %1 cannot be read.").arg(QDir::toNativeSeparators(path));
+}
+
+// Waits for the reader to end, at most `limit` ms: while it reads (a large
+// table takes seconds), the window's thread goes on repainting and running
+// its timers. What the user types or clicks waits until the reader ended,
+// so no command starts in the middle of this one. True when it ended.
+bool awaitEnd(QProcess &reader, int limit)
+{
+    if (!QCoreApplication::instance())
+        return reader.waitForFinished(limit);
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&reader, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    deadline.start(limit);
+    if (reader.state() != QProcess::NotRunning)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return reader.state() == QProcess::NotRunning;
 }
 
 } // namespace mdbsource_detail
@@ -71,7 +92,7 @@ std::optional<QByteArray> MdbSource::runReader(const QString &path, const QStrin
         *error = unreadable(path) + QLatin1Char('\n') + reader.errorString();
         return std::nullopt;
     }
-    if (!reader.waitForFinished(readerTimeout())) {
+    if (!awaitEnd(reader, readerTimeout())) {
         reader.kill();
         reader.waitForFinished();
         *error = unreadable(path) + QStringLiteral("\nReading it did not end.");

@@ -54,12 +54,6 @@ const QString &unansweredSaveSentence()
     return text;
 }
 
-QString withEngineText(const QString &sentence, const QString &engineText)
-{
-    const QString words = FailureMessages::oneLine(engineText);
-    return words.isEmpty() ? sentence : sentence + QStringLiteral(" (") + words + QLatin1Char(')');
-}
-
 // The beginnings of the messages after which the same step may be repeated.
 const std::array<QString, 6> &repeatableBeginnings()
 {
@@ -73,6 +67,12 @@ const std::array<QString, 6> &repeatableBeginnings()
 }  // namespace failuremessages_detail
 
 using namespace failuremessages_detail;
+
+QString FailureMessages::withEngineText(const QString &sentence, const QString &engineText)
+{
+    const QString words = oneLine(engineText);
+    return words.isEmpty() ? sentence : sentence + QStringLiteral(" (") + words + QLatin1Char(')');
+}
 
 QString FailureMessages::fileInUse(const QString &engineText)
 {
@@ -113,6 +113,16 @@ QString FailureMessages::outcomeUnknown(const QString &engineText)
                           engineText);
 }
 
+namespace {
+// Whether the indented line from `from` opens with a capital letter.
+bool startsSentence(const QString &text, qsizetype from)
+{
+    while (from < text.size() && text.at(from).isSpace())
+        ++from;
+    return from < text.size() && text.at(from).isUpper();
+}
+}  // namespace
+
 QString FailureMessages::oneLine(const QString &engineText)
 {
     QString line;
@@ -127,8 +137,12 @@ QString FailureMessages::oneLine(const QString &engineText)
                                    && (text.at(i + 1) == QLatin1Char('\t') || text.at(i + 1) == QLatin1Char(' '));
             while (line.endsWith(QLatin1Char(' ')))
                 line.chop(1);
-            if (!continues && !line.isEmpty() && !line.endsWith(QLatin1Char('.')) && !line.endsWith(QLatin1Char(';')))
-                line += QLatin1Char(';');
+            const bool ended = line.isEmpty() || line.endsWith(QLatin1Char('.')) || line.endsWith(QLatin1Char(';'));
+            // An indented line goes on the sentence above it, unless it
+            // opens a sentence of its own ("…unexpectedly\n\tThis probably
+            // means…"): that boundary is kept as a full stop.
+            if (!ended && (!continues || startsSentence(text, i + 1)))
+                line += continues ? QLatin1Char('.') : QLatin1Char(';');
             line += QLatin1Char(' ');
             continue;
         }

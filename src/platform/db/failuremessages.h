@@ -37,6 +37,10 @@ public:
     static bool isOutcomeUnknown(const ProviderErrors &errors);
     static bool isOutcomeUnknownAfterSilence(const ProviderErrors &errors);
 
+    // `sentence`, then the engine's text on one line in parentheses; the
+    // sentence alone when the engine said nothing.
+    static QString withEngineText(const QString &sentence, const QString &engineText);
+
     // The engine's text on one line: a line break before an indented line
     // continues the sentence, any other one separates two messages; runs of
     // spaces and other control characters become one space.

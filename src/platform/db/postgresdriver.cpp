@@ -130,6 +130,10 @@ bool PostgresDriver::reopenIfBroken()
         return false;
     if (PQstatus(m_handle) == CONNECTION_OK)
         return true;
+    // Reads sent ahead found the server silent: the step they were sent for
+    // is told so now, without first waiting on a reopen as long again.
+    if (m_silenceOwed)
+        return false;
     // Inside a transaction the work so far is gone: the caller must see the
     // failure and roll back first. A transaction whose BEGIN has not gone
     // out yet has sent nothing, so it may start on the new session.
@@ -147,6 +151,7 @@ bool PostgresDriver::reopenIfBroken()
         return false;
     }
     m_answerWatch.forget();
+    m_silenceOwed = false;
     m_sessionPid = PQbackendPID(m_handle);
     ++m_session;
     return true;
@@ -177,6 +182,7 @@ void PostgresDriver::takeConnectionLoss(const QString &engineText)
 // would keep the clerk waiting once more; the next step opens it.
 void PostgresDriver::takeSilence()
 {
+    m_silenceOwed = false;
     m_reopenedAfterFailure = false;
     m_lostEngineText.clear();
     const int seconds = ConnectionLimits::current().answerWaitSeconds;
@@ -216,6 +222,7 @@ void PostgresDriver::close()
     m_schemaNamesLoaded = false;
     m_toDeallocate.clear();  // they end with the session
     m_answerWatch.disarm();
+    m_silenceOwed = false;
     if (m_handle) {
         PQfinish(m_handle);
         m_handle = nullptr;
@@ -234,7 +241,7 @@ bool PostgresDriver::checkResult(PGresult *result)
         return false;
     }
     const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    if (PQstatus(m_handle) != CONNECTION_OK && m_answerWatch.ranOut()) {
+    if (PQstatus(m_handle) != CONNECTION_OK && (m_answerWatch.ranOut() || m_silenceOwed)) {
         takeSilence();
         return false;
     }
@@ -836,6 +843,8 @@ void PostgresDriver::readAhead(const std::vector<BatchStep> &reads)
     const size_t firstRead = extra.size();
     countRoundTrip();
     std::vector<PGresult *> results = PostgresPipeline(*this).collect(queue);
+    if (PQstatus(m_handle) != CONNECTION_OK && m_answerWatch.ranOut())
+        m_silenceOwed = true;
     for (size_t i = 0; i < results.size(); ++i) {
         if (names && i == 0)
             takeSchemaNames(results[i]);

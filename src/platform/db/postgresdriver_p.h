@@ -196,6 +196,7 @@ private:
     QString m_lostEngineText;       // the engine's words on the latest loss
     std::int64_t m_unansweredSession = 0;
     bool m_reopenJustFailed = false;  // the step's reopen failed; not tried twice
+    bool m_silenceOwed = false;       // reads sent ahead got no answer; the next step says so
 };
 
 }  // namespace tiz::db

@@ -169,14 +169,15 @@ TEST_F(OpenConnectionTest, ADatabaseWhoseCompanyCannotBeReadDoesNotOpen)
     gCompanyName = QStringLiteral("kept");
     EXPECT_FALSE(OpenConnection());
     EXPECT_FALSE(gConnection);
-    EXPECT_EQ(prompts().last(), QStringLiteral("Not connect with Database"));
+    EXPECT_TRUE(prompts().last().startsWith(QStringLiteral("Not connect with Database ("))) << prompts().last().toStdString();
     EXPECT_EQ(MainCaption(), gAppTitle);
     EXPECT_EQ(gCompanyName, QStringLiteral("kept"));
 
     gSourceConnectionString = database.connectionString();
     EXPECT_FALSE(OpenSourceConnection());
     EXPECT_FALSE(gSourceConnection);
-    EXPECT_EQ(prompts().last(), QStringLiteral("Not connect with destination Database"));
+    EXPECT_TRUE(prompts().last().startsWith(QStringLiteral("Not connect with destination Database (")))
+        << prompts().last().toStdString();
 }
 
 TEST_F(OpenConnectionTest, AnOldDatabaseIsBroughtToThisVersion)
@@ -200,7 +201,7 @@ TEST_F(OpenConnectionTest, AnOldDatabaseIsBroughtToThisVersion)
             EXPECT_FALSE(opened);
             EXPECT_TRUE(
                 prompts().join(QLatin1Char('|')).contains(QStringLiteral("TransferReport")));
-            EXPECT_EQ(prompts().last(), QStringLiteral("Not connect with Database"));
+            EXPECT_TRUE(prompts().last().startsWith(QStringLiteral("Not connect with Database")));
             continue;
         }
         ASSERT_TRUE(opened) << stored;
@@ -312,10 +313,13 @@ TEST_F(OpenConnectionTest, AMissingOrBrokenDatabaseGivesTheEnginesMessageAndNoCo
         const qsizetype before = responder.messages().size();
         EXPECT_FALSE(OpenConnection()) << text.toStdString();
         EXPECT_FALSE(gConnection);
-        ASSERT_EQ(responder.messages().size(), before + 2);
-        EXPECT_FALSE(responder.messages().at(before).prompt.trimmed().isEmpty());
-        EXPECT_EQ(responder.messages().at(before + 1).prompt,
-            QStringLiteral("Not connect with Database"));
+        // One message: the program's sentence, then the engine's reason on the same line.
+        ASSERT_EQ(responder.messages().size(), before + 1);
+        const QString shown = responder.messages().at(before).prompt;
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Not connect with Database ("))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QLatin1Char(')'))) << shown.toStdString();
+        EXPECT_GT(shown.size(), QStringLiteral("Not connect with Database ()").size()) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QLatin1Char('\n')) || shown.contains(QLatin1Char('\r'))) << shown.toStdString();
         EXPECT_EQ(MainCaption(), gAppTitle);
         EXPECT_EQ(gCompanyName, QStringLiteral("unchanged"));
     }
@@ -391,8 +395,8 @@ TEST_F(OpenConnectionTest, TheSourceConnectionIsSeparateFromTheMainOne)
                                       .arg(folder.filePath(QStringLiteral("none.idb")));
     EXPECT_FALSE(OpenSourceConnection());
     EXPECT_FALSE(gSourceConnection);
-    EXPECT_EQ(responder.messages().last().prompt,
-        QStringLiteral("Not connect with destination Database"));
+    EXPECT_TRUE(responder.messages().last().prompt.startsWith(
+        QStringLiteral("Not connect with destination Database (")));
 }
 
 TEST_F(OpenConnectionTest, DefaultLookupsOnNewTables)

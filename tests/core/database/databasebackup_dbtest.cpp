@@ -7,6 +7,7 @@
 #include "core/database/czip.h"
 #include "databasecommandtest.h"
 #include "core/database/filebackup.h"
+#include "core/database/foreignobjects.h"
 #include "core/database/serverbackup.h"
 #include "core/database/servertools.h"
 #include "core/settings/encryption.h"
@@ -31,6 +32,8 @@
 #include <QPushButton>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 using tiz::Value;
 
@@ -276,11 +279,44 @@ void unreadableVersion(tiz::db::Connection &connection)
     ASSERT_TRUE(connection.execute("UPDATE Company SET TaxHead = 'version two'"));
 }
 
-// A company database with a column of the user's own beside the schema's.
-void extraColumn(tiz::db::Connection &connection)
+// A company database that holds something the program does not make, in
+// the engine's own SQL, and the words the refusal names it with.
+struct ForeignCase
 {
-    buildCompany(connection);
-    ASSERT_TRUE(connection.execute("ALTER TABLE Customer ADD COLUMN MyOwnNote VARCHAR(20)"));
+    const char *name;
+    QStringList fileSql;
+    QStringList serverSql;
+    const char *named;
+};
+
+const ForeignCase kForeignCases[] = {
+    { "trigger",
+      { "CREATE TRIGGER wipe AFTER INSERT ON Invoice BEGIN DELETE FROM Customer; END" },
+      { "CREATE FUNCTION wipe_customers() RETURNS trigger LANGUAGE plpgsql AS "
+        "$$BEGIN DELETE FROM Customer; RETURN NEW; END$$",
+        "CREATE TRIGGER wipe AFTER INSERT ON Invoice FOR EACH ROW EXECUTE FUNCTION wipe_customers()" },
+      "the trigger wipe on invoice" },
+    { "table", { "CREATE TABLE Notes (Id INTEGER, Body TEXT)" }, { "CREATE TABLE Notes (Id INTEGER, Body TEXT)" },
+      "the table notes" },
+    { "view", { "CREATE VIEW Peek AS SELECT CustomerKey FROM Customer" },
+      { "CREATE VIEW Peek AS SELECT CustomerKey FROM Customer" }, "the view peek" },
+    { "index", { "CREATE INDEX MyIndex ON Customer (FullName)" }, { "CREATE INDEX MyIndex ON Customer (FullName)" },
+      "the index myindex on customer" },
+    { "column", { "ALTER TABLE Customer ADD COLUMN MyOwnNote VARCHAR(20)" },
+      { "ALTER TABLE Customer ADD COLUMN MyOwnNote VARCHAR(20)" }, "the column customer.myownnote" },
+    { "version 0.0", { "UPDATE Company SET TaxHead = '0.0'" }, { "UPDATE Company SET TaxHead = '0.0'" },
+      "its version \"0.0\" is not one this program can read." },
+};
+
+// A company database of the program with `sql` run on it after.
+std::function<void(tiz::db::Connection &)> companyWith(const QStringList &sql)
+{
+    return [sql](tiz::db::Connection &connection) {
+        buildCompany(connection);
+        for (const QString &statement : sql)
+            ASSERT_TRUE(connection.execute(statement)) << statement.toStdString() << " "
+                                                       << tiz::test::errorsOf(connection).toStdString();
+    };
 }
 
 QByteArray bytesOf(const QString &path)
@@ -329,7 +365,12 @@ TEST_F(FileBackupTest, ARestoredFileThatIsNoCompanyDatabaseChangesNothingAndSays
             "The backup holds no company database of this program: its version \"version two\" is not "
             "one this program can read." },
     };
-    for (const Case &c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const ForeignCase &foreign : kForeignCases)
+        all.push_back({ foreign.name, companyWith(foreign.fileSql),
+                        QStringLiteral("The backup holds no company database of this program: ")
+                            + QLatin1String(foreign.named) });
+    for (const Case &c : all) {
         SCOPED_TRACE(c.name);
         const QByteArray file = bytesOf(database);
         const QString archive = archivedDatabase(folder, c.name, c.make);
@@ -339,7 +380,8 @@ TEST_F(FileBackupTest, ARestoredFileThatIsNoCompanyDatabaseChangesNothingAndSays
         Module1::RestoreDatabaseFile(host);
         EXPECT_TRUE(responder.lastPrompt().startsWith(archive + " Restored Not Successfull"))
             << responder.lastPrompt().toStdString();
-        EXPECT_TRUE(responder.lastPrompt().contains(c.message)) << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(responder.lastPrompt().contains(c.message, Qt::CaseInsensitive))
+            << responder.lastPrompt().toStdString();
         // The current company is intact, read back from the file itself.
         ASSERT_TRUE(Module1::gConnection);
         tiz::db::Connection current;
@@ -349,14 +391,8 @@ TEST_F(FileBackupTest, ARestoredFileThatIsNoCompanyDatabaseChangesNothingAndSays
         EXPECT_TRUE(bytesOf(database) == file) << "the company file is unchanged byte for byte";
     }
 
-    // A company database of this program, also one of an older version and
-    // one with a column of the user's own, is restored.
-    const QString withExtra = archivedDatabase(folder, "extracolumn", extraColumn);
-    responder.answerFile(withExtra);
-    responder.answerFile(database);
-    responder.answerMessage(tiz::ui::vbYes);
-    Module1::RestoreDatabaseFile(host);
-    EXPECT_EQ(responder.lastPrompt(), withExtra + " Restored Successfully to " + database);
+    // A company database of this program, also one of an older version, is
+    // restored, and holds only what the program makes.
     const QString archive = archivedDatabase(folder, "older", [](tiz::db::Connection &c) {
         buildCompany(c);
         ASSERT_TRUE(c.execute("UPDATE Company SET TaxHead = '1.0.1'"));
@@ -370,6 +406,7 @@ TEST_F(FileBackupTest, ARestoredFileThatIsNoCompanyDatabaseChangesNothingAndSays
     ASSERT_TRUE(restored.open(tiz::db::ConnectionParameters::sqliteFile(database)));
     EXPECT_EQ(restored.scalar("SELECT CompanyName FROM Company").toText(), "Restored");
     EXPECT_EQ(restored.scalar("SELECT COUNT(*) FROM Customer").toInteger(), 0);
+    EXPECT_EQ(Module1::ForeignObjects::of(restored), std::optional(QStringList()));
 }
 
 TEST_F(FileBackupTest, ARestoredFileWithDamagedPagesChangesNothingAndNamesTheDamage)
@@ -595,7 +632,12 @@ TEST_F(ServerBackupTest, ARestoredDumpThatIsNoCompanyDatabaseChangesNothingAndSa
             "The backup holds no company database of this program: its version \"version two\" is not "
             "one this program can read." },
     };
-    for (const Case &c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const ForeignCase &foreign : kForeignCases)
+        all.push_back({ foreign.name, companyWith(foreign.serverSql),
+                        QStringLiteral("The backup holds no company database of this program: ")
+                            + QLatin1String(foreign.named) });
+    for (const Case &c : all) {
         SCOPED_TRACE(c.name);
         const QString archive = archivedDump(folder, c.name, c.make);
         responder.answerFile(archive);
@@ -604,7 +646,8 @@ TEST_F(ServerBackupTest, ARestoredDumpThatIsNoCompanyDatabaseChangesNothingAndSa
         Module1::RestoreServerDatabase(host);
         EXPECT_TRUE(responder.lastPrompt().startsWith(archive + " Restored Not Successfull"))
             << responder.lastPrompt().toStdString();
-        EXPECT_TRUE(responder.lastPrompt().contains(c.message)) << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(responder.lastPrompt().contains(c.message, Qt::CaseInsensitive))
+            << responder.lastPrompt().toStdString();
         EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
         // The database the dump was restored into is gone again.
         tiz::db::Connection maintenance;

@@ -501,6 +501,28 @@ TEST_F(EditorTripsDbTest, NewAdjustmentOpensInAFewRoundTrips)
     }
 }
 
+// The session's first new count: its number, lists and first screen of
+// items are known to the code and go ahead in one exchange, as the first
+// editor of every other kind.
+TEST_F(EditorTripsDbTest, FirstCountOfASessionOpensInAFewRoundTrips)
+{
+    ASSERT_NO_FATAL_FAILURE(freshSession());
+    std::unique_ptr<tiz::documents::frmAdjust> window;
+    const long long trips = tripsOf([&] {
+        window = std::make_unique<tiz::documents::frmAdjust>(program());
+        window->pbReceiverKey = -1;
+        window->pbNew = true;
+        EXPECT_TRUE(window->Form_Load()) << responder.lastPrompt().toStdString();
+    });
+    EXPECT_GE(window->rsD.recordCount(), kItems);
+    EXPECT_FALSE(window->header(QStringLiteral("ReceiverNomer")).toText().trimmed().isEmpty());
+    EXPECT_GT(window->cmbWarehouse->count(), 1);
+    std::fprintf(stderr, "Adjustment new, first of the session: %lld\n", trips);
+    if (onServer()) {
+        EXPECT_LE(trips, kMostOpenTrips);
+    }
+}
+
 // A customer payment applied to 10 and to 200 invoices.
 TEST_F(EditorTripsDbTest, PaymentOpensAndSavesInAFewRoundTrips)
 {

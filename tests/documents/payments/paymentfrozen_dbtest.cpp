@@ -93,4 +93,38 @@ TEST_F(PaymentFrozenServerDbTest, APaymentWhoseCommitNeverArrivedIsStoredOnceByT
     EXPECT_EQ(applications(), 1);
 }
 
+// A stored payment carries the edit time its last save stamped; a rewrite
+// whose commit never arrived leaves that earlier time, and must not be
+// taken for stored because of it.
+TEST_F(PaymentFrozenServerDbTest, AStoredPaymentWhoseRewriteNeverArrivedIsNotTakenForStored)
+{
+    ASSERT_TRUE(editor->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    ASSERT_FALSE(editor->pbNew);
+    const Value firstStamp = scalar(QStringLiteral("SELECT DateEdit FROM Payment"));
+    ASSERT_FALSE(firstStamp.isNull());
+    clock.advanceMs(60000);
+    tiz::db::Recordset &rows = editor->rsD;
+    ASSERT_GE(rows.recordCount(), 1);
+    const double before = scalar(QStringLiteral("SELECT PaidAmount FROM PaymentDetail WHERE InvKey = ?"),
+                                 { Value(invoice) }).toDouble();
+    const double rewritten = before + 7;
+    rows.setValueAt(0, rows.fieldIndex(QStringLiteral("PaidAmount")), rewritten);
+    editor->SetChanged(true);
+    proxy->holdAtClientText("COMMIT", false);
+    EXPECT_FALSE(editor->cmdUpdate_Click());
+    ASSERT_EQ(responder.messages().size(), 1);
+    EXPECT_EQ(responder.lastPrompt(), UnansweredSave::unknownText());
+    proxy->forwardAll();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DateEdit FROM Payment")), firstStamp);
+
+    // The next Save finds the rewrite not stored and stores it.
+    EXPECT_TRUE(editor->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(responder.messages().size(), 1) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PaidAmount FROM PaymentDetail WHERE InvKey = ?"), { Value(invoice) })
+                  .toDouble(),
+              rewritten);
+    EXPECT_EQ(applications(), 1);
+    EXPECT_NE(scalar(QStringLiteral("SELECT DateEdit FROM Payment")), firstStamp);
+}
+
 }  // namespace

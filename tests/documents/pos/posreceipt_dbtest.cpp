@@ -6,6 +6,7 @@
 #include "support/refusingtrigger.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 
 namespace tiz::test {
 namespace {
@@ -175,6 +176,11 @@ TEST_F(PosReceiptTest, AFailedLineWriteLeavesNothingAndTheReceiptOnScreen)
     pay(QStringLiteral("1"));
     screen->cmdReceipt_Click();
     EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("insert refused"))) << responder.lastPrompt().toStdString();
+    // Told as an editor's failed save tells it: the message itself, without
+    // an error number before it or a line end after it.
+    EXPECT_FALSE(QRegularExpression(QStringLiteral("^\\d+ - ")).match(responder.lastPrompt()).hasMatch())
+        << responder.lastPrompt().toStdString();
+    EXPECT_FALSE(responder.lastPrompt().endsWith(QLatin1Char('\n'))) << responder.lastPrompt().toStdString();
     EXPECT_EQ(receipts(), 0);
     EXPECT_EQ(count(QStringLiteral("InvoiceDetail")), 0);
     EXPECT_EQ(screen->receipt().rows().recordCount(), 1);

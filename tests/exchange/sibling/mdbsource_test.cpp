@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -178,6 +179,26 @@ TEST(MdbSource, AReaderThatCrashesHangsOrAnswersGarbageLeavesTheFileUnreadAndThe
     ASSERT_EQ(data.rows.size(), 40u);
     EXPECT_EQ(data.rows[39][1], Value(QStringLiteral("Customer 39")));
     EXPECT_EQ(data.rows[39][2], Value(39 * 1.25));
+}
+
+// The reader runs in a child; while the program waits for it, the window's
+// thread goes on with its events (a timer of the window fires meanwhile).
+TEST(MdbSource, TheWindowKeepsAnsweringWhileTheReaderReads)
+{
+    QTemporaryDir folder;
+    const QString path = writtenFile(folder.filePath(QStringLiteral("sibling.mdb")));
+    StandInReader reader(QStringLiteral("sleep 1\nexec \"%1\" \"$@\"")
+                             .arg(tiz::test::builtAppDir() + QStringLiteral("/izeziv-mdbread")));
+    int ticks = 0;
+    QTimer window;
+    QObject::connect(&window, &QTimer::timeout, [&ticks] { ++ticks; });
+    window.start(10);
+    QString error;
+    const std::unique_ptr<MdbSource> source = MdbSource::open(path, &error);
+    window.stop();
+    ASSERT_TRUE(source) << error.toStdString();
+    EXPECT_EQ(source->tables(), QStringList{ QStringLiteral("Customer") });
+    EXPECT_GT(ticks, 0) << "the window's thread stood still while the reader read";
 }
 
 TEST(MdbSource, ADamagedFileIsReportedAsUnreadableAndTheProgramGoesOn)

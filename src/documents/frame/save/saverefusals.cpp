@@ -48,9 +48,14 @@ void SaveRefusals::refuseNumber() const
 
 void SaveRefusals::reportFailure() const
 {
-    const QString description = m_connection.errors().value(0).description;
-    ui::msgBox(description.isEmpty() ? m_texts.failure : description);
+    ui::msgBox(failureText(m_connection, m_texts.failure));
     m_stillToSave();
+}
+
+QString SaveRefusals::failureText(const db::Connection &connection, const QString &fallback)
+{
+    const QString description = connection.errors().value(0).description;
+    return description.isEmpty() ? fallback : description;
 }
 
 }  // namespace tiz::documents

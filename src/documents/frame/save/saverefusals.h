@@ -39,6 +39,10 @@ public:
     bool stop(bool numberTaken) const;
     void refuseNumber() const;
     void reportFailure() const;
+    // What a failed save tells the clerk: the first error's own message (the
+    // program's sentence with the engine's words on its line), or
+    // `fallback` when the connection gives no reason.
+    static QString failureText(const db::Connection &connection, const QString &fallback);
 
 private:
     const db::Connection &m_connection;

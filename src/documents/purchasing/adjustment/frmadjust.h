@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/restofrowsreader.h"
 
@@ -8,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QFrame;
@@ -118,6 +120,7 @@ private:
     void connectHandlers();
 
     // Load steps.
+    std::vector<db::BatchStep> readsAhead();
     void openHeader();
     void proposeNumber();
     void bindHeader();

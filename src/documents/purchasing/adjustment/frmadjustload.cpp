@@ -92,6 +92,12 @@ namespace frmadjustload_detail {
     const QString kNewCountReads = QStringLiteral("adjustment new");
     const QString kListReads = QStringLiteral("adjustment lists");
 
+    // The lists every load fills, as fillCombos() reads them.
+    std::vector<db::BatchStep> listReadsOfTheCode()
+    {
+        return { Module1::LocationComboRead(0), Module1::GroupComboRead(QStringLiteral("Product")) };
+    }
+
     [[noreturn]] void raiseFrom(db::Connection &connection, const char *fallback)
     {
         const QString text = connection.errors().value(0).description;
@@ -138,9 +144,7 @@ bool frmAdjust::Form_Load()
         // this load's are recorded for the next.
         using core::RememberedReads;
         using namespace frmadjustload_detail;
-        std::vector<db::BatchStep> ahead = RememberedReads::of(pbNew ? kNewCountReads : kListReads);
-        ahead.push_back(headerRead(pbNew ? -1 : pbReceiverKey));
-        m_connection.readAhead(ahead);
+        m_connection.readAhead(readsAhead());
         std::vector<db::BatchStep> loadReads = RememberedReads::during(m_connection, [this] { openHeader(); });
         const std::vector<db::BatchStep> listReads = RememberedReads::during(m_connection, [this] { fillCombos(); });
         RememberedReads::append(loadReads, listReads);
@@ -161,6 +165,27 @@ bool frmAdjust::Form_Load()
         fail(QString::fromUtf8(error.what()));
         return false;
     }
+}
+
+// The reads the code knows before the load runs them (the header, the
+// lists and, for a count, its number and its items' first screen), so
+// that a session's first load sends them in one exchange as a later one
+// does; what the kind's last load read besides comes along.
+std::vector<db::BatchStep> frmAdjust::readsAhead()
+{
+    using core::RememberedReads;
+    using namespace frmadjustload_detail;
+    std::vector<db::BatchStep> ahead = listReadsOfTheCode();
+    ahead.push_back(headerRead(pbNew ? -1 : pbReceiverKey));
+    if (pbNew) {
+        RememberedReads::append(ahead, Module1::NextNumberReads(m_connection, &Module1::NextReceiverNumber));
+        const AdjustmentItemQuery items
+            = AdjustmentItemQuery::forCount(m_connection.engine(), 0, QString(), kFirstScreenRows);
+        if (!items.firstPageSql.isEmpty())
+            ahead.push_back({ items.firstPageSql, items.values });
+    }
+    RememberedReads::append(ahead, RememberedReads::of(pbNew ? kNewCountReads : kListReads));
+    return ahead;
 }
 
 void frmAdjust::openHeader()

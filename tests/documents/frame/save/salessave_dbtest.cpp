@@ -522,3 +522,41 @@ TEST_F(SalesSaveDbTest, StockOnHandFollowsSavedInvoices)
 }
 
 }  // namespace
+
+namespace {
+
+// A load ends holding nothing it read ahead: what it did not use would
+// otherwise answer the same query after another clerk changed the rows.
+// Here the caller passes the number its list showed, not the document's,
+// so the lines of that number go ahead unused; another clerk adds a line
+// to that document right after, and the next load of it shows the line.
+TEST_F(SalesSaveDbTest, AChangeByAnotherClerkRightAfterALoadIsSeenByTheNextLoad)
+{
+    const std::int64_t item = addItem(QStringLiteral("A"), 2);
+    addStoredInvoice(1, QStringLiteral("A1"), { QStringLiteral("one") }, item);
+    addStoredInvoice(2, QStringLiteral("B2"), { QStringLiteral("two") }, item);
+    const std::unique_ptr<tiz::db::Connection> clerk = database.openAnother();
+    ASSERT_TRUE(clerk && clerk->isOpen());
+    {
+        DocumentEditor editor(*clerk);
+        editor.pbRegim = QStringLiteral("Invoice");
+        editor.pbInvKey = QStringLiteral("2");
+        editor.pbInvNomer = QStringLiteral("A1");
+        editor.pbNew = false;
+        ASSERT_TRUE(editor.Form_Load()) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(editor.pbInvNomer, QStringLiteral("B2"));
+        EXPECT_EQ(editor.rsD.recordCount(), 1);
+    }
+    run(QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, ProductCode, Description, Quantity, UnitPrice,"
+                       " Extention, ProductKey, ItemType, Warehouse) VALUES ('A1', 'A', 'added', 1, 2, 2, ?, 2, 1)"),
+        { Value(static_cast<long long>(item)) });
+
+    auto again = open(QStringLiteral("Invoice"), 1, clerk.get());
+    ASSERT_EQ(again->rsD.recordCount(), 2);
+    QStringList descriptions;
+    for (int row = 0; row < again->rsD.recordCount(); ++row)
+        descriptions << again->rsD.valueAt(row, again->rsD.fieldIndex(QStringLiteral("Description"))).toText();
+    EXPECT_EQ(descriptions, (QStringList{ QStringLiteral("one"), QStringLiteral("added") }));
+}
+
+}  // namespace

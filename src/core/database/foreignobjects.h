@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QStringList>
+#include <optional>
+
+namespace tiz::db {
+class Connection;
+}
+
+namespace Module1 {
+
+// What a restored database holds that the program does not make: tables,
+// views, indexes and columns the schema does not describe, and any
+// trigger, rule, policy or function of its own. Such a thing would stay in
+// the company once restored (a trigger would act at every save), so a
+// restore refuses a database that holds one.
+class ForeignObjects
+{
+public:
+    // Each one in words ("the trigger wipe on Invoice"), in catalogue
+    // order; no value when the catalogue cannot be read.
+    static std::optional<QStringList> of(tiz::db::Connection &connection);
+};
+
+} // namespace Module1
