@@ -137,8 +137,10 @@ bool StatementTableWriter::write(std::int32_t key)
     partyBlock(partyFound);
 
     static const int documentLabels[6] = {30, 31, 32, 33, 34, 35};
-    static const char *const documentFallbacks[6] = {"Date", "Invoice #", "Comment", "Total", "Paid Amount",
-                                                     "Balance Due"};
+    // Absent captions print as the fixed statement prints them: the
+    // customer texts for both kinds, with the vendor's own number heading.
+    const char *const documentFallbacks[6] = {"Date", s.kind() == QLatin1String("Vendor") ? "Receipt #" : "Invoice #",
+                                              "Comment", "Total", "Paid Amount", "Balance Due"};
     static const char *const documentWords[6] = {nullptr, "INV#", "COMMENT", nullptr, "PAIDAMOUNT", "BALANCEDUE"};
     head(documentLabels, documentFallbacks, documentWords);
     if (!documentRows(key))
@@ -182,7 +184,8 @@ void StatementTableWriter::partyBlock(bool found)
 {
     // The balance views carry the party's number as its full name.
     const auto value = [&](const char *column) { return found ? PageValues::text(q.party[column]) : QString(); };
-    out += "<TR><TD COLSPAN=1  VALIGN=TOP></TD><TD colspan=1><B>" + f(caption(4, "Customer: "), 2)
+    // Without a caption of its own the party is named by the section's kind.
+    out += "<TR><TD COLSPAN=1  VALIGN=TOP></TD><TD colspan=1><B>" + f(s.label(4, s.kind()), 2)
            + "</B></TD><TD colspan=4>" + f("  " + value("FullName") + ":  " + value("CompanyName"), 2) + "</TD></TR>"
            + LB;
     for (const char *column : {"BillingAddress1", "BillingAddress2", "BillingAddress3", "BillingAddress4", "Phone1"})

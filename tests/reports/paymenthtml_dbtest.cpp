@@ -59,7 +59,7 @@ TEST_F(PaymentPages, BrowserReadsThePaymentAndTheStatement)
     EXPECT_TRUE(hasRun(st, {"Date from:", "3/1/24", "to:  3/31/24"})) << st.join(" | ").toStdString();
     EXPECT_TRUE(hasRun(st, {"Begining balance:", "40.00"}));
     EXPECT_TRUE(hasRun(st, {"Current balance:", "62.85"}));
-    EXPECT_TRUE(hasRun(st, {"Customer:", QString::fromUtf8("C-001:  Müller GmbH")}));
+    EXPECT_TRUE(hasRun(st, {"Customer", QString::fromUtf8("C-001:  Müller GmbH")}));
     EXPECT_TRUE(hasRun(st, {"3/5/24", "0000012", "PO 77", "32.85", "10.00", "22.85"}));
     EXPECT_TRUE(hasRun(st, {"Total:", "", "32.85", "10.00", "22.85"}));
     EXPECT_TRUE(hasRun(st, {"3/10/24", "P-1", "Partial", "10.00", "10.00", "0.00"}));
@@ -143,6 +143,18 @@ TEST_F(PaymentPages, VendorStatementAndVendorPayment)
     EXPECT_TRUE(hasRun(st, {"3/1/24", "R-5"})) << st.join(" | ").toStdString();
     EXPECT_TRUE(hasRun(st, {"3/15/24", "VP-1"}));
     EXPECT_TRUE(hasRun(st, {"Current balance:", "0.00"}));
+    // Without captions of its own the vendor statement reads as the fixed
+    // one: the vendor named "Vendor", its documents numbered "Receipt #".
+    EXPECT_TRUE(hasRun(st, {"Vendor", "V-01:  Parts Co"}));
+    EXPECT_TRUE(hasRun(st, {"Date", "Receipt #", "Comment", "Total", "Paid Amount", "Balance Due"}));
+    EXPECT_FALSE(st.contains("Invoice #"));
+    EXPECT_FALSE(st.join(" ").contains("Customer"));
+    // Its own captions are printed as stored.
+    setting("Vendor", "Label4", "Supplier");
+    setting("Vendor", "Label31", "Bill");
+    const QStringList own = cells(parsed(statement("Vendor", "03/01/24", "03/31/24", {1})));
+    EXPECT_TRUE(hasRun(own, {"Supplier", "V-01:  Parts Co"})) << own.join(" | ").toStdString();
+    EXPECT_TRUE(hasRun(own, {"Date", "Bill", "Comment"}));
     const QStringList pay = cells(parsed(payment("PaymentVen", {1})));
     EXPECT_TRUE(hasRun(pay, {"PaymentVen", "VP-1"}));
     EXPECT_TRUE(pay.contains("Customer:  Parts Co"));

@@ -143,8 +143,10 @@ QString raisePlain(const QString &candidate, const IsUsed &isUsed)
         next = QStringLiteral("1");
     do {
         const auto whole = Module1::IsNumeric(tiz::Value(next)) ? roundedLeadingNumber(next) : std::nullopt;
+        // Past a collision the number goes on as a plain decimal: "0000005"
+        // taken gives "6", as orders numbered by hand have always read.
         if (whole)
-            next = padded(*whole + 1, next.trimmed().startsWith(QLatin1Char('0')) ? next.trimmed().size() : 1);
+            next = QString::number(*whole + 1);
         else
             next = carryAsText(next);
     } while (isUsed(next));

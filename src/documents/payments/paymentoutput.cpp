@@ -58,8 +58,12 @@ bool Payment::commitHeaderBoxes()
     // A box still being typed in is taken as if it had been left.
     for (auto it = txtFields.cbegin(); it != txtFields.cend(); ++it)
         TextBoxConventions::normalise(*m_binder, rs, it.value(), columnOfBox(it.key()));
-    if (m_binder->commit())
+    if (m_binder->commit()) {
+        // The paid amount waited while the deposit was no number; the
+        // deposit it stores is now one, so the amount follows it.
+        RecalcPaymentTotal();
         return true;
+    }
     Module1::ShowErrorList(m_connection.errors());
     return false;
 }

@@ -149,8 +149,12 @@ void Payment::boxFocused(int index, bool focused)
         TextBoxConventions::paintFocused(box, focused);
     if (focused)
         return;
-    if (TextBoxConventions::normalise(*m_binder, rs, box, columnOfBox(index)) && !m_binder->commit())
-        Module1::ShowErrorList(m_connection.errors());
+    if (TextBoxConventions::normalise(*m_binder, rs, box, columnOfBox(index))) {
+        if (!m_binder->commit())
+            Module1::ShowErrorList(m_connection.errors());
+        else if (index == 8)
+            RecalcPaymentTotal();  // a deposit that was no number is now 0
+    }
     StatusBar1->setStext(QStringLiteral("   "));
 }
 

@@ -37,13 +37,36 @@ TEST_F(NumberingTest, RecordedKindsSkipUsedNumbers)
     setLast("SOrdNomer", "0000004");
     EXPECT_EQ(NextSalesOrderNumber(db()), "0000005");
     run("INSERT INTO SOrder (InvNomer) VALUES ('0000005')");
-    EXPECT_EQ(NextSalesOrderNumber(db()), "0000006");
+    EXPECT_EQ(NextSalesOrderNumber(db()), "6");
 
     setLast("POrdNomer", "PO-009");
     run("INSERT INTO POrder (POrdNomer) VALUES ('PO-010')");
     EXPECT_EQ(NextPOrderNumber(db()), "PO-011");
 
     EXPECT_EQ(NextEstimateNumber(db()), "0000001");  // Null in LastNum
+}
+
+// Orders and estimates go on as plain numbers past a taken one.
+TEST_F(NumberingTest, OrdersAndEstimatesGoOnAsPlainNumbersPastATakenOne)
+{
+    const struct
+    {
+        const char *lastNumColumn;
+        const char *insert;
+        NumberGenerator generator;
+    } kinds[] = {
+        {"SOrdNomer", "INSERT INTO SOrder (InvNomer) VALUES (?)", &NextSalesOrderNumber},
+        {"POrdNomer", "INSERT INTO POrder (POrdNomer) VALUES (?)", &NextPOrderNumber},
+        {"EstimateNomer", "INSERT INTO Estimate (InvNomer) VALUES (?)", &NextEstimateNumber},
+    };
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.lastNumColumn);
+        setLast(kind.lastNumColumn, "0000004");
+        run(kind.insert, {QStringLiteral("0000005")});
+        EXPECT_EQ(kind.generator(db()), "6");
+        run(kind.insert, {QStringLiteral("6")});
+        EXPECT_EQ(kind.generator(db()), "7");
+    }
 }
 
 TEST_F(NumberingTest, MasterDataRestartsAtARandomNumberWhenUsed)

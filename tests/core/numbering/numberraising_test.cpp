@@ -86,7 +86,7 @@ TEST(NumberRaising, PaddedAsksAboutEachNumberOnce)
     EXPECT_EQ(asked, QStringList({ "42", "0000042", "0000043", "0000044" }));
 }
 
-TEST(NumberRaising, PlainKeepsPaddingAndCarries)
+TEST(NumberRaising, PlainDropsPaddingAfterACollisionAndCarries)
 {
     struct Case
     {
@@ -95,8 +95,10 @@ TEST(NumberRaising, PlainKeepsPaddingAndCarries)
         QString expected;
     } cases[] = {
         {"0000005", {}, "0000005"},
-        {"0000005", {"0000005"}, "0000006"},
-        {"0000009", {"0000009", "0000010"}, "0000011"},
+        {"0000005", {"0000005"}, "6"},
+        {"0000009", {"0000009", "10"}, "11"},
+        // The padded form of a later number is another number: not in the way.
+        {"0000009", {"0000009", "0000010"}, "10"},
         {"5", {"5", "6"}, "7"},
         {"SO-09", {"SO-09"}, "SO-10"},
         {"ABC", {"ABC"}, "2"},

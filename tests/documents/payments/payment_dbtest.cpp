@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using tiz::Value;
 using tiz::documents::Payment;
@@ -308,6 +309,61 @@ TEST_F(PaymentDbTest, HeaderBoxesFollowTheSalesEditorsConventions)
         send(paid, QEvent::FocusIn);
         EXPECT_EQ(paid->palette().color(QPalette::Base), before);
         EXPECT_NE(plain, QColor(0xC0, 0xFF, 0xFF));
+    }
+}
+
+// A deposit that is no number is stored as 0, and the paid amount follows
+// it whether the box was left first or the payment saved straight from it
+// (Enter or "&Save"), on both sides.
+TEST_F(PaymentDbTest, DepositThatIsNoNumberLeavesThePaidAmountAtTheAppliedTotal)
+{
+    const struct
+    {
+        const char *kind, *partyTable, *documentTable, *headerTable;
+    } sides[] = { { "Payment", "Customer", "Invoice", "Payment" }, { "PaymentVen", "Vendor", "Receiver", "PaymentVen" } };
+    enum class Save { Enter, Button, AfterLeaving };
+    int document = 0;
+    for (const auto &side : sides) {
+        const std::int64_t party = addParty(QString::fromLatin1(side.partyTable), QStringLiteral("P-%1").arg(side.kind),
+                                            QStringLiteral("Pat"));
+        for (const char *typed : { "abc", "-", "$50", "1 000" }) {
+            for (const Save how : { Save::Enter, Save::Button, Save::AfterLeaving }) {
+                SCOPED_TRACE(std::string(side.kind) + " '" + typed + "' " + std::to_string(int(how)));
+                const std::int64_t hundred = addDocument(QString::fromLatin1(side.documentTable),
+                                                         QStringLiteral("D%1").arg(++document), party, 100);
+                auto editor = open(QString::fromLatin1(side.kind));
+                apply(*editor, hundred);
+                editor->show();
+                QLineEdit *deposit = editor->txtFields[8];
+                deposit->setFocus();
+                type(deposit, QStringLiteral("50"));
+                ASSERT_DOUBLE_EQ(editor->header(QStringLiteral("PaidAmount")).toDouble(), 150);
+                deposit->selectAll();
+                QTest::keyClicks(deposit, QString::fromLatin1(typed));
+                ASSERT_EQ(deposit->text(), QString::fromLatin1(typed));
+                const QString number = editor->txtFields[1]->text();
+                if (how == Save::AfterLeaving) {
+                    QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+                    QCoreApplication::sendEvent(deposit, &left);
+                    EXPECT_DOUBLE_EQ(editor->header(QStringLiteral("PaidAmount")).toDouble(), 100);
+                }
+                if (how == Save::Enter)
+                    QTest::keyClick(deposit, Qt::Key_Return);
+                else
+                    editor->cmdUpdate->click();
+                EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+                EXPECT_FALSE(editor->pbNew);
+                const QString stored
+                    = QStringLiteral("SELECT %1 FROM %2 WHERE PaymentNomer = ?").arg(QStringLiteral("%1"),
+                                                                                      QLatin1String(side.headerTable));
+                EXPECT_DOUBLE_EQ(scalar(stored.arg(QStringLiteral("Total")), { number }).toDouble(), 100);
+                EXPECT_DOUBLE_EQ(scalar(stored.arg(QStringLiteral("Deposit")), { number }).toDouble(), 0);
+                EXPECT_DOUBLE_EQ(scalar(stored.arg(QStringLiteral("PaidAmount")), { number }).toDouble(), 100);
+                // The reloaded payment shows what is stored.
+                EXPECT_DOUBLE_EQ(editor->header(QStringLiteral("PaidAmount")).toDouble(), 100);
+                editor->hide();
+            }
+        }
     }
 }
 

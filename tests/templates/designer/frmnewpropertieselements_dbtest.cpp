@@ -208,10 +208,45 @@ TEST_F(DesignerElements, TheBarCodeDialogSetsTheElementAndOnlyOk)
     EXPECT_EQ(storedCode.caption, QStringLiteral("Item Code"));
     EXPECT_EQ(storedCode.symbology, QStringLiteral("EAN13"));
     EXPECT_EQ(stored.band, TemplateBand::Footer);
-    EXPECT_NEAR(stored.width, 3402, 1);
+    EXPECT_EQ(stored.width, 3402);
     EXPECT_EQ(stored.height, 1134);  // "abc" kept the height
     EXPECT_EQ(content<BarCodeElement>(code).fontSize, 7.8);  // the row holds whole points
     EXPECT_EQ(storedCode.charset, 204);
+}
+
+// The bar-code dialog stores whole twips, so the stored text carries no
+// float noise, and OK without an edit leaves the stored text as it was.
+TEST_F(DesignerElements, TheBarCodeDialogStoresWholeTwips)
+{
+    const int code = added(3, TemplateBand::Footer, 1134, 2835);
+    designer->select(code);
+    responder.answerModal([](QDialog &dialog) {
+        auto &form = static_cast<frmBarCode &>(dialog);
+        form.txtHeight()->setText(QStringLiteral("21.16"));  // 1199.772 twips
+        form.txtLeft()->setText(QStringLiteral("3.33"));     // 188.811
+        form.cmdOk()->click();
+        return int(QDialog::Accepted);
+    });
+    designer->mnuBarCodeProperties_Click();
+    const PrintTemplate read = saved();
+    ASSERT_EQ(read.elements.size(), 1);
+    EXPECT_EQ(read.elements[0].height, 1200);
+    EXPECT_EQ(read.elements[0].left, 189);
+    EXPECT_EQ(read.elements[0].width, 2835);
+    const auto storedText = [this] {
+        return scalar(QStringLiteral("SELECT TemplatePrint FROM Template WHERE PKey = ?"), {Value(key)}).toText();
+    };
+    const QString first = storedText();
+    EXPECT_FALSE(first.contains(QStringLiteral("1199.77"))) << first.toStdString();
+
+    responder.answerModal([](QDialog &dialog) {
+        static_cast<frmBarCode &>(dialog).cmdOk()->click();
+        return int(QDialog::Accepted);
+    });
+    designer->mnuBarCodeProperties_Click();
+    designer->mnuSave_Click();
+    EXPECT_EQ(storedText(), first);
+    EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
 }
 
 TEST_F(DesignerElements, ARefusedCodeIsShownOncePerChangeNotAtEveryRepaint)

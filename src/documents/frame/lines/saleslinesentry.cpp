@@ -215,9 +215,13 @@ void SalesLines::cmdProduct_Click()
         return;
     const LinePolicy pricing = pickedPolicy();
     const ItemCatalogue pickedItems(m_editor.connection(), pricing);
+    // The document counts as changed only when a line was added or filled:
+    // a picker closed without a choice on a line changes nothing.
+    bool changed = false;
     try {
         // The empty last line takes a line even when nothing was picked.
         if (onNewRow) {
+            changed = true;
             Module1::InsertDetailLines(lines, 1, true);
             row = lines.recordCount() - 1;
             setLineValue(row, policy().numberColumn, m_editor.header(m_editor.numberColumn()));
@@ -231,6 +235,7 @@ void SalesLines::cmdProduct_Click()
                     ui::msgBox(QStringLiteral("This Product is placed on inactivite status!"));
                 if (fromSource)
                     m_editor.SetChanged(true);
+                changed = true;
                 fillItem(row, *item, pickedItems, QString::fromLatin1(policy().pickedComponentPrefix));
                 rememberRow(currentLine());
                 checkStock(column(policy().quantityColumn), &*item);
@@ -245,7 +250,8 @@ void SalesLines::cmdProduct_Click()
         grid->setFocus(Qt::OtherFocusReason);
     if (lines.currentRow() >= 0)
         grid->setCurrentIndex(model->index(lines.currentRow(), column("ProductCode")));
-    m_editor.SetChanged(true);
+    if (changed)
+        m_editor.SetChanged(true);
 }
 
 } // namespace tiz::documents

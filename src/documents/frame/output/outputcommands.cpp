@@ -262,19 +262,24 @@ void OutputCommands::cmdSettingPro_Click()
         options.pbNew = none;
         if (!options.load())
             return;
-        options.showModal();
+        // Cancelled, the options stored nothing: the document is as it was,
+        // and an unchanged one stays unchanged.
+        const bool stored = options.showModal();
         if (m_row.options == OptionsFollowUp::ReapplyOnly) {
-            e.ApplyScreenTemplate();
+            if (stored)
+                e.ApplyScreenTemplate();
             return;
         }
-        // Whatever the options did, even when cancelled, the document is
-        // shown again under its template and counts as changed.
         e.mbLoaded = false;
         const auto restoreLoaded = qScopeGuard([&e] { e.mbLoaded = true; });
         if (!Module1::FillTemplateCombo(e.connection(), e.cmbTemplate, e.pbRegim))
             throw std::runtime_error(e.connection().errors().value(0).description.toStdString());
         tiz::Value templateKey = Module1::FieldNum(e.header(QStringLiteral("TemplateKey")));
         Module1::SelectComboItem(e.cmbTemplate, templateKey);
+        if (!stored)
+            return;
+        // The stored template may be another one now: the document is shown
+        // again under its template and counts as changed.
         e.ApplyScreenTemplate();
         e.RecalcTotals();
         e.mbLoaded = true;

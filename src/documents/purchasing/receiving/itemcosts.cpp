@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <cmath>
+
 namespace tiz::documents {
 
 namespace itemcosts_detail {
@@ -17,15 +19,33 @@ namespace itemcosts_detail {
         double amount = 0;
         QString method;
         double percent = 0;
-        bool exists = false;
+        // What the item holds now, so that an item already costed as the
+        // receipt gives is not written again.
+        tiz::Value yourCost, listPrice, salesPrice, preferredVendor;
     };
+
+    // Money is stored to 4 decimals: a figure within half of the last
+    // decimal is the one stored.
+    bool sameAmount(const tiz::Value &stored, double amount)
+    {
+        return !stored.isEmptyOrNull() && Module1::IsNumeric(stored)
+            && std::fabs(Module1::NumOrZero(stored) - amount) < 0.00005;
+    }
+
+    bool sameValue(const tiz::Value &stored, const tiz::Value &value)
+    {
+        if (value.isEmptyOrNull())
+            return stored.isEmptyOrNull();
+        return sameAmount(stored, Module1::NumOrZero(value));
+    }
 
     // The sums over the item's counted stock rows and its pricing, for every
     // item of the receipt, in one read.
     QString figuresSql()
     {
         return QStringLiteral(
-            "SELECT Product.ProductKey, Product.MethodSales, Product.PercentSales, Sums.SumReceived, Sums.SumAmount"
+            "SELECT Product.ProductKey, Product.MethodSales, Product.PercentSales, Sums.SumReceived, Sums.SumAmount,"
+            " Product.YourCost, Product.ListPrice, Product.SalesPrice, Product.PrefVendorKey"
             " FROM Product LEFT JOIN (SELECT ReceiverDetail.ProductKey AS ProductKey,"
             " SUM(ReceiverDetail.ToDayReceiv) AS SumReceived,"
             " SUM(ReceiverDetail.ToDayReceiv * ReceiverDetail.Costs) AS SumAmount"
@@ -47,11 +67,14 @@ namespace itemcosts_detail {
         QHash<std::int64_t, ItemFigures> figures;
         while (rows.next()) {
             ItemFigures item;
-            item.exists = true;
             item.method = Module1::FieldText(rows.value(1)).toText().trimmed();
             item.percent = Module1::NumOrZero(Module1::FieldNum(rows.value(2)));
             item.received = Module1::NumOrZero(Module1::NullToZero(rows.value(3)));
             item.amount = Module1::NumOrZero(Module1::NullToZero(rows.value(4)));
+            item.yourCost = rows.value(5);
+            item.listPrice = rows.value(6);
+            item.salesPrice = rows.value(7);
+            item.preferredVendor = rows.value(8);
             figures.insert(rows.value(0).toInteger(), item);
         }
         if (rows.failed())
@@ -82,16 +105,15 @@ db::BatchStep ItemCosts::figuresRead(const QString &receiptNumber)
 }
 
 bool ItemCosts::update(db::Connection &connection, const QString &receiptNumber, const std::vector<Line> &lines,
-                       const tiz::Value &vendor, const QSet<std::int64_t> *changedItems)
+                       const tiz::Value &vendor)
 {
-    std::optional<std::vector<db::BatchStep>> steps = updates(connection, receiptNumber, lines, vendor, changedItems);
+    std::optional<std::vector<db::BatchStep>> steps = updates(connection, receiptNumber, lines, vendor);
     return steps && (steps->empty() || connection.executeBatch(*steps));
 }
 
 std::optional<std::vector<db::BatchStep>> ItemCosts::updates(db::Connection &connection,
                                                              const QString &receiptNumber,
-                                                             const std::vector<Line> &lines, const tiz::Value &vendor,
-                                                             const QSet<std::int64_t> *changedItems)
+                                                             const std::vector<Line> &lines, const tiz::Value &vendor)
 {
     using namespace itemcosts_detail;
     // Each item once, in the order of its last line, which gives its list price.
@@ -101,32 +123,22 @@ std::optional<std::vector<db::BatchStep>> ItemCosts::updates(db::Connection &con
         const std::int64_t key = lines[i].productKey;
         if (key <= 0)
             continue;
-        if (changedItems && !changedItems->contains(key))
-            continue;
         if (!lastLine.contains(key))
             order.push_back(key);
         lastLine.insert(key, i);
     }
-    const bool hasVendor = Module1::NumOrZero(Module1::FieldNum(vendor)) > 0;
     std::vector<db::BatchStep> steps;
-    // The items not costed again still take the receipt's vendor, in one
-    // statement.
-    if (changedItems && hasVendor)
-        steps.push_back({ QStringLiteral("UPDATE Product SET PrefVendorKey = ? WHERE ProductKey IN (SELECT"
-                                         " ProductKey FROM ReceiverDetail WHERE ReceiverNomer = ?) AND"
-                                         " (PrefVendorKey IS NULL OR PrefVendorKey <> ?)"),
-                          { Module1::FieldNum(vendor), receiptNumber, Module1::FieldNum(vendor) } });
     if (order.empty())
         return steps;
     const std::optional<QHash<std::int64_t, ItemFigures>> figures = readFigures(connection, receiptNumber);
     if (!figures)
         return std::nullopt;
+    const bool hasVendor = Module1::NumOrZero(Module1::FieldNum(vendor)) > 0;
     const QString withVendor = QStringLiteral(
         "UPDATE Product SET YourCost = ?, ListPrice = ?, SalesPrice = COALESCE(?, SalesPrice), PrefVendorKey = ?"
         " WHERE ProductKey = ?");
     const QString withoutVendor = QStringLiteral(
         "UPDATE Product SET YourCost = ?, ListPrice = ?, SalesPrice = COALESCE(?, SalesPrice) WHERE ProductKey = ?");
-    steps.reserve(steps.size() + order.size());
     for (std::int64_t key : order) {
         const auto found = figures->constFind(key);
         if (found == figures->cend())
@@ -138,6 +150,13 @@ std::optional<std::vector<db::BatchStep>> ItemCosts::updates(db::Connection &con
         const std::optional<double> price
             = salesPrice(item.method, item.percent, cost, Module1::NumOrZero(Module1::FieldNum(listValue)));
         const tiz::Value sales = price ? tiz::Value(*price) : tiz::Value::null();
+        // Every item of the receipt is costed, also on a re-save whose line
+        // of it is unchanged (its cost may have been changed elsewhere);
+        // only an item that holds these figures already is left unwritten.
+        if (sameAmount(item.yourCost, cost) && sameValue(item.listPrice, list)
+            && (!price || sameAmount(item.salesPrice, *price))
+            && (!hasVendor || sameValue(item.preferredVendor, Module1::FieldNum(vendor))))
+            continue;
         if (hasVendor)
             steps.push_back({ withVendor, { cost, list, sales, Module1::FieldNum(vendor), tiz::Value(key) } });
         else

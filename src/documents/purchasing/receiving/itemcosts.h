@@ -3,7 +3,6 @@
 #include "platform/db/batchstep.h"
 #include "platform/db/value.h"
 
-#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -35,12 +34,12 @@ public:
     static std::optional<double> salesPrice(const QString &method, double percent, double cost, double listPrice);
 
     // `lines` in the receipt's order, stored under `receiptNumber`;
-    // `vendor` the receipt's (none when not above 0). With `changedItems`
-    // only those items are costed again (a re-save: the others' rows are as
-    // they were); every item of the receipt still takes its vendor. False
-    // when a statement failed (the connection holds the reason).
+    // `vendor` the receipt's (none when not above 0). Every item of the
+    // receipt is costed; an item that holds the figures already is not
+    // written. False when a statement failed (the connection holds the
+    // reason).
     static bool update(db::Connection &connection, const QString &receiptNumber, const std::vector<Line> &lines,
-                       const tiz::Value &vendor, const QSet<std::int64_t> *changedItems = nullptr);
+                       const tiz::Value &vendor);
 
     // The same in two steps, so that a save sends them with its other
     // statements: the read of the items' stock figures, sent after the
@@ -50,8 +49,7 @@ public:
     static db::BatchStep figuresRead(const QString &receiptNumber);
     static std::optional<std::vector<db::BatchStep>> updates(db::Connection &connection,
                                                              const QString &receiptNumber,
-                                                             const std::vector<Line> &lines, const tiz::Value &vendor,
-                                                             const QSet<std::int64_t> *changedItems = nullptr);
+                                                             const std::vector<Line> &lines, const tiz::Value &vendor);
 };
 
 }  // namespace tiz::documents

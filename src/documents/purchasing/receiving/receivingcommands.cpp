@@ -72,12 +72,17 @@ void ReceivingCommands::cmdOptions_Click()
         options.pbNew = chosen < 1;
         if (!options.load())
             return;
-        options.showModal();
+        const bool stored = options.showModal();
         e.mbLoaded = false;
         if (!Module1::FillTemplateCombo(e.connection(), e.cmbTemplate, e.pbRegim))
             throw std::runtime_error(e.connection().errors().value(0).description.toStdString());
         tiz::Value templateKey = Module1::FieldNum(e.header(QStringLiteral("TemplateKey")));
         Module1::SelectComboItem(e.cmbTemplate, templateKey);
+        // Cancelled, the options stored nothing: the receipt is as it was.
+        if (!stored) {
+            e.mbLoaded = true;
+            return;
+        }
         e.ApplyScreenTemplate();
         e.RecalcTotals();
         e.mbLoaded = true;

@@ -57,20 +57,13 @@ namespace ReceivingStrategies {
         const int price = lines.columnOf("ReceivPrice");
         std::vector<ItemCosts::Line> costed;
         costed.reserve(lines.lines().size());
-        // A re-save costs again only the items of the lines it wrote: the
-        // other items' stock rows are as they were.
-        const bool resave = !lines.previousKeys().empty();
-        QSet<std::int64_t> changed;
-        for (size_t i = 0; i < lines.lines().size(); ++i) {
-            const LineRewrite::Line &line = lines.lines()[i];
+        for (const LineRewrite::Line &line : lines.lines()) {
             const double key = Module1::NumOrZero(Module1::FieldNum(line[LineRewrite::ProductKey]));
             costed.push_back({ std::int64_t(key), price >= 0 ? line[size_t(price)] : tiz::Value() });
-            if (lines.lineWritten(i))
-                changed.insert(std::int64_t(key));
         }
         const QString number = Module1::FieldText(editor.header(QStringLiteral("ReceiverNomer"))).toText();
-        std::optional<std::vector<db::BatchStep>> costs = ItemCosts::updates(
-            editor.connection(), number, costed, editor.header(QStringLiteral("Vendor")), resave ? &changed : nullptr);
+        std::optional<std::vector<db::BatchStep>> costs
+            = ItemCosts::updates(editor.connection(), number, costed, editor.header(QStringLiteral("Vendor")));
         if (!costs)
             return false;
         writes.insert(writes.end(), std::make_move_iterator(costs->begin()), std::make_move_iterator(costs->end()));

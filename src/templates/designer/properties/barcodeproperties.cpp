@@ -31,11 +31,16 @@ bool typedNumber(const QString &typed, double &value)
     return ok && std::isfinite(value);
 }
 
+// A size as the box holds it, in whole twips: millimetres with two decimals
+// rarely make whole twips, and the fraction would be stored as float noise
+// (1199.7720000000002). A box left as it was shown keeps the size as it was.
 void readSize(const QLineEdit &box, double &size)
 {
+    if (box.text().trimmed() == millimetres(size))
+        return;
     double typed = 0;
     if (typedNumber(box.text(), typed))
-        size = typed * BarCodeProperties::twipsPerMillimetre;
+        size = std::round(typed * BarCodeProperties::twipsPerMillimetre);
 }
 
 }  // namespace barcodeproperties_detail

@@ -6,6 +6,7 @@
 #include "documents/frame/lines/linegroups.h"
 #include "documents/frame/lines/linepolicy.h"
 #include "documents/frame/lines/stockcheck.h"
+#include "platform/db/statement.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -205,6 +206,52 @@ TEST_F(SalesLinesTest, OverwritingAGroupLineAsksFirst)
                 EXPECT_EQ(number(*editor, 1, "ItemType"), 7);
             }
         }
+}
+
+// A group whose closing line was deleted owns no lines: the same group
+// entered again below keeps its own block when an item is typed over the
+// first group line, and the save stores that block line for line.
+TEST_F(SalesLinesTest, AGroupWithoutItsClosingLineLeavesTheSameGroupBelowAlone)
+{
+    auto editor = openInvoice();
+    ASSERT_TRUE(type(*editor, 0, "ProductCode", QStringLiteral("KIT-N")));
+    ASSERT_EQ(editor->rsD.recordCount(), 5);
+    // The first block's closing line deleted on its own.
+    ASSERT_TRUE(editor->rsD.setCurrentRow(4));
+    ASSERT_TRUE(editor->rsD.deleteCurrent());
+    editor->lines()->cmdAdd_Click();
+    ASSERT_TRUE(type(*editor, 4, "ProductCode", QStringLiteral("KIT-N")));
+    ASSERT_EQ(editor->rsD.recordCount(), 9);
+    const QStringList secondBlock = { "Kit", "Gadget", "Widget", "Bolt", "* Subtotal *" };
+    ASSERT_EQ(codes(*editor).mid(4), secondBlock);
+    responder.answerMessage(tiz::ui::vbYes);
+    ASSERT_TRUE(type(*editor, 0, "ProductCode", QStringLiteral("1001")));
+    EXPECT_EQ(responder.lastPrompt(),
+        QStringLiteral("Delete this group and all of its member items from the transaction?"));
+    const QStringList expected
+        = QStringList { "Widget", "Gadget", "Widget", "Bolt" } + secondBlock;
+    EXPECT_EQ(codes(*editor), expected);
+
+    const QString number = editor->header(QStringLiteral("InvNomer")).toText();
+    editor->cmdUpdate_Click();
+    ASSERT_FALSE(editor->cmdUpdate->isEnabled()) << responder.lastPrompt().toStdString();
+    QStringList stored;
+    tiz::db::Statement rows = db().prepare(QStringLiteral(
+        "SELECT ProductCode, ItemType, ProductKey, Quantity FROM InvoiceDetail WHERE InvNomer = ?"
+        " ORDER BY InvDetKey"));
+    ASSERT_TRUE(rows.exec({ number }));
+    while (rows.next())
+        stored << QStringLiteral("%1|%2|%3|%4").arg(rows.value(0).toText(),
+                      QString::number(rows.value(1).toDouble()), QString::number(rows.value(2).toDouble()),
+                      QString::number(rows.value(3).toDouble()));
+    const QStringList storedBlock = stored.mid(4);
+    EXPECT_EQ(storedBlock,
+        (QStringList { QStringLiteral("Kit|7|%1|1").arg(kit), QStringLiteral("Gadget|1|%1|2").arg(gadget),
+            QStringLiteral("Widget|1|%1|1").arg(widget), QStringLiteral("Bolt|1|%1|4").arg(bolt),
+            QStringLiteral("* Subtotal *|77|%1|1").arg(kit) }))
+        << stored.join(QLatin1String(", ")).toStdString();
+    EXPECT_EQ(stored.size(), 9);
+    EXPECT_EQ(stored.value(0), QStringLiteral("Widget|1|%1|1").arg(widget));
 }
 
 // Items typed over lines leave the totals as the full pass does: a plain

@@ -6,6 +6,7 @@
 #include "core/connection/companysettings.h"
 #include "core/connection/database.h"
 #include "core/editors/recordeditors.h"
+#include "core/editors/recordpickers.h"
 #include "core/printsettings/printkeys.h"
 #include "documents/frame/editorfixture.h"
 #include "documents/frame/output/outputslots.h"
@@ -13,6 +14,7 @@
 #include "mail/smtpmail.h"
 #include "preview/options/printoptionsdialog.h"
 #include "preview/window/previewopener.h"
+#include "templates/options/frmscreenoptions.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,6 +23,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <functional>
+#include <optional>
 
 using tiz::Value;
 using tiz::documents::DocumentEditor;
@@ -285,8 +290,9 @@ TEST_F(OutputCommandsTest, PreviewByKindAndCustomer)
     EXPECT_EQ(fixed.size(), 1);
 }
 
-// "Op&tions" marks the sales document changed even when cancelled, the
-// work order not; " &Page Options" marks both and disables Print.
+// "Op&tions" cancelled leaves the document unchanged; after OK the sales
+// document counts as changed, the work order not. " &Page Options" marks
+// both and disables Print.
 TEST_F(OutputCommandsTest, ChangeFlagAfterOptionsAndPageOptions)
 {
     addDocument(QStringLiteral("Invoice"), 0, QStringLiteral("0000123"), 10);
@@ -307,6 +313,14 @@ TEST_F(OutputCommandsTest, ChangeFlagAfterOptionsAndPageOptions)
         responder.answerModal([](QDialog &) { return int(QDialog::Rejected); });
         editor->cmdSettingPro->click();
         EXPECT_EQ(responder.modalCount() > 0, true);
+        EXPECT_FALSE(editor->cmdUpdate->isEnabled());
+        EXPECT_TRUE(editor->cmdPrint->isEnabled());
+        EXPECT_EQ(editor->cmbTemplate->currentData().toInt(), chosen);
+        responder.answerModal([](QDialog &dialog) {
+            dynamic_cast<tiz::templates::frmScreenOptions &>(dialog).okClicked();
+            return dialog.result();
+        });
+        editor->cmdSettingPro->click();
         EXPECT_EQ(editor->cmdUpdate->isEnabled(), c.optionsMark);
         EXPECT_EQ(editor->cmdPrint->isEnabled(), !c.optionsMark);
         EXPECT_EQ(editor->cmbTemplate->currentData().toInt(), chosen);
@@ -319,6 +333,85 @@ TEST_F(OutputCommandsTest, ChangeFlagAfterOptionsAndPageOptions)
         EXPECT_EQ(responder.modalCount(), shown + 1);
         EXPECT_TRUE(editor->cmdUpdate->isEnabled());
         EXPECT_FALSE(editor->cmdPrint->isEnabled());
+    }
+}
+
+// A stored invoice closes without a question after "Op&tions" cancelled or
+// the item picker closed without a choice; a picked item is a change.
+TEST_F(OutputCommandsTest, ClosingAfterOnlyLookingAsksNothing)
+{
+    addDocument(QStringLiteral("Invoice"), 0, QStringLiteral("0000123"), 10);
+    run(QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, ProductCode, Description, Taxable, Quantity, UnitPrice,"
+                       " Extention) VALUES ('0000123', 'A', 'a', 'N', 1, 100, 100)"));
+    const std::int64_t item = insert(QStringLiteral("INSERT INTO Product (ProductCode, FullName, InvDescription,"
+                                                    " SalesPrice, ProdType) VALUES ('B', 'B', 'b', 7, 2)"),
+                                     {}, QStringLiteral("Product"), QStringLiteral("ProductKey"));
+    std::optional<std::int32_t> pick;
+    int pickerOpened = 0;
+    tiz::core::RecordPickers::install(QStringLiteral("CustomerListN"), [&](const tiz::core::PickerRequest &) {
+        ++pickerOpened;
+        return pick ? tiz::core::PickerResult { *pick } : tiz::core::PickerResult {};
+    });
+    const auto uninstall = qScopeGuard([] { tiz::core::RecordPickers::install(QStringLiteral("CustomerListN"), {}); });
+    const int chosen = addTemplate(QStringLiteral("Invoice"));
+    run(QStringLiteral("UPDATE Invoice SET TemplateKey = ?"), { chosen });
+    const struct
+    {
+        const char *name;
+        std::function<void(DocumentEditor &)> look;
+        bool changed;
+    } cases[] = {
+        { "options cancelled",
+          [&](DocumentEditor &e) {
+              responder.answerModal([](QDialog &) { return int(QDialog::Rejected); });
+              e.cmdSettingPro->click();
+          },
+          false },
+        { "picker closed on a line",
+          [&](DocumentEditor &e) {
+              pick.reset();
+              e.rsD.setCurrentRow(0);
+              e.cmdProducts->click();
+          },
+          false },
+        { "picker closed without a choice, then options cancelled",
+          [&](DocumentEditor &e) {
+              pick = 0;
+              e.rsD.setCurrentRow(0);
+              e.cmdProducts->click();
+              responder.answerModal([](QDialog &) { return int(QDialog::Rejected); });
+              e.cmdSettingPro->click();
+          },
+          false },
+        { "item picked",
+          [&](DocumentEditor &e) {
+              pick = std::int32_t(item);
+              e.rsD.setCurrentRow(0);
+              e.cmdProducts->click();
+          },
+          true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto editor = open(QStringLiteral("Invoice"), 45);
+        editor->cmbTemplate->setCurrentIndex(editor->cmbTemplate->findData(chosen));
+        ASSERT_FALSE(editor->cmdUpdate->isEnabled());
+        const int opened = pickerOpened, asked = responder.messages().size();
+        c.look(*editor);
+        EXPECT_EQ(editor->cmdUpdate->isEnabled(), c.changed);
+        responder.answerMessage(tiz::ui::vbNo);
+        editor->cmdClose_Click();
+        if (c.changed) {
+            ASSERT_EQ(responder.messages().size(), asked + 1);
+            EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Are you sure you want to close the form without save?"));
+            EXPECT_TRUE(editor->rs.isOpen());
+            EXPECT_EQ(editor->rsD.valueAt(0, editor->rsD.fieldIndex(QStringLiteral("ProductCode"))).toText(),
+                      QStringLiteral("B"));
+        } else {
+            EXPECT_EQ(responder.messages().size(), asked) << responder.lastPrompt().toStdString();
+            EXPECT_FALSE(editor->rs.isOpen());
+        }
+        EXPECT_EQ(pickerOpened > opened, QString::fromLatin1(c.name) != QLatin1String("options cancelled"));
     }
 }
 

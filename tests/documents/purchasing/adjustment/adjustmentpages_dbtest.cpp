@@ -200,4 +200,30 @@ TEST_F(AdjustmentPagesDbTest, RowsThatCannotBeReadLeaveTheAdjustmentUnsaved)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Receiver")).toInteger(), 0);
 }
 
+// Save pressed before the rest of the rows was read, while the rest cannot
+// be read: the save reads them first, says so and stores nothing, though
+// the first screen alone holds a count to store.
+TEST_F(AdjustmentPagesDbTest, ASaveBeforeAnUnreadableRestIsRefused)
+{
+    const auto items = expected(0, false);
+    run(QStringLiteral("UPDATE Product SET Adjust = '50' WHERE ProductKey = ?"),
+        { Value(static_cast<long long>(items[10].first)) });
+    auto other = database.openAnother();
+    ASSERT_TRUE(other);
+    auto window = open(-1, other.get());
+    ASSERT_TRUE(window->rsD.hasUnreadRows());
+    ASSERT_FALSE(window->loadFailed());
+    run(QStringLiteral("ALTER TABLE InvoiceDetail RENAME TO InvoiceDetailAway"));
+    window->SetChanged(true);
+    const int before = int(responder.messages().size());
+    EXPECT_FALSE(window->cmdUpdate_Click());
+    ASSERT_GT(int(responder.messages().size()), before);
+    EXPECT_TRUE(responder.messages()[before].prompt.startsWith(QStringLiteral("Not every item could be read: ")))
+        << responder.messages()[before].prompt.toStdString();
+    EXPECT_TRUE(window->cmdUpdate->isEnabled());
+    run(QStringLiteral("ALTER TABLE InvoiceDetailAway RENAME TO InvoiceDetail"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Receiver")).toInteger(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ReceiverDetail WHERE ReceiverNomer <> 'R1'")).toInteger(), 0);
+}
+
 }  // namespace

@@ -724,7 +724,8 @@ TEST_F(PurchaseOrderDbTest, ReplacingAGroupLineRemovesOnlyItsOwnLines)
 }
 
 // "Op&tions" edits the chosen screen template, or a new one of the kind when
-// none is chosen; either way the order is shown again and counts as changed.
+// none is chosen; cancelled, the order shows its template again and is
+// unchanged.
 TEST_F(PurchaseOrderDbTest, OptionsOpenTheChosenOrANewScreenTemplate)
 {
     auto e = openOrder();
@@ -738,7 +739,7 @@ TEST_F(PurchaseOrderDbTest, OptionsOpenTheChosenOrANewScreenTemplate)
     };
     responder.answerModal(record);
     e->cmdSettingPro->click();
-    EXPECT_TRUE(e->cmdUpdate->isEnabled());
+    EXPECT_FALSE(e->cmdUpdate->isEnabled());
     e->cmbTemplate->setCurrentIndex(0);
     responder.answerModal(record);
     e->cmdSettingPro->click();

@@ -357,30 +357,59 @@ TEST_F(ReceivingDbTest, ResaveRewritesLinesAndKeepsLastNum)
     EXPECT_EQ(scalar(QStringLiteral("SELECT ReceiverNomer FROM LastNum")).toText(), QStringLiteral("ELSE"));
 }
 
-// A re-save costs again only the items of the lines it wrote; the other
-// items keep what they have but take the receipt's vendor.
-TEST_F(ReceivingDbTest, ResaveCostsOnlyTheItemsOfChangedLines)
+// A re-save costs every line's item again, also one whose line it leaves
+// as it was: an item whose cost was changed elsewhere gets the receipts'
+// average back, and every item takes the receipt's vendor.
+TEST_F(ReceivingDbTest, ResaveCostsTheItemOfEveryLine)
 {
     const std::int64_t first = addVendor(QStringLiteral("V1")), second = addVendor(QStringLiteral("V2"));
-    const std::int64_t a = addItem(QStringLiteral("K1")), b = addItem(QStringLiteral("K2"));
+    const std::int64_t a = addItem(QStringLiteral("K1"), 1, QStringLiteral("% Markup from Cost"), 50),
+                       b = addItem(QStringLiteral("K2"));
+    addStockRow(a, 2, 1.0);
     auto e = openReceipt();
     ASSERT_TRUE(e->party()->takeParty(std::int32_t(first)));
     setLines(*e, { { "K1", 2, 3.0, a }, { "K2", 4, 5.0, b } });
     ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
-    EXPECT_DOUBLE_EQ(itemValue(a, "YourCost"), 3);
+    EXPECT_DOUBLE_EQ(itemValue(a, "YourCost"), 2);
     EXPECT_DOUBLE_EQ(itemValue(b, "YourCost"), 5);
-    // Changed meanwhile by hand: a re-save that leaves K1's line as it was
-    // leaves its cost alone.
-    run(QStringLiteral("UPDATE Product SET YourCost = 42, ListPrice = 43 WHERE ProductKey = ?"), { key(a) });
+    // Changed meanwhile elsewhere; the re-save leaves K1's line as it was.
+    run(QStringLiteral("UPDATE Product SET YourCost = 42, ListPrice = 43, SalesPrice = 44, PrefVendorKey = 77"
+                       " WHERE ProductKey = ?"),
+        { key(a) });
     ASSERT_TRUE(e->party()->takeParty(std::int32_t(second)));
     setLines(*e, { { "K1", 2, 3.0, a }, { "K2", 4, 7.0, b } });
     ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
-    EXPECT_DOUBLE_EQ(itemValue(a, "YourCost"), 42);
-    EXPECT_DOUBLE_EQ(itemValue(a, "ListPrice"), 43);
+    EXPECT_DOUBLE_EQ(itemValue(a, "YourCost"), 2);
+    EXPECT_DOUBLE_EQ(itemValue(a, "ListPrice"), 3);
+    EXPECT_DOUBLE_EQ(itemValue(a, "SalesPrice"), 3);
     EXPECT_DOUBLE_EQ(itemValue(b, "YourCost"), 7);
     EXPECT_DOUBLE_EQ(itemValue(b, "ListPrice"), 7);
     EXPECT_EQ(itemValue(a, "PrefVendorKey"), double(second));
     EXPECT_EQ(itemValue(b, "PrefVendorKey"), double(second));
+    // Changed elsewhere with no line of the receipt changed at all.
+    run(QStringLiteral("UPDATE Product SET YourCost = 42 WHERE ProductKey = ?"), { key(b) });
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    EXPECT_DOUBLE_EQ(itemValue(b, "YourCost"), 7);
+    EXPECT_DOUBLE_EQ(itemValue(a, "YourCost"), 2);
+}
+
+// Items that hold the figures the receipt gives them are not written again:
+// with every item write refused, such a re-save still succeeds.
+TEST_F(ReceivingDbTest, ResaveLeavesItemsThatHoldTheirFiguresUnwritten)
+{
+    const std::int64_t vendor = addVendor(QStringLiteral("V1"));
+    const std::int64_t a = addItem(QStringLiteral("H1"), 1, QStringLiteral("Margin from Cost"), 20);
+    auto e = openReceipt();
+    ASSERT_TRUE(e->party()->takeParty(std::int32_t(vendor)));
+    setLines(*e, { { "H1", 3, 1.7, a } });
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    refuse("Product", "UPDATE");
+    setLine(*e, 0, "Description", QStringLiteral("described again"));
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Description FROM ReceiverDetail WHERE ProductKey = ?"), { key(a) }).toText(),
+              QStringLiteral("described again"));
+    EXPECT_DOUBLE_EQ(itemValue(a, "YourCost"), 1.7);
+    EXPECT_DOUBLE_EQ(itemValue(a, "SalesPrice"), 2.125);
 }
 
 // A receipt given another number takes its stored lines along.
@@ -660,7 +689,8 @@ TEST_F(ReceivingDbTest, OptionsOpenChosenOrNewTemplate)
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0], (std::pair { false, chosen }));
     EXPECT_EQ(opened[1], (std::pair { true, -1 }));
-    EXPECT_TRUE(e->cmdUpdate->isEnabled());
+    // Cancelled: the receipt is unchanged and shows its template again.
+    EXPECT_FALSE(e->cmdUpdate->isEnabled());
     EXPECT_EQ(e->cmbTemplate->currentData().toInt(), chosen);
 }
 

@@ -125,7 +125,7 @@ TEST(BarCodeProperties, OkSetsTheElementFromTheDialog)
         {"the list's empty entry", 1, 0, "20", 10, true, false, "", "", 1134},
         {"the constant", 0, 2, "20", 11, false, false, "", "", 1134},
         {"abc in Height", 1, 1, "abc", 0, true, true, "aProductCode", "Item Code", 850.5},
-        {"a decimal height", 1, 1, " 1.5 ", 3, false, false, "aProductCode", "Item Code", 85.05},
+        {"a decimal height", 1, 1, " 1.5 ", 3, false, false, "aProductCode", "Item Code", 85},
     };
     for (const Case &c : cases) {
         frmBarCode dialog;
@@ -154,7 +154,7 @@ TEST(BarCodeProperties, OkSetsTheElementFromTheDialog)
         EXPECT_DOUBLE_EQ(set.height, c.elementHeight) << c.what;
         EXPECT_DOUBLE_EQ(set.width, 2268) << c.what;
         EXPECT_DOUBLE_EQ(set.top, 0) << c.what;
-        EXPECT_DOUBLE_EQ(set.left, 283.5) << c.what;
+        EXPECT_DOUBLE_EQ(set.left, 284) << c.what;
         EXPECT_EQ(set.band, TemplateBand::Footer) << c.what;
     }
 }
@@ -178,4 +178,37 @@ TEST(BarCodeProperties, ChoosingAListEntryChoosesTheDataFieldAndCancelOrClosingI
     dialog.close();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+// Typed millimetres are stored as whole twips; a box left as shown keeps the
+// element's size, so OK without an edit changes nothing.
+TEST(BarCodeProperties, SizesAreWholeTwipsAndUneditedBoxesKeepTheirSize)
+{
+    const struct
+    {
+        const char *typed;  // nullptr: left as shown
+        double before, after;
+    } cases[] = {
+        {"21.16", 567, 1200},   // 1199.772 twips
+        {"21.17", 567, 1200},   // 1200.339
+        {"0.01", 567, 1},       // 0.567
+        {"-3.5", 567, -198},    // -198.45
+        {nullptr, 1200, 1200},  // shown as 21.16
+        {nullptr, 850.5, 850.5},
+        {" 15.00 ", 850.5, 850.5},  // the shown text, blanks around it
+    };
+    for (const auto &c : cases) {
+        const std::string what = c.typed ? c.typed : "as shown";
+        TemplateElement element = barCodeElement(BarCodeElement{});
+        element.height = element.width = element.top = element.left = c.before;
+        frmBarCode dialog;
+        BarCodeProperties::fill(dialog, element, footerFields());
+        for (QLineEdit *box : {dialog.txtHeight(), dialog.txtWidth(), dialog.txtTop(), dialog.txtLeft()})
+            if (c.typed)
+                box->setText(QString::fromLatin1(c.typed));
+        dialog.cmdOk()->click();
+        const TemplateElement set = BarCodeProperties::applied(dialog, element, footerFields());
+        for (double size : {set.height, set.width, set.top, set.left})
+            EXPECT_EQ(size, c.after) << what;
+    }
 }
