@@ -37,6 +37,7 @@
 #include "preview/options/printoptionsdialog.h"
 #include "reports/wizard/reportlistdin.h"
 #include "shell/frmmain.h"
+#include "support/builtsheetreader.h"
 #include "support/companydatabasetest.h"
 #include "support/manualclock.h"
 #include "support/scriptedresponder.h"

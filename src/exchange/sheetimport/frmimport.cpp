@@ -2,6 +2,7 @@
 
 #include "controls/statusline.h"
 #include "core/settings/modini.h"
+#include "exchange/sheetimport/child/childsheetsource.h"
 #include "exchange/sheetimport/csvrecords.h"
 #include "exchange/sheetimport/importkinds.h"
 #include "exchange/sheetimport/importrun.h"
@@ -175,7 +176,9 @@ void frmImport::fillTargetList(bool withFullName)
 
 bool frmImport::loadSpreadsheet(QString *error)
 {
-    m_workbook = tiz::sheetimport::SheetSource::open(pbFileName, error);
+    // A workbook from outside is read by a program of its own, so that no
+    // file can crash or exhaust this one.
+    m_workbook = tiz::sheetimport::ChildSheetSource::open(pbFileName, error);
     if (!m_workbook)
         return false;
     Combo2->clear();

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <freexl.h>
+#include <cstdlib>
+#include <new>
 
 namespace tiz::sheetimport {
 
@@ -32,6 +34,26 @@ Value xlsCellValue(const FreeXL_CellValue &cell)
     }
 }
 
+// A reading that ran out of memory fails as such, not as a damaged file:
+// the reading program names the limit it ran into.
+void failIfOutOfMemory(int freexlResult)
+{
+    if (freexlResult == FREEXL_INSUFFICIENT_MEMORY)
+        throw std::bad_alloc();
+}
+
+// FreeXL lays out a table of every cell the sheets declare and, when that
+// table does not fit, fails as it fails for a damaged file. Whether such a
+// table fits is asked of the memory itself.
+void failIfCellTableDoesNotFit(quint64 declaredCells)
+{
+    constexpr quint64 kFreexlCellBytes = 16;
+    void *table = std::malloc(std::size_t(declaredCells * kFreexlCellBytes));
+    if (!table && declaredCells > 0)
+        throw std::bad_alloc();
+    std::free(table);
+}
+
 QString xlsProblem(const QString &path)
 {
     return QStringLiteral("The workbook '%1' cannot be read as an Excel file.").arg(path);
@@ -49,7 +71,19 @@ std::unique_ptr<XlsSheetSource> XlsSheetSource::open(const QString &path, QStrin
 {
     std::unique_ptr<XlsSheetSource> source(new XlsSheetSource);
     source->m_path = path;
-    if (freexl_open(QFile::encodeName(path).constData(), &source->m_handle) != FREEXL_OK) {
+    // The structure is looked at before FreeXL walks it: FreeXL follows a
+    // looping chain without end and then names a wrong reason.
+    // A workbook whose stream cannot be walked otherwise still reads as
+    // FreeXL reads it.
+    if (!source->m_formulas.read(path) && !source->m_formulas.damage().isEmpty()) {
+        *error = QStringLiteral("The workbook '%1' is damaged: %2.").arg(path, source->m_formulas.damage());
+        return nullptr;
+    }
+    // FreeXL answers a workbook it cannot parse with success and no handle.
+    const int opened = freexl_open(QFile::encodeName(path).constData(), &source->m_handle);
+    failIfOutOfMemory(opened);
+    if (opened != FREEXL_OK || !source->m_handle) {
+        failIfCellTableDoesNotFit(source->m_formulas.declaredCells());
         source->m_handle = nullptr;
         *error = xlsProblem(path);
         return nullptr;
@@ -65,8 +99,6 @@ std::unique_ptr<XlsSheetSource> XlsSheetSource::open(const QString &path, QStrin
         *error = xlsProblem(path);
         return nullptr;
     }
-    // A workbook whose stream cannot be walked still reads as FreeXL reads it.
-    source->m_formulas.read(path);
     for (unsigned int i = 0; i < count; ++i) {
         const char *name = nullptr;
         if (freexl_get_worksheet_name(source->m_handle, static_cast<unsigned short>(i), &name) != FREEXL_OK
@@ -90,8 +122,10 @@ bool XlsSheetSource::readSheet(const QString &sheet, SheetTable &table, QString 
     const int index = m_sheets.indexOf(sheet);
     unsigned int rows = 0;
     unsigned short columns = 0;
-    if (index < 0 || freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(index)) != FREEXL_OK
-        || freexl_worksheet_dimensions(m_handle, &rows, &columns) != FREEXL_OK) {
+    const int selected = index < 0 ? FREEXL_OK
+                                   : freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(index));
+    failIfOutOfMemory(selected);
+    if (index < 0 || selected != FREEXL_OK || freexl_worksheet_dimensions(m_handle, &rows, &columns) != FREEXL_OK) {
         *error = QStringLiteral("The sheet '%1' of '%2' cannot be read.").arg(sheet, m_path);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "exchange/sheetimport/frmimport.h"
 #include "exchange/sheetimport/importkinds.h"
 #include "exchange/sheetimport/sourcerowsmodel.h"
+#include "support/builtsheetreader.h"
 #include "support/companydatabasetest.h"
 #include "support/refusingtrigger.h"
 #include "support/scriptedresponder.h"

@@ -1,5 +1,7 @@
 #include "exchange/sibling/transfer/mdbtransfer.h"
 
+#include "platform/db/valuestream.h"
+
 #include <QDataStream>
 #include <QIODevice>
 #include <functional>
@@ -20,87 +22,6 @@ QDataStream &prepared(QDataStream &stream)
 {
     stream.setVersion(QDataStream::Qt_6_0);
     return stream;
-}
-
-void writeValue(QDataStream &out, const Value &value)
-{
-    out << static_cast<quint8>(value.kind());
-    switch (value.kind()) {
-    case Value::Kind::Empty:
-    case Value::Kind::Null:
-        break;
-    case Value::Kind::Text:
-        out << value.toText();
-        break;
-    case Value::Kind::Integer:
-        out << static_cast<qint64>(value.toInteger());
-        break;
-    case Value::Kind::Double:
-        out << value.toDouble();
-        break;
-    case Value::Kind::DateTime:
-        out << value.toDateTime();
-        break;
-    case Value::Kind::Bool:
-        out << value.toBool();
-        break;
-    case Value::Kind::Bytes:
-        out << value.toBytes();
-        break;
-    }
-}
-
-bool readValue(QDataStream &in, Value *value)
-{
-    quint8 kind = 0;
-    in >> kind;
-    switch (static_cast<Value::Kind>(kind)) {
-    case Value::Kind::Empty:
-        *value = Value();
-        break;
-    case Value::Kind::Null:
-        *value = Value::null();
-        break;
-    case Value::Kind::Text: {
-        QString text;
-        in >> text;
-        *value = Value(text);
-        break;
-    }
-    case Value::Kind::Integer: {
-        qint64 number = 0;
-        in >> number;
-        *value = Value(static_cast<long long>(number));
-        break;
-    }
-    case Value::Kind::Double: {
-        double number = 0;
-        in >> number;
-        *value = Value(number);
-        break;
-    }
-    case Value::Kind::DateTime: {
-        QDateTime when;
-        in >> when;
-        *value = Value(when);
-        break;
-    }
-    case Value::Kind::Bool: {
-        bool flag = false;
-        in >> flag;
-        *value = Value(flag);
-        break;
-    }
-    case Value::Kind::Bytes: {
-        QByteArray bytes;
-        in >> bytes;
-        *value = Value(bytes);
-        break;
-    }
-    default:
-        return false;
-    }
-    return in.status() == QDataStream::Ok;
 }
 
 QByteArray answer(Content content, const std::function<void(QDataStream &)> &body)
@@ -164,7 +85,7 @@ QByteArray MdbTransfer::table(const MdbTableData &data)
         out << static_cast<quint32>(data.rows.size());
         for (const std::vector<Value> &row : data.rows) {
             for (const Value &value : row)
-                writeValue(out, value);
+                ValueStream::write(out, value);
         }
     });
 }
@@ -203,7 +124,7 @@ std::optional<MdbTransfer::Answer> MdbTransfer::readTable(const QByteArray &byte
         for (quint32 r = 0; r < rowCount; ++r) {
             std::vector<Value> row(columnCount);
             for (Value &value : row) {
-                if (!readValue(in, &value))
+                if (!ValueStream::read(in, &value))
                     return false;
             }
             answer.data.rows.push_back(std::move(row));

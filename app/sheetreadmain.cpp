@@ -1,0 +1,116 @@
+// izeziv-sheetread: reads a workbook (.xls, .xlsx, .ods or a text file) for
+// the import and writes every sheet it read to its standard output, for the
+// program that started it. A workbook may be built to crash a reader or to
+// exhaust the machine: this program alone then ends, held to the memory and
+// the processor time it is given.
+//
+//   izeziv-sheetread [--memory <MB>] [--seconds <s>] <file>
+#include "exchange/sheetimport/child/sheettransfer.h"
+#include "exchange/sheetimport/sheetsource.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <new>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+using tiz::sheetimport::SheetSource;
+using tiz::sheetimport::SheetTransfer;
+
+bool writeAll(int descriptor, const QByteArray &bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t step = ::write(descriptor, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        if (step <= 0)
+            return false;
+        written += step;
+    }
+    return true;
+}
+
+// The address space this program holds now: its code and libraries, before
+// it reads anything.
+rlim_t addressSpaceInUse()
+{
+    QFile status(QStringLiteral("/proc/self/statm"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = status.readAll().split(' ');
+    return fields.isEmpty() ? 0 : rlim_t(fields.first().toULongLong()) * rlim_t(::sysconf(_SC_PAGESIZE));
+}
+
+void limit(int resource, rlim_t amount)
+{
+    const rlimit bound { amount, amount };
+    setrlimit(resource, &bound);
+}
+
+QByteArray readWorkbook(const QString &path)
+{
+    QString error;
+    const std::unique_ptr<SheetSource> source = SheetSource::open(path, &error);
+    if (!source)
+        return SheetTransfer::failure(error);
+    std::vector<SheetTransfer::Sheet> sheets;
+    for (const QString &name : source->sheetNames()) {
+        SheetTransfer::Sheet sheet;
+        sheet.name = name;
+        sheet.read = source->readSheet(name, sheet.table, &sheet.error);
+        sheets.push_back(std::move(sheet));
+    }
+    return SheetTransfer::workbook(sheets);
+}
+
+QByteArray answer(const QStringList &arguments)
+{
+    QString path;
+    long long megabytes = 0;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--memory") && i + 1 < arguments.size())
+            megabytes = arguments.at(++i).toLongLong();
+        else if (argument == QLatin1String("--seconds") && i + 1 < arguments.size())
+            // A backstop for a reading whose starter is gone: the starter
+            // itself stops the reading at the time given.
+            limit(RLIMIT_CPU, rlim_t(qMax(1LL, arguments.at(++i).toLongLong())) * 2);
+        else if (path.isEmpty() && !argument.startsWith(QLatin1String("--")))
+            path = argument;
+        else
+            path.clear();
+    }
+    if (path.isEmpty())
+        return SheetTransfer::failure(QStringLiteral("usage: izeziv-sheetread [--memory <MB>] [--seconds <s>] <file>"));
+    if (megabytes > 0)
+        limit(RLIMIT_AS, addressSpaceInUse() + rlim_t(megabytes) * 1024 * 1024);
+    try {
+        return readWorkbook(path);
+    } catch (const std::bad_alloc &) {
+        return SheetTransfer::failure(
+            QStringLiteral("The workbook '%1' cannot be read: it needs more than the %2 MB of memory a workbook may take.")
+                .arg(path)
+                .arg(megabytes));
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // A crash on a damaged file leaves no core file behind.
+    limit(RLIMIT_CORE, 0);
+    // The answer alone goes to the standard output; whatever a library
+    // prints goes to the standard error.
+    const int answerOut = ::dup(STDOUT_FILENO);
+    if (answerOut < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
+        return 2;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return writeAll(answerOut, answer(arguments)) ? 0 : 2;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "exchange/sheetimport/sheetsource.h"
+#include "exchange/sheetimport/child/sheettransfer.h"
+
+namespace tiz::sheetimport {
+
+// A workbook (.xls, .xlsx, .ods or a text file) read by the reading program
+// (izeziv-sheetread, beside this program) under a memory and a time limit:
+// a file that crashes a reader, loops or asks for more memory than a
+// workbook may take ends that program, and this one reports the reason and
+// goes on. The program reads every sheet at once; this side keeps them.
+class ChildSheetSource : public SheetSource
+{
+public:
+    // Nothing, with a message naming the file and the reason, when it
+    // cannot be read.
+    static std::unique_ptr<ChildSheetSource> open(const QString &path, QString *error);
+
+    QStringList sheetNames() const override;
+    bool readSheet(const QString &sheet, SheetTable &table, QString *error) const override;
+
+    // The reading program: by default izeziv-sheetread in the folder of
+    // this program. Tests point at the one the build made; the empty text
+    // restores the default.
+    static QString readerProgram();
+    static void setReaderProgram(const QString &path);
+    // The memory one reading may take beyond what the reading program
+    // needs to start, and how long it may take.
+    static int memoryLimitMegabytes();
+    static void setMemoryLimitMegabytes(int megabytes);
+    static int timeLimitSeconds();
+    static void setTimeLimitSeconds(int seconds);
+
+private:
+    ChildSheetSource() = default;
+    QString m_path;
+    std::vector<SheetTransfer::Sheet> m_sheets;
+};
+
+}  // namespace tiz::sheetimport

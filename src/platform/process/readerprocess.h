@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace tiz {
+
+// Runs a program that reads a file from outside and writes what it read to
+// its standard output, so that a file that crashes or exhausts the reader
+// ends that program and not this one. While it runs, this program keeps
+// answering: its timers, sockets and repaints are served (user input waits
+// until the reading ends).
+class ReaderProcess
+{
+public:
+    enum class Outcome {
+        Answered,   // ended normally with exit code 0
+        NotStarted, // the program is missing or could not start
+        TimedOut,   // ran past the time given and was stopped
+        Failed      // crashed, was killed or ended with another code
+    };
+    struct Result
+    {
+        Outcome outcome = Outcome::NotStarted;
+        QByteArray output;
+        QString startError; // why it did not start
+    };
+
+    static Result run(const QString &program, const QStringList &arguments, int timeoutMilliseconds);
+};
+
+}  // namespace tiz
