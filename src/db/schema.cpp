@@ -607,7 +607,10 @@ namespace {
                 { "TxnType", Integer },
             } + salesHeaderColumns()
                 + Cols { { "TxnID", Text, 40 } } + placeColumns("Bill") + placeColumns("Ship")
-                + editedColumns(),
+                + editedColumns()
+                // What the last exchange with QuickBooks says it holds of the
+                // invoice (see ColumnUpdater: added after the first release).
+                + Cols { { "QbCopy", Memo } },
             // The balance lists sum each customer's and each order's invoices
             // from these two indexes alone: the invoices themselves are too
             // wide to stay in a server's cache at a shop's size. The group

@@ -3,6 +3,7 @@
 #include "core/settings/modreg.h"
 #include "core/connection/modulesql.h"
 #include "core/fillers/defaulttemplates.h"
+#include "db/columnupdater.h"
 #include "db/indexupdater.h"
 #include "db/schemaversion.h"
 #include "db/viewrecreator.h"
@@ -83,6 +84,7 @@ bool UpgradeDatabase()
     // The reads of the steps below go to a server together.
     const QString companySql = QStringLiteral("SELECT CompanyKey,TaxHead FROM Company ORDER BY CompanyKey");
     std::vector<tiz::db::BatchStep> reads { { companySql, {} },
+        tiz::schema::ColumnUpdater::presentColumnsRead(connection.engine()),
         tiz::schema::IndexUpdater::presentIndexesRead(connection.engine()) };
     if (tiz::core::DefaultTemplates::hasTextSource())
         reads.push_back(tiz::core::DefaultTemplates::storedTextsRead());
@@ -120,6 +122,12 @@ bool UpgradeDatabase()
             connection.setError(0, views.failures().join(QLatin1Char('\n')));
             return false;
         }
+    }
+    // Columns added since the database was made, before anything reads them.
+    tiz::schema::ColumnUpdater columns(connection);
+    if (!columns.update()) {
+        connection.setError(0, columns.lastError());
+        showAndGoOn(connection);
     }
     // Indexes as this build describes them, and current planner statistics.
     tiz::schema::IndexUpdater indexes(connection);

@@ -2,6 +2,7 @@
 
 #include "core/database/foreignobjects.h"
 
+#include "db/columnupdater.h"
 #include "db/schema.h"
 #include "db/schemaversion.h"
 #include "platform/db/connection.h"
@@ -56,7 +57,10 @@ std::optional<QStringList> missingColumns(tiz::db::Connection &connection)
         if (!have)
             return std::nullopt;
         for (const tiz::schema::ColumnDef &column : table.columns()) {
-            if (!have->contains(column.name.toLower()))
+            // A column added since is the mark of an earlier build's
+            // database, which the open brings up to date.
+            if (!have->contains(column.name.toLower())
+                && !tiz::schema::ColumnUpdater::isAddedColumn(table.name(), column.name))
                 missing << table.name() + QLatin1Char('.') + column.name;
         }
     }

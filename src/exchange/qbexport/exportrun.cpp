@@ -60,15 +60,6 @@ namespace exportrun_detail {
         "Customer.FullName AS CustomerName, PaymentTerms.PaymentTerm AS PaymentTerm, "
         "ShipMethod.ShippingMethod AS ShippingMethod");
 
-    // The invoice run's query: only the columns the invoice step reads.
-    QString invoiceRunQuery()
-    {
-        QString sql = QStringLiteral("SELECT ");
-        for (const QString &column : invoiceStepColumns())
-            sql += QStringLiteral("Invoice.") + column + QStringLiteral(", ");
-        return sql + kJoinedNames + kInvoiceJoins;
-    }
-
     void showFailure(const QString &text)
     {
         tiz::ui::msgBox(text, tiz::ui::vbOKOnly | tiz::ui::vbExclamation, QStringLiteral("Export"));
@@ -87,6 +78,15 @@ namespace exportrun_detail {
     }
 
 } // namespace exportrun_detail
+
+QString invoiceRunQuery()
+{
+    using namespace exportrun_detail;
+    QString sql = QStringLiteral("SELECT ");
+    for (const QString &column : invoiceStepColumns())
+        sql += QStringLiteral("Invoice.") + column + QStringLiteral(", ");
+    return sql + kJoinedNames + kInvoiceJoins;
+}
 
 QString exportListQuery(const QString &kind)
 {
@@ -172,7 +172,7 @@ ExportOutcome QbExportRun::runInvoices()
                 const QList<ExportRow> details = lines.linesOf(position - 1);
                 const QString txnId = row.text("TxnID").trimmed();
                 const std::shared_ptr<cInvoice> found = held.find(txnId);
-                step.send({ row, details, found, found ? held.lines(txnId) : QHash<QString, std::shared_ptr<InvoiceItem>>() });
+                step.send({ row, details, found, found ? held.lines(txnId) : QList<std::shared_ptr<InvoiceItem>>() });
             } catch (const ExportFailure &failure) {
                 tiz::ui::msgBox(failure.description(), tiz::ui::vbOKOnly);
             }

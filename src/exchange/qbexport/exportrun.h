@@ -22,6 +22,10 @@ struct ExportOutcome
     QString summary; // the closing message's text
 };
 
+// The invoice run's query: the columns the invoice step reads, with the
+// customer, terms and ship-method names; conditions and order follow.
+QString invoiceRunQuery();
+
 // The rows an export of a kind reads ("Invoice" with its customer, terms and
 // ship-method names); "" for a kind that exports nothing.
 QString exportListQuery(const QString &kind);

@@ -10,7 +10,8 @@ namespace invoicelines_detail {
 
     // With each line's item as QuickBooks knows it: its ListID and full name.
     const QString kColumns = QStringLiteral(
-        "SELECT InvoiceDetail.InvNomer AS InvNomer, InvoiceDetail.ProductCode AS ProductCode, "
+        "SELECT InvoiceDetail.InvDetKey AS InvDetKey, InvoiceDetail.InvNomer AS InvNomer, "
+        "InvoiceDetail.ProductCode AS ProductCode, "
         "InvoiceDetail.Description AS Description, InvoiceDetail.Quantity AS Quantity, "
         "InvoiceDetail.UnitPrice AS UnitPrice, InvoiceDetail.TxnLineID AS TxnLineID, "
         "InvoiceDetail.ItemType AS ItemType, Product.ListID AS ItemListID, Product.FullName AS ItemFullName "
@@ -79,21 +80,37 @@ bool InvoiceLines::readBatch(int first)
     return true;
 }
 
+namespace invoicelines_detail {
+
+    const QString kOneInvoice = kColumns + QStringLiteral("InvoiceDetail.InvNomer = ? ORDER BY InvoiceDetail.InvDetKey");
+
+    QList<ExportRow> readRows(tiz::db::Connection &connection, tiz::db::Statement &rows, const QString &number)
+    {
+        if (!rows.isValid() || !rows.exec({ number }))
+            throw ExportFailure::reading(connection, QStringLiteral("InvoiceDetail"));
+        QList<ExportRow> lines;
+        const auto columns = ExportRow::columnsOf(rows);
+        while (rows.next())
+            lines.append(ExportRow::current(rows, columns));
+        if (rows.failed())
+            throw ExportFailure::reading(connection, QStringLiteral("InvoiceDetail"));
+        return lines;
+    }
+
+} // namespace invoicelines_detail
+
 QList<ExportRow> InvoiceLines::readOne(const QString &number)
 {
     if (!m_oneRows)
-        m_oneRows = std::make_unique<tiz::db::Statement>(m_connection.prepare(
-            invoicelines_detail::kColumns + QStringLiteral("InvoiceDetail.InvNomer = ? ORDER BY InvoiceDetail.InvDetKey")));
-    tiz::db::Statement &rows = *m_oneRows;
-    if (!rows.isValid() || !rows.exec({ number }))
-        throw ExportFailure::reading(m_connection, QStringLiteral("InvoiceDetail"));
-    QList<ExportRow> lines;
-    const auto columns = ExportRow::columnsOf(rows);
-    while (rows.next())
-        lines.append(ExportRow::current(rows, columns));
-    if (rows.failed())
-        throw ExportFailure::reading(m_connection, QStringLiteral("InvoiceDetail"));
-    return lines;
+        m_oneRows = std::make_unique<tiz::db::Statement>(m_connection.prepare(invoicelines_detail::kOneInvoice));
+    return invoicelines_detail::readRows(m_connection, *m_oneRows, number);
+}
+
+QList<ExportRow> InvoiceLines::read(tiz::db::Connection &connection, const QString &number)
+{
+    tiz::db::Statement rows
+        = connection.prepare(invoicelines_detail::kOneInvoice, tiz::db::Connection::StatementUse::Once);
+    return invoicelines_detail::readRows(connection, rows, number);
 }
 
 } // namespace qb

@@ -31,6 +31,8 @@ public:
 
     // The lines of the invoice at that position of the list (from 0).
     QList<ExportRow> linesOf(int position);
+    // The lines of one invoice, read on their own.
+    static QList<ExportRow> read(tiz::db::Connection &connection, const QString &number);
 
 private:
     static QString numberKey(const QString &number) { return number.toCaseFolded(); }

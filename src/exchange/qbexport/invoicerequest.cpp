@@ -8,6 +8,11 @@
 #include "exchange/qbexport/addrequests.h"
 #include "exchange/qbexport/exportfailure.h"
 #include "exchange/qbexport/exportrow.h"
+#include "exchange/qbexport/exportrun.h"
+#include "exchange/qbexport/invoicelines.h"
+#include "exchange/qbexport/invoicebaseline.h"
+#include "exchange/qbexport/invoiceexchange.h"
+#include "exchange/qbexport/invoicelinelist.h"
 #include "exchange/qbexport/partyadds.h"
 #include "exchange/qbexport/qblimits.h"
 #include "exchange/qbexport/runlog.h"
@@ -78,11 +83,6 @@ namespace invoicerequest_detail {
     // The header columns the run's query joins in from other tables.
     const QStringList kJoinedColumns { "CustomerName", "PaymentTerm", "ShippingMethod" };
 
-    QString numberText(double value)
-    {
-        return QString::number(value == 0.0 ? 0.0 : value, 'g', 15);
-    }
-
     // The local value of a field; none when a date is Null.
     std::optional<QString> localValue(TaxCodeNames &taxCodes, const ExportRow &row, const HeaderField &field)
     {
@@ -97,21 +97,55 @@ namespace invoicerequest_detail {
             QString::fromLatin1(field.element), row.text(field.column));
     }
 
-    bool written(const HeaderField &field, const std::optional<QString> &local, const cInvoice *held)
+    // The key a header field is kept by in an invoice's copy ("BillAddress/Addr1").
+    QString keyOf(const HeaderField &field)
+    {
+        if (!field.block)
+            return QString::fromLatin1(field.element);
+        return QString::fromLatin1(field.block) + u'/' + QString::fromLatin1(field.element);
+    }
+
+    // The header fields an import writes from QuickBooks' invoice; the
+    // others keep what they held here.
+    bool importWrites(const QString &key)
+    {
+        static const QStringList written { "CustomerRef/FullName", "TxnDate", "RefNumber", "DueDate", "PONumber",
+            "IsToBePrinted" };
+        return written.contains(key);
+    }
+
+    // Whether the field goes into the request: for an add when it holds
+    // something, for a modification when it changed here since the baseline.
+    bool written(const HeaderField &field, const std::optional<QString> &local, const InvoiceBaseline *baseline)
     {
         if (!local)
             return false;
-        if (!held) {
+        if (!baseline) {
             if (field.compare == Compare::Flag)
                 return *local == u"true";
             return !local->isEmpty();
         }
-        const QString &theirs = (*held)[field.held];
+        const QString key = keyOf(field);
+        const QString theirs = baseline->header(key);
+        bool differs = *local != theirs;
         if (field.compare == Compare::Flag) // a flag QuickBooks did not report is not set
-            return local->toUpper() != (theirs.isEmpty() ? QStringLiteral("FALSE") : theirs.toUpper());
-        if (field.compare == Compare::Folded)
-            return local->toUpper() != theirs.toUpper();
-        return *local != theirs;
+            differs = local->toUpper() != (theirs.isEmpty() ? QStringLiteral("FALSE") : theirs.toUpper());
+        else if (field.compare == Compare::Folded)
+            differs = local->toUpper() != theirs.toUpper();
+        if (!differs)
+            return false;
+        // QuickBooks refuses a reference without a name, and with it every
+        // later change of the invoice: a reference emptied here is not sent.
+        if (local->isEmpty() && field.block && QByteArrayView(field.block).endsWith("Ref"))
+            return false;
+        if (baseline->isCopy())
+            return true;
+        // QuickBooks' own invoice, read before copies were kept: a field the
+        // import does not write is empty here unless it was filled here, and
+        // a number QuickBooks does not hold was made up by the import.
+        if (local->isEmpty() && !importWrites(key))
+            return false;
+        return !(key == u"RefNumber" && theirs.isEmpty());
     }
 
     // Writes one request document as it goes: elements are opened, filled
@@ -158,7 +192,7 @@ namespace invoicerequest_detail {
 
     // Appends the header; the number of fields written.
     int appendHeader(TaxCodeNames &taxCodes, InvoiceDocument &document, const InvoiceToSend &invoice,
-        const ReferenceAdder &addReference)
+        const InvoiceBaseline *baseline, const ReferenceAdder &addReference, QMap<QString, QString> &values)
     {
         const cInvoice *held = invoice.held.get();
         if (held) {
@@ -169,7 +203,9 @@ namespace invoicerequest_detail {
         const char *openBlock = nullptr; // the address or reference being written
         for (const HeaderField &field : kHeaderFields) {
             const std::optional<QString> local = localValue(taxCodes, invoice.row, field);
-            if (!written(field, local, held))
+            if (local)
+                values.insert(keyOf(field), *local);
+            if (!written(field, local, baseline))
                 continue;
             ++count;
             if (openBlock && (!field.block || qstrcmp(openBlock, field.block) != 0)) {
@@ -194,207 +230,12 @@ namespace invoicerequest_detail {
         return count;
     }
 
-    // The item a detail row names: QuickBooks knows it by its ListID; an
-    // item it does not know yet by its full name (sub-items as
-    // "Parent:Child"), or by the line's code when the item has none.
-    struct LineItem
+    QMap<QString, QString> heldHeader(const cInvoice &held)
     {
-        QString listId;
-        QString name;
-        QString code; // the line's own ProductCode
-
-        explicit LineItem(const ExportRow &detail)
-            : listId(detail.text("ItemListID"))
-            , name(detail.text("ItemFullName"))
-            , code(detail.text("ProductCode"))
-        {
-            if (name.isEmpty())
-                name = code;
-        }
-        bool isEmpty() const { return listId.isEmpty() && name.isEmpty(); }
-
-        // Whether it is another item than QuickBooks' line names. The
-        // ListID decides; a name is compared only where it was not cut on
-        // its way into the line.
-        bool differsFrom(const InvoiceItem &held) const
-        {
-            if (!listId.isEmpty())
-                return listId != held[InvoiceItem::ItemID];
-            const QString &theirs = held[InvoiceItem::ItemName];
-            return code != theirs
-                && code != ImportDatabase::cut(QStringLiteral("InvoiceDetail"), QStringLiteral("ProductCode"), theirs);
-        }
-
-        void write(InvoiceDocument &document, QLatin1StringView element) const
-        {
-            document.open(element);
-            if (!listId.isEmpty())
-                document.text(QLatin1StringView("ListID"), listId);
-            else
-                document.text(QLatin1StringView("FullName"), name);
-            document.close();
-        }
-    };
-
-    int itemType(const ExportRow &detail)
-    {
-        return int(detail.number("ItemType"));
-    }
-    constexpr int kGroupHead = 7;
-    constexpr int kGroupEnd = 77;
-
-    QString lineDescription(const ExportRow &detail)
-    {
-        return QbLimits::cut(u"InvoiceLineAdd", u"Desc", detail.text("Description"));
-    }
-
-    void appendAddLine(InvoiceDocument &document, const ExportRow &detail)
-    {
-        const LineItem item(detail);
-        const QString description = lineDescription(detail);
-        document.open(QLatin1StringView("InvoiceLineAdd"));
-        if (!item.isEmpty())
-            item.write(document, QLatin1StringView("ItemRef"));
-        if (!description.isEmpty())
-            document.text(QLatin1StringView("Desc"), description);
-        document.text(QLatin1StringView("Quantity"), numberText(detail.number("Quantity")));
-        document.text(QLatin1StringView("Rate"), numberText(detail.number("UnitPrice")));
-        document.close();
-    }
-
-    // What one InvoiceLineMod carries: the fields that differ from
-    // QuickBooks' line, or every filled field of a new line.
-    struct LineChanges
-    {
-        const InvoiceItem *held = nullptr;
-        bool item = false;
-        bool description = false;
-        bool quantity = false;
-        bool rate = false;
-
-        LineChanges(const ExportRow &detail, const InvoiceItem *heldLine)
-            : held(heldLine)
-        {
-            const LineItem local(detail);
-            const QString desc = lineDescription(detail);
-            const double quantityValue = detail.number("Quantity");
-            const double rateValue = detail.number("UnitPrice");
-            if (held) {
-                item = local.differsFrom(*held);
-                description = desc != (*held)[InvoiceItem::Desc];
-                quantity = quantityValue != modFunctions::ToDouble(tiz::Value((*held)[InvoiceItem::Quantity]));
-                rate = rateValue != modFunctions::ToDouble(tiz::Value((*held)[InvoiceItem::Rate]));
-            } else {
-                item = !local.isEmpty();
-                description = !desc.isEmpty();
-                quantity = quantityValue != 0;
-                rate = rateValue != 0;
-            }
-        }
-        // Counts a new line as a change even when it carries nothing.
-        int count() const { return int(item) + int(description) + int(quantity) + int(rate) + int(!held); }
-    };
-
-    void appendModLine(InvoiceDocument &document, const ExportRow &detail, const LineChanges &changes)
-    {
-        document.open(QLatin1StringView("InvoiceLineMod"));
-        document.text(QLatin1StringView("TxnLineID"),
-            changes.held ? (*changes.held)[InvoiceItem::TxnLineID] : QStringLiteral("-1"));
-        if (changes.item)
-            LineItem(detail).write(document, QLatin1StringView("ItemRef"));
-        if (changes.description)
-            document.text(QLatin1StringView("Desc"), lineDescription(detail));
-        if (changes.quantity)
-            document.text(QLatin1StringView("Quantity"), numberText(detail.number("Quantity")));
-        if (changes.rate)
-            document.text(QLatin1StringView("Rate"), numberText(detail.number("UnitPrice")));
-        document.close();
-    }
-
-    const InvoiceItem *heldLine(const InvoiceToSend &invoice, const ExportRow &detail)
-    {
-        const auto found = invoice.heldLines.constFind(detail.text("TxnLineID"));
-        return found == invoice.heldLines.cend() ? nullptr : found.value().get();
-    }
-
-    // A group of a modification: its head row, the component rows up to its
-    // closing row (which QuickBooks makes itself and is never sent). A group
-    // QuickBooks holds keeps its lines by its TxnLineID; its components are
-    // named only when one of them changed, and then all of them, as
-    // QuickBooks drops the components a group modification leaves out. A
-    // group new to the invoice is named by its item, and QuickBooks fills
-    // in its components.
-    int appendModGroup(InvoiceDocument &document, const InvoiceToSend &invoice, const ExportRow &head,
-        const QList<const ExportRow *> &components)
-    {
-        const InvoiceItem *held = heldLine(invoice, head);
-        const LineItem item(head);
-        const double quantity = head.number("Quantity");
-        document.open(QLatin1StringView("InvoiceLineGroupMod"));
-        if (!held) {
-            document.text(QLatin1StringView("TxnLineID"), QStringLiteral("-1"));
-            if (!item.isEmpty())
-                item.write(document, QLatin1StringView("ItemGroupRef"));
-            if (quantity != 0)
-                document.text(QLatin1StringView("Quantity"), numberText(quantity));
-            document.close();
-            return 1;
-        }
-        document.text(QLatin1StringView("TxnLineID"), (*held)[InvoiceItem::TxnLineID]);
-        int count = 0;
-        if (item.differsFrom(*held)) {
-            item.write(document, QLatin1StringView("ItemGroupRef"));
-            ++count;
-        }
-        if (quantity != modFunctions::ToDouble(tiz::Value((*held)[InvoiceItem::Quantity]))) {
-            document.text(QLatin1StringView("Quantity"), numberText(quantity));
-            ++count;
-        }
-        QList<LineChanges> changes;
-        int componentCount = 0;
-        for (const ExportRow *component : components) {
-            changes.append(LineChanges(*component, heldLine(invoice, *component)));
-            componentCount += changes.last().count();
-        }
-        if (componentCount > 0)
-            for (qsizetype i = 0; i < components.size(); ++i)
-                appendModLine(document, *components[i], changes[i]);
-        document.close();
-        return count + componentCount;
-    }
-
-    // Appends the lines; for a modification the number of changes they carry.
-    int appendLines(InvoiceDocument &document, const InvoiceToSend &invoice)
-    {
-        if (!invoice.held) {
-            for (const ExportRow &detail : invoice.details)
-                appendAddLine(document, detail);
-            return 0;
-        }
-        int count = 0;
-        const QList<ExportRow> &details = invoice.details;
-        for (qsizetype i = 0; i < details.size(); ++i) {
-            const int type = itemType(details[i]);
-            if (type == kGroupEnd)
-                continue;
-            if (type != kGroupHead) {
-                const LineChanges changes(details[i], heldLine(invoice, details[i]));
-                appendModLine(document, details[i], changes);
-                count += changes.count();
-                continue;
-            }
-            QList<const ExportRow *> components;
-            qsizetype next = i + 1;
-            for (; next < details.size(); ++next) {
-                const int componentType = itemType(details[next]);
-                if (componentType == kGroupEnd || componentType == kGroupHead)
-                    break;
-                components.append(&details[next]);
-            }
-            count += appendModGroup(document, invoice, details[i], components);
-            i = next - 1; // the closing row, when there is one, is passed over above
-        }
-        return count;
+        QMap<QString, QString> header;
+        for (const HeaderField &field : kHeaderFields)
+            header.insert(keyOf(field), held[field.held]);
+        return header;
     }
 
 } // namespace invoicerequest_detail
@@ -408,7 +249,7 @@ HeldInvoices::HeldInvoices()
         }
     if (modQuickBooks::QbInvoiceLines)
         for (const std::shared_ptr<InvoiceItem> &line : *modQuickBooks::QbInvoiceLines)
-            m_lines[(*line)[InvoiceItem::InvoiceID]].insert((*line)[InvoiceItem::TxnLineID], line);
+            m_lines[(*line)[InvoiceItem::InvoiceID]].append(line);
 }
 
 std::shared_ptr<cInvoice> HeldInvoices::find(const QString &txnId) const
@@ -416,7 +257,7 @@ std::shared_ptr<cInvoice> HeldInvoices::find(const QString &txnId) const
     return txnId.isEmpty() ? nullptr : m_byTxnId.value(txnId);
 }
 
-QHash<QString, std::shared_ptr<InvoiceItem>> HeldInvoices::lines(const QString &txnId) const
+QList<std::shared_ptr<InvoiceItem>> HeldInvoices::lines(const QString &txnId) const
 {
     return m_lines.value(txnId);
 }
@@ -480,7 +321,8 @@ void HeldNames::enterMessage(const QString &name)
 QStringList invoiceStepColumns()
 {
     using namespace invoicerequest_detail;
-    QStringList columns { "InvKey", "TxnID", "Customer", "TermPkey", "TaxCodeCust" }; // keys the step reads
+    // The keys the step reads, and what the last exchange left of the invoice.
+    QStringList columns { "InvKey", "TxnID", "Customer", "TermPkey", "TaxCodeCust", "QbCopy" };
     for (const HeaderField &field : kHeaderFields) {
         const QString column = QString::fromLatin1(field.column);
         if (!column.isEmpty() && !kJoinedColumns.contains(column) && !columns.contains(column))
@@ -508,11 +350,46 @@ InvoiceRequestText buildInvoiceRequest(TaxCodeNames &taxCodes, InvoiceTextWriter
 {
     using namespace invoicerequest_detail;
     InvoiceDocument document(writer, bool(invoice.held), messageSetId, requestNumber);
-    const int headerFields = appendHeader(taxCodes, document, invoice, addReference);
-    const int lineChanges = appendLines(document, invoice);
-    if (invoice.held && headerFields == 0 && lineChanges == 0)
-        return { {}, document.name() };
-    return { document.body(), document.name() };
+    InvoiceRequestText request;
+    request.requestName = document.name();
+    if (!invoice.held) {
+        appendHeader(taxCodes, document, invoice, nullptr, addReference, request.header);
+        request.lines = std::make_shared<InvoiceLineList>(invoice.details);
+        request.lines->appendAdd(writer);
+        request.body = document.body();
+        return request;
+    }
+    // Measured against the invoice's copy; one read before copies were kept
+    // against QuickBooks' own invoice.
+    const InvoiceBaseline current = InvoiceBaseline::ofHeld(heldHeader(*invoice.held), invoice.heldLines);
+    const std::optional<InvoiceCopy> copy = InvoiceCopy::fromText(invoice.row.text("QbCopy"));
+    const InvoiceBaseline baseline = copy ? InvoiceBaseline::ofCopy(*copy) : current;
+    const int headerFields = appendHeader(taxCodes, document, invoice, &baseline, addReference, request.header);
+    request.lines = std::make_shared<InvoiceLineList>(invoice.details, baseline, current);
+    const int lineChanges = request.lines->appendMod(writer);
+    if (headerFields > 0 || lineChanges > 0)
+        request.body = document.body();
+    return request;
+}
+
+void keepImportedInvoiceCopy(tiz::db::Connection &connection, std::int32_t invKey)
+{
+    using namespace invoicerequest_detail;
+    const QString sql = invoiceRunQuery() + QStringLiteral(" WHERE Invoice.InvKey = ?");
+    tiz::db::Statement query = connection.prepare(sql, tiz::db::Connection::StatementUse::Once);
+    if (!query.isValid() || !query.exec({ int(invKey) }))
+        throw ExportFailure::reading(connection, QStringLiteral("Invoice"));
+    if (!query.next())
+        throw query.failed() ? ExportFailure::reading(connection, QStringLiteral("Invoice"))
+                             : ExportFailure(QStringLiteral("The imported invoice %1 is not there to be read.").arg(invKey));
+    const ExportRow row = ExportRow::current(query);
+    query = tiz::db::Statement();
+    TaxCodeNames taxCodes(connection);
+    QMap<QString, QString> header;
+    for (const HeaderField &field : kHeaderFields)
+        if (const std::optional<QString> local = localValue(taxCodes, row, field))
+            header.insert(keyOf(field), *local);
+    InvoiceExchange::asStored(header, InvoiceLines::read(connection, row.text("InvNomer"))).store(connection, invKey);
 }
 
 InvoiceStep::InvoiceStep(
@@ -562,6 +439,65 @@ bool InvoiceStep::versionAllows(const QString &requestName)
     return false;
 }
 
+bool InvoiceStep::keepAnswer(
+    const InvoiceToSend &invoice, const InvoiceRequestText &request, const QString &response, const QString &addedTxnId)
+{
+    const std::optional<QList<AnsweredLine>> answer = InvoiceExchange::answerLines(response, request.requestName);
+    InvoiceExchange exchange;
+    if (answer)
+        exchange = InvoiceExchange::answered(request.header, invoice.details, *request.lines, *answer);
+    else if (addedTxnId.isEmpty())
+        return false; // nothing known of what QuickBooks now holds: the last copy stays
+    try {
+        if (answer)
+            exchange.store(m_connection, invoice.row.key("InvKey"), addedTxnId);
+        else
+            storeTxnId(invoice, addedTxnId);
+    } catch (const ExportFailure &failure) {
+        if (addedTxnId.isEmpty())
+            throw;
+        throw ExportFailure(QStringLiteral("The invoice %1 was added to QuickBooks as %2, but its TxnID could not be stored: %3")
+                                .arg(invoice.row.text("InvNomer"), addedTxnId, failure.description()));
+    }
+    return exchange.laidOutGroups();
+}
+
+// QuickBooks lays out a group an add names from its group item: components
+// that differ here go at once, as a modification of the invoice just added,
+// so that QuickBooks holds the invoice as it stands here.
+void InvoiceStep::sendLaidOutChanges(const InvoiceToSend &added, const QString &response)
+{
+    const std::optional<InvoiceExchange::Held> held
+        = InvoiceExchange::answerInvoice(response, QStringLiteral("InvoiceAdd"));
+    if (!held || !versionAllows(QStringLiteral("InvoiceMod")))
+        return;
+    const std::int32_t invKey = added.row.key("InvKey");
+    tiz::db::Statement query = m_connection.prepare(
+        invoiceRunQuery() + QStringLiteral(" WHERE Invoice.InvKey = ?"), tiz::db::Connection::StatementUse::Once);
+    if (!query.isValid() || !query.exec({ int(invKey) }) || !query.next())
+        throw ExportFailure::reading(m_connection, QStringLiteral("Invoice"));
+    const ExportRow row = ExportRow::current(query);
+    query = tiz::db::Statement();
+    const QList<ExportRow> details = InvoiceLines::read(m_connection, row.text("InvNomer"));
+    const InvoiceToSend modification { row, details, held->invoice, held->lines };
+    const InvoiceRequestText request = buildInvoiceRequest(m_taxCodes, m_writer, modification,
+        modQuickBooks::NewMessageSetId(), m_counts.modRequests + 1, {});
+    if (request.body.isEmpty())
+        return;
+    ++m_counts.modRequests;
+    QString answer;
+    if (modQuickBooks::ProcessQbRequest(modQuickBooks::QbXmlProlog(m_version, request.body), answer)
+        && !modQuickBooks::ResponseValue(answer, request.requestName, QStringLiteral("TxnID")).isEmpty())
+        keepAnswer(modification, request, answer, {});
+}
+
+void InvoiceStep::storeTxnId(const InvoiceToSend &invoice, const QString &txnId)
+{
+    if (!m_connection.execute(QStringLiteral("UPDATE Invoice SET TxnID = ? WHERE InvKey = ?"),
+            { txnId, int(invoice.row.key("InvKey")) }))
+        throw ExportFailure(tiz::errorDescriptions(m_connection.errors()));
+}
+
 void InvoiceStep::send(const InvoiceToSend &invoice)
 {
     const bool modify = bool(invoice.held);
@@ -580,21 +516,13 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
         return;
     const QString txnId = modQuickBooks::ResponseValue(response, request.requestName, QStringLiteral("TxnID"));
     QString word = QStringLiteral(" error");
-    if (!txnId.isEmpty() && modify) {
-        word = QStringLiteral(" update");
-        ++m_counts.updated;
-    } else if (!txnId.isEmpty()) {
-        // Stored as soon as QuickBooks answers, so no invoice it holds is left without its TxnID.
-        if (!m_storeTxnId)
-            m_storeTxnId = std::make_unique<tiz::db::Statement>(
-                m_connection.prepare(QStringLiteral("UPDATE Invoice SET TxnID = ? WHERE InvKey = ?")));
-        if (!m_storeTxnId->isValid()
-            || !m_storeTxnId->exec({ txnId, int(invoice.row.key("InvKey")) }))
-            throw ExportFailure(QStringLiteral("The invoice %1 was added to QuickBooks as %2, but its TxnID could not be stored: %3")
-                                    .arg(invoice.row.text("InvNomer"), txnId,
-                                        tiz::errorDescriptions(m_connection.errors())));
-        word = QStringLiteral(" added");
-        ++m_counts.added;
+    if (!txnId.isEmpty()) {
+        // Stored as soon as QuickBooks answers, so no invoice it holds is
+        // left without its TxnID, and no line it added without its TxnLineID.
+        if (keepAnswer(invoice, request, response, modify ? QString() : txnId) && !modify)
+            sendLaidOutChanges(invoice, response);
+        word = modify ? QStringLiteral(" update") : QStringLiteral(" added");
+        ++(modify ? m_counts.updated : m_counts.added);
     }
     if (m_report) // the line is only made for someone who reads it
         m_report(QStringLiteral("\r\nInvoce # ") + invoice.row.text("InvNomer") + QStringLiteral(" - ")

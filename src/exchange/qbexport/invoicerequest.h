@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@ class Statement;
 namespace qb {
 
 class ExportRow;
+class InvoiceLineList;
 
 // What an invoice run has done so far.
 struct InvoiceRunCounts
@@ -37,12 +39,12 @@ public:
     HeldInvoices();
     // The first invoice with exactly that TxnID; null for none or "".
     std::shared_ptr<cInvoice> find(const QString &txnId) const;
-    // Its lines by TxnLineID.
-    QHash<QString, std::shared_ptr<InvoiceItem>> lines(const QString &txnId) const;
+    // Its lines in document order.
+    QList<std::shared_ptr<InvoiceItem>> lines(const QString &txnId) const;
 
 private:
     QHash<QString, std::shared_ptr<cInvoice>> m_byTxnId;
-    QHash<QString, QHash<QString, std::shared_ptr<InvoiceItem>>> m_lines;
+    QHash<QString, QList<std::shared_ptr<InvoiceItem>>> m_lines;
 };
 
 // Names QuickBooks' lists hold, compared trimmed and ignoring case; the run
@@ -97,7 +99,7 @@ struct InvoiceToSend
     const ExportRow &row; // the Invoice columns with CustomerName, PaymentTerm, ShippingMethod
     const QList<ExportRow> &details; // in InvDetKey order
     std::shared_ptr<cInvoice> held; // null: an add
-    QHash<QString, std::shared_ptr<InvoiceItem>> heldLines;
+    QList<std::shared_ptr<InvoiceItem>> heldLines; // in document order
 };
 
 // The request document of one invoice; empty for a modification with
@@ -107,6 +109,8 @@ struct InvoiceRequestText
 {
     QString body; // "" when nothing is sent
     QString requestName; // "InvoiceAdd" or "InvoiceMod"
+    QMap<QString, QString> header; // the header fields as they stand here, by their keys in a copy
+    std::shared_ptr<InvoiceLineList> lines; // the lines as sent
 };
 
 using ReferenceAdder = std::function<void(const QString &element, const QString &name)>;
@@ -116,6 +120,11 @@ using ReferenceAdder = std::function<void(const QString &element, const QString 
 InvoiceRequestText buildInvoiceRequest(TaxCodeNames &taxCodes, InvoiceTextWriter &writer,
     const InvoiceToSend &invoice, const QString &messageSetId, int requestNumber,
     const ReferenceAdder &addReference);
+
+// After an import wrote the invoice from QuickBooks, what it holds here is
+// what QuickBooks holds: reads it as an export reads it and keeps that as
+// its copy. A row that cannot be read or written throws ExportFailure.
+void keepImportedInvoiceCopy(tiz::db::Connection &connection, std::int32_t invKey);
 
 // The invoice step: adds the list entries the invoice needs, builds and
 // sends the request and reports "Invoce # <number> - <customer> update /
@@ -133,6 +142,13 @@ public:
 
 private:
     void addReference(const ExportRow &row, const QString &element, const QString &name);
+    // Keeps what QuickBooks' answer says it now holds: the invoice's copy,
+    // its new lines' TxnLineIDs and, for an add, its TxnID.
+    // True when QuickBooks laid out groups the request named.
+    bool keepAnswer(const InvoiceToSend &invoice, const InvoiceRequestText &request, const QString &response,
+        const QString &addedTxnId);
+    void sendLaidOutChanges(const InvoiceToSend &added, const QString &response);
+    void storeTxnId(const InvoiceToSend &invoice, const QString &txnId);
     // Whether QuickBooks' qbXML version holds the request; the run is told once when not.
     bool versionAllows(const QString &requestName);
 
@@ -142,7 +158,6 @@ private:
     HeldNames m_names;
     QString m_version; // the qbXML version QuickBooks reports, asked once per run
     bool m_toldTooOld = false; // the run has said its QuickBooks cannot modify invoices
-    std::unique_ptr<tiz::db::Statement> m_storeTxnId; // prepared once per run
     InvoiceTextWriter m_writer;
     TaxCodeNames m_taxCodes;
 };

@@ -2,7 +2,10 @@
 
 #include "exchange/qbcollections.h"
 #include "exchange/qbdate.h"
+#include "exchange/qbexport/exportfailure.h"
+#include "exchange/qbexport/invoicerequest.h"
 #include "exchange/qbimport/importdatabase.h"
+#include "exchange/qbimport/importfailure.h"
 #include "exchange/qbimport/importnumbers.h"
 #include "exchange/qbimport/qbmatchers.h"
 #include "exchange/qbimport/queryreader.h"
@@ -214,6 +217,15 @@ namespace {
 
         const QList<EntryView> lines = lineIndex.value(txnId);
         rewriteLines(db, kind, lines, number, location);
+        // What the invoice holds now is what QuickBooks holds: an export
+        // sends only what changes here from now on.
+        if (which == TransactionKind::Invoice) {
+            try {
+                keepImportedInvoiceCopy(db.connection(), key);
+            } catch (const ExportFailure &failure) {
+                throw ImportFailure(failure.description());
+            }
+        }
         return 1;
     }
 

@@ -396,6 +396,8 @@ TEST_F(FileBackupTest, ARestoredFileThatIsNoCompanyDatabaseChangesNothingAndSays
     const QString archive = archivedDatabase(folder, "older", [](tiz::db::Connection &c) {
         buildCompany(c);
         ASSERT_TRUE(c.execute("UPDATE Company SET TaxHead = '1.0.1'"));
+        // Made before the invoices kept their QuickBooks copy: the open adds the column.
+        ASSERT_TRUE(c.execute("ALTER TABLE Invoice DROP COLUMN QbCopy"));
     });
     responder.answerFile(archive);
     responder.answerFile(database);

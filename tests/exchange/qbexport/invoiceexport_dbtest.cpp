@@ -133,10 +133,21 @@ TEST_F(InvoiceExport, AddedThenModifiedWithOnlyWhatDiffers)
     EXPECT_NE(reportText.indexOf("\r\nInvoce # 1001 - Newco added"), -1) << reportText.toStdString();
     EXPECT_TRUE(reportText.endsWith("\r\nUpdated 0   Added 2 invoices"));
 
-    // The first invoice changes only its second bill line and knows its line ids;
-    // the second keeps lines without ids, which go again as new lines.
-    takeLineIds("1001", txnIdOf(first));
+    // Each line keeps the id QuickBooks gave it.
+    for (const auto &[number, key] : { std::pair { "1001", first }, std::pair { "1002", second } }) {
+        QStringList ids;
+        const QDomElement invoice = peer.company().find("InvoiceRet", txnIdOf(key));
+        for (QDomElement line = invoice.firstChildElement("InvoiceLineRet"); !line.isNull();
+             line = line.nextSiblingElement("InvoiceLineRet"))
+            ids << line.firstChildElement("TxnLineID").text();
+        EXPECT_EQ(column("SELECT TxnLineID FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey", { number }), ids);
+    }
+
+    // The first invoice changes only its second bill line; the second gains
+    // a line with neither quantity nor rate.
     run("UPDATE Invoice SET BillAddress2 = 'Suite 4' WHERE InvKey = ?", { int(first) });
+    insert("InvoiceDetail", "InvDetKey", { { "InvNomer", "1002" }, { "ProductKey", int(products["Nut"]) },
+        { "ProductCode", "Nut" }, { "Quantity", 0 }, { "UnitPrice", 0 } });
     const QString sequence = held[0].firstChildElement("EditSequence").text();
     sent = sentCount();
     reportText.clear();
@@ -158,27 +169,29 @@ TEST_F(InvoiceExport, AddedThenModifiedWithOnlyWhatDiffers)
     EXPECT_EQ(lines.firstChildElement("BillAddress").firstChildElement("Addr1").text(), "1 Main St");
     EXPECT_EQ(lines.firstChildElement("BillAddress").firstChildElement("Addr2").text(), "Suite 4");
     // A new line of a modification leaves out its zero quantity and rate.
+    const QStringList secondIds
+        = column("SELECT TxnLineID FROM InvoiceDetail WHERE InvNomer = '1002' ORDER BY InvDetKey");
     EXPECT_EQ(test::SentRequest::children(mods[1].entity).mid(2),
-        (QStringList { "InvoiceLineMod{TxnLineID=-1," + itemRef("Bolt") + ",Desc=Bolt 5mm,Quantity=3,Rate=1.5}",
+        (QStringList { "InvoiceLineMod{TxnLineID=" + secondIds[0] + "}", "InvoiceLineMod{TxnLineID=" + secondIds[1] + "}",
             "InvoiceLineMod{TxnLineID=-1," + itemRef("Nut") + "}" }));
-    EXPECT_EQ(peer.company().find("InvoiceRet", txnIdOf(second)).elementsByTagName("InvoiceLineRet").size(), 2)
-        << "the lines the modification left out are gone";
+    EXPECT_EQ(peer.company().find("InvoiceRet", txnIdOf(second)).elementsByTagName("InvoiceLineRet").size(), 3);
+    EXPECT_FALSE(secondIds[2].isEmpty()) << "the new line keeps the id QuickBooks gave it";
     EXPECT_NE(reportText.indexOf("Invoce # 1002 - Newco update"), -1);
 
-    // Equal to QuickBooks' copy: nothing is sent for the first invoice.
+    // Nothing changed since: nothing is sent.
     sent = sentCount();
     reportText.clear();
     outcome = exportInvoices();
-    const QList<test::SentRequest> third = invoiceRequestsSince(sent);
-    ASSERT_EQ(third.size(), 1);
-    EXPECT_EQ(third[0].entity.firstChildElement("TxnID").text(), txnIdOf(second));
-    EXPECT_EQ(reportText.indexOf("1001"), -1);
-    EXPECT_EQ(outcome.summary, "Updated 1   Added 0 invoices");
+    EXPECT_TRUE(invoiceRequestsSince(sent).isEmpty());
+    EXPECT_EQ(outcome.summary, "Updated 0   Added 0 invoices");
 }
 
-TEST_F(InvoiceExport, AnUnknownTxnIdIsAddedAndBlankTermsAreSentEmpty)
+// QuickBooks refuses a reference without a name, and with it every later
+// change of the invoice: terms emptied here are not sent, a memo emptied
+// here clears QuickBooks' memo.
+TEST_F(InvoiceExport, AnUnknownTxnIdIsAddedAndBlankTermsAreNotSent)
 {
-    const std::int32_t key = invoice("2001", { { "TxnID", "GONE-1" } });
+    const std::int32_t key = invoice("2001", { { "TxnID", "GONE-1" }, { "Statement", "Rush" } });
     exportInvoices();
     const QString txnId = txnIdOf(key);
     EXPECT_NE(txnId, "GONE-1");
@@ -186,12 +199,20 @@ TEST_F(InvoiceExport, AnUnknownTxnIdIsAddedAndBlankTermsAreSentEmpty)
 
     // The terms go blank locally while QuickBooks' invoice keeps them.
     run("UPDATE Invoice SET TermPkey = NULL WHERE InvKey = ?", { int(key) });
-    takeLineIds("2001", txnId);
-    const int sent = sentCount();
+    int sent = sentCount();
+    exportInvoices();
+    EXPECT_TRUE(invoiceRequestsSince(sent).isEmpty());
+
+    run("UPDATE Invoice SET Statement = NULL WHERE InvKey = ?", { int(key) });
+    sent = sentCount();
     exportInvoices();
     const QList<test::SentRequest> mods = invoiceRequestsSince(sent);
     ASSERT_EQ(mods.size(), 1);
-    EXPECT_EQ(test::SentRequest::children(mods[0].entity).value(2), "TermsRef{FullName=}");
+    EXPECT_EQ(test::SentRequest::children(mods[0].entity).value(2), "Memo=");
+    EXPECT_EQ(peer.lastRefusal(), "");
+    const QDomElement held = peer.company().find("InvoiceRet", txnId);
+    EXPECT_TRUE(held.firstChildElement("Memo").isNull()) << "the empty memo cleared QuickBooks' memo";
+    EXPECT_EQ(held.firstChildElement("TermsRef").firstChildElement("FullName").text(), "Net 45");
 }
 
 TEST_F(InvoiceExport, TaxCodeNamesAreReadOncePerRunAndAgainByTheNext)

@@ -21,7 +21,9 @@ namespace {
 // job details, notes). Lines and items name an item by its code, which for a
 // sub-item is not the full name QuickBooks knows it by, so sub-items and the
 // line's link to its item (its kind with it) stay out, as do an item's
-// purchase texts and cost, which the add sends by the item's kind.
+// purchase texts and cost, which the add sends by the item's kind. A group's
+// closing line is QuickBooks' own, made from the group item (an add names the
+// group by its item), so it stays out too.
 const QList<std::pair<QString, QString>> kCarried {
     { "Customer",
         "SELECT c.CustomNomer, c.FullName, c.CompanyName, c.FirstName, c.LastName, c.BillingAddress1, "
@@ -41,7 +43,7 @@ const QList<std::pair<QString, QString>> kCarried {
         "c.CustomerKey = i.Customer ORDER BY i.InvNomer" },
     { "InvoiceDetail",
         "SELECT InvNomer, ProductCode, Description, Quantity, UnitPrice FROM InvoiceDetail "
-        "ORDER BY InvNomer, InvDetKey" },
+        "WHERE ItemType IS NULL OR ItemType <> 77 ORDER BY InvNomer, InvDetKey" },
 };
 
 class RoundTrip : public test::QbExportTest

@@ -100,6 +100,35 @@ namespace {
         return element;
     }
 
+    // An element with neither text nor children: in a modification it clears its field.
+    bool isEmptyField(const QDomElement &element)
+    {
+        return element.firstChildElement().isNull() && element.text().isEmpty();
+    }
+
+    // A field of a modification as QuickBooks takes it: present replaces
+    // the field, empty clears it.
+    void setOrClear(QDomElement parent, const QDomElement &element)
+    {
+        if (!isEmptyField(element)) {
+            const QDomElement existing = parent.firstChildElement(element.tagName());
+            if (existing.isNull())
+                parent.appendChild(element);
+            else
+                parent.replaceChild(element, existing);
+            return;
+        }
+        for (QDomElement existing = parent.firstChildElement(element.tagName()); !existing.isNull();
+             existing = parent.firstChildElement(element.tagName()))
+            parent.removeChild(existing);
+    }
+
+    // A number as QuickBooks writes an amount.
+    QString amountText(double value)
+    {
+        return QString::number(value, 'f', 2);
+    }
+
     void replaceOrAppend(QDomElement parent, const QDomElement &element)
     {
         const QDomElement existing = parent.firstChildElement(element.tagName());
@@ -420,11 +449,13 @@ QDomElement QbPeerCompany::answerTransactionMod(
                 block = changed.appendChild(m_store.createElement(tag)).toElement();
             for (QDomElement field = copy.firstChildElement(); !field.isNull();) {
                 QDomElement next = field.nextSiblingElement();
-                replaceOrAppend(block, field);
+                setOrClear(block, field);
                 field = next;
             }
+            if (block.firstChildElement().isNull())
+                changed.removeChild(block);
         } else {
-            replaceOrAppend(changed, copy);
+            setOrClear(changed, copy);
         }
     }
     if (!unknownLine.isEmpty())
@@ -558,7 +589,7 @@ QDomElement QbPeerCompany::modifiedLine(
     for (QDomElement field = mod.firstChildElement(); !field.isNull();) {
         QDomElement next = field.nextSiblingElement();
         if (field.tagName() != u"TxnLineID")
-            replaceOrAppend(line, field.cloneNode(true).toElement());
+            setOrClear(line, field.cloneNode(true).toElement());
         field = next;
     }
     return line;
@@ -572,23 +603,7 @@ QDomElement QbPeerCompany::modifiedGroup(
     const QString lineId = childText(mod, QStringLiteral("TxnLineID"));
     QDomElement group;
     if (lineId == u"-1") {
-        // A new group: QuickBooks lays out its components from the group item.
-        group = m_store.createElement(groupRet);
-        appendText(m_store, group, QStringLiteral("TxnLineID"), newLineId());
-        const QDomElement itemRef = mod.firstChildElement(QStringLiteral("ItemGroupRef"));
-        group.appendChild(itemRef.cloneNode(true));
-        const QString key = childText(itemRef, QStringLiteral("ListID")).isEmpty()
-            ? childText(itemRef, QStringLiteral("FullName"))
-            : childText(itemRef, QStringLiteral("ListID"));
-        const QDomElement item = find(QStringLiteral("ItemGroupRet"), key);
-        for (QDomElement part = item.firstChildElement(QStringLiteral("ItemGroupLine")); !part.isNull();
-             part = part.nextSiblingElement(QStringLiteral("ItemGroupLine"))) {
-            QDomElement line = m_store.createElement(lineRet);
-            appendText(m_store, line, QStringLiteral("TxnLineID"), newLineId());
-            line.appendChild(m_store.importNode(part.firstChildElement(QStringLiteral("ItemRef")), true));
-            appendText(m_store, line, QStringLiteral("Quantity"), childText(part, QStringLiteral("Quantity")));
-            group.appendChild(line);
-        }
+        group = laidOutGroup(mod, subject);
     } else {
         for (QDomElement held = record.firstChildElement(groupRet); !held.isNull();
              held = held.nextSiblingElement(groupRet))
@@ -621,6 +636,58 @@ QDomElement QbPeerCompany::modifiedGroup(
         for (const QDomElement &line : components)
             group.appendChild(line);
     }
+    return group;
+}
+
+QDomElement QbPeerCompany::laidOutGroup(const QDomElement &groupRequest, const QString &subject)
+{
+    const QString lineRet = subject + QStringLiteral("LineRet");
+    QDomElement group = m_store.createElement(subject + QStringLiteral("LineGroupRet"));
+    appendText(m_store, group, QStringLiteral("TxnLineID"), newLineId());
+    const QDomElement itemRef = groupRequest.firstChildElement(QStringLiteral("ItemGroupRef"));
+    group.appendChild(m_store.importNode(itemRef, true));
+    const QString key = childText(itemRef, QStringLiteral("ListID")).isEmpty()
+        ? childText(itemRef, QStringLiteral("FullName"))
+        : childText(itemRef, QStringLiteral("ListID"));
+    const QDomElement item = find(QStringLiteral("ItemGroupRet"), key);
+    const QString quantityText = childText(groupRequest, QStringLiteral("Quantity"));
+    const double groupQuantity = quantityText.isEmpty() ? 1.0 : quantityText.toDouble();
+    if (!childText(item, QStringLiteral("ItemDesc")).isEmpty())
+        appendText(m_store, group, QStringLiteral("Desc"), childText(item, QStringLiteral("ItemDesc")));
+    appendText(m_store, group, QStringLiteral("Quantity"), QString::number(groupQuantity));
+    double total = 0;
+    for (QDomElement part = item.firstChildElement(QStringLiteral("ItemGroupLine")); !part.isNull();
+         part = part.nextSiblingElement(QStringLiteral("ItemGroupLine"))) {
+        // Each component as its item sells it, times the group's quantity.
+        const QDomElement partRef = part.firstChildElement(QStringLiteral("ItemRef"));
+        QDomElement partItem;
+        for (const QString &ret : kItemRets)
+            if (partItem.isNull())
+                partItem = find(ret, childText(partRef, QStringLiteral("ListID")));
+        // Sales texts sit in SalesOrPurchase, SalesAndPurchase or (inventory) the item itself.
+        const QDomElement sales = partItem.firstChildElement(QStringLiteral("SalesOrPurchase"));
+        QDomElement salesAndPurchase = partItem.firstChildElement(QStringLiteral("SalesAndPurchase"));
+        if (salesAndPurchase.isNull())
+            salesAndPurchase = partItem;
+        const QString desc = sales.isNull() ? childText(salesAndPurchase, QStringLiteral("SalesDesc"))
+                                            : childText(sales, QStringLiteral("Desc"));
+        const QString price = sales.isNull() ? childText(salesAndPurchase, QStringLiteral("SalesPrice"))
+                                             : childText(sales, QStringLiteral("Price"));
+        const double quantity = childText(part, QStringLiteral("Quantity")).toDouble() * groupQuantity;
+        QDomElement line = m_store.createElement(lineRet);
+        appendText(m_store, line, QStringLiteral("TxnLineID"), newLineId());
+        line.appendChild(m_store.importNode(partRef, true));
+        if (!desc.isEmpty())
+            appendText(m_store, line, QStringLiteral("Desc"), desc);
+        appendText(m_store, line, QStringLiteral("Quantity"), QString::number(quantity));
+        if (!price.isEmpty()) {
+            appendText(m_store, line, QStringLiteral("Rate"), price);
+            appendText(m_store, line, QStringLiteral("Amount"), amountText(quantity * price.toDouble()));
+            total += quantity * price.toDouble();
+        }
+        group.appendChild(line);
+    }
+    appendText(m_store, group, QStringLiteral("TotalAmount"), amountText(total));
     return group;
 }
 
@@ -661,6 +728,11 @@ QDomElement QbPeerCompany::newRecordFromAdd(const QDomElement &add, const QStrin
          child = child.nextSiblingElement()) {
         if (!transaction && child.tagName() == u"Name")
             continue;
+        if (transaction && child.tagName().endsWith(QStringLiteral("LineGroupAdd"))) {
+            // QuickBooks lays out a group from its group item.
+            record.appendChild(laidOutGroup(child, subject));
+            continue;
+        }
         QDomElement copy = inWords(m_store.importNode(child, true).toElement());
         const QString tag = copy.tagName();
         if (transaction
@@ -696,7 +768,14 @@ void QbPeerCompany::fillReferenceIds(QDomElement element, const QString &recordR
             continue;
         }
         const QDomElement fullName = child.firstChildElement(QStringLiteral("FullName"));
-        if (fullName.isNull() || !child.firstChildElement(QStringLiteral("ListID")).isNull())
+        const QDomElement listIdElement = child.firstChildElement(QStringLiteral("ListID"));
+        if (fullName.isNull() && !listIdElement.isNull()) {
+            const QString name = fullNameById(referenceFamily(tag, recordRet), listIdElement.text());
+            if (!name.isEmpty())
+                child.insertAfter(textElement(QStringLiteral("FullName"), name), listIdElement);
+            continue;
+        }
+        if (fullName.isNull() || !listIdElement.isNull())
             continue;
         const QString listId = listIdByName(referenceFamily(tag, recordRet), fullName.text());
         if (!listId.isEmpty())
@@ -729,6 +808,7 @@ QString QbPeerCompany::listIdByName(const NameFamily &family, const QString &ful
 {
     if (m_namesStale) {
         m_listIdsByName.clear();
+        m_namesById.clear();
         m_namesStale = false;
     }
     auto index = m_listIdsByName.find(family.key);
@@ -744,6 +824,25 @@ QString QbPeerCompany::listIdByName(const NameFamily &family, const QString &ful
         index = m_listIdsByName.insert(family.key, byName);
     }
     return index->value(fullName.toCaseFolded());
+}
+
+QString QbPeerCompany::fullNameById(const NameFamily &family, const QString &listId) const
+{
+    if (m_namesStale) {
+        m_listIdsByName.clear();
+        m_namesById.clear();
+        m_namesStale = false;
+    }
+    auto index = m_namesById.find(family.key);
+    if (index == m_namesById.end()) {
+        QHash<QString, QString> byId;
+        for (const QDomElement &record : recordsOf(family.retElements))
+            byId.insert(childText(record, QStringLiteral("ListID")),
+                childText(record, QStringLiteral("FullName")).isEmpty() ? childText(record, QStringLiteral("Name"))
+                                                                        : childText(record, QStringLiteral("FullName")));
+        index = m_namesById.insert(family.key, byId);
+    }
+    return index->value(listId);
 }
 
 QString QbPeerCompany::nextListId()

@@ -9,7 +9,9 @@
 namespace tiz::test {
 
 // The company file behind the qbXML test peer: list entries and transactions
-// stored as the Ret elements QuickBooks answers with. It answers query and
+// stored as the Ret elements QuickBooks answers with. A modification changes
+// what it carries as QuickBooks does: an element present replaces its field,
+// an empty one clears it, and a line list replaces the lines. It answers query and
 // add and modification requests; adds get a new ListID or TxnID (lines a
 // TxnLineID), times and an EditSequence, and booleans sent as 1 or 0 come
 // back as true or false.
@@ -64,6 +66,10 @@ private:
     QDomElement modifiedGroup(
         const QDomElement &record, const QDomElement &mod, const QString &subject, QString *unknownLine);
     QString newLineId();
+    // A group QuickBooks lays out from its group item (a new group of an
+    // add or a modification): each component as its item sells it, times
+    // the group's quantity.
+    QDomElement laidOutGroup(const QDomElement &groupRequest, const QString &subject);
     // The first reference below entity that names an entry the company does
     // not hold (null when all are there): the reference kinds of the lists
     // the peer keeps; accounts, classes and the like it does not keep.
@@ -90,6 +96,8 @@ private:
     };
     const NameFamily &referenceFamily(const QString &tag, const QString &recordRet);
     QString listIdByName(const NameFamily &family, const QString &fullName) const;
+    // The full name (or name) of the entry with that ListID; "" when none.
+    QString fullNameById(const NameFamily &family, const QString &listId) const;
     QDomElement newRecordFromAdd(const QDomElement &add, const QString &subject);
     QString nextListId();
     QString nextTxnId();
@@ -103,6 +111,7 @@ private:
     int m_editCounter = 0;
     // ListIDs by family and folded full name, rebuilt after list entries change.
     mutable QHash<QString, QHash<QString, QString>> m_listIdsByName;
+    mutable QHash<QString, QHash<QString, QString>> m_namesById; // full names by family and ListID
     mutable bool m_namesStale = true;
     QHash<QString, QHash<QString, NameFamily>> m_referenceFamilies; // by record Ret, then tag
 };

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace qb {
+
+class ExportRow;
+class InvoiceItem;
+
+// A detail row as an invoice request names it: its item (QuickBooks knows
+// it by its ListID; an item it does not know yet by its full name, sub-items
+// as "Parent:Child", or by the line's code when the item has none), its
+// description cut to QuickBooks' limit, quantity and rate.
+struct LineValues
+{
+    static constexpr int kGroupHead = 7;
+    static constexpr int kGroupEnd = 77;
+
+    QString listId;
+    QString name;
+    QString code; // the line's own ProductCode
+    QString description;
+    double quantity = 0;
+    double rate = 0;
+    int itemType = 0;
+
+    static LineValues of(const ExportRow &detail);
+    // A number as requests write it.
+    static QString numberText(double value);
+    bool hasItem() const { return !listId.isEmpty() || !name.isEmpty(); }
+};
+
+// One line of the invoice as QuickBooks holds it after the last exchange,
+// in the form the local line is compared in.
+struct CopiedLine
+{
+    QString id; // TxnLineID
+    bool groupHead = false;
+    QString group; // the TxnLineID of the group a component belongs to
+    QString listId;
+    QString name;
+    QString description;
+    double quantity = 0;
+    double rate = 0;
+
+    // The local line as it is now, under that id.
+    static CopiedLine of(const LineValues &local, const QString &id, const QString &group);
+};
+
+// What the last import of an invoice, or QuickBooks' answer to its last
+// request, says QuickBooks holds: the header fields and lines as they stood
+// here at that moment ("BillAddress/Addr1" -> text; a Null date is left
+// out). Kept with the invoice, so an export sends only what changed here
+// since, and nothing for an invoice that did not change.
+class InvoiceCopy
+{
+public:
+    QMap<QString, QString> header;
+    QList<CopiedLine> lines; // in document order, components after their group
+
+    // "" for none; a text that is not a copy reads as none.
+    QString toText() const;
+    static std::optional<InvoiceCopy> fromText(const QString &text);
+
+    const CopiedLine *line(const QString &id) const;
+};
+
+// Whether the local line is another item than the copied one: the ListID
+// decides; names count where neither has one.
+bool itemDiffers(const LineValues &local, const CopiedLine &copied);
+
+} // namespace qb

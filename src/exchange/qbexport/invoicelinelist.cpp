@@ -1,0 +1,232 @@
+#include "exchange/qbexport/invoicelinelist.h"
+
+#include "exchange/qbexport/exportrow.h"
+#include "exchange/qbexport/invoicetextwriter.h"
+
+namespace qb {
+
+namespace invoicelinelist_detail {
+
+    void writeItem(InvoiceTextWriter &writer, const LineValues &values, QLatin1StringView element)
+    {
+        writer.open(element);
+        if (!values.listId.isEmpty())
+            writer.text(QLatin1StringView("ListID"), values.listId);
+        else
+            writer.text(QLatin1StringView("FullName"), values.name);
+        writer.close();
+    }
+
+    void writeNumber(InvoiceTextWriter &writer, QLatin1StringView element, double value)
+    {
+        writer.text(element, LineValues::numberText(value));
+    }
+
+} // namespace invoicelinelist_detail
+
+InvoiceLineList::InvoiceLineList(
+    const QList<ExportRow> &details, const InvoiceBaseline &baseline, const InvoiceBaseline &current)
+    : m_details(details)
+    , m_baseline(&baseline)
+    , m_current(&current)
+{
+    readEntries();
+}
+
+InvoiceLineList::InvoiceLineList(const QList<ExportRow> &details)
+    : m_details(details)
+{
+    readEntries();
+}
+
+void InvoiceLineList::readEntries()
+{
+    for (const ExportRow &detail : m_details)
+        m_values.append(LineValues::of(detail));
+    for (int row = 0; row < m_values.size(); ++row) {
+        const int type = m_values[row].itemType;
+        if (type == LineValues::kGroupEnd)
+            continue; // a closing line without its group: QuickBooks makes them
+        LocalEntry entry;
+        entry.row = row;
+        if (type == LineValues::kGroupHead) {
+            entry.group = true;
+            int next = row + 1;
+            for (; next < m_values.size(); ++next) {
+                const int nextType = m_values[next].itemType;
+                if (nextType == LineValues::kGroupHead)
+                    break;
+                if (nextType == LineValues::kGroupEnd) {
+                    entry.closingRow = next;
+                    ++next;
+                    break;
+                }
+                entry.components.append(next);
+            }
+            row = next - 1;
+        }
+        m_entries.append(entry);
+    }
+}
+
+QString InvoiceLineList::lineId(int row) const
+{
+    return m_details[row].text("TxnLineID");
+}
+
+void InvoiceLineList::appendAdd(InvoiceTextWriter &writer)
+{
+    for (const LocalEntry &entry : m_entries) {
+        const LineValues &values = m_values[entry.row];
+        if (entry.group && values.hasItem()) {
+            writer.open(QLatin1StringView("InvoiceLineGroupAdd"));
+            invoicelinelist_detail::writeItem(writer, values, QLatin1StringView("ItemGroupRef"));
+            if (values.quantity != 0)
+                invoicelinelist_detail::writeNumber(writer, QLatin1StringView("Quantity"), values.quantity);
+            writer.close();
+            m_sent.append({ entry.row, true, entry.closingRow, entry.components, true });
+            continue;
+        }
+        // A group without its group item cannot be laid out by QuickBooks:
+        // its components go as lines of their own.
+        QList<int> rows { entry.row };
+        if (entry.group)
+            rows = entry.components;
+        for (const int row : rows) {
+            const LineValues &line = m_values[row];
+            writer.open(QLatin1StringView("InvoiceLineAdd"));
+            if (line.hasItem())
+                invoicelinelist_detail::writeItem(writer, line, QLatin1StringView("ItemRef"));
+            if (!line.description.isEmpty())
+                writer.text(QLatin1StringView("Desc"), line.description);
+            invoicelinelist_detail::writeNumber(writer, QLatin1StringView("Quantity"), line.quantity);
+            invoicelinelist_detail::writeNumber(writer, QLatin1StringView("Rate"), line.rate);
+            writer.close();
+            m_sent.append({ row, false, -1, {}, false });
+        }
+    }
+}
+
+const CopiedLine *InvoiceLineList::heldLine(int row, bool groupHead, const QString &group) const
+{
+    const QString id = lineId(row);
+    const CopiedLine *held = m_baseline->line(id);
+    const CopiedLine *current = m_current->line(id);
+    if (!held || !current || held->groupHead != groupHead || held->group != group)
+        return nullptr;
+    return held;
+}
+
+int InvoiceLineList::appendModLine(InvoiceTextWriter &writer, int row, const CopiedLine *held)
+{
+    const LineValues &local = m_values[row];
+    const bool item = held ? m_baseline->itemDiffers(local, *held) : local.hasItem();
+    const bool description = held ? m_baseline->descriptionDiffers(local, *held) : !local.description.isEmpty();
+    const bool quantity = held ? local.quantity != held->quantity : local.quantity != 0;
+    const bool rate = held ? local.rate != held->rate : local.rate != 0;
+    writer.open(QLatin1StringView("InvoiceLineMod"));
+    writer.text(QLatin1StringView("TxnLineID"), held ? held->id : QStringLiteral("-1"));
+    if (item)
+        invoicelinelist_detail::writeItem(writer, local, QLatin1StringView("ItemRef"));
+    if (description)
+        writer.text(QLatin1StringView("Desc"), local.description);
+    if (quantity)
+        invoicelinelist_detail::writeNumber(writer, QLatin1StringView("Quantity"), local.quantity);
+    if (rate)
+        invoicelinelist_detail::writeNumber(writer, QLatin1StringView("Rate"), local.rate);
+    writer.close();
+    if (held)
+        m_named.insert(held->id);
+    // A new line is a change even when it carries nothing.
+    return int(item) + int(description) + int(quantity) + int(rate) + int(!held);
+}
+
+// A group QuickBooks holds keeps its components by their TxnLineIDs; they
+// are named only when one of them changed or was deleted here, and then all
+// of them, as QuickBooks drops the components a group modification leaves
+// out. A group new to the invoice is named by its item, and QuickBooks lays
+// out its components.
+int InvoiceLineList::appendModGroup(InvoiceTextWriter &writer, const LocalEntry &entry, SentLine &sent)
+{
+    const LineValues &head = m_values[entry.row];
+    const CopiedLine *held = heldLine(entry.row, true, {});
+    writer.open(QLatin1StringView("InvoiceLineGroupMod"));
+    if (!held) {
+        writer.text(QLatin1StringView("TxnLineID"), QStringLiteral("-1"));
+        if (head.hasItem())
+            invoicelinelist_detail::writeItem(writer, head, QLatin1StringView("ItemGroupRef"));
+        if (head.quantity != 0)
+            invoicelinelist_detail::writeNumber(writer, QLatin1StringView("Quantity"), head.quantity);
+        writer.close();
+        sent.laidOut = true;
+        return 1;
+    }
+    m_named.insert(held->id);
+    writer.text(QLatin1StringView("TxnLineID"), held->id);
+    int count = 0;
+    if (m_baseline->itemDiffers(head, *held)) {
+        invoicelinelist_detail::writeItem(writer, head, QLatin1StringView("ItemGroupRef"));
+        ++count;
+    }
+    if (head.quantity != held->quantity) {
+        invoicelinelist_detail::writeNumber(writer, QLatin1StringView("Quantity"), head.quantity);
+        ++count;
+    }
+    // Whether a component changed: written to a scratch writer first, as
+    // the components go only when one did.
+    InvoiceTextWriter components;
+    components.begin();
+    QSet<QString> named;
+    int componentChanges = 0;
+    for (const int row : entry.components) {
+        const CopiedLine *component = heldLine(row, false, held->id);
+        componentChanges += appendModLine(components, row, component);
+        if (component)
+            named.insert(component->id);
+    }
+    for (const CopiedLine &line : m_baseline->lines())
+        if (line.group == held->id && !named.contains(line.id) && m_current->line(line.id))
+            ++componentChanges; // deleted here
+    if (componentChanges > 0) {
+        for (const int row : entry.components)
+            appendModLine(writer, row, heldLine(row, false, held->id));
+    }
+    writer.close();
+    return count + componentChanges;
+}
+
+// Lines QuickBooks holds that the last exchange did not know of (added in
+// QuickBooks since) are no change made here: they are named to be kept.
+void InvoiceLineList::appendKeptLines(InvoiceTextWriter &writer)
+{
+    if (!m_baseline->isCopy())
+        return;
+    for (const CopiedLine &line : m_current->lines()) {
+        if (!line.group.isEmpty() || m_named.contains(line.id) || m_baseline->line(line.id))
+            continue;
+        writer.open(line.groupHead ? QLatin1StringView("InvoiceLineGroupMod") : QLatin1StringView("InvoiceLineMod"));
+        writer.text(QLatin1StringView("TxnLineID"), line.id);
+        writer.close();
+        m_sent.append({ -1, line.groupHead, -1, {}, false });
+    }
+}
+
+int InvoiceLineList::appendMod(InvoiceTextWriter &writer)
+{
+    int count = 0;
+    for (const LocalEntry &entry : m_entries) {
+        SentLine sent { entry.row, entry.group, entry.closingRow, entry.components, false };
+        if (entry.group)
+            count += appendModGroup(writer, entry, sent);
+        else
+            count += appendModLine(writer, entry.row, heldLine(entry.row, false, {}));
+        m_sent.append(sent);
+    }
+    for (const CopiedLine &line : m_baseline->lines())
+        if (line.group.isEmpty() && !m_named.contains(line.id) && m_current->line(line.id))
+            ++count; // deleted here: the list leaves it out
+    appendKeptLines(writer);
+    return count;
+}
+
+} // namespace qb

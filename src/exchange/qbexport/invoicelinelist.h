@@ -1,0 +1,75 @@
+#pragma once
+
+#include "exchange/qbexport/invoicebaseline.h"
+#include "exchange/qbexport/invoicecopy.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace qb {
+
+class ExportRow;
+class InvoiceTextWriter;
+
+// One entry of the line list a request sent, by the detail rows it stands
+// for, so that QuickBooks' answer can be read back onto them.
+struct SentLine
+{
+    int row = -1; // the detail row; -1 for a line QuickBooks holds that was named to keep it
+    bool group = false;
+    int closingRow = -1; // the group's closing row, when it has one
+    QList<int> components; // the detail rows of the group's components
+    bool laidOut = false; // a new group: QuickBooks lays out its components from the group item
+};
+
+// The lines of an invoice request. An add sends every line once, a group as
+// its group item (QuickBooks lays out the components and makes the closing
+// line itself). A modification names every line QuickBooks is to keep, by
+// its TxnLineID, with the fields changed here; a line deleted here is left
+// out (QuickBooks deletes the lines a line list leaves out), a line added
+// here goes as a new line ("-1").
+class InvoiceLineList
+{
+public:
+    // current: QuickBooks' invoice as the run's query read it; baseline:
+    // what the modification is measured against (the same for an invoice
+    // without a copy).
+    InvoiceLineList(const QList<ExportRow> &details, const InvoiceBaseline &baseline, const InvoiceBaseline &current);
+    explicit InvoiceLineList(const QList<ExportRow> &details); // an add
+
+    void appendAdd(InvoiceTextWriter &writer);
+    // The number of changes the lines carry (a deleted line counts).
+    int appendMod(InvoiceTextWriter &writer);
+
+    const QList<SentLine> &sent() const { return m_sent; }
+    const QList<LineValues> &values() const { return m_values; }
+
+private:
+    // A group or a line of its own, as the detail rows stand.
+    struct LocalEntry
+    {
+        int row = 0;
+        bool group = false;
+        int closingRow = -1;
+        QList<int> components;
+    };
+    void readEntries();
+    // The held line the row names, when it is one QuickBooks still holds
+    // in the same place (a line of its own, a group, a component of group).
+    const CopiedLine *heldLine(int row, bool groupHead, const QString &group) const;
+    int appendModLine(InvoiceTextWriter &writer, int row, const CopiedLine *held);
+    int appendModGroup(InvoiceTextWriter &writer, const LocalEntry &entry, SentLine &sent);
+    void appendKeptLines(InvoiceTextWriter &writer);
+    QString lineId(int row) const;
+
+    const QList<ExportRow> &m_details;
+    const InvoiceBaseline *m_baseline = nullptr;
+    const InvoiceBaseline *m_current = nullptr;
+    QList<LineValues> m_values; // by detail row
+    QList<LocalEntry> m_entries;
+    QSet<QString> m_named; // the held lines the local rows name
+    QList<SentLine> m_sent;
+};
+
+} // namespace qb

@@ -1,0 +1,366 @@
+// Invoices kept as QuickBooks holds them: a company read from QuickBooks and
+// exported with no change here sends nothing and leaves QuickBooks' copy as
+// it was; each change made here reaches QuickBooks alone, once; an add names
+// its groups by their group items.
+#include "exchange/qbcollections.h"
+#include "exchange/qbexport/exportrun.h"
+#include "exchange/qbimport/qbimportrun.h"
+#include "qbexportfixture.h"
+
+#include <QRegularExpression>
+#include <QTextStream>
+#include <functional>
+
+using namespace tiz;
+
+namespace {
+
+// A description longer than the line's column (250) holds.
+const QString kLongDescription = QStringLiteral("Delivery charge, ") + QString(301, u'x');
+
+// An invoice QuickBooks holds without a number.
+const QString kUnnumbered = QStringLiteral(
+    "<InvoiceRet><TxnID>120-1</TxnID><EditSequence>5120</EditSequence><TxnNumber>3</TxnNumber>"
+    "<CustomerRef><ListID>10000-1</ListID><FullName>Acme Supply</FullName></CustomerRef>"
+    "<TxnDate>2005-08-01</TxnDate><IsPending>false</IsPending><Memo>Counter sale</Memo>"
+    "<InvoiceLineRet><TxnLineID>121-1</TxnLineID><ItemRef><ListID>50000-1</ListID><FullName>Installation</FullName>"
+    "</ItemRef><Desc>Installation labour</Desc><Quantity>1</Quantity><Rate>45.00</Rate><Amount>45.00</Amount>"
+    "</InvoiceLineRet></InvoiceRet>");
+
+// The stored element as text, byte for byte.
+QString textOf(const QDomElement &element)
+{
+    QString text;
+    QTextStream stream(&text);
+    element.save(stream, -1);
+    return text;
+}
+
+// The invoice as text without what every modification renews.
+QString shown(const QDomElement &invoice)
+{
+    QDomElement copy = invoice.cloneNode(true).toElement();
+    for (const char *renewed : { "EditSequence", "TimeModified" })
+        copy.removeChild(copy.firstChildElement(QLatin1String(renewed)));
+    return textOf(copy);
+}
+
+// The line (or group) of an invoice with that TxnLineID, at any depth.
+QDomElement lineOf(const QDomElement &invoice, const QString &id)
+{
+    const QDomNodeList ids = invoice.elementsByTagName(QStringLiteral("TxnLineID"));
+    for (int i = 0; i < ids.size(); ++i)
+        if (ids.item(i).toElement().text() == id)
+            return ids.item(i).parentNode().toElement();
+    return {};
+}
+
+void setText(QDomElement parent, const QString &name, const QString &text)
+{
+    QDomElement element = parent.firstChildElement(name);
+    element.replaceChild(element.ownerDocument().createTextNode(text), element.firstChild());
+}
+
+class ExchangedInvoices : public test::QbExportTest
+{
+public:
+    // For the table of changes below.
+    using test::QbExportTest::insert;
+    using test::QbExportTest::run;
+    using test::QbExportTest::scalar;
+    std::int32_t productKey(const QString &listId)
+    {
+        return std::int32_t(scalar("SELECT ProductKey FROM Product WHERE ListID = ?", { listId }).toInteger());
+    }
+
+protected:
+    ExchangedInvoices()
+        : QbExportTest(Views::With)
+    {
+    }
+    void SetUp() override
+    {
+        QbExportTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        responder.setDefaultMessageAnswer(ui::vbOK);
+        run("DELETE FROM InvoiceDetail");
+        run("DELETE FROM Invoice");
+        // The peer's company: two invoices with addresses, terms, ship method,
+        // memo, message, tax code, a group, sub-items and a percent line, one
+        // description longer than ours, and an invoice without a number.
+        QString records = test::QbPeerCompany::starterRecords();
+        const QString shortDelivery = QStringLiteral("<Desc>Delivery charge</Desc><Amount>0.00</Amount>");
+        ASSERT_EQ(records.count(shortDelivery), 1);
+        records.replace(shortDelivery, "<Desc>" + kLongDescription + "</Desc><Amount>0.00</Amount>");
+        peer.company().clear();
+        ASSERT_TRUE(peer.company().addRecords(records + kUnnumbered));
+        qb::QbImportRun(db(), { QStringLiteral("Invoice"), true, {}, {} }).run();
+        modQuickBooks::ReleaseQbCollections();
+        ASSERT_EQ(column("SELECT InvNomer FROM Invoice ORDER BY InvNomer"),
+            QStringList({ "000001", "1001", "1002" }));
+    }
+    void TearDown() override
+    {
+        QbExportTest::TearDown();
+        modQuickBooks::ReleaseQbCollections();
+    }
+    qb::ExportOutcome exportInvoices()
+    {
+        modQuickBooks::ReleaseQbCollections();
+        reportText.clear();
+        qb::QbExportRun exportRun(db(), QStringLiteral("Invoice"), {});
+        exportRun.setReport([this](const QString &text) { reportText += text; });
+        return exportRun.run();
+    }
+    QList<test::SentRequest> invoiceRequestsSince(int sent) const
+    {
+        QList<test::SentRequest> found;
+        const QList<test::PeerRequest> requests = peer.dataRequests();
+        for (qsizetype i = sent; i < requests.size(); ++i) {
+            test::SentRequest request(requests[i].text);
+            if (request.request.tagName().startsWith(u"Invoice") && !request.request.tagName().contains(u"Query"))
+                found.append(std::move(request));
+        }
+        return found;
+    }
+    // Every invoice QuickBooks holds, byte for byte.
+    QStringList heldInvoices()
+    {
+        QStringList texts;
+        for (const QDomElement &invoice : peer.company().records("InvoiceRet"))
+            texts << textOf(invoice);
+        return texts;
+    }
+    QDomElement held(const QString &txnId) { return peer.company().find(QStringLiteral("InvoiceRet"), txnId); }
+    // Exports again with no change: no invoice goes.
+    void expectNothingSentAgain()
+    {
+        const int sent = sentCount();
+        const qb::ExportOutcome again = exportInvoices();
+        EXPECT_EQ(again.summary, "Updated 0   Added 0 invoices");
+        const QList<test::SentRequest> requests = invoiceRequestsSince(sent);
+        EXPECT_TRUE(requests.isEmpty()) << (requests.isEmpty() ? std::string()
+                                                                : requests[0].document.toString().toStdString());
+    }
+
+    QString reportText;
+};
+
+TEST_F(ExchangedInvoices, AnUnchangedCompanySendsNothingAndQuickBooksKeepsItByteForByte)
+{
+    const QStringList before = heldInvoices();
+    const int sent = sentCount();
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(outcome.summary, "Updated 0   Added 0 invoices");
+    const QList<test::SentRequest> requests = invoiceRequestsSince(sent);
+    EXPECT_TRUE(requests.isEmpty()) << (requests.isEmpty() ? std::string() : requests[0].document.toString().toStdString());
+    EXPECT_EQ(heldInvoices(), before);
+}
+
+// One change made here at a time: QuickBooks' copy afterwards is the copy
+// before with that change alone, and the next export sends nothing.
+struct Change
+{
+    const char *name;
+    const char *txnId;
+    std::function<void(ExchangedInvoices &)> make;
+    // Applies the change to QuickBooks' copy of before.
+    std::function<void(ExchangedInvoices &, QDomElement &)> expected;
+};
+
+class OneChange : public ExchangedInvoices, public ::testing::WithParamInterface<int>
+{
+protected:
+    static const QList<Change> &changes();
+};
+
+const QList<Change> &OneChange::changes()
+{
+    static const QList<Change> table {
+        { "quantity", "100-1", [](ExchangedInvoices &t) { t.run("UPDATE InvoiceDetail SET Quantity = 5 WHERE TxnLineID = '101-1'"); },
+            [](ExchangedInvoices &, QDomElement &invoice) { setText(lineOf(invoice, "101-1"), "Quantity", "5"); } },
+        { "line added", "100-1",
+            [](ExchangedInvoices &t) {
+                t.insert("InvoiceDetail", "InvDetKey",
+                    { { "InvNomer", "1001" }, { "ProductKey", int(t.productKey("50001-1")) }, { "ProductCode", "Gift Wrap" },
+                        { "Description", "Gift wrapping" }, { "Quantity", 2 }, { "UnitPrice", 3.5 } });
+            },
+            [](ExchangedInvoices &t, QDomElement &invoice) {
+                // The line keeps the TxnLineID QuickBooks gave it.
+                const QString id = t.scalar("SELECT TxnLineID FROM InvoiceDetail WHERE Description = 'Gift wrapping'").toText();
+                EXPECT_FALSE(id.isEmpty());
+                QDomDocument line;
+                line.setContent("<InvoiceLineRet><TxnLineID>" + id + "</TxnLineID><ItemRef><ListID>50001-1</ListID>"
+                    "<FullName>Gift Wrap</FullName></ItemRef><Desc>Gift wrapping</Desc><Quantity>2</Quantity>"
+                    "<Rate>3.5</Rate></InvoiceLineRet>");
+                invoice.appendChild(invoice.ownerDocument().importNode(line.documentElement(), true));
+            } },
+        { "line deleted", "110-1", [](ExchangedInvoices &t) { t.run("DELETE FROM InvoiceDetail WHERE TxnLineID = '112-1'"); },
+            [](ExchangedInvoices &, QDomElement &invoice) { invoice.removeChild(lineOf(invoice, "112-1")); } },
+        { "group member changed", "100-1",
+            [](ExchangedInvoices &t) { t.run("UPDATE InvoiceDetail SET Quantity = 3 WHERE TxnLineID = '104-1'"); },
+            [](ExchangedInvoices &, QDomElement &invoice) { setText(lineOf(invoice, "104-1"), "Quantity", "3"); } },
+        { "memo", "100-1", [](ExchangedInvoices &t) { t.run("UPDATE Invoice SET Statement = 'Second order' WHERE InvNomer = '1001'"); },
+            [](ExchangedInvoices &, QDomElement &invoice) { setText(invoice, "Memo", "Second order"); } },
+    };
+    return table;
+}
+
+TEST_P(OneChange, ReachesQuickBooksAloneAndOnce)
+{
+    const Change &change = changes()[GetParam()];
+    SCOPED_TRACE(change.name);
+    const QStringList before = heldInvoices();
+    QDomDocument expectedDocument;
+    expectedDocument.setContent(textOf(held(change.txnId)));
+    QDomElement expected = expectedDocument.documentElement();
+
+    change.make(*this);
+    const int sent = sentCount();
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(outcome.summary, "Updated 1   Added 0 invoices") << reportText.toStdString();
+    EXPECT_EQ(peer.lastRefusal(), "");
+    const QList<test::SentRequest> requests = invoiceRequestsSince(sent);
+    ASSERT_EQ(requests.size(), 1);
+    // Nothing but the change: no address, reference or memo it did not change.
+    const QStringList children = test::SentRequest::children(requests[0].entity);
+    for (const QString &child : children)
+        EXPECT_FALSE(child.contains(QRegularExpression("^(BillAddress|ShipAddress|TermsRef|ShipMethodRef|CustomerMsgRef|"
+                                                       "CustomerSalesTaxCodeRef|RefNumber|TxnDate|CustomerRef)")))
+            << child.toStdString();
+
+    change.expected(*this, expected);
+    EXPECT_EQ(shown(held(change.txnId)).toStdString(), shown(expected).toStdString());
+    // The other invoices are as they were.
+    const QStringList after = heldInvoices();
+    for (const QString &invoice : before)
+        if (!invoice.contains(QStringLiteral("<TxnID>%1</TxnID>").arg(change.txnId)))
+            EXPECT_TRUE(after.contains(invoice)) << invoice.left(80).toStdString();
+
+    expectNothingSentAgain();
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, OneChange, ::testing::Range(0, 5));
+
+TEST_F(ExchangedInvoices, TheMemoChangeCarriesTheMemoAndEveryLineByItsId)
+{
+    run("UPDATE Invoice SET Statement = 'Second order' WHERE InvNomer = '1001'");
+    const int sent = sentCount();
+    exportInvoices();
+    const QList<test::SentRequest> requests = invoiceRequestsSince(sent);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(test::SentRequest::children(requests[0].entity),
+        QStringList({ "TxnID=100-1", "EditSequence=5100", "Memo=Second order", "InvoiceLineMod{TxnLineID=101-1}",
+            "InvoiceLineGroupMod{TxnLineID=102-1}", "InvoiceLineMod{TxnLineID=105-1}" }));
+    EXPECT_EQ(lineOf(held("100-1"), "105-1").firstChildElement("Desc").text(), kLongDescription)
+        << "the description our column cut stays whole in QuickBooks";
+}
+
+// An invoice read before copies were kept is measured against QuickBooks'
+// own: what the import did not store, a cut description and a number made
+// up here are no change; a line deleted here is.
+TEST_F(ExchangedInvoices, AnInvoiceReadBeforeCopiesWereKeptSendsOnlyWhatChangedHere)
+{
+    run("UPDATE Invoice SET QbCopy = NULL");
+    const QStringList before = heldInvoices();
+    int sent = sentCount();
+    exportInvoices();
+    EXPECT_TRUE(invoiceRequestsSince(sent).isEmpty());
+    EXPECT_EQ(heldInvoices(), before);
+
+    run("DELETE FROM InvoiceDetail WHERE TxnLineID = '112-1'");
+    sent = sentCount();
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(outcome.summary, "Updated 1   Added 0 invoices") << reportText.toStdString();
+    ASSERT_EQ(invoiceRequestsSince(sent).size(), 1);
+    EXPECT_TRUE(lineOf(held("110-1"), "112-1").isNull()) << "the line deleted here is gone in QuickBooks";
+    EXPECT_FALSE(lineOf(held("110-1"), "111-1").isNull());
+    expectNothingSentAgain();
+}
+
+// A local invoice with a line and a group of the group item's components.
+class AddedGroup : public ExchangedInvoices
+{
+protected:
+    void addInvoice(double installationQuantity)
+    {
+        const auto customer = scalar("SELECT CustomerKey FROM Customer WHERE ListID = '10000-1'");
+        insert("Invoice", "InvKey",
+            { { "InvNomer", "7001" }, { "Customer", customer }, { "Date", QDate(2026, 1, 10) }, { "TxnType", 0 } });
+        const auto line = [&](const char *listId, const char *code, const char *description, double quantity,
+                              double rate, int itemType) {
+            insert("InvoiceDetail", "InvDetKey",
+                { { "InvNomer", "7001" }, { "ProductKey", listId ? Value(int(productKey(listId))) : Value(0) },
+                    { "ProductCode", code }, { "Description", description }, { "Quantity", quantity },
+                    { "UnitPrice", rate }, { "ItemType", itemType } });
+        };
+        line("50011-1", "Hammer", "Claw hammer, 16 oz", 2, 15, 2);
+        line("50040-1", "Starter Set", "", 1, 0, 7);
+        line("50011-1", "Hammer", "Claw hammer, 16 oz", 1, 15, 2);
+        line("50012-1", "Saw", "Hand saw", 1, 22, 2);
+        line("50000-1", "Installation", "Installation labour", installationQuantity, 45, 1);
+        line(nullptr, "", "Starter set with installation", 1, 37 + 45 * installationQuantity, 77);
+    }
+    QStringList localIds()
+    {
+        return column("SELECT TxnLineID FROM InvoiceDetail WHERE InvNomer = '7001' ORDER BY InvDetKey");
+    }
+    QString addedTxnId() { return scalar("SELECT TxnID FROM Invoice WHERE InvNomer = '7001'").toText(); }
+    // The group's components in QuickBooks: "id item quantity rate".
+    QStringList heldComponents()
+    {
+        QStringList shownLines;
+        const QDomElement group = held(addedTxnId()).firstChildElement("InvoiceLineGroupRet");
+        for (QDomElement line = group.firstChildElement("InvoiceLineRet"); !line.isNull();
+             line = line.nextSiblingElement("InvoiceLineRet"))
+            shownLines << QStringList { line.firstChildElement("TxnLineID").text(),
+                line.firstChildElement("ItemRef").firstChildElement("ListID").text(),
+                line.firstChildElement("Quantity").text(), line.firstChildElement("Rate").text() }
+                              .join(' ');
+        return shownLines;
+    }
+};
+
+TEST_F(AddedGroup, IsSentAsItsGroupItemWithoutItsClosingLine)
+{
+    addInvoice(2);
+    const int sent = sentCount();
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(outcome.summary, "Updated 0   Added 1 invoices") << reportText.toStdString();
+    EXPECT_EQ(peer.lastRefusal(), "");
+    const QList<test::SentRequest> requests = invoiceRequestsSince(sent);
+    ASSERT_EQ(requests.size(), 1) << "the layout QuickBooks makes equals the group here";
+    const QStringList children = test::SentRequest::children(requests[0].entity);
+    EXPECT_EQ(children.mid(children.size() - 2),
+        QStringList({ "InvoiceLineAdd{ItemRef{ListID=50011-1},Desc=Claw hammer, 16 oz,Quantity=2,Rate=15}",
+            "InvoiceLineGroupAdd{ItemGroupRef{ListID=50040-1},Quantity=1}" }));
+    // Every row holds the id of its line in QuickBooks; the closing row the group's with ":F".
+    const QDomElement invoice = held(addedTxnId());
+    const QString groupId = invoice.firstChildElement("InvoiceLineGroupRet").firstChildElement("TxnLineID").text();
+    const QStringList components = heldComponents();
+    ASSERT_EQ(components.size(), 3);
+    EXPECT_EQ(localIds(),
+        QStringList({ invoice.firstChildElement("InvoiceLineRet").firstChildElement("TxnLineID").text(), groupId,
+            components[0].section(' ', 0, 0), components[1].section(' ', 0, 0), components[2].section(' ', 0, 0),
+            groupId + ":F" }));
+    expectNothingSentAgain();
+}
+
+TEST_F(AddedGroup, AComponentThatDiffersFromTheLayoutFollowsInTheSameRun)
+{
+    addInvoice(3);
+    const int sent = sentCount();
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(outcome.summary, "Updated 0   Added 1 invoices") << reportText.toStdString();
+    EXPECT_EQ(peer.lastRefusal(), "");
+    const QList<test::SentRequest> requests = invoiceRequestsSince(sent);
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[1].entity.tagName(), "InvoiceMod");
+    const QStringList components = heldComponents();
+    ASSERT_EQ(components.size(), 3);
+    EXPECT_TRUE(components[2].endsWith(" 50000-1 3 45.00")) << components[2].toStdString();
+    expectNothingSentAgain();
+}
+
+} // namespace
