@@ -11,15 +11,15 @@ namespace {
 
 using tiz::ReaderProcess;
 
-struct Run
+struct ShellRun
 {
     ReaderProcess::Result result;
     int ticks = 0;
 };
 
-Run runShell(const char *script, int timeoutMilliseconds = 60000)
+ShellRun runShell(const char *script, int timeoutMilliseconds = 60000)
 {
-    Run run;
+    ShellRun run;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&run] { ++run.ticks; });
     tick.start(0);
@@ -31,7 +31,7 @@ Run runShell(const char *script, int timeoutMilliseconds = 60000)
 TEST(ReaderProcess, AnAnswerLargerThanThePipeArrivesWhole)
 {
     // 4 MB, far more than a pipe holds: read while the program runs.
-    const Run run = runShell("head -c 4194304 /dev/zero | tr '\\0' 'x'");
+    const ShellRun run = runShell("head -c 4194304 /dev/zero | tr '\\0' 'x'");
     ASSERT_EQ(run.result.outcome, ReaderProcess::Outcome::Answered);
     EXPECT_EQ(run.result.output, QByteArray(4194304, 'x'));
     EXPECT_GT(run.ticks, 0);
@@ -41,7 +41,7 @@ TEST(ReaderProcess, EachEndThatIsNoAnswerIsToldApart)
 {
     EXPECT_EQ(runShell("printf part; exit 3").result.outcome, ReaderProcess::Outcome::Failed);
     EXPECT_EQ(runShell("kill -ABRT $$").result.outcome, ReaderProcess::Outcome::Failed);
-    const Run hung = runShell("exec sleep 60", 300);
+    const ShellRun hung = runShell("exec sleep 60", 300);
     EXPECT_EQ(hung.result.outcome, ReaderProcess::Outcome::TimedOut);
     EXPECT_TRUE(hung.result.output.isEmpty());
     EXPECT_GT(hung.ticks, 0);
