@@ -28,6 +28,8 @@ public:
         m_globals += record(0x041E, le16(number) + le16(quint16(code.size())) + QByteArray(1, '\0') + code);
     }
     void setDatesFrom1904() { m_globals += record(0x0022, le16(1)); }
+    // The one sheet listed that many times over, each listing pointing at it.
+    void listSheetTimes(int times) { m_listings = times; }
 
     void text(int row, int column, const QByteArray &latin1)
     {
@@ -71,10 +73,11 @@ public:
         const QByteArray sst = record(0x00FC, le32(1) + le32(1) + le16(1) + QByteArray(1, '\0') + "x");
         const QByteArray eof = record(0x000A, {});
         const qsizetype boundSheetSize = 4 + 8 + name.size();
-        const quint32 sheetStart = quint32(globals.size() + boundSheetSize + sst.size() + eof.size());
-        globals += record(0x0085, le32(sheetStart) + QByteArray(2, '\0') + QByteArray(1, char(name.size()))
-                                      + QByteArray(1, '\0') + name)
-                   + sst + eof;
+        const quint32 sheetStart = quint32(globals.size() + m_listings * boundSheetSize + sst.size() + eof.size());
+        for (int i = 0; i < m_listings; ++i)
+            globals += record(0x0085, le32(sheetStart) + QByteArray(2, '\0') + QByteArray(1, char(name.size()))
+                                          + QByteArray(1, '\0') + name);
+        globals += sst + eof;
         const QByteArray dimensions = record(0x0200, le32(0) + le32(quint32(m_rows)) + le16(0) + le16(quint16(m_columns)) + le16(0));
         return globals + bof(0x0010) + dimensions + m_cells + eof;
     }
@@ -179,6 +182,7 @@ private:
     QByteArray m_cells;
     int m_rows = 0;
     int m_columns = 0;
+    int m_listings = 1;
 };
 
 }  // namespace tiz::test

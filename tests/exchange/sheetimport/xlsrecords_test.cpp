@@ -182,4 +182,19 @@ TEST_F(XlsRecords, ALoopingStreamChainIsRefusedAsDamaged)
     EXPECT_TRUE(error.contains(QStringLiteral("runs in a loop"))) << error.toStdString();
 }
 
+// Every sheet of a sound workbook has its own stretch of the stream; a
+// workbook listing one sheet a thousand times would make the reading pass
+// over it a thousand times.
+TEST_F(XlsRecords, SheetsListedOverOneAnotherAreRefusedAsDamaged)
+{
+    BiffWorkbook book;
+    book.text(0, 0, "Code");
+    book.text(1, 0, "A1");
+    book.listSheetTimes(1000);
+    const QString path = write(book.file());
+    QString error;
+    EXPECT_EQ(SheetSource::open(path, &error), nullptr);
+    EXPECT_EQ(error, QStringLiteral("The workbook '%1' is damaged: its sheets overlap one another.").arg(path));
+}
+
 }  // namespace

@@ -1,0 +1,53 @@
+// A reading program run while this program keeps serving its events: its
+// whole answer arrives, however long; a failure, a hang and a missing
+// program each come back as what they are.
+#include "platform/process/readerprocess.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tiz::ReaderProcess;
+
+struct ShellRun
+{
+    ReaderProcess::Result result;
+    int ticks = 0;
+};
+
+ShellRun runShell(const char *script, int timeoutMilliseconds = 60000)
+{
+    ShellRun run;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&run] { ++run.ticks; });
+    tick.start(0);
+    run.result = ReaderProcess::run(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QString::fromLatin1(script) },
+                                    timeoutMilliseconds);
+    return run;
+}
+
+TEST(ReaderProcess, AnAnswerLargerThanThePipeArrivesWhole)
+{
+    // 4 MB, far more than a pipe holds: read while the program runs.
+    const ShellRun run = runShell("head -c 4194304 /dev/zero | tr '\\0' 'x'");
+    ASSERT_EQ(run.result.outcome, ReaderProcess::Outcome::Answered);
+    EXPECT_EQ(run.result.output, QByteArray(4194304, 'x'));
+    EXPECT_GT(run.ticks, 0);
+}
+
+TEST(ReaderProcess, EachEndThatIsNoAnswerIsToldApart)
+{
+    EXPECT_EQ(runShell("printf part; exit 3").result.outcome, ReaderProcess::Outcome::Failed);
+    EXPECT_EQ(runShell("kill -ABRT $$").result.outcome, ReaderProcess::Outcome::Failed);
+    const ShellRun hung = runShell("exec sleep 60", 300);
+    EXPECT_EQ(hung.result.outcome, ReaderProcess::Outcome::TimedOut);
+    EXPECT_TRUE(hung.result.output.isEmpty());
+    EXPECT_GT(hung.ticks, 0);
+    const ReaderProcess::Result missing = ReaderProcess::run(QStringLiteral("/nonexistent/reader"), {}, 1000);
+    EXPECT_EQ(missing.outcome, ReaderProcess::Outcome::NotStarted);
+    EXPECT_FALSE(missing.startError.isEmpty());
+}
+
+}  // namespace
