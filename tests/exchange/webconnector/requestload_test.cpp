@@ -150,6 +150,16 @@ TEST_F(RequestLoad, LargeBodiesWaitForRoomAndSmallCallsNeverDo)
     Client third(service->port());
     third.send(header(large.size()) + large);
     EXPECT_EQ(third.status(10000), 200);
+    // A client that gives up halfway gives its room back as its connection closes.
+    {
+        Client dropped(service->port());
+        dropped.send(header(large.size()) + large.left(1024));
+        spinUntil([] { return false; }, 100);
+    }
+    ASSERT_TRUE(spinUntil([&] { return service->openConnections() <= 2; }, 5000)) << service->openConnections();
+    Client fourth(service->port());
+    fourth.send(header(large.size()) + large);
+    EXPECT_EQ(fourth.status(10000), 200);
 }
 
 } // namespace requestload_test
