@@ -117,7 +117,36 @@ TEST_F(QbPeerLimitsTest, ARequestTheDeclaredVersionLacksIsAParseError)
                                        "<Memo>Changed</Memo></InvoiceMod></InvoiceModRq>");
     EXPECT_EQ(statusOf(mod, "2.0"), -1);
     EXPECT_EQ(peer.lastRefusal(), "InvoiceModRq is not in qbXML 2.0.");
-    EXPECT_EQ(statusOf(mod, "3.0"), 0) << message.toStdString();
+    EXPECT_EQ(statusOf(mod, "2.1"), 0) << message.toStdString();
+    // A fixed asset is modified from qbXML 3.0 on.
+    const QString asset = QStringLiteral("<ItemFixedAssetModRq><ItemFixedAssetMod><ListID>1-1</ListID>"
+                                         "<EditSequence>1</EditSequence></ItemFixedAssetMod></ItemFixedAssetModRq>");
+    EXPECT_EQ(statusOf(asset, "2.1"), -1);
+    EXPECT_EQ(peer.lastRefusal(), "ItemFixedAssetModRq is not in qbXML 2.1.");
+}
+
+} // namespace
+
+namespace {
+
+// As QuickBooks: no list entry without a name, no job under a customer it lacks.
+TEST_F(QbPeerLimitsTest, AnEntryWithoutANameAndAJobWithoutItsParentAreRefused)
+{
+    const QList<std::pair<QString, int>> cases {
+        { "<CustomerAddRq><CustomerAdd><Name></Name></CustomerAdd></CustomerAddRq>", 3180 },
+        { "<CustomerAddRq><CustomerAdd><Name>  </Name></CustomerAdd></CustomerAddRq>", 3180 },
+        { "<PaymentMethodAddRq><PaymentMethodAdd><Name/></PaymentMethodAdd></PaymentMethodAddRq>", 3180 },
+        { "<CustomerAddRq><CustomerAdd><Name>Roof</Name><ParentRef><FullName>Nobody</FullName></ParentRef>"
+          "</CustomerAdd></CustomerAddRq>",
+            3140 },
+        { "<CustomerAddRq><CustomerAdd><Name>Nobody</Name></CustomerAdd></CustomerAddRq>", 0 },
+        { "<CustomerAddRq><CustomerAdd><Name>Roof</Name><ParentRef><FullName>Nobody</FullName></ParentRef>"
+          "</CustomerAdd></CustomerAddRq>",
+            0 },
+    };
+    for (const auto &[request, status] : cases)
+        EXPECT_EQ(statusOf(request), status) << request.toStdString() << ": " << message.toStdString();
+    EXPECT_FALSE(peer.company().find("CustomerRet", "Nobody:Roof").isNull());
 }
 
 } // namespace

@@ -14,10 +14,11 @@ AddEnvelope::AddEnvelope(const QString &kind, MessageSet messageSet, const QStri
     , m_envelope(kind + verb + QStringLiteral("Rq"), QStringLiteral("continueOnError"))
 {
     QDomElement request = m_envelope.request();
-    request.setAttribute(QStringLiteral("requestID"), QStringLiteral("101"));
+    const QString number = QString::number(modQuickBooks::NextRequestNumber());
+    request.setAttribute(QStringLiteral("requestID"), number);
     if (messageSet == WithMessageSetId)
         request.parentNode().toElement().setAttribute(
-            QStringLiteral("newMessageSetID"), modQuickBooks::NewMessageSetId());
+            QStringLiteral("newMessageSetID"), modQuickBooks::NewMessageSetId() + number);
     m_entity = m_envelope.appendElement(request, kind + verb);
 }
 
@@ -39,6 +40,12 @@ AddAnswer AddEnvelope::send(const QStringList &retElements) const
     const QString request = m_kind + m_verb;
     if (!QbLimits::supports(version.value, request)) {
         RunLog::write(QbLimits::tooOld(version.value, request));
+        return {};
+    }
+    const QDomElement name = m_entity.firstChildElement(QStringLiteral("Name"));
+    if (!name.isNull() && name.text().trimmed().isEmpty()) {
+        RunLog::write(QStringLiteral("The %1 has no name, which QuickBooks requires; it was not sent.")
+                          .arg(m_description.isEmpty() ? m_kind : m_description));
         return {};
     }
     // QuickBooks refuses an entry whose name is too long, and with it every

@@ -6,8 +6,8 @@
 namespace qb {
 
 // One add or modify request of a kind ("PaymentMethod" with verb "Add" sends
-// PaymentMethodAddRq, requestID "101", holding PaymentMethodAdd, and is
-// answered in PaymentMethodAddRs).
+// PaymentMethodAddRq, with its own requestID, holding PaymentMethodAdd, and
+// is answered in PaymentMethodAddRs).
 class AddEnvelope
 {
 public:
@@ -16,6 +16,9 @@ public:
     AddEnvelope(const QString &kind, MessageSet messageSet, const QString &verb = QStringLiteral("Add"));
 
     QDomElement entity() const { return m_entity; }
+    // How the run's report names the entry when it cannot name it by its
+    // Name ("item with code \"HTB\""); the kind by default.
+    void describeAs(const QString &description) { m_description = description; }
     QDomElement appendText(QDomElement parent, const QString &name, const QString &text)
     {
         return m_envelope.appendText(parent, name, text);
@@ -30,12 +33,15 @@ public:
 
     // Sends the request on the session and reads the answer; the ListID is
     // that of the first child named in retElements. Refused when the request
-    // could not be sent (the link has told the user).
+    // could not be sent (the link has told the user), and without sending
+    // when QuickBooks would refuse it: a Name that is empty or too long (the
+    // run's report says why).
     AddAnswer send(const QStringList &retElements = {}) const;
 
 private:
     QString m_kind;
     QString m_verb;
+    QString m_description;
     QbXmlEnvelope m_envelope;
     QDomElement m_entity;
 };

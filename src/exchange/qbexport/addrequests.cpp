@@ -11,6 +11,7 @@
 #include "platform/ui/clock.h"
 
 #include <QDateTime>
+#include <atomic>
 #include <iterator>
 
 namespace modQuickBooks {
@@ -32,6 +33,12 @@ QString NewMessageSetId()
         text = now.toString(QStringLiteral("'X'yyyyMMdd'T'HHmmss"));
     }
     return text;
+}
+
+int NextRequestNumber()
+{
+    static std::atomic<int> last { 0 };
+    return ++last;
 }
 
 QString ItemElementName(int prodType)
@@ -72,6 +79,7 @@ bool AddTermsEntry(tiz::db::Connection &connection, std::int32_t termsKey)
     const bool dateDriven = row.value(QStringLiteral("DateDriven")).toBool();
     qb::AddEnvelope envelope(dateDriven ? QStringLiteral("DateDrivenTerms") : QStringLiteral("StandardTerms"),
         qb::AddEnvelope::WithMessageSetId);
+    envelope.describeAs(QStringLiteral("payment terms with key %1").arg(termsKey));
     QDomElement add = envelope.entity();
     envelope.appendText(
         add, QStringLiteral("Name"), Module1::FieldText(row.value(QStringLiteral("PaymentTerm"))).toText());

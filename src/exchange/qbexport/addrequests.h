@@ -13,8 +13,14 @@ class Connection;
 namespace modQuickBooks {
 
 // "X" and the local date and time as yyyymmddThhmmss (16 characters): the
-// newMessageSetID of an add. Two adds in the same second share it.
+// start of the newMessageSetID of an add, which ends in its request number.
 QString NewMessageSetId();
+
+// The number of the next request this program sends (1 for the first):
+// every add and modification carries its own as its requestID and at the
+// end of its newMessageSetID, whether the requests before it were taken or
+// refused, so QuickBooks never mistakes one message set for another.
+int NextRequestNumber();
 
 // The qbXML element base name of a ProdType ("ItemInventory" for 2); "" for
 // a type that has none.

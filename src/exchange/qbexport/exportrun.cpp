@@ -212,12 +212,19 @@ ExportOutcome QbExportRun::runParties(bool customers)
         std::stable_sort(rows.begin(), rows.end(), [](const ExportRow &a, const ExportRow &b) {
             return a.text(QStringLiteral("FullName")).count(u':') < b.text(QStringLiteral("FullName")).count(u':');
         });
-    const QSet<QString> held = heldNames(customers);
+    QSet<QString> held = heldNames(customers);
+    const auto folded = [](const QString &name) { return name.trimmed().toCaseFolded(); };
+    // A job whose parent QuickBooks does not hold, not even after this run's
+    // adds, is not sent: QuickBooks would refuse it.
+    const modQuickBooks::HeldCustomers heldCustomers {
+        [&](const QString &fullName) { return held.contains(folded(fullName)); },
+        [&](const QString &fullName) { held.insert(folded(fullName)); } };
     for (const ExportRow &row : rows) {
-        if (held.contains(row.text(QStringLiteral("FullName")).trimmed().toCaseFolded()))
+        if (held.contains(folded(row.text(QStringLiteral("FullName")))))
             continue;
         const std::int32_t key = row.key(QStringLiteral("CustomerKey"));
-        if (customers ? modQuickBooks::AddCustomer(m_connection, key) : modQuickBooks::AddVendor(m_connection, key))
+        if (customers ? modQuickBooks::AddCustomer(m_connection, key, heldCustomers)
+                      : modQuickBooks::AddVendor(m_connection, key))
             ++outcome.added;
     }
     // The two texts differ in their leading blanks, as they always have.

@@ -406,8 +406,11 @@ InvoiceStep::~InvoiceStep() = default;
 void InvoiceStep::addReference(const ExportRow &row, const QString &element, const QString &name)
 {
     if (element == u"CustomerRef") {
-        if (!m_names.holdsCustomer(name) && modQuickBooks::AddCustomer(m_connection, row.key("Customer")))
-            m_names.enterCustomer(name);
+        // A job goes after the parents QuickBooks lacks, which are added first.
+        if (!m_names.holdsCustomer(name))
+            modQuickBooks::AddCustomerWithParents(m_connection, row.key("Customer"),
+                { [this](const QString &fullName) { return m_names.holdsCustomer(fullName); },
+                    [this](const QString &fullName) { m_names.enterCustomer(fullName); } });
     } else if (name.trimmed().isEmpty()) {
         return;
     } else if (element == u"TermsRef") {
@@ -505,12 +508,21 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
     // to a QuickBooks that cannot take the request.
     if (modify && !versionAllows(QStringLiteral("InvoiceMod")))
         return;
-    const int number = modify ? ++m_counts.modRequests : m_counts.added;
+    const int number = modQuickBooks::NextRequestNumber();
     const InvoiceRequestText request = buildInvoiceRequest(m_taxCodes, m_writer, invoice,
         modQuickBooks::NewMessageSetId(), number,
         [&](const QString &element, const QString &name) { addReference(invoice.row, element, name); });
     if (request.body.isEmpty() || !versionAllows(request.requestName))
         return;
+    // QuickBooks keeps the number cut to its length, where two local numbers may meet.
+    const QString localNumber = invoice.row.text("InvNomer");
+    const QString heldNumber = QbLimits::cut(u"InvoiceAdd", u"RefNumber", localNumber);
+    if (heldNumber != localNumber)
+        RunLog::write(QStringLiteral("The invoice number \"%1\" is longer than QuickBooks allows (%2 characters); "
+                                     "it was sent as \"%3\".")
+                          .arg(localNumber)
+                          .arg(heldNumber.size())
+                          .arg(heldNumber));
     QString response;
     if (!modQuickBooks::ProcessQbRequest(modQuickBooks::QbXmlProlog(m_version, request.body), response))
         return;

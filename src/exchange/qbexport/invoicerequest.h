@@ -28,7 +28,6 @@ struct InvoiceRunCounts
 {
     int added = 0;
     int updated = 0;
-    int modRequests = 0; // numbers the modification requests
 };
 
 // QuickBooks' invoices and their lines, indexed once per run from the

@@ -37,9 +37,8 @@ namespace itemexport_detail {
         QString sql = QStringLiteral("SELECT CustomerKey, FullName, ListID, ProdType FROM Stock");
         if (!selection.condition.trimmed().isEmpty())
             sql += QStringLiteral(" WHERE ") + selection.condition;
-        // QuickBooks refuses an assembly or a group naming a component it
-        // does not hold yet: those go after the items they are built from,
-        // groups last as they may hold assemblies.
+        // Plain items first, then assemblies, groups last; componentsFirst
+        // then puts each item after what it needs.
         sql += QStringLiteral(" ORDER BY CASE ProdType WHEN %1 THEN 1 WHEN %2 THEN 2 ELSE 0 END, FullName")
                    .arg(kAssemblyKind)
                    .arg(kGroupKind);
@@ -56,6 +55,81 @@ namespace itemexport_detail {
         if (rows.failed())
             throw qb::ExportFailure::reading(connection, QStringLiteral("Stock"));
         return items;
+    }
+
+    // What each selected item needs QuickBooks to hold before it is added:
+    // its components (a group's or an assembly's) and its parent, by key.
+    QHash<std::int32_t, QList<std::int32_t>> dependencies(
+        tiz::db::Connection &connection, const QHash<std::int32_t, qsizetype> &selected)
+    {
+        QHash<std::int32_t, QList<std::int32_t>> needs;
+        const std::pair<const char *, const char *> reads[] = {
+            { "SELECT ProductGroup, Component FROM ProductSet", "ProductSet" },
+            { "SELECT ProductKey, Parent FROM Product WHERE Parent > 0", "Product" },
+        };
+        for (const auto &[sql, table] : reads) {
+            tiz::db::Statement rows
+                = connection.prepare(QLatin1String(sql), tiz::db::Connection::StatementUse::Once);
+            if (!rows.exec({}))
+                throw qb::ExportFailure::reading(connection, QLatin1String(table));
+            while (rows.next()) {
+                const auto item = std::int32_t(Module1::NumOrZero(rows.value(0)));
+                const auto needed = std::int32_t(Module1::NumOrZero(rows.value(1)));
+                if (item != needed && selected.contains(item) && selected.contains(needed))
+                    needs[item].append(needed);
+            }
+            if (rows.failed())
+                throw qb::ExportFailure::reading(connection, QLatin1String(table));
+        }
+        return needs;
+    }
+
+    // QuickBooks refuses an item naming a component or a parent it does not
+    // hold yet, and an assembly may be built from assemblies at any depth:
+    // every item goes after what it needs, otherwise in the given order. A
+    // loop of components is broken where it closes (QuickBooks refuses one
+    // of them, and says so).
+    QList<StockRow> componentsFirst(tiz::db::Connection &connection, const QList<StockRow> &items)
+    {
+        QHash<std::int32_t, qsizetype> positions;
+        for (qsizetype i = 0; i < items.size(); ++i)
+            positions.insert(items[i].key, i);
+        const QHash<std::int32_t, QList<std::int32_t>> needs = dependencies(connection, positions);
+        if (needs.isEmpty())
+            return items;
+        enum class Visit { NotYet, Open, Done };
+        QList<Visit> visits(items.size(), Visit::NotYet);
+        QList<StockRow> ordered;
+        ordered.reserve(items.size());
+        struct Step
+        {
+            qsizetype item;
+            qsizetype nextNeed;
+        };
+        QList<Step> path; // walked without recursion: a chain may be long
+        for (qsizetype start = 0; start < items.size(); ++start) {
+            if (visits[start] != Visit::NotYet)
+                continue;
+            visits[start] = Visit::Open;
+            path.append({ start, 0 });
+            while (!path.isEmpty()) {
+                const qsizetype item = path.last().item;
+                const auto found = needs.constFind(items[item].key);
+                if (found != needs.cend() && path.last().nextNeed < found->size()) {
+                    const QList<std::int32_t> &itemNeeds = *found;
+                    const qsizetype needed = positions.value(itemNeeds[path.last().nextNeed++]);
+                    if (visits[needed] == Visit::NotYet) {
+                        visits[needed] = Visit::Open;
+                        path.append({ needed, 0 });
+                    }
+                    continue;
+                }
+                visits[item] = Visit::Done;
+                ordered.append(items[item]);
+                path.removeLast();
+            }
+        }
+        return ordered;
     }
 
     // QuickBooks' items by ListID and by name, indexed once per answer; the
@@ -188,7 +262,7 @@ QString ExportItems(tiz::db::Connection &connection, const qb::ItemSelection &se
     using namespace itemexport_detail;
     ExportPaymentMethods(connection);
     ExportSalesTaxCodes(connection);
-    const QList<StockRow> items = selectedItems(connection, selection);
+    const QList<StockRow> items = componentsFirst(connection, selectedItems(connection, selection));
     if (items.isEmpty())
         return {};
     if (const std::optional<QString> failure = qb::readQueryQuietly(4)) {

@@ -216,6 +216,12 @@ namespace itemrequests_detail {
         }
     }
 
+    // How the run's report names an item it cannot name by its name.
+    QString itemDescription(const ItemSource &item)
+    {
+        return QStringLiteral("item with code \"%1\"").arg(item.text("ProductCode"));
+    }
+
     // Sends the request and keeps the ListID of the returned item record.
     bool sendAndStore(const qb::AddEnvelope &envelope, tiz::db::Connection &connection, std::int32_t key)
     {
@@ -301,6 +307,7 @@ bool AddItem(tiz::db::Connection &connection, std::int32_t productKey)
     const ItemKind &kind = kindOf(prodType);
     const ItemSource item { connection, *row, productKey };
     qb::AddEnvelope envelope(kindWord(prodType), qb::AddEnvelope::WithoutMessageSetId);
+    envelope.describeAs(itemDescription(item));
     envelope.appendText(envelope.entity(), QStringLiteral("Name"), item.text("ProductName"));
     envelope.appendText(envelope.entity(), QStringLiteral("IsActive"), QStringLiteral("1"));
     if (kind.hasParent) {
@@ -323,6 +330,7 @@ int ModifyItem(tiz::db::Connection &connection, const qb::Item &qbItem, std::int
     const int prodType = row->key(QStringLiteral("ProdType"));
     const ItemSource item { connection, *row, productKey };
     qb::AddEnvelope envelope(kindWord(prodType), qb::AddEnvelope::WithoutMessageSetId, QStringLiteral("Mod"));
+    envelope.describeAs(itemDescription(item));
     QDomElement mod = envelope.entity();
     envelope.appendText(mod, QStringLiteral("ListID"), qbItem[qb::Item::ListID]);
     envelope.appendText(mod, QStringLiteral("EditSequence"), qbItem[qb::Item::EditSequence]);

@@ -4,6 +4,7 @@
 #include "exchange/qbexport/addenvelope.h"
 #include "exchange/qbexport/exportfailure.h"
 #include "exchange/qbexport/exportrow.h"
+#include "exchange/qbexport/runlog.h"
 #include "platform/db/connection.h"
 #include "platform/db/providererror.h"
 #include "platform/ui/dialogs.h"
@@ -141,17 +142,48 @@ namespace partyadds_detail {
         }
     }
 
-    bool addParty(tiz::db::Connection &connection, const Party &party, std::int32_t key)
+    // How the run's report names a party it cannot name by its name.
+    QString partyDescription(const Party &party, const qb::ExportRow &row, std::int32_t key)
+    {
+        const QString label = party.customer ? row.text(QStringLiteral("FullName")) : row.text(QStringLiteral("VendorNomer"));
+        if (label.isEmpty())
+            return QStringLiteral("%1 with key %2").arg(QString::fromLatin1(party.kind).toLower()).arg(key);
+        return party.customer ? QStringLiteral("customer \"%1\"").arg(label)
+                              : QStringLiteral("vendor with number \"%1\"").arg(label);
+    }
+
+    // Whether QuickBooks holds the parent of a job (true for a customer that
+    // is no job, or whose parent row is gone and so is sent without one).
+    bool parentHeld(tiz::db::Connection &connection, const qb::ExportRow &row, const HeldCustomers &held)
+    {
+        const std::int32_t parent = row.key(QStringLiteral("Parent"));
+        if (parent <= 0)
+            return true;
+        const QString parentName = lookedUp(connection, Module1::GetCustomerName(connection, parent), "Customer");
+        if (parentName.isEmpty() || held.holds(parentName))
+            return true;
+        qb::RunLog::write(QStringLiteral("The job \"%1\" was not sent: its parent \"%2\" is not in QuickBooks.")
+                              .arg(row.text(QStringLiteral("FullName")), parentName));
+        return false;
+    }
+
+    bool addParty(tiz::db::Connection &connection, const Party &party, std::int32_t key,
+        const HeldCustomers *held = nullptr)
     {
         const std::optional<qb::ExportRow> row = qb::ExportRow::read(
             connection, QLatin1String(party.table), QLatin1String(party.keyColumn), key);
         if (!row)
             return false;
+        if (held && !parentHeld(connection, *row, *held))
+            return false;
         qb::AddEnvelope envelope(QLatin1String(party.kind), qb::AddEnvelope::WithoutMessageSetId);
+        envelope.describeAs(partyDescription(party, *row, key));
         for (const PartyRow &entry : kPartyRows)
             appendRow(connection, envelope, *row, entry, party.customer);
 
         const qb::AddAnswer answer = envelope.send({ QLatin1String(party.kind) + QStringLiteral("Ret") });
+        if (answer.accepted && held)
+            held->enter(row->text(QStringLiteral("FullName")));
         if (!answer.accepted || answer.listId.isEmpty())
             return answer.accepted;
         if (!connection.execute(
@@ -170,6 +202,35 @@ bool AddCustomer(tiz::db::Connection &connection, std::int32_t customerKey)
 {
     using namespace partyadds_detail;
     return addParty(connection, { "Customer", "Customer", "CustomerKey", true }, customerKey);
+}
+
+bool AddCustomer(tiz::db::Connection &connection, std::int32_t customerKey, const HeldCustomers &held)
+{
+    using namespace partyadds_detail;
+    return addParty(connection, { "Customer", "Customer", "CustomerKey", true }, customerKey, &held);
+}
+
+bool AddCustomerWithParents(tiz::db::Connection &connection, std::int32_t customerKey, const HeldCustomers &held)
+{
+    using namespace partyadds_detail;
+    // The chain from the job up to the first customer QuickBooks holds; a
+    // chain that loops back on itself ends where it meets itself.
+    QList<std::int32_t> chain { customerKey };
+    for (std::int32_t key = customerKey;;) {
+        const std::optional<qb::ExportRow> row = qb::ExportRow::read(
+            connection, QStringLiteral("Customer"), QStringLiteral("CustomerKey"), key);
+        const std::int32_t parent = row ? row->key(QStringLiteral("Parent")) : 0;
+        if (parent <= 0 || chain.contains(parent))
+            break;
+        const QString parentName = lookedUp(connection, Module1::GetCustomerName(connection, parent), "Customer");
+        if (parentName.isEmpty() || held.holds(parentName))
+            break;
+        chain.append(parent);
+        key = parent;
+    }
+    for (qsizetype i = chain.size() - 1; i > 0; --i)
+        AddCustomer(connection, chain[i], held); // a refused parent stops its jobs below with its reason
+    return AddCustomer(connection, customerKey, held);
 }
 
 bool AddVendor(tiz::db::Connection &connection, std::int32_t vendorKey)

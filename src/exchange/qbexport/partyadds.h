@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace tiz::db {
 class Connection;
@@ -17,5 +19,21 @@ namespace modQuickBooks {
 // cannot be read throws qb::ExportFailure.
 bool AddCustomer(tiz::db::Connection &connection, std::int32_t customerKey);
 bool AddVendor(tiz::db::Connection &connection, std::int32_t vendorKey);
+
+// The customers QuickBooks is known to hold, by full name, for a run that
+// has read them; the adds enter each customer they add.
+struct HeldCustomers
+{
+    std::function<bool(const QString &fullName)> holds;
+    std::function<void(const QString &fullName)> enter;
+};
+
+// As AddCustomer, but a job whose parent QuickBooks does not hold is not
+// sent, as QuickBooks would refuse it: the run's report says why.
+bool AddCustomer(tiz::db::Connection &connection, std::int32_t customerKey, const HeldCustomers &held);
+
+// As that, adding first each parent up the job's chain that QuickBooks
+// lacks, the topmost first.
+bool AddCustomerWithParents(tiz::db::Connection &connection, std::int32_t customerKey, const HeldCustomers &held);
 
 } // namespace modQuickBooks

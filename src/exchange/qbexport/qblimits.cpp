@@ -36,10 +36,13 @@ namespace qblimits_detail {
         { "InvoiceLineAdd InvoiceLineMod", "Desc 4095 Other1 29 Other2 29" },
     };
 
-    // Requests that came after qbXML 1.0, by the version that brought them.
+    // Requests that came after qbXML 1.0, by the version that brought them,
+    // as QuickBooks' published qbXML definitions give them.
     const LimitRow kFirstVersions[] = {
-        { "CustomerMod VendorMod ItemServiceMod ItemNonInventoryMod ItemOtherChargeMod ItemInventoryMod", "2.0" },
-        { "InvoiceMod", "3.0" },
+        { "CustomerMod VendorMod ItemServiceMod ItemNonInventoryMod ItemInventoryMod ItemInventoryAssemblyAdd",
+            "2.0" },
+        { "InvoiceMod", "2.1" },
+        { "ItemOtherChargeMod ItemFixedAssetMod", "3.0" },
     };
 
     const QHash<QString, int> &limitTable()

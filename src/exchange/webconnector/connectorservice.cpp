@@ -2,8 +2,10 @@
 
 #include "exchange/webconnector/guards/connectionlimiter.h"
 #include "exchange/webconnector/guards/connectionwatch.h"
+#include "exchange/webconnector/guards/requestbudget.h"
 #include "exchange/webconnector/connectorsettings.h"
 #include "exchange/webconnector/guardedservers.h"
+#include "exchange/webconnector/requestsizeguard.h"
 #include "exchange/webconnector/soapmessage.h"
 
 #include <QCoreApplication>
@@ -15,7 +17,7 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QTcpSocket>
-#include <QThreadPool>
+#include <QThread>
 
 namespace qb::webconnector {
 
@@ -61,6 +63,11 @@ ConnectorService::ConnectorService(SoapHandler &handler, QObject *parent)
     : QAbstractHttpServer(parent)
     , m_handler(handler)
 {
+    // Each envelope is bounded in size and shape, so it is read in time that
+    // grows with its length only; a few readers keep the calls moving while
+    // clients send many at once.
+    m_readers.setMaxThreadCount(qBound(2, QThread::idealThreadCount() / 2, 4));
+    m_readers.setObjectName(QStringLiteral("WebConnectorReaders"));
 }
 
 ConnectorService::~ConnectorService()
@@ -76,18 +83,19 @@ bool ConnectorService::start(const ConnectorSettings &settings, QString *problem
     const ServiceLimits &limits = settings.limits;
     auto *limiter = new ConnectionLimiter(
         limits.maxConnections, limits.requestTimeoutMs, limits.bodyBytesPerExtraSecond);
+    const auto budget = std::make_shared<RequestBudget>(limits.bodyBytesInFlight);
     QTcpServer *server = nullptr;
     if (address.isNull()) {
         why = QStringLiteral("\"%1\" is not an address to listen on.").arg(settings.listenAddress);
     } else if (!settings.usesTls()) {
         if (address.isLoopback())
-            server = new GuardedTcpServer(*limiter, limits.bodyLimit, this);
+            server = new GuardedTcpServer(*limiter, limits.bodyLimit, budget, this);
         else
             why = QStringLiteral("Without a certificate and a key the Web Connector service "
                                  "listens on 127.0.0.1 only.");
     } else if (const std::optional<QSslConfiguration> tls
                = connectorservice_detail::tlsConfiguration(settings, &why)) {
-        auto *sslServer = new GuardedSslServer(*limiter, limits.bodyLimit, this);
+        auto *sslServer = new GuardedSslServer(*limiter, limits.bodyLimit, budget, this);
         sslServer->setSslConfiguration(*tls);
         server = sslServer;
     }
@@ -141,6 +149,8 @@ void ConnectorService::answer(const QHttpServerRequest &request, QTcpSocket *soc
     responder.write(body, mimeType, QHttpServerResponder::StatusCode(status));
     if (ConnectionWatch *watch = ConnectionWatch::of(socket))
         watch->answered();
+    if (auto *guard = socket->findChild<RequestSizeGuard *>(QString(), Qt::FindDirectChildrenOnly))
+        guard->requestAnswered();
 }
 
 bool ConnectorService::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
@@ -154,7 +164,10 @@ bool ConnectorService::handleRequest(const QHttpServerRequest &request, QTcpSock
     // but reading a long text still takes a while: it runs on a worker, and
     // only this thread ever touches the service, the reply or the socket.
     const QPointer<ConnectorService> service(this);
-    QThreadPool::globalInstance()->start([service, reply, body = request.body()] {
+    const QByteArray body = request.body();
+    // The Web Connector's small calls go before large bodies waiting for a reader.
+    const int priority = body.size() <= RequestBudget::kAlwaysLetIn ? 1 : 0;
+    m_readers.start([service, reply, body] {
         QString problem;
         std::optional<SoapCall> call = SoapCall::parse(body, &problem);
         QMetaObject::invokeMethod(
@@ -164,7 +177,7 @@ bool ConnectorService::handleRequest(const QHttpServerRequest &request, QTcpSock
                     service->dispatch(call, problem, reply);
             },
             Qt::QueuedConnection);
-    });
+    }, priority);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractHttpServer>
 #include <QString>
+#include <QThreadPool>
 #include <optional>
 
 namespace qb::webconnector {
@@ -48,8 +49,10 @@ public:
         const QByteArray &body, const QByteArray &mimeType, int status);
 
 protected:
-    // Reads the envelope on a worker thread, so that a large one leaves the
-    // window's thread free; the call goes to the handler back on this thread.
+    // Reads the envelope on a worker of the service's own, so that a large
+    // one leaves the window's thread free and no other part of the program
+    // waits for the service's reading; the call goes to the handler back on
+    // this thread.
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
@@ -59,6 +62,9 @@ private:
     SoapHandler &m_handler;
     quint16 m_port = 0;
     ConnectionLimiter *m_limiter = nullptr; // one per listener, a child of it
+    // Its own readers: the shared pool serves the rest of the program. Last,
+    // so that it is gone, its readers done, before anything they report to.
+    QThreadPool m_readers;
 };
 
 } // namespace qb::webconnector

@@ -10,14 +10,15 @@ namespace qb::webconnector {
 
 namespace guardedservers_detail {
 
-    QTcpSocket *guarded(QTcpSocket *socket, qint64 bodyLimit, ConnectionLimiter &limiter)
+    QTcpSocket *guarded(QTcpSocket *socket, qint64 bodyLimit, const std::shared_ptr<RequestBudget> &budget,
+        ConnectionLimiter &limiter)
     {
         if (!socket)
             return nullptr;
         // The plain listener hands a connection out while it is still being
         // accepted, before admitNewSockets has seen it.
         limiter.admit(socket);
-        auto *guard = new RequestSizeGuard(socket, bodyLimit);
+        auto *guard = new RequestSizeGuard(socket, bodyLimit, budget);
         if (ConnectionWatch *watch = ConnectionWatch::of(socket)) {
             QObject::connect(guard, &RequestSizeGuard::bodyBytesReceived, watch, &ConnectionWatch::bodyBytesReceived);
             QObject::connect(guard, &RequestSizeGuard::requestReceived, watch, &ConnectionWatch::requestReceived);
@@ -36,10 +37,12 @@ namespace guardedservers_detail {
 
 } // namespace guardedservers_detail
 
-GuardedTcpServer::GuardedTcpServer(ConnectionLimiter &limiter, qint64 bodyLimit, QObject *parent)
+GuardedTcpServer::GuardedTcpServer(
+    ConnectionLimiter &limiter, qint64 bodyLimit, std::shared_ptr<RequestBudget> budget, QObject *parent)
     : QTcpServer(parent)
     , m_limiter(limiter)
     , m_bodyLimit(bodyLimit)
+    , m_budget(std::move(budget))
 {
 }
 
@@ -52,13 +55,15 @@ void GuardedTcpServer::incomingConnection(qintptr handle)
 
 QTcpSocket *GuardedTcpServer::nextPendingConnection()
 {
-    return guardedservers_detail::guarded(QTcpServer::nextPendingConnection(), m_bodyLimit, m_limiter);
+    return guardedservers_detail::guarded(QTcpServer::nextPendingConnection(), m_bodyLimit, m_budget, m_limiter);
 }
 
-GuardedSslServer::GuardedSslServer(ConnectionLimiter &limiter, qint64 bodyLimit, QObject *parent)
+GuardedSslServer::GuardedSslServer(
+    ConnectionLimiter &limiter, qint64 bodyLimit, std::shared_ptr<RequestBudget> budget, QObject *parent)
     : QSslServer(parent)
     , m_limiter(limiter)
     , m_bodyLimit(bodyLimit)
+    , m_budget(std::move(budget))
 {
 }
 
@@ -71,7 +76,7 @@ void GuardedSslServer::incomingConnection(qintptr handle)
 
 QTcpSocket *GuardedSslServer::nextPendingConnection()
 {
-    return guardedservers_detail::guarded(QSslServer::nextPendingConnection(), m_bodyLimit, m_limiter);
+    return guardedservers_detail::guarded(QSslServer::nextPendingConnection(), m_bodyLimit, m_budget, m_limiter);
 }
 
 } // namespace qb::webconnector

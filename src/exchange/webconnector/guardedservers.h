@@ -2,20 +2,23 @@
 
 #include <QSslServer>
 #include <QTcpServer>
+#include <memory>
 
 namespace qb::webconnector {
 
 class ConnectionLimiter;
+class RequestBudget;
 
 // The listeners of the service: each accepts connections within the
 // limiter's cap and time limit and hands them out with a RequestSizeGuard
-// already watching them.
+// already watching them, all guards sharing the service's budget.
 class GuardedTcpServer : public QTcpServer
 {
     Q_OBJECT
 
 public:
-    GuardedTcpServer(ConnectionLimiter &limiter, qint64 bodyLimit, QObject *parent = nullptr);
+    GuardedTcpServer(ConnectionLimiter &limiter, qint64 bodyLimit, std::shared_ptr<RequestBudget> budget,
+        QObject *parent = nullptr);
     QTcpSocket *nextPendingConnection() override;
 
 protected:
@@ -24,6 +27,7 @@ protected:
 private:
     ConnectionLimiter &m_limiter;
     qint64 m_bodyLimit;
+    std::shared_ptr<RequestBudget> m_budget;
 };
 
 class GuardedSslServer : public QSslServer
@@ -31,7 +35,8 @@ class GuardedSslServer : public QSslServer
     Q_OBJECT
 
 public:
-    GuardedSslServer(ConnectionLimiter &limiter, qint64 bodyLimit, QObject *parent = nullptr);
+    GuardedSslServer(ConnectionLimiter &limiter, qint64 bodyLimit, std::shared_ptr<RequestBudget> budget,
+        QObject *parent = nullptr);
     QTcpSocket *nextPendingConnection() override;
 
 protected:
@@ -41,6 +46,7 @@ protected:
 private:
     ConnectionLimiter &m_limiter;
     qint64 m_bodyLimit;
+    std::shared_ptr<RequestBudget> m_budget;
 };
 
 } // namespace qb::webconnector

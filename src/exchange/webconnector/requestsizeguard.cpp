@@ -1,18 +1,33 @@
 #include "exchange/webconnector/requestsizeguard.h"
 
+#include "exchange/webconnector/guards/requestbudget.h"
+
 #include <QList>
 #include <QTcpSocket>
 
 namespace qb::webconnector {
 
-RequestSizeGuard::RequestSizeGuard(QTcpSocket *socket, qint64 bodyLimit)
+RequestSizeGuard::RequestSizeGuard(QTcpSocket *socket, qint64 bodyLimit, std::shared_ptr<RequestBudget> budget)
     : QObject(socket)
     , m_socket(socket)
     , m_bodyLimit(bodyLimit)
+    , m_budget(std::move(budget))
 {
     // Connected before the HTTP server's own reader, so it runs first and
     // sees exactly the bytes that arrived since the server last read all.
     connect(socket, &QTcpSocket::readyRead, this, &RequestSizeGuard::onReadyRead);
+}
+
+RequestSizeGuard::~RequestSizeGuard()
+{
+    for (const qint64 bytes : std::as_const(m_counted))
+        m_budget->giveBack(bytes);
+}
+
+void RequestSizeGuard::requestAnswered()
+{
+    if (!m_counted.isEmpty())
+        m_budget->giveBack(m_counted.takeFirst());
 }
 
 void RequestSizeGuard::onReadyRead()
@@ -91,13 +106,21 @@ bool RequestSizeGuard::headerComplete()
             m_bodyLeft = length;
         }
     }
+    // Counted once its header is whole, so a request without a body (which
+    // the server refuses) is counted as one of none.
+    if (!m_budget->take(m_bodyLeft)) {
+        refuse("The service is reading as much as it holds at once; send the request again shortly.",
+            "503 Service Unavailable\r\nRetry-After: 5");
+        return false;
+    }
+    m_counted.append(m_bodyLeft);
     return true;
 }
 
-void RequestSizeGuard::refuse(const QByteArray &reason)
+void RequestSizeGuard::refuse(const QByteArray &reason, const QByteArray &status)
 {
     m_refused = true;
-    m_socket->write("HTTP/1.1 400 Bad Request\r\nContent-Type: text/plain; charset=utf-8\r\n"
+    m_socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain; charset=utf-8\r\n"
                     "Connection: close\r\nContent-Length: "
         + QByteArray::number(reason.size()) + "\r\n\r\n" + reason);
     // What still comes while the connection closes is read in small steps and dropped.

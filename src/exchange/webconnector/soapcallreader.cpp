@@ -23,10 +23,18 @@ SoapCallReader::SoapCallReader(const QByteArray &envelope, const SoapLimits &lim
 std::optional<SoapCall> SoapCallReader::read()
 {
     // Qt's reader takes a whole start tag in at once, in time that grows with
-    // the square of its attributes: count them before it sees the tag.
-    if (MarkupScan::mostAttributesInOneTag(m_envelope) > m_limits.maxAttributesPerElement) {
+    // the square of its attributes, and any one piece of markup in time that
+    // grows with the square of its length: measure them before it sees them.
+    const MarkupScan::Measures measures = MarkupScan::measure(m_envelope);
+    if (measures.mostAttributes > m_limits.maxAttributesPerElement) {
         fail(QStringLiteral("An element of the envelope carries more than %1 attributes.")
                  .arg(m_limits.maxAttributesPerElement));
+        return std::nullopt;
+    }
+    if (measures.longestMarkup > m_limits.maxMarkupBytes) {
+        fail(QStringLiteral("A tag, comment, CDATA section or processing instruction of the envelope is "
+                            "longer than %1 bytes.")
+                 .arg(m_limits.maxMarkupBytes));
         return std::nullopt;
     }
     m_reader.setNamespaceProcessing(true);

@@ -19,6 +19,12 @@ struct SoapLimits
     int maxDepth = 64;
     int maxAttributesPerElement = 64;
     int maxElements = 1024;
+    // The longest piece of markup (a tag, comment, CDATA section, processing
+    // instruction): Qt's reader takes one whole, in time that grows with the
+    // square of its length. The largest value a qbXML answer carries is a
+    // text of 4,095 characters (a memo, a note), at most 12 KiB in UTF-8; the
+    // answer itself comes as escaped text, which the reader takes in pieces.
+    int maxMarkupBytes = 16 * 1024;
 };
 
 // One call of the Web Connector: a SOAP 1.1 envelope whose body holds the

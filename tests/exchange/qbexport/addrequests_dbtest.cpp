@@ -2,6 +2,8 @@
 #include "exchange/qbexport/addrequests.h"
 #include "qbexportfixture.h"
 
+#include <QSet>
+
 using namespace tiz;
 using namespace modQuickBooks;
 
@@ -39,9 +41,8 @@ TEST_F(AddRequests, ListEntriesSendTheirKindsElementsAndArriveInTheCompany)
         EXPECT_EQ(peer.lastRefusal(), "");
         const test::SentRequest sent = lastSent();
         EXPECT_EQ(sent.request.tagName(), c.kind + "AddRq");
-        EXPECT_EQ(sent.request.attribute("requestID"), "101");
         EXPECT_EQ(sent.messages.attribute("onError"), "continueOnError");
-        EXPECT_EQ(sent.messages.attribute("newMessageSetID"), "X20260115T100000");
+        EXPECT_EQ(sent.messages.attribute("newMessageSetID"), "X20260115T100000" + sent.request.attribute("requestID"));
         EXPECT_EQ(sent.entity.tagName(), c.kind + "Add");
         EXPECT_EQ(test::SentRequest::children(sent.entity), c.sent);
         const QString ret = c.kind + "Ret";
@@ -52,15 +53,25 @@ TEST_F(AddRequests, ListEntriesSendTheirKindsElementsAndArriveInTheCompany)
     EXPECT_TRUE(responder.messages().isEmpty());
 }
 
-TEST_F(AddRequests, TheMessageSetIdIsTheSecondOfTheAdd)
+TEST_F(AddRequests, EachAddCarriesItsOwnRequestAndMessageSetIdsAfterARefusal)
 {
     ASSERT_TRUE(AddListEntry("ShipMethod", "First"));
     clock.advanceMs(999);
+    responder.answerMessage(ui::vbOK);
+    ASSERT_FALSE(AddListEntry("ShipMethod", "First")) << "a name in use is refused";
     ASSERT_TRUE(AddListEntry("ShipMethod", "Second"));
     const QList<test::PeerRequest> sent = peer.dataRequests();
-    ASSERT_EQ(sent.size(), 2);
-    EXPECT_EQ(test::SentRequest(sent[0].text).messages.attribute("newMessageSetID"),
-        test::SentRequest(sent[1].text).messages.attribute("newMessageSetID"));
+    ASSERT_EQ(sent.size(), 3);
+    QSet<QString> requestIds;
+    QSet<QString> messageSets;
+    for (const test::PeerRequest &request : sent) {
+        const test::SentRequest add(request.text);
+        requestIds.insert(add.request.attribute("requestID"));
+        messageSets.insert(add.messages.attribute("newMessageSetID"));
+        EXPECT_TRUE(add.messages.attribute("newMessageSetID").startsWith("X20260115T100000"));
+    }
+    EXPECT_EQ(requestIds.size(), 3);
+    EXPECT_EQ(messageSets.size(), 3) << "all three within one second";
     clock.setNow(QDateTime(QDate(2026, 12, 3), QTime(21, 5, 9)));
     EXPECT_EQ(NewMessageSetId(), "X20261203T210509");
 }

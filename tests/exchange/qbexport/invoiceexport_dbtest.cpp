@@ -117,9 +117,8 @@ TEST_F(InvoiceExport, AddedThenModifiedWithOnlyWhatDiffers)
 
     const QList<test::SentRequest> adds = invoiceRequestsSince(sent);
     ASSERT_EQ(adds.size(), 2);
-    EXPECT_EQ(adds[0].request.attribute("requestID"), "0");
-    EXPECT_EQ(adds[1].request.attribute("requestID"), "1");
-    EXPECT_TRUE(adds[1].messages.attribute("newMessageSetID").endsWith("1"));
+    EXPECT_NE(adds[0].request.attribute("requestID"), adds[1].request.attribute("requestID"));
+    EXPECT_TRUE(adds[1].messages.attribute("newMessageSetID").endsWith(adds[1].request.attribute("requestID")));
     EXPECT_EQ(test::SentRequest::children(adds[1].entity),
         (QStringList { "CustomerRef{FullName=Newco}", "TxnDate=2026-01-10", "RefNumber=1002",
             "BillAddress{Addr1=1 Main St}", "TermsRef{FullName=Net 45}", "ShipDate=2026-01-12", "IsToBePrinted=true",
@@ -159,8 +158,7 @@ TEST_F(InvoiceExport, AddedThenModifiedWithOnlyWhatDiffers)
     const QList<test::SentRequest> mods = invoiceRequestsSince(sent);
     ASSERT_EQ(mods.size(), 2);
     const QDomElement lines = peer.company().find("InvoiceRet", txnIdOf(first));
-    EXPECT_EQ(mods[0].request.attribute("requestID"), "1");
-    EXPECT_EQ(mods[1].request.attribute("requestID"), "2");
+    EXPECT_NE(mods[0].request.attribute("requestID"), mods[1].request.attribute("requestID"));
     const QStringList lineIds
         = column("SELECT TxnLineID FROM InvoiceDetail WHERE InvNomer = '1001' ORDER BY InvDetKey");
     EXPECT_EQ(test::SentRequest::children(mods[0].entity),
@@ -241,7 +239,7 @@ TEST_F(InvoiceExport, TaxCodeNamesAreReadOncePerRunAndAgainByTheNext)
             << "the only header field that differs";
 }
 
-TEST_F(InvoiceExport, AFailedAddKeepsItsNumberForTheNextAndIsReported)
+TEST_F(InvoiceExport, AFailedAddIsReportedAndTheNextAddCarriesItsOwnNumbers)
 {
     invoice("3001");
     const std::int32_t failed = invoice("3002");
@@ -260,8 +258,9 @@ TEST_F(InvoiceExport, AFailedAddKeepsItsNumberForTheNextAndIsReported)
     const QList<test::SentRequest> adds = invoiceRequestsSince(sent);
     ASSERT_EQ(adds.size(), 3);
     EXPECT_EQ(outcome.summary, "Updated 0   Added 2 invoices");
-    EXPECT_EQ(adds[1].request.attribute("requestID"), "1");
-    EXPECT_EQ(adds[2].request.attribute("requestID"), "1") << "the failed add did not count";
+    EXPECT_NE(adds[2].request.attribute("requestID"), adds[1].request.attribute("requestID"))
+        << "the add after a refused one has its own number";
+    EXPECT_NE(adds[2].messages.attribute("newMessageSetID"), adds[1].messages.attribute("newMessageSetID"));
     EXPECT_NE(reportText.indexOf("\r\nInvoce # 3002 - Newco error"), -1) << reportText.toStdString();
     EXPECT_EQ(txnIdOf(failed), "");
     EXPECT_FALSE(txnIdOf(third).isEmpty());

@@ -38,7 +38,7 @@ TEST_F(PartyAdds, ACustomerSendsItsColumnsInOrderAndKeepsItsNewListId)
     EXPECT_EQ(peer.lastRefusal(), "");
     const test::SentRequest sent = lastSent();
     EXPECT_EQ(sent.request.tagName(), "CustomerAddRq");
-    EXPECT_EQ(sent.request.attribute("requestID"), "101");
+    EXPECT_FALSE(sent.request.attribute("requestID").isEmpty());
     EXPECT_FALSE(sent.messages.hasAttribute("newMessageSetID"));
     EXPECT_EQ(test::SentRequest::children(sent.entity),
         (QStringList { "Name=Roof <2>", "IsActive=1", "ParentRef{FullName=Dover}", "CompanyName=Dover & Co",

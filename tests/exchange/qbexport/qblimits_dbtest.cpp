@@ -83,8 +83,14 @@ TEST_F(QbLimitsExport, OtherTextsAreCutToTheirLimit)
 
 TEST(QbLimits, VersionsHoldTheirRequests)
 {
+    // As QuickBooks' published definitions give them (not a copy of the program's table).
     EXPECT_FALSE(qb::QbLimits::supports("2.0", u"InvoiceMod"));
+    EXPECT_TRUE(qb::QbLimits::supports("2.1", u"InvoiceMod"));
     EXPECT_TRUE(qb::QbLimits::supports("3.0", u"InvoiceMod"));
+    EXPECT_FALSE(qb::QbLimits::supports("2.1", u"ItemOtherChargeMod"));
+    EXPECT_TRUE(qb::QbLimits::supports("3.0", u"ItemOtherChargeMod"));
+    EXPECT_FALSE(qb::QbLimits::supports("2.1", u"ItemFixedAssetMod"));
+    EXPECT_FALSE(qb::QbLimits::supports("1.1", u"ItemInventoryAssemblyAdd"));
     EXPECT_TRUE(qb::QbLimits::supports("13.0", u"InvoiceMod"));
     EXPECT_TRUE(qb::QbLimits::supports("1.0", u"InvoiceAdd"));
     EXPECT_FALSE(qb::QbLimits::supports("1.1", u"CustomerMod"));

@@ -542,6 +542,13 @@ QDomElement QbPeerCompany::unknownReference(const QDomElement &entity, const QSt
 QDomElement QbPeerCompany::refusal(const QDomElement &entity, const QString &recordRet, const QString &subject,
     const QString &rsName, QDomDocument &response)
 {
+    // A list entry cannot be stored without a name.
+    const QDomElement entryName = entity.firstChildElement(QStringLiteral("Name"));
+    if (!entryName.isNull() && entryName.text().trimmed().isEmpty())
+        return qbStatusElement(response, rsName, 3180, QStringLiteral("Error"),
+            QStringLiteral("There was an error when saving a %1 list, element \"\". QuickBooks error message: "
+                           "The name cannot be blank.")
+                .arg(subject));
     QString text;
     const QString longElement = QbPeerLimits::tooLong(entity, &text);
     if (!longElement.isEmpty())

@@ -39,10 +39,11 @@ namespace qbpeerlimits_detail {
 
     // "requests" : "version" — the requests that came after qbXML 1.0.
     const char *const kVersions[][2] = {
-        { "CustomerModRq VendorModRq ItemServiceModRq ItemNonInventoryModRq ItemOtherChargeModRq "
-          "ItemInventoryModRq",
+        { "CustomerModRq VendorModRq ItemServiceModRq ItemNonInventoryModRq ItemInventoryModRq "
+          "ItemInventoryAssemblyAddRq",
             "2.0" },
-        { "InvoiceModRq", "3.0" },
+        { "InvoiceModRq", "2.1" },
+        { "ItemOtherChargeModRq ItemFixedAssetModRq", "3.0" },
     };
 
     template <std::size_t N>

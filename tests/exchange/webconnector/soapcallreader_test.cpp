@@ -46,6 +46,13 @@ QByteArray elements(int count)
     return kOpen + repeated("<a/>", count) + kClose;
 }
 
+// An envelope whose operation holds one piece of markup of `bytes` bytes,
+// made of `open`, filler and `close`.
+QByteArray markup(const QByteArray &open, qsizetype bytes, const QByteArray &close)
+{
+    return kOpen + open + QByteArray(bytes - open.size() - close.size(), 'x') + close + kClose;
+}
+
 TEST(SoapCallReader, LimitsHoldAtTheirBoundsAndStopHostileEnvelopesAtOnce)
 {
     const SoapLimits limits;
@@ -65,6 +72,17 @@ TEST(SoapCallReader, LimitsHoldAtTheirBoundsAndStopHostileEnvelopesAtOnce)
         { "elements at the limit", elements(limits.maxElements - 3), nullptr },
         { "one element more", elements(limits.maxElements - 2), "more than 1024 elements" },
         { "two million empty elements", elements(2000000), "more than 1024 elements" },
+        { "a comment at the markup limit", markup("<!--", limits.maxMarkupBytes, "-->"), nullptr },
+        { "a comment one byte longer", markup("<!--", limits.maxMarkupBytes + 1, "-->"), "longer than 16384 bytes" },
+        { "a CDATA section over the limit", markup("<![CDATA[", limits.maxMarkupBytes + 1, "]]>"),
+            "longer than 16384 bytes" },
+        { "a processing instruction over the limit", markup("<?pi ", limits.maxMarkupBytes + 1, "?>"),
+            "longer than 16384 bytes" },
+        { "an attribute value over the limit", markup("<a b=\"", limits.maxMarkupBytes + 1, "\"/>"),
+            "longer than 16384 bytes" },
+        { "an element name over the limit", markup("<a", limits.maxMarkupBytes + 1, "/>"), "longer than 16384 bytes" },
+        { "a comment of 16 MiB never closed", kOpen + "<!--" + QByteArray(16 * 1024 * 1024, '-'),
+            "longer than 16384 bytes" },
         { "a document type", "<!DOCTYPE x [<!ENTITY a \"aaaa\">]>" + kOpen + "&a;" + kClose, "document type" },
         { "an undeclared entity", kOpen + "<ticket>&a;</ticket>" + kClose, "not XML" },
         { "not XML", kOpen, "not XML" },
@@ -149,6 +167,22 @@ TEST(MarkupScan, CountsTheAttributesOfTheFullestTagOnly)
     };
     for (const auto &[xml, count] : cases)
         EXPECT_EQ(MarkupScan::mostAttributesInOneTag(xml), count) << xml.toStdString();
+}
+
+TEST(MarkupScan, MeasuresTheLongestPieceOfMarkupNotTheText)
+{
+    const QList<std::pair<QByteArray, qsizetype>> cases {
+        { "", 0 },
+        { "a long text without markup", 0 },
+        { "<a>" + QByteArray(1000, 't') + "</a>", 4 },
+        { "<a b=\"x>y\"/>", 12 },
+        { "<!-- c -->", 10 },
+        { "<![CDATA[ ]]>", 13 },
+        { "<?pi x?>", 8 },
+        { "<a><!-- never closed", 17 },
+    };
+    for (const auto &[xml, longest] : cases)
+        EXPECT_EQ(MarkupScan::measure(xml).longestMarkup, longest) << xml.toStdString();
 }
 
 TEST(LoginThrottle, DelaysDoubleFromOneSecondToAMinute)

@@ -39,10 +39,10 @@ namespace markupscan_detail {
 
 } // namespace markupscan_detail
 
-qsizetype MarkupScan::mostAttributesInOneTag(const QByteArray &xml)
+MarkupScan::Measures MarkupScan::measure(const QByteArray &xml)
 {
     using namespace markupscan_detail;
-    qsizetype most = 0;
+    Measures measures;
     qsizetype at = xml.indexOf('<');
     while (at >= 0 && at < xml.size()) {
         const QByteArray::const_iterator rest = xml.cbegin() + at;
@@ -51,20 +51,20 @@ qsizetype MarkupScan::mostAttributesInOneTag(const QByteArray &xml)
             const qsizetype length = qsizetype(qstrlen(text));
             return left >= length && qstrncmp(rest, text, size_t(length)) == 0;
         };
+        qsizetype end = 0;
         if (startsWith("<!--")) {
-            at = skipPast(xml, at + 4, "-->");
+            end = skipPast(xml, at + 4, "-->");
         } else if (startsWith("<![CDATA[")) {
-            at = skipPast(xml, at + 9, "]]>");
+            end = skipPast(xml, at + 9, "]]>");
         } else if (startsWith("<?")) {
-            at = skipPast(xml, at + 2, "?>");
+            end = skipPast(xml, at + 2, "?>");
         } else {
-            qsizetype end = 0;
-            most = qMax(most, attributesOfTag(xml, at + 1, &end));
-            at = end;
+            measures.mostAttributes = qMax(measures.mostAttributes, attributesOfTag(xml, at + 1, &end));
         }
-        at = xml.indexOf('<', at);
+        measures.longestMarkup = qMax(measures.longestMarkup, end - at);
+        at = xml.indexOf('<', end);
     }
-    return most;
+    return measures;
 }
 
 } // namespace qb::webconnector

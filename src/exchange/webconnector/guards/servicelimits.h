@@ -12,6 +12,11 @@ struct ServiceLimits
     // one list query, escaped as text: 16 MiB holds the answer for about
     // 8,000 customers or items (some 2 KB each once escaped).
     qint64 bodyLimit = qint64(16) * 1024 * 1024;
+    // The bodies of all requests held at once, from their header until they
+    // are answered: room for the Web Connector's largest call while other
+    // clients hold three more of that size. Calls of up to 64 KiB are not
+    // counted; the cap on connections bounds them.
+    qint64 bodyBytesInFlight = 4 * bodyLimit;
     // Open connections at once; the Web Connector itself uses one or two.
     int maxConnections = 16;
     // How long a connection may take to send a whole request; every this

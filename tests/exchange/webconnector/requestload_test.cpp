@@ -1,0 +1,165 @@
+// Many large or hostile requests at once: each costs the service time that
+// grows with its length only, they are read apart from the rest of the
+// program, and together they hold no more memory than the service allows;
+// the Web Connector's own calls are answered all the while.
+#include "exchange/webconnector/connectorservice.h"
+#include "exchange/webconnector/connectorsession.h"
+#include "exchange/webconnector/connectorsettings.h"
+#include "exchange/webconnector/soapmessage.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTcpSocket>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace requestload_test {
+
+using qb::webconnector::ConnectorService;
+using qb::webconnector::ConnectorSession;
+using qb::webconnector::ConnectorSettings;
+namespace SoapReply = qb::webconnector::SoapReply;
+
+bool spinUntil(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) {
+        QEventLoop loop;
+        QTimer::singleShot(2, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+QByteArray header(qint64 length)
+{
+    return "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: "
+        + QByteArray::number(length) + "\r\n\r\n";
+}
+
+// A client writing raw bytes and reading the status of the first answer.
+class Client
+{
+public:
+    explicit Client(quint16 port)
+    {
+        m_socket.connectToHost(QHostAddress::LocalHost, port);
+        QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] { m_received += m_socket.readAll(); });
+    }
+    void send(const QByteArray &bytes) { m_socket.write(bytes); }
+    bool closed() const { return m_socket.state() == QAbstractSocket::UnconnectedState; }
+    bool answered() const { return m_received.indexOf("\r\n\r\n") >= 0 && m_received.startsWith("HTTP/1.1 "); }
+    // The status of the first answer, waited for up to `ms`; 0 when none came.
+    int status(int ms)
+    {
+        spinUntil([this] { return answered() || closed(); }, ms);
+        return answered() ? m_received.mid(9, 3).toInt() : 0;
+    }
+    QByteArray received() const { return m_received; }
+
+private:
+    QTcpSocket m_socket;
+    QByteArray m_received;
+};
+
+class RequestLoad : public ::testing::Test
+{
+protected:
+    void startService()
+    {
+        settings.port = 0;
+        session = std::make_unique<ConnectorSession>(QStringLiteral("qbuser"), QStringLiteral("secret"));
+        service = std::make_unique<ConnectorService>(*session);
+        QString problem;
+        ASSERT_TRUE(service->start(settings, &problem)) << problem.toStdString();
+        session->awaitLogin();
+    }
+    // A call of serverVersion whose ticket holds `text`.
+    static QByteArray serverVersion(const QByteArray &text = {})
+    {
+        return SoapReply::call(QStringLiteral("serverVersion"), { { "ticket", QString::fromLatin1(text) } });
+    }
+    bool serverVersionAnswered(int ms)
+    {
+        Client client(service->port());
+        const QByteArray body = serverVersion();
+        client.send(header(body.size()) + body);
+        return client.status(ms) == 200;
+    }
+
+    ConnectorSettings settings;
+    std::unique_ptr<ConnectorSession> session;
+    std::unique_ptr<ConnectorService> service;
+};
+
+TEST_F(RequestLoad, ServerVersionIsAnsweredWhileSixteenLongTokensAreRead)
+{
+    startService();
+    const qint64 tokenBytes = settings.limits.bodyLimit - 8 * 1024;
+    const QByteArray open = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+                            "<serverVersion xmlns=\"http://developer.intuit.com/\">";
+    const QByteArray close = "</serverVersion></s:Body></s:Envelope>";
+    const QByteArray filler(tokenBytes, 'x');
+    const QList<QByteArray> tokens { "<!--" + filler + "-->", "<![CDATA[" + filler + "]]>",
+        "<?pi " + filler + "?>", "<a b=\"" + filler + "\"/>" };
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < settings.limits.maxConnections; ++i) {
+        const QByteArray body = open + tokens[i % tokens.size()] + close;
+        clients.push_back(std::make_unique<Client>(service->port()));
+        clients.back()->send(header(body.size()) + body);
+    }
+    // The Web Connector's call comes while they are sent and read.
+    EXPECT_TRUE(serverVersionAnswered(30000));
+    int refusedForTheirToken = 0;
+    for (auto &client : clients) {
+        // Refused for its token (400), for want of room (503), or closed to
+        // let the Web Connector in; never read as a call.
+        const int status = client->status(30000);
+        EXPECT_TRUE(status == 400 || status == 503 || (status == 0 && client->closed())) << status;
+        if (status == 400) {
+            ++refusedForTheirToken;
+            EXPECT_TRUE(client->received().contains("longer than 16384 bytes")) << client->received().left(300).toStdString();
+        }
+    }
+    EXPECT_GE(refusedForTheirToken, 1);
+    EXPECT_TRUE(serverVersionAnswered(5000));
+}
+
+TEST_F(RequestLoad, LargeBodiesWaitForRoomAndSmallCallsNeverDo)
+{
+    settings.limits.bodyBytesInFlight = 1024 * 1024;
+    startService();
+    const QByteArray large = serverVersion(QByteArray(700 * 1024, 'x'));
+    // The first large body is counted from its header, while it is still arriving.
+    Client first(service->port());
+    first.send(header(large.size()) + large.left(large.size() / 2));
+    ASSERT_TRUE(spinUntil([&] { return service->openConnections() == 1; }, 2000));
+    spinUntil([] { return false; }, 100);
+    // A second does not fit beside it: refused before it is sent.
+    Client second(service->port());
+    second.send(header(large.size()));
+    EXPECT_EQ(second.status(5000), 503);
+    EXPECT_TRUE(second.received().contains("Retry-After:")) << second.received().toStdString();
+    // The Web Connector's small calls are let in all the same.
+    EXPECT_TRUE(serverVersionAnswered(5000));
+    // Once the first is answered, its room is free again.
+    first.send(large.mid(large.size() / 2));
+    EXPECT_EQ(first.status(10000), 200);
+    Client third(service->port());
+    third.send(header(large.size()) + large);
+    EXPECT_EQ(third.status(10000), 200);
+    // A client that gives up halfway gives its room back as its connection closes.
+    {
+        Client dropped(service->port());
+        dropped.send(header(large.size()) + large.left(1024));
+        spinUntil([] { return false; }, 100);
+    }
+    ASSERT_TRUE(spinUntil([&] { return service->openConnections() <= 2; }, 5000)) << service->openConnections();
+    Client fourth(service->port());
+    fourth.send(header(large.size()) + large);
+    EXPECT_EQ(fourth.status(10000), 200);
+}
+
+} // namespace requestload_test
