@@ -235,8 +235,9 @@ TEST_P(OneChange, ReachesQuickBooksAloneAndOnce)
     // The other invoices are as they were.
     const QStringList after = heldInvoices();
     for (const QString &invoice : before)
-        if (!invoice.contains(QStringLiteral("<TxnID>%1</TxnID>").arg(change.txnId)))
+        if (!invoice.contains(QStringLiteral("<TxnID>%1</TxnID>").arg(change.txnId))) {
             EXPECT_TRUE(after.contains(invoice)) << invoice.left(80).toStdString();
+        }
 
     expectNothingSentAgain();
 }
