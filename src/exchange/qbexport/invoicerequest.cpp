@@ -484,10 +484,9 @@ void InvoiceStep::sendLaidOutChanges(const InvoiceToSend &added, const QString &
     const QList<ExportRow> details = InvoiceLines::read(m_connection, row.text("InvNomer"));
     const InvoiceToSend modification { row, details, held->invoice, held->lines };
     const InvoiceRequestText request = buildInvoiceRequest(m_taxCodes, m_writer, modification,
-        modQuickBooks::NewMessageSetId(), m_counts.modRequests + 1, {});
+        modQuickBooks::NewMessageSetId(), modQuickBooks::NextRequestNumber(), {});
     if (request.body.isEmpty())
         return;
-    ++m_counts.modRequests;
     QString answer;
     if (modQuickBooks::ProcessQbRequest(modQuickBooks::QbXmlProlog(m_version, request.body), answer)
         && !modQuickBooks::ResponseValue(answer, request.requestName, QStringLiteral("TxnID")).isEmpty())
