@@ -234,9 +234,11 @@ TEST_P(OneChange, ReachesQuickBooksAloneAndOnce)
     EXPECT_EQ(shown(held(change.txnId)).toStdString(), shown(expected).toStdString());
     // The other invoices are as they were.
     const QStringList after = heldInvoices();
-    for (const QString &invoice : before)
-        if (!invoice.contains(QStringLiteral("<TxnID>%1</TxnID>").arg(change.txnId)))
+    for (const QString &invoice : before) {
+        if (!invoice.contains(QStringLiteral("<TxnID>%1</TxnID>").arg(change.txnId))) {
             EXPECT_TRUE(after.contains(invoice)) << invoice.left(80).toStdString();
+        }
+    }
 
     expectNothingSentAgain();
 }
