@@ -1,7 +1,6 @@
 #include "exchange/qbexport/invoicerequest.h"
 
 #include "core/values/lookups.h"
-#include "core/values/numericconversion.h"
 #include "exchange/customer.h"
 #include "exchange/modquickbooks.h"
 #include "exchange/qbcollections.h"
@@ -16,7 +15,6 @@
 #include "exchange/qbexport/partyadds.h"
 #include "exchange/qbexport/qblimits.h"
 #include "exchange/qbexport/runlog.h"
-#include "exchange/qbimport/importdatabase.h"
 #include "exchange/shipmethod.h"
 #include "exchange/terms.h"
 #include "platform/db/connection.h"
@@ -230,6 +228,7 @@ namespace invoicerequest_detail {
         return count;
     }
 
+    // QuickBooks' own invoice's header, by the keys of a copy.
     QMap<QString, QString> heldHeader(const cInvoice &held)
     {
         QMap<QString, QString> header;
