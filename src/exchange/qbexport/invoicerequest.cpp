@@ -461,16 +461,15 @@ bool InvoiceStep::keepAnswer(
     return exchange.laidOutGroups();
 }
 
-// QuickBooks lays out a group an add names from its group item: components
-// that differ here go at once, as a modification of the invoice just added,
-// so that QuickBooks holds the invoice as it stands here.
-void InvoiceStep::sendLaidOutChanges(const InvoiceToSend &added, const QString &response)
+// QuickBooks lays out a group new to an invoice from its group item:
+// components that differ here go at once, as a modification of the invoice
+// just sent, so that QuickBooks holds the invoice as it stands here.
+void InvoiceStep::sendLaidOutChanges(const InvoiceToSend &sent, const QString &response, const QString &requestName)
 {
-    const std::optional<InvoiceExchange::Held> held
-        = InvoiceExchange::answerInvoice(response, QStringLiteral("InvoiceAdd"));
+    const std::optional<InvoiceExchange::Held> held = InvoiceExchange::answerInvoice(response, requestName);
     if (!held || !versionAllows(QStringLiteral("InvoiceMod")))
         return;
-    const std::int32_t invKey = added.row.key("InvKey");
+    const std::int32_t invKey = sent.row.key("InvKey");
     tiz::db::Statement query = m_connection.prepare(
         invoiceRunQuery() + QStringLiteral(" WHERE Invoice.InvKey = ?"), tiz::db::Connection::StatementUse::Once);
     if (!query.isValid() || !query.exec({ int(invKey) }) || !query.next())
@@ -518,8 +517,8 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
     if (!txnId.isEmpty()) {
         // Stored as soon as QuickBooks answers, so no invoice it holds is
         // left without its TxnID, and no line it added without its TxnLineID.
-        if (keepAnswer(invoice, request, response, modify ? QString() : txnId) && !modify)
-            sendLaidOutChanges(invoice, response);
+        if (keepAnswer(invoice, request, response, modify ? QString() : txnId))
+            sendLaidOutChanges(invoice, response, request.requestName);
         word = modify ? QStringLiteral(" update") : QStringLiteral(" added");
         ++(modify ? m_counts.updated : m_counts.added);
     }
