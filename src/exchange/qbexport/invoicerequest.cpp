@@ -514,17 +514,19 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
         return;
     const QString txnId = modQuickBooks::ResponseValue(response, request.requestName, QStringLiteral("TxnID"));
     QString word = QStringLiteral(" error");
+    bool laidOut = false;
     if (!txnId.isEmpty()) {
         // Stored as soon as QuickBooks answers, so no invoice it holds is
         // left without its TxnID, and no line it added without its TxnLineID.
-        if (keepAnswer(invoice, request, response, modify ? QString() : txnId))
-            sendLaidOutChanges(invoice, response, request.requestName);
+        laidOut = keepAnswer(invoice, request, response, modify ? QString() : txnId);
         word = modify ? QStringLiteral(" update") : QStringLiteral(" added");
         ++(modify ? m_counts.updated : m_counts.added);
     }
     if (m_report) // the line is only made for someone who reads it
         m_report(QStringLiteral("\r\nInvoce # ") + invoice.row.text("InvNomer") + QStringLiteral(" - ")
             + invoice.row.text("CustomerName") + word);
+    if (laidOut)
+        sendLaidOutChanges(invoice, response, request.requestName);
 }
 
 } // namespace qb
