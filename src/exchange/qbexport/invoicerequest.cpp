@@ -1,7 +1,6 @@
 #include "exchange/qbexport/invoicerequest.h"
 
 #include "core/values/lookups.h"
-#include "core/values/numericconversion.h"
 #include "exchange/customer.h"
 #include "exchange/modquickbooks.h"
 #include "exchange/qbcollections.h"
@@ -16,7 +15,6 @@
 #include "exchange/qbexport/partyadds.h"
 #include "exchange/qbexport/qblimits.h"
 #include "exchange/qbexport/runlog.h"
-#include "exchange/qbimport/importdatabase.h"
 #include "exchange/shipmethod.h"
 #include "exchange/terms.h"
 #include "platform/db/connection.h"
@@ -230,6 +228,7 @@ namespace invoicerequest_detail {
         return count;
     }
 
+    // QuickBooks' own invoice's header, by the keys of a copy.
     QMap<QString, QString> heldHeader(const cInvoice &held)
     {
         QMap<QString, QString> header;
@@ -465,16 +464,15 @@ bool InvoiceStep::keepAnswer(
     return exchange.laidOutGroups();
 }
 
-// QuickBooks lays out a group an add names from its group item: components
-// that differ here go at once, as a modification of the invoice just added,
-// so that QuickBooks holds the invoice as it stands here.
-void InvoiceStep::sendLaidOutChanges(const InvoiceToSend &added, const QString &response)
+// QuickBooks lays out a group new to an invoice from its group item:
+// components that differ here go at once, as a modification of the invoice
+// just sent, so that QuickBooks holds the invoice as it stands here.
+void InvoiceStep::sendLaidOutChanges(const InvoiceToSend &sent, const QString &response, const QString &requestName)
 {
-    const std::optional<InvoiceExchange::Held> held
-        = InvoiceExchange::answerInvoice(response, QStringLiteral("InvoiceAdd"));
+    const std::optional<InvoiceExchange::Held> held = InvoiceExchange::answerInvoice(response, requestName);
     if (!held || !versionAllows(QStringLiteral("InvoiceMod")))
         return;
-    const std::int32_t invKey = added.row.key("InvKey");
+    const std::int32_t invKey = sent.row.key("InvKey");
     tiz::db::Statement query = m_connection.prepare(
         invoiceRunQuery() + QStringLiteral(" WHERE Invoice.InvKey = ?"), tiz::db::Connection::StatementUse::Once);
     if (!query.isValid() || !query.exec({ int(invKey) }) || !query.next())
@@ -527,17 +525,19 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
         return;
     const QString txnId = modQuickBooks::ResponseValue(response, request.requestName, QStringLiteral("TxnID"));
     QString word = QStringLiteral(" error");
+    bool laidOut = false;
     if (!txnId.isEmpty()) {
         // Stored as soon as QuickBooks answers, so no invoice it holds is
         // left without its TxnID, and no line it added without its TxnLineID.
-        if (keepAnswer(invoice, request, response, modify ? QString() : txnId) && !modify)
-            sendLaidOutChanges(invoice, response);
+        laidOut = keepAnswer(invoice, request, response, modify ? QString() : txnId);
         word = modify ? QStringLiteral(" update") : QStringLiteral(" added");
         ++(modify ? m_counts.updated : m_counts.added);
     }
     if (m_report) // the line is only made for someone who reads it
         m_report(QStringLiteral("\r\nInvoce # ") + invoice.row.text("InvNomer") + QStringLiteral(" - ")
             + invoice.row.text("CustomerName") + word);
+    if (laidOut)
+        sendLaidOutChanges(invoice, response, request.requestName);
 }
 
 } // namespace qb

@@ -146,7 +146,7 @@ private:
     // True when QuickBooks laid out groups the request named.
     bool keepAnswer(const InvoiceToSend &invoice, const InvoiceRequestText &request, const QString &response,
         const QString &addedTxnId);
-    void sendLaidOutChanges(const InvoiceToSend &added, const QString &response);
+    void sendLaidOutChanges(const InvoiceToSend &sent, const QString &response, const QString &requestName);
     void storeTxnId(const InvoiceToSend &invoice, const QString &txnId);
     // Whether QuickBooks' qbXML version holds the request; the run is told once when not.
     bool versionAllows(const QString &requestName);

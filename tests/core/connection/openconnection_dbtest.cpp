@@ -215,6 +215,20 @@ TEST_F(OpenConnectionTest, AnOldDatabaseIsBroughtToThisVersion)
     }
 }
 
+// A database made before the invoices kept their QuickBooks copy gets the
+// column at its open, its invoices kept, and without a word to the user.
+TEST_F(OpenConnectionTest, AnEarlierDatabaseGetsTheColumnsAddedSince)
+{
+    ASSERT_TRUE(setup().execute(
+        QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.2')")));
+    ASSERT_TRUE(setup().execute(QStringLiteral("ALTER TABLE Invoice DROP COLUMN QbCopy")));
+    ASSERT_TRUE(setup().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnID) VALUES ('1001', 'T-1')")));
+    ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(responder.messages().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(gConnection->execute(QStringLiteral("UPDATE Invoice SET QbCopy = 'held' WHERE TxnID = 'T-1'")));
+    EXPECT_EQ(value(QStringLiteral("SELECT QbCopy FROM Invoice WHERE InvNomer = '1001'")).toText(), "held");
+}
+
 // A database last opened by 1.1.0 gets the balance views of this version;
 // one opened by this version keeps the views it has.
 TEST_F(OpenConnectionTest, TheBalanceViewsOfAnOlderDatabaseAreRecreated)

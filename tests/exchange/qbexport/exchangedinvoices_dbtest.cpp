@@ -234,10 +234,11 @@ TEST_P(OneChange, ReachesQuickBooksAloneAndOnce)
     EXPECT_EQ(shown(held(change.txnId)).toStdString(), shown(expected).toStdString());
     // The other invoices are as they were.
     const QStringList after = heldInvoices();
-    for (const QString &invoice : before)
+    for (const QString &invoice : before) {
         if (!invoice.contains(QStringLiteral("<TxnID>%1</TxnID>").arg(change.txnId))) {
             EXPECT_TRUE(after.contains(invoice)) << invoice.left(80).toStdString();
         }
+    }
 
     expectNothingSentAgain();
 }
@@ -289,14 +290,20 @@ protected:
         const auto customer = scalar("SELECT CustomerKey FROM Customer WHERE ListID = '10000-1'");
         insert("Invoice", "InvKey",
             { { "InvNomer", "7001" }, { "Customer", customer }, { "Date", QDate(2026, 1, 10) }, { "TxnType", 0 } });
+        addGroup("7001", installationQuantity, true);
+    }
+    // The group's rows (after a line of their own, when asked) at the end of the invoice's lines.
+    void addGroup(const QString &number, double installationQuantity, bool withLine)
+    {
         const auto line = [&](const char *listId, const char *code, const char *description, double quantity,
                               double rate, int itemType) {
             insert("InvoiceDetail", "InvDetKey",
-                { { "InvNomer", "7001" }, { "ProductKey", listId ? Value(int(productKey(listId))) : Value(0) },
+                { { "InvNomer", number }, { "ProductKey", listId ? Value(int(productKey(listId))) : Value(0) },
                     { "ProductCode", code }, { "Description", description }, { "Quantity", quantity },
                     { "UnitPrice", rate }, { "ItemType", itemType } });
         };
-        line("50011-1", "Hammer", "Claw hammer, 16 oz", 2, 15, 2);
+        if (withLine)
+            line("50011-1", "Hammer", "Claw hammer, 16 oz", 2, 15, 2);
         line("50040-1", "Starter Set", "", 1, 0, 7);
         line("50011-1", "Hammer", "Claw hammer, 16 oz", 1, 15, 2);
         line("50012-1", "Saw", "Hand saw", 1, 22, 2);
@@ -308,11 +315,11 @@ protected:
         return column("SELECT TxnLineID FROM InvoiceDetail WHERE InvNomer = '7001' ORDER BY InvDetKey");
     }
     QString addedTxnId() { return scalar("SELECT TxnID FROM Invoice WHERE InvNomer = '7001'").toText(); }
-    // The group's components in QuickBooks: "id item quantity rate".
-    QStringList heldComponents()
+    // The components of the invoice's last group in QuickBooks: "id item quantity rate".
+    QStringList heldComponents(const QString &txnId = {})
     {
         QStringList shownLines;
-        const QDomElement group = held(addedTxnId()).firstChildElement("InvoiceLineGroupRet");
+        const QDomElement group = held(txnId.isEmpty() ? addedTxnId() : txnId).lastChildElement("InvoiceLineGroupRet");
         for (QDomElement line = group.firstChildElement("InvoiceLineRet"); !line.isNull();
              line = line.nextSiblingElement("InvoiceLineRet"))
             shownLines << QStringList { line.firstChildElement("TxnLineID").text(),
@@ -361,6 +368,29 @@ TEST_F(AddedGroup, AComponentThatDiffersFromTheLayoutFollowsInTheSameRun)
     const QStringList components = heldComponents();
     ASSERT_EQ(components.size(), 3);
     EXPECT_TRUE(components[2].endsWith(" 50000-1 3 45.00")) << components[2].toStdString();
+    expectNothingSentAgain();
+}
+
+// A group added here to an invoice QuickBooks holds goes by its group item
+// too; its components follow when they differ from QuickBooks' layout.
+TEST_F(AddedGroup, AGroupNewToAHeldInvoiceIsLaidOutAndItsComponentsFollow)
+{
+    addGroup("1002", 3, false);
+    const int sent = sentCount();
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(outcome.summary, "Updated 1   Added 0 invoices") << reportText.toStdString();
+    EXPECT_EQ(peer.lastRefusal(), "");
+    const QList<test::SentRequest> requests = invoiceRequestsSince(sent);
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(test::SentRequest::children(requests[0].entity).last(),
+        "InvoiceLineGroupMod{TxnLineID=-1,ItemGroupRef{ListID=50040-1},Quantity=1}");
+    const QStringList components = heldComponents("110-1");
+    ASSERT_EQ(components.size(), 3);
+    EXPECT_TRUE(components[2].endsWith(" 50000-1 3 45.00")) << components[2].toStdString();
+    EXPECT_EQ(column("SELECT TxnLineID FROM InvoiceDetail WHERE InvNomer = '1002' AND ItemType <> 77 "
+                     "AND TxnLineID IS NOT NULL ORDER BY InvDetKey")
+                  .size(),
+        6) << "every row but the closing one holds its line's id";
     expectNothingSentAgain();
 }
 
