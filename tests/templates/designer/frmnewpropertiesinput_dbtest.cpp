@@ -364,12 +364,14 @@ TEST_F(DesignerInputWindow, TheRightButtonPopsUpTheMenuOfWhatItPresses)
     for (int kind : {0, 1}) {
         added(kind, TemplateBand::Footer, {600, 300, 1500, 600});
         designer->select(int(designer->document().elements().size()) - 1);
-        QTest::mousePress(viewport(), Qt::RightButton, Qt::NoModifier,
-                          pixel(TemplateBand::Footer, handleMiddle(DesignerHandles::Sizing, 3)));
+        const QPoint handle = pixel(TemplateBand::Footer, handleMiddle(DesignerHandles::Sizing, 3));
+        QTest::mousePress(viewport(), Qt::RightButton, Qt::NoModifier, handle);
         QWidget *popUp = QApplication::activePopupWidget();
         ASSERT_NE(popUp, nullptr) << kind;
         EXPECT_EQ(popUp->objectName(), QString::fromLatin1(kind == 0 ? "mnuLabel" : "mnuDataField"));
         popUp->close();
+        // The button goes up again, so no later press finds it held.
+        QTest::mouseRelease(viewport(), Qt::RightButton, Qt::NoModifier, handle);
         designer->mnuDelete_Click();
     }
 }
@@ -386,6 +388,7 @@ TEST_F(DesignerInputWindow, PasteTakesTheRightClickPointOnlyWhileTheBandsMenuIsO
     EXPECT_EQ(popUp->objectName(), QStringLiteral("mnuEdit"));
     item("mnuPaste")->trigger();
     popUp->close();
+    QTest::mouseRelease(viewport(), Qt::RightButton, Qt::NoModifier, at);
     QApplication::processEvents();
     ASSERT_EQ(designer->document().elements().size(), 2);
     EXPECT_EQ(element(1).band, TemplateBand::Item);
