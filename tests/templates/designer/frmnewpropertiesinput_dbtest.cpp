@@ -646,7 +646,9 @@ TEST_F(DesignerInputWindow, ALabelsTextMenuEditsItsText)
         entry(name)->trigger();
         if (QWidget *popUp = QApplication::activePopupWidget())
             popUp->close();
-        QApplication::processEvents();
+        // The window is active again, as it is once a menu has gone.
+        designer->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(designer.get()));
     };
 
     ASSERT_EQ(openMenu(), QStringLiteral("mnuTextBox"));
@@ -686,6 +688,7 @@ TEST_F(DesignerInputWindow, TheCaretOfABoldLabelStandsAfterItsLastLetter)
     text.bold = true;
     text.fontSize = 14;
     designer->document().setElement(label, bold);
+    designer->scene().setGridShown(false);  // the grid's dots are no letters
     QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, pixel(TemplateBand::Head, {400, 400}));
     DesignerElementItem *item = designer->scene().elementItem(label);
     ASSERT_TRUE(item->hasFocus());
@@ -693,7 +696,8 @@ TEST_F(DesignerInputWindow, TheCaretOfABoldLabelStandsAfterItsLastLetter)
     const QImage withCaret = viewport()->grab().toImage();
     item->setCaret(-1);
     const QImage without = viewport()->grab().toImage();
-    const QRect area = QRect(pixel(TemplateBand::Head, {300, 300}), pixel(TemplateBand::Head, {3300, 700}));
+    // Inside the box, clear of the handles around it.
+    const QRect area = QRect(pixel(TemplateBand::Head, {330, 330}), pixel(TemplateBand::Head, {3270, 670}));
     int lastLetter = -1, caret = -1;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {

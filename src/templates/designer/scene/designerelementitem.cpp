@@ -194,8 +194,10 @@ void DesignerElementItem::keyPressEvent(QKeyEvent *event)
 void DesignerElementItem::focusInEvent(QFocusEvent *event)
 {
     QGraphicsObject::focusInEvent(event);
-    // Back from a pop-up (the box's text menu) the box is where it was.
-    if (event->reason() == Qt::PopupFocusReason)
+    // Back from a pop-up (the box's text menu) or another window, the box
+    // is where it was.
+    if ((event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        && m_caret >= 0)
         return;
     if (isLabel() && m_services.events)
         m_services.events->labelGotFocus(m_id);
@@ -204,9 +206,12 @@ void DesignerElementItem::focusInEvent(QFocusEvent *event)
 void DesignerElementItem::focusOutEvent(QFocusEvent *event)
 {
     QGraphicsObject::focusOutEvent(event);
-    // The box's own text menu takes the focus while it is open.
-    if (event->reason() == Qt::PopupFocusReason)
+    // A pop-up (the box's own text menu) or another window takes the focus
+    // for a while: the box keeps its caret and selection, unshown.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
+        update();
         return;
+    }
     m_allSelected = false;
     setCaret(-1);
 }
