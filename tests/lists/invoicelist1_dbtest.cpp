@@ -166,6 +166,9 @@ TEST_F(InvoiceListDb, ThePrintedListIsShownInThePreviewAndPrints)
     answers.answerModal([this, pdf](QDialog &dialog) {
         auto &window = static_cast<preview::PreviewWindow &>(dialog);
         EXPECT_EQ(window.PageCount(), 1);
+        // A printed list is printed from here, not exported, mailed or set up.
+        for (QPushButton *absent : { window.cmdExport, window.cmdEmail, window.cmdPrintOptions })
+            EXPECT_FALSE(absent->isVisibleTo(&window)) << absent->objectName().toStdString();
         answers.answerModal([pdf](QDialog &printDialog) {
             auto &print = static_cast<QPrintDialog &>(printDialog);
             print.printer()->setOutputFormat(QPrinter::PdfFormat);

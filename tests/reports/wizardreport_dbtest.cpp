@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace tiz;
@@ -303,6 +304,10 @@ TEST_F(WizardReports, PrintShowsThePagesInThePreviewInTheirOrientation)
             EXPECT_GE(preview->PageCount(), 1);
             EXPECT_GT(preview->pages().pageSize().width(), preview->pages().pageSize().height());
             EXPECT_EQ(preview->windowTitle(), "Sales Report");
+            // A report is printed from here, not exported, mailed or set up.
+            EXPECT_TRUE(preview->cmdPrint->isVisibleTo(preview));
+            for (QPushButton *absent : { preview->cmdExport, preview->cmdEmail, preview->cmdPrintOptions })
+                EXPECT_FALSE(absent->isVisibleTo(preview)) << absent->objectName().toStdString();
         }
         return int(QDialog::Rejected);
     });

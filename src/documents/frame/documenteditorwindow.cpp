@@ -82,7 +82,8 @@ void DocumentEditor::buildMenus()
     file->addAction(QStringLiteral("&Save"));  // connected by the save
     file->addAction(QStringLiteral(" &Page Options"), this, later(QStringLiteral("The page options")))
         ->setObjectName(QStringLiteral("mnuPageOptions"));
-    file->addAction(QStringLiteral("Pre&view"), this, later(QStringLiteral("The preview")));
+    file->addAction(QStringLiteral("Pre&view"), this, later(QStringLiteral("The preview")))
+        ->setObjectName(QStringLiteral("mnuPreview"));
     file->addAction(QStringLiteral("P&rint"))->setObjectName(QStringLiteral("mnuPrint"));  // no action
     file->addAction(QStringLiteral("E&mail"), this, later(QStringLiteral("E-mail")));
     file->addAction(QStringLiteral("Save As Html"), this, later(QStringLiteral("Saving as HTML")));

@@ -35,6 +35,17 @@ namespace paymentoutput_detail {
         return modFunctions::ToLong(tiz::Value(text)).value_or(-1);
     }
 
+    // A payment that was never stored has no page to show or print yet:
+    // it says so, rather than that its key was not found.
+    bool isStoredOrSay(const QString &paymentKey)
+    {
+        if (keyOfPayment(paymentKey) > 0)
+            return true;
+        ui::msgBox(QStringLiteral("This payment is not saved yet. Save it first, then preview or print it."),
+                   ui::vbOKOnly | ui::vbInformation);
+        return false;
+    }
+
     // Runs an output step; its failure is shown, never passed on.
     template <typename Step> void guarded(Step step)
     {
@@ -111,6 +122,8 @@ void Payment::cmdPrint_Click()
         ui::msgBox(QStringLiteral("Select Template"), ui::vbOKOnly, QStringLiteral("Print"));
         return;
     }
+    if (!paymentoutput_detail::isStoredOrSay(pbPaymentKey))
+        return;
     paymentoutput_detail::guarded([this] {
         fillPrintKeys();
         preview::PrintRequest request;
@@ -125,6 +138,8 @@ void Payment::cmdPrint_Click()
 void Payment::cmdPreview_Click()
 {
     if (Module1::NumOrZero(Module1::FieldNum(header(QStringLiteral("Customer")))) == 0)
+        return;
+    if (!paymentoutput_detail::isStoredOrSay(pbPaymentKey))
         return;
     const int row = rsD.isOpen() ? rsD.currentRow() : -1;
     paymentoutput_detail::guarded([this] {

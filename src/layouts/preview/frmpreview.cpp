@@ -25,9 +25,10 @@ frmPreview::frmPreview(db::Connection &connection, QWidget *parent)
     m_dialog->hide();
     m_dialog->setPrinter(&m_printer);
     // The fixed layouts' margins are their own: no print options here.
-    cmdPrintOptions->hide();
-    // Here the export writes the print list's documents as one HTML file.
+    // The export writes the print list's documents as one HTML file.
     cmdExport->setText(QStringLiteral("&Export to html"));
+    cmdExport->show();
+    cmdEmail->show();
     picCont->setAccessibleName(QStringLiteral("Page view"));
 }
 

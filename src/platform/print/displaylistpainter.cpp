@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace tiz::print {
@@ -82,6 +83,25 @@ void DisplayListPainter::paintText(QPainter &painter, const PageTextItem &item,
         painter.drawText(QPointF(x, baseline), line);
         baseline += metrics.height();
     }
+}
+
+double DisplayListPainter::textColumnX(QPainter &painter, const PageTextItem &item, const PaintScale &scale,
+                                       qsizetype column)
+{
+    qsizetype leading = 0;
+    while (leading < item.text.size() && item.text[leading] == u' ')
+        ++leading;
+    const QString text = trimBlanks(item.text);
+    const PrintFont font{item.fontName, item.fontSize, item.bold, item.italic,
+                         item.underline, item.strikethrough, item.charset};
+    const QFontMetricsF metrics(font.toQFont(scale.zoom), painter.device());
+    const double width = metrics.horizontalAdvance(text);
+    double x = scale.device(item.left);
+    if (item.alignment == 1)
+        x = scale.device(item.left + item.width) - width;
+    else if (item.alignment == 2)
+        x = scale.device(item.left + item.width / 2) - width / 2;
+    return x + metrics.horizontalAdvance(text.left(std::clamp<qsizetype>(column - leading, 0, text.size())));
 }
 
 void DisplayListPainter::paintShape(QPainter &painter, const PageShapeItem &item,

@@ -24,6 +24,11 @@ public:
     QStringList problems() const { return m_problems; }
 
     static void paintText(QPainter &painter, const PageTextItem &item, const PaintScale &scale);
+    // Where paintText puts the gap before character `column` of a one-line
+    // item, in device units: measured with the font and on the device it
+    // paints with, so a caret there never stands on a letter.
+    static double textColumnX(QPainter &painter, const PageTextItem &item, const PaintScale &scale,
+                              qsizetype column);
     static void paintShape(QPainter &painter, const PageShapeItem &item, const PaintScale &scale);
     void paintImage(QPainter &painter, const PageImageItem &item, const PaintScale &scale);
     void paintBarCode(QPainter &painter, const PageBarCodeItem &item, const PaintScale &scale);

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QPrinter>
-#include <QPushButton>
 
 namespace tiz::preview {
 
@@ -17,9 +16,6 @@ LabelSheetPreview::LabelSheetPreview(const templates::LabelSheetSpec &sheet, QPr
 {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(QStringLiteral("Preview"));
-    cmdExport->hide();
-    cmdEmail->hide();
-    cmdPrintOptions->hide();  // the sheet takes its margins from nowhere else
     m_dialog = new CommonDlg(this);
     m_dialog->hide();
     m_dialog->setPrinter(&m_printer);

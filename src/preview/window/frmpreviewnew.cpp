@@ -31,6 +31,7 @@ frmPreviewNew::frmPreviewNew(db::Connection &connection, QWidget *parent)
     m_dialog = new CommonDlg(this);
     m_dialog->hide();
     m_dialog->setPrinter(&m_printer);
+    cmdPrintOptions->show();
     frmPrintOptions = new PrintOptionsFrame(this);
     panelLayout()->addWidget(frmPrintOptions);
     connect(frmPrintOptions, &PrintOptionsFrame::confirmed, this, &frmPreviewNew::OKButton_Click);

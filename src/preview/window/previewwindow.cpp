@@ -1,6 +1,5 @@
 #include "preview/window/previewwindow.h"
 
-#include "platform/ui/dialogs.h"
 #include "preview/window/pagecanvas.h"
 #include "preview/window/pagesource.h"
 
@@ -97,6 +96,9 @@ void PreviewWindow::buildToolStrip(QVBoxLayout *layout)
                        QStringLiteral("Fit Height"), QStringLiteral("Fit Page")});
     cboZoom->setCurrentText(QStringLiteral("100"));
     lblView->setBuddy(cboZoom);
+    // The combo has the focus and hands its keys to its line edit: Enter is
+    // taken where it arrives, before the default button sees it.
+    cboZoom->installEventFilter(this);
     cboZoom->lineEdit()->installEventFilter(this);
     connect(cboZoom, &QComboBox::activated, this,
             [this](int index) { chooseZoom(cboZoom->itemText(index)); });
@@ -133,6 +135,10 @@ void PreviewWindow::buildToolStrip(QVBoxLayout *layout)
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);  // Esc as well
     for (QPushButton *each : {cmdPrintOptions, cmdPrint, cmdEmail, cmdClose})
         row->addWidget(each);
+    // Pages of a printed list or a report are only printed: a window whose
+    // pages can be exported, mailed or set up shows those buttons itself.
+    for (QPushButton *each : {cmdExport, cmdPrintOptions, cmdEmail})
+        each->hide();
     row->addStretch();
     layout->addWidget(strip);
 }
@@ -303,7 +309,7 @@ bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == cboZoom->lineEdit()) {
+            if (watched == cboZoom || watched == cboZoom->lineEdit()) {
                 typeZoom(cboZoom->currentText());
                 return true;
             }
@@ -314,16 +320,6 @@ bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void PreviewWindow::exportCommand()
-{
-    ui::msgBox(QStringLiteral("Saving the page as a JPEG file is not available yet."));
-}
-
-void PreviewWindow::emailCommand()
-{
-    ui::msgBox(QStringLiteral("Sending the pages by e-mail is not available yet."));
 }
 
 }  // namespace tiz::preview

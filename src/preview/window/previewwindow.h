@@ -17,8 +17,9 @@ class PageSource;
 
 // The print preview: one page at a time at a zoom, page navigation and a
 // page box, print, export and e-mail buttons, and the page size. Pages come
-// from an interchangeable page source; what printing, export and e-mail do
-// is left to the window that shows a kind of pages.
+// from an interchangeable page source; what printing, export, e-mail and the
+// print options do is left to the window that shows a kind of pages, which
+// shows the buttons of the commands it has (Print is always there).
 class PreviewWindow : public QDialog
 {
     Q_OBJECT
@@ -69,8 +70,8 @@ public:
 protected:
     virtual void printCommand() {}
     virtual void printOptionsCommand() {}
-    virtual void exportCommand();
-    virtual void emailCommand();
+    virtual void exportCommand() {}
+    virtual void emailCommand() {}
     // Where windows put a panel of their own between the tool strip and the page.
     QVBoxLayout *panelLayout() const { return m_panels; }
     bool eventFilter(QObject *watched, QEvent *event) override;

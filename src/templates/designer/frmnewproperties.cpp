@@ -19,6 +19,7 @@
 #include "templates/designer/editing/designercursor.h"
 #include "templates/designer/editing/designereditcommands.h"
 #include "templates/designer/editing/designeredititems.h"
+#include "templates/designer/editing/labeltextmenu.h"
 #include "templates/designer/editing/designerediting.h"
 #include "templates/designer/properties/elementfont.h"
 #include "templates/designer/properties/fitpicture.h"
@@ -105,6 +106,7 @@ frmNewProperties::frmNewProperties(db::Connection &connection, QWidget *parent)
         *m_scene, [this](DesignerHandles set, int index, DesignerEditItems::HandleEvent event, int buttons, QPointF point) {
             handleEvent(int(set), index, int(event), buttons, point);
         });
+    m_labelText = new LabelTextMenu(*m_editing, this, [this](int id) { labelEdited(id); });
     buildForm();
     connectHandlers();
 }

@@ -35,6 +35,7 @@ class DesignerPictures;
 class DesignerRuler;
 class DesignerScene;
 class DesignerTemplateRow;
+class LabelTextMenu;
 class frmBarCode;
 
 // "Invoice Wizard": the band designer of print templates. It edits the
@@ -87,6 +88,7 @@ public:
     DesignerEditing &editing() const { return *m_editing; }
     DesignerEditCommands &editCommands() const { return *m_commands; }
     DesignerEditItems &editItems() const { return *m_editItems; }
+    LabelTextMenu &labelTextMenu() const { return *m_labelText; }
     frmBarCode &barCodeDialog();
 
     // The element commands, for the selected element.
@@ -159,6 +161,9 @@ private:
     void controlResized(int elementId) override;
     void labelGotFocus(int elementId) override;
     bool labelKeyDown(int elementId, int keyCode, int shift, const QString &typed) override;
+    // A label's text was edited (typing or its text menu): its caret and
+    // selection are shown afresh, and a refusal is told.
+    void labelEdited(int elementId);
     // The cursor override of a shape's or line's handle under the pointer.
     void handleCursor(int set, int index);
     void chooseTool(int index);
@@ -196,6 +201,7 @@ private:
     std::unique_ptr<DesignerEditCommands> m_commands;
     std::unique_ptr<DesignerEditItems> m_editItems;
     std::unique_ptr<DesignerCursor> m_cursor;
+    LabelTextMenu *m_labelText = nullptr;
     // A label, field, image or bar code being moved: where it was grabbed.
     QPointF m_elementGrab;
     bool m_elementGrabbed = false;

@@ -14,6 +14,7 @@
 #include "templates/designer/editing/designeredititems.h"
 #include "templates/designer/editing/designerediting.h"
 #include "templates/designer/editing/frmcoordinates.h"
+#include "templates/designer/editing/labeltextmenu.h"
 #include "templates/designer/controls/designercontrol.h"
 #include "templates/utilities/findcomboitem.h"
 
@@ -570,9 +571,13 @@ void frmNewProperties::controlMouseDown(int elementId, int button, int, double x
         m_elementGrabbed = button == DesignerEditing::leftButton;
         m_elementMoved = false;
         m_elementGrab = QPointF(x, y);
-        // A label's box keeps the right button for its own text menu.
+        // A label's box shows its own text menu.
         if (button == kRightButton && kind >= 1)
             popUp(m_elementMenus[std::size_t(kind)]);
+        else if (button == kRightButton) {
+            m_cursor->reset();
+            m_labelText->popUp(elementId, QCursor::pos());
+        }
     }
     syncEditItems();
 }
@@ -632,20 +637,29 @@ void frmNewProperties::labelGotFocus(int elementId)
 {
     m_editing->labelFocused(elementId);
     select(elementId);
-    if (DesignerElementItem *label = m_scene->elementItem(elementId))
+    if (DesignerElementItem *label = m_scene->elementItem(elementId)) {
         label->setCaret(m_editing->caretOf(elementId));
+        label->setAllSelected(false);
+    }
     syncEditItems();
 }
 
 bool frmNewProperties::labelKeyDown(int elementId, int keyCode, int shift, const QString &typed)
 {
     const bool taken = m_editing->labelTyped(elementId, keyCode, shift, typed);
-    if (DesignerElementItem *label = m_scene->elementItem(elementId))
+    labelEdited(elementId);
+    return taken;
+}
+
+void frmNewProperties::labelEdited(int elementId)
+{
+    if (DesignerElementItem *label = m_scene->elementItem(elementId)) {
         label->setCaret(m_editing->caretOf(elementId));
+        label->setAllSelected(m_editing->labelAllSelected(elementId));
+    }
     syncEditItems();
     if (!m_editing->typingRefusal().isEmpty())
         ui::msgBox(m_editing->typingRefusal(), ui::vbOKOnly | ui::vbExclamation);
-    return taken;
 }
 
 void frmNewProperties::handleCursor(int set, int index)

@@ -1,5 +1,6 @@
 #include "templates/options/frmscreenoptions.h"
 
+#include "core/files/helpcontents.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
 #include "platform/ui/dialogs.h"
@@ -146,6 +147,15 @@ void frmScreenOptions::buildForm()
         pbNeedSave = false;
         reject();
     });
+}
+
+void frmScreenOptions::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        core::openHelp(windowTitle());
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool frmScreenOptions::prepareNewRow()

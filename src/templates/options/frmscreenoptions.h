@@ -53,6 +53,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // F1 (also sent by Help > Context) opens the program's help.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildForm();

@@ -653,6 +653,34 @@ TEST_F(PaymentDbTest, PrintsFromANeverShownEditor)
     EXPECT_EQ(responder.messages().size(), asked);
 }
 
+// A new payment that was never saved has no page: Preview, in either
+// layout, and Print say so, and no preview opens.
+TEST_F(PaymentDbTest, NewUnsavedPaymentSaysItIsNotSavedYet)
+{
+    const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+    int opened = 0;
+    tiz::layouts::setFixedLayoutPreviewOpener([&opened](QWidget *, const QString &, const QList<std::int32_t> &, bool) { ++opened; });
+    tiz::preview::setTemplatePreviewOpener([&opened](const tiz::preview::PrintRequest &, tiz::preview::PreviewShow, QWidget *) { ++opened; });
+    auto editor = open(QStringLiteral("Payment"), -1, std::int32_t(carla));
+    ASSERT_EQ(editor->header(QStringLiteral("Customer")).toInteger(), carla);
+    ASSERT_GT(editor->cmbTemplate->currentIndex(), 0);
+    const int before = int(responder.messages().size());
+    for (int i = 0; i < 3; ++i)
+        responder.answerMessage(tiz::ui::vbOK);
+    editor->optSimple->setChecked(true);
+    editor->cmdPreview_Click();
+    editor->optTemplate->setChecked(true);
+    editor->cmdPreview_Click();
+    editor->cmdPrint_Click();
+    tiz::layouts::setFixedLayoutPreviewOpener({});
+    tiz::preview::setTemplatePreviewOpener({});
+    EXPECT_EQ(opened, 0);
+    ASSERT_EQ(responder.messages().size(), before + 3);
+    for (int i = before; i < before + 3; ++i)
+        EXPECT_EQ(responder.messages()[i].prompt,
+                  QStringLiteral("This payment is not saved yet. Save it first, then preview or print it."));
+}
+
 TEST_F(PaymentDbTest, SimplePreviewAndPageOptionsOpenTheirWindows)
 {
     const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));

@@ -451,6 +451,10 @@ TEST_F(FixedLayoutPreviewTest, StatementsAndPaymentsAreMailedAndSavedWithTheirPe
         window.pbDateFrom = QLatin1String(c.from);
         window.pbDateTo = QLatin1String(c.to);
         ASSERT_TRUE(window.Form_Load());
+        // Export and e-mail are this window's; its margins are the layouts' own.
+        EXPECT_TRUE(window.cmdExport->isVisibleTo(&window));
+        EXPECT_TRUE(window.cmdEmail->isVisibleTo(&window));
+        EXPECT_FALSE(window.cmdPrintOptions->isVisibleTo(&window));
 
         mailed.clear();
         window.cmdEmail->click();

@@ -212,6 +212,8 @@ TEST_F(FrmPreviewNewTest, SaveAsJpgWritesThePageAsShownUnderTheDocumentsName)
     prepare(window);
     ASSERT_TRUE(window.Form_Load());
     ASSERT_TRUE(window.cmdExport->isVisibleTo(&window));
+    EXPECT_TRUE(window.cmdEmail->isVisibleTo(&window));
+    EXPECT_TRUE(window.cmdPrintOptions->isVisibleTo(&window));
     window.ZoomFactor = 0.5;
     window.ApplyZoom();
     const QString path = appFolder.filePath(QStringLiteral("shown.jpg"));

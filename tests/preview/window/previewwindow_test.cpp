@@ -43,6 +43,16 @@ private:
     int m_count;
 };
 
+// Counts the presses of Print.
+class PrintCountingWindow : public PreviewWindow
+{
+public:
+    int prints = 0;
+
+protected:
+    void printCommand() override { ++prints; }
+};
+
 class PreviewWindowTest : public ::testing::Test
 {
 protected:
@@ -65,7 +75,7 @@ protected:
     }
 
     test::ScriptedResponder responder;
-    PreviewWindow window;
+    PrintCountingWindow window;
     std::unique_ptr<CountingPages> source;
 };
 
@@ -195,16 +205,35 @@ TEST_F(PreviewWindowTest, CentresASmallPageAndKeepsTheMarginGapsAroundALargeOne)
     EXPECT_EQ(source->paints, paints);  // scrolling does not redraw the page
 }
 
-TEST_F(PreviewWindowTest, ExportAndEmailSayTheyAreNotAvailable)
+// Pages that are only printed (a printed list, a report) show Print and
+// Exit alone; the windows that export, mail or set up pages show their own.
+TEST_F(PreviewWindowTest, APrintedListOffersPrintAndExitAlone)
 {
     show(1);
-    responder.answerMessage(ui::vbOK);
-    responder.answerMessage(ui::vbOK);
-    window.cmdExport->click();
-    window.cmdEmail->click();
-    ASSERT_EQ(responder.messages().size(), 2);
-    EXPECT_TRUE(responder.messages()[0].prompt.contains(QLatin1String("not available yet")));
-    EXPECT_TRUE(responder.messages()[1].prompt.contains(QLatin1String("not available yet")));
+    for (QPushButton *shown : {window.cmdPrint, window.cmdClose})
+        EXPECT_TRUE(shown->isVisibleTo(&window)) << shown->objectName().toStdString();
+    for (QPushButton *absent : {window.cmdExport, window.cmdEmail, window.cmdPrintOptions})
+        EXPECT_FALSE(absent->isVisibleTo(&window)) << absent->objectName().toStdString();
+}
+
+// Enter in the zoom box (the combo has the focus) and in the page box does
+// its own work only: Print, the default button, is not pressed.
+TEST_F(PreviewWindowTest, EnterInTheZoomAndPageBoxesDoesNotPrint)
+{
+    show(3);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(window.cmdPrint->isDefault());
+    window.cboZoom->setCurrentText(QStringLiteral("50"));
+    pressEnter(window.cboZoom);
+    EXPECT_DOUBLE_EQ(window.ZoomFactor, 0.5);
+    window.txtPage->setText(QStringLiteral("2"));
+    pressEnter(window.txtPage);
+    EXPECT_EQ(window.CurrentPage, 2);
+    EXPECT_EQ(window.prints, 0);
+    // Enter elsewhere still presses the default button.
+    pressEnter(window.cmdClose);
+    EXPECT_EQ(window.prints, 1);
 }
 
 }  // namespace

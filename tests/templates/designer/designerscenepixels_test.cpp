@@ -302,3 +302,55 @@ TEST_F(DesignerPixels, ALabelWithoutWidthIsDrawnOnOneLine)
 }
 
 }  // namespace
+
+// Under a dark scheme (window darker than its text) the system colours keep
+// their print contrast: the page, the bands and a label's box stay paper
+// white and its window-text label prints black, not in the scheme's
+// selection text, window or light text colours.
+TEST_F(DesignerPixels, ADarkSchemeKeepsPaperWhiteAndTextBlack)
+{
+    struct PaletteScope
+    {
+        QPalette saved = QApplication::palette();
+        ~PaletteScope() { QApplication::setPalette(saved); }
+    } scope;
+    QPalette palette = scope.saved;
+    const QColor selectionText(70, 60, 90), window(35, 35, 40), windowText(235, 235, 230);
+    palette.setColor(QPalette::HighlightedText, selectionText);
+    palette.setColor(QPalette::Base, window);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::Text, windowText);
+    palette.setColor(QPalette::WindowText, windowText);
+    QApplication::setPalette(palette);
+
+    DesignerDocument document;
+    document.setPageSize(kWidth, kHeight);
+    document.layOutBands();
+    DesignerPictures pictures(folder.path());
+    DesignerScene scene(document, pictures);
+    scene.setGridShown(false);
+    LabelElement label;
+    label.text = QStringLiteral("Qty");
+    label.backColor = -2147483643;  // window
+    label.foreColor = -2147483640;  // window text
+    label.bold = true;
+    label.fontSize = 12;
+    document.addElement(boxed(TemplateBand::ItemHead, 60, 960, 400, 2400, label));
+    const QImage image = rendered(scene);
+
+    const QRectF band = document.placement().bands[1];
+    const auto at = [&](double x, double y) { return QColor(image.pixel(int(x / 4.8), int(y / 4.8))); };
+    EXPECT_EQ(at(band.left() + 6000, band.top() + 240), QColor(Qt::white)) << "the band";
+    EXPECT_EQ(at(band.left() + 3000, band.top() + 300), QColor(Qt::white)) << "the label's box, right of its text";
+    const QRectF head = document.placement().bands[0];
+    EXPECT_EQ(at(head.left() + 6000, head.top() + 100), QColor(Qt::white)) << "the head band";
+    int black = 0, schemeColoured = 0;
+    for (int y = int(band.top() / 4.8) + 1; y < int(band.bottom() / 4.8) - 1; ++y)
+        for (int x = 0; x < int(band.width() / 4.8) - 1; ++x) {
+            const QColor c(image.pixel(x, y));
+            black += c == QColor(Qt::black);
+            schemeColoured += c == windowText || c == window || c == selectionText;
+        }
+    EXPECT_GT(black, 20);
+    EXPECT_EQ(schemeColoured, 0);
+}

@@ -10,10 +10,14 @@
 #include "templates/designer/designertool.h"
 #include "templates/designer/editing/designeredititems.h"
 #include "templates/designer/editing/designerediting.h"
+#include "templates/builtins/builtintemplates.h"
 #include "templates/designer/editing/frmcoordinates.h"
+#include "templates/designer/editing/labeltextmenu.h"
 #include "templates/text/printtemplatereader.h"
 
+#include <QClipboard>
 #include <QCursor>
+#include <QMenu>
 #include <QGraphicsRectItem>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -340,16 +344,17 @@ TEST_F(DesignerInputWindow, TheRightButtonPopsUpTheMenuOfWhatItPresses)
     struct Case
     {
         int kind;
-        const char *menu;  // none: the box keeps its own
+        const char *menu;
     };
-    const Case cases[] = {{0, nullptr}, {1, "mnuDataField"}, {2, "mnuImage"},
+    // A label's box shows its ordinary text menu.
+    const Case cases[] = {{0, "mnuTextBox"}, {1, "mnuDataField"}, {2, "mnuImage"},
                           {3, "mnuBarCode"}, {4, "mnuShape"}, {5, "mnuLine"}};
     for (const Case &c : cases) {
         const int id = added(c.kind, TemplateBand::Footer, {600, 300, 1500, 600});
         QTest::mousePress(viewport(), Qt::RightButton, Qt::NoModifier, pixel(TemplateBand::Footer, {1350, 600}));
         EXPECT_EQ(gDesignerSelection, id) << c.kind;
         QWidget *popUp = QApplication::activePopupWidget();
-        EXPECT_EQ(popUp ? popUp->objectName() : QString(), QString::fromLatin1(c.menu ? c.menu : "")) << c.kind;
+        EXPECT_EQ(popUp ? popUp->objectName() : QString(), QString::fromLatin1(c.menu)) << c.kind;
         if (popUp)
             popUp->close();
         QTest::mouseRelease(viewport(), Qt::RightButton, Qt::NoModifier, pixel(TemplateBand::Footer, {1350, 600}));
@@ -359,12 +364,14 @@ TEST_F(DesignerInputWindow, TheRightButtonPopsUpTheMenuOfWhatItPresses)
     for (int kind : {0, 1}) {
         added(kind, TemplateBand::Footer, {600, 300, 1500, 600});
         designer->select(int(designer->document().elements().size()) - 1);
-        QTest::mousePress(viewport(), Qt::RightButton, Qt::NoModifier,
-                          pixel(TemplateBand::Footer, handleMiddle(DesignerHandles::Sizing, 3)));
+        const QPoint handle = pixel(TemplateBand::Footer, handleMiddle(DesignerHandles::Sizing, 3));
+        QTest::mousePress(viewport(), Qt::RightButton, Qt::NoModifier, handle);
         QWidget *popUp = QApplication::activePopupWidget();
         ASSERT_NE(popUp, nullptr) << kind;
         EXPECT_EQ(popUp->objectName(), QString::fromLatin1(kind == 0 ? "mnuLabel" : "mnuDataField"));
         popUp->close();
+        // The button goes up again, so no later press finds it held.
+        QTest::mouseRelease(viewport(), Qt::RightButton, Qt::NoModifier, handle);
         designer->mnuDelete_Click();
     }
 }
@@ -381,6 +388,7 @@ TEST_F(DesignerInputWindow, PasteTakesTheRightClickPointOnlyWhileTheBandsMenuIsO
     EXPECT_EQ(popUp->objectName(), QStringLiteral("mnuEdit"));
     item("mnuPaste")->trigger();
     popUp->close();
+    QTest::mouseRelease(viewport(), Qt::RightButton, Qt::NoModifier, at);
     QApplication::processEvents();
     ASSERT_EQ(designer->document().elements().size(), 2);
     EXPECT_EQ(element(1).band, TemplateBand::Item);
@@ -544,4 +552,161 @@ TEST_F(DesignerInputWindow, CharactersTheTemplateCannotKeepAreRefusedByName)
         scalar(QStringLiteral("SELECT TemplatePrint FROM Template WHERE PKey = ?"), {Value(key)}).toText());
     ASSERT_EQ(read.elements.size(), 1);
     EXPECT_EQ(std::get<LabelElement>(read.elements[0].content).text, QStringLiteral("Total\", net"));
+}
+
+namespace {
+
+// The element of the designer's document whose text is `text`.
+int elementWithText(const frmNewProperties &designer, const QString &text)
+{
+    const auto &elements = designer.document().elements();
+    for (int id = 0; id < int(elements.size()); ++id)
+        if (const TextElement *shown = std::get_if<LabelElement>(&elements[id].element.content);
+            shown && shown->text == text)
+            return id;
+    return -1;
+}
+
+}  // namespace
+
+// On the built-in invoice's packed footer the bottom-right handle of
+// "Sub Total" lies over "Ship": a drag that starts there sizes "Sub Total"
+// by as much as the pointer moved, and "Ship" stays as it was.
+TEST_F(DesignerInputWindow, AHandleOverANeighbourSizesTheSelection)
+{
+    designer->LoadTemplateText(BuiltInTemplates::printText(QStringLiteral("Invoice")), QStringLiteral("Invoice"));
+    const int subTotal = elementWithText(*designer, QStringLiteral("Sub Total"));
+    const int ship = elementWithText(*designer, QStringLiteral("Ship"));
+    ASSERT_GE(subTotal, 0);
+    ASSERT_GE(ship, 0);
+    const TemplateBand band = element(subTotal).band;
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, pixel(band, box(subTotal).center()));
+    ASSERT_EQ(gDesignerSelection, subTotal);
+    const QPoint from = pixel(band, handleMiddle(DesignerHandles::Sizing, 3));
+    const QPointF handleTwips = twipsOf(band, from);
+    ASSERT_TRUE(designer->scene().items(designer->viewport()->mapToScene(from)).contains(designer->scene().elementItem(ship)))
+        << "the handle lies over Ship";
+    const QRectF subTotalBefore = box(subTotal), shipBefore = box(ship);
+
+    const QPoint to = from + QPoint(20, 8);
+    QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    moveTo(from + QPoint(10, 4), Qt::LeftButton);
+    moveTo(to, Qt::LeftButton);
+    QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, to);
+
+    const QPointF moved = twipsOf(band, to) - handleTwips;
+    EXPECT_EQ(box(subTotal), subTotalBefore.adjusted(0, 0, moved.x(), moved.y()));
+    EXPECT_EQ(box(ship), shipBefore);
+    EXPECT_EQ(gDesignerSelection, subTotal);
+}
+
+// A shape's handle over a label keeps the drag: the shape is sized and the
+// label neither selected nor moved.
+TEST_F(DesignerInputWindow, AShapesHandleOverALabelKeepsTheDrag)
+{
+    const int shape = added(4, TemplateBand::Footer, {600, 300, 1200, 600});
+    const int label = added(0, TemplateBand::Footer, {1700, 800, 1500, 400});
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, pixel(TemplateBand::Footer, {1000, 500}));
+    ASSERT_EQ(gDesignerSelection, shape);
+    const QPoint from = pixel(TemplateBand::Footer, handleMiddle(DesignerHandles::Shape, 4));
+    ASSERT_TRUE(box(label).contains(twipsOf(TemplateBand::Footer, from))) << "the handle lies over the label";
+    const QRectF labelBefore = box(label);
+    const QPoint to = from + QPoint(30, 12);
+    QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    moveTo(to, Qt::LeftButton);
+    QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_EQ(gDesignerSelection, shape);
+    EXPECT_EQ(box(shape), QRectF(QPointF(600, 300), twipsOf(TemplateBand::Footer, to)));
+    EXPECT_EQ(box(label), labelBefore);
+}
+
+// The label's text menu: Cut, Copy and Delete wait for Select All, Paste
+// puts the clipboard's text at the caret or in place of the selection.
+TEST_F(DesignerInputWindow, ALabelsTextMenuEditsItsText)
+{
+    const int label = focusedLabel(QStringLiteral("Total"));
+    QGuiApplication::clipboard()->setText(QStringLiteral(" due"));
+    const QPoint inside = pixel(TemplateBand::Head, {600, 400});
+    const auto openMenu = [&] {
+        QTest::mousePress(viewport(), Qt::RightButton, Qt::NoModifier, inside);
+        QTest::mouseRelease(viewport(), Qt::RightButton, Qt::NoModifier, inside);
+        QWidget *popUp = QApplication::activePopupWidget();
+        EXPECT_NE(popUp, nullptr);
+        return popUp ? popUp->objectName() : QString();
+    };
+    const auto entry = [&](const char *name) { return designer->findChild<QAction *>(QLatin1String(name)); };
+    const auto enabled = [&] {
+        QStringList names;
+        for (const char *name : {"mnuTextCut", "mnuTextCopy", "mnuTextPaste", "mnuTextDelete", "mnuTextSelectAll"})
+            if (entry(name)->isEnabled())
+                names << QLatin1String(name);
+        return names;
+    };
+    const auto choose = [&](const char *name) {
+        entry(name)->trigger();
+        if (QWidget *popUp = QApplication::activePopupWidget())
+            popUp->close();
+        // The window is active again, as it is once a menu has gone.
+        designer->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(designer.get()));
+    };
+
+    ASSERT_EQ(openMenu(), QStringLiteral("mnuTextBox"));
+    EXPECT_EQ(enabled(), (QStringList{"mnuTextPaste", "mnuTextSelectAll"}));
+    designer->document().clearChanged();
+    choose("mnuTextPaste");
+    EXPECT_EQ(textOf(label), QStringLiteral("Total due"));
+    EXPECT_TRUE(designer->document().isChanged());
+    EXPECT_EQ(designer->scene().elementItem(label)->caret(), 9);
+
+    ASSERT_EQ(openMenu(), QStringLiteral("mnuTextBox"));
+    choose("mnuTextSelectAll");
+    EXPECT_TRUE(designer->scene().elementItem(label)->allSelected());
+    ASSERT_EQ(openMenu(), QStringLiteral("mnuTextBox"));
+    EXPECT_EQ(enabled(), (QStringList{"mnuTextCut", "mnuTextCopy", "mnuTextPaste", "mnuTextDelete", "mnuTextSelectAll"}));
+    choose("mnuTextCut");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Total due"));
+    EXPECT_EQ(textOf(label), QString());
+
+    ASSERT_EQ(openMenu(), QStringLiteral("mnuTextBox"));
+    choose("mnuTextPaste");
+    ASSERT_EQ(openMenu(), QStringLiteral("mnuTextBox"));
+    choose("mnuTextSelectAll");
+    keys("Net");  // typing replaces the selected text
+    EXPECT_EQ(textOf(label), QStringLiteral("Net"));
+    EXPECT_FALSE(designer->scene().elementItem(label)->allSelected());
+    EXPECT_EQ(gDesignerSelection, label);
+}
+
+// The caret of a clicked bold label stands after its last letter, not on it.
+TEST_F(DesignerInputWindow, TheCaretOfABoldLabelStandsAfterItsLastLetter)
+{
+    const int label = added(0, TemplateBand::Head, {300, 300, 3000, 400});
+    TemplateElement bold = element(label);
+    auto &text = std::get<LabelElement>(bold.content);
+    text.text = QStringLiteral("WWWWWWWW");
+    text.bold = true;
+    text.fontSize = 14;
+    designer->document().setElement(label, bold);
+    designer->scene().setGridShown(false);  // the grid's dots are no letters
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, pixel(TemplateBand::Head, {400, 400}));
+    DesignerElementItem *item = designer->scene().elementItem(label);
+    ASSERT_TRUE(item->hasFocus());
+    ASSERT_EQ(item->caret(), 8);
+    const QImage withCaret = viewport()->grab().toImage();
+    item->setCaret(-1);
+    const QImage without = viewport()->grab().toImage();
+    // Inside the box, clear of the handles around it.
+    const QRect area = QRect(pixel(TemplateBand::Head, {330, 330}), pixel(TemplateBand::Head, {3270, 670}));
+    int lastLetter = -1, caret = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(without.pixel(x, y)) < 128)
+                lastLetter = std::max(lastLetter, x);
+            if (withCaret.pixel(x, y) != without.pixel(x, y))
+                caret = std::max(caret, x);
+        }
+    ASSERT_GE(lastLetter, 0);
+    ASSERT_GE(caret, 0);
+    EXPECT_GT(caret, lastLetter);
 }

@@ -15,7 +15,10 @@
 #include "templates/screen/screenkinds.h"
 #include "templates/screen/screentemplatetext.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +97,29 @@ TEST_F(OptionsDialogs, NewTemplateOfAKindWithoutOneStartsFromTheKindsBoxes)
         ASSERT_TRUE(dialog.load());
         EXPECT_EQ(checkedBoxes(dialog.boxes()), range(0, 31, c.cleared)) << c.kind;
         EXPECT_EQ(dialog.boxes().caption(4)->text(), ScreenKinds::caption(QLatin1String(c.kind), 4));
+    }
+    EXPECT_EQ(rows(), 0);
+}
+
+// Help > Context and F1 open the program's help; here the folder holds no
+// help file, and both say so by its name, as every other Help does.
+TEST_F(OptionsDialogs, HelpContextAndF1NameTheMissingHelpFile)
+{
+    frmScreenOptions dialog(db());
+    dialog.pbRegim = QStringLiteral("Invoice");
+    dialog.pbNew = true;
+    ASSERT_TRUE(dialog.load());
+    auto *context = dialog.findChild<QAction *>(QStringLiteral("mnuContext"));
+    ASSERT_NE(context, nullptr);
+    responder.answerMessage(ui::vbOK);
+    responder.answerMessage(ui::vbOK);
+    context->trigger();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(dialog.boxes().caption(4), &f1);
+    ASSERT_EQ(responder.messages().size(), 2);
+    for (const ui::MessageRequest &asked : responder.messages()) {
+        EXPECT_EQ(asked.prompt, QStringLiteral("The help file %1 is not found.").arg(app.filePath("kelmot.chm")));
+        EXPECT_EQ(asked.title, dialog.windowTitle());
     }
     EXPECT_EQ(rows(), 0);
 }

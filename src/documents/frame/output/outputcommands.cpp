@@ -96,12 +96,22 @@ void OutputCommands::takeOver()
             connect(button, &QPushButton::clicked, this, command);
         }
     // The frame's entries by their names, the others by their captions.
-    const std::tuple<unsigned, const char *, Command> named[] = {
-        { OutputPageOptions, "mnuPageOptions", &OutputCommands::mnuPageOptions_Click },
-        { OutputPrint, "mnuPrint", &OutputCommands::cmdPrint_Click },
+    // A kind's own caption replaces the frame's; Print takes its entry over
+    // only where the kind names that entry (the frame's has no command).
+    struct NamedEntry
+    {
+        unsigned flag;
+        const char *name;
+        const char *caption;
+        bool needsCaption;
+        Command command;
+    };
+    const NamedEntry named[] = {
+        { OutputPageOptions, "mnuPageOptions", m_row.pageOptionsEntry, false, &OutputCommands::mnuPageOptions_Click },
+        { OutputPreview, "mnuPreview", m_row.previewEntry, false, &OutputCommands::cmdPreview_Click },
+        { OutputPrint, "mnuPrint", m_row.printEntry, true, &OutputCommands::cmdPrint_Click },
     };
     const std::tuple<unsigned, const char *, Command> entries[] = {
-        { OutputPreview, "Pre&view", &OutputCommands::cmdPreview_Click },
         { OutputEmail, "E&mail", &OutputCommands::cmdEmail_Click },
         { OutputSaveAsHtml, "Save As Html", &OutputCommands::mnuSaveAsHtml_Click },
     };
@@ -117,15 +127,13 @@ void OutputCommands::takeOver()
                 for (auto [flag, text, command] : entries)
                     if ((m_row.commands & flag) && entry->text().trimmed() == QLatin1String(text))
                         takeOverEntry(entry, command);
-                for (auto [flag, name, command] : named) {
-                    if (entry->objectName() != QLatin1String(name))
+                for (const NamedEntry &own : named) {
+                    if (entry->objectName() != QLatin1String(own.name))
                         continue;
-                    const char *caption = flag == OutputPrint ? m_row.printEntry : m_row.pageOptionsEntry;
-                    if (caption)
-                        entry->setText(QString::fromLatin1(caption));
-                    // Print from the menu only where the kind names its entry.
-                    if ((m_row.commands & flag) && (flag != OutputPrint || caption))
-                        takeOverEntry(entry, command);
+                    if (own.caption)
+                        entry->setText(QString::fromLatin1(own.caption));
+                    if ((m_row.commands & own.flag) && (own.caption || !own.needsCaption))
+                        takeOverEntry(entry, own.command);
                 }
             }
         }

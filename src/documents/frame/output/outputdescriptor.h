@@ -56,10 +56,11 @@ struct OutputDescriptor
     // With no template chosen "Op&tions" edits a new screen template of the
     // kind; false: it does nothing.
     bool optionsNewWhenNone = false;
-    // The File menu's captions of the page options and of Print; nullptr:
-    // the frame's. A Print caption also makes the entry print.
+    // The File menu's captions of the page options, Preview and Print;
+    // nullptr: the frame's. A Print caption also makes the entry print.
     const char *pageOptionsEntry = nullptr;
     const char *printEntry = nullptr;
+    const char *previewEntry = nullptr;
 };
 
 // The sales kinds' output commands; the families' rows live with their kinds.

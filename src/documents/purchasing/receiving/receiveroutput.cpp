@@ -15,8 +15,10 @@ const OutputDescriptor &receiverOutput()
         own.printNeedsParty = false; // a receipt prints without a vendor
         own.mail = MailRoad::MailDocument;
         own.optionsNewWhenNone = false;
-        own.pageOptionsEntry = nullptr;
-        own.printEntry = nullptr;
+        own.hasSaveAsHtml = false; // a receipt goes out by e-mail, not as a saved page
+        own.pageOptionsEntry = "&Page Options";
+        own.previewEntry = "Previe&w";
+        own.printEntry = "P&rint";
         return own;
     }();
     return row;

@@ -9,6 +9,7 @@
 #include "templates/text/templatetextescaping.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -77,6 +78,7 @@ void DesignerEditing::reset()
     m_shapeOutlineShown = false;
     m_lineOutlineShown = false;
     m_caretLabel = -1;
+    m_allSelected = false;
 }
 
 void DesignerEditing::bandPressed(TemplateBand band, QPointF point)
@@ -544,19 +546,59 @@ void DesignerEditing::lineHandleReleased()
     select(id);
 }
 
+bool DesignerEditing::isLabel(int id) const
+{
+    return id >= 0 && id < m_document.elements().size()
+           && m_document.element(id).element.kindIndex() == designerediting_detail::kLabelKind;
+}
+
 void DesignerEditing::labelFocused(int id)
 {
-    if (id < 0 || id >= m_document.elements().size()
-        || m_document.element(id).element.kindIndex() != designerediting_detail::kLabelKind)
+    if (!isLabel(id))
         return;
     m_caretLabel = id;
     m_caret = int(std::get<LabelElement>(m_document.element(id).element.content).text.size());
+    m_allSelected = false;
+}
+
+void DesignerEditing::labelSelectAll(int id)
+{
+    if (!isLabel(id))
+        return;
+    labelFocused(id);
+    m_allSelected = true;
+    m_typingRefusal.clear();
+}
+
+QString DesignerEditing::labelSelectedText(int id) const
+{
+    return labelAllSelected(id) ? std::get<LabelElement>(m_document.element(id).element.content).text : QString();
+}
+
+bool DesignerEditing::labelReplaceSelection(int id, const QString &text)
+{
+    if (!isLabel(id))
+        return false;
+    if (m_caretLabel != id)
+        labelFocused(id);
+    TemplateElement element = m_document.element(id).element;
+    QString &stored = std::get<LabelElement>(element.content).text;
+    const QString before = stored;
+    const int from = m_allSelected ? 0 : std::clamp(m_caret, 0, int(stored.size()));
+    stored = m_allSelected ? text : stored.left(from) + text + stored.mid(from);
+    m_typingRefusal = designerediting_detail::typingRefusal(before, stored, text);
+    if (!m_typingRefusal.isEmpty())
+        return false;
+    m_allSelected = false;
+    m_caret = from + int(text.size());
+    if (stored != before)
+        m_document.setElement(id, element);  // sets the changed flag
+    return true;
 }
 
 bool DesignerEditing::labelTyped(int id, int keyCode, int shift, const QString &typed)
 {
-    if (id < 0 || id >= m_document.elements().size()
-        || m_document.element(id).element.kindIndex() != designerediting_detail::kLabelKind)
+    if (!isLabel(id))
         return false;
     if (!LabelTyping::takes(keyCode, shift, typed))
         return false;
@@ -567,6 +609,28 @@ bool DesignerEditing::labelTyped(int id, int keyCode, int shift, const QString &
     QString &text = std::get<LabelElement>(element.content).text;
     const QString before = text;
     const int caretBefore = m_caret;
+    if (m_allSelected) {
+        // A key that edits replaces the selected text; one that only moves
+        // the caret drops the selection.
+        m_allSelected = false;
+        QString replaced;
+        int caret = 0;
+        constexpr int backspaceKey = 8;
+        constexpr int deleteKey = 46;
+        const bool edits = LabelTyping::apply(replaced, caret, keyCode, shift, typed);
+        if (edits || keyCode == backspaceKey || keyCode == deleteKey) {
+            text = replaced;
+            m_caret = caret;
+            m_typingRefusal = designerediting_detail::typingRefusal(before, text, typed);
+            if (!m_typingRefusal.isEmpty()) {
+                m_caret = caretBefore;
+                return true;
+            }
+            if (text != before)
+                m_document.setElement(id, element);  // sets the changed flag
+            return true;
+        }
+    }
     if (!LabelTyping::apply(text, m_caret, keyCode, shift, typed))
         return true;
     m_typingRefusal = designerediting_detail::typingRefusal(before, text, typed);

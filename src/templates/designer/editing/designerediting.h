@@ -132,6 +132,16 @@ public:
     // The caret of the label last typed into or focused, or -1.
     int caretOf(int id) const { return id == m_caretLabel ? m_caret : -1; }
 
+    // The box's text menu. The box keeps a caret and selects its whole text
+    // or nothing: Select All selects it, and the caret moving or a key that
+    // edits drops the selection (an edit replaces the selected text).
+    void labelSelectAll(int id);
+    bool labelAllSelected(int id) const { return id == m_caretLabel && m_allSelected; }
+    QString labelSelectedText(int id) const;
+    // Puts `text` in place of the selection, or at the caret; false, with
+    // typingRefusal() saying why, when the template could not keep it.
+    bool labelReplaceSelection(int id, const QString &text);
+
     bool moving() const { return m_moving; }
     bool handleDrag() const { return m_handleDrag; }
     int newLineWidth() const { return m_newLineWidth; }
@@ -149,6 +159,7 @@ public:
 
 private:
     TemplateElement newElement(int kind) const;
+    bool isLabel(int id) const;
     void snapCreated(int id);
     void notifySelected();
 
@@ -178,6 +189,7 @@ private:
     bool m_lineOutlineShown = false;
     int m_caretLabel = -1;
     int m_caret = 0;
+    bool m_allSelected = false;
     QString m_typingRefusal;
 };
 

@@ -32,6 +32,10 @@ public:
         setRect(0, 0, DesignerEditing::handleSize, DesignerEditing::handleSize);
         setZValue(kOnTop);
         setAcceptHoverEvents(true);
+        // A press on a handle belongs to the selection: a label's box under
+        // it must not take the focus (which would select that label), and
+        // the focus stays where it was.
+        setFlag(ItemStopsFocusHandling);
     }
 
 protected:

@@ -4,7 +4,6 @@
 
 #include <QGuiApplication>
 #include <QPalette>
-#include <optional>
 
 namespace tiz::templates {
 
@@ -16,48 +15,63 @@ struct SystemRole
 {
     int index;
     QPalette::ColorRole role;
+    QRgb light;  // the role's colour in a light scheme
 };
 
-// The system colours by their index, as the desktop's palette names them.
+// The system colours by their index, as the desktop's palette names them,
+// with their colours in a light scheme.
 constexpr SystemRole kRoles[] = {
-    {2, QPalette::Highlight},        // active caption
-    {4, QPalette::Window},           // menu
-    {5, QPalette::Base},             // window
-    {7, QPalette::WindowText},       // menu text
-    {8, QPalette::Text},             // window text
-    {9, QPalette::HighlightedText},  // caption text
-    {12, QPalette::Dark},            // application workspace
-    {13, QPalette::Highlight},       // highlight
-    {14, QPalette::HighlightedText}, // highlight text
-    {15, QPalette::Button},          // button face
-    {16, QPalette::Mid},             // button shadow
-    {17, QPalette::PlaceholderText}, // grey text
-    {18, QPalette::ButtonText},      // button text
-    {20, QPalette::Light},           // button highlight
-    {21, QPalette::Shadow},          // 3D dark shadow
-    {22, QPalette::Midlight},        // 3D light
-    {23, QPalette::ToolTipText},     // tool tip text
-    {24, QPalette::ToolTipBase},     // tool tip background
-    {26, QPalette::Link},            // hot-tracked item
+    {2, QPalette::Highlight, 0x3399FF},        // active caption
+    {4, QPalette::Window, 0xF0F0F0},           // menu
+    {5, QPalette::Base, 0xFFFFFF},             // window
+    {7, QPalette::WindowText, 0x000000},       // menu text
+    {8, QPalette::Text, 0x000000},             // window text
+    {9, QPalette::HighlightedText, 0xFFFFFF},  // caption text
+    {12, QPalette::Dark, 0xABABAB},            // application workspace
+    {13, QPalette::Highlight, 0x3399FF},       // highlight
+    {14, QPalette::HighlightedText, 0xFFFFFF}, // highlight text
+    {15, QPalette::Button, 0xF0F0F0},          // button face
+    {16, QPalette::Mid, 0xA0A0A0},             // button shadow
+    {17, QPalette::PlaceholderText, 0x6D6D6D}, // grey text
+    {18, QPalette::ButtonText, 0x000000},      // button text
+    {20, QPalette::Light, 0xFFFFFF},           // button highlight
+    {21, QPalette::Shadow, 0x696969},          // 3D dark shadow
+    {22, QPalette::Midlight, 0xE3E3E3},        // 3D light
+    {23, QPalette::ToolTipText, 0x000000},     // tool tip text
+    {24, QPalette::ToolTipBase, 0xFFFFE1},     // tool tip background
+    {26, QPalette::Link, 0x0066CC},            // hot-tracked item
 };
 
-std::optional<QPalette::ColorRole> roleOf(std::int32_t stored)
+const SystemRole *roleOf(std::int32_t stored)
 {
     if (stored >= 0)
-        return std::nullopt;
+        return nullptr;
     const std::int64_t index = std::int64_t(stored) - kSystemBase;
     for (const SystemRole &entry : kRoles)
         if (entry.index == index)
-            return entry.role;
-    return std::nullopt;
+            return &entry;
+    return nullptr;
+}
+
+// A dark scheme turns paper and ink round: its window colour is darker than
+// its window text.
+bool isDark(const QPalette &palette)
+{
+    return palette.color(QPalette::Active, QPalette::Base).lightness()
+           < palette.color(QPalette::Active, QPalette::Text).lightness();
 }
 
 }  // namespace designercolor_detail
 
 QColor DesignerColor::of(std::int32_t stored)
 {
-    if (const std::optional<QPalette::ColorRole> role = designercolor_detail::roleOf(stored))
-        return QGuiApplication::palette().color(QPalette::Active, *role);
+    using namespace designercolor_detail;
+    if (const SystemRole *role = roleOf(stored)) {
+        const QPalette palette = QGuiApplication::palette();
+        // Templates were drawn for paper: under a dark scheme the roles keep
+        // the light scheme's colours, so text keeps its print contrast.
+        return isDark(palette) ? QColor::fromRgb(role->light) : palette.color(QPalette::Active, role->role);
+    }
     return print::pageColor(stored);
 }
 

@@ -9,7 +9,9 @@ namespace tiz::templates {
 // system colour is this desktop's palette colour of the same role (window,
 // window text, caption text, highlight ...), as the templates' authors saw
 // them, so that the bands and text boxes look like the paper they print on
-// rather than a fixed scheme's (whose caption text is black). A system
+// rather than a fixed scheme's (whose caption text is black). Under a dark
+// scheme, whose window colour is darker than its text, a role takes its
+// light scheme's colour instead: paper stays white and text black. A system
 // colour without a palette role keeps the page colour of the standard scheme.
 class DesignerColor
 {

@@ -20,6 +20,8 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPalette>
+#include <algorithm>
 #include <cmath>
 
 namespace tiz::templates {
@@ -163,6 +165,12 @@ void DesignerElementItem::setCaret(int caret)
     update();
 }
 
+void DesignerElementItem::setAllSelected(bool selected)
+{
+    m_allSelected = selected;
+    update();
+}
+
 bool DesignerElementItem::sceneEvent(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride && isLabel()) {
@@ -186,6 +194,11 @@ void DesignerElementItem::keyPressEvent(QKeyEvent *event)
 void DesignerElementItem::focusInEvent(QFocusEvent *event)
 {
     QGraphicsObject::focusInEvent(event);
+    // Back from a pop-up (the box's text menu) or another window, the box
+    // is where it was.
+    if ((event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
+        && m_caret >= 0)
+        return;
     if (isLabel() && m_services.events)
         m_services.events->labelGotFocus(m_id);
 }
@@ -193,6 +206,13 @@ void DesignerElementItem::focusInEvent(QFocusEvent *event)
 void DesignerElementItem::focusOutEvent(QFocusEvent *event)
 {
     QGraphicsObject::focusOutEvent(event);
+    // A pop-up (the box's own text menu) or another window takes the focus
+    // for a while: the box keeps its caret and selection, unshown.
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
+        update();
+        return;
+    }
+    m_allSelected = false;
     setCaret(-1);
 }
 
@@ -226,8 +246,19 @@ void DesignerElementItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 QRectF DesignerElementItem::paintedBounds() const
 {
     using namespace designerelementitem_detail;
+    QRectF bounds = m_box | textBounds();
+    // A box too small to point at still takes a click the size of a handle,
+    // so that it can be selected and deleted.
+    constexpr double hitSize = 100;
+    if (m_box.width() < hitSize || m_box.height() < hitSize)
+        bounds |= QRectF(m_box.center() - QPointF(hitSize / 2, hitSize / 2), QSizeF(hitSize, hitSize));
+    return bounds.adjusted(-kGlyphSlack, -kGlyphSlack, kGlyphSlack, kGlyphSlack);
+}
+
+QRectF DesignerElementItem::textBounds() const
+{
     const QPointF corner = pos();
-    QRectF bounds = m_box;
+    QRectF bounds;
     for (const print::PageTextItem &text : m_texts) {
         const print::PrintFont font{text.fontName, text.fontSize, text.bold, text.italic, text.underline, false,
                                     text.charset};
@@ -240,21 +271,15 @@ QRectF DesignerElementItem::paintedBounds() const
             left = text.left + (text.width - width) / 2;
         bounds |= QRectF(left, text.top, width, height).translated(-corner);
     }
-    // A box too small to point at still takes a click the size of a handle,
-    // so that it can be selected and deleted.
-    constexpr double hitSize = 100;
-    if (m_box.width() < hitSize || m_box.height() < hitSize)
-        bounds |= QRectF(m_box.center() - QPointF(hitSize / 2, hitSize / 2), QSizeF(hitSize, hitSize));
-    return bounds.adjusted(-kGlyphSlack, -kGlyphSlack, kGlyphSlack, kGlyphSlack);
+    return bounds;
 }
 
-QLineF DesignerElementItem::caretLine() const
+std::pair<std::size_t, qsizetype> DesignerElementItem::caretPlace() const
 {
     // The laid-out lines are pieces of the text in order: the caret stands
     // in the first line that reaches it.
     const TemplateElement &element = m_services.document->element(m_id).element;
     const QString &text = std::get<LabelElement>(element.content).text;
-    const QPointF corner = pos();
     qsizetype consumed = 0;
     for (std::size_t n = 0; n < m_texts.size(); ++n) {
         const print::PageTextItem &line = m_texts[n];
@@ -265,20 +290,30 @@ QLineF DesignerElementItem::caretLine() const
             consumed = end;
             continue;
         }
-        const print::PrintFont font{line.fontName, line.fontSize, line.bold, line.italic, line.underline, false,
-                                    line.charset};
-        const double whole = m_services.measurer->textWidth(font, line.text);
-        double left = line.left;
-        if (line.alignment == 1)
-            left = line.left + line.width - whole;
-        else if (line.alignment == 2)
-            left = line.left + (line.width - whole) / 2;
-        const qsizetype column = std::clamp<qsizetype>(m_caret - start, 0, line.text.size());
-        const double x = left + m_services.measurer->textWidth(font, line.text.left(column));
-        const double height = ElementPageItems::lineHeight(line.fontSize);
-        return QLineF(QPointF(x, line.top), QPointF(x, line.top + height)).translated(-corner);
+        return {n, std::clamp<qsizetype>(m_caret - start, 0, line.text.size())};
     }
-    return QLineF(QPointF(0, 0), QPointF(0, ElementPageItems::lineHeight(0)));
+    return {m_texts.size(), 0};
+}
+
+// In the print painter's frame: the caret is measured with the font the
+// text is painted with, on the same device.
+void DesignerElementItem::paintCaret(QPainter &painter, QPointF band, const print::PaintScale &scale) const
+{
+    QPen caret(Qt::black, 0);
+    caret.setCosmetic(true);
+    painter.setPen(caret);
+    const auto [n, column] = caretPlace();
+    if (n >= m_texts.size()) {
+        const QPointF corner = pos() + band;
+        painter.drawLine(QLineF(scale.device(corner.x()), scale.device(corner.y()), scale.device(corner.x()),
+                                scale.device(corner.y() + ElementPageItems::lineHeight(0))));
+        return;
+    }
+    print::PageTextItem line = m_texts[n];
+    designerelementitem_detail::shiftBy(line, band);
+    const double x = print::DisplayListPainter::textColumnX(painter, line, scale, column);
+    const double top = scale.device(line.top);
+    painter.drawLine(QLineF(x, top, x, top + scale.device(ElementPageItems::lineHeight(line.fontSize))));
 }
 
 QRectF DesignerElementItem::boundingRect() const
@@ -291,6 +326,9 @@ void DesignerElementItem::paint(QPainter *painter, const QStyleOptionGraphicsIte
     using namespace designerelementitem_detail;
     if (m_designAids && m_boxFill)
         painter->fillRect(m_box, *m_boxFill);
+    // The box's selected text, as a text box marks it.
+    if (m_allSelected && m_caret >= 0 && hasFocus())
+        painter->fillRect(textBounds(), QPalette().color(QPalette::Highlight));
     painter->save();
     const QPointF band = parentItem() ? parentItem()->scenePos() : QPointF();
     const print::PaintScale scale = DesignerPaintFrame::enter(*painter, *this).scale;
@@ -308,14 +346,9 @@ void DesignerElementItem::paint(QPainter *painter, const QStyleOptionGraphicsIte
         shiftBy(code, band);
         m_services.painter->paintBarCode(*painter, code, scale);
     }
+    if (m_caret >= 0 && hasFocus())
+        paintCaret(*painter, band, scale);
     painter->restore();
-
-    if (m_caret >= 0 && hasFocus()) {
-        QPen caret(Qt::black, 0);
-        caret.setCosmetic(true);
-        painter->setPen(caret);
-        painter->drawLine(caretLine());
-    }
 
     if (m_designAids && m_empty) {
         QPen outline(QColor(128, 128, 128), 0, Qt::DashLine);

@@ -6,10 +6,12 @@
 #include <QColor>
 #include <QGraphicsObject>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tiz::print {
 class DisplayListPainter;
+struct PaintScale;
 class TextMeasurer;
 }  // namespace tiz::print
 
@@ -65,6 +67,9 @@ public:
     // focus; -1 shows none.
     void setCaret(int caret);
     int caret() const { return m_caret; }
+    // Whether the box's whole text is selected (its text menu's Select All).
+    void setAllSelected(bool selected);
+    bool allSelected() const { return m_allSelected; }
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
@@ -78,11 +83,15 @@ protected:
 
 private:
     bool isLabel() const;
-    // The caret's line in the item's coordinates.
-    QLineF caretLine() const;
+    // The laid-out line the caret stands in and its column there; past the
+    // last line when the label shows no line.
+    std::pair<std::size_t, qsizetype> caretPlace() const;
+    void paintCaret(QPainter &painter, QPointF band, const print::PaintScale &scale) const;
     void buildItems();
     void setUpControl(const TemplateElement &element);
     QRectF paintedBounds() const;
+    // What the text lines cover, in the item's coordinates.
+    QRectF textBounds() const;
 
     Services m_services;
     DesignerBand *m_band = nullptr;
@@ -96,6 +105,7 @@ private:
     bool m_empty = false;
     bool m_designAids = true;
     int m_caret = -1;
+    bool m_allSelected = false;
     DesignerControl *m_control = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
+#include "preview/window/previewopener.h"
 #include "templates/designer/frmnewproperties.h"
 #include "templates/options/frmscreenoptions.h"
 
@@ -545,7 +546,7 @@ TEST_F(ReceivingDbTest, MenuPreviewOpensTheFixedLayout)
     for (QAction *menu : e->findChildren<QMenuBar *>().value(0)->actions())
         if (menu->menu())
             for (QAction *entry : menu->menu()->actions())
-                if (entry->text() == QLatin1String("Pre&view"))
+                if (entry->text() == QLatin1String("Previe&w"))
                     preview = entry;
     ASSERT_NE(preview, nullptr);
     preview->trigger();
@@ -553,6 +554,51 @@ TEST_F(ReceivingDbTest, MenuPreviewOpensTheFixedLayout)
     EXPECT_EQ(fixed[0].first, QStringLiteral("Receiver"));
     EXPECT_EQ(fixed[0].second, QList<std::int32_t>({ std::int32_t(receipt) }));
     tiz::layouts::setFixedLayoutPreviewOpener({});
+}
+
+// The File menu as the receipt has it: its own captions, no "Save As Html",
+// and "P&rint" prints the stored receipt through the chosen template (none
+// chosen: "Select Template", nothing opens).
+TEST_F(ReceivingDbTest, FileMenuPrintsThroughTheChosenTemplate)
+{
+    const std::int64_t receipt = insert(
+        QStringLiteral("INSERT INTO Receiver (ReceiverNomer, Vendor, Total, SubTotal) VALUES ('S-4', 4, 55, 50)"),
+        {}, QStringLiteral("Receiver"), QStringLiteral("ReceiverKey"));
+    auto e = openReceipt(receipt);
+    QStringList shown;
+    QAction *print = nullptr;
+    QMenu *file = e->findChildren<QMenuBar *>().value(0)->actions().value(0)->menu();
+    ASSERT_NE(file, nullptr);
+    for (QAction *entry : file->actions()) {
+        if (entry->isVisible())
+            shown << entry->text();
+        if (entry->text() == QLatin1String("P&rint"))
+            print = entry;
+    }
+    EXPECT_EQ(shown, (QStringList { QStringLiteral("&Save"), QStringLiteral("&Page Options"),
+                                    QStringLiteral("Previe&w"), QStringLiteral("P&rint"), QStringLiteral("E&mail"),
+                                    QStringLiteral("&Close") }));
+    ASSERT_NE(print, nullptr);
+
+    QList<tiz::preview::PrintRequest> requests;
+    tiz::preview::setTemplatePreviewOpener(
+        [&requests](const tiz::preview::PrintRequest &request, tiz::preview::PreviewShow, QWidget *) {
+            requests << request;
+        });
+    const std::int32_t chosen = e->cmbTemplate->currentData().toInt();
+    ASSERT_GT(chosen, 0);
+    print->trigger();
+    e->cmbTemplate->setCurrentIndex(0);
+    responder.answerMessage(tiz::ui::vbOK);
+    print->trigger();
+    tiz::preview::setTemplatePreviewOpener({});
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].kind, QStringLiteral("Receiver"));
+    EXPECT_EQ(requests[0].templateKey, chosen);
+    ASSERT_EQ(requests[0].records.size(), 1);
+    EXPECT_EQ(requests[0].records[0].key, std::int32_t(receipt));
+    EXPECT_EQ(requests[0].records[0].name, QStringLiteral("S-4"));
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Select Template"));
 }
 
 // Page Options opens the kind's print options once, over the editor's own
