@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace {
 const QString kOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
 const QString kTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
 const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+// LibreOffice marks a formula's error result here; its office value type
+// then says "string" and its paragraph shows the error ("#DIV/0!").
+const QString kCalcExt = QStringLiteral("urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0");
 
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
@@ -81,6 +85,12 @@ bool odsCell(QXmlStreamReader &xml, WorkbookCells::Cell *cell)
         *value = attributes.value(kOffice, attribute).toString();
         return true;
     };
+    if (attributes.value(kCalcExt, QLatin1String("value-type")) == QLatin1String("error")) {
+        cell->kind = formula.isEmpty() ? WorkbookCells::Cell::Kind::ErrorValue : WorkbookCells::Cell::Kind::ErrorResult;
+        cell->text = paragraphs.join(QLatin1Char('\n'));
+        cell->hasValue = true;
+        return true;
+    }
     QString value;
     bool read = false;
     if (type == QLatin1String("float") || type == QLatin1String("percentage") || type == QLatin1String("currency")) {
@@ -111,10 +121,12 @@ bool odsCell(QXmlStreamReader &xml, WorkbookCells::Cell *cell)
             read = true;
         }
         cell->kind = WorkbookCells::Cell::Kind::Text;
-    } else if (!paragraphs.isEmpty() && formula.isEmpty()) {
+    } else if (!paragraphs.isEmpty()) {
+        // Typed text; after a formula, an empty paragraph alone is its
+        // empty text result (="" or IF(…;"";…)).
         cell->text = paragraphs.join(QLatin1Char('\n'));
         cell->kind = WorkbookCells::Cell::Kind::Text;
-        read = !cell->text.isEmpty();
+        read = formula.isEmpty() ? !cell->text.isEmpty() : cell->text.isEmpty();
     }
     if (!read && !formula.isEmpty()) {
         cell->kind = WorkbookCells::Cell::Kind::NoResult;
@@ -125,42 +137,61 @@ bool odsCell(QXmlStreamReader &xml, WorkbookCells::Cell *cell)
     return read;
 }
 
-void odsTable(QXmlStreamReader &xml, WorkbookCells::Sheet &sheet)
+// The filled cells of one <table:table-row>, by column, repeats laid out
+// across the row.
+std::vector<std::pair<int, WorkbookCells::Cell>> odsRow(QXmlStreamReader &xml)
+{
+    std::vector<std::pair<int, WorkbookCells::Cell>> cells;
+    int column = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("table-row"))
+            break;
+        if (!xml.isStartElement())
+            continue;
+        const bool covered = xml.name() == QLatin1String("covered-table-cell");
+        if (!covered && xml.name() != QLatin1String("table-cell")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        const int repeat = qBound(1, xml.attributes().value(kTable, QLatin1String("number-columns-repeated")).toInt(), kMaxColumns);
+        WorkbookCells::Cell cell;
+        if (odsCell(xml, &cell) && !covered)
+            for (int i = 0; i < repeat && column + i < kMaxColumns; ++i)
+                cells.emplace_back(column + i, cell);
+        column += repeat;
+        column = std::min(column, kMaxColumns);
+    }
+    return cells;
+}
+
+// A <table:table>'s rows. A repeated row is counted against the cells a
+// sheet may hold before it is laid out, so that a few bytes repeated over a
+// million rows are refused at once; false with the reason in *why.
+bool odsTable(QXmlStreamReader &xml, WorkbookCells &cells, WorkbookCells::Sheet &sheet, QString *why)
 {
     int row = 0;
+    std::size_t filled = 0;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isEndElement() && xml.name() == QLatin1String("table"))
-            return;
+            return true;
         if (!xml.isStartElement() || xml.name() != QLatin1String("table-row"))
             continue;
         const int rowRepeat = qBound(1, xml.attributes().value(kTable, QLatin1String("number-rows-repeated")).toInt(), kMaxRows);
-        std::vector<std::pair<int, WorkbookCells::Cell>> cells;
-        int column = 0;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isEndElement() && xml.name() == QLatin1String("table-row"))
-                break;
-            if (!xml.isStartElement())
-                continue;
-            const bool covered = xml.name() == QLatin1String("covered-table-cell");
-            if (!covered && xml.name() != QLatin1String("table-cell")) {
-                xml.skipCurrentElement();
-                continue;
-            }
-            const int repeat = qBound(1, xml.attributes().value(kTable, QLatin1String("number-columns-repeated")).toInt(), kMaxColumns);
-            WorkbookCells::Cell cell;
-            if (odsCell(xml, &cell) && !covered)
-                for (int i = 0; i < repeat && column + i < kMaxColumns; ++i)
-                    cells.emplace_back(column + i, cell);
-            column += repeat;
-        }
-        if (!cells.empty())
-            for (int i = 0; i < rowRepeat && row + i < kMaxRows; ++i)
-                for (const auto &[c, cell] : cells)
-                    sheet.cells[{ row + i, c }] = cell;
+        const std::vector<std::pair<int, WorkbookCells::Cell>> rowCells = odsRow(xml);
+        const int laidRows = std::min(rowRepeat, kMaxRows - row);
+        const std::size_t added = rowCells.size() * std::size_t(laidRows);
+        filled += added;
+        if (!cells.countCells(sheet.name, filled, added, why))
+            return false;
+        for (int i = 0; i < laidRows; ++i)
+            for (const auto &[c, cell] : rowCells)
+                sheet.cells.emplace_hint(sheet.cells.end(), std::make_pair(row + i, c), cell);
         row += rowRepeat;
+        row = std::min(row, kMaxRows);
     }
+    return true;
 }
 
 }  // namespace
@@ -173,20 +204,26 @@ bool readOdsCells(const QString &path, WorkbookCells &cells, QString *error)
         return false;
     };
     WorkbookPackage package(path);
-    QByteArray content;
-    if (!package.isOpen() || !package.read(QStringLiteral("content.xml"), &content))
+    if (!package.has(QStringLiteral("content.xml")))
         return unreadable(QStringLiteral("it is not an OpenDocument spreadsheet."));
-    QXmlStreamReader xml(content);
+    QString why;
+    const std::unique_ptr<ZipPartDevice> content = package.open(QStringLiteral("content.xml"), &why);
+    if (!content)
+        return unreadable(why);
+    QXmlStreamReader xml(content.get());
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("table")
             && xml.namespaceUri() == kTable) {
             WorkbookCells::Sheet sheet;
             sheet.name = xml.attributes().value(kTable, QLatin1String("name")).toString();
-            odsTable(xml, sheet);
+            if (!odsTable(xml, cells, sheet, &why))
+                return unreadable(why);
             cells.sheets.push_back(std::move(sheet));
         }
     }
+    if (!content->problem().isEmpty())
+        return unreadable(content->problem());
     if (xml.hasError())
         return unreadable(xml.errorString());
     return true;

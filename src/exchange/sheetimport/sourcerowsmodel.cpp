@@ -9,8 +9,6 @@ void SourceRowsModel::setRows(const QStringList &headings, SheetTable table)
     beginResetModel();
     m_headings = headings;
     m_table = std::move(table);
-    for (std::vector<Value> &row : m_table.rows)
-        row.resize(std::size_t(m_headings.size()));
     m_red = false;
     endResetModel();
 }
@@ -71,7 +69,7 @@ bool SourceRowsModel::setData(const QModelIndex &index, const QVariant &value, i
     if (role != Qt::EditRole || !index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return false;
     const QString text = value.toString();
-    m_table.rows[std::size_t(index.row())][std::size_t(index.column())] = text.isEmpty() ? Value() : Value(text);
+    m_table.rows[std::size_t(index.row())].set(std::size_t(index.column()), text.isEmpty() ? Value() : Value(text));
     emit dataChanged(index, index, { Qt::DisplayRole, Qt::EditRole });
     return true;
 }
