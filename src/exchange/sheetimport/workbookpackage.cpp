@@ -31,8 +31,8 @@ std::unique_ptr<ZipPartDevice> WorkbookPackage::open(const QString &name, QStrin
     }
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
-        && stat.size > zip_uint64_t(kMaxPartBytes)) {
+    const bool declared = zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE);
+    if (declared && stat.size > zip_uint64_t(kMaxPartBytes)) {
         *why = ZipPartDevice::tooLarge(name, kMaxPartBytes);
         return nullptr;
     }
@@ -42,7 +42,9 @@ std::unique_ptr<ZipPartDevice> WorkbookPackage::open(const QString &name, QStrin
                    .arg(name, QString::fromUtf8(zip_strerror(m_archive)));
         return nullptr;
     }
-    return std::make_unique<ZipPartDevice>(file, name, kMaxPartBytes);
+    // A part that unpacks to more than it declares is damaged or made to
+    // mislead: it is read no further than it declares.
+    return std::make_unique<ZipPartDevice>(file, name, declared ? qint64(stat.size) : kMaxPartBytes, declared);
 }
 
 bool WorkbookPackage::read(const QString &name, QByteArray *bytes, QString *why) const

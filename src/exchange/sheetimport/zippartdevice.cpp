@@ -5,8 +5,8 @@
 
 namespace tiz::sheetimport {
 
-ZipPartDevice::ZipPartDevice(zip_file_t *file, const QString &name, qint64 bound)
-    : m_file(file), m_name(name), m_bound(bound)
+ZipPartDevice::ZipPartDevice(zip_file_t *file, const QString &name, qint64 bound, bool declared)
+    : m_file(file), m_name(name), m_bound(bound), m_declared(declared)
 {
     open(QIODevice::ReadOnly);
 }
@@ -39,7 +39,10 @@ qint64 ZipPartDevice::readData(char *data, qint64 maxSize)
     }
     m_unpacked += got;
     if (m_unpacked > m_bound) {
-        m_problem = tooLarge(m_name, m_bound);
+        m_problem = m_declared ? QStringLiteral("its part '%1' unpacks to more than the %2 bytes it declares.")
+                                     .arg(m_name)
+                                     .arg(m_bound)
+                               : tooLarge(m_name, m_bound);
         return 0;
     }
     return got;

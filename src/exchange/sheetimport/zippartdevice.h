@@ -13,7 +13,9 @@ namespace tiz::sheetimport {
 class ZipPartDevice : public QIODevice
 {
 public:
-    ZipPartDevice(zip_file_t *file, const QString &name, qint64 bound);
+    // The bound is the size the package declares for the part, or the most
+    // the import reads of a part when it declares none.
+    ZipPartDevice(zip_file_t *file, const QString &name, qint64 bound, bool declared);
     ~ZipPartDevice() override;
     ZipPartDevice(const ZipPartDevice &) = delete;
     ZipPartDevice &operator=(const ZipPartDevice &) = delete;
@@ -33,6 +35,7 @@ private:
     zip_file_t *m_file = nullptr;
     QString m_name;
     qint64 m_bound = 0;
+    bool m_declared = false;
     qint64 m_unpacked = 0;
     QString m_problem;
 };

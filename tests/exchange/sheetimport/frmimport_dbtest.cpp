@@ -314,7 +314,18 @@ TEST_F(ImportWindow, AFormulaWithoutItsResultIsListedAndItsRowLeftOut)
                                             "row 2, List Price: \"=B2*2\" is a formula whose result the file does not hold\n"
                                             "row 4, List Price: \"#DIV/0!\" is a formula whose result is an error"));
     EXPECT_EQ(values(QStringLiteral("SELECT ProductName, YourCost, ListPrice FROM Product ORDER BY ProductName")),
-              QStringList({ QStringLiteral("A||1"), QStringLiteral("B|9.5|19"), QStringLiteral("C||1") }));
+              QStringList({ QStringLiteral("A|0|1"), QStringLiteral("B|9.5|19"), QStringLiteral("C|0|1") }));
+
+    // A price typed over the formula in the grid is read.
+    auto *rows = window.sourceRows();
+    QAbstractItemModelTester tester(rows);
+    ASSERT_TRUE(rows->setData(rows->index(0, 2), QStringLiteral("13")));
+    responder.answerMessage(vbYes);
+    window.cmdImport_Click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Update 2 records. \n\nThese rows were left out: a value does not fit its column.\n"
+                                            "row 4, List Price: \"#DIV/0!\" is a formula whose result is an error"));
+    EXPECT_EQ(values(QStringLiteral("SELECT ProductName, YourCost, ListPrice FROM Product ORDER BY ProductName")),
+              QStringList({ QStringLiteral("A|6.5|13"), QStringLiteral("B|9.5|19"), QStringLiteral("C|0|1") }));
 }
 
 TEST_F(ImportWindow, UpdateChangesKnownRowsOnlyCountsRepeatsAndCutsLongTexts)
