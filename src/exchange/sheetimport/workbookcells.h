@@ -16,7 +16,7 @@ namespace tiz::sheetimport {
 // The most filled cells a whole workbook may hold: its sheets are read
 // together, so that many sheets each below the most a sheet may hold cannot
 // add up to more than the machine has.
-constexpr std::size_t kMaxWorkbookCells = 2 * kMaxSheetCells;
+constexpr std::size_t kMaxWorkbookCells = kMaxSheetCells / 2 * 3;
 
 // What the spreadsheet import library reports of one workbook (.xlsx,
 // .ods): per sheet its cells with their values and cell formats, the shared
@@ -29,15 +29,16 @@ struct WorkbookCells
         // ErrorResult: a formula whose result is an error, ErrorValue an
         // error typed as a value (both the error's text, "#DIV/0!").
         enum class Kind { Number, SharedString, Text, Bool, DateTime, NoResult, ErrorResult, ErrorValue };
+        // The small members first: a sheet may hold millions of cells.
         Kind kind = Kind::Text;
+        bool flag = false;
+        bool hasFormat = false;
+        bool hasValue = false;  // a cell with a format alone is blank
         double number = 0;
         std::size_t stringIndex = 0;
         QString text;
-        bool flag = false;
         QDateTime when;
         std::size_t format = 0;  // the cell format's index
-        bool hasFormat = false;
-        bool hasValue = false;  // a cell with a format alone is blank
     };
     struct Sheet
     {
