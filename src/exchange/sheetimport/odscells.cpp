@@ -2,6 +2,7 @@
 
 #include "exchange/sheetimport/workbookpackage.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -21,10 +22,15 @@ const QString kCalcExt = QStringLiteral("urn:org:documentfoundation:names:experi
 
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
+// The most blanks <text:s text:c="n"/> may spell out in one file: a few
+// bytes each make a thousand, so that without a bound a part of a few
+// hundred megabytes would become texts of many gigabytes.
+constexpr qint64 kMaxSpelledBlanks = qint64(16) * 1024 * 1024;
 
 // The text of a <text:p>: spans flattened, <text:s text:c="n"/> as n
-// blanks, tabs and line breaks as themselves.
-QString odsParagraph(QXmlStreamReader &xml)
+// blanks, tabs and line breaks as themselves. The blanks spelled out are
+// counted in *spelled.
+QString odsParagraph(QXmlStreamReader &xml, qint64 *spelled)
 {
     QString text;
     int depth = 1;
@@ -36,7 +42,10 @@ QString odsParagraph(QXmlStreamReader &xml)
             ++depth;
             if (xml.name() == QLatin1String("s")) {
                 const auto count = xml.attributes().value(kText, QLatin1String("c"));
-                text += QString(count.isEmpty() ? 1 : qBound(1, count.toInt(), 1000), QLatin1Char(' '));
+                const int blanks = count.isEmpty() ? 1 : qBound(1, count.toInt(), 1000);
+                *spelled += blanks;
+                if (*spelled <= kMaxSpelledBlanks)
+                    text += QString(blanks, QLatin1Char(' '));
             } else if (xml.name() == QLatin1String("tab")) {
                 text += QLatin1Char('\t');
             } else if (xml.name() == QLatin1String("line-break")) {
@@ -63,7 +72,7 @@ QString odsTime(const QString &duration)
 }
 
 // One <table:table-cell>: its value by its type; false for a cell that holds nothing.
-bool odsCell(QXmlStreamReader &xml, WorkbookCells::Cell *cell)
+bool odsCell(QXmlStreamReader &xml, WorkbookCells::Cell *cell, qint64 *spelled)
 {
     const QXmlStreamAttributes attributes = xml.attributes();
     const QString type = attributes.value(kOffice, QLatin1String("value-type")).toString();
@@ -72,7 +81,7 @@ bool odsCell(QXmlStreamReader &xml, WorkbookCells::Cell *cell)
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("p"))
-            paragraphs << odsParagraph(xml);
+            paragraphs << odsParagraph(xml, spelled);
         else if (xml.isStartElement())
             xml.skipCurrentElement(); // annotations and drawings
         else if (xml.isEndElement())
@@ -139,7 +148,7 @@ bool odsCell(QXmlStreamReader &xml, WorkbookCells::Cell *cell)
 
 // The filled cells of one <table:table-row>, by column, repeats laid out
 // across the row.
-std::vector<std::pair<int, WorkbookCells::Cell>> odsRow(QXmlStreamReader &xml)
+std::vector<std::pair<int, WorkbookCells::Cell>> odsRow(QXmlStreamReader &xml, qint64 *spelled)
 {
     std::vector<std::pair<int, WorkbookCells::Cell>> cells;
     int column = 0;
@@ -156,7 +165,7 @@ std::vector<std::pair<int, WorkbookCells::Cell>> odsRow(QXmlStreamReader &xml)
         }
         const int repeat = qBound(1, xml.attributes().value(kTable, QLatin1String("number-columns-repeated")).toInt(), kMaxColumns);
         WorkbookCells::Cell cell;
-        if (odsCell(xml, &cell) && !covered)
+        if (odsCell(xml, &cell, spelled) && !covered)
             for (int i = 0; i < repeat && column + i < kMaxColumns; ++i)
                 cells.emplace_back(column + i, cell);
         column += repeat;
@@ -168,7 +177,8 @@ std::vector<std::pair<int, WorkbookCells::Cell>> odsRow(QXmlStreamReader &xml)
 // A <table:table>'s rows. A repeated row is counted against the cells a
 // sheet may hold before it is laid out, so that a few bytes repeated over a
 // million rows are refused at once; false with the reason in *why.
-bool odsTable(QXmlStreamReader &xml, WorkbookCells &cells, WorkbookCells::Sheet &sheet, QString *why)
+bool odsTable(QXmlStreamReader &xml, WorkbookCells &cells, WorkbookCells::Sheet &sheet, qint64 *spelled,
+              QString *why)
 {
     int row = 0;
     std::size_t filled = 0;
@@ -179,7 +189,12 @@ bool odsTable(QXmlStreamReader &xml, WorkbookCells &cells, WorkbookCells::Sheet 
         if (!xml.isStartElement() || xml.name() != QLatin1String("table-row"))
             continue;
         const int rowRepeat = qBound(1, xml.attributes().value(kTable, QLatin1String("number-rows-repeated")).toInt(), kMaxRows);
-        const std::vector<std::pair<int, WorkbookCells::Cell>> rowCells = odsRow(xml);
+        const std::vector<std::pair<int, WorkbookCells::Cell>> rowCells = odsRow(xml, spelled);
+        if (*spelled > kMaxSpelledBlanks) {
+            *why = QStringLiteral("its cells spell out more than %1 blanks, the most the import makes of one file.")
+                       .arg(QLocale(QLocale::English).toString(kMaxSpelledBlanks));
+            return false;
+        }
         const int laidRows = std::min(rowRepeat, kMaxRows - row);
         const std::size_t added = rowCells.size() * std::size_t(laidRows);
         filled += added;
@@ -211,13 +226,14 @@ bool readOdsCells(const QString &path, WorkbookCells &cells, QString *error)
     if (!content)
         return unreadable(why);
     QXmlStreamReader xml(content.get());
+    qint64 spelled = 0;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("table")
             && xml.namespaceUri() == kTable) {
             WorkbookCells::Sheet sheet;
             sheet.name = xml.attributes().value(kTable, QLatin1String("name")).toString();
-            if (!odsTable(xml, cells, sheet, &why))
+            if (!odsTable(xml, cells, sheet, &spelled, &why))
                 return unreadable(why);
             cells.sheets.push_back(std::move(sheet));
         }

@@ -17,24 +17,24 @@ using tiz::sheetimport::SheetSource;
 using tiz::sheetimport::SheetTable;
 
 // Zips the parts given as name/text pairs after the path, the first stored
-// uncompressed. "@BLANKS@" in a text stands for that many blanks, written
-// as they are made; a declared size other than -1 is written into the last
-// part's headers in place of its real one.
+// uncompressed. "@FILL@" in a text stands for the filler repeated that
+// many times, written as it is made; a declared size other than -1 is
+// written into the last part's headers in place of its real one.
 const char *kBombWriter = R"~(
 import struct, sys, zipfile
-path, declared, blanks, parts = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4:]
+path, declared, count, filler, parts = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4].encode(), sys.argv[5:]
 with zipfile.ZipFile(path, 'w') as book:
     for i in range(0, len(parts), 2):
         info = zipfile.ZipInfo(parts[i])
         info.compress_type = zipfile.ZIP_STORED if i == 0 else zipfile.ZIP_DEFLATED
         with book.open(info, 'w') as part:
-            head, marker, tail = parts[i + 1].partition('@BLANKS@')
+            head, marker, tail = parts[i + 1].partition('@FILL@')
             part.write(head.encode())
-            chunk = b' ' * (1 << 20)
-            left = blanks if marker else 0
+            step = max(1, (1 << 20) // len(filler))
+            left = count if marker else 0
             while left > 0:
-                part.write(chunk[:min(left, len(chunk))])
-                left -= len(chunk)
+                part.write(filler * min(left, step))
+                left -= step
             part.write(tail.encode())
 if declared >= 0:
     data = bytearray(open(path, 'rb').read())
@@ -52,7 +52,8 @@ struct Bomb
     const char *file;
     QStringList parts;   // name, text, name, text …
     qint64 declared = -1;
-    qint64 blanks = 0;
+    qint64 fills = 0;
+    QString filler = QStringLiteral(" ");
 };
 
 bool writeBomb(const QString &path, const Bomb &bomb, QString *output)
@@ -60,7 +61,7 @@ bool writeBomb(const QString &path, const Bomb &bomb, QString *output)
     QProcess process;
     process.start(QStringLiteral("/usr/bin/python3"),
                   QStringList { QStringLiteral("-c"), QString::fromUtf8(kBombWriter), path,
-                                QString::number(bomb.declared), QString::number(bomb.blanks) }
+                                QString::number(bomb.declared), QString::number(bomb.fills), bomb.filler }
                       + bomb.parts);
     if (!process.waitForFinished(120000)) {
         *output = QStringLiteral("the writer did not finish");
@@ -124,9 +125,13 @@ TEST(WorkbookBounds, AFileThatClaimsTooMuchOrPointsOutsideIsRefusedWithItsReason
         { { "repeated.ods", ods(kEveryCellFilled) },
           "its sheet 'Items' holds more than 4,000,000 filled cells, the most the import reads of one sheet." },
         { { "declared.ods", ods(QString()), 2000000000 }, tooLarge.arg("content.xml") },
-        { { "blanks.ods", ods(QStringLiteral("@BLANKS@")), -1, 257LL << 20 }, tooLarge.arg("content.xml") },
-        { { "understated.ods", ods(QStringLiteral("@BLANKS@")), 1000, 1LL << 20 },
+        { { "blanks.ods", ods(QStringLiteral("@FILL@")), -1, 257LL << 20 }, tooLarge.arg("content.xml") },
+        { { "understated.ods", ods(QStringLiteral("@FILL@")), 1000, 1LL << 20 },
           "its part 'content.xml' unpacks to more than the 1000 bytes it declares." },
+        { { "spelled.ods",
+            ods(QStringLiteral(R"~(<table:table-row><table:table-cell office:value-type="string"><text:p>@FILL@</text:p></table:table-cell></table:table-row>)~")),
+            -1, 16778, QStringLiteral(R"~(<text:s text:c="1000"/>)~") },
+          "its cells spell out more than 16,777,216 blanks, the most the import makes of one file." },
         { { "declared.xlsx", xlsx(QString()), 2000000000 }, tooLarge.arg("xl/worksheets/sheet1.xml") },
         { { "above.xlsx", xlsx(QString(), QStringLiteral("../xl/workbook.xml")) },
           outside.arg("_rels/.rels", "../xl/workbook.xml") },
