@@ -34,6 +34,14 @@ protected:
                                     const char *file = "rows.csv")
     {
         folder.writeFile(QString::fromLatin1(file), text);
+        auto window = prepare(regim, spreadsheet, folder.filePath(QString::fromLatin1(file)));
+        QString error;
+        EXPECT_TRUE(window->load(&error)) << error.toStdString();
+        return window;
+    }
+    // A window of the given mode over the file, not loaded yet.
+    std::unique_ptr<frmImport> prepare(const char *regim, bool spreadsheet, const QString &path)
+    {
         const auto *kind = findImportKind(QString::fromLatin1(regim));
         auto window = std::make_unique<frmImport>(db());
         window->pbUpdXls = spreadsheet ? 1 : 0;
@@ -41,11 +49,9 @@ protected:
         window->pbKeyField = QLatin1String(kind->keyField);
         window->pbSQLseek = QLatin1String(kind->seekSql);
         window->pbSQLstring = kind->selectOf(spreadsheet);
-        window->pbFileName = folder.filePath(QString::fromLatin1(file));
+        window->pbFileName = path;
         if (spreadsheet)
             window->showSpreadsheetMode();
-        QString error;
-        EXPECT_TRUE(window->load(&error)) << error.toStdString();
         return window;
     }
     // The grid's cells, row by row, as text.
@@ -293,15 +299,8 @@ TEST_F(ImportWindow, AFormulaWithoutItsResultIsListedAndItsRowLeftOut)
                          R"~(<row r="3"><c r="A3" t="inlineStr"><is><t>B</t></is></c><c r="B3"><v>9.5</v></c><c r="C3"><v>19</v></c></row>)~"
                          R"~(<row r="4"><c r="A4" t="inlineStr"><is><t>C</t></is></c><c r="B4"><v>0</v></c><c r="C4" t="e"><f>1/B4</f><v>#DIV/0!</v></c></row>)~"
                          "</sheetData></worksheet>") });
-    const auto *kind = findImportKind(QStringLiteral("Product"));
-    frmImport window(db());
-    window.pbUpdXls = 1;
-    window.pbRegim = QStringLiteral("Product");
-    window.pbKeyField = QLatin1String(kind->keyField);
-    window.pbSQLseek = QLatin1String(kind->seekSql);
-    window.pbSQLstring = kind->selectOf(true);
-    window.pbFileName = path;
-    window.showSpreadsheetMode();
+    const auto opened = prepare("Product", true, path);
+    frmImport &window = *opened;
     QString error;
     ASSERT_TRUE(window.load(&error)) << error.toStdString();
     mapColumn(window, 0, QStringLiteral("ProductName"));
@@ -326,6 +325,23 @@ TEST_F(ImportWindow, AFormulaWithoutItsResultIsListedAndItsRowLeftOut)
                                             "row 4, List Price: \"#DIV/0!\" is a formula whose result is an error"));
     EXPECT_EQ(values(QStringLiteral("SELECT ProductName, YourCost, ListPrice FROM Product ORDER BY ProductName")),
               QStringList({ QStringLiteral("A|6.5|13"), QStringLiteral("B|9.5|19"), QStringLiteral("C|0|1") }));
+}
+
+TEST_F(ImportWindow, AWorkbookRefusedWhenItLoadsSaysWhyAndChangesNothing)
+{
+    run(QStringLiteral("INSERT INTO Product (ProductName, FullName, ListPrice) VALUES ('A', 'A', 1)"));
+    const QString path = writeWorkbook(
+        "climbs.xlsx",
+        { QStringLiteral("_rels/.rels"),
+          QStringLiteral(R"~(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="../xl/workbook.xml"/></Relationships>)~"),
+          QStringLiteral("xl/workbook.xml"), QStringLiteral("<workbook/>") });
+    const auto window = prepare("Product", true, path);
+    QString error;
+    EXPECT_FALSE(window->load(&error));
+    EXPECT_EQ(error, QStringLiteral("The workbook '%1' cannot be read: its part '_rels/.rels' names '../xl/workbook.xml', "
+                                    "outside the file.")
+                         .arg(path));
+    EXPECT_EQ(values(QStringLiteral("SELECT ProductName, ListPrice FROM Product")), QStringList({ QStringLiteral("A|1") }));
 }
 
 TEST_F(ImportWindow, UpdateChangesKnownRowsOnlyCountsRepeatsAndCutsLongTexts)
