@@ -6,6 +6,7 @@
 #include "support/testdatabase.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace tiz;
 using namespace tiz::db;
@@ -100,6 +101,50 @@ TEST_F(EngineAgreementTest, AWholeNumberColumnTakesWholeNumbersOnlyAndSaysWhyNot
         // A refused value leaves the column as it was (Null in a new row).
         expected << code + u'|' + (taken ? c.storedLines.section(u'|', 0, 0) : QString()) + "|2.5|"
                         + (taken ? c.storedLines.section(u'|', 1) : QStringLiteral("null"));
+    }
+    ASSERT_TRUE(stock.updateBatch()) << firstError().toStdString();
+    EXPECT_EQ(stored(), expected);
+}
+
+TEST_F(EngineAgreementTest, ANumberThatIsNotFiniteIsRefusedInAMoneyColumn)
+{
+    struct Case
+    {
+        Value typed;
+        QString storedAmount;  // empty: refused
+    };
+    const QList<Case> cases{
+        {Value("nan"), {}},
+        {Value("inf"), {}},
+        {Value("-inf"), {}},
+        {Value(" NaN "), {}},
+        {Value("1e999"), {}},
+        {Value(std::numeric_limits<double>::quiet_NaN()), {}},
+        {Value(-std::numeric_limits<double>::infinity()), {}},
+        {Value("12.5"), "12.5"},
+        {Value("-1e3"), "-1000"},
+    };
+    Recordset stock;
+    ASSERT_TRUE(stock.open(connection(), QStringLiteral("SELECT * FROM Stock ORDER BY StockKey"), {},
+                           LockType::BatchOptimistic));
+    stock.setUpdateTarget(QStringLiteral("Stock"), QStringLiteral("StockKey"));
+    QStringList expected;
+    for (int i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.typed.toText().toStdString());
+        ASSERT_TRUE(stock.addNew());
+        const QString code = QStringLiteral("N%1").arg(i);
+        ASSERT_TRUE(stock.setValue(QStringLiteral("Code"), Value(code)));
+        const bool taken = stock.setValue(QStringLiteral("Amount"), c.typed);
+        EXPECT_EQ(taken, !c.storedAmount.isEmpty());
+        if (!taken) {
+            EXPECT_EQ(stock.errors().value(0).description.toStdString(),
+                      QStringLiteral("Type mismatch: '%1' is not a number for the column Amount.")
+                          .arg(c.typed.toText())
+                          .toStdString());
+        }
+        // A refused value leaves the column Null, as a new row has it.
+        expected << code + QStringLiteral("||") + c.storedAmount + QStringLiteral("|null");
     }
     ASSERT_TRUE(stock.updateBatch()) << firstError().toStdString();
     EXPECT_EQ(stored(), expected);

@@ -120,16 +120,22 @@ ImportRun::Outcome ImportRun::runRows(const SourceRows &source, int keyColumn)
     m_fill.vendor = m_target.columnIndex(QStringLiteral("VendorNomer"));
     const bool titles = m_settings.mode == Mode::Append;
     std::vector<int> targets;
-    for (const QString &mapping : source.targets)
+    // The columns written, so that a row's work follows them and not the
+    // sheet's width.
+    std::vector<std::size_t> written;
+    for (const QString &mapping : source.targets) {
         targets.push_back(importTargetOf(m_target, mapping, titles));
+        if (targets.back() >= 0)
+            written.push_back(targets.size() - 1);
+    }
 
     ImportChanges changes(m_target);
     QStringList refused, cut;
     QString updatedKeys;
     std::vector<ConvertedCell> converted(targets.size());
-    const std::vector<std::vector<Value>> &rows = source.table->rows;
+    const std::vector<SheetRow> &rows = source.table->rows;
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        const std::vector<Value> &row = rows[r];
+        const SheetRow &row = rows[r];
         const QString key = importCellText(row[std::size_t(keyColumn)]);
         if (key.trimmed().isEmpty()) {
             outcome.leftRows.push_back(int(r));
@@ -142,9 +148,7 @@ ImportRun::Outcome ImportRun::runRows(const SourceRows &source, int keyColumn)
             continue;
         }
         bool fits = true;
-        for (std::size_t c = 0; c < targets.size(); ++c) {
-            if (targets[c] < 0)
-                continue;
+        for (const std::size_t c : written) {
             const QString unreadable = source.table->unreadableReason(r, c);
             converted[c] = unreadable.isEmpty() ? convertCell(row[c], m_target.column(targets[c]))
                                                 : ConvertedCell { Value(), false, false, unreadable };
@@ -168,9 +172,7 @@ ImportRun::Outcome ImportRun::runRows(const SourceRows &source, int keyColumn)
             ++outcome.added;
         }
         std::vector<Value> &values = changes.values(handle);
-        for (std::size_t c = 0; c < targets.size(); ++c) {
-            if (targets[c] < 0)
-                continue;
+        for (const std::size_t c : written) {
             values[std::size_t(targets[c])] = converted[c].value;
             if (converted[c].cut)
                 cut << importPlace(source, r, int(c));

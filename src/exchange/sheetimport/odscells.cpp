@@ -2,8 +2,10 @@
 
 #include "exchange/sheetimport/workbookpackage.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -14,13 +16,21 @@ namespace {
 const QString kOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
 const QString kTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
 const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+// LibreOffice marks a formula's error result here; its office value type
+// then says "string" and its paragraph shows the error ("#DIV/0!").
+const QString kCalcExt = QStringLiteral("urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0");
 
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
+// The most blanks <text:s text:c="n"/> may spell out in one file: a few
+// bytes each make a thousand, so that without a bound a part of a few
+// hundred megabytes would become texts of many gigabytes.
+constexpr qint64 kMaxSpelledBlanks = qint64(16) * 1024 * 1024;
 
 // The text of a <text:p>: spans flattened, <text:s text:c="n"/> as n
-// blanks, tabs and line breaks as themselves.
-QString odsParagraph(QXmlStreamReader &xml)
+// blanks, tabs and line breaks as themselves. The blanks spelled out are
+// counted in *spelled.
+QString odsParagraph(QXmlStreamReader &xml, qint64 *spelled)
 {
     QString text;
     int depth = 1;
@@ -32,7 +42,10 @@ QString odsParagraph(QXmlStreamReader &xml)
             ++depth;
             if (xml.name() == QLatin1String("s")) {
                 const auto count = xml.attributes().value(kText, QLatin1String("c"));
-                text += QString(count.isEmpty() ? 1 : qBound(1, count.toInt(), 1000), QLatin1Char(' '));
+                const int blanks = count.isEmpty() ? 1 : qBound(1, count.toInt(), 1000);
+                *spelled += blanks;
+                if (*spelled <= kMaxSpelledBlanks)
+                    text += QString(blanks, QLatin1Char(' '));
             } else if (xml.name() == QLatin1String("tab")) {
                 text += QLatin1Char('\t');
             } else if (xml.name() == QLatin1String("line-break")) {
@@ -59,7 +72,7 @@ QString odsTime(const QString &duration)
 }
 
 // One <table:table-cell>: its value by its type; false for a cell that holds nothing.
-bool odsCell(QXmlStreamReader &xml, WorkbookCells::Cell *cell)
+bool odsCell(QXmlStreamReader &xml, WorkbookCells::Cell *cell, qint64 *spelled)
 {
     const QXmlStreamAttributes attributes = xml.attributes();
     const QString type = attributes.value(kOffice, QLatin1String("value-type")).toString();
@@ -68,7 +81,7 @@ bool odsCell(QXmlStreamReader &xml, WorkbookCells::Cell *cell)
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("p"))
-            paragraphs << odsParagraph(xml);
+            paragraphs << odsParagraph(xml, spelled);
         else if (xml.isStartElement())
             xml.skipCurrentElement(); // annotations and drawings
         else if (xml.isEndElement())
@@ -81,6 +94,12 @@ bool odsCell(QXmlStreamReader &xml, WorkbookCells::Cell *cell)
         *value = attributes.value(kOffice, attribute).toString();
         return true;
     };
+    if (attributes.value(kCalcExt, QLatin1String("value-type")) == QLatin1String("error")) {
+        cell->kind = formula.isEmpty() ? WorkbookCells::Cell::Kind::ErrorValue : WorkbookCells::Cell::Kind::ErrorResult;
+        cell->text = paragraphs.join(QLatin1Char('\n'));
+        cell->hasValue = true;
+        return true;
+    }
     QString value;
     bool read = false;
     if (type == QLatin1String("float") || type == QLatin1String("percentage") || type == QLatin1String("currency")) {
@@ -111,10 +130,12 @@ bool odsCell(QXmlStreamReader &xml, WorkbookCells::Cell *cell)
             read = true;
         }
         cell->kind = WorkbookCells::Cell::Kind::Text;
-    } else if (!paragraphs.isEmpty() && formula.isEmpty()) {
+    } else if (!paragraphs.isEmpty()) {
+        // Typed text; after a formula, an empty paragraph alone is its
+        // empty text result (="" or IF(…;"";…)).
         cell->text = paragraphs.join(QLatin1Char('\n'));
         cell->kind = WorkbookCells::Cell::Kind::Text;
-        read = !cell->text.isEmpty();
+        read = formula.isEmpty() ? !cell->text.isEmpty() : cell->text.isEmpty();
     }
     if (!read && !formula.isEmpty()) {
         cell->kind = WorkbookCells::Cell::Kind::NoResult;
@@ -125,42 +146,67 @@ bool odsCell(QXmlStreamReader &xml, WorkbookCells::Cell *cell)
     return read;
 }
 
-void odsTable(QXmlStreamReader &xml, WorkbookCells::Sheet &sheet)
+// The filled cells of one <table:table-row>, by column, repeats laid out
+// across the row.
+std::vector<std::pair<int, WorkbookCells::Cell>> odsRow(QXmlStreamReader &xml, qint64 *spelled)
+{
+    std::vector<std::pair<int, WorkbookCells::Cell>> cells;
+    int column = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("table-row"))
+            break;
+        if (!xml.isStartElement())
+            continue;
+        const bool covered = xml.name() == QLatin1String("covered-table-cell");
+        if (!covered && xml.name() != QLatin1String("table-cell")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        const int repeat = qBound(1, xml.attributes().value(kTable, QLatin1String("number-columns-repeated")).toInt(), kMaxColumns);
+        WorkbookCells::Cell cell;
+        if (odsCell(xml, &cell, spelled) && !covered)
+            for (int i = 0; i < repeat && column + i < kMaxColumns; ++i)
+                cells.emplace_back(column + i, cell);
+        column += repeat;
+        column = std::min(column, kMaxColumns);
+    }
+    return cells;
+}
+
+// A <table:table>'s rows. A repeated row is counted against the cells a
+// sheet may hold before it is laid out, so that a few bytes repeated over a
+// million rows are refused at once; false with the reason in *why.
+bool odsTable(QXmlStreamReader &xml, WorkbookCells &cells, WorkbookCells::Sheet &sheet, qint64 *spelled,
+              QString *why)
 {
     int row = 0;
+    std::size_t filled = 0;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isEndElement() && xml.name() == QLatin1String("table"))
-            return;
+            return true;
         if (!xml.isStartElement() || xml.name() != QLatin1String("table-row"))
             continue;
         const int rowRepeat = qBound(1, xml.attributes().value(kTable, QLatin1String("number-rows-repeated")).toInt(), kMaxRows);
-        std::vector<std::pair<int, WorkbookCells::Cell>> cells;
-        int column = 0;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isEndElement() && xml.name() == QLatin1String("table-row"))
-                break;
-            if (!xml.isStartElement())
-                continue;
-            const bool covered = xml.name() == QLatin1String("covered-table-cell");
-            if (!covered && xml.name() != QLatin1String("table-cell")) {
-                xml.skipCurrentElement();
-                continue;
-            }
-            const int repeat = qBound(1, xml.attributes().value(kTable, QLatin1String("number-columns-repeated")).toInt(), kMaxColumns);
-            WorkbookCells::Cell cell;
-            if (odsCell(xml, &cell) && !covered)
-                for (int i = 0; i < repeat && column + i < kMaxColumns; ++i)
-                    cells.emplace_back(column + i, cell);
-            column += repeat;
+        const std::vector<std::pair<int, WorkbookCells::Cell>> rowCells = odsRow(xml, spelled);
+        if (*spelled > kMaxSpelledBlanks) {
+            *why = QStringLiteral("its cells spell out more than %1 blanks, the most the import makes of one file.")
+                       .arg(QLocale(QLocale::English).toString(kMaxSpelledBlanks));
+            return false;
         }
-        if (!cells.empty())
-            for (int i = 0; i < rowRepeat && row + i < kMaxRows; ++i)
-                for (const auto &[c, cell] : cells)
-                    sheet.cells[{ row + i, c }] = cell;
+        const int laidRows = std::min(rowRepeat, kMaxRows - row);
+        const std::size_t added = rowCells.size() * std::size_t(laidRows);
+        filled += added;
+        if (!cells.countCells(sheet.name, filled, added, why))
+            return false;
+        for (int i = 0; i < laidRows; ++i)
+            for (const auto &[c, cell] : rowCells)
+                sheet.cells.emplace_hint(sheet.cells.end(), std::make_pair(row + i, c), cell);
         row += rowRepeat;
+        row = std::min(row, kMaxRows);
     }
+    return true;
 }
 
 }  // namespace
@@ -173,20 +219,27 @@ bool readOdsCells(const QString &path, WorkbookCells &cells, QString *error)
         return false;
     };
     WorkbookPackage package(path);
-    QByteArray content;
-    if (!package.isOpen() || !package.read(QStringLiteral("content.xml"), &content))
+    if (!package.has(QStringLiteral("content.xml")))
         return unreadable(QStringLiteral("it is not an OpenDocument spreadsheet."));
-    QXmlStreamReader xml(content);
+    QString why;
+    const std::unique_ptr<ZipPartDevice> content = package.open(QStringLiteral("content.xml"), &why);
+    if (!content)
+        return unreadable(why);
+    QXmlStreamReader xml(content.get());
+    qint64 spelled = 0;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("table")
             && xml.namespaceUri() == kTable) {
             WorkbookCells::Sheet sheet;
             sheet.name = xml.attributes().value(kTable, QLatin1String("name")).toString();
-            odsTable(xml, sheet);
+            if (!odsTable(xml, cells, sheet, &spelled, &why))
+                return unreadable(why);
             cells.sheets.push_back(std::move(sheet));
         }
     }
+    if (!content->problem().isEmpty())
+        return unreadable(content->problem());
     if (xml.hasError())
         return unreadable(xml.errorString());
     return true;

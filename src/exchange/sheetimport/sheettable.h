@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/value.h"
+#include "exchange/sheetimport/sheetrow.h"
 
 #include <QStringList>
 #include <map>
@@ -9,21 +9,26 @@
 
 namespace tiz::sheetimport {
 
+// The most filled cells one sheet may hold: a shop's whole item list with
+// every column fits many times over, and a small file that claims more (a
+// cell repeated over a million rows) is refused before it is laid out.
+constexpr std::size_t kMaxSheetCells = 4'000'000;
+
 // The rows of one sheet or text file as read: the column names, and per
 // row its values and where it stood in the file (the line of a text file
 // where the row begins, or the sheet row counted from 1), so that a report
-// can point at the cell.
+// can point at the cell. Rows hold their filled cells only.
 struct SheetTable
 {
     QStringList columns;
-    std::vector<std::vector<Value>> rows;
+    std::vector<SheetRow> rows;
     std::vector<int> rowNumbers;
     // Cells whose value could not be read (a formula the file holds no
-    // result of), by (row, column) of rows, with the reason: such a row is
-    // refused, never imported with an empty value in their place.
+    // result of, an error value), by (row, column) of rows, with the reason:
+    // such a row is refused, never imported with an empty value in their place.
     std::map<std::pair<std::size_t, std::size_t>, QString> unreadable;
 
-    void addRow(std::vector<Value> values, int rowNumber)
+    void addRow(SheetRow values, int rowNumber)
     {
         rows.push_back(std::move(values));
         rowNumbers.push_back(rowNumber);

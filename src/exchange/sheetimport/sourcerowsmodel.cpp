@@ -9,8 +9,6 @@ void SourceRowsModel::setRows(const QStringList &headings, SheetTable table)
     beginResetModel();
     m_headings = headings;
     m_table = std::move(table);
-    for (std::vector<Value> &row : m_table.rows)
-        row.resize(std::size_t(m_headings.size()));
     m_red = false;
     endResetModel();
 }
@@ -32,8 +30,15 @@ void SourceRowsModel::keepRows(const std::vector<int> &rows)
     beginResetModel();
     SheetTable kept;
     kept.columns = m_table.columns;
-    for (int row : rows)
-        kept.addRow(m_table.rows[std::size_t(row)], m_table.rowNumbers[std::size_t(row)]);
+    for (int row : rows) {
+        const std::size_t from = std::size_t(row);
+        const std::size_t to = kept.rows.size();
+        kept.addRow(m_table.rows[from], m_table.rowNumbers[from]);
+        // Its unreadable cells stay unreadable at the row's new place.
+        for (auto cell = m_table.unreadable.lower_bound({ from, 0 });
+             cell != m_table.unreadable.end() && cell->first.first == from; ++cell)
+            kept.unreadable[{ to, cell->first.second }] = cell->second;
+    }
     m_table = std::move(kept);
     endResetModel();
 }
@@ -71,7 +76,9 @@ bool SourceRowsModel::setData(const QModelIndex &index, const QVariant &value, i
     if (role != Qt::EditRole || !index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return false;
     const QString text = value.toString();
-    m_table.rows[std::size_t(index.row())][std::size_t(index.column())] = text.isEmpty() ? Value() : Value(text);
+    m_table.rows[std::size_t(index.row())].set(std::size_t(index.column()), text.isEmpty() ? Value() : Value(text));
+    // What the user typed is read, whatever the file held there.
+    m_table.unreadable.erase({ std::size_t(index.row()), std::size_t(index.column()) });
     emit dataChanged(index, index, { Qt::DisplayRole, Qt::EditRole });
     return true;
 }

@@ -3,6 +3,7 @@
 #include "exchange/sheetimport/odscells.h"
 #include "exchange/sheetimport/xlsxcells.h"
 
+#include <QLocale>
 #include <cmath>
 
 namespace tiz::sheetimport {
@@ -80,6 +81,8 @@ Value WorkbookCells::valueOf(const Cell &cell) const
                          : QString());
     case Cell::Kind::Text:
     case Cell::Kind::NoResult: // shown as its formula
+    case Cell::Kind::ErrorResult:
+    case Cell::Kind::ErrorValue:
         return Value(cell.text);
     case Cell::Kind::Bool:
         return Value(cell.flag);
@@ -89,6 +92,40 @@ Value WorkbookCells::valueOf(const Cell &cell) const
         return Value(cell.when);
     }
     return Value();
+}
+
+QString WorkbookCells::unreadableReason(const Cell &cell)
+{
+    if (!cell.hasValue)
+        return QString();
+    switch (cell.kind) {
+    case Cell::Kind::NoResult:
+        return QStringLiteral("a formula whose result the file does not hold");
+    case Cell::Kind::ErrorResult:
+        return QStringLiteral("a formula whose result is an error");
+    case Cell::Kind::ErrorValue:
+        return QStringLiteral("an error value");
+    default:
+        return QString();
+    }
+}
+
+bool WorkbookCells::countCells(const QString &sheet, std::size_t sheetCells, std::size_t added, QString *why)
+{
+    const QLocale english(QLocale::English);
+    filledCells += added;
+    if (sheetCells > kMaxSheetCells) {
+        *why = QStringLiteral("its sheet '%1' holds more than %2 filled cells, the most the import reads of one sheet.")
+                   .arg(sheet, english.toString(qulonglong(kMaxSheetCells)));
+        return false;
+    }
+    if (filledCells > kMaxWorkbookCells) {
+        *why = QStringLiteral("its sheets hold more than %1 filled cells together, the most the import reads of one "
+                              "workbook.")
+                   .arg(english.toString(qulonglong(kMaxWorkbookCells)));
+        return false;
+    }
+    return true;
 }
 
 bool readWorkbookCells(const QString &path, bool openDocument, WorkbookCells &cells, QString *error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/sheetimport/sheettable.h"
 #include "platform/db/value.h"
 
 #include <QDateTime>
@@ -12,6 +13,11 @@
 
 namespace tiz::sheetimport {
 
+// The most filled cells a whole workbook may hold: its sheets are read
+// together, so that many sheets each below the most a sheet may hold cannot
+// add up to more than the machine has.
+constexpr std::size_t kMaxWorkbookCells = kMaxSheetCells / 2 * 3;
+
 // What the spreadsheet import library reports of one workbook (.xlsx,
 // .ods): per sheet its cells with their values and cell formats, the shared
 // strings, the number formats, and the date origin. It keeps no layout.
@@ -19,17 +25,20 @@ struct WorkbookCells
 {
     struct Cell
     {
-        // NoResult: a formula (in text) the file holds no result of.
-        enum class Kind { Number, SharedString, Text, Bool, DateTime, NoResult };
+        // NoResult: a formula (in text) the file holds no result of;
+        // ErrorResult: a formula whose result is an error, ErrorValue an
+        // error typed as a value (both the error's text, "#DIV/0!").
+        enum class Kind { Number, SharedString, Text, Bool, DateTime, NoResult, ErrorResult, ErrorValue };
+        // The small members first: a sheet may hold millions of cells.
         Kind kind = Kind::Text;
+        bool flag = false;
+        bool hasFormat = false;
+        bool hasValue = false;  // a cell with a format alone is blank
         double number = 0;
         std::size_t stringIndex = 0;
         QString text;
-        bool flag = false;
         QDateTime when;
         std::size_t format = 0;  // the cell format's index
-        bool hasFormat = false;
-        bool hasValue = false;  // a cell with a format alone is blank
     };
     struct Sheet
     {
@@ -38,6 +47,7 @@ struct WorkbookCells
     };
 
     std::vector<Sheet> sheets;
+    std::size_t filledCells = 0;  // of all sheets read so far
     QStringList sharedStrings;
     // Number formats as committed (identifier, code), and per cell format
     // the number format it names.
@@ -49,6 +59,11 @@ struct WorkbookCells
     bool isDateFormat(std::size_t cellFormat) const;
     // The value of a cell as the import reads it.
     Value valueOf(const Cell &cell) const;
+    // Why the import cannot take the cell's value; "" when it can.
+    static QString unreadableReason(const Cell &cell);
+    // Counts a sheet's further cells against the most a sheet and the
+    // workbook may hold; false with the reason in *why past either.
+    bool countCells(const QString &sheet, std::size_t sheetCells, std::size_t added, QString *why);
 };
 
 // Reads a workbook with the spreadsheet import library; false with a

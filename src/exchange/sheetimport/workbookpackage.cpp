@@ -19,24 +19,45 @@ WorkbookPackage::~WorkbookPackage()
 
 bool WorkbookPackage::has(const QString &name) const
 {
-    return zip_name_locate(m_archive, name.toUtf8().constData(), 0) >= 0;
+    return m_archive && zip_name_locate(m_archive, name.toUtf8().constData(), 0) >= 0;
 }
 
-bool WorkbookPackage::read(const QString &name, QByteArray *bytes) const
+std::unique_ptr<ZipPartDevice> WorkbookPackage::open(const QString &name, QString *why) const
 {
-    const zip_int64_t index = zip_name_locate(m_archive, name.toUtf8().constData(), 0);
+    const zip_int64_t index = m_archive ? zip_name_locate(m_archive, name.toUtf8().constData(), 0) : -1;
+    if (index < 0) {
+        *why = QStringLiteral("it has no part '%1'.").arg(name);
+        return nullptr;
+    }
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (index < 0 || zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) != 0
-        || !(stat.valid & ZIP_STAT_SIZE) || stat.size > (zip_uint64_t(1) << 31))
-        return false;
+    const bool declared = zip_stat_index(m_archive, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE);
+    if (declared && stat.size > zip_uint64_t(kMaxPartBytes)) {
+        *why = ZipPartDevice::tooLarge(name, kMaxPartBytes);
+        return nullptr;
+    }
     zip_file_t *file = zip_fopen_index(m_archive, zip_uint64_t(index), 0);
-    if (!file)
-        return false;
-    bytes->resize(qsizetype(stat.size));
-    const zip_int64_t got = zip_fread(file, bytes->data(), stat.size);
-    zip_fclose(file);
-    return got == zip_int64_t(stat.size);
+    if (!file) {
+        *why = QStringLiteral("its part '%1' cannot be unpacked: %2.")
+                   .arg(name, QString::fromUtf8(zip_strerror(m_archive)));
+        return nullptr;
+    }
+    // A part that unpacks to more than it declares is damaged or made to
+    // mislead: it is read no further than it declares.
+    return std::make_unique<ZipPartDevice>(file, name, declared ? qint64(stat.size) : kMaxPartBytes, declared);
+}
+
+bool WorkbookPackage::read(const QString &name, QByteArray *bytes, QString *why) const
+{
+    QString problem;
+    const std::unique_ptr<ZipPartDevice> part = open(name, &problem);
+    if (part) {
+        *bytes = part->readAll();
+        problem = part->problem();
+    }
+    if (why)
+        *why = problem;
+    return part && problem.isEmpty();
 }
 
 }  // namespace tiz::sheetimport

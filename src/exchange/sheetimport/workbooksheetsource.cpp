@@ -7,12 +7,6 @@
 
 namespace tiz::sheetimport {
 
-namespace {
-
-    const QString kNoResult = QStringLiteral("a formula whose result the file does not hold");
-
-} // namespace
-
 std::unique_ptr<WorkbookSheetSource> WorkbookSheetSource::open(const QString &path, bool openDocument,
                                                                QString *error)
 {
@@ -42,6 +36,8 @@ bool WorkbookSheetSource::readSheet(const QString &name, SheetTable &table, QStr
         *error = QStringLiteral("The sheet '%1' of '%2' cannot be read.").arg(name, m_path);
         return false;
     }
+    // The rows are laid out up to the last one that holds a value, each
+    // holding its filled cells only.
     int lastRow = -1;
     int lastColumn = -1;
     for (const auto &[at, cell] : sheet->cells)
@@ -49,12 +45,10 @@ bool WorkbookSheetSource::readSheet(const QString &name, SheetTable &table, QStr
             lastRow = std::max(lastRow, at.first);
             lastColumn = std::max(lastColumn, at.second);
         }
-    const int columns = lastColumn + 1;
     QStringList names;
-    std::vector<std::vector<Value>> rows(std::size_t(std::max(lastRow, 0)),
-                                         std::vector<Value>(std::size_t(columns)));
-    for (int c = 0; c < columns; ++c)
+    for (int c = 0; c <= lastColumn; ++c)
         names << QString();
+    std::vector<SheetRow> rows(std::size_t(std::max(lastRow, 0)));
     for (const auto &[at, cell] : sheet->cells) {
         if (!cell.hasValue)
             continue;
@@ -63,13 +57,16 @@ bool WorkbookSheetSource::readSheet(const QString &name, SheetTable &table, QStr
             names[at.second] = value.toText();
             continue;
         }
-        rows[std::size_t(at.first - 1)][std::size_t(at.second)] = value;
-        if (cell.kind == WorkbookCells::Cell::Kind::NoResult)
-            table.unreadable[{ std::size_t(at.first - 1), std::size_t(at.second) }] = kNoResult;
+        rows[std::size_t(at.first - 1)].set(std::size_t(at.second), value);
+        const QString reason = WorkbookCells::unreadableReason(cell);
+        if (!reason.isEmpty())
+            table.unreadable[{ std::size_t(at.first - 1), std::size_t(at.second) }] = reason;
     }
     table.columns = uniqueColumnNames(names);
+    table.rowNumbers.reserve(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r)
-        table.addRow(std::move(rows[r]), int(r) + 2);
+        table.rowNumbers.push_back(int(r) + 2);
+    table.rows = std::move(rows);
     return true;
 }
 

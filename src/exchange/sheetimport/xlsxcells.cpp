@@ -2,26 +2,33 @@
 
 #include "exchange/sheetimport/workbookpackage.h"
 
-#include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
+#include <optional>
 
 namespace tiz::sheetimport {
 
 namespace {
 
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxColumns = 16384;
+
 // A relationship target as a part name: absolute ("/xl/sheet1.xml") or
-// relative to the folder of the part that names it.
-QString xlsxPartName(const QString &folder, const QString &target)
+// relative to the folder of the part that names it. Nothing for a target
+// whose ".." climbs above the package.
+std::optional<QString> xlsxPartName(const QString &folder, const QString &target)
 {
     QStringList parts;
     if (!target.startsWith(QLatin1Char('/')) && !folder.isEmpty())
         parts = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString &piece : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (piece == QLatin1String(".."))
+        if (piece == QLatin1String("..")) {
+            if (parts.isEmpty())
+                return std::nullopt;
             parts.removeLast();
-        else if (piece != QLatin1String("."))
+        } else if (piece != QLatin1String(".")) {
             parts << piece;
+        }
     }
     return parts.join(QLatin1Char('/'));
 }
@@ -43,27 +50,44 @@ QString xlsxRelsOf(const QString &part)
 struct XlsxRelation
 {
     QString type;    // its last word: "worksheet", "sharedStrings", "styles", "officeDocument"
-    QString target;  // as a part name
+    QString target;  // as a part name; "" when it points outside the package
+    QString written; // as the relationship gives it
+    QString from;    // the relationships part that gives it
+    bool outside = false;
+
+    // Why the part it names cannot be read from the package; "" when it can.
+    QString outsideReason() const
+    {
+        return outside ? QStringLiteral("its part '%1' names '%2', outside the file.").arg(from, written) : QString();
+    }
 };
 
-QHash<QString, XlsxRelation> xlsxRelations(const WorkbookPackage &package, const QString &part)
+// The relations a part names, by their identifiers; none when it names
+// none. False with the reason in *why when its relationships part is there
+// but cannot be read.
+bool xlsxRelations(const WorkbookPackage &package, const QString &part, QHash<QString, XlsxRelation> *relations,
+                   QString *why)
 {
-    QHash<QString, XlsxRelation> relations;
     QByteArray bytes;
-    if (!package.read(xlsxRelsOf(part), &bytes))
-        return relations;
+    const QString relsPart = xlsxRelsOf(part);
+    if (!package.has(relsPart))
+        return true;
+    if (!package.read(relsPart, &bytes, why))
+        return false;
     QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("Relationship")) {
             const QXmlStreamAttributes attributes = xml.attributes();
             const QString type = attributes.value(QLatin1String("Type")).toString();
-            relations.insert(attributes.value(QLatin1String("Id")).toString(),
-                             { type.mid(type.lastIndexOf(QLatin1Char('/')) + 1),
-                               xlsxPartName(xlsxFolderOf(part), attributes.value(QLatin1String("Target")).toString()) });
+            const QString written = attributes.value(QLatin1String("Target")).toString();
+            const std::optional<QString> target = xlsxPartName(xlsxFolderOf(part), written);
+            relations->insert(attributes.value(QLatin1String("Id")).toString(),
+                             { type.mid(type.lastIndexOf(QLatin1Char('/')) + 1), target.value_or(QString()), written,
+                               relsPart, !target });
         }
     }
-    return relations;
+    return true;
 }
 
 // The text of an <si> or <is> element: its <t> runs, phonetic hints left out.
@@ -136,19 +160,52 @@ bool xlsxCellAddress(QStringView reference, int *row, int *column)
     return true;
 }
 
-void xlsxReadCell(QXmlStreamReader &xml, WorkbookCells::Sheet &sheet, int row, int *nextColumn)
+// The cell as its type and stored value give it. A formula holds a result
+// only where its value does: openpyxl writes every formula with an empty
+// <v>, which is no result, while an empty text result is typed "str".
+WorkbookCells::Cell xlsxCell(const QString &type, const QString &value, bool hasValue, const QString &formula,
+                             bool hasFormula)
+{
+    WorkbookCells::Cell cell;
+    cell.hasValue = true;
+    const bool textResult = type == QLatin1String("str") || type == QLatin1String("inlineStr");
+    if (hasFormula && (!hasValue || (!textResult && value.trimmed().isEmpty()))) {
+        cell.kind = WorkbookCells::Cell::Kind::NoResult;
+        cell.text = QLatin1Char('=') + formula;
+    } else if (!hasValue) {
+        cell.hasValue = false;
+    } else if (type == QLatin1String("e")) {
+        cell.kind = hasFormula ? WorkbookCells::Cell::Kind::ErrorResult : WorkbookCells::Cell::Kind::ErrorValue;
+        cell.text = value;
+    } else if (type == QLatin1String("s")) {
+        cell.kind = WorkbookCells::Cell::Kind::SharedString;
+        cell.stringIndex = value.toULongLong();
+    } else if (textResult) {
+        cell.kind = WorkbookCells::Cell::Kind::Text;
+        cell.text = value;
+    } else if (type == QLatin1String("b")) {
+        cell.kind = WorkbookCells::Cell::Kind::Bool;
+        cell.flag = value.trimmed() == QLatin1String("1");
+    } else {
+        bool ok = false;
+        cell.number = value.toDouble(&ok);
+        cell.kind = WorkbookCells::Cell::Kind::Number;
+        cell.hasValue = ok;
+    }
+    return cell;
+}
+
+// One <c>: false when it stands outside the rows and columns a sheet has.
+bool xlsxReadCell(QXmlStreamReader &xml, WorkbookCells::Sheet &sheet, int row, int *nextColumn)
 {
     const QXmlStreamAttributes attributes = xml.attributes();
     int r = row, c = *nextColumn;
     if (attributes.hasAttribute(QLatin1String("r")))
         xlsxCellAddress(attributes.value(QLatin1String("r")), &r, &c);
+    if (r < 0 || r >= kMaxRows || c < 0 || c >= kMaxColumns)
+        return false;
     *nextColumn = c + 1;
     const QString type = attributes.value(QLatin1String("t")).toString();
-    WorkbookCells::Cell cell;
-    if (attributes.hasAttribute(QLatin1String("s"))) {
-        cell.format = attributes.value(QLatin1String("s")).toULongLong();
-        cell.hasFormat = true;
-    }
     QString value;
     QString formula;
     bool hasValue = false;
@@ -168,38 +225,21 @@ void xlsxReadCell(QXmlStreamReader &xml, WorkbookCells::Sheet &sheet, int row, i
             break;
         }
     }
-    if (hasFormula && !hasValue) { // a formula saved without its result
-        cell.hasValue = true;
-        cell.kind = WorkbookCells::Cell::Kind::NoResult;
-        cell.text = QLatin1Char('=') + formula;
-        sheet.cells[{ r, c }] = cell;
-        return;
+    WorkbookCells::Cell cell = xlsxCell(type, value, hasValue, formula, hasFormula);
+    if (!cell.hasValue)
+        return true;
+    if (attributes.hasAttribute(QLatin1String("s"))) {
+        cell.format = attributes.value(QLatin1String("s")).toULongLong();
+        cell.hasFormat = true;
     }
-    if (!hasValue || type == QLatin1String("e"))
-        return;
-    cell.hasValue = true;
-    if (type == QLatin1String("s")) {
-        cell.kind = WorkbookCells::Cell::Kind::SharedString;
-        cell.stringIndex = value.toULongLong();
-    } else if (type == QLatin1String("inlineStr") || type == QLatin1String("str")) {
-        cell.kind = WorkbookCells::Cell::Kind::Text;
-        cell.text = value;
-    } else if (type == QLatin1String("b")) {
-        cell.kind = WorkbookCells::Cell::Kind::Bool;
-        cell.flag = value.trimmed() == QLatin1String("1");
-    } else {
-        bool ok = false;
-        cell.number = value.toDouble(&ok);
-        if (!ok)
-            return;
-        cell.kind = WorkbookCells::Cell::Kind::Number;
-    }
-    sheet.cells[{ r, c }] = cell;
+    sheet.cells[{ r, c }] = std::move(cell);
+    return true;
 }
 
-void xlsxReadSheet(const QByteArray &bytes, WorkbookCells::Sheet &sheet)
+// A worksheet's cells, read as the part unpacks; false with the reason in
+// *why for a cell outside the sheet or past the most cells a sheet may hold.
+bool xlsxReadSheet(QXmlStreamReader &xml, WorkbookCells &cells, WorkbookCells::Sheet &sheet, QString *why)
 {
-    QXmlStreamReader xml(bytes);
     int row = -1, column = 0;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -210,9 +250,69 @@ void xlsxReadSheet(const QByteArray &bytes, WorkbookCells::Sheet &sheet)
             row = number.isEmpty() ? row + 1 : number.toInt() - 1;
             column = 0;
         } else if (xml.name() == QLatin1String("c") && row >= 0) {
-            xlsxReadCell(xml, sheet, row, &column);
+            const std::size_t before = sheet.cells.size();
+            if (!xlsxReadCell(xml, sheet, row, &column)) {
+                *why = QStringLiteral("its sheet '%1' has a cell outside the 1,048,576 rows and 16,384 columns "
+                                      "a sheet has.")
+                           .arg(sheet.name);
+                return false;
+            }
+            if (!cells.countCells(sheet.name, sheet.cells.size(), sheet.cells.size() - before, why))
+                return false;
         }
     }
+    return true;
+}
+
+// Reads a worksheet part into the sheet; false with the reason in *why.
+bool xlsxReadSheetPart(const WorkbookPackage &package, const XlsxRelation &relation, WorkbookCells &cells,
+                       WorkbookCells::Sheet &sheet, QString *why)
+{
+    if (relation.outside) {
+        *why = relation.outsideReason();
+        return false;
+    }
+    const std::unique_ptr<ZipPartDevice> part = package.open(relation.target, why);
+    if (!part)
+        return false;
+    QXmlStreamReader xml(part.get());
+    if (!xlsxReadSheet(xml, cells, sheet, why))
+        return false;
+    if (!part->problem().isEmpty()) {
+        *why = part->problem();
+        return false;
+    }
+    if (xml.hasError()) {
+        *why = QStringLiteral("its part '%1' is not well-formed: %2").arg(relation.target, xml.errorString());
+        return false;
+    }
+    return true;
+}
+
+// The workbook part's relations: shared strings and styles read; false with
+// the reason in *why when one of them is too large or damaged.
+bool xlsxReadShared(const WorkbookPackage &package, const QHash<QString, XlsxRelation> &relations,
+                    WorkbookCells &cells, QString *why)
+{
+    for (const XlsxRelation &relation : relations) {
+        const bool strings = relation.type == QLatin1String("sharedStrings");
+        if (!strings && relation.type != QLatin1String("styles"))
+            continue;
+        if (relation.outside) {
+            *why = relation.outsideReason();
+            return false;
+        }
+        if (!package.has(relation.target))
+            continue;
+        QByteArray part;
+        if (!package.read(relation.target, &part, why))
+            return false;
+        if (strings)
+            xlsxReadStrings(part, cells);
+        else
+            xlsxReadStyles(part, cells);
+    }
+    return true;
 }
 
 }  // namespace
@@ -220,28 +320,35 @@ void xlsxReadSheet(const QByteArray &bytes, WorkbookCells::Sheet &sheet)
 bool readXlsxCells(const QString &path, WorkbookCells &cells, QString *error)
 {
     cells = WorkbookCells();
-    const auto unreadable = [&]() {
-        *error = QStringLiteral("The workbook '%1' cannot be read as an Excel file.").arg(path);
+    const auto unreadable = [&](const QString &why = QString()) {
+        *error = why.isEmpty() ? QStringLiteral("The workbook '%1' cannot be read as an Excel file.").arg(path)
+                               : QStringLiteral("The workbook '%1' cannot be read: %2").arg(path, why);
         return false;
     };
     WorkbookPackage package(path);
     if (!package.isOpen())
         return unreadable();
     QString workbook = QStringLiteral("xl/workbook.xml");
-    for (const XlsxRelation &relation : xlsxRelations(package, QString()))
-        if (relation.type == QLatin1String("officeDocument"))
+    QString why;
+    QHash<QString, XlsxRelation> packageRelations;
+    if (!xlsxRelations(package, QString(), &packageRelations, &why))
+        return unreadable(why);
+    for (const XlsxRelation &relation : std::as_const(packageRelations))
+        if (relation.type == QLatin1String("officeDocument")) {
+            if (relation.outside)
+                return unreadable(relation.outsideReason());
             workbook = relation.target;
+        }
     QByteArray bytes;
-    if (!package.read(workbook, &bytes))
+    if (!package.has(workbook))
         return unreadable();
-    const QHash<QString, XlsxRelation> relations = xlsxRelations(package, workbook);
-    for (const XlsxRelation &relation : relations) {
-        QByteArray part;
-        if (relation.type == QLatin1String("sharedStrings") && package.read(relation.target, &part))
-            xlsxReadStrings(part, cells);
-        else if (relation.type == QLatin1String("styles") && package.read(relation.target, &part))
-            xlsxReadStyles(part, cells);
-    }
+    if (!package.read(workbook, &bytes, &why))
+        return unreadable(why);
+    QHash<QString, XlsxRelation> relations;
+    if (!xlsxRelations(package, workbook, &relations, &why))
+        return unreadable(why);
+    if (!xlsxReadShared(package, relations, cells, &why))
+        return unreadable(why);
     QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) {
         xml.readNext();
@@ -258,10 +365,11 @@ bool readXlsxCells(const QString &path, WorkbookCells &cells, QString *error)
             for (const QXmlStreamAttribute &attribute : xml.attributes())
                 if (attribute.name() == QLatin1String("id"))
                     id = attribute.value().toString();
-            QByteArray part;
-            if (!package.read(relations.value(id).target, &part))
+            const XlsxRelation relation = relations.value(id);
+            if (!relation.outside && !package.has(relation.target))
                 return unreadable();
-            xlsxReadSheet(part, sheet);
+            if (!xlsxReadSheetPart(package, relation, cells, sheet, &why))
+                return unreadable(why);
             cells.sheets.push_back(std::move(sheet));
         }
     }

@@ -6,6 +6,7 @@
 #include "platform/db/transaction.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tiz::db {
@@ -86,7 +87,8 @@ WholeNumberRange rangeOf(DataType type)
 // column is stored as its number or refused (SQLite would keep the text),
 // and a whole-number column takes whole numbers only: SQLite would keep 12.5
 // where the server refuses the batch, and rounding would change what was
-// typed without a word.
+// typed without a word. A number that is not finite ("nan", "inf") is no
+// number either: SQLite would store NaN as Null and the server keep it.
 bool RowEditor::storedForm(int index, const Value &value, Value *stored)
 {
     if (value.isEmpty()) {
@@ -95,6 +97,9 @@ bool RowEditor::storedForm(int index, const Value &value, Value *stored)
     }
     const ColumnInfo &info = d->columns[index];
     const bool integerColumn = isIntegerColumn(info.type);
+    if (value.kind() == Value::Kind::Double && isNumberColumn(info.type) && !std::isfinite(value.toDouble()))
+        return fail(QStringLiteral("Type mismatch: '%1' is not a number for the column %2.")
+                        .arg(value.toText(), info.name));
     if (value.kind() == Value::Kind::Integer && integerColumn)
         return inRange(value.toInteger(), info, stored);
     if (!(value.isText() && isNumberColumn(info.type))
@@ -104,7 +109,7 @@ bool RowEditor::storedForm(int index, const Value &value, Value *stored)
     }
     bool ok = false;
     const double number = value.toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(number))
         return fail(QStringLiteral("Type mismatch: '%1' is not a number for the column %2.")
                         .arg(value.toText(), info.name));
     if (!integerColumn) {

@@ -4,6 +4,7 @@
 // never an empty one.
 #include "exchange/sheetimport/sheetsource.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include "support/qstringprinter.h"
@@ -142,6 +143,98 @@ TEST(FormulaCells, XlsxFormulasReadAsTheirStoredResults)
     expectFormulaRow(table, 1, { Value("B2"), Value(3.75), Value("=B3*2"), Value(false) });
     EXPECT_EQ(table.unreadable.size(), 1u);
     EXPECT_FALSE(table.unreadableReason(1, 2).isEmpty());
+}
+
+// LibreOffice's own cells: formulas whose results are errors (the value type
+// says "string", LibreOffice's extension says "error") and one whose result
+// is the empty text (an empty paragraph and no value type).
+const char *kOdsResultsContent = R"~(<?xml version="1.0" encoding="UTF-8"?>
+<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0" office:version="1.3"><office:body><office:spreadsheet><table:table table:name="Items">
+<table:table-row><table:table-cell office:value-type="string" calcext:value-type="string"><text:p>Code</text:p></table:table-cell><table:table-cell office:value-type="string" calcext:value-type="string"><text:p>Weight</text:p></table:table-cell><table:table-cell office:value-type="string" calcext:value-type="string"><text:p>KeyCode</text:p></table:table-cell><table:table-cell office:value-type="string" calcext:value-type="string"><text:p>Email</text:p></table:table-cell></table:table-row>
+<table:table-row><table:table-cell office:value-type="string" calcext:value-type="string"><text:p>E1</text:p></table:table-cell><table:table-cell table:formula="of:=1/0" office:value-type="string" office:string-value="" calcext:value-type="error"><text:p>#DIV/0!</text:p></table:table-cell><table:table-cell table:formula="of:=&quot;&quot;"><text:p/></table:table-cell><table:table-cell table:formula="of:=IF([.A2]=&quot;&quot;;&quot;x&quot;;&quot;&quot;)"><text:p/></table:table-cell></table:table-row>
+<table:table-row><table:table-cell office:value-type="string" calcext:value-type="string"><text:p>E2</text:p></table:table-cell><table:table-cell office:value-type="float" office:value="2.5" calcext:value-type="float"><text:p>2.5</text:p></table:table-cell><table:table-cell table:formula="of:=NA()" office:value-type="string" office:string-value="" calcext:value-type="error"><text:p>#N/A</text:p></table:table-cell><table:table-cell office:value-type="string" calcext:value-type="string"><text:p>e2@example.com</text:p></table:table-cell></table:table-row>
+</table:table></office:spreadsheet></office:body></office:document-content>)~";
+
+// Rows and cells after repeated runs, filled and blank: each stays at its
+// place in the sheet.
+const char *kOdsRepeatsContent = R"~(<?xml version="1.0" encoding="UTF-8"?>
+<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2"><office:body><office:spreadsheet><table:table table:name="Items">
+<table:table-row><table:table-cell office:value-type="string"><text:p>A</text:p></table:table-cell><table:table-cell office:value-type="string"><text:p>B</text:p></table:table-cell><table:table-cell office:value-type="string"><text:p>C</text:p></table:table-cell><table:table-cell office:value-type="string"><text:p>D</text:p></table:table-cell><table:table-cell office:value-type="string"><text:p>E</text:p></table:table-cell></table:table-row>
+<table:table-row table:number-rows-repeated="2"><table:table-cell office:value-type="string"><text:p>R</text:p></table:table-cell><table:table-cell office:value-type="float" office:value="1"><text:p>1</text:p></table:table-cell></table:table-row>
+<table:table-row table:number-rows-repeated="3"><table:table-cell table:number-columns-repeated="5"/></table:table-row>
+<table:table-row><table:table-cell office:value-type="string"><text:p>after</text:p></table:table-cell><table:table-cell table:number-columns-repeated="2" office:value-type="float" office:value="5"><text:p>5</text:p></table:table-cell><table:table-cell/><table:table-cell office:value-type="string"><text:p>end</text:p></table:table-cell></table:table-row>
+</table:table></office:spreadsheet></office:body></office:document-content>)~";
+
+// Formulas as openpyxl writes them (an empty <v>, no result), an empty text
+// result as Excel writes it, and error results and values.
+const char *kXlsxResultsSheet = R"~(<?xml version="1.0" encoding="UTF-8"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+<row r="1"><c r="A1" t="inlineStr"><is><t>Code</t></is></c><c r="B1" t="inlineStr"><is><t>Price</t></is></c><c r="C1" t="inlineStr"><is><t>List Price</t></is></c><c r="D1" t="inlineStr"><is><t>KeyCode</t></is></c><c r="E1" t="inlineStr"><is><t>Weight</t></is></c></row>
+<row r="2"><c r="A2" t="inlineStr"><is><t>A1</t></is></c><c r="B2"><v>6.5</v></c><c r="C2"><f>B2*2</f><v></v></c><c r="D2" t="str"><f>""</f><v></v></c><c r="E2" t="e"><f>1/0</f><v>#DIV/0!</v></c></row>
+<row r="3"><c r="A3" t="inlineStr"><is><t>B2</t></is></c><c r="B3"><v>3</v></c><c r="C3"><f>B3*2</f><v/></c><c r="D3" t="e"><v>#N/A</v></c><c r="E3" t="b"><f>TRUE()</f><v></v></c></row>
+</sheetData></worksheet>)~";
+
+SheetTable readOds(const QDir &dir, const char *content)
+{
+    const QString path = dir.filePath(QStringLiteral("items.ods"));
+    QString output;
+    EXPECT_TRUE(runFormulaWriter(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-c"), QString::fromUtf8(kZipWriter), path, QStringLiteral("mimetype"),
+            QStringLiteral("application/vnd.oasis.opendocument.spreadsheet"), QStringLiteral("content.xml"), QString::fromUtf8(content) },
+        &output))
+        << output.toStdString();
+    return readItems(path);
+}
+
+const QString kNoResult = QStringLiteral("a formula whose result the file does not hold");
+const QString kErrorResult = QStringLiteral("a formula whose result is an error");
+const QString kErrorValue = QStringLiteral("an error value");
+
+TEST(FormulaCells, OdsErrorResultsAreUnreadableAndAnEmptyTextResultIsRead)
+{
+    QTemporaryDir dir;
+    const SheetTable table = readOds(QDir(dir.path()), kOdsResultsContent);
+    EXPECT_EQ(table.columns, QStringList({ "Code", "Weight", "KeyCode", "Email" }));
+    ASSERT_EQ(table.rows.size(), 2u);
+    expectFormulaRow(table, 0, { Value("E1"), Value("#DIV/0!"), Value(QString()), Value(QString()) });
+    expectFormulaRow(table, 1, { Value("E2"), Value(2.5), Value("#N/A"), Value("e2@example.com") });
+    const std::map<std::pair<std::size_t, std::size_t>, QString> unreadable = { { { 0, 1 }, kErrorResult },
+                                                                                { { 1, 2 }, kErrorResult } };
+    EXPECT_EQ(table.unreadable, unreadable);
+}
+
+TEST(FormulaCells, OdsRowsAndCellsAfterRepeatedRunsStayAtTheirPlace)
+{
+    QTemporaryDir dir;
+    const SheetTable table = readOds(QDir(dir.path()), kOdsRepeatsContent);
+    EXPECT_EQ(table.columns, QStringList({ "A", "B", "C", "D", "E" }));
+    ASSERT_EQ(table.rows.size(), 6u);
+    EXPECT_EQ(table.rowNumbers, std::vector<int>({ 2, 3, 4, 5, 6, 7 }));
+    expectFormulaRow(table, 0, { Value("R"), Value(1.0), Value(), Value(), Value() });
+    expectFormulaRow(table, 1, { Value("R"), Value(1.0), Value(), Value(), Value() });
+    for (std::size_t blank = 2; blank < 5; ++blank)
+        EXPECT_TRUE(table.rows[blank].cells().empty()) << "row " << blank;
+    expectFormulaRow(table, 5, { Value("after"), Value(5.0), Value(5.0), Value(), Value("end") });
+}
+
+TEST(FormulaCells, XlsxEmptyResultsAndErrorsAreUnreadableAndAnEmptyTextResultIsRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("items.xlsx"));
+    QStringList arguments { QStringLiteral("-c"), QString::fromUtf8(kZipWriter), path };
+    for (const char *part : kXlsxParts)
+        arguments << QString::fromUtf8(part);
+    arguments << QStringLiteral("xl/worksheets/sheet1.xml") << QString::fromUtf8(kXlsxResultsSheet);
+    QString output;
+    ASSERT_TRUE(runFormulaWriter(QStringLiteral("/usr/bin/python3"), arguments, &output)) << output.toStdString();
+    const SheetTable table = readItems(path);
+    ASSERT_EQ(table.rows.size(), 2u);
+    expectFormulaRow(table, 0, { Value("A1"), Value(6.5), Value("=B2*2"), Value(QString()), Value("#DIV/0!") });
+    expectFormulaRow(table, 1, { Value("B2"), Value(3.0), Value("=B3*2"), Value("#N/A"), Value("=TRUE()") });
+    const std::map<std::pair<std::size_t, std::size_t>, QString> unreadable = {
+        { { 0, 2 }, kNoResult }, { { 0, 4 }, kErrorResult }, { { 1, 2 }, kNoResult },
+        { { 1, 3 }, kErrorValue }, { { 1, 4 }, kNoResult } };
+    EXPECT_EQ(table.unreadable, unreadable);
 }
 
 TEST(FormulaCells, XlsFormulasReadAsTheirStoredResults)

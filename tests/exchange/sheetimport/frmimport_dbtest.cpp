@@ -13,6 +13,7 @@
 #include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include "support/qstringprinter.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,14 @@ protected:
                                     const char *file = "rows.csv")
     {
         folder.writeFile(QString::fromLatin1(file), text);
+        auto window = prepare(regim, spreadsheet, folder.filePath(QString::fromLatin1(file)));
+        QString error;
+        EXPECT_TRUE(window->load(&error)) << error.toStdString();
+        return window;
+    }
+    // A window of the given mode over the file, not loaded yet.
+    std::unique_ptr<frmImport> prepare(const char *regim, bool spreadsheet, const QString &path)
+    {
         const auto *kind = findImportKind(QString::fromLatin1(regim));
         auto window = std::make_unique<frmImport>(db());
         window->pbUpdXls = spreadsheet ? 1 : 0;
@@ -41,11 +50,9 @@ protected:
         window->pbKeyField = QLatin1String(kind->keyField);
         window->pbSQLseek = QLatin1String(kind->seekSql);
         window->pbSQLstring = kind->selectOf(spreadsheet);
-        window->pbFileName = folder.filePath(QString::fromLatin1(file));
+        window->pbFileName = path;
         if (spreadsheet)
             window->showSpreadsheetMode();
-        QString error;
-        EXPECT_TRUE(window->load(&error)) << error.toStdString();
         return window;
     }
     // The grid's cells, row by row, as text.
@@ -84,6 +91,19 @@ protected:
             rows << row.join(QLatin1Char('|'));
         }
         return rows;
+    }
+    // Zips the parts given as name/text pairs into the folder's file.
+    QString writeWorkbook(const char *file, const QStringList &parts)
+    {
+        static const char *writer = "import sys, zipfile\n"
+                                    "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as book:\n"
+                                    "    for i in range(2, len(sys.argv), 2):\n"
+                                    "        book.writestr(sys.argv[i], sys.argv[i + 1])\n";
+        const QString path = folder.filePath(QString::fromLatin1(file));
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"), QStringList { QStringLiteral("-c"), QString::fromLatin1(writer), path } + parts);
+        EXPECT_TRUE(python.waitForFinished(60000) && python.exitCode() == 0) << python.readAllStandardError().toStdString();
+        return path;
     }
     QString lastMessage() const { return responder.messages().isEmpty() ? QString() : responder.messages().last().prompt; }
 
@@ -256,6 +276,73 @@ TEST_F(ImportWindow, CellsThatDoNotFitAreListedOnceAndTheirRowsStay)
     EXPECT_EQ(values(QStringLiteral("SELECT ProductName, YourCost FROM Product")),
               QStringList({ QStringLiteral("good|4.25") }));
     EXPECT_EQ(window->sourceRows()->rowCount(), 3);
+}
+
+TEST_F(ImportWindow, AFormulaWithoutItsResultIsListedAndItsRowLeftOut)
+{
+    run(QStringLiteral("INSERT INTO Product (ProductName, FullName, ListPrice) VALUES ('A', 'A', 1)"));
+    run(QStringLiteral("INSERT INTO Product (ProductName, FullName, ListPrice) VALUES ('B', 'B', 1)"));
+    run(QStringLiteral("INSERT INTO Product (ProductName, FullName, ListPrice) VALUES ('C', 'C', 1)"));
+    // As openpyxl writes a formula: an empty <v>, no result; C's price is
+    // an error result.
+    const QString rels = QStringLiteral(
+        R"~(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/%1" Target="%2"/></Relationships>)~");
+    const QString path = writeWorkbook(
+        "items.xlsx",
+        { QStringLiteral("_rels/.rels"), rels.arg(QStringLiteral("officeDocument"), QStringLiteral("xl/workbook.xml")),
+          QStringLiteral("xl/workbook.xml"),
+          QStringLiteral(R"~(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Items" sheetId="1" r:id="rId1"/></sheets></workbook>)~"),
+          QStringLiteral("xl/_rels/workbook.xml.rels"), rels.arg(QStringLiteral("worksheet"), QStringLiteral("worksheets/sheet1.xml")),
+          QStringLiteral("xl/worksheets/sheet1.xml"),
+          QStringLiteral(R"~(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)~"
+                         R"~(<row r="1"><c r="A1" t="inlineStr"><is><t>Name</t></is></c><c r="B1" t="inlineStr"><is><t>Cost</t></is></c><c r="C1" t="inlineStr"><is><t>List Price</t></is></c></row>)~"
+                         R"~(<row r="2"><c r="A2" t="inlineStr"><is><t>A</t></is></c><c r="B2"><v>6.5</v></c><c r="C2"><f>B2*2</f><v></v></c></row>)~"
+                         R"~(<row r="3"><c r="A3" t="inlineStr"><is><t>B</t></is></c><c r="B3"><v>9.5</v></c><c r="C3"><v>19</v></c></row>)~"
+                         R"~(<row r="4"><c r="A4" t="inlineStr"><is><t>C</t></is></c><c r="B4"><v>0</v></c><c r="C4" t="e"><f>1/B4</f><v>#DIV/0!</v></c></row>)~"
+                         "</sheetData></worksheet>") });
+    const auto opened = prepare("Product", true, path);
+    frmImport &window = *opened;
+    QString error;
+    ASSERT_TRUE(window.load(&error)) << error.toStdString();
+    mapColumn(window, 0, QStringLiteral("ProductName"));
+    mapColumn(window, 1, QStringLiteral("YourCost"));
+    ASSERT_EQ(window.mapping().entries().value(2), QStringLiteral("ListPrice"));
+    responder.answerMessage(vbYes);
+    responder.setDefaultMessageAnswer(vbOK);
+    window.cmdImport_Click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Update 1 records. \n\nThese rows were left out: a value does not fit its column.\n"
+                                            "row 2, List Price: \"=B2*2\" is a formula whose result the file does not hold\n"
+                                            "row 4, List Price: \"#DIV/0!\" is a formula whose result is an error"));
+    EXPECT_EQ(values(QStringLiteral("SELECT ProductName, YourCost, ListPrice FROM Product ORDER BY ProductName")),
+              QStringList({ QStringLiteral("A|0|1"), QStringLiteral("B|9.5|19"), QStringLiteral("C|0|1") }));
+
+    // A price typed over the formula in the grid is read.
+    auto *rows = window.sourceRows();
+    QAbstractItemModelTester tester(rows);
+    ASSERT_TRUE(rows->setData(rows->index(0, 2), QStringLiteral("13")));
+    responder.answerMessage(vbYes);
+    window.cmdImport_Click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Update 2 records. \n\nThese rows were left out: a value does not fit its column.\n"
+                                            "row 4, List Price: \"#DIV/0!\" is a formula whose result is an error"));
+    EXPECT_EQ(values(QStringLiteral("SELECT ProductName, YourCost, ListPrice FROM Product ORDER BY ProductName")),
+              QStringList({ QStringLiteral("A|6.5|13"), QStringLiteral("B|9.5|19"), QStringLiteral("C|0|1") }));
+}
+
+TEST_F(ImportWindow, AWorkbookRefusedWhenItLoadsSaysWhyAndChangesNothing)
+{
+    run(QStringLiteral("INSERT INTO Product (ProductName, FullName, ListPrice) VALUES ('A', 'A', 1)"));
+    const QString path = writeWorkbook(
+        "climbs.xlsx",
+        { QStringLiteral("_rels/.rels"),
+          QStringLiteral(R"~(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="../xl/workbook.xml"/></Relationships>)~"),
+          QStringLiteral("xl/workbook.xml"), QStringLiteral("<workbook/>") });
+    const auto window = prepare("Product", true, path);
+    QString error;
+    EXPECT_FALSE(window->load(&error));
+    EXPECT_EQ(error, QStringLiteral("The workbook '%1' cannot be read: its part '_rels/.rels' names '../xl/workbook.xml', "
+                                    "outside the file.")
+                         .arg(path));
+    EXPECT_EQ(values(QStringLiteral("SELECT ProductName, ListPrice FROM Product")), QStringList({ QStringLiteral("A|1") }));
 }
 
 TEST_F(ImportWindow, UpdateChangesKnownRowsOnlyCountsRepeatsAndCutsLongTexts)
