@@ -11,7 +11,7 @@ namespace tiz::sheetimport {
 namespace {
 
 constexpr quint32 kSheetMagic = 0x545a5853; // "TZXS"
-constexpr qint32 kSheetVersion = 1;
+constexpr qint32 kSheetVersion = 2;
 // The answer ends with this mark: bytes cut short by a crash never read as
 // a whole answer.
 constexpr quint32 kSheetEnd = 0x454e4421;
@@ -26,9 +26,13 @@ void writeTable(QDataStream &out, const SheetTable &table)
 {
     out << table.columns << quint32(table.rows.size());
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        out << qint32(r < table.rowNumbers.size() ? table.rowNumbers[r] : 0) << quint32(table.rows[r].size());
-        for (const Value &value : table.rows[r])
+        // A row travels as its filled cells only, as it is held.
+        const std::vector<SheetRow::Cell> &cells = table.rows[r].cells();
+        out << qint32(r < table.rowNumbers.size() ? table.rowNumbers[r] : 0) << quint32(cells.size());
+        for (const auto &[column, value] : cells) {
+            out << quint32(column);
             ValueStream::write(out, value);
+        }
     }
     out << quint32(table.unreadable.size());
     for (const auto &[at, reason] : table.unreadable)
@@ -56,11 +60,19 @@ bool readTable(QDataStream &in, SheetTable &table)
         in >> rowNumber >> valueCount;
         if (!plausibleCount(in, valueCount))
             return false;
-        std::vector<Value> values(valueCount);
-        for (Value &value : values)
-            if (!ValueStream::read(in, &value))
+        SheetRow row;
+        quint32 lastColumn = 0;
+        for (quint32 c = 0; c < valueCount; ++c) {
+            quint32 column = 0;
+            Value value;
+            in >> column;
+            // Cells come by column ascending, each once.
+            if ((c > 0 && column <= lastColumn) || !ValueStream::read(in, &value))
                 return false;
-        table.addRow(std::move(values), rowNumber);
+            lastColumn = column;
+            row.set(column, std::move(value));
+        }
+        table.addRow(std::move(row), rowNumber);
     }
     quint32 unreadableCount = 0;
     in >> unreadableCount;
