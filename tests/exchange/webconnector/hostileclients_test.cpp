@@ -217,8 +217,9 @@ TEST_F(HostileClients, WrongPasswordsAreAnsweredAfterAGrowingDelayAndLogged)
         RawConnection guess(service->port());
         guess.send(login(QStringLiteral("guess %1").arg(attempt)));
         // Meanwhile the service answers other calls.
-        if (earned.at(attempt) > 0)
+        if (earned.at(attempt) > 0) {
             EXPECT_GE(serverVersionMs(), 0) << attempt;
+        }
         ASSERT_EQ(guess.answerStatus(earned.at(attempt) + kNoAnswerMs), 200) << attempt;
         EXPECT_GE(timer.elapsed(), earned.at(attempt) - 20) << attempt;
         const QStringList results = SoapReply::results(guess.body(), QStringLiteral("authenticate")).value_or(QStringList {});
