@@ -280,7 +280,8 @@ void unreadableVersion(tiz::db::Connection &connection)
 }
 
 // A company database that holds something the program does not make, in
-// the engine's own SQL, and the words the refusal names it with.
+// the engine's own SQL, and the words the refusal names it with (after
+// "The backup holds no company database of this program: ").
 struct ForeignCase
 {
     const char *name;
@@ -297,13 +298,14 @@ const ForeignCase kForeignCases[] = {
         "CREATE TRIGGER wipe AFTER INSERT ON Invoice FOR EACH ROW EXECUTE FUNCTION wipe_customers()" },
       "the trigger wipe on invoice" },
     { "table", { "CREATE TABLE Notes (Id INTEGER, Body TEXT)" }, { "CREATE TABLE Notes (Id INTEGER, Body TEXT)" },
-      "the table notes" },
+      "it holds what the program does not make: the table notes." },
     { "view", { "CREATE VIEW Peek AS SELECT CustomerKey FROM Customer" },
-      { "CREATE VIEW Peek AS SELECT CustomerKey FROM Customer" }, "the view peek" },
+      { "CREATE VIEW Peek AS SELECT CustomerKey FROM Customer" },
+      "it holds what the program does not make: the view peek." },
     { "index", { "CREATE INDEX MyIndex ON Customer (FullName)" }, { "CREATE INDEX MyIndex ON Customer (FullName)" },
-      "the index myindex on customer" },
+      "it holds what the program does not make: the index myindex on customer." },
     { "column", { "ALTER TABLE Customer ADD COLUMN MyOwnNote VARCHAR(20)" },
-      { "ALTER TABLE Customer ADD COLUMN MyOwnNote VARCHAR(20)" }, "the column customer.myownnote" },
+      { "ALTER TABLE Customer ADD COLUMN MyOwnNote VARCHAR(20)" }, "it holds what the program does not make: the column customer.myownnote." },
     { "version 0.0", { "UPDATE Company SET TaxHead = '0.0'" }, { "UPDATE Company SET TaxHead = '0.0'" },
       "its version \"0.0\" is not one this program can read." },
 };
@@ -367,9 +369,7 @@ TEST_F(FileBackupTest, ARestoredFileThatIsNoCompanyDatabaseChangesNothingAndSays
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     for (const ForeignCase &foreign : kForeignCases)
-        all.push_back({ foreign.name, companyWith(foreign.fileSql),
-                        QStringLiteral("The backup holds no company database of this program: ")
-                            + QLatin1String(foreign.named) });
+        all.push_back({ foreign.name, companyWith(foreign.fileSql), QLatin1String(foreign.named) });
     for (const Case &c : all) {
         SCOPED_TRACE(c.name);
         const QByteArray file = bytesOf(database);
@@ -636,9 +636,7 @@ TEST_F(ServerBackupTest, ARestoredDumpThatIsNoCompanyDatabaseChangesNothingAndSa
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     for (const ForeignCase &foreign : kForeignCases)
-        all.push_back({ foreign.name, companyWith(foreign.serverSql),
-                        QStringLiteral("The backup holds no company database of this program: ")
-                            + QLatin1String(foreign.named) });
+        all.push_back({ foreign.name, companyWith(foreign.serverSql), QLatin1String(foreign.named) });
     for (const Case &c : all) {
         SCOPED_TRACE(c.name);
         const QString archive = archivedDump(folder, c.name, c.make);

@@ -537,6 +537,9 @@ TEST_F(SalesSaveDbTest, AChangeByAnotherClerkRightAfterALoadIsSeenByTheNextLoad)
     addStoredInvoice(2, QStringLiteral("B2"), { QStringLiteral("two") }, item);
     const std::unique_ptr<tiz::db::Connection> clerk = database.openAnother();
     ASSERT_TRUE(clerk && clerk->isOpen());
+    // The kind's first open makes its built-in template (a write, after
+    // which nothing read ahead is kept anyway): done before.
+    open(QStringLiteral("Invoice"), 2, clerk.get());
     {
         DocumentEditor editor(*clerk);
         editor.pbRegim = QStringLiteral("Invoice");
