@@ -143,8 +143,8 @@ QString raisePlain(const QString &candidate, const IsUsed &isUsed)
         next = QStringLiteral("1");
     do {
         const auto whole = Module1::IsNumeric(tiz::Value(next)) ? roundedLeadingNumber(next) : std::nullopt;
-        // Past a collision the number goes on as a plain decimal: "0000005"
-        // taken gives "6", as orders numbered by hand have always read.
+        // Past a collision the number goes on as a plain decimal without
+        // leading zeros: "0000005" taken gives "6".
         if (whole)
             next = QString::number(*whole + 1);
         else

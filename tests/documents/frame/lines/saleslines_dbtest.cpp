@@ -237,7 +237,7 @@ TEST_F(SalesLinesTest, AGroupWithoutItsClosingLineLeavesTheSameGroupBelowAlone)
     ASSERT_FALSE(editor->cmdUpdate->isEnabled()) << responder.lastPrompt().toStdString();
     QStringList stored;
     tiz::db::Statement rows = db().prepare(QStringLiteral(
-        "SELECT ProductCode, ItemType, ProductKey, Quantity FROM InvoiceDetail WHERE InvNomer = ?"
+        "SELECT ProductCode, ItemType, ProductKey, Extention FROM InvoiceDetail WHERE InvNomer = ?"
         " ORDER BY InvDetKey"));
     ASSERT_TRUE(rows.exec({ number }));
     while (rows.next())
@@ -246,12 +246,12 @@ TEST_F(SalesLinesTest, AGroupWithoutItsClosingLineLeavesTheSameGroupBelowAlone)
                       QString::number(rows.value(3).toDouble()));
     const QStringList storedBlock = stored.mid(4);
     EXPECT_EQ(storedBlock,
-        (QStringList { QStringLiteral("Kit|7|%1|1").arg(kit), QStringLiteral("Gadget|1|%1|2").arg(gadget),
-            QStringLiteral("Widget|1|%1|1").arg(widget), QStringLiteral("Bolt|1|%1|4").arg(bolt),
-            QStringLiteral("* Subtotal *|77|%1|1").arg(kit) }))
+        (QStringList { QStringLiteral("Kit|7|%1|0").arg(kit), QStringLiteral("Gadget|1|%1|20").arg(gadget),
+            QStringLiteral("Widget|1|%1|2.5").arg(widget), QStringLiteral("Bolt|1|%1|1").arg(bolt),
+            QStringLiteral("* Subtotal *|77|%1|23.5").arg(kit) }))
         << stored.join(QLatin1String(", ")).toStdString();
     EXPECT_EQ(stored.size(), 9);
-    EXPECT_EQ(stored.value(0), QStringLiteral("Widget|1|%1|1").arg(widget));
+    EXPECT_EQ(stored.value(0), QStringLiteral("Widget|1|%1|2.5").arg(widget));
 }
 
 // Items typed over lines leave the totals as the full pass does: a plain

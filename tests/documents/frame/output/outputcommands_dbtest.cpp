@@ -396,8 +396,9 @@ TEST_F(OutputCommandsTest, ClosingAfterOnlyLookingAsksNothing)
         auto editor = open(QStringLiteral("Invoice"), 45);
         editor->cmbTemplate->setCurrentIndex(editor->cmbTemplate->findData(chosen));
         ASSERT_FALSE(editor->cmdUpdate->isEnabled());
-        const int opened = pickerOpened, asked = responder.messages().size();
+        const int opened = pickerOpened;
         c.look(*editor);
+        const int asked = responder.messages().size();
         EXPECT_EQ(editor->cmdUpdate->isEnabled(), c.changed);
         responder.answerMessage(tiz::ui::vbNo);
         editor->cmdClose_Click();
