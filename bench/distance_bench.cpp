@@ -1254,7 +1254,7 @@ int registerKindBenchmarks()
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
     // A stored adjustment is not saved again: its re-save is not measured;
-    // its first loads of a session are another's to measure.
+    // the session's first new count is AdjustmentFirstNew below.
     for (const auto &step : steps) {
         if (step.step == KindStep::Resave || step.step == KindStep::FirstNew || step.step == KindStep::FirstOpen)
             continue;
