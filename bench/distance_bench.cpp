@@ -30,6 +30,15 @@
 // save of 10 lines in 120 ms). TIZ_PROXY_LOG names a file that logs every
 // statement sent, turn by turn.
 //
+// The point of sale (PointOfSale…, at 0, 1, 10 and 20 ms; 0 and 10 with
+// TIZ_DISTANCE_SIZES=small): the screen's open on the company's whole item
+// list, its first scan (a code the first screen does not hold), and the
+// save of the 1st and of the 200th receipt since the last invoice (the
+// receipts before it stored directly), with the round trips the LastNum
+// lock was held; the save comes once the rest of the list is read, as it
+// is while the cashier works. AdjustmentFirstNew: the session's first new
+// inventory count, in a session of its own as FirstNew.
+//
 // Needs TIZ_PG_HOST, TIZ_PG_PORT, TIZ_PG_USER and TIZ_PG_PASSWORD.
 
 #include "core/connection/database.h"
@@ -44,18 +53,22 @@
 #include "documents/stockmove/stockmoveheader.h"
 #include "documents/payments/payment.h"
 #include "documents/purchasing/adjustment/frmadjust.h"
+#include "documents/pos/frmpos.h"
+#include "documents/pos/frmtotalpos.h"
 #include "documents/purchasing/order/purchaseorderinstaller.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
 #include "documents/stockmove/stockmoveinstaller.h"
 #include "masterdata/itemstock.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
+#include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/responder.h"
+#include "preview/window/previewopener.h"
 #include "support/benchtiming.h"
 #include "support/editorclerk.h"
 #include "support/generatedcompany.h"
@@ -65,7 +78,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QThread>
@@ -91,7 +106,16 @@ public:
     QString file(const ui::FileRequest &) override { return {}; }
     std::optional<QColor> color(const QColor &, const QString &) override { return std::nullopt; }
     std::optional<QFont> font(const QFont &, const QString &) override { return std::nullopt; }
-    int exec(QDialog &) override { return 0; }
+    int exec(QDialog &dialog) override
+    {
+        // The point of sale's payment window: paid, saved.
+        if (auto *payment = dynamic_cast<documents::frmTotalPOS *>(&dialog)) {
+            payment->txtPayment->setText(QStringLiteral("1000000"));
+            payment->cmdSave->click();
+            return payment->result();
+        }
+        return 0;
+    }
 };
 
 // The company's own rows the steps use, looked up in the benchmark's copy
@@ -1058,6 +1082,127 @@ void PaymentOpen(benchmark::State &state)
     });
 }
 
+// The point of sale's steps.
+enum class PosStep { Open, FirstScan, SaveFirst, Save200 };
+
+// The last invoice (a number of the benchmark's own, recorded in LastNum)
+// and `receipts` receipts stored after it; the next receipt's number.
+QString invoiceThenReceipts(int receipts)
+{
+    static int run = 0;
+    const int last = 8000000 + 1000 * ++run;
+    db::Connection direct;
+    const auto number = [](int n) { return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0')); };
+    if (!direct.open(site().direct)
+        || !direct.execute(QStringLiteral("UPDATE LastNum SET InvNomer = ?"), { Value(number(last)) })
+        || !direct.execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total, Status,"
+                                          " Warehouse) VALUES (?, 0, ?, DATE '2025-12-01', 100, 0, 1)"),
+                           { Value(number(last)), Value(site().picks.header.customer) })
+        || (receipts > 0
+            && !direct.execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, KeyCode, Status, Total)"
+                                              " SELECT lpad(CAST(? + s.i AS text), 7, '0'), 0, 'Cash Sale', 0, 1"
+                                              " FROM generate_series(1, CAST(? AS integer)) AS s(i)"),
+                               { Value(last), Value(receipts) })))
+        return {};
+    return number(last + receipts + 1);
+}
+
+// A code of the company's item list far past its first screen.
+QString farItemCode(db::Connection &connection)
+{
+    static QString code;
+    if (code.isEmpty())
+        code = connection
+                   .scalar(connection.dialect().limit(
+                       QStringLiteral("SELECT ProductCode FROM Product WHERE ProductCode IS NOT NULL AND"
+                                      " ProductCode <> '' ORDER BY KeyCode DESC, FullName DESC"),
+                       1))
+                   .toText();
+    return code;
+}
+
+void PointOfSaleSteps(benchmark::State &state, PosStep step)
+{
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    db::Connection &connection = proxiedConnection(delay);
+    QFile options(ApplicationFolder::filePath(QStringLiteral("Pradmoor.ini")));
+    if (!options.open(QIODevice::WriteOnly) || options.write("[POS]\nPreview=0\n") < 0)
+        return state.SkipWithError("the options could not be written");
+    options.close();
+    preview::setTemplatePreviewOpener([](const preview::PrintRequest &, preview::PreviewShow, QWidget *) {});
+    const QString code = farItemCode(connection);
+    for (auto _ : state) {
+        const QString next = invoiceThenReceipts(step == PosStep::Save200 ? 199 : 0);
+        if (next.isEmpty() || code.isEmpty())
+            return state.SkipWithError("the receipts before the save were not stored");
+        std::unique_ptr<documents::frmPOS> screen;
+        Measure m = measure([&] {
+            screen = std::make_unique<documents::frmPOS>(connection);
+            screen->Form_Load();
+        });
+        if (screen->items().isEmpty())
+            return state.SkipWithError("the screen did not list the items");
+        std::int32_t key = 0;
+        QString description;
+        const Measure scan = measure([&] { screen->GetItem(code, key, description); });
+        if (key <= 0)
+            return state.SkipWithError("the scanned code was not found");
+        if (step == PosStep::FirstScan)
+            m = scan;
+        screen->AddItem(1, 0);
+        long long lock = -1;
+        if (step == PosStep::SaveFirst || step == PosStep::Save200) {
+            while (screen->readingItems()) {
+                QCoreApplication::processEvents();
+                QThread::msleep(5);
+            }
+            m = measure([&] { screen->cmdReceipt_Click(); });
+            if (screen->pbInvNomer != next)
+                return state.SkipWithError("the receipt was not stored under the next number");
+            lock = screen->lockRoundTrips();
+        }
+        report(state, QStringLiteral("pos/%1").arg(int(step)), delay, m.seconds, double(m.trips), double(lock));
+        const bool open = step == PosStep::Open;
+        reportTarget(state, delay, m, step == PosStep::FirstScan ? 1 : open ? kMostOpenTrips : kMostSaveTrips,
+                     step == PosStep::FirstScan ? 0 : open ? kMostOpenMsAt10 : kMostSaveMsAt10, lock);
+    }
+    preview::setTemplatePreviewOpener({});
+}
+
+// The session's first new inventory count: a session as the program starts
+// it (its own connection, nothing learnt).
+void AdjustmentFirstNew(benchmark::State &state)
+{
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    site().proxy->setDelay(std::chrono::milliseconds(delay));
+    for (auto _ : state) {
+        core::RememberedReads::forgetAll();
+        Module1::CloseConnection();
+        Module1::gConnectionString = site().proxied.toConnectionString();
+        if (!Module1::OpenConnection())
+            return state.SkipWithError("the session's connection did not open");
+        std::unique_ptr<documents::frmAdjust> window;
+        const Measure m = measure([&] {
+            window = std::make_unique<documents::frmAdjust>(*Module1::gConnection);
+            window->pbReceiverKey = -1;
+            window->pbNew = true;
+            window->pbReceiverNomer = QStringLiteral("novyireceiverdlja");
+            window->Form_Load();
+        });
+        const bool listed = window->rsD.isOpen();
+        window.reset();
+        Module1::CloseConnection();
+        if (!listed)
+            return state.SkipWithError("the count did not list the items");
+        report(state, QStringLiteral("adjust/first"), delay, m.seconds, double(m.trips));
+        reportTarget(state, delay, m, kMostOpenTrips, kMostOpenMsAt10);
+    }
+}
+
 constexpr int kRepeats = 3;
 
 BENCHMARK(ProgramStart)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -1109,7 +1254,7 @@ int registerKindBenchmarks()
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
     // A stored adjustment is not saved again: its re-save is not measured;
-    // its first loads of a session are another's to measure.
+    // the session's first new count is AdjustmentFirstNew below.
     for (const auto &step : steps) {
         if (step.step == KindStep::Resave || step.step == KindStep::FirstNew || step.step == KindStep::FirstOpen)
             continue;
@@ -1119,6 +1264,26 @@ int registerKindBenchmarks()
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
+    const struct
+    {
+        const char *name;
+        PosStep step;
+    } posSteps[] = { { "PointOfSaleOpen", PosStep::Open },
+                     { "PointOfSaleFirstScan", PosStep::FirstScan },
+                     { "PointOfSaleSaveFirstReceipt", PosStep::SaveFirst },
+                     { "PointOfSaleSave200thReceipt", PosStep::Save200 } };
+    // The point of sale at every delay, also in a quick run.
+    for (const auto &step : posSteps)
+        benchmark::RegisterBenchmark(step.name, PointOfSaleSteps, step.step)
+            ->ArgsProduct({ { 0, 1, 10, 20 } })
+            ->Iterations(kRepeats)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("AdjustmentFirstNew", AdjustmentFirstNew)
+        ->ArgsProduct({ delays })
+        ->Iterations(kRepeats)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PaymentNew", PaymentNew)
         ->ArgsProduct({ delays })
         ->Iterations(kRepeats)

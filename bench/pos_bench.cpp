@@ -12,7 +12,8 @@
 //
 // Scan: one bar-code scan (GetItem, AddItem, TotalSum) of items spread over
 // the list of 100,000 items, against the same on a company of 1,000 items
-// on the same engine, after one scan that reads and indexes the rest of the list.
+// on the same engine, once the rest of the list is read and a first scan has
+// indexed it.
 // Counters: large_us, small_us, ratio (target <= 2).
 //
 // Save200: a receipt of 200 lines stored in its transaction against a bare
@@ -27,6 +28,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/grid/restofrowsreader.h"
 #include "platform/ui/dialogs.h"
 #include "support/benchcompanies.h"
 #include "support/benchcompany.h"
@@ -152,8 +154,13 @@ void Scan(benchmark::State &state, Company company)
         documents::frmPOS onLarge(*large), onSmall(small);
         if (!onLarge.Form_Load() || !onSmall.Form_Load())
             return state.SkipWithError("the screen did not load");
-        // The first scan reads the rest of the list and indexes it, once
-        // per opening; the scans after it are what a cashier waits for.
+        // The rest of the list is read, as it is while the cashier works,
+        // and the first scan indexes it, once per opening; the scans after
+        // it are what a cashier waits for.
+        for (documents::frmPOS *pos : { &onLarge, &onSmall })
+            while (pos->items().rows().hasUnreadRows())
+                if (!pos->items().rows().readMore(grid::RestOfRowsReader::kRowsPerPass))
+                    return state.SkipWithError("the item list could not be read");
         scanSeconds(onLarge, largeCodes.mid(0, 1), state);
         scanSeconds(onSmall, smallCodes.mid(0, 1), state);
         largeTime += scanSeconds(onLarge, largeCodes, state);

@@ -86,13 +86,18 @@ constexpr long long kCandidatesAhead = 64;
 
 using Search = std::function<QString(const tiz::numbering::IsUsed &)>;
 
-// Runs `search`, its first question alone; once that number proves taken,
-// the questions the search would go on to ask while each is taken are
-// read ahead a run at a time (a dry run of the search, told that the first
-// ones are taken, names them).
-QString searchReadingAhead(tiz::db::Connection &connection, UsedNumbers &used, const Search &search)
+// Whether the first number a search asks about is most likely free (it
+// is then asked alone) or taken (it goes with a run of those after it).
+enum class FirstQuestion { Alone, WithRun };
+
+// Runs `search`, its first question alone or with a run; once the numbers
+// asked about prove taken, the questions the search would go on to ask
+// while each is taken are read ahead a run at a time (a dry run of the
+// search, told that the first ones are taken, names them).
+QString searchReadingAhead(tiz::db::Connection &connection, UsedNumbers &used, const Search &search,
+                           FirstQuestion first = FirstQuestion::Alone)
 {
-    long long asked = 0, readTo = 1, run = kCandidatesAhead;
+    long long asked = 0, readTo = first == FirstQuestion::Alone ? 1 : 0, run = kCandidatesAhead;
     const tiz::numbering::IsUsed isUsed = [&](const QString &number) {
         if (asked == readTo) {
             std::vector<tiz::db::BatchStep> reads;
@@ -117,20 +122,11 @@ tiz::db::BatchStep LastNumRead()
     return {QStringLiteral("SELECT * FROM LastNum ORDER BY PKey"), {}};
 }
 
-std::optional<QString> nextRecorded(tiz::db::Connection &connection, const RecordedKind &kind)
+// The search of a kind whose last number is recorded, from `candidate`
+// (the successor of the recorded one).
+Search recordedSearch(const RecordedKind &kind, const QString &candidate, int randomStart)
 {
-    tiz::db::Recordset lastNum;
-    if (!lastNum.open(connection, LastNumRead().sql))
-        return std::nullopt;
-    if (lastNum.isEOF()) {
-        connection.setError(0, QStringLiteral("The table LastNum has no row."));
-        return std::nullopt;
-    }
-    const QString candidate = NextNumber(lastNum.value(QString::fromLatin1(kind.lastNumColumn)));
-    UsedNumbers used(connection, QString::fromLatin1(kind.table), QString::fromLatin1(kind.numberColumn));
-    // One start for the search and its dry runs alike.
-    const int randomStart = QRandomGenerator::global()->bounded(100);
-    const Search search = [&](const tiz::numbering::IsUsed &isUsed) {
+    return [kind, candidate, randomStart](const tiz::numbering::IsUsed &isUsed) {
         switch (kind.raising) {
         case Raising::Padded:
             return tiz::numbering::raisePadded(candidate, isUsed);
@@ -141,10 +137,63 @@ std::optional<QString> nextRecorded(tiz::db::Connection &connection, const Recor
         }
         return tiz::numbering::raiseFromRandomStart(candidate, isUsed, [randomStart] { return randomStart; });
     };
-    const QString result = searchReadingAhead(connection, used, search);
+}
+
+// `first`: the candidate the search started from, for the caller.
+std::optional<QString> nextRecorded(tiz::db::Connection &connection, const RecordedKind &kind,
+                                   FirstQuestion first = FirstQuestion::Alone, QString *firstCandidate = nullptr)
+{
+    tiz::db::Recordset lastNum;
+    if (!lastNum.open(connection, LastNumRead().sql))
+        return std::nullopt;
+    if (lastNum.isEOF()) {
+        connection.setError(0, QStringLiteral("The table LastNum has no row."));
+        return std::nullopt;
+    }
+    const QString candidate = NextNumber(lastNum.value(QString::fromLatin1(kind.lastNumColumn)));
+    if (firstCandidate)
+        *firstCandidate = candidate;
+    UsedNumbers used(connection, QString::fromLatin1(kind.table), QString::fromLatin1(kind.numberColumn));
+    // One start for the search and its dry runs alike.
+    const Search search = recordedSearch(kind, candidate, QRandomGenerator::global()->bounded(100));
+    const QString result = searchReadingAhead(connection, used, search, first);
     if (used.failed())
         return std::nullopt;
     return result;
+}
+
+// A station's searches follow each other: the questions of the last one, up
+// to a run past the number it found, are at most this many.
+constexpr long long kMostTrailQuestions = 4096;
+
+// Where the run of a search whose first question goes with a run (see
+// searchReadingAhead: 64, then 128, 256 …) that asks question `index`
+// ends: the search reads that whole run ahead.
+long long runEndPast(long long index)
+{
+    long long end = kCandidatesAhead, run = kCandidatesAhead;
+    while (end <= index) {
+        run *= 2;
+        end += run;
+    }
+    return end;
+}
+
+// The questions the search from `trail.first` asks while each is taken, up
+// to the end of the run that asks about the number after the one it found
+// last time, so that a search finding that one sends nothing more.
+std::vector<tiz::db::BatchStep> trailReads(const UsedNumbers &used, const Search &search, const QString &found)
+{
+    std::vector<tiz::db::BatchStep> reads;
+    long long named = 0, foundAt = -1;
+    search([&](const QString &next) {
+        reads.push_back(used.read(next));
+        if (foundAt < 0 && next == found)
+            foundAt = named;
+        ++named;
+        return foundAt < 0 ? named < kMostTrailQuestions : named < runEndPast(foundAt + 1);
+    });
+    return reads;
 }
 
 // A run of the prefixed kinds' candidates, asked about in one exchange.
@@ -215,6 +264,31 @@ QString NextNumber(const tiz::Value &value)
 }
 
 std::optional<QString> NextInvoiceNumber(tiz::db::Connection &connection) { return nextRecorded(connection, kInvoice); }
+std::vector<tiz::db::BatchStep> InvoiceNumberPastReceiptsReads(tiz::db::Connection &connection,
+                                                               const ReceiptNumberTrail &trail)
+{
+    std::vector<tiz::db::BatchStep> reads{LastNumRead()};
+    if (trail.first.isEmpty() || trail.found.isEmpty())
+        return reads;
+    const UsedNumbers used(connection, QString::fromLatin1(kInvoice.table), QString::fromLatin1(kInvoice.numberColumn));
+    std::vector<tiz::db::BatchStep> questions = trailReads(used, recordedSearch(kInvoice, trail.first, 0), trail.found);
+    reads.insert(reads.end(), std::make_move_iterator(questions.begin()), std::make_move_iterator(questions.end()));
+    return reads;
+}
+
+std::optional<QString> NextInvoiceNumberPastReceipts(tiz::db::Connection &connection, ReceiptNumberTrail *trail)
+{
+    if (trail)
+        connection.readAhead(InvoiceNumberPastReceiptsReads(connection, *trail));
+    QString first;
+    const std::optional<QString> result = nextRecorded(connection, kInvoice, FirstQuestion::WithRun, &first);
+    if (trail) {
+        // Questions sent for another start, or past the number found, are not kept.
+        connection.readAhead({});
+        *trail = result ? ReceiptNumberTrail{first, *result} : ReceiptNumberTrail{};
+    }
+    return result;
+}
 std::optional<QString> NextReceiverNumber(tiz::db::Connection &connection) { return nextRecorded(connection, kReceiver); }
 std::optional<QString> NextSalesOrderNumber(tiz::db::Connection &connection) { return nextRecorded(connection, kSalesOrder); }
 std::optional<QString> NextPOrderNumber(tiz::db::Connection &connection) { return nextRecorded(connection, kPOrder); }

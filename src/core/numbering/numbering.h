@@ -23,6 +23,27 @@ namespace Module1 {
 QString NextNumber(const tiz::Value &value);
 
 std::optional<QString> NextInvoiceNumber(tiz::db::Connection &connection);
+// Where a station's last search for an invoice number past receipts
+// started (the successor of the number LastNum recorded) and what it found;
+// empty before the first.
+struct ReceiptNumberTrail
+{
+    QString first;
+    QString found;
+};
+// NextInvoiceNumber for the point of sale, whose receipts take invoice
+// numbers without recording them in LastNum: the number after the one
+// recorded is most likely a receipt's already, so the numbers after it are
+// asked about in the same exchange, in runs that grow while they are taken.
+// With a `trail`, the questions of the station's last search (up to a run
+// past the number it found) go with the read of LastNum, so while LastNum
+// stands a station finds its next number in one exchange however many
+// receipts came since the last invoice; the trail then records this search.
+std::optional<QString> NextInvoiceNumberPastReceipts(tiz::db::Connection &connection,
+                                                     ReceiptNumberTrail *trail = nullptr);
+// The reads that search starts with, to be read ahead with others.
+std::vector<tiz::db::BatchStep> InvoiceNumberPastReceiptsReads(tiz::db::Connection &connection,
+                                                               const ReceiptNumberTrail &trail);
 std::optional<QString> NextReceiverNumber(tiz::db::Connection &connection);
 std::optional<QString> NextSalesOrderNumber(tiz::db::Connection &connection);
 std::optional<QString> NextPOrderNumber(tiz::db::Connection &connection);

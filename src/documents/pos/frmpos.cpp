@@ -16,6 +16,8 @@
 #include "platform/grid/gridview.h"
 #include "platform/grid/numberpattern.h"
 #include "platform/grid/recordsetmodel.h"
+#include "platform/grid/restofrowsreader.h"
+#include "platform/ui/dialogs.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -86,6 +88,7 @@ frmPOS::frmPOS(db::Connection &connection, QWidget *parent)
 
 frmPOS::~frmPOS()
 {
+    m_restOfItems->stop();
     DataGrid1->setRecordsetModel(nullptr);
     DataGrid2->setRecordsetModel(nullptr);
     m_itemModel->setRecordset(nullptr);
@@ -142,6 +145,7 @@ void frmPOS::buildItemArea()
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_itemModel = std::make_unique<grid::RecordsetModel>();
     m_itemModel->setReadOnly(true);
+    m_restOfItems = new grid::RestOfRowsReader(this, [this](bool failed) { itemsRead(failed); });
     frmNavigator2 = navigator(this, "frmNavigator2");
     auto *nav2 = static_cast<QVBoxLayout *>(frmNavigator2->layout());
     cmdUp2 = navigatorButton(frmNavigator2, nav2, "cmdUp2", QStringLiteral("▲"), "Previous item");
@@ -238,7 +242,25 @@ bool frmPOS::openItems()
     m_itemModel->setRecordset(&m_items.rows());
     DataGrid1->setRecordsetModel(m_itemModel.get());
     formatItemGrid();
+    // The rest of the list comes while the cashier works, as a list's does.
+    m_restOfItems->start([this] { return m_items.rows().isOpen() ? &m_items.rows() : nullptr; });
     return true;
+}
+
+bool frmPOS::readingItems() const
+{
+    return m_restOfItems->isReading();
+}
+
+void frmPOS::itemsRead(bool failed)
+{
+    if (!failed) {
+        m_items.rowsComplete();
+        return;
+    }
+    const QString reason = m_items.rows().errors().value(0).description;
+    ui::msgBox(QStringLiteral("Not every item could be read: %1")
+                   .arg(reason.isEmpty() ? QStringLiteral("the database gave no reason.") : reason));
 }
 
 void frmPOS::formatItemGrid()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numbering/numbering.h"
 #include "documents/frame/save/pendingsave.h"
 #include "documents/pos/positemlist.h"
 #include "documents/pos/poslayout.h"
@@ -24,6 +25,7 @@ class Connection;
 namespace tiz::grid {
 class GridView;
 class RecordsetModel;
+class RestOfRowsReader;
 }  // namespace tiz::grid
 
 namespace tiz::documents {
@@ -72,6 +74,11 @@ public:
     PosItemList &items() { return m_items; }
     PosReceipt &receipt() { return m_receipt; }
     PosLayout &layoutTwips() { return m_layout; }
+    // Whether the item list's rows after its first screen are still being
+    // read (each pass of the event loop reads a share).
+    bool readingItems() const;
+    // The round trips the last receipt's save held the last number's lock.
+    long long lockRoundTrips() const { return m_lockRoundTrips; }
 
     QListWidget *lstDepartmernt;
     QLabel *lblDepartment;
@@ -108,6 +115,7 @@ private:
     void printReceipt(const PosSavedReceipt &saved, std::int32_t templateKey);
     void openEntryWindow();
     void playAdd();
+    void itemsRead(bool failed);
     void addCurrent(double sign);
     void select1();
     void focusTaken(QWidget *widget);
@@ -131,6 +139,11 @@ private:
     // A receipt whose commit got no answer, and the template it prints with.
     PendingSave m_pending;
     std::int32_t m_pendingTemplate = 0;
+    grid::RestOfRowsReader *m_restOfItems = nullptr;
+    long long m_lockRoundTrips = 0;
+    // This station's last search for a receipt's number, which the next
+    // one follows.
+    Module1::ReceiptNumberTrail m_numberTrail;
 };
 
 }  // namespace tiz::documents

@@ -4,9 +4,11 @@
 #include "documents/pos/frmpos.h"
 
 #include "core/connection/companysettings.h"
+#include "core/connection/database.h"
 #include "core/windows/multimedia.h"
 #include "documents/pos/posplacement.h"
 #include "platform/app/applicationfolder.h"
+#include "platform/db/connection.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/numberpattern.h"
 #include "platform/grid/recordsetmodel.h"
@@ -28,7 +30,14 @@ QString frmPOS::GetItem(const QString &ProdCode, std::int32_t &prodKey, QString 
 {
     if (m_items.isEmpty())
         return {};
-    if (!m_items.findCode(ProdCode)) {
+    DataGrid1->setUpdatesEnabled(false);
+    m_connection.clearErrors();
+    const PosItemList::Lookup lookup = m_items.findCode(ProdCode);
+    DataGrid1->setUpdatesEnabled(true);
+    if (lookup != PosItemList::Lookup::Found) {
+        // A lookup that could not be read says so; the code is not taken.
+        if (lookup == PosItemList::Lookup::Failed)
+            Module1::ShowConnectionErrors(m_connection);
         prodKey = 0;
         Descr.clear();
         return {};
@@ -200,7 +209,10 @@ void frmPOS::connectCommands()
         if (down)
             openEntryWindow();
     });
-    connect(DataGrid1, &QAbstractItemView::doubleClicked, this, [this] { addCurrent(1); });
+    connect(DataGrid1, &QAbstractItemView::doubleClicked, this, [this] {
+        m_items.forgetFound();
+        addCurrent(1);
+    });
     connect(DataGrid2, &QAbstractItemView::doubleClicked, this, [this] { editLine(); });
     for (QWidget *w : { static_cast<QWidget *>(lstDepartmernt), static_cast<QWidget *>(DataGrid1),
                         static_cast<QWidget *>(DataGrid2), picDivider1, picDivider2 })
@@ -307,6 +319,9 @@ bool frmPOS::eventFilter(QObject *watched, QEvent *event)
     }
     auto *widget = qobject_cast<QWidget *>(watched);
     if (event->type() == QEvent::FocusIn && widget) {
+        // The item the grid shows is the current one again.
+        if (widget == DataGrid1)
+            m_items.forgetFound();
         focusTaken(widget);
         widget->setStyleSheet(QStringLiteral("background-color: #EBFEFE;"));
     } else if (event->type() == QEvent::FocusOut && widget) {

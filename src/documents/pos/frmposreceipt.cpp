@@ -9,6 +9,7 @@
 #include "core/connection/companysettings.h"
 #include "core/connection/database.h"
 #include "core/fillers/templatecombo.h"
+#include "core/numbering/numbering.h"
 #include "core/printsettings/printkeys.h"
 #include "core/windows/gridlayout.h"
 #include "core/windows/messages.h"
@@ -75,19 +76,26 @@ void frmPOS::cmdReceipt_Click()
     for (const PosLine &line : lines)
         totalsLines.push_back({ line.quantity, line.unitPrice, line.taxable });
     const PosTotals stored = posTotals(totalsLines, totalsRules());
-    // The receipt keeps the template it is printed with.
+    // The receipt keeps the template it is printed with. The templates go
+    // in one exchange with the first read of the number's search.
+    std::vector<db::BatchStep> reads = Module1::InvoiceNumberPastReceiptsReads(m_connection, m_numberTrail);
+    if (m_options.Template <= 0)
+        reads.insert(reads.begin(), Module1::TemplateComboRead(QStringLiteral("SaleReceipt")));
+    m_connection.readAhead(reads);
     PosOptions printing = m_options;
     const std::optional<std::int32_t> templateKey
         = frmposreceipt_detail::receiptTemplate(m_connection, m_options.Template);
     if (!templateKey) {
-        // The receipt stays on the screen as it was.
+        // The receipt stays on the screen as it was; nothing read ahead is kept.
+        m_connection.readAhead({});
         Module1::ShowConnectionErrors(m_connection);
         return;
     }
     printing.Template = *templateKey;
-    PosReceiptSave save(m_connection);
+    PosReceiptSave save(m_connection, &m_numberTrail);
     const std::optional<PosSavedReceipt> saved
         = save.save(PosReceiptHeader::from(printing, ui::clock().now()), stored, lines);
+    m_lockRoundTrips = save.lockRoundTrips();
     if (!saved) {
         const PosSavedReceipt &attempted = save.attempted();
         if (attempted.key > 0

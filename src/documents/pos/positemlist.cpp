@@ -1,19 +1,41 @@
 #include "documents/pos/positemlist.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/statement.h"
 
 namespace tiz::documents {
 
+PosItemList::~PosItemList()
+{
+    if (m_observing)
+        m_rows.removeObserver(this);
+}
+
+// The list's query under `condition` (more than the stored filter's).
+QString PosItemList::itemsSql(const QString &condition) const
+{
+    const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
+    return m_filtered
+        ? QStringLiteral("SELECT CustomerKey AS ProductKey, KeyCode, FullName, CompanyName AS InvDescription, "
+                         "SalesPrice, ProductCode, ProdType, Taxable FROM Stock%1 ORDER BY KeyCode, FullName")
+              .arg(where)
+        : QStringLiteral("SELECT ProductKey, KeyCode, FullName, InvDescription, SalesPrice, ProductCode, ProdType, "
+                         "TaxInv FROM Product%1 ORDER BY KeyCode, FullName")
+              .arg(where);
+}
+
 bool PosItemList::open(db::Connection &connection, const lists::SqlCondition &filter)
 {
+    m_connection = &connection;
+    m_filter = filter;
     m_filtered = !filter.isEmpty();
-    const QString sql = m_filtered
-        ? QStringLiteral("SELECT CustomerKey AS ProductKey, KeyCode, FullName, CompanyName AS InvDescription, "
-                         "SalesPrice, ProductCode, ProdType, Taxable FROM Stock WHERE %1 ORDER BY KeyCode, FullName")
-              .arg(filter.text)
-        : QStringLiteral("SELECT ProductKey, KeyCode, FullName, InvDescription, SalesPrice, ProductCode, ProdType, "
-                         "TaxInv FROM Product ORDER BY KeyCode, FullName");
+    m_found = PosItem();
+    const QString sql = itemsSql(m_filtered ? QStringLiteral("(%1)").arg(filter.text) : QString());
     m_rows.close();
+    if (!m_observing) {
+        m_rows.addObserver(this);
+        m_observing = true;
+    }
     m_rows.indexNumbersOf(QStringLiteral("ProductKey"));
     m_rows.readInPages(kFirstRows);
     // A server hands over the whole result of a query at once: the first
@@ -24,22 +46,35 @@ bool PosItemList::open(db::Connection &connection, const lists::SqlCondition &fi
     return m_rows.open(connection, sql, m_filtered ? filter.values : QList<tiz::Value> {});
 }
 
-PosItem PosItemList::current() const
+// An item from the columns of the list's query.
+PosItem PosItemList::itemFrom(const std::function<tiz::Value(int)> &value) const
 {
     PosItem item;
-    if (!m_rows.isOpen() || m_rows.currentRow() < 0)
-        return item;
-    item.key = std::int32_t(m_rows.value(0).toInteger());
-    item.fullName = m_rows.value(2).toText();
-    item.description = m_rows.value(3).toText();
-    item.price = m_rows.value(4).toDouble();
-    item.prodType = std::int32_t(m_rows.value(6).toInteger());
-    const tiz::Value flag = m_rows.value(7);
+    item.key = std::int32_t(value(0).toInteger());
+    item.fullName = value(2).toText();
+    item.description = value(3).toText();
+    item.price = value(4).toDouble();
+    item.prodType = std::int32_t(value(6).toInteger());
+    const tiz::Value flag = value(7);
     if (m_filtered)
         item.taxable = flag.toText();
     else
         item.taxable = flag.toInteger() != 0 ? QStringLiteral("Y") : QStringLiteral("N");
     return item;
+}
+
+PosItem PosItemList::current() const
+{
+    if (m_found.key != 0)
+        return m_found;
+    if (!m_rows.isOpen() || m_rows.currentRow() < 0)
+        return PosItem();
+    return itemFrom([this](int column) { return m_rows.value(column); });
+}
+
+void PosItemList::forgetFound()
+{
+    m_found = PosItem();
 }
 
 int PosItemList::startRow()
@@ -48,8 +83,42 @@ int PosItemList::startRow()
     return row < 0 ? 0 : row;
 }
 
+// The cashier (or a search) moved to another item.
+void PosItemList::cursorMoved(int)
+{
+    if (!m_positioning)
+        m_found = PosItem();
+}
+
+void PosItemList::makeCurrent(const PosItem &item)
+{
+    const int row = readRowOf(item.key);
+    m_positioning = true;
+    if (row >= 0)
+        m_rows.setCurrentRow(row);
+    m_positioning = false;
+    m_found = row >= 0 ? PosItem() : item;
+}
+
+int PosItemList::readRowOf(std::int32_t key) const
+{
+    for (int row = 0, read = m_rows.rowsRead(); row < read; ++row)
+        if (m_rows.valueAt(row, 0).toInteger() == key)
+            return row;
+    return -1;
+}
+
+void PosItemList::rowsComplete()
+{
+    if (m_found.key != 0 && !m_rows.hasUnreadRows())
+        makeCurrent(m_found);
+}
+
 bool PosItemList::findKey(std::int32_t key)
 {
+    if (m_found.key != 0 && m_found.key == key)
+        return true;
+    forgetFound();
     if (isEmpty())
         return false;
     int row = m_rows.findRowWithNumber(0, key, startRow());
@@ -58,19 +127,52 @@ bool PosItemList::findKey(std::int32_t key)
     return row >= 0 && m_rows.setCurrentRow(row);
 }
 
-bool PosItemList::findCode(const QString &code)
+PosItemList::Lookup PosItemList::findCodeInRows(const QString &code)
+{
+    forgetFound();
+    int row = m_rows.findRowWithText(5, code, startRow());
+    if (row < 0)
+        row = m_rows.findRowWithText(5, code, 0);
+    return row >= 0 && m_rows.setCurrentRow(row) ? Lookup::Found : Lookup::NotFound;
+}
+
+PosItemList::Lookup PosItemList::findCode(const QString &code)
 {
     const QString wanted = code.trimmed();
     if (isEmpty() || wanted.isEmpty())
-        return false;
-    int row = m_rows.findRowWithText(5, wanted, startRow());
-    if (row < 0)
-        row = m_rows.findRowWithText(5, wanted, 0);
-    return row >= 0 && m_rows.setCurrentRow(row);
+        return Lookup::NotFound;
+    if (!m_rows.hasUnreadRows() || !m_connection)
+        return findCodeInRows(wanted);
+    // The rows are still coming: the code's own query answers.
+    QList<tiz::Value> values = m_filtered ? m_filter.values : QList<tiz::Value> {};
+    values << tiz::Value(wanted);
+    const QString sql = itemsSql(m_filtered ? QStringLiteral("(%1) AND ProductCode = ?").arg(m_filter.text)
+                                            : QStringLiteral("ProductCode = ?"));
+    db::Statement rows = m_connection->prepare(sql, db::Connection::StatementUse::Once);
+    if (!rows.isValid() || !rows.exec(values))
+        return Lookup::Failed;
+    std::vector<PosItem> found;
+    while (rows.next()) {
+        // The database compares without regard to case; the list's search as the code stands.
+        if (rows.value(5).toText() != wanted)
+            continue;
+        found.push_back(itemFrom([&rows](int column) { return rows.value(column); }));
+    }
+    if (rows.failed())
+        return Lookup::Failed;
+    if (found.empty())
+        return Lookup::NotFound;
+    // Items sharing a code: which one is at or after the current row only
+    // the whole list tells.
+    if (found.size() > 1)
+        return findCodeInRows(wanted);
+    makeCurrent(found.front());
+    return Lookup::Found;
 }
 
 bool PosItemList::findDepartment(const QString &department)
 {
+    forgetFound();
     if (isEmpty())
         return false;
     int row = m_rows.findRowWithText(1, department, startRow());

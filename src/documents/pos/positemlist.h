@@ -2,14 +2,16 @@
 
 #include "lists/filter/sqlcondition.h"
 #include "platform/db/recordset.h"
+#include "platform/db/recordsetobserver.h"
 #include "platform/grid/restofrowsreader.h"
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace tiz::db {
 class Connection;
-}
+}  // namespace tiz::db
 
 namespace tiz::documents {
 
@@ -26,36 +28,75 @@ struct PosItem
 
 // The items a cashier sells from: every item (inactive ones and every kind
 // included) or, under a stored filter, the rows of the Stock view that meet
-// it. Lookups by key and by bar code go through the rowset's index, so a
-// scan does not walk the list.
-class PosItemList
+// it. The list shows its first screen at once and its other rows come
+// later; a scan does not wait for them: while they are still coming, a code
+// is looked up by a query for that code. Lookups in the rows read go
+// through the rowset's index, so a scan does not walk the list.
+class PosItemList : private db::RecordsetObserver
 {
 public:
     // Rows read before the list shows; the rest follow as the grid scrolls.
     static constexpr int kFirstRows = grid::RestOfRowsReader::kFirstScreenRows;
 
+    PosItemList() = default;
+    ~PosItemList() override;
+    PosItemList(const PosItemList &) = delete;
+    PosItemList &operator=(const PosItemList &) = delete;
+
     bool open(db::Connection &connection, const lists::SqlCondition &filter);
     db::Recordset &rows() { return m_rows; }
-    bool isEmpty() const { return !m_rows.isOpen() || m_rows.recordCount() == 0; }
+    // Told by the rows read so far: a first page without rows has no rows after it.
+    bool isEmpty() const { return !m_rows.isOpen() || m_rows.rowsRead() == 0; }
     bool filtered() const { return m_filtered; }
 
-    // The item at the current row; key 0 when off the rows.
+    // The current item: the one a code lookup found while it was not among
+    // the rows read yet, or else the one at the current row (key 0 when off
+    // the rows).
     PosItem current() const;
     // Makes the item with `key` current: searched from the current row
     // (from the first when at the end), then from the first row.
     bool findKey(std::int32_t key);
     // Makes the first item with this bar code (trimmed) at or after the
-    // current row current, else the first from the top.
-    bool findCode(const QString &code);
+    // current row current, else the first from the top. Failed: the lookup
+    // could not be read (the connection's errors() tell why).
+    enum class Lookup { Found, NotFound, Failed };
+    Lookup findCode(const QString &code);
     // Makes the first item of the department current unless the current
     // item already belongs to it.
     bool findDepartment(const QString &department);
+    // Every row is read: an item a code lookup found becomes the current row.
+    void rowsComplete();
+    // The cashier turned to the list: its current row is the current item.
+    void forgetFound();
 
 private:
     int startRow();
+    QString itemsSql(const QString &condition) const;
+    PosItem itemFrom(const std::function<tiz::Value(int)> &value) const;
+    // The row of `key` among the rows read so far; -1 when it is not there.
+    int readRowOf(std::int32_t key) const;
+    // The current item becomes the one found: its row when it is read.
+    void makeCurrent(const PosItem &item);
+    Lookup findCodeInRows(const QString &code);
 
+    void rowAboutToBeInserted(int) override {}
+    void rowInserted(int) override {}
+    void rowAboutToBeRemoved(int) override {}
+    void rowRemoved(int) override {}
+    void rowChanged(int) override {}
+    void aboutToReset() override {}
+    void reset() override {}
+    void recordsetDestroyed() override {}
+    void cursorMoved(int row) override;
+
+    db::Connection *m_connection = nullptr;
+    lists::SqlCondition m_filter;
     db::Recordset m_rows;
     bool m_filtered = false;
+    bool m_observing = false;
+    // Found by a code's own query, not among the rows read yet (key 0: none).
+    PosItem m_found;
+    bool m_positioning = false;
 };
 
 }  // namespace tiz::documents

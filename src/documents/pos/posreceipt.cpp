@@ -7,6 +7,14 @@ namespace tiz::documents {
 
 bool PosReceipt::open(db::Connection &connection)
 {
+    // The lines are never written back through the rowset: dropping them
+    // leaves an empty receipt of the same columns, without asking the
+    // database again.
+    if (m_rows.isOpen() && m_rows.connection() == &connection) {
+        m_rows.cancelBatch();
+        if (m_rows.recordCount() == 0)
+            return true;
+    }
     m_rows.close();
     return m_rows.open(connection,
                        QStringLiteral("SELECT ProductCode, Description, Taxable, Quantity, UnitPrice, Extention, "

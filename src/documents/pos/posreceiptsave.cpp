@@ -40,51 +40,87 @@ std::optional<PosSavedReceipt> PosReceiptSave::save(const PosReceiptHeader &head
                                                     const std::vector<PosLine> &lines)
 {
     m_attempted = PosSavedReceipt();
+    m_lockRoundTrips = 0;
     std::optional<PosSavedReceipt> saved;
     SaveSteps::guarded(m_connection, [&] {
-        db::Transaction transaction(m_connection);
-        if (!transaction.isActive())
-            return false;
-        DocumentNumbers numbers(m_connection, posreceiptsave_detail::kInvoiceNumbers);
-        if (!numbers.lock())
-            return false;
-        const std::optional<QString> number = freeNumber();
-        if (!number)
-            return false;
-        const std::optional<std::int64_t> key = writeHeader(*number, header, totals);
-        if (key)
-            m_attempted = PosSavedReceipt { *key, *number };
-        if (!key || !writeLines(*number, header.warehouse, lines) || !transaction.commit())
-            return false;
-        saved = m_attempted;
-        return true;
+        for (int claim = 0; claim < kMostClaims; ++claim) {
+            const std::optional<QString> number = freeNumber();
+            if (!number)
+                return false;
+            switch (store(*number, header, totals, lines)) {
+            case Claim::Stored:
+                saved = m_attempted;
+                return true;
+            case Claim::Failed:
+                return false;
+            case Claim::Taken:
+                // Another station stored the number first: the next search passes over it.
+                m_attempted = PosSavedReceipt();
+                break;
+            }
+        }
+        m_connection.setError(0, QStringLiteral("Other stations stored each invoice number found for the receipt "
+                                                "first; the receipt is not saved."));
+        return false;
     });
     return saved;
 }
 
-// The invoice generator's next number, and its successors while an invoice
-// has it already.
+// The invoice generator's next number, found before the transaction.
 std::optional<QString> PosReceiptSave::freeNumber()
 {
-    std::optional<QString> number = Module1::NextInvoiceNumber(m_connection);
-    if (!number) {
-        if (m_connection.errors().isEmpty())
-            m_connection.setError(0, QStringLiteral("No invoice number could be drawn."));
-        return std::nullopt;
-    }
-    DocumentNumbers numbers(m_connection, posreceiptsave_detail::kInvoiceNumbers);
-    for (;;) {
-        const std::optional<bool> taken = numbers.takenByOther(*number, 0);
-        if (!taken)
-            return std::nullopt;
-        if (!*taken)
-            return number;
-        number = Module1::NextNumber(tiz::Value(*number));
-    }
+    const std::optional<QString> number = Module1::NextInvoiceNumberPastReceipts(m_connection, m_trail);
+    if (!number && m_connection.errors().isEmpty())
+        m_connection.setError(0, QStringLiteral("No invoice number could be drawn."));
+    return number;
 }
 
-std::optional<std::int64_t> PosReceiptSave::writeHeader(const QString &number, const PosReceiptHeader &header,
-                                                        const PosTotals &totals)
+// One transaction: the header and lines go in the round trip that takes
+// the lock, and the number is checked in it; the commit follows.
+PosReceiptSave::Claim PosReceiptSave::store(const QString &number, const PosReceiptHeader &header,
+                                            const PosTotals &totals, const std::vector<PosLine> &lines)
+{
+    db::Transaction transaction(m_connection);
+    if (!transaction.isActive())
+        return Claim::Failed;
+    std::vector<db::BatchStep> writes { headerWrite(number, header, totals) };
+    addLineWrites(writes, number, header.warehouse, lines);
+    const long long beforeLock = m_connection.roundTrips();
+    if (!DocumentNumbers(m_connection, posreceiptsave_detail::kInvoiceNumbers).lock(number, std::move(writes)))
+        return Claim::Failed;
+    const std::optional<std::vector<std::int64_t>> holders = holdersOf(number);
+    if (!holders)
+        return Claim::Failed;
+    // The receipt's own row is one of them: a second is another station's.
+    if (holders->size() > 1)
+        return Claim::Taken;
+    if (holders->empty() || holders->front() <= 0) {
+        m_connection.setError(0, QStringLiteral("The receipt's header was not found again under its number %1.")
+                                     .arg(number));
+        return Claim::Failed;
+    }
+    m_attempted = PosSavedReceipt { holders->front(), number };
+    const bool committed = transaction.commit();
+    m_lockRoundTrips = m_connection.roundTrips() - beforeLock;
+    return committed ? Claim::Stored : Claim::Failed;
+}
+
+std::optional<std::vector<std::int64_t>> PosReceiptSave::holdersOf(const QString &number)
+{
+    const db::BatchStep read = DocumentNumbers(m_connection, posreceiptsave_detail::kInvoiceNumbers).takenRead(number);
+    db::Statement rows = m_connection.prepare(read.sql, db::Connection::StatementUse::Once);
+    if (!rows.isValid() || !rows.exec(read.values))
+        return std::nullopt;
+    std::vector<std::int64_t> keys;
+    while (rows.next())
+        keys.push_back(rows.value(0).toInteger());
+    if (rows.failed())
+        return std::nullopt;
+    return keys;
+}
+
+db::BatchStep PosReceiptSave::headerWrite(const QString &number, const PosReceiptHeader &header,
+                                          const PosTotals &totals)
 {
     using posreceiptsave_detail::money;
     QStringList columns { QStringLiteral("InvNomer"), QStringLiteral("TxnType"), QStringLiteral("Date"),
@@ -100,35 +136,25 @@ std::optional<std::int64_t> PosReceiptSave::writeHeader(const QString &number, c
         columns << QStringLiteral("Comments");
         values << tiz::Value(totals.comments);
     }
-    const QString sql = QStringLiteral("INSERT INTO Invoice (%1) VALUES (%2) RETURNING InvKey")
-                            .arg(columns.join(QStringLiteral(", ")),
-                                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    db::Statement insert = m_connection.prepare(sql, db::Connection::StatementUse::Once);
-    if (!insert.isValid() || !insert.exec(values) || !insert.next())
-        return std::nullopt;
-    const std::int64_t key = insert.value(0).toInteger();
-    while (insert.next()) {
-    }
-    if (insert.failed() || key <= 0)
-        return std::nullopt;
-    return key;
+    return { QStringLiteral("INSERT INTO Invoice (%1) VALUES (%2)")
+                 .arg(columns.join(QStringLiteral(", ")),
+                      QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+             values };
 }
 
-// The lines go in one batch; InvKey and Status keep the table's defaults.
-bool PosReceiptSave::writeLines(const QString &number, std::int32_t warehouse, const std::vector<PosLine> &lines)
+// InvKey and Status of the lines keep the table's defaults.
+void PosReceiptSave::addLineWrites(std::vector<db::BatchStep> &steps, const QString &number, std::int32_t warehouse,
+                                   const std::vector<PosLine> &lines)
 {
     const QString insert = QStringLiteral(
         "INSERT INTO InvoiceDetail (InvNomer, ProductKey, ProductCode, Description, Taxable, Quantity, UnitPrice, "
         "Extention, Warehouse, ItemType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    std::vector<db::BatchStep> steps;
-    steps.reserve(lines.size());
     for (const PosLine &line : lines)
         steps.push_back({ insert,
                           { number, line.productKey, line.fullName, line.description, line.taxable,
                             tiz::Value(line.quantity), posreceiptsave_detail::money(line.unitPrice),
                             posreceiptsave_detail::money(line.quantity * line.unitPrice), warehouse,
                             line.itemType } });
-    return steps.empty() || m_connection.executeBatch(steps);
 }
 
 }  // namespace tiz::documents

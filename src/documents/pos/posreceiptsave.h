@@ -1,7 +1,9 @@
 #pragma once
 
 #include "documents/pos/posreceipt.h"
+#include "core/numbering/numbering.h"
 #include "documents/pos/postotals.h"
+#include "platform/db/batchstep.h"
 
 #include <QDateTime>
 #include <QString>
@@ -37,14 +39,28 @@ struct PosSavedReceipt
     QString number;
 };
 
-// Stores a receipt as a sales invoice in one transaction: the number is
-// drawn and checked under the write lock (so two stations never store one
-// number), then the header and its lines are written; all or nothing. The
-// connection's errors() tell why it failed.
+// Stores a receipt as a sales invoice: the number is looked for first,
+// outside any transaction, so other clerks' saves never wait on the search
+// however many receipts took numbers since the last invoice; then one
+// transaction writes the header and its lines and, in the same round trip,
+// takes the lock on the last number used and checks the number under it
+// (so two stations never store one number); its commit is the only other
+// round trip the lock is held for. A number another station stored
+// meanwhile is given up (nothing is kept) and the next free one taken. All
+// or nothing; the connection's errors() tell why it failed.
 class PosReceiptSave
 {
 public:
-    explicit PosReceiptSave(db::Connection &connection) : m_connection(connection) {}
+    // `trail`: the station's last number search, which this save's follows
+    // and then replaces (none: every search starts afresh).
+    explicit PosReceiptSave(db::Connection &connection, Module1::ReceiptNumberTrail *trail = nullptr)
+        : m_connection(connection), m_trail(trail)
+    {
+    }
+
+    // Stations that may claim the same number one after another before
+    // the save gives up.
+    static constexpr int kMostClaims = 5;
 
     std::optional<PosSavedReceipt> save(const PosReceiptHeader &header, const PosTotals &totals,
                                         const std::vector<PosLine> &lines);
@@ -52,15 +68,26 @@ public:
     // (key 0 when it got no header), for finding out whether a save whose
     // commit got no answer stored it.
     const PosSavedReceipt &attempted() const { return m_attempted; }
+    // The round trips the last number's lock was held for by the last save.
+    long long lockRoundTrips() const { return m_lockRoundTrips; }
 
 private:
+    enum class Claim { Stored, Taken, Failed };
+
     std::optional<QString> freeNumber();
-    std::optional<std::int64_t> writeHeader(const QString &number, const PosReceiptHeader &header,
-                                            const PosTotals &totals);
-    bool writeLines(const QString &number, std::int32_t warehouse, const std::vector<PosLine> &lines);
+    Claim store(const QString &number, const PosReceiptHeader &header, const PosTotals &totals,
+                const std::vector<PosLine> &lines);
+    // The rows that hold `number`, under the lock: nullopt after a failure.
+    std::optional<std::vector<std::int64_t>> holdersOf(const QString &number);
+    static db::BatchStep headerWrite(const QString &number, const PosReceiptHeader &header,
+                                     const PosTotals &totals);
+    static void addLineWrites(std::vector<db::BatchStep> &steps, const QString &number, std::int32_t warehouse,
+                              const std::vector<PosLine> &lines);
 
     db::Connection &m_connection;
+    Module1::ReceiptNumberTrail *m_trail;
     PosSavedReceipt m_attempted;
+    long long m_lockRoundTrips = 0;
 };
 
 }  // namespace tiz::documents

@@ -141,6 +141,59 @@ TEST_F(NumberingTest, RecordedKindsGoPastManyTakenNumbers)
     EXPECT_EQ(NextPOrderNumber(db()), "PO-100");
 }
 
+// Receipts of the point of sale take invoice numbers without recording
+// them: the search for the next one asks about the recorded number's
+// successor together with the run after it, and finds what the invoice
+// generator finds.
+TEST_F(NumberingTest, InvoiceNumbersPastReceiptsAreTheInvoiceGeneratorsInFewerRoundTrips)
+{
+    setLast("InvNomer", "0000100");
+    EXPECT_EQ(NextInvoiceNumberPastReceipts(db()), "0000101");
+    for (int n = 101; n <= 300; ++n)
+        addInvoice(QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0')));
+    addInvoice("0000302");
+    const std::int64_t before = db().roundTrips();
+    EXPECT_EQ(NextInvoiceNumberPastReceipts(db()), "0000301");
+    if (db().engine() == tiz::db::Engine::Postgres) {
+        // LastNum, then runs of 64, 128 and 256 candidates.
+        EXPECT_LE(db().roundTrips() - before, 4);
+    }
+    EXPECT_EQ(NextInvoiceNumber(db()), "0000301");
+    run("DELETE FROM Invoice WHERE InvNomer = '0000150'");
+    EXPECT_EQ(NextInvoiceNumberPastReceipts(db()), "0000150");
+    setLast("InvNomer", "INV-9");
+    addInvoice("INV-10");
+    EXPECT_EQ(NextInvoiceNumberPastReceipts(db()), NextInvoiceNumber(db()));
+}
+
+// A station's searches follow each other: with the trail of its last one,
+// the next finds its number in one exchange while LastNum stands, finds a
+// number freed on the trail, and starts afresh once LastNum moved.
+TEST_F(NumberingTest, AStationsNextInvoiceNumberPastReceiptsFollowsItsTrail)
+{
+    setLast("InvNomer", "0000100");
+    for (int n = 101; n <= 400; ++n)
+        addInvoice(QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0')));
+    ReceiptNumberTrail trail;
+    EXPECT_EQ(NextInvoiceNumberPastReceipts(db(), &trail), "0000401");
+    EXPECT_EQ(trail.first, "0000101");
+    EXPECT_EQ(trail.found, "0000401");
+    addInvoice("0000401");
+    std::int64_t before = db().roundTrips();
+    EXPECT_EQ(NextInvoiceNumberPastReceipts(db(), &trail), "0000402");
+    if (db().engine() == tiz::db::Engine::Postgres) {
+        EXPECT_EQ(db().roundTrips() - before, 1);
+    }
+    run("DELETE FROM Invoice WHERE InvNomer = '0000250'");
+    EXPECT_EQ(NextInvoiceNumberPastReceipts(db(), &trail), "0000250");
+    // Nothing read for the search is kept for a later query.
+    addInvoice("0000250");
+    EXPECT_EQ(NextInvoiceNumberPastReceipts(db(), &trail), "0000402");
+    setLast("InvNomer", "0000500");
+    EXPECT_EQ(NextInvoiceNumberPastReceipts(db(), &trail), "0000501");
+    EXPECT_EQ(trail.first, "0000501");
+}
+
 TEST_F(NumberingTest, MissingLastNumRowIsAnError)
 {
     run("DELETE FROM LastNum");

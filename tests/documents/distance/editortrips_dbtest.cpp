@@ -8,6 +8,7 @@
 #include "documents/frame/editorfixture.h"
 
 #include "core/connection/rememberedreads.h"
+#include "core/fillers/templatecombo.h"
 #include "documents/frame/party/partyheader.h"
 #include "documents/frame/save/salessave.h"
 #include "documents/stockmove/assemblyentry.h"
@@ -17,6 +18,9 @@
 #include "documents/purchasing/adjustment/frmadjust.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
 #include "documents/stockmove/stockmoveinstaller.h"
+#include "documents/pos/frmpos.h"
+#include "documents/pos/frmtotalpos.h"
+#include "preview/window/previewopener.h"
 #include "platform/ui/responder.h"
 #include "support/editorclerk.h"
 #include "support/latencyproxy.h"
@@ -26,6 +30,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <functional>
 
 using tiz::Value;
@@ -43,6 +48,11 @@ constexpr long long kMostSaveTrips = 6;
 // what depends on the header), a stored one 2.
 constexpr long long kMostFirstNewTrips = 3;
 constexpr long long kMostFirstOpenTrips = 2;
+
+// The point of sale's open in a session's first (departments, the filter's
+// lists, the items' first screen, the empty receipt) is held to the 5 it
+// takes.
+constexpr long long kMostPosOpenTrips = 5;
 
 struct KindLimits
 {
@@ -587,6 +597,133 @@ TEST_F(EditorTripsDbTest, PaymentOpensAndSavesInAFewRoundTrips)
             EXPECT_LE(trips.resave, kMostSaveTrips);
         }
     }
+}
+
+// The point of sale on a list longer than its first screen: the screen's
+// open; the first scan of the session, of a code the first screen does not
+// hold (a query for the code, not the list read up to it); and the save of
+// the first receipt after the last invoice and of the 200th (the number is
+// looked for outside the lock, and the lock is held for two round trips
+// however many receipts took numbers since). The save comes once the rest
+// of the list is read, as it is while the cashier works.
+TEST_F(EditorTripsDbTest, PointOfSaleOpensScansAndSavesInAFewRoundTrips)
+{
+    constexpr int kShelfItems = 300;
+    for (int i = 1; i <= kShelfItems; ++i)
+        run(QStringLiteral("INSERT INTO Product (ProductKey, ProductCode, ProductName, FullName, InvDescription,"
+                           " KeyCode, SalesPrice, TaxInv, ProdType) VALUES (?, ?, ?, ?, 'On the shelf', 'Shelf', 2.5,"
+                           " 1, 2)"),
+            { 2000 + i, QStringLiteral("PS%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Shelf %1").arg(i),
+              QStringLiteral("Shelf %1").arg(i, 4, 10, QLatin1Char('0')) });
+    // The receipts' built-in template exists already (made once per
+    // company, not per session).
+    {
+        QComboBox templates;
+        ASSERT_TRUE(Module1::FillTemplateCombo(db(), &templates, QStringLiteral("SaleReceipt")));
+    }
+    const QString scanned = QStringLiteral("PS%1").arg(kShelfItems, 4, 10, QLatin1Char('0'));
+    const std::int64_t scannedKey
+        = scalar(QStringLiteral("SELECT ProductKey FROM Product WHERE ProductCode = ?"), { scanned }).toInteger();
+    folder.writeFile(QStringLiteral("Pradmoor.ini"), "[POS]\nPreview=0\nGroup=Cash Sale\n");
+    std::vector<tiz::preview::PrintRequest> printed;
+    tiz::preview::setTemplatePreviewOpener(
+        [&printed](const tiz::preview::PrintRequest &request, tiz::preview::PreviewShow, QWidget *) {
+            printed.push_back(request);
+        });
+    // The last invoice recorded, and the receipts after it come next.
+    run(QStringLiteral("UPDATE LastNum SET InvNomer = '0007000'"));
+    run(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total, Status, Warehouse)"
+                       " VALUES ('0007000', 0, 1, '2025-12-01', 100, 0, 1)"));
+    // The payment window: paid and saved.
+    const auto answerPayment = [this] {
+        responder.answerModal([](QDialog &dialog) {
+            auto *payment = dynamic_cast<tiz::documents::frmTotalPOS *>(&dialog);
+            if (!payment)
+                return int(QDialog::Rejected);
+            payment->txtPayment->setText(QStringLiteral("10"));
+            payment->cmdSave->click();
+            return payment->result();
+        });
+    };
+    int receiptsBefore = 0, saves = 0;
+    for (const int since : { 1, 200 }) {
+        SCOPED_TRACE(since);
+        for (; receiptsBefore < since - 1; ++receiptsBefore)
+            run(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, KeyCode, Status) VALUES (?, 0, 'Cash Sale', 0)"),
+                { QStringLiteral("%1").arg(7001 + receiptsBefore, 7, 10, QLatin1Char('0')) });
+        ASSERT_NO_FATAL_FAILURE(freshSession());
+        std::unique_ptr<tiz::documents::frmPOS> screen;
+        const long long open = tripsOf([&] {
+            screen = std::make_unique<tiz::documents::frmPOS>(program());
+            EXPECT_TRUE(screen->Form_Load()) << responder.lastPrompt().toStdString();
+        });
+        ASSERT_TRUE(screen->items().rows().hasUnreadRows());
+        std::int32_t key = 0;
+        QString description;
+        QString name;
+        const long long scan = tripsOf([&] { name = screen->GetItem(scanned, key, description); });
+        EXPECT_EQ(name, QStringLiteral("Shelf %1").arg(kShelfItems, 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(key, scannedKey);
+        EXPECT_EQ(description, QStringLiteral("On the shelf"));
+        screen->AddItem(2, 0);
+        // The rest of the list comes while the cashier works (a generous bound
+        // that only keeps a fault from hanging the test).
+        for (int pass = 0; screen->readingItems() && pass < 6000; ++pass) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        ASSERT_FALSE(screen->readingItems());
+        EXPECT_EQ(screen->items().current().key, scannedKey);
+        answerPayment();
+        const long long save = tripsOf([&] { screen->cmdReceipt_Click(); });
+        const QString number = QStringLiteral("%1").arg(7000 + since, 7, 10, QLatin1Char('0'));
+        ASSERT_EQ(printed.size(), size_t(++saves)) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(printed.back().records.value(0).name, number);
+        EXPECT_EQ(screen->pbInvNomer, number);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT KeyCode FROM Invoice WHERE InvNomer = ?"), { number }).toText(),
+                  QStringLiteral("Cash Sale"));
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvNomer = ?"), { number }).toDouble(),
+                         5.0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ProductKey FROM InvoiceDetail WHERE InvNomer = ?"), { number })
+                      .toInteger(),
+                  scannedKey);
+        EXPECT_DOUBLE_EQ(
+            scalar(QStringLiteral("SELECT Quantity FROM InvoiceDetail WHERE InvNomer = ?"), { number }).toDouble(), 2);
+        EXPECT_TRUE(screen->receipt().isEmpty());
+        ++receiptsBefore;
+        std::fprintf(stderr, "Point of sale, receipt %d since the last invoice: open %lld, first scan %lld, save %lld"
+                             " (lock held %lld)\n",
+                     since, open, scan, save, screen->lockRoundTrips());
+        if (onServer()) {
+            EXPECT_LE(open, kMostPosOpenTrips);
+            EXPECT_LE(scan, 1);
+            EXPECT_LE(save, kMostSaveTrips);
+            EXPECT_LE(screen->lockRoundTrips(), 2);
+        }
+    }
+    // The station's next receipt follows its last search: the number is
+    // found in the exchange that reads LastNum.
+    std::unique_ptr<tiz::documents::frmPOS> screen = std::make_unique<tiz::documents::frmPOS>(program());
+    ASSERT_TRUE(screen->Form_Load());
+    for (const int since : { 201, 202 }) {
+        std::int32_t key = 0;
+        QString description;
+        screen->GetItem(scanned, key, description);
+        screen->AddItem(1, 0);
+        answerPayment();
+        for (int pass = 0; screen->readingItems() && pass < 6000; ++pass) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        const long long save = tripsOf([&] { screen->cmdReceipt_Click(); });
+        EXPECT_EQ(screen->pbInvNomer, QStringLiteral("%1").arg(7000 + since, 7, 10, QLatin1Char('0')));
+        std::fprintf(stderr, "Point of sale, receipt %d since the last invoice, the station's next: save %lld\n",
+                     since, save);
+        if (onServer() && since == 202) {
+            EXPECT_LE(save, 3);
+        }
+    }
+    tiz::preview::setTemplatePreviewOpener({});
 }
 
 }  // namespace

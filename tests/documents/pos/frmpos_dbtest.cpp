@@ -3,7 +3,9 @@
 #include "documents/pos/positemlist.h"
 #include "platform/db/recordset.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QThread>
 #include <QListWidget>
 
 namespace tiz::test {
@@ -77,7 +79,9 @@ TEST_F(FrmPosTest, LookingUpACodeStartsAtTheCurrentItem)
 }
 
 // The first screen is read apart from the rest of a long list: a code past it
-// is still found, and every item is listed once, in order.
+// is found by its own query while the rest has not come (a scan never waits
+// for the list), the item found is the one an add takes, and once the rest
+// has come it is the list's current row; every item is listed once, in order.
 TEST_F(FrmPosTest, ACodePastTheFirstScreenIsFoundAndNoItemIsListedTwice)
 {
     const int count = documents::PosItemList::kFirstRows + 50;
@@ -90,12 +94,76 @@ TEST_F(FrmPosTest, ACodePastTheFirstScreenIsFoundAndNoItemIsListedTwice)
     EXPECT_EQ(screen->GetItem(QStringLiteral("C%1").arg(count), key, description),
               QStringLiteral("Item %1").arg(count, 4, 10, QLatin1Char('0')));
     EXPECT_EQ(key, last);
+    EXPECT_EQ(description, QStringLiteral("Item %1 to sell").arg(count, 4, 10, QLatin1Char('0')));
     db::Recordset &rows = screen->items().rows();
+    EXPECT_TRUE(rows.hasUnreadRows());
+    EXPECT_EQ(rows.rowsRead(), documents::PosItemList::kFirstRows);
+    screen->AddItem(2, 0);
+    ASSERT_EQ(screen->receipt().rows().recordCount(), 1);
+    EXPECT_EQ(screen->receipt().rows().valueAt(0, PosReceipt::ProductKey).toInteger(), last);
+    EXPECT_EQ(screen->receipt().rows().valueAt(0, PosReceipt::Quantity).toDouble(), 2);
+    // A code the database finds only without regard to case is not the
+    // scanned one, as in the list itself.
+    EXPECT_EQ(screen->GetItem(QStringLiteral("c%1").arg(count), key, description), QString());
+    EXPECT_EQ(key, 0);
     while (rows.hasUnreadRows())
         ASSERT_TRUE(rows.readMore(1000));
     ASSERT_EQ(rows.recordCount(), count);
     for (int row = 0; row < count; ++row)
         EXPECT_EQ(rows.valueAt(row, 2).toText(), QStringLiteral("Item %1").arg(row + 1, 4, 10, QLatin1Char('0')));
+}
+
+// The list fills in the background: the item a scan found before its row
+// came becomes the current row once the rows are read; moving in the list
+// makes the row's item the current one again.
+TEST_F(FrmPosTest, TheItemAScanFoundBecomesTheCurrentRowWhenTheListIsRead)
+{
+    const int count = documents::PosItemList::kFirstRows + 20;
+    std::int64_t last = 0;
+    for (int i = 1; i <= count; ++i)
+        last = addItem(QStringLiteral("C%1").arg(i), QStringLiteral("Item %1").arg(i, 4, 10, QLatin1Char('0')), 1);
+    auto screen = open();
+    std::int32_t key = 0;
+    QString description;
+    screen->GetItem(QStringLiteral("C%1").arg(count), key, description);
+    ASSERT_EQ(key, last);
+    // A generous bound that only keeps a fault from hanging the test.
+    for (int pass = 0; screen->readingItems() && pass < 6000; ++pass) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    ASSERT_FALSE(screen->items().rows().hasUnreadRows());
+    EXPECT_EQ(screen->items().rows().currentRow(), count - 1);
+    EXPECT_EQ(screen->items().current().key, last);
+    screen->GetItem(QStringLiteral("C%1").arg(count), key, description);
+    ASSERT_TRUE(screen->items().rows().setCurrentRow(0));
+    EXPECT_EQ(screen->items().current().fullName, QStringLiteral("Item 0001"));
+}
+
+// Two items share a code past the first screen: which is at or after the
+// current row only the whole list tells, so the rest is read for it.
+TEST_F(FrmPosTest, ASharedCodePastTheFirstScreenFindsTheOneAtOrAfterTheCurrentItem)
+{
+    const int count = documents::PosItemList::kFirstRows + 20;
+    std::int64_t second = 0, first = 0;
+    for (int i = 1; i <= count; ++i) {
+        const bool shared = i == count - 10 || i == count;
+        const std::int64_t key = addItem(shared ? QStringLiteral("SHARED") : QStringLiteral("C%1").arg(i),
+                                         QStringLiteral("Item %1").arg(i, 4, 10, QLatin1Char('0')), 1);
+        if (i == count - 10)
+            first = key;
+        if (i == count)
+            second = key;
+    }
+    auto screen = open();
+    std::int32_t key = 0;
+    QString description;
+    screen->GetItem(QStringLiteral("SHARED"), key, description);
+    EXPECT_EQ(key, first);
+    EXPECT_FALSE(screen->items().rows().hasUnreadRows());
+    ASSERT_TRUE(screen->items().rows().setCurrentRow(count - 5));
+    screen->GetItem(QStringLiteral("SHARED"), key, description);
+    EXPECT_EQ(key, second);
 }
 
 TEST_F(FrmPosTest, AFilteredListFindsOnlyItsItems)
@@ -106,8 +174,8 @@ TEST_F(FrmPosTest, AFilteredListFindsOnlyItsItems)
     lists::SqlCondition condition;
     condition.add(QStringLiteral("KeyCode = ?"), { QStringLiteral("Food") });
     ASSERT_TRUE(items.open(db(), condition)) << db().errors().value(0).description.toStdString();
-    EXPECT_FALSE(items.findCode(QStringLiteral("1")));
-    ASSERT_TRUE(items.findCode(QStringLiteral("2")));
+    EXPECT_EQ(items.findCode(QStringLiteral("1")), documents::PosItemList::Lookup::NotFound);
+    ASSERT_EQ(items.findCode(QStringLiteral("2")), documents::PosItemList::Lookup::Found);
     const documents::PosItem found = items.current();
     EXPECT_EQ(found.key, pear);
     EXPECT_EQ(found.taxable, QStringLiteral("N"));

@@ -1,12 +1,17 @@
 #include "posfixture.h"
 
+#include "documents/pos/posreceiptsave.h"
 #include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
 #include "support/qstringprinter.h"
 #include "support/refusingtrigger.h"
+#include "support/testenv.h"
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <chrono>
+#include <thread>
 
 namespace tiz::test {
 namespace {
@@ -190,6 +195,88 @@ TEST_F(PosReceiptTest, AFailedLineWriteLeavesNothingAndTheReceiptOnScreen)
     screen->cmdReceipt_Click();
     EXPECT_EQ(receipts(), 1);
     EXPECT_EQ(count(QStringLiteral("InvoiceDetail")), 1);
+}
+
+// Receipts take invoice numbers without recording them: after many of them
+// the next save still finds the lowest free number (runs of candidates read
+// together), and a number freed among them is taken first.
+TEST_F(PosReceiptTest, ManyReceiptsSinceTheLastInvoiceAreSkippedAndAFreedNumberIsTakenFirst)
+{
+    for (int n = 43; n <= 342; ++n)
+        run(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, KeyCode) VALUES (?, 0, 'Earlier')"),
+            { QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0')) });
+    const std::int64_t item = addItem(QStringLiteral("1"), QStringLiteral("Pen"), 1);
+    auto screen = open();
+    const auto sell = [&] {
+        screen->AddItem(1, std::int32_t(item));
+        pay(QStringLiteral("1"));
+        screen->cmdReceipt_Click();
+        return screen->pbInvNomer;
+    };
+    EXPECT_EQ(sell(), QStringLiteral("0000343"));
+    run(QStringLiteral("DELETE FROM Invoice WHERE InvNomer = '0000200'"));
+    EXPECT_EQ(sell(), QStringLiteral("0000200"));
+    EXPECT_EQ(sell(), QStringLiteral("0000344"));
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE KeyCode = 'Cash Sale'")), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM LastNum")).toText(), QStringLiteral("0000041"));
+}
+
+// Another station stores the number this one found, while this one's save
+// waits on the last number's lock: this save gives the number up (nothing
+// of it is kept) and stores the receipt under the next free number.
+TEST_F(PosReceiptTest, ANumberAnotherStationStoredFirstIsGivenUpForTheNextFreeOne)
+{
+    std::unique_ptr<db::Connection> station = database.openAnother();
+    std::unique_ptr<db::Connection> watcher = database.openAnother();
+    ASSERT_TRUE(station && station->isOpen() && watcher && watcher->isOpen());
+    QList<tiz::Value> pid;
+    if (onPostgres())
+        pid << station->scalar(QStringLiteral("SELECT pg_backend_pid()"));
+    const std::int64_t item = addItem(QStringLiteral("1"), QStringLiteral("Pen"), 4);
+    // The other station's save of 0000043 is under way and holds the lock.
+    std::optional<db::Transaction> other(std::in_place, db());
+    ASSERT_TRUE(other->isActive());
+    if (onPostgres())
+        run(QStringLiteral("SELECT PKey FROM LastNum FOR UPDATE"));
+    run(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, KeyCode) VALUES ('0000043', 0, 'Other station')"));
+    std::optional<documents::PosSavedReceipt> saved;
+    std::thread save([&] {
+        documents::PosOptions options;
+        options.Group = QStringLiteral("Cash Sale");
+        const documents::PosTotals totals = documents::posTotals({ { 2, 4.0, QStringLiteral("Y") } }, {});
+        saved = documents::PosReceiptSave(*station).save(
+            documents::PosReceiptHeader::from(options, clock.now()), totals,
+            { { std::int32_t(item), QStringLiteral("Pen"), QStringLiteral("Pen to sell"), QStringLiteral("Y"), 2, 4.0,
+                2 } });
+    });
+    // Until this station's save waits on the lock (on the file, a while).
+    if (onPostgres()) {
+        for (int tries = 0; tries < 1000; ++tries) {
+            if (watcher->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ? AND"
+                                               " wait_event_type = 'Lock'"),
+                                pid)
+                    .toInteger()
+                == 1)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    EXPECT_TRUE(other->commit());
+    other.reset();
+    save.join();
+    ASSERT_TRUE(saved.has_value()) << station->errors().value(0).description.toStdString();
+    EXPECT_EQ(saved->number, QStringLiteral("0000044"));
+    EXPECT_EQ(column(QStringLiteral("SELECT KeyCode FROM Invoice WHERE InvNomer = '0000043'")),
+              QStringList { QStringLiteral("Other station") });
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = '0000044'")).toInteger(), saved->key);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT KeyCode FROM Invoice WHERE InvNomer = '0000044'")).toText(),
+              QStringLiteral("Cash Sale"));
+    EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE InvNomer = '0000043'")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Quantity FROM InvoiceDetail WHERE InvNomer = '0000044'")).toDouble(), 2.0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ProductKey FROM InvoiceDetail WHERE InvNomer = '0000044'")).toInteger(),
+              item);
 }
 
 }  // namespace
