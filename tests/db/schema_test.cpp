@@ -12,9 +12,10 @@ using tiz::test::referenceTablesPath;
 
 namespace {
 
-// Columns the reference index leaves open on purpose: LastNum names no key,
-// and an artificial one is harmless.
-const QStringList kUnlistedColumns { "LastNum.PKey" };
+// Columns of the program's own that the reference index does not list:
+// LastNum names no key, and an artificial one is harmless; an exchanged
+// invoice keeps what QuickBooks holds of it.
+const QStringList kUnlistedColumns { "LastNum.PKey", "Invoice.QbCopy" };
 
 QString joined(QStringList names)
 {
