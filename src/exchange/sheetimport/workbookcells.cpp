@@ -94,11 +94,17 @@ Value WorkbookCells::valueOf(const Cell &cell) const
     return Value();
 }
 
-QString WorkbookCells::unreadableReason(const Cell &cell)
+QString WorkbookCells::unreadableReason(const Cell &cell) const
 {
     if (!cell.hasValue)
         return QString();
     switch (cell.kind) {
+    case Cell::Kind::SharedString:
+        // An index past the shared texts names a text the file lacks: never
+        // the empty text in its place.
+        return cell.stringIndex < std::size_t(sharedStrings.size())
+            ? QString()
+            : QStringLiteral("a shared text the file does not hold");
     case Cell::Kind::NoResult:
         return QStringLiteral("a formula whose result the file does not hold");
     case Cell::Kind::ErrorResult:

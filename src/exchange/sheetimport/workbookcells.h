@@ -60,7 +60,7 @@ struct WorkbookCells
     // The value of a cell as the import reads it.
     Value valueOf(const Cell &cell) const;
     // Why the import cannot take the cell's value; "" when it can.
-    static QString unreadableReason(const Cell &cell);
+    QString unreadableReason(const Cell &cell) const;
     // Counts a sheet's further cells against the most a sheet and the
     // workbook may hold; false with the reason in *why past either.
     bool countCells(const QString &sheet, std::size_t sheetCells, std::size_t added, QString *why);

@@ -58,7 +58,7 @@ bool WorkbookSheetSource::readSheet(const QString &name, SheetTable &table, QStr
             continue;
         }
         rows[std::size_t(at.first - 1)].set(std::size_t(at.second), value);
-        const QString reason = WorkbookCells::unreadableReason(cell);
+        const QString reason = m_cells.unreadableReason(cell);
         if (!reason.isEmpty())
             table.unreadable[{ std::size_t(at.first - 1), std::size_t(at.second) }] = reason;
     }

@@ -254,3 +254,45 @@ TEST(FormulaCells, XlsFormulasReadAsTheirStoredResults)
 }
 
 }  // namespace
+
+namespace {
+
+const char *kXlsxSharedSheet = R"~(<?xml version="1.0" encoding="UTF-8"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>
+<row r="2"><c r="A2" t="s"><v>2</v></c><c r="B2"><v>4</v></c></row>
+<row r="3"><c r="A3" t="s"><v>7</v></c><c r="B3"><v>5</v></c></row>
+</sheetData></worksheet>)~";
+
+const char *kXlsxSharedStrings = R"~(<?xml version="1.0" encoding="UTF-8"?>
+<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="3" uniqueCount="3"><si><t>Code</t></si><si><t>Price</t></si><si><t>A1</t></si></sst>)~";
+
+const char *kXlsxSharedRelations = R"~(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>)~";
+
+}  // namespace
+
+// A cell naming a shared text past the file's list holds no text the file
+// has: its row is refused, never imported with an empty code.
+TEST(FormulaCells, XlsxSharedTextPastTheListIsUnreadable)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("items.xlsx"));
+    QStringList arguments { QStringLiteral("-c"), QString::fromUtf8(kZipWriter), path };
+    for (std::size_t i = 0; i < std::size(kXlsxParts); i += 2) {
+        arguments << QString::fromUtf8(kXlsxParts[i]);
+        arguments << (QLatin1String(kXlsxParts[i]) == QLatin1String("xl/_rels/workbook.xml.rels")
+                          ? QString::fromUtf8(kXlsxSharedRelations)
+                          : QString::fromUtf8(kXlsxParts[i + 1]));
+    }
+    arguments << QStringLiteral("xl/sharedStrings.xml") << QString::fromUtf8(kXlsxSharedStrings);
+    arguments << QStringLiteral("xl/worksheets/sheet1.xml") << QString::fromUtf8(kXlsxSharedSheet);
+    QString output;
+    ASSERT_TRUE(runFormulaWriter(QStringLiteral("/usr/bin/python3"), arguments, &output)) << output.toStdString();
+    const SheetTable table = readItems(path);
+    EXPECT_EQ(table.columns, QStringList({ QStringLiteral("Code"), QStringLiteral("Price") }));
+    ASSERT_EQ(table.rows.size(), 2u);
+    expectFormulaRow(table, 0, { Value("A1"), Value(4.0) });
+    EXPECT_TRUE(table.unreadableReason(0, 0).isEmpty());
+    EXPECT_EQ(table.unreadableReason(1, 0), QStringLiteral("a shared text the file does not hold"));
+    EXPECT_EQ(table.unreadable.size(), 1u);
+}
