@@ -7,6 +7,7 @@
 //   izeziv-mdbread --table <name> <file>    one table, every row
 #include "exchange/sibling/reader/mdbfilereader.h"
 #include "exchange/sibling/transfer/mdbtransfer.h"
+#include "platform/process/readerprocess.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,18 +21,6 @@ namespace {
 using tiz::sibling::MdbFileReader;
 using tiz::sibling::MdbTableData;
 using tiz::sibling::MdbTransfer;
-
-bool writeAll(int descriptor, const QByteArray &bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t step = ::write(descriptor, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
-        if (step <= 0)
-            return false;
-        written += step;
-    }
-    return true;
-}
 
 QByteArray answer(int argc, char **argv)
 {
@@ -65,5 +54,5 @@ int main(int argc, char **argv)
     const int answerOut = ::dup(STDOUT_FILENO);
     if (answerOut < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
         return 2;
-    return writeAll(answerOut, answer(argc, argv)) ? 0 : 2;
+    return tiz::ReaderProcess::writeAnswer(answerOut, answer(argc, argv)) ? 0 : 2;
 }

@@ -7,6 +7,7 @@
 //   izeziv-sheetread [--memory <MB>] [--seconds <s>] <file>
 #include "exchange/sheetimport/child/sheettransfer.h"
 #include "exchange/sheetimport/sheetsource.h"
+#include "platform/process/readerprocess.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -21,18 +22,6 @@ namespace {
 
 using tiz::sheetimport::SheetSource;
 using tiz::sheetimport::SheetTransfer;
-
-bool writeAll(int descriptor, const QByteArray &bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t step = ::write(descriptor, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
-        if (step <= 0)
-            return false;
-        written += step;
-    }
-    return true;
-}
 
 // The address space this program holds now: its code and libraries, before
 // it reads anything.
@@ -112,5 +101,5 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    return writeAll(answerOut, answer(arguments)) ? 0 : 2;
+    return tiz::ReaderProcess::writeAnswer(answerOut, answer(arguments)) ? 0 : 2;
 }

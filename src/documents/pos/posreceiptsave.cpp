@@ -107,16 +107,8 @@ PosReceiptSave::Claim PosReceiptSave::store(const QString &number, const PosRece
 
 std::optional<std::vector<std::int64_t>> PosReceiptSave::holdersOf(const QString &number)
 {
-    const db::BatchStep read = DocumentNumbers(m_connection, posreceiptsave_detail::kInvoiceNumbers).takenRead(number);
-    db::Statement rows = m_connection.prepare(read.sql, db::Connection::StatementUse::Once);
-    if (!rows.isValid() || !rows.exec(read.values))
-        return std::nullopt;
-    std::vector<std::int64_t> keys;
-    while (rows.next())
-        keys.push_back(rows.value(0).toInteger());
-    if (rows.failed())
-        return std::nullopt;
-    return keys;
+    return SaveSteps::keysOf(m_connection,
+        DocumentNumbers(m_connection, posreceiptsave_detail::kInvoiceNumbers).takenRead(number));
 }
 
 db::BatchStep PosReceiptSave::headerWrite(const QString &number, const PosReceiptHeader &header,

@@ -6,6 +6,7 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/save/linerewrite.h"
+#include "documents/frame/save/savesteps.h"
 #include "documents/stockmove/assemblycomposition.h"
 #include "documents/stockmove/assemblyentry.h"
 #include "documents/stockmove/stockmoveheader.h"
@@ -240,17 +241,7 @@ namespace stockmovesave_detail {
     {
         if (editor.pbNew)
             return std::vector<std::int64_t>();
-        db::Connection &connection = editor.connection();
-        const db::BatchStep read = arrivingRowsRead(storedKey(editor));
-        db::Statement rows = connection.prepare(read.sql, db::Connection::StatementUse::Once);
-        if (!rows.isValid() || !rows.exec(read.values))
-            return std::nullopt;
-        std::vector<std::int64_t> keys;
-        while (rows.next())
-            keys.push_back(rows.value(0).toInteger());
-        if (rows.failed())
-            return std::nullopt;
-        return keys;
+        return SaveSteps::keysOf(editor.connection(), arrivingRowsRead(storedKey(editor)));
     }
 
     // One arriving row per line at the destination, rewritten position by

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
+#include <unistd.h>
 
 namespace tiz {
 
@@ -58,6 +59,19 @@ ReaderProcess::Result ReaderProcess::run(const QString &program, const QStringLi
     result.outcome = Outcome::Answered;
     result.output = process.readAllStandardOutput();
     return result;
+}
+
+bool ReaderProcess::writeAnswer(int descriptor, const QByteArray &answer)
+{
+    qsizetype written = 0;
+    while (written < answer.size()) {
+        const ssize_t step
+            = ::write(descriptor, answer.constData() + written, static_cast<size_t>(answer.size() - written));
+        if (step <= 0)
+            return false;
+        written += step;
+    }
+    return true;
 }
 
 }  // namespace tiz

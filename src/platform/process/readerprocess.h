@@ -28,6 +28,10 @@ public:
     };
 
     static Result run(const QString &program, const QStringList &arguments, int timeoutMilliseconds);
+
+    // The reader's side: writes its whole answer to `descriptor` (its
+    // standard output, or the copy it kept of it); false when it could not.
+    static bool writeAnswer(int descriptor, const QByteArray &answer);
 };
 
 }  // namespace tiz

@@ -124,6 +124,21 @@ TEST_F(OptionsDialogs, HelpContextAndF1NameTheMissingHelpFile)
     EXPECT_EQ(rows(), 0);
 }
 
+// A caption stored as the design's placeholder names no field: the box shows
+// the field's own caption, and a caption of the user's stays as stored.
+TEST_F(OptionsDialogs, APlaceholderCaptionShowsTheFieldsOwn)
+{
+    const std::int32_t key = addTemplate(QStringLiteral("Transfer"), QStringLiteral("Main"),
+                                         QStringLiteral("scrHead,check,2,0,Check1\r\nscrHead,check,4,1,Our order\r\n"),
+                                         QStringLiteral("document,\r\n"));
+    frmScreenOptions dialog(db());
+    dialog.pbRegim = QStringLiteral("Transfer");
+    dialog.pbKey = key;
+    ASSERT_TRUE(dialog.load());
+    EXPECT_EQ(dialog.boxes().caption(2)->text(), ScreenKinds::caption(QStringLiteral("Transfer"), 2));
+    EXPECT_EQ(dialog.boxes().caption(4)->text(), QStringLiteral("Our order"));
+}
+
 TEST_F(OptionsDialogs, NewTemplateCopiesTheKindsFirstOneAndSavesUnderItsOwnName)
 {
     const std::int32_t first = addTemplate(QStringLiteral("Invoice"), QStringLiteral("Main"),

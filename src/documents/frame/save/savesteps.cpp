@@ -1,6 +1,8 @@
 #include "documents/frame/save/savesteps.h"
 
+#include "platform/db/batchstep.h"
 #include "platform/db/connection.h"
+#include "platform/db/statement.h"
 
 #include <QWidget>
 #include <stdexcept>
@@ -23,6 +25,19 @@ void focus(QWidget *box)
 {
     if (box && box->isVisible() && box->isEnabled())
         box->setFocus(Qt::OtherFocusReason);
+}
+
+std::optional<std::vector<std::int64_t>> keysOf(db::Connection &connection, const db::BatchStep &read)
+{
+    db::Statement rows = connection.prepare(read.sql, db::Connection::StatementUse::Once);
+    if (!rows.isValid() || !rows.exec(read.values))
+        return std::nullopt;
+    std::vector<std::int64_t> keys;
+    while (rows.next())
+        keys.push_back(rows.value(0).toInteger());
+    if (rows.failed())
+        return std::nullopt;
+    return keys;
 }
 
 } // namespace tiz::documents::SaveSteps

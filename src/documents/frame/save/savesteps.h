@@ -3,11 +3,14 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QWidget;
 
 namespace tiz::db {
 class Connection;
+struct BatchStep;
 }
 
 namespace tiz::documents {
@@ -31,6 +34,10 @@ namespace SaveSteps {
 
     // The box the clerk is sent back to, when it can take the focus.
     void focus(QWidget *box);
+
+    // The first column of every row `read` returns, as keys, in one round
+    // trip; nothing when the read fails (never an empty list in its place).
+    std::optional<std::vector<std::int64_t>> keysOf(db::Connection &connection, const db::BatchStep &read);
 
 } // namespace SaveSteps
 
