@@ -123,6 +123,23 @@ TEST_F(RoundTripsTest, QueriesReadAheadTogether)
     ASSERT_TRUE(again.exec({ Value(5.0) }));
     EXPECT_EQ(codes(again), (QStringList { "P-2", "P-4", "P-5" }));
 
+    // A query forgotten after it was read ahead is asked of the server
+    // again; the others read with it stay.
+    connection().readAhead({ { byPrice, { Value(5.0) } }, { byCode, { Value(QStringLiteral("P-2")) } } });
+    connection().forgetRead({ byCode, { Value(QStringLiteral("P-2")) } });
+    const std::int64_t forgotten = tripsOf([&] {
+        EXPECT_DOUBLE_EQ(connection().scalar(byCode, { Value(QStringLiteral("P-2")) }).toDouble(), 10.0);
+    });
+    const std::int64_t kept = tripsOf([&] {
+        Statement held = connection().prepare(byPrice, Connection::StatementUse::Once);
+        ASSERT_TRUE(held.exec({ Value(5.0) }));
+        EXPECT_EQ(codes(held), (QStringList { "P-2", "P-4", "P-5" }));
+    });
+    if (onServer()) {
+        EXPECT_EQ(forgotten, 1);
+        EXPECT_EQ(kept, 0);
+    }
+
     // A query that fails ahead fails when it runs, with its reason.
     connection().readAhead({ { QStringLiteral("SELECT Missing FROM Part"), {} }, { byPrice, { Value(5.0) } } });
     EXPECT_TRUE(connection().errors().isEmpty());

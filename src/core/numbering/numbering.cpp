@@ -1,6 +1,7 @@
 #include "core/numbering/numbering.h"
 
 #include "core/values/fieldvalues.h"
+#include "core/numbering/firstfreepadded.h"
 #include "core/numbering/numberraising.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
@@ -15,6 +16,8 @@
 namespace Module1 {
 
 namespace {
+
+using tiz::numbering::FirstFreePadded;
 
 enum class Raising { Padded, Plain, RandomStart };
 
@@ -78,26 +81,21 @@ private:
 };
 
 // The prefixed numbers are looked for from 1 upward whenever the newest one
-// is taken, and a recorded kind's from the successor of its last number
-// while those are taken (adjustments take receipt numbers without recording
-// them): on a server each run of candidates is asked about in one exchange,
-// not one candidate a trip; each run is as long as all before it.
+// is taken, and a plain or random-start kind's from the successor of its
+// last number while those are taken: on a server each run of candidates is
+// asked about in one exchange, not one candidate a trip; each run is as
+// long as all before it.
 constexpr long long kCandidatesAhead = 64;
 
 using Search = std::function<QString(const tiz::numbering::IsUsed &)>;
 
-// Whether the first number a search asks about is most likely free (it
-// is then asked alone) or taken (it goes with a run of those after it).
-enum class FirstQuestion { Alone, WithRun };
-
-// Runs `search`, its first question alone or with a run; once the numbers
-// asked about prove taken, the questions the search would go on to ask
-// while each is taken are read ahead a run at a time (a dry run of the
-// search, told that the first ones are taken, names them).
-QString searchReadingAhead(tiz::db::Connection &connection, UsedNumbers &used, const Search &search,
-                           FirstQuestion first = FirstQuestion::Alone)
+// Runs `search`, its first question alone; once that number proves taken,
+// the questions the search would go on to ask while each is taken are read
+// ahead a run at a time (a dry run of the search, told that the first ones
+// are taken, names them).
+QString searchReadingAhead(tiz::db::Connection &connection, UsedNumbers &used, const Search &search)
 {
-    long long asked = 0, readTo = first == FirstQuestion::Alone ? 1 : 0, run = kCandidatesAhead;
+    long long asked = 0, readTo = 1, run = kCandidatesAhead;
     const tiz::numbering::IsUsed isUsed = [&](const QString &number) {
         if (asked == readTo) {
             std::vector<tiz::db::BatchStep> reads;
@@ -139,9 +137,68 @@ Search recordedSearch(const RecordedKind &kind, const QString &candidate, int ra
     };
 }
 
-// `first`: the candidate the search started from, for the caller.
+UsedNumbers usedNumbersOf(tiz::db::Connection &connection, const RecordedKind &kind)
+{
+    return UsedNumbers(connection, QString::fromLatin1(kind.table), QString::fromLatin1(kind.numberColumn));
+}
+
+FirstFreePadded firstFreeOf(tiz::db::Connection &connection, const RecordedKind &kind)
+{
+    return FirstFreePadded(connection, QString::fromLatin1(kind.table), QString::fromLatin1(kind.numberColumn));
+}
+
+// Where the padded search past a taken candidate starts, when one query a
+// width finds its number.
+std::optional<long long> paddedStart(const QString &candidate)
+{
+    const std::optional<long long> start = tiz::numbering::paddedSearchStart(candidate);
+    if (start && FirstFreePadded::searchable(*start))
+        return start;
+    return std::nullopt;
+}
+
+// A padded kind's questions about `candidate`: whether it is taken, and
+// the lowest free number past it. They go together (one exchange on a
+// server outside a transaction), so the search costs the same round trips
+// however many numbers after the candidate are taken: numbers the point of
+// sale and the adjustments take without recording them in LastNum.
+std::vector<tiz::db::BatchStep> paddedQuestions(tiz::db::Connection &connection, const RecordedKind &kind,
+                                                const QString &candidate)
+{
+    std::vector<tiz::db::BatchStep> reads{usedNumbersOf(connection, kind).read(candidate)};
+    if (const std::optional<long long> start = paddedStart(candidate))
+        reads.push_back(firstFreeOf(connection, kind).read(*start));
+    return reads;
+}
+
+std::optional<QString> nextPadded(tiz::db::Connection &connection, const RecordedKind &kind,
+                                  const QString &candidate)
+{
+    UsedNumbers used = usedNumbersOf(connection, kind);
+    const std::optional<long long> start = paddedStart(candidate);
+    if (!start) {
+        // Counted on as text, or past the widths a query searches.
+        const QString result = searchReadingAhead(connection, used, recordedSearch(kind, candidate, 0));
+        if (used.failed())
+            return std::nullopt;
+        return result;
+    }
+    FirstFreePadded firstFree = firstFreeOf(connection, kind);
+    const std::vector<tiz::db::BatchStep> questions = paddedQuestions(connection, kind, candidate);
+    connection.readAhead(questions);
+    const bool taken = used(candidate);
+    if (used.failed() || !taken) {
+        // The search past it is not run: its answer read ahead is not kept
+        // for a later search, by when it may be out of date.
+        connection.forgetRead(questions.back());
+        return used.failed() ? std::nullopt : std::optional<QString>(candidate);
+    }
+    return firstFree.find(*start);
+}
+
+// `firstCandidate`: the candidate the search started from, for the caller.
 std::optional<QString> nextRecorded(tiz::db::Connection &connection, const RecordedKind &kind,
-                                   FirstQuestion first = FirstQuestion::Alone, QString *firstCandidate = nullptr)
+                                   QString *firstCandidate = nullptr)
 {
     tiz::db::Recordset lastNum;
     if (!lastNum.open(connection, LastNumRead().sql))
@@ -153,47 +210,15 @@ std::optional<QString> nextRecorded(tiz::db::Connection &connection, const Recor
     const QString candidate = NextNumber(lastNum.value(QString::fromLatin1(kind.lastNumColumn)));
     if (firstCandidate)
         *firstCandidate = candidate;
-    UsedNumbers used(connection, QString::fromLatin1(kind.table), QString::fromLatin1(kind.numberColumn));
+    if (kind.raising == Raising::Padded)
+        return nextPadded(connection, kind, candidate);
+    UsedNumbers used = usedNumbersOf(connection, kind);
     // One start for the search and its dry runs alike.
     const Search search = recordedSearch(kind, candidate, QRandomGenerator::global()->bounded(100));
-    const QString result = searchReadingAhead(connection, used, search, first);
+    const QString result = searchReadingAhead(connection, used, search);
     if (used.failed())
         return std::nullopt;
     return result;
-}
-
-// A station's searches follow each other: the questions of the last one, up
-// to a run past the number it found, are at most this many.
-constexpr long long kMostTrailQuestions = 4096;
-
-// Where the run of a search whose first question goes with a run (see
-// searchReadingAhead: 64, then 128, 256 …) that asks question `index`
-// ends: the search reads that whole run ahead.
-long long runEndPast(long long index)
-{
-    long long end = kCandidatesAhead, run = kCandidatesAhead;
-    while (end <= index) {
-        run *= 2;
-        end += run;
-    }
-    return end;
-}
-
-// The questions the search from `trail.first` asks while each is taken, up
-// to the end of the run that asks about the number after the one it found
-// last time, so that a search finding that one sends nothing more.
-std::vector<tiz::db::BatchStep> trailReads(const UsedNumbers &used, const Search &search, const QString &found)
-{
-    std::vector<tiz::db::BatchStep> reads;
-    long long named = 0, foundAt = -1;
-    search([&](const QString &next) {
-        reads.push_back(used.read(next));
-        if (foundAt < 0 && next == found)
-            foundAt = named;
-        ++named;
-        return foundAt < 0 ? named < kMostTrailQuestions : named < runEndPast(foundAt + 1);
-    });
-    return reads;
 }
 
 // A run of the prefixed kinds' candidates, asked about in one exchange.
@@ -268,10 +293,9 @@ std::vector<tiz::db::BatchStep> InvoiceNumberPastReceiptsReads(tiz::db::Connecti
                                                                const ReceiptNumberTrail &trail)
 {
     std::vector<tiz::db::BatchStep> reads{LastNumRead()};
-    if (trail.first.isEmpty() || trail.found.isEmpty())
+    if (trail.first.isEmpty())
         return reads;
-    const UsedNumbers used(connection, QString::fromLatin1(kInvoice.table), QString::fromLatin1(kInvoice.numberColumn));
-    std::vector<tiz::db::BatchStep> questions = trailReads(used, recordedSearch(kInvoice, trail.first, 0), trail.found);
+    std::vector<tiz::db::BatchStep> questions = paddedQuestions(connection, kInvoice, trail.first);
     reads.insert(reads.end(), std::make_move_iterator(questions.begin()), std::make_move_iterator(questions.end()));
     return reads;
 }
@@ -281,11 +305,13 @@ std::optional<QString> NextInvoiceNumberPastReceipts(tiz::db::Connection &connec
     if (trail)
         connection.readAhead(InvoiceNumberPastReceiptsReads(connection, *trail));
     QString first;
-    const std::optional<QString> result = nextRecorded(connection, kInvoice, FirstQuestion::WithRun, &first);
+    const std::optional<QString> result = nextRecorded(connection, kInvoice, &first);
     if (trail) {
-        // Questions sent for another start, or past the number found, are not kept.
-        connection.readAhead({});
-        *trail = result ? ReceiptNumberTrail{first, *result} : ReceiptNumberTrail{};
+        // Questions sent for a start LastNum no longer gives are not kept.
+        if (!trail->first.isEmpty() && trail->first != first)
+            for (const tiz::db::BatchStep &question : paddedQuestions(connection, kInvoice, trail->first))
+                connection.forgetRead(question);
+        *trail = result ? ReceiptNumberTrail{first} : ReceiptNumberTrail{};
     }
     return result;
 }

@@ -22,23 +22,20 @@ namespace Module1 {
 // last character raised.
 QString NextNumber(const tiz::Value &value);
 
+// The padded kinds (invoices, receipts) find their number in the same
+// round trips however many numbers after the recorded one are taken (the
+// point of sale's and the adjustments' numbers are not recorded in LastNum).
 std::optional<QString> NextInvoiceNumber(tiz::db::Connection &connection);
-// Where a station's last search for an invoice number past receipts
-// started (the successor of the number LastNum recorded) and what it found;
-// empty before the first.
+// Where a station's last search for an invoice number started: the
+// successor of the number LastNum recorded; empty before the first.
 struct ReceiptNumberTrail
 {
     QString first;
-    QString found;
 };
-// NextInvoiceNumber for the point of sale, whose receipts take invoice
-// numbers without recording them in LastNum: the number after the one
-// recorded is most likely a receipt's already, so the numbers after it are
-// asked about in the same exchange, in runs that grow while they are taken.
-// With a `trail`, the questions of the station's last search (up to a run
-// past the number it found) go with the read of LastNum, so while LastNum
-// stands a station finds its next number in one exchange however many
-// receipts came since the last invoice; the trail then records this search.
+// NextInvoiceNumber for a station saving receipt after receipt: with a
+// `trail`, the questions of the station's last search go with the read of
+// LastNum, so while LastNum stands the station finds its next number in
+// one exchange; the trail then records this search.
 std::optional<QString> NextInvoiceNumberPastReceipts(tiz::db::Connection &connection,
                                                      ReceiptNumberTrail *trail = nullptr);
 // The reads that search starts with, to be read ahead with others.

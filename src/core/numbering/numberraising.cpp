@@ -107,27 +107,36 @@ QString successor(const QString &number)
     return raiseLastCharacter(number);
 }
 
+std::optional<long long> paddedSearchStart(const QString &candidate)
+{
+    if (!Module1::IsNumeric(tiz::Value(candidate)))
+        return 1;
+    return exactWhole(Module1::NumOrZero(tiz::Value(candidate)));
+}
+
+QString paddedNumber(long long n)
+{
+    return padded(n, 7);
+}
+
 QString raisePadded(const QString &candidate, const IsUsed &isUsed)
 {
     if (!isUsed(candidate))
         return candidate;
-    std::optional<long long> start = 1;
-    if (Module1::IsNumeric(tiz::Value(candidate))) {
-        start = exactWhole(Module1::NumOrZero(tiz::Value(candidate)));
-        if (!start) {
-            // Too long to count on as a number: count on in its digits.
-            QString next = candidate.trimmed();
-            do {
-                next = carryAsText(next);
-            } while (isUsed(next));
-            return next;
-        }
+    const std::optional<long long> start = paddedSearchStart(candidate);
+    if (!start) {
+        // Too long to count on as a number: count on in its digits.
+        QString next = candidate.trimmed();
+        do {
+            next = carryAsText(next);
+        } while (isUsed(next));
+        return next;
     }
     long long n = *start;
     QString next;
     // The candidate's own padded form is known to be used: not asked again.
     do {
-        next = padded(n, 7);
+        next = paddedNumber(n);
         ++n;
     } while (next == candidate || isUsed(next));
     return next;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 // The rules that turn a proposed document number into a free one. Pure: the
 // question whether a number is already used is passed in.
@@ -16,6 +17,11 @@ QString successor(const QString &number);
 // number from the candidate's value upward ("0000001" upward when the
 // candidate is not a number).
 QString raisePadded(const QString &candidate, const IsUsed &isUsed);
+// Where raisePadded counts from once the candidate is taken; none when it
+// counts on in the candidate's digits as text (too long for a number).
+std::optional<long long> paddedSearchStart(const QString &candidate);
+// Number n as raisePadded writes it: at least seven digits.
+QString paddedNumber(long long n);
 // Plain: the candidate when free; otherwise the next numbers after it, keeping
 // its width of leading zeros; a text ending in digits counts on in those
 // digits; any other text starts again at 2.

@@ -441,6 +441,12 @@ void Connection::readAhead(const std::vector<BatchStep> &reads)
     }
 }
 
+void Connection::forgetRead(const BatchStep &read)
+{
+    if (d->driver)
+        d->driver->forgetRead(read);
+}
+
 void Connection::readAfterNextWrite(std::vector<BatchStep> reads)
 {
     if (d->driver)

@@ -100,6 +100,10 @@ public:
     // whose results are still held are not sent again; an empty list drops
     // what is left. Nothing on a file.
     void readAhead(const std::vector<BatchStep> &reads);
+    // One query read ahead that the caller will not run after all: its
+    // result is dropped (the others stay), so a later run of the same query
+    // asks the server again.
+    void forgetRead(const BatchStep &read);
     // `reader` has rows to come from a query of this session it has not run
     // yet: it runs the query and reads them before any statement of the
     // session that may change something runs.

@@ -62,6 +62,15 @@ public:
     QString quoteIdentifier(const QString &name) const;
     static bool isPlainIdentifier(const QString &name);
 
+    // Whole numbers written as text (document numbers): whether a text
+    // expression is one or more ASCII digits; such a text as a 64-bit whole
+    // number; a whole number from 0 up as text with leading zeros up to
+    // `width` digits, compared as the Text columns compare (and by their
+    // indexes).
+    virtual QString isDigitsOnly(const QString &textExpression) const = 0;
+    virtual QString digitsAsInteger(const QString &textExpression) const = 0;
+    virtual QString zeroPadded(const QString &integerExpression, int width) const = 0;
+
     // The type of an integer key filled by the database.
     virtual QString autoKeyType() const = 0;
 

@@ -76,6 +76,9 @@ public:
     // Queries the caller is about to run, sent ahead together where that
     // saves round trips; their results wait for the same text and values.
     virtual void readAhead(const std::vector<BatchStep> &) {}
+    // A query read ahead that the caller will not run after all: its result
+    // is dropped, so a later run of it asks the server again.
+    virtual void forgetRead(const BatchStep &) {}
     // Queries the caller runs after its next write outside a transaction or
     // its next commit, read in the same exchange where that saves a round trip.
     virtual void readAfterNextWrite(std::vector<BatchStep>) {}

@@ -553,6 +553,15 @@ PGresult *PostgresDriver::takeReadAhead(const QByteArray &key)
     return m_readAhead.take(key).result;
 }
 
+void PostgresDriver::forgetRead(const BatchStep &read)
+{
+    const ProviderErrors before = errors();
+    const std::unique_ptr<PostgresStatement> statement = statementOf(read);
+    restoreErrors(before);
+    if (statement)
+        PQclear(takeReadAhead(statement->readAheadKey()));
+}
+
 void PostgresDriver::forgetReadAhead()
 {
     dropReadAhead();

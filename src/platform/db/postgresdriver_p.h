@@ -34,6 +34,7 @@ public:
     // them, as results read ahead are.
     bool runBatch(std::vector<BatchStep> &steps) override;
     void readAhead(const std::vector<BatchStep> &reads) override;
+    void forgetRead(const BatchStep &read) override;
     void readAfterNextWrite(std::vector<BatchStep> reads) override;
     bool deferBegin() override;
     bool deferSavepoint(const QString &sql) override;

@@ -46,6 +46,24 @@ QString SqliteDialect::likeIgnoringCase(const QString &expression, const QString
     return QStringLiteral("(%1 LIKE %2)").arg(expression, pattern);
 }
 
+QString SqliteDialect::isDigitsOnly(const QString &textExpression) const
+{
+    return QStringLiteral("(%1 <> '' AND %1 NOT GLOB '*[^0-9]*')").arg(textExpression);
+}
+
+QString SqliteDialect::digitsAsInteger(const QString &textExpression) const
+{
+    return QStringLiteral("CAST(%1 AS INTEGER)").arg(textExpression);
+}
+
+QString SqliteDialect::zeroPadded(const QString &integerExpression, int width) const
+{
+    // printf pads to at least the width and never cuts a longer number; the
+    // result takes the column's collation where it is compared with one.
+    return QStringLiteral("printf('%0") + QString::number(width) + QStringLiteral("d', ") + integerExpression
+        + QLatin1Char(')');
+}
+
 QString SqliteDialect::autoKeyType() const
 {
     return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");

@@ -18,6 +18,9 @@ public:
     QString currentDateTime() const override;
     QString equalsIgnoringCase(const QString &left, const QString &right) const override;
     QString likeIgnoringCase(const QString &expression, const QString &pattern) const override;
+    QString isDigitsOnly(const QString &textExpression) const override;
+    QString digitsAsInteger(const QString &textExpression) const override;
+    QString zeroPadded(const QString &integerExpression, int width) const override;
     QString autoKeyType() const override;
 
 protected:

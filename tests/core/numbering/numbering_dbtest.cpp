@@ -1,4 +1,5 @@
 #include "core/numbering/numbering.h"
+#include "core/numbering/numberraising.h"
 
 #include "core/connection/rememberedreads.h"
 #include "core/coretestdatabase.h"
@@ -132,8 +133,8 @@ TEST_F(NumberingTest, RecordedKindsGoPastManyTakenNumbers)
     const std::int64_t before = db().roundTrips();
     EXPECT_EQ(NextReceiverNumber(db()), "0000211");
     if (db().engine() == tiz::db::Engine::Postgres) {
-        // LastNum, the first candidate, then runs of 64, 128 and 256.
-        EXPECT_LE(db().roundTrips() - before, 5);
+        // LastNum, then the candidate with the search past it.
+        EXPECT_EQ(db().roundTrips() - before, 2);
     }
     setLast("POrdNomer", "PO-009");
     for (int n = 10; n <= 99; ++n)
@@ -141,29 +142,65 @@ TEST_F(NumberingTest, RecordedKindsGoPastManyTakenNumbers)
     EXPECT_EQ(NextPOrderNumber(db()), "PO-100");
 }
 
-// Receipts of the point of sale take invoice numbers without recording
-// them: the search for the next one asks about the recorded number's
-// successor together with the run after it, and finds what the invoice
-// generator finds.
-TEST_F(NumberingTest, InvoiceNumbersPastReceiptsAreTheInvoiceGeneratorsInFewerRoundTrips)
+// The padded kinds' number past numbers taken without being recorded in
+// LastNum (the point of sale's receipts, the adjustments' receipts) is the
+// one the rule finds asking about one number at a time, and on a server it
+// takes the same round trips however many are taken: LastNum, then the
+// candidate asked about together with the search past it; one query more
+// where the numbers outgrow seven digits.
+TEST_F(NumberingTest, PaddedNumbersPastManyTakenOnesAreTheRulesInTheSameRoundTrips)
 {
-    setLast("InvNomer", "0000100");
-    EXPECT_EQ(NextInvoiceNumberPastReceipts(db()), "0000101");
-    for (int n = 101; n <= 300; ++n)
-        addInvoice(QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0')));
-    addInvoice("0000302");
-    const std::int64_t before = db().roundTrips();
-    EXPECT_EQ(NextInvoiceNumberPastReceipts(db()), "0000301");
-    if (db().engine() == tiz::db::Engine::Postgres) {
-        // LastNum, then runs of 64, 128 and 256 candidates.
-        EXPECT_LE(db().roundTrips() - before, 4);
+    // The first search of the session also learns LastNum's columns.
+    EXPECT_TRUE(NextInvoiceNumber(db()).has_value());
+    const auto byTheRule = [&] {
+        const tiz::Value last = db().scalar("SELECT InvNomer FROM LastNum");
+        return tiz::numbering::raisePadded(NextNumber(last), [&](const QString &number) {
+            return db().scalar("SELECT COUNT(*) FROM Invoice WHERE InvNomer = ?", {number}).toInteger() > 0;
+        });
+    };
+    const struct
+    {
+        const char *last;
+        std::vector<std::pair<long long, long long>> taken;
+        QStringList others;
+        const char *expected;
+        long long trips;  // 0: not checked
+    } cases[] = {
+        {"0000100", {}, {}, "0000101", 2},
+        {"0000100", {{101, 163}}, {}, "0000164", 2},
+        {"0000100", {{101, 700}}, {}, "0000701", 2},
+        {"0000100", {{101, 449}, {451, 700}}, {}, "0000450", 2},
+        // Only the padded form of a number takes it; other texts among the
+        // numbers are passed over.
+        {"0000100", {{101, 101}}, {"102", "000010A", "0000102 "}, "0000102", 2},
+        {"9999990", {{9999991, 10000000}}, {}, "10000001", 3},
+        {"9999990", {{9999991, 9999999}, {10000001, 10000001}}, {}, "10000000", 2},
+        {"INV-9", {{1, 2}}, {"INV-10"}, "0000003", 2},
+        {"", {{1, 5}}, {}, "0000006", 2},
+        {"0000100", {{101, 103}}, {"000104"}, "0000104", 2},
+        // Negative numbers go on one at a time.
+        {"-0000003", {}, {"-0000002"}, "-0000001", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expected);
+        run("DELETE FROM Invoice");
+        setLast("InvNomer", QLatin1String(c.last));
+        std::vector<tiz::db::BatchStep> inserts;
+        for (const auto &[from, to] : c.taken)
+            for (long long n = from; n <= to; ++n)
+                inserts.push_back({"INSERT INTO Invoice (InvNomer, TxnType) VALUES (?, 0)",
+                                   {QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'))}});
+        for (const QString &other : c.others)
+            inserts.push_back({"INSERT INTO Invoice (InvNomer, TxnType) VALUES (?, 0)", {other}});
+        ASSERT_TRUE(inserts.empty() || db().executeBatch(inserts));
+        const std::int64_t before = db().roundTrips();
+        EXPECT_EQ(NextInvoiceNumber(db()), QLatin1String(c.expected));
+        if (db().engine() == tiz::db::Engine::Postgres && c.trips > 0) {
+            EXPECT_EQ(db().roundTrips() - before, c.trips);
+        }
+        EXPECT_EQ(NextInvoiceNumberPastReceipts(db()), QLatin1String(c.expected));
+        EXPECT_EQ(byTheRule(), QLatin1String(c.expected));
     }
-    EXPECT_EQ(NextInvoiceNumber(db()), "0000301");
-    run("DELETE FROM Invoice WHERE InvNomer = '0000150'");
-    EXPECT_EQ(NextInvoiceNumberPastReceipts(db()), "0000150");
-    setLast("InvNomer", "INV-9");
-    addInvoice("INV-10");
-    EXPECT_EQ(NextInvoiceNumberPastReceipts(db()), NextInvoiceNumber(db()));
 }
 
 // A station's searches follow each other: with the trail of its last one,
@@ -177,7 +214,6 @@ TEST_F(NumberingTest, AStationsNextInvoiceNumberPastReceiptsFollowsItsTrail)
     ReceiptNumberTrail trail;
     EXPECT_EQ(NextInvoiceNumberPastReceipts(db(), &trail), "0000401");
     EXPECT_EQ(trail.first, "0000101");
-    EXPECT_EQ(trail.found, "0000401");
     addInvoice("0000401");
     std::int64_t before = db().roundTrips();
     EXPECT_EQ(NextInvoiceNumberPastReceipts(db(), &trail), "0000402");

@@ -53,6 +53,10 @@ constexpr long long kMostFirstOpenTrips = 2;
 // lists, the items' first screen, the empty receipt) is held to the 5 it
 // takes.
 constexpr long long kMostPosOpenTrips = 5;
+// Its first save is held to the 4 it takes however many receipts took
+// numbers since the last invoice: LastNum, the number's search, and the
+// lock's two.
+constexpr long long kMostPosFirstSaveTrips = 4;
 
 struct KindLimits
 {
@@ -602,10 +606,11 @@ TEST_F(EditorTripsDbTest, PaymentOpensAndSavesInAFewRoundTrips)
 // The point of sale on a list longer than its first screen: the screen's
 // open; the first scan of the session, of a code the first screen does not
 // hold (a query for the code, not the list read up to it); and the save of
-// the first receipt after the last invoice and of the 200th (the number is
-// looked for outside the lock, and the lock is held for two round trips
-// however many receipts took numbers since). The save comes once the rest
-// of the list is read, as it is while the cashier works.
+// the first receipt after the last invoice, of the 200th and of the 600th
+// (the number is looked for outside the lock, and the save and its lock
+// take the same round trips however many receipts took numbers since). The
+// save comes once the rest of the list is read, as it is while the cashier
+// works.
 TEST_F(EditorTripsDbTest, PointOfSaleOpensScansAndSavesInAFewRoundTrips)
 {
     constexpr int kShelfItems = 300;
@@ -646,7 +651,8 @@ TEST_F(EditorTripsDbTest, PointOfSaleOpensScansAndSavesInAFewRoundTrips)
         });
     };
     int receiptsBefore = 0, saves = 0;
-    for (const int since : { 1, 200 }) {
+    constexpr int kMostSince = 600;
+    for (const int since : { 1, 200, kMostSince }) {
         SCOPED_TRACE(since);
         for (; receiptsBefore < since - 1; ++receiptsBefore)
             run(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, KeyCode, Status) VALUES (?, 0, 'Cash Sale', 0)"),
@@ -697,7 +703,7 @@ TEST_F(EditorTripsDbTest, PointOfSaleOpensScansAndSavesInAFewRoundTrips)
         if (onServer()) {
             EXPECT_LE(open, kMostPosOpenTrips);
             EXPECT_LE(scan, 1);
-            EXPECT_LE(save, kMostSaveTrips);
+            EXPECT_LE(save, kMostPosFirstSaveTrips);
             EXPECT_LE(screen->lockRoundTrips(), 2);
         }
     }
@@ -705,7 +711,7 @@ TEST_F(EditorTripsDbTest, PointOfSaleOpensScansAndSavesInAFewRoundTrips)
     // found in the exchange that reads LastNum.
     std::unique_ptr<tiz::documents::frmPOS> screen = std::make_unique<tiz::documents::frmPOS>(program());
     ASSERT_TRUE(screen->Form_Load());
-    for (const int since : { 201, 202 }) {
+    for (const int since : { kMostSince + 1, kMostSince + 2 }) {
         std::int32_t key = 0;
         QString description;
         screen->GetItem(scanned, key, description);
@@ -719,7 +725,7 @@ TEST_F(EditorTripsDbTest, PointOfSaleOpensScansAndSavesInAFewRoundTrips)
         EXPECT_EQ(screen->pbInvNomer, QStringLiteral("%1").arg(7000 + since, 7, 10, QLatin1Char('0')));
         std::fprintf(stderr, "Point of sale, receipt %d since the last invoice, the station's next: save %lld\n",
                      since, save);
-        if (onServer() && since == 202) {
+        if (onServer() && since == kMostSince + 2) {
             EXPECT_LE(save, 3);
         }
     }

@@ -1,0 +1,74 @@
+#include "core/numbering/firstfreepadded.h"
+
+#include "core/numbering/numberraising.h"
+#include "platform/db/connection.h"
+#include "platform/db/dialect.h"
+
+namespace tiz::numbering {
+
+namespace {
+
+constexpr int kPaddedWidth = 7;
+constexpr int kMostDigits = 18;  // every such number fits in 64 bits
+
+int digitCount(long long number)
+{
+    return static_cast<int>(QString::number(number).size());
+}
+
+// The width of the padded numbers from `start` up to the last of its width.
+int widthFrom(long long start)
+{
+    return std::max(kPaddedWidth, digitCount(start));
+}
+
+}  // namespace
+
+FirstFreePadded::FirstFreePadded(tiz::db::Connection &connection, const QString &table, const QString &column)
+    : m_connection(connection)
+{
+    const tiz::db::Dialect &dialect = connection.dialect();
+    // Within one width, digit texts sort as their numbers do: the range
+    // from the start's padded form to the width's last number is read from
+    // the column's index.
+    const QString usedFromStart
+        = QStringLiteral("SELECT %1 + 1 FROM %2 WHERE %3 >= ? AND %3 <= ? AND length(%3) = ? AND %4")
+              .arg(dialect.digitsAsInteger(column), table, column, dialect.isDigitsOnly(column));
+    m_sql = QStringLiteral("SELECT MIN(c.n) FROM (SELECT %1 AS n UNION ALL %2) c "
+                           "WHERE NOT EXISTS (SELECT 1 FROM %3 u WHERE u.%4 = %5)")
+                .arg(dialect.digitsAsInteger(QStringLiteral("?")), usedFromStart, table, column,
+                     dialect.zeroPadded(QStringLiteral("c.n"), kPaddedWidth));
+}
+
+bool FirstFreePadded::searchable(long long start)
+{
+    return start >= 0 && digitCount(start) <= kMostDigits;
+}
+
+tiz::db::BatchStep FirstFreePadded::read(long long start) const
+{
+    const int width = widthFrom(start);
+    return { m_sql,
+             { QString::number(start), paddedNumber(start), QString(width, QLatin1Char('9')), width } };
+}
+
+std::optional<QString> FirstFreePadded::find(long long start)
+{
+    for (long long from = start; searchable(from);) {
+        const tiz::Value lowest = m_connection.scalar(read(from).sql, read(from).values);
+        if (lowest.isEmpty())
+            return std::nullopt;  // the statement failed
+        if (!lowest.isNull())
+            return paddedNumber(lowest.toInteger());
+        // Every number of the width from `from` is taken, and the first of
+        // the next width too: the search goes on past it.
+        long long firstOfNext = 1;
+        for (int digit = 0; digit < widthFrom(from); ++digit)
+            firstOfNext *= 10;
+        from = firstOfNext;
+    }
+    m_connection.setError(0, QStringLiteral("Every number up to %1 digits is taken.").arg(kMostDigits));
+    return std::nullopt;
+}
+
+}  // namespace tiz::numbering

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/db/batchstep.h"
+
+#include <QString>
+#include <optional>
+
+namespace tiz::db {
+class Connection;
+}
+
+namespace tiz::numbering {
+
+// The lowest whole number from a start whose padded form (paddedNumber) no
+// row of a column holds, in one query however many numbers after the start
+// are taken: the candidates are the start and the successor of each number
+// of the same width used from it upward, so the query reads just those
+// used numbers, from the column's index. A start whose numbers run out of
+// their width (every one from it to 9999999 taken) takes one query more a
+// width.
+class FirstFreePadded
+{
+public:
+    FirstFreePadded(tiz::db::Connection &connection, const QString &table, const QString &column);
+
+    // Whether a search can start there: from 0, up to 18 digits.
+    static bool searchable(long long start);
+    // The query find() runs first for `start`, to be read ahead with others.
+    tiz::db::BatchStep read(long long start) const;
+    // The number as paddedNumber writes it; none when a query failed (the
+    // connection's errors tell why) or every number up to 18 digits is taken.
+    std::optional<QString> find(long long start);
+
+private:
+    tiz::db::Connection &m_connection;
+    QString m_sql;
+};
+
+}  // namespace tiz::numbering
