@@ -33,11 +33,12 @@
 // The point of sale (PointOfSale…, at 0, 1, 10 and 20 ms; 0 and 10 with
 // TIZ_DISTANCE_SIZES=small): the screen's open on the company's whole item
 // list, its first scan (a code the first screen does not hold), and the
-// save of the 1st and of the 200th receipt since the last invoice (the
+// save of the 1st, the 200th and the 1,000th receipt since the last invoice (the
 // receipts before it stored directly), with the round trips the LastNum
 // lock was held; the save comes once the rest of the list is read, as it
-// is while the cashier works. AdjustmentFirstNew: the session's first new
-// inventory count, in a session of its own as FirstNew.
+// is while the cashier works. PointOfSaleFirstOpen: the screen opened first
+// in a session of its own, as FirstNew. AdjustmentFirstNew: the session's
+// first new inventory count, likewise.
 //
 // Needs TIZ_PG_HOST, TIZ_PG_PORT, TIZ_PG_USER and TIZ_PG_PASSWORD.
 
@@ -1083,14 +1084,14 @@ void PaymentOpen(benchmark::State &state)
 }
 
 // The point of sale's steps.
-enum class PosStep { Open, FirstScan, SaveFirst, Save200 };
+enum class PosStep { Open, FirstScan, SaveFirst, Save200, Save1000 };
 
 // The last invoice (a number of the benchmark's own, recorded in LastNum)
 // and `receipts` receipts stored after it; the next receipt's number.
 QString invoiceThenReceipts(int receipts)
 {
     static int run = 0;
-    const int last = 8000000 + 1000 * ++run;
+    const int last = 8000000 + 10000 * ++run;
     db::Connection direct;
     const auto number = [](int n) { return QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0')); };
     if (!direct.open(site().direct)
@@ -1121,20 +1122,26 @@ QString farItemCode(db::Connection &connection)
     return code;
 }
 
+// The station's options: receipts are printed without a preview.
+bool writePosOptions()
+{
+    QFile options(ApplicationFolder::filePath(QStringLiteral("Pradmoor.ini")));
+    return options.open(QIODevice::WriteOnly) && options.write("[POS]\nPreview=0\n") >= 0;
+}
+
 void PointOfSaleSteps(benchmark::State &state, PosStep step)
 {
     if (!siteReady(state))
         return;
     const int delay = int(state.range(0));
     db::Connection &connection = proxiedConnection(delay);
-    QFile options(ApplicationFolder::filePath(QStringLiteral("Pradmoor.ini")));
-    if (!options.open(QIODevice::WriteOnly) || options.write("[POS]\nPreview=0\n") < 0)
+    if (!writePosOptions())
         return state.SkipWithError("the options could not be written");
-    options.close();
     preview::setTemplatePreviewOpener([](const preview::PrintRequest &, preview::PreviewShow, QWidget *) {});
     const QString code = farItemCode(connection);
     for (auto _ : state) {
-        const QString next = invoiceThenReceipts(step == PosStep::Save200 ? 199 : 0);
+        const QString next
+            = invoiceThenReceipts(step == PosStep::Save200 ? 199 : step == PosStep::Save1000 ? 999 : 0);
         if (next.isEmpty() || code.isEmpty())
             return state.SkipWithError("the receipts before the save were not stored");
         std::unique_ptr<documents::frmPOS> screen;
@@ -1153,7 +1160,7 @@ void PointOfSaleSteps(benchmark::State &state, PosStep step)
             m = scan;
         screen->AddItem(1, 0);
         long long lock = -1;
-        if (step == PosStep::SaveFirst || step == PosStep::Save200) {
+        if (step != PosStep::Open && step != PosStep::FirstScan) {
             while (screen->readingItems()) {
                 QCoreApplication::processEvents();
                 QThread::msleep(5);
@@ -1169,6 +1176,37 @@ void PointOfSaleSteps(benchmark::State &state, PosStep step)
                      step == PosStep::FirstScan ? 0 : open ? kMostOpenMsAt10 : kMostSaveMsAt10, lock);
     }
     preview::setTemplatePreviewOpener({});
+}
+
+// The point of sale opened first in a session as the program starts one
+// (its own connection, nothing learnt).
+void PointOfSaleFirstOpen(benchmark::State &state)
+{
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    site().proxy->setDelay(std::chrono::milliseconds(delay));
+    if (!writePosOptions())
+        return state.SkipWithError("the options could not be written");
+    for (auto _ : state) {
+        core::RememberedReads::forgetAll();
+        Module1::CloseConnection();
+        Module1::gConnectionString = site().proxied.toConnectionString();
+        if (!Module1::OpenConnection())
+            return state.SkipWithError("the session's connection did not open");
+        std::unique_ptr<documents::frmPOS> screen;
+        const Measure m = measure([&] {
+            screen = std::make_unique<documents::frmPOS>(*Module1::gConnection);
+            screen->Form_Load();
+        });
+        const bool listed = !screen->items().isEmpty();
+        screen.reset();
+        Module1::CloseConnection();
+        if (!listed)
+            return state.SkipWithError("the screen did not list the items");
+        report(state, QStringLiteral("pos/first"), delay, m.seconds, double(m.trips));
+        reportTarget(state, delay, m, kMostOpenTrips, kMostOpenMsAt10);
+    }
 }
 
 // The session's first new inventory count: a session as the program starts
@@ -1271,7 +1309,8 @@ int registerKindBenchmarks()
     } posSteps[] = { { "PointOfSaleOpen", PosStep::Open },
                      { "PointOfSaleFirstScan", PosStep::FirstScan },
                      { "PointOfSaleSaveFirstReceipt", PosStep::SaveFirst },
-                     { "PointOfSaleSave200thReceipt", PosStep::Save200 } };
+                     { "PointOfSaleSave200thReceipt", PosStep::Save200 },
+                     { "PointOfSaleSave1000thReceipt", PosStep::Save1000 } };
     // The point of sale at every delay, also in a quick run.
     for (const auto &step : posSteps)
         benchmark::RegisterBenchmark(step.name, PointOfSaleSteps, step.step)
@@ -1279,6 +1318,11 @@ int registerKindBenchmarks()
             ->Iterations(kRepeats)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PointOfSaleFirstOpen", PointOfSaleFirstOpen)
+        ->ArgsProduct({ delays })
+        ->Iterations(kRepeats)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("AdjustmentFirstNew", AdjustmentFirstNew)
         ->ArgsProduct({ delays })
         ->Iterations(kRepeats)

@@ -28,15 +28,24 @@ FirstFreePadded::FirstFreePadded(tiz::db::Connection &connection, const QString 
     : m_connection(connection)
 {
     const tiz::db::Dialect &dialect = connection.dialect();
-    // Within one width, digit texts sort as their numbers do: the range
-    // from the start's padded form to the width's last number is read from
-    // the column's index.
-    const QString usedFromStart
-        = QStringLiteral("SELECT %1 + 1 FROM %2 WHERE %3 >= ? AND %3 <= ? AND length(%3) = ? AND %4")
-              .arg(dialect.digitsAsInteger(column), table, column, dialect.isDigitsOnly(column));
+    const QString number = dialect.digitsAsInteger(column);
+    // Within one width, digit texts sort as their numbers do: the used
+    // numbers from the start's padded form to the width's last are read in
+    // order from the column's index, each with the next, and the reading
+    // stops at the first that is not followed by its successor.
+    const QString usedInOrder
+        = QStringLiteral("SELECT %1 AS num, %2 AS v, LEAD(%2) OVER (ORDER BY %1) AS w FROM %3 "
+                         "WHERE %1 >= ? AND %1 <= ? AND length(%1) = ? AND %4")
+              .arg(column, number, table, dialect.isDigitsOnly(column));
+    const QString afterFirstRun = QStringLiteral("SELECT f.n FROM (SELECT g.v + 1 AS n FROM (%1) g "
+                                                 "WHERE g.w IS NULL OR g.w > g.v + 1 ORDER BY g.num LIMIT 1) f")
+                                      .arg(usedInOrder);
+    // The start when it is free, else the number after the run of used
+    // numbers it begins (which may be the next width's first, so it is
+    // checked too).
     m_sql = QStringLiteral("SELECT MIN(c.n) FROM (SELECT %1 AS n UNION ALL %2) c "
                            "WHERE NOT EXISTS (SELECT 1 FROM %3 u WHERE u.%4 = %5)")
-                .arg(dialect.digitsAsInteger(QStringLiteral("?")), usedFromStart, table, column,
+                .arg(dialect.digitsAsInteger(QStringLiteral("?")), afterFirstRun, table, column,
                      dialect.zeroPadded(QStringLiteral("c.n"), kPaddedWidth));
 }
 

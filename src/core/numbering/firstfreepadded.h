@@ -13,11 +13,10 @@ namespace tiz::numbering {
 
 // The lowest whole number from a start whose padded form (paddedNumber) no
 // row of a column holds, in one query however many numbers after the start
-// are taken: the candidates are the start and the successor of each number
-// of the same width used from it upward, so the query reads just those
-// used numbers, from the column's index. A start whose numbers run out of
-// their width (every one from it to 9999999 taken) takes one query more a
-// width.
+// are taken: the query reads the used numbers of the start's width from it
+// upward in order, from the column's index, up to the first gap. A start
+// whose numbers run out of their width (every one from it to 9999999
+// taken) takes one query more a width.
 class FirstFreePadded
 {
 public:

@@ -205,6 +205,10 @@ bool frmPOS::Form_Load()
     m_options = PosOptions::read(modINI::MainSettingsPath());
     restorePlacement();
     applyNavigation();
+    // The screen's reads go together: the departments, the filter's list of
+    // statuses, the items' first screen and the empty receipt.
+    m_connection.readAhead({ Module1::GroupComboRead(QStringLiteral("Product")), Module1::StatusComboRead(),
+                             PosItemList::unfilteredFirstScreenRead(), PosReceipt::emptyRead() });
     if (!Module1::FillGroupList(m_connection, tiz::core::EntryBox(lstDepartmernt), QStringLiteral("Product"), QString())) {
         Module1::ShowConnectionErrors(m_connection);
         return false;

@@ -11,6 +11,24 @@ PosItemList::~PosItemList()
         m_rows.removeObserver(this);
 }
 
+namespace {
+
+QString unfilteredSql(const QString &where)
+{
+    return QStringLiteral("SELECT ProductKey, KeyCode, FullName, InvDescription, SalesPrice, ProductCode, ProdType, "
+                          "TaxInv FROM Product%1 ORDER BY KeyCode, FullName")
+        .arg(where);
+}
+
+// A server hands over the whole result of a query at once: the first
+// screen comes from a query of its own, the rest when a scan needs it.
+QString firstScreenSql(const QString &sql)
+{
+    return sql + QStringLiteral(" LIMIT %1").arg(PosItemList::kFirstRows);
+}
+
+}  // namespace
+
 // The list's query under `condition` (more than the stored filter's).
 QString PosItemList::itemsSql(const QString &condition) const
 {
@@ -19,9 +37,12 @@ QString PosItemList::itemsSql(const QString &condition) const
         ? QStringLiteral("SELECT CustomerKey AS ProductKey, KeyCode, FullName, CompanyName AS InvDescription, "
                          "SalesPrice, ProductCode, ProdType, Taxable FROM Stock%1 ORDER BY KeyCode, FullName")
               .arg(where)
-        : QStringLiteral("SELECT ProductKey, KeyCode, FullName, InvDescription, SalesPrice, ProductCode, ProdType, "
-                         "TaxInv FROM Product%1 ORDER BY KeyCode, FullName")
-              .arg(where);
+        : unfilteredSql(where);
+}
+
+db::BatchStep PosItemList::unfilteredFirstScreenRead()
+{
+    return { firstScreenSql(unfilteredSql(QString())), {} };
 }
 
 bool PosItemList::open(db::Connection &connection, const lists::SqlCondition &filter)
@@ -38,10 +59,10 @@ bool PosItemList::open(db::Connection &connection, const lists::SqlCondition &fi
     }
     m_rows.indexNumbersOf(QStringLiteral("ProductKey"));
     m_rows.readInPages(kFirstRows);
-    // A server hands over the whole result of a query at once: the first
-    // screen comes from a query of its own, the rest when a scan needs it.
     const bool pageApart = !m_filtered && connection.engine() == db::Engine::Postgres;
-    m_rows.readFirstPageBy(pageApart ? sql + QStringLiteral(" LIMIT %1").arg(kFirstRows) : QString(),
+    if (m_filtered)
+        connection.forgetRead(unfilteredFirstScreenRead());
+    m_rows.readFirstPageBy(pageApart ? firstScreenSql(sql) : QString(),
                            QStringLiteral("ProductKey"));
     return m_rows.open(connection, sql, m_filtered ? filter.values : QList<tiz::Value> {});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lists/filter/sqlcondition.h"
+#include "platform/db/batchstep.h"
 #include "platform/db/recordset.h"
 #include "platform/db/recordsetobserver.h"
 #include "platform/grid/restofrowsreader.h"
@@ -44,6 +45,10 @@ public:
     PosItemList &operator=(const PosItemList &) = delete;
 
     bool open(db::Connection &connection, const lists::SqlCondition &filter);
+    // The query of the first screen on a server when no filter is stored,
+    // to be read ahead with the screen's other reads (open() drops it when
+    // a filter is stored).
+    static db::BatchStep unfilteredFirstScreenRead();
     db::Recordset &rows() { return m_rows; }
     // Told by the rows read so far: a first page without rows has no rows after it.
     bool isEmpty() const { return !m_rows.isOpen() || m_rows.rowsRead() == 0; }

@@ -5,6 +5,13 @@
 
 namespace tiz::documents {
 
+db::BatchStep PosReceipt::emptyRead()
+{
+    return { QStringLiteral("SELECT ProductCode, Description, Taxable, Quantity, UnitPrice, Extention, "
+                            "ProductKey, InvNomer, Warehouse, ItemType FROM InvoiceDetail WHERE 1 = 0"),
+             {} };
+}
+
 bool PosReceipt::open(db::Connection &connection)
 {
     // The lines are never written back through the rowset: dropping them
@@ -16,10 +23,7 @@ bool PosReceipt::open(db::Connection &connection)
             return true;
     }
     m_rows.close();
-    return m_rows.open(connection,
-                       QStringLiteral("SELECT ProductCode, Description, Taxable, Quantity, UnitPrice, Extention, "
-                                      "ProductKey, InvNomer, Warehouse, ItemType FROM InvoiceDetail WHERE 1 = 0"),
-                       {}, db::LockType::BatchOptimistic);
+    return m_rows.open(connection, emptyRead().sql, {}, db::LockType::BatchOptimistic);
 }
 
 void PosReceipt::add(const PosItem &item, double quantity)

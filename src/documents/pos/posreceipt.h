@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/pos/postotals.h"
+#include "platform/db/batchstep.h"
 #include "platform/db/recordset.h"
 
 #include <cstdint>
@@ -37,6 +38,8 @@ public:
 
     // An empty receipt.
     bool open(db::Connection &connection);
+    // The query open() runs, to be read ahead with others.
+    static db::BatchStep emptyRead();
     db::Recordset &rows() { return m_rows; }
     bool isEmpty() const { return !m_rows.isOpen() || m_rows.recordCount() == 0; }
 

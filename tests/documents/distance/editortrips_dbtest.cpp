@@ -49,10 +49,10 @@ constexpr long long kMostSaveTrips = 6;
 constexpr long long kMostFirstNewTrips = 3;
 constexpr long long kMostFirstOpenTrips = 2;
 
-// The point of sale's open in a session's first (departments, the filter's
-// lists, the items' first screen, the empty receipt) is held to the 5 it
-// takes.
-constexpr long long kMostPosOpenTrips = 5;
+// The point of sale's open in a session's first is held to the 1 it takes:
+// the departments, the filter's list of statuses, the items' first screen
+// and the empty receipt go in one exchange.
+constexpr long long kMostPosOpenTrips = 1;
 // Its first save is held to the 4 it takes however many receipts took
 // numbers since the last invoice: LastNum, the number's search, and the
 // lock's two.
