@@ -6,7 +6,7 @@
 //
 //   izeziv-sheetread [--memory <MB>] [--seconds <s>] <file>
 #include "exchange/sheetimport/child/sheettransfer.h"
-#include "exchange/sheetimport/sheetsource.h"
+#include "exchange/sheetimport/sources/sheetsource.h"
 #include "platform/process/readerprocess.h"
 
 #include <QByteArray>

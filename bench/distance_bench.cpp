@@ -1178,67 +1178,65 @@ void PointOfSaleSteps(benchmark::State &state, PosStep step)
     preview::setTemplatePreviewOpener({});
 }
 
-// The point of sale opened first in a session as the program starts one
-// (its own connection, nothing learnt).
-void PointOfSaleFirstOpen(benchmark::State &state)
+// A window opened first in a session as the program starts one (its own
+// connection, nothing learnt): `open` opens it, measuring that in `m`, and
+// tells whether it listed its rows; the window is gone when it returns.
+using FirstWindow = std::function<bool(db::Connection &connection, Measure &m)>;
+
+void SessionsFirstWindow(benchmark::State &state, const QString &label, const char *unlisted,
+                         const FirstWindow &open)
 {
     if (!siteReady(state))
         return;
     const int delay = int(state.range(0));
     site().proxy->setDelay(std::chrono::milliseconds(delay));
-    if (!writePosOptions())
-        return state.SkipWithError("the options could not be written");
     for (auto _ : state) {
         core::RememberedReads::forgetAll();
         Module1::CloseConnection();
         Module1::gConnectionString = site().proxied.toConnectionString();
         if (!Module1::OpenConnection())
             return state.SkipWithError("the session's connection did not open");
-        std::unique_ptr<documents::frmPOS> screen;
-        const Measure m = measure([&] {
-            screen = std::make_unique<documents::frmPOS>(*Module1::gConnection);
-            screen->Form_Load();
-        });
-        const bool listed = !screen->items().isEmpty();
-        screen.reset();
+        Measure m;
+        const bool listed = open(*Module1::gConnection, m);
         Module1::CloseConnection();
         if (!listed)
-            return state.SkipWithError("the screen did not list the items");
-        report(state, QStringLiteral("pos/first"), delay, m.seconds, double(m.trips));
+            return state.SkipWithError(unlisted);
+        report(state, label, delay, m.seconds, double(m.trips));
         reportTarget(state, delay, m, kMostOpenTrips, kMostOpenMsAt10);
     }
 }
 
-// The session's first new inventory count: a session as the program starts
-// it (its own connection, nothing learnt).
+// The point of sale opened first in a session.
+void PointOfSaleFirstOpen(benchmark::State &state)
+{
+    if (!writePosOptions())
+        return state.SkipWithError("the options could not be written");
+    SessionsFirstWindow(state, QStringLiteral("pos/first"), "the screen did not list the items",
+                        [](db::Connection &connection, Measure &m) {
+                            std::unique_ptr<documents::frmPOS> screen;
+                            m = measure([&] {
+                                screen = std::make_unique<documents::frmPOS>(connection);
+                                screen->Form_Load();
+                            });
+                            return !screen->items().isEmpty();
+                        });
+}
+
+// The session's first new inventory count.
 void AdjustmentFirstNew(benchmark::State &state)
 {
-    if (!siteReady(state))
-        return;
-    const int delay = int(state.range(0));
-    site().proxy->setDelay(std::chrono::milliseconds(delay));
-    for (auto _ : state) {
-        core::RememberedReads::forgetAll();
-        Module1::CloseConnection();
-        Module1::gConnectionString = site().proxied.toConnectionString();
-        if (!Module1::OpenConnection())
-            return state.SkipWithError("the session's connection did not open");
-        std::unique_ptr<documents::frmAdjust> window;
-        const Measure m = measure([&] {
-            window = std::make_unique<documents::frmAdjust>(*Module1::gConnection);
-            window->pbReceiverKey = -1;
-            window->pbNew = true;
-            window->pbReceiverNomer = QStringLiteral("novyireceiverdlja");
-            window->Form_Load();
-        });
-        const bool listed = window->rsD.isOpen();
-        window.reset();
-        Module1::CloseConnection();
-        if (!listed)
-            return state.SkipWithError("the count did not list the items");
-        report(state, QStringLiteral("adjust/first"), delay, m.seconds, double(m.trips));
-        reportTarget(state, delay, m, kMostOpenTrips, kMostOpenMsAt10);
-    }
+    SessionsFirstWindow(state, QStringLiteral("adjust/first"), "the count did not list the items",
+                        [](db::Connection &connection, Measure &m) {
+                            std::unique_ptr<documents::frmAdjust> window;
+                            m = measure([&] {
+                                window = std::make_unique<documents::frmAdjust>(connection);
+                                window->pbReceiverKey = -1;
+                                window->pbNew = true;
+                                window->pbReceiverNomer = QStringLiteral("novyireceiverdlja");
+                                window->Form_Load();
+                            });
+                            return window->rsD.isOpen();
+                        });
 }
 
 constexpr int kRepeats = 3;

@@ -1,5 +1,5 @@
 // Splitting comma-separated text into records and decoding its bytes.
-#include "exchange/sheetimport/csvrecords.h"
+#include "exchange/sheetimport/sources/csvrecords.h"
 
 #include "support/qstringprinter.h"
 

@@ -2,7 +2,7 @@
 // each format's own XML or BIFF records: a formula reads as the result the
 // file stores with it, and one stored without a result is an unreadable cell,
 // never an empty one.
-#include "exchange/sheetimport/sheetsource.h"
+#include "exchange/sheetimport/sources/sheetsource.h"
 
 #include <QDir>
 #include <QProcess>

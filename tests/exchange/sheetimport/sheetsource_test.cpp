@@ -1,5 +1,5 @@
 // Workbooks written by other programs' writers, read back cell by cell.
-#include "exchange/sheetimport/sheetsource.h"
+#include "exchange/sheetimport/sources/sheetsource.h"
 
 #include <QDateTime>
 #include <QProcess>

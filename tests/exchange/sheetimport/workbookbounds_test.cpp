@@ -1,7 +1,7 @@
 // Small workbooks that claim huge sheets, unpack to gigabytes or name parts
 // outside their package: each is read in what it holds or refused with its
 // reason, never laid out cell by cell or followed out of the file.
-#include "exchange/sheetimport/sheetsource.h"
+#include "exchange/sheetimport/sources/sheetsource.h"
 
 #include <QDir>
 #include <QProcess>

@@ -2,8 +2,8 @@
 // results read as plain cells of the same format read, texts read exactly,
 // and damaged records and structures refused with their reason.
 #include "biffworkbook.h"
-#include "exchange/sheetimport/biff/biffcellformats.h"
-#include "exchange/sheetimport/sheetsource.h"
+#include "exchange/sheetimport/sources/biff/biffcellformats.h"
+#include "exchange/sheetimport/sources/sheetsource.h"
 
 #include <QTemporaryDir>
 #include "support/qstringprinter.h"

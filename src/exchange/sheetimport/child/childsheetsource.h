@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/sheetimport/sheetsource.h"
+#include "exchange/sheetimport/sources/sheetsource.h"
 #include "exchange/sheetimport/child/sheettransfer.h"
 
 namespace tiz::sheetimport {

@@ -1,4 +1,4 @@
-#include "exchange/sheetimport/sheetrow.h"
+#include "exchange/sheetimport/sources/sheetrow.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exchange/sheetimport/sheetsource.h"
-#include "exchange/sheetimport/xlsformulacells.h"
+#include "exchange/sheetimport/sources/sheetsource.h"
+#include "exchange/sheetimport/sources/xlsformulacells.h"
 
 namespace tiz::sheetimport {
 

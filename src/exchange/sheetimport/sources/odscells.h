@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/sheetimport/workbookcells.h"
+#include "exchange/sheetimport/sources/workbookcells.h"
 
 namespace tiz::sheetimport {
 

@@ -1,6 +1,6 @@
-#include "exchange/sheetimport/biff/biffcellformats.h"
+#include "exchange/sheetimport/sources/biff/biffcellformats.h"
 
-#include "exchange/sheetimport/biff/littleendian.h"
+#include "exchange/sheetimport/sources/biff/littleendian.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "exchange/sheetimport/workbooksheetsource.h"
+#include "exchange/sheetimport/sources/workbooksheetsource.h"
 
 #include "exchange/sheetimport/columnnames.h"
-#include "exchange/sheetimport/csvrecords.h"
+#include "exchange/sheetimport/sources/csvrecords.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/sheetimport/zippartdevice.h"
+#include "exchange/sheetimport/sources/zippartdevice.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "exchange/sheetimport/workbookpackage.h"
+#include "exchange/sheetimport/sources/workbookpackage.h"
 
 #include <QFile>
 #include <zip.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/sheetimport/sheettable.h"
+#include "exchange/sheetimport/sources/sheettable.h"
 #include "platform/db/value.h"
 
 #include <QDateTime>
@@ -17,6 +17,9 @@ namespace tiz::sheetimport {
 // together, so that many sheets each below the most a sheet may hold cannot
 // add up to more than the machine has.
 constexpr std::size_t kMaxWorkbookCells = kMaxSheetCells / 2 * 3;
+// The largest sheet the spreadsheet programs make, for .xlsx and .ods alike.
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxColumns = 16384;
 
 // What the spreadsheet import library reports of one workbook (.xlsx,
 // .ods): per sheet its cells with their values and cell formats, the shared

@@ -1,7 +1,7 @@
-#include "exchange/sheetimport/workbookcells.h"
+#include "exchange/sheetimport/sources/workbookcells.h"
 
-#include "exchange/sheetimport/odscells.h"
-#include "exchange/sheetimport/xlsxcells.h"
+#include "exchange/sheetimport/sources/odscells.h"
+#include "exchange/sheetimport/sources/xlsxcells.h"
 
 #include <QLocale>
 #include <cmath>

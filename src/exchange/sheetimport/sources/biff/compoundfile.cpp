@@ -1,6 +1,6 @@
-#include "exchange/sheetimport/biff/compoundfile.h"
+#include "exchange/sheetimport/sources/biff/compoundfile.h"
 
-#include "exchange/sheetimport/biff/littleendian.h"
+#include "exchange/sheetimport/sources/biff/littleendian.h"
 
 namespace tiz::sheetimport {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exchange/sheetimport/sheetsource.h"
-#include "exchange/sheetimport/workbookcells.h"
+#include "exchange/sheetimport/sources/sheetsource.h"
+#include "exchange/sheetimport/sources/workbookcells.h"
 
 namespace tiz::sheetimport {
 

@@ -1,7 +1,7 @@
-#include "exchange/sheetimport/xlsformulacells.h"
+#include "exchange/sheetimport/sources/xlsformulacells.h"
 
-#include "exchange/sheetimport/biff/compoundfile.h"
-#include "exchange/sheetimport/biff/littleendian.h"
+#include "exchange/sheetimport/sources/biff/compoundfile.h"
+#include "exchange/sheetimport/sources/biff/littleendian.h"
 
 #include <QFile>
 #include <bit>

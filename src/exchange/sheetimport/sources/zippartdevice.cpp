@@ -1,4 +1,4 @@
-#include "exchange/sheetimport/zippartdevice.h"
+#include "exchange/sheetimport/sources/zippartdevice.h"
 
 #include <algorithm>
 #include <zip.h>

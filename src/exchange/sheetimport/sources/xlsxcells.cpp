@@ -1,6 +1,6 @@
-#include "exchange/sheetimport/xlsxcells.h"
+#include "exchange/sheetimport/sources/xlsxcells.h"
 
-#include "exchange/sheetimport/workbookpackage.h"
+#include "exchange/sheetimport/sources/workbookpackage.h"
 
 #include <QHash>
 #include <QXmlStreamReader>
@@ -10,8 +10,6 @@ namespace tiz::sheetimport {
 
 namespace {
 
-constexpr int kMaxRows = 1048576;
-constexpr int kMaxColumns = 16384;
 
 // A relationship target as a part name: absolute ("/xl/sheet1.xml") or
 // relative to the folder of the part that names it. Nothing for a target

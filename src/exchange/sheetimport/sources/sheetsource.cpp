@@ -1,7 +1,7 @@
-#include "exchange/sheetimport/sheetsource.h"
+#include "exchange/sheetimport/sources/sheetsource.h"
 
-#include "exchange/sheetimport/workbooksheetsource.h"
-#include "exchange/sheetimport/xlssheetsource.h"
+#include "exchange/sheetimport/sources/workbooksheetsource.h"
+#include "exchange/sheetimport/sources/xlssheetsource.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "exchange/sheetimport/csvrecords.h"
+#include "exchange/sheetimport/sources/csvrecords.h"
 
 #include <QFile>
 #include <QFileInfo>

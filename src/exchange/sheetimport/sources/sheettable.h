@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/sheetimport/sheetrow.h"
+#include "exchange/sheetimport/sources/sheetrow.h"
 
 #include <QStringList>
 #include <map>

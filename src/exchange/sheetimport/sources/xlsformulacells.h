@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/sheetimport/biff/biffcellformats.h"
+#include "exchange/sheetimport/sources/biff/biffcellformats.h"
 #include "platform/db/value.h"
 
 #include <QByteArray>

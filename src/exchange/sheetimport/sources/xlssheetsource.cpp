@@ -1,4 +1,4 @@
-#include "exchange/sheetimport/xlssheetsource.h"
+#include "exchange/sheetimport/sources/xlssheetsource.h"
 
 #include "exchange/sheetimport/columnnames.h"
 

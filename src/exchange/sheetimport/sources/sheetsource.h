@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/sheetimport/sheettable.h"
+#include "exchange/sheetimport/sources/sheettable.h"
 
 #include <QString>
 #include <QStringList>

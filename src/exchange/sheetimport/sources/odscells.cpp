@@ -1,6 +1,6 @@
-#include "exchange/sheetimport/odscells.h"
+#include "exchange/sheetimport/sources/odscells.h"
 
-#include "exchange/sheetimport/workbookpackage.h"
+#include "exchange/sheetimport/sources/workbookpackage.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -20,8 +20,6 @@ const QString kText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text
 // then says "string" and its paragraph shows the error ("#DIV/0!").
 const QString kCalcExt = QStringLiteral("urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0");
 
-constexpr int kMaxRows = 1048576;
-constexpr int kMaxColumns = 16384;
 // The most blanks <text:s text:c="n"/> may spell out in one file: a few
 // bytes each make a thousand, so that without a bound a part of a few
 // hundred megabytes would become texts of many gigabytes.
