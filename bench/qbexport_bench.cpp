@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -195,22 +196,27 @@ QString numberText(double value)
 }
 
 // The add requests of every invoice, built straight from two queries.
-QStringList handBuiltRequests(db::Connection &connection, const QString &messageSetId, const QString &version)
+// `firstNumber`: the session's request counter at the first invoice (each
+// request's requestID and the end of its newMessageSetID).
+QStringList handBuiltRequests(db::Connection &connection, const QString &messageSetId, const QString &version,
+                              qint64 firstNumber = 0)
 {
     struct Line
     {
         QString item;
+        QString itemListId;  // the item as QuickBooks knows it, once sent
         QString description;
         double quantity;
         double rate;
     };
     QHash<QString, QList<Line>> lines;
     db::Statement details = connection.prepare(QStringLiteral(
-        "SELECT InvNomer, ProductCode, Description, Quantity, UnitPrice FROM InvoiceDetail ORDER BY InvNomer, InvDetKey"));
+        "SELECT d.InvNomer, d.ProductCode, p.ListID, d.Description, d.Quantity, d.UnitPrice FROM InvoiceDetail d "
+        "LEFT JOIN Product p ON p.ProductKey = d.ProductKey ORDER BY d.InvNomer, d.InvDetKey"));
     details.exec({});
     while (details.next())
-        lines[details.value(0).toText()].append({ details.value(1).toText().trimmed(),
-            details.value(2).toText().trimmed(), details.value(3).toDouble(), details.value(4).toDouble() });
+        lines[details.value(0).toText()].append({ details.value(1).toText().trimmed(), details.value(2).toText(),
+            details.value(3).toText().trimmed(), details.value(4).toDouble(), details.value(5).toDouble() });
 
     QStringList requests;
     requests.reserve(kInvoices);
@@ -219,7 +225,7 @@ QStringList handBuiltRequests(db::Connection &connection, const QString &message
         "i.POrder, t.PaymentTerm, i.Statement FROM Invoice i LEFT JOIN Customer c ON c.CustomerKey = i.Customer "
         "LEFT JOIN PaymentTerms t ON t.PKey = i.TermPkey ORDER BY i.InvKey"));
     headers.exec({});
-    int number = 0;
+    qint64 number = firstNumber;
     const QString prolog = QStringLiteral("<?xml version=\"1.0\" ?>\n<?qbxml version=\"%1\"?>\n").arg(version);
     while (headers.next()) {
         const QString requestNumber = QString::number(number++);
@@ -251,7 +257,10 @@ QStringList handBuiltRequests(db::Connection &connection, const QString &message
             appendElement(xml, QLatin1StringView("Memo"), headers.value(9).toText());
         for (const Line &line : lines.value(headers.value(0).toText())) {
             xml += QStringLiteral("<InvoiceLineAdd><ItemRef>");
-            appendElement(xml, QLatin1StringView("FullName"), line.item);
+            if (line.itemListId.isEmpty())
+                appendElement(xml, QLatin1StringView("FullName"), line.item);
+            else
+                appendElement(xml, QLatin1StringView("ListID"), line.itemListId);
             xml += QStringLiteral("</ItemRef>");
             appendElement(xml, QLatin1StringView("Desc"), line.description);
             appendElement(xml, QLatin1StringView("Quantity"), numberText(line.quantity));
@@ -341,6 +350,26 @@ void BM_TxnIdCommitsAlone(benchmark::State &state)
 }
 BENCHMARK(BM_TxnIdCommitsAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// What differs between the invoice requests an export sent and the
+// hand-built ones; empty when they agree. The session's request counter
+// goes on from the requests sent before, so the yardstick numbers from the
+// first one sent.
+QString sentMismatch(db::Connection &connection, const QStringList &sent)
+{
+    static const QRegularExpression requestId(QStringLiteral("requestID=\"([0-9]+)\""));
+    const QRegularExpressionMatch first = requestId.match(sent.value(0));
+    const QStringList built = handBuiltRequests(connection, messageSetId(), QStringLiteral("2.0"),
+                                                first.hasMatch() ? first.captured(1).toLongLong() : 0);
+    if (sent.size() != built.size())
+        return QStringLiteral("%1 sent, %2 built").arg(sent.size()).arg(built.size());
+    for (qsizetype i = 0; i < sent.size(); ++i)
+        if (canonicalText(sent[i]) != canonicalText(built[i])) {
+            std::fprintf(stderr, "request %d differs:\n%s\n%s\n", int(i), qPrintable(sent[i]), qPrintable(built[i]));
+            return QStringLiteral("a request differs from the hand-built one");
+        }
+    return {};
+}
+
 void BM_InvoiceExportIntoPeer(benchmark::State &state)
 {
     ExportCompany &c = company();
@@ -358,8 +387,10 @@ void BM_InvoiceExportIntoPeer(benchmark::State &state)
         seconds.push_back(bench::processCpuSeconds() - start);
         peerSeconds.push_back(c.peerSeconds);
         state.PauseTiming();
-        if (outcome.added != kInvoices)
+        if (outcome.added != kInvoices) {
             state.SkipWithError(qPrintable(QStringLiteral("added %1 invoices").arg(outcome.added)));
+            break;
+        }
         if (!checked) {
             // The run sent exactly the texts the yardstick builds.
             checked = true;
@@ -367,18 +398,16 @@ void BM_InvoiceExportIntoPeer(benchmark::State &state)
             for (qsizetype i = sentBefore; i < c.peer.requests().size(); ++i)
                 if (c.peer.requests()[i].text.contains(QStringLiteral("<InvoiceAddRq")))
                     sent << c.peer.requests()[i].text;
-            const QStringList built = handBuiltRequests(c.connection, messageSetId(), QStringLiteral("2.0"));
-            if (sent.size() != built.size())
-                state.SkipWithError(qPrintable(QStringLiteral("%1 sent, %2 built").arg(sent.size()).arg(built.size())));
-            for (qsizetype i = 0; i < std::min(sent.size(), built.size()); ++i)
-                if (canonicalText(sent[i]) != canonicalText(built[i])) {
-                    std::fprintf(stderr, "request %d differs:\n%s\n%s\n", int(i), qPrintable(sent[i]), qPrintable(built[i]));
-                    state.SkipWithError("a request differs from the hand-built one");
-                    break;
-                }
+            const QString mismatch = sentMismatch(c.connection, sent);
+            if (!mismatch.isEmpty()) {
+                state.SkipWithError(qPrintable(mismatch));
+                break;
+            }
         }
         state.ResumeTiming();
     }
+    if (seconds.empty())
+        return;
     // The best run, and the peer's part of that run.
     const std::size_t best = std::size_t(std::min_element(seconds.begin(), seconds.end()) - seconds.begin());
     state.counters["cpu_ms"] = seconds[best] * 1000;
