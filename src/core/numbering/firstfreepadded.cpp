@@ -64,7 +64,8 @@ tiz::db::BatchStep FirstFreePadded::read(long long start) const
 std::optional<QString> FirstFreePadded::find(long long start)
 {
     for (long long from = start; searchable(from);) {
-        const tiz::Value lowest = m_connection.scalar(read(from).sql, read(from).values);
+        const tiz::db::BatchStep query = read(from);
+        const tiz::Value lowest = m_connection.scalar(query.sql, query.values);
         if (lowest.isEmpty())
             return std::nullopt;  // the statement failed
         if (!lowest.isNull())

@@ -123,6 +123,10 @@ void PosItemList::makeCurrent(const PosItem &item)
 
 int PosItemList::readRowOf(std::int32_t key) const
 {
+    // Once every row is read the key's index answers; before, asking it
+    // would read the rest first.
+    if (!m_rows.hasUnreadRows())
+        return m_rows.findRowWithNumber(0, key);
     for (int row = 0, read = m_rows.rowsRead(); row < read; ++row)
         if (m_rows.valueAt(row, 0).toInteger() == key)
             return row;
