@@ -39,18 +39,20 @@ install_missing() {
 # apt-get or dpkg holds the package lock (an unattended upgrade, a second
 # build), waits for it instead of failing, for up to ten minutes.
 apt_waiting_for_lock() {
-  local waited=0 status output
+  # One deadline for both waits: apt's own (the dpkg lock) gets what is
+  # left of it, and the retries (locks apt does not wait for) stop at it.
+  local deadline=$((SECONDS + 600)) status output
   while :; do
     status=0
-    output=$("$@" -o DPkg::Lock::Timeout=600 2>&1) || status=$?
+    output=$("$@" -o DPkg::Lock::Timeout=$((deadline > SECONDS ? deadline - SECONDS : 0)) 2>&1) || status=$?
     [ -n "$output" ] && printf '%s\n' "$output"
     [ $status -eq 0 ] && return 0
-    if ! grep -q -E 'Could not get lock|Unable to lock|is another process using it' <<<"$output" || [ $waited -ge 600 ]; then
+    if ! grep -q -E 'Could not get lock|Unable to lock|is another process using it' <<<"$output" \
+        || [ $SECONDS -ge $deadline ]; then
       return $status
     fi
     echo "Another package manager holds the lock: waiting for it"
     sleep 10
-    waited=$((waited + 10))
   done
 }
 

@@ -71,14 +71,10 @@ namespace {
     bool openFailed(
         std::unique_ptr<tiz::db::Connection> &connection, const QString &message, bool setCaption)
     {
-        QStringList reasons;
-        if (connection)
-            for (const tiz::ProviderError &error : connection->errors())
-                reasons << tiz::db::FailureMessages::oneLine(error.description);
-        reasons.removeAll(QString());
+        const QString reasons = connection ? tiz::errorDescriptions(connection->errors()) : QString();
         if (setCaption)
             SetMainCaption(gAppTitle);
-        tiz::ui::msgBox(tiz::db::FailureMessages::withEngineText(message, reasons.join(QStringLiteral("; "))));
+        tiz::ui::msgBox(tiz::db::FailureMessages::withEngineText(message, reasons));
         if (connection)
             connection->close();
         connection.reset();

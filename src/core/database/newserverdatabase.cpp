@@ -193,12 +193,8 @@ private:
     // One message: the program's sentence, the server's reasons after it.
     void failed(const tiz::db::Connection &connection)
     {
-        QStringList reasons;
-        for (const tiz::ProviderError &error : connection.errors())
-            reasons << tiz::db::FailureMessages::oneLine(error.description);
-        reasons.removeAll(QString());
         tiz::ui::msgBox(tiz::db::FailureMessages::withEngineText(QStringLiteral("Not connect with Database"),
-                                                                reasons.join(QStringLiteral("; "))));
+                                                                tiz::errorDescriptions(connection.errors())));
     }
 
     bool failedCreate(bool afterDrop)

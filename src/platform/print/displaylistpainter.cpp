@@ -54,6 +54,27 @@ void DisplayListPainter::paintPage(QPainter &painter, const PageDisplayList &lis
     painter.restore();
 }
 
+namespace {
+
+QFont itemFont(const PageTextItem &item, double zoom)
+{
+    const PrintFont font{item.fontName, item.fontSize, item.bold, item.italic,
+                         item.underline, item.strikethrough, item.charset};
+    return font.toQFont(zoom);
+}
+
+// Where a line of the item starts, as its alignment places it.
+double lineStartX(const PageTextItem &item, const PaintScale &scale, double lineWidth)
+{
+    if (item.alignment == 1)
+        return scale.device(item.left + item.width) - lineWidth;
+    if (item.alignment == 2)
+        return scale.device(item.left + item.width / 2) - lineWidth / 2;
+    return scale.device(item.left);
+}
+
+}  // namespace
+
 void DisplayListPainter::paintText(QPainter &painter, const PageTextItem &item,
                                    const PaintScale &scale)
 {
@@ -64,9 +85,7 @@ void DisplayListPainter::paintText(QPainter &painter, const PageTextItem &item,
     const QString text = trimBlanks(item.text);
     if (text.isEmpty())
         return;
-    PrintFont font{item.fontName, item.fontSize, item.bold, item.italic,
-                   item.underline, item.strikethrough, item.charset};
-    const QFont qfont = font.toQFont(scale.zoom);
+    const QFont qfont = itemFont(item, scale.zoom);
     const QFontMetricsF metrics(qfont, painter.device());
     painter.setFont(qfont);
     painter.setPen(pageColor(item.foreColor));
@@ -74,13 +93,7 @@ void DisplayListPainter::paintText(QPainter &painter, const PageTextItem &item,
     double baseline = scale.device(item.top) + metrics.ascent();
     // A text holding line breaks prints line under line, each aligned alike.
     for (const QString &line : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
-        const double width = metrics.horizontalAdvance(line);
-        double x = scale.device(item.left);
-        if (item.alignment == 1)
-            x = scale.device(item.left + item.width) - width;
-        else if (item.alignment == 2)
-            x = scale.device(item.left + item.width / 2) - width / 2;
-        painter.drawText(QPointF(x, baseline), line);
+        painter.drawText(QPointF(lineStartX(item, scale, metrics.horizontalAdvance(line)), baseline), line);
         baseline += metrics.height();
     }
 }
@@ -92,16 +105,8 @@ double DisplayListPainter::textColumnX(QPainter &painter, const PageTextItem &it
     while (leading < item.text.size() && item.text[leading] == u' ')
         ++leading;
     const QString text = trimBlanks(item.text);
-    const PrintFont font{item.fontName, item.fontSize, item.bold, item.italic,
-                         item.underline, item.strikethrough, item.charset};
-    const QFontMetricsF metrics(font.toQFont(scale.zoom), painter.device());
-    const double width = metrics.horizontalAdvance(text);
-    double x = scale.device(item.left);
-    if (item.alignment == 1)
-        x = scale.device(item.left + item.width) - width;
-    else if (item.alignment == 2)
-        x = scale.device(item.left + item.width / 2) - width / 2;
-    return x + metrics.horizontalAdvance(text.left(std::clamp<qsizetype>(column - leading, 0, text.size())));
+    const QFontMetricsF metrics(itemFont(item, scale.zoom), painter.device());
+    return lineStartX(item, scale, metrics.horizontalAdvance(text)) + metrics.horizontalAdvance(text.left(std::clamp<qsizetype>(column - leading, 0, text.size())));
 }
 
 void DisplayListPainter::paintShape(QPainter &painter, const PageShapeItem &item,

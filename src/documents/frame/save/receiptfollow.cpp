@@ -1,5 +1,7 @@
 #include "documents/frame/save/receiptfollow.h"
 
+#include "documents/frame/save/savesteps.h"
+
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 
@@ -45,16 +47,12 @@ bool ReceiptFollow::apply(db::Connection &connection, const QString &lineTable, 
     std::vector<std::int64_t> stored(m_previous.begin(),
                                      m_previous.begin() + std::ptrdiff_t(std::min(m_previous.size(), m_loaded.size())));
     if (needsInsertedKeys()) {
-        db::Statement rows = connection.prepare(
-            QStringLiteral("SELECT POrdDetKey FROM %1 WHERE POrdNomer = ? ORDER BY POrdDetKey").arg(lineTable),
-            db::Connection::StatementUse::Once);
-        if (!rows.isValid() || !rows.exec({ tiz::Value(number) }))
+        const std::optional<std::vector<std::int64_t>> keys = SaveSteps::keysOf(connection,
+            { QStringLiteral("SELECT POrdDetKey FROM %1 WHERE POrdNomer = ? ORDER BY POrdDetKey").arg(lineTable),
+              { tiz::Value(number) } });
+        if (!keys)
             return false;
-        stored.clear();
-        while (rows.next())
-            stored.push_back(rows.value(0).toInteger());
-        if (rows.failed())
-            return false;
+        stored = *keys;
     }
     const auto moved = moves(stored);
     if (moved.empty())
