@@ -131,21 +131,25 @@ TEST_F(ChildReading, AWorkbookNeedingMoreMemoryThanTheBoundIsRefusedNamingIt)
 }
 
 // A reading program that crashes or does not end: the reason is named, and
-// this program went on serving its events.
+// this program went on serving its events. Only the one that sleeps runs
+// under a short limit: starting a shell may take over a second on a busy
+// machine, and the others must end by their own failure, not the limit's.
 TEST_F(ChildReading, AReaderThatCrashesOrHangsIsReportedAndThisProgramGoesOn)
 {
     const QString path = write(QStringLiteral("items.xls"), BiffWorkbook().file());
+    const int usualLimit = ChildSheetSource::timeLimitSeconds();
     const struct
     {
         const char *script;
+        int timeLimitSeconds;
         const char *reason;
     } cases[] = {
-        { "#!/bin/sh\nkill -SEGV $$\n", "\nIt may be damaged." },
-        { "#!/bin/sh\nprintf 'half an answer'\n", "\nIt may be damaged." },
-        { "#!/bin/sh\nexec sleep 60\n", "\nReading it took longer than 1 seconds." },
+        { "#!/bin/sh\nkill -SEGV $$\n", usualLimit, "\nIt may be damaged." },
+        { "#!/bin/sh\nprintf 'half an answer'\n", usualLimit, "\nIt may be damaged." },
+        { "#!/bin/sh\nexec sleep 60\n", 1, "\nReading it took longer than 1 seconds." },
     };
-    ChildSheetSource::setTimeLimitSeconds(1);
     for (const auto &c : cases) {
+        ChildSheetSource::setTimeLimitSeconds(c.timeLimitSeconds);
         const QString reader = dir.filePath(QStringLiteral("reader.sh"));
         QFile::remove(reader);
         ASSERT_TRUE(BiffWorkbook::write(reader, c.script));
@@ -155,6 +159,7 @@ TEST_F(ChildReading, AReaderThatCrashesOrHangsIsReportedAndThisProgramGoesOn)
         EXPECT_EQ(error, QStringLiteral("The workbook '%1' cannot be read.").arg(path) + QLatin1String(c.reason));
         EXPECT_GT(ticks, 0) << c.script;
     }
+    ChildSheetSource::setTimeLimitSeconds(usualLimit);
     ChildSheetSource::setReaderProgram(dir.filePath(QStringLiteral("missing")));
     EXPECT_EQ(open(path), nullptr);
     EXPECT_TRUE(error.startsWith(QStringLiteral("The workbook '%1' cannot be read.\nThe program that reads workbooks").arg(path)))

@@ -4,6 +4,7 @@
 // never an empty one.
 #include "exchange/sheetimport/sources/sheetsource.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -269,13 +270,10 @@ const char *kXlsxSharedStrings = R"~(<?xml version="1.0" encoding="UTF-8"?>
 
 const char *kXlsxSharedRelations = R"~(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>)~";
 
-}  // namespace
-
-// A cell naming a shared text past the file's list holds no text the file
-// has: its row is refused, never imported with an empty code.
-TEST(FormulaCells, XlsxSharedTextPastTheListIsUnreadable)
+// Writes items.xlsx in the folder: the parts above, the shared texts
+// "Code", "Price", "A1", and `sheet` as its sheet "Items".
+QString writeSharedXlsx(const QTemporaryDir &dir, const QString &sheet)
 {
-    QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("items.xlsx"));
     QStringList arguments { QStringLiteral("-c"), QString::fromUtf8(kZipWriter), path };
     for (std::size_t i = 0; i < std::size(kXlsxParts); i += 2) {
@@ -285,14 +283,85 @@ TEST(FormulaCells, XlsxSharedTextPastTheListIsUnreadable)
                           : QString::fromUtf8(kXlsxParts[i + 1]));
     }
     arguments << QStringLiteral("xl/sharedStrings.xml") << QString::fromUtf8(kXlsxSharedStrings);
-    arguments << QStringLiteral("xl/worksheets/sheet1.xml") << QString::fromUtf8(kXlsxSharedSheet);
+    arguments << QStringLiteral("xl/worksheets/sheet1.xml") << sheet;
     QString output;
-    ASSERT_TRUE(runFormulaWriter(QStringLiteral("/usr/bin/python3"), arguments, &output)) << output.toStdString();
-    const SheetTable table = readItems(path);
+    EXPECT_TRUE(runFormulaWriter(QStringLiteral("/usr/bin/python3"), arguments, &output)) << output.toStdString();
+    return path;
+}
+
+}  // namespace
+
+// A cell naming a shared text past the file's list holds no text the file
+// has: its row is refused, never imported with an empty code.
+TEST(FormulaCells, XlsxSharedTextPastTheListIsUnreadable)
+{
+    QTemporaryDir dir;
+    const SheetTable table = readItems(writeSharedXlsx(dir, QString::fromUtf8(kXlsxSharedSheet)));
     EXPECT_EQ(table.columns, QStringList({ QStringLiteral("Code"), QStringLiteral("Price") }));
     ASSERT_EQ(table.rows.size(), 2u);
     expectFormulaRow(table, 0, { Value("A1"), Value(4.0) });
     EXPECT_TRUE(table.unreadableReason(0, 0).isEmpty());
     EXPECT_EQ(table.unreadableReason(1, 0), QStringLiteral("a shared text the file does not hold"));
     EXPECT_EQ(table.unreadable.size(), 1u);
+}
+
+// A value that does not read as the type its cell gives is kept as the file
+// holds it and marked unreadable, so its row is refused naming it: never a
+// shared text 0, a number 0 or a blank. ISO dates read as dates.
+TEST(FormulaCells, XlsxValuesThatDoNotReadAsTheirTypeAreUnreadable)
+{
+    const QString noNumber = QStringLiteral("a value that is no number");
+    const QString noIndex = QStringLiteral("a shared text index that is no number");
+    const QString noDate = QStringLiteral("a value that is no date");
+    const struct
+    {
+        const char *cell; // B's <c> of its row, without its place
+        Value value;
+        QString reason;   // "" for a value that reads
+    } cases[] = {
+        { R"~(t="s"><v/>)~", Value(QString()), noIndex },
+        { R"~(t="s"><v>abc</v>)~", Value("abc"), noIndex },
+        { R"~(t="s"><v>-1</v>)~", Value("-1"), noIndex },
+        { R"~(t="s"><v>1.5</v>)~", Value("1.5"), noIndex },
+        { R"~(t="s"><v>1</v>)~", Value("Price"), QString() },
+        { R"~(><v>abc</v>)~", Value("abc"), noNumber },
+        { R"~(t="n"><v>1,5</v>)~", Value("1,5"), noNumber },
+        { R"~(><v/>)~", Value(QString()), noNumber },
+        { R"~(><f>B2*2</f><v>abc</v>)~", Value("abc"), noNumber },
+        { R"~(t="n"><v>2.5</v>)~", Value(2.5), QString() },
+        { R"~(t="d"><v>2024-13-40</v>)~", Value("2024-13-40"), noDate },
+        { R"~(t="d"><v>soon</v>)~", Value("soon"), noDate },
+        { R"~(t="d"><v/>)~", Value(QString()), noDate },
+        { R"~(t="d"><v>2024-03-15</v>)~", Value(QDate(2024, 3, 15)), QString() },
+        { R"~(t="d"><v>2024-03-15T00:00:00</v>)~", Value(QDate(2024, 3, 15)), QString() },
+        { R"~(t="d"><v>2024-03-15T10:30:15.500</v>)~",
+          Value(QDateTime(QDate(2024, 3, 15), QTime(10, 30, 15, 500))), QString() },
+        { R"~(t="d"><v>2024-03-15T10:30:00Z</v>)~", Value(QDateTime(QDate(2024, 3, 15), QTime(10, 30))), QString() },
+        { R"~(t="d"><v>10:30:00</v>)~", Value("10:30:00"), QString() },
+    };
+    QString sheet = QStringLiteral(R"~(<?xml version="1.0" encoding="UTF-8"?>)~"
+                                   R"~(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)~"
+                                   R"~(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>)~");
+    int row = 2;
+    for (const auto &c : cases) {
+        sheet += QStringLiteral(R"~(<row r="%1"><c r="A%1" t="inlineStr"><is><t>R%1</t></is></c><c r="B%1" %2</c></row>)~")
+                     .arg(row)
+                     .arg(QString::fromUtf8(c.cell));
+        ++row;
+    }
+    sheet += QStringLiteral("</sheetData></worksheet>");
+    QTemporaryDir dir;
+    const SheetTable table = readItems(writeSharedXlsx(dir, sheet));
+    EXPECT_EQ(table.columns, QStringList({ QStringLiteral("Code"), QStringLiteral("Price") }));
+    ASSERT_EQ(table.rows.size(), std::size(cases));
+    std::size_t unreadable = 0;
+    for (std::size_t r = 0; r < std::size(cases); ++r) {
+        SCOPED_TRACE(cases[r].cell);
+        EXPECT_EQ(table.rows[r][0], Value(QStringLiteral("R%1").arg(r + 2)));
+        EXPECT_EQ(table.rows[r][1], cases[r].value) << table.rows[r][1].toText().toStdString();
+        EXPECT_EQ(table.rows[r][1].kind(), cases[r].value.kind());
+        EXPECT_EQ(table.unreadableReason(r, 1), cases[r].reason);
+        unreadable += cases[r].reason.isEmpty() ? 0 : 1;
+    }
+    EXPECT_EQ(table.unreadable.size(), unreadable);
 }

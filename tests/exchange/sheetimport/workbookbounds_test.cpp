@@ -141,6 +141,14 @@ TEST(WorkbookBounds, AFileThatClaimsTooMuchOrPointsOutsideIsRefusedWithItsReason
           "its sheet 'Items' has a cell outside the 1,048,576 rows and 16,384 columns a sheet has." },
         { { "farcolumn.xlsx", xlsx(QStringLiteral(R"~(<row r="1"><c r="XFD1"><v>1</v></c><c><v>2</v></c></row>)~")) },
           "its sheet 'Items' has a cell outside the 1,048,576 rows and 16,384 columns a sheet has." },
+        { { "rowword.xlsx", xlsx(QStringLiteral(R"~(<row r="abc"><c><v>1</v></c></row>)~")) },
+          "its sheet 'Items' has a row numbered 'abc', where rows are numbered from 1." },
+        { { "rowzero.xlsx", xlsx(QStringLiteral(R"~(<row r="1"><c><v>1</v></c></row><row r="0"><c><v>2</v></c></row>)~")) },
+          "its sheet 'Items' has a row numbered '0', where rows are numbered from 1." },
+        { { "rowbelow.xlsx", xlsx(QStringLiteral(R"~(<row r="-3"><c r="A1"><v>1</v></c></row>)~")) },
+          "its sheet 'Items' has a row numbered '-3', where rows are numbered from 1." },
+        { { "rowlong.xlsx", xlsx(QStringLiteral(R"~(<row r="%1"><c><v>1</v></c></row>)~").arg(QString(40, u'9'))) },
+          QStringLiteral(u"its sheet 'Items' has a row numbered '%1…', where rows are numbered from 1.").arg(QString(32, u'9')) },
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {

@@ -24,8 +24,9 @@ struct SheetTable
     std::vector<SheetRow> rows;
     std::vector<int> rowNumbers;
     // Cells whose value could not be read (a formula the file holds no
-    // result of, an error value), by (row, column) of rows, with the reason:
-    // such a row is refused, never imported with an empty value in their place.
+    // result of, an error value, a value that does not read as its type),
+    // by (row, column) of rows, with the reason: such a row is refused,
+    // never imported with an empty value in their place.
     std::map<std::pair<std::size_t, std::size_t>, QString> unreadable;
 
     void addRow(SheetRow values, int rowNumber)

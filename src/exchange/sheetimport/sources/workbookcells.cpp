@@ -83,6 +83,9 @@ Value WorkbookCells::valueOf(const Cell &cell) const
     case Cell::Kind::NoResult: // shown as its formula
     case Cell::Kind::ErrorResult:
     case Cell::Kind::ErrorValue:
+    case Cell::Kind::NoNumber: // shown as the file holds it
+    case Cell::Kind::NoTextIndex:
+    case Cell::Kind::NoDate:
         return Value(cell.text);
     case Cell::Kind::Bool:
         return Value(cell.flag);
@@ -111,6 +114,12 @@ QString WorkbookCells::unreadableReason(const Cell &cell) const
         return QStringLiteral("a formula whose result is an error");
     case Cell::Kind::ErrorValue:
         return QStringLiteral("an error value");
+    case Cell::Kind::NoNumber:
+        return QStringLiteral("a value that is no number");
+    case Cell::Kind::NoTextIndex:
+        return QStringLiteral("a shared text index that is no number");
+    case Cell::Kind::NoDate:
+        return QStringLiteral("a value that is no date");
     default:
         return QString();
     }

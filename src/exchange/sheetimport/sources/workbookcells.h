@@ -31,7 +31,22 @@ struct WorkbookCells
         // NoResult: a formula (in text) the file holds no result of;
         // ErrorResult: a formula whose result is an error, ErrorValue an
         // error typed as a value (both the error's text, "#DIV/0!").
-        enum class Kind { Number, SharedString, Text, Bool, DateTime, NoResult, ErrorResult, ErrorValue };
+        // NoNumber, NoTextIndex, NoDate: a value (in text, as the file holds
+        // it) that does not read as the number, shared text index or date
+        // its type says, never taken as 0 or a blank.
+        enum class Kind {
+            Number,
+            SharedString,
+            Text,
+            Bool,
+            DateTime,
+            NoResult,
+            ErrorResult,
+            ErrorValue,
+            NoNumber,
+            NoTextIndex,
+            NoDate
+        };
         // The small members first: a sheet may hold millions of cells.
         Kind kind = Kind::Text;
         bool flag = false;

@@ -3,7 +3,9 @@
 #include "exchange/sheetimport/sources/workbookpackage.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <optional>
 
 namespace tiz::sheetimport {
@@ -158,6 +160,30 @@ bool xlsxCellAddress(QStringView reference, int *row, int *column)
     return true;
 }
 
+// A value typed "d": ISO 8601 text, a date with or without its time as
+// written (any zone left as it stands), or a time alone, read as its text
+// the way a time cell of an .ods is. Marked NoDate when it is none of these.
+void xlsxDateCell(const QString &value, WorkbookCells::Cell &cell)
+{
+    const QString text = value.trimmed();
+    const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+    const QDate day = QDate::fromString(text, Qt::ISODate);
+    const QTime time = QTime::fromString(text, Qt::ISODateWithMs);
+    if (text.contains(QLatin1Char('T')) && moment.isValid()) {
+        cell.kind = WorkbookCells::Cell::Kind::DateTime;
+        cell.when = QDateTime(moment.date(), moment.time());
+    } else if (day.isValid()) {
+        cell.kind = WorkbookCells::Cell::Kind::DateTime;
+        cell.when = QDateTime(day, QTime(0, 0));
+    } else if (time.isValid()) {
+        cell.kind = WorkbookCells::Cell::Kind::Text;
+        cell.text = time.toString(QStringLiteral("HH:mm:ss"));
+    } else {
+        cell.kind = WorkbookCells::Cell::Kind::NoDate;
+        cell.text = value;
+    }
+}
+
 // The cell as its type and stored value give it. A formula holds a result
 // only where its value does: openpyxl writes every formula with an empty
 // <v>, which is no result, while an empty text result is typed "str".
@@ -176,19 +202,23 @@ WorkbookCells::Cell xlsxCell(const QString &type, const QString &value, bool has
         cell.kind = hasFormula ? WorkbookCells::Cell::Kind::ErrorResult : WorkbookCells::Cell::Kind::ErrorValue;
         cell.text = value;
     } else if (type == QLatin1String("s")) {
-        cell.kind = WorkbookCells::Cell::Kind::SharedString;
-        cell.stringIndex = value.toULongLong();
+        bool ok = false;
+        cell.stringIndex = value.toULongLong(&ok);
+        cell.kind = ok ? WorkbookCells::Cell::Kind::SharedString : WorkbookCells::Cell::Kind::NoTextIndex;
+        cell.text = ok ? QString() : value;
     } else if (textResult) {
         cell.kind = WorkbookCells::Cell::Kind::Text;
         cell.text = value;
     } else if (type == QLatin1String("b")) {
         cell.kind = WorkbookCells::Cell::Kind::Bool;
         cell.flag = value.trimmed() == QLatin1String("1");
+    } else if (type == QLatin1String("d")) {
+        xlsxDateCell(value, cell);
     } else {
         bool ok = false;
         cell.number = value.toDouble(&ok);
-        cell.kind = WorkbookCells::Cell::Kind::Number;
-        cell.hasValue = ok;
+        cell.kind = ok ? WorkbookCells::Cell::Kind::Number : WorkbookCells::Cell::Kind::NoNumber;
+        cell.text = ok ? QString() : value;
     }
     return cell;
 }
@@ -234,25 +264,50 @@ bool xlsxReadCell(QXmlStreamReader &xml, WorkbookCells::Sheet &sheet, int row, i
     return true;
 }
 
+// The 0-based row a <row> stands for: the one after the last when it gives
+// no number. False with the reason in *why for a number that does not read
+// or is below 1; one past the sheet's rows stands for any beyond them, so
+// that a cell of it is refused as one outside the sheet.
+bool xlsxRowIndex(QStringView number, const QString &sheet, int *row, QString *why)
+{
+    if (number.isEmpty()) {
+        ++*row;
+        return true;
+    }
+    bool ok = false;
+    const qlonglong written = number.toLongLong(&ok);
+    if (!ok || written < 1) {
+        const qsizetype kShown = 32;
+        const QString shown = number.size() > kShown ? number.left(kShown).toString() + QChar(0x2026)
+                                                     : number.toString();
+        *why = QStringLiteral("its sheet '%1' has a row numbered '%2', where rows are numbered from 1.")
+                   .arg(sheet, shown);
+        return false;
+    }
+    *row = int(std::min<qlonglong>(written, kMaxRows + 1)) - 1;
+    return true;
+}
+
 // A worksheet's cells, read as the part unpacks; false with the reason in
-// *why for a cell outside the sheet or past the most cells a sheet may hold.
+// *why for a row not numbered from 1, a cell outside the sheet or past the
+// most cells a sheet may hold.
 bool xlsxReadSheet(QXmlStreamReader &xml, WorkbookCells &cells, WorkbookCells::Sheet &sheet, QString *why)
 {
+    const QLocale english(QLocale::English);
     int row = -1, column = 0;
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
             continue;
         if (xml.name() == QLatin1String("row")) {
-            const auto number = xml.attributes().value(QLatin1String("r"));
-            row = number.isEmpty() ? row + 1 : number.toInt() - 1;
+            if (!xlsxRowIndex(xml.attributes().value(QLatin1String("r")), sheet.name, &row, why))
+                return false;
             column = 0;
         } else if (xml.name() == QLatin1String("c") && row >= 0) {
             const std::size_t before = sheet.cells.size();
             if (!xlsxReadCell(xml, sheet, row, &column)) {
-                *why = QStringLiteral("its sheet '%1' has a cell outside the 1,048,576 rows and 16,384 columns "
-                                      "a sheet has.")
-                           .arg(sheet.name);
+                *why = QStringLiteral("its sheet '%1' has a cell outside the %2 rows and %3 columns a sheet has.")
+                           .arg(sheet.name, english.toString(kMaxRows), english.toString(kMaxColumns));
                 return false;
             }
             if (!cells.countCells(sheet.name, sheet.cells.size(), sheet.cells.size() - before, why))
