@@ -319,19 +319,19 @@ TEST(FormulaCells, XlsxValuesThatDoNotReadAsTheirTypeAreUnreadable)
         Value value;
         QString reason;   // "" for a value that reads
     } cases[] = {
-        { R"~(t="s"><v/>)~", Value(QString()), noIndex },
+        { R"~(t="s"><v/>)~", Value(), QString() },
         { R"~(t="s"><v>abc</v>)~", Value("abc"), noIndex },
         { R"~(t="s"><v>-1</v>)~", Value("-1"), noIndex },
         { R"~(t="s"><v>1.5</v>)~", Value("1.5"), noIndex },
         { R"~(t="s"><v>1</v>)~", Value("Price"), QString() },
         { R"~(><v>abc</v>)~", Value("abc"), noNumber },
         { R"~(t="n"><v>1,5</v>)~", Value("1,5"), noNumber },
-        { R"~(><v/>)~", Value(QString()), noNumber },
+        { R"~(><v/>)~", Value(), QString() },
         { R"~(><f>B2*2</f><v>abc</v>)~", Value("abc"), noNumber },
         { R"~(t="n"><v>2.5</v>)~", Value(2.5), QString() },
         { R"~(t="d"><v>2024-13-40</v>)~", Value("2024-13-40"), noDate },
         { R"~(t="d"><v>soon</v>)~", Value("soon"), noDate },
-        { R"~(t="d"><v/>)~", Value(QString()), noDate },
+        { R"~(t="d"><v/>)~", Value(), QString() },
         { R"~(t="d"><v>2024-03-15</v>)~", Value(QDate(2024, 3, 15)), QString() },
         { R"~(t="d"><v>2024-03-15T00:00:00</v>)~", Value(QDate(2024, 3, 15)), QString() },
         { R"~(t="d"><v>2024-03-15T10:30:15.500</v>)~",

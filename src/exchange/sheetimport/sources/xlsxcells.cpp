@@ -196,7 +196,9 @@ WorkbookCells::Cell xlsxCell(const QString &type, const QString &value, bool has
     if (hasFormula && (!hasValue || (!textResult && value.trimmed().isEmpty()))) {
         cell.kind = WorkbookCells::Cell::Kind::NoResult;
         cell.text = QLatin1Char('=') + formula;
-    } else if (!hasValue) {
+    } else if (!hasValue || (!textResult && type != QLatin1String("e") && value.trimmed().isEmpty())) {
+        // An empty <v/> of a number, date, flag or shared text holds nothing
+        // to read: a blank cell, as one without <v>.
         cell.hasValue = false;
     } else if (type == QLatin1String("e")) {
         cell.kind = hasFormula ? WorkbookCells::Cell::Kind::ErrorResult : WorkbookCells::Cell::Kind::ErrorValue;
