@@ -115,6 +115,7 @@ bool ConnectorService::start(const ConnectorSettings &settings, QString *problem
     }
     limiter->setParent(server);
     m_limiter = limiter;
+    m_budget = budget;
     bind(server);
     m_port = server->serverPort();
     return true;
@@ -125,10 +126,16 @@ int ConnectorService::openConnections() const
     return m_limiter ? m_limiter->openConnections() : 0;
 }
 
+qint64 ConnectorService::bodyBytesHeld() const
+{
+    return m_budget ? m_budget->held() : 0;
+}
+
 void ConnectorService::stop()
 {
     m_port = 0;
     m_limiter = nullptr; // goes with its listener
+    m_budget.reset(); // stays with the connections still closing
     for (QTcpServer *server : servers()) {
         server->close();
         // Answers already written still reach the Web Connector: each

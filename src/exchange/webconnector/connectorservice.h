@@ -5,11 +5,13 @@
 #include <QAbstractHttpServer>
 #include <QString>
 #include <QThreadPool>
+#include <memory>
 #include <optional>
 
 namespace qb::webconnector {
 
 class ConnectionLimiter;
+class RequestBudget;
 struct ConnectorSettings;
 struct SoapCall;
 
@@ -43,6 +45,9 @@ public:
     quint16 port() const { return m_port; }
     // Connections open now (for the tests).
     int openConnections() const;
+    // The body bytes of large requests counted in now, from each one's
+    // header until its answer (for the tests).
+    qint64 bodyBytesHeld() const;
 
     // Used by ReplyChannel: an answer on the request's connection.
     static void answer(const QHttpServerRequest &request, QTcpSocket *socket,
@@ -62,6 +67,7 @@ private:
     SoapHandler &m_handler;
     quint16 m_port = 0;
     ConnectionLimiter *m_limiter = nullptr; // one per listener, a child of it
+    std::shared_ptr<RequestBudget> m_budget; // the listener's, shared with its connections
     // Its own readers: the shared pool serves the rest of the program. Last,
     // so that it is gone, its readers done, before anything they report to.
     QThreadPool m_readers;

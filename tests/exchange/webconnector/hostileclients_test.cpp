@@ -2,9 +2,9 @@
 #include "exchange/webconnector/connectorsession.h"
 #include "exchange/webconnector/connectorsettings.h"
 #include "exchange/webconnector/soapmessage.h"
+#include "servicewaits.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QTcpSocket>
 #include <QTimer>
@@ -19,21 +19,11 @@ using qb::webconnector::ConnectorSession;
 using qb::webconnector::ConnectorSettings;
 using qb::webconnector::SoapCall;
 namespace SoapReply = qb::webconnector::SoapReply;
+using tiz::test::kNoAnswerMs;
+using tiz::test::spinUntil;
 
 const QString kUser = QStringLiteral("qbuser");
 const QString kPassword = QStringLiteral("correct horse");
-
-bool spinUntil(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) {
-        QEventLoop loop;
-        QTimer::singleShot(2, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
 
 QByteArray httpPost(const QByteArray &body)
 {
@@ -153,7 +143,6 @@ protected:
             QStringLiteral("authenticate"), { { "strUserName", kUser }, { "strPassword", password } }));
     }
 
-    static constexpr int kNoAnswerMs = 30000;
     ConnectorSettings settings;
     std::unique_ptr<ConnectorSession> session;
     std::unique_ptr<ConnectorService> service;

@@ -6,11 +6,9 @@
 #include "exchange/webconnector/connectorsession.h"
 #include "exchange/webconnector/connectorsettings.h"
 #include "exchange/webconnector/soapmessage.h"
+#include "servicewaits.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTcpSocket>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -20,18 +18,8 @@ using qb::webconnector::ConnectorService;
 using qb::webconnector::ConnectorSession;
 using qb::webconnector::ConnectorSettings;
 namespace SoapReply = qb::webconnector::SoapReply;
-
-bool spinUntil(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) {
-        QEventLoop loop;
-        QTimer::singleShot(2, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
+using tiz::test::kNoAnswerMs;
+using tiz::test::spinUntil;
 
 QByteArray header(qint64 length)
 {
@@ -51,10 +39,10 @@ public:
     void send(const QByteArray &bytes) { m_socket.write(bytes); }
     bool closed() const { return m_socket.state() == QAbstractSocket::UnconnectedState; }
     bool answered() const { return m_received.indexOf("\r\n\r\n") >= 0 && m_received.startsWith("HTTP/1.1 "); }
-    // The status of the first answer, waited for up to `ms`; 0 when none came.
-    int status(int ms)
+    // The status of the first answer; 0 when none came.
+    int status()
     {
-        spinUntil([this] { return answered() || closed(); }, ms);
+        spinUntil([this] { return answered() || closed(); }, kNoAnswerMs);
         return answered() ? m_received.mid(9, 3).toInt() : 0;
     }
     QByteArray received() const { return m_received; }
@@ -81,12 +69,18 @@ protected:
     {
         return SoapReply::call(QStringLiteral("serverVersion"), { { "ticket", QString::fromLatin1(text) } });
     }
-    bool serverVersionAnswered(int ms)
+    bool serverVersionAnswered()
     {
         Client client(service->port());
         const QByteArray body = serverVersion();
         client.send(header(body.size()) + body);
-        return client.status(ms) == 200;
+        return client.status() == 200;
+    }
+    // Runs events until the service has counted in exactly `bytes` of large
+    // bodies (each from its header on): a request's header is read then.
+    bool holdsBodyBytes(qint64 bytes)
+    {
+        return spinUntil([&] { return service->bodyBytesHeld() == bytes; }, kNoAnswerMs);
     }
 
     ConnectorSettings settings;
@@ -111,12 +105,12 @@ TEST_F(RequestLoad, ServerVersionIsAnsweredWhileSixteenLongTokensAreRead)
         clients.back()->send(header(body.size()) + body);
     }
     // The Web Connector's call comes while they are sent and read.
-    EXPECT_TRUE(serverVersionAnswered(30000));
+    EXPECT_TRUE(serverVersionAnswered());
     int refusedForTheirToken = 0;
     for (auto &client : clients) {
         // Refused for its token (400), for want of room (503), or closed to
         // let the Web Connector in; never read as a call.
-        const int status = client->status(30000);
+        const int status = client->status();
         EXPECT_TRUE(status == 400 || status == 503 || (status == 0 && client->closed())) << status;
         if (status == 400) {
             ++refusedForTheirToken;
@@ -124,7 +118,7 @@ TEST_F(RequestLoad, ServerVersionIsAnsweredWhileSixteenLongTokensAreRead)
         }
     }
     EXPECT_GE(refusedForTheirToken, 1);
-    EXPECT_TRUE(serverVersionAnswered(5000));
+    EXPECT_TRUE(serverVersionAnswered());
 }
 
 TEST_F(RequestLoad, LargeBodiesWaitForRoomAndSmallCallsNeverDo)
@@ -135,31 +129,33 @@ TEST_F(RequestLoad, LargeBodiesWaitForRoomAndSmallCallsNeverDo)
     // The first large body is counted from its header, while it is still arriving.
     Client first(service->port());
     first.send(header(large.size()) + large.left(large.size() / 2));
-    ASSERT_TRUE(spinUntil([&] { return service->openConnections() == 1; }, 2000));
-    spinUntil([] { return false; }, 100);
+    ASSERT_TRUE(spinUntil([&] { return service->openConnections() == 1; }, kNoAnswerMs));
+    ASSERT_TRUE(holdsBodyBytes(large.size())) << service->bodyBytesHeld();
     // A second does not fit beside it: refused before it is sent.
     Client second(service->port());
     second.send(header(large.size()));
-    EXPECT_EQ(second.status(5000), 503);
+    EXPECT_EQ(second.status(), 503);
     EXPECT_TRUE(second.received().contains("Retry-After:")) << second.received().toStdString();
     // The Web Connector's small calls are let in all the same.
-    EXPECT_TRUE(serverVersionAnswered(5000));
+    EXPECT_TRUE(serverVersionAnswered());
     // Once the first is answered, its room is free again.
     first.send(large.mid(large.size() / 2));
-    EXPECT_EQ(first.status(10000), 200);
+    EXPECT_EQ(first.status(), 200);
     Client third(service->port());
     third.send(header(large.size()) + large);
-    EXPECT_EQ(third.status(10000), 200);
-    // A client that gives up halfway gives its room back as its connection closes.
+    EXPECT_EQ(third.status(), 200);
+    // A client that gives up halfway, its body counted in, gives its room
+    // back as its connection closes.
     {
         Client dropped(service->port());
         dropped.send(header(large.size()) + large.left(1024));
-        spinUntil([] { return false; }, 100);
+        ASSERT_TRUE(holdsBodyBytes(large.size())) << service->bodyBytesHeld();
     }
-    ASSERT_TRUE(spinUntil([&] { return service->openConnections() <= 2; }, 5000)) << service->openConnections();
+    ASSERT_TRUE(spinUntil([&] { return service->openConnections() <= 2; }, kNoAnswerMs))
+        << service->openConnections();
     Client fourth(service->port());
     fourth.send(header(large.size()) + large);
-    EXPECT_EQ(fourth.status(10000), 200);
+    EXPECT_EQ(fourth.status(), 200);
 }
 
 } // namespace requestload_test
