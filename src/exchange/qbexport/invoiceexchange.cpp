@@ -98,11 +98,13 @@ InvoiceExchange InvoiceExchange::answered(const QMap<QString, QString> &header, 
         for (qsizetype c = 0; c < line.components.size(); ++c) {
             const CopiedLine &component = line.components[c];
             const int row = c < entry.components.size() ? entry.components[c] : -1;
-            exchange.giveId(details, row, component.id);
-            if (entry.laidOut || row < 0)
+            if (entry.laidOut) {
+                exchange.giveId(details, row, component.id);
                 exchange.m_copy.lines.append(component); // as QuickBooks holds it
-            else
+            } else if (row >= 0) {
+                exchange.giveId(details, row, component.id);
                 exchange.m_copy.lines.append(CopiedLine::of(values[row], component.id, id));
+            } // else added in QuickBooks and kept there: nothing here stands for it
         }
     }
     return exchange;

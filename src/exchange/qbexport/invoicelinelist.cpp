@@ -141,27 +141,57 @@ int InvoiceLineList::appendModLine(InvoiceTextWriter &writer, int row, const Cop
     return int(item) + int(description) + int(quantity) + int(rate) + int(!held);
 }
 
+// A group new to the invoice is named by its item, and QuickBooks lays out
+// its components. A group without its group item cannot be laid out:
+// QuickBooks would refuse the whole modification, so its components go as
+// lines of their own, as an add sends them.
+int InvoiceLineList::appendNewGroup(InvoiceTextWriter &writer, const LocalEntry &entry)
+{
+    const LineValues &head = m_values[entry.row];
+    if (!head.hasItem()) {
+        int count = 0;
+        for (const int row : entry.components) {
+            count += appendModLine(writer, row, heldLine(row, false, {}));
+            m_sent.append({ row, false, -1, {}, false });
+        }
+        return count;
+    }
+    writer.open(QLatin1StringView("InvoiceLineGroupMod"));
+    writer.text(QLatin1StringView("TxnLineID"), QStringLiteral("-1"));
+    invoicelinelist_detail::writeItem(writer, head, QLatin1StringView("ItemGroupRef"));
+    if (head.quantity != 0)
+        invoicelinelist_detail::writeNumber(writer, QLatin1StringView("Quantity"), head.quantity);
+    writer.close();
+    m_sent.append({ entry.row, true, entry.closingRow, entry.components, true });
+    return 1;
+}
+
+// The components of the held group that QuickBooks holds now and the last
+// exchange did not know of (added in QuickBooks since), in QuickBooks' order.
+QList<const CopiedLine *> InvoiceLineList::addedComponents(const QString &group) const
+{
+    QList<const CopiedLine *> added;
+    if (!m_baseline->isCopy())
+        return added;
+    for (const CopiedLine &line : m_current->lines())
+        if (line.group == group && !m_baseline->line(line.id))
+            added.append(&line);
+    return added;
+}
+
 // A group QuickBooks holds keeps its components by their TxnLineIDs; they
 // are named only when one of them changed or was deleted here, and then all
 // of them, as QuickBooks drops the components a group modification leaves
-// out. A group new to the invoice is named by its item, and QuickBooks lays
-// out its components.
-int InvoiceLineList::appendModGroup(InvoiceTextWriter &writer, const LocalEntry &entry, SentLine &sent)
+// out: the ones added in QuickBooks since the last exchange too, after the
+// local ones, as the line list keeps lines of their own added there.
+int InvoiceLineList::appendModGroup(InvoiceTextWriter &writer, const LocalEntry &entry)
 {
-    const LineValues &head = m_values[entry.row];
     const CopiedLine *held = heldLine(entry.row, true, {});
-    writer.open(QLatin1StringView("InvoiceLineGroupMod"));
-    if (!held) {
-        writer.text(QLatin1StringView("TxnLineID"), QStringLiteral("-1"));
-        if (head.hasItem())
-            invoicelinelist_detail::writeItem(writer, head, QLatin1StringView("ItemGroupRef"));
-        if (head.quantity != 0)
-            invoicelinelist_detail::writeNumber(writer, QLatin1StringView("Quantity"), head.quantity);
-        writer.close();
-        sent.laidOut = true;
-        return 1;
-    }
+    if (!held)
+        return appendNewGroup(writer, entry);
+    const LineValues &head = m_values[entry.row];
     m_named.insert(held->id);
+    writer.open(QLatin1StringView("InvoiceLineGroupMod"));
     writer.text(QLatin1StringView("TxnLineID"), held->id);
     int count = 0;
     if (m_baseline->itemDiffers(head, *held)) {
@@ -187,12 +217,36 @@ int InvoiceLineList::appendModGroup(InvoiceTextWriter &writer, const LocalEntry 
     for (const CopiedLine &line : m_baseline->lines())
         if (line.group == held->id && !named.contains(line.id) && m_current->line(line.id))
             ++componentChanges; // deleted here
+    SentLine sent { entry.row, true, entry.closingRow, heldOrder(entry, held->id), false };
     if (componentChanges > 0) {
+        sent.components = entry.components;
         for (const int row : entry.components)
             appendModLine(writer, row, heldLine(row, false, held->id));
+        for (const CopiedLine *kept : addedComponents(held->id)) {
+            writer.open(QLatin1StringView("InvoiceLineMod"));
+            writer.text(QLatin1StringView("TxnLineID"), kept->id);
+            writer.close();
+            sent.components.append(-1);
+        }
     }
     writer.close();
+    m_sent.append(sent);
     return count + componentChanges;
+}
+
+// The group's components as QuickBooks holds them now, by the local rows
+// that name them (-1 for one no row names): what QuickBooks answers for a
+// group whose components were not sent.
+QList<int> InvoiceLineList::heldOrder(const LocalEntry &entry, const QString &group) const
+{
+    QHash<QString, int> rows;
+    for (const int row : entry.components)
+        rows.insert(lineId(row), row);
+    QList<int> order;
+    for (const CopiedLine &line : m_current->lines())
+        if (line.group == group)
+            order.append(rows.value(line.id, -1));
+    return order;
 }
 
 // Lines QuickBooks holds that the last exchange did not know of (added in
@@ -215,12 +269,12 @@ int InvoiceLineList::appendMod(InvoiceTextWriter &writer)
 {
     int count = 0;
     for (const LocalEntry &entry : m_entries) {
-        SentLine sent { entry.row, entry.group, entry.closingRow, entry.components, false };
-        if (entry.group)
-            count += appendModGroup(writer, entry, sent);
-        else
-            count += appendModLine(writer, entry.row, heldLine(entry.row, false, {}));
-        m_sent.append(sent);
+        if (entry.group) {
+            count += appendModGroup(writer, entry);
+            continue;
+        }
+        count += appendModLine(writer, entry.row, heldLine(entry.row, false, {}));
+        m_sent.append({ entry.row, false, -1, {}, false });
     }
     for (const CopiedLine &line : m_baseline->lines())
         if (line.group.isEmpty() && !m_named.contains(line.id) && m_current->line(line.id))

@@ -19,16 +19,18 @@ struct SentLine
     int row = -1; // the detail row; -1 for a line QuickBooks holds that was named to keep it
     bool group = false;
     int closingRow = -1; // the group's closing row, when it has one
-    QList<int> components; // the detail rows of the group's components
+    // The detail rows of the group's components, in the order QuickBooks
+    // answers them; -1 for one QuickBooks holds that no row stands for.
+    QList<int> components;
     bool laidOut = false; // a new group: QuickBooks lays out its components from the group item
 };
 
 // The lines of an invoice request. An add sends every line once, a group as
 // its group item (QuickBooks lays out the components and makes the closing
-// line itself). A modification names every line QuickBooks is to keep, by
-// its TxnLineID, with the fields changed here; a line deleted here is left
-// out (QuickBooks deletes the lines a line list leaves out), a line added
-// here goes as a new line ("-1").
+// line itself), one without a group item as its components. A modification
+// names every line QuickBooks is to keep, by its TxnLineID, with the fields
+// changed here; a line deleted here is left out (QuickBooks deletes the
+// lines a line list leaves out), a line added here goes as a new line ("-1").
 class InvoiceLineList
 {
 public:
@@ -59,7 +61,10 @@ private:
     // in the same place (a line of its own, a group, a component of group).
     const CopiedLine *heldLine(int row, bool groupHead, const QString &group) const;
     int appendModLine(InvoiceTextWriter &writer, int row, const CopiedLine *held);
-    int appendModGroup(InvoiceTextWriter &writer, const LocalEntry &entry, SentLine &sent);
+    int appendModGroup(InvoiceTextWriter &writer, const LocalEntry &entry);
+    int appendNewGroup(InvoiceTextWriter &writer, const LocalEntry &entry);
+    QList<const CopiedLine *> addedComponents(const QString &group) const;
+    QList<int> heldOrder(const LocalEntry &entry, const QString &group) const;
     void appendKeptLines(InvoiceTextWriter &writer);
     QString lineId(int row) const;
 

@@ -1,7 +1,8 @@
 // Invoices kept as QuickBooks holds them: a company read from QuickBooks and
 // exported with no change here sends nothing and leaves QuickBooks' copy as
 // it was; each change made here reaches QuickBooks alone, once; an add names
-// its groups by their group items.
+// its groups by their group items, and a group without one goes as lines of
+// their own; a group component added in QuickBooks stays there.
 #include "exchange/qbcollections.h"
 #include "exchange/qbexport/exportrun.h"
 #include "exchange/qbimport/qbimportrun.h"
@@ -293,7 +294,7 @@ protected:
         addGroup("7001", installationQuantity, true);
     }
     // The group's rows (after a line of their own, when asked) at the end of the invoice's lines.
-    void addGroup(const QString &number, double installationQuantity, bool withLine)
+    void addGroup(const QString &number, double installationQuantity, bool withLine, bool withGroupItem = true)
     {
         const auto line = [&](const char *listId, const char *code, const char *description, double quantity,
                               double rate, int itemType) {
@@ -304,7 +305,10 @@ protected:
         };
         if (withLine)
             line("50011-1", "Hammer", "Claw hammer, 16 oz", 2, 15, 2);
-        line("50040-1", "Starter Set", "", 1, 0, 7);
+        if (withGroupItem)
+            line("50040-1", "Starter Set", "", 1, 0, 7);
+        else
+            line(nullptr, "", "Tools picked here", 1, 0, 7);
         line("50011-1", "Hammer", "Claw hammer, 16 oz", 1, 15, 2);
         line("50012-1", "Saw", "Hand saw", 1, 22, 2);
         line("50000-1", "Installation", "Installation labour", installationQuantity, 45, 1);
@@ -393,5 +397,199 @@ TEST_F(AddedGroup, AGroupNewToAHeldInvoiceIsLaidOutAndItsComponentsFollow)
         6) << "every row but the closing one holds its line's id";
     expectNothingSentAgain();
 }
+
+// The lines of their own QuickBooks holds for an invoice: "item quantity rate".
+QStringList heldLines(const QDomElement &invoice)
+{
+    QStringList shownLines;
+    for (QDomElement line = invoice.firstChildElement("InvoiceLineRet"); !line.isNull();
+         line = line.nextSiblingElement("InvoiceLineRet"))
+        shownLines << QStringList { line.firstChildElement("ItemRef").firstChildElement("ListID").text(),
+            line.firstChildElement("Quantity").text(), line.firstChildElement("Rate").text() }
+                          .join(' ');
+    return shownLines;
+}
+
+// A group without its group item, new to an invoice QuickBooks holds, alone
+// or with another change: QuickBooks cannot lay it out, so its components go
+// as new lines of their own, and the modification is taken whole.
+struct ItemlessGroup
+{
+    const char *name;
+    const char *otherChange; // SQL; "" for none
+    const char *memo; // QuickBooks' memo afterwards
+};
+
+void PrintTo(const ItemlessGroup &change, std::ostream *out)
+{
+    *out << change.name;
+}
+
+class NewItemlessGroup : public AddedGroup, public ::testing::WithParamInterface<ItemlessGroup>
+{
+};
+
+TEST_P(NewItemlessGroup, GoesAsLinesOfTheirOwn)
+{
+    const ItemlessGroup &change = GetParam();
+    SCOPED_TRACE(change.name);
+    const QStringList linesBefore = heldLines(held("110-1"));
+    addGroup("1002", 3, false, false);
+    if (*change.otherChange)
+        run(change.otherChange);
+    const int sent = sentCount();
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(outcome.summary, "Updated 1   Added 0 invoices") << reportText.toStdString();
+    EXPECT_EQ(peer.lastRefusal(), "");
+    const QList<test::SentRequest> requests = invoiceRequestsSince(sent);
+    ASSERT_EQ(requests.size(), 1);
+    const QStringList children = test::SentRequest::children(requests[0].entity);
+    EXPECT_EQ(children.mid(children.size() - 3),
+        QStringList({ "InvoiceLineMod{TxnLineID=-1,ItemRef{ListID=50011-1},Desc=Claw hammer, 16 oz,Quantity=1,Rate=15}",
+            "InvoiceLineMod{TxnLineID=-1,ItemRef{ListID=50012-1},Desc=Hand saw,Quantity=1,Rate=22}",
+            "InvoiceLineMod{TxnLineID=-1,ItemRef{ListID=50000-1},Desc=Installation labour,Quantity=3,Rate=45}" }));
+
+    const QDomElement invoice = held("110-1");
+    EXPECT_TRUE(invoice.firstChildElement("InvoiceLineGroupRet").isNull());
+    EXPECT_EQ(heldLines(invoice), linesBefore + QStringList({ "50011-1 1 15", "50012-1 1 22", "50000-1 3 45" }));
+    EXPECT_EQ(invoice.firstChildElement("Memo").text(), change.memo);
+    // Each component row holds the id of its line in QuickBooks.
+    QStringList lineIds;
+    for (QDomElement line = invoice.firstChildElement("InvoiceLineRet"); !line.isNull();
+         line = line.nextSiblingElement("InvoiceLineRet"))
+        lineIds << line.firstChildElement("TxnLineID").text();
+    EXPECT_EQ(column("SELECT TxnLineID FROM InvoiceDetail WHERE InvNomer = '1002' "
+                     "AND COALESCE(ItemType, 0) NOT IN (7, 77) "
+                     "ORDER BY InvDetKey"),
+        lineIds);
+    expectNothingSentAgain();
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, NewItemlessGroup,
+    ::testing::Values(ItemlessGroup { "alone", "", "" },
+        ItemlessGroup { "with the memo", "UPDATE Invoice SET Statement = 'Second order' WHERE InvNomer = '1002'",
+            "Second order" }));
+
+// QuickBooks refuses a new group without its group item, and with it the
+// whole modification.
+TEST_F(ExchangedInvoices, QuickBooksRefusesANewGroupWithoutItsGroupItem)
+{
+    struct Case
+    {
+        const char *name;
+        const char *group;
+        const char *status;
+    };
+    const QList<Case> cases {
+        { "without its group item", "<Quantity>1</Quantity>", "3180" },
+        { "with its group item", "<ItemGroupRef><ListID>50040-1</ListID></ItemGroupRef><Quantity>1</Quantity>", "0" },
+    };
+    for (const Case &groupCase : cases) {
+        SCOPED_TRACE(groupCase.name);
+        const QString before = textOf(held("110-1"));
+        const QString sequence = held("110-1").firstChildElement("EditSequence").text();
+        const QString request = QStringLiteral(
+            "<?xml version=\"1.0\"?><?qbxml version=\"13.0\"?><QBXML><QBXMLMsgsRq onError=\"stopOnError\">"
+            "<InvoiceModRq requestID=\"1\"><InvoiceMod><TxnID>110-1</TxnID><EditSequence>%1</EditSequence>"
+            "<Memo>Changed</Memo><InvoiceLineMod><TxnLineID>111-1</TxnLineID></InvoiceLineMod>"
+            "<InvoiceLineGroupMod><TxnLineID>-1</TxnLineID>%2</InvoiceLineGroupMod>"
+            "</InvoiceMod></InvoiceModRq></QBXMLMsgsRq></QBXML>")
+                                    .arg(sequence, QLatin1String(groupCase.group));
+        const auto answer = peer.answer(peer.newTicket(), request);
+        ASSERT_TRUE(answer.ok());
+        EXPECT_EQ(peer.lastRefusal(), "");
+        QDomDocument response;
+        ASSERT_TRUE(response.setContent(answer.value));
+        const QDomElement status = response.elementsByTagName("InvoiceModRs").item(0).toElement();
+        EXPECT_EQ(status.attribute("statusCode"), groupCase.status) << answer.value.toStdString();
+        const QDomElement invoice = held("110-1");
+        if (QString::fromLatin1(groupCase.status) == u"0") {
+            EXPECT_EQ(invoice.firstChildElement("Memo").text(), "Changed");
+            EXPECT_TRUE(lineOf(invoice, "112-1").isNull()) << "the line the modification left out is gone";
+            EXPECT_FALSE(invoice.firstChildElement("InvoiceLineGroupRet").firstChildElement("InvoiceLineRet").isNull());
+        } else {
+            EXPECT_EQ(status.attribute("statusSeverity"), "Error");
+            EXPECT_EQ(textOf(invoice), before) << "nothing of the refused modification is taken";
+        }
+    }
+}
+
+// A component added in QuickBooks since the last exchange to a group
+// QuickBooks holds is no change made here: it stays whatever the group's
+// other components do here, and the next export sends nothing.
+struct GroupChange
+{
+    const char *name;
+    const char *sql;
+    QStringList components; // QuickBooks' afterwards: "id item quantity"
+    QStringList localIds; // the group's component rows afterwards
+};
+
+void PrintTo(const GroupChange &change, std::ostream *out)
+{
+    *out << change.name;
+}
+
+class ComponentAddedInQuickBooks : public ExchangedInvoices, public ::testing::WithParamInterface<GroupChange>
+{
+protected:
+    void SetUp() override
+    {
+        ExchangedInvoices::SetUp();
+        if (HasFatalFailure())
+            return;
+        QDomElement invoice = held("100-1");
+        QDomDocument added;
+        ASSERT_TRUE(added.setContent(QStringLiteral(
+            "<InvoiceLineRet><TxnLineID>109-1</TxnLineID><ItemRef><ListID>50012-1</ListID><FullName>Tools:Saw</FullName>"
+            "</ItemRef><Desc>Hand saw</Desc><Quantity>1</Quantity><Rate>22.00</Rate><Amount>22.00</Amount>"
+            "</InvoiceLineRet>")));
+        lineOf(invoice, "102-1").insertAfter(invoice.ownerDocument().importNode(added.documentElement(), true),
+            lineOf(invoice, "103-1"));
+        setText(invoice, "EditSequence", "5101");
+    }
+    QStringList heldComponents()
+    {
+        QStringList shownLines;
+        const QDomElement group = lineOf(held("100-1"), "102-1");
+        for (QDomElement line = group.firstChildElement("InvoiceLineRet"); !line.isNull();
+             line = line.nextSiblingElement("InvoiceLineRet"))
+            shownLines << QStringList { line.firstChildElement("TxnLineID").text(),
+                line.firstChildElement("ItemRef").firstChildElement("ListID").text(),
+                line.firstChildElement("Quantity").text() }
+                              .join(' ');
+        return shownLines;
+    }
+};
+
+TEST_P(ComponentAddedInQuickBooks, StaysWhenTheGroupChangesHere)
+{
+    const GroupChange &change = GetParam();
+    SCOPED_TRACE(change.name);
+    run(change.sql);
+    const int sent = sentCount();
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(outcome.summary, "Updated 1   Added 0 invoices") << reportText.toStdString();
+    EXPECT_EQ(peer.lastRefusal(), "");
+    ASSERT_EQ(invoiceRequestsSince(sent).size(), 1);
+    EXPECT_EQ(heldComponents(), change.components);
+    const QDomElement saw = lineOf(held("100-1"), "109-1");
+    EXPECT_EQ(saw.firstChildElement("Rate").text(), "22.00");
+    EXPECT_EQ(saw.firstChildElement("Desc").text(), "Hand saw");
+    EXPECT_EQ(column("SELECT TxnLineID FROM InvoiceDetail WHERE InvNomer = '1001' "
+                     "AND TxnLineID IN ('103-1', '104-1', '109-1') ORDER BY InvDetKey"),
+        change.localIds);
+    expectNothingSentAgain();
+    EXPECT_EQ(heldComponents(), change.components);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ComponentAddedInQuickBooks,
+    ::testing::Values(
+        GroupChange { "component changed", "UPDATE InvoiceDetail SET Quantity = 3 WHERE TxnLineID = '104-1'",
+            { "103-1 50011-1 1", "104-1 50000-1 3", "109-1 50012-1 1" }, { "103-1", "104-1" } },
+        GroupChange { "component deleted", "DELETE FROM InvoiceDetail WHERE TxnLineID = '103-1'",
+            { "104-1 50000-1 2", "109-1 50012-1 1" }, { "104-1" } },
+        GroupChange { "memo only", "UPDATE Invoice SET Statement = 'Second order' WHERE InvNomer = '1001'",
+            { "103-1 50011-1 1", "109-1 50012-1 1", "104-1 50000-1 2" }, { "103-1", "104-1" } }));
 
 } // namespace

@@ -549,6 +549,17 @@ QDomElement QbPeerCompany::refusal(const QDomElement &entity, const QString &rec
             QStringLiteral("There was an error when saving a %1 list, element \"\". QuickBooks error message: "
                            "The name cannot be blank.")
                 .arg(subject));
+    // A new group is laid out from its group item: one without it cannot be.
+    for (QDomElement group = entity.firstChildElement(); !group.isNull(); group = group.nextSiblingElement()) {
+        const bool newGroup = group.tagName().endsWith(QStringLiteral("LineGroupAdd"))
+            || (group.tagName().endsWith(QStringLiteral("LineGroupMod"))
+                && childText(group, QStringLiteral("TxnLineID")) == u"-1");
+        if (newGroup && group.firstChildElement(QStringLiteral("ItemGroupRef")).isNull())
+            return qbStatusElement(response, rsName, 3180, QStringLiteral("Error"),
+                QStringLiteral("There was an error when saving a %1.  QuickBooks error message: "
+                               "A new line group (%2) needs its group item.")
+                    .arg(subject, group.tagName()));
+    }
     QString text;
     const QString longElement = QbPeerLimits::tooLong(entity, &text);
     if (!longElement.isEmpty())

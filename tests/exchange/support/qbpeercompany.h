@@ -74,8 +74,8 @@ private:
     // not hold (null when all are there): the reference kinds of the lists
     // the peer keeps; accounts, classes and the like it does not keep.
     QDomElement unknownReference(const QDomElement &entity, const QString &recordRet);
-    // QuickBooks' refusal of an add or modification whose name is blank
-    // (3180), whose texts are too long (3070) or whose references name
+    // QuickBooks' refusal of an add or modification whose name is blank or
+    // that adds a line group without its group item (3180), whose texts are too long (3070) or whose references name
     // nothing (3140), a job's parent included; null when it passes.
     QDomElement refusal(const QDomElement &entity, const QString &recordRet, const QString &subject,
         const QString &rsName, QDomDocument &response);
