@@ -84,33 +84,38 @@ namespace invoicelines_detail {
 
     const QString kOneInvoice = kColumns + QStringLiteral("InvoiceDetail.InvNomer = ? ORDER BY InvoiceDetail.InvDetKey");
 
-    QList<ExportRow> readRows(tiz::db::Connection &connection, tiz::db::Statement &rows, const QString &number)
-    {
-        if (!rows.isValid() || !rows.exec({ number }))
-            throw ExportFailure::reading(connection, QStringLiteral("InvoiceDetail"));
-        QList<ExportRow> lines;
-        const auto columns = ExportRow::columnsOf(rows);
-        while (rows.next())
-            lines.append(ExportRow::current(rows, columns));
-        if (rows.failed())
-            throw ExportFailure::reading(connection, QStringLiteral("InvoiceDetail"));
-        return lines;
-    }
-
 } // namespace invoicelines_detail
+
+QList<ExportRow> InvoiceLines::readRows(
+    tiz::db::Connection &connection, tiz::db::Statement &statement, const QList<tiz::Value> &values)
+{
+    if (!statement.isValid() || !statement.exec(values))
+        throw ExportFailure::reading(connection, QStringLiteral("InvoiceDetail"));
+    QList<ExportRow> lines;
+    const auto columns = ExportRow::columnsOf(statement);
+    while (statement.next())
+        lines.append(ExportRow::current(statement, columns));
+    if (statement.failed())
+        throw ExportFailure::reading(connection, QStringLiteral("InvoiceDetail"));
+    return lines;
+}
 
 QList<ExportRow> InvoiceLines::readOne(const QString &number)
 {
     if (!m_oneRows)
         m_oneRows = std::make_unique<tiz::db::Statement>(m_connection.prepare(invoicelines_detail::kOneInvoice));
-    return invoicelines_detail::readRows(m_connection, *m_oneRows, number);
+    return readRows(m_connection, *m_oneRows, { number });
 }
 
-QList<ExportRow> InvoiceLines::read(tiz::db::Connection &connection, const QString &number)
+const QString &InvoiceLines::byInvoiceKey()
 {
-    tiz::db::Statement rows
-        = connection.prepare(invoicelines_detail::kOneInvoice, tiz::db::Connection::StatementUse::Once);
-    return invoicelines_detail::readRows(connection, rows, number);
+    // The number compared as the database compares it, as a read by the
+    // number the invoice's row holds would: both reads need only the key, so
+    // they can go to a server together.
+    static const QString query = invoicelines_detail::kColumns
+        + QStringLiteral("InvoiceDetail.InvNomer = (SELECT Invoice.InvNomer FROM Invoice WHERE Invoice.InvKey = ?) "
+                         "ORDER BY InvoiceDetail.InvDetKey");
+    return query;
 }
 
 } // namespace qb

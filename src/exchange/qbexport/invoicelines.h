@@ -31,8 +31,12 @@ public:
 
     // The lines of the invoice at that position of the list (from 0).
     QList<ExportRow> linesOf(int position);
-    // The lines of one invoice, read on their own.
-    static QList<ExportRow> read(tiz::db::Connection &connection, const QString &number);
+    // The query of one invoice's lines by the invoice's InvKey (its one '?').
+    static const QString &byInvoiceKey();
+    // The lines a run of statement gives for the values; a failed read
+    // throws ExportFailure.
+    static QList<ExportRow> readRows(
+        tiz::db::Connection &connection, tiz::db::Statement &statement, const QList<tiz::Value> &values);
 
 private:
     static QString numberKey(const QString &number) { return number.toCaseFolded(); }

@@ -103,6 +103,16 @@ namespace invoicerequest_detail {
         return QString::fromLatin1(field.block) + u'/' + QString::fromLatin1(field.element);
     }
 
+    // The header as it stands here, by the keys of a copy; a Null date is left out.
+    QMap<QString, QString> localHeader(TaxCodeNames &taxCodes, const ExportRow &row)
+    {
+        QMap<QString, QString> header;
+        for (const HeaderField &field : kHeaderFields)
+            if (const std::optional<QString> local = localValue(taxCodes, row, field))
+                header.insert(keyOf(field), *local);
+        return header;
+    }
+
     // The header fields an import writes from QuickBooks' invoice; the
     // others keep what they held here.
     bool importWrites(const QString &key)
@@ -197,12 +207,13 @@ namespace invoicerequest_detail {
             document.text(QLatin1StringView("TxnID"), (*held)[cInvoice::TxnID]);
             document.text(QLatin1StringView("EditSequence"), (*held)[cInvoice::EditSequence]);
         }
+        values = localHeader(taxCodes, invoice.row);
         int count = 0;
         const char *openBlock = nullptr; // the address or reference being written
         for (const HeaderField &field : kHeaderFields) {
-            const std::optional<QString> local = localValue(taxCodes, invoice.row, field);
-            if (local)
-                values.insert(keyOf(field), *local);
+            const auto found = values.constFind(keyOf(field));
+            const std::optional<QString> local
+                = found == values.cend() ? std::nullopt : std::optional<QString>(found.value());
             if (!written(field, local, baseline))
                 continue;
             ++count;
@@ -371,24 +382,20 @@ InvoiceRequestText buildInvoiceRequest(TaxCodeNames &taxCodes, InvoiceTextWriter
     return request;
 }
 
-void keepImportedInvoiceCopy(tiz::db::Connection &connection, std::int32_t invKey)
+ImportedInvoiceCopies::ImportedInvoiceCopies(tiz::db::Connection &connection)
+    : m_connection(connection)
+    , m_invoices(connection)
+    , m_taxCodes(connection)
 {
-    using namespace invoicerequest_detail;
-    const QString sql = invoiceRunQuery() + QStringLiteral(" WHERE Invoice.InvKey = ?");
-    tiz::db::Statement query = connection.prepare(sql, tiz::db::Connection::StatementUse::Once);
-    if (!query.isValid() || !query.exec({ int(invKey) }))
-        throw ExportFailure::reading(connection, QStringLiteral("Invoice"));
-    if (!query.next())
-        throw query.failed() ? ExportFailure::reading(connection, QStringLiteral("Invoice"))
-                             : ExportFailure(QStringLiteral("The imported invoice %1 is not there to be read.").arg(invKey));
-    const ExportRow row = ExportRow::current(query);
-    query = tiz::db::Statement();
-    TaxCodeNames taxCodes(connection);
-    QMap<QString, QString> header;
-    for (const HeaderField &field : kHeaderFields)
-        if (const std::optional<QString> local = localValue(taxCodes, row, field))
-            header.insert(keyOf(field), *local);
-    InvoiceExchange::asStored(header, InvoiceLines::read(connection, row.text("InvNomer"))).store(connection, invKey);
+}
+
+ImportedInvoiceCopies::~ImportedInvoiceCopies() = default;
+
+void ImportedInvoiceCopies::keep(std::int32_t invKey)
+{
+    const InvoiceRead::Invoice invoice = m_invoices.read(invKey);
+    InvoiceExchange::asStored(invoicerequest_detail::localHeader(m_taxCodes, invoice.row), invoice.lines)
+        .store(m_connection, invKey);
 }
 
 InvoiceStep::InvoiceStep(
@@ -397,6 +404,7 @@ InvoiceStep::InvoiceStep(
     , m_counts(counts)
     , m_report(std::move(report))
     , m_taxCodes(connection)
+    , m_invoices(connection)
 {
 }
 
@@ -472,15 +480,8 @@ void InvoiceStep::sendLaidOutChanges(const InvoiceToSend &sent, const QString &r
     const std::optional<InvoiceExchange::Held> held = InvoiceExchange::answerInvoice(response, requestName);
     if (!held || !versionAllows(QStringLiteral("InvoiceMod")))
         return;
-    const std::int32_t invKey = sent.row.key("InvKey");
-    tiz::db::Statement query = m_connection.prepare(
-        invoiceRunQuery() + QStringLiteral(" WHERE Invoice.InvKey = ?"), tiz::db::Connection::StatementUse::Once);
-    if (!query.isValid() || !query.exec({ int(invKey) }) || !query.next())
-        throw ExportFailure::reading(m_connection, QStringLiteral("Invoice"));
-    const ExportRow row = ExportRow::current(query);
-    query = tiz::db::Statement();
-    const QList<ExportRow> details = InvoiceLines::read(m_connection, row.text("InvNomer"));
-    const InvoiceToSend modification { row, details, held->invoice, held->lines };
+    const InvoiceRead::Invoice invoice = m_invoices.read(sent.row.key("InvKey"));
+    const InvoiceToSend modification { invoice.row, invoice.lines, held->invoice, held->lines };
     const InvoiceRequestText request = buildInvoiceRequest(m_taxCodes, m_writer, modification,
         modQuickBooks::NewMessageSetId(), modQuickBooks::NextRequestNumber(), {});
     if (request.body.isEmpty())

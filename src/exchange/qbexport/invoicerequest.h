@@ -2,6 +2,7 @@
 
 #include "exchange/cinvoice.h"
 #include "exchange/invoiceitem.h"
+#include "exchange/qbexport/invoiceread.h"
 #include "exchange/qbexport/invoicetextwriter.h"
 
 #include <QHash>
@@ -120,10 +121,25 @@ InvoiceRequestText buildInvoiceRequest(TaxCodeNames &taxCodes, InvoiceTextWriter
     const InvoiceToSend &invoice, const QString &messageSetId, int requestNumber,
     const ReferenceAdder &addReference);
 
-// After an import wrote the invoice from QuickBooks, what it holds here is
-// what QuickBooks holds: reads it as an export reads it and keeps that as
-// its copy. A row that cannot be read or written throws ExportFailure.
-void keepImportedInvoiceCopy(tiz::db::Connection &connection, std::int32_t invKey);
+// After an import wrote an invoice from QuickBooks, what it holds here is
+// what QuickBooks holds: keep() reads it as an export reads it and keeps
+// that as its copy. Made once per import run, so that its statements and
+// the tax-code names it looks up serve every invoice of the run. A row that
+// cannot be read or written throws ExportFailure.
+class ImportedInvoiceCopies
+{
+public:
+    explicit ImportedInvoiceCopies(tiz::db::Connection &connection);
+    ~ImportedInvoiceCopies();
+    ImportedInvoiceCopies(const ImportedInvoiceCopies &) = delete;
+    ImportedInvoiceCopies &operator=(const ImportedInvoiceCopies &) = delete;
+    void keep(std::int32_t invKey);
+
+private:
+    tiz::db::Connection &m_connection;
+    InvoiceRead m_invoices;
+    TaxCodeNames m_taxCodes;
+};
 
 // The invoice step: adds the list entries the invoice needs, builds and
 // sends the request and reports "Invoce # <number> - <customer> update /
@@ -159,6 +175,7 @@ private:
     bool m_toldTooOld = false; // the run has said its QuickBooks cannot modify invoices
     InvoiceTextWriter m_writer;
     TaxCodeNames m_taxCodes;
+    InvoiceRead m_invoices; // an invoice read again after QuickBooks laid out its groups
 };
 
 } // namespace qb

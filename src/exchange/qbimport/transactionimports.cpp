@@ -11,6 +11,8 @@
 #include "exchange/qbimport/queryreader.h"
 #include "exchange/qbimport/recordcolumns.h"
 
+#include <optional>
+
 namespace qb {
 
 namespace {
@@ -156,8 +158,9 @@ namespace {
                 { stored[i].value(0) });
     }
 
+    // copies keeps what an imported invoice holds; it is made once per run.
     int importTransaction(ImportDatabase &db, TransactionKind which, const EntryView &header,
-        const LineIndex &lineIndex)
+        const LineIndex &lineIndex, ImportedInvoiceCopies *copies)
     {
         const DocumentKind &kind = documentKind(which);
         if (kind.needsParty && header(u"CustomerRef_FullName").isEmpty())
@@ -219,9 +222,9 @@ namespace {
         rewriteLines(db, kind, lines, number, location);
         // What the invoice holds now is what QuickBooks holds: an export
         // sends only what changes here from now on.
-        if (which == TransactionKind::Invoice) {
+        if (copies) {
             try {
-                keepImportedInvoiceCopy(db.connection(), key);
+                copies->keep(key);
             } catch (const ExportFailure &failure) {
                 throw ImportFailure(failure.description());
             }
@@ -287,10 +290,15 @@ ImportReport importTransactions(ImportDatabase &db, TransactionKind kind, const 
     const LineIndex lines = takeLines(kind);
     if (!report.read)
         return report;
+    std::optional<ImportedInvoiceCopies> copies;
+    if (kind == TransactionKind::Invoice)
+        copies.emplace(db.connection());
     RecordLoop loop(db);
     const LoopOutcome outcome = loop.run(
         int(headers.size()),
-        [&](int position) { return importTransaction(db, kind, headers[position - 1], lines); },
+        [&](int position) {
+            return importTransaction(db, kind, headers[position - 1], lines, copies ? &*copies : nullptr);
+        },
         [&](int position) {
             const EntryView &header = headers[position - 1];
             return QStringLiteral("%1 \"%2\" (%3)")
@@ -309,17 +317,18 @@ namespace modQuickBooks {
 
 int ImportInvoice(qb::ImportDatabase &db, const qb::EntryView &header, const qb::LineIndex &lines)
 {
-    return qb::importTransaction(db, qb::TransactionKind::Invoice, header, lines);
+    qb::ImportedInvoiceCopies copies(db.connection());
+    return qb::importTransaction(db, qb::TransactionKind::Invoice, header, lines, &copies);
 }
 
 int ImportBill(qb::ImportDatabase &db, const qb::EntryView &header, const qb::LineIndex &lines)
 {
-    return qb::importTransaction(db, qb::TransactionKind::Bill, header, lines);
+    return qb::importTransaction(db, qb::TransactionKind::Bill, header, lines, nullptr);
 }
 
 int ImportPurchaseOrder(qb::ImportDatabase &db, const qb::EntryView &header, const qb::LineIndex &lines)
 {
-    return qb::importTransaction(db, qb::TransactionKind::PurchaseOrder, header, lines);
+    return qb::importTransaction(db, qb::TransactionKind::PurchaseOrder, header, lines, nullptr);
 }
 
 } // namespace modQuickBooks
