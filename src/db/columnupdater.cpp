@@ -1,13 +1,12 @@
 #include "db/columnupdater.h"
 
 #include "db/ddlwriter.h"
+#include "db/presentcolumns.h"
 #include "db/schema.h"
 #include "db/tabledef.h"
 #include "platform/db/connection.h"
 #include "platform/db/failuremessages.h"
-#include "platform/db/statement.h"
 
-#include <QSet>
 #include <QStringList>
 
 namespace tiz::schema {
@@ -35,11 +34,6 @@ namespace {
         return tables;
     }
 
-    QString columnKey(const QString &table, const QString &column)
-    {
-        return table.toLower() + QLatin1Char('.') + column.toLower();
-    }
-
 } // namespace
 
 ColumnUpdater::ColumnUpdater(tiz::db::Connection &connection)
@@ -56,45 +50,24 @@ bool ColumnUpdater::isAddedColumn(const QString &table, const QString &column)
     return false;
 }
 
-// The names come as plain text: the catalogue's own columns are no table
-// of the schema whose names the session would have to look up.
 tiz::db::BatchStep ColumnUpdater::presentColumnsRead(tiz::db::Engine engine)
 {
-    QStringList tables;
-    for (const QString &table : tablesWithAddedColumns())
-        tables << QLatin1Char('\'') + table.toLower() + QLatin1Char('\'');
-    if (engine == tiz::db::Engine::Postgres)
-        return { QStringLiteral("SELECT CAST(table_name AS text), CAST(column_name AS text) FROM "
-                                "information_schema.columns WHERE table_schema = current_schema() "
-                                "AND lower(table_name) IN (%1)")
-                     .arg(tables.join(QLatin1Char(','))),
-            {} };
-    QStringList reads;
-    for (const QString &table : tablesWithAddedColumns())
-        reads << QStringLiteral("SELECT '%1', name FROM pragma_table_info('%1')").arg(table);
-    return { reads.join(QStringLiteral(" UNION ALL ")), {} };
+    return PresentColumns::read(engine, tablesWithAddedColumns());
 }
 
 bool ColumnUpdater::update()
 {
     m_changes = 0;
     m_lastError.clear();
-    tiz::db::Statement query = m_connection.prepare(presentColumnsRead(m_connection.engine()).sql,
-        tiz::db::Connection::StatementUse::Once);
-    bool ok = query.isValid() && query.exec();
-    QSet<QString> present;
-    while (ok && query.next())
-        present.insert(columnKey(query.value(0).toText(), query.value(1).toText()));
-    ok = ok && !query.failed();
-    query = tiz::db::Statement();
-    if (!ok) {
+    const std::optional<PresentColumns> present = PresentColumns::of(m_connection, tablesWithAddedColumns());
+    if (!present) {
         m_lastError = m_connection.errors().value(0).description;
         return false;
     }
     const DdlWriter writer(m_connection.engine());
     for (const AddedColumn &added : kAddedColumns) {
         const QString tableName = QLatin1String(added.table);
-        if (present.contains(columnKey(tableName, QLatin1String(added.column))))
+        if (present->has(tableName, QLatin1String(added.column)))
             continue;
         const TableDef *table = Schema::instance().table(tableName);
         const ColumnDef *column = table ? table->column(QLatin1String(added.column)) : nullptr;

@@ -3,6 +3,7 @@
 #include "core/database/foreignobjects.h"
 
 #include "db/columnupdater.h"
+#include "db/presentcolumns.h"
 #include "db/schema.h"
 #include "db/schemaversion.h"
 #include "platform/db/connection.h"
@@ -34,32 +35,16 @@ QString someTableNames(const QStringList &names)
         + QStringLiteral(" and %1 more").arg(names.size() - shown);
 }
 
-// The labels of a table's columns, lower-cased; nothing when it cannot be read.
-std::optional<QSet<QString>> columnsOf(tiz::db::Connection &connection, const QString &table)
-{
-    tiz::db::Statement query = connection.prepare(
-        QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(table), tiz::db::Connection::StatementUse::Once);
-    if (!query.isValid() || !query.exec())
-        return std::nullopt;
-    QSet<QString> names;
-    for (int i = 0; i < query.columnCount(); ++i)
-        names.insert(query.column(i).name.toLower());
-    return names;
-}
-
 // "Customer.CreditLimit, Vendor.Terms …": the schema's columns a restored
 // table lacks (columns beside them are ForeignObjects' business).
-std::optional<QStringList> missingColumns(tiz::db::Connection &connection)
+QStringList missingColumns(const tiz::schema::PresentColumns &present)
 {
     QStringList missing;
     for (const tiz::schema::TableDef &table : tiz::schema::Schema::instance().tables()) {
-        const std::optional<QSet<QString>> have = columnsOf(connection, table.name());
-        if (!have)
-            return std::nullopt;
         for (const tiz::schema::ColumnDef &column : table.columns()) {
             // A column added since is the mark of an earlier build's
             // database, which the open brings up to date.
-            if (!have->contains(column.name.toLower())
+            if (!present.has(table.name(), column.name)
                 && !tiz::schema::ColumnUpdater::isAddedColumn(table.name(), column.name))
                 missing << table.name() + QLatin1Char('.') + column.name;
         }
@@ -102,18 +87,20 @@ QString CompanyDatabaseCheck::problem(tiz::db::Connection &connection)
                                    : QStringLiteral("the tables %1 are missing."))
                   .arg(someTableNames(missing));
 
-    const std::optional<QStringList> lacking = missingColumns(connection);
-    if (!lacking)
+    // One read of the catalogue for the columns missing and those beside them.
+    const std::optional<tiz::schema::PresentColumns> columns = tiz::schema::PresentColumns::ofSchemaTables(connection);
+    if (!columns)
         return companyReadFailure(connection);
-    if (!lacking->isEmpty())
+    const QStringList lacking = missingColumns(*columns);
+    if (!lacking.isEmpty())
         return kNotACompanyDatabase
-            + (lacking->size() == 1 ? QStringLiteral("the column %1 is missing.")
-                                    : QStringLiteral("the columns %1 are missing."))
-                  .arg(someTableNames(*lacking));
+            + (lacking.size() == 1 ? QStringLiteral("the column %1 is missing.")
+                                   : QStringLiteral("the columns %1 are missing."))
+                  .arg(someTableNames(lacking));
 
     // Whatever else it holds would stay in the company (a trigger acting at
     // every save): only what the program makes is restored.
-    const std::optional<QStringList> foreign = ForeignObjects::of(connection);
+    const std::optional<QStringList> foreign = ForeignObjects::of(connection, *columns);
     if (!foreign)
         return companyReadFailure(connection);
     if (!foreign->isEmpty())

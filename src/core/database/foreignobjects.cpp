@@ -1,5 +1,6 @@
 #include "core/database/foreignobjects.h"
 
+#include "db/presentcolumns.h"
 #include "db/schema.h"
 #include "db/viewtexts.h"
 #include "platform/db/connection.h"
@@ -145,28 +146,25 @@ namespace {
     }
 
     // The columns of the schema's tables that the schema does not describe.
-    std::optional<QStringList> foreignColumns(tiz::db::Connection &connection)
+    QStringList foreignColumns(const tiz::schema::PresentColumns &present)
     {
         QStringList foreign;
         for (const tiz::schema::TableDef &table : tiz::schema::Schema::instance().tables()) {
-            tiz::db::Statement query = connection.prepare(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(table.name()),
-                                                          tiz::db::Connection::StatementUse::Once);
-            if (!query.isValid() || !query.exec())
-                return std::nullopt;
             QStringList described;
             for (const tiz::schema::ColumnDef &column : table.columns())
                 described << column.name;
             const QSet<QString> own = lowered(described);
-            for (int i = 0; i < query.columnCount(); ++i)
-                if (!own.contains(query.column(i).name.toLower()))
-                    foreign << QStringLiteral("the column %1.%2").arg(table.name(), query.column(i).name);
+            for (const QString &column : present.columns(table.name()))
+                if (!own.contains(column.toLower()))
+                    foreign << QStringLiteral("the column %1.%2").arg(table.name(), column);
         }
         return foreign;
     }
 
 }  // namespace
 
-std::optional<QStringList> ForeignObjects::of(tiz::db::Connection &connection)
+std::optional<QStringList> ForeignObjects::of(tiz::db::Connection &connection,
+                                              const tiz::schema::PresentColumns &schemaColumns)
 {
     const OwnMaking own(connection.engine());
     std::optional<QStringList> foreign = connection.engine() == tiz::db::Engine::Postgres
@@ -174,10 +172,7 @@ std::optional<QStringList> ForeignObjects::of(tiz::db::Connection &connection)
                                              : fileObjects(connection, own);
     if (!foreign)
         return std::nullopt;
-    const std::optional<QStringList> columns = foreignColumns(connection);
-    if (!columns)
-        return std::nullopt;
-    *foreign << *columns;
+    *foreign << foreignColumns(schemaColumns);
     return foreign;
 }
 

@@ -6,6 +6,9 @@
 namespace tiz::db {
 class Connection;
 }
+namespace tiz::schema {
+class PresentColumns;
+}
 
 namespace Module1 {
 
@@ -18,8 +21,12 @@ class ForeignObjects
 {
 public:
     // Each one in words ("the trigger wipe on Invoice"), in catalogue
-    // order; no value when the catalogue cannot be read.
-    static std::optional<QStringList> of(tiz::db::Connection &connection);
+    // order; no value when the catalogue cannot be read. The columns are
+    // judged from `schemaColumns`, those of the schema's tables as read
+    // (PresentColumns::ofSchemaTables), which the caller reads once for
+    // its own checks too.
+    static std::optional<QStringList> of(tiz::db::Connection &connection,
+                                         const tiz::schema::PresentColumns &schemaColumns);
 };
 
 } // namespace Module1

@@ -14,6 +14,7 @@
 #include "core/settings/modini.h"
 #include "core/windows/frmloginsql.h"
 #include "db/databasebuilder.h"
+#include "db/presentcolumns.h"
 #include "db/schema.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/ini/filecalls.h"
@@ -408,7 +409,9 @@ TEST_F(FileBackupTest, ARestoredFileThatIsNoCompanyDatabaseChangesNothingAndSays
     ASSERT_TRUE(restored.open(tiz::db::ConnectionParameters::sqliteFile(database)));
     EXPECT_EQ(restored.scalar("SELECT CompanyName FROM Company").toText(), "Restored");
     EXPECT_EQ(restored.scalar("SELECT COUNT(*) FROM Customer").toInteger(), 0);
-    EXPECT_EQ(Module1::ForeignObjects::of(restored), std::optional(QStringList()));
+    const std::optional<tiz::schema::PresentColumns> columns = tiz::schema::PresentColumns::ofSchemaTables(restored);
+    ASSERT_TRUE(columns) << tiz::test::errorsOf(restored).toStdString();
+    EXPECT_EQ(Module1::ForeignObjects::of(restored, *columns), std::optional(QStringList()));
 }
 
 TEST_F(FileBackupTest, ARestoredFileWithDamagedPagesChangesNothingAndNamesTheDamage)
