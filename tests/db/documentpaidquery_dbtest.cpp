@@ -70,6 +70,7 @@ const BalanceView balanceViews[] = {
     { "InvPay", "SELECT InvKey FROM Invoice UNION SELECT 999999" },
     { "OrderSale", "SELECT InvKey FROM SOrder UNION SELECT 999999" },
     { "POrderPay", "SELECT POrdKey FROM POrder UNION SELECT 999999" },
+    { "ReceivPay", "SELECT ReceiverKey FROM Receiver UNION SELECT 999999" },
 };
 
 // For every document of the fixture (paid, part paid, unpaid, of another

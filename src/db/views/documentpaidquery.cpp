@@ -4,6 +4,8 @@
 
 #include "db/views/viewsql.h"
 
+#include <QStringList>
+
 namespace ModuleSQL {
 
 using tiz::ViewSql;
@@ -26,7 +28,22 @@ namespace {
             "Invoice.TxnType = 0 AND (Invoice.Status < 2 OR Invoice.Status IS NULL)" },
         { "OrderSale", "SOrder", "InvKey", "PaymentDetail", "Order", nullptr },
         { "POrderPay", "POrder", "POrdKey", "PaymentDetailVen", "POrder", nullptr },
+        { "ReceivPay", "Receiver", "ReceiverKey", "PaymentDetailVen", "Receive", nullptr },
     };
+
+    // What the counted applications of the source paid on the document of
+    // the outer statement.
+    QString paidOnDocument(tiz::db::Engine engine, const PaidSource &source)
+    {
+        const QString applications = QString::fromLatin1(source.applications);
+        const QString documents = QString::fromLatin1(source.documents);
+        // The applications that count, as the view's own application views
+        // take them (the index on Payment, InvKey finds them).
+        return QStringLiteral("(SELECT %1 FROM %2 WHERE %2.Payment = '%3' AND %2.InvKey = %4.%5 AND %6)")
+            .arg(ViewSql(engine).number(QStringLiteral("SUM(%1.PaidAmount)").arg(applications)), applications,
+                QLatin1String(source.kind), documents, QLatin1String(source.key),
+                ViewSql::counted(applications + QStringLiteral(".Status")));
+    }
 
 } // namespace
 
@@ -35,19 +52,38 @@ QString DocumentPaidQuery(tiz::db::Engine engine, const QString &balanceView)
     for (const PaidSource &source : kPaidSources) {
         if (balanceView.compare(QLatin1String(source.view), Qt::CaseInsensitive) != 0)
             continue;
-        const QString applications = QString::fromLatin1(source.applications);
         const QString documents = QString::fromLatin1(source.documents);
-        // The applications that count, as the view's own application views
-        // take them (the index on Payment, InvKey finds them).
-        const QString paid = QStringLiteral("(SELECT %1 FROM %2 WHERE %2.Payment = '%3' AND %2.InvKey = %4.%5 AND %6)")
-                                 .arg(ViewSql(engine).number(QStringLiteral("SUM(%1.PaidAmount)").arg(applications)),
-                                     applications, QLatin1String(source.kind), documents,
-                                     QLatin1String(source.key), ViewSql::counted(applications + QStringLiteral(".Status")));
         QString sql = QStringLiteral("SELECT %1 AS Paid FROM %2 WHERE %2.%3 = ?")
-                          .arg(paid, documents, QLatin1String(source.key));
+                          .arg(paidOnDocument(engine, source), documents, QLatin1String(source.key));
         if (source.onlyDocuments)
             sql += QStringLiteral(" AND ") + QLatin1String(source.onlyDocuments);
         return sql;
+    }
+    return {};
+}
+
+QString StoredBalanceUpdate(tiz::db::Engine engine, const QString &applicationKind, int documentCount)
+{
+    if (documentCount < 1)
+        return {};
+    for (const PaidSource &source : kPaidSources) {
+        if (applicationKind.compare(QLatin1String(source.kind), Qt::CaseInsensitive) != 0)
+            continue;
+        const ViewSql sql(engine);
+        const QString documents = QString::fromLatin1(source.documents);
+        QStringList marks;
+        for (int i = 0; i < documentCount; ++i)
+            marks << QStringLiteral("?");
+        // The editors store Total less what the view counts as paid; a
+        // document the view leaves out counts nothing paid and keeps its balance.
+        QString update = QStringLiteral("UPDATE %1 SET BalanceDue = %2 WHERE %1.%3 IN (%4)")
+                             .arg(documents,
+                                 sql.money(QStringLiteral("%1 - %2").arg(sql.nullAs(documents + QStringLiteral(".Total"), "0"),
+                                     sql.nullAs(paidOnDocument(engine, source), "0"))),
+                                 QLatin1String(source.key), marks.join(QStringLiteral(", ")));
+        if (source.onlyDocuments)
+            update += QStringLiteral(" AND ") + QLatin1String(source.onlyDocuments);
+        return update;
     }
     return {};
 }

@@ -11,7 +11,16 @@ namespace ModuleSQL {
 // InvKey = ?`), read through that document's own applications: one row
 // (Paid, empty when nothing was applied) when the view has a row for the
 // document, none otherwise. Empty for a view that has no such query.
-// balanceView is a fixed view name (InvPay, OrderSale, POrderPay).
+// balanceView is a fixed view name (InvPay, OrderSale, POrderPay, ReceivPay).
 QString DocumentPaidQuery(tiz::db::Engine engine, const QString &balanceView);
+
+// The statement that sets the stored BalanceDue of documents to their Total
+// less what their counted applications paid, as the document editors store
+// it and the balance views show it, for the documents whose keys are bound
+// to its `documentCount` marks. applicationKind is the applications' Payment
+// word ('Invoice', 'Order', 'POrder', 'Receive'); empty for another word or
+// no documents. A document its balance view leaves out (an invoice of
+// another type or a cancelled one) is not touched.
+QString StoredBalanceUpdate(tiz::db::Engine engine, const QString &applicationKind, int documentCount);
 
 } // namespace ModuleSQL

@@ -230,6 +230,7 @@ private:
     // saved payment the totals follow, with the paid amount read again
     // when `rereadPaid`.
     void openAppliedViewer(const QString &viewerMode, bool rereadPaid = true);
+    void showPayments(bool rereadPaid);
     void selectColumn(QComboBox *combo, const QString &column);
 
     // Combo handlers.

@@ -9,6 +9,7 @@
 #include "documents/frame/party/partyheader.h"
 #include "documents/frame/lines/saleslines.h"
 #include "documents/frame/kindheader.h"
+#include "platform/db/storedvalue.h"
 #include "platform/grid/gridview.h"
 #include "platform/ui/dialogs.h"
 #include "templates/designer/opentemplatedesigner.h"
@@ -20,7 +21,10 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
+#include <stdexcept>
+#include <vector>
 
 namespace tiz::documents {
 
@@ -64,12 +68,41 @@ void DocumentEditor::openAppliedViewer(const QString &viewerMode, bool rereadPai
         return;
     // The new payments show in the paid amount and the balance due.
     try {
-        if (rereadPaid)
-            readPaid();
-        RecalcTotals();
+        showPayments(rereadPaid);
     } catch (const std::exception &error) {
         ui::msgBox(QString::fromUtf8(error.what()));
     }
+}
+
+// The payment's save stored the document's new balance due: the editor
+// takes it as stored and recalculates, so a payment alone leaves the
+// document as unchanged as it was, and its own save later neither reports a
+// conflict nor writes the old balance back.
+void DocumentEditor::showPayments(bool rereadPaid)
+{
+    const bool changed = cmdUpdate->isEnabled();
+    const bool tracking = mbTrackChanges;
+    mbTrackChanges = false;
+    const auto restore = qScopeGuard([&] {
+        mbTrackChanges = tracking;
+        SetChanged(changed);
+    });
+    const QString balance = QStringLiteral("BalanceDue");
+    const db::BatchStep stored { QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                     .arg(balance, QLatin1String(m_kind->headerTable), QLatin1String(m_kind->keyColumn)),
+                                 { tiz::Value(static_cast<long long>(documentKey())) } };
+    std::vector<db::BatchStep> reads { stored };
+    if (rereadPaid && m_kind->paidView)
+        reads.push_back(paidRead(documentKey()));
+    m_connection.readAhead(reads);
+    db::Recordset storedRow;
+    if (!storedRow.open(m_connection, stored.sql, stored.values))
+        throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
+    if (!storedRow.isEOF() && rs.isOpen() && rs.fieldIndex(balance) >= 0 && !db::takeStoredValue(rs, balance, storedRow.value(0)))
+        throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
+    if (rereadPaid)
+        readPaid();
+    RecalcTotals();
 }
 
 void DocumentEditor::buildMenus()

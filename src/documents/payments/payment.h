@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/payments/applieddocuments.h"
 #include "documents/payments/paymentkind.h"
 #include "platform/db/batchstep.h"
 #include "platform/db/recordset.h"
@@ -182,6 +183,9 @@ private:
     std::unique_ptr<PaymentSave> m_save;
     // The balance reads of the document commands, kept between picks.
     std::map<const PaymentDocument *, std::unique_ptr<PaymentDocumentBalance>> m_balances;
+    // The documents the stored applications named when they were read: a
+    // save stores their balances again, those it no longer applies to included.
+    AppliedDocuments m_appliedAsRead;
     QString mbCurrent_Form;
     QString mbTypedName;
     bool mbLoaded = false;

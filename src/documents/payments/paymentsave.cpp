@@ -146,8 +146,8 @@ void PaymentSave::stamp()
     e.setHeader(QStringLiteral("DateEdit"), tiz::Value(ui::clock().now()));
 }
 
-// One transaction: the payment row and its application rows first; the
-// last number used is locked only then, so other clerks' saves wait on it
+// One transaction: the payment row, its application rows and the balances
+// of the documents they apply to first; the last number used is locked only then, so other clerks' saves wait on it
 // for a few round trips. `refused`: the number was taken meanwhile.
 bool PaymentSave::store(std::int64_t &newKey, bool &refused)
 {
@@ -159,7 +159,13 @@ bool PaymentSave::store(std::int64_t &newKey, bool &refused)
         if (!transaction.isActive() || !e.rs.update())
             return false;
         newKey = Module1::FieldNum(e.header(QStringLiteral("PaymentKey"))).toInteger();
+        AppliedDocuments named = e.m_appliedAsRead;
+        named.add(AppliedDocuments::of(e.rsD));
         if (!e.rsD.updateBatch())
+            return false;
+        // The documents' stored balances follow their applications in the
+        // same transaction: the lists and the documents' own figures agree.
+        if (!named.storeBalances(connection))
             return false;
         // A new payment's number is recorded at once: the write is the lock.
         const DocumentNumbers::Claim claim = DocumentNumbers(connection, paymentsave_detail::numberedTableOf(*e.side()))

@@ -12,7 +12,8 @@ namespace tiz::documents {
 class Payment;
 
 // "&Save" of the payment editor. The refusals come first; then the payment
-// row, its application rows (added, changed and deleted) and, for a new
+// row, its application rows (added, changed and deleted), the stored
+// balance due of every document they apply to or applied to and, for a new
 // payment, the last number used are written in one transaction that checks
 // the number again under the write lock: the payment is stored whole or not
 // at all. A save that fails leaves the open payment as it was, still to be

@@ -8,9 +8,11 @@
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 
 using tiz::Value;
 using tiz::documents::Payment;
@@ -206,6 +208,191 @@ TEST_F(PaymentInvDbTest, SalesEditorPaidAmountShowsTheNewPayment)
     EXPECT_EQ(count(QStringLiteral("PaymentDetail WHERE InvKey = ?"), { Value(static_cast<long long>(invoice)) }), 1);
     EXPECT_DOUBLE_EQ(Module1::NumOrZero(Value(sales.txtPaid->text())), 80);
     EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// What a document stores as its balance and what its balance view shows.
+struct Balances
+{
+    double stored;
+    double listed;
+};
+
+class PaymentFromInvoiceDbTest : public PaymentInvDbTest
+{
+protected:
+    void SetUp() override
+    {
+        PaymentInvDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        tiz::documents::installPaymentEditors([this] { return &db(); });
+        carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+        item = insert(QStringLiteral("INSERT INTO Product (ProductCode, ProductName, FullName, ProdType, NonStock,"
+                                     " NonDepleting) VALUES ('W1', 'W1', 'Widget', 1, 1, 1)"),
+                      {}, QStringLiteral("Product"), QStringLiteral("ProductKey"));
+    }
+    void TearDown() override
+    {
+        tiz::core::RecordEditors::install(QStringLiteral("Payment"), {});
+        tiz::core::RecordEditors::install(QStringLiteral("PaymentInv"), {});
+        PaymentInvDbTest::TearDown();
+    }
+
+    // An invoice of two at `price` as the sales editor stores it; its key.
+    std::int64_t storedInvoice(const QString &number, double price)
+    {
+        tiz::documents::DocumentEditor created(db());
+        created.pbRegim = QStringLiteral("Invoice");
+        created.pbInvKey = QStringLiteral("-1");
+        created.pbNew = true;
+        EXPECT_TRUE(created.Form_Load()) << responder.lastPrompt().toStdString();
+        created.setHeader(QStringLiteral("InvNomer"), number);
+        created.setHeader(QStringLiteral("Customer"), Value(static_cast<long long>(carla)));
+        tiz::db::Recordset &lines = created.rsD;
+        const std::pair<const char *, Value> line[] = {
+            { "ProductCode", QStringLiteral("W1") }, { "Description", QStringLiteral("Widget") },
+            { "Taxable", QStringLiteral("N") },      { "Quantity", 2.0 },
+            { "UnitPrice", price },                  { "Extention", 2 * price },
+            { "ItemType", 1 },                       { "ProductKey", Value(static_cast<long long>(item)) },
+        };
+        for (const auto &[column, value] : line)
+            EXPECT_TRUE(lines.setValueAt(0, lines.fieldIndex(QLatin1String(column)), value)) << column;
+        created.RecalcTotals();
+        created.SetChanged(true);
+        created.cmdUpdate_Click();
+        EXPECT_FALSE(created.cmdUpdate->isEnabled()) << responder.lastPrompt().toStdString();
+        return created.pbInvKey.toLongLong();
+    }
+
+    // The invoice as the list's Edit opens it.
+    std::unique_ptr<tiz::documents::DocumentEditor> openInvoice(std::int64_t invoice)
+    {
+        auto sales = std::make_unique<tiz::documents::DocumentEditor>(db());
+        sales->pbRegim = QStringLiteral("Invoice");
+        sales->pbInvKey = QString::number(invoice);
+        sales->pbNew = false;
+        EXPECT_TRUE(sales->Form_Load()) << responder.lastPrompt().toStdString();
+        return sales;
+    }
+
+    // The viewer that the invoice's command opens adds a payment, which
+    // proposes the open balance and is saved.
+    void answerWithANewPayment()
+    {
+        responder.answerModal([this](QDialog &dialog) {
+            auto &viewer = dynamic_cast<PaymentInv &>(dialog);
+            responder.answerModal([](QDialog &editor) {
+                EXPECT_TRUE(dynamic_cast<Payment &>(editor).cmdUpdate_Click());
+                return int(QDialog::Accepted);
+            });
+            viewer.cmdNew_Click();
+            return int(QDialog::Rejected);
+        });
+    }
+
+    Balances balances(std::int64_t invoice)
+    {
+        return { scalar(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE InvKey = ?"),
+                        { Value(static_cast<long long>(invoice)) })
+                     .toDouble(),
+                 scalar(QStringLiteral("SELECT BalanceDue FROM InvPay WHERE InvKey = ?"),
+                        { Value(static_cast<long long>(invoice)) })
+                     .toDouble() };
+    }
+
+    std::int64_t carla = 0;
+    std::int64_t item = 0;
+};
+
+// A payment made from a stored invoice, by "Paid &Amount" or by Edit ›
+// "Pa&yment under the Invoice": the payment's save stores the invoice's new
+// balance, the invoice stays as unchanged as it was and closes without a
+// question, and its stored balance reads back as the lists show it.
+TEST_F(PaymentFromInvoiceDbTest, APaymentLeavesTheInvoiceUnchangedAndItsStoredBalanceTrue)
+{
+    using Editor = tiz::documents::DocumentEditor;
+    const struct
+    {
+        const char *command;
+        const char *number;
+        double price;
+        std::function<void(Editor &)> run;
+    } cases[] = {
+        { "Paid Amount", "P-1", 27.92, [](Editor &e) { e.cmdPaid->click(); } },
+        { "Payment under the Invoice", "P-2", 6.25,
+          [](Editor &e) { e.findChild<QAction *>(QStringLiteral("mnuPayment"))->trigger(); } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::int64_t invoice = storedInvoice(QLatin1String(c.number), c.price);
+        ASSERT_DOUBLE_EQ(balances(invoice).stored, 2 * c.price);
+        auto sales = openInvoice(invoice);
+        ASSERT_FALSE(sales->cmdUpdate->isEnabled()) << "a stored invoice opens unchanged";
+        ASSERT_TRUE(sales->cmdPaid->isEnabled());
+        answerWithANewPayment();
+        c.run(*sales);
+        EXPECT_DOUBLE_EQ(Module1::NumOrZero(Value(sales->txtPaid->text())), 2 * c.price);
+        EXPECT_DOUBLE_EQ(Module1::NumOrZero(sales->header(QStringLiteral("BalanceDue"))), 0);
+        EXPECT_FALSE(sales->cmdUpdate->isEnabled()) << "a payment alone changes nothing to save";
+        EXPECT_DOUBLE_EQ(balances(invoice).stored, 0) << "stored with the payment";
+        const int asked = responder.messages().size();
+        sales->cmdClose_Click();
+        EXPECT_EQ(responder.messages().size(), asked) << responder.lastPrompt().toStdString();
+        EXPECT_DOUBLE_EQ(balances(invoice).stored, 0);
+        EXPECT_DOUBLE_EQ(balances(invoice).listed, 0);
+    }
+}
+
+// With unsaved edits the menu's payment keeps them: the invoice stays
+// changed, and its save then stores the edits and the balance the payment
+// left, without reporting the payment's write as someone else's.
+TEST_F(PaymentFromInvoiceDbTest, AnEditedInvoiceKeepsItsEditsAndSavesAfterAPayment)
+{
+    const std::int64_t invoice = storedInvoice(QStringLiteral("E-1"), 10);
+    auto sales = openInvoice(invoice);
+    sales->show();
+    type(sales->txtFields[19], QStringLiteral("paid in cash"));
+    ASSERT_TRUE(sales->cmdUpdate->isEnabled());
+    answerWithANewPayment();
+    sales->findChild<QAction *>(QStringLiteral("mnuPayment"))->trigger();
+    EXPECT_TRUE(sales->cmdUpdate->isEnabled());
+    EXPECT_EQ(sales->txtFields[19]->text(), QStringLiteral("paid in cash"));
+    sales->cmdUpdate_Click();
+    EXPECT_FALSE(sales->cmdUpdate->isEnabled()) << responder.lastPrompt().toStdString();
+    EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Comments FROM Invoice WHERE InvKey = ?"),
+                     { Value(static_cast<long long>(invoice)) })
+                  .toText(),
+              QStringLiteral("paid in cash"));
+    EXPECT_DOUBLE_EQ(balances(invoice).stored, 0);
+    EXPECT_DOUBLE_EQ(balances(invoice).listed, 0);
+}
+
+// A payment edited from the payments list: every document it applies to,
+// or applied to before the save, stores its balance again.
+TEST_F(PaymentFromInvoiceDbTest, EditingAPaymentStoresTheBalancesOfItsDocuments)
+{
+    const std::int64_t invoice = storedInvoice(QStringLiteral("L-1"), 50);
+    auto payment = open(QStringLiteral("Payment"), -1, std::int32_t(carla), std::int32_t(invoice));
+    ASSERT_TRUE(payment->rsD.setValueAt(0, payment->rsD.fieldIndex(QStringLiteral("PaidAmount")), 40.0));
+    payment->RecalcPaymentTotal();
+    ASSERT_TRUE(payment->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    EXPECT_DOUBLE_EQ(balances(invoice).stored, 60);
+    EXPECT_DOUBLE_EQ(balances(invoice).listed, 60);
+    const std::int64_t key = payment->pbPaymentKey.toLongLong();
+    payment.reset();
+
+    auto stored = open(QStringLiteral("Payment"), key);
+    ASSERT_EQ(stored->rsD.recordCount(), 1);
+    stored->rsD.setCurrentRow(0);
+    stored->cmdDelete_Click();
+    ASSERT_TRUE(stored->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    EXPECT_DOUBLE_EQ(balances(invoice).stored, 100);
+    EXPECT_DOUBLE_EQ(balances(invoice).listed, 100);
 }
 
 }  // namespace
