@@ -20,6 +20,15 @@ int TemplateFieldCatalogue::count(TemplateBand band) const
     return n;
 }
 
+int TemplateFieldCatalogue::indexOfCode(TemplateBand band, const QString &code) const
+{
+    const int last = count(band);
+    for (int i = 1; !code.trimmed().isEmpty() && i <= last; ++i)
+        if (entry(band, i).code.trimmed().compare(code.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    return 0;
+}
+
 bool TemplateFieldCatalogue::isEmpty() const
 {
     for (int band = 0; band < 4; ++band)

@@ -30,6 +30,8 @@ public:
     TemplateFieldEntry &entry(TemplateBand band, int index);
     // How many entries the band has (the index of its last one).
     int count(TemplateBand band) const;
+    // The band's first entry of the data field `code` (any case), 0 for none.
+    int indexOfCode(TemplateBand band, const QString &code) const;
     bool isEmpty() const;
 
 private:

@@ -632,7 +632,7 @@ void frmNewProperties::mnuBarCodeProperties_Click()
     ui::execModal(dialog);
     if (!dialog.pbChange)
         return;
-    m_document->setElement(id, BarCodeProperties::applied(dialog, m_document->element(id).element, catalogue));
+    m_document->setElement(id, BarCodeProperties::applied(dialog, m_document->element(id).element));
     DrawBarCode(id);
 }
 

@@ -13,6 +13,7 @@
 #include "templates/designer/editing/designerediting.h"
 #include "templates/designer/editing/frmcoordinates.h"
 #include "templates/designer/frmnewproperties.h"
+#include "templates/designer/properties/frmbarcode.h"
 #include "templates/text/printtemplatereader.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <cmath>
 #include <functional>
@@ -52,6 +54,67 @@ TEST_F(DesignerEditingWindow, TheViewAtFifteenTwipsPerPixelDrawsAShapeWithTheMou
     EXPECT_EQ(handle->parentItem(), designer->scene().band(TemplateBand::Footer));
     EXPECT_EQ(handle->pos(), box(0).bottomRight());
     EXPECT_TRUE(designer->document().isChanged());
+}
+
+// A bar code drawn with the mouse prints the item's code field, under the
+// band's caption of it where the band offers one; its properties dialog
+// shows that field, and OK without an edit leaves the bar code as it was.
+TEST_F(DesignerEditingWindow, ANewBarCodeKeepsItsDataFieldThroughOkInItsDialog)
+{
+    designer->catalogue.entry(TemplateBand::Footer, 1) = {QStringLiteral("Product Bar Code"),
+                                                          QStringLiteral("aProductCode"), {}, {}};
+    designer->pbProductCode = QStringLiteral("A-100");
+    const struct
+    {
+        TemplateBand band;
+        const char *caption;  // stored with the field
+        const char *shown;    // the dialog's list entry
+        const char *code;
+    } cases[] = {
+        {TemplateBand::Footer, "Product Bar Code", "Product Bar Code", "A-100"},  // an item label's footer
+        {TemplateBand::Head, "", "aProductCode", "12345"},  // a band that does not offer the field
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.band));
+        designer->findChild<QPushButton *>(QStringLiteral("Option1(5)"))->click();
+        ASSERT_EQ(gDesignerTool, QStringLiteral("barcode"));
+        drag(pixel(c.band, {300, 100}), pixel(c.band, {2300, 700}));
+        const int id = gDesignerSelection;
+        ASSERT_GE(id, 0);
+        const TemplateElement before = element(id);
+        const auto &drawn = std::get<BarCodeElement>(before.content);
+        EXPECT_EQ(drawn.dataField, QStringLiteral("aProductCode"));
+        EXPECT_EQ(drawn.caption, QLatin1String(c.caption));
+        EXPECT_EQ(drawn.constantCode, QLatin1String(c.code));
+        QString shown;
+        responder.answerModal([&shown](QDialog &dialog) {
+            auto &form = static_cast<frmBarCode &>(dialog);
+            EXPECT_TRUE(form.optCodeText(1)->isChecked());
+            shown = form.cmbField()->currentText();
+            form.cmdOk()->click();
+            return int(QDialog::Accepted);
+        });
+        designer->mnuBarCodeProperties_Click();
+        EXPECT_EQ(shown, QLatin1String(c.shown));
+        const TemplateElement after = element(id);
+        const auto &kept = std::get<BarCodeElement>(after.content);
+        EXPECT_EQ(kept.dataField, drawn.dataField);
+        EXPECT_EQ(kept.caption, drawn.caption);
+        EXPECT_EQ(kept.constantCode, drawn.constantCode);
+        EXPECT_EQ(kept.symbology, drawn.symbology);
+        EXPECT_EQ(kept.orientation, drawn.orientation);
+        EXPECT_EQ(kept.textMode, drawn.textMode);
+        EXPECT_EQ(QRectF(after.left, after.top, after.width, after.height),
+                  QRectF(before.left, before.top, before.width, before.height));
+        EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+    }
+    // Each label of the sheet prints its own item's code: the field is saved.
+    designer->mnuSave_Click();
+    const PrintTemplate read = PrintTemplateReader::read(
+        scalar(QStringLiteral("SELECT TemplatePrint FROM Template WHERE PKey = ?"), {Value(key)}).toText());
+    ASSERT_EQ(read.elements.size(), 2);
+    for (const TemplateElement &stored : read.elements)
+        EXPECT_EQ(std::get<BarCodeElement>(stored.content).dataField, QStringLiteral("aProductCode"));
 }
 
 TEST_F(DesignerEditingWindow, ADraggedLabelFollowsThePointerAndSnaps)

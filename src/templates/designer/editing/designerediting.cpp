@@ -152,6 +152,9 @@ TemplateElement DesignerEditing::newElement(int kind) const
                         content.constantCode = m_sampleCode;
                     content.symbology = QStringLiteral("Code39");
                     content.dataField = QString::fromLatin1(kItemCodeField);
+                    // The band's caption of that field, where it offers one.
+                    content.caption = m_catalogue.entry(m_dragBand, m_catalogue.indexOfCode(m_dragBand, content.dataField))
+                                          .caption.trimmed();
                     content.orientation = 50;
                 }
             }

@@ -2,7 +2,6 @@
 
 #include "templates/designer/properties/barcodeoptions.h"
 #include "templates/designer/properties/frmbarcode.h"
-#include "templates/utilities/findcomboitem.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +42,46 @@ void readSize(const QLineEdit &box, double &size)
         size = std::round(typed * BarCodeProperties::twipsPerMillimetre);
 }
 
+// What each entry of the field list stands for: its data field and the
+// caption the element stores with it.
+constexpr int kFieldRole = Qt::UserRole;
+constexpr int kCaptionRole = Qt::UserRole + 1;
+
+void addField(QComboBox &list, const QString &shown, const QString &field, const QString &caption)
+{
+    list.addItem(shown);
+    list.setItemData(list.count() - 1, field, kFieldRole);
+    list.setItemData(list.count() - 1, caption, kCaptionRole);
+}
+
+// The entry of the element's own data field: the catalogue's entry of that
+// field under the element's caption, else its first entry of that field,
+// else an entry added for it (a field the band's catalogue does not offer),
+// shown by its caption or, without one, by its name. Taken as it is, the
+// entry leaves the element's field and caption as they were.
+int ownFieldEntry(QComboBox &list, const BarCodeElement &code)
+{
+    int own = -1;
+    for (int i = 1; i < list.count(); ++i) {
+        if (list.itemData(i, kFieldRole).toString().compare(code.dataField.trimmed(), Qt::CaseInsensitive) != 0)
+            continue;
+        if (list.itemText(i).compare(code.caption.trimmed(), Qt::CaseInsensitive) == 0) {
+            own = i;
+            break;
+        }
+        if (own < 0)
+            own = i;
+    }
+    if (own < 0) {
+        const QString shown = code.caption.trimmed().isEmpty() ? code.dataField.trimmed() : code.caption.trimmed();
+        addField(list, shown, code.dataField, code.caption);
+        return list.count() - 1;
+    }
+    list.setItemData(own, code.dataField, kFieldRole);
+    list.setItemData(own, code.caption, kCaptionRole);
+    return own;
+}
+
 }  // namespace barcodeproperties_detail
 
 void BarCodeProperties::fill(frmBarCode &dialog, const TemplateElement &element,
@@ -53,19 +92,21 @@ void BarCodeProperties::fill(frmBarCode &dialog, const TemplateElement &element,
     dialog.pbChange = false;
     QComboBox &list = *dialog.cmbField();
     list.clear();
-    list.addItem(QString());
+    addField(list, QString(), QString(), QString());
     for (int i = 1; i < TemplateFieldCatalogue::EntryCount; ++i) {
-        const QString caption = catalogue.entry(element.band, i).caption.trimmed();
+        const TemplateFieldEntry &entry = catalogue.entry(element.band, i);
+        const QString caption = entry.caption.trimmed();
         if (!caption.isEmpty())
-            list.addItem(caption);
+            addField(list, caption, entry.code, caption);
     }
     dialog.txtCode()->setText(code.constantCode.trimmed());
     dialog.chkWCode()->setChecked(code.textMode == QLatin1String("R1"));
+    // The list shows the element's own data field, whatever its caption.
     if (code.dataField.isEmpty()) {
         dialog.optCodeText(0)->setChecked(true);
     } else {
         dialog.optCodeText(1)->setChecked(true);
-        list.setCurrentIndex(modFunctions::FindComboItem(list, code.caption));
+        list.setCurrentIndex(ownFieldEntry(list, code));
     }
     dialog.Option1(code.orientation != 50 ? 1 : 0)->setChecked(true);
     dialog.optBarCode(NumberBarCode(code.symbology))->setChecked(true);
@@ -75,8 +116,7 @@ void BarCodeProperties::fill(frmBarCode &dialog, const TemplateElement &element,
     dialog.txtLeft()->setText(millimetres(element.left));
 }
 
-TemplateElement BarCodeProperties::applied(const frmBarCode &dialog, const TemplateElement &element,
-                                           const TemplateFieldCatalogue &catalogue)
+TemplateElement BarCodeProperties::applied(const frmBarCode &dialog, const TemplateElement &element)
 {
     using namespace barcodeproperties_detail;
     TemplateElement result = element;
@@ -84,12 +124,9 @@ TemplateElement BarCodeProperties::applied(const frmBarCode &dialog, const Templ
     code.constantCode = dialog.txtCode()->text().trimmed();
     code.orientation = dialog.Option1(1)->isChecked() ? 51 : 50;
     const QComboBox &list = *dialog.cmbField();
-    if (!dialog.optCodeText(0)->isChecked() && !list.currentText().isEmpty()) {
-        code.dataField.clear();
-        code.caption = list.currentText().trimmed();
-        const int p = list.currentIndex();
-        if (p >= 1 && p <= catalogue.count(element.band))
-            code.dataField = catalogue.entry(element.band, p).code;
+    if (!dialog.optCodeText(0)->isChecked() && list.currentIndex() >= 1) {
+        code.dataField = list.currentData(kFieldRole).toString();
+        code.caption = list.currentData(kCaptionRole).toString();
     } else {
         code.dataField.clear();
         code.caption.clear();

@@ -17,9 +17,9 @@ public:
     // Every control of the dialog, from the element and its band's catalogue.
     static void fill(frmBarCode &dialog, const TemplateElement &element, const TemplateFieldCatalogue &catalogue);
     // The element with the dialog's values: a size box that holds no number
-    // keeps its size; an empty list entry leaves no data field and no caption.
-    static TemplateElement applied(const frmBarCode &dialog, const TemplateElement &element,
-                                   const TemplateFieldCatalogue &catalogue);
+    // keeps its size; the list's entry gives the data field and the caption
+    // it was filled with, the empty entry neither.
+    static TemplateElement applied(const frmBarCode &dialog, const TemplateElement &element);
 };
 
 }  // namespace tiz::templates

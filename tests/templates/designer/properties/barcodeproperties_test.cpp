@@ -143,7 +143,7 @@ TEST(BarCodeProperties, OkSetsTheElementFromTheDialog)
         dialog.cmdOk()->click();
         EXPECT_TRUE(dialog.pbChange) << c.what;
 
-        const TemplateElement set = BarCodeProperties::applied(dialog, barCodeElement(start), catalogue);
+        const TemplateElement set = BarCodeProperties::applied(dialog, barCodeElement(start));
         const auto &code = std::get<BarCodeElement>(set.content);
         EXPECT_EQ(code.constantCode, QStringLiteral("NEW 1")) << c.what;
         EXPECT_EQ(code.dataField, QLatin1String(c.dataField)) << c.what;
@@ -207,8 +207,45 @@ TEST(BarCodeProperties, SizesAreWholeTwipsAndUneditedBoxesKeepTheirSize)
             if (c.typed)
                 box->setText(QString::fromLatin1(c.typed));
         dialog.cmdOk()->click();
-        const TemplateElement set = BarCodeProperties::applied(dialog, element, footerFields());
+        const TemplateElement set = BarCodeProperties::applied(dialog, element);
         for (double size : {set.height, set.width, set.top, set.left})
             EXPECT_EQ(size, c.after) << what;
+    }
+}
+
+// The list shows the element's own data field whatever its caption, and OK
+// without an edit leaves field and caption as they were, a field the band
+// does not offer included.
+TEST(BarCodeProperties, OkWithoutAnEditKeepsTheDataFieldAndCaption)
+{
+    const struct
+    {
+        const char *dataField;
+        const char *caption;
+        const char *shown;
+        int entries;  // the list's entries, the empty one included
+    } cases[] = {
+        {"aProductCode", "", "Item Code", 4},            // a new bar code: no caption yet
+        {"aProductCode", "Item Code", "Item Code", 4},
+        {"aproductcode", "Old name", "Item Code", 4},    // the field under another caption
+        {"aInvNomer", "", "aInvNomer", 5},               // a field the band does not offer
+        {"aInvNomer", "Number", "Number", 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.dataField) + " / " + c.caption);
+        BarCodeElement start;
+        start.dataField = QLatin1String(c.dataField);
+        start.caption = QLatin1String(c.caption);
+        start.constantCode = QStringLiteral("12345");
+        start.symbology = QStringLiteral("Code39");
+        frmBarCode dialog;
+        BarCodeProperties::fill(dialog, barCodeElement(start), footerFields());
+        EXPECT_TRUE(dialog.optCodeText(1)->isChecked());
+        EXPECT_EQ(dialog.cmbField()->currentText(), QLatin1String(c.shown));
+        EXPECT_EQ(dialog.cmbField()->count(), c.entries);
+        dialog.cmdOk()->click();
+        const auto &code = std::get<BarCodeElement>(BarCodeProperties::applied(dialog, barCodeElement(start)).content);
+        EXPECT_EQ(code.dataField, start.dataField);
+        EXPECT_EQ(code.caption, start.caption);
     }
 }
