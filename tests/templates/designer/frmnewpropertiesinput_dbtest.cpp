@@ -678,6 +678,37 @@ TEST_F(DesignerInputWindow, ALabelsTextMenuEditsItsText)
     EXPECT_EQ(gDesignerSelection, label);
 }
 
+// A line break pasted through the text menu, as other programs copy two
+// lines, is the label's own line break: shown, saved and read back.
+TEST_F(DesignerInputWindow, APastedLineBreakIsKeptAsTheLabelsLineBreak)
+{
+    const int label = focusedLabel(QStringLiteral("Z"));
+    const QPoint inside = pixel(TemplateBand::Head, {600, 400});
+    for (const char *copied : {"ab\ncd", "ab\r\ncd", "ab\rcd"}) {
+        SCOPED_TRACE(QByteArray(copied).toPercentEncoding().constData());
+        TemplateElement reset = element(label);
+        std::get<LabelElement>(reset.content).text = QStringLiteral("Z");
+        designer->document().setElement(label, reset);
+        designer->editing().labelFocused(label);
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(copied));
+        QTest::mousePress(viewport(), Qt::RightButton, Qt::NoModifier, inside);
+        QTest::mouseRelease(viewport(), Qt::RightButton, Qt::NoModifier, inside);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        designer->findChild<QAction *>(QStringLiteral("mnuTextPaste"))->trigger();
+        if (QWidget *popUp = QApplication::activePopupWidget())
+            popUp->close();
+        EXPECT_EQ(textOf(label), QStringLiteral("Zab\r\ncd"));
+        EXPECT_TRUE(responder.messages().isEmpty());
+        designer->mnuSave_Click();
+        const PrintTemplate read = PrintTemplateReader::read(
+            scalar(QStringLiteral("SELECT TemplatePrint FROM Template WHERE PKey = ?"), {Value(key)}).toText());
+        ASSERT_EQ(read.elements.size(), 1);
+        EXPECT_EQ(std::get<LabelElement>(read.elements[0].content).text, QStringLiteral("Zab\r\ncd"));
+        designer->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(designer.get()));
+    }
+}
+
 // The caret of a clicked bold label stands after its last letter, not on it.
 TEST_F(DesignerInputWindow, TheCaretOfABoldLabelStandsAfterItsLastLetter)
 {

@@ -578,10 +578,11 @@ QString DesignerEditing::labelSelectedText(int id) const
     return labelAllSelected(id) ? std::get<LabelElement>(m_document.element(id).element.content).text : QString();
 }
 
-bool DesignerEditing::labelReplaceSelection(int id, const QString &text)
+bool DesignerEditing::labelReplaceSelection(int id, const QString &given)
 {
     if (!isLabel(id))
         return false;
+    const QString text = LabelTyping::withLineBreaks(given);
     if (m_caretLabel != id)
         labelFocused(id);
     TemplateElement element = m_document.element(id).element;

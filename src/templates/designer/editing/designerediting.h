@@ -138,8 +138,9 @@ public:
     void labelSelectAll(int id);
     bool labelAllSelected(int id) const { return id == m_caretLabel && m_allSelected; }
     QString labelSelectedText(int id) const;
-    // Puts `text` in place of the selection, or at the caret; false, with
-    // typingRefusal() saying why, when the template could not keep it.
+    // Puts `text` in place of the selection, or at the caret, its line
+    // breaks as the box's own; false, with typingRefusal() saying why, when
+    // the template could not keep it.
     bool labelReplaceSelection(int id, const QString &text);
 
     bool moving() const { return m_moving; }

@@ -93,4 +93,22 @@ bool LabelTyping::apply(QString &text, int &caret, int keyCode, int shift, const
     }
 }
 
+QString LabelTyping::withLineBreaks(const QString &pasted)
+{
+    using namespace labeltyping_detail;
+    QString text;
+    text.reserve(pasted.size() + 8);
+    for (qsizetype i = 0; i < pasted.size(); ++i) {
+        const QChar c = pasted[i];
+        if (c == u'\r' || c == u'\n') {
+            text += kLineBreak;
+            if (c == u'\r' && i + 1 < pasted.size() && pasted[i + 1] == u'\n')
+                ++i;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
 }  // namespace tiz::templates

@@ -18,6 +18,9 @@ public:
     // Applies the key to `text` at `caret` (kept inside the text); true when
     // the text changed.
     static bool apply(QString &text, int &caret, int keyCode, int shift, const QString &typed);
+    // Text from elsewhere (the clipboard) with every line break, whether CR
+    // LF, LF or CR alone, made the box's own CR LF, which its template keeps.
+    static QString withLineBreaks(const QString &pasted);
 };
 
 }  // namespace tiz::templates
