@@ -394,6 +394,26 @@ TEST_F(ReceivingDbTest, ResaveCostsTheItemOfEveryLine)
     EXPECT_DOUBLE_EQ(itemValue(a, "YourCost"), 2);
 }
 
+// An item whose list price alone was changed elsewhere (its cost, sales
+// price and vendor as the receipt gives them) takes the receipt's price back
+// on a re-save that changes no line.
+TEST_F(ReceivingDbTest, ResaveWritesTheListPriceChangedElsewhereBack)
+{
+    const std::int64_t vendor = addVendor(QStringLiteral("V1"));
+    const std::int64_t item = addItem(QStringLiteral("L1"));
+    auto e = openReceipt();
+    ASSERT_TRUE(e->party()->takeParty(std::int32_t(vendor)));
+    setLines(*e, { { "L1", 2, 5.0, item } });
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    ASSERT_DOUBLE_EQ(itemValue(item, "ListPrice"), 5);
+    run(QStringLiteral("UPDATE Product SET ListPrice = 43 WHERE ProductKey = ?"), { key(item) });
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    EXPECT_DOUBLE_EQ(itemValue(item, "ListPrice"), 5);
+    EXPECT_DOUBLE_EQ(itemValue(item, "YourCost"), 5);
+    EXPECT_DOUBLE_EQ(itemValue(item, "SalesPrice"), 99);  // a manual price stays
+    EXPECT_EQ(itemValue(item, "PrefVendorKey"), double(vendor));
+}
+
 // Items that hold the figures the receipt gives them are not written again:
 // with every item write refused, such a re-save still succeeds.
 TEST_F(ReceivingDbTest, ResaveLeavesItemsThatHoldTheirFiguresUnwritten)
