@@ -39,6 +39,9 @@ struct EditorRequest
     bool isNew = true;
     std::int32_t party = -1; // pbCustomer / pbVendor; -1: every party
     bool manufacture = false; // a work order started as a manufacture
+    // The editor loads the stored record without being shown, runs its
+    // Preview and is released (a document list's "View current").
+    bool previewOnly = false;
     // Lines to take over (a purchase order from the items to reorder); not owned.
     tiz::db::Recordset *sourceLines = nullptr;
     // The summary window ("CustomData") of an item: what the caller presets.

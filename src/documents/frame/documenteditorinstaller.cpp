@@ -1,6 +1,7 @@
 #include "documents/frame/documenteditorinstaller.h"
 
 #include "documents/frame/documenteditor.h"
+#include "documents/frame/output/outputcommands.h"
 #include "platform/ui/dialogs.h"
 
 namespace tiz::documents {
@@ -20,6 +21,11 @@ core::EditorResult openDocumentEditor(const std::function<db::Connection *()> &c
     editor.pbNeedSave = false;
     editor.pbCustomer = request.isNew ? request.party : -1;
     editor.pbManufacture = request.manufacture;
+    if (request.previewOnly) {
+        if (editor.Form_Load() && editor.output())
+            editor.output()->cmdPreview_Click();
+        return core::EditorResult {};
+    }
     if (editor.Form_Load() && takeLines && !fixedKind.isEmpty() && request.isNew && request.sourceLines)
         takeLines(editor, *request.sourceLines);
     ui::execModal(editor);

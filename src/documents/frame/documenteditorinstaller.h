@@ -14,7 +14,8 @@ namespace tiz::documents {
 class DocumentEditor;
 
 // Opens a document editor modally for a record-editor request: a new
-// instance per use, of `fixedKind` (empty: the kind the request names).
+// instance per use, of `fixedKind` (empty: the kind the request names). For
+// a request of its preview only, the editor loads hidden and runs Preview.
 // `takeLines`, when given, fills a new document of a fixed kind from the
 // request's source lines after its load.
 core::EditorResult openDocumentEditor(const std::function<db::Connection *()> &connection,

@@ -22,6 +22,10 @@ void installPaymentEditors(std::function<db::Connection *()> connection)
         editor.pbInvKey = -1;
         if (!editor.Form_Load())
             return core::EditorResult {};
+        if (request.previewOnly) {
+            editor.cmdPreview_Click();
+            return core::EditorResult {};
+        }
         ui::execModal(editor);
         if (!editor.pbNeedSave)
             return core::EditorResult {};

@@ -11,6 +11,7 @@
 #include "exchange/frmexport.h"
 #include "exchange/frmimportqb.h"
 #include "exchange/qbexport/exportrun.h"
+#include "lists/documents/documenteditors.h"
 #include "lists/documents/documentmode.h"
 #include "lists/documents/invoicelist1.h"
 #include "lists/documents/rptinvoice.h"
@@ -75,10 +76,24 @@ void InvoiceList1::cmdViewInv_Click()
     static const QStringList viewed = { QStringLiteral("Invoice"), QStringLiteral("Order"),
         QStringLiteral("POrder"), QStringLiteral("Receiver"), QStringLiteral("Payment"),
         QStringLiteral("PaymentVen") };
-    if (!hasRow() || !viewed.contains(regim))
+    const tiz::lists::DocumentEditor *editor = tiz::lists::documentEditorOf(regim);
+    if (!hasRow() || !viewed.contains(regim) || !editor)
         return;
-    // The document's preview runs through its editor, hidden.
-    notAvailable("The document preview of the editors");
+    const QString form = QString::fromLatin1(editor->editor);
+    if (!tiz::core::RecordEditors::isInstalled(form)) {
+        notAvailable(editor->what);
+        return;
+    }
+    // The document's preview runs through its editor, which is never shown.
+    tiz::core::EditorRequest request;
+    request.editor = form;
+    request.regim = regim;
+    request.key = currentKey();
+    request.number = currentNumber();
+    request.isNew = false;
+    request.previewOnly = true;
+    request.owner = this;
+    tiz::core::RecordEditors::open(request);
 }
 
 bool InvoiceList1::buildPrintedList(tiz::print::PageDisplayList &pages) const

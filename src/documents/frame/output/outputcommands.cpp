@@ -122,8 +122,12 @@ void OutputCommands::takeOver()
             for (QAction *entry : menu->menu()->actions()) {
                 if (entry->objectName() == QLatin1String("mnuPayment") && (m_row.commands & OutputPaid))
                     takeOverEntry(entry, &OutputCommands::cmdPaid_Click);
-                if (entry->text() == QLatin1String("Save As Html"))
-                    entry->setVisible(m_row.hasSaveAsHtml);
+                // A kind that saves no page has no such entry at all.
+                if (entry->text() == QLatin1String("Save As Html") && !m_row.hasSaveAsHtml) {
+                    menu->menu()->removeAction(entry);
+                    delete entry;
+                    continue;
+                }
                 for (auto [flag, text, command] : entries)
                     if ((m_row.commands & flag) && entry->text().trimmed() == QLatin1String(text))
                         takeOverEntry(entry, command);

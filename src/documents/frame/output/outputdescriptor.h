@@ -51,7 +51,7 @@ struct OutputDescriptor
     PageOptionsFollowUp pageOptions;
     const char *paidMode;              // nullptr: "PaymentOrd" for a sales order, else "Payment"
     bool paidRereads;                  // the paid amount is read again after a saved payment
-    bool hasSaveAsHtml;                // false: the "Save As Html" entry is hidden
+    bool hasSaveAsHtml;                // false: the editor has no "Save As Html" entry
     const char *partyEmail;            // the party's address by its key, for the mail window
     // With no template chosen "Op&tions" edits a new screen template of the
     // kind; false: it does nothing.

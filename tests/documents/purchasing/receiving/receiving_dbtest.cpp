@@ -11,6 +11,8 @@
 #include "documents/purchasing/receiving/receivingcommands.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
 #include "layouts/preview/fixedlayoutpreview.h"
+#include "lists/documents/invoicelist1.h"
+#include "lists/filter/filter.h"
 #include "platform/db/recordset.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -25,6 +27,7 @@
 #include <QMenuBar>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 using tiz::Value;
@@ -576,6 +579,44 @@ TEST_F(ReceivingDbTest, MenuPreviewOpensTheFixedLayout)
     tiz::layouts::setFixedLayoutPreviewOpener({});
 }
 
+// "View current" of the receipts list previews the current receipt through
+// its editor, which loads without ever being shown and is released after.
+TEST_F(ReceivingDbTest, ViewCurrentOfTheListPreviewsThroughTheHiddenEditor)
+{
+    tiz::documents::installReceivingEditor([this] { return &db(); });
+    const std::int64_t receipt = insert(
+        QStringLiteral("INSERT INTO Receiver (ReceiverNomer, Vendor, Total, SubTotal, TxnType) VALUES ('S-7', 4, 55, 50, 0)"),
+        {}, QStringLiteral("Receiver"), QStringLiteral("ReceiverKey"));
+    QList<std::pair<QString, QList<std::int32_t>>> fixed;
+    QPointer<QWidget> previewedBy;
+    bool shown = true;
+    tiz::layouts::setFixedLayoutPreviewOpener(
+        [&](QWidget *parent, const QString &kind, const QList<std::int32_t> &keys, bool) {
+            fixed.append({ kind, keys });
+            previewedBy = parent;
+            shown = parent && parent->isVisible();
+        });
+    Filter filter;
+    filter.pbFilterIni = false;
+    InvoiceList1 list;
+    list.regim = QStringLiteral("Receiver");
+    list.setConnection(&db());
+    list.setFilter(&filter);
+    ASSERT_TRUE(list.LoadList()) << responder.lastPrompt().toStdString();
+    tiz::db::Recordset &rows = *list.rsList();
+    ASSERT_EQ(rows.recordCount(), 1);
+    rows.setCurrentRow(0);
+    list.cmdViewInv_Click();
+    tiz::layouts::setFixedLayoutPreviewOpener({});
+    tiz::documents::installReceivingEditor({});
+    ASSERT_EQ(fixed.size(), 1) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(fixed[0].first, QStringLiteral("Receiver"));
+    EXPECT_EQ(fixed[0].second, QList<std::int32_t>({ std::int32_t(receipt) }));
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(previewedBy.isNull()) << "the editor is released";
+    EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+}
+
 // The File menu as the receipt has it: its own captions, no "Save As Html",
 // and "P&rint" prints the stored receipt through the chosen template (none
 // chosen: "Select Template", nothing opens).
@@ -594,6 +635,8 @@ TEST_F(ReceivingDbTest, FileMenuPrintsThroughTheChosenTemplate)
             shown << entry->text();
         if (entry->text() == QLatin1String("P&rint"))
             print = entry;
+        // Not even hidden: no key or assistive tool reaches a command the receipt lacks.
+        EXPECT_NE(entry->text(), QStringLiteral("Save As Html"));
     }
     EXPECT_EQ(shown, (QStringList { QStringLiteral("&Save"), QStringLiteral("&Page Options"),
                                     QStringLiteral("Previe&w"), QStringLiteral("P&rint"), QStringLiteral("E&mail"),
