@@ -479,6 +479,18 @@ Measure measure(const std::function<void()> &step)
     return { secondsSince(start), site().proxy->turns() - before };
 }
 
+// What a step's window sent before it began (a list's query sent without
+// waiting for its answer) is counted before it begins: the proxy's threads
+// may see it a moment later.
+void letTheProxyCatchUp()
+{
+    long long seen = 0;
+    do {
+        seen = site().proxy->turns();
+        QThread::msleep(20);
+    } while (site().proxy->turns() != seen);
+}
+
 // The time at 0 ms of each step, for the floor.
 QMap<QString, double> &timesAtZero()
 {
@@ -680,6 +692,7 @@ void SaveWithListsLoading(benchmark::State &state)
             return state.SkipWithError("the lists were read before the save");
         auto editor = openDocument(connection, -1);
         fillLines(*editor, 10);
+        letTheProxyCatchUp();
         const Measure m = measure([&editor] { editor->cmdUpdate_Click(); });
         if (editor->pbNew || editor->rsD.recordCount() != 10)
             return state.SkipWithError("the invoice was not stored");
@@ -1245,6 +1258,7 @@ void PointOfSaleSteps(benchmark::State &state, PosStep step)
             }
             if (step == PosStep::SaveAfterOpen && !screen->readingItems())
                 return state.SkipWithError("the list was read before the save");
+            letTheProxyCatchUp();
             m = measure([&] { screen->cmdReceipt_Click(); });
             if (screen->pbInvNomer != next)
                 return state.SkipWithError("the receipt was not stored under the next number");

@@ -146,6 +146,20 @@ protected:
     // The program's connection: through the proxy on a server.
     tiz::db::Connection &program() { return distant ? *distant : db(); }
 
+    // What was sent without waiting for its answer (a list's query) is
+    // counted before the next step begins: the proxy's threads may see it
+    // a moment later.
+    void letTheProxyCatchUp()
+    {
+        if (!proxy)
+            return;
+        long long seen = 0;
+        do {
+            seen = proxy->turns();
+            QThread::msleep(20);
+        } while (proxy->turns() != seen);
+    }
+
     // The client turns `step` took (0 on a file).
     long long tripsOf(const std::function<void()> &step)
     {
@@ -797,6 +811,7 @@ TEST_F(EditorTripsDbTest, AnInvoiceSavedWhileDockedListsAreStillReadTakesItsOwnR
         tiz::bench::prepareEditorHeader(*editor, QStringLiteral("Invoice"));
         fillLines(*editor, QStringLiteral("Invoice"), 10);
         bool stored = false;
+        letTheProxyCatchUp();
         const long long save = tripsOf([&] { stored = saved(*editor); });
         ASSERT_TRUE(stored) << responder.lastPrompt().toStdString();
         const std::int64_t key = editor->pbInvKey.toLongLong();
@@ -886,6 +901,7 @@ TEST_F(EditorTripsDbTest, PointOfSaleSavesAndPicksADepartmentWhileItsListIsStill
     screen->AddItem(2, 0);
     // The list's reader takes its first turn: the rest is asked for.
     ASSERT_NO_FATAL_FAILURE(waitUntilTheRestIsAskedFor(screen->items().rows(), tiz::documents::PosItemList::kFirstRows));
+    letTheProxyCatchUp();
     const long long save = tripsOf([&] { screen->cmdReceipt_Click(); });
     ASSERT_EQ(printed.size(), size_t(1)) << responder.lastPrompt().toStdString();
     EXPECT_EQ(screen->pbInvNomer, QStringLiteral("0007001"));
