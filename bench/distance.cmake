@@ -10,4 +10,4 @@
 tiz_add_benchmark(distance_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/distance_bench.cpp ${CMAKE_CURRENT_LIST_DIR}/support/latencyproxy.cpp
   LIBS tiz_documents_frame tiz_documents_purchase_order tiz_documents_stockmove tiz_documents_payments tiz_documents_receiving tiz_documents_adjustment tiz_documents_pos tiz_masterdata
-       tiz_templates tiz_core tiz_db tiz_companygenerator tiz_benchsupport)
+       tiz_lists tiz_templates tiz_core tiz_db tiz_companygenerator tiz_benchsupport)

@@ -36,7 +36,13 @@
 // save of the 1st, the 200th and the 1,000th receipt since the last invoice (the
 // receipts before it stored directly), with the round trips the LastNum
 // lock was held; the save comes once the rest of the list is read, as it
-// is while the cashier works. PointOfSaleFirstOpen: the screen opened first
+// is while the cashier works. PointOfSaleSaveFirstReceiptRightAfterOpen: the
+// first receipt saved right after the open and a scan, the list still
+// coming; PointOfSaleDepartmentFirst: the department listed last (its items
+// far past the first screen) picked first (target 1 round trip). SaveWithListsLoading (0,
+// 1, 10 and 20 ms): a new invoice of 10 lines saved while the invoice and
+// item lists are docked and still being read (target 6 round trips, the
+// lock 2). PointOfSaleFirstOpen: the screen opened first
 // in a session of its own, as FirstNew. AdjustmentFirstNew: the session's
 // first new inventory count, likewise.
 //
@@ -59,6 +65,9 @@
 #include "documents/purchasing/order/purchaseorderinstaller.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
 #include "documents/stockmove/stockmoveinstaller.h"
+#include "lists/documents/invoicelist1.h"
+#include "lists/filter/filter.h"
+#include "lists/masterdata/customerlist1.h"
 #include "masterdata/itemstock.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
@@ -81,6 +90,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QMap>
 #include <QTemporaryDir>
@@ -469,6 +479,18 @@ Measure measure(const std::function<void()> &step)
     return { secondsSince(start), site().proxy->turns() - before };
 }
 
+// What a step's window sent before it began (a list's query sent without
+// waiting for its answer) is counted before it begins: the proxy's threads
+// may see it a moment later.
+void letTheProxyCatchUp()
+{
+    long long seen = 0;
+    do {
+        seen = site().proxy->turns();
+        QThread::msleep(20);
+    } while (site().proxy->turns() != seen);
+}
+
 // The time at 0 ms of each step, for the floor.
 QMap<QString, double> &timesAtZero()
 {
@@ -640,6 +662,43 @@ void SaveNew(benchmark::State &state)
             state.SkipWithError("the invoice was not stored");
         report(state, QStringLiteral("save%1").arg(lines), delay, m.seconds, double(m.trips),
                double(editor->salesSave().lockRoundTrips()));
+    }
+}
+
+// A new invoice of 10 lines saved with the invoice and item lists docked
+// on the same connection and still being read (each list's reader has
+// asked for the rows after its first screen).
+void SaveWithListsLoading(benchmark::State &state)
+{
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    db::Connection &connection = proxiedConnection(delay);
+    Filter filter;
+    filter.pbFilterIni = false;
+    for (auto _ : state) {
+        InvoiceList1 invoices;
+        invoices.regim = QStringLiteral("Invoice");
+        invoices.setConnection(&connection);
+        invoices.setFilter(&filter);
+        CustomerList1 items;
+        items.regim = QStringLiteral("Product");
+        items.setConnection(&connection);
+        items.setFilter(&filter);
+        if (!invoices.LoadList() || !items.LoadList())
+            return state.SkipWithError("the lists did not load");
+        QCoreApplication::processEvents();
+        if (!invoices.rsList()->hasUnreadRows() || !items.rsList()->hasUnreadRows())
+            return state.SkipWithError("the lists were read before the save");
+        auto editor = openDocument(connection, -1);
+        fillLines(*editor, 10);
+        letTheProxyCatchUp();
+        const Measure m = measure([&editor] { editor->cmdUpdate_Click(); });
+        if (editor->pbNew || editor->rsD.recordCount() != 10)
+            return state.SkipWithError("the invoice was not stored");
+        const long long lock = editor->salesSave().lockRoundTrips();
+        report(state, QStringLiteral("savelistsloading"), delay, m.seconds, double(m.trips), double(lock));
+        reportTarget(state, delay, m, kMostSaveTrips, kMostSaveMsAt10, lock);
     }
 }
 
@@ -1083,8 +1142,10 @@ void PaymentOpen(benchmark::State &state)
     });
 }
 
-// The point of sale's steps.
-enum class PosStep { Open, FirstScan, SaveFirst, Save200, Save1000 };
+// The point of sale's steps: SaveAfterOpen saves the first receipt right
+// after the open and a scan, the list still coming; Department picks the
+// department listed last first.
+enum class PosStep { Open, FirstScan, SaveFirst, Save200, Save1000, SaveAfterOpen, Department };
 
 // The last invoice (a number of the benchmark's own, recorded in LastNum)
 // and `receipts` receipts stored after it; the next receipt's number.
@@ -1122,6 +1183,20 @@ QString farItemCode(db::Connection &connection)
     return code;
 }
 
+// The department listed last, its items far past the first screen.
+QString farItemDepartment(db::Connection &connection)
+{
+    static QString department;
+    if (department.isEmpty())
+        department = connection
+                         .scalar(connection.dialect().limit(
+                             QStringLiteral("SELECT KeyCode FROM Product WHERE KeyCode IS NOT NULL AND"
+                                            " KeyCode <> '' ORDER BY KeyCode DESC"),
+                             1))
+                         .toText();
+    return department;
+}
+
 // The station's options: receipts are printed without a preview.
 bool writePosOptions()
 {
@@ -1151,6 +1226,19 @@ void PointOfSaleSteps(benchmark::State &state, PosStep step)
         });
         if (screen->items().isEmpty())
             return state.SkipWithError("the screen did not list the items");
+        if (step == PosStep::Department) {
+            const QList<QListWidgetItem *> listed
+                = screen->lstDepartmernt->findItems(farItemDepartment(connection), Qt::MatchExactly);
+            if (listed.size() != 1)
+                return state.SkipWithError("the far item's department is not listed");
+            screen->lstDepartmernt->setCurrentItem(listed.front());
+            m = measure([&] { screen->positionOnDepartment(); });
+            if (screen->items().current().key <= 0 || !screen->items().rows().hasUnreadRows())
+                return state.SkipWithError("the department was not found, or the list was read for it");
+            report(state, QStringLiteral("pos/%1").arg(int(step)), delay, m.seconds, double(m.trips));
+            reportTarget(state, delay, m, 1, 0);
+            continue;
+        }
         std::int32_t key = 0;
         QString description;
         const Measure scan = measure([&] { screen->GetItem(code, key, description); });
@@ -1161,10 +1249,16 @@ void PointOfSaleSteps(benchmark::State &state, PosStep step)
         screen->AddItem(1, 0);
         long long lock = -1;
         if (step != PosStep::Open && step != PosStep::FirstScan) {
-            while (screen->readingItems()) {
+            // The list's reader takes its first turn (the rest is asked for);
+            // the other saves come once the list is read.
+            QCoreApplication::processEvents();
+            while (step != PosStep::SaveAfterOpen && screen->readingItems()) {
                 QCoreApplication::processEvents();
                 QThread::msleep(5);
             }
+            if (step == PosStep::SaveAfterOpen && !screen->readingItems())
+                return state.SkipWithError("the list was read before the save");
+            letTheProxyCatchUp();
             m = measure([&] { screen->cmdReceipt_Click(); });
             if (screen->pbInvNomer != next)
                 return state.SkipWithError("the receipt was not stored under the next number");
@@ -1248,6 +1342,8 @@ BENCHMARK(NewInvoice)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualT
 BENCHMARK(EnterLine)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveNew)->ArgsProduct({ { 0, 1, 10 }, { 10, 1000 } })->Iterations(kRepeats)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveWithListsLoading)->Arg(0)->Arg(1)->Arg(10)->Arg(20)->Iterations(kRepeats)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ResaveOneQuantity)->ArgsProduct({ { 0, 1, 10 }, { 1000 } })->Iterations(kRepeats)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -1306,6 +1402,8 @@ int registerKindBenchmarks()
         PosStep step;
     } posSteps[] = { { "PointOfSaleOpen", PosStep::Open },
                      { "PointOfSaleFirstScan", PosStep::FirstScan },
+                     { "PointOfSaleDepartmentFirst", PosStep::Department },
+                     { "PointOfSaleSaveFirstReceiptRightAfterOpen", PosStep::SaveAfterOpen },
                      { "PointOfSaleSaveFirstReceipt", PosStep::SaveFirst },
                      { "PointOfSaleSave200thReceipt", PosStep::Save200 },
                      { "PointOfSaleSave1000thReceipt", PosStep::Save1000 } };

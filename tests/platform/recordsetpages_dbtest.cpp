@@ -363,10 +363,14 @@ TEST_F(RecordsetFirstPageTest, APageOfTiesInAnotherOrderGivesEveryRowOnce)
     EXPECT_EQ(read, all);
 }
 
-// A write of the session first runs the query for the rest: the rows are
-// those before the write, as for a rowset read whole. Reads leave it to come.
-TEST_F(RecordsetFirstPageTest, AWriteRunsTheRestFirstAndReadsLeaveItToCome)
+// A write of the session never waits for the rest still to come on a
+// server: the rest's query runs in a session of its own once the rows are
+// asked for, and shows what the session has committed by then; the page
+// read stays as read. On a file a write first runs it (the rows are those
+// before the write, as for a rowset read whole). Reads leave it to come.
+TEST_F(RecordsetFirstPageTest, AWriteLeavesTheRestToComeOnAServerAndReadsLeaveItToCome)
 {
+    const bool server = connection().engine() == Engine::Postgres;
     Recordset whole;
     openParts(whole, 0);
     const QStringList before = walk(whole);
@@ -376,12 +380,48 @@ TEST_F(RecordsetFirstPageTest, AWriteRunsTheRestFirstAndReadsLeaveItToCome)
     EXPECT_TRUE(parts.hasUnreadRows());
     EXPECT_EQ(parts.rowsRead(), 10);
     ASSERT_TRUE(connection().execute(QStringLiteral("UPDATE Part SET Qty = -1")));
-    EXPECT_EQ(walk(parts), before);
+    EXPECT_EQ(parts.hasUnreadRows(), server);
+    const QStringList read = walk(parts);
+    ASSERT_EQ(read.size(), kParts);
+    EXPECT_EQ(read.mid(0, 10), before.mid(0, 10));
+    for (int row = 10; row < kParts; ++row) {
+        const QStringList values = before.at(row).split(QLatin1Char(' '));
+        EXPECT_EQ(read.at(row), server ? QStringLiteral("%1 %2 -1").arg(values.at(0), values.at(1)) : before.at(row));
+    }
 
     // Read after the write: the rows as the database then holds them.
     Recordset after;
     openByPage(after, 10, limited(partsQuery(), 10));
     EXPECT_EQ(after.valueAt(kParts - 1, 2).toInteger(), -1);
+}
+
+// Once asked for, the rest is that of the moment it was asked for: the
+// session's writes, commits and rollbacks meanwhile do not change it, and a
+// rollback does not lose the rows read or where the reading stands. On a
+// server they do not wait for it either (on a file a write reads it whole
+// first).
+TEST_F(RecordsetFirstPageTest, TheRestAskedForOutlivesTheSessionsTransactions)
+{
+    const bool server = connection().engine() == Engine::Postgres;
+    Recordset whole;
+    openParts(whole, 0);
+    const QStringList expected = walk(whole);
+    Recordset parts;
+    openByPage(parts, 10, limited(partsQuery(), 10));
+    ASSERT_TRUE(parts.readMore(100));
+    ASSERT_EQ(parts.rowsRead(), 110);
+    ASSERT_TRUE(connection().beginTransaction());
+    ASSERT_TRUE(connection().execute(QStringLiteral("DELETE FROM Part WHERE Qty > 300")));
+    ASSERT_TRUE(connection().rollbackTransaction());
+    EXPECT_EQ(parts.hasUnreadRows(), server);
+    ASSERT_TRUE(parts.readMore(100));
+    EXPECT_EQ(parts.rowsRead(), server ? 210 : kParts);
+    ASSERT_TRUE(connection().beginTransaction());
+    ASSERT_TRUE(connection().execute(QStringLiteral("UPDATE Part SET Qty = -2")));
+    ASSERT_TRUE(connection().commitTransaction());
+    EXPECT_EQ(walk(parts), expected);
+    EXPECT_FALSE(parts.readFailed());
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT COUNT(*) FROM Part WHERE Qty = -2")).toInteger(), kParts);
 }
 
 // The query for the rest fails: the page stays, the failure is told, and no
@@ -484,8 +524,8 @@ TEST_F(RecordsetRepeatedKeyTest, EveryRowComesOnceWhereverThePageEnds)
 
 // The rest asked for without waiting: a server computes it while the
 // program goes on (the query below keeps it busy for a moment). Whatever
-// runs meanwhile takes the server's answer first; the rows are those of one
-// read; a rowset let go meanwhile leaves the session as it was.
+// runs meanwhile does not wait for it; the rows are those of one read; a
+// rowset let go meanwhile leaves the session as it was.
 TEST_F(RecordsetFirstPageTest, TheRestLeftToTheServerComesWholeAroundOtherStatements)
 {
     const bool server = connection().engine() == Engine::Postgres;
@@ -503,21 +543,33 @@ TEST_F(RecordsetFirstPageTest, TheRestLeftToTheServerComesWholeAroundOtherStatem
     ASSERT_TRUE(parts.readMoreIfReady(100));
     EXPECT_EQ(parts.waitsForServer(), server);
     EXPECT_EQ(parts.rowsRead(), server ? 10 : 110);
+    // A read of the session meanwhile does not wait for it (a server
+    // computes it in a session of its own).
     EXPECT_EQ(connection().scalar(QStringLiteral("SELECT COUNT(*) FROM Part")).toInteger(), kParts);
-    EXPECT_FALSE(parts.waitsForServer());
     while (parts.hasUnreadRows()) {
         ASSERT_TRUE(parts.readMoreIfReady(100));
     }
     EXPECT_FALSE(parts.readFailed());
     EXPECT_EQ(walk(parts), expected);
 
-    // A write while the server computes: the rows are those before it.
+    // A write while the server computes: on a server it does not wait for
+    // the rest, which is computed in a session apart and holds the rows of
+    // one moment (which of the two, the servers' sessions decide); on a
+    // file the rows are those before it.
     Recordset beforeWrite;
     openByPage(beforeWrite, 10, limited(partsQuery(), 10), QStringLiteral("PartKey"), slowRest);
     ASSERT_TRUE(beforeWrite.readMoreIfReady(100));
     ASSERT_TRUE(connection().execute(QStringLiteral("UPDATE Part SET Qty = -1")));
-    EXPECT_FALSE(beforeWrite.hasUnreadRows());
-    EXPECT_EQ(walk(beforeWrite), expected);
+    EXPECT_EQ(beforeWrite.waitsForServer(), server);
+    EXPECT_EQ(beforeWrite.hasUnreadRows(), server);
+    const QStringList read = walk(beforeWrite);
+    ASSERT_EQ(read.size(), kParts);
+    EXPECT_EQ(read.mid(0, 10), expected.mid(0, 10));
+    QStringList updated = expected;
+    for (QString &row : updated)
+        row = row.section(QLatin1Char(' '), 0, 1) + QStringLiteral(" -1");
+    const bool beforeIt = read.mid(10) == expected.mid(10);
+    EXPECT_TRUE(beforeIt || (server && read.mid(10) == updated.mid(10)));
 
     // Let go while the server computes: no cursor is left and the session reads on.
     {

@@ -110,8 +110,11 @@ void frmPOS::positionOnDepartment()
     if (!selected)
         return;
     DataGrid1->setUpdatesEnabled(false);
-    m_items.findDepartment(selected->text());
+    m_connection.clearErrors();
+    const PosItemList::Lookup lookup = m_items.findDepartment(selected->text());
     DataGrid1->setUpdatesEnabled(true);
+    if (lookup == PosItemList::Lookup::Failed)
+        Module1::ShowConnectionErrors(m_connection);
 }
 
 void frmPOS::editLine()

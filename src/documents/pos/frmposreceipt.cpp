@@ -16,6 +16,7 @@
 #include "platform/db/connection.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/numberpattern.h"
+#include "platform/grid/restofrowsreader.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/dialogs.h"
@@ -68,6 +69,9 @@ void frmPOS::cmdReceipt_Click()
     payment.txtTotal->setText(grid::NumberPattern(Module1::gAmountFormat).format(m_totals.total));
     payment.txtPayment->setText(QString());
     ui::execModal(payment);
+    // The item list reads on while the payment window is open; from here to
+    // the print, the save's own round trips go alone.
+    const grid::RestOfRowsReader::Pause listWaits(*m_restOfItems);
     QCoreApplication::processEvents();
     if (!payment.pbOK)
         return;

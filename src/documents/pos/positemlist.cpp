@@ -1,6 +1,7 @@
 #include "documents/pos/positemlist.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/dialect.h"
 #include "platform/db/statement.h"
 
 namespace tiz::documents {
@@ -152,13 +153,36 @@ bool PosItemList::findKey(std::int32_t key)
     return row >= 0 && m_rows.setCurrentRow(row);
 }
 
+// The list's columns the lookups ask by.
+namespace {
+constexpr int kKeyCodeColumn = 1;
+constexpr int kProductCodeColumn = 5;
+}  // namespace
+
 PosItemList::Lookup PosItemList::findCodeInRows(const QString &code)
 {
     forgetFound();
-    int row = m_rows.findRowWithText(5, code, startRow());
+    int row = m_rows.findRowWithText(kProductCodeColumn, code, startRow());
     if (row < 0)
-        row = m_rows.findRowWithText(5, code, 0);
+        row = m_rows.findRowWithText(kProductCodeColumn, code, 0);
     return row >= 0 && m_rows.setCurrentRow(row) ? Lookup::Found : Lookup::NotFound;
+}
+
+bool PosItemList::askItems(const QString &columnName, int column, const QString &text, int most,
+                           std::vector<Asked> &found)
+{
+    QList<tiz::Value> values = m_filtered ? m_filter.values : QList<tiz::Value> {};
+    values << tiz::Value(text);
+    const QString condition = QStringLiteral("%1 = ?").arg(columnName);
+    QString sql = itemsSql(m_filtered ? QStringLiteral("(%1) AND %2").arg(m_filter.text, condition) : condition);
+    if (most > 0)
+        sql = m_connection->dialect().limit(sql, most);
+    db::Statement rows = m_connection->prepare(sql, db::Connection::StatementUse::Once);
+    if (!rows.isValid() || !rows.exec(values))
+        return false;
+    while (rows.next())
+        found.push_back({ itemFrom([&rows](int index) { return rows.value(index); }), rows.value(column).toText() });
+    return !rows.failed();
 }
 
 PosItemList::Lookup PosItemList::findCode(const QString &code)
@@ -169,22 +193,14 @@ PosItemList::Lookup PosItemList::findCode(const QString &code)
     if (!m_rows.hasUnreadRows() || !m_connection)
         return findCodeInRows(wanted);
     // The rows are still coming: the code's own query answers.
-    QList<tiz::Value> values = m_filtered ? m_filter.values : QList<tiz::Value> {};
-    values << tiz::Value(wanted);
-    const QString sql = itemsSql(m_filtered ? QStringLiteral("(%1) AND ProductCode = ?").arg(m_filter.text)
-                                            : QStringLiteral("ProductCode = ?"));
-    db::Statement rows = m_connection->prepare(sql, db::Connection::StatementUse::Once);
-    if (!rows.isValid() || !rows.exec(values))
+    std::vector<Asked> asked;
+    if (!askItems(QStringLiteral("ProductCode"), kProductCodeColumn, wanted, 0, asked))
         return Lookup::Failed;
     std::vector<PosItem> found;
-    while (rows.next()) {
-        // The database compares without regard to case; the list's search as the code stands.
-        if (rows.value(5).toText() != wanted)
-            continue;
-        found.push_back(itemFrom([&rows](int column) { return rows.value(column); }));
-    }
-    if (rows.failed())
-        return Lookup::Failed;
+    // The database compares without regard to case; the list's search as the code stands.
+    for (const Asked &one : asked)
+        if (one.matched == wanted)
+            found.push_back(one.item);
     if (found.empty())
         return Lookup::NotFound;
     // Items sharing a code: which one is at or after the current row only
@@ -195,15 +211,39 @@ PosItemList::Lookup PosItemList::findCode(const QString &code)
     return Lookup::Found;
 }
 
-bool PosItemList::findDepartment(const QString &department)
+PosItemList::Lookup PosItemList::findDepartmentInRows(const QString &department)
+{
+    int row = m_rows.findRowWithText(kKeyCodeColumn, department, startRow());
+    if (row < 0)
+        row = m_rows.findRowWithText(kKeyCodeColumn, department, 0);
+    return row >= 0 && m_rows.setCurrentRow(row) ? Lookup::Found : Lookup::NotFound;
+}
+
+PosItemList::Lookup PosItemList::findDepartment(const QString &department)
 {
     forgetFound();
-    if (isEmpty())
-        return false;
-    int row = m_rows.findRowWithText(1, department, startRow());
-    if (row < 0)
-        row = m_rows.findRowWithText(1, department, 0);
-    return row >= 0 && m_rows.setCurrentRow(row);
+    if (isEmpty() || department.isEmpty())
+        return Lookup::NotFound;
+    if (!m_rows.hasUnreadRows() || !m_connection)
+        return findDepartmentInRows(department);
+    // An item of the department is current already: it stays.
+    const int row = m_rows.currentRow();
+    if (row >= 0 && m_rows.valueAt(row, kKeyCodeColumn).toText() == department)
+        return Lookup::Found;
+    // The rows are still coming: the department's first item is asked for.
+    // The list's items of one department follow each other in its order,
+    // so its first is the one found from any row outside it.
+    std::vector<Asked> asked;
+    if (!askItems(QStringLiteral("KeyCode"), kKeyCodeColumn, department, 1, asked))
+        return Lookup::Failed;
+    if (asked.empty())
+        return Lookup::NotFound;
+    // Departments told apart only by case mix in the database's order:
+    // only the whole list tells which comes first.
+    if (asked.front().matched != department)
+        return findDepartmentInRows(department);
+    makeCurrent(asked.front().item);
+    return Lookup::Found;
 }
 
 }  // namespace tiz::documents

@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace tiz::db {
 class Connection;
@@ -67,8 +68,9 @@ public:
     enum class Lookup { Found, NotFound, Failed };
     Lookup findCode(const QString &code);
     // Makes the first item of the department current unless the current
-    // item already belongs to it.
-    bool findDepartment(const QString &department);
+    // item already belongs to it. While the rows are still coming, the
+    // department's first item is asked for as a code is. Failed: as for a code.
+    Lookup findDepartment(const QString &department);
     // Every row is read: an item a code lookup found becomes the current row.
     void rowsComplete();
     // The cashier turned to the list: its current row is the current item.
@@ -83,6 +85,17 @@ private:
     // The current item becomes the one found: its row when it is read.
     void makeCurrent(const PosItem &item);
     Lookup findCodeInRows(const QString &code);
+    Lookup findDepartmentInRows(const QString &department);
+    // The items whose `column` (named `columnName`) holds `text`, as the
+    // database compares, under the list's filter and in its order, at most
+    // `most` of them (0: all), with that column's value; false when they
+    // could not be read.
+    struct Asked
+    {
+        PosItem item;
+        QString matched;
+    };
+    bool askItems(const QString &columnName, int column, const QString &text, int most, std::vector<Asked> &found);
 
     void rowAboutToBeInserted(int) override {}
     void rowInserted(int) override {}

@@ -28,6 +28,9 @@ struct Connection::State
     std::shared_ptr<ConnectionLink> link = std::make_shared<ConnectionLink>();
     MetadataCache metadata;
     int unlimitedWaits = 0;  // UnlimitedWait scopes alive
+    // The session the rows of lists are read in apart (see readsListsApart).
+    std::shared_ptr<Driver> listReader;
+    std::int64_t listReaderTrips = 0;  // of readers closed before
 };
 
 Connection::Connection() : d(std::make_unique<State>())
@@ -86,6 +89,7 @@ bool Connection::open(const ConnectionParameters &parameters)
 {
     close();
     d->errors.clear();
+    d->listReaderTrips = 0;
     d->parameters = parameters;
     d->connectionString = parameters.toConnectionString();
     if (parameters.engine == Engine::Postgres)
@@ -111,6 +115,11 @@ void Connection::close()
         // A query not run yet is not run for a session that ends.
         d->driver->finishPendingReads(Driver::PendingScope::OpenStatements);
         d->driver->close();
+    }
+    if (d->listReader) {
+        d->listReaderTrips += d->listReader->roundTrips();
+        d->listReader->close();
+        d->listReader.reset();
     }
     // The engine drops what was not committed.
     d->transactionDepth = 0;
@@ -493,7 +502,51 @@ std::int64_t Connection::unansweredSession() const
 
 std::int64_t Connection::roundTrips() const
 {
-    return d && d->driver ? d->driver->roundTrips() : 0;
+    if (!d || !d->driver)
+        return 0;
+    return d->driver->roundTrips() + d->listReaderTrips + (d->listReader ? d->listReader->roundTrips() : 0);
+}
+
+bool Connection::readsListsApart() const
+{
+    return d && d->driver && d->parameters.engine == Engine::Postgres && d->transactionDepth == 0;
+}
+
+// Opened on the first list that reads apart, with this session's settings;
+// a list's rows take as long as they take, so no answer limit applies.
+std::shared_ptr<Driver> Connection::listReader()
+{
+    if (d->listReader && d->listReader->isOpen())
+        return d->listReader;
+    auto reader = std::make_shared<PostgresDriver>();
+    reader->setAnswerLimited(false);
+    if (!reader->open(d->parameters)) {
+        const ProviderErrors failure = reader->errors();
+        setError(failure.value(0).number, failure.value(0).description);
+        return nullptr;
+    }
+    if (d->listReader)
+        d->listReaderTrips += d->listReader->roundTrips();
+    d->listReader = std::move(reader);
+    return d->listReader;
+}
+
+Statement Connection::prepareListRead(const QString &sql)
+{
+    if (!readsListsApart())
+        return prepare(sql, StatementUse::Once);
+    if (refusedText(sql))
+        return {};
+    const std::shared_ptr<Driver> reader = listReader();
+    if (!reader)
+        return {};
+    auto statement = reader->prepare(sql, false);
+    if (!statement) {
+        const ProviderErrors failure = reader->errors();
+        setError(failure.value(0).number, failure.value(0).description);
+        return {};
+    }
+    return Statement(reader, std::move(statement));
 }
 
 MetadataCache &Connection::metadata()

@@ -108,6 +108,18 @@ public:
     // yet: it runs the query and reads them before any statement of the
     // session that may change something runs.
     void holdQueryToRunFor(std::weak_ptr<PendingRead> reader);
+    // The rows of a list after its first page are read on in the
+    // background. On a server, outside a transaction, they are read in a
+    // session of their own (opened when first needed): no write, commit or
+    // rollback of this session waits for them or takes them along, and they
+    // show what this session has committed. Elsewhere (a file, inside a
+    // transaction) they are read in this session, to their end before its
+    // next statement that may change something.
+    bool readsListsApart() const;
+    // A query (marked to be read in chunks, as a list's rows are) prepared
+    // in the session readsListsApart() names now; its failures are told
+    // on this connection as well.
+    Statement prepareListRead(const QString &sql);
     // Queries the caller runs right after its next write outside a
     // transaction or its next commit: on a server they are read in the same
     // round trip as that statement, once it succeeded, and used as results
@@ -135,13 +147,15 @@ public:
     // see FailureMessages::outcomeUnknown): the server's id of the session
     // that sent it, to ask whether that session is gone. 0 otherwise.
     std::int64_t unansweredSession() const;
-    // Round trips to the server in this session (0 on a file).
+    // Round trips to the server in this session, the rows its lists read
+    // apart included (0 on a file).
     std::int64_t roundTrips() const;
     // Table metadata learnt in this session.
     MetadataCache &metadata();
 
 private:
     Statement prepareOnce(const QString &sql);
+    std::shared_ptr<Driver> listReader();
     bool refusedText(const QString &sql);
     void noteSchemaChange(const QString &sql);
     void undoFromLevel(int level);

@@ -122,6 +122,7 @@ bool RecordsetData::load(QString *problem)
 {
     unread.reset();  // a read still going belongs to the rows being replaced
     restPending = false;
+    restApart = false;
     restColumnsToCheck = false;
     rowsOnFirstPage.clear();
     readFailed = false;
@@ -175,9 +176,12 @@ bool RecordsetData::load(QString *problem)
                 cells[i] = row.value(i);
             ++rowsOnFirstPage[firstPageIdentity(cells)];
         }
-        // Any write of the session first reads them, so the rows are those
-        // of one moment.
-        live->holdQueryToRunFor(weak_from_this());
+        // Read apart, they hold no write of the session back: its pages stay
+        // as read, and the rest shows what it has committed by then. Read in
+        // the session, any write first reads them (rows of one moment), so
+        // that a rollback cannot take their cursor along.
+        if (!live->readsListsApart())
+            live->holdQueryToRunFor(weak_from_this());
         return true;
     }
     if (unread)
@@ -193,10 +197,11 @@ bool RecordsetData::startRest()
         readFailed = true;
         return false;
     }
-    auto statement
-        = std::make_unique<Statement>(live->prepare(ChunkedRead::marked(sql), Connection::StatementUse::Once));
+    restApart = live->readsListsApart();
+    auto statement = std::make_unique<Statement>(live->prepareListRead(ChunkedRead::marked(sql)));
     const Connection::UnlimitedWait longRead(*live);
     if (!statement->isValid() || !statement->exec(parameters)) {
+        tellRestFailure(*statement);
         readFailed = true;
         return false;
     }
@@ -205,8 +210,15 @@ bool RecordsetData::startRest()
     restColumnsToCheck = true;
     if (!unread->waitsForServer() && !restColumnsMatch())
         return false;
-    holdUnreadRows(*live);
+    if (!restApart)
+        holdUnreadRows(*live);
     return true;
+}
+
+void RecordsetData::tellRestFailure(const Statement &rest)
+{
+    if (restApart && !rest.errors().isEmpty())
+        setError(rest.errors().first().number, rest.errors().first().description);
 }
 
 bool RecordsetData::restColumnsMatch()
@@ -217,6 +229,7 @@ bool RecordsetData::restColumnsMatch()
     const int count = unread->columnCount();
     if (unread->failed()) {
         // The server refused the query once its answer came (reason on the connection).
+        tellRestFailure(*unread);
         unread.reset();
         readFailed = true;
         return false;
@@ -293,8 +306,11 @@ bool RecordsetData::readPage(int count, bool tell)
         into.push_back(std::move(row));
         ++held;
     }
-    if (ended)
+    if (ended) {
         readFailed = unread->failed();
+        if (readFailed)
+            tellRestFailure(*unread);
+    }
     if (tell && !fresh.empty()) {
         const int last = first + int(fresh.size()) - 1;
         tellObservers([first, last](RecordsetObserver *observer) { observer->rowsAboutToBeAppended(first, last); });

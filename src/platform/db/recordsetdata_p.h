@@ -147,6 +147,11 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData>, PendingRead
     bool loadFirstPage(Connection &live, QString *problem);
     // Runs `sql` for the rows after the first page; false when it failed.
     bool startRest();
+    // The rest is read in a session apart from the rowset's connection
+    // (Connection::readsListsApart): nothing of it is held for that
+    // connection's writes, and its failures are told there.
+    bool restApart = false;
+    void tellRestFailure(const Statement &rest);
     // Reads until at least `count` rows are held or none is left; rows read
     // after load() are told to the observers as appended. False when the
     // read failed.

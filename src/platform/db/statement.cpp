@@ -151,4 +151,10 @@ std::int64_t Statement::rowsAffected() const
     return m_statement ? m_statement->rowsAffected() : 0;
 }
 
+const ProviderErrors &Statement::errors() const
+{
+    static const ProviderErrors none;
+    return m_driver ? m_driver->errors() : none;
+}
+
 }  // namespace tiz::db

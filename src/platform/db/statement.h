@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/columninfo.h"
+#include "platform/db/providererror.h"
 #include "platform/db/value.h"
 
 #include <QList>
@@ -54,6 +55,8 @@ public:
     Value value(const QString &name) const;
     void readRow(std::vector<Value> &row) const;
     std::int64_t rowsAffected() const;
+    // The errors of the session that prepared it (after a failure: why).
+    const ProviderErrors &errors() const;
     // This statement's rows are being read by `reader` a few at a time: it
     // reads the rest before any other statement of the session runs.
     void holdRowsFor(std::weak_ptr<PendingRead> reader);

@@ -41,6 +41,17 @@ bool RestOfRowsReader::isReading() const
     return m_timer->isActive();
 }
 
+RestOfRowsReader::Pause::Pause(RestOfRowsReader &reader) : m_reader(reader), m_wasReading(reader.isReading())
+{
+    m_reader.m_timer->stop();
+}
+
+RestOfRowsReader::Pause::~Pause()
+{
+    if (m_wasReading)
+        m_reader.m_timer->start();
+}
+
 void RestOfRowsReader::readPass()
 {
     db::Recordset *rows = m_rows ? m_rows() : nullptr;

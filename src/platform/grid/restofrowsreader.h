@@ -33,6 +33,22 @@ public:
     void stop();
     bool isReading() const;
 
+    // While one lives no pass runs, whatever runs the event loop meanwhile:
+    // a save that does so before its write does not wait for a pass of the
+    // list. Reading then goes on where it stood.
+    class Pause
+    {
+    public:
+        explicit Pause(RestOfRowsReader &reader);
+        ~Pause();
+        Pause(const Pause &) = delete;
+        Pause &operator=(const Pause &) = delete;
+
+    private:
+        RestOfRowsReader &m_reader;
+        bool m_wasReading;
+    };
+
 private:
     void readPass();
 

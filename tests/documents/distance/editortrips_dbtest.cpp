@@ -20,6 +20,10 @@
 #include "documents/stockmove/stockmoveinstaller.h"
 #include "documents/pos/frmpos.h"
 #include "documents/pos/frmtotalpos.h"
+#include "lists/documents/invoicelist1.h"
+#include "lists/filter/filter.h"
+#include "lists/frame/listframe.h"
+#include "lists/masterdata/customerlist1.h"
 #include "preview/window/previewopener.h"
 #include "platform/ui/responder.h"
 #include "support/editorclerk.h"
@@ -29,7 +33,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QThread>
 #include <functional>
 
@@ -139,6 +145,20 @@ protected:
     bool onServer() const { return proxy != nullptr; }
     // The program's connection: through the proxy on a server.
     tiz::db::Connection &program() { return distant ? *distant : db(); }
+
+    // What was sent without waiting for its answer (a list's query) is
+    // counted before the next step begins: the proxy's threads may see it
+    // a moment later.
+    void letTheProxyCatchUp()
+    {
+        if (!proxy)
+            return;
+        long long seen = 0;
+        do {
+            seen = proxy->turns();
+            QThread::msleep(20);
+        } while (proxy->turns() != seen);
+    }
 
     // The client turns `step` took (0 on a file).
     long long tripsOf(const std::function<void()> &step)
@@ -728,6 +748,192 @@ TEST_F(EditorTripsDbTest, PointOfSaleOpensScansAndSavesInAFewRoundTrips)
         if (onServer() && since == kMostSince + 2) {
             EXPECT_LE(save, 3);
         }
+    }
+    tiz::preview::setTemplatePreviewOpener({});
+}
+
+// Events are handled until the list's reader has asked for the rows after
+// the first `firstRows` (the server computes them, or some have come).
+void waitUntilTheRestIsAskedFor(tiz::db::Recordset &rows, int firstRows)
+{
+    // A generous bound that only keeps a fault from hanging the test.
+    for (int pass = 0; rows.hasUnreadRows() && !rows.waitsForServer() && rows.rowsRead() <= firstRows; ++pass) {
+        ASSERT_LT(pass, 6000);
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+}
+
+constexpr int kListFirstRows = tiz::lists::ListFrame::kFirstScreenRows;
+
+// A save costs its own round trips whatever lists are docked and still
+// being read: an invoice saved with the invoice and item lists docked, their
+// rows after the first screen not asked for yet or asked for and not read.
+// The lists then read on, every row once, and show the invoice once
+// refreshed.
+TEST_F(EditorTripsDbTest, AnInvoiceSavedWhileDockedListsAreStillReadTakesItsOwnRoundTrips)
+{
+    // Both lists longer than a pass of their reader reads.
+    constexpr int kMore = 6000;
+    const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+                                .arg(kMore);
+    run(numbers
+        + QStringLiteral("INSERT INTO Product (ProductKey, ProductCode, ProductName, FullName, ProdType)"
+                         " SELECT 10000 + i, 'L' || i, 'L' || i, 'L' || i, 2 FROM n"));
+    run(numbers
+        + QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Total, Status, Warehouse)"
+                         " SELECT 20000 + i, 'J' || i, 0, 1, 100, 0, 1 FROM n"));
+    ASSERT_NO_FATAL_FAILURE(learnKind(QStringLiteral("Invoice")));
+    Filter filter;
+    filter.pbFilterIni = false;
+    for (const bool asked : { false, true }) {
+        SCOPED_TRACE(asked ? "the rest asked for" : "the rest not asked for yet");
+        InvoiceList1 invoices;
+        invoices.regim = QStringLiteral("Invoice");
+        invoices.setConnection(&program());
+        invoices.setFilter(&filter);
+        ASSERT_TRUE(invoices.LoadList()) << tiz::test::errorsOf(program()).toStdString();
+        CustomerList1 items;
+        items.regim = QStringLiteral("Product");
+        items.setConnection(&program());
+        items.setFilter(&filter);
+        ASSERT_TRUE(items.LoadList()) << tiz::test::errorsOf(program()).toStdString();
+        tiz::db::Recordset &invoiceRows = *invoices.rsList();
+        tiz::db::Recordset &itemRows = *items.rsList();
+        // Each list's reader takes its first turn: the rest is asked for.
+        if (asked) {
+            ASSERT_NO_FATAL_FAILURE(waitUntilTheRestIsAskedFor(invoiceRows, kListFirstRows));
+            ASSERT_NO_FATAL_FAILURE(waitUntilTheRestIsAskedFor(itemRows, kListFirstRows));
+        }
+        ASSERT_TRUE(invoiceRows.hasUnreadRows());
+        ASSERT_TRUE(itemRows.hasUnreadRows());
+        auto editor = openKind(QStringLiteral("Invoice"));
+        tiz::bench::prepareEditorHeader(*editor, QStringLiteral("Invoice"));
+        fillLines(*editor, QStringLiteral("Invoice"), 10);
+        bool stored = false;
+        letTheProxyCatchUp();
+        const long long save = tripsOf([&] { stored = saved(*editor); });
+        ASSERT_TRUE(stored) << responder.lastPrompt().toStdString();
+        const std::int64_t key = editor->pbInvKey.toLongLong();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM InvoiceDetail WHERE InvNomer ="
+                                        " (SELECT InvNomer FROM Invoice WHERE InvKey = ?)"),
+                         { key })
+                      .toInteger(),
+                  10);
+        std::fprintf(stderr, "Invoice saved with two lists docked (%s): %lld round trips\n",
+                     asked ? "rest asked for" : "rest not asked for", save);
+        if (onServer()) {
+            EXPECT_LE(save, kKinds[0].save);
+        }
+        for (tiz::db::Recordset *rows : { &invoiceRows, &itemRows }) {
+            while (rows->hasUnreadRows())
+                ASSERT_TRUE(rows->readMore(1000)) << tiz::test::errorsOf(program()).toStdString();
+            EXPECT_FALSE(rows->readFailed());
+        }
+        for (const auto &[rows, column] : { std::pair { &invoiceRows, QStringLiteral("InvKey") },
+                                            std::pair { &itemRows, QStringLiteral("CustomerKey") } }) {
+            const int index = rows->fieldIndex(column);
+            ASSERT_GE(index, 0) << column.toStdString();
+            QSet<std::int64_t> keys;
+            for (int row = 0; row < rows->recordCount(); ++row) {
+                const std::int64_t rowKey = rows->valueAt(row, index).toInteger();
+                EXPECT_FALSE(keys.contains(rowKey)) << column.toStdString() << " " << rowKey;
+                keys.insert(rowKey);
+            }
+        }
+        EXPECT_GE(itemRows.recordCount(), kItems + kMore);
+        EXPECT_GE(invoiceRows.recordCount(), kInvoices + kMore);
+        ASSERT_TRUE(invoices.LoadList());
+        while (invoices.rsList()->hasUnreadRows())
+            ASSERT_TRUE(invoices.rsList()->readMore(1000));
+        EXPECT_GE(invoices.rsList()->findRowWithNumber(invoices.rsList()->fieldIndex(QStringLiteral("InvKey")), double(key)), 0);
+    }
+}
+
+// The register right after its open and a scan, its list still coming:
+// the first receipt's save takes its own round trips, and a department
+// picked first asks for the department's first item instead of reading
+// the list to find it.
+TEST_F(EditorTripsDbTest, PointOfSaleSavesAndPicksADepartmentWhileItsListIsStillComing)
+{
+    constexpr int kShelfItems = 300;
+    for (int i = 1; i <= kShelfItems; ++i)
+        run(QStringLiteral("INSERT INTO Product (ProductKey, ProductCode, ProductName, FullName, InvDescription,"
+                           " KeyCode, SalesPrice, TaxInv, ProdType) VALUES (?, ?, ?, ?, 'On the shelf', 'Shelf', 2.5,"
+                           " 1, 2)"),
+            { 2000 + i, QStringLiteral("PS%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Shelf %1").arg(i),
+              QStringLiteral("Shelf %1").arg(i, 4, 10, QLatin1Char('0')) });
+    // The yard's items sort after every shelf item, past the first screen.
+    for (int i = 1; i <= 3; ++i)
+        run(QStringLiteral("INSERT INTO Product (ProductKey, ProductCode, ProductName, FullName, KeyCode, SalesPrice,"
+                           " ProdType) VALUES (?, ?, ?, ?, 'Yard', 4, 2)"),
+            { 2500 + i, QStringLiteral("PY%1").arg(i), QStringLiteral("Yard %1").arg(4 - i),
+              QStringLiteral("Yard %1").arg(4 - i) });
+    {
+        QComboBox templates;
+        ASSERT_TRUE(Module1::FillTemplateCombo(db(), &templates, QStringLiteral("SaleReceipt")));
+    }
+    const QString scanned = QStringLiteral("PS%1").arg(kShelfItems, 4, 10, QLatin1Char('0'));
+    folder.writeFile(QStringLiteral("Pradmoor.ini"), "[POS]\nPreview=0\nGroup=Cash Sale\n");
+    std::vector<tiz::preview::PrintRequest> printed;
+    tiz::preview::setTemplatePreviewOpener(
+        [&printed](const tiz::preview::PrintRequest &request, tiz::preview::PreviewShow, QWidget *) {
+            printed.push_back(request);
+        });
+    run(QStringLiteral("UPDATE LastNum SET InvNomer = '0007000'"));
+    run(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total, Status, Warehouse)"
+                       " VALUES ('0007000', 0, 1, '2025-12-01', 100, 0, 1)"));
+    responder.answerModal([](QDialog &dialog) {
+        auto *payment = dynamic_cast<tiz::documents::frmTotalPOS *>(&dialog);
+        if (!payment)
+            return int(QDialog::Rejected);
+        payment->txtPayment->setText(QStringLiteral("10"));
+        payment->cmdSave->click();
+        return payment->result();
+    });
+    ASSERT_NO_FATAL_FAILURE(freshSession());
+    auto screen = std::make_unique<tiz::documents::frmPOS>(program());
+    ASSERT_TRUE(screen->Form_Load()) << responder.lastPrompt().toStdString();
+    std::int32_t key = 0;
+    QString description;
+    screen->GetItem(scanned, key, description);
+    ASSERT_EQ(key, 2000 + kShelfItems);
+    screen->AddItem(2, 0);
+    // The list's reader takes its first turn: the rest is asked for.
+    ASSERT_NO_FATAL_FAILURE(waitUntilTheRestIsAskedFor(screen->items().rows(), tiz::documents::PosItemList::kFirstRows));
+    letTheProxyCatchUp();
+    const long long save = tripsOf([&] { screen->cmdReceipt_Click(); });
+    ASSERT_EQ(printed.size(), size_t(1)) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(screen->pbInvNomer, QStringLiteral("0007001"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ProductKey FROM InvoiceDetail WHERE InvNomer = '0007001'")).toInteger(),
+              2000 + kShelfItems);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Quantity FROM InvoiceDetail WHERE InvNomer = '0007001'")).toDouble(),
+                     2);
+    std::fprintf(stderr, "Point of sale, first receipt right after the open and a scan: save %lld (lock held %lld)\n",
+                 save, screen->lockRoundTrips());
+    if (onServer()) {
+        EXPECT_LE(save, kMostPosFirstSaveTrips);
+        EXPECT_LE(screen->lockRoundTrips(), 2);
+    }
+    // Every item comes once.
+    tiz::db::Recordset &rows = screen->items().rows();
+    while (rows.hasUnreadRows())
+        ASSERT_TRUE(rows.readMore(1000)) << tiz::test::errorsOf(program()).toStdString();
+    EXPECT_EQ(rows.recordCount(), kItems + 1 + kShelfItems + 3);
+
+    // A department picked first in a session.
+    ASSERT_NO_FATAL_FAILURE(freshSession());
+    screen = std::make_unique<tiz::documents::frmPOS>(program());
+    ASSERT_TRUE(screen->Form_Load()) << responder.lastPrompt().toStdString();
+    const QList<QListWidgetItem *> yard = screen->lstDepartmernt->findItems(QStringLiteral("Yard"), Qt::MatchExactly);
+    ASSERT_EQ(yard.size(), 1);
+    screen->lstDepartmernt->setCurrentItem(yard.front());
+    const long long department = tripsOf([&] { screen->positionOnDepartment(); });
+    EXPECT_EQ(screen->items().current().key, 2503);  // "Yard 1"
+    EXPECT_TRUE(screen->items().rows().hasUnreadRows());
+    std::fprintf(stderr, "Point of sale, a department picked first: %lld round trips\n", department);
+    if (onServer()) {
+        EXPECT_LE(department, 1);
     }
     tiz::preview::setTemplatePreviewOpener({});
 }

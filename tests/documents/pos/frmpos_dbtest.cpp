@@ -199,6 +199,68 @@ TEST_F(FrmPosTest, DepartmentsPositionTheItemList)
     EXPECT_EQ(screen->items().current().key, soap);
 }
 
+// A department picked while the rest of a long list is still coming: its
+// first item is asked of the database (the list is not read to its end for
+// it) and is the one an add takes; an item of the department already
+// current stays; a department told apart from another only by case is
+// found as it stands, which only the whole list tells.
+TEST_F(FrmPosTest, ADepartmentPastTheFirstScreenIsAskedForWithoutReadingTheList)
+{
+    const int count = documents::PosItemList::kFirstRows + 30;
+    std::int64_t firstTool = 0, lastTool = 0;
+    for (int i = 1; i <= count; ++i) {
+        const bool tool = i > count - 20;
+        const std::int64_t key = addItem(QStringLiteral("C%1").arg(i), QStringLiteral("Item %1").arg(i, 4, 10, QLatin1Char('0')),
+                                         1, true, tool ? QStringLiteral("Tools") : QStringLiteral("Food"));
+        if (tool && firstTool == 0)
+            firstTool = key;
+        if (tool)
+            lastTool = key;
+    }
+    auto screen = open();
+    db::Recordset &rows = screen->items().rows();
+    const auto pick = [&screen](const QString &department) {
+        const QList<QListWidgetItem *> found = screen->lstDepartmernt->findItems(department, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << department.toStdString();
+        screen->lstDepartmernt->setCurrentItem(found.front());
+        screen->positionOnDepartment();
+    };
+    ASSERT_NO_FATAL_FAILURE(pick(QStringLiteral("Tools")));
+    EXPECT_EQ(screen->items().current().key, firstTool);
+    EXPECT_TRUE(rows.hasUnreadRows());
+    EXPECT_EQ(rows.rowsRead(), documents::PosItemList::kFirstRows);
+    screen->AddItem(1, 0);
+    ASSERT_EQ(screen->receipt().rows().recordCount(), 1);
+    EXPECT_EQ(screen->receipt().rows().valueAt(0, PosReceipt::ProductKey).toInteger(), firstTool);
+
+    // Back to the first screen's department: its row there.
+    ASSERT_NO_FATAL_FAILURE(pick(QStringLiteral("Food")));
+    EXPECT_EQ(rows.currentRow(), 0);
+    EXPECT_TRUE(rows.hasUnreadRows());
+    // On an item of the department already (its row read): it stays.
+    ASSERT_TRUE(rows.setCurrentRow(5));
+    ASSERT_NO_FATAL_FAILURE(pick(QStringLiteral("Food")));
+    EXPECT_EQ(rows.currentRow(), 5);
+    EXPECT_TRUE(rows.hasUnreadRows());
+
+    // No item in it: nothing moves.
+    EXPECT_EQ(screen->items().findDepartment(QStringLiteral("Garden")), documents::PosItemList::Lookup::NotFound);
+    EXPECT_EQ(rows.currentRow(), 5);
+
+    // "tools" and "Tools" are one to the database, and its first item of
+    // them is a "Tools" one; the list tells them apart.
+    const std::int64_t soap = addItem(QStringLiteral("S1"), QStringLiteral("Soap"), 1, true, QStringLiteral("tools"));
+    screen = open();
+    documents::PosItemList &items = screen->items();
+    ASSERT_TRUE(items.rows().hasUnreadRows());
+    EXPECT_EQ(items.findDepartment(QStringLiteral("tools")), documents::PosItemList::Lookup::Found);
+    EXPECT_EQ(items.current().key, soap);
+    EXPECT_FALSE(items.rows().hasUnreadRows());
+    EXPECT_EQ(items.findDepartment(QStringLiteral("Tools")), documents::PosItemList::Lookup::Found);
+    EXPECT_EQ(items.current().key, firstTool);
+    EXPECT_NE(firstTool, lastTool);
+}
+
 TEST_F(FrmPosTest, OptionsDecideTheTotalsAndAStoredNonNumberReadsAsZero)
 {
     options({ { "Discount", QStringLiteral("10") }, { "Tax", QStringLiteral("8") },
