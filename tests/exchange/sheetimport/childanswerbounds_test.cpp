@@ -33,12 +33,15 @@ constexpr rlim_t kMainBoundMegabytes = 384;
 constexpr int kSharedLetters = 1'000'000;
 constexpr int kSharingCells = 520;
 
-// Fails the process (a death-test child) with the reason on its error output.
-[[noreturn]] void endWith(bool passed, const QString &why)
+// Ends the process (a death-test child), failing with the reason on its
+// error output; the folder it wrote goes first.
+[[noreturn]] void endWith(bool passed, const QString &why, QTemporaryDir *written = nullptr)
 {
     if (!passed)
         std::fprintf(stderr, "%s\n", qPrintable(why));
     std::fflush(stderr);
+    if (written)
+        written->remove();
     std::_Exit(passed ? 0 : 1);
 }
 
@@ -70,21 +73,34 @@ protected:
         ChildSheetSource::setReaderProgram(program);
         ChildSheetSource::setHoldLimitMegabytes(256);
     }
-    // An .ods whose one sheet has a heading and a row of one text of a
-    // million letters repeated over 520 cells: 1.6 KB on disk.
-    QString writeSharedTextWorkbook()
+    // A workbook whose one sheet "Items" has a heading and a row of one
+    // text of a million letters in 520 cells: an .ods repeating one cell
+    // (1.6 KB on disk), an .xlsx whose cells name one shared text (3 KB).
+    QString writeSharedTextWorkbook(const QString &name)
     {
         static const char *writer = R"~(
 import sys, zipfile
+letters = 'x' * int(sys.argv[2])
+cells = int(sys.argv[3])
+if sys.argv[1].endswith('.xlsx'):
+    rels = '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">%s</Relationships>'
+    link = '<Relationship Id="%s" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/%s" Target="%s"/>'
+    with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as book:
+        book.writestr('_rels/.rels', rels % (link % ('rId1', 'officeDocument', 'xl/workbook.xml')))
+        book.writestr('xl/workbook.xml', '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Items" sheetId="1" r:id="rId1"/></sheets></workbook>')
+        book.writestr('xl/_rels/workbook.xml.rels', rels % (link % ('rId1', 'worksheet', 'worksheets/sheet1.xml') + link % ('rId2', 'sharedStrings', 'sharedStrings.xml')))
+        book.writestr('xl/sharedStrings.xml', '<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>Code</t></si><si><t>%s</t></si></sst>' % letters)
+        book.writestr('xl/worksheets/sheet1.xml', '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"><c t="s"><v>0</v></c></row><row r="2">%s</row></sheetData></worksheet>' % ('<c t="s"><v>1</v></c>' * cells))
+    sys.exit(0)
 head = '<?xml version="1.0" encoding="UTF-8"?><office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2"><office:body><office:spreadsheet><table:table table:name="Items">'
 heading = '<table:table-row><table:table-cell office:value-type="string"><text:p>Code</text:p></table:table-cell></table:table-row>'
-row = '<table:table-row><table:table-cell table:number-columns-repeated="%d" office:value-type="string"><text:p>%s</text:p></table:table-cell></table:table-row>' % (int(sys.argv[3]), 'x' * int(sys.argv[2]))
+row = '<table:table-row><table:table-cell table:number-columns-repeated="%d" office:value-type="string"><text:p>%s</text:p></table:table-cell></table:table-row>' % (cells, letters)
 tail = '</table:table></office:spreadsheet></office:body></office:document-content>'
 with zipfile.ZipFile(sys.argv[1], 'w') as book:
     book.writestr('mimetype', 'application/vnd.oasis.opendocument.spreadsheet')
     book.writestr('content.xml', head + heading + row + tail, zipfile.ZIP_DEFLATED)
 )~";
-        const QString path = dir.filePath(QStringLiteral("shared.ods"));
+        const QString path = dir.filePath(name);
         QProcess python;
         python.start(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QString::fromLatin1(writer), path,
                                                            QString::number(kSharedLetters), QString::number(kSharingCells) });
@@ -124,31 +140,33 @@ with zipfile.ZipFile(sys.argv[1], 'w') as book:
 
 TEST_F(ChildAnswerBounds, CellsSharingOneLongTextArriveSharedWithinTheBound)
 {
-    const QString path = writeSharedTextWorkbook();
+    for (const QString &path : { writeSharedTextWorkbook(QStringLiteral("shared.ods")),
+                                 writeSharedTextWorkbook(QStringLiteral("shared.xlsx")) })
     EXPECT_EXIT(
         {
             boundThisProcess();
             QString error;
             const std::unique_ptr<ChildSheetSource> source = ChildSheetSource::open(path, &error);
             if (!source)
-                endWith(false, error);
+                endWith(false, error, &dir);
             SheetTable table;
             if (!source->readSheet(QStringLiteral("Items"), table, &error))
-                endWith(false, error);
+                endWith(false, error, &dir);
             if (table.rows.size() != 1 || table.rows[0].cells().size() != std::size_t(kSharingCells))
-                endWith(false, QStringLiteral("the row holds %1 cells").arg(table.rows.empty() ? 0 : table.rows[0].cells().size()));
+                endWith(false, QStringLiteral("the row holds %1 cells").arg(table.rows.empty() ? 0 : table.rows[0].cells().size()), &dir);
             const QString letters(kSharedLetters, u'x');
             for (const auto &[column, value] : table.rows[0].cells())
                 if (value != Value(letters))
-                    endWith(false, QStringLiteral("cell %1 differs").arg(column));
-            endWith(true, {});
+                    endWith(false, QStringLiteral("cell %1 differs").arg(column), &dir);
+            endWith(true, {}, &dir);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(0), "")
+        << path.toStdString();
 }
 
 TEST_F(ChildAnswerBounds, AWorkbookPastTheBoundIsRefusedNamingIt)
 {
-    const QString path = writeSharedTextWorkbook();
+    const QString path = writeSharedTextWorkbook(QStringLiteral("shared.xlsx"));
     EXPECT_EXIT(
         {
             boundThisProcess();
@@ -157,7 +175,7 @@ TEST_F(ChildAnswerBounds, AWorkbookPastTheBoundIsRefusedNamingIt)
             const bool refused = !ChildSheetSource::open(path, &error);
             endWith(refused && error == QStringLiteral("The workbook '%1' cannot be read: its sheets hold more than the 1 MB "
                                                        "the import keeps of one workbook.").arg(path),
-                    error);
+                    error, &dir);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -175,7 +193,7 @@ TEST_F(ChildAnswerBounds, AReaderThatWritesWithoutEndIsStoppedAtTheBound)
             const bool refused = !ChildSheetSource::open(path, &error);
             endWith(refused && error == QStringLiteral("The workbook '%1' cannot be read.\nWhat its reading gave is more "
                                                        "than the 8 MB the import keeps of one workbook.").arg(path),
-                    error);
+                    error, &dir);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -220,7 +238,7 @@ TEST_F(ChildAnswerBounds, AnAnswerClaimingMoreThanItHoldsIsRefusedBeforeAnything
                 QString error;
                 const bool refused = !ChildSheetSource::open(path, &error);
                 endWith(refused && error == QStringLiteral("The workbook '%1' cannot be read.\nIt may be damaged.").arg(path),
-                        error);
+                        error, &dir);
             },
             ::testing::ExitedWithCode(0), "")
             << c.what;
