@@ -4,7 +4,10 @@
 // exhaust the machine: this program alone then ends, held to the memory and
 // the processor time it is given.
 //
-//   izeziv-sheetread [--memory <MB>] [--seconds <s>] <file>
+//   izeziv-sheetread [--memory <MB>] [--seconds <s>] [--hold <MB>] [--cells <n>] <file>
+//
+// --hold: what the starter keeps of the answer at most (SheetFootprint);
+// --cells: the most filled cells read of one sheet.
 #include "exchange/sheetimport/child/sheettransfer.h"
 #include "exchange/sheetimport/sources/sheetsource.h"
 #include "platform/process/readerprocess.h"
@@ -20,6 +23,7 @@
 
 namespace {
 
+using tiz::sheetimport::SheetLimits;
 using tiz::sheetimport::SheetSource;
 using tiz::sheetimport::SheetTransfer;
 
@@ -40,10 +44,18 @@ void limit(int resource, rlim_t amount)
     setrlimit(resource, &bound);
 }
 
-QByteArray readWorkbook(const QString &path)
+struct Request
+{
+    QString path;
+    long long memoryMegabytes = 0;
+    long long holdMegabytes = 256;
+    SheetLimits limits;
+};
+
+QByteArray readWorkbook(const Request &request)
 {
     QString error;
-    const std::unique_ptr<SheetSource> source = SheetSource::open(path, &error);
+    const std::unique_ptr<SheetSource> source = SheetSource::open(request.path, &error, request.limits);
     if (!source)
         return SheetTransfer::failure(error);
     std::vector<SheetTransfer::Sheet> sheets;
@@ -53,17 +65,28 @@ QByteArray readWorkbook(const QString &path)
         sheet.read = source->readSheet(name, sheet.table, &sheet.error);
         sheets.push_back(std::move(sheet));
     }
-    return SheetTransfer::workbook(sheets);
+    const std::optional<QByteArray> answer = SheetTransfer::workbook(sheets, request.holdMegabytes * 1024 * 1024);
+    if (answer)
+        return *answer;
+    return SheetTransfer::failure(
+        QStringLiteral("The workbook '%1' cannot be read: its sheets hold more than the %2 MB the import keeps of one "
+                       "workbook.")
+            .arg(request.path)
+            .arg(request.holdMegabytes));
 }
 
 QByteArray answer(const QStringList &arguments)
 {
-    QString path;
-    long long megabytes = 0;
+    Request request;
+    QString &path = request.path;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (argument == QLatin1String("--memory") && i + 1 < arguments.size())
-            megabytes = arguments.at(++i).toLongLong();
+            request.memoryMegabytes = arguments.at(++i).toLongLong();
+        else if (argument == QLatin1String("--hold") && i + 1 < arguments.size())
+            request.holdMegabytes = qMax(0LL, arguments.at(++i).toLongLong());
+        else if (argument == QLatin1String("--cells") && i + 1 < arguments.size())
+            request.limits.sheetCells = arguments.at(++i).toULongLong();
         else if (argument == QLatin1String("--seconds") && i + 1 < arguments.size())
             // A backstop for a reading whose starter is gone: the starter
             // itself stops the reading at the time given.
@@ -74,16 +97,17 @@ QByteArray answer(const QStringList &arguments)
             path.clear();
     }
     if (path.isEmpty())
-        return SheetTransfer::failure(QStringLiteral("usage: izeziv-sheetread [--memory <MB>] [--seconds <s>] <file>"));
-    if (megabytes > 0)
-        limit(RLIMIT_AS, addressSpaceInUse() + rlim_t(megabytes) * 1024 * 1024);
+        return SheetTransfer::failure(QStringLiteral(
+            "usage: izeziv-sheetread [--memory <MB>] [--seconds <s>] [--hold <MB>] [--cells <n>] <file>"));
+    if (request.memoryMegabytes > 0)
+        limit(RLIMIT_AS, addressSpaceInUse() + rlim_t(request.memoryMegabytes) * 1024 * 1024);
     try {
-        return readWorkbook(path);
+        return readWorkbook(request);
     } catch (const std::bad_alloc &) {
         return SheetTransfer::failure(
             QStringLiteral("The workbook '%1' cannot be read: it needs more than the %2 MB of memory a workbook may take.")
                 .arg(path)
-                .arg(megabytes));
+                .arg(request.memoryMegabytes));
     }
 }
 

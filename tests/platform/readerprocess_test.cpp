@@ -17,14 +17,14 @@ struct ShellRun
     int ticks = 0;
 };
 
-ShellRun runShell(const char *script, int timeoutMilliseconds = 60000)
+ShellRun runShell(const char *script, int timeoutMilliseconds = 60000, qint64 maxOutputBytes = 64 << 20)
 {
     ShellRun run;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&run] { ++run.ticks; });
     tick.start(0);
     run.result = ReaderProcess::run(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QString::fromLatin1(script) },
-                                    timeoutMilliseconds);
+                                    timeoutMilliseconds, maxOutputBytes);
     return run;
 }
 
@@ -37,6 +37,21 @@ TEST(ReaderProcess, AnAnswerLargerThanThePipeArrivesWhole)
     EXPECT_GT(run.ticks, 0);
 }
 
+// A program that writes without end is stopped at the bound, long before
+// its time is up, and nothing of what it wrote is handed on; an answer of
+// exactly the bound arrives.
+TEST(ReaderProcess, AnAnswerPastItsBoundStopsTheProgram)
+{
+    const ShellRun endless = runShell("exec cat /dev/zero", 600000, 1 << 20);
+    EXPECT_EQ(endless.result.outcome, ReaderProcess::Outcome::TooLarge);
+    EXPECT_TRUE(endless.result.output.isEmpty());
+    const ShellRun ending = runShell("head -c 1048577 /dev/zero", 600000, 1 << 20);
+    EXPECT_EQ(ending.result.outcome, ReaderProcess::Outcome::TooLarge);
+    const ShellRun exact = runShell("head -c 1048576 /dev/zero", 600000, 1 << 20);
+    ASSERT_EQ(exact.result.outcome, ReaderProcess::Outcome::Answered);
+    EXPECT_EQ(exact.result.output.size(), 1 << 20);
+}
+
 TEST(ReaderProcess, EachEndThatIsNoAnswerIsToldApart)
 {
     EXPECT_EQ(runShell("printf part; exit 3").result.outcome, ReaderProcess::Outcome::Failed);
@@ -45,7 +60,7 @@ TEST(ReaderProcess, EachEndThatIsNoAnswerIsToldApart)
     EXPECT_EQ(hung.result.outcome, ReaderProcess::Outcome::TimedOut);
     EXPECT_TRUE(hung.result.output.isEmpty());
     EXPECT_GT(hung.ticks, 0);
-    const ReaderProcess::Result missing = ReaderProcess::run(QStringLiteral("/nonexistent/reader"), {}, 1000);
+    const ReaderProcess::Result missing = ReaderProcess::run(QStringLiteral("/nonexistent/reader"), {}, 1000, 1024);
     EXPECT_EQ(missing.outcome, ReaderProcess::Outcome::NotStarted);
     EXPECT_FALSE(missing.startError.isEmpty());
 }

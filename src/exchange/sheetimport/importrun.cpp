@@ -132,6 +132,7 @@ ImportRun::Outcome ImportRun::runRows(const SourceRows &source, int keyColumn)
     ImportChanges changes(m_target);
     QStringList refused, cut;
     QString updatedKeys;
+    bool keyTaken = false; // an append left a row out: its key is in the table
     std::vector<ConvertedCell> converted(targets.size());
     const std::vector<SheetRow> &rows = source.table->rows;
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -144,6 +145,7 @@ ImportRun::Outcome ImportRun::runRows(const SourceRows &source, int keyColumn)
         int handle = changes.find(key);
         if ((m_settings.mode == Mode::Update && handle == ImportChanges::kNone)
             || (m_settings.mode == Mode::Append && handle != ImportChanges::kNone)) {
+            keyTaken = keyTaken || m_settings.mode == Mode::Append;
             outcome.leftRows.push_back(int(r));
             continue;
         }
@@ -191,7 +193,7 @@ ImportRun::Outcome ImportRun::runRows(const SourceRows &source, int keyColumn)
     outcome.stored = true;
     const int sourceRows = int(rows.size());
     outcome.red = m_settings.mode == Mode::Append && outcome.added < sourceRows - 1;
-    outcome.message = summary(outcome, updatedKeys, sourceRows);
+    outcome.message = summary(outcome, updatedKeys, outcome.red && keyTaken);
     if (!refused.isEmpty())
         outcome.message += QStringLiteral("\n\nThese rows were left out: a value does not fit its column.\n")
                            + refused.join(QLatin1Char('\n'));
@@ -204,7 +206,7 @@ ImportRun::Outcome ImportRun::runRows(const SourceRows &source, int keyColumn)
     return outcome;
 }
 
-QString ImportRun::summary(const Outcome &outcome, const QString &updatedKeys, int sourceRows) const
+QString ImportRun::summary(const Outcome &outcome, const QString &updatedKeys, bool keysTaken) const
 {
     switch (m_settings.mode) {
     case Mode::AddAndUpdate:
@@ -216,7 +218,10 @@ QString ImportRun::summary(const Outcome &outcome, const QString &updatedKeys, i
         break;
     }
     QString text = QStringLiteral("Append %1 records. ").arg(outcome.added);
-    if (outcome.added < sourceRows - 1)
+    // Rows left out for their values are listed with their reasons after
+    // this; the warning is given only when rows were left out because their
+    // numbers are taken.
+    if (keysTaken)
         text += QStringLiteral("Some lines are not added in the table. They have nonunique numbers. Try change ")
                 + m_settings.keyField + QStringLiteral(" and repeat import.");
     return text;

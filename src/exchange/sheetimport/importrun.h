@@ -63,7 +63,7 @@ private:
     bool confirm(const SourceRows &source, int *keyColumn);
     Outcome runRows(const SourceRows &source, int keyColumn);
     void fillIns(std::vector<Value> &values) const;
-    QString summary(const Outcome &outcome, const QString &updatedKeys, int sourceRows) const;
+    QString summary(const Outcome &outcome, const QString &updatedKeys, bool keysTaken) const;
 
     db::Connection &m_connection;
     TargetRows &m_target;

@@ -1,6 +1,7 @@
 #include "platform/process/readerprocess.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
@@ -11,27 +12,58 @@ namespace tiz {
 
 namespace {
 
-// Waits for the end of the run or the time limit while serving this
-// program's other events; true when the program ended in time.
-bool waitServingEvents(QProcess &process, int timeoutMilliseconds)
+enum class RunEnd { Ended, TimedOut, TooLarge };
+
+// Moves what the program wrote so far into *output; false once it holds
+// more than the bound.
+bool takeOutput(QProcess &process, QByteArray *output, qint64 maxOutputBytes)
 {
-    if (!QCoreApplication::instance())
-        return process.waitForFinished(timeoutMilliseconds);
+    *output += process.readAllStandardOutput();
+    return output->size() <= maxOutputBytes;
+}
+
+// Waits for the end of the run, the time limit or an answer past its bound
+// while serving this program's other events.
+RunEnd awaitServingEvents(QProcess &process, int timeoutMilliseconds, qint64 maxOutputBytes, QByteArray *output)
+{
     QEventLoop loop;
     QTimer limit;
+    bool tooLarge = false;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, [&] {
+        if (!takeOutput(process, output, maxOutputBytes)) {
+            tooLarge = true;
+            loop.quit();
+        }
+    });
     limit.start(timeoutMilliseconds);
     if (process.state() != QProcess::NotRunning)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return process.state() == QProcess::NotRunning;
+    if (tooLarge)
+        return RunEnd::TooLarge;
+    return process.state() == QProcess::NotRunning ? RunEnd::Ended : RunEnd::TimedOut;
+}
+
+// The same without an event loop: the answer is taken as it arrives.
+RunEnd awaitBlocking(QProcess &process, int timeoutMilliseconds, qint64 maxOutputBytes, QByteArray *output)
+{
+    const QDeadlineTimer deadline(timeoutMilliseconds);
+    while (process.state() != QProcess::NotRunning) {
+        if (deadline.hasExpired())
+            return RunEnd::TimedOut;
+        process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        if (!takeOutput(process, output, maxOutputBytes))
+            return RunEnd::TooLarge;
+    }
+    return RunEnd::Ended;
 }
 
 }  // namespace
 
 ReaderProcess::Result ReaderProcess::run(const QString &program, const QStringList &arguments,
-                                         int timeoutMilliseconds)
+                                         int timeoutMilliseconds, qint64 maxOutputBytes)
 {
     Result result;
     if (!QFileInfo(program).isExecutable()) {
@@ -46,10 +78,17 @@ ReaderProcess::Result ReaderProcess::run(const QString &program, const QStringLi
         result.startError = process.errorString();
         return result;
     }
-    if (!waitServingEvents(process, timeoutMilliseconds)) {
+    QByteArray output;
+    RunEnd end = QCoreApplication::instance()
+                     ? awaitServingEvents(process, timeoutMilliseconds, maxOutputBytes, &output)
+                     : awaitBlocking(process, timeoutMilliseconds, maxOutputBytes, &output);
+    // What the program wrote just before it ended.
+    if (end == RunEnd::Ended && !takeOutput(process, &output, maxOutputBytes))
+        end = RunEnd::TooLarge;
+    if (end != RunEnd::Ended) {
         process.kill();
         process.waitForFinished();
-        result.outcome = Outcome::TimedOut;
+        result.outcome = end == RunEnd::TooLarge ? Outcome::TooLarge : Outcome::TimedOut;
         return result;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
@@ -57,7 +96,7 @@ ReaderProcess::Result ReaderProcess::run(const QString &program, const QStringLi
         return result;
     }
     result.outcome = Outcome::Answered;
-    result.output = process.readAllStandardOutput();
+    result.output = std::move(output);
     return result;
 }
 

@@ -18,7 +18,8 @@ public:
         Answered,   // ended normally with exit code 0
         NotStarted, // the program is missing or could not start
         TimedOut,   // ran past the time given and was stopped
-        Failed      // crashed, was killed or ended with another code
+        Failed,     // crashed, was killed or ended with another code
+        TooLarge    // wrote more than the bound given and was stopped
     };
     struct Result
     {
@@ -27,7 +28,11 @@ public:
         QString startError; // why it did not start
     };
 
-    static Result run(const QString &program, const QStringList &arguments, int timeoutMilliseconds);
+    // The answer is taken as it comes: a program that writes more than
+    // maxOutputBytes is stopped there, so that this program never holds more
+    // of an answer than it allows.
+    static Result run(const QString &program, const QStringList &arguments, int timeoutMilliseconds,
+                      qint64 maxOutputBytes);
 
     // The reader's side: writes its whole answer to `descriptor` (its
     // standard output, or the copy it kept of it); false when it could not.

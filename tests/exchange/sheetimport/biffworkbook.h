@@ -51,6 +51,17 @@ public:
         cell(row, column, formula(row, column, 15, QByteArray::fromHex("000000000000ffff")) + resultRecords);
     }
 
+    // A formula whose stored result is the error of that code (0x07 #DIV/0!).
+    void errorFormula(int row, int column, quint8 code)
+    {
+        cell(row, column, formula(row, column, 15, QByteArray::fromHex("0200") + QByteArray(1, char(code)) + QByteArray::fromHex("000000ffff")));
+    }
+    // An error typed as a cell's value (a BOOLERR record).
+    void errorValue(int row, int column, quint8 code)
+    {
+        cell(row, column, record(0x0205, place(row, column, 15) + QByteArray(1, char(code)) + QByteArray(1, '\1')));
+    }
+
     static QByteArray record(quint16 type, const QByteArray &data)
     {
         return le16(type) + le16(quint16(data.size())) + data;

@@ -6,6 +6,7 @@
 #include "support/builtsheetreader.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include "support/qstringprinter.h"
@@ -34,6 +35,7 @@ protected:
         ChildSheetSource::setReaderProgram(program);
         ChildSheetSource::setMemoryLimitMegabytes(1536);
         ChildSheetSource::setTimeLimitSeconds(120);
+        ChildSheetSource::setSheetCellLimit(cellLimit);
     }
     QString write(const QString &name, const QByteArray &bytes)
     {
@@ -65,7 +67,25 @@ protected:
         return file;
     }
 
+    // An .ods of one sheet "Items" whose rows are `rows`.
+    QString writeOds(const QString &name, const QString &rows)
+    {
+        static const char *writer = "import sys, zipfile\n"
+                                    "with zipfile.ZipFile(sys.argv[1], 'w') as book:\n"
+                                    "    book.writestr('mimetype', 'application/vnd.oasis.opendocument.spreadsheet')\n"
+                                    "    book.writestr('content.xml', sys.argv[2], zipfile.ZIP_DEFLATED)\n";
+        const QString content = QStringLiteral(
+            R"~(<?xml version="1.0" encoding="UTF-8"?><office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2"><office:body><office:spreadsheet><table:table table:name="Items">%1</table:table></office:spreadsheet></office:body></office:document-content>)~")
+                                    .arg(rows);
+        const QString path = dir.filePath(name);
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QString::fromLatin1(writer), path, content });
+        EXPECT_TRUE(python.waitForFinished(60000) && python.exitCode() == 0) << python.readAllStandardError().toStdString();
+        return path;
+    }
+
     QTemporaryDir dir;
+    const std::size_t cellLimit = ChildSheetSource::sheetCellLimit();
     QString program;
     QString error;
     int ticks = 0;
@@ -104,6 +124,90 @@ TEST_F(ChildReading, AWorkbookArrivesAsItsReaderReadIt)
     EXPECT_EQ(table.unreadableReason(1, 2), QStringLiteral("a formula whose text result is cut short in the file"));
     EXPECT_FALSE(source->readSheet(QStringLiteral("Other"), table, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("Other"))) << error.toStdString();
+}
+
+// Each built-in number format a formula's result may carry, at the edges
+// between numbers, dates, times and dates with times.
+TEST_F(ChildReading, AFormulaResultArrivesAsItsBuiltInFormatShowsIt)
+{
+    const struct
+    {
+        quint16 format;
+        Value expected;
+    } cases[] = {
+        { 13, Value(46082.25) },                                       // # ??/??
+        { 14, Value(QDate(2026, 3, 1)) },                              // m/d/yy
+        { 17, Value(QDate(2026, 3, 1)) },                              // mmm-yy
+        { 18, Value("06:00:00") },                                     // h:mm AM/PM
+        { 22, Value(QDateTime(QDate(2026, 3, 1), QTime(6, 0))) },      // m/d/yy h:mm
+        { 23, Value(46082.25) },                                       // no built-in date
+    };
+    BiffWorkbook book;
+    book.text(0, 0, "Code");
+    int column = 1;
+    for (const auto &c : cases) {
+        book.text(0, column, QByteArray::number(c.format));
+        book.numberFormula(1, column++, 46082.25, book.addCellFormat(c.format));
+    }
+    book.text(1, 0, "A1");
+    const std::unique_ptr<ChildSheetSource> source = open(write(QStringLiteral("formats.xls"), book.file()));
+    ASSERT_NE(source, nullptr) << error.toStdString();
+    SheetTable table;
+    ASSERT_TRUE(source->readSheet(QStringLiteral("Items"), table, &error)) << error.toStdString();
+    ASSERT_EQ(table.rows.size(), 1u);
+    column = 1;
+    for (const auto &c : cases) {
+        const Value &read = table.rows[0][std::size_t(column++)];
+        EXPECT_EQ(read, c.expected) << "format " << c.format << ": " << read.toText().toStdString();
+        EXPECT_EQ(read.kind(), c.expected.kind()) << "format " << c.format;
+    }
+}
+
+// A sheet of as many filled cells as the limit the test sets is read; one
+// cell more is refused, naming the sheet and the limit.
+TEST_F(ChildReading, ASheetOneCellOverTheCellLimitIsRefused)
+{
+    ChildSheetSource::setSheetCellLimit(10);
+    const QString row = QStringLiteral(
+        R"~(<table:table-row><table:table-cell office:value-type="string"><text:p>%1</text:p></table:table-cell></table:table-row>)~");
+    QString rows = row.arg(QStringLiteral("Code"));
+    for (int r = 1; r < 10; ++r)
+        rows += row.arg(QStringLiteral("C%1").arg(r));
+    const std::unique_ptr<ChildSheetSource> fits = open(writeOds(QStringLiteral("ten.ods"), rows));
+    ASSERT_NE(fits, nullptr) << error.toStdString();
+    SheetTable table;
+    ASSERT_TRUE(fits->readSheet(QStringLiteral("Items"), table, &error)) << error.toStdString();
+    EXPECT_EQ(table.rows.size(), 9u);
+    EXPECT_EQ(table.rows.back()[0], Value("C9"));
+
+    const QString over = writeOds(QStringLiteral("eleven.ods"), rows + row.arg(QStringLiteral("C10")));
+    EXPECT_EQ(open(over), nullptr);
+    EXPECT_EQ(error, QStringLiteral("The workbook '%1' cannot be read: its sheet 'Items' holds more than 10 filled "
+                                    "cells, the most the import reads of one sheet.")
+                         .arg(over));
+}
+
+// 2,000 sectors of a table chain that does not loop, in a file of about a
+// megabyte whose sectors need one sector of table: refused at once, before
+// any reader walks it.
+TEST_F(ChildReading, ATableChainLongerThanTheFileCanHoldIsRefused)
+{
+    BiffWorkbook book;
+    book.text(0, 0, "Code");
+    QByteArray file = book.file();
+    const quint32 fatSector = quint32(file.size() / 512 - 2);
+    const quint32 first = quint32(file.size() / 512 - 1);
+    constexpr quint32 kChain = 2000;
+    for (quint32 i = 0; i < kChain; ++i) {
+        for (int e = 0; e < 127; ++e)
+            file += BiffWorkbook::le32(fatSector);
+        file += BiffWorkbook::le32(i + 1 < kChain ? first + i + 1 : BiffWorkbook::kEndOfChain);
+    }
+    file.replace(0x44, 8, BiffWorkbook::le32(first) + BiffWorkbook::le32(kChain));
+    const QString path = write(QStringLiteral("longchain.xls"), file);
+    EXPECT_EQ(open(path), nullptr);
+    EXPECT_EQ(error, QStringLiteral("The workbook '%1' is damaged: its table of sectors is longer than the file can hold.")
+                         .arg(path));
 }
 
 TEST_F(ChildReading, ALoopingChainIsRefusedWithItsReasonWhileThisProgramAnswers)

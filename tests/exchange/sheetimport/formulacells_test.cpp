@@ -249,7 +249,7 @@ TEST(FormulaCells, XlsFormulasReadAsTheirStoredResults)
     EXPECT_EQ(table.columns, QStringList({ "Code", "Price", "List Price", "Active" }));
     ASSERT_EQ(table.rows.size(), 2u);
     expectFormulaRow(table, 0, { Value("A1"), Value(6.5), Value(13.0), Value(true) });
-    expectFormulaRow(table, 1, { Value("B2"), Value(3.75), Value(7.5), Value() });
+    expectFormulaRow(table, 1, { Value("B2"), Value(3.75), Value(7.5), Value("#DIV/0!") });
     EXPECT_EQ(table.unreadable.size(), 1u);
     EXPECT_FALSE(table.unreadableReason(1, 3).isEmpty()) << "an error result";
 }

@@ -267,8 +267,7 @@ TEST_F(ImportWindow, CellsThatDoNotFitAreListedOnceAndTheirRowsStay)
     responder.setDefaultMessageAnswer(vbOK);
     window->cmdImport_Click();
     EXPECT_EQ(lastMessage(),
-              QStringLiteral("Append 1 records. Some lines are not added in the table. They have nonunique numbers. "
-                             "Try change ProductName and repeat import.\n\n"
+              QStringLiteral("Append 1 records. \n\n"
                              "These rows were left out: a value does not fit its column.\n"
                              "line 3, YourCost: \"abc\" is not a number\n"
                              "line 4, YourCost: \"12abc\" is not a number\n"

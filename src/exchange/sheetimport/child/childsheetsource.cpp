@@ -30,9 +30,39 @@ int &sheetTimeLimit()
     return seconds;
 }
 
+// What this program keeps of one workbook: a shop's item list with every
+// column takes a fraction of it.
+int &sheetHoldLimit()
+{
+    static int megabytes = 256;
+    return megabytes;
+}
+
+std::size_t &cellLimitSetting()
+{
+    static std::size_t cells = SheetLimits().sheetCells;
+    return cells;
+}
+
+qint64 holdBytes()
+{
+    return qint64(sheetHoldLimit()) * 1024 * 1024;
+}
+
+// Beside what its sheets cost to keep, an answer carries a few marks and
+// counts, or the reason of a failure.
+constexpr qint64 kAnswerFrame = 64 * 1024;
+
 QString unreadableWorkbook(const QString &path)
 {
     return QStringLiteral("The workbook '%1' cannot be read.").arg(QDir::toNativeSeparators(path));
+}
+
+QString pastHoldLimit(const QString &path)
+{
+    return unreadableWorkbook(path)
+           + QStringLiteral("\nWhat its reading gave is more than the %1 MB the import keeps of one workbook.")
+                 .arg(sheetHoldLimit());
 }
 
 // Why the reading program gave no answer, for a run that did not answer.
@@ -46,6 +76,8 @@ QString readingFailure(const QString &path, const ReaderProcess::Result &run)
     case ReaderProcess::Outcome::TimedOut:
         return unreadableWorkbook(path)
                + QStringLiteral("\nReading it took longer than %1 seconds.").arg(sheetTimeLimit());
+    case ReaderProcess::Outcome::TooLarge:
+        return pastHoldLimit(path);
     case ReaderProcess::Outcome::Failed:
     case ReaderProcess::Outcome::Answered:
         break;
@@ -87,6 +119,26 @@ void ChildSheetSource::setTimeLimitSeconds(int seconds)
     sheetTimeLimit() = seconds;
 }
 
+int ChildSheetSource::holdLimitMegabytes()
+{
+    return sheetHoldLimit();
+}
+
+void ChildSheetSource::setHoldLimitMegabytes(int megabytes)
+{
+    sheetHoldLimit() = megabytes;
+}
+
+std::size_t ChildSheetSource::sheetCellLimit()
+{
+    return cellLimitSetting();
+}
+
+void ChildSheetSource::setSheetCellLimit(std::size_t cells)
+{
+    cellLimitSetting() = cells;
+}
+
 std::unique_ptr<ChildSheetSource> ChildSheetSource::open(const QString &path, QString *error)
 {
     if (!QFileInfo(path).isFile()) {
@@ -94,24 +146,35 @@ std::unique_ptr<ChildSheetSource> ChildSheetSource::open(const QString &path, QS
         return nullptr;
     }
     const QStringList arguments { QStringLiteral("--memory"), QString::number(sheetMemoryLimit()),
-                                  QStringLiteral("--seconds"), QString::number(sheetTimeLimit()), path };
-    const ReaderProcess::Result run = ReaderProcess::run(readerProgram(), arguments, sheetTimeLimit() * 1000);
+                                  QStringLiteral("--seconds"), QString::number(sheetTimeLimit()),
+                                  QStringLiteral("--hold"), QString::number(sheetHoldLimit()),
+                                  QStringLiteral("--cells"), QString::number(cellLimitSetting()),
+                                  path };
+    ReaderProcess::Result run
+        = ReaderProcess::run(readerProgram(), arguments, sheetTimeLimit() * 1000, holdBytes() + kAnswerFrame);
     if (run.outcome != ReaderProcess::Outcome::Answered) {
         *error = readingFailure(path, run);
         return nullptr;
     }
-    std::optional<SheetTransfer::Answer> answer = SheetTransfer::read(run.output);
-    if (!answer) {
+    SheetTransfer::Reading reading = SheetTransfer::read(run.output, holdBytes());
+    run.output = QByteArray();
+    switch (reading.refusal) {
+    case SheetTransfer::Refusal::Damaged:
         *error = readingFailure(path, run);
         return nullptr;
+    case SheetTransfer::Refusal::PastBound:
+        *error = pastHoldLimit(path);
+        return nullptr;
+    case SheetTransfer::Refusal::None:
+        break;
     }
-    if (!answer->succeeded) {
-        *error = answer->reason;
+    if (!reading.answer.succeeded) {
+        *error = reading.answer.reason;
         return nullptr;
     }
     std::unique_ptr<ChildSheetSource> source(new ChildSheetSource);
     source->m_path = path;
-    source->m_sheets = std::move(answer->sheets);
+    source->m_sheets = std::move(reading.answer.sheets);
     return source;
 }
 

@@ -9,7 +9,8 @@ namespace tiz::sheetimport {
 // (izeziv-sheetread, beside this program) under a memory and a time limit:
 // a file that crashes a reader, loops or asks for more memory than a
 // workbook may take ends that program, and this one reports the reason and
-// goes on. The program reads every sheet at once; this side keeps them.
+// goes on. The program reads every sheet at once; this side keeps them,
+// held to a bound of its own.
 class ChildSheetSource : public SheetSource
 {
 public:
@@ -31,6 +32,14 @@ public:
     static void setMemoryLimitMegabytes(int megabytes);
     static int timeLimitSeconds();
     static void setTimeLimitSeconds(int seconds);
+    // What this program keeps of one workbook's answer at most (its sheets'
+    // rows, cells and texts, each distinct text once); a workbook past it
+    // is refused with a message naming it.
+    static int holdLimitMegabytes();
+    static void setHoldLimitMegabytes(int megabytes);
+    // The most filled cells the reading program reads of one sheet.
+    static std::size_t sheetCellLimit();
+    static void setSheetCellLimit(std::size_t cells);
 
 private:
     ChildSheetSource() = default;

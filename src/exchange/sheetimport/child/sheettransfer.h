@@ -12,7 +12,9 @@ namespace tiz::sheetimport {
 // The answer of the workbook reading program on its standard output: the
 // reason it could not open the workbook, or every sheet in workbook order,
 // each with its rows or the reason it cannot be read. Every value keeps its
-// kind; the unreadable cells keep their reasons.
+// kind; the unreadable cells keep their reasons. A text goes once however
+// many cells hold it. Both sides hold the answer to a bound on what it
+// costs the program that keeps it (SheetFootprint).
 class SheetTransfer
 {
 public:
@@ -29,12 +31,21 @@ public:
         QString reason;
         std::vector<Sheet> sheets;
     };
+    enum class Refusal { None, Damaged, PastBound };
+    struct Reading
+    {
+        Refusal refusal = Refusal::Damaged;
+        Answer answer; // when refusal is None
+    };
 
     static QByteArray failure(const QString &reason);
-    static QByteArray workbook(const std::vector<Sheet> &sheets);
-    // Nothing when the bytes are no whole answer (the program stopped while
-    // writing it).
-    static std::optional<Answer> read(const QByteArray &bytes);
+    // Nothing when the sheets cost more than boundBytes to keep.
+    static std::optional<QByteArray> workbook(const std::vector<Sheet> &sheets, qint64 boundBytes);
+    // Damaged when the bytes are no whole answer (the program stopped while
+    // writing it) or claim more than they hold; PastBound when keeping the
+    // answer would cost more than boundBytes. Every count is weighed against
+    // the bytes left before anything is laid out for it.
+    static Reading read(const QByteArray &bytes, qint64 boundBytes);
 };
 
 }  // namespace tiz::sheetimport

@@ -211,7 +211,7 @@ bool odsTable(QXmlStreamReader &xml, WorkbookCells &cells, WorkbookCells::Sheet 
 
 bool readOdsCells(const QString &path, WorkbookCells &cells, QString *error)
 {
-    cells = WorkbookCells();
+    cells.reset();
     const auto unreadable = [&](const QString &why) {
         *error = QStringLiteral("The workbook '%1' cannot be read: %2").arg(path, why);
         return false;

@@ -20,6 +20,8 @@ public:
     SheetRow(std::vector<Value> values);  // not explicit: rows built whole are added as before
 
     const Value &operator[](std::size_t column) const;
+    // Room for that many filled cells.
+    void reserve(std::size_t cells) { m_cells.reserve(cells); }
     // Sets one cell; Empty clears it.
     void set(std::size_t column, Value value);
     // One past the last column that holds a value.

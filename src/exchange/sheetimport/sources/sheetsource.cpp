@@ -36,7 +36,7 @@ SheetFileKind sheetFileKind(const QString &path, const QByteArray &head)
 
 }  // namespace
 
-std::unique_ptr<SheetSource> SheetSource::open(const QString &path, QString *error)
+std::unique_ptr<SheetSource> SheetSource::open(const QString &path, QString *error, const SheetLimits &limits)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -49,9 +49,9 @@ std::unique_ptr<SheetSource> SheetSource::open(const QString &path, QString *err
     case SheetFileKind::Xls:
         return XlsSheetSource::open(path, error);
     case SheetFileKind::Xlsx:
-        return WorkbookSheetSource::open(path, false, error);
+        return WorkbookSheetSource::open(path, false, limits, error);
     case SheetFileKind::Ods:
-        return WorkbookSheetSource::open(path, true, error);
+        return WorkbookSheetSource::open(path, true, limits, error);
     case SheetFileKind::Csv:
         break;
     }

@@ -22,7 +22,7 @@ public:
     // Opens .xls, .xlsx, .ods or a comma-separated text file, chosen by the
     // file's contents where they tell (else by its suffix); nothing, with a
     // message naming the file, when it cannot be read.
-    static std::unique_ptr<SheetSource> open(const QString &path, QString *error);
+    static std::unique_ptr<SheetSource> open(const QString &path, QString *error, const SheetLimits &limits = {});
 };
 
 }  // namespace tiz::sheetimport

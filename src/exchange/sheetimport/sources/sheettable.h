@@ -9,10 +9,18 @@
 
 namespace tiz::sheetimport {
 
-// The most filled cells one sheet may hold: a shop's whole item list with
-// every column fits many times over, and a small file that claims more (a
-// cell repeated over a million rows) is refused before it is laid out.
-constexpr std::size_t kMaxSheetCells = 4'000'000;
+// How much of a workbook the import reads. A shop's whole item list with
+// every column fits many times over; a small file that claims more (a cell
+// repeated over a million rows) is refused before it is laid out.
+struct SheetLimits
+{
+    // The most filled cells one sheet may hold.
+    std::size_t sheetCells = 4'000'000;
+    // The most its sheets may hold together: they are read together, so
+    // that many sheets each below the most of a sheet cannot add up to more
+    // than the machine has.
+    std::size_t workbookCells() const { return sheetCells / 2 * 3; }
+};
 
 // The rows of one sheet or text file as read: the column names, and per
 // row its values and where it stood in the file (the line of a text file

@@ -129,15 +129,15 @@ bool WorkbookCells::countCells(const QString &sheet, std::size_t sheetCells, std
 {
     const QLocale english(QLocale::English);
     filledCells += added;
-    if (sheetCells > kMaxSheetCells) {
+    if (sheetCells > limits.sheetCells) {
         *why = QStringLiteral("its sheet '%1' holds more than %2 filled cells, the most the import reads of one sheet.")
-                   .arg(sheet, english.toString(qulonglong(kMaxSheetCells)));
+                   .arg(sheet, english.toString(qulonglong(limits.sheetCells)));
         return false;
     }
-    if (filledCells > kMaxWorkbookCells) {
+    if (filledCells > limits.workbookCells()) {
         *why = QStringLiteral("its sheets hold more than %1 filled cells together, the most the import reads of one "
                               "workbook.")
-                   .arg(english.toString(qulonglong(kMaxWorkbookCells)));
+                   .arg(english.toString(qulonglong(limits.workbookCells())));
         return false;
     }
     return true;

@@ -13,10 +13,6 @@
 
 namespace tiz::sheetimport {
 
-// The most filled cells a whole workbook may hold: its sheets are read
-// together, so that many sheets each below the most a sheet may hold cannot
-// add up to more than the machine has.
-constexpr std::size_t kMaxWorkbookCells = kMaxSheetCells / 2 * 3;
 // The largest sheet the spreadsheet programs make, for .xlsx and .ods alike.
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
@@ -64,6 +60,7 @@ struct WorkbookCells
         std::map<std::pair<int, int>, Cell> cells;  // by (row, column), 0-based
     };
 
+    SheetLimits limits;
     std::vector<Sheet> sheets;
     std::size_t filledCells = 0;  // of all sheets read so far
     QStringList sharedStrings;
@@ -79,6 +76,13 @@ struct WorkbookCells
     Value valueOf(const Cell &cell) const;
     // Why the import cannot take the cell's value; "" when it can.
     QString unreadableReason(const Cell &cell) const;
+    // Empties it for a reading; the limits stay.
+    void reset()
+    {
+        const SheetLimits kept = limits;
+        *this = WorkbookCells();
+        limits = kept;
+    }
     // Counts a sheet's further cells against the most a sheet and the
     // workbook may hold; false with the reason in *why past either.
     bool countCells(const QString &sheet, std::size_t sheetCells, std::size_t added, QString *why);
@@ -86,6 +90,7 @@ struct WorkbookCells
 
 // Reads a workbook with the spreadsheet import library; false with a
 // message naming the file when it cannot be read.
+// The cells' limits are kept.
 bool readWorkbookCells(const QString &path, bool openDocument, WorkbookCells &cells, QString *error);
 
 }  // namespace tiz::sheetimport

@@ -8,10 +8,11 @@
 namespace tiz::sheetimport {
 
 std::unique_ptr<WorkbookSheetSource> WorkbookSheetSource::open(const QString &path, bool openDocument,
-                                                               QString *error)
+                                                               const SheetLimits &limits, QString *error)
 {
     std::unique_ptr<WorkbookSheetSource> source(new WorkbookSheetSource);
     source->m_path = path;
+    source->m_cells.limits = limits;
     if (!readWorkbookCells(path, openDocument, source->m_cells, error))
         return nullptr;
     return source;

@@ -12,7 +12,7 @@ class WorkbookSheetSource : public SheetSource
 {
 public:
     static std::unique_ptr<WorkbookSheetSource> open(const QString &path, bool openDocument,
-                                                     QString *error);
+                                                     const SheetLimits &limits, QString *error);
 
     QStringList sheetNames() const override;
     bool readSheet(const QString &sheet, SheetTable &table, QString *error) const override;

@@ -58,6 +58,19 @@ std::optional<QString> stringRecord(const std::vector<QByteArray> &parts, bool b
     return text;
 }
 
+// An error as the spreadsheet shows it, by the code the file stores.
+QString errorText(quint8 code)
+{
+    static const std::pair<quint8, const char *> kErrors[] = {
+        { 0x00, "#NULL!" }, { 0x07, "#DIV/0!" }, { 0x0F, "#VALUE!" }, { 0x17, "#REF!" },
+        { 0x1D, "#NAME?" }, { 0x24, "#NUM!" },   { 0x2A, "#N/A" },    { 0x2B, "#GETTING_DATA" },
+    };
+    for (const auto &[known, text] : kErrors)
+        if (known == code)
+            return QString::fromLatin1(text);
+    return QStringLiteral("#ERROR %1").arg(code);
+}
+
 }  // namespace
 
 QByteArray XlsFormulaCells::workbookStream(const QByteArray &file, QString *damage)
@@ -131,7 +144,8 @@ void XlsFormulaCells::readSheets(const QByteArray &stream)
 }
 
 // A formula's cell: its number through the cell's format, as a plain cell
-// of that format reads; a boolean; an empty text; an error as no value.
+// of that format reads; a boolean; an empty text; an error as its text,
+// with no value the import takes.
 // A text result follows in a STRING record (*text is then set).
 XlsFormulaCells::Cell XlsFormulaCells::formulaCell(const QByteArray &data, const BiffCellFormats &formats, bool *text)
 {
@@ -152,6 +166,9 @@ XlsFormulaCells::Cell XlsFormulaCells::formulaCell(const QByteArray &data, const
         cell.value = Value(QString());
         cell.hasValue = true;
     } else {
+        // Kept as the error's text, so that the reason a row is left out
+        // shows it.
+        cell.value = Value(errorText(quint8(data.at(8))));
         cell.formulaNote = QStringLiteral("a formula whose result is an error");
     }
     return cell;
@@ -216,6 +233,7 @@ XlsFormulaCells::Sheet XlsFormulaCells::readSheet(const QByteArray &stream, quin
                 cell.value = Value(data.at(6) != 0);
                 cell.hasValue = true;
             } else {
+                cell.value = Value(errorText(quint8(data.at(6))));
                 cell.formulaNote = QStringLiteral("an error value");
             }
             cells[place] = cell;

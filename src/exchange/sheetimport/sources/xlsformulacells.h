@@ -13,7 +13,8 @@ namespace tiz::sheetimport {
 
 // The cells of an Excel 97-2003 workbook (.xls) that FreeXL passes over:
 // formula cells, by the result the file stores with each (a number, a text,
-// a boolean, an empty text; an error as none), and boolean cells. Read
+// a boolean, an empty text; an error as its text, marked as no value), and
+// boolean and error cells. Read
 // from the compound file's Workbook (or Book) stream, per sheet in the
 // workbook's order.
 class XlsFormulaCells
@@ -22,7 +23,7 @@ public:
     struct Cell
     {
         Value value;
-        bool hasValue = false; // false: an error value, which the import cannot take
+        bool hasValue = false; // false: an error (value holds its text), which the import cannot take
         QString formulaNote; // why there is no value
     };
     using Sheet = std::map<std::pair<int, int>, Cell>; // by (row, column), 0-based

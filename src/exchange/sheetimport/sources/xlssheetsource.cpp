@@ -153,7 +153,9 @@ bool XlsSheetSource::readSheet(const QString &sheet, SheetTable &table, QString 
             }
             values[c] = xlsCellValue(cell);
             const auto formula = formulas.find({ int(r), int(c) });
-            if (formula == formulas.end() || !values[c].isEmptyOrNull())
+            // FreeXL reads an error typed as a value as the number 1: the
+            // error is taken from the record itself.
+            if (formula == formulas.end() || (!values[c].isEmptyOrNull() && formula->second.hasValue))
                 continue;
             values[c] = formula->second.value;
             if (!formula->second.hasValue)

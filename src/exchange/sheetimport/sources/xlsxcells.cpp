@@ -374,7 +374,7 @@ bool xlsxReadShared(const WorkbookPackage &package, const QHash<QString, XlsxRel
 
 bool readXlsxCells(const QString &path, WorkbookCells &cells, QString *error)
 {
-    cells = WorkbookCells();
+    cells.reset();
     const auto unreadable = [&](const QString &why = QString()) {
         *error = why.isEmpty() ? QStringLiteral("The workbook '%1' cannot be read as an Excel file.").arg(path)
                                : QStringLiteral("The workbook '%1' cannot be read: %2").arg(path, why);

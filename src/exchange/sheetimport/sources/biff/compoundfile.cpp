@@ -2,6 +2,8 @@
 
 #include "exchange/sheetimport/sources/biff/littleendian.h"
 
+#include <algorithm>
+
 namespace tiz::sheetimport {
 
 namespace {
@@ -13,6 +15,16 @@ constexpr int kHeaderFatSectors = 109;
 QString loopingChain()
 {
     return QStringLiteral("a chain of its sectors runs in a loop");
+}
+
+QString tableLongerThanFile()
+{
+    return QStringLiteral("its table of sectors is longer than the file can hold");
+}
+
+qsizetype ceilingOf(qsizetype amount, qsizetype step)
+{
+    return (amount + step - 1) / step;
 }
 
 }  // namespace
@@ -57,7 +69,10 @@ qsizetype CompoundFile::sectorCount() const
 }
 
 // The sectors of the allocation table: 109 in the header, the rest in the
-// chain of DIFAT sectors, which can hold no more sectors than the file has.
+// chain of DIFAT sectors. The table needs no more sectors than it takes to
+// describe every sector of the file: a header or a chain that says more is
+// damage, refused before FreeXL walks it (trusting it, a small file costs
+// minutes and gigabytes).
 std::vector<quint32> CompoundFile::fatSectors()
 {
     std::vector<quint32> sectors;
@@ -65,8 +80,9 @@ std::vector<quint32> CompoundFile::fatSectors()
         sectors.push_back(LittleEndian::u32(m_file, 0x4C + 4 * i));
     const qsizetype perSector = m_sectorSize / 4 - 1;
     std::vector<bool> passed(std::size_t(qMax<qsizetype>(sectorCount(), 0)), false);
+    const quint32 difatCount = LittleEndian::u32(m_file, 0x48);
     quint32 difat = LittleEndian::u32(m_file, 0x44);
-    for (quint32 n = LittleEndian::u32(m_file, 0x48); n > 0 && difat < kEndOfChain; --n) {
+    for (quint32 n = difatCount; n > 0 && difat < kEndOfChain; --n) {
         if (difat >= passed.size())
             break; // past the end of the file: the table ends here
         if (passed[difat]) {
@@ -78,6 +94,17 @@ std::vector<quint32> CompoundFile::fatSectors()
         for (qsizetype i = 0; i < perSector; ++i)
             sectors.push_back(LittleEndian::u32(m_file, at + 4 * i));
         difat = LittleEndian::u32(m_file, at + 4 * perSector);
+    }
+    const qsizetype fileSectors = ceilingOf(qMax<qsizetype>(m_file.size() - m_sectorSize, 0), m_sectorSize);
+    const qsizetype mostFatSectors = ceilingOf(fileSectors, m_sectorSize / 4);
+    const qsizetype mostDifatSectors = ceilingOf(qMax<qsizetype>(mostFatSectors - kHeaderFatSectors, 0), perSector);
+    const auto listed = std::count_if(sectors.begin(), sectors.end(), [](quint32 s) { return s < kEndOfChain; });
+    // A chain that goes on past the sectors its header counts is longer too.
+    const bool goesOn = difatCount > 0 && difat < kEndOfChain && difat < passed.size();
+    if (difatCount > quint64(mostDifatSectors) || LittleEndian::u32(m_file, 0x2C) > quint64(mostFatSectors)
+        || listed > mostFatSectors || goesOn) {
+        m_damage = tableLongerThanFile();
+        return {};
     }
     return sectors;
 }
