@@ -14,7 +14,9 @@
 #include "support/testdatabase.h"
 #include "support/testenv.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -82,6 +84,22 @@ protected:
         EXPECT_LT(timer.elapsed(), 120000) << "the step waited without end";
     }
 
+    // What a step on a server that gives no answer is told.
+    static void expectSilence(const ProviderErrors &errors)
+    {
+        const QString text = errorDescriptions(errors);
+        EXPECT_TRUE(text.startsWith(QLatin1String("The server does not answer."))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("within %1 seconds").arg(kAnswerSeconds))) << text.toStdString();
+        EXPECT_TRUE(FailureMessages::mayTryAgain(errors)) << text.toStdString();
+    }
+    // A window's opening: it sends the reads it will make together, then
+    // makes the first of them.
+    Value openWindow()
+    {
+        clerk->readAhead({ { QStringLiteral("SELECT COUNT(*) FROM Made"), {} }, { QStringLiteral("SELECT 2"), {} } });
+        return clerk->scalar(QStringLiteral("SELECT COUNT(*) FROM Made"));
+    }
+
     test::TestDatabase database;
     std::unique_ptr<test::StalledClerk> stalled;
     test::StallingProxy *proxy = nullptr;
@@ -108,15 +126,84 @@ TEST_F(ServerSilenceTest, AStepOnAServerThatStopsAnsweringEndsAtTheLimitAndTheNe
     connections = proxy->accepted();
     EXPECT_FALSE(clerk->execute(QStringLiteral("INSERT INTO Made (Name) VALUES ('while away')")));
     // One attempt to open the connection again, which the silent server
-    // does not answer either; then the step ends.
-    EXPECT_LE(proxy->accepted() - connections, 1);
-    EXPECT_LT(timer.elapsed(), 120000) << "the step waited without end";
+    // does not answer either; then the step ends, saying so.
+    expectEndedByTheWatch(timer, connections);
+    expectSilence(clerk->errors());
     EXPECT_EQ(made(QStringLiteral("while away")), 0);
 
     proxy->forwardAll();
     ASSERT_TRUE(clerk->execute(QStringLiteral("INSERT INTO Made (Name) VALUES ('back')")))
         << test::errorsOf(*clerk).toStdString();
     EXPECT_EQ(made(QStringLiteral("back")), 1);
+}
+
+// Every try waits once, at most the limit, and says what is true: the
+// window opened again finds the connection given up, tries once to open it
+// again, and is told that the server does not answer, not that the
+// connection was lost.
+TEST_F(ServerSilenceTest, AWindowOpenedAgainAndAgainOnASilentServerWaitsOnceEachTimeAndSaysItDoesNotAnswer)
+{
+    proxy->holdToServer(true);
+    proxy->holdToClient(true);
+    for (int opening = 0; opening < 3; ++opening) {
+        QElapsedTimer timer;
+        timer.start();
+        const int connections = proxy->accepted();
+        EXPECT_TRUE(openWindow().isEmpty()) << opening;
+        expectEndedByTheWatch(timer, connections);
+        // The connection given up is tried again by each later opening.
+        if (opening > 0) {
+            EXPECT_EQ(proxy->accepted() - connections, 1) << opening;
+        }
+        expectSilence(clerk->errors());
+    }
+    proxy->forwardAll();
+    EXPECT_EQ(openWindow().toInteger(), 0) << test::errorsOf(*clerk).toStdString();
+}
+
+// The session ends and the server refuses the password when the connection
+// is opened again: the clerk is told that it is the password, and later
+// steps do not offer it again (each refusal is a failed login on the
+// server).
+TEST_F(ServerSilenceTest, APasswordRefusedOnOpeningAgainIsNamedAndNotOfferedAgain)
+{
+    const QString role = QStringLiteral("tiz_reopen_%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(database.connection().execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'first-password'").arg(role)))
+        << test::errorsOf(database.connection()).toStdString();
+    const auto dropRole = qScopeGuard(
+        [&] { database.connection().execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role)); });
+    ConnectionParameters asRole = database.parameters();
+    asRole.user = role;
+    asRole.password = QStringLiteral("first-password");
+    {
+        test::StalledClerk cashier(kAnswerSeconds);
+        ASSERT_TRUE(cashier.open(asRole));
+        Connection &connection = *cashier.connection();
+        const Value session = connection.scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        ASSERT_FALSE(session.isEmpty()) << test::errorsOf(connection).toStdString();
+        ASSERT_TRUE(database.connection().execute(QStringLiteral("ALTER ROLE %1 PASSWORD 'second-password'").arg(role)));
+        ASSERT_TRUE(database.connection().execute(QStringLiteral("SELECT pg_terminate_backend(?)"), { session }));
+        QElapsedTimer waited;
+        waited.start();
+        while (database.connection()
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), { session })
+                   .toInteger()
+               != 0
+               && waited.elapsed() < 60000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+        const int connections = cashier.proxy()->accepted();
+        for (int step = 0; step < 3; ++step) {
+            EXPECT_TRUE(connection.scalar(QStringLiteral("SELECT 7")).isEmpty()) << step;
+            const QString text = errorDescriptions(connection.errors());
+            EXPECT_TRUE(text.contains(QLatin1String("The server refused the password"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QLatin1String("password authentication failed"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QLatin1String("cannot be reached"))) << text.toStdString();
+            EXPECT_FALSE(FailureMessages::mayTryAgain(connection.errors())) << text.toStdString();
+        }
+        // One login was tried, by the first step.
+        EXPECT_EQ(cashier.proxy()->accepted() - connections, 1);
+    }
 }
 
 TEST_F(ServerSilenceTest, AWriteInsideATransactionThatGetsNoAnswerStoresNothing)

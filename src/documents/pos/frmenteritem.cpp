@@ -6,6 +6,8 @@
 #include "core/windows/multimedia.h"
 #include "documents/pos/frmpos.h"
 #include "documents/pos/posplacement.h"
+#include "documents/pos/posquantity.h"
+#include "platform/ui/dialogs.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -147,15 +149,35 @@ void frmEnterItem::txtCod_LostFocus()
     cmdOK->setEnabled(true);
 }
 
-void frmEnterItem::addTyped(std::int32_t key)
+bool frmEnterItem::addTyped(std::int32_t key)
 {
-    m_screen.AddItem(frmenteritem_detail::quantityOf(txtQty->text()), key);
+    const double quantity = frmenteritem_detail::quantityOf(txtQty->text());
+    if (!PosQuantity::fits(quantity)) {
+        refuseQuantity(txtQty->text());
+        return false;
+    }
+    m_screen.AddItem(quantity, key);
+    return true;
+}
+
+// Nothing is added or changed; the cashier corrects the box.
+void frmEnterItem::refuseQuantity(const QString &typed)
+{
+    ui::msgBox(PosQuantity::refusal(typed), ui::vbOKOnly | ui::vbExclamation);
+    txtQty->setFocus();
+    txtQty->selectAll();
+    mFocusName = QStringLiteral("txtQty");
 }
 
 void frmEnterItem::cmdOK_Click()
 {
     if (pbEdit) {
-        pbQty = frmenteritem_detail::quantityOf(txtQty->text());
+        const double quantity = frmenteritem_detail::quantityOf(txtQty->text());
+        if (!PosQuantity::fits(quantity)) {
+            refuseQuantity(txtQty->text());
+            return;
+        }
+        pbQty = quantity;
         pbModif = true;
         accept();
         return;
@@ -168,7 +190,8 @@ void frmEnterItem::cmdOK_Click()
         }
         return;
     }
-    addTyped(0);
+    if (!addTyped(0))
+        return;
     clearEntry();
     txtCod->setFocus();
     mFocusName = QStringLiteral("txtCod");
@@ -194,6 +217,10 @@ void frmEnterItem::cmdReceipt_Click()
 void frmEnterItem::step(int direction)
 {
     const double now = frmenteritem_detail::quantityOf(txtQty->text()) + direction * mStep;
+    if (!PosQuantity::fits(now)) {
+        refuseQuantity(txtQty->text());
+        return;
+    }
     txtQty->setText(QString::number(now));
     cmdOK->setEnabled(true);
     if (direction < 0 && now < 0)
@@ -222,8 +249,7 @@ bool frmEnterItem::eventFilter(QObject *watched, QEvent *event)
     if (enter && !cmdOK->isEnabled() && !pbEdit) {
         if (watched == txtCod) {
             txtQty->setFocus();
-        } else {
-            addTyped(m_foundKey);
+        } else if (addTyped(m_foundKey)) {
             clearEntry();
             txtCod->setFocus();
         }

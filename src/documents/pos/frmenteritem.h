@@ -54,7 +54,10 @@ protected:
 
 private:
     void clearEntry();
-    void addTyped(std::int32_t key);
+    // False (the cashier told) when the quantity box holds more than a
+    // line takes.
+    bool addTyped(std::int32_t key);
+    void refuseQuantity(const QString &typed);
 
     frmPOS &m_screen;
     double mStep = 1;

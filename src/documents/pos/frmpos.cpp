@@ -10,6 +10,7 @@
 #include "core/settings/modini.h"
 #include "core/windows/gridlayout.h"
 #include "core/windows/screenfit.h"
+#include "documents/pos/posfailures.h"
 #include "documents/pos/posplacement.h"
 #include "lists/filter/filter.h"
 #include "platform/db/connection.h"
@@ -210,7 +211,7 @@ bool frmPOS::Form_Load()
     m_connection.readAhead({ Module1::GroupComboRead(QStringLiteral("Product")), Module1::StatusComboRead(),
                              PosItemList::unfilteredFirstScreenRead(), PosReceipt::emptyRead() });
     if (!Module1::FillGroupList(m_connection, tiz::core::EntryBox(lstDepartmernt), QStringLiteral("Product"), QString())) {
-        Module1::ShowConnectionErrors(m_connection);
+        PosFailures::show(m_connection, QStringLiteral("The departments could not be read."));
         return false;
     }
     if (!openItems())
@@ -240,7 +241,7 @@ bool frmPOS::openItems()
         condition = filter.pbCondition;
     m_connection.clearErrors();
     if (!m_items.open(m_connection, condition)) {
-        Module1::ShowConnectionErrors(m_connection);
+        PosFailures::show(m_connection, QStringLiteral("The items could not be read."));
         return false;
     }
     m_itemModel->setRecordset(&m_items.rows());

@@ -6,6 +6,7 @@
 #include "core/connection/companysettings.h"
 #include "core/connection/database.h"
 #include "core/windows/multimedia.h"
+#include "documents/pos/posfailures.h"
 #include "documents/pos/posplacement.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
@@ -37,7 +38,7 @@ QString frmPOS::GetItem(const QString &ProdCode, std::int32_t &prodKey, QString 
     if (lookup != PosItemList::Lookup::Found) {
         // A lookup that could not be read says so; the code is not taken.
         if (lookup == PosItemList::Lookup::Failed)
-            Module1::ShowConnectionErrors(m_connection);
+            PosFailures::show(m_connection, QStringLiteral("The item could not be looked up."));
         prodKey = 0;
         Descr.clear();
         return {};

@@ -2,9 +2,8 @@
 
 #include "documents/pos/frmpos.h"
 #include "documents/pos/frmtotalpos.h"
+#include "documents/pos/posfailures.h"
 #include "documents/pos/posreceiptsave.h"
-
-#include "documents/frame/save/saverefusals.h"
 
 #include "core/connection/companysettings.h"
 #include "core/connection/database.h"
@@ -92,7 +91,7 @@ void frmPOS::cmdReceipt_Click()
     if (!templateKey) {
         // The receipt stays on the screen as it was; nothing read ahead is kept.
         m_connection.readAhead({});
-        Module1::ShowConnectionErrors(m_connection);
+        PosFailures::show(m_connection, QStringLiteral("The receipt templates could not be read."));
         return;
     }
     printing.Template = *templateKey;
@@ -104,14 +103,14 @@ void frmPOS::cmdReceipt_Click()
         const PosSavedReceipt &attempted = save.attempted();
         if (attempted.key > 0
             && m_pending.keepIfUnanswered(m_connection, QStringLiteral("Invoice"), QStringLiteral("InvKey"),
-                                          attempted.key, attempted.number, true, tiz::Value())) {
+                                          attempted.key, attempted.number, true, tiz::Value(),
+                                          PosFailures::receiptWording())) {
             m_pendingTemplate = printing.Template;
             settlePendingReceipt(true);
             return;
         }
-        // The receipt stays on the screen as it was; the clerk is told as
-        // an editor's failed save tells it.
-        ui::msgBox(SaveRefusals::failureText(m_connection, QStringLiteral("The receipt could not be saved.")));
+        // The receipt stays on the screen as it was.
+        ui::msgBox(PosFailures::saveFailure(m_connection));
         return;
     }
     printReceipt(*saved, printing.Template);
@@ -157,7 +156,7 @@ void frmPOS::NewReceipt()
     m_receiptModel->setRecordset(nullptr);
     pbNew = true;
     if (!m_receipt.open(m_connection))
-        Module1::ShowConnectionErrors(m_connection);
+        PosFailures::show(m_connection, QStringLiteral("The receipt could not be opened."));
     m_receiptModel->setRecordset(&m_receipt.rows());
     DataGrid2->setRecordsetModel(m_receiptModel.get());
     formatReceiptGrid();

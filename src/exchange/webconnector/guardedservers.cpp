@@ -22,6 +22,7 @@ namespace guardedservers_detail {
         if (ConnectionWatch *watch = ConnectionWatch::of(socket)) {
             QObject::connect(guard, &RequestSizeGuard::bodyBytesReceived, watch, &ConnectionWatch::bodyBytesReceived);
             QObject::connect(guard, &RequestSizeGuard::requestReceived, watch, &ConnectionWatch::requestReceived);
+            QObject::connect(guard, &RequestSizeGuard::requestRefused, watch, &ConnectionWatch::requestRefused);
         }
         return socket;
     }

@@ -3,7 +3,10 @@
 #include "exchange/webconnector/guards/requestbudget.h"
 
 #include <QList>
+#include <QSslSocket>
 #include <QTcpSocket>
+#include <QTimer>
+#include <sys/socket.h>
 
 namespace qb::webconnector {
 
@@ -125,7 +128,46 @@ void RequestSizeGuard::refuse(const QByteArray &reason, const QByteArray &status
         + QByteArray::number(reason.size()) + "\r\n\r\n" + reason);
     // What still comes while the connection closes is read in small steps and dropped.
     m_socket->setReadBufferSize(kHeaderLimit);
-    m_socket->disconnectFromHost();
+    emit requestRefused();
+    closeOnceAnswerSent();
+}
+
+// A socket closed while bytes of the client wait unread makes the system
+// reset the connection, and a client still sending its body would lose the
+// answer with it. So once the answer is out only the sending side is shut:
+// the client reads the answer and the end of the connection, what it still
+// sends is dropped, and the connection closes when the client closes it
+// (or after a while, for one that neither reads nor closes).
+void RequestSizeGuard::closeOnceAnswerSent()
+{
+    QTcpSocket *socket = m_socket;
+    // Nothing more of this connection reaches the HTTP server, whose read
+    // transaction would keep every byte dropped here and stop the reading
+    // once the read buffer is full.
+    QObject::disconnect(socket, &QIODevice::readyRead, nullptr, nullptr);
+    if (socket->isTransactionStarted())
+        socket->commitTransaction();
+    connect(socket, &QIODevice::readyRead, this, [socket = m_socket] {
+        if (socket)
+            socket->readAll();
+    });
+    socket->readAll();
+    auto *tls = qobject_cast<QSslSocket *>(socket);
+    auto shutSendingSide = [socket = m_socket, tls] {
+        if (!socket || socket->bytesToWrite() > 0 || (tls && tls->encryptedBytesToWrite() > 0))
+            return;
+        if (socket->socketDescriptor() != -1)
+            ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
+    };
+    connect(socket, &QIODevice::bytesWritten, this, shutSendingSide);
+    if (tls)
+        connect(tls, &QSslSocket::encryptedBytesWritten, this, shutSendingSide);
+    QTimer::singleShot(kDrainMs, socket, [socket = m_socket] {
+        if (socket)
+            socket->abort();
+    });
+    socket->flush();
+    shutSendingSide();
 }
 
 } // namespace qb::webconnector

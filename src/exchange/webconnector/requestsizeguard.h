@@ -32,10 +32,15 @@ public:
     void requestAnswered();
 
     static constexpr qint64 kHeaderLimit = 64 * 1024;
+    // How long a refused client may go on sending before its connection is
+    // cut off.
+    static constexpr int kDrainMs = 30 * 1000;
 
 signals:
     void bodyBytesReceived(qint64 bytes);
     void requestReceived();
+    // The request was refused and answered here: the connection closes.
+    void requestRefused();
 
 private:
     void onReadyRead();
@@ -43,6 +48,7 @@ private:
     bool account(const QByteArray &bytes);
     bool headerComplete();
     void refuse(const QByteArray &reason, const QByteArray &status = "400 Bad Request");
+    void closeOnceAnswerSent();
 
     QPointer<QTcpSocket> m_socket;
     qint64 m_bodyLimit;

@@ -120,6 +120,9 @@ public:
     // Whether an exchange waits for the server's answer at most the limit
     // (ConnectionLimits) or as long as it takes (a report, a long list).
     virtual void setAnswerLimited(bool) {}
+    // Whether an exchange may wait on a lock another session holds: its
+    // answer is then awaited the lock-wait limit longer.
+    virtual void setWaitingOnLock(bool) {}
     // The server's id of the session whose COMMIT got no answer (see
     // FailureMessages::outcomeUnknown); 0 when none.
     virtual std::int64_t unansweredSession() const { return 0; }

@@ -41,6 +41,12 @@ const QString &dataInUseSentence()
         = QStringLiteral("Another user is saving or changing the same data and did not finish in time.");
     return text;
 }
+const QString &numbersInUseSentence()
+{
+    static const QString text = QStringLiteral("Another clerk is saving a document and holds the document numbers; "
+                                               "they were not free in time.");
+    return text;
+}
 const QString &silentSentence()
 {
     static const QString text = QStringLiteral("The server does not answer.");
@@ -55,12 +61,13 @@ const QString &unansweredSaveSentence()
 }
 
 // The beginnings of the messages after which the same step may be repeated.
-const std::array<QString, 6> &repeatableBeginnings()
+const std::array<QString, 7> &repeatableBeginnings()
 {
-    static const std::array<QString, 6> beginnings{
+    static const std::array<QString, 7> beginnings{
         fileInUseSentence() + inUseEnding(),      dataInUseSentence() + inUseEnding(),
         lostSentence() + reopenedEnding(),        lostSentence() + laterEnding(),
         lostSentence() + awayEnding(),            silentSentence(),
+        numbersInUseSentence() + inUseEnding(),
     };
     return beginnings;
 }
@@ -103,6 +110,27 @@ QString FailureMessages::serverSilent(int seconds, bool insideTransaction)
            + (insideTransaction ? QStringLiteral("; the unfinished work was not stored.")
                                 : QStringLiteral("."))
            + QStringLiteral(" Try again when the server answers again.");
+}
+
+QString FailureMessages::passwordRefused(const QString &engineText)
+{
+    return withEngineText(lostSentence()
+                              + QStringLiteral(" The server refused the password when it was opened again, so it "
+                                               "is not offered again: open the server database again with the "
+                                               "right password."),
+                          engineText);
+}
+
+QString FailureMessages::numbersInUse(const QString &dataInUseText)
+{
+    const QString general = dataInUseSentence() + inUseEnding();
+    const QString engineWords = dataInUseText.startsWith(general) ? dataInUseText.mid(general.size()) : QString();
+    return numbersInUseSentence() + inUseEnding() + engineWords;
+}
+
+bool FailureMessages::isDataInUse(const ProviderErrors &errors)
+{
+    return !errors.isEmpty() && errors.first().description.startsWith(dataInUseSentence() + inUseEnding());
 }
 
 QString FailureMessages::outcomeUnknown(const QString &engineText)

@@ -25,6 +25,16 @@ public:
     // The server did not answer within the wait limit of an interactive
     // step; the connection was given up and is opened again by the next step.
     static QString serverSilent(int seconds, bool insideTransaction);
+    // The connection broke and the server refused the password when it was
+    // opened again: it is not offered again until the database is opened
+    // anew (each refusal is a failed login in the server's log).
+    static QString passwordRefused(const QString &engineText);
+    // The number lock another clerk's save holds was not freed within the
+    // limit: serverDataInUse's `dataInUseText` said of that lock, with the
+    // engine's words kept.
+    static QString numbersInUse(const QString &dataInUseText);
+    // Whether the latest failure is serverDataInUse().
+    static bool isDataInUse(const ProviderErrors &errors);
     // A commit was sent and its answer never came: whether the work was
     // stored is known only once the server answers again. The error's
     // number is kOutcomeUnknown (SQLSTATE 08007, transaction resolution

@@ -5,6 +5,7 @@
 #include "platform/db/connectionlimits.h"
 #include "platform/db/failuremessages.h"
 #include "platform/db/placeholderrewriter_p.h"
+#include "platform/db/postgresconnect_p.h"
 #include "platform/db/postgrespipeline_p.h"
 #include "platform/db/postgresstatement_p.h"
 
@@ -74,26 +75,29 @@ bool PostgresDriver::open(const ConnectionParameters &parameters)
                                + QByteArray::number(limits.lockWaitMilliseconds)
                                + " -c idle_in_transaction_session_timeout="
                                + QByteArray::number(std::int64_t(limits.idleInTransactionSeconds) * 1000);
-    // Opening waits no longer than a step waits for an answer.
-    const int answerSeconds = limits.answerWaitSeconds;
-    const QByteArray connectSeconds = QByteArray::number(answerSeconds > 0 ? std::min(15, answerSeconds) : 15);
+    // Opening waits no longer than a step waits for an answer (see
+    // PostgresConnect), for every address of the host together.
     const char *keys[] = {"host", "port", "dbname", "user", "password", "client_encoding",
-                          "application_name", "options", "connect_timeout", "keepalives",
+                          "application_name", "options", "keepalives",
                           "keepalives_idle", "keepalives_interval", "keepalives_count", nullptr};
     const char *values[] = {host.constData(), port.constData(), database.constData(),
                             user.constData(), password.constData(), "UTF8",
                             "Tarvel Rivirized Izeziv", options.constData(),
-                            connectSeconds.constData(), "1", "30", "10", "3", nullptr};
-    PGconn *handle = PQconnectdbParams(keys, values, 0);
-    if (!handle || PQstatus(handle) != CONNECTION_OK) {
-        QString message = handle ? FailureMessages::oneLine(QString::fromUtf8(PQerrorMessage(handle)))
-                                 : QStringLiteral("Out of memory");
-        setError(8001, message);  // SQLSTATE 08001: could not connect
+                            "1", "30", "10", "3", nullptr};
+    PGconn *handle = PQconnectStartParams(keys, values, 0);
+    const std::chrono::seconds wait = PostgresConnect::wait();
+    const PostgresConnect::Outcome outcome = PostgresConnect::finish(handle, false, wait);
+    if (outcome != PostgresConnect::Outcome::Connected) {
+        // SQLSTATE 08001: could not connect
+        setError(8001, outcome == PostgresConnect::Outcome::Silent
+                           ? FailureMessages::serverSilent(int(wait.count()), false)
+                           : PostgresConnect::engineText(handle));
         PQfinish(handle);
         return false;
     }
     PQsetNoticeProcessor(handle, ignoreNotice, nullptr);
     m_handle = handle;
+    m_reopenFailure = ReopenFailure::None;
     m_sessionPid = PQbackendPID(handle);
     m_unansweredSession = 0;
     ++m_session;
@@ -104,10 +108,16 @@ PostgresDriver::AnswerWait::AnswerWait(PostgresDriver &driver) : m_driver(driver
 {
     if (m_driver.m_answerWaits++ > 0)
         return;
-    const int seconds = ConnectionLimits::current().answerWaitSeconds;
+    const ConnectionLimits limits = ConnectionLimits::current();
     const int socket = m_driver.m_handle ? PQsocket(m_driver.m_handle) : -1;
-    if (seconds > 0 && m_driver.m_answerLimited && socket >= 0)
-        m_driver.m_answerWatch.arm(socket, std::chrono::seconds(seconds));
+    if (limits.answerWaitSeconds <= 0 || !m_driver.m_answerLimited || socket < 0)
+        return;
+    // A lock another session holds keeps the answer back by right until the
+    // server gives up on it.
+    std::chrono::milliseconds limit = std::chrono::seconds(limits.answerWaitSeconds);
+    if (m_driver.m_waitingOnLock)
+        limit += std::chrono::milliseconds(std::max(0, limits.lockWaitMilliseconds));
+    m_driver.m_answerWatch.arm(socket, limit);
 }
 
 PostgresDriver::AnswerWait::~AnswerWait()
@@ -134,20 +144,30 @@ bool PostgresDriver::reopenIfBroken()
     // is told so now, without first waiting on a reopen as long again.
     if (m_silenceOwed)
         return false;
+    // One try a step: a second would keep the clerk waiting as long again.
+    // A refused password is not offered again at all.
+    if (m_reopenFailure != ReopenFailure::None)
+        return false;
     // Inside a transaction the work so far is gone: the caller must see the
     // failure and roll back first. A transaction whose BEGIN has not gone
     // out yet has sent nothing, so it may start on the new session.
     if (transactionDepth() > 0 && !m_beginPending)
         return false;
-    m_reopenJustFailed = false;
     dropReadAhead();
     m_toDeallocate.clear();  // they ended with the old session
     // The exchange watched is over, and its socket closes now: it must not
     // be shut down once its number belongs to another.
     m_answerWatch.disarm();
-    PQreset(m_handle);
-    if (PQstatus(m_handle) != CONNECTION_OK) {
-        m_reopenJustFailed = true;
+    const std::chrono::seconds wait = PostgresConnect::wait();
+    using Outcome = PostgresConnect::Outcome;
+    const Outcome outcome = PQresetStart(m_handle) == 1 ? PostgresConnect::finish(m_handle, true, wait)
+                                                        : Outcome::Failed;
+    if (outcome != Outcome::Connected) {
+        m_reopenFailure = outcome == Outcome::Silent           ? ReopenFailure::Silent
+                          : outcome == Outcome::PasswordRefused ? ReopenFailure::Password
+                                                                : ReopenFailure::Failed;
+        m_reopenText = outcome == Outcome::Silent ? QString() : PostgresConnect::engineText(m_handle);
+        m_reopenSeconds = int(wait.count());
         return false;
     }
     m_answerWatch.forget();
@@ -160,21 +180,51 @@ bool PostgresDriver::reopenIfBroken()
 void PostgresDriver::takeConnectionLoss(const QString &engineText)
 {
     using Reopening = FailureMessages::Reopening;
-    // Inside a transaction the caller rolls back first; its next step opens
-    // the connection again.
     m_lostEngineText = engineText;
     if (m_commitInFlight) {
         takeUnknownOutcome();
         return;
     }
-    // A reopen that just failed in this step is not tried again at once:
-    // each try may wait the whole connect time-out.
-    const bool reopenJustFailed = std::exchange(m_reopenJustFailed, false);
-    Reopening reopening = Reopening::Later;
-    if (transactionDepth() == 0)
-        reopening = !reopenJustFailed && reopenIfBroken() ? Reopening::Done : Reopening::Failed;
-    m_reopenedAfterFailure = reopening == Reopening::Done;
-    setError(8006, FailureMessages::connectionLost(engineText, reopening));
+    // Inside a transaction the caller rolls back first; its next step opens
+    // the connection again.
+    if (transactionDepth() > 0) {
+        m_reopenedAfterFailure = false;
+        setError(8006, FailureMessages::connectionLost(engineText, Reopening::Later));
+        return;
+    }
+    m_reopenedAfterFailure = reopenIfBroken();
+    if (m_reopenedAfterFailure) {
+        setError(8006, FailureMessages::connectionLost(engineText, Reopening::Done));
+        return;
+    }
+    // Why the connection could not be opened again says more than how it
+    // ended.
+    if (m_reopenFailure != ReopenFailure::None) {
+        takeReopenFailure();
+        return;
+    }
+    setError(8006, FailureMessages::connectionLost(engineText, Reopening::Failed));
+}
+
+// The step's try to open the connection again failed: the step says why.
+// A refused password stays refused without asking the server again.
+void PostgresDriver::takeReopenFailure()
+{
+    m_reopenedAfterFailure = false;
+    m_silenceOwed = false;
+    switch (m_reopenFailure) {
+    case ReopenFailure::Silent:
+        setError(8006, FailureMessages::serverSilent(m_reopenSeconds, transactionDepth() > 0));
+        break;
+    case ReopenFailure::Password:
+        setError(8006, FailureMessages::passwordRefused(m_reopenText));
+        return;
+    case ReopenFailure::Failed:
+    case ReopenFailure::None:
+        setError(8006, FailureMessages::connectionLost(m_reopenText, FailureMessages::Reopening::Failed));
+        break;
+    }
+    m_reopenFailure = ReopenFailure::None;
 }
 
 // The server did not answer within the limit and the connection was given
@@ -223,6 +273,7 @@ void PostgresDriver::close()
     m_toDeallocate.clear();  // they end with the session
     m_answerWatch.disarm();
     m_silenceOwed = false;
+    m_reopenFailure = ReopenFailure::None;
     if (m_handle) {
         PQfinish(m_handle);
         m_handle = nullptr;
@@ -241,6 +292,11 @@ bool PostgresDriver::checkResult(PGresult *result)
         return false;
     }
     const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    // The step found the connection broken and could not open it again.
+    if (PQstatus(m_handle) != CONNECTION_OK && m_reopenFailure != ReopenFailure::None) {
+        takeReopenFailure();
+        return false;
+    }
     if (PQstatus(m_handle) != CONNECTION_OK && (m_answerWatch.ranOut() || m_silenceOwed)) {
         takeSilence();
         return false;

@@ -93,6 +93,7 @@ public:
         PostgresDriver &m_driver;
     };
     void setAnswerLimited(bool limited) override { m_answerLimited = limited; }
+    void setWaitingOnLock(bool waiting) override { m_waitingOnLock = waiting; }
     std::int64_t unansweredSession() const override { return m_unansweredSession; }
     // Outside a transaction, a connection found broken (the server restarted,
     // the network dropped) is opened again with the same settings. True when
@@ -165,6 +166,7 @@ private:
     std::unique_ptr<PostgresStatement> statementOf(const BatchStep &step);
 
     void takeConnectionLoss(const QString &engineText);
+    void takeReopenFailure();
     void takeSilence();
     void takeUnknownOutcome();
     void settleBackground() const;
@@ -192,11 +194,18 @@ private:
     AnswerWatch m_answerWatch;
     int m_answerWaits = 0;          // open AnswerWait scopes
     bool m_answerLimited = true;
+    bool m_waitingOnLock = false;  // see Connection::LockWait
     bool m_commitInFlight = false;  // a COMMIT awaits its answer
     std::int64_t m_sessionPid = 0;  // the server's id of the session
     QString m_lostEngineText;       // the engine's words on the latest loss
     std::int64_t m_unansweredSession = 0;
-    bool m_reopenJustFailed = false;  // the step's reopen failed; not tried twice
+    // Why the latest try to open the connection again failed, until the
+    // step that tried is told (a refused password for good: see
+    // takeReopenFailure).
+    enum class ReopenFailure { None, Silent, Failed, Password };
+    ReopenFailure m_reopenFailure = ReopenFailure::None;
+    QString m_reopenText;   // the engine's words on it
+    int m_reopenSeconds = 0;  // how long it waited
     bool m_silenceOwed = false;       // reads sent ahead got no answer; the next step says so
 };
 

@@ -173,5 +173,61 @@ TEST_F(PosDialogsTest, MinusStepsBelowZeroAndEditModeReturnsTheQuantity)
     EXPECT_EQ(edit.pbQty, -1);
 }
 
+// A second bar code read into the quantity box before it was confirmed
+// makes a quantity no receipt line takes: refused with a message, nothing
+// added or changed, the box kept for the cashier to correct. The largest
+// quantity a line takes still goes in, either way.
+TEST_F(PosDialogsTest, AQuantityBeyondWhatALineTakesIsRefusedAndNothingAdded)
+{
+    addItem(QStringLiteral("4711"), QStringLiteral("Cologne"), 9);
+    struct Case
+    {
+        const char *typed;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "2000000003030", false },        { "-2000000003030", false }, { "1000000000", false },
+        { "99999999999999999999", false }, { "999999999", true },       { "-999999999", true },
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.typed);
+        auto screen = open();
+        const int shown = int(responder.messages().size());
+        frmEnterItem entry(*screen);
+        entry.Form_Load();
+        entry.txtCod->setText(QStringLiteral("4711"));
+        entry.txtCod_LostFocus();
+        entry.cmdOK_Click();  // on to the quantity
+        entry.txtQty->setText(QLatin1String(each.typed));
+        entry.cmdOK_Click();
+        if (each.taken) {
+            EXPECT_EQ(int(responder.messages().size()), shown);
+            ASSERT_EQ(screen->receipt().rows().recordCount(), 1);
+            EXPECT_EQ(screen->receipt().rows().valueAt(0, documents::PosReceipt::Quantity).toDouble(),
+                      QString::fromLatin1(each.typed).toDouble());
+            continue;
+        }
+        ASSERT_EQ(int(responder.messages().size()), shown + 1);
+        EXPECT_TRUE(responder.lastPrompt().startsWith(QStringLiteral("The quantity %1 is too large").arg(QLatin1String(each.typed))))
+            << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(screen->receipt().isEmpty());
+        EXPECT_EQ(entry.txtQty->text(), QLatin1String(each.typed));
+        EXPECT_EQ(entry.txtCod->text(), QStringLiteral("4711"));
+    }
+
+    // Changing a line's quantity in edit mode is refused the same way.
+    auto screen = open();
+    frmEnterItem edit(*screen);
+    edit.pbEdit = true;
+    edit.pbQty = 2;
+    edit.pbItem = QStringLiteral("Cologne");
+    edit.Form_Load();
+    edit.txtQty->setText(QStringLiteral("2000000003030"));
+    edit.cmdOK_Click();
+    EXPECT_FALSE(edit.pbModif);
+    EXPECT_EQ(edit.pbQty, 2);
+    EXPECT_TRUE(responder.lastPrompt().startsWith(QStringLiteral("The quantity 2000000003030 is too large")));
+}
+
 }  // namespace
 }  // namespace tiz::test

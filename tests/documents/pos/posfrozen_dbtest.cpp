@@ -5,6 +5,7 @@
 #include "posfixture.h"
 
 #include "documents/frame/save/unansweredsave.h"
+#include "documents/pos/posfailures.h"
 #include "documents/pos/posreceipt.h"
 #include "support/stalledclerk.h"
 #include "support/stallingproxy.h"
@@ -48,7 +49,11 @@ protected:
         pay(QStringLiteral("10"));
         screen->cmdReceipt_Click();
         ASSERT_EQ(responder.messages().size(), 1);
-        EXPECT_EQ(responder.lastPrompt(), UnansweredSave::unknownText());
+        // The register has no Save: the cashier is sent to its own command.
+        EXPECT_EQ(responder.lastPrompt(), UnansweredSave::unknownText(documents::PosFailures::receiptWording()));
+        EXPECT_TRUE(responder.lastPrompt().contains(QLatin1String("press Print Receipt (Alt+R)")))
+            << responder.lastPrompt().toStdString();
+        EXPECT_FALSE(responder.lastPrompt().contains(QLatin1String("Save"))) << responder.lastPrompt().toStdString();
         EXPECT_TRUE(printed.empty());
         EXPECT_EQ(screen->receipt().rows().recordCount(), 1);
         stalled->proxy()->forwardAll();
@@ -68,7 +73,7 @@ TEST_F(PosFrozenServerTest, AReceiptStoredWhileItsAnswerWasLostIsPrintedAndNotSt
 
     screen->cmdReceipt_Click();
     ASSERT_EQ(responder.messages().size(), 2);
-    EXPECT_EQ(responder.lastPrompt(), UnansweredSave::storedText());
+    EXPECT_EQ(responder.lastPrompt(), UnansweredSave::storedText(documents::PosFailures::receiptWording()));
     EXPECT_EQ(responder.modalCount(), paymentWindows);  // not paid again
     EXPECT_EQ(receipts(), 1);
     EXPECT_EQ(lines(), 1);
@@ -91,6 +96,32 @@ TEST_F(PosFrozenServerTest, AReceiptWhoseCommitNeverArrivedIsStoredOnceByTheNext
     EXPECT_EQ(lines(), 1);
     ASSERT_EQ(printed.size(), 1U);
     EXPECT_TRUE(screen->receipt().isEmpty());
+}
+
+// The register opened while the server gives no answer, and opened again
+// while it still gives none: each time the cashier is told that the server
+// does not answer, in the program's words, and the second opening tries the
+// connection once.
+TEST_F(PosFrozenServerTest, TheRegisterOpenedOnASilentServerSaysSoEachTime)
+{
+    screen.reset();
+    stalled->proxy()->holdToServer(true);
+    stalled->proxy()->holdToClient(true);
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        const int connections = stalled->proxy()->accepted();
+        const qsizetype shown = responder.messages().size();
+        documents::frmPOS again(*stalled->connection());
+        EXPECT_FALSE(again.Form_Load());
+        ASSERT_EQ(responder.messages().size(), shown + 1);
+        const QString text = responder.lastPrompt();
+        EXPECT_TRUE(text.startsWith(QLatin1String("The server does not answer."))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("8006"))) << text.toStdString();
+        EXPECT_LE(stalled->proxy()->accepted() - connections, 1);
+    }
+    stalled->proxy()->forwardAll();
+    screen = open(stalled->connection());
+    EXPECT_EQ(responder.messages().size(), 2) << responder.lastPrompt().toStdString();
 }
 
 }  // namespace

@@ -80,21 +80,35 @@ public:
         spinUntil([this] { return complete() || closedByService(); }, ms);
         return complete() ? m_received.mid(9, 3).toInt() : 0;
     }
-    QByteArray body() const { return m_received.mid(m_received.indexOf("\r\n\r\n") + 4); }
+    // Whether the first answer has come whole, without waiting.
+    bool answered() const { return complete(); }
+    // The first answer's body. Another answer may follow it on the same
+    // connection: a connection left open after its answer is told 408 once
+    // the time limit for a next request has passed.
+    QByteArray body() const
+    {
+        const qsizetype end = m_received.indexOf("\r\n\r\n");
+        return end < 0 ? QByteArray() : m_received.mid(end + 4, bodyLength());
+    }
 
 private:
-    bool complete() const
+    // The first answer's Content-Length; -1 while its header is incomplete.
+    qint64 bodyLength() const
     {
         const qsizetype end = m_received.indexOf("\r\n\r\n");
         if (end < 0)
-            return false;
+            return -1;
         const QByteArray header = m_received.left(end).toLower();
         const qsizetype at = header.indexOf("content-length:");
         if (at < 0)
-            return false;
+            return -1;
         const qsizetype lineEnd = header.indexOf('\r', at);
-        const qint64 length = header.mid(at + 15, lineEnd < 0 ? -1 : lineEnd - at - 15).trimmed().toLongLong();
-        return m_received.size() - end - 4 >= length;
+        return header.mid(at + 15, lineEnd < 0 ? -1 : lineEnd - at - 15).trimmed().toLongLong();
+    }
+    bool complete() const
+    {
+        const qint64 length = bodyLength();
+        return length >= 0 && m_received.size() - m_received.indexOf("\r\n\r\n") - 4 >= length;
     }
 
     QTcpSocket m_socket;
@@ -189,22 +203,30 @@ TEST_F(HostileClients, HugeOrDeepEnvelopesAreRefusedAndTheServiceAnswersAtOnceAf
 TEST_F(HostileClients, WrongPasswordsAreAnsweredAfterAGrowingDelayAndLogged)
 {
     static QStringList logged;
+    // When each failure was logged, on this clock: the throttle logs it as
+    // it counts it, and the delay it earns runs from then.
+    static QElapsedTimer clock;
+    static QList<qint64> loggedAtMs;
     logged.clear();
+    loggedAtMs.clear();
+    clock.start();
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext &context, const QString &message) {
-            if (QByteArray(context.category) == "izeziv.webconnector.login")
+            if (QByteArray(context.category) == "izeziv.webconnector.login") {
                 logged << message;
+                loggedAtMs << clock.elapsed();
+            }
         });
     startService();
     // Each wrong login is answered; the next one from the address only
-    // after the delay its predecessors earned: none, 150, 300, 600, 600 ms.
-    // The throttle's log states the delay each failure earns; the answer
-    // never comes before it (how much later is the machine's business).
+    // after the delay its predecessors earned: none, 150, 300, 600, 600 ms
+    // from the failure before it. The throttle's log states the delay each
+    // failure earns; the answer never comes before it (how much later is
+    // the machine's business, and so is how late this test sends the next
+    // guess).
     const QList<int> earned { 0, 150, 300, 600, 600 };
     const QStringList earnedText { "0.15 s", "0.3 s", "0.6 s", "0.6 s", "0.6 s" };
     for (int attempt = 0; attempt < earned.size(); ++attempt) {
-        QElapsedTimer timer;
-        timer.start();
         RawConnection guess(service->port());
         guess.send(login(QStringLiteral("guess %1").arg(attempt)));
         // Meanwhile the service answers other calls.
@@ -212,7 +234,10 @@ TEST_F(HostileClients, WrongPasswordsAreAnsweredAfterAGrowingDelayAndLogged)
             EXPECT_GE(serverVersionMs(), 0) << attempt;
         }
         ASSERT_EQ(guess.answerStatus(earned.at(attempt) + kNoAnswerMs), 200) << attempt;
-        EXPECT_GE(timer.elapsed(), earned.at(attempt) - 20) << attempt;
+        // Whole milliseconds on two clocks: one of rounding either way.
+        if (attempt > 0) {
+            EXPECT_GE(clock.elapsed() - loggedAtMs.at(attempt - 1), earned.at(attempt) - 2) << attempt;
+        }
         const QStringList results = SoapReply::results(guess.body(), QStringLiteral("authenticate")).value_or(QStringList {});
         EXPECT_EQ(results.value(1), QStringLiteral("nvu")) << attempt;
         ASSERT_EQ(logged.size(), attempt + 1);
@@ -300,6 +325,10 @@ TEST_F(HostileClients, IdleAndDawdlingConnectionsAreCappedAndClosed)
 
 TEST_F(HostileClients, TheWindowKeepsAnsweringWhileALargeEnvelopeIsRead)
 {
+    // Clients here take as long as they need to send: a busy machine may
+    // keep this thread, which also plays both clients, from reading the
+    // small call for longer than the short limit the other tests use.
+    settings.limits.requestTimeoutMs = kNoAnswerMs;
     startService();
     const QByteArray text(int(settings.limits.bodyLimit) - 4096, 'x');
     const QByteArray envelope = SoapReply::call(QStringLiteral("serverVersion"), { { "ticket", QString::fromLatin1(text) } });
@@ -314,8 +343,7 @@ TEST_F(HostileClients, TheWindowKeepsAnsweringWhileALargeEnvelopeIsRead)
     RawConnection large(service->port());
     large.send(httpPost(envelope));
     // The window's thread goes on: its timers fire on time, and other calls
-    // are answered at once while the large envelope is read. (Its body also
-    // takes longer to arrive than the time limit alone allows.)
+    // are answered at once while the large envelope is read.
     QElapsedTimer sinceTick;
     sinceTick.start();
     qint64 longestGap = 0;
@@ -324,7 +352,18 @@ TEST_F(HostileClients, TheWindowKeepsAnsweringWhileALargeEnvelopeIsRead)
         longestGap = qMax(longestGap, sinceTick.restart());
     });
     tick.start(20);
-    EXPECT_GE(serverVersionMs(), 0);
+    // The small call does not wait for the large envelope to be read: it is
+    // answered while that one is still unanswered. However slow the machine,
+    // the large body has to arrive whole and be read first.
+    RawConnection small(service->port());
+    small.send(httpPost(SoapReply::call(QStringLiteral("serverVersion"), {})));
+    ASSERT_TRUE(spinUntil([&] { return small.answered() || large.answered() || small.closedByService(); }, kNoAnswerMs))
+        << "neither call was answered";
+    EXPECT_TRUE(small.answered()) << "the small call was not answered before the large one";
+    EXPECT_FALSE(large.answered()) << "the small call waited for the large envelope";
+    EXPECT_EQ(small.answerStatus(kNoAnswerMs), 200);
+    EXPECT_TRUE(SoapReply::results(small.body(), QStringLiteral("serverVersion")).has_value())
+        << small.body().left(300).toStdString();
     EXPECT_EQ(large.answerStatus(kNoAnswerMs), 200);
     EXPECT_TRUE(SoapReply::results(large.body(), QStringLiteral("serverVersion")).has_value());
     tick.stop();

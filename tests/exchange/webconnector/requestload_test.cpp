@@ -9,8 +9,15 @@
 #include "servicewaits.h"
 
 #include <QTcpSocket>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace requestload_test {
 
@@ -156,6 +163,87 @@ TEST_F(RequestLoad, LargeBodiesWaitForRoomAndSmallCallsNeverDo)
     Client fourth(service->port());
     fourth.send(header(large.size()) + large);
     EXPECT_EQ(fourth.status(), 200);
+}
+
+// A client that writes its whole request before it reads anything, as
+// simple HTTP clients do, on a thread of its own (the service runs on this
+// one): what it read back once it had sent all, or why it could not.
+class SendAllThenRead
+{
+public:
+    SendAllThenRead(quint16 port, QByteArray request)
+        : m_thread([this, port, request = std::move(request)] { run(port, request); })
+    {
+    }
+    ~SendAllThenRead() { m_thread.join(); }
+    bool done() const { return m_done; }
+    // Valid once done().
+    const QByteArray &received() const { return m_received; }
+    const QString &failure() const { return m_failure; }
+
+private:
+    void run(quint16 port, const QByteArray &request)
+    {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+            m_failure = QStringLiteral("connect: %1").arg(errno);
+        } else {
+            qsizetype sent = 0;
+            while (sent < request.size()) {
+                const ssize_t now = ::send(socket, request.constData() + sent, size_t(request.size() - sent), MSG_NOSIGNAL);
+                if (now <= 0) {
+                    m_failure = QStringLiteral("send after %1 bytes: %2").arg(sent).arg(errno);
+                    break;
+                }
+                sent += now;
+            }
+            char buffer[4096];
+            while (true) {
+                const ssize_t now = ::recv(socket, buffer, sizeof buffer, 0);
+                if (now < 0 && m_failure.isEmpty())
+                    m_failure = QStringLiteral("recv: %1").arg(errno);
+                if (now <= 0)
+                    break;
+                m_received.append(buffer, now);
+            }
+        }
+        ::close(socket);
+        m_done = true;
+    }
+
+    QByteArray m_received;
+    QString m_failure;
+    std::atomic<bool> m_done { false };
+    std::thread m_thread;
+};
+
+// The budget is full: a client that sends its whole body before it reads
+// still gets the refusal and when to come back, not a reset connection.
+TEST_F(RequestLoad, AClientSendingItsWholeBodyBeforeReadingGetsTheRefusalWhenTheBudgetIsFull)
+{
+    settings.limits.bodyBytesInFlight = 1024 * 1024;
+    startService();
+    const QByteArray large = serverVersion(QByteArray(700 * 1024, 'x'));
+    Client first(service->port());
+    first.send(header(large.size()) + large.left(large.size() / 2));
+    ASSERT_TRUE(holdsBodyBytes(large.size())) << service->bodyBytesHeld();
+    // More than the system's buffers hold between the two ends: the client
+    // is still sending when the refusal is written.
+    const QByteArray body = serverVersion(QByteArray(12 * 1024 * 1024, 'x'));
+    ASSERT_LE(body.size(), settings.limits.bodyLimit);
+    SendAllThenRead impatient(service->port(), header(body.size()) + body);
+    ASSERT_TRUE(spinUntil([&] { return impatient.done(); }, kNoAnswerMs));
+    EXPECT_TRUE(impatient.failure().isEmpty()) << impatient.failure().toStdString();
+    EXPECT_TRUE(impatient.received().startsWith("HTTP/1.1 503 ")) << impatient.received().left(300).toStdString();
+    EXPECT_TRUE(impatient.received().contains("Retry-After: 5")) << impatient.received().left(300).toStdString();
+    // The first is still served, and the room it held is free again after.
+    first.send(large.mid(large.size() / 2));
+    EXPECT_EQ(first.status(), 200);
+    EXPECT_TRUE(holdsBodyBytes(0)) << service->bodyBytesHeld();
 }
 
 } // namespace requestload_test

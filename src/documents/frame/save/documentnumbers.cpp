@@ -2,6 +2,7 @@
 
 #include "documents/frame/documentkind.h"
 #include "platform/db/connection.h"
+#include "platform/db/failuremessages.h"
 #include "platform/db/statement.h"
 
 #include <utility>
@@ -30,6 +31,23 @@ bool DocumentNumbers::lock(const QString &numberToCheck, std::vector<db::BatchSt
 {
     if (m_connection.engine() == db::Engine::Sqlite)
         return m_connection.transactionDepth() > 0 && (before.empty() || m_connection.executeBatch(before));
+    const db::Connection::LockWait waitingForNumbers(m_connection);
+    return toldAsNumbersInUse(lockOnServer(numberToCheck, std::move(before)));
+}
+
+// Another clerk's save held the numbers past the lock-wait limit: the clerk
+// is told so, not that some data was in use.
+bool DocumentNumbers::toldAsNumbersInUse(bool done)
+{
+    if (!done && db::FailureMessages::isDataInUse(m_connection.errors())) {
+        const tiz::ProviderError held = m_connection.errors().first();
+        m_connection.setError(held.number, db::FailureMessages::numbersInUse(held.description));
+    }
+    return done;
+}
+
+bool DocumentNumbers::lockOnServer(const QString &numberToCheck, std::vector<db::BatchStep> before)
+{
     const QString lockSql = QStringLiteral("SELECT PKey FROM LastNum FOR UPDATE");
     if (!numberToCheck.isNull()) {
         // Both rows wait for the queries below, which take them.
@@ -120,6 +138,14 @@ bool DocumentNumbers::record(const QString &number, std::vector<db::BatchStep> b
 {
     if (!m_table.lastNumColumn)
         return lock(number, std::move(before));
+    if (m_connection.engine() == db::Engine::Sqlite)
+        return recordLast(number, std::move(before));
+    const db::Connection::LockWait waitingForNumbers(m_connection);
+    return toldAsNumbersInUse(recordLast(number, std::move(before)));
+}
+
+bool DocumentNumbers::recordLast(const QString &number, std::vector<db::BatchStep> before)
+{
     const QString column = QString::fromLatin1(m_table.lastNumColumn);
     const size_t update = before.size();
     std::vector<db::BatchStep> steps = std::move(before);

@@ -74,6 +74,9 @@ public:
                 std::vector<db::BatchStep> before = {});
 
 private:
+    bool lockOnServer(const QString &numberToCheck, std::vector<db::BatchStep> before);
+    bool recordLast(const QString &number, std::vector<db::BatchStep> before);
+    bool toldAsNumbersInUse(bool done);
     std::optional<bool> lockRow(const QString &lockSql);
     bool dropEarlyRead(const QString &number);
 

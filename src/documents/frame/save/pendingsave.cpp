@@ -9,11 +9,11 @@ namespace tiz::documents {
 
 bool PendingSave::keepIfUnanswered(const db::Connection &connection, const QString &headerTable,
                                    const QString &keyColumn, std::int64_t key, const QString &number, bool wasNew,
-                                   const Value &stampedEdit)
+                                   const Value &stampedEdit, const SaveWording &wording)
 {
     if (!db::FailureMessages::isOutcomeUnknown(connection.errors()))
         return false;
-    m_save.emplace(connection, headerTable, keyColumn, key, number, wasNew, stampedEdit);
+    m_save.emplace(connection, headerTable, keyColumn, key, number, wasNew, stampedEdit, wording);
     return true;
 }
 

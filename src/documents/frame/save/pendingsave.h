@@ -31,7 +31,8 @@ public:
     // After a failed save: keeps it when the failure left its outcome
     // unknown (see UnansweredSave for the arguments). True when kept.
     bool keepIfUnanswered(const db::Connection &connection, const QString &headerTable, const QString &keyColumn,
-                          std::int64_t key, const QString &number, bool wasNew, const Value &stampedEdit);
+                          std::int64_t key, const QString &number, bool wasNew, const Value &stampedEdit,
+                          const SaveWording &wording = {});
     bool isPending() const { return m_save.has_value(); }
 
     // Asks whether the pending save stored and tells the clerk what came of

@@ -27,8 +27,8 @@ namespace {
 
 UnansweredSave::UnansweredSave(const db::Connection &connection, const QString &headerTable,
                                const QString &keyColumn, std::int64_t key, const QString &number, bool wasNew,
-                               const Value &stampedEdit)
-    : m_key(key), m_number(number),
+                               const Value &stampedEdit, const SaveWording &wording)
+    : m_wording(wording), m_key(key), m_number(number),
       m_afterSilence(db::FailureMessages::isOutcomeUnknownAfterSilence(connection.errors())),
       m_commit(connection.unansweredSession(), probeOf(headerTable, keyColumn, key, wasNew, stampedEdit))
 {
@@ -44,31 +44,32 @@ db::UnansweredCommit::Outcome UnansweredSave::settle(db::Connection &connection,
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const auto normalPointer = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     if (outcome == Outcome::Stored)
-        ui::msgBox(storedText());
+        ui::msgBox(storedText(m_wording));
     else if (outcome == Outcome::Unknown)
-        ui::msgBox(unknownText());
+        ui::msgBox(unknownText(m_wording));
     else if (rightAfterSave)
-        ui::msgBox(notStoredText());
+        ui::msgBox(notStoredText(m_wording));
     return outcome;
 }
 
-QString UnansweredSave::storedText()
+QString UnansweredSave::storedText(const SaveWording &wording)
 {
-    return QStringLiteral("The server answered late, but the document was stored as it was when Save was "
-                          "pressed. It is shown as stored.");
+    return QStringLiteral("The server answered late, but the %1 was stored as it was when %2 was pressed. %3")
+        .arg(wording.document, wording.command, wording.whenStored);
 }
 
-QString UnansweredSave::notStoredText()
+QString UnansweredSave::notStoredText(const SaveWording &wording)
 {
-    return QStringLiteral("The document was not stored: the server did not answer the save. "
-                          "It is still open: press Save to store it.");
+    return QStringLiteral("The %1 was not stored: the server did not answer the save. %2: press %3 to store it.")
+        .arg(wording.document, wording.stillThere, wording.command);
 }
 
-QString UnansweredSave::unknownText()
+QString UnansweredSave::unknownText(const SaveWording &wording)
 {
-    return QStringLiteral("The server does not answer, so whether the document was stored is not known yet. "
-                          "It is still open: when the server answers again, press Save. The program first "
-                          "looks whether it was stored and stores it only if it was not.");
+    return QStringLiteral("The server does not answer, so whether the %1 was stored is not known yet. "
+                          "%2: when the server answers again, press %3. The program first "
+                          "looks whether it was stored and stores it only if it was not.")
+        .arg(wording.document, wording.stillThere, wording.command);
 }
 
 }  // namespace tiz::documents

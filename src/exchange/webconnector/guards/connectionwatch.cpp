@@ -45,8 +45,14 @@ void ConnectionWatch::requestReceived()
 
 void ConnectionWatch::answered()
 {
-    if (m_awaiting > 0 && --m_awaiting == 0)
+    if (m_awaiting > 0 && --m_awaiting == 0 && !m_refused)
         m_deadline.start(m_requestTimeoutMs);
+}
+
+void ConnectionWatch::requestRefused()
+{
+    m_refused = true;
+    m_deadline.stop();
 }
 
 void ConnectionWatch::close()
@@ -58,7 +64,7 @@ void ConnectionWatch::close()
 
 void ConnectionWatch::onTimeout()
 {
-    if (!m_socket || m_awaiting > 0)
+    if (!m_socket || m_awaiting > 0 || m_refused)
         return;
     static const QByteArray reason = "No complete request came in time.";
     m_socket->write("HTTP/1.1 408 Request Timeout\r\nContent-Type: text/plain; charset=utf-8\r\n"

@@ -37,6 +37,10 @@ public:
     void requestReceived();
     // A request has been answered: the next one is due within the time limit.
     void answered();
+    // A request was refused and answered before it was read: the
+    // connection is closing on its own terms (see RequestSizeGuard), and no
+    // other answer goes after that one.
+    void requestRefused();
     // Closes the connection at once.
     void close();
 
@@ -51,6 +55,7 @@ private:
     qint64 m_bodyCredit = 0; // body bytes not yet turned into time
     QElapsedTimer m_lastActivity;
     int m_awaiting = 0;
+    bool m_refused = false;
 };
 
 } // namespace qb::webconnector

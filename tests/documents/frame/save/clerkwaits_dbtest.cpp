@@ -62,7 +62,7 @@ TEST_F(ClerkWaitDbTest, ASaveBehindAnotherClerksLockEndsWithAMessageAndSavesOnTh
     save(*editor);
     ASSERT_EQ(responder.messages().size(), 1);
     const QString shown = responder.messages().first().prompt;
-    EXPECT_TRUE(shown.contains(tiz::test::onPostgres() ? QStringLiteral("Another user is saving or changing the same data")
+    EXPECT_TRUE(shown.contains(tiz::test::onPostgres() ? QStringLiteral("Another clerk is saving a document and holds the document numbers")
                                                        : QStringLiteral("Another user or program is using the company file")))
         << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(QStringLiteral("The document is still open: press Save to store it."))) << shown.toStdString();
@@ -77,6 +77,40 @@ TEST_F(ClerkWaitDbTest, ASaveBehindAnotherClerksLockEndsWithAMessageAndSavesOnTh
     EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { number }), 1);
     EXPECT_EQ(storedLines(number), (QStringList{ QStringLiteral("one"), QStringLiteral("two") }));
     EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM LastNum")).toText(), number);
+}
+
+// The server's answer limit is shorter than the wait for a lock: a clerk
+// behind another clerk's numbers waits as long as the lock may be waited
+// for, and is told who holds what, not that the server does not answer.
+TEST_F(ClerkWaitDbTest, ASaveBehindAnotherClerksNumbersWaitsForTheLockPastTheAnswerLimit)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "a file has no server to wait for";
+    tiz::db::ConnectionLimits limits;
+    limits.lockWaitMilliseconds = 6000;
+    limits.answerWaitSeconds = 5;
+    tiz::db::ConnectionLimits::set(limits);
+    auto cashier = database.openAnother();
+    ASSERT_TRUE(cashier && cashier->isOpen());
+    auto editor = open(QStringLiteral("Invoice"), -1, cashier.get());
+    setLines(*editor, { { "A", "one", 1, 5, 2, 1, item } });
+    const QString number = editor->txtFields[1]->text();
+    ASSERT_TRUE(other->beginTransaction());
+    ASSERT_TRUE(other->execute(QStringLiteral("UPDATE LastNum SET InvNomer = InvNomer")));
+
+    save(*editor);
+    ASSERT_EQ(responder.messages().size(), 1);
+    const QString shown = responder.messages().first().prompt;
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Another clerk is saving a document and holds the document numbers")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("The document is still open: press Save to store it."))) << shown.toStdString();
+    EXPECT_TRUE(editor->cmdUpdate->isEnabled());
+
+    // Once the other clerk is done, the same Save stores the document.
+    ASSERT_TRUE(other->rollbackTransaction());
+    save(*editor);
+    EXPECT_EQ(responder.messages().size(), 1) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { number }), 1);
 }
 
 TEST_F(ClerkWaitDbTest, AnInvoiceTypedWhileTheServerRestartedIsSavedWhole)

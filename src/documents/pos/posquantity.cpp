@@ -1,0 +1,19 @@
+#include "documents/pos/posquantity.h"
+
+#include <cmath>
+
+namespace tiz::documents {
+
+bool PosQuantity::fits(double quantity)
+{
+    return std::isfinite(quantity) && std::abs(quantity) <= kMost;
+}
+
+QString PosQuantity::refusal(const QString &typed)
+{
+    return QStringLiteral("The quantity %1 is too large: a receipt line takes at most 999,999,999. "
+                          "Was a bar code read into the Quantity box?")
+        .arg(typed.trimmed());
+}
+
+} // namespace tiz::documents
