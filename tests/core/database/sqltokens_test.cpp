@@ -23,7 +23,10 @@ struct Pair
 const Pair kPairs[] = {
     { "layout and case", Engine::Sqlite, "CREATE TABLE Customer (\n  CustomerKey INTEGER -- the key\n)",
       "create table customer(customerkey integer)", true },
-    { "a quoted name on a file", Engine::Sqlite, "CREATE TABLE \"Customer\" (a)", "CREATE TABLE customer (a)", true },
+    // SQLite may read a quoted name as a string where no column has it.
+    { "a quoted name on a file", Engine::Sqlite, "CREATE TABLE \"Customer\" (a)", "CREATE TABLE customer (a)", false },
+    { "the case of a quoted name on a file", Engine::Sqlite, "CREATE TABLE \"Customer\" (a)",
+      "CREATE TABLE \"customer\" (a)", true },
     // The server keeps the case of a quoted name.
     { "a quoted name on the server", Engine::Postgres, "CREATE TABLE \"Customer\" (a)", "CREATE TABLE customer (a)",
       false },

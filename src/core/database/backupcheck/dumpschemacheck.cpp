@@ -65,17 +65,13 @@ namespace {
         return key;
     }
 
-    bool isSign(const Token &token, const char *sign)
-    {
-        return token.kind == Token::Kind::Sign && token.key == QLatin1String(sign);
-    }
 
     // The name at `at`, passing over "public." and "ONLY"; `at` moves past it.
     QString nameAt(const Statement &statement, qsizetype &at)
     {
         if (at < statement.size() && statement[at].isWord("only"))
             ++at;
-        if (at + 2 < statement.size() && isSign(statement[at + 1], "."))
+        if (at + 2 < statement.size() && statement[at + 1].isSign("."))
             at += 2;
         return at < statement.size() ? statement[at++].text : QString();
     }
@@ -147,7 +143,7 @@ namespace {
         }();
         // CREATE VIEW public.name AS …
         return statement.size() > 6 && statement[0].isWord("create") && statement[1].isWord("view")
-            && statement[2].isWord("public") && isSign(statement[3], ".") && statement[4].kind == Token::Kind::Word
+            && statement[2].isWord("public") && statement[3].isSign(".") && statement[4].kind == Token::Kind::Word
             && views.contains(statement[4].key) && statement[5].isWord("as");
     }
 
@@ -247,7 +243,8 @@ QStringList DumpSchemaCheck::tableDifferences(const Statement &statement) const
 QStringList DumpSchemaCheck::foreignData(const DumpContents &dump) const
 {
     QStringList foreign;
-    for (const ListEntry &entry : *entriesOf(dump.dataList)) {
+    const QList<ListEntry> entries = entriesOf(dump.dataList).value_or(QList<ListEntry>());
+    for (const ListEntry &entry : entries) {
         const QString table = nameIn(entry, QStringLiteral("TABLE DATA"));
         const QString sequence = nameIn(entry, QStringLiteral("SEQUENCE SET"));
         if ((table.isEmpty() || !m_tables.contains(table)) && (sequence.isEmpty() || !m_sequences.contains(sequence)))
@@ -263,10 +260,10 @@ QStringList DumpSchemaCheck::foreignData(const DumpContents &dump) const
 bool DumpSchemaCheck::isOwnSequenceSetting(const Statement &statement) const
 {
     if (statement.size() != 11 || !statement[0].isWord("select") || !statement[1].isWord("pg_catalog")
-        || !isSign(statement[2], ".") || !statement[3].isWord("setval") || !isSign(statement[4], "(")
-        || statement[5].kind != Token::Kind::String || !isSign(statement[6], ",")
-        || statement[7].kind != Token::Kind::Number || !isSign(statement[8], ",")
-        || !(statement[9].isWord("true") || statement[9].isWord("false")) || !isSign(statement[10], ")"))
+        || !statement[2].isSign(".") || !statement[3].isWord("setval") || !statement[4].isSign("(")
+        || statement[5].kind != Token::Kind::String || !statement[6].isSign(",")
+        || statement[7].kind != Token::Kind::Number || !statement[8].isSign(",")
+        || !(statement[9].isWord("true") || statement[9].isWord("false")) || !statement[10].isSign(")"))
         return false;
     static const QRegularExpression whole(QStringLiteral("^\\d{1,19}$"));
     const QString sequence = statement[5].text;

@@ -9,10 +9,6 @@ namespace {
 
     using Token = SqlTokens::Token;
 
-    bool isSign(const Token &token, const char *sign)
-    {
-        return token.kind == Token::Kind::Sign && token.key == QLatin1String(sign);
-    }
 
 } // namespace
 
@@ -23,7 +19,7 @@ bool EarlierIndex::is(const QList<SqlTokens::Token> &statement)
         || statement[2].kind != Token::Kind::Word || !statement[3].isWord("on"))
         return false;
     qsizetype at = 4;
-    if (statement[at].isWord("public") && at + 2 < statement.size() && isSign(statement[at + 1], "."))
+    if (statement[at].isWord("public") && at + 2 < statement.size() && statement[at + 1].isSign("."))
         at += 2;
     if (statement[at].kind != Token::Kind::Word)
         return false;
@@ -33,12 +29,12 @@ bool EarlierIndex::is(const QList<SqlTokens::Token> &statement)
         return false;
     if (at + 1 < statement.size() && statement[at].isWord("using") && statement[at + 1].isWord("btree"))
         at += 2;
-    if (at >= statement.size() || !isSign(statement[at], "(") || !isSign(statement.last(), ")"))
+    if (at >= statement.size() || !statement[at].isSign("(") || !statement.last().isSign(")"))
         return false;
     QStringList columns;
     for (++at; at < statement.size() - 1; ++at) {
         if (!columns.isEmpty()) {
-            if (!isSign(statement[at], ",") || ++at >= statement.size() - 1)
+            if (!statement[at].isSign(",") || ++at >= statement.size() - 1)
                 return false;
         }
         const tiz::schema::ColumnDef *column

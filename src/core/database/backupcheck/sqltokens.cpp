@@ -183,6 +183,11 @@ bool SqlTokens::Token::isWord(const char *word) const
     return kind == Kind::Word && key == QLatin1String(word);
 }
 
+bool SqlTokens::Token::isSign(const char *sign) const
+{
+    return kind == Kind::Sign && key == QLatin1String(sign);
+}
+
 QList<SqlTokens::Token> SqlTokens::of(const QString &sql, tiz::db::Engine engine)
 {
     return Reader(sql, engine).all();

@@ -31,6 +31,7 @@ public:
         bool operator==(const Token &other) const { return kind == other.kind && key == other.key; }
         // A bare keyword or name, compared without regard to case.
         bool isWord(const char *word) const;
+        bool isSign(const char *sign) const;
     };
     using Statement = QList<Token>;
 

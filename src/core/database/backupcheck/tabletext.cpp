@@ -6,10 +6,6 @@ namespace {
 
     using Token = SqlTokens::Token;
 
-    bool isSign(const Token &token, const char *sign)
-    {
-        return token.kind == Token::Kind::Sign && token.key == QLatin1String(sign);
-    }
 
     bool isName(const Token &token)
     {
@@ -23,9 +19,9 @@ std::optional<TableText> TableText::of(const Tokens &statement)
     qsizetype at = 2;
     if (statement.size() < 5 || !statement[0].isWord("create") || !statement[1].isWord("table"))
         return std::nullopt;
-    if (statement.size() > at + 2 && isName(statement[at]) && isSign(statement[at + 1], "."))
+    if (statement.size() > at + 2 && isName(statement[at]) && statement[at + 1].isSign("."))
         at += 2;
-    if (!isName(statement[at]) || !isSign(statement[at + 1], "("))
+    if (!isName(statement[at]) || !statement[at + 1].isSign("("))
         return std::nullopt;
     TableText table;
     table.name = statement[at].key;
@@ -34,18 +30,18 @@ std::optional<TableText> TableText::of(const Tokens &statement)
     Tokens part;
     for (; at < statement.size(); ++at) {
         const Token &token = statement[at];
-        if (isSign(token, "("))
+        if (token.isSign("("))
             ++depth;
-        if (depth == 0 && (isSign(token, ",") || isSign(token, ")"))) {
+        if (depth == 0 && (token.isSign(",") || token.isSign(")"))) {
             if (part.isEmpty())
                 return std::nullopt;
             table.parts << part;
             part.clear();
-            if (isSign(token, ")"))
+            if (token.isSign(")"))
                 break;
             continue;
         }
-        if (isSign(token, ")"))
+        if (token.isSign(")"))
             --depth;
         part << token;
     }
