@@ -885,6 +885,32 @@ TEST_F(ServerBackupTest, ADumpOfAnOlderVersionIsRestoredWithTheProgramsViews)
     EXPECT_EQ(restored->scalar("SELECT COUNT(*) FROM pg_roles WHERE rolname LIKE 'tiz\\_restore\\_%'").toInteger(), 0);
 }
 
+// The rows of a table are loaded by the COPY statement the archive holds for
+// them: one that is not the table's own plain COPY is refused, as pg_restore
+// would run it as it stands.
+TEST_F(ServerBackupTest, ADumpWhoseRowsWouldLoadByAnotherStatementIsRefused)
+{
+    archivedDump(folder, "copy", companyWith({}));
+    const QString dump = folder.filePath("dump-copy/QuorlSQL.dat");
+    QFile file(dump);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf("COPY public.company (");
+    ASSERT_GT(at, 0);
+    const qsizetype end = bytes.indexOf("FROM stdin;\n", at);
+    ASSERT_GT(end, at);
+    // The same length, so that the archive stays readable.
+    bytes.replace(end, 12, "TO stdout; \n");
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    cZip zip;
+    zip.ZipFile = folder.filePath("copy-changed.zip");
+    zip.AddFileSpec(dump);
+    ASSERT_TRUE(zip.Zip());
+    expectRefused(zip.ZipFile, "the loading of the table company");
+}
+
 TEST_F(ServerBackupTest, ARestoreOntoAFullDiskSaysSoAndChangesNothing)
 {
     const QString archive = folder.filePath("server.zip");

@@ -133,6 +133,23 @@ namespace {
         return quotedStart(statement);
     }
 
+    // The rows of a table are loaded by the one statement pg_dump writes for
+    // them, COPY of the table's columns from the archive; anything else in
+    // its place would run as the restore's own statements.
+    bool isPlainCopy(const DumpEntry &entry, const TableText &table)
+    {
+        if (entry.kind != QLatin1String("TABLE DATA") || !entry.hasData || !entry.definition.isEmpty()
+            || table.name.isEmpty())
+            return false;
+        QStringList columns;
+        for (const TableText::Tokens &part : table.parts)
+            if (!TableText::isConstraint(part))
+                columns << part.first().text;
+        const QString copy
+            = QStringLiteral("COPY public.%1 (%2) FROM stdin;").arg(table.name, columns.join(QStringLiteral(", ")));
+        return SqlTokens::of(entry.copyStatement, kServer) == SqlTokens::of(copy, kServer);
+    }
+
     bool isProgramView(const Statement &statement)
     {
         static const QSet<QString> views = [] {
@@ -180,12 +197,14 @@ QString DumpSchemaCheck::problem(const DumpContents &dump) const
 
     // What it lacks first, in the words of the check of a restored database.
     QSet<QString> tables;
+    QHash<QString, TableText> tableTexts;
     tiz::schema::PresentColumns columns;
     for (const Statement &statement : statements) {
         const std::optional<TableText> table = TableText::of(statement);
         if (!table)
             continue;
         tables.insert(table->name);
+        tableTexts.insert(table->name, *table);
         for (const TableText::Tokens &part : table->parts)
             if (!TableText::isConstraint(part))
                 columns.add(table->name, part.first().text);
@@ -195,7 +214,7 @@ QString DumpSchemaCheck::problem(const DumpContents &dump) const
         return missing;
 
     QStringList foreign = foreignStatements(statements);
-    foreign << foreignData(dump);
+    foreign << foreignData(dump, tableTexts);
     foreign.removeDuplicates();
     return foreign.isEmpty() ? QString() : CompanyDatabaseCheck::foreignProblem(foreign);
 }
@@ -240,19 +259,38 @@ QStringList DumpSchemaCheck::tableDifferences(const Statement &statement) const
     return differences;
 }
 
-QStringList DumpSchemaCheck::foreignData(const DumpContents &dump) const
+QStringList DumpSchemaCheck::foreignData(const DumpContents &dump, const QHash<QString, TableText> &tables) const
 {
+    QHash<int, DumpEntry> held;
+    for (const DumpEntry &entry : dump.entries)
+        held.insert(entry.id, entry);
     QStringList foreign;
     const QList<ListEntry> entries = entriesOf(dump.dataList).value_or(QList<ListEntry>());
     for (const ListEntry &entry : entries) {
         const QString table = nameIn(entry, QStringLiteral("TABLE DATA"));
         const QString sequence = nameIn(entry, QStringLiteral("SEQUENCE SET"));
-        if ((table.isEmpty() || !m_tables.contains(table)) && (sequence.isEmpty() || !m_sequences.contains(sequence)))
+        const DumpEntry archived = held.value(entry.id);
+        // Named as the schema text names them, so that each is told once.
+        if (!table.isEmpty() && !m_tables.contains(table))
+            foreign << QStringLiteral("the table %1").arg(table);
+        else if (!sequence.isEmpty() && !m_sequences.contains(sequence))
+            foreign << QStringLiteral("the sequence %1").arg(sequence);
+        else if (table.isEmpty() && sequence.isEmpty())
             foreign << QStringLiteral("the data \"%1\"").arg(entry.what.left(100));
+        else if (!table.isEmpty() && !isPlainCopy(archived, tables.value(table)))
+            foreign << QStringLiteral("the loading of the table %1").arg(table);
+        else if (!sequence.isEmpty()
+                 && (archived.kind != QLatin1String("SEQUENCE SET") || archived.hasData
+                     || !archived.copyStatement.isEmpty()))
+            foreign << QStringLiteral("the sequence %1").arg(sequence);
     }
-    for (const Statement &statement : SqlTokens::statements(withoutClientLines(dump.sequenceText), kServer))
-        if (!m_statements.contains(keyOf(statement)) && !isOwnSequenceSetting(statement))
-            foreign << describe(statement);
+    for (const Statement &statement : SqlTokens::statements(withoutClientLines(dump.sequenceText), kServer)) {
+        if (m_statements.contains(keyOf(statement)) || isOwnSequenceSetting(statement))
+            continue;
+        const bool setting = statement.size() > 5 && statement[3].isWord("setval")
+            && statement[5].kind == Token::Kind::String && statement[5].text.startsWith(QLatin1String("public."));
+        foreign << (setting ? QStringLiteral("the sequence %1").arg(statement[5].text.mid(7)) : describe(statement));
+    }
     return foreign;
 }
 

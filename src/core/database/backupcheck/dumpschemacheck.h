@@ -40,7 +40,7 @@ private:
     using Statement = SqlTokens::Statement;
 
     QStringList foreignStatements(const QList<Statement> &statements) const;
-    QStringList foreignData(const DumpContents &dump) const;
+    QStringList foreignData(const DumpContents &dump, const QHash<QString, TableText> &tables) const;
     QStringList tableDifferences(const Statement &statement) const;
     bool isOwnSequenceSetting(const Statement &statement) const;
 

@@ -95,6 +95,10 @@ bool ServerDumpJudge::judge(const QString &dump, QString *problem, QString *erro
         *error = tools.lastError();
         return false;
     }
+    const std::optional<QList<DumpEntry>> entries = DumpTableOfContents::read(dump, error);
+    if (!entries)
+        return false;
+    contents.entries = *entries;
     contents.list = *list;
     contents.schemaList = *schemaList;
     contents.dataList = *dataList;
