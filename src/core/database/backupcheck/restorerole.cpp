@@ -5,6 +5,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/statement.h"
 
+#include <QDateTime>
 #include <QRandomGenerator>
 
 namespace Module1 {
@@ -66,9 +67,12 @@ std::optional<tiz::db::ConnectionParameters> RestoreRole::prepare(const tiz::db:
     const QString role = QStringLiteral("tiz_restore_") + randomHex(8);
     const QString password = randomHex(24);
     const tiz::db::Dialect &dialect = connection.dialect();
+    // Should the program stop before it drops the role, the role cannot
+    // sign in after a day.
+    const QString until = QDateTime::currentDateTimeUtc().addDays(1).toString(Qt::ISODate);
     if (!run(QStringLiteral("CREATE ROLE %1 LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS "
-                            "PASSWORD %2")
-                 .arg(dialect.quoteIdentifier(role), dialect.quoteText(password)),
+                            "PASSWORD %2 VALID UNTIL %3")
+                 .arg(dialect.quoteIdentifier(role), dialect.quoteText(password), dialect.quoteText(until)),
              error))
         return std::nullopt;
     m_role = role;
