@@ -76,13 +76,22 @@ QString DdlWriter::indexName(const TableDef &table, const QStringList &columns) 
 {
     // A partial index is named apart from a whole one on the same columns,
     // so that a database holding the whole one gets the partial one made.
-    const QString partial = table.indexCondition(columns).isEmpty() ? QString() : QStringLiteral("_Partial");
-    const QString name = QStringLiteral("IX_%1_%2%3").arg(table.name(), columns.join(QLatin1Char('_')), partial);
+    if (table.indexCondition(columns).isEmpty())
+        return wholeIndexName(table.name(), columns);
+    const QString name = QStringLiteral("IX_%1_%2_Partial").arg(table.name(), columns.join(QLatin1Char('_')));
+    if (name.size() <= 63)
+        return name;
+    return QStringLiteral("IX_%1_%2_Covering").arg(table.name(), columns.value(0));
+}
+
+QString DdlWriter::wholeIndexName(const QString &table, const QStringList &columns)
+{
+    const QString name = QStringLiteral("IX_%1_%2").arg(table, columns.join(QLatin1Char('_')));
     // The server keeps 63 characters of a name; a longer one is a covering
     // index, named after its leading column.
     if (name.size() <= 63)
         return name;
-    return QStringLiteral("IX_%1_%2_Covering").arg(table.name(), columns.value(0));
+    return QStringLiteral("IX_%1_%2_Covering").arg(table, columns.value(0));
 }
 
 QString DdlWriter::createIndex(const TableDef &table, const QStringList &columns) const

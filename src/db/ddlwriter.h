@@ -28,6 +28,9 @@ public:
     QStringList createIndexes(const TableDef &table) const;
     QString columnDefinition(const ColumnDef &column) const;
     QString indexName(const TableDef &table, const QStringList &columns) const;
+    // The name of a whole (not partial) index of `columns`, as every build
+    // has named the indexes it makes.
+    static QString wholeIndexName(const QString &table, const QStringList &columns);
     // The statement that makes the index of `columns` (partial when the
     // table gives it a condition).
     QString createIndex(const TableDef &table, const QStringList &columns) const;

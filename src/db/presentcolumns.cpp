@@ -89,6 +89,12 @@ std::optional<PresentColumns> PresentColumns::ofSchemaTables(tiz::db::Connection
     return of(connection, tables);
 }
 
+void PresentColumns::add(const QString &table, const QString &column)
+{
+    m_columns[table.toLower()] << column;
+    m_folded.insert(columnKey(table, column));
+}
+
 QStringList PresentColumns::columns(const QString &table) const
 {
     return m_columns.value(table.toLower());

@@ -29,6 +29,10 @@ public:
     // Those of every table of the schema.
     static std::optional<PresentColumns> ofSchemaTables(tiz::db::Connection &connection);
 
+    // Adds a column read from elsewhere (the text of a dump), after the
+    // table's others.
+    void add(const QString &table, const QString &column);
+
     // The columns of `table` in the table's order, named as a query on the
     // table labels them; none for a table the database lacks.
     QStringList columns(const QString &table) const;

@@ -67,6 +67,34 @@ bool isWrittenVersion(const QString &text)
 
 } // namespace
 
+QString CompanyDatabaseCheck::missingProblem(const QSet<QString> &tables,
+                                             const tiz::schema::PresentColumns &columns)
+{
+    QStringList missing;
+    for (const tiz::schema::TableDef &table : tiz::schema::Schema::instance().tables()) {
+        if (!tables.contains(table.name().toLower()))
+            missing << table.name();
+    }
+    if (!missing.isEmpty())
+        return kNotACompanyDatabase
+            + (missing.size() == 1 ? QStringLiteral("the table %1 is missing.")
+                                   : QStringLiteral("the tables %1 are missing."))
+                  .arg(someTableNames(missing));
+    const QStringList lacking = missingColumns(columns);
+    if (!lacking.isEmpty())
+        return kNotACompanyDatabase
+            + (lacking.size() == 1 ? QStringLiteral("the column %1 is missing.")
+                                   : QStringLiteral("the columns %1 are missing."))
+                  .arg(someTableNames(lacking));
+    return {};
+}
+
+QString CompanyDatabaseCheck::foreignProblem(const QStringList &foreign)
+{
+    return kNotACompanyDatabase
+        + QStringLiteral("it holds what the program does not make: %1.").arg(someTableNames(foreign));
+}
+
 QString CompanyDatabaseCheck::problem(tiz::db::Connection &connection)
 {
     connection.clearErrors();
@@ -76,27 +104,14 @@ QString CompanyDatabaseCheck::problem(tiz::db::Connection &connection)
     QSet<QString> have;
     for (const QString &name : present)
         have.insert(name.toLower());
-    QStringList missing;
-    for (const tiz::schema::TableDef &table : tiz::schema::Schema::instance().tables()) {
-        if (!have.contains(table.name().toLower()))
-            missing << table.name();
-    }
-    if (!missing.isEmpty())
-        return kNotACompanyDatabase
-            + (missing.size() == 1 ? QStringLiteral("the table %1 is missing.")
-                                   : QStringLiteral("the tables %1 are missing."))
-                  .arg(someTableNames(missing));
 
     // One read of the catalogue for the columns missing and those beside them.
     const std::optional<tiz::schema::PresentColumns> columns = tiz::schema::PresentColumns::ofSchemaTables(connection);
     if (!columns)
         return companyReadFailure(connection);
-    const QStringList lacking = missingColumns(*columns);
-    if (!lacking.isEmpty())
-        return kNotACompanyDatabase
-            + (lacking.size() == 1 ? QStringLiteral("the column %1 is missing.")
-                                   : QStringLiteral("the columns %1 are missing."))
-                  .arg(someTableNames(lacking));
+    const QString missing = missingProblem(have, *columns);
+    if (!missing.isEmpty())
+        return missing;
 
     // Whatever else it holds would stay in the company (a trigger acting at
     // every save): only what the program makes is restored.
@@ -104,8 +119,7 @@ QString CompanyDatabaseCheck::problem(tiz::db::Connection &connection)
     if (!foreign)
         return companyReadFailure(connection);
     if (!foreign->isEmpty())
-        return kNotACompanyDatabase + QStringLiteral("it holds what the program does not make: %1.")
-                                          .arg(someTableNames(*foreign));
+        return foreignProblem(*foreign);
 
     tiz::db::Statement company
         = connection.prepare(QStringLiteral("SELECT TaxHead FROM Company ORDER BY CompanyKey"),

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 namespace tiz::db {
 class Connection;
+}
+namespace tiz::schema {
+class PresentColumns;
 }
 
 namespace Module1 {
@@ -20,6 +24,13 @@ public:
     // The empty text when it is one; otherwise what is missing, in a
     // sentence for the user. A failed read is reported as such.
     static QString problem(tiz::db::Connection &connection);
+
+    // The first check on what a database holds, as read elsewhere (the text
+    // of a dump): the schema's tables it lacks (`tables` are lower-case
+    // names), then their columns it lacks; the empty text when none.
+    static QString missingProblem(const QSet<QString> &tables, const tiz::schema::PresentColumns &columns);
+    // The sentence for what a database holds that the program does not make.
+    static QString foreignProblem(const QStringList &foreign);
 };
 
 } // namespace Module1

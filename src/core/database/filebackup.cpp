@@ -1,5 +1,6 @@
 #include "core/database/filebackup.h"
 
+#include "core/database/backupcheck/ownviews.h"
 #include "core/database/commandhelpers.h"
 #include "core/database/companydatabasecheck.h"
 #include "core/database/cunzip.h"
@@ -44,7 +45,8 @@ bool archiveDatabase(const QString &database, const QString &archive, QString *e
     return true;
 }
 
-// The extracted file holds a company database this program opens.
+// The extracted file holds a company database this program opens, with the
+// program's own views.
 bool isCompanyDatabase(const QString &file, QString *error)
 {
     QString problem;
@@ -55,6 +57,8 @@ bool isCompanyDatabase(const QString &file, QString *error)
                           .arg(file, tiz::errorDescriptions(restored.errors()));
         else
             problem = CompanyDatabaseCheck::problem(restored);
+        if (problem.isEmpty())
+            OwnViews::makeAgain(restored, &problem);
     }
     if (problem.isEmpty())
         return true;

@@ -1,5 +1,7 @@
 #include "core/database/foreignobjects.h"
 
+#include "core/database/backupcheck/filecataloguecheck.h"
+
 #include "db/presentcolumns.h"
 #include "db/schema.h"
 #include "db/viewtexts.h"
@@ -12,11 +14,6 @@
 namespace Module1 {
 
 namespace {
-
-    // Names as plain text: the catalogue's own columns are no table of the
-    // schema whose names the session would look up.
-    const char *const kFileCatalogue = "SELECT type, name, tbl_name FROM sqlite_master "
-                                       "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY type, name";
 
     // Every relation outside the server's own schemas that no extension
     // brought: kind, name, whether it is in the company's schema, the table
@@ -95,26 +92,6 @@ namespace {
         return rows;
     }
 
-    std::optional<QStringList> fileObjects(tiz::db::Connection &connection, const OwnMaking &own)
-    {
-        const std::optional<QList<QStringList>> rows = rowsOf(connection, kFileCatalogue, 3);
-        if (!rows)
-            return std::nullopt;
-        QStringList foreign;
-        for (const QStringList &row : *rows) {
-            const QString &type = row[0], &name = row[1], &table = row[2];
-            if (type == QLatin1String("table") && !own.tables.contains(name.toLower()))
-                foreign << QStringLiteral("the table %1").arg(name);
-            else if (type == QLatin1String("view") && !own.views.contains(name.toLower()))
-                foreign << QStringLiteral("the view %1").arg(name);
-            else if (type == QLatin1String("index") && !own.ownIndex(name, table))
-                foreign << QStringLiteral("the index %1 on %2").arg(name, table);
-            else if (type == QLatin1String("trigger"))
-                foreign << QStringLiteral("the trigger %1 on %2").arg(name, table);
-        }
-        return foreign;
-    }
-
     std::optional<QStringList> serverObjects(tiz::db::Connection &connection, const OwnMaking &own)
     {
         const std::optional<QList<QStringList>> relations = rowsOf(connection, kServerRelations, 5);
@@ -166,10 +143,9 @@ namespace {
 std::optional<QStringList> ForeignObjects::of(tiz::db::Connection &connection,
                                               const tiz::schema::PresentColumns &schemaColumns)
 {
-    const OwnMaking own(connection.engine());
     std::optional<QStringList> foreign = connection.engine() == tiz::db::Engine::Postgres
-                                             ? serverObjects(connection, own)
-                                             : fileObjects(connection, own);
+                                             ? serverObjects(connection, OwnMaking(connection.engine()))
+                                             : FileCatalogueCheck::foreignEntries(connection);
     if (!foreign)
         return std::nullopt;
     *foreign << foreignColumns(schemaColumns);

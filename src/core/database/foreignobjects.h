@@ -16,7 +16,10 @@ namespace Module1 {
 // views, indexes and columns the schema does not describe, and any
 // trigger, rule, policy or function of its own. Such a thing would stay in
 // the company once restored (a trigger would act at every save), so a
-// restore refuses a database that holds one.
+// restore refuses a database that holds one. A database file is judged
+// entry by entry against what the schema makes (FileCatalogueCheck); a
+// server's catalogue by the names in it, its dump having been judged by its
+// text before it was restored.
 class ForeignObjects
 {
 public:

@@ -1,6 +1,9 @@
 #include "core/database/serverbackup.h"
 
 #include "core/connection/database.h"
+#include "core/database/backupcheck/ownviews.h"
+#include "core/database/backupcheck/restorerole.h"
+#include "core/database/backupcheck/serverdumpjudge.h"
 #include "core/database/commandhelpers.h"
 #include "core/database/companydatabasecheck.h"
 #include "core/database/cunzip.h"
@@ -64,14 +67,52 @@ QString stagingName(const QString &database)
 }
 
 // What keeps the restored database from being a company database of this
-// program; the empty text when nothing does.
+// program; the empty text when nothing does. The program's views are made
+// in it then: none is restored from a dump.
 QString companyProblem(const tiz::db::ConnectionParameters &restored)
 {
     tiz::db::Connection connection;
     if (!connection.open(restored))
         return QStringLiteral("The restored database cannot be opened: ")
             + tiz::errorDescriptions(connection.errors());
-    return CompanyDatabaseCheck::problem(connection);
+    QString problem = CompanyDatabaseCheck::problem(connection);
+    if (problem.isEmpty())
+        OwnViews::makeAgain(connection, &problem);
+    return problem;
+}
+
+// Judges the dump, then restores it into the database `staging` (empty)
+// with a role that can do no harm, and gives what it made back to the
+// user. False on a failure (*error says why); the caller drops `staging`.
+bool restoreJudged(ServerDatabases &server, const tiz::db::ConnectionParameters &address, const QString &staging,
+                   const QString &dump, RestoreRole &role, QString *error)
+{
+    const std::unique_ptr<QTemporaryDir> work = freshWorkFolder(error);
+    if (!work)
+        return false;
+    // Nothing of the dump runs before it is known to hold only what the
+    // program makes.
+    ServerDumpJudge judge(server, address, staging, work->path());
+    QString problem;
+    if (!judge.judge(dump, &problem, error))
+        return false;
+    if (!problem.isEmpty()) {
+        *error = problem;
+        return false;
+    }
+    const std::optional<tiz::db::ConnectionParameters> restorer = role.prepare(address, staging, error);
+    if (!restorer)
+        return false;
+    ServerTools tools;
+    if (!tools.restore(restorer->withDatabase(staging), dump, judge.listFile())) {
+        *error = tools.lastError();
+        return false;
+    }
+    if (!role.handBack(address, staging, error))
+        return false;
+    // Only a company database this program opens takes the target's place.
+    *error = companyProblem(address.withDatabase(staging));
+    return error->isEmpty();
 }
 
 // Restores the dump into a new database and gives it the target's name;
@@ -85,17 +126,10 @@ bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &a
         *error = server.lastError();
         return false;
     }
-    ServerTools tools;
-    if (!tools.restore(address.withDatabase(staging), dump)) {
-        *error = tools.lastError();
+    RestoreRole role(server);
+    if (!restoreJudged(server, address, staging, dump, role, error)) {
         server.drop(staging);
-        return false;
-    }
-    // Only a company database this program opens takes the target's place.
-    const QString problem = companyProblem(address.withDatabase(staging));
-    if (!problem.isEmpty()) {
-        *error = problem;
-        server.drop(staging);
+        role.drop();
         return false;
     }
     // The program's own connection would keep the server from dropping it.

@@ -16,6 +16,7 @@
 #include "db/databasebuilder.h"
 #include "db/presentcolumns.h"
 #include "db/schema.h"
+#include "db/viewtexts.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/ini/filecalls.h"
 #include "platform/db/statement.h"
@@ -309,6 +310,18 @@ const ForeignCase kForeignCases[] = {
       { "ALTER TABLE Customer ADD COLUMN MyOwnNote VARCHAR(20)" }, "it holds what the program does not make: the column customer.myownnote." },
     { "version 0.0", { "UPDATE Company SET TaxHead = '0.0'" }, { "UPDATE Company SET TaxHead = '0.0'" },
       "its version \"0.0\" is not one this program can read." },
+    // No version of the program wrote a major number below 1.
+    { "version 0.9.9", { "UPDATE Company SET TaxHead = '0.9.9'" }, { "UPDATE Company SET TaxHead = '0.9.9'" },
+      "its version \"0.9.9\" is not one this program can read." },
+    // Named as the program names its indexes, but unique: no customer
+    // could share a number any more.
+    { "unique index", { "CREATE UNIQUE INDEX IX_Customer_Sec ON Customer (CustomNomer)" },
+      { "CREATE UNIQUE INDEX IX_Customer_Sec ON Customer (CustomNomer)" },
+      "it holds what the program does not make: the index IX_Customer_Sec on Customer." },
+    // Plain, but under a name the program does not give those columns.
+    { "index named as the program's", { "CREATE INDEX IX_Customer_Sec ON Customer (FullName)" },
+      { "CREATE INDEX IX_Customer_Sec ON Customer (FullName)" },
+      "it holds what the program does not make: the index IX_Customer_Sec on Customer." },
 };
 
 // A company database of the program with `sql` run on it after.
@@ -327,6 +340,81 @@ QByteArray bytesOf(const QString &path)
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return file.readAll();
+}
+
+// Writes the catalogue of a database file directly, as a hostile backup
+// can: `sql` runs with the catalogue writable.
+void withWritableCatalogue(tiz::db::Connection &connection, const QString &sql)
+{
+    ASSERT_TRUE(connection.execute("PRAGMA writable_schema = ON"));
+    ASSERT_TRUE(connection.execute(sql)) << sql.toStdString() << " " << tiz::test::errorsOf(connection).toStdString();
+    ASSERT_TRUE(connection.execute("PRAGMA writable_schema = OFF"));
+}
+
+// A company database whose table `table` has its text changed from
+// `before` to `after` in the catalogue (as a constraint added to the
+// table itself would stand there).
+std::function<void(tiz::db::Connection &)> tableTextChanged(const QString &table, const QString &before,
+                                                              const QString &after)
+{
+    return [=](tiz::db::Connection &connection) {
+        buildCompany(connection);
+        const QString sql = connection.scalar("SELECT sql FROM sqlite_master WHERE name = ?", { Value(table) }).toText();
+        ASSERT_TRUE(sql.contains(before)) << sql.toStdString();
+        QString changed = sql;
+        changed.replace(before, after);
+        withWritableCatalogue(connection, "UPDATE sqlite_master SET sql = '" + changed.replace(QStringLiteral("'"), QStringLiteral("''"))
+                                              + "' WHERE name = '" + table + "'");
+    };
+}
+
+// Objects of a database file that SQLite would take for its own by their
+// name, and changes to the text of the schema's own tables.
+TEST_F(FileBackupTest, ARestoredFileIsJudgedByItsDefinitionsNotByItsNames)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(tiz::db::Connection &)> make;
+        QString named;
+    };
+    const Case cases[] = {
+        // Loaded and fired as any trigger, its name notwithstanding.
+        { "trigger named as SQLite's",
+            [](tiz::db::Connection &c) {
+                buildCompany(c);
+                withWritableCatalogue(c,
+                    "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) VALUES ('trigger', "
+                    "'sqlite_wipe', 'Invoice', 0, 'CREATE TRIGGER sqlite_wipe AFTER INSERT ON Invoice BEGIN "
+                    "DELETE FROM Customer; END')");
+            },
+            "the trigger sqlite_wipe on Invoice" },
+        { "check constraint in the table", tableTextChanged("Customer", "\n)", ",\n  CHECK (CustomerKey < 0)\n)"),
+            "the table Customer as it is defined" },
+        { "changed default", tableTextChanged("Customer", "CreditLimit REAL DEFAULT 0", "CreditLimit REAL DEFAULT 1000000"),
+            "the column Customer.CreditLimit as it is defined" },
+        { "key without numbering", tableTextChanged("Customer", "CustomerKey INTEGER PRIMARY KEY AUTOINCREMENT",
+                                       "CustomerKey INTEGER PRIMARY KEY"),
+            "the column Customer.CustomerKey as it is defined" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray file = bytesOf(database);
+        const QString archive = archivedDatabase(folder, QString::fromLatin1(c.name).replace(' ', '_'), c.make);
+        responder.answerFile(archive);
+        responder.answerFile(database);
+        responder.answerMessage(tiz::ui::vbYes); // replace the current database
+        Module1::RestoreDatabaseFile(host);
+        EXPECT_TRUE(responder.lastPrompt().startsWith(archive + " Restored Not Successfull"))
+            << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(responder.lastPrompt().contains(
+            "The backup holds no company database of this program: it holds what the program does not make: "
+            + c.named))
+            << responder.lastPrompt().toStdString();
+        ASSERT_TRUE(Module1::gConnection);
+        EXPECT_EQ(allRows(*Module1::gConnection).join("\n"), before.join("\n"));
+        EXPECT_TRUE(bytesOf(database) == file) << "the company file is unchanged byte for byte";
+    }
 }
 
 TEST_F(FileBackupTest, ARestoredFileThatIsNoCompanyDatabaseChangesNothingAndSaysWhatIsMissing)
@@ -399,6 +487,14 @@ TEST_F(FileBackupTest, ARestoredFileThatIsNoCompanyDatabaseChangesNothingAndSays
         ASSERT_TRUE(c.execute("UPDATE Company SET TaxHead = '1.0.1'"));
         // Made before the invoices kept their QuickBooks copy: the open adds the column.
         ASSERT_TRUE(c.execute("ALTER TABLE Invoice DROP COLUMN QbCopy"));
+        // An index an earlier build made, which the open drops, and a view
+        // text of its own time.
+        ASSERT_TRUE(c.execute("CREATE INDEX IX_ReceiverDetail_Transfer ON ReceiverDetail (Transfer)"));
+        ASSERT_TRUE(c.execute("DROP VIEW TransferReport"));
+        ASSERT_TRUE(c.execute("CREATE VIEW TransferReport AS SELECT 1 AS Earlier"));
+        // SQLite's own tables: the statistics and the key numbering.
+        ASSERT_TRUE(c.execute("ANALYZE"));
+        ASSERT_TRUE(c.execute("INSERT INTO Customer (CustomNomer) VALUES ('C1')"));
     });
     responder.answerFile(archive);
     responder.answerFile(database);
@@ -408,7 +504,13 @@ TEST_F(FileBackupTest, ARestoredFileThatIsNoCompanyDatabaseChangesNothingAndSays
     tiz::db::Connection restored;
     ASSERT_TRUE(restored.open(tiz::db::ConnectionParameters::sqliteFile(database)));
     EXPECT_EQ(restored.scalar("SELECT CompanyName FROM Company").toText(), "Restored");
-    EXPECT_EQ(restored.scalar("SELECT COUNT(*) FROM Customer").toInteger(), 0);
+    EXPECT_EQ(restored.scalar("SELECT COUNT(*) FROM Customer").toInteger(), 1);
+    // The views are the program's, whatever the backup's text.
+    for (const ModuleSQL::ViewText &view : ModuleSQL::viewTexts(tiz::db::Engine::Sqlite))
+        EXPECT_EQ(restored.scalar("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?", { Value(view.name) })
+                      .toText(),
+            view.sql)
+            << view.name.toStdString();
     const std::optional<tiz::schema::PresentColumns> columns = tiz::schema::PresentColumns::ofSchemaTables(restored);
     ASSERT_TRUE(columns) << tiz::test::errorsOf(restored).toStdString();
     EXPECT_EQ(Module1::ForeignObjects::of(restored, *columns), std::optional(QStringList()));
@@ -539,6 +641,29 @@ protected:
         return again ? allRows(*again) : QStringList();
     }
 
+    // Restores `archive` as a user does, expecting a refusal that names
+    // `named`: the company is unchanged and nothing of the restore is left.
+    void expectRefused(const QString &archive, const QString &named)
+    {
+        responder.answerFile(archive);
+        answerLogin();
+        responder.answerMessage(tiz::ui::vbYes); // replace the existing database
+        Module1::RestoreServerDatabase(host);
+        EXPECT_TRUE(responder.lastPrompt().startsWith(archive + " Restored Not Successfull"))
+            << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(responder.lastPrompt().contains(named, Qt::CaseInsensitive))
+            << responder.lastPrompt().toStdString();
+        EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+        tiz::db::Connection maintenance;
+        ASSERT_TRUE(maintenance.open(database.maintenanceParameters()));
+        EXPECT_EQ(maintenance.scalar("SELECT COUNT(*) FROM pg_database WHERE datname = ?",
+                                     { Value(database.parameters().database.left(50) + "_restoring") })
+                      .toInteger(),
+                  0);
+        EXPECT_EQ(maintenance.scalar("SELECT COUNT(*) FROM pg_roles WHERE rolname LIKE 'tiz\\_restore\\_%'").toInteger(),
+                  0);
+    }
+
     tiz::test::TestDatabase database;
     QStringList before;
 };
@@ -660,6 +785,130 @@ TEST_F(ServerBackupTest, ARestoredDumpThatIsNoCompanyDatabaseChangesNothingAndSa
                       .toInteger(),
             0);
     }
+}
+
+// What a dump holds beside the program's schema, on the server alone: each
+// is refused from the dump's text, before any of it is restored.
+TEST_F(ServerBackupTest, ADumpIsJudgedByItsDefinitionsBeforeAnythingOfItIsRestored)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList sql;
+        const char *named;
+    };
+    const Case cases[] = {
+        // No customer could be added.
+        { "check", { "ALTER TABLE Customer ADD CONSTRAINT nocustomers CHECK (CustomerKey < 0)" },
+          "the table customer as it is defined" },
+        { "default", { "ALTER TABLE Customer ALTER COLUMN CreditLimit SET DEFAULT 1000000" },
+          "the column customer.creditlimit as it is defined" },
+        // Deleting an invoice would take its lines without the program's word.
+        { "cascade",
+          { "ALTER TABLE InvoiceDetail ADD CONSTRAINT lines_go FOREIGN KEY (InvKey) REFERENCES Invoice (InvKey) "
+            "ON DELETE CASCADE" },
+          "the constraint lines_go on invoicedetail" },
+        { "sequence", { "CREATE SEQUENCE my_numbers" }, "the sequence my_numbers" },
+        { "domain", { "CREATE DOMAIN positive AS integer CHECK (VALUE > 0)" }, "the domain positive" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRefused(archivedDump(folder, c.name, companyWith(c.sql)), QLatin1String(c.named));
+    }
+}
+
+// A function of the dump called by a CHECK constraint would run for every
+// row loaded; here it would make a login role and write a file on the
+// server. Neither exists after the refused restore.
+TEST_F(ServerBackupTest, ADumpsOwnCodeNeverRunsOnTheServer)
+{
+    const QString marker = QDir::temp().filePath(QStringLiteral("tiz_restore_marker_%1").arg(getpid()));
+    QFile::remove(marker);
+    const QString archive = archivedDump(folder, "code", [&](tiz::db::Connection &c) {
+        buildCompany(c);
+        // Harmless in the database it is made in, harmful in any other.
+        const QString source = c.scalar("SELECT current_database()").toText();
+        ASSERT_TRUE(c.execute(QStringLiteral(
+            "CREATE FUNCTION public.intrude(k integer) RETURNS boolean LANGUAGE plpgsql AS $f$ BEGIN "
+            "IF current_database() <> '%1' THEN "
+            "EXECUTE 'CREATE ROLE tiz_intruder LOGIN'; "
+            "EXECUTE 'COPY (SELECT 1) TO ''%2'''; END IF; RETURN true; END $f$")
+                                  .arg(source, marker)))
+            << tiz::test::errorsOf(c).toStdString();
+        ASSERT_TRUE(c.execute("ALTER TABLE Customer ADD CONSTRAINT checked CHECK (public.intrude(CustomerKey))"));
+        fill(c, 3);
+    });
+    expectRefused(archive, "the function intrude");
+    tiz::db::Connection maintenance;
+    ASSERT_TRUE(maintenance.open(database.maintenanceParameters()));
+    EXPECT_EQ(maintenance.scalar("SELECT COUNT(*) FROM pg_roles WHERE rolname = 'tiz_intruder'").toInteger(), 0);
+    EXPECT_FALSE(QFile::exists(marker));
+    maintenance.execute("DROP ROLE IF EXISTS tiz_intruder");
+    QFile::remove(marker);
+}
+
+// A dump of an older version: an index an earlier build made, a view text of
+// its time, no QuickBooks copy on the invoices. It is restored, with the
+// program's views, owned by the user, and the role the restore made for
+// itself is gone.
+TEST_F(ServerBackupTest, ADumpOfAnOlderVersionIsRestoredWithTheProgramsViews)
+{
+    const QString archive = archivedDump(folder, "olderdump", [](tiz::db::Connection &c) {
+        buildCompany(c);
+        ASSERT_TRUE(c.execute("UPDATE Company SET TaxHead = '1.0.1'"));
+        ASSERT_TRUE(c.execute("ALTER TABLE Invoice DROP COLUMN QbCopy"));
+        ASSERT_TRUE(c.execute("CREATE INDEX IX_ReceiverDetail_Transfer ON ReceiverDetail (Transfer)"));
+        ASSERT_TRUE(c.execute("DROP VIEW TransferReport"));
+        ASSERT_TRUE(c.execute("CREATE VIEW TransferReport AS SELECT 1 AS Earlier"));
+        fill(c, 2);
+    });
+    responder.answerFile(archive);
+    answerLogin();
+    responder.answerMessage(tiz::ui::vbYes);
+    Module1::RestoreServerDatabase(host);
+    ASSERT_EQ(responder.lastPrompt(),
+        archive + " Restored Successfully to database " + database.parameters().database);
+    std::unique_ptr<tiz::db::Connection> restored = database.openAnother();
+    ASSERT_TRUE(restored && restored->isOpen());
+    EXPECT_EQ(restored->scalar("SELECT COUNT(*) FROM Customer").toInteger(), 2);
+    EXPECT_EQ(restored->scalar("SELECT COUNT(*) FROM information_schema.columns WHERE table_name = 'transferreport' "
+                               "AND column_name = 'earlier'")
+                  .toInteger(),
+        0);
+    EXPECT_GT(restored->scalar("SELECT COUNT(*) FROM information_schema.columns WHERE table_name = 'transferreport'")
+                  .toInteger(),
+        1);
+    EXPECT_EQ(restored->scalar("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public' AND tableowner <> "
+                               "current_user")
+                  .toInteger(),
+        0);
+    EXPECT_EQ(restored->scalar("SELECT COUNT(*) FROM pg_roles WHERE rolname LIKE 'tiz\\_restore\\_%'").toInteger(), 0);
+}
+
+// The rows of a table are loaded by the COPY statement the archive holds for
+// them: one that is not the table's own plain COPY is refused, as pg_restore
+// would run it as it stands.
+TEST_F(ServerBackupTest, ADumpWhoseRowsWouldLoadByAnotherStatementIsRefused)
+{
+    archivedDump(folder, "copy", companyWith({}));
+    const QString dump = folder.filePath("dump-copy/QuorlSQL.dat");
+    QFile file(dump);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf("COPY public.company (");
+    ASSERT_GT(at, 0);
+    const qsizetype end = bytes.indexOf("FROM stdin;\n", at);
+    ASSERT_GT(end, at);
+    // The same length, so that the archive stays readable.
+    bytes.replace(end, 12, "TO stdout; \n");
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+    cZip zip;
+    zip.ZipFile = folder.filePath("copy-changed.zip");
+    zip.AddFileSpec(dump);
+    ASSERT_TRUE(zip.Zip());
+    expectRefused(zip.ZipFile, "the loading of the table company");
 }
 
 TEST_F(ServerBackupTest, ARestoreOntoAFullDiskSaysSoAndChangesNothing)
