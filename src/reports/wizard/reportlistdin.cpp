@@ -226,9 +226,10 @@ void ReportListDin::buildFrame()
         {0, "Group by:", 0, 430}, {3, "Show  columns:", 430, 600}, {4, "Filter", 2460, 795},
         {2, "Sum: ", 6100, 360},   {1, "Sort by: ", 6440, 600},
     };
-    // Each heading is at least as wide as its longest word, starts a space
-    // after the one before it, so that none is cut or reads as one word with
-    // its neighbour, and ends above the border's line.
+    // Each heading is at least as wide as its longest word and starts an em
+    // after the one before it, so that none is cut or reads as one caption
+    // with its neighbour (a space apart, "Sum:" and "Sort by:" read as "Sum:
+    // by:" on their last line), and ends above the border's line.
     const int borderTop = border->y();
     int previousRight = 0;
     for (const Heading &h : headings) {
@@ -244,7 +245,7 @@ void ReportListDin::buildFrame()
             longestWord = qMax(longestWord, metrics.horizontalAdvance(word) + 2);
         place.setWidth(qMax(place.width(), longestWord));
         if (previousRight > 0)
-            place.moveLeft(qMax(place.left(), previousRight + 1 + metrics.horizontalAdvance(QLatin1Char(' '))));
+            place.moveLeft(qMax(place.left(), previousRight + 1 + metrics.horizontalAdvance(QLatin1Char('M'))));
         const int height = 2 * metrics.lineSpacing();
         place.setTop(borderTop - height);
         place.setHeight(height);
