@@ -171,6 +171,9 @@ TEST_F(TemplateDesigner, ThePageStaysWhiteAndTheBandNamesReadUnderEveryScheme)
         const QColor ground = view->backgroundBrush().color();
         EXPECT_EQ(ground, scheme.color(QPalette::Window));
         const QImage shown = view->viewport()->grab().toImage();
+        // TIZ_WINDOW_SHOTS=<folder> keeps a picture of each to look at.
+        if (const QString shots = qEnvironmentVariable("TIZ_WINDOW_SHOTS"); !shots.isEmpty())
+            designer->grab().save(shots + QStringLiteral("/designer-scheme-%1.png").arg(scheme.color(QPalette::Window).name().mid(1)));
         const QRectF head = designer->scene().band(TemplateBand::Head)->sceneBoundingRect();
         const QPoint onPage = view->mapFromScene(head.topLeft() + QPointF(20, 20));
         EXPECT_EQ(QColor(shown.pixel(onPage)), QColor(Qt::white)) << "the page";
