@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the test peers and runs every test.
-# Prints the time of the install and the build and the compiler cache's hit
-# rate (ctest closes with the suite's time), so that a slow run shows where
-# its time went.
+# Prints the time of the install and the build and how many of the build's
+# own compiles the compiler cache held (ctest closes with the suite's time),
+# so that a slow run shows where its time went.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$ROOT/scripts/common.sh"
@@ -10,9 +10,10 @@ source "$ROOT/scripts/common.sh"
 timed "install" install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 BUILD_DIR=${BUILD_DIR:-$ROOT/build}
 setup_compiler_cache
-cache_before=$(cache_counters)
+start_cache_log "$BUILD_DIR/ccache-stats.log"
 timed "build" build_tree "$BUILD_DIR"
-cache_hit_rate "$cache_before"
+cache_hit_rate
+unset CCACHE_STATSLOG
 
 source "$ROOT/scripts/postgres.sh"
 start_private_postgres

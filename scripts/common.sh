@@ -35,14 +35,57 @@ install_missing() {
   apt_waiting_for_lock $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The locks apt-get and dpkg take; a second package manager waits for them.
+PACKAGE_LOCKS=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock)
+
+# lock_holder FILE : the program that holds FILE's lock, as "NAME (process
+# PID)", or nothing while nobody holds it. apt and dpkg lock with fcntl,
+# whose holders the kernel lists in /proc/locks by device and inode.
+lock_holder() {
+  local file=$1 device inode id pid name
+  [ -e "$file" ] && [ -r /proc/locks ] || return 0
+  read -r device inode <<<"$(stat -L -c '%d %i' "$file" 2>/dev/null)" || return 0
+  [ -n "$inode" ] || return 0
+  id=$(printf '%02x:%02x:%s' $(((device >> 8) & 0xfff)) $(((device & 0xff) | ((device >> 12) & 0xfff00))) "$inode")
+  # A line with "->" is a process waiting for the lock, not its holder.
+  pid=$(awk -v id="$id" '$2 != "->" && $6 == id { print $5; exit }' /proc/locks)
+  [ -n "$pid" ] || return 0
+  name=$(cat "/proc/$pid/comm" 2>/dev/null || echo "another program")
+  echo "$name (process $pid)"
+}
+
+# wait_for_package_locks DEADLINE : while another program holds one of the
+# package manager's locks, says who and which, and waits until it lets go
+# or SECONDS reaches DEADLINE (apt-get then reports the lock itself).
+# apt's own wait for the dpkg lock (DPkg::Lock::Timeout) says nothing.
+wait_for_package_locks() {
+  local deadline=$1 file holder told="" minutes
+  while [ $SECONDS -lt $deadline ]; do
+    holder=""
+    for file in "${PACKAGE_LOCKS[@]}"; do
+      holder=$(lock_holder "$file")
+      [ -n "$holder" ] && break
+    done
+    [ -z "$holder" ] && return 0
+    if [ "$holder $file" != "$told" ]; then
+      minutes=$(((deadline - SECONDS + 59) / 60))
+      echo "Waiting for $holder to release the package manager's lock $file (giving up in $minutes min)"
+      told="$holder $file"
+    fi
+    sleep 2
+  done
+}
+
 # apt_waiting_for_lock COMMAND... : runs an apt-get command; while another
 # apt-get or dpkg holds the package lock (an unattended upgrade, a second
-# build), waits for it instead of failing, for up to ten minutes.
+# build), says so and waits for it instead of failing, for up to ten minutes.
 apt_waiting_for_lock() {
-  # One deadline for both waits: apt's own (the dpkg lock) gets what is
-  # left of it, and the retries (locks apt does not wait for) stop at it.
+  # One deadline for all waits: ours for a lock held before apt starts,
+  # apt's own (the dpkg lock) with what is left of it, and the retries
+  # (locks apt does not wait for) stop at it.
   local deadline=$((SECONDS + 600)) status output
   while :; do
+    wait_for_package_locks $deadline
     status=0
     output=$("$@" -o DPkg::Lock::Timeout=$((deadline > SECONDS ? deadline - SECONDS : 0)) 2>&1) || status=$?
     [ -n "$output" ] && printf '%s\n' "$output"
@@ -119,31 +162,32 @@ build_tree() {
   cmake --build "$dir" --parallel "$(build_jobs)" "${targets[@]}"
 }
 
-# The compiler cache's counters are the machine's, shared by every build on
-# it: a build's own hits are the difference between a snapshot taken before
-# it and one taken after.
-cache_counters() {
-  command -v ccache >/dev/null || return 0
-  ccache --print-stats 2>/dev/null | awk -F'\t' '
-    $1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { hits += $2 }
-    $1 == "cache_miss" { misses += $2 }
-    END { printf "%d %d\n", hits, misses }'
+# start_cache_log FILE : from now on every compile through the cache notes
+# its result in FILE (ccache's statistics log), emptied first. The cache's
+# own counters are the machine's, moved by every build on it; the log holds
+# this build's compiles alone.
+start_cache_log() {
+  mkdir -p "$(dirname "$1")"
+  : >"$1"
+  export CCACHE_STATSLOG=$1
 }
 
-# cache_hit_rate BEFORE : this build's hits, BEFORE being cache_counters'
-# snapshot taken before it.
+# cache_hit_rate : how many of this build's compiles the cache held, read
+# from the log start_cache_log began (the lines ccache writes per compile:
+# "direct_cache_hit", "preprocessed_cache_hit" or "cache_miss"). The log is
+# read here rather than through `ccache --show-log-stats`, whose machine-
+# readable form (--print-stats) gives the whole cache's counters instead.
 cache_hit_rate() {
   command -v ccache >/dev/null || { echo "no compiler cache"; return 0; }
-  local before_hits before_misses after_hits after_misses
-  read -r before_hits before_misses <<<"${1:-0 0}"
-  read -r after_hits after_misses <<<"$(cache_counters)"
-  local hits=$((after_hits - before_hits)) misses=$((after_misses - before_misses))
-  local total=$((hits + misses))
-  if [ $total -le 0 ]; then
-    echo "compiler cache: no compiles"
-    return 0
-  fi
-  awk -v hits=$hits -v total=$total 'BEGIN { printf "compiler cache: %d hits of %d compiles (%.1f%%)\n", hits, total, 100 * hits / total }'
+  [ -f "${CCACHE_STATSLOG:-}" ] || { echo "compiler cache: this build's compiles were not logged"; return 0; }
+  awk '
+    $1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { hits++ }
+    $1 == "cache_miss" { misses++ }
+    END {
+      total = hits + misses
+      if (total == 0) print "compiler cache: this build compiled nothing"
+      else printf "compiler cache: %d of this build'"'"'s %d compiles found in the cache (%.1f%%)\n", hits, total, 100 * hits / total
+    }' "$CCACHE_STATSLOG"
 }
 
 # timed LABEL COMMAND...: runs the command and prints how long it took.

@@ -142,11 +142,11 @@ public:
                                  { vendor }));
         ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, Date, DatePaid, Total, "
                                                 "PaidAmount) VALUES ('PAY-20261214', ?, '2026-12-14', '2026-12-14', "
-                                                "52.17, 1052.17)"),
+                                                "55.84, 1055.84)"),
                                  { customer }));
         ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, "
                                                 "PaidAmount) VALUES ('PAY-20261214', 'Invoice', ?, 'INV-20261214', "
-                                                "52.17)"),
+                                                "55.84)"),
                                  { tiz::Value(std::int64_t(invoiceKey)) }));
     }
 
@@ -313,7 +313,9 @@ void expectReadableControls(QWidget &window, const char *name)
             && !window.rect().contains(inWindow))
             outside << nameOf(control);
         if (auto *box = qobject_cast<QLineEdit *>(control)) {
-            const int needed = box->fontMetrics().horizontalAdvance(box->displayText());
+            // The caret takes a pixel beside the text: a box that fits the
+            // text alone scrolls its first letter out of sight.
+            const int needed = box->fontMetrics().horizontalAdvance(box->displayText()) + 1;
             if (needed > textRoom(*box))
                 cut << nameOf(box) + QStringLiteral(" \"") + box->displayText() + QLatin1Char('"');
         } else if (auto *combo = qobject_cast<QComboBox *>(control); combo && !combo->isEditable()) {
@@ -387,7 +389,9 @@ void expectWholeCaptions(QWidget &window, const char *name)
             faint << nameOf(label) + QStringLiteral(" \"") + text + QLatin1Char('"');
     }
     // Two captions side by side keep a space between their texts, or they
-    // read as one word ("GroupShow").
+    // read as one word ("GroupShow"); headings that wrap over their columns
+    // keep an em, or their last lines read as one caption ("Sum: by:"). A
+    // caption on one line may read on into its value ("Paid Total: 55.84").
     const auto textRect = [](const QLabel &label) {
         const QRect room = label.contentsRect().marginsRemoved(QMargins(label.margin(), label.margin(), label.margin(), label.margin()));
         const int flags = int(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
@@ -398,9 +402,11 @@ void expectWholeCaptions(QWidget &window, const char *name)
         for (QLabel *other : std::as_const(captions)) {
             if (label >= other || label->parentWidget() != other->parentWidget())
                 continue;
-            const int space = label->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+            const QChar gapLetter = label->wordWrap() || other->wordWrap() ? QLatin1Char('M') : QLatin1Char(' ');
+            const int gap = std::max(label->fontMetrics().horizontalAdvance(gapLetter),
+                                     other->fontMetrics().horizontalAdvance(gapLetter));
             if (label->geometry().intersects(other->geometry())
-                || textRect(*label).adjusted(-space + 1, 0, space - 1, 0).intersects(textRect(*other)))
+                || textRect(*label).adjusted(-gap + 1, 0, gap - 1, 0).intersects(textRect(*other)))
                 overlapping << nameOf(label) + QLatin1Char('/') + nameOf(other);
         }
     // A frame's line passes round captions, never through them.
@@ -447,6 +453,13 @@ void expectWholeHeadings(QWidget &window, const char *name)
             const int needed = header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
             if (!caption.isEmpty() && header->sectionSize(column) < needed)
                 cut << caption + QStringLiteral(" (%1 of %2)").arg(header->sectionSize(column)).arg(needed);
+            // A column partly beyond the grid's right edge is cut while the
+            // screen has room for the window to show every column.
+            const int beyond = header->sectionViewportPosition(column) + header->sectionSize(column)
+                               - table->viewport()->width();
+            const int overflow = header->length() - header->offset() - table->viewport()->width();
+            if (beyond > 0 && window.frameGeometry().width() + overflow <= availableArea().width())
+                cut << caption + QStringLiteral(" (%1 px beyond the grid's edge)").arg(beyond);
             // A cell paints its text between the focus frame's margins,
             // left of the grid line, at fractional widths.
             const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
@@ -727,7 +740,12 @@ const WindowCase kWindows[] = {
     { "frmPreview", [](WindowsOnScreen &t) { return fixedLayoutPreview(t); } },
     { "Filter InvoiceList", [](WindowsOnScreen &t) { return filterDialog(t, "InvoiceList"); } },
     { "Filter ProductList", [](WindowsOnScreen &t) { return filterDialog(t, "ProductList"); } },
-    { "Filter Statement", [](WindowsOnScreen &t) { return filterDialog(t, "Statement"); } },
+    { "Filter Statement",
+      [](WindowsOnScreen &t) {
+          // A first day of one digit, a last of two: "1 Dec 2026" to "14 Dec 2026".
+          t.clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+          return filterDialog(t, "Statement");
+      } },
     { "frmScreenOptions Invoice", [](WindowsOnScreen &t) { return screenOptions(t, "Invoice"); } },
     { "frmScreenOptions Transfer", [](WindowsOnScreen &t) { return screenOptions(t, "Transfer"); } },
     { "frmScreenOptions POrder", [](WindowsOnScreen &t) { return screenOptions(t, "POrder"); } },

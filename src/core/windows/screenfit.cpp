@@ -16,7 +16,7 @@ namespace {
 
     QMargins frameMargins(const QWidget &window)
     {
-        if (!window.testAttribute(Qt::WA_WState_Created) || !window.windowHandle())
+        if (!ScreenFit::frameKnown(window))
             return kLikelyFrame;
         const QRect frame = window.frameGeometry();
         const QRect client = window.geometry();
@@ -25,6 +25,16 @@ namespace {
     }
 
 }  // namespace
+
+bool ScreenFit::frameKnown(const QWidget &window)
+{
+    const QWindow *handle = window.windowHandle();
+    if (!window.testAttribute(Qt::WA_WState_Created) || !handle)
+        return false;
+    // A created window that is not on the screen yet reads as unframed; one
+    // that is shown without a frame (no window manager) has none.
+    return handle->isExposed() || !handle->frameMargins().isNull();
+}
 
 bool ScreenFit::placesItself(const QWidget &window)
 {

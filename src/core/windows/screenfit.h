@@ -39,6 +39,10 @@ public:
     // screen and uses a larger one. Then fits it.
     static void open(QWidget &window, const QPoint &corner, const QSize &size = {});
 
+    // Whether the window manager has framed the window: until then its
+    // frame is guessed.
+    static bool frameKnown(const QWidget &window);
+
     // False for popups, tool tips and maximised windows, which place
     // themselves.
     static bool placesItself(const QWidget &window);

@@ -38,7 +38,10 @@ void DocumentEditor::adoptKind(const DocumentKind &kind)
     const bool renamed = m_adoptedKind && m_adoptedKind->controlNames == kind.controlNames;
     m_adoptedKind = &kind;
     const DocumentTraits &own = traitsOf(kind);
-    if (QLatin1String(own.partyColumn) == QLatin1String("Vendor")) {
+    const bool vendorParty = QLatin1String(own.partyColumn) == QLatin1String("Vendor");
+    // A screen reader announces the button by what it opens.
+    cmdCustomer->setAccessibleName(vendorParty ? QStringLiteral("Vendor list") : QStringLiteral("Customer list"));
+    if (vendorParty) {
         m_party = std::make_unique<VendorHeader>(*this);
         m_partyMadeBy = nullptr;
     } else if (own.partyHeader && !own.kindHeader && m_partyMadeBy != own.partyHeader) {

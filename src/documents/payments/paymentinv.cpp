@@ -12,6 +12,8 @@
 #include "platform/ui/dialogs.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -129,10 +131,25 @@ void PaymentInv::SetupPaymentGrid()
             m_model->setColumnSettings(column.column, settings);
         }
         grdPaymentInv->setRecordsetModel(m_model);
+        showEveryColumn();
         sum = Module1::SumColumn(&rs, 3);
     }
     lblPaidTotal->setText(grid::NumberPattern(QStringLiteral("#0.00")).format(sum));
     Label1->setText(QString::fromUtf8(m_mode->totalLabel));
+}
+
+// The window is as wide as the grid's few columns, each as wide as its
+// heading and values: none lies behind the grid's scroll bar.
+void PaymentInv::showEveryColumn()
+{
+    int columns = 0;
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        if (!grdPaymentInv->isColumnHidden(column))
+            columns += grdPaymentInv->columnWidth(column);
+    const int frame = 2 * grdPaymentInv->frameWidth();
+    const int rowNumbers = grdPaymentInv->verticalHeader()->isHidden() ? 0 : grdPaymentInv->verticalHeader()->sizeHint().width();
+    const int scrollBar = grdPaymentInv->verticalScrollBar()->sizeHint().width();
+    grdPaymentInv->setMinimumWidth(columns + frame + rowNumbers + scrollBar);
 }
 
 bool PaymentInv::runEditor(const std::function<void(Payment &)> &prepare)

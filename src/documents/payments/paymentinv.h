@@ -57,6 +57,7 @@ protected:
 
 private:
     bool readRows();
+    void showEveryColumn();
     // Runs a payment editor set up by `prepare`; true when it saved.
     bool runEditor(const std::function<void(Payment &)> &prepare);
 

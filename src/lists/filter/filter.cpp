@@ -4,6 +4,7 @@
 #include "core/connection/database.h"
 #include "core/fillers/combofillers.h"
 #include "core/settings/modini.h"
+#include "lists/filter/dateboxwidth.h"
 #include "lists/filter/filtercriteria.h"
 #include "lists/filter/filterlayout.h"
 #include "platform/db/dialect.h"
@@ -390,6 +391,8 @@ bool Filter::loadStatement()
 
 bool Filter::Form_Load()
 {
+    for (QLineEdit *box : { txtDateFrom, txtDateTo })
+        tiz::lists::DateBoxWidth::fit(*box, QLocale());
     if (pbCurrent_Form == QLatin1String("Statement"))
         return loadStatement();
     setWindowTitle(QStringLiteral("Filter"));

@@ -214,21 +214,28 @@ void ReportListDin::buildFrame()
     lblLocation->hide();
     cmbLocation->hide();
 
-    // The column headings of the rows.
+    const QColor darkBlue(0, 0, 128);
+    const QColor lightBlue(176, 196, 255);
+    // The column headings of the rows; a strip's heading on the strip's
+    // colour (none: on the frame's).
     struct Heading
     {
         int index;
         const char *caption;
         int left;
         int width;
+        const QColor *ground;
     };
     const Heading headings[] = {
-        {0, "Group by:", 0, 430}, {3, "Show  columns:", 430, 600}, {4, "Filter", 2460, 795},
-        {2, "Sum: ", 6100, 360},   {1, "Sort by: ", 6440, 600},
+        {0, "Group by:", 0, 430, &darkBlue},  {3, "Show  columns:", 430, 600, &lightBlue},
+        {4, "Filter", 2460, 795, nullptr},    {2, "Sum: ", 6100, 360, &lightBlue},
+        {1, "Sort by: ", 6440, 600, &darkBlue},
     };
-    // Each heading is at least as wide as its longest word, starts a space
-    // after the one before it, so that none is cut or reads as one word with
-    // its neighbour, and ends above the border's line.
+    // Each heading is at least as wide as its longest word and starts an em
+    // after the one before it, so that none is cut or reads as one caption
+    // with its neighbour (a space apart, "Sum:" and "Sort by:" read as "Sum:
+    // by:" on their last line), and ends above the border's line. On its
+    // strip's colour it stands as a column's heading cell of its own.
     const int borderTop = border->y();
     int previousRight = 0;
     for (const Heading &h : headings) {
@@ -238,23 +245,30 @@ void ReportListDin::buildFrame()
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
         const QFontMetrics metrics = label->fontMetrics();
+        // A heading cell keeps its text off its sides.
+        const int padding = h.ground ? 2 : 0;
         QRect place = placed(QRect(h.left, 0, h.width, 0));
         int longestWord = 0;
         for (const QString &word : QString::fromLatin1(h.caption).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            longestWord = qMax(longestWord, metrics.horizontalAdvance(word) + 2);
+            longestWord = qMax(longestWord, metrics.horizontalAdvance(word) + 2 + 2 * padding);
         place.setWidth(qMax(place.width(), longestWord));
         if (previousRight > 0)
-            place.moveLeft(qMax(place.left(), previousRight + 1 + metrics.horizontalAdvance(QLatin1Char(' '))));
+            place.moveLeft(qMax(place.left(), previousRight + 1 + metrics.horizontalAdvance(QLatin1Char('M'))));
         const int height = 2 * metrics.lineSpacing();
         place.setTop(borderTop - height);
         place.setHeight(height);
         label->setGeometry(place);
+        if (h.ground) {
+            paint(label, *h.ground);
+            QPalette ink = label->palette();
+            ink.setColor(QPalette::WindowText, h.ground->lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black));
+            label->setPalette(ink);
+            label->setContentsMargins(padding, 0, padding, 0);
+        }
         previousRight = place.right();
         Label2[std::size_t(h.index)] = label;
     }
 
-    const QColor darkBlue(0, 0, 128);
-    const QColor lightBlue(176, 196, 255);
     // Created in this order so that Tab runs down each column: the group
     // option, the show ticks, the rows' boxes, the sum ticks, the sort
     // option.

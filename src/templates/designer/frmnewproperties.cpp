@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -167,7 +168,7 @@ void frmNewProperties::buildForm()
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_view->setTransform(QTransform::fromScale(perTwip, perTwip));
-    m_view->setBackgroundBrush(palette().window());
+    followWorkspaceColours();
     m_view->horizontalScrollBar()->setObjectName(QStringLiteral("HScroll1"));
     m_view->verticalScrollBar()->setObjectName(QStringLiteral("VScroll1"));
     m_view->horizontalScrollBar()->setSingleStep(std::max(1, int(std::lround(10 * perTwip))));
@@ -424,6 +425,20 @@ void frmNewProperties::resizeEvent(QResizeEvent *event)
     m_view->horizontalScrollBar()->setValue(0);
     m_view->verticalScrollBar()->setValue(0);
     layOutBands();
+}
+
+void frmNewProperties::followWorkspaceColours()
+{
+    m_view->setBackgroundBrush(palette().window());
+    for (int n = 0; n < 2; ++n)
+        m_scene->caption(n)->setBrush(palette().windowText());
+}
+
+void frmNewProperties::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_view)
+        followWorkspaceColours();
 }
 
 void frmNewProperties::showEvent(QShowEvent *event)

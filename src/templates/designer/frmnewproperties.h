@@ -142,9 +142,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildForm();
+    // The ground round the page and the band names on it in the window's
+    // colours, so that the names read under the desktop's scheme.
+    void followWorkspaceColours();
     QWidget *buildToolBar();
     void buildMenus();
     void connectHandlers();

@@ -213,10 +213,11 @@ TEST_F(DesignerPixels, GridDotsLieOnTheStepsOfTheBand)
         }
 }
 
-// System colours are drawn as the desktop palette shows them: the item-head
-// band (caption text) is no black strip, and its label's box and text take
-// the window and window-text colours.
-TEST_F(DesignerPixels, SystemColoursAreTheDesktopPalettesColours)
+// Under a light scheme whose selection text is dark (window white, text and
+// selection text black) the system colours are still the template's own:
+// the page and the bands (highlight text, caption text) stay paper white,
+// so that the template's black lines and window-text labels show on them.
+TEST_F(DesignerPixels, ALightSchemeWithDarkSelectionTextKeepsPaperWhiteAndLinesBlack)
 {
     // A palette of the test's own, so that these colours can come from
     // nowhere else.
@@ -226,10 +227,9 @@ TEST_F(DesignerPixels, SystemColoursAreTheDesktopPalettesColours)
         ~PaletteScope() { QApplication::setPalette(saved); }
     } scope;
     QPalette palette = scope.saved;
-    const QColor captionText(250, 248, 230), window(230, 250, 248), windowText(40, 0, 120);
-    palette.setColor(QPalette::HighlightedText, captionText);
-    palette.setColor(QPalette::Base, window);
-    palette.setColor(QPalette::Text, windowText);
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
     QApplication::setPalette(palette);
 
     DesignerDocument document;
@@ -245,22 +245,27 @@ TEST_F(DesignerPixels, SystemColoursAreTheDesktopPalettesColours)
     label.bold = true;
     label.fontSize = 12;
     document.addElement(boxed(TemplateBand::ItemHead, 60, 960, 400, 2400, label));
+    // A black rule across the head band, 2 pixels (30 twips) wide.
+    document.addElement(boxed(TemplateBand::Head, 300, 120, 30, 6000, LineElement{0, 0, 6000, 0, 1, 2, 0, {}}));
     const QImage image = rendered(scene);
 
+    const QRectF head = document.placement().bands[0];
     const QRectF band = document.placement().bands[1];
-    ASSERT_EQ(document.band(TemplateBand::ItemHead).backColor, -2147483639);  // caption text
+    ASSERT_EQ(document.band(TemplateBand::Head).backColor, -2147483634);     // highlight text
+    ASSERT_EQ(document.band(TemplateBand::ItemHead).backColor, -2147483639); // caption text
     const auto at = [&](double x, double y) { return QColor(image.pixel(int(x / 4.8), int(y / 4.8))); };
-    EXPECT_EQ(at(band.left() + 6000, band.top() + 240), captionText);
-    EXPECT_EQ(at(band.left() + 3000, band.top() + 300), window) << "the label's box, right of its text";
-    int black = 0, inText = 0;
+    EXPECT_EQ(at(head.left() + 7000, head.top() + 100), QColor(Qt::white)) << "the head band";
+    EXPECT_EQ(at(band.left() + 6000, band.top() + 240), QColor(Qt::white)) << "the item-head band";
+    EXPECT_EQ(at(band.left() + 3000, band.top() + 300), QColor(Qt::white)) << "the label's box, right of its text";
+    int onRule = 0;
+    for (double x = head.left() + 240; x < head.left() + 6000; x += 48)
+        onRule += at(x, head.top() + 300) == QColor(Qt::black);
+    EXPECT_GT(onRule, 100) << "the rule shows black on white";
+    int black = 0;
     for (int y = int(band.top() / 4.8) + 1; y < int(band.bottom() / 4.8) - 1; ++y)
-        for (int x = 0; x < int(band.width() / 4.8) - 1; ++x) {
-            const QColor c(image.pixel(x, y));
-            black += c == QColor(Qt::black);
-            inText += c == windowText;
-        }
-    EXPECT_EQ(black, 0);
-    EXPECT_GT(inText, 20);
+        for (int x = 0; x < int(band.width() / 4.8) - 1; ++x)
+            black += QColor(image.pixel(x, y)) == QColor(Qt::black);
+    EXPECT_GT(black, 20) << "the label's text";
 }
 
 // A label made by a click has no width: it is drawn on one line, as the same

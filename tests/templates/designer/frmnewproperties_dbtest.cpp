@@ -15,10 +15,15 @@
 #include "templates/designer/frmnewproperties.h"
 #include "templates/text/printtemplatereader.h"
 
+#include <QApplication>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
+#include <QPalette>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -113,6 +118,79 @@ TEST_F(TemplateDesigner, EveryBuiltInTemplateOpensFromItsRowAsItPrintsAndSavesBa
         again->mnuSave_Click();
         EXPECT_EQ(storedPrint(key), saved);
         EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+    }
+}
+
+// Relative luminance, as the contrast of text to its ground is reckoned.
+double luminance(const QColor &colour)
+{
+    const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor &one, const QColor &other)
+{
+    const double lighter = std::max(luminance(one), luminance(other));
+    const double darker = std::min(luminance(one), luminance(other));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// Under a light scheme whose selection text is dark and under a dark scheme
+// (set while the designer is open), the page stays paper white and the
+// band names beside it read on the window's ground.
+TEST_F(TemplateDesigner, ThePageStaysWhiteAndTheBandNamesReadUnderEveryScheme)
+{
+    struct PaletteScope
+    {
+        QPalette saved = QApplication::palette();
+        ~PaletteScope() { QApplication::setPalette(saved); }
+    } scope;
+    QPalette light = scope.saved;
+    light.setColor(QPalette::Base, Qt::white);
+    light.setColor(QPalette::Text, Qt::black);
+    light.setColor(QPalette::HighlightedText, Qt::black);
+    light.setColor(QPalette::Window, QColor(239, 239, 239));
+    light.setColor(QPalette::WindowText, Qt::black);
+    QPalette dark = scope.saved;
+    dark.setColor(QPalette::Base, QColor(35, 35, 40));
+    dark.setColor(QPalette::Text, QColor(235, 235, 230));
+    dark.setColor(QPalette::HighlightedText, QColor(70, 60, 90));
+    dark.setColor(QPalette::Window, QColor(45, 45, 50));
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 230));
+    QApplication::setPalette(light);
+
+    const std::int32_t key = addTemplate(QStringLiteral("Invoice"), QStringLiteral("Built in"),
+                                         BuiltInTemplates::printText(QStringLiteral("Invoice")));
+    auto designer = open(key);
+    show(*designer);
+    for (const QPalette &scheme : {light, dark}) {
+        SCOPED_TRACE(scheme.color(QPalette::Window).name().toStdString());
+        QApplication::setPalette(scheme);
+        QCoreApplication::processEvents();
+        QGraphicsView *view = designer->viewport();
+        const QColor ground = view->backgroundBrush().color();
+        EXPECT_EQ(ground, scheme.color(QPalette::Window));
+        const QImage shown = view->viewport()->grab().toImage();
+        // TIZ_WINDOW_SHOTS=<folder> keeps a picture of each to look at.
+        if (const QString shots = qEnvironmentVariable("TIZ_WINDOW_SHOTS"); !shots.isEmpty())
+            designer->grab().save(shots + QStringLiteral("/designer-scheme-%1.png").arg(scheme.color(QPalette::Window).name().mid(1)));
+        const QRectF head = designer->scene().band(TemplateBand::Head)->sceneBoundingRect();
+        const QPoint onPage = view->mapFromScene(head.topLeft() + QPointF(20, 20));
+        EXPECT_EQ(QColor(shown.pixel(onPage)), QColor(Qt::white)) << "the page";
+        for (int n = 0; n < 2; ++n) {
+            QGraphicsSimpleTextItem *name = designer->scene().caption(n);
+            const QColor ink = name->brush().color();
+            EXPECT_GE(contrast(ink, ground), 4.5) << name->text().toStdString();
+            // Drawn in that ink: some of its pixels are the ink's colour.
+            const QRect drawn = view->mapFromScene(name->sceneBoundingRect()).boundingRect()
+                                    .intersected(shown.rect().adjusted(0, 0, -1, -1));
+            ASSERT_FALSE(drawn.isEmpty()) << name->text().toStdString() << " lies outside the view";
+            int inked = 0;
+            for (int y = drawn.top(); y <= drawn.bottom(); ++y)
+                for (int x = drawn.left(); x <= drawn.right(); ++x)
+                    inked += contrast(QColor(shown.pixel(x, y)), ink) < 1.5;
+            EXPECT_GT(inked, 5) << name->text().toStdString();
+        }
     }
 }
 

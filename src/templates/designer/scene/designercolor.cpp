@@ -2,8 +2,6 @@
 
 #include "platform/print/pagecolor.h"
 
-#include <QGuiApplication>
-#include <QPalette>
 
 namespace tiz::templates {
 
@@ -11,54 +9,46 @@ namespace designercolor_detail {
 
 constexpr std::int64_t kSystemBase = -2147483648LL;
 
-struct SystemRole
+struct SystemColour
 {
     int index;
-    QPalette::ColorRole role;
-    QRgb light;  // the role's colour in a light scheme
+    QRgb light;  // the role's colour in the light scheme
 };
 
-// The system colours by their index, as the desktop's palette names them,
-// with their colours in a light scheme.
-constexpr SystemRole kRoles[] = {
-    {2, QPalette::Highlight, 0x3399FF},        // active caption
-    {4, QPalette::Window, 0xF0F0F0},           // menu
-    {5, QPalette::Base, 0xFFFFFF},             // window
-    {7, QPalette::WindowText, 0x000000},       // menu text
-    {8, QPalette::Text, 0x000000},             // window text
-    {9, QPalette::HighlightedText, 0xFFFFFF},  // caption text
-    {12, QPalette::Dark, 0xABABAB},            // application workspace
-    {13, QPalette::Highlight, 0x3399FF},       // highlight
-    {14, QPalette::HighlightedText, 0xFFFFFF}, // highlight text
-    {15, QPalette::Button, 0xF0F0F0},          // button face
-    {16, QPalette::Mid, 0xA0A0A0},             // button shadow
-    {17, QPalette::PlaceholderText, 0x6D6D6D}, // grey text
-    {18, QPalette::ButtonText, 0x000000},      // button text
-    {20, QPalette::Light, 0xFFFFFF},           // button highlight
-    {21, QPalette::Shadow, 0x696969},          // 3D dark shadow
-    {22, QPalette::Midlight, 0xE3E3E3},        // 3D light
-    {23, QPalette::ToolTipText, 0x000000},     // tool tip text
-    {24, QPalette::ToolTipBase, 0xFFFFE1},     // tool tip background
-    {26, QPalette::Link, 0x0066CC},            // hot-tracked item
+// The system colours by their index, with their colours in the light
+// scheme the templates were drawn under (caption text white, where the
+// standard scheme's is black).
+constexpr SystemColour kColours[] = {
+    {2, 0x3399FF},  // active caption
+    {4, 0xF0F0F0},  // menu
+    {5, 0xFFFFFF},  // window
+    {7, 0x000000},  // menu text
+    {8, 0x000000},  // window text
+    {9, 0xFFFFFF},  // caption text
+    {12, 0xABABAB}, // application workspace
+    {13, 0x3399FF}, // highlight
+    {14, 0xFFFFFF}, // highlight text
+    {15, 0xF0F0F0}, // button face
+    {16, 0xA0A0A0}, // button shadow
+    {17, 0x6D6D6D}, // grey text
+    {18, 0x000000}, // button text
+    {20, 0xFFFFFF}, // button highlight
+    {21, 0x696969}, // 3D dark shadow
+    {22, 0xE3E3E3}, // 3D light
+    {23, 0x000000}, // tool tip text
+    {24, 0xFFFFE1}, // tool tip background
+    {26, 0x0066CC}, // hot-tracked item
 };
 
-const SystemRole *roleOf(std::int32_t stored)
+const SystemColour *systemColourOf(std::int32_t stored)
 {
     if (stored >= 0)
         return nullptr;
     const std::int64_t index = std::int64_t(stored) - kSystemBase;
-    for (const SystemRole &entry : kRoles)
+    for (const SystemColour &entry : kColours)
         if (entry.index == index)
             return &entry;
     return nullptr;
-}
-
-// A dark scheme turns paper and ink round: its window colour is darker than
-// its window text.
-bool isDark(const QPalette &palette)
-{
-    return palette.color(QPalette::Active, QPalette::Base).lightness()
-           < palette.color(QPalette::Active, QPalette::Text).lightness();
 }
 
 }  // namespace designercolor_detail
@@ -66,12 +56,8 @@ bool isDark(const QPalette &palette)
 QColor DesignerColor::of(std::int32_t stored)
 {
     using namespace designercolor_detail;
-    if (const SystemRole *role = roleOf(stored)) {
-        const QPalette palette = QGuiApplication::palette();
-        // Templates were drawn for paper: under a dark scheme the roles keep
-        // the light scheme's colours, so text keeps its print contrast.
-        return isDark(palette) ? QColor::fromRgb(role->light) : palette.color(QPalette::Active, role->role);
-    }
+    if (const SystemColour *colour = systemColourOf(stored))
+        return QColor::fromRgb(colour->light);
     return print::pageColor(stored);
 }
 

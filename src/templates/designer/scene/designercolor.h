@@ -6,13 +6,12 @@
 namespace tiz::templates {
 
 // A stored colour as the designer shows it. An RGB value is itself; a
-// system colour is this desktop's palette colour of the same role (window,
-// window text, caption text, highlight ...), as the templates' authors saw
-// them, so that the bands and text boxes look like the paper they print on
-// rather than a fixed scheme's (whose caption text is black). Under a dark
-// scheme, whose window colour is darker than its text, a role takes its
-// light scheme's colour instead: paper stays white and text black. A system
-// colour without a palette role keeps the page colour of the standard scheme.
+// system colour (window, window text, caption text, highlight ...) is the
+// colour its role had in the light scheme the templates were drawn under,
+// whatever this desktop's scheme: the page and its bands are paper white
+// and text is black, as they print, so that black lines stay visible under
+// a dark scheme and under a light one whose selection text is dark alike.
+// A system colour without such a role keeps the standard scheme's colour.
 class DesignerColor
 {
 public:

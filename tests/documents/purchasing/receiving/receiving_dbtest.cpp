@@ -1,6 +1,7 @@
 #include "documents/frame/editorfixture.h"
 #include "documents/frame/pageoptionscheck.h"
 
+#include "core/editors/recordpickers.h"
 #include "core/settings/modini.h"
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenttraits.h"
@@ -21,6 +22,7 @@
 #include "templates/designer/frmnewproperties.h"
 #include "templates/options/frmscreenoptions.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
@@ -535,6 +537,27 @@ TEST_F(ReceivingDbTest, VendorChoice)
     EXPECT_EQ(e->header(QStringLiteral("Salesperson")).toText(), QStringLiteral("Sam"));
     EXPECT_EQ(e->header(QStringLiteral("Comments")).toText(), QStringLiteral("vendor notes"));
     EXPECT_EQ(e->txtCustomNomer->text(), QStringLiteral("V4"));
+}
+
+// The party button opens the vendor picker, and a screen reader announces
+// it for what it opens.
+TEST_F(ReceivingDbTest, VendorButtonIsAnnouncedAsTheVendorList)
+{
+    const std::int64_t vendor = addVendor(QStringLiteral("V5"));
+    std::vector<tiz::core::PickerRequest> asked;
+    tiz::core::RecordPickers::install(QStringLiteral("CustomerListN"), [&asked, vendor](const tiz::core::PickerRequest &r) {
+        asked.push_back(r);
+        return tiz::core::PickerResult(std::int32_t(vendor));
+    });
+    auto e = openReceipt();
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(e->cmdCustomer);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Vendor list"));
+    e->cmdCustomer->click();
+    tiz::core::RecordPickers::install(QStringLiteral("CustomerListN"), {});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().regim, QStringLiteral("Vendor"));
+    EXPECT_EQ(e->txtCustomNomer->text(), QStringLiteral("V5"));
 }
 
 // A stored receipt opens as stored (no recalculation), also with a Null vendor.
