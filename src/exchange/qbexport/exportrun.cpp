@@ -1,6 +1,7 @@
 #include "exchange/qbexport/exportrun.h"
 
 #include "exchange/customer.h"
+#include "exchange/linklost.h"
 #include "exchange/qbcollections.h"
 #include "exchange/qbexport/addrequests.h"
 #include "exchange/qbexport/exportfailure.h"
@@ -59,6 +60,24 @@ namespace exportrun_detail {
     const QString kJoinedNames = QStringLiteral(
         "Customer.FullName AS CustomerName, PaymentTerms.PaymentTerm AS PaymentTerm, "
         "ShipMethod.ShippingMethod AS ShippingMethod");
+
+    // What a run whose link was lost had sent and what not: counts, then the
+    // listed records from the one it was at (1-based position; 0 before the
+    // first, when none was sent) to the end.
+    QString notSentNote(const QString &sent, const QList<ExportRow> &rows, int position, const QString &noun,
+        const QString &nameColumn)
+    {
+        if (position < 1 || rows.isEmpty())
+            return QStringLiteral("No %1 were sent.").arg(noun);
+        const qsizetype left = rows.size() - position + 1;
+        if (left <= 0)
+            return sent + u'.';
+        return QStringLiteral("%1; %2 of the %3 listed %4 were not sent, from \"%5\" on.")
+            .arg(sent)
+            .arg(left)
+            .arg(rows.size())
+            .arg(noun, rows[position - 1].text(nameColumn));
+    }
 
     void showFailure(const QString &text)
     {
@@ -124,15 +143,23 @@ QbExportRun::QbExportRun(tiz::db::Connection &connection, const QString &mode, c
 ExportOutcome QbExportRun::run()
 {
     const RunLog::Scope log(m_report); // what a step refuses before sending shows in the report
-    if (m_mode == u"Invoice")
-        return runInvoices();
-    if (m_mode == u"Customer" || m_mode == u"Vendor")
-        return runParties(m_mode == u"Customer");
-    if (m_mode == u"PaymentTerms")
-        return runTerms();
-    if (m_mode == u"Item") {
-        modQuickBooks::ExportItems(m_connection, m_filter, false);
-        return { true, false, 0, 0, {} };
+    try {
+        if (m_mode == u"Invoice")
+            return runInvoices();
+        if (m_mode == u"Customer" || m_mode == u"Vendor")
+            return runParties(m_mode == u"Customer");
+        if (m_mode == u"PaymentTerms")
+            return runTerms();
+        if (m_mode == u"Item") {
+            modQuickBooks::ExportItems(m_connection, m_filter, false);
+            return { true, false, 0, 0, {} };
+        }
+    } catch (const LinkLost &lost) {
+        // One message for the whole run: why it ended, what went and what did not.
+        ExportOutcome outcome { true, false, 0, 0, lost.message() };
+        report(QStringLiteral("\r\n") + outcome.summary);
+        exportrun_detail::showFailure(outcome.summary);
+        return outcome;
     }
     return {};
 }
@@ -141,42 +168,50 @@ ExportOutcome QbExportRun::runInvoices()
 {
     using namespace exportrun_detail;
     ExportOutcome outcome { true, false, 0, 0, {} };
-    if (m_hooks.yield)
-        m_hooks.yield();
-    report(modQuickBooks::ExportItems(m_connection, {}, true));
-    if (m_hooks.yield)
-        m_hooks.yield();
-    for (const int kind : kInvoiceRunLists)
-        readQueryQuietly(kind); // a list that cannot be read is added to blind, as QuickBooks refuses doubles
     InvoiceRunCounts counts;
-    if (!readQueryQuietly(kInvoiceQuery)) {
-        QString sql = invoiceRunQuery();
-        if (!m_filter.condition.trimmed().isEmpty())
-            sql += QStringLiteral(" WHERE ") + m_filter.condition;
-        sql += QStringLiteral(" ORDER BY Invoice.InvKey");
-        const QList<ExportRow> invoices = readRows(m_connection, sql, m_filter.values, QStringLiteral("Invoice"));
-        const HeldInvoices held;
-        InvoiceStep step(m_connection, counts, m_report);
-        InvoiceLines lines(m_connection, invoices);
-        for (int position = 1; position <= invoices.size(); ++position) {
-            if (m_hooks.progress)
-                m_hooks.progress(position, int(invoices.size()));
-            if (m_hooks.stopRequested && m_hooks.stopRequested()) {
-                outcome.stopped = true;
-                break;
-            }
-            if (m_hooks.yield)
-                m_hooks.yield();
-            const ExportRow &row = invoices[position - 1];
-            try {
-                const QList<ExportRow> details = lines.linesOf(position - 1);
-                const QString txnId = row.text("TxnID").trimmed();
-                const std::shared_ptr<cInvoice> found = held.find(txnId);
-                step.send({ row, details, found, found ? held.lines(txnId) : QList<std::shared_ptr<InvoiceItem>>() });
-            } catch (const ExportFailure &failure) {
-                tiz::ui::msgBox(failure.description(), tiz::ui::vbOKOnly);
+    QList<ExportRow> invoices;
+    int position = 0;
+    try {
+        if (m_hooks.yield)
+            m_hooks.yield();
+        report(modQuickBooks::ExportItems(m_connection, {}, true));
+        if (m_hooks.yield)
+            m_hooks.yield();
+        for (const int kind : kInvoiceRunLists)
+            readQueryQuietly(kind); // a list that cannot be read is added to blind, as QuickBooks refuses doubles
+        if (!readQueryQuietly(kInvoiceQuery)) {
+            QString sql = invoiceRunQuery();
+            if (!m_filter.condition.trimmed().isEmpty())
+                sql += QStringLiteral(" WHERE ") + m_filter.condition;
+            sql += QStringLiteral(" ORDER BY Invoice.InvKey");
+            invoices = readRows(m_connection, sql, m_filter.values, QStringLiteral("Invoice"));
+            const HeldInvoices held;
+            InvoiceStep step(m_connection, counts, m_report);
+            InvoiceLines lines(m_connection, invoices);
+            for (position = 1; position <= invoices.size(); ++position) {
+                if (m_hooks.progress)
+                    m_hooks.progress(position, int(invoices.size()));
+                if (m_hooks.stopRequested && m_hooks.stopRequested()) {
+                    outcome.stopped = true;
+                    break;
+                }
+                if (m_hooks.yield)
+                    m_hooks.yield();
+                const ExportRow &row = invoices[position - 1];
+                try {
+                    const QList<ExportRow> details = lines.linesOf(position - 1);
+                    const QString txnId = row.text("TxnID").trimmed();
+                    const std::shared_ptr<cInvoice> found = held.find(txnId);
+                    step.send({ row, details, found, found ? held.lines(txnId) : QList<std::shared_ptr<InvoiceItem>>() });
+                } catch (const ExportFailure &failure) {
+                    tiz::ui::msgBox(failure.description(), tiz::ui::vbOKOnly);
+                }
             }
         }
+    } catch (LinkLost &lost) {
+        lost.note(notSentNote(QStringLiteral("Updated %1   Added %2 invoices").arg(counts.updated).arg(counts.added),
+            invoices, position, QStringLiteral("invoices"), QStringLiteral("InvNomer")));
+        throw;
     }
     outcome.added = counts.added;
     outcome.updated = counts.updated;
@@ -191,41 +226,50 @@ ExportOutcome QbExportRun::runParties(bool customers)
     using namespace exportrun_detail;
     ExportOutcome outcome { true, false, 0, 0, {} };
     const QString noun = customers ? QStringLiteral(" customers") : QStringLiteral(" vendors");
-    if (customers)
-        modQuickBooks::ExportCustomerTypes(m_connection);
-    else
-        modQuickBooks::ExportVendorTypes(m_connection);
-    if (const std::optional<QString> failure = readQueryQuietly(customers ? kCustomerQuery : kVendorQuery)) {
-        // Adding without knowing what QuickBooks holds would double its entries.
-        outcome.summary = QStringLiteral("The%1 of QuickBooks could not be read, so none were added: ").arg(noun) + *failure;
-        report(outcome.summary);
-        showFailure(outcome.summary);
-        return outcome;
-    }
-    QString sql = exportListQuery(m_mode);
-    if (!m_filter.condition.trimmed().isEmpty())
-        sql += QStringLiteral(" WHERE ") + m_filter.condition;
-    QList<ExportRow> rows = readRows(m_connection, sql, m_filter.values, m_mode);
-    // A job names its customer, which QuickBooks must hold first: the list
-    // has no order of its own, so customers go before their jobs.
-    if (customers)
-        std::stable_sort(rows.begin(), rows.end(), [](const ExportRow &a, const ExportRow &b) {
-            return a.text(QStringLiteral("FullName")).count(u':') < b.text(QStringLiteral("FullName")).count(u':');
-        });
-    QSet<QString> held = heldNames(customers);
-    const auto folded = [](const QString &name) { return name.trimmed().toCaseFolded(); };
-    // A job whose parent QuickBooks does not hold, not even after this run's
-    // adds, is not sent: QuickBooks would refuse it.
-    const modQuickBooks::HeldCustomers heldCustomers {
-        [&](const QString &fullName) { return held.contains(folded(fullName)); },
-        [&](const QString &fullName) { held.insert(folded(fullName)); } };
-    for (const ExportRow &row : rows) {
-        if (held.contains(folded(row.text(QStringLiteral("FullName")))))
-            continue;
-        const std::int32_t key = row.key(QStringLiteral("CustomerKey"));
-        if (customers ? modQuickBooks::AddCustomer(m_connection, key, heldCustomers)
-                      : modQuickBooks::AddVendor(m_connection, key))
-            ++outcome.added;
+    QList<ExportRow> rows;
+    qsizetype position = 0;
+    try {
+        if (customers)
+            modQuickBooks::ExportCustomerTypes(m_connection);
+        else
+            modQuickBooks::ExportVendorTypes(m_connection);
+        if (const std::optional<QString> failure = readQueryQuietly(customers ? kCustomerQuery : kVendorQuery)) {
+            // Adding without knowing what QuickBooks holds would double its entries.
+            outcome.summary = QStringLiteral("The%1 of QuickBooks could not be read, so none were added: ").arg(noun) + *failure;
+            report(outcome.summary);
+            showFailure(outcome.summary);
+            return outcome;
+        }
+        QString sql = exportListQuery(m_mode);
+        if (!m_filter.condition.trimmed().isEmpty())
+            sql += QStringLiteral(" WHERE ") + m_filter.condition;
+        rows = readRows(m_connection, sql, m_filter.values, m_mode);
+        // A job names its customer, which QuickBooks must hold first: the list
+        // has no order of its own, so customers go before their jobs.
+        if (customers)
+            std::stable_sort(rows.begin(), rows.end(), [](const ExportRow &a, const ExportRow &b) {
+                return a.text(QStringLiteral("FullName")).count(u':') < b.text(QStringLiteral("FullName")).count(u':');
+            });
+        QSet<QString> held = heldNames(customers);
+        const auto folded = [](const QString &name) { return name.trimmed().toCaseFolded(); };
+        // A job whose parent QuickBooks does not hold, not even after this run's
+        // adds, is not sent: QuickBooks would refuse it.
+        const modQuickBooks::HeldCustomers heldCustomers {
+            [&](const QString &fullName) { return held.contains(folded(fullName)); },
+            [&](const QString &fullName) { held.insert(folded(fullName)); } };
+        for (position = 1; position <= rows.size(); ++position) {
+            const ExportRow &row = rows[position - 1];
+            if (held.contains(folded(row.text(QStringLiteral("FullName")))))
+                continue;
+            const std::int32_t key = row.key(QStringLiteral("CustomerKey"));
+            if (customers ? modQuickBooks::AddCustomer(m_connection, key, heldCustomers)
+                          : modQuickBooks::AddVendor(m_connection, key))
+                ++outcome.added;
+        }
+    } catch (LinkLost &lost) {
+        lost.note(notSentNote(QStringLiteral("Added %1%2").arg(outcome.added).arg(noun), rows, int(position),
+            noun.trimmed(), QStringLiteral("FullName")));
+        throw;
     }
     // The two texts differ in their leading blanks, as they always have.
     report((customers ? QStringLiteral("   Added ") : QStringLiteral("  Added ")) + QString::number(outcome.added) + noun);
@@ -238,21 +282,31 @@ ExportOutcome QbExportRun::runTerms()
 {
     using namespace exportrun_detail;
     ExportOutcome outcome { true, false, 0, 0, {} };
-    if (const std::optional<QString> failure = readQueryQuietly(kTermsQuery)) {
-        outcome.summary = QStringLiteral("The payment terms of QuickBooks could not be read, so none were added: ") + *failure;
-        report(outcome.summary);
-        showFailure(outcome.summary);
-        return outcome;
+    QList<ExportRow> rows;
+    int position = 0;
+    try {
+        if (const std::optional<QString> failure = readQueryQuietly(kTermsQuery)) {
+            outcome.summary = QStringLiteral("The payment terms of QuickBooks could not be read, so none were added: ") + *failure;
+            report(outcome.summary);
+            showFailure(outcome.summary);
+            return outcome;
+        }
+        QSet<QString> held;
+        if (modQuickBooks::QbTerms)
+            for (const auto &terms : *modQuickBooks::QbTerms)
+                held.insert((*terms)[Terms::Name].trimmed().toCaseFolded());
+        rows = readRows(m_connection, exportListQuery(m_mode), {}, m_mode);
+        for (position = 1; position <= rows.size(); ++position) {
+            const ExportRow &row = rows[position - 1];
+            if (!held.contains(row.text(QStringLiteral("PaymentTerm")).trimmed().toCaseFolded())
+                && modQuickBooks::AddTermsEntry(m_connection, row.key(QStringLiteral("PKey"))))
+                ++outcome.added;
+        }
+    } catch (LinkLost &lost) {
+        lost.note(notSentNote(QStringLiteral("Added %1 payment terms").arg(outcome.added), rows, position,
+            QStringLiteral("payment terms"), QStringLiteral("PaymentTerm")));
+        throw;
     }
-    QSet<QString> held;
-    if (modQuickBooks::QbTerms)
-        for (const auto &terms : *modQuickBooks::QbTerms)
-            held.insert((*terms)[Terms::Name].trimmed().toCaseFolded());
-    const QList<ExportRow> rows = readRows(m_connection, exportListQuery(m_mode), {}, m_mode);
-    for (const ExportRow &row : rows)
-        if (!held.contains(row.text(QStringLiteral("PaymentTerm")).trimmed().toCaseFolded())
-            && modQuickBooks::AddTermsEntry(m_connection, row.key(QStringLiteral("PKey"))))
-            ++outcome.added;
     outcome.summary = QStringLiteral("  Added %1 payment terms").arg(outcome.added);
     report(outcome.summary);
     tiz::ui::msgBox(outcome.summary, tiz::ui::vbOKOnly);

@@ -36,6 +36,9 @@ public:
 signals:
     void bodyBytesReceived(qint64 bytes);
     void requestReceived();
+    // A body larger than the limit was refused; soapAction is the header's
+    // (which call it claimed to be).
+    void bodyTooLarge(qint64 length, const QByteArray &soapAction);
 
 private:
     void onReadyRead();
