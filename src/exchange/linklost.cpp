@@ -21,10 +21,7 @@ void LinkLost::throwIfEndsSession(const ProcessorError &error)
 
 QString LinkLost::message() const
 {
-    QStringList lines { m_error.description };
-    for (qsizetype i = m_notes.size() - 1; i >= 0; --i)
-        lines.append(m_notes[i]);
-    return lines.join(QStringLiteral("\r\n"));
+    return (QStringList { m_error.description } + m_notes).join(QStringLiteral("\r\n"));
 }
 
 } // namespace qb

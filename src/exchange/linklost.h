@@ -23,9 +23,10 @@ public:
     static void throwIfEndsSession(const ProcessorError &error);
 
     const ProcessorError &error() const { return m_error; }
-    // What a step had done when the link went; the innermost step notes first.
+    // What a step had done when the link went; the innermost step notes
+    // first, which is also the order the steps ran in.
     void note(const QString &line) { m_notes.append(line); }
-    // The reason, then what each step sent and left, outermost first.
+    // The reason, then what each step sent and left, in the order they ran.
     QString message() const;
 
 private:

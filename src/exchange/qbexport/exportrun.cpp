@@ -20,6 +20,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <exception>
 
 namespace qb {
 
@@ -64,7 +65,7 @@ namespace exportrun_detail {
     // What a run whose link was lost had sent and what not: counts, then the
     // listed records from the one it was at (1-based position; 0 before the
     // first, when none was sent) to the end.
-    QString notSentNote(const QString &sent, const QList<ExportRow> &rows, int position, const QString &noun,
+    QString notSentNote(const QString &sent, const QList<ExportRow> &rows, qsizetype position, const QString &noun,
         const QString &nameColumn)
     {
         if (position < 1 || rows.isEmpty())
@@ -78,6 +79,31 @@ namespace exportrun_detail {
             .arg(rows.size())
             .arg(noun, rows[position - 1].text(nameColumn));
     }
+
+    // Adds to notes, when the step it lives in is left by an exception (the
+    // link lost), what the step had sent and what not; nothing otherwise.
+    class UnsentNote
+    {
+    public:
+        UnsentNote(QStringList &notes, std::function<QString()> note)
+            : m_notes(notes)
+            , m_note(std::move(note))
+            , m_exceptions(std::uncaught_exceptions())
+        {
+        }
+        ~UnsentNote()
+        {
+            if (std::uncaught_exceptions() > m_exceptions)
+                m_notes.append(m_note());
+        }
+        UnsentNote(const UnsentNote &) = delete;
+        UnsentNote &operator=(const UnsentNote &) = delete;
+
+    private:
+        QStringList &m_notes;
+        std::function<QString()> m_note;
+        int m_exceptions;
+    };
 
     void showFailure(const QString &text)
     {
@@ -143,23 +169,30 @@ QbExportRun::QbExportRun(tiz::db::Connection &connection, const QString &mode, c
 ExportOutcome QbExportRun::run()
 {
     const RunLog::Scope log(m_report); // what a step refuses before sending shows in the report
+    m_unsent.clear();
     try {
-        if (m_mode == u"Invoice")
-            return runInvoices();
-        if (m_mode == u"Customer" || m_mode == u"Vendor")
-            return runParties(m_mode == u"Customer");
-        if (m_mode == u"PaymentTerms")
-            return runTerms();
-        if (m_mode == u"Item") {
-            modQuickBooks::ExportItems(m_connection, m_filter, false);
-            return { true, false, 0, 0, {} };
-        }
+        return runMode();
     } catch (const LinkLost &lost) {
         // One message for the whole run: why it ended, what went and what did not.
-        ExportOutcome outcome { true, false, 0, 0, lost.message() };
+        const QString message = (QStringList { lost.message() } + m_unsent).join(QStringLiteral("\r\n"));
+        const ExportOutcome outcome { true, false, 0, 0, message };
         report(QStringLiteral("\r\n") + outcome.summary);
         exportrun_detail::showFailure(outcome.summary);
         return outcome;
+    }
+}
+
+ExportOutcome QbExportRun::runMode()
+{
+    if (m_mode == u"Invoice")
+        return runInvoices();
+    if (m_mode == u"Customer" || m_mode == u"Vendor")
+        return runParties(m_mode == u"Customer");
+    if (m_mode == u"PaymentTerms")
+        return runTerms();
+    if (m_mode == u"Item") {
+        modQuickBooks::ExportItems(m_connection, m_filter, false);
+        return { true, false, 0, 0, {} };
     }
     return {};
 }
@@ -169,49 +202,51 @@ ExportOutcome QbExportRun::runInvoices()
     using namespace exportrun_detail;
     ExportOutcome outcome { true, false, 0, 0, {} };
     InvoiceRunCounts counts;
+    QString items; // the items' report, its summary last
     QList<ExportRow> invoices;
     int position = 0;
-    try {
-        if (m_hooks.yield)
-            m_hooks.yield();
-        report(modQuickBooks::ExportItems(m_connection, {}, true));
-        if (m_hooks.yield)
-            m_hooks.yield();
-        for (const int kind : kInvoiceRunLists)
-            readQueryQuietly(kind); // a list that cannot be read is added to blind, as QuickBooks refuses doubles
-        if (!readQueryQuietly(kInvoiceQuery)) {
-            QString sql = invoiceRunQuery();
-            if (!m_filter.condition.trimmed().isEmpty())
-                sql += QStringLiteral(" WHERE ") + m_filter.condition;
-            sql += QStringLiteral(" ORDER BY Invoice.InvKey");
-            invoices = readRows(m_connection, sql, m_filter.values, QStringLiteral("Invoice"));
-            const HeldInvoices held;
-            InvoiceStep step(m_connection, counts, m_report);
-            InvoiceLines lines(m_connection, invoices);
-            for (position = 1; position <= invoices.size(); ++position) {
-                if (m_hooks.progress)
-                    m_hooks.progress(position, int(invoices.size()));
-                if (m_hooks.stopRequested && m_hooks.stopRequested()) {
-                    outcome.stopped = true;
-                    break;
-                }
-                if (m_hooks.yield)
-                    m_hooks.yield();
-                const ExportRow &row = invoices[position - 1];
-                try {
-                    const QList<ExportRow> details = lines.linesOf(position - 1);
-                    const QString txnId = row.text("TxnID").trimmed();
-                    const std::shared_ptr<cInvoice> found = held.find(txnId);
-                    step.send({ row, details, found, found ? held.lines(txnId) : QList<std::shared_ptr<InvoiceItem>>() });
-                } catch (const ExportFailure &failure) {
-                    tiz::ui::msgBox(failure.description(), tiz::ui::vbOKOnly);
-                }
+    const UnsentNote unsent(m_unsent, [&] {
+        const QString itemSummary = items.section(QStringLiteral("\r\n"), -1);
+        return (itemSummary.isEmpty() ? QString() : itemSummary + QStringLiteral("\r\n"))
+            + notSentNote(QStringLiteral("Updated %1   Added %2 invoices").arg(counts.updated).arg(counts.added),
+                invoices, position, QStringLiteral("invoices"), QStringLiteral("InvNomer"));
+    });
+    if (m_hooks.yield)
+        m_hooks.yield();
+    items = modQuickBooks::ExportItems(m_connection, {}, true);
+    report(items);
+    if (m_hooks.yield)
+        m_hooks.yield();
+    for (const int kind : kInvoiceRunLists)
+        readQueryQuietly(kind); // a list that cannot be read is added to blind, as QuickBooks refuses doubles
+    if (!readQueryQuietly(kInvoiceQuery)) {
+        QString sql = invoiceRunQuery();
+        if (!m_filter.condition.trimmed().isEmpty())
+            sql += QStringLiteral(" WHERE ") + m_filter.condition;
+        sql += QStringLiteral(" ORDER BY Invoice.InvKey");
+        invoices = readRows(m_connection, sql, m_filter.values, QStringLiteral("Invoice"));
+        const HeldInvoices held;
+        InvoiceStep step(m_connection, counts, m_report);
+        InvoiceLines lines(m_connection, invoices);
+        for (position = 1; position <= invoices.size(); ++position) {
+            if (m_hooks.progress)
+                m_hooks.progress(position, int(invoices.size()));
+            if (m_hooks.stopRequested && m_hooks.stopRequested()) {
+                outcome.stopped = true;
+                break;
+            }
+            if (m_hooks.yield)
+                m_hooks.yield();
+            const ExportRow &row = invoices[position - 1];
+            try {
+                const QList<ExportRow> details = lines.linesOf(position - 1);
+                const QString txnId = row.text("TxnID").trimmed();
+                const std::shared_ptr<cInvoice> found = held.find(txnId);
+                step.send({ row, details, found, found ? held.lines(txnId) : QList<std::shared_ptr<InvoiceItem>>() });
+            } catch (const ExportFailure &failure) {
+                tiz::ui::msgBox(failure.description(), tiz::ui::vbOKOnly);
             }
         }
-    } catch (LinkLost &lost) {
-        lost.note(notSentNote(QStringLiteral("Updated %1   Added %2 invoices").arg(counts.updated).arg(counts.added),
-            invoices, position, QStringLiteral("invoices"), QStringLiteral("InvNomer")));
-        throw;
     }
     outcome.added = counts.added;
     outcome.updated = counts.updated;
@@ -228,48 +263,46 @@ ExportOutcome QbExportRun::runParties(bool customers)
     const QString noun = customers ? QStringLiteral(" customers") : QStringLiteral(" vendors");
     QList<ExportRow> rows;
     qsizetype position = 0;
-    try {
-        if (customers)
-            modQuickBooks::ExportCustomerTypes(m_connection);
-        else
-            modQuickBooks::ExportVendorTypes(m_connection);
-        if (const std::optional<QString> failure = readQueryQuietly(customers ? kCustomerQuery : kVendorQuery)) {
-            // Adding without knowing what QuickBooks holds would double its entries.
-            outcome.summary = QStringLiteral("The%1 of QuickBooks could not be read, so none were added: ").arg(noun) + *failure;
-            report(outcome.summary);
-            showFailure(outcome.summary);
-            return outcome;
-        }
-        QString sql = exportListQuery(m_mode);
-        if (!m_filter.condition.trimmed().isEmpty())
-            sql += QStringLiteral(" WHERE ") + m_filter.condition;
-        rows = readRows(m_connection, sql, m_filter.values, m_mode);
-        // A job names its customer, which QuickBooks must hold first: the list
-        // has no order of its own, so customers go before their jobs.
-        if (customers)
-            std::stable_sort(rows.begin(), rows.end(), [](const ExportRow &a, const ExportRow &b) {
-                return a.text(QStringLiteral("FullName")).count(u':') < b.text(QStringLiteral("FullName")).count(u':');
-            });
-        QSet<QString> held = heldNames(customers);
-        const auto folded = [](const QString &name) { return name.trimmed().toCaseFolded(); };
-        // A job whose parent QuickBooks does not hold, not even after this run's
-        // adds, is not sent: QuickBooks would refuse it.
-        const modQuickBooks::HeldCustomers heldCustomers {
-            [&](const QString &fullName) { return held.contains(folded(fullName)); },
-            [&](const QString &fullName) { held.insert(folded(fullName)); } };
-        for (position = 1; position <= rows.size(); ++position) {
-            const ExportRow &row = rows[position - 1];
-            if (held.contains(folded(row.text(QStringLiteral("FullName")))))
-                continue;
-            const std::int32_t key = row.key(QStringLiteral("CustomerKey"));
-            if (customers ? modQuickBooks::AddCustomer(m_connection, key, heldCustomers)
-                          : modQuickBooks::AddVendor(m_connection, key))
-                ++outcome.added;
-        }
-    } catch (LinkLost &lost) {
-        lost.note(notSentNote(QStringLiteral("Added %1%2").arg(outcome.added).arg(noun), rows, int(position),
-            noun.trimmed(), QStringLiteral("FullName")));
-        throw;
+    const UnsentNote unsent(m_unsent, [&] {
+        return notSentNote(QStringLiteral("Added %1%2").arg(outcome.added).arg(noun), rows, position, noun.trimmed(),
+            QStringLiteral("FullName"));
+    });
+    if (customers)
+        modQuickBooks::ExportCustomerTypes(m_connection);
+    else
+        modQuickBooks::ExportVendorTypes(m_connection);
+    if (const std::optional<QString> failure = readQueryQuietly(customers ? kCustomerQuery : kVendorQuery)) {
+        // Adding without knowing what QuickBooks holds would double its entries.
+        outcome.summary = QStringLiteral("The%1 of QuickBooks could not be read, so none were added: ").arg(noun) + *failure;
+        report(outcome.summary);
+        showFailure(outcome.summary);
+        return outcome;
+    }
+    QString sql = exportListQuery(m_mode);
+    if (!m_filter.condition.trimmed().isEmpty())
+        sql += QStringLiteral(" WHERE ") + m_filter.condition;
+    rows = readRows(m_connection, sql, m_filter.values, m_mode);
+    // A job names its customer, which QuickBooks must hold first: the list
+    // has no order of its own, so customers go before their jobs.
+    if (customers)
+        std::stable_sort(rows.begin(), rows.end(), [](const ExportRow &a, const ExportRow &b) {
+            return a.text(QStringLiteral("FullName")).count(u':') < b.text(QStringLiteral("FullName")).count(u':');
+        });
+    QSet<QString> held = heldNames(customers);
+    const auto folded = [](const QString &name) { return name.trimmed().toCaseFolded(); };
+    // A job whose parent QuickBooks does not hold, not even after this run's
+    // adds, is not sent: QuickBooks would refuse it.
+    const modQuickBooks::HeldCustomers heldCustomers {
+        [&](const QString &fullName) { return held.contains(folded(fullName)); },
+        [&](const QString &fullName) { held.insert(folded(fullName)); } };
+    for (position = 1; position <= rows.size(); ++position) {
+        const ExportRow &row = rows[position - 1];
+        if (held.contains(folded(row.text(QStringLiteral("FullName")))))
+            continue;
+        const std::int32_t key = row.key(QStringLiteral("CustomerKey"));
+        if (customers ? modQuickBooks::AddCustomer(m_connection, key, heldCustomers)
+                      : modQuickBooks::AddVendor(m_connection, key))
+            ++outcome.added;
     }
     // The two texts differ in their leading blanks, as they always have.
     report((customers ? QStringLiteral("   Added ") : QStringLiteral("  Added ")) + QString::number(outcome.added) + noun);
@@ -283,30 +316,26 @@ ExportOutcome QbExportRun::runTerms()
     using namespace exportrun_detail;
     ExportOutcome outcome { true, false, 0, 0, {} };
     QList<ExportRow> rows;
-    int position = 0;
-    try {
-        if (const std::optional<QString> failure = readQueryQuietly(kTermsQuery)) {
-            outcome.summary = QStringLiteral("The payment terms of QuickBooks could not be read, so none were added: ") + *failure;
-            report(outcome.summary);
-            showFailure(outcome.summary);
-            return outcome;
-        }
-        QSet<QString> held;
-        if (modQuickBooks::QbTerms)
-            for (const auto &terms : *modQuickBooks::QbTerms)
-                held.insert((*terms)[Terms::Name].trimmed().toCaseFolded());
-        rows = readRows(m_connection, exportListQuery(m_mode), {}, m_mode);
-        for (position = 1; position <= rows.size(); ++position) {
-            const ExportRow &row = rows[position - 1];
-            if (!held.contains(row.text(QStringLiteral("PaymentTerm")).trimmed().toCaseFolded())
-                && modQuickBooks::AddTermsEntry(m_connection, row.key(QStringLiteral("PKey"))))
-                ++outcome.added;
-        }
-    } catch (LinkLost &lost) {
-        lost.note(notSentNote(QStringLiteral("Added %1 payment terms").arg(outcome.added), rows, position,
-            QStringLiteral("payment terms"), QStringLiteral("PaymentTerm")));
-        throw;
+    qsizetype position = 0;
+    const UnsentNote unsent(m_unsent, [&] {
+        return notSentNote(QStringLiteral("Added %1 payment terms").arg(outcome.added), rows, position,
+            QStringLiteral("payment terms"), QStringLiteral("PaymentTerm"));
+    });
+    if (const std::optional<QString> failure = readQueryQuietly(kTermsQuery)) {
+        outcome.summary = QStringLiteral("The payment terms of QuickBooks could not be read, so none were added: ") + *failure;
+        report(outcome.summary);
+        showFailure(outcome.summary);
+        return outcome;
     }
+    QSet<QString> held;
+    if (modQuickBooks::QbTerms)
+        for (const auto &terms : *modQuickBooks::QbTerms)
+            held.insert((*terms)[Terms::Name].trimmed().toCaseFolded());
+    rows = readRows(m_connection, exportListQuery(m_mode), {}, m_mode);
+    for (position = 1; position <= rows.size(); ++position)
+        if (!held.contains(rows[position - 1].text(QStringLiteral("PaymentTerm")).trimmed().toCaseFolded())
+            && modQuickBooks::AddTermsEntry(m_connection, rows[position - 1].key(QStringLiteral("PKey"))))
+            ++outcome.added;
     outcome.summary = QStringLiteral("  Added %1 payment terms").arg(outcome.added);
     report(outcome.summary);
     tiz::ui::msgBox(outcome.summary, tiz::ui::vbOKOnly);

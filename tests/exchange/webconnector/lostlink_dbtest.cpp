@@ -65,3 +65,42 @@ TEST_F(LostLink, TheRunEndsAtTheFirstTimeOutWithOneMessageOfWhatWasSent)
                      .toText()
                      .isEmpty());
 }
+
+TEST_F(LostLink, AnInvoiceRunSaysWhatItSentOfTheItemsAndOfTheInvoices)
+{
+    adds = -100; // the customers go through
+    int invoiceAdds = 0;
+    client.setRequestHook([&](const QString &request) {
+        if (request.contains(u"<InvoiceAddRq") && ++invoiceAdds == 2)
+            client.setSilent(true);
+    });
+    ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO Product (ProductCode, ProductName, FullName, ProdType) "
+                                                    "VALUES ('Bolt', 'Bolt', 'Bolt', 1)")));
+    const qint64 bolt = count(QStringLiteral("SELECT MAX(ProductKey) FROM Product"));
+    const qint64 acme = count(QStringLiteral("SELECT CustomerKey FROM Customer WHERE CustomNomer = 'Acme'"));
+    for (const char *number : { "5001", "5002", "5003" }) {
+        ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, Date) VALUES (?, ?, ?)"),
+            { QString::fromLatin1(number), int(acme), QDate(2026, 1, 10) }));
+        ASSERT_TRUE(connection().execute(
+            QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, ProductKey, ProductCode, Quantity, UnitPrice) "
+                           "VALUES (?, ?, 'Bolt', 2, 1.5)"),
+            { QString::fromLatin1(number), int(bolt) }));
+    }
+    ASSERT_TRUE(modQuickBooks::OpenQbSession());
+    qb::QbExportRun exportRun(connection(), QStringLiteral("Invoice"), {});
+    const qb::ExportOutcome outcome = exportRun.run();
+    modQuickBooks::CloseQbSession();
+
+    ASSERT_EQ(prompts().size(), 1) << prompts().join(u'\n').toStdString();
+    EXPECT_EQ(outcome.summary, prompts().first());
+    // The reason, then each step in the order it ran: the items, then the invoices.
+    const QStringList lines = prompts().first().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 3) << prompts().first().toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("The QuickBooks Web Connector did not answer within 1 seconds."));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Added new "))) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("Updated 0   Added 1 invoices; 2 of the 3 listed invoices were not sent, "
+                                       "from \"5002\" on."));
+    EXPECT_EQ(invoiceAdds, 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE TxnID IS NOT NULL AND TxnID <> ''")), 1);
+    EXPECT_EQ(peer.company().records(QStringLiteral("InvoiceRet")).size(), 1);
+}
