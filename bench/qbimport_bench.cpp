@@ -24,10 +24,11 @@ namespace {
 
 using namespace tiz;
 
-// The answers by the request they answer, as the run asks them (in pieces).
+// The answers by the request they answer, as the run asks them (in pieces:
+// an iterator's requests to continue are alike, so each has its answers in turn).
 struct Recording
 {
-    QHash<QString, QString> answers;
+    QHash<QString, QStringList> answers;
     QList<std::pair<int, QString>> parsed; // kind and answer, in the run's order
     qint64 bytes = 0;
 };
@@ -69,7 +70,7 @@ public:
     {
         const qb::ProcessorResult<QString> answer = QbPeerProcessor::processRequest(ticket, request);
         if (!test::QbPeer::isVersionQuery(request)) {
-            m_recording.answers.insert(request, answer.value);
+            m_recording.answers[request].append(answer.value);
             m_recording.parsed.append({ kindOf(request), answer.value });
             m_recording.bytes += answer.value.size() * 2;
         }
@@ -115,12 +116,18 @@ public:
                                     "<SupportedQBXMLVersion>13.0</SupportedQBXMLVersion></HostRet></HostQueryRs>"
                                     "</QBXMLMsgsRs></QBXML>"),
                 {} };
-        return { recording().answers.value(request), {} };
+        // Each run asks the same requests: the answers go round.
+        const QStringList answers = recording().answers.value(request);
+        const qsizetype turn = m_turns[request]++;
+        return { answers.isEmpty() ? QString() : answers[turn % answers.size()], {} };
     }
     qb::ProcessorStatus endSession(const QString &) override { return {}; }
     qb::ProcessorStatus closeConnection() override { return {}; }
     qb::ProcessorResult<QString> companyFileName(const QString &) override { return { "replay.QBW", {} }; }
     qb::ProcessorResult<QStringList> qbXmlVersionsForSession(const QString &) override { return { { "13.0" }, {} }; }
+
+private:
+    QHash<QString, qsizetype> m_turns; // the answers of each request given so far
 };
 
 void useReplay()
@@ -157,12 +164,17 @@ void BM_InvoiceRunIntoFreshDatabase(benchmark::State &state)
     responder.setDefaultMessageAnswer(ui::vbOK);
     QTemporaryDir folder;
     int number = 0;
+    int imported = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto connection = freshDatabase(folder, ++number);
         state.ResumeTiming();
-        qb::QbImportRun(*connection, { QStringLiteral("Invoice"), true, {}, {} }).run();
+        imported = qb::QbImportRun(*connection, { QStringLiteral("Invoice"), true, {}, {} }).run().count;
     }
+    // A replay that lost its way would import nothing, fast.
+    if (imported != 5000)
+        state.SkipWithError(qPrintable(QStringLiteral("the run imported %1 of the 5,000 invoices").arg(imported)));
+    state.counters["invoices"] = imported;
     addMemoryCounters(state);
 }
 BENCHMARK(BM_InvoiceRunIntoFreshDatabase)->Unit(benchmark::kMillisecond)->Iterations(2);
