@@ -285,6 +285,22 @@ namespace itemexport_detail {
         return {};
     }
 
+    // What an export whose link was lost had done with the items: the counts,
+    // then the items from the one it was at on.
+    QString unsentItems(const Run &run, const QList<StockRow> &items, qsizetype done)
+    {
+        if (items.isEmpty())
+            return QStringLiteral("No items were sent.");
+        const QString sent = QStringLiteral("Added new %1 items and updated %2 items").arg(run.added).arg(run.updated);
+        if (done >= items.size())
+            return sent + u'.';
+        return QStringLiteral("%1; %2 of the %3 items were not sent, from \"%4\" on.")
+            .arg(sent)
+            .arg(items.size() - done)
+            .arg(items.size())
+            .arg(items[done].fullName);
+    }
+
 } // namespace itemexport_detail
 
 QString ExportItems(tiz::db::Connection &connection, const qb::ItemSelection &selection, bool collect)
@@ -296,15 +312,7 @@ QString ExportItems(tiz::db::Connection &connection, const qb::ItemSelection &se
     try {
         return exportSelected(run, selection, items, done);
     } catch (qb::LinkLost &lost) {
-        const QString sent = QStringLiteral("Added new %1 items and updated %2 items").arg(run.added).arg(run.updated);
-        lost.note(items.isEmpty() ? QStringLiteral("No items were sent.")
-                : done < items.size()
-                ? QStringLiteral("%1; %2 of the %3 items were not sent, from \"%4\" on.")
-                      .arg(sent)
-                      .arg(items.size() - done)
-                      .arg(items.size())
-                      .arg(items[done].fullName)
-                : sent + u'.');
+        lost.note(unsentItems(run, items, done));
         throw;
     }
 }
