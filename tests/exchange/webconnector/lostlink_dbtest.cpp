@@ -68,7 +68,6 @@ TEST_F(LostLink, TheRunEndsAtTheFirstTimeOutWithOneMessageOfWhatWasSent)
 
 TEST_F(LostLink, AnInvoiceRunSaysWhatItSentOfTheItemsAndOfTheInvoices)
 {
-    adds = -100; // the customers go through
     int invoiceAdds = 0;
     client.setRequestHook([&](const QString &request) {
         if (request.contains(u"<InvoiceAddRq") && ++invoiceAdds == 2)
