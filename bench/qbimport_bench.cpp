@@ -1,7 +1,8 @@
 // A whole "Invoice" import (customers, items, 5,000 invoices with about six
 // lines, a group in every third) into a fresh SQLite database, against
-// reading the same answers alone. The answers are recorded once from the
-// test peer and replayed, so the peer's own work is not measured.
+// reading the same answers alone. The answers (the pieces a QuickBooks of
+// qbXML 13.0 gives) are recorded once from the test peer and replayed, so the
+// peer's own work is not measured.
 #include "db/databasebuilder.h"
 #include "exchange/modquickbooks.h"
 #include "exchange/qbcollections.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/dialogs.h"
 #include "qbpeer.h"
 #include "qbpeergenerated.h"
+#include "qbpeerprocessor.h"
 #include "support/scriptedresponder.h"
 
 #include <QHash>
@@ -22,20 +24,62 @@ namespace {
 
 using namespace tiz;
 
-// The answers by the request element they answer ("InvoiceQueryRq").
+// The answers by the request they answer, as the run asks them (in pieces:
+// an iterator's requests to continue are alike, so each has its answers in turn).
 struct Recording
 {
-    QHash<QString, QString> answers;
+    QHash<QString, QStringList> answers;
     QList<std::pair<int, QString>> parsed; // kind and answer, in the run's order
     qint64 bytes = 0;
 };
 
-QString requestElement(const QString &request)
+// The query kind of a request, by its request element.
+int kindOf(const QString &request)
 {
-    const qsizetype end = request.indexOf(QStringLiteral("QueryRq"));
-    const qsizetype start = request.lastIndexOf(u'<', end);
-    return request.mid(start + 1, end - start - 1 + 7);
+    static const std::pair<const char *, int> kinds[] = { { "<CustomerQueryRq", 0 }, { "<VendorQueryRq", 2 },
+        { "<ItemQueryRq", 4 }, { "<InvoiceQueryRq", 8 }, { "<ShipMethodQueryRq", 11 }, { "<CustomerMsgQueryRq", 12 },
+        { "<CustomerTypeQueryRq", 13 }, { "<JobTypeQueryRq", 14 }, { "<VendorTypeQueryRq", 15 },
+        { "<TermsQueryRq", 16 }, { "<PaymentMethodQueryRq", 17 }, { "<SalesTaxCodeQueryRq", 18 } };
+    for (const auto &[element, kind] : kinds)
+        if (request.contains(QLatin1String(element)))
+            return kind;
+    return -1;
 }
+
+// A fresh company database in a temporary folder.
+std::unique_ptr<db::Connection> freshDatabase(const QTemporaryDir &folder, int number)
+{
+    auto connection = std::make_unique<db::Connection>();
+    connection->open(db::ConnectionParameters::sqliteFile(folder.filePath(QStringLiteral("bench%1.db").arg(number)), true));
+    schema::DatabaseBuilder builder(*connection, {});
+    builder.createTables();
+    builder.addDefaultRows();
+    return connection;
+}
+
+// The peer's processor, keeping every query it answers.
+class RecordingProcessor : public test::QbPeerProcessor
+{
+public:
+    RecordingProcessor(test::QbPeer &peer, Recording &recording)
+        : QbPeerProcessor(peer)
+        , m_recording(recording)
+    {
+    }
+    qb::ProcessorResult<QString> processRequest(const QString &ticket, const QString &request) override
+    {
+        const qb::ProcessorResult<QString> answer = QbPeerProcessor::processRequest(ticket, request);
+        if (!test::QbPeer::isVersionQuery(request)) {
+            m_recording.answers[request].append(answer.value);
+            m_recording.parsed.append({ kindOf(request), answer.value });
+            m_recording.bytes += answer.value.size() * 2;
+        }
+        return answer;
+    }
+
+private:
+    Recording &m_recording;
+};
 
 const Recording &recording()
 {
@@ -43,25 +87,22 @@ const Recording &recording()
         Recording result;
         test::QbPeer peer;
         test::generateCompany(peer.company(), { 300, 60, 5000, 5000, 0, 0 });
+        qb::setRequestProcessorFactory([&] { return std::make_unique<RecordingProcessor>(peer, result); });
+        // The run's queries, in its order: one import into a throwaway database.
+        test::ScriptedResponder responder;
+        responder.setDefaultMessageAnswer(ui::vbOK);
+        QTemporaryDir folder;
+        auto connection = freshDatabase(folder, 0);
         modQuickBooks::OpenQbSession();
-        // The run's queries, in its order.
-        for (int kind : { 16, 18, 13, 14, 0, 18, 4, 8 }) {
-            QString from;
-            QString to;
-            const QString request = modQuickBooks::BuildQueryRequest(kind, from, to).value;
-            QString answer;
-            modQuickBooks::ProcessQbRequest(request, answer);
-            result.answers.insert(requestElement(request), answer);
-            result.parsed.append({ kind, answer });
-            result.bytes += answer.size() * 2;
-        }
+        qb::QbImportRun(*connection, { QStringLiteral("Invoice"), true, {}, {} }).run();
         modQuickBooks::CloseQbSession();
+        modQuickBooks::ReleaseQbCollections();
         return result;
     }();
     return recorded;
 }
 
-// Answers every query from the recording.
+// Answers every query from the recording, as a QuickBooks of qbXML 13.0.
 class ReplayProcessor : public qb::RequestProcessor
 {
 public:
@@ -72,15 +113,21 @@ public:
         if (request.contains(QStringLiteral("HostQueryRq")))
             return { QStringLiteral("<?xml version=\"1.0\" ?><QBXML><QBXMLMsgsRs><HostQueryRs statusCode=\"0\" "
                                     "statusSeverity=\"Info\" statusMessage=\"Status OK\"><HostRet>"
-                                    "<SupportedQBXMLVersion>2.0</SupportedQBXMLVersion></HostRet></HostQueryRs>"
+                                    "<SupportedQBXMLVersion>13.0</SupportedQBXMLVersion></HostRet></HostQueryRs>"
                                     "</QBXMLMsgsRs></QBXML>"),
                 {} };
-        return { recording().answers.value(requestElement(request)), {} };
+        // Each run asks the same requests: the answers go round.
+        const QStringList answers = recording().answers.value(request);
+        const qsizetype turn = m_turns[request]++;
+        return { answers.isEmpty() ? QString() : answers[turn % answers.size()], {} };
     }
     qb::ProcessorStatus endSession(const QString &) override { return {}; }
     qb::ProcessorStatus closeConnection() override { return {}; }
     qb::ProcessorResult<QString> companyFileName(const QString &) override { return { "replay.QBW", {} }; }
-    qb::ProcessorResult<QStringList> qbXmlVersionsForSession(const QString &) override { return { { "2.0" }, {} }; }
+    qb::ProcessorResult<QStringList> qbXmlVersionsForSession(const QString &) override { return { { "13.0" }, {} }; }
+
+private:
+    QHash<QString, qsizetype> m_turns; // the answers of each request given so far
 };
 
 void useReplay()
@@ -110,17 +157,6 @@ void BM_ReadAnswersAlone(benchmark::State &state)
 }
 BENCHMARK(BM_ReadAnswersAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A fresh company database in a temporary folder.
-std::unique_ptr<db::Connection> freshDatabase(const QTemporaryDir &folder, int number)
-{
-    auto connection = std::make_unique<db::Connection>();
-    connection->open(db::ConnectionParameters::sqliteFile(folder.filePath(QStringLiteral("bench%1.db").arg(number)), true));
-    schema::DatabaseBuilder builder(*connection, {});
-    builder.createTables();
-    builder.addDefaultRows();
-    return connection;
-}
-
 void BM_InvoiceRunIntoFreshDatabase(benchmark::State &state)
 {
     useReplay();
@@ -128,12 +164,17 @@ void BM_InvoiceRunIntoFreshDatabase(benchmark::State &state)
     responder.setDefaultMessageAnswer(ui::vbOK);
     QTemporaryDir folder;
     int number = 0;
+    int imported = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto connection = freshDatabase(folder, ++number);
         state.ResumeTiming();
-        qb::QbImportRun(*connection, { QStringLiteral("Invoice"), true, {}, {} }).run();
+        imported = qb::QbImportRun(*connection, { QStringLiteral("Invoice"), true, {}, {} }).run().count;
     }
+    // A replay that lost its way would import nothing, fast.
+    if (imported != 5000)
+        state.SkipWithError(qPrintable(QStringLiteral("the run imported %1 of the 5,000 invoices").arg(imported)));
+    state.counters["invoices"] = imported;
     addMemoryCounters(state);
 }
 BENCHMARK(BM_InvoiceRunIntoFreshDatabase)->Unit(benchmark::kMillisecond)->Iterations(2);

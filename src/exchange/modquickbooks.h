@@ -2,6 +2,7 @@
 
 #include "exchange/processorerror.h"
 #include "exchange/qbcollections.h"
+#include "exchange/readoutcome.h"
 #include "exchange/requestprocessor.h"
 
 #include <QString>
@@ -31,11 +32,13 @@ bool OpenQbSession();
 // Ends the session and closes the connection; nothing without a session.
 void CloseQbSession();
 // Sends a request on the session. On an error of the processor the user sees
-// its description, the response is left as it was and the result is False.
-// An error status inside the response is not looked at here.
+// its description, the response is left as it was and the result is False;
+// a link that is gone (qb::LinkLost) is thrown, for the run to end on. An
+// error status inside the response is not looked at here.
 bool ProcessQbRequest(const QString &request, QString &response);
 // The highest qbXML version the processor reports ("" when none); an error of
-// the processor comes back, not shown.
+// the processor comes back, not shown, and a link that is gone is thrown
+// (qb::LinkLost).
 qb::ProcessorResult<QString> HostQbXmlVersion(
     qb::RequestProcessor *processor, const QString &ticket);
 // "Canadian" or "US"; "" without a session.
@@ -51,6 +54,21 @@ QString QbXmlProlog(const QString &version, const QString &body);
 // An error of the version query comes back.
 qb::ProcessorResult<QString> BuildQueryRequest(
     QbQueryKind kind, QString &fromDate, QString &toDate);
+// What asks for one piece of a query's answer: an iterator (its step,
+// "Start" or "Continue", and the iterator's id), and at most so many records
+// (0: no limit).
+struct QueryPiece
+{
+    QString iterator;
+    QString iteratorId;
+    int maxReturned = 0;
+};
+// The request of BuildQueryRequest for a known qbXML version, asking for one
+// piece; "" for a kind that has no query.
+QString QueryRequestText(
+    QbQueryKind kind, QString &fromDate, QString &toDate, const QString &version, const QueryPiece &piece);
+// The name of the response element of a query kind ("InvoiceQueryRs"); "" for none.
+QString QueryResponseElement(QbQueryKind kind);
 // The part of a full name ("Tools:Hammer") after its last colon.
 QString LeafName(const QString &fullName);
 
@@ -58,5 +76,8 @@ QString LeafName(const QString &fullName);
 // False (after a message to the user) when the text is not XML, QuickBooks
 // reported an error or reading failed.
 bool ParseResponse(const QString &responseText, QbQueryKind kind);
+// Tells the user why a response could not be read, as ParseResponse does;
+// whether it was read.
+bool ShowReadOutcome(const qb::ReadOutcome &outcome);
 
 } // namespace modQuickBooks

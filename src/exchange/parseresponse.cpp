@@ -7,7 +7,11 @@ namespace modQuickBooks {
 
 bool ParseResponse(const QString &responseText, QbQueryKind kind)
 {
-    const qb::ReadOutcome outcome = qb::ResponseReader().read(responseText, kind);
+    return ShowReadOutcome(qb::ResponseReader().read(responseText, kind));
+}
+
+bool ShowReadOutcome(const qb::ReadOutcome &outcome)
+{
     using Result = qb::ReadOutcome::Result;
     switch (outcome.result) {
     case Result::Read:

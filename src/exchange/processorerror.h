@@ -21,6 +21,7 @@ inline constexpr qint32 kErrorClassNotRegistered
     = qint32(0x80040154u); // no request processor installed
 inline constexpr qint32 kErrorNoSession = qint32(0x80004003u); // called without a session
 inline constexpr qint32 kErrorInvalidArgument = qint32(0x80070057u);
+inline constexpr qint32 kErrorTimeout = qint32(0x800705B4u); // no answer within the time-out
 
 // std::nullopt when the call succeeded.
 using ProcessorStatus = std::optional<ProcessorError>;

@@ -35,6 +35,14 @@ namespace {
         { 22, "PurchaseOrderQueryRq", true },
     };
 
+    const QueryEntry *queryEntry(QbQueryKind kind)
+    {
+        for (const QueryEntry &candidate : kQueries)
+            if (candidate.kind == kind)
+                return &candidate;
+        return nullptr;
+    }
+
 } // namespace
 
 QString QbXmlProlog(const QString &version, const QString &body)
@@ -61,17 +69,43 @@ QString QbXmlProlog(const QString &version, const QString &body)
 
 qb::ProcessorResult<QString> BuildQueryRequest(QbQueryKind kind, QString &fromDate, QString &toDate)
 {
-    const QueryEntry *entry = nullptr;
-    for (const QueryEntry &candidate : kQueries)
-        if (candidate.kind == kind)
-            entry = &candidate;
-    if (!entry)
+    if (!queryEntry(kind))
         return { {},
             qb::ProcessorError { qb::kErrorInvalidArgument,
                 QStringLiteral("There is no QuickBooks query of kind %1.").arg(kind) } };
+    const qb::ProcessorResult<QString> version
+        = HostQbXmlVersion(gQbRequestProcessor.get(), gQbTicket);
+    if (!version.ok())
+        return { {}, version.error };
+    return { QueryRequestText(kind, fromDate, toDate, version.value, {}), std::nullopt };
+}
 
+QString QueryResponseElement(QbQueryKind kind)
+{
+    const QueryEntry *entry = queryEntry(kind);
+    if (!entry)
+        return {};
+    QString name = QLatin1String(entry->requestElement);
+    name.chop(2);
+    return name + QStringLiteral("Rs");
+}
+
+QString QueryRequestText(
+    QbQueryKind kind, QString &fromDate, QString &toDate, const QString &version, const QueryPiece &piece)
+{
+    const QueryEntry *entry = queryEntry(kind);
+    if (!entry)
+        return {};
     qb::QbXmlEnvelope envelope(
         QLatin1String(entry->requestElement), QStringLiteral("continueOnError"));
+    QDomElement request = envelope.request();
+    if (!piece.iterator.isEmpty()) {
+        request.setAttribute(QStringLiteral("iterator"), piece.iterator);
+        if (!piece.iteratorId.isEmpty())
+            request.setAttribute(QStringLiteral("iteratorID"), piece.iteratorId);
+    }
+    if (piece.maxReturned > 0)
+        envelope.appendText(request, QStringLiteral("MaxReturned"), QString::number(piece.maxReturned));
     if (entry->dated) {
         std::optional<QDate> from = qb::QbDate::read(fromDate);
         std::optional<QDate> to = qb::QbDate::read(toDate);
@@ -95,12 +129,7 @@ qb::ProcessorResult<QString> BuildQueryRequest(QbQueryKind kind, QString &fromDa
         // flag over and to name the items of older lines.
         envelope.appendText(envelope.request(), QStringLiteral("ActiveStatus"), QStringLiteral("All"));
     }
-
-    const qb::ProcessorResult<QString> version
-        = HostQbXmlVersion(gQbRequestProcessor.get(), gQbTicket);
-    if (!version.ok())
-        return { {}, version.error };
-    return { QbXmlProlog(version.value, envelope.body()), std::nullopt };
+    return QbXmlProlog(version, envelope.body());
 }
 
 QString LeafName(const QString &fullName)

@@ -1,4 +1,5 @@
 // The session with QuickBooks' request processor.
+#include "exchange/linklost.h"
 #include "exchange/modquickbooks.h"
 #include "exchange/qbxmlenvelope.h"
 #include "exchange/session_p.h"
@@ -99,6 +100,7 @@ bool ProcessQbRequest(const QString &request, QString &response)
     const qb::ProcessorResult<QString> answer
         = gQbRequestProcessor->processRequest(gQbTicket, request);
     if (!answer.ok()) {
+        qb::LinkLost::throwIfEndsSession(*answer.error); // the run says it once
         tiz::ui::msgBox(answer.error->description, tiz::ui::vbOKOnly);
         return false;
     }
@@ -115,8 +117,10 @@ qb::ProcessorResult<QString> HostQbXmlVersion(
                 qb::kErrorNoSession, QStringLiteral("There is no session with QuickBooks.") } };
     const qb::ProcessorResult<QString> answer
         = processor->processRequest(ticket, versionQueryText());
-    if (!answer.ok())
+    if (!answer.ok()) {
+        qb::LinkLost::throwIfEndsSession(*answer.error);
         return { {}, answer.error };
+    }
 
     QDomDocument document;
     if (!document.setContent(answer.value))

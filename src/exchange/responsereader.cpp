@@ -132,7 +132,6 @@ ReadOutcome ResponseReader::read(const QString &responseText, int kind)
         return { ReadOutcome::Result::ReadFailure,
             QStringLiteral("The query kind %1 cannot be read.").arg(kind) };
 
-    m_componentCounter = 0;
     const QDomNodeList responses
         = document.elementsByTagName(QLatin1String(entry->responseElement));
     entry->renewCollections();

@@ -20,7 +20,8 @@ private:
     bool readRecordElement(const QDomElement &element, QString &failure);
     bool readItem(const QDomElement &element, QString &failure);
 
-    // Numbers the components of group and assembly items across one response.
+    // Numbers the components of group and assembly items across the
+    // responses this reader reads (the pieces of one answer).
     int m_componentCounter = 0;
 };
 

@@ -10,6 +10,8 @@ struct AddAnswer
 {
     bool accepted = false;
     QString listId; // of the first returned record, "" when none
+    // Not sent, as QuickBooks would refuse it: the run's report says why.
+    bool notSent = false;
 };
 
 // Reads QuickBooks' answer to an add or modify request: its first element of

@@ -38,15 +38,16 @@ AddAnswer AddEnvelope::send(const QStringList &retElements) const
         return {};
     }
     const QString request = m_kind + m_verb;
+    const AddAnswer notSent { false, {}, true };
     if (!QbLimits::supports(version.value, request)) {
         RunLog::write(QbLimits::tooOld(version.value, request));
-        return {};
+        return notSent;
     }
     const QDomElement name = m_entity.firstChildElement(QStringLiteral("Name"));
     if (!name.isNull() && name.text().trimmed().isEmpty()) {
         RunLog::write(QStringLiteral("The %1 has no name, which QuickBooks requires; it was not sent.")
                           .arg(m_description.isEmpty() ? m_kind : m_description));
-        return {};
+        return notSent;
     }
     // QuickBooks refuses an entry whose name is too long, and with it every
     // document naming it: such an entry is not sent. Other texts are cut, as
@@ -55,7 +56,7 @@ AddAnswer AddEnvelope::send(const QStringList &retElements) const
         RunLog::write(QStringLiteral("%1 \"%2\" is longer than QuickBooks allows (%3 characters); it was not sent.")
                           .arg(m_kind, m_entity.firstChildElement(QStringLiteral("Name")).text())
                           .arg(limit));
-        return {};
+        return notSent;
     }
     QbLimits::cutTexts(m_entity);
     QString response;

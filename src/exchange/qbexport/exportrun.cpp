@@ -1,6 +1,7 @@
 #include "exchange/qbexport/exportrun.h"
 
 #include "exchange/customer.h"
+#include "exchange/linklost.h"
 #include "exchange/qbcollections.h"
 #include "exchange/qbexport/addrequests.h"
 #include "exchange/qbexport/exportfailure.h"
@@ -19,6 +20,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <exception>
 
 namespace qb {
 
@@ -59,6 +61,49 @@ namespace exportrun_detail {
     const QString kJoinedNames = QStringLiteral(
         "Customer.FullName AS CustomerName, PaymentTerms.PaymentTerm AS PaymentTerm, "
         "ShipMethod.ShippingMethod AS ShippingMethod");
+
+    // What a run whose link was lost had sent and what not: counts, then the
+    // listed records from the one it was at (1-based position; 0 before the
+    // first, when none was sent) to the end.
+    QString notSentNote(const QString &sent, const QList<ExportRow> &rows, qsizetype position, const QString &noun,
+        const QString &nameColumn)
+    {
+        if (position < 1 || rows.isEmpty())
+            return QStringLiteral("No %1 were sent.").arg(noun);
+        const qsizetype left = rows.size() - position + 1;
+        if (left <= 0)
+            return sent + u'.';
+        return QStringLiteral("%1; %2 of the %3 listed %4 were not sent, from \"%5\" on.")
+            .arg(sent)
+            .arg(left)
+            .arg(rows.size())
+            .arg(noun, rows[position - 1].text(nameColumn));
+    }
+
+    // Adds to notes, when the step it lives in is left by an exception (the
+    // link lost), what the step had sent and what not; nothing otherwise.
+    class UnsentNote
+    {
+    public:
+        UnsentNote(QStringList &notes, std::function<QString()> note)
+            : m_notes(notes)
+            , m_note(std::move(note))
+            , m_exceptions(std::uncaught_exceptions())
+        {
+        }
+        ~UnsentNote()
+        {
+            if (std::uncaught_exceptions() > m_exceptions)
+                m_notes.append(m_note());
+        }
+        UnsentNote(const UnsentNote &) = delete;
+        UnsentNote &operator=(const UnsentNote &) = delete;
+
+    private:
+        QStringList &m_notes;
+        std::function<QString()> m_note;
+        int m_exceptions;
+    };
 
     void showFailure(const QString &text)
     {
@@ -124,6 +169,21 @@ QbExportRun::QbExportRun(tiz::db::Connection &connection, const QString &mode, c
 ExportOutcome QbExportRun::run()
 {
     const RunLog::Scope log(m_report); // what a step refuses before sending shows in the report
+    m_unsent.clear();
+    try {
+        return runMode();
+    } catch (const LinkLost &lost) {
+        // One message for the whole run: why it ended, what went and what did not.
+        const QString message = (QStringList { lost.message() } + m_unsent).join(QStringLiteral("\r\n"));
+        const ExportOutcome outcome { true, false, 0, 0, message };
+        report(QStringLiteral("\r\n") + outcome.summary);
+        exportrun_detail::showFailure(outcome.summary);
+        return outcome;
+    }
+}
+
+ExportOutcome QbExportRun::runMode()
+{
     if (m_mode == u"Invoice")
         return runInvoices();
     if (m_mode == u"Customer" || m_mode == u"Vendor")
@@ -141,24 +201,34 @@ ExportOutcome QbExportRun::runInvoices()
 {
     using namespace exportrun_detail;
     ExportOutcome outcome { true, false, 0, 0, {} };
+    InvoiceRunCounts counts;
+    QString items; // the items' report, its summary last
+    QList<ExportRow> invoices;
+    int position = 0;
+    const UnsentNote unsent(m_unsent, [&] {
+        const QString itemSummary = items.section(QStringLiteral("\r\n"), -1);
+        return (itemSummary.isEmpty() ? QString() : itemSummary + QStringLiteral("\r\n"))
+            + notSentNote(QStringLiteral("Updated %1   Added %2 invoices").arg(counts.updated).arg(counts.added),
+                invoices, position, QStringLiteral("invoices"), QStringLiteral("InvNomer"));
+    });
     if (m_hooks.yield)
         m_hooks.yield();
-    report(modQuickBooks::ExportItems(m_connection, {}, true));
+    items = modQuickBooks::ExportItems(m_connection, {}, true);
+    report(items);
     if (m_hooks.yield)
         m_hooks.yield();
     for (const int kind : kInvoiceRunLists)
         readQueryQuietly(kind); // a list that cannot be read is added to blind, as QuickBooks refuses doubles
-    InvoiceRunCounts counts;
     if (!readQueryQuietly(kInvoiceQuery)) {
         QString sql = invoiceRunQuery();
         if (!m_filter.condition.trimmed().isEmpty())
             sql += QStringLiteral(" WHERE ") + m_filter.condition;
         sql += QStringLiteral(" ORDER BY Invoice.InvKey");
-        const QList<ExportRow> invoices = readRows(m_connection, sql, m_filter.values, QStringLiteral("Invoice"));
+        invoices = readRows(m_connection, sql, m_filter.values, QStringLiteral("Invoice"));
         const HeldInvoices held;
         InvoiceStep step(m_connection, counts, m_report);
         InvoiceLines lines(m_connection, invoices);
-        for (int position = 1; position <= invoices.size(); ++position) {
+        for (position = 1; position <= invoices.size(); ++position) {
             if (m_hooks.progress)
                 m_hooks.progress(position, int(invoices.size()));
             if (m_hooks.stopRequested && m_hooks.stopRequested()) {
@@ -191,6 +261,12 @@ ExportOutcome QbExportRun::runParties(bool customers)
     using namespace exportrun_detail;
     ExportOutcome outcome { true, false, 0, 0, {} };
     const QString noun = customers ? QStringLiteral(" customers") : QStringLiteral(" vendors");
+    QList<ExportRow> rows;
+    qsizetype position = 0;
+    const UnsentNote unsent(m_unsent, [&] {
+        return notSentNote(QStringLiteral("Added %1%2").arg(outcome.added).arg(noun), rows, position, noun.trimmed(),
+            QStringLiteral("FullName"));
+    });
     if (customers)
         modQuickBooks::ExportCustomerTypes(m_connection);
     else
@@ -205,7 +281,7 @@ ExportOutcome QbExportRun::runParties(bool customers)
     QString sql = exportListQuery(m_mode);
     if (!m_filter.condition.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE ") + m_filter.condition;
-    QList<ExportRow> rows = readRows(m_connection, sql, m_filter.values, m_mode);
+    rows = readRows(m_connection, sql, m_filter.values, m_mode);
     // A job names its customer, which QuickBooks must hold first: the list
     // has no order of its own, so customers go before their jobs.
     if (customers)
@@ -219,7 +295,8 @@ ExportOutcome QbExportRun::runParties(bool customers)
     const modQuickBooks::HeldCustomers heldCustomers {
         [&](const QString &fullName) { return held.contains(folded(fullName)); },
         [&](const QString &fullName) { held.insert(folded(fullName)); } };
-    for (const ExportRow &row : rows) {
+    for (position = 1; position <= rows.size(); ++position) {
+        const ExportRow &row = rows[position - 1];
         if (held.contains(folded(row.text(QStringLiteral("FullName")))))
             continue;
         const std::int32_t key = row.key(QStringLiteral("CustomerKey"));
@@ -238,6 +315,12 @@ ExportOutcome QbExportRun::runTerms()
 {
     using namespace exportrun_detail;
     ExportOutcome outcome { true, false, 0, 0, {} };
+    QList<ExportRow> rows;
+    qsizetype position = 0;
+    const UnsentNote unsent(m_unsent, [&] {
+        return notSentNote(QStringLiteral("Added %1 payment terms").arg(outcome.added), rows, position,
+            QStringLiteral("payment terms"), QStringLiteral("PaymentTerm"));
+    });
     if (const std::optional<QString> failure = readQueryQuietly(kTermsQuery)) {
         outcome.summary = QStringLiteral("The payment terms of QuickBooks could not be read, so none were added: ") + *failure;
         report(outcome.summary);
@@ -248,10 +331,10 @@ ExportOutcome QbExportRun::runTerms()
     if (modQuickBooks::QbTerms)
         for (const auto &terms : *modQuickBooks::QbTerms)
             held.insert((*terms)[Terms::Name].trimmed().toCaseFolded());
-    const QList<ExportRow> rows = readRows(m_connection, exportListQuery(m_mode), {}, m_mode);
-    for (const ExportRow &row : rows)
-        if (!held.contains(row.text(QStringLiteral("PaymentTerm")).trimmed().toCaseFolded())
-            && modQuickBooks::AddTermsEntry(m_connection, row.key(QStringLiteral("PKey"))))
+    rows = readRows(m_connection, exportListQuery(m_mode), {}, m_mode);
+    for (position = 1; position <= rows.size(); ++position)
+        if (!held.contains(rows[position - 1].text(QStringLiteral("PaymentTerm")).trimmed().toCaseFolded())
+            && modQuickBooks::AddTermsEntry(m_connection, rows[position - 1].key(QStringLiteral("PKey"))))
             ++outcome.added;
     outcome.summary = QStringLiteral("  Added %1 payment terms").arg(outcome.added);
     report(outcome.summary);

@@ -4,6 +4,7 @@
 #include "exchange/qbimport/recordloop.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace tiz::db {
@@ -53,6 +54,7 @@ public:
     ExportOutcome run();
 
 private:
+    ExportOutcome runMode();
     ExportOutcome runInvoices();
     ExportOutcome runParties(bool customers);
     ExportOutcome runTerms();
@@ -67,6 +69,8 @@ private:
     ItemSelection m_filter;
     RunHooks m_hooks;
     std::function<void(const QString &)> m_report;
+    // What the steps left by a lost link had sent and what not, in the order they ran.
+    QStringList m_unsent;
 };
 
 } // namespace qb

@@ -434,12 +434,15 @@ void InvoiceStep::addReference(const ExportRow &row, const QString &element, con
 
 bool InvoiceStep::versionAllows(const QString &requestName)
 {
-    if (m_version.isEmpty()) { // the session's version stays; asking for it per invoice is a round trip each
+    // The session's version stays, even an answer that names none: asking
+    // for it per invoice is a round trip each.
+    if (!m_versionAsked) {
         const ProcessorResult<QString> version = modQuickBooks::HostQbXmlVersion(
             modQuickBooks::gQbRequestProcessor.get(), modQuickBooks::gQbTicket);
         if (!version.ok())
             throw ExportFailure(version.error->description);
         m_version = version.value;
+        m_versionAsked = true;
     }
     if (QbLimits::supports(m_version, requestName))
         return true;

@@ -172,6 +172,7 @@ private:
     std::function<void(const QString &)> m_report;
     HeldNames m_names;
     QString m_version; // the qbXML version QuickBooks reports, asked once per run
+    bool m_versionAsked = false;
     bool m_toldTooOld = false; // the run has said its QuickBooks cannot modify invoices
     InvoiceTextWriter m_writer;
     TaxCodeNames m_taxCodes;

@@ -3,6 +3,7 @@
 #include "core/values/fieldvalues.h"
 #include "core/windows/messages.h"
 #include "exchange/item.h"
+#include "exchange/linklost.h"
 #include "exchange/qbcollections.h"
 #include "exchange/qbexport/addrequests.h"
 #include "exchange/qbexport/exportfailure.h"
@@ -194,17 +195,19 @@ namespace itemexport_detail {
         // False when the user chose to stop.
         bool add(const StockRow &row)
         {
-            bool done = false;
+            AddResult result = AddFailed;
             QString reason;
             try {
-                done = AddItem(connection, row.key);
+                result = AddItem(connection, row.key);
             } catch (const qb::ExportFailure &failure) {
                 reason = failure.description();
             }
-            if (done) {
+            if (result == AddDone)
                 ++added;
+            // Not sent: the report has said why, naming the item by its code
+            // where it has no name; asking again would name nothing.
+            if (result != AddFailed)
                 return true;
-            }
             if (collect) {
                 report(QStringLiteral("Problem with exporting of the item: ") + row.fullName
                     + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + u')'));
@@ -255,32 +258,63 @@ namespace itemexport_detail {
         }
     };
 
+    // The walk of ExportItems; items and done tell how far it came.
+    QString exportSelected(Run &run, const qb::ItemSelection &selection, QList<StockRow> &items, qsizetype &done)
+    {
+        tiz::db::Connection &connection = run.connection;
+        const bool collect = run.collect;
+        ExportPaymentMethods(connection);
+        ExportSalesTaxCodes(connection);
+        items = componentsFirst(connection, selectedItems(connection, selection));
+        if (items.isEmpty())
+            return {};
+        if (const std::optional<QString> failure = qb::readQueryQuietly(4)) {
+            tiz::ui::msgBox(QStringLiteral("The items of QuickBooks could not be read, so none were exported: ")
+                    + *failure,
+                tiz::ui::vbOKOnly | tiz::ui::vbExclamation, QStringLiteral("Export"));
+            return {};
+        }
+        const HeldItems heldItems;
+        for (done = 0; done < items.size(); ++done)
+            if (!run.exportItem(items[done], heldItems))
+                break;
+        const QString summary = QStringLiteral("Added new %1 items and updated %2 items.").arg(run.added).arg(run.updated);
+        if (collect)
+            return run.collected + summary;
+        tiz::ui::msgBox(summary, tiz::ui::vbOKOnly);
+        return {};
+    }
+
+    // What an export whose link was lost had done with the items: the counts,
+    // then the items from the one it was at on.
+    QString unsentItems(const Run &run, const QList<StockRow> &items, qsizetype done)
+    {
+        if (items.isEmpty())
+            return QStringLiteral("No items were sent.");
+        const QString sent = QStringLiteral("Added new %1 items and updated %2 items").arg(run.added).arg(run.updated);
+        if (done >= items.size())
+            return sent + u'.';
+        return QStringLiteral("%1; %2 of the %3 items were not sent, from \"%4\" on.")
+            .arg(sent)
+            .arg(items.size() - done)
+            .arg(items.size())
+            .arg(items[done].fullName);
+    }
+
 } // namespace itemexport_detail
 
 QString ExportItems(tiz::db::Connection &connection, const qb::ItemSelection &selection, bool collect)
 {
     using namespace itemexport_detail;
-    ExportPaymentMethods(connection);
-    ExportSalesTaxCodes(connection);
-    const QList<StockRow> items = componentsFirst(connection, selectedItems(connection, selection));
-    if (items.isEmpty())
-        return {};
-    if (const std::optional<QString> failure = qb::readQueryQuietly(4)) {
-        tiz::ui::msgBox(QStringLiteral("The items of QuickBooks could not be read, so none were exported: ")
-                + *failure,
-            tiz::ui::vbOKOnly | tiz::ui::vbExclamation, QStringLiteral("Export"));
-        return {};
-    }
-    const HeldItems heldItems;
     Run run { connection, collect, 0, 0, {} };
-    for (const StockRow &row : items)
-        if (!run.exportItem(row, heldItems))
-            break;
-    const QString summary = QStringLiteral("Added new %1 items and updated %2 items.").arg(run.added).arg(run.updated);
-    if (collect)
-        return run.collected + summary;
-    tiz::ui::msgBox(summary, tiz::ui::vbOKOnly);
-    return {};
+    QList<StockRow> items;
+    qsizetype done = 0;
+    try {
+        return exportSelected(run, selection, items, done);
+    } catch (qb::LinkLost &lost) {
+        lost.note(unsentItems(run, items, done));
+        throw;
+    }
 }
 
 } // namespace modQuickBooks

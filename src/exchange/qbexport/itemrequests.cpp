@@ -223,18 +223,20 @@ namespace itemrequests_detail {
     }
 
     // Sends the request and keeps the ListID of the returned item record.
-    bool sendAndStore(const qb::AddEnvelope &envelope, tiz::db::Connection &connection, std::int32_t key)
+    AddResult sendAndStore(const qb::AddEnvelope &envelope, tiz::db::Connection &connection, std::int32_t key)
     {
         const qb::AddAnswer answer = envelope.send(kItemRets);
+        if (answer.notSent)
+            return AddNotSent;
         if (!answer.accepted || answer.listId.isEmpty())
-            return answer.accepted;
+            return answer.accepted ? AddDone : AddFailed;
         if (!connection.execute(QStringLiteral("UPDATE Product SET ListID = ? WHERE ProductKey = ?"),
                 { answer.listId, int(key) })) {
             tiz::ui::msgBox(tiz::errorDescriptions(connection.errors()),
                 tiz::ui::vbOKOnly | tiz::ui::vbExclamation, QStringLiteral("Error"));
-            return false;
+            return AddFailed;
         }
-        return true;
+        return AddDone;
     }
 
     // QuickBooks writes amounts with a point whatever the user's locale.
@@ -294,16 +296,16 @@ namespace itemrequests_detail {
 
 } // namespace itemrequests_detail
 
-bool AddItem(tiz::db::Connection &connection, std::int32_t productKey)
+AddResult AddItem(tiz::db::Connection &connection, std::int32_t productKey)
 {
     using namespace itemrequests_detail;
     const std::optional<qb::ExportRow> row
         = qb::ExportRow::read(connection, QStringLiteral("Product"), QStringLiteral("ProductKey"), productKey);
     if (!row)
-        return false;
+        return AddFailed;
     const int prodType = row->key(QStringLiteral("ProdType"));
     if (prodType == kFixedAsset)
-        return false;
+        return AddFailed;
     const ItemKind &kind = kindOf(prodType);
     const ItemSource item { connection, *row, productKey };
     qb::AddEnvelope envelope(kindWord(prodType), qb::AddEnvelope::WithoutMessageSetId);
@@ -346,7 +348,15 @@ int ModifyItem(tiz::db::Connection &connection, const qb::Item &qbItem, std::int
         appendModifiedSales(envelope, item, qbItem, prodType);
     if (mod.childNodes().size() == 2)
         return ModifyNothingToSend;
-    return sendAndStore(envelope, connection, productKey) ? ModifyDone : ModifyFailed;
+    switch (sendAndStore(envelope, connection, productKey)) {
+    case AddDone:
+        return ModifyDone;
+    case AddNotSent:
+        return ModifyNothingToSend;
+    case AddFailed:
+        break;
+    }
+    return ModifyFailed;
 }
 
 } // namespace modQuickBooks

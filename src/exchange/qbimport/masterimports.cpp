@@ -4,6 +4,7 @@
 #include "exchange/qbimport/importdatabase.h"
 #include "exchange/qbimport/importnumbers.h"
 #include "exchange/qbimport/listimports.h"
+#include "exchange/qbimport/pieceimport.h"
 #include "exchange/qbimport/qbmatchers.h"
 #include "exchange/qbimport/queryreader.h"
 #include "exchange/qbimport/recordcolumns.h"
@@ -331,37 +332,31 @@ void ImportItemComponents(qb::ImportDatabase &db, const QString &listID, const q
 
 qb::ImportReport ImportCustomerRecords(qb::ImportDatabase &db, const qb::RunHooks &hooks)
 {
-    const bool read = qb::readQuery(0);
-    const QList<qb::EntryView> records = qb::takeEntries(QbCustomers);
-    if (!read)
-        return {};
-    return importRecords(
-        db, records, [&](const qb::EntryView &record) { return ImportCustomer(db, record); },
-        "Customer", QStringLiteral("Customer"), hooks);
+    return qb::importInPieces(0, {}, {}, hooks, [&](const qb::RunHooks &pieceHooks) {
+        return importRecords(
+            db, qb::takeEntries(QbCustomers), [&](const qb::EntryView &record) { return ImportCustomer(db, record); },
+            "Customer", QStringLiteral("Customer"), pieceHooks);
+    });
 }
 
 qb::ImportReport ImportVendorRecords(qb::ImportDatabase &db, const qb::RunHooks &hooks)
 {
-    const bool read = qb::readQuery(2);
-    const QList<qb::EntryView> records = qb::takeEntries(QbVendors);
-    if (!read)
-        return {};
-    return importRecords(
-        db, records, [&](const qb::EntryView &record) { return ImportVendor(db, record); },
-        "Vendor", QStringLiteral("Vendor"), hooks);
+    return qb::importInPieces(2, {}, {}, hooks, [&](const qb::RunHooks &pieceHooks) {
+        return importRecords(
+            db, qb::takeEntries(QbVendors), [&](const qb::EntryView &record) { return ImportVendor(db, record); },
+            "Vendor", QStringLiteral("Vendor"), pieceHooks);
+    });
 }
 
 qb::ImportReport ImportItemRecords(qb::ImportDatabase &db, const qb::RunHooks &hooks)
 {
-    const bool read = qb::readQuery(4);
-    const QList<qb::EntryView> records = qb::takeEntries(QbItems);
-    const qb::LineIndex components = qb::takeLineIndex(QbItemGroupLines);
-    if (!read)
-        return {};
-    return importRecords(
-        db, records,
-        [&](const qb::EntryView &record) { return ImportItem(db, record, components); }, "Item",
-        kProduct, hooks);
+    return qb::importInPieces(4, {}, {}, hooks, [&](const qb::RunHooks &pieceHooks) {
+        const QList<qb::EntryView> records = qb::takeEntries(QbItems);
+        const qb::LineIndex components = qb::takeLineIndex(QbItemGroupLines);
+        return importRecords(
+            db, records, [&](const qb::EntryView &record) { return ImportItem(db, record, components); }, "Item",
+            kProduct, pieceHooks);
+    });
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "exchange/qbimport/qbimportrun.h"
 
 #include "core/windows/waitcursor.h"
+#include "exchange/linklost.h"
 #include "exchange/qbdate.h"
 #include "exchange/qbimport/importdatabase.h"
 #include "exchange/qbimport/listimports.h"
@@ -112,9 +113,21 @@ RunOutcome QbImportRun::run()
 {
     // A processor that waits on another program sees Stop and the progress.
     const webconnector::ProcessorRunScope processorScope(m_hooks);
-    RunOutcome outcome;
-    ImportDatabase db(m_connection);
     Module1::WaitCursor wait;
+    RunOutcome outcome;
+    try {
+        return runMode(outcome);
+    } catch (const LinkLost &lost) {
+        // One message: the link is gone, and what came before it stays.
+        tiz::ui::msgBox(lost.message(), tiz::ui::vbOKOnly | tiz::ui::vbExclamation);
+        showImportFailures(outcome.failures);
+        return outcome;
+    }
+}
+
+RunOutcome QbImportRun::runMode(RunOutcome &outcome)
+{
+    ImportDatabase db(m_connection);
 
     for (const ListMode &list : kListModes) {
         if (m_request.mode != QLatin1String(list.mode))

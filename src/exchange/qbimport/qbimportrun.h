@@ -50,6 +50,8 @@ public:
 
 private:
     bool datesAreValid() const;
+    // The run of the request's mode; outcome holds what it has done so far.
+    RunOutcome runMode(RunOutcome &outcome);
 
     tiz::db::Connection &m_connection;
     ImportRequest m_request;

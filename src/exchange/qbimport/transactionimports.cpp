@@ -7,6 +7,7 @@
 #include "exchange/qbimport/importdatabase.h"
 #include "exchange/qbimport/importfailure.h"
 #include "exchange/qbimport/importnumbers.h"
+#include "exchange/qbimport/pieceimport.h"
 #include "exchange/qbimport/qbmatchers.h"
 #include "exchange/qbimport/queryreader.h"
 #include "exchange/qbimport/recordcolumns.h"
@@ -284,31 +285,30 @@ QString UniqueDocumentNumber(
 ImportReport importTransactions(ImportDatabase &db, TransactionKind kind, const QString &fromDate,
     const QString &toDate, const RunHooks &hooks)
 {
-    ImportReport report;
-    report.read = readQuery(documentKind(kind).query, fromDate, toDate);
-    const QList<EntryView> headers = takeHeaders(kind);
-    const LineIndex lines = takeLines(kind);
-    if (!report.read)
-        return report;
     std::optional<ImportedInvoiceCopies> copies;
     if (kind == TransactionKind::Invoice)
         copies.emplace(db.connection());
     RecordLoop loop(db);
-    const LoopOutcome outcome = loop.run(
-        int(headers.size()),
-        [&](int position) {
-            return importTransaction(db, kind, headers[position - 1], lines, copies ? &*copies : nullptr);
-        },
-        [&](int position) {
-            const EntryView &header = headers[position - 1];
-            return QStringLiteral("%1 \"%2\" (%3)")
-                .arg(latin(documentKind(kind).table), header(u"RefNumber"), header(u"TxnID"));
-        },
-        hooks);
-    report.updated = outcome.written();
-    report.stopped = outcome.stopped;
-    report.failures = outcome.failures;
-    return report;
+    return importInPieces(documentKind(kind).query, fromDate, toDate, hooks, [&](const RunHooks &pieceHooks) {
+        const QList<EntryView> headers = takeHeaders(kind);
+        const LineIndex lines = takeLines(kind);
+        const LoopOutcome outcome = loop.run(
+            int(headers.size()),
+            [&](int position) {
+                return importTransaction(db, kind, headers[position - 1], lines, copies ? &*copies : nullptr);
+            },
+            [&](int position) {
+                const EntryView &header = headers[position - 1];
+                return QStringLiteral("%1 \"%2\" (%3)")
+                    .arg(latin(documentKind(kind).table), header(u"RefNumber"), header(u"TxnID"));
+            },
+            pieceHooks);
+        ImportReport piece;
+        piece.updated = outcome.written();
+        piece.stopped = outcome.stopped;
+        piece.failures = outcome.failures;
+        return piece;
+    });
 }
 
 } // namespace qb

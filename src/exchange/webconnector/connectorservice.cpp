@@ -107,6 +107,16 @@ bool ConnectorService::start(const ConnectorSettings &settings, QString *problem
         delete server;
         server = nullptr;
     }
+    if (server) {
+        const qint64 bodyLimit = limits.bodyLimit;
+        const auto tellHandler = [this, bodyLimit](qint64 length, const QByteArray &soapAction) {
+            m_handler.bodyRefused(length, soapAction, bodyLimit);
+        };
+        if (auto *plain = qobject_cast<GuardedTcpServer *>(server))
+            connect(plain, &GuardedTcpServer::bodyTooLarge, this, tellHandler);
+        else if (auto *secure = qobject_cast<GuardedSslServer *>(server))
+            connect(secure, &GuardedSslServer::bodyTooLarge, this, tellHandler);
+    }
     if (!server) {
         delete limiter;
         if (problem)

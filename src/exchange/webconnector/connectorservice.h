@@ -21,6 +21,14 @@ class SoapHandler
 public:
     virtual ~SoapHandler() = default;
     virtual void handle(const SoapCall &call, ReplyChannel reply) = 0;
+    // A call was refused unread, its body larger than the limit; soapAction
+    // names the call it claimed to be.
+    virtual void bodyRefused(qint64 length, const QByteArray &soapAction, qint64 limit)
+    {
+        Q_UNUSED(length);
+        Q_UNUSED(soapAction);
+        Q_UNUSED(limit);
+    }
 };
 
 // The web service the QuickBooks Web Connector calls: one POST endpoint

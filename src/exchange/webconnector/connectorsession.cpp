@@ -73,6 +73,7 @@ void ConnectorSession::awaitLogin()
     m_outstanding = 0;
     m_outstandingAbandoned = false;
     m_response.reset();
+    m_refusedAnswer.reset();
 }
 
 QStringList ConnectorSession::qbXmlVersions() const
@@ -238,6 +239,20 @@ void ConnectorSession::closeConnection(ReplyChannel &reply)
     m_waitingReceive = {};
     reply.send(SoapReply::text(QStringLiteral("closeConnection"), QStringLiteral("done")));
     emit changed();
+}
+
+void ConnectorSession::bodyRefused(qint64 length, const QByteArray &soapAction, qint64 limit)
+{
+    if (m_outstanding == 0 || !soapAction.contains("receiveResponseXML"))
+        return;
+    m_refusedAnswer = std::make_pair(m_outstanding, std::make_pair(length, limit));
+}
+
+std::optional<std::pair<qint64, qint64>> ConnectorSession::refusedAnswer(quint64 id) const
+{
+    if (!m_refusedAnswer || m_refusedAnswer->first != id)
+        return std::nullopt;
+    return m_refusedAnswer->second;
 }
 
 quint64 ConnectorSession::submit(const QString &request)

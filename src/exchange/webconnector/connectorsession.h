@@ -29,6 +29,13 @@ public:
     ConnectorSession(QString userName, QString password, QObject *parent = nullptr);
 
     void handle(const SoapCall &call, ReplyChannel reply) override;
+    // Kept for the request that waits for its answer, if the refused call
+    // claimed to be that answer: a wait that ends unanswered can then say why.
+    // It changes nothing else, as whoever sent it is not known.
+    void bodyRefused(qint64 length, const QByteArray &soapAction, qint64 limit) override;
+    // What the refusal said of the answer to request `id`: its size and the
+    // limit; none when no answer to it was refused.
+    std::optional<std::pair<qint64, qint64>> refusedAnswer(quint64 id) const;
 
     // Starts waiting for the Web Connector's login; forgets an earlier session.
     void awaitLogin();
@@ -86,6 +93,7 @@ private:
     ReplyChannel m_waitingReceive; // its receiveResponseXML, held until the run goes on or ends
     std::optional<std::pair<quint64, QString>> m_pending; // not sent yet
     quint64 m_outstanding = 0; // sent, its answer not back yet
+    std::optional<std::pair<quint64, std::pair<qint64, qint64>>> m_refusedAnswer; // request, size and limit
     bool m_outstandingAbandoned = false;
     std::optional<std::pair<quint64, ProcessorResult<QString>>> m_response;
     quint64 m_lastId = 0;

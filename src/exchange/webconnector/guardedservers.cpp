@@ -10,8 +10,9 @@ namespace qb::webconnector {
 
 namespace guardedservers_detail {
 
+    template<typename Server>
     QTcpSocket *guarded(QTcpSocket *socket, qint64 bodyLimit, const std::shared_ptr<RequestBudget> &budget,
-        ConnectionLimiter &limiter)
+        ConnectionLimiter &limiter, Server *server)
     {
         if (!socket)
             return nullptr;
@@ -19,6 +20,7 @@ namespace guardedservers_detail {
         // accepted, before admitNewSockets has seen it.
         limiter.admit(socket);
         auto *guard = new RequestSizeGuard(socket, bodyLimit, budget);
+        QObject::connect(guard, &RequestSizeGuard::bodyTooLarge, server, &Server::bodyTooLarge);
         if (ConnectionWatch *watch = ConnectionWatch::of(socket)) {
             QObject::connect(guard, &RequestSizeGuard::bodyBytesReceived, watch, &ConnectionWatch::bodyBytesReceived);
             QObject::connect(guard, &RequestSizeGuard::requestReceived, watch, &ConnectionWatch::requestReceived);
@@ -56,7 +58,7 @@ void GuardedTcpServer::incomingConnection(qintptr handle)
 
 QTcpSocket *GuardedTcpServer::nextPendingConnection()
 {
-    return guardedservers_detail::guarded(QTcpServer::nextPendingConnection(), m_bodyLimit, m_budget, m_limiter);
+    return guardedservers_detail::guarded(QTcpServer::nextPendingConnection(), m_bodyLimit, m_budget, m_limiter, this);
 }
 
 GuardedSslServer::GuardedSslServer(
@@ -77,7 +79,7 @@ void GuardedSslServer::incomingConnection(qintptr handle)
 
 QTcpSocket *GuardedSslServer::nextPendingConnection()
 {
-    return guardedservers_detail::guarded(QSslServer::nextPendingConnection(), m_bodyLimit, m_budget, m_limiter);
+    return guardedservers_detail::guarded(QSslServer::nextPendingConnection(), m_bodyLimit, m_budget, m_limiter, this);
 }
 
 } // namespace qb::webconnector

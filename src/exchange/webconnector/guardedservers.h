@@ -21,6 +21,10 @@ public:
         QObject *parent = nullptr);
     QTcpSocket *nextPendingConnection() override;
 
+signals:
+    // A request of a connection was refused for its body's size (RequestSizeGuard).
+    void bodyTooLarge(qint64 length, const QByteArray &soapAction);
+
 protected:
     void incomingConnection(qintptr handle) override;
 
@@ -38,6 +42,9 @@ public:
     GuardedSslServer(ConnectionLimiter &limiter, qint64 bodyLimit, std::shared_ptr<RequestBudget> budget,
         QObject *parent = nullptr);
     QTcpSocket *nextPendingConnection() override;
+
+signals:
+    void bodyTooLarge(qint64 length, const QByteArray &soapAction);
 
 protected:
     // Counted from the start, so connections still shaking hands are capped too.

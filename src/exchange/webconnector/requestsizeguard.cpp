@@ -83,6 +83,10 @@ bool RequestSizeGuard::account(const QByteArray &bytes)
 bool RequestSizeGuard::headerComplete()
 {
     const QList<QByteArray> lines = m_header.split('\n');
+    QByteArray soapAction;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (lines.at(i).trimmed().toLower().startsWith("soapaction:"))
+            soapAction = lines.at(i).mid(lines.at(i).indexOf(':') + 1).trimmed();
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray line = lines.at(i).trimmed();
         const qsizetype colon = line.indexOf(':');
@@ -102,6 +106,7 @@ bool RequestSizeGuard::headerComplete()
                 return false;
             }
             if (length > m_bodyLimit) {
+                emit bodyTooLarge(length, soapAction);
                 refuse("The request is larger than the " + QByteArray::number(m_bodyLimit)
                     + " bytes the service accepts.");
                 return false;

@@ -41,6 +41,9 @@ signals:
     void requestReceived();
     // The request was refused and answered here: the connection closes.
     void requestRefused();
+    // A body larger than the limit was refused; soapAction is the header's
+    // (which call it claimed to be).
+    void bodyTooLarge(qint64 length, const QByteArray &soapAction);
 
 private:
     void onReadyRead();

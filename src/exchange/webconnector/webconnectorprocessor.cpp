@@ -63,6 +63,7 @@ ProcessorStatus WebConnectorProcessor::openConnection(const QString &, const QSt
 ProcessorResult<QString> WebConnectorProcessor::beginSession(const QString &, int)
 {
     closeService();
+    m_lost.reset();
     m_service = std::make_unique<ConnectorService>(*m_session);
     QString problem;
     if (!m_service->start(m_settings, &problem)) {
@@ -106,6 +107,9 @@ ProcessorResult<QString> WebConnectorProcessor::processRequest(
 {
     if (!ticketValid(ticket))
         return { {}, webconnectorprocessor_detail::noSession() };
+    // A Web Connector that let one request time out is not waited for again.
+    if (m_lost)
+        return { {}, m_lost };
     const quint64 id = m_session->submit(request);
     std::optional<ProcessorResult<QString>> answer;
     const WaitEnd end = waitUntil(
@@ -119,13 +123,21 @@ ProcessorResult<QString> WebConnectorProcessor::processRequest(
         return *answer;
     if (const std::optional<ProcessorError> failure = m_session->failure())
         return { {}, failure };
-    const ProcessorError error = end == WaitEnd::Stopped
+    ProcessorError error = end == WaitEnd::Stopped
         ? ProcessorError { kErrorStopped,
               QStringLiteral("Stopped while waiting for the QuickBooks Web Connector's answer.") }
         : ProcessorError { kErrorTimeout,
               QStringLiteral("The QuickBooks Web Connector did not answer within %1 seconds.")
                   .arg(m_settings.timeoutSeconds) };
+    if (const auto refused = m_session->refusedAnswer(id))
+        error.description += QStringLiteral(" QuickBooks' answer (%L1 bytes) was larger than the %L2 bytes this "
+                                            "program takes at once. Ask for fewer records at a time: for "
+                                            "documents, a shorter date range.")
+                                 .arg(refused->first)
+                                 .arg(refused->second);
     m_session->abandon(id, error.description);
+    if (end == WaitEnd::TimedOut)
+        m_lost = error;
     return { {}, error };
 }
 
@@ -136,8 +148,10 @@ ProcessorStatus WebConnectorProcessor::endSession(const QString &ticket)
     m_session->finish();
     // The Web Connector closes the session when it hears there is nothing
     // more; the service stays until then (briefly) so that it gets its answers.
-    waitUntil([this] { return m_session->phase() == ConnectorSession::Phase::Ended; },
-        qMin(m_settings.timeoutSeconds * 1000, webconnectorprocessor_detail::kCloseWaitMs));
+    // One that stopped answering is not waited for.
+    if (!m_lost)
+        waitUntil([this] { return m_session->phase() == ConnectorSession::Phase::Ended; },
+            qMin(m_settings.timeoutSeconds * 1000, webconnectorprocessor_detail::kCloseWaitMs));
     closeService();
     return std::nullopt;
 }

@@ -43,7 +43,7 @@ public:
     static QString waitingText(const ConnectorSettings &settings);
 
     // Failures of the link itself.
-    static constexpr qint32 kErrorTimeout = qint32(0x800705B4u);
+    static constexpr qint32 kErrorTimeout = qb::kErrorTimeout;
     static constexpr qint32 kErrorStopped = qint32(0x800704C7u);
     static constexpr qint32 kErrorService = qint32(0x80004005u);
 
@@ -58,6 +58,7 @@ private:
     std::unique_ptr<ConnectorSession> m_session;
     std::unique_ptr<ConnectorService> m_service;
     std::function<void()> m_loginWaitHook;
+    std::optional<ProcessorError> m_lost; // a request timed out: the session is given up
 };
 
 } // namespace qb::webconnector

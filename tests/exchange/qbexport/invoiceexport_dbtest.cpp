@@ -314,3 +314,17 @@ TEST_F(InvoiceExport, CustomersAndVendorsAreAddedWhenMissingAndNeverModified)
     EXPECT_FALSE(peer.company().find("CustomerRet", "Newco").isNull());
     EXPECT_FALSE(peer.company().find("VendorRet", "Keel").isNull());
 }
+
+TEST_F(InvoiceExport, AVersionAnswerWithoutAUsableVersionIsAskedOnceARun)
+{
+    for (const char *number : { "2001", "2002", "2003", "2004" })
+        invoice(number);
+    peer.setVersions({}); // HostQueryRs names no version
+    responder.setDefaultMessageAnswer(ui::vbOK); // the warning about an old QuickBooks, once
+    const qsizetype before = peer.requests().size();
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(peer.lastRefusal(), "");
+    EXPECT_EQ(outcome.summary, "Updated 0   Added 4 invoices");
+    EXPECT_EQ(invoiceRequestsSince(0).size(), 4);
+    EXPECT_EQ(versionQueriesBetweenInvoices(before), 0) << "an answer without a version is not asked again per invoice";
+}

@@ -80,7 +80,7 @@ TEST_F(ItemRequests, EachTypeSendsItsKindsElements)
         run("INSERT INTO ProductSet (ProductGroup, Component, Quantity) VALUES (?, ?, 2)", { int(item), int(saw) });
         run("INSERT INTO ProductSet (ProductGroup, Component, Quantity) VALUES (?, 999999, 1)", { int(item) });
         const int sent = sentCount();
-        const bool added = AddItem(db(), item);
+        const bool added = AddItem(db(), item) == AddDone;
         if (c.request.isEmpty()) {
             EXPECT_FALSE(added);
             EXPECT_EQ(sentCount(), sent);
@@ -128,7 +128,7 @@ TEST_F(ItemRequests, EdgeCasesOfTheAdd)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         const std::int32_t item = product(QList<std::pair<QString, Value>> { { "ProductName", c.name } } + c.columns);
-        ASSERT_EQ(AddItem(db(), item), c.accepted);
+        ASSERT_EQ(AddItem(db(), item) == AddDone, c.accepted);
         EXPECT_EQ(peer.lastRefusal(), "");
         EXPECT_EQ(test::SentRequest::children(lastSent().entity), QStringList { "Name=" + c.name } + c.sent);
     }

@@ -62,7 +62,7 @@ TEST_F(QbLimitsExport, AnItemNameOverThirtyOneCharactersIsNotSent)
     const std::int32_t key = insert("Product", "ProductKey",
         { { "ProductName", "Hedge trimmer blade, long handle" }, { "ProductCode", "HTB" }, { "ProdType", 2 } });
     const int sent = sentCount();
-    EXPECT_FALSE(modQuickBooks::AddItem(db(), key));
+    EXPECT_EQ(modQuickBooks::AddItem(db(), key), modQuickBooks::AddNotSent);
     EXPECT_EQ(sentCount(), sent);
     EXPECT_TRUE(responder.lastPrompt().contains("is longer than QuickBooks allows (31 characters)"))
         << responder.lastPrompt().toStdString();

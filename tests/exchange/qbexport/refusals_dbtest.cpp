@@ -2,6 +2,7 @@
 // and reported: components before what is built from them, parents before
 // their jobs, no entry without a name; and a number QuickBooks cuts is named.
 #include "exchange/qbexport/exportrun.h"
+#include "exchange/qbexport/runlog.h"
 #include "qbexportfixture.h"
 
 using namespace tiz;
@@ -120,12 +121,33 @@ TEST_F(ExportRefusals, AnEntryWithoutANameIsReportedAndNotSent)
     product("", 1);
     product("Widget", 1);
     int sent = sentCount();
-    responder.answerMessage(ui::vbYes); // go on after the item that was not sent
+    qsizetype boxes = responder.messages().size();
     exportKind("Item");
     EXPECT_EQ(addsSince(sent, "ItemService"), QStringList { "Widget" });
     EXPECT_TRUE(report.contains("The item with code \"NN-1\" has no name, which QuickBooks requires; it was not sent."))
         << report.toStdString();
     EXPECT_EQ(peer.lastRefusal(), "");
+    // That line is the one message: no question naming nothing, only the summary.
+    ASSERT_EQ(responder.messages().size(), boxes + 1);
+    EXPECT_EQ(responder.messages().last().prompt, "Added new 1 items and updated 0 items.");
+    // Without a report to write in, the line is the one box before the summary.
+    run("UPDATE Product SET ListID = NULL");
+    peer.company().clear();
+    boxes = responder.messages().size();
+    EXPECT_EQ(modQuickBooks::ExportItems(db(), {}, false), "");
+    ASSERT_EQ(responder.messages().size(), boxes + 2);
+    EXPECT_EQ(responder.messages()[boxes].prompt,
+        "The item with code \"NN-1\" has no name, which QuickBooks requires; it was not sent.");
+    // In the invoice run's collected report the item is named once, by its code.
+    report.clear();
+    run("UPDATE Product SET ListID = NULL");
+    peer.company().clear();
+    const QString collected = [this] {
+        const qb::RunLog::Scope log([this](const QString &text) { report += text; });
+        return modQuickBooks::ExportItems(db(), {}, true);
+    }();
+    EXPECT_EQ(collected, "Added new 1 items and updated 0 items.");
+    EXPECT_EQ(report.count("NN-1"), 1) << report.toStdString();
 
     // Nor a customer whose name is blanks alone.
     insert("Customer", "CustomerKey", { { "CustomNomer", "   " }, { "FullName", "Orphan Co" } });

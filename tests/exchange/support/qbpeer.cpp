@@ -136,6 +136,8 @@ qb::ProcessorResult<QString> QbPeer::answer(const QString &ticket, const QString
         m_lastRefusal = QbPeerSchema::refusal(element);
         if (m_lastRefusal.isEmpty() && !QbPeerLimits::inVersion(version, element.tagName()))
             m_lastRefusal = QStringLiteral("%1 is not in qbXML %2.").arg(element.tagName(), version);
+        if (m_lastRefusal.isEmpty())
+            m_lastRefusal = QbPeerLimits::iteratorRefusal(version, element);
         if (!m_lastRefusal.isEmpty())
             return { {}, parseError() };
     }

@@ -3,6 +3,7 @@
 #include "platform/ui/clock.h"
 #include "qbpeerlimits.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 
@@ -50,6 +51,18 @@ namespace {
     QString childText(const QDomElement &element, const QString &name)
     {
         return element.firstChildElement(name).text();
+    }
+
+    // A FromModifiedDate or ToModifiedDate: a date and time, or a date alone,
+    // which reaches to the end of that day when it ends a range.
+    QDateTime modifiedBound(const QString &text, bool end)
+    {
+        if (text.isEmpty())
+            return {};
+        const QDate day = QDate::fromString(text, Qt::ISODate);
+        if (day.isValid())
+            return end ? QDateTime(day, QTime(23, 59, 59)) : QDateTime(day, QTime(0, 0));
+        return QDateTime::fromString(text, Qt::ISODate);
     }
 
     void appendText(
@@ -224,6 +237,7 @@ void QbPeerCompany::clear()
     while (!m_root.firstChild().isNull())
         m_root.removeChild(m_root.firstChild());
     m_namesStale = true;
+    m_iterators.clear();
 }
 
 QDomElement QbPeerCompany::answer(const QDomElement &request, QDomDocument &response)
@@ -262,6 +276,14 @@ QDomElement QbPeerCompany::answerQuery(
         ? QStringLiteral("ActiveOnly")
         : childText(request, QStringLiteral("ActiveStatus"));
 
+    // The time of the last change: a list query's own elements, a transaction
+    // query's ModifiedDateRangeFilter.
+    const QDomElement modifiedRange = kTransactions.contains(subject)
+        ? request.firstChildElement(QStringLiteral("ModifiedDateRangeFilter"))
+        : request;
+    const QDateTime modifiedFrom = modifiedBound(childText(modifiedRange, QStringLiteral("FromModifiedDate")), false);
+    const QDateTime modifiedTo = modifiedBound(childText(modifiedRange, QStringLiteral("ToModifiedDate")), true);
+
     QList<QDomElement> matches;
     for (const QDomElement &record : recordsOf(retElementsOf(subject))) {
         bool match = true;
@@ -272,6 +294,9 @@ QDomElement QbPeerCompany::answerQuery(
             match = false;
         if (!to.isEmpty() && date > to)
             match = false;
+        const QDateTime modified = QDateTime::fromString(childText(record, QStringLiteral("TimeModified")), Qt::ISODate);
+        if ((modifiedFrom.isValid() && !(modified >= modifiedFrom)) || (modifiedTo.isValid() && !(modified <= modifiedTo)))
+            match = false;
         if (byActiveStatus && activeStatus != u"All") {
             const bool active = childText(record, QStringLiteral("IsActive")) != u"false";
             match = match && active == (activeStatus == u"ActiveOnly");
@@ -281,11 +306,41 @@ QDomElement QbPeerCompany::answerQuery(
     }
 
     const QString rsName = subject + QStringLiteral("QueryRs");
+    // At most MaxReturned records; with an iterator that many a piece, the
+    // rest kept under its id for the requests that continue it.
+    const int maxReturned = childText(request, QStringLiteral("MaxReturned")).toInt();
+    const QString iterator = request.attribute(QStringLiteral("iterator"));
+    QString iteratorId = request.attribute(QStringLiteral("iteratorID"));
+    if (iterator == u"Continue" || iterator == u"Stop") {
+        const auto found = m_iterators.find(iteratorId);
+        if (found == m_iterators.end())
+            return qbStatusElement(response, rsName, 3391, QStringLiteral("Error"),
+                QStringLiteral("The iteratorID \"%1\" is not valid.").arg(iteratorId));
+        matches = iterator == u"Stop" ? QList<QDomElement>() : *found;
+        m_iterators.erase(found);
+    } else if (iterator == u"Start") {
+        iteratorId = QStringLiteral("{1d0b7a2e-0000-4000-8000-%1}").arg(++m_iteratorCounter, 12, 10, QLatin1Char('0'));
+    }
+    qsizetype remaining = 0;
+    if (maxReturned > 0 && matches.size() > maxReturned) {
+        if (!iterator.isEmpty()) {
+            remaining = matches.size() - maxReturned;
+            m_iterators.insert(iteratorId, matches.mid(maxReturned));
+        }
+        matches = matches.first(maxReturned);
+    }
+    const auto withIterator = [&](QDomElement rs) {
+        if (!iterator.isEmpty()) {
+            rs.setAttribute(QStringLiteral("iteratorRemainingCount"), QString::number(remaining));
+            rs.setAttribute(QStringLiteral("iteratorID"), iteratorId);
+        }
+        return rs;
+    };
     if (matches.isEmpty())
-        return qbStatusElement(response, rsName, 1, QStringLiteral("Info"),
-            QStringLiteral("A query request did not find a matching object in QuickBooks"));
-    QDomElement rs
-        = qbStatusElement(response, rsName, 0, QStringLiteral("Info"), QStringLiteral("Status OK"));
+        return withIterator(qbStatusElement(response, rsName, 1, QStringLiteral("Info"),
+            QStringLiteral("A query request did not find a matching object in QuickBooks")));
+    QDomElement rs = withIterator(
+        qbStatusElement(response, rsName, 0, QStringLiteral("Info"), QStringLiteral("Status OK")));
     for (const QDomElement &record : matches) {
         QDomElement copy = response.importNode(record, true).toElement();
         if (kTransactions.contains(subject) && !includeLines) {

@@ -14,7 +14,12 @@ namespace tiz::test {
 // an empty one clears it, and a line list replaces the lines. It answers query and
 // add and modification requests; adds get a new ListID or TxnID (lines a
 // TxnLineID), times and an EditSequence, and booleans sent as 1 or 0 come
-// back as true or false.
+// back as true or false. A query gives at most MaxReturned records; with an
+// iterator ("Start", then "Continue" with its iteratorID) that many a piece,
+// telling how many are left (iteratorRemainingCount); an unknown iteratorID
+// is refused (3391). Date filters: TxnDateRangeFilter, and the time of the
+// last change (a list query's FromModifiedDate and ToModifiedDate, a
+// transaction query's ModifiedDateRangeFilter).
 class QbPeerCompany
 {
 public:
@@ -115,6 +120,9 @@ private:
     mutable QHash<QString, QHash<QString, QString>> m_namesById; // full names by family and ListID
     mutable bool m_namesStale = true;
     QHash<QString, QHash<QString, NameFamily>> m_referenceFamilies; // by record Ret, then tag
+    // The records an iterator has still to give, by its id.
+    QHash<QString, QList<QDomElement>> m_iterators;
+    int m_iteratorCounter = 0;
 };
 
 // A response element with its status attributes.

@@ -109,6 +109,27 @@ QString QbPeerLimits::outOfRange(const QDomElement &element)
     return {};
 }
 
+QString QbPeerLimits::iteratorRefusal(const QString &version, const QDomElement &request)
+{
+    static const QStringList iterated { "CustomerQueryRq", "VendorQueryRq", "EmployeeQueryRq", "ItemQueryRq",
+        "InvoiceQueryRq", "BillQueryRq", "PurchaseOrderQueryRq", "SalesReceiptQueryRq", "SalesOrderQueryRq",
+        "EstimateQueryRq", "CreditMemoQueryRq", "ReceivePaymentQueryRq", "CheckQueryRq" };
+    const QString name = request.tagName();
+    const bool hasIterator = request.hasAttribute(QStringLiteral("iterator"));
+    if (!hasIterator && !request.hasAttribute(QStringLiteral("iteratorID")))
+        return {};
+    if (QVersionNumber::fromString(version) < QVersionNumber(5, 0))
+        return QStringLiteral("The iterator of %1 is not in qbXML %2.").arg(name, version);
+    if (!iterated.contains(name))
+        return QStringLiteral("%1 takes no iterator.").arg(name);
+    const QString step = request.attribute(QStringLiteral("iterator"));
+    if (!QStringList { "Start", "Continue", "Stop" }.contains(step))
+        return QStringLiteral("iterator does not take \"%1\".").arg(step);
+    if (step != u"Start" && request.attribute(QStringLiteral("iteratorID")).isEmpty())
+        return QStringLiteral("iterator \"%1\" needs an iteratorID.").arg(step);
+    return {};
+}
+
 bool QbPeerLimits::inVersion(const QString &version, const QString &request)
 {
     using namespace qbpeerlimits_detail;

@@ -21,6 +21,10 @@ public:
     static QString outOfRange(const QDomElement &element);
     // Whether qbXML version (such as "2.0") holds the request element ("InvoiceModRq").
     static bool inVersion(const QString &version, const QString &request);
+    // What is wrong with the iterator attributes of a query in qbXML version;
+    // "" when it has none or they are allowed. Iterators came with qbXML 5.0,
+    // for the queries of the long lists and of transactions.
+    static QString iteratorRefusal(const QString &version, const QDomElement &request);
 };
 
 } // namespace tiz::test

@@ -1,0 +1,129 @@
+// A QuickBooks older than qbXML 5.0 has no iterators: its transactions are
+// asked for by date ranges, a range holding more than a piece being split.
+#include "exchange/qbimport/qbimportrun.h"
+#include "exchange/qbimport/querypieces.h"
+#include "qbimportfixture.h"
+#include "qbpeergenerated.h"
+
+#include <QDomDocument>
+#include <QSet>
+
+using namespace tiz;
+
+namespace {
+
+class PiecedRanges : public test::QbImportTest
+{
+protected:
+    void SetUp() override
+    {
+        QbImportTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        test::GeneratedCompanySize size;
+        size.customers = 20;
+        size.vendors = 5;
+        size.items = 30;
+        size.invoices = 80;
+        size.bills = 5;
+        size.purchaseOrders = 5;
+        test::generateCompany(peer.company(), size);
+        peer.setVersions({ "1.0", "1.1", "2.0", "2.1", "3.0", "4.0", "4.1" });
+        qb::QueryPieces::setPieceSize(7);
+    }
+    void TearDown() override
+    {
+        qb::QueryPieces::setPieceSize(0);
+        QbImportTest::TearDown();
+    }
+
+    // The TxnIDs of the peer's invoices dated within the range (ISO texts, "" for open).
+    QSet<QString> heldInvoices(const QString &from = {}, const QString &to = {})
+    {
+        QSet<QString> ids;
+        for (const QDomElement &invoice : peer.company().records(QStringLiteral("InvoiceRet"))) {
+            const QString date = invoice.firstChildElement(QStringLiteral("TxnDate")).text();
+            if ((from.isEmpty() || date >= from) && (to.isEmpty() || date <= to))
+                ids.insert(invoice.firstChildElement(QStringLiteral("TxnID")).text());
+        }
+        return ids;
+    }
+    QSet<QString> importedInvoices()
+    {
+        const QStringList ids = rows(QStringLiteral("SELECT TxnID FROM Invoice"));
+        return QSet<QString>(ids.cbegin(), ids.cend());
+    }
+    // The invoice queries sent since that many data requests.
+    QList<QDomElement> invoiceQueriesSince(qsizetype sent)
+    {
+        QList<QDomElement> queries;
+        const QList<test::PeerRequest> requests = peer.dataRequests();
+        for (qsizetype i = sent; i < requests.size(); ++i) {
+            auto document = std::make_shared<QDomDocument>();
+            document->setContent(requests[i].text);
+            const QDomElement query
+                = document->documentElement().firstChildElement("QBXMLMsgsRq").firstChildElement("InvoiceQueryRq");
+            if (!query.isNull()) {
+                documents.append(document);
+                queries.append(query);
+            }
+        }
+        return queries;
+    }
+
+    QList<std::shared_ptr<QDomDocument>> documents;
+};
+
+} // namespace
+
+TEST_F(PiecedRanges, EveryInvoiceComesOnceInRangesOfAPieceAtMost)
+{
+    const qsizetype sent = peer.dataRequests().size();
+    qb::QbImportRun importRun(db(), { QStringLiteral("Invoice"), true, {}, {} });
+    const qb::RunOutcome outcome = importRun.run();
+    EXPECT_TRUE(outcome.read);
+    EXPECT_EQ(peer.lastRefusal(), "");
+    EXPECT_EQ(importedInvoices(), heldInvoices());
+    EXPECT_EQ(outcome.count, int(heldInvoices().size()));
+    EXPECT_EQ(prompts().last(), QString("Program imported %1 invoices from QuickBooks").arg(heldInvoices().size()));
+
+    const QList<QDomElement> queries = invoiceQueriesSince(sent);
+    ASSERT_GT(queries.size(), 80 / 7);
+    for (const QDomElement &query : queries) {
+        EXPECT_FALSE(query.hasAttribute("iterator")) << "no iterator before qbXML 5.0";
+        const QString most = query.firstChildElement("MaxReturned").text();
+        // One more than a piece tells a range that holds too many; a single day comes whole.
+        const QDomElement range = query.firstChildElement("TxnDateRangeFilter");
+        const bool oneDay = !range.isNull()
+            && range.firstChildElement("FromTxnDate").text() == range.firstChildElement("ToTxnDate").text();
+        EXPECT_EQ(most, oneDay ? QString() : QStringLiteral("8"));
+    }
+    // The first asks for everything; the ones after it for ranges.
+    EXPECT_TRUE(queries.first().firstChildElement("TxnDateRangeFilter").isNull());
+    EXPECT_FALSE(queries.last().firstChildElement("TxnDateRangeFilter").isNull());
+}
+
+TEST_F(PiecedRanges, TheClerksDatesBoundEveryRange)
+{
+    const QStringList dates = [this] {
+        QStringList all;
+        for (const QDomElement &invoice : peer.company().records(QStringLiteral("InvoiceRet")))
+            all << invoice.firstChildElement(QStringLiteral("TxnDate")).text();
+        all.sort();
+        return all;
+    }();
+    ASSERT_GE(dates.size(), 40);
+    const QString from = dates[10];
+    const QString to = dates[dates.size() - 10];
+    const qsizetype sent = peer.dataRequests().size();
+    qb::QbImportRun importRun(db(), { QStringLiteral("Invoice"), false, from, to });
+    const qb::RunOutcome outcome = importRun.run();
+    EXPECT_TRUE(outcome.read);
+    EXPECT_EQ(importedInvoices(), heldInvoices(from, to));
+    for (const QDomElement &query : invoiceQueriesSince(sent)) {
+        const QDomElement range = query.firstChildElement("TxnDateRangeFilter");
+        ASSERT_FALSE(range.isNull());
+        EXPECT_GE(range.firstChildElement("FromTxnDate").text(), from);
+        EXPECT_LE(range.firstChildElement("ToTxnDate").text(), to);
+    }
+}

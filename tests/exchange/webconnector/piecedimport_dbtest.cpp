@@ -1,0 +1,132 @@
+// QuickBooks' answer to a long query is larger than the Web Connector's
+// service takes at once: the import asks for it in pieces, and stores each
+// piece as it arrives.
+#include "exchange/qbimport/qbimportrun.h"
+#include "exchange/qbimport/querypieces.h"
+#include "exchange/webconnector/soapmessage.h"
+#include "qbpeergenerated.h"
+#include "webconnectorrun.h"
+
+using namespace tiz;
+
+namespace {
+
+// The records a piece holds, for the length of a test.
+class PieceSize
+{
+public:
+    explicit PieceSize(int records) { qb::QueryPieces::setPieceSize(records); }
+    ~PieceSize() { qb::QueryPieces::setPieceSize(0); }
+};
+
+class PiecedImport : public test::WebConnectorRun
+{
+protected:
+    void SetUp() override
+    {
+        WebConnectorRun::SetUp();
+        if (HasFatalFailure())
+            return;
+        responder.setDefaultMessageAnswer(ui::vbOK);
+        test::GeneratedCompanySize size;
+        size.customers = 30;
+        size.vendors = 5;
+        size.items = 40;
+        size.invoices = 120;
+        size.bills = 5;
+        size.purchaseOrders = 5;
+        test::generateCompany(peer.company(), size);
+    }
+
+    // The body of the Web Connector's call that would carry QuickBooks'
+    // answer to the whole invoice query, asked of the peer itself.
+    qint64 wholeInvoiceAnswerBytes()
+    {
+        EXPECT_TRUE(modQuickBooks::OpenQbSession());
+        QString from;
+        QString to;
+        QString answer;
+        EXPECT_TRUE(modQuickBooks::ProcessQbRequest(modQuickBooks::BuildQueryRequest(8, from, to).value, answer));
+        modQuickBooks::CloseQbSession();
+        return qb::webconnector::SoapReply::call(QStringLiteral("receiveResponseXML"),
+            { { "ticket", QString(32, u'0') }, { "response", answer }, { "hresult", QString() },
+                { "message", QString() } })
+            .size();
+    }
+
+    qb::RunOutcome importInvoices(const qb::RunHooks &hooks = {})
+    {
+        modQuickBooks::ReleaseQbCollections();
+        EXPECT_TRUE(modQuickBooks::OpenQbSession());
+        qb::QbImportRun importRun(connection(), { QStringLiteral("Invoice"), true, {}, {} });
+        importRun.setHooks(hooks);
+        const qb::RunOutcome outcome = importRun.run();
+        modQuickBooks::CloseQbSession();
+        return outcome;
+    }
+};
+
+} // namespace
+
+TEST_F(PiecedImport, AnAnswerLargerThanTheServiceTakesComesInPiecesEachStoredAsItArrives)
+{
+    const qint64 whole = wholeInvoiceAnswerBytes();
+    settings.limits.bodyLimit = whole / 3;
+    settings.limits.bodyBytesInFlight = 4 * settings.limits.bodyLimit;
+    const PieceSize pieces(10);
+    // What another clerk sees each time the next piece of invoices is asked.
+    const std::unique_ptr<db::Connection> other = database.openAnother();
+    ASSERT_TRUE(other && other->isOpen());
+    QList<qint64> storedBeforeEachPiece;
+    client.setRequestHook([&](const QString &request) {
+        if (request.contains(u"<InvoiceQueryRq") && request.contains(u"iterator=\"Continue\""))
+            storedBeforeEachPiece << other->scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toInteger();
+    });
+    QList<std::pair<int, int>> progress;
+    qb::RunHooks hooks;
+    hooks.progress = [&](int position, int count) { progress.append({ position, count }); };
+    useWebConnector();
+
+    const qb::RunOutcome outcome = importInvoices(hooks);
+    EXPECT_TRUE(outcome.read);
+    EXPECT_EQ(outcome.count, 120);
+    EXPECT_TRUE(outcome.failures.isEmpty()) << outcome.failures.join(u'\n').toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Invoice")), 120);
+    EXPECT_EQ(prompts().last(), QStringLiteral("Program imported 120 invoices from QuickBooks"));
+    EXPECT_EQ(peer.lastRefusal(), "");
+
+    // Eleven more pieces after the first, each asked once the one before was committed.
+    QList<qint64> expected;
+    for (qint64 stored = 10; stored < 120; stored += 10)
+        expected << stored;
+    EXPECT_EQ(storedBeforeEachPiece, expected);
+
+    // The progress runs over all the invoices, never back, and ends at the last.
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last(), std::make_pair(120, 120));
+    for (qsizetype i = 1; i < progress.size(); ++i)
+        EXPECT_LE(progress[i - 1].first, progress[i].first);
+    EXPECT_TRUE(spinEventsUntil([this] { return client.finished(); }));
+}
+
+TEST_F(PiecedImport, AnAnswerStillLargerThanTheLimitIsNamedWithWhatToDo)
+{
+    const qint64 whole = wholeInvoiceAnswerBytes();
+    settings.limits.bodyLimit = whole / 2; // the lists fit, the invoices do not
+    settings.limits.bodyBytesInFlight = 4 * settings.limits.bodyLimit;
+    settings.timeoutSeconds = 2;
+    const PieceSize pieces(1000); // the whole answer in one piece
+    useWebConnector();
+
+    const qb::RunOutcome outcome = importInvoices();
+    EXPECT_EQ(outcome.count, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Invoice")), 0);
+    ASSERT_EQ(prompts().size(), 1) << prompts().join(u'\n').toStdString();
+    const QString message = prompts().first();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("The QuickBooks Web Connector did not answer within 2 seconds. "
+                                                  "QuickBooks' answer (")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral(" bytes this program takes at once. Ask for fewer records at a time: "
+                                                "for documents, a shorter date range.")))
+        << message.toStdString();
+}
