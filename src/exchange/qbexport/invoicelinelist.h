@@ -30,7 +30,9 @@ struct SentLine
 // line itself), one without a group item as its components. A modification
 // names every line QuickBooks is to keep, by its TxnLineID, with the fields
 // changed here; a line deleted here is left out (QuickBooks deletes the
-// lines a line list leaves out), a line added here goes as a new line ("-1").
+// lines a line list leaves out), a line added here goes as a new line ("-1"),
+// and a line QuickBooks deleted since the last exchange stays deleted unless
+// it changed here since. A percent line goes with its percent (RatePercent).
 class InvoiceLineList
 {
 public:
@@ -56,7 +58,19 @@ private:
         int closingRow = -1;
         QList<int> components;
     };
+    // Which fields of a line go in a modification: those changed here
+    // since the baseline (all that it holds, for a new line).
+    struct LineChanges
+    {
+        bool item = false;
+        bool description = false;
+        bool quantity = false;
+        bool rate = false;
+    };
     void readEntries();
+    LineChanges changesOf(int row, const CopiedLine *held) const;
+    bool deletedInQuickBooksOnly(int row) const;
+    bool deletedInQuickBooksOnly(const LocalEntry &entry) const;
     // The held line the row names, when it is one QuickBooks still holds
     // in the same place (a line of its own, a group, a component of group).
     const CopiedLine *heldLine(int row, bool groupHead, const QString &group) const;

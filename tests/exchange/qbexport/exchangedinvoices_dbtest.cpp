@@ -309,11 +309,14 @@ protected:
             line("50040-1", "Starter Set", "", 1, 0, 7);
         else
             line(nullptr, "", "Tools picked here", 1, 0, 7);
-        line("50011-1", "Hammer", "Claw hammer, 16 oz", 1, 15, 2);
-        line("50012-1", "Saw", "Hand saw", 1, 22, 2);
-        line("50000-1", "Installation", "Installation labour", installationQuantity, 45, 1);
+        const auto described = [this](const char *description) { return componentDescriptions ? description : ""; };
+        line("50011-1", "Hammer", described("Claw hammer, 16 oz"), 1, 15, 2);
+        line("50012-1", "Saw", described("Hand saw"), 1, 22, 2);
+        line("50000-1", "Installation", described("Installation labour"), installationQuantity, 45, 1);
         line(nullptr, "", "Starter set with installation", 1, 37 + 45 * installationQuantity, 77);
     }
+    // Whether the group's component rows carry their descriptions.
+    bool componentDescriptions = true;
     QStringList localIds()
     {
         return column("SELECT TxnLineID FROM InvoiceDetail WHERE InvNomer = '7001' ORDER BY InvDetKey");
@@ -373,6 +376,58 @@ TEST_F(AddedGroup, AComponentThatDiffersFromTheLayoutFollowsInTheSameRun)
     ASSERT_EQ(components.size(), 3);
     EXPECT_TRUE(components[2].endsWith(" 50000-1 3 45.00")) << components[2].toStdString();
     expectNothingSentAgain();
+}
+
+// Components whose description is empty here hold none of their own: the
+// modification that follows QuickBooks' layout leaves QuickBooks' descriptions.
+TEST_F(AddedGroup, ComponentsWithoutADescriptionHereKeepQuickBooksOnes)
+{
+    componentDescriptions = false;
+    addInvoice(3);
+    const int sent = sentCount();
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(outcome.summary, "Updated 0   Added 1 invoices") << reportText.toStdString();
+    EXPECT_EQ(peer.lastRefusal(), "");
+    const QList<test::SentRequest> requests = invoiceRequestsSince(sent);
+    ASSERT_EQ(requests.size(), 2);
+    const QString modification = test::SentRequest::children(requests[1].entity).join(u' ');
+    EXPECT_FALSE(modification.contains("Desc")) << modification.toStdString();
+    const QDomElement group = held(addedTxnId()).lastChildElement("InvoiceLineGroupRet");
+    QStringList descriptions;
+    for (QDomElement line = group.firstChildElement("InvoiceLineRet"); !line.isNull();
+         line = line.nextSiblingElement("InvoiceLineRet"))
+        descriptions << line.firstChildElement("Desc").text();
+    EXPECT_EQ(descriptions, QStringList({ "Claw hammer, 16 oz", "Hand saw", "Installation labour" }));
+    EXPECT_TRUE(heldComponents()[2].endsWith(" 50000-1 3 45.00")) << heldComponents()[2].toStdString();
+    expectNothingSentAgain();
+}
+
+// A QuickBooks that cannot modify invoices keeps its own layout of a group
+// added here: the run's closing message names the invoice.
+TEST_F(AddedGroup, AQuickBooksThatCannotModifyKeepsItsLayoutAndTheClosingMessageSaysSo)
+{
+    peer.setVersions({ "1.0", "1.1", "2.0" });
+    addInvoice(3);
+    const int sent = sentCount();
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(outcome.summary,
+        "Updated 0   Added 1 invoices\r\nQuickBooks laid out the groups of invoice(s) 7001 from their group items "
+        "otherwise than they stand here, and keeps them so: this QuickBooks (qbXML 2.0) cannot take the change, "
+        "which needs qbXML 2.1 or later.")
+        << reportText.toStdString();
+    EXPECT_EQ(invoiceRequestsSince(sent).size(), 1);
+    EXPECT_EQ(responder.messages().last().prompt.toStdString(), outcome.summary.toStdString());
+    EXPECT_TRUE(heldComponents()[2].endsWith(" 50000-1 2 45.00")) << heldComponents()[2].toStdString();
+}
+
+// An invoice whose layout equals the group here needs no modification: the
+// closing message has nothing to add.
+TEST_F(AddedGroup, AQuickBooksThatCannotModifyAddsALayoutThatMatchesWithoutANote)
+{
+    peer.setVersions({ "1.0", "1.1", "2.0" });
+    addInvoice(2);
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(outcome.summary, "Updated 0   Added 1 invoices") << reportText.toStdString();
 }
 
 // A group added here to an invoice QuickBooks holds goes by its group item
