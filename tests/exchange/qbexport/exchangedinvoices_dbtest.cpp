@@ -282,6 +282,87 @@ TEST_F(ExchangedInvoices, AnInvoiceReadBeforeCopiesWereKeptSendsOnlyWhatChangedH
     expectNothingSentAgain();
 }
 
+// What QuickBooks deleted since the last exchange is a change made there:
+// an export leaves it out, with nothing changed here or beside a change
+// made here, and the next export sends nothing. A line changed here since
+// goes again, with the change.
+struct DeletedInQuickBooks
+{
+    const char *name;
+    const char *deleted; // the TxnLineID QuickBooks deleted from invoice 100-1
+    const char *localChange; // SQL
+    QStringList lines; // the modification's lines ("" for none sent)
+    QStringList ids; // QuickBooks' line ids afterwards, groups' components included
+};
+
+void PrintTo(const DeletedInQuickBooks &change, std::ostream *out)
+{
+    *out << change.name;
+}
+
+class DeletedThere : public ExchangedInvoices, public ::testing::WithParamInterface<DeletedInQuickBooks>
+{
+protected:
+    QStringList heldIds()
+    {
+        QStringList ids;
+        const QDomNodeList found = held("100-1").elementsByTagName("TxnLineID");
+        for (int i = 0; i < found.size(); ++i)
+            ids << found.item(i).toElement().text();
+        return ids;
+    }
+};
+
+TEST_P(DeletedThere, StaysDeleted)
+{
+    const DeletedInQuickBooks &change = GetParam();
+    SCOPED_TRACE(change.name);
+    QDomElement line = lineOf(held("100-1"), QString::fromLatin1(change.deleted));
+    line.parentNode().removeChild(line);
+    expectNothingSentAgain();
+
+    run(QString::fromLatin1(change.localChange));
+    const int sent = sentCount();
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(outcome.summary, "Updated 1   Added 0 invoices") << reportText.toStdString();
+    EXPECT_EQ(peer.lastRefusal(), "");
+    const QList<test::SentRequest> requests = invoiceRequestsSince(sent);
+    ASSERT_EQ(requests.size(), 1);
+    QStringList lines;
+    for (const QString &child : test::SentRequest::children(requests[0].entity))
+        if (child.startsWith("InvoiceLine"))
+            lines << child;
+    EXPECT_EQ(lines, change.lines);
+    const QStringList idsBefore { "101-1", "102-1", "103-1", "104-1", "105-1" };
+    QStringList ids = heldIds();
+    for (QString &id : ids)
+        if (!idsBefore.contains(id))
+            id = "new";
+    EXPECT_EQ(ids, change.ids);
+    expectNothingSentAgain();
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, DeletedThere,
+    ::testing::Values(
+        DeletedInQuickBooks { "a line, beside a memo changed here", "105-1",
+            "UPDATE Invoice SET Statement = 'Second order' WHERE InvNomer = '1001'",
+            { "InvoiceLineMod{TxnLineID=101-1}", "InvoiceLineGroupMod{TxnLineID=102-1}" },
+            { "101-1", "102-1", "103-1", "104-1" } },
+        DeletedInQuickBooks { "a component, beside another changed here", "103-1",
+            "UPDATE InvoiceDetail SET Quantity = 3 WHERE TxnLineID = '104-1'",
+            { "InvoiceLineMod{TxnLineID=101-1}",
+                "InvoiceLineGroupMod{TxnLineID=102-1,InvoiceLineMod{TxnLineID=104-1,Quantity=3}}",
+                "InvoiceLineMod{TxnLineID=105-1}" },
+            { "101-1", "102-1", "104-1", "105-1" } },
+        DeletedInQuickBooks { "a group, beside a memo changed here", "102-1",
+            "UPDATE Invoice SET Statement = 'Second order' WHERE InvNomer = '1001'",
+            { "InvoiceLineMod{TxnLineID=101-1}", "InvoiceLineMod{TxnLineID=105-1}" }, { "101-1", "105-1" } },
+        DeletedInQuickBooks { "a line changed here since", "101-1",
+            "UPDATE InvoiceDetail SET Quantity = 7 WHERE TxnLineID = '101-1'",
+            { "InvoiceLineMod{TxnLineID=-1,ItemRef{ListID=50011-1},Desc=Claw hammer, 16 oz,Quantity=7,Rate=15}",
+                "InvoiceLineGroupMod{TxnLineID=102-1}", "InvoiceLineMod{TxnLineID=105-1}" },
+            { "new", "102-1", "103-1", "104-1", "105-1" } }));
+
 // A local invoice with a line and a group of the group item's components.
 class AddedGroup : public ExchangedInvoices
 {
