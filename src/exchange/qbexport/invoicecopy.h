@@ -20,7 +20,7 @@ struct LineValues
     static constexpr int kGroupHead = 7;
     static constexpr int kGroupEnd = 77;
     // A line QuickBooks prices by a percent (RatePercent): the rate holds
-    // the percent, and the import marked the description with kPercentMark.
+    // the percent, and the import marked the description ("  %").
     static constexpr int kPercentLine = 100;
 
     QString listId;

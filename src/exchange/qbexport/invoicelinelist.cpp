@@ -169,13 +169,27 @@ int InvoiceLineList::appendModLine(InvoiceTextWriter &writer, int row, const Cop
 
 // A group QuickBooks deleted goes with its components: it is left out when
 // neither it nor any of them changed here.
-bool InvoiceLineList::deletedInQuickBooksOnly(const LocalEntry &entry) const
+bool InvoiceLineList::leavesOut(const LocalEntry &entry)
 {
     if (!deletedInQuickBooksOnly(entry.row))
         return false;
     for (const int row : entry.components)
         if (!deletedInQuickBooksOnly(row))
             return false;
+    leavesOut(entry.row);
+    for (const int row : entry.components)
+        leavesOut(row);
+    return true;
+}
+
+// What the last exchange knew of a line left out stays in the copy, so that
+// a change made here later is still seen as one.
+bool InvoiceLineList::leavesOut(int row)
+{
+    if (!deletedInQuickBooksOnly(row))
+        return false;
+    if (const CopiedLine *held = m_baseline->line(lineId(row)))
+        m_leftOut.append(*held);
     return true;
 }
 
@@ -189,7 +203,7 @@ int InvoiceLineList::appendNewGroup(InvoiceTextWriter &writer, const LocalEntry 
     if (!head.hasItem()) {
         int count = 0;
         for (const int row : entry.components) {
-            if (deletedInQuickBooksOnly(row))
+            if (leavesOut(row))
                 continue;
             count += appendModLine(writer, row, heldLine(row, false, {}));
             m_sent.append({ row, false, -1, {}, false });
@@ -250,7 +264,7 @@ int InvoiceLineList::appendModGroup(InvoiceTextWriter &writer, const LocalEntry 
     int componentChanges = 0;
     QList<int> sentComponents;
     for (const int row : entry.components) {
-        if (deletedInQuickBooksOnly(row))
+        if (leavesOut(row))
             continue;
         sentComponents.append(row);
         const CopiedLine *component = heldLine(row, false, held->id);
@@ -313,7 +327,7 @@ int InvoiceLineList::appendMod(InvoiceTextWriter &writer)
 {
     int count = 0;
     for (const LocalEntry &entry : m_entries) {
-        if (deletedInQuickBooksOnly(entry))
+        if (leavesOut(entry))
             continue;
         if (entry.group) {
             count += appendModGroup(writer, entry);

@@ -48,6 +48,8 @@ public:
 
     const QList<SentLine> &sent() const { return m_sent; }
     const QList<LineValues> &values() const { return m_values; }
+    // What the baseline held of the lines left out as deleted in QuickBooks.
+    const QList<CopiedLine> &leftOut() const { return m_leftOut; }
 
 private:
     // A group or a line of its own, as the detail rows stand.
@@ -70,7 +72,8 @@ private:
     void readEntries();
     LineChanges changesOf(int row, const CopiedLine *held) const;
     bool deletedInQuickBooksOnly(int row) const;
-    bool deletedInQuickBooksOnly(const LocalEntry &entry) const;
+    bool leavesOut(int row);
+    bool leavesOut(const LocalEntry &entry);
     // The held line the row names, when it is one QuickBooks still holds
     // in the same place (a line of its own, a group, a component of group).
     const CopiedLine *heldLine(int row, bool groupHead, const QString &group) const;
@@ -89,6 +92,7 @@ private:
     QList<LocalEntry> m_entries;
     QSet<QString> m_named; // the held lines the local rows name
     QList<SentLine> m_sent;
+    QList<CopiedLine> m_leftOut;
 };
 
 } // namespace qb

@@ -363,6 +363,32 @@ INSTANTIATE_TEST_SUITE_P(Changes, DeletedThere,
                 "InvoiceLineGroupMod{TxnLineID=102-1}", "InvoiceLineMod{TxnLineID=105-1}" },
             { "new", "102-1", "103-1", "104-1", "105-1" } }));
 
+// A line QuickBooks deleted, left out of a modification sent for another
+// change here, goes again when it changes here later.
+TEST_F(ExchangedInvoices, ALineDeletedInQuickBooksGoesAgainWhenItChangesHereLater)
+{
+    QDomElement line = lineOf(held("100-1"), "105-1");
+    line.parentNode().removeChild(line);
+    run("UPDATE Invoice SET Statement = 'Second order' WHERE InvNomer = '1001'");
+    exportInvoices();
+    ASSERT_TRUE(lineOf(held("100-1"), "105-1").isNull());
+    expectNothingSentAgain();
+
+    run("UPDATE InvoiceDetail SET Quantity = 2 WHERE TxnLineID = '105-1'");
+    const int sent = sentCount();
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(outcome.summary, "Updated 1   Added 0 invoices") << reportText.toStdString();
+    const QList<test::SentRequest> requests = invoiceRequestsSince(sent);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_TRUE(test::SentRequest::children(requests[0].entity).last().startsWith(
+        "InvoiceLineMod{TxnLineID=-1,ItemRef{ListID=50002-1},Desc=Delivery charge, xxx"));
+    const QDomElement delivery = held("100-1").lastChildElement("InvoiceLineRet");
+    EXPECT_EQ(delivery.firstChildElement("Quantity").text(), "2");
+    EXPECT_EQ(scalar("SELECT TxnLineID FROM InvoiceDetail WHERE Description LIKE 'Delivery%'").toText(),
+        delivery.firstChildElement("TxnLineID").text());
+    expectNothingSentAgain();
+}
+
 // A local invoice with a line and a group of the group item's components.
 class AddedGroup : public ExchangedInvoices
 {
