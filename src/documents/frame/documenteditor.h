@@ -87,6 +87,8 @@ public:
     const DocumentKind *kind() const { return m_kind; }
     // The kind's traits (the sales editor's before a kind is loaded).
     const DocumentTraits &traits() const;
+    // The line columns a save writes: the kind's own, else its traits'.
+    const LineColumns &lineColumns() const;
     // The header's key and number columns ("InvKey", "POrdNomer" ...).
     QString keyColumn() const;
     QString numberColumn() const;

@@ -20,6 +20,7 @@
 #include "documents/frame/kindheader.h"
 #include "documents/frame/party/partyheader.h"
 #include "documents/frame/party/receivedamounts.h"
+#include "documents/frame/save/linerewrite.h"
 #include "platform/db/connection.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"
@@ -37,6 +38,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 #include <stdexcept>
 
 namespace tiz::documents {
@@ -138,6 +140,14 @@ QString DocumentEditor::numberColumn() const
 const DocumentTraits &DocumentEditor::traits() const
 {
     return m_kind ? traitsOf(*m_kind) : noKindTraits();
+}
+
+const LineColumns &DocumentEditor::lineColumns() const
+{
+    if (m_kind && m_kind->lineColumns)
+        return *m_kind->lineColumns;
+    const DocumentTraits &own = traits();
+    return own.lineColumns ? *own.lineColumns : salesLineColumns();
 }
 
 namespace {
@@ -568,6 +578,14 @@ db::BatchStep DocumentEditor::linesRead(const QString &number) const
     columns << QStringLiteral("Warehouse.FullName AS Location") << QStringLiteral("Vendor.FullName AS Vendor");
     for (const char *c : { "OrdDetKey", "Warehouse", "VendorK", "ItemType", "PrintItemsGroup", "Warranty" })
         columns << QStringLiteral("%1.%2 AS %2").arg(table, QLatin1String(c));
+    // The kind's own line columns ride along unseen, so that each stays
+    // with its line wherever the clerk moves it.
+    if (m_kind->lineColumns) {
+        const QList<const char *> &sales = salesLineColumns().columns;
+        for (const char *c : m_kind->lineColumns->columns)
+            if (std::none_of(sales.begin(), sales.end(), [c](const char *own) { return qstricmp(own, c) == 0; }))
+                columns << QStringLiteral("%1.%2 AS %2").arg(table, QLatin1String(c));
+    }
     return { QStringLiteral("SELECT %1 FROM (%2 LEFT JOIN Warehouse ON %2.Warehouse = Warehouse.PKey)"
                                        " LEFT JOIN Vendor ON %2.VendorK = Vendor.VendorKey"
                                        " WHERE %2.InvNomer = ? ORDER BY %2.InvDetKey")

@@ -46,6 +46,7 @@ struct ControlToolTip
 
 struct ScreenTemplateTarget;
 struct DocumentTraits;
+struct LineColumns;
 
 // Everything in which the document kinds of one editor differ: data, not
 // code. The kind names the settings section, the placement prefix and the
@@ -88,6 +89,9 @@ struct DocumentKind
     const DocumentTraits *traits = nullptr;         // set by every kind's row
     QList<LabelCaption> checkCaptions = {};         // chkFields(index) by the frame's index
     QList<ControlToolTip> toolTips = {};
+    // The line columns the kind's table holds beyond its traits' (read with
+    // the lines and written back with them); nullptr: the traits'.
+    const LineColumns *lineColumns = nullptr;
 };
 
 // Any kind the document editor edits: the kinds the families' libraries

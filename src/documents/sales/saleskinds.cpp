@@ -4,6 +4,7 @@
 #include "documents/frame/documentkind.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/output/outputdescriptor.h"
+#include "documents/frame/save/linerewrite.h"
 #include "documents/sales/invoicepaste.h"
 #include "documents/sales/salesheader.h"
 
@@ -62,8 +63,11 @@ const QList<DocumentKind> &salesDocumentKinds()
               false, true, "Order", "Order", { "lblLabels(25)", "txtFields(22)" }, {}, 0xC0FFC0u, "PrintNotesSt",
               true },
         };
-        for (DocumentKind &row : rows)
+        for (DocumentKind &row : rows) {
             row.traits = &salesTraits();
+            if (qstrcmp(row.lineTable, "InvoiceDetail") == 0)
+                row.lineColumns = &invoiceLineColumns();
+        }
         return rows;
     }();
     return kinds;

@@ -10,6 +10,7 @@
 #include "exchange/qbexport/invoicerequest.h"
 #include "exchange/qbexport/listexports.h"
 #include "exchange/qbexport/partyadds.h"
+#include "exchange/qbexport/qblimits.h"
 #include "exchange/qbexport/quietquery.h"
 #include "exchange/qbexport/runlog.h"
 #include "exchange/terms.h"
@@ -120,6 +121,17 @@ namespace exportrun_detail {
             for (const auto &entry : *modQuickBooks::QbVendors)
                 names.insert((*entry)[vendor::Name].trimmed().toCaseFolded());
         return names;
+    }
+
+    // Invoices QuickBooks holds otherwise than they stand here: the clerk
+    // is told which, as the run could not mend them.
+    QString layoutsKeptNote(const InvoiceRunCounts &counts)
+    {
+        return QStringLiteral("\r\nQuickBooks laid out the groups of invoice(s) %1 from their group items otherwise "
+                              "than they stand here, and keeps them so: this QuickBooks (qbXML %2) cannot take "
+                              "the change, which needs qbXML %3 or later.")
+            .arg(counts.layoutsKept.join(QStringLiteral(", ")), counts.version,
+                QbLimits::firstVersion(u"InvoiceMod"));
     }
 
 } // namespace exportrun_detail
@@ -251,6 +263,8 @@ ExportOutcome QbExportRun::runInvoices()
     outcome.added = counts.added;
     outcome.updated = counts.updated;
     outcome.summary = QStringLiteral("Updated %1   Added %2 invoices").arg(counts.updated).arg(counts.added);
+    if (!counts.layoutsKept.isEmpty())
+        outcome.summary += layoutsKeptNote(counts);
     report(QStringLiteral("\r\n") + outcome.summary);
     tiz::ui::msgBox(outcome.summary, tiz::ui::vbOKOnly);
     return outcome;

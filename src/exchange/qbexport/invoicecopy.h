@@ -19,6 +19,9 @@ struct LineValues
 {
     static constexpr int kGroupHead = 7;
     static constexpr int kGroupEnd = 77;
+    // A line QuickBooks prices by a percent (RatePercent): the rate holds
+    // the percent, and the import marked the description ("  %").
+    static constexpr int kPercentLine = 100;
 
     QString listId;
     QString name;
@@ -32,6 +35,12 @@ struct LineValues
     // A number as requests write it.
     static QString numberText(double value);
     bool hasItem() const { return !listId.isEmpty() || !name.isEmpty(); }
+    bool isPercent() const { return itemType == kPercentLine; }
+    // The element the rate goes in: a percent line stays one.
+    QLatin1StringView rateElement() const;
+    // The description as QuickBooks is to hold it: without the mark the
+    // import gave a percent line's.
+    QString sentDescription() const;
 };
 
 // One line of the invoice as QuickBooks holds it after the last exchange,

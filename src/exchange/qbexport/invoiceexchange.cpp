@@ -107,6 +107,9 @@ InvoiceExchange InvoiceExchange::answered(const QMap<QString, QString> &header, 
             } // else added in QuickBooks and kept there: nothing here stands for it
         }
     }
+    // A line QuickBooks deleted and the request left out: what the copy knew
+    // of it stays, for the change made here that would send it again.
+    exchange.m_copy.lines.append(sent.leftOut());
     return exchange;
 }
 

@@ -97,10 +97,10 @@ void InvoiceLineList::appendAdd(InvoiceTextWriter &writer)
             writer.open(QLatin1StringView("InvoiceLineAdd"));
             if (line.hasItem())
                 invoicelinelist_detail::writeItem(writer, line, QLatin1StringView("ItemRef"));
-            if (!line.description.isEmpty())
-                writer.text(QLatin1StringView("Desc"), line.description);
+            if (const QString description = line.sentDescription(); !description.isEmpty())
+                writer.text(QLatin1StringView("Desc"), description);
             invoicelinelist_detail::writeNumber(writer, QLatin1StringView("Quantity"), line.quantity);
-            invoicelinelist_detail::writeNumber(writer, QLatin1StringView("Rate"), line.rate);
+            invoicelinelist_detail::writeNumber(writer, line.rateElement(), line.rate);
             writer.close();
             m_sent.append({ row, false, -1, {}, false });
         }
@@ -117,28 +117,80 @@ const CopiedLine *InvoiceLineList::heldLine(int row, bool groupHead, const QStri
     return held;
 }
 
+InvoiceLineList::LineChanges InvoiceLineList::changesOf(int row, const CopiedLine *held) const
+{
+    const LineValues &local = m_values[row];
+    LineChanges changes;
+    changes.item = held ? m_baseline->itemDiffers(local, *held) : local.hasItem();
+    // A description empty here is one this program does not hold (a
+    // component QuickBooks laid out, a line typed without one): sent, it
+    // would clear the one QuickBooks holds.
+    changes.description
+        = !local.sentDescription().isEmpty() && (!held || m_baseline->descriptionDiffers(local, *held));
+    changes.quantity = held ? local.quantity != held->quantity : local.quantity != 0;
+    changes.rate = held ? local.rate != held->rate : local.rate != 0;
+    return changes;
+}
+
+// A line QuickBooks deleted since the last exchange, unchanged here since:
+// a change made in QuickBooks alone, which the request leaves as it is.
+bool InvoiceLineList::deletedInQuickBooksOnly(int row) const
+{
+    const QString id = lineId(row);
+    if (id.isEmpty() || m_current->line(id))
+        return false;
+    const CopiedLine *held = m_baseline->line(id);
+    if (!held)
+        return true; // left out before, for the same reason
+    const LineChanges changes = changesOf(row, held);
+    return !changes.item && !changes.description && !changes.quantity && !changes.rate;
+}
+
 int InvoiceLineList::appendModLine(InvoiceTextWriter &writer, int row, const CopiedLine *held)
 {
     const LineValues &local = m_values[row];
-    const bool item = held ? m_baseline->itemDiffers(local, *held) : local.hasItem();
-    const bool description = held ? m_baseline->descriptionDiffers(local, *held) : !local.description.isEmpty();
-    const bool quantity = held ? local.quantity != held->quantity : local.quantity != 0;
-    const bool rate = held ? local.rate != held->rate : local.rate != 0;
+    const LineChanges changes = changesOf(row, held);
     writer.open(QLatin1StringView("InvoiceLineMod"));
     writer.text(QLatin1StringView("TxnLineID"), held ? held->id : QStringLiteral("-1"));
-    if (item)
+    if (changes.item)
         invoicelinelist_detail::writeItem(writer, local, QLatin1StringView("ItemRef"));
-    if (description)
-        writer.text(QLatin1StringView("Desc"), local.description);
-    if (quantity)
+    if (changes.description)
+        writer.text(QLatin1StringView("Desc"), local.sentDescription());
+    if (changes.quantity)
         invoicelinelist_detail::writeNumber(writer, QLatin1StringView("Quantity"), local.quantity);
-    if (rate)
-        invoicelinelist_detail::writeNumber(writer, QLatin1StringView("Rate"), local.rate);
+    if (changes.rate)
+        invoicelinelist_detail::writeNumber(writer, local.rateElement(), local.rate);
     writer.close();
     if (held)
         m_named.insert(held->id);
     // A new line is a change even when it carries nothing.
-    return int(item) + int(description) + int(quantity) + int(rate) + int(!held);
+    return int(changes.item) + int(changes.description) + int(changes.quantity) + int(changes.rate) + int(!held);
+}
+
+// A group QuickBooks deleted goes with its components: it is left out when
+// neither it nor any of them changed here.
+bool InvoiceLineList::leavesOut(const LocalEntry &entry)
+{
+    if (!deletedInQuickBooksOnly(entry.row))
+        return false;
+    for (const int row : entry.components)
+        if (!deletedInQuickBooksOnly(row))
+            return false;
+    leavesOut(entry.row);
+    for (const int row : entry.components)
+        leavesOut(row);
+    return true;
+}
+
+// What the last exchange knew of a line left out stays in the copy, so that
+// a change made here later is still seen as one.
+bool InvoiceLineList::leavesOut(int row)
+{
+    if (!deletedInQuickBooksOnly(row))
+        return false;
+    if (const CopiedLine *held = m_baseline->line(lineId(row)))
+        m_leftOut.append(*held);
+    return true;
 }
 
 // A group new to the invoice is named by its item, and QuickBooks lays out
@@ -151,6 +203,8 @@ int InvoiceLineList::appendNewGroup(InvoiceTextWriter &writer, const LocalEntry 
     if (!head.hasItem()) {
         int count = 0;
         for (const int row : entry.components) {
+            if (leavesOut(row))
+                continue;
             count += appendModLine(writer, row, heldLine(row, false, {}));
             m_sent.append({ row, false, -1, {}, false });
         }
@@ -208,7 +262,11 @@ int InvoiceLineList::appendModGroup(InvoiceTextWriter &writer, const LocalEntry 
     components.begin();
     QSet<QString> named;
     int componentChanges = 0;
+    QList<int> sentComponents;
     for (const int row : entry.components) {
+        if (leavesOut(row))
+            continue;
+        sentComponents.append(row);
         const CopiedLine *component = heldLine(row, false, held->id);
         componentChanges += appendModLine(components, row, component);
         if (component)
@@ -219,8 +277,8 @@ int InvoiceLineList::appendModGroup(InvoiceTextWriter &writer, const LocalEntry 
             ++componentChanges; // deleted here
     SentLine sent { entry.row, true, entry.closingRow, heldOrder(entry, held->id), false };
     if (componentChanges > 0) {
-        sent.components = entry.components;
-        for (const int row : entry.components)
+        sent.components = sentComponents;
+        for (const int row : sentComponents)
             appendModLine(writer, row, heldLine(row, false, held->id));
         for (const CopiedLine *kept : addedComponents(held->id)) {
             writer.open(QLatin1StringView("InvoiceLineMod"));
@@ -269,6 +327,8 @@ int InvoiceLineList::appendMod(InvoiceTextWriter &writer)
 {
     int count = 0;
     for (const LocalEntry &entry : m_entries) {
+        if (leavesOut(entry))
+            continue;
         if (entry.group) {
             count += appendModGroup(writer, entry);
             continue;

@@ -30,7 +30,9 @@ struct SentLine
 // line itself), one without a group item as its components. A modification
 // names every line QuickBooks is to keep, by its TxnLineID, with the fields
 // changed here; a line deleted here is left out (QuickBooks deletes the
-// lines a line list leaves out), a line added here goes as a new line ("-1").
+// lines a line list leaves out), a line added here goes as a new line ("-1"),
+// and a line QuickBooks deleted since the last exchange stays deleted unless
+// it changed here since. A percent line goes with its percent (RatePercent).
 class InvoiceLineList
 {
 public:
@@ -46,6 +48,8 @@ public:
 
     const QList<SentLine> &sent() const { return m_sent; }
     const QList<LineValues> &values() const { return m_values; }
+    // What the baseline held of the lines left out as deleted in QuickBooks.
+    const QList<CopiedLine> &leftOut() const { return m_leftOut; }
 
 private:
     // A group or a line of its own, as the detail rows stand.
@@ -56,7 +60,20 @@ private:
         int closingRow = -1;
         QList<int> components;
     };
+    // Which fields of a line go in a modification: those changed here
+    // since the baseline (all that it holds, for a new line).
+    struct LineChanges
+    {
+        bool item = false;
+        bool description = false;
+        bool quantity = false;
+        bool rate = false;
+    };
     void readEntries();
+    LineChanges changesOf(int row, const CopiedLine *held) const;
+    bool deletedInQuickBooksOnly(int row) const;
+    bool leavesOut(int row);
+    bool leavesOut(const LocalEntry &entry);
     // The held line the row names, when it is one QuickBooks still holds
     // in the same place (a line of its own, a group, a component of group).
     const CopiedLine *heldLine(int row, bool groupHead, const QString &group) const;
@@ -75,6 +92,7 @@ private:
     QList<LocalEntry> m_entries;
     QSet<QString> m_named; // the held lines the local rows name
     QList<SentLine> m_sent;
+    QList<CopiedLine> m_leftOut;
 };
 
 } // namespace qb

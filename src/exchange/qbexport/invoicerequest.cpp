@@ -481,7 +481,7 @@ bool InvoiceStep::keepAnswer(
 void InvoiceStep::sendLaidOutChanges(const InvoiceToSend &sent, const QString &response, const QString &requestName)
 {
     const std::optional<InvoiceExchange::Held> held = InvoiceExchange::answerInvoice(response, requestName);
-    if (!held || !versionAllows(QStringLiteral("InvoiceMod")))
+    if (!held)
         return;
     const InvoiceRead::Invoice invoice = m_invoices.read(sent.row.key("InvKey"));
     const InvoiceToSend modification { invoice.row, invoice.lines, held->invoice, held->lines };
@@ -489,6 +489,11 @@ void InvoiceStep::sendLaidOutChanges(const InvoiceToSend &sent, const QString &r
         modQuickBooks::NewMessageSetId(), modQuickBooks::NextRequestNumber(), {});
     if (request.body.isEmpty())
         return;
+    if (!versionAllows(QStringLiteral("InvoiceMod"))) { // the run's closing message names it
+        m_counts.layoutsKept.append(invoice.row.text("InvNomer"));
+        m_counts.version = m_version;
+        return;
+    }
     QString answer;
     if (modQuickBooks::ProcessQbRequest(modQuickBooks::QbXmlProlog(m_version, request.body), answer)
         && !modQuickBooks::ResponseValue(answer, request.requestName, QStringLiteral("TxnID")).isEmpty())

@@ -29,6 +29,10 @@ struct InvoiceRunCounts
 {
     int added = 0;
     int updated = 0;
+    // The invoices whose groups QuickBooks laid out otherwise than they
+    // stand here and that its version could not be sent the difference.
+    QStringList layoutsKept;
+    QString version; // that QuickBooks' qbXML version
 };
 
 // QuickBooks' invoices and their lines, indexed once per run from the

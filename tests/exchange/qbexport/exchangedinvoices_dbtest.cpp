@@ -282,6 +282,113 @@ TEST_F(ExchangedInvoices, AnInvoiceReadBeforeCopiesWereKeptSendsOnlyWhatChangedH
     expectNothingSentAgain();
 }
 
+// What QuickBooks deleted since the last exchange is a change made there:
+// an export leaves it out, with nothing changed here or beside a change
+// made here, and the next export sends nothing. A line changed here since
+// goes again, with the change.
+struct DeletedInQuickBooks
+{
+    const char *name;
+    const char *deleted; // the TxnLineID QuickBooks deleted from invoice 100-1
+    const char *localChange; // SQL
+    QStringList lines; // the modification's lines ("" for none sent)
+    QStringList ids; // QuickBooks' line ids afterwards, groups' components included
+};
+
+void PrintTo(const DeletedInQuickBooks &change, std::ostream *out)
+{
+    *out << change.name;
+}
+
+class DeletedThere : public ExchangedInvoices, public ::testing::WithParamInterface<DeletedInQuickBooks>
+{
+protected:
+    QStringList heldIds()
+    {
+        QStringList ids;
+        const QDomNodeList found = held("100-1").elementsByTagName("TxnLineID");
+        for (int i = 0; i < found.size(); ++i)
+            ids << found.item(i).toElement().text();
+        return ids;
+    }
+};
+
+TEST_P(DeletedThere, StaysDeleted)
+{
+    const DeletedInQuickBooks &change = GetParam();
+    SCOPED_TRACE(change.name);
+    QDomElement line = lineOf(held("100-1"), QString::fromLatin1(change.deleted));
+    line.parentNode().removeChild(line);
+    expectNothingSentAgain();
+
+    run(QString::fromLatin1(change.localChange));
+    const int sent = sentCount();
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(outcome.summary, "Updated 1   Added 0 invoices") << reportText.toStdString();
+    EXPECT_EQ(peer.lastRefusal(), "");
+    const QList<test::SentRequest> requests = invoiceRequestsSince(sent);
+    ASSERT_EQ(requests.size(), 1);
+    QStringList lines;
+    for (const QString &child : test::SentRequest::children(requests[0].entity))
+        if (child.startsWith("InvoiceLine"))
+            lines << child;
+    EXPECT_EQ(lines, change.lines);
+    const QStringList idsBefore { "101-1", "102-1", "103-1", "104-1", "105-1" };
+    QStringList ids = heldIds();
+    for (QString &id : ids)
+        if (!idsBefore.contains(id))
+            id = "new";
+    EXPECT_EQ(ids, change.ids);
+    expectNothingSentAgain();
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, DeletedThere,
+    ::testing::Values(
+        DeletedInQuickBooks { "a line, beside a memo changed here", "105-1",
+            "UPDATE Invoice SET Statement = 'Second order' WHERE InvNomer = '1001'",
+            { "InvoiceLineMod{TxnLineID=101-1}", "InvoiceLineGroupMod{TxnLineID=102-1}" },
+            { "101-1", "102-1", "103-1", "104-1" } },
+        DeletedInQuickBooks { "a component, beside another changed here", "103-1",
+            "UPDATE InvoiceDetail SET Quantity = 3 WHERE TxnLineID = '104-1'",
+            { "InvoiceLineMod{TxnLineID=101-1}",
+                "InvoiceLineGroupMod{TxnLineID=102-1,InvoiceLineMod{TxnLineID=104-1,Quantity=3}}",
+                "InvoiceLineMod{TxnLineID=105-1}" },
+            { "101-1", "102-1", "104-1", "105-1" } },
+        DeletedInQuickBooks { "a group, beside a memo changed here", "102-1",
+            "UPDATE Invoice SET Statement = 'Second order' WHERE InvNomer = '1001'",
+            { "InvoiceLineMod{TxnLineID=101-1}", "InvoiceLineMod{TxnLineID=105-1}" }, { "101-1", "105-1" } },
+        DeletedInQuickBooks { "a line changed here since", "101-1",
+            "UPDATE InvoiceDetail SET Quantity = 7 WHERE TxnLineID = '101-1'",
+            { "InvoiceLineMod{TxnLineID=-1,ItemRef{ListID=50011-1},Desc=Claw hammer, 16 oz,Quantity=7,Rate=15}",
+                "InvoiceLineGroupMod{TxnLineID=102-1}", "InvoiceLineMod{TxnLineID=105-1}" },
+            { "new", "102-1", "103-1", "104-1", "105-1" } }));
+
+// A line QuickBooks deleted, left out of a modification sent for another
+// change here, goes again when it changes here later.
+TEST_F(ExchangedInvoices, ALineDeletedInQuickBooksGoesAgainWhenItChangesHereLater)
+{
+    QDomElement line = lineOf(held("100-1"), "105-1");
+    line.parentNode().removeChild(line);
+    run("UPDATE Invoice SET Statement = 'Second order' WHERE InvNomer = '1001'");
+    exportInvoices();
+    ASSERT_TRUE(lineOf(held("100-1"), "105-1").isNull());
+    expectNothingSentAgain();
+
+    run("UPDATE InvoiceDetail SET Quantity = 2 WHERE TxnLineID = '105-1'");
+    const int sent = sentCount();
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(outcome.summary, "Updated 1   Added 0 invoices") << reportText.toStdString();
+    const QList<test::SentRequest> requests = invoiceRequestsSince(sent);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_TRUE(test::SentRequest::children(requests[0].entity).last().startsWith(
+        "InvoiceLineMod{TxnLineID=-1,ItemRef{ListID=50002-1},Desc=Delivery charge, xxx"));
+    const QDomElement delivery = held("100-1").lastChildElement("InvoiceLineRet");
+    EXPECT_EQ(delivery.firstChildElement("Quantity").text(), "2");
+    EXPECT_EQ(scalar("SELECT TxnLineID FROM InvoiceDetail WHERE Description LIKE 'Delivery%'").toText(),
+        delivery.firstChildElement("TxnLineID").text());
+    expectNothingSentAgain();
+}
+
 // A local invoice with a line and a group of the group item's components.
 class AddedGroup : public ExchangedInvoices
 {
@@ -309,11 +416,14 @@ protected:
             line("50040-1", "Starter Set", "", 1, 0, 7);
         else
             line(nullptr, "", "Tools picked here", 1, 0, 7);
-        line("50011-1", "Hammer", "Claw hammer, 16 oz", 1, 15, 2);
-        line("50012-1", "Saw", "Hand saw", 1, 22, 2);
-        line("50000-1", "Installation", "Installation labour", installationQuantity, 45, 1);
+        const auto described = [this](const char *description) { return componentDescriptions ? description : ""; };
+        line("50011-1", "Hammer", described("Claw hammer, 16 oz"), 1, 15, 2);
+        line("50012-1", "Saw", described("Hand saw"), 1, 22, 2);
+        line("50000-1", "Installation", described("Installation labour"), installationQuantity, 45, 1);
         line(nullptr, "", "Starter set with installation", 1, 37 + 45 * installationQuantity, 77);
     }
+    // Whether the group's component rows carry their descriptions.
+    bool componentDescriptions = true;
     QStringList localIds()
     {
         return column("SELECT TxnLineID FROM InvoiceDetail WHERE InvNomer = '7001' ORDER BY InvDetKey");
@@ -373,6 +483,58 @@ TEST_F(AddedGroup, AComponentThatDiffersFromTheLayoutFollowsInTheSameRun)
     ASSERT_EQ(components.size(), 3);
     EXPECT_TRUE(components[2].endsWith(" 50000-1 3 45.00")) << components[2].toStdString();
     expectNothingSentAgain();
+}
+
+// Components whose description is empty here hold none of their own: the
+// modification that follows QuickBooks' layout leaves QuickBooks' descriptions.
+TEST_F(AddedGroup, ComponentsWithoutADescriptionHereKeepQuickBooksOnes)
+{
+    componentDescriptions = false;
+    addInvoice(3);
+    const int sent = sentCount();
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(outcome.summary, "Updated 0   Added 1 invoices") << reportText.toStdString();
+    EXPECT_EQ(peer.lastRefusal(), "");
+    const QList<test::SentRequest> requests = invoiceRequestsSince(sent);
+    ASSERT_EQ(requests.size(), 2);
+    const QString modification = test::SentRequest::children(requests[1].entity).join(u' ');
+    EXPECT_FALSE(modification.contains("Desc")) << modification.toStdString();
+    const QDomElement group = held(addedTxnId()).lastChildElement("InvoiceLineGroupRet");
+    QStringList descriptions;
+    for (QDomElement line = group.firstChildElement("InvoiceLineRet"); !line.isNull();
+         line = line.nextSiblingElement("InvoiceLineRet"))
+        descriptions << line.firstChildElement("Desc").text();
+    EXPECT_EQ(descriptions, QStringList({ "Claw hammer, 16 oz", "Hand saw", "Installation labour" }));
+    EXPECT_TRUE(heldComponents()[2].endsWith(" 50000-1 3 45.00")) << heldComponents()[2].toStdString();
+    expectNothingSentAgain();
+}
+
+// A QuickBooks that cannot modify invoices keeps its own layout of a group
+// added here: the run's closing message names the invoice.
+TEST_F(AddedGroup, AQuickBooksThatCannotModifyKeepsItsLayoutAndTheClosingMessageSaysSo)
+{
+    peer.setVersions({ "1.0", "1.1", "2.0" });
+    addInvoice(3);
+    const int sent = sentCount();
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(outcome.summary,
+        "Updated 0   Added 1 invoices\r\nQuickBooks laid out the groups of invoice(s) 7001 from their group items "
+        "otherwise than they stand here, and keeps them so: this QuickBooks (qbXML 2.0) cannot take the change, "
+        "which needs qbXML 2.1 or later.")
+        << reportText.toStdString();
+    EXPECT_EQ(invoiceRequestsSince(sent).size(), 1);
+    EXPECT_EQ(responder.messages().last().prompt.toStdString(), outcome.summary.toStdString());
+    EXPECT_TRUE(heldComponents()[2].endsWith(" 50000-1 2 45.00")) << heldComponents()[2].toStdString();
+}
+
+// An invoice whose layout equals the group here needs no modification: the
+// closing message has nothing to add.
+TEST_F(AddedGroup, AQuickBooksThatCannotModifyAddsALayoutThatMatchesWithoutANote)
+{
+    peer.setVersions({ "1.0", "1.1", "2.0" });
+    addInvoice(2);
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(outcome.summary, "Updated 0   Added 1 invoices") << reportText.toStdString();
 }
 
 // A group added here to an invoice QuickBooks holds goes by its group item

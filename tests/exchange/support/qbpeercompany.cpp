@@ -661,6 +661,11 @@ QDomElement QbPeerCompany::modifiedLine(
     }
     for (QDomElement field = mod.firstChildElement(); !field.isNull();) {
         QDomElement next = field.nextSiblingElement();
+        // A line has one price: a fixed rate or a percent.
+        if (field.tagName() == u"Rate" || field.tagName() == u"RatePercent")
+            for (const char *price : { "Rate", "RatePercent" })
+                if (field.tagName() != QLatin1String(price))
+                    line.removeChild(line.firstChildElement(QLatin1String(price)));
         if (field.tagName() != u"TxnLineID")
             setOrClear(line, field.cloneNode(true).toElement());
         field = next;

@@ -61,6 +61,16 @@ const LineColumns &salesLineColumns()
     return columns;
 }
 
+const LineColumns &invoiceLineColumns()
+{
+    static const LineColumns columns = [] {
+        LineColumns own = salesLineColumns();
+        own.columns << "TxnLineID";
+        return own;
+    }();
+    return columns;
+}
+
 const char *LineRewrite::columnName(int column)
 {
     return kColumns[column];

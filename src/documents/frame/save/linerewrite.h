@@ -38,6 +38,12 @@ struct LineColumns
 
 // The sales tables' columns (InvoiceDetail, EstimateDetail, OrderDetail).
 const LineColumns &salesLineColumns();
+// The invoice lines': the sales columns and the line's id in QuickBooks
+// (TxnLineID). The save writes lines by position, so the id is written with
+// its line: a line inserted, deleted or pasted before another leaves that
+// line its own id (and with it what the invoice's copy of QuickBooks' lines
+// says of it).
+const LineColumns &invoiceLineColumns();
 
 // The stored lines of a document rewritten from the grid's lines, position
 // by position: the n-th stored row (in key order) takes the n-th line, rows

@@ -101,10 +101,7 @@ void SalesSave::install()
 void SalesSave::linesRead()
 {
     const DocumentEditor &e = m_editor;
-    const DocumentTraits &traits = e.traits();
-    m_linesAsRead = e.pbNew ? LinesAsRead()
-                            : LinesAsRead::fromRecordset(e.rsD, traits.lineColumns ? *traits.lineColumns
-                                                                                   : salesLineColumns());
+    m_linesAsRead = e.pbNew ? LinesAsRead() : LinesAsRead::fromRecordset(e.rsD, e.lineColumns());
 }
 
 QString SalesSave::word() const
@@ -146,8 +143,7 @@ bool SalesSave::run()
     const LineHeader lineHeader { e.header(e.numberColumn()), e.header(QStringLiteral("Warehouse")),
                                   Module1::NumOrZero(e.header(QStringLiteral("ItemLocation"))) != 0,
                                   e.header(QStringLiteral("Status")) };
-    work.lines = LineRewrite::fromGrid(e.rsD, lineHeader,
-                                       traits.lineColumns ? *traits.lineColumns : salesLineColumns());
+    work.lines = LineRewrite::fromGrid(e.rsD, lineHeader, e.lineColumns());
     if (traits.strategies && traits.strategies->prepareLines)
         traits.strategies->prepareLines(e, work.lines);
     if (traits.receiptsFollowLines)
