@@ -773,8 +773,10 @@ constexpr int kListFirstRows = tiz::lists::ListFrame::kFirstScreenRows;
 // refreshed.
 TEST_F(EditorTripsDbTest, AnInvoiceSavedWhileDockedListsAreStillReadTakesItsOwnRoundTrips)
 {
-    // Both lists longer than a pass of their reader reads.
-    constexpr int kMore = 6000;
+    // Both lists many passes of their reader long: on a quiet machine the
+    // readers take a pass at each turn of the event loop, so a list of one or
+    // two passes was read whole while the test waited for the other's turn.
+    constexpr int kMore = 40000;
     const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
                                 .arg(kMore);
     run(numbers
