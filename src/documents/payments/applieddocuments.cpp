@@ -1,7 +1,6 @@
 #include "documents/payments/applieddocuments.h"
 
 #include "db/views/documentpaidquery.h"
-#include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
 #include <QList>
@@ -32,19 +31,19 @@ void AppliedDocuments::add(const AppliedDocuments &other)
         m_keys[kind].insert(keys.begin(), keys.end());
 }
 
-bool AppliedDocuments::storeBalances(db::Connection &connection) const
+std::vector<db::BatchStep> AppliedDocuments::balanceUpdates(db::Engine engine) const
 {
+    std::vector<db::BatchStep> steps;
     for (const auto &[kind, keys] : m_keys) {
-        const QString sql = ModuleSQL::StoredBalanceUpdate(connection.engine(), kind, int(keys.size()));
+        const QString sql = ModuleSQL::StoredBalanceUpdate(engine, kind, int(keys.size()));
         if (sql.isEmpty())
             continue;  // a word no document kind carries: no stored balance
         QList<Value> values;
         for (const std::int64_t key : keys)
             values << Value(static_cast<long long>(key));
-        if (!connection.execute(sql, values))
-            return false;
+        steps.push_back({ sql, values });
     }
-    return true;
+    return steps;
 }
 
 }  // namespace tiz::documents

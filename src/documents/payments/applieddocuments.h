@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
+#include "platform/db/engine.h"
+
 #include <QString>
 #include <cstdint>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace tiz::db {
-class Connection;
 class Recordset;
 }
 
@@ -24,10 +27,11 @@ public:
     void add(const AppliedDocuments &other);
     bool isEmpty() const { return m_keys.empty(); }
 
-    // Stores every named document's balance due from the applications as
-    // they now are, one statement per kind of document (inside the caller's
-    // transaction). False, with the connection's errors, when one fails.
-    bool storeBalances(db::Connection &connection) const;
+    // The statements that store every named document's balance due from
+    // the applications as they then are, one per kind of document: the
+    // caller sends them inside its transaction, with its other last writes,
+    // so they cost no round trip of their own.
+    std::vector<db::BatchStep> balanceUpdates(db::Engine engine) const;
 
 private:
     std::map<QString, std::set<std::int64_t>> m_keys; // by the Payment word in lower case

@@ -163,13 +163,12 @@ bool PaymentSave::store(std::int64_t &newKey, bool &refused)
         named.add(AppliedDocuments::of(e.rsD));
         if (!e.rsD.updateBatch())
             return false;
-        // The documents' stored balances follow their applications in the
-        // same transaction: the lists and the documents' own figures agree.
-        if (!named.storeBalances(connection))
-            return false;
         // A new payment's number is recorded at once: the write is the lock.
+        // The documents' stored balances follow their applications in the
+        // same transaction, sent in the lock's round trip ahead of it: the
+        // lists and the documents' own figures agree.
         const DocumentNumbers::Claim claim = DocumentNumbers(connection, paymentsave_detail::numberedTableOf(*e.side()))
-                                                 .claim(number, newKey, e.pbNew);
+                                                 .claim(number, newKey, e.pbNew, named.balanceUpdates(connection.engine()));
         if (claim != DocumentNumbers::Claim::Free) {
             refused = claim == DocumentNumbers::Claim::Taken;
             return false;
