@@ -42,7 +42,8 @@
 // far past the first screen) picked first (target 1 round trip). SaveWithListsLoading (0,
 // 1, 10 and 20 ms): a new invoice of 10 lines saved while the invoice and
 // item lists are docked and still being read (target 6 round trips, the
-// lock 2). PointOfSaleFirstOpen: the screen opened first
+// lock 2); the second argument 1: the item list sorted by stock on hand,
+// whose first screen comes from the list's own query. PointOfSaleFirstOpen: the screen opened first
 // in a session of its own, as FirstNew. AdjustmentFirstNew: the session's
 // first new inventory count, likewise.
 //
@@ -51,6 +52,7 @@
 #include "core/connection/database.h"
 #include "core/connection/rememberedreads.h"
 #include "core/settings/globals.h"
+#include "core/settings/modini.h"
 #include "db/databasebuilder.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/lines/saleslines.h"
@@ -66,6 +68,7 @@
 #include "documents/purchasing/receiving/receivinginstaller.h"
 #include "documents/stockmove/stockmoveinstaller.h"
 #include "lists/documents/invoicelist1.h"
+#include "lists/engine/liststate.h"
 #include "lists/filter/filter.h"
 #include "lists/masterdata/customerlist1.h"
 #include "masterdata/itemstock.h"
@@ -673,10 +676,15 @@ void SaveWithListsLoading(benchmark::State &state)
     if (!siteReady(state))
         return;
     const int delay = int(state.range(0));
+    const bool byFigure = state.range(1) == 1;
     db::Connection &connection = proxiedConnection(delay);
     Filter filter;
     filter.pbFilterIni = false;
     for (auto _ : state) {
+        // Each run opens the item list in its own order: a clicked sort is
+        // kept with the list.
+        if (!lists::ListState(modINI::MainSettingsPath(), QStringLiteral("CustomerList")).headClick(0, QString()))
+            return state.SkipWithError("the item list's order could not be reset");
         InvoiceList1 invoices;
         invoices.regim = QStringLiteral("Invoice");
         invoices.setConnection(&connection);
@@ -687,6 +695,11 @@ void SaveWithListsLoading(benchmark::State &state)
         items.setFilter(&filter);
         if (!invoices.LoadList() || !items.LoadList())
             return state.SkipWithError("the lists did not load");
+        if (byFigure) {
+            items.DataGrid1_HeadClick(items.rsList()->fieldIndex(QStringLiteral("On_Hand")));
+            if (items.rsList()->readFailed() || items.rsList()->recordCount() == 0)
+                return state.SkipWithError("the item list did not load sorted by stock on hand");
+        }
         QCoreApplication::processEvents();
         if (!invoices.rsList()->hasUnreadRows() || !items.rsList()->hasUnreadRows())
             return state.SkipWithError("the lists were read before the save");
@@ -697,7 +710,7 @@ void SaveWithListsLoading(benchmark::State &state)
         if (editor->pbNew || editor->rsD.recordCount() != 10)
             return state.SkipWithError("the invoice was not stored");
         const long long lock = editor->salesSave().lockRoundTrips();
-        report(state, QStringLiteral("savelistsloading"), delay, m.seconds, double(m.trips), double(lock));
+        report(state, byFigure ? QStringLiteral("savelistsloadingbyfigure") : QStringLiteral("savelistsloading"), delay, m.seconds, double(m.trips), double(lock));
         reportTarget(state, delay, m, kMostSaveTrips, kMostSaveMsAt10, lock);
     }
 }
@@ -1342,7 +1355,7 @@ BENCHMARK(NewInvoice)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualT
 BENCHMARK(EnterLine)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveNew)->ArgsProduct({ { 0, 1, 10 }, { 10, 1000 } })->Iterations(kRepeats)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(SaveWithListsLoading)->Arg(0)->Arg(1)->Arg(10)->Arg(20)->Iterations(kRepeats)->UseManualTime()
+BENCHMARK(SaveWithListsLoading)->ArgsProduct({ { 0, 1, 10, 20 }, { 0, 1 } })->Iterations(kRepeats)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ResaveOneQuantity)->ArgsProduct({ { 0, 1, 10 }, { 1000 } })->Iterations(kRepeats)->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -208,9 +208,25 @@ TEST_F(RecordsetPagesTest, RowsPastSeveralFetchesComeWholeAroundOtherStatements)
     ASSERT_TRUE(parts.readMore(1000));
     EXPECT_TRUE(parts.hasUnreadRows());
     ASSERT_TRUE(connection().execute(QStringLiteral("UPDATE Part SET Qty = -1")));
-    EXPECT_FALSE(parts.hasUnreadRows());
+    // A server keeps the rest in a cursor held past the write, which does
+    // not wait for it; a file's rest is read before the write.
+    const bool server = connection().engine() == Engine::Postgres;
+    EXPECT_EQ(parts.hasUnreadRows(), server);
     EXPECT_FALSE(parts.readFailed());
     EXPECT_EQ(walk(parts), expected);
+
+    // Opened outside a transaction, read on past another one's rollback.
+    Recordset pastRollback;
+    openParts(pastRollback, 10);
+    ASSERT_TRUE(pastRollback.readMore(12000));
+    ASSERT_TRUE(connection().beginTransaction());
+    ASSERT_TRUE(connection().execute(QStringLiteral("DELETE FROM Part")));
+    ASSERT_TRUE(connection().rollbackTransaction());
+    EXPECT_EQ(pastRollback.hasUnreadRows(), server);
+    Recordset afterUpdate;
+    openParts(afterUpdate, 0);
+    EXPECT_EQ(walk(pastRollback), walk(afterUpdate));
+    EXPECT_FALSE(pastRollback.readFailed());
 
     {
         Recordset dropped;

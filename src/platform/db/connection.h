@@ -112,9 +112,11 @@ public:
     // background. On a server, outside a transaction, they are read in a
     // session of their own (opened when first needed): no write, commit or
     // rollback of this session waits for them or takes them along, and they
-    // show what this session has committed. Elsewhere (a file, inside a
-    // transaction) they are read in this session, to their end before its
-    // next statement that may change something.
+    // show what this session has committed. A list whose query gives its
+    // first page as well reads on from a held cursor of this session, which
+    // no write waits for either. Elsewhere (a file, inside a transaction)
+    // they are read in this session, to their end before its next statement
+    // that may change something.
     bool readsListsApart() const;
     // A query (marked to be read in chunks, as a list's rows are) prepared
     // in the session readsListsApart() names now; its failures are told

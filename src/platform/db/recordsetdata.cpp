@@ -245,10 +245,14 @@ bool RecordsetData::restColumnsMatch()
 void RecordsetData::holdUnreadRows(Connection &live)
 {
     unread->holdRowsFor(weak_from_this());
-    // A server's rows wait in a cursor that other reads may run beside; a
-    // write, commit or rollback (which could take the cursor along) first
-    // reads them to the end, as it does a query not run yet.
-    if (live.engine() == Engine::Postgres)
+    // A server's rows wait in a cursor that other reads may run beside.
+    // Declared outside a transaction, the cursor is held: the server computed
+    // its rows whole and keeps them past any later commit or rollback, so a
+    // write of the session runs beside it (a save does not wait for a list
+    // still being read). Declared inside one, a rollback would take the
+    // cursor along: a write first reads it to the end, as it does a query
+    // not run yet.
+    if (live.engine() == Engine::Postgres && !live.readsListsApart())
         live.holdQueryToRunFor(weak_from_this());
 }
 

@@ -788,8 +788,18 @@ TEST_F(EditorTripsDbTest, AnInvoiceSavedWhileDockedListsAreStillReadTakesItsOwnR
     ASSERT_NO_FATAL_FAILURE(learnKind(QStringLiteral("Invoice")));
     Filter filter;
     filter.pbFilterIni = false;
-    for (const bool asked : { false, true }) {
-        SCOPED_TRACE(asked ? "the rest asked for" : "the rest not asked for yet");
+    // Last, the item list sorted by a stock figure: its first screen comes
+    // from the list's own query (no query of its own), which reads on.
+    struct Case {
+        bool asked;
+        bool byFigure;
+        const char *name;
+    };
+    for (const Case &c : { Case { false, false, "the rest not asked for yet" },
+                           Case { true, false, "the rest asked for" },
+                           Case { true, true, "the item list sorted by its stock on hand" } }) {
+        SCOPED_TRACE(c.name);
+        const bool asked = c.asked;
         InvoiceList1 invoices;
         invoices.regim = QStringLiteral("Invoice");
         invoices.setConnection(&program());
@@ -800,6 +810,10 @@ TEST_F(EditorTripsDbTest, AnInvoiceSavedWhileDockedListsAreStillReadTakesItsOwnR
         items.setConnection(&program());
         items.setFilter(&filter);
         ASSERT_TRUE(items.LoadList()) << tiz::test::errorsOf(program()).toStdString();
+        if (c.byFigure) {
+            items.DataGrid1_HeadClick(items.rsList()->fieldIndex(QStringLiteral("On_Hand")));
+            ASSERT_FALSE(items.rsList()->readFailed()) << tiz::test::errorsOf(program()).toStdString();
+        }
         tiz::db::Recordset &invoiceRows = *invoices.rsList();
         tiz::db::Recordset &itemRows = *items.rsList();
         // Each list's reader takes its first turn: the rest is asked for.
@@ -822,8 +836,7 @@ TEST_F(EditorTripsDbTest, AnInvoiceSavedWhileDockedListsAreStillReadTakesItsOwnR
                          { key })
                       .toInteger(),
                   10);
-        std::fprintf(stderr, "Invoice saved with two lists docked (%s): %lld round trips\n",
-                     asked ? "rest asked for" : "rest not asked for", save);
+        std::fprintf(stderr, "Invoice saved with two lists docked (%s): %lld round trips\n", c.name, save);
         if (onServer()) {
             EXPECT_LE(save, kKinds[0].save);
         }
