@@ -693,16 +693,22 @@ void SaveWithListsLoading(benchmark::State &state)
         items.regim = QStringLiteral("Product");
         items.setConnection(&connection);
         items.setFilter(&filter);
-        if (!invoices.LoadList() || !items.LoadList())
-            return state.SkipWithError("the lists did not load");
+        // The item list first: sorted by a figure, it takes seconds to
+        // compute, and a list opened before it may be read whole meanwhile.
+        if (!items.LoadList())
+            return state.SkipWithError("the item list did not load");
         if (byFigure) {
             items.DataGrid1_HeadClick(items.rsList()->fieldIndex(QStringLiteral("On_Hand")));
-            if (items.rsList()->readFailed() || items.rsList()->recordCount() == 0)
+            if (items.rsList()->readFailed() || items.rsList()->rowsRead() == 0)
                 return state.SkipWithError("the item list did not load sorted by stock on hand");
         }
+        if (!invoices.LoadList())
+            return state.SkipWithError("the invoice list did not load");
         QCoreApplication::processEvents();
-        if (!invoices.rsList()->hasUnreadRows() || !items.rsList()->hasUnreadRows())
-            return state.SkipWithError("the lists were read before the save");
+        if (!invoices.rsList()->hasUnreadRows())
+            return state.SkipWithError("the invoice list was read before the save");
+        if (!items.rsList()->hasUnreadRows())
+            return state.SkipWithError("the item list was read before the save");
         auto editor = openDocument(connection, -1);
         fillLines(*editor, 10);
         letTheProxyCatchUp();
