@@ -2,38 +2,17 @@
 #include "exchange/modquickbooks.h"
 #include "exchange/qbcollections.h"
 #include "exchange/qbimport/qbimportrun.h"
-#include "exchange/webconnector/webconnectorprocessor.h"
 #include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
-#include "qbpeer.h"
 #include "qbpeergenerated.h"
-#include "support/scriptedresponder.h"
 #include "support/testdatabase.h"
-#include "webconnectorclient.h"
+#include "webconnectorlink.h"
 
-#include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tiz;
-using qb::webconnector::ConnectorSettings;
-using qb::webconnector::WebConnectorProcessor;
 
 namespace {
-
-// Runs events until the condition holds or ten seconds have passed.
-bool spinEventsUntil(const std::function<bool()> &done)
-{
-    const QDeadlineTimer deadline(10000);
-    while (!done() && !deadline.hasExpired()) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
 
 // Every table the "Invoice" import writes, with its key.
 const QList<std::pair<QString, QString>> kInvoiceTables {
@@ -47,11 +26,13 @@ const QList<std::pair<QString, QString>> kInvoiceTables {
 // databases on the engine of the run, once against the peer directly and
 // once through the program's Web Connector service with a client playing
 // the Web Connector in front of the same peer.
-class WebConnectorImport : public ::testing::Test
+class WebConnectorImport : public test::WebConnectorLink
 {
 protected:
     void SetUp() override
     {
+        WebConnectorLink::SetUp();
+        settings.appId = settings.ownerId = settings.fileId = QStringLiteral("{00000000-0000-0000-0000-000000000001}");
         responder.setDefaultMessageAnswer(ui::vbOK);
         test::GeneratedCompanySize size;
         size.customers = 40;
@@ -61,33 +42,6 @@ protected:
         size.bills = 10;
         size.purchaseOrders = 10;
         test::generateCompany(peer.company(), size);
-
-        settings.enabled = true;
-        settings.port = 0;
-        settings.userName = QStringLiteral("clerk");
-        settings.password = QStringLiteral("s3cret");
-        settings.timeoutSeconds = 30;
-        settings.appId = settings.ownerId = settings.fileId = QStringLiteral("{00000000-0000-0000-0000-000000000001}");
-        settings.qwcPath = folder.filePath(QStringLiteral("Izeziv.qwc"));
-        client.setLogin(settings.userName, settings.password);
-    }
-    void TearDown() override
-    {
-        modQuickBooks::CloseQbSession();
-        modQuickBooks::ReleaseQbCollections();
-        qb::setRequestProcessorFactory({});
-    }
-
-    // The peer's processor stays installed; this one puts the Web Connector's in front.
-    void useWebConnector()
-    {
-        qb::setRequestProcessorFactory([this] {
-            auto made = std::make_unique<WebConnectorProcessor>(settings);
-            WebConnectorProcessor *link = made.get();
-            client.setUrlSource([link] { return link->serviceUrl(); });
-            link->setLoginWaitHook([this] { client.start(); });
-            return made;
-        });
     }
 
     static bool prepare(db::Connection &connection)
@@ -123,12 +77,6 @@ protected:
         }
         return tables;
     }
-
-    test::ScriptedResponder responder;
-    QTemporaryDir folder;
-    test::QbPeer peer;
-    ConnectorSettings settings;
-    test::WebConnectorClient client { peer };
 };
 
 TEST_F(WebConnectorImport, StoresTheSameRowsAsAgainstThePeer)

@@ -1,27 +1,14 @@
 #pragma once
 
 #include "db/databasebuilder.h"
-#include "exchange/modquickbooks.h"
-#include "exchange/qbcollections.h"
-#include "exchange/webconnector/webconnectorprocessor.h"
-#include "platform/ui/dialogs.h"
-#include "qbpeer.h"
-#include "support/scriptedresponder.h"
 #include "support/testdatabase.h"
-#include "webconnectorclient.h"
-
-#include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <gtest/gtest.h>
+#include "webconnectorlink.h"
 
 namespace tiz::test {
 
-// A company database on the engine of the run, the qbXML peer and a client
-// playing the QuickBooks Web Connector in front of it, reached through the
-// program's own service with the settings a test may change first.
-class WebConnectorRun : public ::testing::Test
+// A company database on the engine of the run, with the qbXML peer and the
+// Web Connector's client of WebConnectorLink.
+class WebConnectorRun : public WebConnectorLink
 {
 protected:
     void SetUp() override
@@ -29,62 +16,13 @@ protected:
         ASSERT_TRUE(database.isReady());
         schema::DatabaseBuilder builder(database.connection()); // with the views the exports read
         ASSERT_TRUE(builder.build()) << builder.lastError().toStdString();
-        settings.enabled = true;
-        settings.port = 0;
-        settings.userName = QStringLiteral("clerk");
-        settings.password = QStringLiteral("s3cret");
-        settings.timeoutSeconds = 30;
-        settings.appId = settings.ownerId = settings.fileId = QStringLiteral("{00000000-0000-0000-0000-000000000003}");
-        settings.qwcPath = folder.filePath(QStringLiteral("Izeziv.qwc"));
-        client.setLogin(settings.userName, settings.password);
-    }
-    void TearDown() override
-    {
-        modQuickBooks::CloseQbSession();
-        modQuickBooks::ReleaseQbCollections();
-        qb::setRequestProcessorFactory({});
-    }
-
-    // Every session from now on goes through the service to the client.
-    void useWebConnector()
-    {
-        qb::setRequestProcessorFactory([this] {
-            auto made = std::make_unique<qb::webconnector::WebConnectorProcessor>(settings);
-            qb::webconnector::WebConnectorProcessor *link = made.get();
-            client.setUrlSource([link] { return link->serviceUrl(); });
-            link->setLoginWaitHook([this] { client.start(); });
-            return made;
-        });
+        WebConnectorLink::SetUp();
     }
 
     db::Connection &connection() { return database.connection(); }
     qint64 count(const QString &sql) { return connection().scalar(sql).toInteger(); }
-    QStringList prompts() const
-    {
-        QStringList shown;
-        for (const ui::MessageRequest &message : responder.messages())
-            shown << message.prompt;
-        return shown;
-    }
 
-    // Runs events until the condition holds or ten seconds have passed.
-    static bool spinEventsUntil(const std::function<bool()> &done)
-    {
-        const QDeadlineTimer deadline(10000);
-        while (!done() && !deadline.hasExpired()) {
-            QEventLoop loop;
-            QTimer::singleShot(5, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        return done();
-    }
-
-    ScriptedResponder responder;
     TestDatabase database;
-    QTemporaryDir folder;
-    QbPeer peer;
-    qb::webconnector::ConnectorSettings settings;
-    WebConnectorClient client { peer };
 };
 
 } // namespace tiz::test
