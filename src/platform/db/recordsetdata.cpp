@@ -252,7 +252,7 @@ void RecordsetData::holdUnreadRows(Connection &live)
     // still being read). Declared inside one, a rollback would take the
     // cursor along: a write first reads it to the end, as it does a query
     // not run yet.
-    if (live.engine() == Engine::Postgres && !live.readsListsApart())
+    if (live.engine() == Engine::Postgres && live.transactionDepth() > 0)
         live.holdQueryToRunFor(weak_from_this());
 }
 

@@ -117,6 +117,48 @@ protected:
         ASSERT_TRUE(proxy->isListening());
         ASSERT_NO_FATAL_FAILURE(openDistant());
     }
+    // Items on the register's shelf, keys from 2001, codes "PS0001" on,
+    // listed after every other item.
+    void stockTheShelf(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            run(QStringLiteral("INSERT INTO Product (ProductKey, ProductCode, ProductName, FullName, InvDescription,"
+                               " KeyCode, SalesPrice, TaxInv, ProdType) VALUES (?, ?, ?, ?, 'On the shelf', 'Shelf',"
+                               " 2.5, 1, 2)"),
+                { 2000 + i, QStringLiteral("PS%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Shelf %1").arg(i),
+                  QStringLiteral("Shelf %1").arg(i, 4, 10, QLatin1Char('0')) });
+    }
+    // The register of a shop whose receipts print without a preview (each
+    // one kept in `printed`), the last invoice "0007000", its receipts next.
+    void setUpRegister(std::vector<tiz::preview::PrintRequest> &printed)
+    {
+        // The receipts' built-in template exists already (made once per
+        // company, not per session).
+        {
+            QComboBox templates;
+            ASSERT_TRUE(Module1::FillTemplateCombo(db(), &templates, QStringLiteral("SaleReceipt")));
+        }
+        folder.writeFile(QStringLiteral("Pradmoor.ini"), "[POS]\nPreview=0\nGroup=Cash Sale\n");
+        tiz::preview::setTemplatePreviewOpener(
+            [&printed](const tiz::preview::PrintRequest &request, tiz::preview::PreviewShow, QWidget *) {
+                printed.push_back(request);
+            });
+        run(QStringLiteral("UPDATE LastNum SET InvNomer = '0007000'"));
+        run(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total, Status, Warehouse)"
+                           " VALUES ('0007000', 0, 1, '2025-12-01', 100, 0, 1)"));
+    }
+    // The next payment window: paid and saved.
+    void answerPayment()
+    {
+        responder.answerModal([](QDialog &dialog) {
+            auto *payment = dynamic_cast<tiz::documents::frmTotalPOS *>(&dialog);
+            if (!payment)
+                return int(QDialog::Rejected);
+            payment->txtPayment->setText(QStringLiteral("10"));
+            payment->cmdSave->click();
+            return payment->result();
+        });
+    }
     void openDistant()
     {
         const tiz::db::ConnectionParameters &direct = database.parameters();
@@ -634,42 +676,12 @@ TEST_F(EditorTripsDbTest, PaymentOpensAndSavesInAFewRoundTrips)
 TEST_F(EditorTripsDbTest, PointOfSaleOpensScansAndSavesInAFewRoundTrips)
 {
     constexpr int kShelfItems = 300;
-    for (int i = 1; i <= kShelfItems; ++i)
-        run(QStringLiteral("INSERT INTO Product (ProductKey, ProductCode, ProductName, FullName, InvDescription,"
-                           " KeyCode, SalesPrice, TaxInv, ProdType) VALUES (?, ?, ?, ?, 'On the shelf', 'Shelf', 2.5,"
-                           " 1, 2)"),
-            { 2000 + i, QStringLiteral("PS%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Shelf %1").arg(i),
-              QStringLiteral("Shelf %1").arg(i, 4, 10, QLatin1Char('0')) });
-    // The receipts' built-in template exists already (made once per
-    // company, not per session).
-    {
-        QComboBox templates;
-        ASSERT_TRUE(Module1::FillTemplateCombo(db(), &templates, QStringLiteral("SaleReceipt")));
-    }
+    stockTheShelf(kShelfItems);
+    std::vector<tiz::preview::PrintRequest> printed;
+    ASSERT_NO_FATAL_FAILURE(setUpRegister(printed));
     const QString scanned = QStringLiteral("PS%1").arg(kShelfItems, 4, 10, QLatin1Char('0'));
     const std::int64_t scannedKey
         = scalar(QStringLiteral("SELECT ProductKey FROM Product WHERE ProductCode = ?"), { scanned }).toInteger();
-    folder.writeFile(QStringLiteral("Pradmoor.ini"), "[POS]\nPreview=0\nGroup=Cash Sale\n");
-    std::vector<tiz::preview::PrintRequest> printed;
-    tiz::preview::setTemplatePreviewOpener(
-        [&printed](const tiz::preview::PrintRequest &request, tiz::preview::PreviewShow, QWidget *) {
-            printed.push_back(request);
-        });
-    // The last invoice recorded, and the receipts after it come next.
-    run(QStringLiteral("UPDATE LastNum SET InvNomer = '0007000'"));
-    run(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total, Status, Warehouse)"
-                       " VALUES ('0007000', 0, 1, '2025-12-01', 100, 0, 1)"));
-    // The payment window: paid and saved.
-    const auto answerPayment = [this] {
-        responder.answerModal([](QDialog &dialog) {
-            auto *payment = dynamic_cast<tiz::documents::frmTotalPOS *>(&dialog);
-            if (!payment)
-                return int(QDialog::Rejected);
-            payment->txtPayment->setText(QStringLiteral("10"));
-            payment->cmdSave->click();
-            return payment->result();
-        });
-    };
     int receiptsBefore = 0, saves = 0;
     constexpr int kMostSince = 600;
     for (const int since : { 1, 200, kMostSince }) {
@@ -872,40 +884,17 @@ TEST_F(EditorTripsDbTest, AnInvoiceSavedWhileDockedListsAreStillReadTakesItsOwnR
 TEST_F(EditorTripsDbTest, PointOfSaleSavesAndPicksADepartmentWhileItsListIsStillComing)
 {
     constexpr int kShelfItems = 300;
-    for (int i = 1; i <= kShelfItems; ++i)
-        run(QStringLiteral("INSERT INTO Product (ProductKey, ProductCode, ProductName, FullName, InvDescription,"
-                           " KeyCode, SalesPrice, TaxInv, ProdType) VALUES (?, ?, ?, ?, 'On the shelf', 'Shelf', 2.5,"
-                           " 1, 2)"),
-            { 2000 + i, QStringLiteral("PS%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Shelf %1").arg(i),
-              QStringLiteral("Shelf %1").arg(i, 4, 10, QLatin1Char('0')) });
+    stockTheShelf(kShelfItems);
     // The yard's items sort after every shelf item, past the first screen.
     for (int i = 1; i <= 3; ++i)
         run(QStringLiteral("INSERT INTO Product (ProductKey, ProductCode, ProductName, FullName, KeyCode, SalesPrice,"
                            " ProdType) VALUES (?, ?, ?, ?, 'Yard', 4, 2)"),
             { 2500 + i, QStringLiteral("PY%1").arg(i), QStringLiteral("Yard %1").arg(4 - i),
               QStringLiteral("Yard %1").arg(4 - i) });
-    {
-        QComboBox templates;
-        ASSERT_TRUE(Module1::FillTemplateCombo(db(), &templates, QStringLiteral("SaleReceipt")));
-    }
-    const QString scanned = QStringLiteral("PS%1").arg(kShelfItems, 4, 10, QLatin1Char('0'));
-    folder.writeFile(QStringLiteral("Pradmoor.ini"), "[POS]\nPreview=0\nGroup=Cash Sale\n");
     std::vector<tiz::preview::PrintRequest> printed;
-    tiz::preview::setTemplatePreviewOpener(
-        [&printed](const tiz::preview::PrintRequest &request, tiz::preview::PreviewShow, QWidget *) {
-            printed.push_back(request);
-        });
-    run(QStringLiteral("UPDATE LastNum SET InvNomer = '0007000'"));
-    run(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total, Status, Warehouse)"
-                       " VALUES ('0007000', 0, 1, '2025-12-01', 100, 0, 1)"));
-    responder.answerModal([](QDialog &dialog) {
-        auto *payment = dynamic_cast<tiz::documents::frmTotalPOS *>(&dialog);
-        if (!payment)
-            return int(QDialog::Rejected);
-        payment->txtPayment->setText(QStringLiteral("10"));
-        payment->cmdSave->click();
-        return payment->result();
-    });
+    ASSERT_NO_FATAL_FAILURE(setUpRegister(printed));
+    const QString scanned = QStringLiteral("PS%1").arg(kShelfItems, 4, 10, QLatin1Char('0'));
+    answerPayment();
     ASSERT_NO_FATAL_FAILURE(freshSession());
     auto screen = std::make_unique<tiz::documents::frmPOS>(program());
     ASSERT_TRUE(screen->Form_Load()) << responder.lastPrompt().toStdString();
