@@ -729,6 +729,27 @@ protected:
         return connection;
     }
     QString stagingName() const { return database.parameters().database.left(50) + "_restoring"; }
+    // Restores `bytes` as the dump of an archive named `name`: refused
+    // naming `refusal`, or restored when that is empty; either way the
+    // company is as it was and nothing of the restore is left.
+    void restoreDump(const QString &name, const QByteArray &bytes, const char *refusal)
+    {
+        const QString dump = folder.filePath(name + "/QuorlSQL.dat");
+        QDir().mkpath(QFileInfo(dump).absolutePath());
+        QFile out(dump);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(bytes), bytes.size());
+        out.close();
+        const QString archive = archived(dump, name);
+        const QString said = restore(archive);
+        if (*refusal)
+            EXPECT_TRUE(said.startsWith(archive + " Restored Not Successfull") && said.contains(refusal))
+                << said.toStdString();
+        else
+            EXPECT_EQ(said.toStdString(), restored(archive).toStdString());
+        EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+        EXPECT_EQ(databasesNamed(stagingName()), 0);
+    }
     qint64 databasesNamed(const QString &name)
     {
         return maintenance()->scalar("SELECT COUNT(*) FROM pg_database WHERE datname = ?", { Value(name) }).toInteger();
@@ -1102,6 +1123,7 @@ TEST_F(ServerBackupTest, NoStatementOfACraftedDumpRunsWhoeverRestoresIt)
           "the loading of the table" },
     };
     const QString honest = dumpOfCompany("honest");
+    const QByteArray honestBytes = bytesOf(honest);
     QString error;
     const std::optional<Module1::DumpTableOfContents> contents = Module1::DumpTableOfContents::read(honest, &error);
     ASSERT_TRUE(contents) << error.toStdString();
@@ -1127,29 +1149,12 @@ TEST_F(ServerBackupTest, NoStatementOfACraftedDumpRunsWhoeverRestoresIt)
             }
             ASSERT_LE(c.text.toUtf8().size(), original.toUtf8().size());
             const QString name = QStringLiteral("crafted-%1-%2").arg(int(asShop)).arg(QString(c.name).replace(' ', '_'));
-            const QString dump = folder.filePath(name + "/QuorlSQL.dat");
-            QDir().mkpath(QFileInfo(dump).absolutePath());
-            QFile::remove(dump);
-            ASSERT_TRUE(QFile::copy(honest, dump));
-            QFile file(dump);
-            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-            QByteArray bytes = file.readAll();
+            QByteArray bytes = honestBytes;
             const QByteArray from = original.toUtf8();
             const qsizetype at = bytes.indexOf(from);
             ASSERT_GE(at, 0);
             bytes.replace(at, from.size(), c.text.toUtf8().leftJustified(from.size(), ' '));
-            ASSERT_TRUE(file.seek(0));
-            ASSERT_EQ(file.write(bytes), bytes.size());
-            file.close();
-            const QString archive = archived(dump, name);
-
-            const QString said = restore(archive);
-            if (*c.refusal)
-                EXPECT_TRUE(said.startsWith(archive + " Restored Not Successfull") && said.contains(c.refusal))
-                    << said.toStdString();
-            else
-                EXPECT_EQ(said.toStdString(), restored(archive).toStdString());
-            EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+            restoreDump(name, bytes, c.refusal);
             EXPECT_EQ(server->scalar("SELECT COUNT(*) FROM pg_roles WHERE rolname = 'tiz_crafted'").toInteger(), 0);
             EXPECT_FALSE(QFile::exists(marker));
             EXPECT_EQ(server->scalar("SELECT COUNT(*) FROM pg_db_role_setting").toInteger(), 0);
@@ -1161,7 +1166,6 @@ TEST_F(ServerBackupTest, NoStatementOfACraftedDumpRunsWhoeverRestoresIt)
                           .toInteger(),
                       0);
             EXPECT_EQ(company->scalar("SELECT COUNT(*) FROM Customer WHERE CustomerKey = 1").toInteger(), 1);
-            EXPECT_EQ(databasesNamed(stagingName()), 0);
         }
         server->execute("DROP ROLE IF EXISTS tiz_crafted");
         if (asShop) {
@@ -1180,11 +1184,7 @@ TEST_F(ServerBackupTest, NoStatementOfACraftedDumpRunsWhoeverRestoresIt)
 // restore with the company as it was; an honest dump of plain rows restores.
 TEST_F(ServerBackupTest, CraftedRowsAreRefusedAndHonestOnesRestored)
 {
-    const QString honest = dumpOfCompany("plainrows", true);
-    QFile file(honest);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    file.close();
+    const QByteArray bytes = bytesOf(dumpOfCompany("plainrows", true));
     struct Case
     {
         const char *name;
@@ -1205,22 +1205,7 @@ TEST_F(ServerBackupTest, CraftedRowsAreRefusedAndHonestOnesRestored)
             ASSERT_GE(at, 0);
             changed.replace(at, c.from.size(), c.to);
         }
-        const QString name = QStringLiteral("rows-%1").arg(QString(c.name).replace(' ', '_'));
-        const QString dump = folder.filePath(name + "/QuorlSQL.dat");
-        QDir().mkpath(QFileInfo(dump).absolutePath());
-        QFile out(dump);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        ASSERT_EQ(out.write(changed), changed.size());
-        out.close();
-        const QString archive = archived(dump, name);
-        const QString said = restore(archive);
-        if (*c.said)
-            EXPECT_TRUE(said.startsWith(archive + " Restored Not Successfull") && said.contains(c.said))
-                << said.toStdString();
-        else
-            EXPECT_EQ(said.toStdString(), restored(archive).toStdString());
-        EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
-        EXPECT_EQ(databasesNamed(stagingName()), 0);
+        restoreDump(QStringLiteral("rows-%1").arg(QString(c.name).replace(' ', '_')), changed, c.said);
     }
 }
 
