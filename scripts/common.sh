@@ -4,7 +4,7 @@
 BUILD_PACKAGES=(
   build-essential cmake ninja-build ccache mold pkg-config
   qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-httpserver-dev qt6-websockets-dev libgl-dev libwmf-dev fonts-urw-base35
-  libsqlite3-dev libpq-dev libzip-dev libfreexl-dev mdbtools-dev
+  libsqlite3-dev libpq-dev libzip-dev zlib1g-dev libfreexl-dev mdbtools-dev
   postgresql-client
 )
 TEST_PACKAGES=(

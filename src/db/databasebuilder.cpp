@@ -28,6 +28,24 @@ bool DatabaseBuilder::createTables()
     return runAll(DdlWriter(m_connection.engine()).statements(Schema::instance()));
 }
 
+bool DatabaseBuilder::createTablesWithoutIndexes()
+{
+    const DdlWriter writer(m_connection.engine());
+    QStringList statements = writer.preamble();
+    for (const TableDef &table : Schema::instance().tables())
+        statements << writer.createTable(table);
+    return runAll(statements);
+}
+
+bool DatabaseBuilder::createIndexes()
+{
+    const DdlWriter writer(m_connection.engine());
+    QStringList statements;
+    for (const TableDef &table : Schema::instance().tables())
+        statements << writer.createIndexes(table);
+    return runAll(statements);
+}
+
 bool DatabaseBuilder::createViews()
 {
     QStringList statements;

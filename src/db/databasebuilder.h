@@ -23,6 +23,10 @@ public:
     DatabaseBuilder(tiz::db::Connection &connection, const QList<ModuleSQL::ViewText> &views);
 
     bool createTables();
+    // The tables alone, then their indexes: a restore makes the indexes
+    // once the rows are in.
+    bool createTablesWithoutIndexes();
+    bool createIndexes();
     bool createViews();
     bool addDefaultRows();
     // All three steps.

@@ -42,6 +42,23 @@ namespace {
           "WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') "
           "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass "
           "AND d.objid = p.oid AND d.deptype = 'e') "
+          // What changes how the program's own statements read: an operator
+          // or a type of the database's own, a cast, a stored setting.
+          "UNION ALL SELECT 'operator', CAST(o.oprname AS text), '' FROM pg_operator o "
+          "JOIN pg_namespace n ON n.oid = o.oprnamespace WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') "
+          "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_operator'::regclass "
+          "AND d.objid = o.oid AND d.deptype = 'e') "
+          "UNION ALL SELECT 'cast', format_type(c.castsource, NULL) || ' AS ' || format_type(c.casttarget, NULL), '' "
+          "FROM pg_cast c WHERE c.oid >= 16384 AND NOT EXISTS (SELECT 1 FROM pg_depend d "
+          "WHERE d.classid = 'pg_cast'::regclass AND d.objid = c.oid AND d.deptype = 'e') "
+          "UNION ALL SELECT 'type', CAST(t.typname AS text), '' FROM pg_type t "
+          "JOIN pg_namespace n ON n.oid = t.typnamespace WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') "
+          "AND n.nspname NOT LIKE 'pg\\_toast%' AND t.typrelid = 0 AND t.typcategory <> 'A' AND t.typtype <> 'm' "
+          "AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_type'::regclass "
+          "AND d.objid = t.oid AND d.deptype = 'e') "
+          "UNION ALL SELECT 'database setting', s.setting, '' FROM pg_db_role_setting r "
+          "CROSS JOIN LATERAL unnest(r.setconfig) AS s(setting) "
+          "WHERE r.setdatabase = (SELECT oid FROM pg_database WHERE datname = current_database()) "
           "ORDER BY 1, 2";
 
     QSet<QString> lowered(const QStringList &names)

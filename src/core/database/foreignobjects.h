@@ -14,12 +14,13 @@ namespace Module1 {
 
 // What a restored database holds that the program does not make: tables,
 // views, indexes and columns the schema does not describe, and any
-// trigger, rule, policy or function of its own. Such a thing would stay in
+// trigger, rule, policy, function, operator, cast or type of its own, or a
+// setting stored with the database. Such a thing would stay in
 // the company once restored (a trigger would act at every save), so a
 // restore refuses a database that holds one. A database file is judged
 // entry by entry against what the schema makes (FileCatalogueCheck); a
-// server's catalogue by the names in it, its dump having been judged by its
-// text before it was restored.
+// server's catalogue by the names in it, its tables having been made by
+// the program itself from a dump's rows.
 class ForeignObjects
 {
 public:

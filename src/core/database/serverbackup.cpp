@@ -1,9 +1,6 @@
 #include "core/database/serverbackup.h"
 
 #include "core/connection/database.h"
-#include "core/database/backupcheck/ownviews.h"
-#include "core/database/backupcheck/restorerole.h"
-#include "core/database/backupcheck/serverdumpjudge.h"
 #include "core/database/commandhelpers.h"
 #include "core/database/companydatabasecheck.h"
 #include "core/database/cunzip.h"
@@ -11,6 +8,9 @@
 #include "core/database/databasecommandhost.h"
 #include "core/database/databasesettings.h"
 #include "core/database/serverdatabases.h"
+#include "core/database/serverrestore/dumprestoreplan.h"
+#include "core/database/serverrestore/restoreleftovers.h"
+#include "core/database/serverrestore/serverdumpload.h"
 #include "core/database/servertools.h"
 #include "core/settings/globals.h"
 #include "core/windows/frmloginsql.h"
@@ -67,69 +67,61 @@ QString stagingName(const QString &database)
 }
 
 // What keeps the restored database from being a company database of this
-// program; the empty text when nothing does. The program's views are made
-// in it then: none is restored from a dump.
+// program; the empty text when nothing does. Read in a session of its own.
 QString companyProblem(const tiz::db::ConnectionParameters &restored)
 {
     tiz::db::Connection connection;
     if (!connection.open(restored))
         return QStringLiteral("The restored database cannot be opened: ")
             + tiz::errorDescriptions(connection.errors());
-    QString problem = CompanyDatabaseCheck::problem(connection);
-    if (problem.isEmpty())
-        OwnViews::makeAgain(connection, &problem);
-    return problem;
+    return CompanyDatabaseCheck::problem(connection);
 }
 
-// Judges the dump, then restores it into the database `staging` (empty)
-// with a role that can do no harm, and gives what it made back to the
-// user. False on a failure (*error says why); the caller drops `staging`.
-bool restoreJudged(ServerDatabases &server, const tiz::db::ConnectionParameters &address, const QString &staging,
-                   const QString &dump, RestoreRole &role, QString *error)
+// Makes the company of the judged dump in `staging` (made already, empty)
+// as the user. False on a failure (*error says why); the caller drops
+// `staging`.
+bool loadJudged(const tiz::db::ConnectionParameters &address, const QString &staging, const QString &dump,
+                const DumpTableOfContents &contents, const DumpRestorePlan &plan, QString *error)
 {
-    const std::unique_ptr<QTemporaryDir> work = freshWorkFolder(error);
-    if (!work)
-        return false;
-    // Nothing of the dump runs before it is known to hold only what the
-    // program makes.
-    ServerDumpJudge judge(server, address, staging, work->path());
-    QString problem;
-    if (!judge.judge(dump, &problem, error))
-        return false;
-    if (!problem.isEmpty()) {
-        *error = problem;
-        return false;
+    {
+        tiz::db::Connection database;
+        if (!database.open(address.withDatabase(staging))) {
+            *error = QStringLiteral("The database to restore into cannot be opened: ")
+                + tiz::errorDescriptions(database.errors());
+            return false;
+        }
+        if (!ServerDumpLoad(dump, contents, plan).into(database, error))
+            return false;
     }
-    const std::optional<tiz::db::ConnectionParameters> restorer = role.prepare(address, staging, error);
-    if (!restorer)
-        return false;
-    ServerTools tools;
-    if (!tools.restore(restorer->withDatabase(staging), dump, judge.listFile())) {
-        *error = tools.lastError();
-        return false;
-    }
-    if (!role.handBack(address, staging, error))
-        return false;
     // Only a company database this program opens takes the target's place.
     *error = companyProblem(address.withDatabase(staging));
     return error->isEmpty();
 }
 
 // Restores the dump into a new database and gives it the target's name;
-// the target is dropped only after the restore succeeded.
+// the target is dropped only after the restore succeeded. The dump is
+// judged before anything on the server is touched.
 bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &address,
     const QString &dump, bool targetExists, QString *error)
 {
+    const std::optional<DumpTableOfContents> contents = DumpTableOfContents::read(dump, error);
+    if (!contents)
+        return false;
+    const std::optional<DumpRestorePlan> plan = DumpRestorePlan::of(*contents, error);
+    if (!plan)
+        return false;
     const QString staging = stagingName(address.database);
-    const std::optional<bool> leftOver = server.exists(staging);
-    if (!leftOver || (*leftOver && !server.drop(staging)) || !server.create(staging)) {
+    RestoreLeftovers leftovers(server);
+    if (!leftovers.clear(staging, error))
+        return false;
+    if (!leftovers.notice().isEmpty())
+        report(leftovers.notice());
+    if (!server.createBare(staging)) {
         *error = server.lastError();
         return false;
     }
-    RestoreRole role(server);
-    if (!restoreJudged(server, address, staging, dump, role, error)) {
+    if (!loadJudged(address, staging, dump, *contents, *plan, error)) {
         server.drop(staging);
-        role.drop();
         return false;
     }
     // The program's own connection would keep the server from dropping it.

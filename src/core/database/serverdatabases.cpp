@@ -50,6 +50,11 @@ bool ServerDatabases::create(const QString &name)
     return run(QStringLiteral("CREATE DATABASE "), name);
 }
 
+bool ServerDatabases::createBare(const QString &name)
+{
+    return run(QStringLiteral("CREATE DATABASE "), name, QStringLiteral(" TEMPLATE template0"));
+}
+
 bool ServerDatabases::drop(const QString &name)
 {
     return run(QStringLiteral("DROP DATABASE "), name);

@@ -29,6 +29,9 @@ public:
     // No value when the catalogue could not be read.
     std::optional<bool> exists(const QString &name);
     bool create(const QString &name);
+    // A database holding only what the server itself makes (its template0):
+    // nothing an administrator added to the usual template comes along.
+    bool createBare(const QString &name);
     bool drop(const QString &name);
     bool rename(const QString &from, const QString &to);
 

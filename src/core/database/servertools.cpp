@@ -25,64 +25,6 @@ bool ServerTools::dump(const tiz::db::ConnectionParameters &server, const QStrin
     return run(QStringLiteral("pg_dump"), arguments, server);
 }
 
-bool ServerTools::dumpSchema(const tiz::db::ConnectionParameters &server, const QString &file)
-{
-    QStringList arguments = addressArguments(server);
-    arguments << QStringLiteral("--format=custom") << QStringLiteral("--schema-only") << QStringLiteral("--file")
-              << file << QStringLiteral("--dbname") << server.database;
-    return run(QStringLiteral("pg_dump"), arguments, server);
-}
-
-QStringList ServerTools::restoreOptions()
-{
-    return { QStringLiteral("--no-owner"), QStringLiteral("--no-privileges") };
-}
-
-bool ServerTools::restore(const tiz::db::ConnectionParameters &server, const QString &file, const QString &listFile)
-{
-    QStringList arguments = addressArguments(server);
-    arguments << restoreOptions() << QStringLiteral("--use-list") << listFile
-              << QStringLiteral("--single-transaction") << QStringLiteral("--exit-on-error")
-              << QStringLiteral("--dbname") << server.database << file;
-    return run(QStringLiteral("pg_restore"), arguments, server);
-}
-
-std::optional<QString> ServerTools::archiveText(const QString &file, const QStringList &options)
-{
-    // A company's schema is some hundred kilobytes of text.
-    constexpr qint64 kMostText = 16 * 1024 * 1024;
-    m_lastError.clear();
-    const QString program = findTool(QStringLiteral("pg_restore"));
-    if (program.isEmpty())
-        return std::nullopt;
-    QProcess process;
-    process.start(program, QStringList(options) << file);
-    if (!process.waitForStarted()) {
-        m_lastError = QStringLiteral("pg_restore cannot be started: %1").arg(process.errorString());
-        return std::nullopt;
-    }
-    process.closeWriteChannel();
-    QByteArray output;
-    while (process.state() != QProcess::NotRunning) {
-        process.waitForReadyRead(1000);
-        output += process.readAllStandardOutput();
-        if (output.size() > kMostText) {
-            process.kill();
-            process.waitForFinished(-1);
-            m_lastError = QStringLiteral("The backup holds more schema than a company database has.");
-            return std::nullopt;
-        }
-    }
-    output += process.readAllStandardOutput();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        const QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-        m_lastError = said.isEmpty() ? QStringLiteral("pg_restore failed (exit code %1).").arg(process.exitCode())
-                                     : said;
-        return std::nullopt;
-    }
-    return QString::fromUtf8(output);
-}
-
 QString ServerTools::findTool(const QString &tool)
 {
     const QString program = QStandardPaths::findExecutable(tool);

@@ -227,6 +227,19 @@ bool Connection::execute(const QString &sql, const QList<Value> &values)
     return true;
 }
 
+bool Connection::copyIn(const QString &sql, const std::function<bool(QByteArray *, QString *)> &next)
+{
+    d->rowsAffected = 0;
+    if (!d->driver) {
+        setError(0, QStringLiteral("The connection is not open."));
+        return false;
+    }
+    if (refusedText(sql))
+        return false;
+    d->driver->finishPendingReads();
+    return d->driver->copyIn(sql, next);
+}
+
 std::int64_t Connection::rowsAffected() const
 {
     return d->rowsAffected;

@@ -58,6 +58,12 @@ public:
     bool execute(const QString &sql, const QList<Value> &values = {});
     // Rows changed by the latest execute().
     std::int64_t rowsAffected() const;
+    // A server's COPY … FROM STDIN (`sql`, no values) fed with the pieces
+    // `next` gives until it gives an empty one; when `next` answers false
+    // the copy is abandoned with its problem as the error, and the rows it
+    // sent are not stored. False on any failure (errors() says why); a
+    // database file has no such statement.
+    bool copyIn(const QString &sql, const std::function<bool(QByteArray *piece, QString *problem)> &next);
     // The first column of the first row; Empty when there is no row or the
     // statement failed (see errors()).
     Value scalar(const QString &sql, const QList<Value> &values = {});

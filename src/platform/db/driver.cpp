@@ -49,6 +49,12 @@ void Driver::keepReturnedRows(DriverStatement &statement, BatchStep &step)
     }
 }
 
+bool Driver::copyIn(const QString &, const CopySource &)
+{
+    setError(0, QStringLiteral("A database file copies no rows from a client."));
+    return false;
+}
+
 bool Driver::runBatch(std::vector<BatchStep> &steps)
 {
     std::unordered_map<QString, std::unique_ptr<DriverStatement>> prepared;

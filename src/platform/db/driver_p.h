@@ -6,7 +6,9 @@
 #include "platform/db/metadatacache.h"
 #include "platform/db/providererror.h"
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,6 +16,10 @@
 namespace tiz::db {
 
 class DriverStatement;
+
+// One piece of the rows a COPY … FROM STDIN reads after another: false
+// with *problem set to abandon the copy; an empty piece ends it.
+using CopySource = std::function<bool(QByteArray *piece, QString *problem)>;
 
 // Rows a rowset has still to read from its query's statement. They are read
 // to the end before any statement of the session that may change something
@@ -45,6 +51,9 @@ public:
     // Runs text that may hold several statements and no parameters.
     // *rowsAffected: the rows changed by the last statement that changes rows.
     virtual bool executeScript(const QString &sql, std::int64_t *rowsAffected = nullptr) = 0;
+    // Runs a COPY … FROM STDIN and sends it what `next` gives (see
+    // Connection::copyIn). Only a server copies.
+    virtual bool copyIn(const QString &sql, const CopySource &next);
 
     // The transaction state the connection keeps: a statement that fails
     // while a transaction is open fails the transaction. Both engines then

@@ -71,7 +71,10 @@ bool PostgresDriver::open(const ConnectionParameters &parameters)
     // reads over a whole large company reach, so those alone would grow
     // faster than the data they read.
     const ConnectionLimits limits = ConnectionLimits::current();
-    const QByteArray options = "-c DateStyle=ISO,YMD -c extra_float_digits=1 -c jit=off -c lock_timeout="
+    // The search path is the session's own: a setting stored with the
+    // database or the role (one a restored backup could bring) would put
+    // another schema's operators and functions before the server's.
+    const QByteArray options = "-c search_path=public -c DateStyle=ISO,YMD -c extra_float_digits=1 -c jit=off -c lock_timeout="
                                + QByteArray::number(limits.lockWaitMilliseconds)
                                + " -c idle_in_transaction_session_timeout="
                                + QByteArray::number(std::int64_t(limits.idleInTransactionSeconds) * 1000);
@@ -424,6 +427,60 @@ bool PostgresDriver::executeScript(const QString &sql, std::int64_t *rowsAffecte
     }
     PQclear(result);
     return ok;
+}
+
+bool PostgresDriver::copyIn(const QString &sql, const CopySource &next)
+{
+    if (!m_handle) {
+        setError(8003, QStringLiteral("The connection is closed."));
+        return false;
+    }
+    if (!sendPendingBegin())
+        return false;
+    dropReadAhead();
+    deallocatePending();
+    countRoundTrip();
+    PGresult *result = PQexec(m_handle, sql.toUtf8().constData());
+    if (!result || PQresultStatus(result) != PGRES_COPY_IN) {
+        const bool ok = checkResult(result);
+        PQclear(result);
+        if (ok)
+            setError(0, QStringLiteral("The statement is no COPY … FROM STDIN."));
+        markTransactionFailed();
+        return false;
+    }
+    PQclear(result);
+    // The rows go out as they come; the server answers once, at the end.
+    QString problem;
+    bool sent = true;
+    for (;;) {
+        QByteArray piece;
+        if (!next(&piece, &problem))
+            break;
+        if (piece.isEmpty())
+            break;
+        if (PQputCopyData(m_handle, piece.constData(), int(piece.size())) != 1) {
+            sent = false;
+            break;
+        }
+    }
+    const QByteArray reason = problem.toUtf8();
+    PQputCopyEnd(m_handle, problem.isEmpty() && sent ? nullptr : (reason.isEmpty() ? "the copy was cut short" : reason.constData()));
+    bool ok = true;
+    while (PGresult *answer = PQgetResult(m_handle)) {
+        if (ok && !checkResult(answer))
+            ok = false;
+        PQclear(answer);
+    }
+    if (!ok || !problem.isEmpty() || !sent) {
+        if (ok)
+            setError(0, problem.isEmpty() ? FailureMessages::oneLine(QString::fromUtf8(PQerrorMessage(m_handle))) : problem);
+        else if (!problem.isEmpty())
+            setError(0, problem);
+        markTransactionFailed();
+        return false;
+    }
+    return true;
 }
 
 // Every table and view of the schema with its columns: one exchange for

@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "support/testdatabase.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 using tiz::test::TestDatabase;
@@ -87,6 +88,51 @@ TEST(CompanyDatabaseCheck, TakesAFewRoundTripsWhateverTheNumberOfTables)
     const std::int64_t before = restored->roundTrips();
     EXPECT_EQ(Module1::CompanyDatabaseCheck::problem(*restored), QString());
     EXPECT_LE(restored->roundTrips() - before, kMostTrips);
+}
+
+// On a server, what changes how the program's own statements read is named
+// too: an operator, a cast or a type of the database's own, and a setting
+// stored with the database. The session that checks keeps its own search
+// path whatever the database's setting says.
+TEST(CompanyDatabaseCheck, NamesWhatWouldChangeHowTheProgramsStatementsRead)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList sql;
+        QString named;
+    };
+    const Case cases[] = {
+        { "operator",
+          { "CREATE FUNCTION neq(integer, integer) RETURNS boolean LANGUAGE sql AS 'SELECT $1 <> $2'",
+            "CREATE OPERATOR public.= (LEFTARG = integer, RIGHTARG = integer, FUNCTION = neq)" },
+          "the operator =" },
+        { "cast", { "CREATE CAST (bytea AS integer) WITH INOUT" }, "the cast bytea AS integer" },
+        { "type", { "CREATE TYPE mood AS ENUM ('sad')" }, "the type mood" },
+        { "search path",
+          { "DO $d$BEGIN EXECUTE format('ALTER DATABASE %I SET search_path = public, pg_catalog', "
+            "current_database()); END$d$" },
+          "the database setting search_path=public, pg_catalog" },
+        { "time zone",
+          { "DO $d$BEGIN EXECUTE format('ALTER DATABASE %I SET TimeZone = ''Pacific/Kiritimati''', "
+            "current_database()); END$d$" },
+          "the database setting TimeZone=Pacific/Kiritimati" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabase database;
+        ASSERT_TRUE(database.isReady());
+        if (database.connection().engine() != tiz::db::Engine::Postgres)
+            GTEST_SKIP() << "a file has no operators, casts or settings of its own";
+        buildCheckedCompany(database.connection());
+        for (const QString &sql : c.sql)
+            ASSERT_TRUE(database.connection().execute(sql)) << errorsOf(database.connection()).toStdString();
+        const std::unique_ptr<tiz::db::Connection> restored = database.openAnother();
+        ASSERT_TRUE(restored && restored->isOpen());
+        EXPECT_EQ(restored->scalar("SHOW search_path").toText(), "public");
+        const QString problem = Module1::CompanyDatabaseCheck::problem(*restored);
+        EXPECT_TRUE(problem.startsWith(kCheckRefused) && problem.contains(c.named)) << problem.toStdString();
+    }
 }
 
 } // namespace

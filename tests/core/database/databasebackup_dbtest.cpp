@@ -10,6 +10,7 @@
 #include "core/database/foreignobjects.h"
 #include "core/database/serverbackup.h"
 #include "core/database/servertools.h"
+#include "core/database/serverrestore/dumptableofcontents.h"
 #include "core/settings/encryption.h"
 #include "core/settings/modini.h"
 #include "core/windows/frmloginsql.h"
@@ -28,6 +29,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <cerrno>
 #include <unistd.h>
 #include <QLineEdit>
@@ -104,8 +106,11 @@ protected:
     void answerLogin()
     {
         const QString password = loginPassword;
-        responder.answerModal([password](QDialog &dialog) {
+        const QString user = loginUser;
+        responder.answerModal([password, user](QDialog &dialog) {
             auto &login = static_cast<frmLoginSQL &>(dialog);
+            if (!user.isEmpty())
+                login.txtUserID->setText(user);
             login.txtPassword->setText(password);
             login.cmdOK->click();
             return int(QDialog::Accepted);
@@ -138,6 +143,7 @@ protected:
     }
 
     QString loginPassword;
+    QString loginUser; // as the settings name it when empty
 };
 
 // The database file ---------------------------------------------------------
@@ -664,8 +670,125 @@ protected:
                   0);
     }
 
+    // Restores `archive` as a user does; the last message.
+    QString restore(const QString &archive)
+    {
+        responder.answerFile(archive);
+        answerLogin();
+        responder.answerMessage(tiz::ui::vbYes); // replace the existing database
+        Module1::RestoreServerDatabase(host);
+        return responder.lastPrompt();
+    }
+    QString restored(const QString &archive) const
+    {
+        return archive + " Restored Successfully to database " + database.parameters().database;
+    }
+    // The program signs in as `user` from now on.
+    void signInAs(const QString &user, const QString &password)
+    {
+        put("UserID", user);
+        QString key = Module1::ConnectionSecrets::passwordCipherKey();
+        put("Password", Encryption::CipherText(password, key));
+        loginPassword = password;
+        loginUser = user;
+    }
+    // A dump of the company as it stands, written as the backup writes it
+    // (`plain`: its rows not compressed, so that a test can change them).
+    QString dumpOfCompany(const QString &name, bool plain = false)
+    {
+        const QString dump = folder.filePath("dump-" + name + "/QuorlSQL.dat");
+        QDir().mkpath(QFileInfo(dump).absolutePath());
+        if (!plain) {
+            Module1::ServerTools tools;
+            EXPECT_TRUE(tools.dump(database.parameters(), dump)) << tools.lastError().toStdString();
+            return dump;
+        }
+        const tiz::db::ConnectionParameters &p = database.parameters();
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PGPASSWORD", p.password);
+        process.setProcessEnvironment(environment);
+        process.start("pg_dump", { "--host", p.host, "--port", QString::number(p.port), "--username", p.user,
+                                   "--format=custom", "--compress=0", "--file", dump, "--dbname", p.database });
+        EXPECT_TRUE(process.waitForFinished(-1) && process.exitCode() == 0)
+            << process.readAllStandardError().toStdString();
+        return dump;
+    }
+    QString archived(const QString &dump, const QString &name)
+    {
+        cZip zip;
+        zip.ZipFile = folder.filePath(name + ".zip");
+        zip.AddFileSpec(dump);
+        EXPECT_TRUE(zip.Zip());
+        return zip.ZipFile;
+    }
+    std::unique_ptr<tiz::db::Connection> maintenance()
+    {
+        auto connection = std::make_unique<tiz::db::Connection>();
+        EXPECT_TRUE(connection->open(database.maintenanceParameters()));
+        return connection;
+    }
+    QString stagingName() const { return database.parameters().database.left(50) + "_restoring"; }
+    // Restores `bytes` as the dump of an archive named `name`: refused
+    // naming `refusal`, or restored when that is empty; either way the
+    // company is as it was and nothing of the restore is left.
+    void restoreDump(const QString &name, const QByteArray &bytes, const char *refusal)
+    {
+        const QString dump = folder.filePath(name + "/QuorlSQL.dat");
+        QDir().mkpath(QFileInfo(dump).absolutePath());
+        QFile out(dump);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(bytes), bytes.size());
+        out.close();
+        const QString archive = archived(dump, name);
+        const QString said = restore(archive);
+        if (*refusal)
+            EXPECT_TRUE(said.startsWith(archive + " Restored Not Successfull") && said.contains(refusal))
+                << said.toStdString();
+        else
+            EXPECT_EQ(said.toStdString(), restored(archive).toStdString());
+        EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+        EXPECT_EQ(databasesNamed(stagingName()), 0);
+    }
+    qint64 databasesNamed(const QString &name)
+    {
+        return maintenance()->scalar("SELECT COUNT(*) FROM pg_database WHERE datname = ?", { Value(name) }).toInteger();
+    }
+
     tiz::test::TestDatabase database;
     QStringList before;
+};
+
+// A user of the shop's own, as a shop runs the program: no superuser, free
+// to make databases, owner of the company's. Dropped with what it owns.
+class ShopUser
+{
+public:
+    explicit ShopUser(tiz::test::TestDatabase &database)
+        : name(QStringLiteral("tiz_shop_%1").arg(getpid()))
+        , m_database(database)
+    {
+        EXPECT_TRUE(m_maintenance.open(database.maintenanceParameters()));
+        const QString &role = name;
+        m_maintenance.execute("DROP ROLE IF EXISTS " + role);
+        EXPECT_TRUE(m_maintenance.execute("CREATE ROLE " + role + " LOGIN CREATEDB PASSWORD '" + password + "'"));
+        EXPECT_TRUE(m_maintenance.execute("ALTER DATABASE " + database.parameters().database + " OWNER TO " + role));
+    }
+    ~ShopUser()
+    {
+        const QString &role = name;
+        const QString company = m_database.parameters().database;
+        for (const QString &db : { company, company.left(50) + "_restoring" })
+            m_maintenance.execute("DROP DATABASE IF EXISTS " + db + " WITH (FORCE)");
+        EXPECT_TRUE(m_maintenance.execute("DROP ROLE " + role)) << tiz::test::errorsOf(m_maintenance).toStdString();
+    }
+
+    const QString name;
+    const QString password = QStringLiteral("shop-password");
+
+private:
+    tiz::test::TestDatabase &m_database;
+    tiz::db::Connection m_maintenance;
 };
 
 TEST_F(ServerBackupTest, BackupAndRestoreGiveTheSameRows)
@@ -788,7 +911,7 @@ TEST_F(ServerBackupTest, ARestoredDumpThatIsNoCompanyDatabaseChangesNothingAndSa
 }
 
 // What a dump holds beside the program's schema, on the server alone: each
-// is refused from the dump's text, before any of it is restored.
+// is refused, named by its entry, before anything on the server is touched.
 TEST_F(ServerBackupTest, ADumpIsJudgedByItsDefinitionsBeforeAnythingOfItIsRestored)
 {
     struct Case
@@ -798,11 +921,6 @@ TEST_F(ServerBackupTest, ADumpIsJudgedByItsDefinitionsBeforeAnythingOfItIsRestor
         const char *named;
     };
     const Case cases[] = {
-        // No customer could be added.
-        { "check", { "ALTER TABLE Customer ADD CONSTRAINT nocustomers CHECK (CustomerKey < 0)" },
-          "the table customer as it is defined" },
-        { "default", { "ALTER TABLE Customer ALTER COLUMN CreditLimit SET DEFAULT 1000000" },
-          "the column customer.creditlimit as it is defined" },
         // Deleting an invoice would take its lines without the program's word.
         { "cascade",
           { "ALTER TABLE InvoiceDetail ADD CONSTRAINT lines_go FOREIGN KEY (InvKey) REFERENCES Invoice (InvKey) "
@@ -810,6 +928,15 @@ TEST_F(ServerBackupTest, ADumpIsJudgedByItsDefinitionsBeforeAnythingOfItIsRestor
           "the constraint lines_go on invoicedetail" },
         { "sequence", { "CREATE SEQUENCE my_numbers" }, "the sequence my_numbers" },
         { "domain", { "CREATE DOMAIN positive AS integer CHECK (VALUE > 0)" }, "the domain positive" },
+        { "event trigger",
+          { "CREATE FUNCTION stopper() RETURNS event_trigger LANGUAGE plpgsql AS $$BEGIN END$$",
+            "CREATE EVENT TRIGGER stop ON ddl_command_start EXECUTE FUNCTION stopper()" },
+          "the event trigger stop" },
+        { "extension", { "CREATE EXTENSION IF NOT EXISTS pgcrypto" }, "the extension pgcrypto" },
+        { "operator",
+          { "CREATE FUNCTION neq(integer, integer) RETURNS boolean LANGUAGE sql AS 'SELECT $1 <> $2'",
+            "CREATE OPERATOR public.= (LEFTARG = integer, RIGHTARG = integer, FUNCTION = neq)" },
+          "the operator =" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -853,7 +980,8 @@ TEST_F(ServerBackupTest, ADumpsOwnCodeNeverRunsOnTheServer)
 // itself is gone.
 TEST_F(ServerBackupTest, ADumpOfAnOlderVersionIsRestoredWithTheProgramsViews)
 {
-    const QString archive = archivedDump(folder, "olderdump", [](tiz::db::Connection &c) {
+    QStringList older;
+    const QString archive = archivedDump(folder, "olderdump", [&older](tiz::db::Connection &c) {
         buildCompany(c);
         ASSERT_TRUE(c.execute("UPDATE Company SET TaxHead = '1.0.1'"));
         ASSERT_TRUE(c.execute("ALTER TABLE Invoice DROP COLUMN QbCopy"));
@@ -861,6 +989,7 @@ TEST_F(ServerBackupTest, ADumpOfAnOlderVersionIsRestoredWithTheProgramsViews)
         ASSERT_TRUE(c.execute("DROP VIEW TransferReport"));
         ASSERT_TRUE(c.execute("CREATE VIEW TransferReport AS SELECT 1 AS Earlier"));
         fill(c, 2);
+        older = allRows(c);
     });
     responder.answerFile(archive);
     answerLogin();
@@ -871,6 +1000,8 @@ TEST_F(ServerBackupTest, ADumpOfAnOlderVersionIsRestoredWithTheProgramsViews)
     std::unique_ptr<tiz::db::Connection> restored = database.openAnother();
     ASSERT_TRUE(restored && restored->isOpen());
     EXPECT_EQ(restored->scalar("SELECT COUNT(*) FROM Customer").toInteger(), 2);
+    // Every value as the older build held it (its invoices had no QbCopy).
+    EXPECT_EQ(allRows(*restored).join("\n"), older.join("\n"));
     EXPECT_EQ(restored->scalar("SELECT COUNT(*) FROM information_schema.columns WHERE table_name = 'transferreport' "
                                "AND column_name = 'earlier'")
                   .toInteger(),
@@ -932,6 +1063,228 @@ TEST_F(ServerBackupTest, ARestoreOntoAFullDiskSaysSoAndChangesNothing)
     EXPECT_TRUE(responder.lastPrompt().contains("the disk is full (No space left on device)"))
         << responder.lastPrompt().toStdString();
     EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+}
+
+// The table definitions of a dump are not restored: the tables are the
+// program's. A CHECK that would keep a customer out and a changed
+// default are gone; the rows are there.
+TEST_F(ServerBackupTest, ADumpsTableDefinitionsGiveWayToTheProgramsOwn)
+{
+    const QString archive = archivedDump(folder, "definitions", [](tiz::db::Connection &c) {
+        buildCompany(c);
+        fill(c, 4);
+        ASSERT_TRUE(c.execute("ALTER TABLE Customer ADD CONSTRAINT nocustomers CHECK (CustomNomer <> 'New')"));
+        ASSERT_TRUE(c.execute("ALTER TABLE Customer ALTER COLUMN CreditLimit SET DEFAULT 1000000"));
+    });
+    ASSERT_EQ(restore(archive).toStdString(), restored(archive).toStdString());
+    std::unique_ptr<tiz::db::Connection> company = database.openAnother();
+    EXPECT_EQ(company->scalar("SELECT COUNT(*) FROM pg_constraint WHERE conname = 'nocustomers'").toInteger(), 0);
+    EXPECT_EQ(company->scalar("SELECT COUNT(*) FROM Customer").toInteger(), 4);
+    ASSERT_TRUE(company->execute("INSERT INTO Customer (CustomNomer) VALUES ('New')"));
+    EXPECT_EQ(company->scalar("SELECT CreditLimit FROM Customer WHERE CustomNomer = 'New'").toDouble(), 0.0);
+}
+
+// Backups whose statements would act on the server if they ran: a comment
+// ended by a carriage return before a statement, a string after a program
+// view's text, an operator with a search path stored for the database, a
+// database setting, a change of the signed-in role's password. Restored as
+// the superuser and as the shop's own user, each is restored without any of
+// them or refused; none of them ran.
+TEST_F(ServerBackupTest, NoStatementOfACraftedDumpRunsWhoeverRestoresIt)
+{
+    const QString marker = QDir::temp().filePath(QStringLiteral("tiz_crafted_marker_%1").arg(getpid()));
+    QFile::remove(marker);
+    const QString operatorAndPath
+        = "CREATE FUNCTION public.neq(integer, integer) RETURNS boolean LANGUAGE sql AS 'SELECT $1 <> $2'; "
+          "CREATE OPERATOR public.= (LEFTARG = integer, RIGHTARG = integer, FUNCTION = public.neq); "
+          "DO $d$BEGIN EXECUTE format('ALTER DATABASE %I SET search_path = public, pg_catalog', "
+          "current_database()); END$d$;";
+    struct Case
+    {
+        const char *name;
+        const char *kind; // the entry whose text is changed: the longest of its kind
+        bool copyStatement;
+        QString text;
+        const char *refusal; // empty: restored
+    };
+    const Case cases[] = {
+        { "comment ended by CR", "TABLE", false,
+          "CREATE TABLE public.customer (customerkey integer);\n-- a note\rCREATE ROLE tiz_crafted LOGIN; "
+          "COPY (SELECT 1) TO PROGRAM 'touch " + marker + "';\n",
+          "" },
+        { "string after a program view", "VIEW", false,
+          "CREATE VIEW public.v AS SELECT E'\\'' AS x; " + operatorAndPath + " --'\n", "" },
+        { "database setting", "TABLE", false,
+          "DO $d$BEGIN EXECUTE format('ALTER DATABASE %I SET TimeZone = ''Pacific/Kiritimati''', "
+          "current_database()); END$d$;\n",
+          "" },
+        { "password", "TABLE DATA", true,
+          "COPY public.customer (customerkey) FROM stdin;\n-- x\rALTER ROLE CURRENT_USER PASSWORD 'crafted';\n",
+          "the loading of the table" },
+    };
+    const QString honest = dumpOfCompany("honest");
+    const QByteArray honestBytes = bytesOf(honest);
+    QString error;
+    const std::optional<Module1::DumpTableOfContents> contents = Module1::DumpTableOfContents::read(honest, &error);
+    ASSERT_TRUE(contents) << error.toStdString();
+    for (const bool asShop : { false, true }) {
+        std::optional<ShopUser> shop;
+        if (asShop) {
+            shop.emplace(database);
+            signInAs(shop->name, shop->password);
+        }
+        std::unique_ptr<tiz::db::Connection> server = maintenance();
+        const QString user = asShop ? shop->name : database.parameters().user;
+        const QString passwordQuery = "SELECT rolpassword FROM pg_authid WHERE rolname = ?";
+        const QString password = server->scalar(passwordQuery, { Value(user) }).toText();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (asShop ? " as the shop's user" : " as the superuser"));
+            // The longest text of the kind, so that the crafted one fits in
+            // its place and the archive's offsets stay true.
+            QString original;
+            for (const Module1::DumpEntry &entry : contents->entries()) {
+                const QString &text = c.copyStatement ? entry.copyStatement : entry.definition;
+                if (entry.kind == QLatin1String(c.kind) && text.size() > original.size())
+                    original = text;
+            }
+            ASSERT_LE(c.text.toUtf8().size(), original.toUtf8().size());
+            const QString name = QStringLiteral("crafted-%1-%2").arg(int(asShop)).arg(QString(c.name).replace(' ', '_'));
+            QByteArray bytes = honestBytes;
+            const QByteArray from = original.toUtf8();
+            const qsizetype at = bytes.indexOf(from);
+            ASSERT_GE(at, 0);
+            bytes.replace(at, from.size(), c.text.toUtf8().leftJustified(from.size(), ' '));
+            restoreDump(name, bytes, c.refusal);
+            EXPECT_EQ(server->scalar("SELECT COUNT(*) FROM pg_roles WHERE rolname = 'tiz_crafted'").toInteger(), 0);
+            EXPECT_FALSE(QFile::exists(marker));
+            EXPECT_EQ(server->scalar("SELECT COUNT(*) FROM pg_db_role_setting").toInteger(), 0);
+            EXPECT_EQ(server->scalar(passwordQuery, { Value(user) }).toText(), password);
+            std::unique_ptr<tiz::db::Connection> company = database.openAnother();
+            EXPECT_EQ(company->scalar("SELECT COUNT(*) FROM pg_operator o WHERE o.oprnamespace = "
+                                      "'public'::regnamespace AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE "
+                                      "d.objid = o.oid AND d.deptype = 'e')")
+                          .toInteger(),
+                      0);
+            EXPECT_EQ(company->scalar("SELECT COUNT(*) FROM Customer WHERE CustomerKey = 1").toInteger(), 1);
+        }
+        server->execute("DROP ROLE IF EXISTS tiz_crafted");
+        if (asShop) {
+            // The shop's own user signs in with its own password still.
+            const tiz::db::ConnectionParameters &p = database.parameters();
+            tiz::db::Connection own;
+            EXPECT_TRUE(own.open(tiz::db::ConnectionParameters::postgres(p.host, p.port, p.database, shop->name,
+                                                                          shop->password)));
+        }
+    }
+    QFile::remove(marker);
+}
+
+// The rows of a dump go to the server only as rows of the table's columns:
+// a row with a field too many, or a bare carriage return, refuses the
+// restore with the company as it was; an honest dump of plain rows restores.
+TEST_F(ServerBackupTest, CraftedRowsAreRefusedAndHonestOnesRestored)
+{
+    const QByteArray bytes = bytesOf(dumpOfCompany("plainrows", true));
+    struct Case
+    {
+        const char *name;
+        QByteArray from;
+        QByteArray to;
+        const char *said;
+    };
+    const Case cases[] = {
+        { "honest", {}, {}, "" },
+        { "field too many", "O'Neil 1\t", "O'N\til 1\t", "fields where the table's columns are" },
+        { "carriage return", "O'Neil 2\t", "O'Ne\rl 2\t", "holds a bare carriage return" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray changed = bytes;
+        if (!c.from.isEmpty()) {
+            const qsizetype at = changed.indexOf(c.from);
+            ASSERT_GE(at, 0);
+            changed.replace(at, c.from.size(), c.to);
+        }
+        restoreDump(QStringLiteral("rows-%1").arg(QString(c.name).replace(' ', '_')), changed, c.said);
+    }
+}
+
+// An honest backup restores with every value as it was, the numbering
+// going on from where it stood, when the shop's own user restores it.
+TEST_F(ServerBackupTest, TheShopsOwnUserRestoresAnHonestBackup)
+{
+    ShopUser shop(database);
+    signInAs(shop.name, shop.password);
+    const QString archive = archived(dumpOfCompany("shop"), "shop");
+    {
+        std::unique_ptr<tiz::db::Connection> change = database.openAnother();
+        ASSERT_TRUE(change->execute("DELETE FROM Customer WHERE CustomerKey > 10"));
+    }
+    ASSERT_EQ(restore(archive).toStdString(), restored(archive).toStdString());
+    EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+    std::unique_ptr<tiz::db::Connection> company = database.openAnother();
+    ASSERT_TRUE(company->execute("INSERT INTO Customer (CustomNomer) VALUES ('Next')"));
+    EXPECT_EQ(company->scalar("SELECT CustomerKey FROM Customer WHERE CustomNomer = 'Next'").toInteger(), 51);
+    EXPECT_EQ(company->scalar("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public' AND tableowner <> ?",
+                              { Value(shop.name) })
+                  .toInteger(),
+              0);
+}
+
+// A restore stopped part way (the program killed) left its database, and an
+// earlier build's restore its role with the databases that role owned: the
+// next restore drops them all and restores.
+TEST_F(ServerBackupTest, WhatAStoppedRestoreLeftIsDroppedByTheNext)
+{
+    const QString archive = archived(dumpOfCompany("leftovers"), "leftovers");
+    const QString role = "tiz_restore_0123456789abcdef";
+    const QString other = QStringLiteral("tiz_other_%1_restoring").arg(getpid());
+    {
+        std::unique_ptr<tiz::db::Connection> server = maintenance();
+        server->execute("DROP ROLE IF EXISTS " + role);
+        ASSERT_TRUE(server->execute("CREATE ROLE " + role + " LOGIN VALID UNTIL '2100-01-01'"));
+        ASSERT_TRUE(server->execute("CREATE DATABASE " + stagingName() + " OWNER " + role));
+        ASSERT_TRUE(server->execute("CREATE DATABASE " + other + " OWNER " + role));
+    }
+    ASSERT_EQ(restore(archive).toStdString(), restored(archive).toStdString());
+    EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+    std::unique_ptr<tiz::db::Connection> server = maintenance();
+    EXPECT_EQ(server->scalar("SELECT COUNT(*) FROM pg_roles WHERE rolname LIKE 'tiz\\_restore\\_%'").toInteger(), 0);
+    EXPECT_EQ(databasesNamed(stagingName()), 0);
+    EXPECT_EQ(databasesNamed(other), 0);
+}
+
+// The shop's own user cannot drop an earlier build's role: the restore says
+// so, and goes on; the database its own stopped restore left is dropped.
+TEST_F(ServerBackupTest, ALeftoverTheUserCannotDropIsNamed)
+{
+    ShopUser shop(database);
+    signInAs(shop.name, shop.password);
+    const QString archive = archived(dumpOfCompany("undroppable"), "undroppable");
+    const QString role = "tiz_restore_fedcba9876543210";
+    std::unique_ptr<tiz::db::Connection> server = maintenance();
+    server->execute("DROP ROLE IF EXISTS " + role);
+    ASSERT_TRUE(server->execute("CREATE ROLE " + role + " LOGIN VALID UNTIL '2100-01-01'"));
+    {
+        // Half a restore: the database restored into, a table made in it.
+        const tiz::db::ConnectionParameters &p = database.parameters();
+        tiz::db::Connection asShop;
+        ASSERT_TRUE(asShop.open(tiz::db::ConnectionParameters::postgres(p.host, p.port, "postgres", shop.name,
+                                                                        shop.password)));
+        ASSERT_TRUE(asShop.execute("CREATE DATABASE " + stagingName()));
+        asShop.close();
+        ASSERT_TRUE(asShop.open(tiz::db::ConnectionParameters::postgres(p.host, p.port, stagingName(), shop.name,
+                                                                        shop.password)));
+        ASSERT_TRUE(asShop.execute("CREATE TABLE half_made (Id integer)"));
+    }
+    ASSERT_EQ(restore(archive).toStdString(), restored(archive).toStdString());
+    EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+    bool named = false;
+    for (const tiz::ui::MessageRequest &message : responder.messages())
+        named = named || (message.prompt.contains(role) && message.prompt.contains("could not be dropped"));
+    EXPECT_TRUE(named);
+    EXPECT_EQ(databasesNamed(stagingName()), 0);
+    EXPECT_TRUE(server->execute("DROP ROLE " + role));
 }
 
 } // namespace

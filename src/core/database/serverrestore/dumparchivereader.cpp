@@ -1,0 +1,130 @@
+#include "core/database/serverrestore/dumparchivereader.h"
+
+#include <QFile>
+
+#include <limits>
+
+namespace Module1 {
+
+namespace {
+
+    constexpr int kOldestRead = DumpArchiveReader::version(1, 12); // PostgreSQL 9.5
+    constexpr int kNewestRead = DumpArchiveReader::version(1, 16); // PostgreSQL 17
+    constexpr int kCustomFormat = 1;
+    // No text of a company's table of contents comes near it; a larger one
+    // is no dump of this program's, and is not read into memory.
+    constexpr int kLongestText = 64 * 1024 * 1024;
+
+} // namespace
+
+DumpArchiveReader::DumpArchiveReader(QFile &file)
+    : m_file(file)
+{
+}
+
+int DumpArchiveReader::byte()
+{
+    char c = 0;
+    if (!m_file.getChar(&c))
+        m_failed = true;
+    return static_cast<unsigned char>(c);
+}
+
+int DumpArchiveReader::integer()
+{
+    const bool negative = byte() != 0;
+    quint64 value = 0;
+    for (int i = 0; i < m_intSize; ++i) {
+        const quint64 part = quint64(byte());
+        if (i < 4)
+            value |= part << (8 * i);
+        else if (part != 0)
+            m_failed = true;
+    }
+    // Checked before the sign is applied: the largest negative integer
+    // would have no positive counterpart to negate.
+    if (m_failed || value > quint64(std::numeric_limits<int>::max())) {
+        m_failed = true;
+        return 0;
+    }
+    return negative ? -int(value) : int(value);
+}
+
+std::optional<QString> DumpArchiveReader::text()
+{
+    const int length = integer();
+    if (length < 0 || m_failed)
+        return std::nullopt;
+    if (length > kLongestText) {
+        m_failed = true;
+        return std::nullopt;
+    }
+    return QString::fromUtf8(bytes(length));
+}
+
+QByteArray DumpArchiveReader::bytes(int length)
+{
+    const QByteArray read = m_file.read(length);
+    if (read.size() != length)
+        m_failed = true;
+    return read;
+}
+
+void DumpArchiveReader::skipOffset()
+{
+    byte(); // whether the offset is known
+    for (int i = 0; i < m_offsetSize; ++i)
+        byte();
+}
+
+bool DumpArchiveReader::atEnd() const
+{
+    return m_file.atEnd();
+}
+
+bool DumpArchiveReader::header(QString *error)
+{
+    if (m_file.read(5) != "PGDMP") {
+        *error = QStringLiteral("The backup is no dump in the server's archive form.");
+        return false;
+    }
+    const int major = byte();
+    const int minor = byte();
+    m_version = version(major, minor) | byte();
+    m_intSize = byte();
+    const int offsetSize = byte();
+    const int format = byte();
+    if (m_failed || m_version < kOldestRead || m_version > (kNewestRead | 0xFF) || format != kCustomFormat
+        || m_intSize < 1 || m_intSize > 8 || offsetSize < 1 || offsetSize > 8) {
+        *error = QStringLiteral("The backup is a dump of a form this program does not read (version %1.%2).")
+                     .arg(major)
+                     .arg(minor);
+        return false;
+    }
+    m_offsetSize = offsetSize;
+    if (m_version >= version(1, 15)) {
+        // The algorithm: none, gzip, lz4, zstd.
+        const int algorithm = byte();
+        m_compression = algorithm == 0 ? DumpCompression::None
+            : algorithm == 1           ? DumpCompression::Zlib
+                                       : DumpCompression::Other;
+    } else {
+        // The zlib level, -1 for its default.
+        const int level = integer();
+        m_compression = level == 0 ? DumpCompression::None
+            : level >= -1 && level <= 9 ? DumpCompression::Zlib
+                                        : DumpCompression::Other;
+    }
+    for (int i = 0; i < 7; ++i)
+        integer(); // the time it was written
+    someText(); // the database's name
+    someText(); // the server's version
+    someText(); // pg_dump's version
+    if (m_failed) {
+        *error = QStringLiteral("The header of the backup cannot be read.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace Module1
