@@ -369,14 +369,19 @@ std::function<void(tiz::db::Connection &)> tableTextChanged(const QString &table
 }
 
 // Objects of a database file that SQLite would take for its own by their
-// name, and changes to the text of the schema's own tables.
+// name, changes to the text of the schema's own tables, and indexes under
+// the program's own names: an index is the program's only when its whole
+// text is (a UNIQUE one would refuse a second customer of the same name, a
+// partial one leave customers out of a search). A UNIQUE constraint brings
+// an index of its own, which no table of the program has; the refusal
+// names it beside the table.
 TEST_F(FileBackupTest, ARestoredFileIsJudgedByItsDefinitionsNotByItsNames)
 {
     struct Case
     {
         const char *name;
         std::function<void(tiz::db::Connection &)> make;
-        QString named;
+        QStringList named; // the first right after "does not make: "
     };
     const Case cases[] = {
         // Loaded and fired as any trigger, its name notwithstanding.
@@ -388,14 +393,33 @@ TEST_F(FileBackupTest, ARestoredFileIsJudgedByItsDefinitionsNotByItsNames)
                     "'sqlite_wipe', 'Invoice', 0, 'CREATE TRIGGER sqlite_wipe AFTER INSERT ON Invoice BEGIN "
                     "DELETE FROM Customer; END')");
             },
-            "the trigger sqlite_wipe on Invoice" },
+            { "the trigger sqlite_wipe on Invoice" } },
         { "check constraint in the table", tableTextChanged("Customer", "\n)", ",\n  CHECK (CustomerKey < 0)\n)"),
-            "the table Customer as it is defined" },
+            { "the table Customer as it is defined" } },
         { "changed default", tableTextChanged("Customer", "CreditLimit REAL DEFAULT 0", "CreditLimit REAL DEFAULT 1000000"),
-            "the column Customer.CreditLimit as it is defined" },
+            { "the column Customer.CreditLimit as it is defined" } },
         { "key without numbering", tableTextChanged("Customer", "CustomerKey INTEGER PRIMARY KEY AUTOINCREMENT",
                                        "CustomerKey INTEGER PRIMARY KEY"),
-            "the column Customer.CustomerKey as it is defined" },
+            { "the column Customer.CustomerKey as it is defined" } },
+        { "unique index under a program name",
+            companyWith({ "DROP INDEX IX_Customer_FullName",
+                "CREATE UNIQUE INDEX IX_Customer_FullName ON Customer (FullName)" }),
+            { "the index IX_Customer_FullName on Customer" } },
+        { "partial index under a program name",
+            companyWith({ "DROP INDEX IX_Customer_FullName",
+                "CREATE INDEX IX_Customer_FullName ON Customer (FullName) WHERE CustomerKey < 100" }),
+            { "the index IX_Customer_FullName on Customer" } },
+        { "unique constraint",
+            [](tiz::db::Connection &c) {
+                buildCompany(c);
+                QString sql = c.scalar("SELECT sql FROM sqlite_master WHERE name = 'Customer'").toText();
+                ASSERT_TRUE(sql.endsWith("\n)")) << sql.toStdString();
+                sql.insert(sql.size() - 2, ",\n  UNIQUE (CustomNomer)");
+                ASSERT_TRUE(c.execute("DROP TABLE Customer"));
+                ASSERT_TRUE(c.execute(sql)) << tiz::test::errorsOf(c).toStdString();
+                ASSERT_EQ(c.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_autoindex_Customer_1'").toInteger(), 1);
+            },
+            { "the table Customer as it is defined", "the index sqlite_autoindex_Customer_1 on Customer" } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -409,11 +433,18 @@ TEST_F(FileBackupTest, ARestoredFileIsJudgedByItsDefinitionsNotByItsNames)
             << responder.lastPrompt().toStdString();
         EXPECT_TRUE(responder.lastPrompt().contains(
             "The backup holds no company database of this program: it holds what the program does not make: "
-            + c.named))
+            + c.named.first()))
             << responder.lastPrompt().toStdString();
-        ASSERT_TRUE(Module1::gConnection);
-        EXPECT_EQ(allRows(*Module1::gConnection).join("\n"), before.join("\n"));
+        for (const QString &named : c.named.mid(1))
+            EXPECT_TRUE(responder.lastPrompt().contains(named)) << responder.lastPrompt().toStdString();
         EXPECT_TRUE(bytesOf(database) == file) << "the company file is unchanged byte for byte";
+        // Still open, on its rows (opened again should a case fail, so the next one still counts).
+        EXPECT_TRUE(Module1::gConnection);
+        if (!Module1::gConnection) {
+            host.loadConnectionSettings("1");
+            ASSERT_TRUE(Module1::OpenConnection());
+        }
+        EXPECT_EQ(allRows(*Module1::gConnection).join("\n"), before.join("\n"));
     }
 }
 
@@ -604,62 +635,6 @@ TEST_F(FileBackupTest, ARestoreOntoAFullDiskSaysSoAndChangesNothing)
         EXPECT_EQ(allRows(current).join("\n"), before.join("\n"));
         // Nothing half-written is left beside the database.
         EXPECT_EQ(QDir(folder.path()).entryList({ "Invent.idb*" }, QDir::Files), QStringList { "Invent.idb" });
-    }
-}
-
-// An index is the program's only when its whole text is: under one of the
-// program's own names, a UNIQUE index would refuse a second customer of the
-// same name and a partial one would leave customers out of a search. A
-// UNIQUE constraint of a table brings an index of its own, which no table
-// of the program has; the refusal names it beside the table.
-TEST_F(FileBackupTest, AnIndexOfTheProgramsNameButNotItsTextAndAConstraintsIndexAreRefused)
-{
-    struct Case
-    {
-        const char *name;
-        std::function<void(tiz::db::Connection &)> make;
-        QStringList named;
-    };
-    const Case cases[] = {
-        { "unique", companyWith({ "DROP INDEX IX_Customer_FullName",
-                                  "CREATE UNIQUE INDEX IX_Customer_FullName ON Customer (FullName)" }),
-            { "the index IX_Customer_FullName on Customer" } },
-        { "partial", companyWith({ "DROP INDEX IX_Customer_FullName",
-                                   "CREATE INDEX IX_Customer_FullName ON Customer (FullName) WHERE CustomerKey < 100" }),
-            { "the index IX_Customer_FullName on Customer" } },
-        { "unique constraint",
-            [](tiz::db::Connection &c) {
-                buildCompany(c);
-                QString sql = c.scalar("SELECT sql FROM sqlite_master WHERE name = 'Customer'").toText();
-                ASSERT_TRUE(sql.endsWith("\n)")) << sql.toStdString();
-                sql.insert(sql.size() - 2, ",\n  UNIQUE (CustomNomer)");
-                ASSERT_TRUE(c.execute("DROP TABLE Customer"));
-                ASSERT_TRUE(c.execute(sql)) << tiz::test::errorsOf(c).toStdString();
-                ASSERT_EQ(c.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_autoindex_Customer_1'").toInteger(), 1);
-            },
-            { "the table Customer as it is defined", "the index sqlite_autoindex_Customer_1 on Customer" } },
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QByteArray file = bytesOf(database);
-        const QString archive = archivedDatabase(folder, QString::fromLatin1(c.name).replace(' ', '_'), c.make);
-        responder.answerFile(archive);
-        responder.answerFile(database);
-        responder.answerMessage(tiz::ui::vbYes); // replace the current database
-        Module1::RestoreDatabaseFile(host);
-        EXPECT_TRUE(responder.lastPrompt().startsWith(archive + " Restored Not Successfull"))
-            << responder.lastPrompt().toStdString();
-        EXPECT_TRUE(responder.lastPrompt().contains(
-            "The backup holds no company database of this program: it holds what the program does not make: "))
-            << responder.lastPrompt().toStdString();
-        for (const QString &named : c.named)
-            EXPECT_TRUE(responder.lastPrompt().contains(named)) << responder.lastPrompt().toStdString();
-        EXPECT_TRUE(Module1::gConnection);
-        EXPECT_TRUE(bytesOf(database) == file) << "the company file is unchanged byte for byte";
-        if (!Module1::gConnection) {
-            host.loadConnectionSettings("1");
-            ASSERT_TRUE(Module1::OpenConnection());
-        }
     }
 }
 
