@@ -3,6 +3,7 @@
 // program each come back as what they are.
 #include "platform/process/readerprocess.h"
 
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,34 @@ TEST(ReaderProcess, EachEndThatIsNoAnswerIsToldApart)
     const ReaderProcess::Result missing = ReaderProcess::run(QStringLiteral("/nonexistent/reader"), {}, 1000, 1024);
     EXPECT_EQ(missing.outcome, ReaderProcess::Outcome::NotStarted);
     EXPECT_FALSE(missing.startError.isEmpty());
+}
+
+// Taken into a file instead of memory: the answer arrives there whole and
+// nothing of it is held in the result, the bound still stops a program that
+// writes without end, and a file that takes nothing is told apart.
+TEST(ReaderProcess, AnAnswerTakenIntoAFileArrivesThereWholeWithinItsBound)
+{
+    const auto shell = [](const char *script, qint64 bound, QIODevice &sink) {
+        return ReaderProcess::run(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QString::fromLatin1(script) },
+                                  600000, bound, sink);
+    };
+    QTemporaryFile answer;
+    ASSERT_TRUE(answer.open());
+    const ReaderProcess::Result whole = shell("head -c 4194304 /dev/zero | tr '\\0' 'x'", 64 << 20, answer);
+    ASSERT_EQ(whole.outcome, ReaderProcess::Outcome::Answered);
+    EXPECT_TRUE(whole.output.isEmpty());
+    ASSERT_TRUE(answer.flush() && answer.seek(0));
+    EXPECT_EQ(answer.readAll(), QByteArray(4194304, 'x'));
+
+    QTemporaryFile endless;
+    ASSERT_TRUE(endless.open());
+    EXPECT_EQ(shell("exec cat /dev/zero", 1 << 20, endless).outcome, ReaderProcess::Outcome::TooLarge);
+    EXPECT_LE(endless.size(), 1 << 20);
+
+    QFile closed(answer.fileName());
+    const ReaderProcess::Result unkept = shell("printf answer", 1 << 20, closed);
+    EXPECT_EQ(unkept.outcome, ReaderProcess::Outcome::NotKept);
+    EXPECT_FALSE(unkept.keepError.isEmpty());
 }
 
 }  // namespace

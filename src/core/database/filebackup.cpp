@@ -11,6 +11,7 @@
 #include "core/windows/waitcursor.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
+#include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
 
 #include <QDir>
@@ -45,8 +46,33 @@ bool archiveDatabase(const QString &database, const QString &archive, QString *e
     return true;
 }
 
+// The quick check reads every page but never compares an index with its
+// table: indexes swapped under each other's names, or left stale, would
+// pass it and mislead every search the company makes. Each index is built
+// again from its table (through the program's own connection, so that text
+// is ordered by the program's collation), then the whole file is checked,
+// its indexes against their tables included.
+QString restoredIndexProblem(tiz::db::Connection &restored, const QString &file)
+{
+    if (!restored.execute(QStringLiteral("REINDEX")))
+        return QStringLiteral("The indexes of %1 cannot be built again: %2")
+            .arg(file, tiz::errorDescriptions(restored.errors()));
+    tiz::db::Statement check = restored.prepare(QStringLiteral("PRAGMA integrity_check(10)"),
+        tiz::db::Connection::StatementUse::Once);
+    if (!check.isValid() || !check.exec())
+        return QStringLiteral("%1 cannot be checked: %2").arg(file, tiz::errorDescriptions(restored.errors()));
+    QStringList findings;
+    while (check.next())
+        findings << check.value(0).toText();
+    if (check.failed())
+        return QStringLiteral("%1 cannot be checked: %2").arg(file, tiz::errorDescriptions(restored.errors()));
+    if (findings != QStringList { QStringLiteral("ok") })
+        return QStringLiteral("%1 is no undamaged database file: %2").arg(file, findings.join(QLatin1Char('\n')));
+    return {};
+}
+
 // The extracted file holds a company database this program opens, with the
-// program's own views.
+// program's own views and its indexes built from its tables.
 bool isCompanyDatabase(const QString &file, QString *error)
 {
     QString problem;
@@ -59,6 +85,8 @@ bool isCompanyDatabase(const QString &file, QString *error)
             problem = CompanyDatabaseCheck::problem(restored);
         if (problem.isEmpty())
             OwnViews::makeAgain(restored, &problem);
+        if (problem.isEmpty())
+            problem = restoredIndexProblem(restored, file);
     }
     if (problem.isEmpty())
         return true;

@@ -178,6 +178,9 @@ bool frmImport::loadSpreadsheet(QString *error)
 {
     // A workbook from outside is read by a program of its own, so that no
     // file can crash or exhaust this one.
+    // A workbook read before is let go first: one is held at a time.
+    m_model->setRows({}, {});
+    m_workbook.reset();
     m_workbook = tiz::sheetimport::ChildSheetSource::open(pbFileName, error);
     if (!m_workbook)
         return false;
@@ -200,9 +203,12 @@ void frmImport::Combo2_Click()
     const QString sheet = Combo2->currentText();
     if (sheet.trimmed().isEmpty() || !m_workbook)
         return;
+    // The grid lets go of the sheet it shows first: the sheet asked for is
+    // taken from the workbook, which is read again for a sheet shown before.
+    m_model->setRows({}, {});
     tiz::sheetimport::SheetTable table;
     QString error;
-    if (!m_workbook->readSheet(sheet, table, &error)) {
+    if (!m_workbook->takeSheet(sheet, table, &error)) {
         tiz::ui::msgBox(error, tiz::ui::vbOKOnly, QStringLiteral("Error Message"));
         return;
     }

@@ -19,7 +19,7 @@ class Connection;
 }
 
 namespace tiz::sheetimport {
-class SheetSource;
+class ChildSheetSource;
 class SourceRowsModel;
 struct SourceRows;
 }
@@ -98,7 +98,7 @@ private:
     tiz::sheetimport::SourceRowsModel *m_model;
     tiz::sheetimport::TargetRows mTargetRecordset;
     tiz::sheetimport::ColumnMapping m_mapping;  // mColumnTargets
-    std::unique_ptr<tiz::sheetimport::SheetSource> m_workbook;
+    std::unique_ptr<tiz::sheetimport::ChildSheetSource> m_workbook;
     int mMapColumn = -1;
     int mLastColumn = -1;
     bool m_closed = false;

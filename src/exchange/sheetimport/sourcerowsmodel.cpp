@@ -16,8 +16,11 @@ void SourceRowsModel::setRows(const QStringList &headings, SheetTable table)
 void SourceRowsModel::setHeadings(const QStringList &headings)
 {
     if (headings.size() != m_headings.size()) {
-        SheetTable table = m_table;
-        setRows(headings, std::move(table));
+        // The same rows under another number of columns: no copy of them.
+        beginResetModel();
+        m_headings = headings;
+        m_red = false;
+        endResetModel();
         return;
     }
     m_headings = headings;
@@ -33,7 +36,7 @@ void SourceRowsModel::keepRows(const std::vector<int> &rows)
     for (int row : rows) {
         const std::size_t from = std::size_t(row);
         const std::size_t to = kept.rows.size();
-        kept.addRow(m_table.rows[from], m_table.rowNumbers[from]);
+        kept.addRow(std::move(m_table.rows[from]), m_table.rowNumbers[from]);
         // Its unreadable cells stay unreadable at the row's new place.
         for (auto cell = m_table.unreadable.lower_bound({ from, 0 });
              cell != m_table.unreadable.end() && cell->first.first == from; ++cell)

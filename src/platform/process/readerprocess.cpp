@@ -12,60 +12,92 @@ namespace tiz {
 
 namespace {
 
-enum class RunEnd { Ended, TimedOut, TooLarge };
+enum class RunEnd { Ended, TimedOut, TooLarge, NotKept };
 
-// Moves what the program wrote so far into *output; false once it holds
-// more than the bound.
-bool takeOutput(QProcess &process, QByteArray *output, qint64 maxOutputBytes)
+// Where the answer goes as it arrives: into memory, or into a device of the
+// caller's; either way counted against the bound.
+class AnswerTaker
 {
-    *output += process.readAllStandardOutput();
-    return output->size() <= maxOutputBytes;
-}
+public:
+    AnswerTaker(qint64 maxOutputBytes, QByteArray *output, QIODevice *sink)
+        : m_max(maxOutputBytes), m_output(output), m_sink(sink)
+    {
+    }
+
+    // Moves what the program wrote so far on; false once it passes the
+    // bound or cannot be kept.
+    bool take(QProcess &process)
+    {
+        const QByteArray chunk = process.readAllStandardOutput();
+        m_taken += chunk.size();
+        if (m_taken > m_max) {
+            m_end = RunEnd::TooLarge;
+            return false;
+        }
+        if (!m_sink) {
+            *m_output += chunk;
+        } else if (!chunk.isEmpty() && m_sink->write(chunk) != chunk.size()) {
+            m_end = RunEnd::NotKept;
+            m_keepError = m_sink->errorString();
+            return false;
+        }
+        return true;
+    }
+    // Why taking stopped.
+    RunEnd refusal() const { return m_end; }
+    const QString &keepError() const { return m_keepError; }
+
+private:
+    qint64 m_max;
+    QByteArray *m_output;
+    QIODevice *m_sink;
+    qint64 m_taken = 0;
+    RunEnd m_end = RunEnd::Ended;
+    QString m_keepError;
+};
 
 // Waits for the end of the run, the time limit or an answer past its bound
 // while serving this program's other events.
-RunEnd awaitServingEvents(QProcess &process, int timeoutMilliseconds, qint64 maxOutputBytes, QByteArray *output)
+RunEnd awaitServingEvents(QProcess &process, int timeoutMilliseconds, AnswerTaker &taker)
 {
     QEventLoop loop;
     QTimer limit;
-    bool tooLarge = false;
+    bool stopped = false;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, [&] {
-        if (!takeOutput(process, output, maxOutputBytes)) {
-            tooLarge = true;
+        if (!stopped && !taker.take(process)) {
+            stopped = true;
             loop.quit();
         }
     });
     limit.start(timeoutMilliseconds);
     if (process.state() != QProcess::NotRunning)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (tooLarge)
-        return RunEnd::TooLarge;
+    if (stopped)
+        return taker.refusal();
     return process.state() == QProcess::NotRunning ? RunEnd::Ended : RunEnd::TimedOut;
 }
 
 // The same without an event loop: the answer is taken as it arrives.
-RunEnd awaitBlocking(QProcess &process, int timeoutMilliseconds, qint64 maxOutputBytes, QByteArray *output)
+RunEnd awaitBlocking(QProcess &process, int timeoutMilliseconds, AnswerTaker &taker)
 {
     const QDeadlineTimer deadline(timeoutMilliseconds);
     while (process.state() != QProcess::NotRunning) {
         if (deadline.hasExpired())
             return RunEnd::TimedOut;
         process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
-        if (!takeOutput(process, output, maxOutputBytes))
-            return RunEnd::TooLarge;
+        if (!taker.take(process))
+            return taker.refusal();
     }
     return RunEnd::Ended;
 }
 
-}  // namespace
-
-ReaderProcess::Result ReaderProcess::run(const QString &program, const QStringList &arguments,
-                                         int timeoutMilliseconds, qint64 maxOutputBytes)
+ReaderProcess::Result runTaking(const QString &program, const QStringList &arguments, int timeoutMilliseconds,
+                                qint64 maxOutputBytes, QIODevice *sink)
 {
-    Result result;
+    ReaderProcess::Result result;
     if (!QFileInfo(program).isExecutable()) {
         result.startError = QStringLiteral("The program %1 is missing.").arg(program);
         return result;
@@ -79,25 +111,43 @@ ReaderProcess::Result ReaderProcess::run(const QString &program, const QStringLi
         return result;
     }
     QByteArray output;
-    RunEnd end = QCoreApplication::instance()
-                     ? awaitServingEvents(process, timeoutMilliseconds, maxOutputBytes, &output)
-                     : awaitBlocking(process, timeoutMilliseconds, maxOutputBytes, &output);
+    AnswerTaker taker(maxOutputBytes, &output, sink);
+    RunEnd end = QCoreApplication::instance() ? awaitServingEvents(process, timeoutMilliseconds, taker)
+                                              : awaitBlocking(process, timeoutMilliseconds, taker);
     // What the program wrote just before it ended.
-    if (end == RunEnd::Ended && !takeOutput(process, &output, maxOutputBytes))
-        end = RunEnd::TooLarge;
+    if (end == RunEnd::Ended && !taker.take(process))
+        end = taker.refusal();
     if (end != RunEnd::Ended) {
         process.kill();
         process.waitForFinished();
-        result.outcome = end == RunEnd::TooLarge ? Outcome::TooLarge : Outcome::TimedOut;
+        using Outcome = ReaderProcess::Outcome;
+        result.outcome = end == RunEnd::TooLarge ? Outcome::TooLarge
+                         : end == RunEnd::NotKept ? Outcome::NotKept
+                                                  : Outcome::TimedOut;
+        result.keepError = taker.keepError();
         return result;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        result.outcome = Outcome::Failed;
+        result.outcome = ReaderProcess::Outcome::Failed;
         return result;
     }
-    result.outcome = Outcome::Answered;
+    result.outcome = ReaderProcess::Outcome::Answered;
     result.output = std::move(output);
     return result;
+}
+
+}  // namespace
+
+ReaderProcess::Result ReaderProcess::run(const QString &program, const QStringList &arguments,
+                                         int timeoutMilliseconds, qint64 maxOutputBytes)
+{
+    return runTaking(program, arguments, timeoutMilliseconds, maxOutputBytes, nullptr);
+}
+
+ReaderProcess::Result ReaderProcess::run(const QString &program, const QStringList &arguments,
+                                         int timeoutMilliseconds, qint64 maxOutputBytes, QIODevice &sink)
+{
+    return runTaking(program, arguments, timeoutMilliseconds, maxOutputBytes, &sink);
 }
 
 bool ReaderProcess::writeAnswer(int descriptor, const QByteArray &answer)

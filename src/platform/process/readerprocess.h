@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
+
 namespace tiz {
 
 // Runs a program that reads a file from outside and writes what it read to
@@ -19,13 +21,15 @@ public:
         NotStarted, // the program is missing or could not start
         TimedOut,   // ran past the time given and was stopped
         Failed,     // crashed, was killed or ended with another code
-        TooLarge    // wrote more than the bound given and was stopped
+        TooLarge,   // wrote more than the bound given and was stopped
+        NotKept     // its answer could not be written where it was to be kept
     };
     struct Result
     {
         Outcome outcome = Outcome::NotStarted;
         QByteArray output;
         QString startError; // why it did not start
+        QString keepError;  // why the answer could not be kept
     };
 
     // The answer is taken as it comes: a program that writes more than
@@ -33,6 +37,10 @@ public:
     // of an answer than it allows.
     static Result run(const QString &program, const QStringList &arguments, int timeoutMilliseconds,
                       qint64 maxOutputBytes);
+    // The same with the answer written to `sink` as it comes (a file, so
+    // that this program never holds the answer itself) instead of output.
+    static Result run(const QString &program, const QStringList &arguments, int timeoutMilliseconds,
+                      qint64 maxOutputBytes, QIODevice &sink);
 
     // The reader's side: writes its whole answer to `descriptor` (its
     // standard output, or the copy it kept of it); false when it could not.

@@ -375,14 +375,19 @@ std::function<void(tiz::db::Connection &)> tableTextChanged(const QString &table
 }
 
 // Objects of a database file that SQLite would take for its own by their
-// name, and changes to the text of the schema's own tables.
+// name, changes to the text of the schema's own tables, and indexes under
+// the program's own names: an index is the program's only when its whole
+// text is (a UNIQUE one would refuse a second customer of the same name, a
+// partial one leave customers out of a search). A UNIQUE constraint brings
+// an index of its own, which no table of the program has; the refusal
+// names it beside the table.
 TEST_F(FileBackupTest, ARestoredFileIsJudgedByItsDefinitionsNotByItsNames)
 {
     struct Case
     {
         const char *name;
         std::function<void(tiz::db::Connection &)> make;
-        QString named;
+        QStringList named; // the first right after "does not make: "
     };
     const Case cases[] = {
         // Loaded and fired as any trigger, its name notwithstanding.
@@ -394,14 +399,33 @@ TEST_F(FileBackupTest, ARestoredFileIsJudgedByItsDefinitionsNotByItsNames)
                     "'sqlite_wipe', 'Invoice', 0, 'CREATE TRIGGER sqlite_wipe AFTER INSERT ON Invoice BEGIN "
                     "DELETE FROM Customer; END')");
             },
-            "the trigger sqlite_wipe on Invoice" },
+            { "the trigger sqlite_wipe on Invoice" } },
         { "check constraint in the table", tableTextChanged("Customer", "\n)", ",\n  CHECK (CustomerKey < 0)\n)"),
-            "the table Customer as it is defined" },
+            { "the table Customer as it is defined" } },
         { "changed default", tableTextChanged("Customer", "CreditLimit REAL DEFAULT 0", "CreditLimit REAL DEFAULT 1000000"),
-            "the column Customer.CreditLimit as it is defined" },
+            { "the column Customer.CreditLimit as it is defined" } },
         { "key without numbering", tableTextChanged("Customer", "CustomerKey INTEGER PRIMARY KEY AUTOINCREMENT",
                                        "CustomerKey INTEGER PRIMARY KEY"),
-            "the column Customer.CustomerKey as it is defined" },
+            { "the column Customer.CustomerKey as it is defined" } },
+        { "unique index under a program name",
+            companyWith({ "DROP INDEX IX_Customer_FullName",
+                "CREATE UNIQUE INDEX IX_Customer_FullName ON Customer (FullName)" }),
+            { "the index IX_Customer_FullName on Customer" } },
+        { "partial index under a program name",
+            companyWith({ "DROP INDEX IX_Customer_FullName",
+                "CREATE INDEX IX_Customer_FullName ON Customer (FullName) WHERE CustomerKey < 100" }),
+            { "the index IX_Customer_FullName on Customer" } },
+        { "unique constraint",
+            [](tiz::db::Connection &c) {
+                buildCompany(c);
+                QString sql = c.scalar("SELECT sql FROM sqlite_master WHERE name = 'Customer'").toText();
+                ASSERT_TRUE(sql.endsWith("\n)")) << sql.toStdString();
+                sql.insert(sql.size() - 2, ",\n  UNIQUE (CustomNomer)");
+                ASSERT_TRUE(c.execute("DROP TABLE Customer"));
+                ASSERT_TRUE(c.execute(sql)) << tiz::test::errorsOf(c).toStdString();
+                ASSERT_EQ(c.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_autoindex_Customer_1'").toInteger(), 1);
+            },
+            { "the table Customer as it is defined", "the index sqlite_autoindex_Customer_1 on Customer" } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -415,11 +439,18 @@ TEST_F(FileBackupTest, ARestoredFileIsJudgedByItsDefinitionsNotByItsNames)
             << responder.lastPrompt().toStdString();
         EXPECT_TRUE(responder.lastPrompt().contains(
             "The backup holds no company database of this program: it holds what the program does not make: "
-            + c.named))
+            + c.named.first()))
             << responder.lastPrompt().toStdString();
-        ASSERT_TRUE(Module1::gConnection);
-        EXPECT_EQ(allRows(*Module1::gConnection).join("\n"), before.join("\n"));
+        for (const QString &named : c.named.mid(1))
+            EXPECT_TRUE(responder.lastPrompt().contains(named)) << responder.lastPrompt().toStdString();
         EXPECT_TRUE(bytesOf(database) == file) << "the company file is unchanged byte for byte";
+        // Still open, on its rows (opened again should a case fail, so the next one still counts).
+        EXPECT_TRUE(Module1::gConnection);
+        if (!Module1::gConnection) {
+            host.loadConnectionSettings("1");
+            ASSERT_TRUE(Module1::OpenConnection());
+        }
+        EXPECT_EQ(allRows(*Module1::gConnection).join("\n"), before.join("\n"));
     }
 }
 
@@ -611,6 +642,56 @@ TEST_F(FileBackupTest, ARestoreOntoAFullDiskSaysSoAndChangesNothing)
         // Nothing half-written is left beside the database.
         EXPECT_EQ(QDir(folder.path()).entryList({ "Invent.idb*" }, QDir::Files), QStringList { "Invent.idb" });
     }
+}
+
+// Two of the program's own indexes swapped under each other's names (their
+// root pages exchanged in the catalogue): every page is sound, so the quick
+// check passes, but a search by customer number would walk the names.
+TEST_F(FileBackupTest, IndexesSwappedUnderEachOthersNamesAreBuiltAgainFromTheirTable)
+{
+    const int customers = 40;
+    const QString archive = archivedDatabase(folder, "swapped", [&](tiz::db::Connection &c) {
+        buildCompany(c);
+        // Numbers and names sort in opposite orders.
+        for (int i = 1; i <= customers; ++i)
+            ASSERT_TRUE(c.execute("INSERT INTO Customer (CustomNomer, FullName) VALUES (?, ?)",
+                { Value(QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0'))),
+                    Value(QStringLiteral("Name %1").arg(customers + 1 - i, 3, 10, QLatin1Char('0'))) }));
+        const qint64 numbers
+            = c.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'IX_Customer_CustomNomer'").toInteger();
+        const qint64 names = c.scalar("SELECT rootpage FROM sqlite_master WHERE name = 'IX_Customer_FullName'").toInteger();
+        ASSERT_GT(numbers, 1);
+        ASSERT_GT(names, 1);
+        withWritableCatalogue(c, QStringLiteral("UPDATE sqlite_master SET rootpage = %1 WHERE name = 'IX_Customer_FullName'")
+                                     .arg(numbers));
+        withWritableCatalogue(c, QStringLiteral("UPDATE sqlite_master SET rootpage = %1 WHERE name = 'IX_Customer_CustomNomer'")
+                                     .arg(names));
+    });
+    {
+        tiz::db::Connection swapped;
+        ASSERT_TRUE(swapped.open(tiz::db::ConnectionParameters::sqliteFile(folder.filePath("made-swapped/Invent.idb"))));
+        ASSERT_EQ(swapped.scalar("PRAGMA quick_check").toText(), "ok");
+        ASSERT_FALSE(swapped.scalar("SELECT FullName FROM Customer WHERE CustomNomer = 'N007'").toText() == "Name 034")
+            << "the swapped indexes mislead a search";
+    }
+
+    responder.answerFile(archive);
+    responder.answerFile(database);
+    responder.answerMessage(tiz::ui::vbYes); // replace the current database
+    Module1::RestoreDatabaseFile(host);
+    EXPECT_EQ(responder.lastPrompt(), archive + " Restored Successfully to " + database);
+
+    tiz::db::Connection restored;
+    ASSERT_TRUE(restored.open(tiz::db::ConnectionParameters::sqliteFile(database)));
+    for (int i = 1; i <= customers; ++i) {
+        const QString number = QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0'));
+        const QString name = QStringLiteral("Name %1").arg(customers + 1 - i, 3, 10, QLatin1Char('0'));
+        EXPECT_EQ(restored.scalar("SELECT FullName FROM Customer WHERE CustomNomer = ?", { Value(number) }).toText(), name)
+            << number.toStdString();
+        EXPECT_EQ(restored.scalar("SELECT CustomNomer FROM Customer WHERE FullName = ?", { Value(name) }).toText(), number)
+            << name.toStdString();
+    }
+    EXPECT_EQ(restored.scalar("PRAGMA integrity_check").toText(), "ok");
 }
 
 // The server database -------------------------------------------------------

@@ -34,6 +34,9 @@ const Pair kPairs[] = {
     { "one operator or two", Engine::Postgres, "CHECK (a <> 0)", "CHECK (a < > 0)", false },
     { "an unclosed string", Engine::Sqlite, "DEFAULT 'a'", "DEFAULT 'a", false },
     { "a doubled quote", Engine::Sqlite, "DEFAULT 'it''s'", "DEFAULT 'its'", false },
+    // A text is stored as written: a default of another case is another value.
+    { "the case of a string on a file", Engine::Sqlite, "Terms VARCHAR(20) DEFAULT 'Net 30'",
+      "Terms VARCHAR(20) DEFAULT 'NET 30'", false },
     // SQLite ends a comment at its first "*/", so the rest is a statement.
     { "a nested comment on a file", Engine::Sqlite, "SELECT 1 /* a /* b */ DROP TABLE x */", "SELECT 1", false },
     { "a nested comment on the server", Engine::Postgres, "SELECT 1 /* a /* b */ DROP TABLE x */", "SELECT 1",

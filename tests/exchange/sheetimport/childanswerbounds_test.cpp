@@ -6,8 +6,11 @@
 // memory tests run in a process of their own held to an address-space
 // bound, as the import window would run under it.
 #include "exchange/sheetimport/child/childsheetsource.h"
+#include "exchange/sheetimport/child/sheettransfer.h"
+#include "exchange/sheetimport/sourcerowsmodel.h"
 #include "support/builtsheetreader.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QFile>
 #include <QProcess>
@@ -254,6 +257,157 @@ TEST_F(ChildAnswerBounds, AnAnswerClaimingMoreThanItHoldsIsRefusedBeforeAnything
     ASSERT_EQ(table.rows.size(), 1u);
     EXPECT_EQ(table.rows[0][0], Value("A1"));
     EXPECT_EQ(table.rowNumbers, std::vector<int> { 2 });
+}
+
+// A field of /proc/self/status in kB ("VmHWM", "VmRSS"); -1 when unread.
+qint64 statusKilobytes(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// Writes an .xlsx of one sheet "Items": a heading row, then `rows` rows of
+// `numbers` number cells, each row led by a text of its own of `letters`
+// letters (its row number, then x's) unless `letters` is 0.
+QString writeLargeWorkbook(const QString &path, int rows, int numbers, int letters)
+{
+    static const char *writer = R"~(
+import sys, zipfile
+path, rows, numbers, letters = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+rels = '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">%s</Relationships>'
+link = '<Relationship Id="%s" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/%s" Target="%s"/>'
+with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as book:
+    book.writestr('_rels/.rels', rels % (link % ('rId1', 'officeDocument', 'xl/workbook.xml')))
+    book.writestr('xl/workbook.xml', '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Items" sheetId="1" r:id="rId1"/></sheets></workbook>')
+    book.writestr('xl/_rels/workbook.xml.rels', rels % (link % ('rId1', 'worksheet', 'worksheets/sheet1.xml')))
+    with book.open('xl/worksheets/sheet1.xml', 'w') as sheet:
+        sheet.write(b'<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>')
+        sheet.write(('<row r="1">%s</row>' % ''.join('<c t="inlineStr"><is><t>H%d</t></is></c>' % c for c in range(numbers + 1))).encode())
+        numberCells = ''.join('<c><v>%d.5</v></c>' % c for c in range(numbers))
+        for r in range(2, rows + 2):
+            text = '<c t="inlineStr"><is><t>%07d%s</t></is></c>' % (r, 'x' * (letters - 7)) if letters else ''
+            sheet.write(('<row r="%d">%s%s</row>' % (r, text, numberCells)).encode())
+        sheet.write(b'</sheetData></worksheet>')
+)~";
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QString::fromLatin1(writer), path,
+                                                       QString::number(rows), QString::number(numbers),
+                                                       QString::number(letters) });
+    EXPECT_TRUE(python.waitForFinished(600000) && python.exitCode() == 0) << python.readAllStandardError().toStdString();
+    return path;
+}
+
+// A large answer is taken in a stretch at a time, the caller's events
+// served between stretches, so that the window keeps repainting.
+TEST_F(ChildAnswerBounds, TakingInALargeAnswerServesEventsAsItGoes)
+{
+    tiz::sheetimport::SheetTransfer::Sheet sheet;
+    sheet.name = QStringLiteral("Items");
+    sheet.read = true;
+    sheet.table.columns = QStringList { QStringLiteral("Code"), QStringLiteral("Price") };
+    constexpr int kRows = 100000;
+    for (int r = 0; r < kRows; ++r)
+        sheet.table.addRow(std::vector<Value> { Value(QStringLiteral("C%1").arg(r)), Value(r + 0.5) }, r + 2);
+    const std::optional<QByteArray> bytes = tiz::sheetimport::SheetTransfer::workbook({ sheet }, 64 << 20);
+    ASSERT_TRUE(bytes);
+    QBuffer answer;
+    answer.setData(*bytes);
+    ASSERT_TRUE(answer.open(QIODevice::ReadOnly));
+    int served = 0;
+    const tiz::sheetimport::SheetTransfer::Reading reading
+        = tiz::sheetimport::SheetTransfer::read(answer, 64 << 20, [&] { ++served; });
+    ASSERT_EQ(reading.refusal, tiz::sheetimport::SheetTransfer::Refusal::None);
+    ASSERT_EQ(reading.answer.sheets.size(), 1u);
+    const SheetTable &table = reading.answer.sheets[0].table;
+    ASSERT_EQ(table.rows.size(), std::size_t(kRows));
+    EXPECT_EQ(table.rows[kRows - 1][0], Value(QStringLiteral("C%1").arg(kRows - 1)));
+    EXPECT_EQ(table.rowNumbers[kRows - 1], kRows + 1);
+    EXPECT_GE(served, 5);
+}
+
+// A text costs two bytes a letter to keep: a workbook of long texts of
+// their own, each row within the bound's reach, is read a few rows under
+// the bound and refused a few rows over it.
+TEST_F(ChildAnswerBounds, AWorkbookJustOverTheBoundByItsTextsIsRefused)
+{
+    constexpr int kLetters = 1000;
+    ChildSheetSource::setHoldLimitMegabytes(1);
+    QString error;
+    const QString under = writeLargeWorkbook(dir.filePath(QStringLiteral("under.xlsx")), 480, 0, kLetters);
+    const std::unique_ptr<ChildSheetSource> source = ChildSheetSource::open(under, &error);
+    ASSERT_NE(source, nullptr) << error.toStdString();
+    SheetTable table;
+    ASSERT_TRUE(source->takeSheet(QStringLiteral("Items"), table, &error)) << error.toStdString();
+    EXPECT_EQ(table.rows.size(), 480u);
+    const QString over = writeLargeWorkbook(dir.filePath(QStringLiteral("over.xlsx")), 490, 0, kLetters);
+    EXPECT_EQ(ChildSheetSource::open(over, &error), nullptr);
+    EXPECT_EQ(error, QStringLiteral("The workbook '%1' cannot be read: its sheets hold more than the 1 MB the import "
+                                    "keeps of one workbook.").arg(over));
+}
+
+// The bound named to the user is what this program holds at its peak: a
+// workbook just under it (a few per cent more rows are refused) is taken
+// into the grid as the import window takes it, and the peak of this
+// process's resident memory, read from /proc, grows by no more than the
+// bound and a margin for the reading's own buffers and the heap's slack.
+TEST_F(ChildAnswerBounds, TheProgramsPeakOnAWorkbookJustUnderTheBoundStaysWithinIt)
+{
+    constexpr int kBoundMegabytes = 64;
+    constexpr qint64 kMarginKilobytes = 8 * 1024;
+    const struct
+    {
+        const char *what;
+        int rows;
+        int numbers;
+        int letters;
+    } cases[] = {
+        { "a text of its own and a number in each row", 303000, 1, 12 },
+        { "twenty numbers in each row", 77500, 20, 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString under = writeLargeWorkbook(dir.filePath(QStringLiteral("under.xlsx")), c.rows, c.numbers, c.letters);
+        const QString over = writeLargeWorkbook(dir.filePath(QStringLiteral("over.xlsx")), c.rows + c.rows / 33,
+                                                c.numbers, c.letters);
+        // The measuring process holds nothing of a reading before (a death
+        // test runs this test's statements up to it again).
+        EXPECT_EXIT(
+            {
+                ChildSheetSource::setHoldLimitMegabytes(kBoundMegabytes);
+                const qint64 before = statusKilobytes("VmRSS");
+                // The peak from here on: a fresh process's start counts no more.
+                QFile reset(QStringLiteral("/proc/self/clear_refs"));
+                if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1)
+                    endWith(false, QStringLiteral("the peak cannot be reset"));
+                reset.close();
+                QString failure;
+                std::unique_ptr<ChildSheetSource> source = ChildSheetSource::open(under, &failure);
+                if (!source)
+                    endWith(false, failure);
+                SheetTable table;
+                if (!source->takeSheet(QStringLiteral("Items"), table, &failure))
+                    endWith(false, failure);
+                const Value first = table.rows.empty() ? Value() : table.rows.front()[0];
+                tiz::sheetimport::SourceRowsModel grid;
+                grid.setRows(table.columns, std::move(table));
+                const qint64 peak = statusKilobytes("VmHWM");
+                const qint64 grown = peak - before;
+                const bool whole = grid.rowCount() == c.rows && first == (c.letters ? Value("0000002xxxxx") : Value(0.5));
+                endWith(whole && grown <= kBoundMegabytes * 1024 + kMarginKilobytes,
+                        QStringLiteral("%1 rows, the first led by %2; the peak grew by %3 kB, the bound is %4 kB")
+                            .arg(grid.rowCount()).arg(first.toText()).arg(grown).arg(kBoundMegabytes * 1024));
+            },
+            ::testing::ExitedWithCode(0), "");
+        ChildSheetSource::setHoldLimitMegabytes(kBoundMegabytes);
+        QString error;
+        EXPECT_EQ(ChildSheetSource::open(over, &error), nullptr) << "a workbook a few per cent larger is refused";
+        EXPECT_TRUE(error.contains(QStringLiteral("64 MB"))) << error.toStdString();
+    }
 }
 
 }  // namespace

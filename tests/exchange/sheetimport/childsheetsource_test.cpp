@@ -126,6 +126,31 @@ TEST_F(ChildReading, AWorkbookArrivesAsItsReaderReadIt)
     EXPECT_TRUE(error.contains(QStringLiteral("Other"))) << error.toStdString();
 }
 
+// The import window takes its sheet from the workbook, so that the rows are
+// held once; a sheet taken before is read again from the file as it stands.
+TEST_F(ChildReading, ASheetTakenAgainIsReadAgainFromTheFile)
+{
+    const QString row = QStringLiteral(
+        R"~(<table:table-row><table:table-cell office:value-type="string"><text:p>%1</text:p></table:table-cell></table:table-row>)~");
+    const QString path = writeOds(QStringLiteral("items.ods"), row.arg(QStringLiteral("Code")) + row.arg(QStringLiteral("A1")));
+    const std::unique_ptr<ChildSheetSource> source = open(path);
+    ASSERT_NE(source, nullptr) << error.toStdString();
+    SheetTable table;
+    ASSERT_TRUE(source->takeSheet(QStringLiteral("Items"), table, &error)) << error.toStdString();
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.rows[0][0], Value("A1"));
+    // Nothing of it stays behind to be copied.
+    SheetTable copy;
+    EXPECT_FALSE(source->readSheet(QStringLiteral("Items"), copy, &error));
+
+    ASSERT_EQ(writeOds(QStringLiteral("items.ods"), row.arg(QStringLiteral("Code")) + row.arg(QStringLiteral("B2"))), path);
+    ASSERT_TRUE(source->takeSheet(QStringLiteral("Items"), table, &error)) << error.toStdString();
+    ASSERT_EQ(table.rows.size(), 1u);
+    EXPECT_EQ(table.rows[0][0], Value("B2"));
+    EXPECT_FALSE(source->takeSheet(QStringLiteral("Other"), table, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Other"))) << error.toStdString();
+}
+
 // Each built-in number format a formula's result may carry, at the edges
 // between numbers, dates, times and dates with times.
 TEST_F(ChildReading, AFormulaResultArrivesAsItsBuiltInFormatShowsIt)

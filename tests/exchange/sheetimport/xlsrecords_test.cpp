@@ -168,6 +168,31 @@ TEST_F(XlsRecords, ALoopingChainOfSectorsIsRefusedAsDamaged)
     EXPECT_EQ(error, QStringLiteral("The workbook '%1' is damaged: a chain of its sectors runs in a loop.").arg(path));
 }
 
+// A small workbook's allocation table fits in the 109 sectors the header
+// lists, so it needs no DIFAT sector at all: a chain of one, ending as a
+// chain should and listing nothing, is one sector longer than the file can
+// need, and is refused as such.
+TEST_F(XlsRecords, ADifatChainLongerThanTheFileCanNeedIsRefusedAsDamaged)
+{
+    BiffWorkbook book;
+    book.text(0, 0, "Code");
+    book.text(1, 0, "A1");
+    const QByteArray sound = book.file();
+    QByteArray file = sound;
+    const quint32 difat = quint32(file.size() / 512 - 1);
+    for (int i = 0; i < 127; ++i)
+        file += BiffWorkbook::le32(BiffWorkbook::kFree);
+    file += BiffWorkbook::le32(BiffWorkbook::kEndOfChain);
+    file.replace(0x44, 8, BiffWorkbook::le32(difat) + BiffWorkbook::le32(1));
+    const QString path = write(file);
+    QString error;
+    EXPECT_EQ(SheetSource::open(path, &error), nullptr);
+    EXPECT_EQ(error, QStringLiteral("The workbook '%1' is damaged: its table of sectors is longer than the file can hold.")
+                         .arg(path));
+    // The same workbook without it reads.
+    EXPECT_EQ(read(sound).rows.size(), 1u);
+}
+
 // The workbook stream's own chain in the allocation table loops.
 TEST_F(XlsRecords, ALoopingStreamChainIsRefusedAsDamaged)
 {

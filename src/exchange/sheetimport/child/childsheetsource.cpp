@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace tiz::sheetimport {
 
@@ -78,11 +79,21 @@ QString readingFailure(const QString &path, const ReaderProcess::Result &run)
                + QStringLiteral("\nReading it took longer than %1 seconds.").arg(sheetTimeLimit());
     case ReaderProcess::Outcome::TooLarge:
         return pastHoldLimit(path);
+    case ReaderProcess::Outcome::NotKept:
+        return unreadableWorkbook(path) + QStringLiteral("\nWhat its reading gave could not be kept: %1").arg(run.keepError);
     case ReaderProcess::Outcome::Failed:
     case ReaderProcess::Outcome::Answered:
         break;
     }
     return unreadableWorkbook(path) + QStringLiteral("\nIt may be damaged.");
+}
+
+// While an answer is taken in, the window repaints and its timers run (user
+// input waits, as it does while the reading program runs).
+void serveEventsWhileReading()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace
@@ -141,41 +152,65 @@ void ChildSheetSource::setSheetCellLimit(std::size_t cells)
 
 std::unique_ptr<ChildSheetSource> ChildSheetSource::open(const QString &path, QString *error)
 {
+    std::unique_ptr<ChildSheetSource> source(new ChildSheetSource);
+    source->m_path = path;
+    if (!source->readAll(error))
+        return nullptr;
+    return source;
+}
+
+// The answer goes to a file as it comes and is read from there, so that
+// this program holds what the answer becomes and never the answer beside it.
+bool ChildSheetSource::readAll(QString *error)
+{
+    m_sheets.clear();
+    m_sheets.shrink_to_fit();
+    const QString &path = m_path;
     if (!QFileInfo(path).isFile()) {
         *error = QStringLiteral("The file '%1' does not exist.").arg(path);
-        return nullptr;
+        return false;
+    }
+    QTemporaryFile answer(QDir(QDir::tempPath()).filePath(QStringLiteral("izeziv-sheet-XXXXXX")));
+    if (!answer.open()) {
+        ReaderProcess::Result unkept;
+        unkept.outcome = ReaderProcess::Outcome::NotKept;
+        unkept.keepError = answer.errorString();
+        *error = readingFailure(path, unkept);
+        return false;
     }
     const QStringList arguments { QStringLiteral("--memory"), QString::number(sheetMemoryLimit()),
                                   QStringLiteral("--seconds"), QString::number(sheetTimeLimit()),
                                   QStringLiteral("--hold"), QString::number(sheetHoldLimit()),
                                   QStringLiteral("--cells"), QString::number(cellLimitSetting()),
                                   path };
-    ReaderProcess::Result run
-        = ReaderProcess::run(readerProgram(), arguments, sheetTimeLimit() * 1000, holdBytes() + kAnswerFrame);
-    if (run.outcome != ReaderProcess::Outcome::Answered) {
-        *error = readingFailure(path, run);
-        return nullptr;
+    ReaderProcess::Result run = ReaderProcess::run(readerProgram(), arguments, sheetTimeLimit() * 1000,
+                                                   holdBytes() + kAnswerFrame, answer);
+    if (run.outcome == ReaderProcess::Outcome::Answered && !answer.flush()) {
+        run.outcome = ReaderProcess::Outcome::NotKept;
+        run.keepError = answer.errorString();
     }
-    SheetTransfer::Reading reading = SheetTransfer::read(run.output, holdBytes());
-    run.output = QByteArray();
+    if (run.outcome != ReaderProcess::Outcome::Answered || !answer.seek(0)) {
+        *error = readingFailure(path, run);
+        return false;
+    }
+    SheetTransfer::Reading reading = SheetTransfer::read(answer, holdBytes(), serveEventsWhileReading);
     switch (reading.refusal) {
     case SheetTransfer::Refusal::Damaged:
         *error = readingFailure(path, run);
-        return nullptr;
+        return false;
     case SheetTransfer::Refusal::PastBound:
         *error = pastHoldLimit(path);
-        return nullptr;
+        return false;
     case SheetTransfer::Refusal::None:
         break;
     }
     if (!reading.answer.succeeded) {
         *error = reading.answer.reason;
-        return nullptr;
+        return false;
     }
-    std::unique_ptr<ChildSheetSource> source(new ChildSheetSource);
-    source->m_path = path;
-    source->m_sheets = std::move(reading.answer.sheets);
-    return source;
+    m_sheets = std::move(reading.answer.sheets);
+    m_taken.assign(m_sheets.size(), false);
+    return true;
 }
 
 QStringList ChildSheetSource::sheetNames() const
@@ -190,7 +225,7 @@ bool ChildSheetSource::readSheet(const QString &sheet, SheetTable &table, QStrin
 {
     table = SheetTable();
     for (const SheetTransfer::Sheet &read : m_sheets) {
-        if (read.name != sheet)
+        if (read.name != sheet || m_taken[indexOf(sheet)])
             continue;
         if (!read.read) {
             *error = read.error;
@@ -201,6 +236,38 @@ bool ChildSheetSource::readSheet(const QString &sheet, SheetTable &table, QStrin
     }
     *error = QStringLiteral("The sheet '%1' of '%2' cannot be read.").arg(sheet, m_path);
     return false;
+}
+
+std::size_t ChildSheetSource::indexOf(const QString &sheet) const
+{
+    std::size_t at = 0;
+    while (at < m_sheets.size() && m_sheets[at].name != sheet)
+        ++at;
+    return at;
+}
+
+bool ChildSheetSource::takeSheet(const QString &sheet, SheetTable &table, QString *error)
+{
+    table = SheetTable();
+    std::size_t at = indexOf(sheet);
+    if (at < m_sheets.size() && m_taken[at]) {
+        // Given away before: the workbook is read again, as it stands now.
+        if (!readAll(error))
+            return false;
+        at = indexOf(sheet);
+    }
+    if (at >= m_sheets.size()) {
+        *error = QStringLiteral("The sheet '%1' of '%2' cannot be read.").arg(sheet, m_path);
+        return false;
+    }
+    if (!m_sheets[at].read) {
+        *error = m_sheets[at].error;
+        return false;
+    }
+    table = std::move(m_sheets[at].table);
+    m_sheets[at].table = SheetTable();
+    m_taken[at] = true;
+    return true;
 }
 
 }  // namespace tiz::sheetimport

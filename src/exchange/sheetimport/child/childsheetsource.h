@@ -19,7 +19,11 @@ public:
     static std::unique_ptr<ChildSheetSource> open(const QString &path, QString *error);
 
     QStringList sheetNames() const override;
+    // A copy of the sheet (none of a sheet given away by takeSheet).
     bool readSheet(const QString &sheet, SheetTable &table, QString *error) const override;
+    // The sheet itself, given away so that the workbook is held once: asked
+    // for again, the workbook is read again.
+    bool takeSheet(const QString &sheet, SheetTable &table, QString *error);
 
     // The reading program: by default izeziv-sheetread in the folder of
     // this program. Tests point at the one the build made; the empty text
@@ -43,8 +47,12 @@ public:
 
 private:
     ChildSheetSource() = default;
+    bool readAll(QString *error);
+    std::size_t indexOf(const QString &sheet) const;
+
     QString m_path;
     std::vector<SheetTransfer::Sheet> m_sheets;
+    std::vector<bool> m_taken;
 };
 
 }  // namespace tiz::sheetimport

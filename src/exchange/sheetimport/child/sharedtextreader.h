@@ -3,7 +3,7 @@
 #include "platform/db/value.h"
 
 #include <QString>
-#include <vector>
+#include <deque>
 
 class QDataStream;
 
@@ -25,7 +25,9 @@ public:
 private:
     QDataStream &m_in;
     SheetFootprint &m_footprint;
-    std::vector<QString> m_texts;
+    // A deque: the list grows without being copied whole, so that it
+    // costs what SheetFootprint counts for it.
+    std::deque<QString> m_texts;
 };
 
 }  // namespace tiz::sheetimport

@@ -10,10 +10,14 @@ namespace tiz::sheetimport {
 
 namespace {
 
-// A text's own storage beside its characters (its header and end mark).
-constexpr quint64 kTextOverhead = 32;
+// What the heap adds to each block it gives: its own mark, and the block
+// rounded up to its step (at most one step less a byte).
+constexpr quint64 kAllocationOverhead = 8 + 15;
+// A text's own storage beside its characters: its header, its end mark,
+// the heap's share, and its place in the reading's list of texts.
+constexpr quint64 kTextOverhead = 16 + 2 + kAllocationOverhead + sizeof(QString);
 // A tree node of the unreadable cells beside its key and reason.
-constexpr quint64 kMapNodeOverhead = 32;
+constexpr quint64 kMapNodeOverhead = 32 + kAllocationOverhead;
 
 }  // namespace
 
@@ -25,9 +29,10 @@ bool SheetFootprint::take(quint64 count, quint64 each)
     return m_bytes <= quint64(m_bound);
 }
 
+// Each row's cells are a block of their own.
 bool SheetFootprint::takeRows(quint64 count)
 {
-    return take(count, sizeof(SheetRow) + sizeof(int));
+    return take(count, sizeof(SheetRow) + sizeof(int) + kAllocationOverhead);
 }
 
 bool SheetFootprint::takeCells(quint64 count)

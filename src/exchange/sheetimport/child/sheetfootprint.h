@@ -4,9 +4,9 @@
 
 namespace tiz::sheetimport {
 
-// What a workbook's answer costs the program that keeps it: its rows, cells,
-// unreadable-cell notes and names, and each distinct text once (cells that
-// share a text hold it once). The reading program counts it while it writes
+// What a workbook's answer costs the program that keeps it, as its heap
+// holds it: its rows, cells, unreadable-cell notes and names, and each
+// distinct text once (cells that share a text hold it once). The reading program counts it while it writes
 // the answer and this program again while it reads it, each refusing the
 // workbook once the count passes the bound.
 class SheetFootprint

@@ -98,6 +98,27 @@ Refusal refusalOf(SharedTextReader::Result result)
     return Refusal::Damaged;
 }
 
+// The reading serves the caller's events every so many cells, so that the
+// window keeps answering while a large answer is taken in.
+class ReadingPace
+{
+public:
+    explicit ReadingPace(const std::function<void()> &serve) : m_serve(serve) {}
+    void passed(quint64 cells)
+    {
+        m_since += cells + 1;
+        if (m_since >= kServeEvery && m_serve) {
+            m_since = 0;
+            m_serve();
+        }
+    }
+
+private:
+    static constexpr quint64 kServeEvery = 32768;
+    const std::function<void()> &m_serve;
+    quint64 m_since = 0;
+};
+
 Refusal readColumns(QDataStream &in, SheetTable &table, SharedTextReader &texts, SheetFootprint &footprint)
 {
     quint32 count = 0;
@@ -114,7 +135,8 @@ Refusal readColumns(QDataStream &in, SheetTable &table, SharedTextReader &texts,
     return Refusal::None;
 }
 
-Refusal readRow(QDataStream &in, SheetTable &table, SharedTextReader &texts, SheetFootprint &footprint)
+Refusal readRow(QDataStream &in, SheetTable &table, SharedTextReader &texts, SheetFootprint &footprint,
+                ReadingPace &pace)
 {
     qint32 rowNumber = 0;
     in >> rowNumber;
@@ -140,10 +162,12 @@ Refusal readRow(QDataStream &in, SheetTable &table, SharedTextReader &texts, She
         row.set(column, std::move(value));
     }
     table.addRow(std::move(row), rowNumber);
+    pace.passed(count);
     return Refusal::None;
 }
 
-Refusal readTable(QDataStream &in, SheetTable &table, SharedTextReader &texts, SheetFootprint &footprint)
+Refusal readTable(QDataStream &in, SheetTable &table, SharedTextReader &texts, SheetFootprint &footprint,
+                  ReadingPace &pace)
 {
     if (const Refusal refusal = readColumns(in, table, texts, footprint); refusal != Refusal::None)
         return refusal;
@@ -154,7 +178,7 @@ Refusal readTable(QDataStream &in, SheetTable &table, SharedTextReader &texts, S
     table.rows.reserve(rowCount);
     table.rowNumbers.reserve(rowCount);
     for (quint32 r = 0; r < rowCount; ++r)
-        if (const Refusal refusal = readRow(in, table, texts, footprint); refusal != Refusal::None)
+        if (const Refusal refusal = readRow(in, table, texts, footprint, pace); refusal != Refusal::None)
             return refusal;
     quint32 unreadableCount = 0;
     if (const Refusal refusal = readCount(in, kLeastUnreadableBytes,
@@ -173,7 +197,8 @@ Refusal readTable(QDataStream &in, SheetTable &table, SharedTextReader &texts, S
     return in.status() == QDataStream::Ok ? Refusal::None : Refusal::Damaged;
 }
 
-Refusal readSheets(QDataStream &in, std::vector<SheetTransfer::Sheet> &sheets, SheetFootprint &footprint)
+Refusal readSheets(QDataStream &in, std::vector<SheetTransfer::Sheet> &sheets, SheetFootprint &footprint,
+                   ReadingPace &pace)
 {
     SharedTextReader texts(in, footprint);
     quint32 sheetCount = 0;
@@ -187,7 +212,7 @@ Refusal readSheets(QDataStream &in, std::vector<SheetTransfer::Sheet> &sheets, S
             return refusal;
         in >> sheet.read;
         const Refusal refusal
-            = sheet.read ? readTable(in, sheet.table, texts, footprint) : refusalOf(texts.read(&sheet.error));
+            = sheet.read ? readTable(in, sheet.table, texts, footprint, pace) : refusalOf(texts.read(&sheet.error));
         if (refusal != Refusal::None)
             return refusal;
     }
@@ -237,10 +262,10 @@ std::optional<QByteArray> SheetTransfer::workbook(const std::vector<Sheet> &shee
     return answer;
 }
 
-SheetTransfer::Reading SheetTransfer::read(const QByteArray &bytes, qint64 boundBytes)
+SheetTransfer::Reading SheetTransfer::read(QIODevice &answer, qint64 boundBytes, const std::function<void()> &serve)
 {
     Reading reading;
-    QDataStream in(bytes);
+    QDataStream in(&answer);
     quint32 magic = 0;
     qint32 version = 0;
     preparedStream(in) >> magic >> version >> reading.answer.succeeded;
@@ -250,7 +275,8 @@ SheetTransfer::Reading SheetTransfer::read(const QByteArray &bytes, qint64 bound
         in >> reading.answer.reason;
     } else {
         SheetFootprint footprint(boundBytes);
-        reading.refusal = readSheets(in, reading.answer.sheets, footprint);
+        ReadingPace pace(serve);
+        reading.refusal = readSheets(in, reading.answer.sheets, footprint, pace);
         if (reading.refusal != Refusal::None) {
             reading.answer = {};
             return reading;

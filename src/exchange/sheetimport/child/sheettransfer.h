@@ -4,8 +4,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
+
+class QIODevice;
 
 namespace tiz::sheetimport {
 
@@ -41,11 +44,13 @@ public:
     static QByteArray failure(const QString &reason);
     // Nothing when the sheets cost more than boundBytes to keep.
     static std::optional<QByteArray> workbook(const std::vector<Sheet> &sheets, qint64 boundBytes);
-    // Damaged when the bytes are no whole answer (the program stopped while
-    // writing it) or claim more than they hold; PastBound when keeping the
+    // Damaged when the answer is not whole (the program stopped while
+    // writing it) or claims more than it holds; PastBound when keeping the
     // answer would cost more than boundBytes. Every count is weighed against
-    // the bytes left before anything is laid out for it.
-    static Reading read(const QByteArray &bytes, qint64 boundBytes);
+    // the bytes left before anything is laid out for it. The answer is read
+    // from a device as it goes (never held whole beside what it becomes);
+    // `serve`, when given, is called every few thousand cells.
+    static Reading read(QIODevice &answer, qint64 boundBytes, const std::function<void()> &serve = {});
 };
 
 }  // namespace tiz::sheetimport
