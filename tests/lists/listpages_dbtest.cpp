@@ -285,6 +285,58 @@ TEST_F(ListPagesDb, TheDocumentListsReadingViewsGiveTheViewsRowsInEveryOrder)
     }
 }
 
+// A document changed between the first screen and the query for the rest
+// (another clerk's save, or the clerk's own) is listed once, as the first
+// screen read it: the lists that read a view tell their rows apart by the
+// document's key, whatever its figures have become.
+TEST_F(ListPagesDb, ADocumentChangedAfterTheFirstScreenIsListedOnce)
+{
+    constexpr int kDocuments = lists::ListFrame::kFirstScreenRows + 40;
+    struct Case
+    {
+        const char *regim;
+        const char *insert;
+        const char *change; // of the document with the given key
+    };
+    const Case cases[] = {
+        { "Order", "INSERT INTO SOrder (InvNomer, Customer, Total, Status) VALUES (?, 1, 10, 0)",
+            "UPDATE SOrder SET Total = Total + 5 WHERE InvKey = ?" },
+        { "POrder", "INSERT INTO POrder (POrdNomer, Vendor, Total) VALUES (?, 1, 10)",
+            "UPDATE POrder SET Total = Total + 5 WHERE POrdKey = ?" },
+        { "Receiver", "INSERT INTO Receiver (ReceiverNomer, TxnType, Vendor, Total, Status) VALUES (?, 0, 1, 10, 0)",
+            "UPDATE Receiver SET Total = Total + 5 WHERE ReceiverKey = ?" },
+        { "Payment", "INSERT INTO Payment (PaymentNomer, Customer, PaidAmount, Total) VALUES (?, 1, 10, 10)",
+            "UPDATE Payment SET PaidAmount = PaidAmount + 5 WHERE PaymentKey = ?" },
+        { "PaymentVen", "INSERT INTO PaymentVen (PaymentNomer, Customer, PaidAmount, Total) VALUES (?, 1, 10, 10)",
+            "UPDATE PaymentVen SET PaidAmount = PaidAmount + 5 WHERE PaymentKey = ?" },
+    };
+    for (const Case &kind : cases) {
+        SCOPED_TRACE(kind.regim);
+        ASSERT_TRUE(db().beginTransaction());
+        for (int i = 0; i < kDocuments; ++i)
+            run(kind.insert, { Value(QStringLiteral("D%1").arg(i, 4, 10, QLatin1Char('0'))) });
+        ASSERT_TRUE(db().commitTransaction());
+        auto list = std::make_unique<InvoiceList1>();
+        list->regim = QString::fromLatin1(kind.regim);
+        list->setConnection(&db());
+        list->setFilter(&filter);
+        filter.pbFilterIni = false;
+        ASSERT_TRUE(list->LoadList()) << db().errors().value(0).description.toStdString();
+        db::Recordset &rows = *list->rsList();
+        ASSERT_TRUE(rows.hasUnreadRows());
+        const Value changed = rows.valueAt(3, 0);
+        run(kind.change, { changed });
+        ASSERT_EQ(rows.recordCount(), kDocuments);
+        QStringList keys;
+        for (int row = 0; row < rows.recordCount(); ++row)
+            keys << rows.valueAt(row, 0).toText();
+        EXPECT_EQ(keys.count(changed.toText()), 1);
+        keys.removeDuplicates();
+        EXPECT_EQ(keys.size(), kDocuments);
+        EXPECT_FALSE(rows.readFailed());
+    }
+}
+
 // On a server the reads a load makes before its rows (the list's template,
 // the filter's statuses, the group combo, the check of a kept sort) travel
 // in one round trip and the first page's query in another; the list shows
