@@ -85,6 +85,20 @@ protected:
         return list;
     }
 
+    // A document list of the kind; null when it could not be loaded.
+    std::unique_ptr<InvoiceList1> openDocuments(const char *regim)
+    {
+        auto list = std::make_unique<InvoiceList1>();
+        list->regim = QString::fromLatin1(regim);
+        list->setConnection(&db());
+        list->setFilter(&filter);
+        filter.pbFilterIni = false;
+        if (list->LoadList())
+            return list;
+        ADD_FAILURE() << db().errors().value(0).description.toStdString();
+        return nullptr;
+    }
+
     // Every row with every column as text, in the order given.
     static QStringList rowTexts(db::Recordset &rows)
     {
@@ -248,12 +262,8 @@ TEST_F(ListPagesDb, TheDocumentListsReadingViewsGiveTheViewsRowsInEveryOrder)
     };
     for (const Case &kind : cases) {
         SCOPED_TRACE(kind.regim);
-        auto list = std::make_unique<InvoiceList1>();
-        list->regim = QString::fromLatin1(kind.regim);
-        list->setConnection(&db());
-        list->setFilter(&filter);
-        filter.pbFilterIni = false;
-        ASSERT_TRUE(list->LoadList()) << db().errors().value(0).description.toStdString();
+        auto list = openDocuments(kind.regim);
+        ASSERT_TRUE(list);
         EXPECT_EQ(list->DataGrid1->model()->rowCount(), lists::ListFrame::kFirstScreenRows);
         EXPECT_TRUE(list->rsList()->hasUnreadRows());
         db::Recordset byKey;
@@ -316,12 +326,8 @@ TEST_F(ListPagesDb, ADocumentChangedAfterTheFirstScreenIsListedOnce)
         for (int i = 0; i < kDocuments; ++i)
             run(kind.insert, { Value(QStringLiteral("D%1").arg(i, 4, 10, QLatin1Char('0'))) });
         ASSERT_TRUE(db().commitTransaction());
-        auto list = std::make_unique<InvoiceList1>();
-        list->regim = QString::fromLatin1(kind.regim);
-        list->setConnection(&db());
-        list->setFilter(&filter);
-        filter.pbFilterIni = false;
-        ASSERT_TRUE(list->LoadList()) << db().errors().value(0).description.toStdString();
+        auto list = openDocuments(kind.regim);
+        ASSERT_TRUE(list);
         db::Recordset &rows = *list->rsList();
         ASSERT_TRUE(rows.hasUnreadRows());
         const Value changed = rows.valueAt(3, 0);

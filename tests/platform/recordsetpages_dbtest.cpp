@@ -40,6 +40,16 @@ protected:
         ASSERT_TRUE(connection().commitTransaction());
     }
 
+    // More parts than a server sends at once (code 'D').
+    static constexpr int kManyParts = 25000;
+    bool addManyParts()
+    {
+        return connection().execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO Part (Code, Qty) SELECT 'D', i FROM n")
+                .arg(kManyParts));
+    }
+
     // Opens the parts, the first `firstRows` rows only (0: all at once).
     void openParts(Recordset &parts, int firstRows)
     {
@@ -192,12 +202,8 @@ TEST_F(RecordsetPagesTest, OtherStatementsNeverChangeTheRowsStillToRead)
 // row leaves the session (and a transaction in it) as it was.
 TEST_F(RecordsetPagesTest, RowsPastSeveralFetchesComeWholeAroundOtherStatements)
 {
-    constexpr int kMany = 25000;
-    ASSERT_TRUE(connection().execute(
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO Part (Code, Qty) SELECT 'D', i FROM n")
-            .arg(kMany)));
-    const int total = kParts + kMany;
+    ASSERT_TRUE(addManyParts());
+    const int total = kParts + kManyParts;
     Recordset whole;
     openParts(whole, 0);
     ASSERT_EQ(whole.recordCount(), total);
@@ -264,11 +270,7 @@ TEST_F(RecordsetPagesTest, RowsPastSeveralFetchesComeWholeAroundOtherStatements)
 // change them.
 TEST_F(RecordsetPagesTest, RowsOpenedInATransactionComeWholePastItsRollback)
 {
-    constexpr int kMany = 25000;
-    ASSERT_TRUE(connection().execute(
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO Part (Code, Qty) SELECT 'D', i FROM n")
-            .arg(kMany)));
+    ASSERT_TRUE(addManyParts());
     Recordset whole;
     openParts(whole, 0);
     const QStringList expected = walk(whole);
@@ -283,7 +285,7 @@ TEST_F(RecordsetPagesTest, RowsOpenedInATransactionComeWholePastItsRollback)
     ASSERT_TRUE(connection().commitTransaction());
     EXPECT_EQ(walk(parts), expected);
     EXPECT_FALSE(parts.readFailed());
-    EXPECT_EQ(parts.recordCount(), kParts + kMany);
+    EXPECT_EQ(parts.recordCount(), kParts + kManyParts);
 }
 
 // An edit sees every row: a delete written in a batch leaves the others.
@@ -502,11 +504,7 @@ TEST_F(RecordsetFirstPageTest, TheRestComesWholeWhenItsSessionApartIsRefusedOrLo
 {
     if (!test::onPostgres())
         GTEST_SKIP() << "a file is read in its one session";
-    constexpr int kMany = 25000;
-    ASSERT_TRUE(connection().execute(
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO Part (Code, Qty) SELECT 'D', i FROM n")
-            .arg(kMany)));
+    ASSERT_TRUE(addManyParts());
     Recordset whole;
     openParts(whole, 0);
     const QStringList expected = walk(whole);
@@ -543,7 +541,7 @@ TEST_F(RecordsetFirstPageTest, TheRestComesWholeWhenItsSessionApartIsRefusedOrLo
         1);
     EXPECT_EQ(walk(parts), expected);
     EXPECT_FALSE(parts.readFailed());
-    EXPECT_EQ(parts.recordCount(), kParts + kMany);
+    EXPECT_EQ(parts.recordCount(), kParts + kManyParts);
 }
 
 namespace {

@@ -309,6 +309,7 @@ TEST_F(FrmPosTest, ARegisterOnASingleSessionRoleFindsEveryItem)
         EXPECT_EQ(rows.recordCount(), count);
         EXPECT_EQ(screen->GetItem(QStringLiteral("C%1").arg(count - 1), key, description),
                   QStringLiteral("Item %1").arg(count - 1, 4, 10, QLatin1Char('0')));
+        ASSERT_TRUE(rows.setCurrentRow(0));
         EXPECT_EQ(screen->items().findDepartment(QStringLiteral("Toys")), documents::PosItemList::Lookup::Found);
         EXPECT_EQ(rows.currentRow(), count - 10);
         EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();

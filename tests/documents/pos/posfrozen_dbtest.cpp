@@ -133,6 +133,15 @@ TEST_F(PosFrozenServerTest, TheRegisterOpenedOnASilentServerSaysSoEachTime)
 // answers again stores and prints it.
 TEST_F(PosFrozenServerTest, APrintOnASilentServerWaitsOnceAndTheFirstPressAfterwardsPrints)
 {
+    // A receipt printed first: the next one's number search is read ahead.
+    pay(QStringLiteral("10"));
+    screen->cmdReceipt_Click();
+    ASSERT_EQ(printed.size(), 1U);
+    ASSERT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+    printed.clear();
+    screen->AddItem(2, std::int32_t(screen->items().rows().valueAt(0, 0).toInteger()));
+    ASSERT_EQ(screen->receipt().rows().recordCount(), 1);
+
     stalled->proxy()->holdToServer(true);
     stalled->proxy()->holdToClient(true);
     const int connections = stalled->proxy()->accepted();
@@ -146,15 +155,15 @@ TEST_F(PosFrozenServerTest, APrintOnASilentServerWaitsOnceAndTheFirstPressAfterw
     EXPECT_EQ(stalled->proxy()->accepted() - connections, 0);
     EXPECT_TRUE(printed.empty());
     EXPECT_EQ(screen->receipt().rows().recordCount(), 1);
+    EXPECT_EQ(receipts(), 1);
 
     stalled->proxy()->forwardAll();
     pay(QStringLiteral("10"));
     screen->cmdReceipt_Click();
     EXPECT_EQ(responder.messages().size(), 1) << responder.lastPrompt().toStdString();
-    EXPECT_EQ(receipts(), 1);
-    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(receipts(), 2);
     ASSERT_EQ(printed.size(), 1U);
-    EXPECT_EQ(printed[0].records.value(0).name, QStringLiteral("0000042"));
+    EXPECT_EQ(printed[0].records.value(0).name, QStringLiteral("0000043"));
     EXPECT_TRUE(screen->receipt().isEmpty());
 }
 
