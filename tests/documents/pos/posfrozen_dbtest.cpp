@@ -133,7 +133,12 @@ TEST_F(PosFrozenServerTest, TheRegisterOpenedOnASilentServerSaysSoEachTime)
 // answers again stores and prints it.
 TEST_F(PosFrozenServerTest, APrintOnASilentServerWaitsOnceAndTheFirstPressAfterwardsPrints)
 {
-    // A receipt printed first: the next one's number search is read ahead.
+    // The register's first template (none chosen), and a receipt printed
+    // first: the next one's template and number search are read ahead.
+    screen.reset();
+    options({});
+    screen = open(stalled->connection());
+    screen->AddItem(3, std::int32_t(screen->items().rows().valueAt(0, 0).toInteger()));
     pay(QStringLiteral("10"));
     screen->cmdReceipt_Click();
     ASSERT_EQ(printed.size(), 1U);
