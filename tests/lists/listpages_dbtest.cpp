@@ -85,6 +85,20 @@ protected:
         return list;
     }
 
+    // A document list of the kind; null when it could not be loaded.
+    std::unique_ptr<InvoiceList1> openDocuments(const char *regim)
+    {
+        auto list = std::make_unique<InvoiceList1>();
+        list->regim = QString::fromLatin1(regim);
+        list->setConnection(&db());
+        list->setFilter(&filter);
+        filter.pbFilterIni = false;
+        if (list->LoadList())
+            return list;
+        ADD_FAILURE() << db().errors().value(0).description.toStdString();
+        return nullptr;
+    }
+
     // Every row with every column as text, in the order given.
     static QStringList rowTexts(db::Recordset &rows)
     {
@@ -248,12 +262,8 @@ TEST_F(ListPagesDb, TheDocumentListsReadingViewsGiveTheViewsRowsInEveryOrder)
     };
     for (const Case &kind : cases) {
         SCOPED_TRACE(kind.regim);
-        auto list = std::make_unique<InvoiceList1>();
-        list->regim = QString::fromLatin1(kind.regim);
-        list->setConnection(&db());
-        list->setFilter(&filter);
-        filter.pbFilterIni = false;
-        ASSERT_TRUE(list->LoadList()) << db().errors().value(0).description.toStdString();
+        auto list = openDocuments(kind.regim);
+        ASSERT_TRUE(list);
         EXPECT_EQ(list->DataGrid1->model()->rowCount(), lists::ListFrame::kFirstScreenRows);
         EXPECT_TRUE(list->rsList()->hasUnreadRows());
         db::Recordset byKey;
@@ -282,6 +292,54 @@ TEST_F(ListPagesDb, TheDocumentListsReadingViewsGiveTheViewsRowsInEveryOrder)
             EXPECT_EQ(shown[0], byDirection[0]);
             EXPECT_EQ(shown[1], byDirection[1]);
         }
+    }
+}
+
+// A document changed between the first screen and the query for the rest
+// (another clerk's save, or the clerk's own) is listed once, as the first
+// screen read it: the lists that read a view tell their rows apart by the
+// document's key, whatever its figures have become.
+TEST_F(ListPagesDb, ADocumentChangedAfterTheFirstScreenIsListedOnce)
+{
+    constexpr int kDocuments = lists::ListFrame::kFirstScreenRows + 40;
+    struct Case
+    {
+        const char *regim;
+        const char *insert;
+        const char *change; // of the document with the given key
+    };
+    const Case cases[] = {
+        { "Order", "INSERT INTO SOrder (InvNomer, Customer, Total, Status) VALUES (?, 1, 10, 0)",
+            "UPDATE SOrder SET Total = Total + 5 WHERE InvKey = ?" },
+        { "POrder", "INSERT INTO POrder (POrdNomer, Vendor, Total) VALUES (?, 1, 10)",
+            "UPDATE POrder SET Total = Total + 5 WHERE POrdKey = ?" },
+        { "Receiver", "INSERT INTO Receiver (ReceiverNomer, TxnType, Vendor, Total, Status) VALUES (?, 0, 1, 10, 0)",
+            "UPDATE Receiver SET Total = Total + 5 WHERE ReceiverKey = ?" },
+        { "Payment", "INSERT INTO Payment (PaymentNomer, Customer, PaidAmount, Total) VALUES (?, 1, 10, 10)",
+            "UPDATE Payment SET PaidAmount = PaidAmount + 5 WHERE PaymentKey = ?" },
+        { "PaymentVen", "INSERT INTO PaymentVen (PaymentNomer, Customer, PaidAmount, Total) VALUES (?, 1, 10, 10)",
+            "UPDATE PaymentVen SET PaidAmount = PaidAmount + 5 WHERE PaymentKey = ?" },
+    };
+    for (const Case &kind : cases) {
+        SCOPED_TRACE(kind.regim);
+        ASSERT_TRUE(db().beginTransaction());
+        for (int i = 0; i < kDocuments; ++i)
+            run(kind.insert, { Value(QStringLiteral("D%1").arg(i, 4, 10, QLatin1Char('0'))) });
+        ASSERT_TRUE(db().commitTransaction());
+        auto list = openDocuments(kind.regim);
+        ASSERT_TRUE(list);
+        db::Recordset &rows = *list->rsList();
+        ASSERT_TRUE(rows.hasUnreadRows());
+        const Value changed = rows.valueAt(3, 0);
+        run(kind.change, { changed });
+        ASSERT_EQ(rows.recordCount(), kDocuments);
+        QStringList keys;
+        for (int row = 0; row < rows.recordCount(); ++row)
+            keys << rows.valueAt(row, 0).toText();
+        EXPECT_EQ(keys.count(changed.toText()), 1);
+        keys.removeDuplicates();
+        EXPECT_EQ(keys.size(), kDocuments);
+        EXPECT_FALSE(rows.readFailed());
     }
 }
 

@@ -3,9 +3,11 @@
 #include "platform/db/recordset.h"
 #include "platform/grid/recordsetmodel.h"
 #include "support/testdatabase.h"
+#include "support/testenv.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -36,6 +38,16 @@ protected:
             ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO Part (Code, Qty) VALUES (?, ?)"),
                                              {Value(QStringLiteral("C%1").arg(i % 7)), Value(i * 3)}));
         ASSERT_TRUE(connection().commitTransaction());
+    }
+
+    // More parts than a server sends at once (code 'D').
+    static constexpr int kManyParts = 25000;
+    bool addManyParts()
+    {
+        return connection().execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO Part (Code, Qty) SELECT 'D', i FROM n")
+                .arg(kManyParts));
     }
 
     // Opens the parts, the first `firstRows` rows only (0: all at once).
@@ -190,12 +202,8 @@ TEST_F(RecordsetPagesTest, OtherStatementsNeverChangeTheRowsStillToRead)
 // row leaves the session (and a transaction in it) as it was.
 TEST_F(RecordsetPagesTest, RowsPastSeveralFetchesComeWholeAroundOtherStatements)
 {
-    constexpr int kMany = 25000;
-    ASSERT_TRUE(connection().execute(
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                       "INSERT INTO Part (Code, Qty) SELECT 'D', i FROM n")
-            .arg(kMany)));
-    const int total = kParts + kMany;
+    ASSERT_TRUE(addManyParts());
+    const int total = kParts + kManyParts;
     Recordset whole;
     openParts(whole, 0);
     ASSERT_EQ(whole.recordCount(), total);
@@ -254,6 +262,30 @@ TEST_F(RecordsetPagesTest, RowsPastSeveralFetchesComeWholeAroundOtherStatements)
     ASSERT_TRUE(connection().execute(QStringLiteral("UPDATE Part SET Qty = 2 WHERE PartKey = ?"), { firstKey }));
     ASSERT_TRUE(connection().commitTransaction());
     EXPECT_EQ(connection().scalar(QStringLiteral("SELECT Qty FROM Part WHERE PartKey = ?"), { firstKey }).toInteger(), 2);
+}
+
+// Opened inside a transaction, the rows still to come are read before the
+// transaction is rolled back (which would take a server's cursor along):
+// they come whole afterwards, and a write in the next transaction does not
+// change them.
+TEST_F(RecordsetPagesTest, RowsOpenedInATransactionComeWholePastItsRollback)
+{
+    ASSERT_TRUE(addManyParts());
+    Recordset whole;
+    openParts(whole, 0);
+    const QStringList expected = walk(whole);
+
+    ASSERT_TRUE(connection().beginTransaction());
+    Recordset parts;
+    openParts(parts, 10);
+    ASSERT_TRUE(parts.hasUnreadRows());
+    ASSERT_TRUE(connection().rollbackTransaction());
+    ASSERT_TRUE(connection().beginTransaction());
+    ASSERT_TRUE(connection().execute(QStringLiteral("UPDATE Part SET Qty = -3")));
+    ASSERT_TRUE(connection().commitTransaction());
+    EXPECT_EQ(walk(parts), expected);
+    EXPECT_FALSE(parts.readFailed());
+    EXPECT_EQ(parts.recordCount(), kParts + kManyParts);
 }
 
 // An edit sees every row: a delete written in a batch leaves the others.
@@ -324,12 +356,13 @@ class RecordsetFirstPageTest : public RecordsetPagesTest
 {
 protected:
     void openByPage(Recordset &parts, int firstRows, const QString &pageSql, const QString &key = QStringLiteral("PartKey"),
-                    const QString &sql = partsQuery())
+                    const QString &sql = partsQuery(), Connection *on = nullptr)
     {
+        Connection &session = on ? *on : connection();
         parts.readInPages(firstRows);
         parts.readFirstPageBy(pageSql, key);
-        ASSERT_TRUE(parts.open(connection(), sql, {}, LockType::BatchOptimistic))
-            << connection().errors().value(0).description.toStdString();
+        ASSERT_TRUE(parts.open(session, sql, {}, LockType::BatchOptimistic))
+            << session.errors().value(0).description.toStdString();
     }
     static QString limited(const QString &sql, int rows) { return sql + QStringLiteral(" LIMIT %1").arg(rows); }
 };
@@ -461,6 +494,54 @@ TEST_F(RecordsetFirstPageTest, AFailingRestKeepsThePageAndSaysSo)
     EXPECT_FALSE(other.readMore(100));
     EXPECT_TRUE(other.readFailed());
     EXPECT_EQ(other.recordCount(), 10);
+}
+
+// A clerk's role limited to one session: the rest's session apart is
+// refused, and the clerk's own session reads it on, whole and in order.
+// The session apart lost in the middle of the rows: the clerk's own reads
+// on from where they stood, each row once.
+TEST_F(RecordsetFirstPageTest, TheRestComesWholeWhenItsSessionApartIsRefusedOrLost)
+{
+    if (!test::onPostgres())
+        GTEST_SKIP() << "a file is read in its one session";
+    ASSERT_TRUE(addManyParts());
+    Recordset whole;
+    openParts(whole, 0);
+    const QStringList expected = walk(whole);
+
+    const QString role = QStringLiteral("tiz_onesession_%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(connection().execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'one-session' CONNECTION LIMIT 1").arg(role)));
+    const auto dropRole = qScopeGuard([&] {
+        connection().execute(QStringLiteral("DROP OWNED BY %1").arg(role));
+        connection().execute(QStringLiteral("DROP ROLE %1").arg(role));
+    });
+    ASSERT_TRUE(connection().execute(QStringLiteral("GRANT ALL ON Part TO %1").arg(role)));
+    ConnectionParameters parameters = database.parameters();
+    parameters.user = role;
+    parameters.password = QStringLiteral("one-session");
+    {
+        Connection clerk;
+        ASSERT_TRUE(clerk.open(parameters)) << test::errorsOf(clerk).toStdString();
+        Recordset parts;
+        openByPage(parts, 10, limited(partsQuery(), 10), QStringLiteral("PartKey"), partsQuery(), &clerk);
+        EXPECT_EQ(walk(parts), expected);
+        EXPECT_FALSE(parts.readFailed());
+        // Still the one session: a second one is refused.
+        EXPECT_FALSE(Connection().open(parameters));
+    }
+
+    Recordset parts;
+    openByPage(parts, 10, limited(partsQuery(), 10));
+    ASSERT_TRUE(parts.readMore(12000));
+    ASSERT_TRUE(parts.hasUnreadRows());
+    ASSERT_GE(connection()
+                  .scalar(QStringLiteral("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                                         "WHERE datname = current_database() AND pid <> pg_backend_pid()"))
+                  .toInteger(),
+        1);
+    EXPECT_EQ(walk(parts), expected);
+    EXPECT_FALSE(parts.readFailed());
+    EXPECT_EQ(parts.recordCount(), kParts + kManyParts);
 }
 
 namespace {

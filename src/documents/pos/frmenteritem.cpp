@@ -156,7 +156,13 @@ bool frmEnterItem::addTyped(std::int32_t key)
         refuseQuantity(txtQty->text());
         return false;
     }
-    m_screen.AddItem(quantity, key);
+    // A line the entry would take past the limit: the screen said so.
+    if (!m_screen.AddItem(quantity, key)) {
+        txtQty->setFocus();
+        txtQty->selectAll();
+        mFocusName = QStringLiteral("txtQty");
+        return false;
+    }
     return true;
 }
 

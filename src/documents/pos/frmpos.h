@@ -60,7 +60,9 @@ public:
     bool Form_Load();
 
     QString GetItem(const QString &ProdCode, std::int32_t &prodKey, QString &Descr);
-    void AddItem(double quantity, std::int32_t prodKey);
+    // False when nothing was added: no such item, or a line the quantity
+    // would take past the limit (the cashier is told).
+    bool AddItem(double quantity, std::int32_t prodKey);
     void TotalSum();
     void cmdReceipt_Click();
     void reject() override;

@@ -8,6 +8,7 @@
 #include "core/windows/multimedia.h"
 #include "documents/pos/posfailures.h"
 #include "documents/pos/posplacement.h"
+#include "documents/pos/posquantity.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/db/connection.h"
 #include "platform/grid/gridview.h"
@@ -49,18 +50,23 @@ QString frmPOS::GetItem(const QString &ProdCode, std::int32_t &prodKey, QString 
     return item.fullName;
 }
 
-void frmPOS::AddItem(double quantity, std::int32_t prodKey)
+bool frmPOS::AddItem(double quantity, std::int32_t prodKey)
 {
     if (m_items.isEmpty())
-        return;
+        return false;
     if (prodKey != 0 && !m_items.findKey(prodKey))
-        return;
+        return false;
     const PosItem item = m_items.current();
     if (item.key == 0)
-        return;
-    m_receipt.add(item, quantity == 0 ? mQty : quantity);
+        return false;
+    const double entered = quantity == 0 ? mQty : quantity;
+    if (!m_receipt.add(item, entered)) {
+        ui::msgBox(PosQuantity::lineRefusal(entered), ui::vbOKOnly | ui::vbExclamation);
+        return false;
+    }
     TotalSum();
     playAdd();
+    return true;
 }
 
 void frmPOS::playAdd()
@@ -114,8 +120,9 @@ void frmPOS::positionOnDepartment()
     m_connection.clearErrors();
     const PosItemList::Lookup lookup = m_items.findDepartment(selected->text());
     DataGrid1->setUpdatesEnabled(true);
+    // In the program's words, as the register's other failures.
     if (lookup == PosItemList::Lookup::Failed)
-        Module1::ShowConnectionErrors(m_connection);
+        PosFailures::show(m_connection, QStringLiteral("The department could not be looked up."));
 }
 
 void frmPOS::editLine()

@@ -99,6 +99,11 @@ void PosItemList::forgetFound()
     m_found = PosItem();
 }
 
+bool PosItemList::isWhole() const
+{
+    return !m_rows.hasUnreadRows() && !m_rows.readFailed();
+}
+
 int PosItemList::startRow()
 {
     const int row = m_rows.currentRow();
@@ -190,9 +195,10 @@ PosItemList::Lookup PosItemList::findCode(const QString &code)
     const QString wanted = code.trimmed();
     if (isEmpty() || wanted.isEmpty())
         return Lookup::NotFound;
-    if (!m_rows.hasUnreadRows() || !m_connection)
+    if (isWhole() || !m_connection)
         return findCodeInRows(wanted);
-    // The rows are still coming: the code's own query answers.
+    // The rows are still coming (or could not all be read): the code's own
+    // query answers.
     std::vector<Asked> asked;
     if (!askItems(QStringLiteral("ProductCode"), kProductCodeColumn, wanted, 0, asked))
         return Lookup::Failed;
@@ -204,9 +210,13 @@ PosItemList::Lookup PosItemList::findCode(const QString &code)
     if (found.empty())
         return Lookup::NotFound;
     // Items sharing a code: which one is at or after the current row only
-    // the whole list tells.
-    if (found.size() > 1)
-        return findCodeInRows(wanted);
+    // the whole list tells. A list that could not be read whole tells it
+    // among the rows it holds, else the first in the list's order is taken.
+    if (found.size() > 1) {
+        const Lookup inRows = findCodeInRows(wanted);
+        if (inRows == Lookup::Found || !m_rows.readFailed())
+            return inRows;
+    }
     makeCurrent(found.front());
     return Lookup::Found;
 }
@@ -224,7 +234,7 @@ PosItemList::Lookup PosItemList::findDepartment(const QString &department)
     forgetFound();
     if (isEmpty() || department.isEmpty())
         return Lookup::NotFound;
-    if (!m_rows.hasUnreadRows() || !m_connection)
+    if (isWhole() || !m_connection)
         return findDepartmentInRows(department);
     // An item of the department is current already: it stays.
     const int row = m_rows.currentRow();

@@ -31,8 +31,9 @@ struct PosItem
 // The items a cashier sells from: every item (inactive ones and every kind
 // included) or, under a stored filter, the rows of the Stock view that meet
 // it. The list shows its first screen at once and its other rows come
-// later; a scan does not wait for them: while they are still coming, a code
-// is looked up by a query for that code. Lookups in the rows read go
+// later; a scan does not wait for them: while they are still coming, or
+// when they could not all be read, a code is looked up by a query for that
+// code. Lookups in the rows read go
 // through the rowset's index, so a scan does not walk the list.
 class PosItemList : private db::RecordsetObserver
 {
@@ -77,6 +78,9 @@ public:
     void forgetFound();
 
 private:
+    // Every row is read: the rows answer a lookup. While they are still
+    // coming, or when they could not all be read, the database answers.
+    bool isWhole() const;
     int startRow();
     QString itemsSql(const QString &condition) const;
     PosItem itemFrom(const std::function<tiz::Value(int)> &value) const;

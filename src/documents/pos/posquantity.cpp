@@ -16,4 +16,11 @@ QString PosQuantity::refusal(const QString &typed)
         .arg(typed.trimmed());
 }
 
+QString PosQuantity::lineRefusal(double entered)
+{
+    return QStringLiteral("The quantity %1 is not added: its receipt line would pass 999,999,999, "
+                          "the most a receipt line takes.")
+        .arg(QString::number(entered, 'g', 15));
+}
+
 } // namespace tiz::documents

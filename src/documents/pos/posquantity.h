@@ -17,6 +17,8 @@ public:
     static bool fits(double quantity);
     // What the cashier is told when `typed` does not fit.
     static QString refusal(const QString &typed);
+    // ... and when `entered` would take its line's quantity past the bound.
+    static QString lineRefusal(double entered);
 };
 
 } // namespace tiz::documents

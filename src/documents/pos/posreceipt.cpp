@@ -1,6 +1,7 @@
 #include "documents/pos/posreceipt.h"
 
 #include "documents/pos/positemlist.h"
+#include "documents/pos/posquantity.h"
 #include "platform/db/connection.h"
 
 namespace tiz::documents {
@@ -26,7 +27,7 @@ bool PosReceipt::open(db::Connection &connection)
     return m_rows.open(connection, emptyRead().sql, {}, db::LockType::BatchOptimistic);
 }
 
-void PosReceipt::add(const PosItem &item, double quantity)
+bool PosReceipt::add(const PosItem &item, double quantity)
 {
     int row = -1;
     double before = 0;
@@ -36,13 +37,15 @@ void PosReceipt::add(const PosItem &item, double quantity)
             before = m_rows.valueAt(i, Quantity).toDouble();
             break;
         }
+    const double now = before + quantity;
+    if (!PosQuantity::fits(now))
+        return false;
     if (row < 0) {
         m_rows.addNew();
         row = m_rows.currentRow();
     } else {
         m_rows.setCurrentRow(row);
     }
-    const double now = before + quantity;
     const QList<std::pair<int, tiz::Value>> values {
         { ProductKey, tiz::Value(item.key) }, { Description, tiz::Value(item.description) },
         { ProductCode, tiz::Value(item.fullName) }, { ItemType, tiz::Value(item.prodType) },
@@ -51,6 +54,7 @@ void PosReceipt::add(const PosItem &item, double quantity)
     };
     for (const auto &[column, value] : values)
         m_rows.setValueAt(row, column, value);
+    return true;
 }
 
 void PosReceipt::setQuantity(int row, double quantity)

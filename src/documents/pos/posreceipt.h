@@ -44,8 +44,10 @@ public:
     bool isEmpty() const { return !m_rows.isOpen() || m_rows.recordCount() == 0; }
 
     // Adds `quantity` of the item to its line (a new line when it has none);
-    // the line takes the item's present name, description and price.
-    void add(const PosItem &item, double quantity);
+    // the line takes the item's present name, description and price. False,
+    // and nothing changed, when the line's quantity would not fit
+    // (PosQuantity).
+    bool add(const PosItem &item, double quantity);
     // The current line's quantity.
     void setQuantity(int row, double quantity);
     // Lines in order; those of quantity 0 left out when asked.

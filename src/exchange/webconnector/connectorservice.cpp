@@ -184,9 +184,11 @@ bool ConnectorService::handleRequest(const QHttpServerRequest &request, QTcpSock
     const QByteArray body = request.body();
     // The Web Connector's small calls go before large bodies waiting for a reader.
     const int priority = body.size() <= RequestBudget::kAlwaysLetIn ? 1 : 0;
-    m_readers.start([service, reply, body] {
+    m_envelopesBeingRead->fetch_add(1);
+    m_readers.start([service, reply, body, beingRead = m_envelopesBeingRead] {
         QString problem;
         std::optional<SoapCall> call = SoapCall::parse(body, &problem);
+        beingRead->fetch_sub(1);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [service, reply, call = std::move(call), problem] {

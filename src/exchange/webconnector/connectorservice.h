@@ -5,6 +5,7 @@
 #include <QAbstractHttpServer>
 #include <QString>
 #include <QThreadPool>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -56,6 +57,9 @@ public:
     // The body bytes of large requests counted in now, from each one's
     // header until its answer (for the tests).
     qint64 bodyBytesHeld() const;
+    // Envelopes handed to the service's readers and not read yet (for the
+    // tests).
+    int envelopesBeingRead() const { return m_envelopesBeingRead->load(); }
 
     // Used by ReplyChannel: an answer on the request's connection.
     static void answer(const QHttpServerRequest &request, QTcpSocket *socket,
@@ -79,6 +83,9 @@ private:
     // Its own readers: the shared pool serves the rest of the program. Last,
     // so that it is gone, its readers done, before anything they report to.
     QThreadPool m_readers;
+    // Counted by this thread and the readers; shared so that a reader
+    // outliving nothing it reports to still has it.
+    std::shared_ptr<std::atomic<int>> m_envelopesBeingRead = std::make_shared<std::atomic<int>>(0);
 };
 
 } // namespace qb::webconnector

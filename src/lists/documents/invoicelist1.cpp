@@ -171,16 +171,13 @@ bool InvoiceList1::openRows()
     m_query = DocumentQuery::sql(*m_mode, condition, mbSortString);
     // The first screen comes from the same query with a LIMIT, the engine
     // keeping only the first rows of its sort and a server sending only
-    // those. The rest follow while the list waits. The lists that read the
-    // document table itself (their key names it) have one row per document,
-    // told apart by the key (the first column, InvKey, in every list); the
-    // lists that read a view tell the rows apart by all their values.
-    using tiz::lists::ListFrame;
+    // those. The rest follow while the list waits. Every list has one row
+    // per document (the views sum each side apart), told apart by the
+    // document's key (the first column, InvKey, in every list): a row
+    // changed after the first screen was read is not listed again.
     const QString firstPage = DocumentQuery::firstPageSql(
-        *m_mode, condition, mbSortString, connection()->engine(), ListFrame::kFirstScreenRows);
-    const bool ownTable = QByteArray(m_mode->keyColumn).contains('.');
-    return m_frame.openRows(m_rows, m_query, condition.values, QStringLiteral("InvKey"), firstPage,
-        ownTable ? ListFrame::RowKey::Unique : ListFrame::RowKey::MayRepeat);
+        *m_mode, condition, mbSortString, connection()->engine(), tiz::lists::ListFrame::kFirstScreenRows);
+    return m_frame.openRows(m_rows, m_query, condition.values, QStringLiteral("InvKey"), firstPage);
 }
 
 void InvoiceList1::applyColumns(ColumnSet set)

@@ -145,15 +145,13 @@ void ListFrame::onClick(const char *name, std::function<void()> command)
 }
 
 bool ListFrame::openRows(std::unique_ptr<db::Recordset> &rows, const QString &sql, const QList<Value> &values,
-    const QString &numberKey, const QString &firstPageSql, RowKey rowKey)
+    const QString &numberKey, const QString &firstPageSql)
 {
     auto opened = std::make_unique<db::Recordset>();
     if (!numberKey.isEmpty())
         opened->indexNumbersOf(numberKey);
     opened->readInPages(kFirstScreenRows);
-    if (!firstPageSql.isEmpty() && rowKey == RowKey::MayRepeat)
-        opened->readFirstPageBy(firstPageSql);
-    else if (!firstPageSql.isEmpty())
+    if (!firstPageSql.isEmpty())
         opened->readFirstPageBy(firstPageSql, numberKey.isEmpty() ? QStringLiteral("CustomerKey") : numberKey);
     if (!opened->open(*connection(), sql, values, db::LockType::BatchOptimistic))
         return false;

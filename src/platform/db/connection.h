@@ -120,7 +120,8 @@ public:
     // rollback of this session waits for them or takes them along, and they
     // show what this session has committed. A list whose query gives its
     // first page as well reads on from a held cursor of this session, which
-    // no write waits for either. Elsewhere (a file, inside a transaction)
+    // no write waits for either; so does a list whose session apart the
+    // server refuses or loses (the rows read by then are kept). Elsewhere (a file, inside a transaction)
     // they are read in this session, to their end before its next statement
     // that may change something.
     bool readsListsApart() const;

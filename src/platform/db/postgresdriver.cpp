@@ -920,11 +920,14 @@ void PostgresDriver::recordRead(const QString &text, const QList<Value> &values)
 // drops every result held.
 void PostgresDriver::readAhead(const std::vector<BatchStep> &reads)
 {
-    reopenIfBroken();
+    // Dropping what is held sends nothing: a broken session is not opened
+    // again for it (a step that ended on a silent server would wait once
+    // more, and the next step would find the try spent).
     if (reads.empty()) {
         dropReadAhead();
         return;
     }
+    reopenIfBroken();
     if (!outsideTransaction())
         return;
     // Reading ahead is no step of the caller's: its failures are not reported.

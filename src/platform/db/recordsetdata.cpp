@@ -198,11 +198,22 @@ bool RecordsetData::startRest()
         return false;
     }
     restApart = live->readsListsApart();
-    auto statement = std::make_unique<Statement>(live->prepareListRead(ChunkedRead::marked(sql)));
-    const Connection::UnlimitedWait longRead(*live);
+    if (runRest(*live))
+        return true;
+    // A second session the server refuses (a role or server sized for one
+    // session per clerk) leaves the clerk's own to read on.
+    return restApart && !readFailed && readOnInOwnSession(nullptr);
+}
+
+bool RecordsetData::runRest(Connection &live)
+{
+    const bool apart = restApart;
+    const QString query = ChunkedRead::marked(sql);
+    auto statement = std::make_unique<Statement>(
+        apart ? live.prepareListRead(query) : live.prepare(query, Connection::StatementUse::Once));
+    const Connection::UnlimitedWait longRead(live);
     if (!statement->isValid() || !statement->exec(parameters)) {
-        tellRestFailure(*statement);
-        readFailed = true;
+        readFailed = !apart;
         return false;
     }
     unread = std::move(statement);
@@ -210,9 +221,36 @@ bool RecordsetData::startRest()
     restColumnsToCheck = true;
     if (!unread->waitsForServer() && !restColumnsMatch())
         return false;
-    if (!restApart)
-        holdUnreadRows(*live);
+    // (Read on in the own session by then, the rows are held already.)
+    if (!apart)
+        holdUnreadRows(live);
     return true;
+}
+
+bool RecordsetData::readOnInOwnSession(const std::vector<RecordsetRow> *notYetHeld)
+{
+    unread.reset();
+    restApart = false;
+    Connection *live = liveConnection();
+    if (!live) {
+        readFailed = true;
+        return false;
+    }
+    // The query runs again for the rows after those read so far, which are
+    // left out as the first page's are: by their key where they have one.
+    rowsOnFirstPage.clear();
+    std::vector<Value> cells(columns.size());
+    const auto leaveOut = [this, &cells](const RecordsetRow &row) {
+        for (size_t i = 0; i < cells.size(); ++i)
+            cells[i] = row.value(i);
+        ++rowsOnFirstPage[firstPageIdentity(cells)];
+    };
+    for (const RecordsetRow &row : rows)
+        leaveOut(row);
+    if (notYetHeld)
+        for (const RecordsetRow &row : *notYetHeld)
+            leaveOut(row);
+    return runRest(*live);
 }
 
 void RecordsetData::tellRestFailure(const Statement &rest)
@@ -228,8 +266,10 @@ bool RecordsetData::restColumnsMatch()
     restColumnsToCheck = false;
     const int count = unread->columnCount();
     if (unread->failed()) {
-        // The server refused the query once its answer came (reason on the connection).
-        tellRestFailure(*unread);
+        // The server refused the query once its answer came (reason on the
+        // connection), or the session apart was lost meanwhile.
+        if (restApart)
+            return readOnInOwnSession(nullptr);
         unread.reset();
         readFailed = true;
         return false;
@@ -297,6 +337,10 @@ bool RecordsetData::readPage(int count, bool tell)
     cells.reserve(columns.size());
     while (held < count) {
         if (!unread->next()) {
+            // The session apart lost (or refusing) in the middle of the
+            // rows: the clerk's own session reads on from where they stand.
+            if (restApart && unread->failed() && readOnInOwnSession(tell ? &fresh : nullptr) && restColumnsMatch())
+                continue;
             ended = true;
             break;
         }
@@ -310,7 +354,7 @@ bool RecordsetData::readPage(int count, bool tell)
         into.push_back(std::move(row));
         ++held;
     }
-    if (ended) {
+    if (ended && unread) {
         readFailed = unread->failed();
         if (readFailed)
             tellRestFailure(*unread);

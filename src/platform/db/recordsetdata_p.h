@@ -151,6 +151,13 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData>, PendingRead
     // (Connection::readsListsApart): nothing of it is held for that
     // connection's writes, and its failures are told there.
     bool restApart = false;
+    // Runs `sql` for the rest in the session restApart names; false when it
+    // could not (a failure of the session apart leaves readFailed unset).
+    bool runRest(Connection &live);
+    // Where the session apart cannot be opened or is lost: `sql` runs again
+    // in the rowset's own session, leaving out the rows held so far and
+    // `notYetHeld`; false when that failed too (reason on the connection).
+    bool readOnInOwnSession(const std::vector<RecordsetRow> *notYetHeld);
     void tellRestFailure(const Statement &rest);
     // Reads until at least `count` rows are held or none is left; rows read
     // after load() are told to the observers as appended. False when the

@@ -2,8 +2,10 @@
 
 #include "documents/pos/positemlist.h"
 #include "platform/db/recordset.h"
+#include "support/testenv.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QThread>
 #include <QListWidget>
@@ -259,6 +261,59 @@ TEST_F(FrmPosTest, ADepartmentPastTheFirstScreenIsAskedForWithoutReadingTheList)
     EXPECT_EQ(items.findDepartment(QStringLiteral("Tools")), documents::PosItemList::Lookup::Found);
     EXPECT_EQ(items.current().key, firstTool);
     EXPECT_NE(firstTool, lastTool);
+}
+
+// A clerk whose role may hold one server session only: the register's item
+// list cannot be read in a session apart, so it is read on in the clerk's
+// own; an item and a department past the first screen are found while the
+// list is still coming and once it is read, and the list is whole.
+TEST_F(FrmPosTest, ARegisterOnASingleSessionRoleFindsEveryItem)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "a file has one session";
+    const int count = documents::PosItemList::kFirstRows + 50;
+    std::int64_t last = 0;
+    for (int i = 1; i <= count; ++i)
+        last = addItem(QStringLiteral("C%1").arg(i), QStringLiteral("Item %1").arg(i, 4, 10, QLatin1Char('0')), 1, true,
+                       i > count - 10 ? QStringLiteral("Toys") : QStringLiteral("Food"));
+    const QString role = QStringLiteral("tiz_register_%1").arg(QCoreApplication::applicationPid());
+    run(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'one-session' CONNECTION LIMIT 1").arg(role));
+    const auto dropRole = qScopeGuard([&] {
+        db().execute(QStringLiteral("DROP OWNED BY %1").arg(role));
+        db().execute(QStringLiteral("DROP ROLE %1").arg(role));
+    });
+    run(QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(role));
+    run(QStringLiteral("GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role));
+    db::ConnectionParameters parameters = database.parameters();
+    parameters.user = role;
+    parameters.password = QStringLiteral("one-session");
+    {
+        db::Connection clerk;
+        ASSERT_TRUE(clerk.open(parameters)) << errorsOf(clerk).toStdString();
+        auto screen = open(&clerk);
+        db::Recordset &rows = screen->items().rows();
+        std::int32_t key = 0;
+        QString description;
+        EXPECT_EQ(screen->GetItem(QStringLiteral("C%1").arg(count), key, description),
+                  QStringLiteral("Item %1").arg(count, 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(key, last);
+        EXPECT_EQ(screen->items().findDepartment(QStringLiteral("Toys")), documents::PosItemList::Lookup::Found);
+        EXPECT_EQ(screen->items().current().fullName, QStringLiteral("Item %1").arg(count - 9, 4, 10, QLatin1Char('0')));
+        // A generous bound that only keeps a fault from hanging the test.
+        for (int pass = 0; screen->readingItems() && pass < 6000; ++pass) {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+        EXPECT_FALSE(rows.hasUnreadRows());
+        EXPECT_FALSE(rows.readFailed()) << rows.errors().value(0).description.toStdString();
+        EXPECT_EQ(rows.recordCount(), count);
+        EXPECT_EQ(screen->GetItem(QStringLiteral("C%1").arg(count - 1), key, description),
+                  QStringLiteral("Item %1").arg(count - 1, 4, 10, QLatin1Char('0')));
+        ASSERT_TRUE(rows.setCurrentRow(0));
+        EXPECT_EQ(screen->items().findDepartment(QStringLiteral("Toys")), documents::PosItemList::Lookup::Found);
+        EXPECT_EQ(rows.currentRow(), count - 10);
+        EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+    }
 }
 
 TEST_F(FrmPosTest, OptionsDecideTheTotalsAndAStoredNonNumberReadsAsZero)

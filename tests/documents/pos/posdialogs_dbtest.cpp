@@ -229,5 +229,65 @@ TEST_F(PosDialogsTest, AQuantityBeyondWhatALineTakesIsRefusedAndNothingAdded)
     EXPECT_TRUE(responder.lastPrompt().startsWith(QStringLiteral("The quantity 2000000003030 is too large")));
 }
 
+// The same item entered twice: its one line never passes the limit. The
+// entry that would take it past is refused with a message and changes
+// nothing; the entry box keeps it for the cashier. Up to the limit, either
+// way, the entries add up.
+TEST_F(PosDialogsTest, EntriesOfOneItemNeverTakeItsLinePastTheLimit)
+{
+    addItem(QStringLiteral("4711"), QStringLiteral("Cologne"), 9);
+    struct Case
+    {
+        const char *first;
+        const char *second;
+        double line; // after both
+        bool refused;
+    };
+    const Case cases[] = {
+        { "999999999", "999999999", 999999999, true },
+        { "999999999", "1", 999999999, true },
+        { "-999999999", "-1", -999999999, true },
+        { "999999998", "1", 999999999, false },
+        { "999999999", "-5", 999999994, false },
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(std::string(each.first) + " + " + each.second);
+        auto screen = open();
+        frmEnterItem entry(*screen);
+        entry.Form_Load();
+        const qsizetype shown = responder.messages().size();
+        for (const char *typed : { each.first, each.second }) {
+            entry.txtCod->setText(QStringLiteral("4711"));
+            entry.txtCod_LostFocus();
+            entry.cmdOK_Click(); // on to the quantity
+            entry.txtQty->setText(QLatin1String(typed));
+            entry.cmdOK_Click();
+        }
+        db::Recordset &lines = screen->receipt().rows();
+        ASSERT_EQ(lines.recordCount(), 1);
+        EXPECT_EQ(lines.valueAt(0, documents::PosReceipt::Quantity).toDouble(), each.line);
+        EXPECT_EQ(lines.valueAt(0, documents::PosReceipt::Extention).toDouble(), each.line * 9);
+        if (!each.refused) {
+            EXPECT_EQ(responder.messages().size(), shown) << responder.lastPrompt().toStdString();
+            continue;
+        }
+        ASSERT_EQ(responder.messages().size(), shown + 1);
+        EXPECT_EQ(responder.lastPrompt(),
+                  QStringLiteral("The quantity %1 is not added: its receipt line would pass 999,999,999, "
+                                 "the most a receipt line takes.")
+                      .arg(QLatin1String(each.second)));
+        EXPECT_EQ(entry.txtQty->text(), QLatin1String(each.second));
+        EXPECT_EQ(screen->lblTotal->text(), QString::number(each.line * 9, 'f', 2));
+    }
+
+    // The register's own add of a step: refused the same way at the limit.
+    auto screen = open();
+    const qsizetype shown = responder.messages().size();
+    EXPECT_TRUE(screen->AddItem(999999999, std::int32_t(screen->items().rows().valueAt(0, 0).toInteger())));
+    EXPECT_FALSE(screen->AddItem(1, 0));
+    EXPECT_EQ(responder.messages().size(), shown + 1);
+    EXPECT_EQ(screen->receipt().rows().valueAt(0, documents::PosReceipt::Quantity).toDouble(), 999999999);
+}
+
 }  // namespace
 }  // namespace tiz::test

@@ -6,10 +6,13 @@
 
 #include "documents/frame/save/unansweredsave.h"
 #include "documents/pos/posfailures.h"
+#include "documents/pos/positemlist.h"
 #include "documents/pos/posreceipt.h"
 #include "support/stalledclerk.h"
 #include "support/stallingproxy.h"
 #include "support/testenv.h"
+
+#include <QListWidget>
 
 namespace tiz::test {
 namespace {
@@ -122,6 +125,76 @@ TEST_F(PosFrozenServerTest, TheRegisterOpenedOnASilentServerSaysSoEachTime)
     stalled->proxy()->forwardAll();
     screen = open(stalled->connection());
     EXPECT_EQ(responder.messages().size(), 2) << responder.lastPrompt().toStdString();
+}
+
+// The server goes silent before Print Receipt: the press waits for it once
+// (not once on the old session and once more on a new one), says so in the
+// program's words and keeps the receipt; the first press after the server
+// answers again stores and prints it.
+TEST_F(PosFrozenServerTest, APrintOnASilentServerWaitsOnceAndTheFirstPressAfterwardsPrints)
+{
+    // The register's first template (none chosen), and a receipt printed
+    // first: the next one's template and number search are read ahead.
+    screen.reset();
+    options({});
+    screen = open(stalled->connection());
+    screen->AddItem(3, std::int32_t(screen->items().rows().valueAt(0, 0).toInteger()));
+    pay(QStringLiteral("10"));
+    screen->cmdReceipt_Click();
+    ASSERT_EQ(printed.size(), 1U);
+    ASSERT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+    printed.clear();
+    screen->AddItem(2, std::int32_t(screen->items().rows().valueAt(0, 0).toInteger()));
+    ASSERT_EQ(screen->receipt().rows().recordCount(), 1);
+
+    stalled->proxy()->holdToServer(true);
+    stalled->proxy()->holdToClient(true);
+    const int connections = stalled->proxy()->accepted();
+    pay(QStringLiteral("10"));
+    screen->cmdReceipt_Click();
+    ASSERT_EQ(responder.messages().size(), 1);
+    const QString text = responder.lastPrompt();
+    EXPECT_TRUE(text.startsWith(QLatin1String("The server does not answer."))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("8006"))) << text.toStdString();
+    // One wait: the press did not also try a new session on the silent server.
+    EXPECT_EQ(stalled->proxy()->accepted() - connections, 0);
+    EXPECT_TRUE(printed.empty());
+    EXPECT_EQ(screen->receipt().rows().recordCount(), 1);
+    EXPECT_EQ(receipts(), 1);
+
+    stalled->proxy()->forwardAll();
+    pay(QStringLiteral("10"));
+    screen->cmdReceipt_Click();
+    EXPECT_EQ(responder.messages().size(), 1) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(receipts(), 2);
+    ASSERT_EQ(printed.size(), 1U);
+    EXPECT_EQ(printed[0].records.value(0).name, QStringLiteral("0000043"));
+    EXPECT_TRUE(screen->receipt().isEmpty());
+}
+
+// A department picked on a silent server while the item list is still
+// coming: the register says so in its own words, without a provider number
+// or line ends of the driver's.
+TEST_F(PosFrozenServerTest, ADepartmentPickedOnASilentServerSaysSoInTheProgramsWords)
+{
+    screen.reset();
+    for (int i = 0; i < documents::PosItemList::kFirstRows + 20; ++i)
+        addItem(QStringLiteral("C%1").arg(i), QStringLiteral("Item %1").arg(i, 4, 10, QLatin1Char('0')), 1, true,
+                i < documents::PosItemList::kFirstRows ? QStringLiteral("Food") : QStringLiteral("Toys"));
+    screen = open(stalled->connection());
+    ASSERT_TRUE(screen->items().rows().hasUnreadRows());
+    stalled->proxy()->holdToServer(true);
+    stalled->proxy()->holdToClient(true);
+    const QList<QListWidgetItem *> toys = screen->lstDepartmernt->findItems(QStringLiteral("Toys"), Qt::MatchExactly);
+    ASSERT_EQ(toys.size(), 1);
+    screen->lstDepartmernt->setCurrentItem(toys.front());
+    screen->positionOnDepartment();
+    ASSERT_EQ(responder.messages().size(), 1);
+    const QString text = responder.lastPrompt();
+    EXPECT_TRUE(text.startsWith(QLatin1String("The server does not answer."))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("8006"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char('\r'))) << text.toStdString();
+    stalled->proxy()->forwardAll();
 }
 
 }  // namespace

@@ -332,44 +332,43 @@ TEST_F(HostileClients, TheWindowKeepsAnsweringWhileALargeEnvelopeIsRead)
     startService();
     const QByteArray text(int(settings.limits.bodyLimit) - 4096, 'x');
     const QByteArray envelope = SoapReply::call(QStringLiteral("serverVersion"), { { "ticket", QString::fromLatin1(text) } });
-    // How long reading this envelope holds the thread that reads it, here
-    // and now: read on the window's thread, the window would stand still
-    // that long.
-    QElapsedTimer reading;
-    reading.start();
-    QString problem;
-    ASSERT_TRUE(SoapCall::parse(envelope, &problem).has_value()) << problem.toStdString();
-    const qint64 readingMs = reading.elapsed();
     RawConnection large(service->port());
     large.send(httpPost(envelope));
-    // The window's thread goes on: its timers fire on time, and other calls
-    // are answered at once while the large envelope is read.
-    QElapsedTimer sinceTick;
-    sinceTick.start();
-    qint64 longestGap = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        longestGap = qMax(longestGap, sinceTick.restart());
-    });
-    tick.start(20);
     // The small call does not wait for the large envelope to be read: it is
     // answered while that one is still unanswered. However slow the machine,
     // the large body has to arrive whole and be read first.
     RawConnection small(service->port());
     small.send(httpPost(SoapReply::call(QStringLiteral("serverVersion"), {})));
-    ASSERT_TRUE(spinUntil([&] { return small.answered() || large.answered() || small.closedByService(); }, kNoAnswerMs))
+    // This thread, the window's, goes on while the large envelope is read:
+    // it sees it in a reader's hands, unanswered (read on this thread, the
+    // envelope would be read and answered within one of its steps). Told by
+    // what happened in which order, not by how long anything took.
+    bool sawItBeingRead = false;
+    const auto look = [&] {
+        sawItBeingRead = sawItBeingRead || (service->envelopesBeingRead() > 0 && !large.answered());
+    };
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            look();
+            return small.answered() || large.answered() || small.closedByService();
+        },
+        kNoAnswerMs))
         << "neither call was answered";
     EXPECT_TRUE(small.answered()) << "the small call was not answered before the large one";
     EXPECT_FALSE(large.answered()) << "the small call waited for the large envelope";
+    spinUntil(
+        [&] {
+            look();
+            return large.answered() || large.closedByService();
+        },
+        kNoAnswerMs);
+    EXPECT_TRUE(sawItBeingRead) << "the large envelope was never seen being read apart from the window";
     EXPECT_EQ(small.answerStatus(kNoAnswerMs), 200);
     EXPECT_TRUE(SoapReply::results(small.body(), QStringLiteral("serverVersion")).has_value())
         << small.body().left(300).toStdString();
     EXPECT_EQ(large.answerStatus(kNoAnswerMs), 200);
     EXPECT_TRUE(SoapReply::results(large.body(), QStringLiteral("serverVersion")).has_value());
-    tick.stop();
-    // No pause of the window comes near the reading's own length (a busy
-    // machine's pauses of a few hundred milliseconds stay below the floor).
-    EXPECT_LT(longestGap, std::max<qint64>(readingMs / 2, 2000)) << "reading took " << readingMs << " ms";
+    EXPECT_EQ(service->envelopesBeingRead(), 0);
 }
 
 TEST_F(HostileClients, AConnectionWaitingForItsAnswerIsNotTimedOut)
