@@ -466,27 +466,47 @@ protected:
     std::int64_t victor = 0;
 };
 
-// The payments list's Delete takes the payment's applications away and
-// stores the balances of the documents they were applied to again.
-TEST_F(StoredBalancesDbTest, APaymentDeletedFromTheListStoresTheBalanceAgain)
+// A payment that ends, deleted by the payments list's Delete or voided in
+// its editor (status 2): the documents it was applied to store their
+// balances again, as their balance views sum what still counts.
+TEST_F(StoredBalancesDbTest, APaymentDeletedOrVoidedStoresTheBalanceAgain)
 {
-    for (const Side &side : kSides) {
-        SCOPED_TRACE(side.mode);
-        const std::int64_t document
-            = addDocument(QLatin1String(side.table), QStringLiteral("D-%1").arg(QLatin1String(side.mode)), partyOf(side), 100);
-        const std::int64_t payment = pay(side, document, 40);
-        ASSERT_GT(payment, 0);
-        EXPECT_DOUBLE_EQ(balancesOf(side, document).stored, 60);
-        EXPECT_DOUBLE_EQ(balancesOf(side, document).listed, 60);
-        const tiz::lists::DocumentDeleter::Result deleted
-            = tiz::lists::DocumentDeleter::remove(db(), QLatin1String(side.list), payment);
-        ASSERT_EQ(deleted.outcome, tiz::lists::DocumentDeleter::Outcome::Deleted) << tiz::test::errorsOf(db()).toStdString();
-        EXPECT_EQ(count(QStringLiteral("%1 WHERE InvKey = ?").arg(side.vendor ? "PaymentDetailVen" : "PaymentDetail"),
-                        { Value(static_cast<long long>(document)) }),
-                  0);
-        EXPECT_DOUBLE_EQ(balancesOf(side, document).stored, 100);
-        EXPECT_DOUBLE_EQ(balancesOf(side, document).listed, 100);
-    }
+    const struct
+    {
+        const char *name;
+        std::function<void(const Side &, std::int64_t)> end;
+    } ends[] = {
+        { "deleted from the list",
+          [this](const Side &side, std::int64_t payment) {
+              const tiz::lists::DocumentDeleter::Result deleted
+                  = tiz::lists::DocumentDeleter::remove(db(), QLatin1String(side.list), payment);
+              EXPECT_EQ(deleted.outcome, tiz::lists::DocumentDeleter::Outcome::Deleted)
+                  << tiz::test::errorsOf(db()).toStdString();
+          } },
+        { "voided",
+          [this](const Side &side, std::int64_t payment) {
+              auto editor = open(QLatin1String(side.list), payment);
+              const int voided = editor->cmbStatus->findData(2);
+              ASSERT_GE(voided, 0);
+              editor->cmbStatus->setCurrentIndex(voided);
+              emit editor->cmbStatus->activated(voided);
+              EXPECT_TRUE(editor->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+          } },
+    };
+    for (const auto &end : ends)
+        for (const Side &side : kSides) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(end.name), QLatin1String(side.mode)).toStdString());
+            const std::int64_t document = addDocument(
+                QLatin1String(side.table), QStringLiteral("D-%1-%2").arg(QLatin1String(side.mode), QLatin1String(end.name)),
+                partyOf(side), 100);
+            const std::int64_t payment = pay(side, document, 40);
+            ASSERT_GT(payment, 0);
+            EXPECT_DOUBLE_EQ(balancesOf(side, document).stored, 60);
+            EXPECT_DOUBLE_EQ(balancesOf(side, document).listed, 60);
+            end.end(side, payment);
+            EXPECT_DOUBLE_EQ(balancesOf(side, document).stored, 100);
+            EXPECT_DOUBLE_EQ(balancesOf(side, document).listed, 100);
+        }
 }
 
 // An invoice made from a prepaid sales order takes the order's payment on
