@@ -1,5 +1,7 @@
 #include "core/windows/accessiblenames.h"
 
+#include "platform/text/mnemonictext.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -21,11 +23,7 @@ namespace {
     QString plainCaption(QString text)
     {
         text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-        // "&&" is a shown ampersand; a single one marks the access key.
-        text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-        text.remove(QLatin1Char('&'));
-        text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-        text = text.simplified();
+        text = withoutMnemonic(text).simplified();
         while (text.endsWith(QLatin1Char(':')))
             text.chop(1);
         return text.trimmed();

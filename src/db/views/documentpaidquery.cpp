@@ -62,29 +62,61 @@ QString DocumentPaidQuery(tiz::db::Engine engine, const QString &balanceView)
     return {};
 }
 
+namespace {
+
+    const PaidSource *sourceOfKind(const QString &applicationKind)
+    {
+        for (const PaidSource &source : kPaidSources)
+            if (applicationKind.compare(QLatin1String(source.kind), Qt::CaseInsensitive) == 0)
+                return &source;
+        return nullptr;
+    }
+
+    QString marksFor(int count)
+    {
+        return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
+    }
+
+} // namespace
+
 QString StoredBalanceUpdate(tiz::db::Engine engine, const QString &applicationKind, int documentCount)
 {
     if (documentCount < 1)
         return {};
-    for (const PaidSource &source : kPaidSources) {
-        if (applicationKind.compare(QLatin1String(source.kind), Qt::CaseInsensitive) != 0)
-            continue;
+    if (const PaidSource *found = sourceOfKind(applicationKind)) {
+        const PaidSource &source = *found;
         const ViewSql sql(engine);
         const QString documents = QString::fromLatin1(source.documents);
-        QStringList marks;
-        for (int i = 0; i < documentCount; ++i)
-            marks << QStringLiteral("?");
         // The editors store Total less what the view counts as paid; a
         // document the view leaves out counts nothing paid and keeps its balance.
         QString update = QStringLiteral("UPDATE %1 SET BalanceDue = %2 WHERE %1.%3 IN (%4)")
                              .arg(documents,
                                  sql.money(QStringLiteral("%1 - %2").arg(sql.nullAs(documents + QStringLiteral(".Total"), "0"),
                                      sql.nullAs(paidOnDocument(engine, source), "0"))),
-                                 QLatin1String(source.key), marks.join(QStringLiteral(", ")));
+                                 QLatin1String(source.key), marksFor(documentCount));
         if (source.onlyDocuments)
             update += QStringLiteral(" AND ") + QLatin1String(source.onlyDocuments);
         return update;
     }
+    return {};
+}
+
+QString StoredBalanceLock(tiz::db::Engine engine, const QString &applicationKind, int documentCount)
+{
+    const PaidSource *source = sourceOfKind(applicationKind);
+    if (engine != tiz::db::Engine::Postgres || documentCount < 1 || !source)
+        return {};
+    // Every named row, those the update leaves out too: the lock is cheap,
+    // and a document's own save holds its row already.
+    return QStringLiteral("SELECT %2 FROM %1 WHERE %2 IN (%3) ORDER BY %2 FOR UPDATE")
+        .arg(QLatin1String(source->documents), QLatin1String(source->key), marksFor(documentCount));
+}
+
+QString PaidApplicationKind(const QString &balanceView)
+{
+    for (const PaidSource &source : kPaidSources)
+        if (balanceView.compare(QLatin1String(source.view), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(source.kind);
     return {};
 }
 

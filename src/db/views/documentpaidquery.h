@@ -23,4 +23,14 @@ QString DocumentPaidQuery(tiz::db::Engine engine, const QString &balanceView);
 // another type or a cancelled one) is not touched.
 QString StoredBalanceUpdate(tiz::db::Engine engine, const QString &applicationKind, int documentCount);
 
+// The statement that locks the rows StoredBalanceUpdate() writes, in key
+// order, ahead of it: on the server the update's sum then sees every
+// application committed by a transaction that held a row it waited for.
+// Empty on the file, whose write transaction holds the whole database.
+QString StoredBalanceLock(tiz::db::Engine engine, const QString &applicationKind, int documentCount);
+
+// The applications' Payment word of the documents whose balances the view
+// shows ('Invoice' for InvPay); empty for another view.
+QString PaidApplicationKind(const QString &balanceView);
+
 } // namespace ModuleSQL

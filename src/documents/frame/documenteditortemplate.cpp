@@ -12,12 +12,14 @@
 #include "platform/db/statement.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
+#include "platform/text/mnemonictext.h"
 #include "documents/frame/documenttraits.h"
 #include "templates/screen/screentemplatetext.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
+#include <algorithm>
 #include <stdexcept>
 
 namespace tiz::documents {
@@ -25,6 +27,8 @@ namespace tiz::documents {
 namespace {
 
     constexpr auto kRight = Qt::AlignRight | Qt::AlignVCenter;
+    // The frame's label that shows the document's title (pbRegim).
+    constexpr int kTitleLabel = 6;
     const char *const kTaxRates[] = { "TaxRate", "TaxRate2" };
     const char *const kTaxSwitches[] = { "CalcTax", "CalcTax2", "TaxShipping", "TaxShipping2" };
 
@@ -232,10 +236,20 @@ void DocumentEditor::SaveCaptionsAndTax()
 {
     const QString path = modINI::MainSettingsPath();
     // Under the index the kind calls the label by: the page options and the
-    // fixed layouts read the captions by it.
-    for (auto it = lblLabels.cbegin(); it != lblLabels.cend(); ++it)
-        if (const int own = ownLabelIndex(it.value()); own >= 0)
-            modINI::PutProfileValue(path, mbCurrent_Form, QStringLiteral("Label%1").arg(own), it.value()->text());
+    // fixed layouts read the captions by it, as printed text: without the
+    // access keys' marks. The title's label shows the title only while the
+    // kind does not give it a caption of its own (a purchase order shows a
+    // field's name there): the title stays the print's own then.
+    const bool titleRelabelled
+        = m_kind && std::any_of(m_kind->relabels.cbegin(), m_kind->relabels.cend(),
+                                [](const LabelCaption &relabel) { return relabel.label == kTitleLabel; });
+    for (auto it = lblLabels.cbegin(); it != lblLabels.cend(); ++it) {
+        const int own = ownLabelIndex(it.value());
+        if (own < 0 || (it.key() == kTitleLabel && titleRelabelled))
+            continue;
+        modINI::PutProfileValue(path, mbCurrent_Form, QStringLiteral("Label%1").arg(own),
+                                withoutMnemonic(it.value()->text()));
+    }
     // A document that never loaded has no tax values to hand on.
     if (!rs.isOpen() || rs.isEOF() || rs.isBOF())
         return;
@@ -255,7 +269,7 @@ void DocumentEditor::ReadCaptions()
 {
     mbCurrent_Form = pbRegim;
     const QString path = modINI::MainSettingsPath();
-    lblLabels[6]->setText(pbRegim);
+    lblLabels[kTitleLabel]->setText(pbRegim);
     for (auto it = lblLabels.cbegin(); it != lblLabels.cend(); ++it) {
         QLabel *label = it.value();
         const int own = ownLabelIndex(label);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/payments/applieddocuments.h"
+#include "core/balances/applieddocuments.h"
 #include "documents/payments/paymentkind.h"
 #include "platform/db/batchstep.h"
 #include "platform/db/recordset.h"
@@ -185,7 +185,7 @@ private:
     std::map<const PaymentDocument *, std::unique_ptr<PaymentDocumentBalance>> m_balances;
     // The documents the stored applications named when they were read: a
     // save stores their balances again, those it no longer applies to included.
-    AppliedDocuments m_appliedAsRead;
+    core::AppliedDocuments m_appliedAsRead;
     QString mbCurrent_Form;
     QString mbTypedName;
     bool mbLoaded = false;

@@ -278,7 +278,7 @@ void Payment::openApplications()
     if (!rsD.open(m_connection, read.sql, read.values, db::LockType::BatchOptimistic))
         paymentload_detail::raiseFrom(m_connection);
     rsD.setUpdateTarget(table, QStringLiteral("PayDetKey"));
-    m_appliedAsRead = AppliedDocuments::of(rsD);
+    m_appliedAsRead = core::AppliedDocuments::of(rsD);
     lockParty(rsD.recordCount() > 0);
     m_rows->setRecordset(&rsD);
     setGridColumnsAtLoad();

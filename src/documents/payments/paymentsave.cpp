@@ -159,8 +159,8 @@ bool PaymentSave::store(std::int64_t &newKey, bool &refused)
         if (!transaction.isActive() || !e.rs.update())
             return false;
         newKey = Module1::FieldNum(e.header(QStringLiteral("PaymentKey"))).toInteger();
-        AppliedDocuments named = e.m_appliedAsRead;
-        named.add(AppliedDocuments::of(e.rsD));
+        core::AppliedDocuments named = e.m_appliedAsRead;
+        named.add(core::AppliedDocuments::of(e.rsD));
         if (!e.rsD.updateBatch())
             return false;
         // A new payment's number is recorded at once: the write is the lock.

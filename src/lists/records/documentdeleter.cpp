@@ -1,5 +1,6 @@
 #include "lists/records/documentdeleter.h"
 
+#include "core/balances/applieddocuments.h"
 #include "lists/records/referringrows.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -8,6 +9,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <optional>
+#include <vector>
 
 namespace tiz::lists {
 
@@ -38,6 +40,7 @@ namespace {
         const char *linesTable;
         Extra extra;
         Reference references[2];
+        bool applications = false; // the lines apply a payment to documents, which keep their balances
     };
 
     const Rule kRules[] = {
@@ -74,9 +77,9 @@ namespace {
                 "You can not delete this Receiving List. You should at first delete "
                 "appropriate Payments:",
                 true } } },
-        { "Payment", "Payment", "PaymentKey", "PaymentNomer", "PaymentDetail", Extra::None, {} },
+        { "Payment", "Payment", "PaymentKey", "PaymentNomer", "PaymentDetail", Extra::None, {}, true },
         { "PaymentVen", "PaymentVen", "PaymentKey", "PaymentNomer", "PaymentDetailVen",
-            Extra::None, {} },
+            Extra::None, {}, true },
     };
 
     const Rule *findRule(const QString &regim)
@@ -146,6 +149,38 @@ namespace {
             { number });
     }
 
+    // The documents the payment's applications name, read before they go.
+    std::optional<core::AppliedDocuments> appliedDocuments(
+        db::Connection &connection, const Rule &rule, const Value &number)
+    {
+        core::AppliedDocuments named;
+        if (!rule.applications || number.isEmptyOrNull())
+            return named;
+        db::Statement rows = connection.prepare(
+            QStringLiteral("SELECT Payment, InvKey FROM %1 WHERE %2 = ?")
+                .arg(QLatin1String(rule.linesTable), QLatin1String(rule.numberColumn)),
+            db::Connection::StatementUse::Once);
+        if (!rows.isValid() || !rows.exec({ number }))
+            return std::nullopt;
+        while (rows.next())
+            if (!rows.value(1).isEmptyOrNull())
+                named.add(rows.value(0).toText(), rows.value(1).toInteger());
+        if (rows.failed())
+            return std::nullopt;
+        return named;
+    }
+
+    // Their balances, stored again once the applications are gone.
+    bool storeBalances(db::Connection &connection, const core::AppliedDocuments &named)
+    {
+        std::vector<db::BatchStep> steps = named.balanceUpdates(connection.engine());
+        if (steps.empty())
+            return true;
+        // Another clerk's payment on the same document may hold its row.
+        const db::Connection::LockWait waitingForDocuments(connection);
+        return connection.executeBatch(steps);
+    }
+
 } // namespace
 
 DocumentDeleter::Result DocumentDeleter::remove(
@@ -184,13 +219,16 @@ DocumentDeleter::Result DocumentDeleter::remove(
         { documentKey });
     if (!connection.errors().isEmpty())
         return result;
-    if (!deleteExtra(connection, *rule, key))
+    const std::optional<core::AppliedDocuments> applied = appliedDocuments(connection, *rule, number);
+    if (!applied || !deleteExtra(connection, *rule, key))
         return result;
     if (!connection.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                                 .arg(QLatin1String(rule->table), QLatin1String(rule->keyColumn)),
             { documentKey }))
         return result;
     if (!number.isEmptyOrNull() && !deleteLines(connection, *rule, number))
+        return result;
+    if (!storeBalances(connection, *applied))
         return result;
     if (!transaction.commit())
         return result;

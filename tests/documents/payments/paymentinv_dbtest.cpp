@@ -1,18 +1,25 @@
 #include "documents/payments/paymentfixture.h"
 
+#include "core/balances/applieddocuments.h"
 #include "core/editors/recordeditors.h"
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/payments/paymenteditorinstaller.h"
 #include "documents/payments/paymentinv.h"
+#include "lists/records/documentdeleter.h"
+#include "platform/db/transaction.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
+#include "platform/ui/dialogs.h"
+#include "support/testenv.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using tiz::Value;
 using tiz::documents::Payment;
@@ -393,6 +400,261 @@ TEST_F(PaymentFromInvoiceDbTest, EditingAPaymentStoresTheBalancesOfItsDocuments)
     ASSERT_TRUE(stored->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
     EXPECT_DOUBLE_EQ(balances(invoice).stored, 100);
     EXPECT_DOUBLE_EQ(balances(invoice).listed, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// The stored balance of every kind of document that takes payments, read
+// back against the balance view's own sum of its applications.
+class StoredBalancesDbTest : public PaymentFromInvoiceDbTest
+{
+protected:
+    struct Side
+    {
+        const char *mode;       // the payment editor's mode that pays the document
+        const char *list;       // the payments list that deletes the payment
+        const char *table;      // the document's table
+        const char *keyColumn;
+        const char *view;       // its balance view
+        bool vendor;
+    };
+    static constexpr Side kSides[] = {
+        { "Payment", "Payment", "Invoice", "InvKey", "InvPay", false },
+        { "PaymentOrd", "Payment", "SOrder", "InvKey", "OrderSale", false },
+        { "PaymentVen", "PaymentVen", "Receiver", "ReceiverKey", "ReceivPay", true },
+        { "PaymentVenOrd", "PaymentVen", "POrder", "POrdKey", "POrderPay", true },
+    };
+
+    void SetUp() override
+    {
+        PaymentFromInvoiceDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        victor = addParty(QStringLiteral("Vendor"), QStringLiteral("V1"), QStringLiteral("Victor"));
+    }
+
+    std::int64_t partyOf(const Side &side) const { return side.vendor ? victor : carla; }
+
+    Balances balancesOf(const Side &side, std::int64_t key)
+    {
+        const QList<Value> keyValue { Value(static_cast<long long>(key)) };
+        return { scalar(QStringLiteral("SELECT BalanceDue FROM %1 WHERE %2 = ?")
+                            .arg(QLatin1String(side.table), QLatin1String(side.keyColumn)),
+                        keyValue)
+                     .toDouble(),
+                 scalar(QStringLiteral("SELECT BalanceDue FROM %1 WHERE InvKey = ?").arg(QLatin1String(side.view)),
+                        keyValue)
+                     .toDouble() };
+    }
+
+    // A payment of `amount` on the document, made and saved in the payment
+    // editor (on `on`, another clerk's connection, when given); its key.
+    std::int64_t pay(const Side &side, std::int64_t document, double amount, tiz::db::Connection *on = nullptr)
+    {
+        auto payment = open(QLatin1String(side.mode), -1, std::int32_t(partyOf(side)), std::int32_t(document), on);
+        EXPECT_EQ(payment->rsD.recordCount(), 1) << side.mode;
+        if (payment->rsD.recordCount() < 1)
+            return -1;
+        EXPECT_TRUE(payment->rsD.setValueAt(0, payment->rsD.fieldIndex(QStringLiteral("PaidAmount")), amount));
+        payment->RecalcPaymentTotal();
+        EXPECT_TRUE(payment->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+        return payment->pbPaymentKey.toLongLong();
+    }
+
+    std::int64_t victor = 0;
+};
+
+// A payment that ends, deleted by the payments list's Delete or voided in
+// its editor (status 2): the documents it was applied to store their
+// balances again, as their balance views sum what still counts.
+TEST_F(StoredBalancesDbTest, APaymentDeletedOrVoidedStoresTheBalanceAgain)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(const Side &, std::int64_t)> end;
+    } ends[] = {
+        { "deleted from the list",
+          [this](const Side &side, std::int64_t payment) {
+              const tiz::lists::DocumentDeleter::Result deleted
+                  = tiz::lists::DocumentDeleter::remove(db(), QLatin1String(side.list), payment);
+              EXPECT_EQ(deleted.outcome, tiz::lists::DocumentDeleter::Outcome::Deleted)
+                  << tiz::test::errorsOf(db()).toStdString();
+          } },
+        { "voided",
+          [this](const Side &side, std::int64_t payment) {
+              auto editor = open(QLatin1String(side.list), payment);
+              const int voided = editor->cmbStatus->findData(2);
+              ASSERT_GE(voided, 0);
+              editor->cmbStatus->setCurrentIndex(voided);
+              emit editor->cmbStatus->activated(voided);
+              EXPECT_TRUE(editor->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+          } },
+    };
+    for (const auto &end : ends)
+        for (const Side &side : kSides) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(end.name), QLatin1String(side.mode)).toStdString());
+            const std::int64_t document = addDocument(
+                QLatin1String(side.table), QStringLiteral("D-%1-%2").arg(QLatin1String(side.mode), QLatin1String(end.name)),
+                partyOf(side), 100);
+            const std::int64_t payment = pay(side, document, 40);
+            ASSERT_GT(payment, 0);
+            EXPECT_DOUBLE_EQ(balancesOf(side, document).stored, 60);
+            EXPECT_DOUBLE_EQ(balancesOf(side, document).listed, 60);
+            end.end(side, payment);
+            EXPECT_DOUBLE_EQ(balancesOf(side, document).stored, 100);
+            EXPECT_DOUBLE_EQ(balancesOf(side, document).listed, 100);
+        }
+}
+
+// An invoice made from a prepaid sales order takes the order's payment on
+// Yes: the invoice stores what is still owed on it, the order its whole
+// total again.
+TEST_F(StoredBalancesDbTest, AnInvoiceThatTakesTheOrdersPrepaymentStoresBothBalances)
+{
+    const Side &invoiceSide = kSides[0];
+    const Side &orderSide = kSides[1];
+    const std::int64_t order = addDocument(QStringLiteral("SOrder"), QStringLiteral("SO-1"), carla, 200);
+    ASSERT_GT(pay(orderSide, order, 70), 0);
+    ASSERT_DOUBLE_EQ(balancesOf(orderSide, order).stored, 130);
+
+    tiz::documents::DocumentEditor created(db());
+    created.pbRegim = QStringLiteral("Invoice");
+    created.pbInvKey = QStringLiteral("-1");
+    created.pbNew = true;
+    ASSERT_TRUE(created.Form_Load()) << responder.lastPrompt().toStdString();
+    created.setHeader(QStringLiteral("InvNomer"), QStringLiteral("I-200"));
+    created.setHeader(QStringLiteral("Customer"), Value(static_cast<long long>(carla)));
+    created.setHeader(QStringLiteral("OrdKey"), Value(static_cast<long long>(order)));
+    created.setHeader(QStringLiteral("OrdNomer"), QStringLiteral("SO-1"));
+    tiz::db::Recordset &lines = created.rsD;
+    const std::pair<const char *, Value> line[] = {
+        { "ProductCode", QStringLiteral("W1") }, { "Description", QStringLiteral("Widget") },
+        { "Taxable", QStringLiteral("N") },      { "Quantity", 2.0 },
+        { "UnitPrice", 100.0 },                  { "Extention", 200.0 },
+        { "ItemType", 1 },                       { "ProductKey", Value(static_cast<long long>(item)) },
+    };
+    for (const auto &[column, value] : line)
+        ASSERT_TRUE(lines.setValueAt(0, lines.fieldIndex(QLatin1String(column)), value)) << column;
+    created.RecalcTotals();
+    created.SetChanged(true);
+    responder.answerMessage(tiz::ui::vbYes);
+    created.cmdUpdate_Click();
+    ASSERT_FALSE(created.cmdUpdate->isEnabled()) << responder.lastPrompt().toStdString();
+    ASSERT_TRUE(responder.lastPrompt().contains(QStringLiteral("Want to transfer it on Invoice"))) << responder.lastPrompt().toStdString();
+    const std::int64_t invoice = created.pbInvKey.toLongLong();
+    EXPECT_DOUBLE_EQ(balancesOf(invoiceSide, invoice).listed, 130);
+    EXPECT_DOUBLE_EQ(balancesOf(invoiceSide, invoice).stored, 130);
+    EXPECT_DOUBLE_EQ(Module1::NumOrZero(created.header(QStringLiteral("BalanceDue"))), 130);
+    EXPECT_DOUBLE_EQ(balancesOf(orderSide, order).listed, 200);
+    EXPECT_DOUBLE_EQ(balancesOf(orderSide, order).stored, 200);
+}
+
+// A clerk changes an invoice's lines while another clerk records a payment
+// on it: the line change saves, with its own total and the balance left by
+// the payment, and nothing reports the payment as the other's edit.
+TEST_F(StoredBalancesDbTest, APaymentMadeMeanwhileNeverRefusesTheClerksSave)
+{
+    const Side &side = kSides[0];
+    const std::int64_t invoice = storedInvoice(QStringLiteral("C-1"), 50);
+    auto sales = openInvoice(invoice);
+    tiz::db::Recordset &lines = sales->rsD;
+    ASSERT_TRUE(lines.setValueAt(0, lines.fieldIndex(QStringLiteral("Quantity")), 3.0));
+    ASSERT_TRUE(lines.setValueAt(0, lines.fieldIndex(QStringLiteral("Extention")), 150.0));
+    sales->RecalcTotals();
+    sales->SetChanged(true);
+
+    const std::unique_ptr<tiz::db::Connection> otherClerk = database.openAnother();
+    ASSERT_TRUE(otherClerk && otherClerk->isOpen());
+    ASSERT_GT(pay(side, invoice, 40, otherClerk.get()), 0);
+    ASSERT_DOUBLE_EQ(balancesOf(side, invoice).stored, 60);
+
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        const int asked = responder.messages().size();
+        sales->cmdUpdate_Click();
+        EXPECT_EQ(responder.messages().size(), asked) << responder.lastPrompt().toStdString();
+        EXPECT_FALSE(sales->cmdUpdate->isEnabled());
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvKey = ?"),
+                                { Value(static_cast<long long>(invoice)) })
+                             .toDouble(),
+                         150);
+        EXPECT_DOUBLE_EQ(balancesOf(side, invoice).stored, 110);
+        EXPECT_DOUBLE_EQ(balancesOf(side, invoice).listed, 110);
+        EXPECT_DOUBLE_EQ(Module1::NumOrZero(sales->header(QStringLiteral("BalanceDue"))), 110);
+        sales->SetChanged(true);
+    }
+}
+
+// Payments in cents leave the stored balance at the money scale: a third
+// of the total paid leaves exactly two thirds, three thirds exactly nothing,
+// and the invoice is no longer among those with a balance.
+TEST_F(StoredBalancesDbTest, PaymentsInCentsLeaveTheBalanceAtTheMoneyScale)
+{
+    const Side &side = kSides[0];
+    const std::int64_t invoice = storedInvoice(QStringLiteral("T-1"), 0.45);
+    ASSERT_EQ(balancesOf(side, invoice).stored, 0.9);
+    const double left[] = { 0.6, 0.3, 0.0 };
+    for (const double expected : left) {
+        SCOPED_TRACE(expected);
+        ASSERT_GT(pay(side, invoice, 0.3), 0);
+        EXPECT_EQ(balancesOf(side, invoice).stored, expected);
+    }
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE BalanceDue > 0 AND InvKey = ?"), { Value(static_cast<long long>(invoice)) }),
+              0);
+    EXPECT_EQ(balancesOf(side, invoice).listed, 0.0);
+}
+
+// Two clerks pay one invoice at the same moment (on the server): the first
+// clerk's transaction holds the invoice's row; the second clerk's save
+// waits for it and then stores the balance with the first payment in it.
+TEST_F(StoredBalancesDbTest, TwoPaymentsAtOnceBothCountInTheStoredBalance)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "the file's write transaction lets one clerk write at a time";
+    const Side &side = kSides[0];
+    const std::int64_t invoice = storedInvoice(QStringLiteral("B-1"), 50);
+    const std::unique_ptr<tiz::db::Connection> firstClerk = database.openAnother();
+    ASSERT_TRUE(firstClerk && firstClerk->isOpen());
+    const Value waitingClerk = scalar(QStringLiteral("SELECT pg_backend_pid()"));
+
+    // The first clerk's payment of 30, stored as the payment's save stores
+    // it, its transaction still open.
+    auto first = std::make_unique<tiz::db::Transaction>(*firstClerk);
+    ASSERT_TRUE(first->isActive());
+    ASSERT_TRUE(firstClerk->execute(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount,"
+                                                   " Status) VALUES ('FIRST', 'Invoice', ?, 30, 0)"),
+                                    { Value(static_cast<long long>(invoice)) }));
+    tiz::core::AppliedDocuments firstPaid;
+    firstPaid.add(QStringLiteral("Invoice"), invoice);
+    std::vector<tiz::db::BatchStep> firstBalance = firstPaid.balanceUpdates(firstClerk->engine());
+    ASSERT_TRUE(firstClerk->executeBatch(firstBalance)) << tiz::test::errorsOf(*firstClerk).toStdString();
+
+    // The first clerk commits once the second clerk's save waits on it.
+    bool committed = false;
+    bool sawWaiting = false;
+    std::thread firstCommits([&] {
+        const std::unique_ptr<tiz::db::Connection> watcher = database.openAnother();
+        for (int tries = 0; watcher && tries < 3000 && !sawWaiting; ++tries) {
+            sawWaiting = watcher->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"
+                                                        " AND wait_event_type = 'Lock'"),
+                                         { waitingClerk })
+                             .toInteger()
+                         == 1;
+            if (!sawWaiting)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        committed = first->commit();
+    });
+    const std::int64_t second = pay(side, invoice, 50);
+    firstCommits.join();
+    ASSERT_TRUE(sawWaiting) << "the second clerk's save never waited for the first";
+    ASSERT_TRUE(committed) << tiz::test::errorsOf(*firstClerk).toStdString();
+    ASSERT_GT(second, 0);
+    EXPECT_DOUBLE_EQ(balancesOf(side, invoice).listed, 20);
+    EXPECT_DOUBLE_EQ(balancesOf(side, invoice).stored, 20);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ bool PrepaymentMove::ask(db::Connection &connection, std::int64_t orderKey, cons
 {
     m_payments.clear();
     m_accepted = false;
+    m_orderKey = orderKey;
     const db::BatchStep read = paymentsRead(orderKey);
     db::Statement rows = connection.prepare(read.sql, db::Connection::StatementUse::Once);
     if (!rows.isValid() || !rows.exec(read.values))
@@ -77,6 +78,16 @@ bool PrepaymentMove::write(db::Connection &connection, std::int64_t invoiceKey, 
         balance -= payment.paid;
     }
     return true;
+}
+
+core::AppliedDocuments PrepaymentMove::moved(std::int64_t invoiceKey) const
+{
+    core::AppliedDocuments touched;
+    if (!m_accepted || m_payments.empty())
+        return touched;
+    touched.add(QString::fromLatin1(m_source->toKind), invoiceKey);
+    touched.add(QString::fromLatin1(m_source->fromKind), m_orderKey);
+    return touched;
 }
 
 }  // namespace tiz::documents

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/balances/applieddocuments.h"
 #include "platform/db/batchstep.h"
 #include "platform/db/value.h"
 
@@ -45,9 +46,12 @@ public:
     // The read of the order's payments ask() runs, to be read ahead.
     db::BatchStep paymentsRead(std::int64_t orderKey) const;
     bool accepted() const { return m_accepted; }
-    // The agreed move; `balance` is the invoice's balance due.
+    // The agreed move; `balance` is the invoice's balance due before it.
     bool write(db::Connection &connection, std::int64_t invoiceKey, const QString &invoiceNumber,
                const tiz::Value &date, double balance) const;
+    // The documents whose applications the agreed move changes: the
+    // invoice's and the order's balances are stored again after it.
+    core::AppliedDocuments moved(std::int64_t invoiceKey) const;
 
     // The order named last in a list of order numbers ("0000005,0000009").
     static QString lastOrderNumber(const QString &orderNumbers);
@@ -60,6 +64,7 @@ private:
     };
     const PrepaymentSource *m_source = &salesOrderPrepayments();
     std::vector<Payment> m_payments;
+    std::int64_t m_orderKey = 0;
     bool m_accepted = false;
 };
 

@@ -8,6 +8,7 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/save/documentnumbers.h"
 #include "documents/frame/save/linerewrite.h"
+#include "documents/frame/save/ownbalance.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/party/partyheader.h"
 #include "documents/frame/save/prepaymentmove.h"
@@ -453,9 +454,10 @@ bool SalesSave::store(Work &work, bool &refused)
         if (!transaction.isActive())
             return false;
         const KindStrategies *own = e.traits().strategies;
+        const OwnBalance ownBalance(*e.kind());
         if (!work.items.add(connection, work.lines, QString::fromLatin1(e.traits().addedItemPrice),
                             own ? own->addedItemLineColumn : nullptr)
-            || !e.rs.update())
+            || !ownBalance.leaveOutOfRow(e.rs, e.pbNew) || !e.rs.update())
             return false;
         work.newKey = Module1::FieldNum(e.header(e.keyColumn())).toInteger();
         const QString lineTable = QString::fromLatin1(e.kind()->lineTable);
@@ -483,6 +485,10 @@ bool SalesSave::store(Work &work, bool &refused)
         std::vector<db::BatchStep> kindWrites;
         if (own && own->writesWithNumber && !own->writesWithNumber(e, work.lines, kindWrites))
             return false;
+        // The balances follow the total and the moved payments, last.
+        for (db::BatchStep &step : ownBalance.writes(connection.engine(), work.newKey, e.header(QStringLiteral("BalanceDue")),
+                                                     work.prepayments.moved(work.newKey)))
+            kindWrites.push_back(std::move(step));
         const std::int64_t beforeLock = connection.roundTrips();
         // A new document's number is recorded at once: the write is the
         // lock. The kind's last writes go ahead of it; the document's own

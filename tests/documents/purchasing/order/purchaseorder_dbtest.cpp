@@ -11,7 +11,9 @@
 #include "documents/purchasing/order/reorderlines.h"
 #include "documents/stockmove/stockmoveinstaller.h"
 #include "platform/db/statement.h"
+#include "layouts/preview/fixedlayoutpagesource.h"
 #include "layouts/preview/fixedlayoutpreview.h"
+#include "platform/print/fixedpitchmeasurer.h"
 #include "preview/window/previewopener.h"
 #include "templates/options/frmscreenoptions.h"
 
@@ -26,6 +28,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QUrl>
+#include <map>
 #include <tuple>
 
 using tiz::Value;
@@ -583,6 +586,42 @@ TEST_F(PurchaseOrderDbTest, PreviewUnderSimpleOpensTheFixedLayout)
     EXPECT_EQ(templated, 1);
     tiz::layouts::setFixedLayoutPreviewOpener({});
     tiz::preview::setTemplatePreviewOpener({});
+}
+
+// The captions the editor hands to print on closing read as printed text:
+// the printed order keeps its title, not the name of the field the order's
+// editor shows in the title's place, and "Paid Amount:" without the
+// editor's access-key mark.
+TEST_F(PurchaseOrderDbTest, ThePrintedOrderKeepsItsTitleAndPlainCaptionsAfterTheEditor)
+{
+    const std::int64_t key = addStoredOrder(QStringLiteral("P-9"), { QStringLiteral("A") }, 0);
+    const tiz::print::FixedPitchMeasurer measurer { 100, 240 };
+    const auto printed = [&] {
+        tiz::layouts::FixedLayoutPageSource pages(db(), measurer);
+        EXPECT_TRUE(pages.load(QStringLiteral("POrder"), { std::int32_t(key) }, QSizeF(12240, 15840)));
+        std::map<std::pair<double, double>, QString> texts;
+        for (const tiz::print::PageTextItem &item : pages.displayList().texts())
+            texts[{ item.left, item.top }] = item.text;
+        return texts;
+    };
+    const auto before = printed();
+    // Title and number, at the head of the page, the margins included.
+    const std::pair<double, double> titleAt { 700 + 8000, 700 + 405 };
+    ASSERT_EQ(before.count(titleAt), 1u);
+    auto e = openOrder(key);
+    e->cmdClose_Click();
+    e.reset();
+    const auto after = printed();
+    ASSERT_EQ(after.count(titleAt), 1u);
+    EXPECT_EQ(after.at(titleAt), before.at(titleAt));
+    QStringList shown;
+    for (const auto &[at, text] : after)
+        shown << text;
+    EXPECT_TRUE(shown.contains(QStringLiteral("Paid Amount:"))) << shown.join(QLatin1Char('|')).toStdString();
+    for (const QString &text : shown) {
+        EXPECT_FALSE(text.contains(QLatin1Char('&'))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("InvKey"))) << text.toStdString();
+    }
 }
 
 // Page Options opens the kind's print options once, over the editor's own

@@ -492,6 +492,52 @@ TEST_F(ReceivingDbTest, OrderPrepaymentsMoveAfterYes)
     EXPECT_FALSE(e->cmdCustomer->isEnabled());
 }
 
+// A receipt that takes its prepaid purchase order's payment stores what is
+// still owed on it, and the order its whole total again: both as the
+// balance views sum their applications.
+TEST_F(ReceivingDbTest, AReceiptThatTakesTheOrdersPrepaymentStoresBothBalances)
+{
+    const std::int64_t vendor = addVendor(QStringLiteral("V3"));
+    const std::int64_t order = insert(QStringLiteral("INSERT INTO POrder (POrdNomer, Vendor, Total, BalanceDue)"
+                                                     " VALUES ('PO-6', ?, 60, 45)"),
+                                      { key(vendor) }, QStringLiteral("POrder"), QStringLiteral("POrdKey"));
+    run(QStringLiteral("INSERT INTO PaymentDetailVen (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount, Status)"
+                       " VALUES ('VP1', 'POrder', ?, 'PO-6', 15, 0)"),
+        { key(order) });
+    const std::int64_t item = addItem(QStringLiteral("P40"));
+    auto e = openReceipt();
+    ASSERT_TRUE(e->party()->takeParty(std::int32_t(vendor)));
+    e->setHeader(QStringLiteral("POrdKey"), key(order));
+    e->setHeader(QStringLiteral("POrdNomer"), QStringLiteral("PO-6"));
+    setLines(*e, { { "P40", 4, 10.0, item } });
+    responder.answerMessage(tiz::ui::vbYes);
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    const std::int64_t receipt = e->pbInvKey.toLongLong();
+    struct Expected
+    {
+        const char *table;
+        const char *keyColumn;
+        const char *view;
+        std::int64_t key;
+        double owed;
+    };
+    const Expected documents[] = { { "Receiver", "ReceiverKey", "ReceivPay", receipt, 25 },
+                                   { "POrder", "POrdKey", "POrderPay", order, 60 } };
+    for (const Expected &d : documents) {
+        SCOPED_TRACE(d.table);
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM %1 WHERE InvKey = ?").arg(QLatin1String(d.view)),
+                                { key(d.key) })
+                             .toDouble(),
+                         d.owed);
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM %1 WHERE %2 = ?")
+                                    .arg(QLatin1String(d.table), QLatin1String(d.keyColumn)),
+                                { key(d.key) })
+                             .toDouble(),
+                         d.owed);
+    }
+    EXPECT_DOUBLE_EQ(Module1::NumOrZero(e->header(QStringLiteral("BalanceDue"))), 25);
+}
+
 // A cost update that fails leaves nothing written: no header, no lines, no
 // last number, no added item; the receipt stays new and can be saved again.
 TEST_F(ReceivingDbTest, FailingCostUpdateWritesNothing)
