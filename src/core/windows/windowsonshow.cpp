@@ -11,6 +11,21 @@
 
 namespace tiz::core {
 
+namespace {
+
+// How often, and for how long after a window shows, its frame is looked for
+// between events: a window manager frames a window well within this.
+constexpr int kFramePollMilliseconds = 50;
+constexpr int kFramePolls = 100;
+
+}  // namespace
+
+WindowsOnShow::WindowsOnShow(QObject *parent) : QObject(parent)
+{
+    m_framePoll.setInterval(kFramePollMilliseconds);
+    connect(&m_framePoll, &QTimer::timeout, this, &WindowsOnShow::lookForFrames);
+}
+
 void WindowsOnShow::install()
 {
     static WindowsOnShow *filter = nullptr;
@@ -31,7 +46,7 @@ bool WindowsOnShow::eventFilter(QObject *watched, QEvent *event)
             if (!ScreenFit::placesItself(*widget)) {
                 ScreenFit::fit(*widget);
                 if (!ScreenFit::frameKnown(*widget))
-                    m_awaitingFrame.emplace_back(widget);
+                    awaitFrame(*widget);
             }
             AccessibleNames::complete(*widget);
         }
@@ -42,7 +57,7 @@ bool WindowsOnShow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
     case QEvent::WindowActivate:
         if (widget->isWindow() && !m_awaitingFrame.empty())
-            fitOnceFramed(*widget);
+            fitWhileFraming(*widget);
         break;
     case QEvent::Hide:
         std::erase_if(m_awaitingFrame, [widget](const QPointer<QWidget> &w) { return !w || w == widget; });
@@ -53,15 +68,39 @@ bool WindowsOnShow::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void WindowsOnShow::fitOnceFramed(QWidget &window)
+void WindowsOnShow::awaitFrame(QWidget &window)
+{
+    if (std::find(m_awaitingFrame.begin(), m_awaitingFrame.end(), &window) == m_awaitingFrame.end())
+        m_awaitingFrame.emplace_back(&window);
+    m_pollsLeft = kFramePolls;
+    m_framePoll.start();
+}
+
+// Fits a window still waiting for its frame: with the guess while the frame
+// may still come (a fit with none would let the frame come above the
+// screen), with the frame once it is known, and then no more.
+void WindowsOnShow::fitWhileFraming(QWidget &window)
 {
     const auto awaiting = std::find(m_awaitingFrame.begin(), m_awaitingFrame.end(), &window);
-    if (awaiting == m_awaitingFrame.end() || !ScreenFit::frameKnown(window))
+    if (awaiting == m_awaitingFrame.end())
         return;
-    m_awaitingFrame.erase(awaiting);
+    const bool framed = ScreenFit::frameKnown(window);
+    if (framed)
+        m_awaitingFrame.erase(awaiting);
     std::erase_if(m_awaitingFrame, [](const QPointer<QWidget> &w) { return !w; });
     if (!ScreenFit::placesItself(window))
         ScreenFit::fit(window);
+}
+
+void WindowsOnShow::lookForFrames()
+{
+    const std::vector<QPointer<QWidget>> awaiting = m_awaitingFrame;
+    for (const QPointer<QWidget> &window : awaiting)
+        if (window && ScreenFit::frameKnown(*window))
+            fitWhileFraming(*window);
+    std::erase_if(m_awaitingFrame, [](const QPointer<QWidget> &w) { return !w; });
+    if (m_awaitingFrame.empty() || --m_pollsLeft <= 0)
+        m_framePoll.stop();
 }
 
 }  // namespace tiz::core
