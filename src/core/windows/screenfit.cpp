@@ -117,15 +117,26 @@ void ScreenFit::fit(QWidget &window)
     least = least.expandedTo(window.minimumSize());
     const FrameReport report = frameReport(window);
     const QMargins frame = assumedFrame(report);
-    // The client area as the platform has it. Before the platform window
-    // exists, pos() is the corner of a frame still to come. The widget's
-    // own idea of its frame (pos(), frameGeometry()) lags behind the
-    // platform's until the next move, so it is not asked once created.
-    const QRect client = report.created ? window.windowHandle()->geometry()
-                                        : QRect(window.pos() + QPoint(frame.left(), frame.top()), window.size());
-    const QRect place = fitted(client, screen->availableGeometry(), least, frame);
-    // setGeometry() places the client area whatever the platform knows of
-    // the frame.
+    const QRect available = screen->availableGeometry();
+    if (!report.exposed) {
+        // Not on the screen yet: pos() is the corner of the frame to come
+        // and move() places it there; a window left unmoved keeps its
+        // chance to be placed by its dialog or the window manager.
+        const QPoint frameCorner(frame.left(), frame.top());
+        const QRect place = fitted(QRect(window.pos() + frameCorner, window.size()), available, least, frame);
+        if (place.size() != window.size())
+            window.resize(place.size());
+        const QPoint corner = place.topLeft() - frameCorner;
+        if (corner != window.pos())
+            window.move(corner);
+        return;
+    }
+    // On the screen, the platform holds the client area where it is; the
+    // widget's own idea of its frame (pos(), frameGeometry()) lags behind
+    // until its next move, and takes a frame not reported yet for none, so
+    // the client area is placed itself, with room for the frame.
+    const QRect client = window.windowHandle()->geometry();
+    const QRect place = fitted(client, available, least, frame);
     if (place != client)
         window.setGeometry(place);
 }

@@ -13,17 +13,18 @@ namespace tiz::core {
 
 namespace {
 
-// How often, and for how long after a window shows, its frame is looked for
-// between events: a window manager frames a window well within this.
-constexpr int kFramePollMilliseconds = 50;
-constexpr int kFramePolls = 100;
+// How long a shown window is fitted again as it settles (a window manager
+// frames and places a window well within this), and how often it is
+// looked at between events meanwhile.
+constexpr int kSettlingMilliseconds = 3000;
+constexpr int kSettlingPollMilliseconds = 50;
 
 }  // namespace
 
 WindowsOnShow::WindowsOnShow(QObject *parent) : QObject(parent)
 {
-    m_framePoll.setInterval(kFramePollMilliseconds);
-    connect(&m_framePoll, &QTimer::timeout, this, &WindowsOnShow::lookForFrames);
+    m_poll.setInterval(kSettlingPollMilliseconds);
+    connect(&m_poll, &QTimer::timeout, this, &WindowsOnShow::fitSettlingWindows);
 }
 
 void WindowsOnShow::install()
@@ -45,22 +46,21 @@ bool WindowsOnShow::eventFilter(QObject *watched, QEvent *event)
         if (widget->isWindow()) {
             if (!ScreenFit::placesItself(*widget)) {
                 ScreenFit::fit(*widget);
-                if (!ScreenFit::frameKnown(*widget))
-                    awaitFrame(*widget);
+                watchWhileSettling(*widget);
             }
             AccessibleNames::complete(*widget);
         }
         break;
     // The window manager's framing moves or resizes the window, or
-    // activates it.
+    // activates it; so do moves asked for before it was framed.
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowActivate:
-        if (widget->isWindow() && !m_awaitingFrame.empty())
-            fitWhileFraming(*widget);
+        if (widget->isWindow() && !m_settling.empty())
+            fitIfSettling(*widget);
         break;
     case QEvent::Hide:
-        std::erase_if(m_awaitingFrame, [widget](const QPointer<QWidget> &w) { return !w || w == widget; });
+        std::erase_if(m_settling, [widget](const Settling &s) { return !s.window || s.window == widget; });
         break;
     default:
         break;
@@ -68,39 +68,34 @@ bool WindowsOnShow::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void WindowsOnShow::awaitFrame(QWidget &window)
+void WindowsOnShow::watchWhileSettling(QWidget &window)
 {
-    if (std::find(m_awaitingFrame.begin(), m_awaitingFrame.end(), &window) == m_awaitingFrame.end())
-        m_awaitingFrame.emplace_back(&window);
-    m_pollsLeft = kFramePolls;
-    m_framePoll.start();
+    std::erase_if(m_settling, [&window](const Settling &s) { return !s.window || s.window == &window; });
+    m_settling.push_back({ &window, QDeadlineTimer(kSettlingMilliseconds) });
+    m_poll.start();
 }
 
-// Fits a window still waiting for its frame: with the guess while the frame
-// may still come (a fit with none would let the frame come above the
-// screen), with the frame once it is known, and then no more.
-void WindowsOnShow::fitWhileFraming(QWidget &window)
+// Fits a settling window again: with a guess of its frame while the frame
+// may still come (a fit with none would let it come above the screen), with
+// its frame once known.
+void WindowsOnShow::fitIfSettling(QWidget &window)
 {
-    const auto awaiting = std::find(m_awaitingFrame.begin(), m_awaitingFrame.end(), &window);
-    if (awaiting == m_awaitingFrame.end())
+    const auto settling = std::find_if(m_settling.begin(), m_settling.end(),
+                                       [&window](const Settling &s) { return s.window == &window; });
+    if (settling == m_settling.end() || !window.isVisible() || ScreenFit::placesItself(window))
         return;
-    const bool framed = ScreenFit::frameKnown(window);
-    if (framed)
-        m_awaitingFrame.erase(awaiting);
-    std::erase_if(m_awaitingFrame, [](const QPointer<QWidget> &w) { return !w; });
-    if (!ScreenFit::placesItself(window))
-        ScreenFit::fit(window);
+    ScreenFit::fit(window);
 }
 
-void WindowsOnShow::lookForFrames()
+void WindowsOnShow::fitSettlingWindows()
 {
-    const std::vector<QPointer<QWidget>> awaiting = m_awaitingFrame;
-    for (const QPointer<QWidget> &window : awaiting)
-        if (window && ScreenFit::frameKnown(*window))
-            fitWhileFraming(*window);
-    std::erase_if(m_awaitingFrame, [](const QPointer<QWidget> &w) { return !w; });
-    if (m_awaitingFrame.empty() || --m_pollsLeft <= 0)
-        m_framePoll.stop();
+    std::erase_if(m_settling, [](const Settling &s) { return !s.window || s.until.hasExpired(); });
+    const std::vector<Settling> settling = m_settling;
+    for (const Settling &s : settling)
+        if (s.window)
+            fitIfSettling(*s.window);
+    if (m_settling.empty())
+        m_poll.stop();
 }
 
 }  // namespace tiz::core

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QWidget>
 #include <vector>
@@ -12,11 +13,11 @@ namespace tiz::core {
 // fitted to its screen (ScreenFit) and its controls get their accessible
 // names (AccessibleNames). Windows still to come need nothing of their own.
 // A window is shown before the window manager has framed it, so its frame
-// is guessed then, and the platform may report it shown before it reports
-// its frame. It is fitted again, with the guess, whenever it moves, resizes
-// or is activated until its frame is known, and once more with that frame;
-// as no event tells when the frame arrives, the windows still waiting are
-// also looked at a few times a second for a while.
+// is guessed then; the platform may report it on the screen before it
+// reports its frame, and moves asked for before the frame came (a dialog
+// centring itself) may land after it. So for a short while after it shows
+// a window is fitted again whenever it moves, resizes or is activated, and
+// a few times a second besides (no event tells when a frame arrives).
 class WindowsOnShow : public QObject
 {
     Q_OBJECT
@@ -28,14 +29,18 @@ protected:
 
 private:
     explicit WindowsOnShow(QObject *parent);
-    void awaitFrame(QWidget &window);
-    void fitWhileFraming(QWidget &window);
-    void lookForFrames();
+    void watchWhileSettling(QWidget &window);
+    void fitIfSettling(QWidget &window);
+    void fitSettlingWindows();
 
-    // Shown windows whose frame was not yet known at their last fit.
-    std::vector<QPointer<QWidget>> m_awaitingFrame;
-    QTimer m_framePoll;
-    int m_pollsLeft = 0;
+    struct Settling
+    {
+        QPointer<QWidget> window;
+        QDeadlineTimer until;
+    };
+    // Shown windows still settling onto the screen.
+    std::vector<Settling> m_settling;
+    QTimer m_poll;
 };
 
 }  // namespace tiz::core
