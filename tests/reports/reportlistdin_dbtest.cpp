@@ -15,6 +15,7 @@
 #include "support/temporaryappfolder.h"
 #include "support/testdatabase.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -404,6 +406,56 @@ TEST_F(ReportWizard, ClosingRemembersTheChosenReportForTheNextWizard)
     auto next = openWizard();
     EXPECT_EQ(next->ListReports->currentText(), "Vendors Report");
     EXPECT_EQ(next->Combo1[2]->currentText(), "Vendor");
+}
+
+// Each strip's heading is the heading cell of its column: it stands over
+// the strip (from its left edge to past its right one), its wrapped lines
+// show whole with the first off the cell's top, and the headings sit on
+// the rows' border, the options and ticks in their strips under them.
+TEST_F(ReportWizard, EachHeadingStandsOverItsColumnWithItsLinesWhole)
+{
+    auto wizard = openWizard();
+    wizard->resize(wizard->minimumSize());
+    // TIZ_WINDOW_SHOTS=<folder> keeps a picture of the wizard to look at.
+    if (const QString shots = qEnvironmentVariable("TIZ_WINDOW_SHOTS"); !shots.isEmpty()) {
+        wizard->show();
+        wizard->grab().save(shots + QStringLiteral("/ReportListDin.png"));
+    }
+    const struct
+    {
+        const char *what;
+        QLabel *heading;
+        QFrame *strip;
+        QAbstractButton *option;
+    } columns[] = {
+        {"Group by", wizard->Label2[0], wizard->Picture2, wizard->grpReport[0]},
+        {"Show columns", wizard->Label2[3], wizard->Picture5, wizard->chkReport[0]},
+        {"Sum", wizard->Label2[2], wizard->Picture3, wizard->sbtTotal[0]},
+        {"Sort by", wizard->Label2[1], wizard->Picture1, wizard->srtReport[0]},
+    };
+    const QFrame *border = wizard->Frame1->findChild<QFrame *>("Shape1");
+    ASSERT_NE(border, nullptr);
+    for (const auto &column : columns) {
+        SCOPED_TRACE(column.what);
+        const QRect heading = column.heading->geometry();
+        const QRect strip = column.strip->geometry();
+        EXPECT_LE(heading.left(), strip.left()) << heading.left() << " " << strip.left();
+        EXPECT_GE(heading.right(), strip.right()) << heading.right() << " " << strip.right();
+        EXPECT_EQ(heading.bottom() + 1, border->y());
+        EXPECT_TRUE(column.strip->rect().contains(column.option->geometry()));
+        EXPECT_LE(heading.right(), border->geometry().right());
+    }
+    for (QLabel *heading : wizard->Label2) {
+        SCOPED_TRACE(heading->text().toStdString());
+        const QRect room = heading->contentsRect();
+        const QRect lines = heading->fontMetrics().boundingRect(room, int(heading->alignment()) | Qt::TextWordWrap,
+                                                                heading->text());
+        EXPECT_TRUE(room.contains(lines)) << "lines " << lines.top() << ".." << lines.bottom() << " in " << room.top()
+                                          << ".." << room.bottom();
+        if (heading->autoFillBackground()) {
+            EXPECT_GT(lines.top(), 0);
+        }
+    }
 }
 
 TEST_F(ReportWizard, TheLocationReportHidesGroupingAndKeepsItsLocation)

@@ -11,29 +11,59 @@ namespace tiz::core {
 namespace {
 
     // The decoration a window manager is likely to add while the window has
-    // none yet (not created): a title bar and thin borders.
-    constexpr QMargins kLikelyFrame { 4, 30, 4, 4 };
+    // none yet: a title bar and borders, each at least as large as common
+    // window managers' (openbox: 1, 20, 1, 5), so that a frame that comes
+    // later still lies inside the screen.
+    constexpr QMargins kLikelyFrame { 6, 30, 6, 6 };
 
-    QMargins frameMargins(const QWidget &window)
+    // Platforms that show windows without any window manager's frame.
+    constexpr const char *kFramelessPlatforms[] = { "offscreen", "minimal", "eglfs", "linuxfb", "vnc" };
+
+    bool platformFramesWindows()
     {
-        if (!ScreenFit::frameKnown(window))
-            return kLikelyFrame;
-        const QRect frame = window.frameGeometry();
-        const QRect client = window.geometry();
-        return { client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                 frame.bottom() - client.bottom() };
+        const QString platform = QGuiApplication::platformName();
+        for (const char *frameless : kFramelessPlatforms)
+            if (platform == QLatin1String(frameless))
+                return false;
+        return true;
     }
 
 }  // namespace
 
+ScreenFit::FrameReport ScreenFit::frameReport(const QWidget &window)
+{
+    FrameReport report;
+    report.platformFrames = platformFramesWindows();
+    const QWindow *handle = window.windowHandle();
+    if (!window.testAttribute(Qt::WA_WState_Created) || !handle || !handle->handle())
+        return report;
+    report.created = true;
+    report.exposed = handle->isExposed();
+    report.margins = handle->frameMargins();
+    return report;
+}
+
+std::optional<QMargins> ScreenFit::knownFrame(const FrameReport &report)
+{
+    if (!report.created)
+        return std::nullopt;
+    if (!report.margins.isNull())
+        return report.margins;
+    // Shown without margins: framed by nobody where nobody frames, but
+    // under a window manager the frame may come after the window shows.
+    if (report.exposed && !report.platformFrames)
+        return QMargins();
+    return std::nullopt;
+}
+
+QMargins ScreenFit::assumedFrame(const FrameReport &report)
+{
+    return knownFrame(report).value_or(kLikelyFrame);
+}
+
 bool ScreenFit::frameKnown(const QWidget &window)
 {
-    const QWindow *handle = window.windowHandle();
-    if (!window.testAttribute(Qt::WA_WState_Created) || !handle)
-        return false;
-    // A created window that is not on the screen yet reads as unframed; one
-    // that is shown without a frame (no window manager) has none.
-    return handle->isExposed() || !handle->frameMargins().isNull();
+    return knownFrame(frameReport(window)).has_value();
 }
 
 bool ScreenFit::placesItself(const QWidget &window)
@@ -71,7 +101,7 @@ QSize ScreenFit::roomFor(const QWidget &window)
     QScreen *screen = screenOf(window);
     if (!screen)
         return window.size();
-    const QMargins frame = frameMargins(window);
+    const QMargins frame = assumedFrame(frameReport(window));
     const QRect available = screen->availableGeometry();
     return { available.width() - frame.left() - frame.right(), available.height() - frame.top() - frame.bottom() };
 }
@@ -85,17 +115,30 @@ void ScreenFit::fit(QWidget &window)
     if (QLayout *layout = window.layout())
         least = least.expandedTo(layout->totalMinimumSize());
     least = least.expandedTo(window.minimumSize());
-    const QMargins frame = frameMargins(window);
-    // pos() is the frame's corner, shown or not.
-    const QPoint frameCorner(frame.left(), frame.top());
-    const QRect wanted(window.pos() + frameCorner, window.size());
-    const QRect place = fitted(wanted, screen->availableGeometry(), least, frame);
-    if (place.size() != window.size())
-        window.resize(place.size());
-    // move() places the frame's corner.
-    const QPoint corner = place.topLeft() - frameCorner;
-    if (corner != window.pos())
-        window.move(corner);
+    const FrameReport report = frameReport(window);
+    const QMargins frame = assumedFrame(report);
+    const QRect available = screen->availableGeometry();
+    if (!report.exposed) {
+        // Not on the screen yet: pos() is the corner of the frame to come
+        // and move() places it there; a window left unmoved keeps its
+        // chance to be placed by its dialog or the window manager.
+        const QPoint frameCorner(frame.left(), frame.top());
+        const QRect place = fitted(QRect(window.pos() + frameCorner, window.size()), available, least, frame);
+        if (place.size() != window.size())
+            window.resize(place.size());
+        const QPoint corner = place.topLeft() - frameCorner;
+        if (corner != window.pos())
+            window.move(corner);
+        return;
+    }
+    // On the screen, the platform holds the client area where it is; the
+    // widget's own idea of its frame (pos(), frameGeometry()) lags behind
+    // until its next move, and takes a frame not reported yet for none, so
+    // the client area is placed itself, with room for the frame.
+    const QRect client = window.windowHandle()->geometry();
+    const QRect place = fitted(client, available, least, frame);
+    if (place != client)
+        window.setGeometry(place);
 }
 
 void ScreenFit::open(QWidget &window, const QPoint &corner, const QSize &size)

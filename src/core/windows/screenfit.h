@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
 class QScreen;
 class QWidget;
 
@@ -39,7 +41,25 @@ public:
     // screen and uses a larger one. Then fits it.
     static void open(QWidget &window, const QPoint &corner, const QSize &size = {});
 
-    // Whether the window manager has framed the window: until then its
+    // What is known of a window's frame at one moment. A window manager
+    // frames a window some time after it is shown, and the platform may
+    // report it on the screen (exposed) before it reports the frame: until
+    // the margins come, a frame is still to come, unless the platform draws
+    // no frames at all (offscreen, a bare frame buffer).
+    struct FrameReport
+    {
+        bool created = false;         // the window has its platform window
+        bool exposed = false;         // on the screen
+        QMargins margins;             // as the platform reports them now
+        bool platformFrames = true;   // a window manager may frame windows
+    };
+    static FrameReport frameReport(const QWidget &window);
+    // The window's frame when it is known; nothing while one may still come.
+    static std::optional<QMargins> knownFrame(const FrameReport &report);
+    // The frame a fit leaves room for: the known one, else a likely one.
+    static QMargins assumedFrame(const FrameReport &report);
+
+    // Whether the window's frame is known (see knownFrame): until then its
     // frame is guessed.
     static bool frameKnown(const QWidget &window);
 

@@ -11,6 +11,22 @@
 
 namespace tiz::core {
 
+namespace {
+
+// How long a shown window is fitted again as it settles (a window manager
+// frames and places a window well within this), and how often it is
+// looked at between events meanwhile.
+constexpr int kSettlingMilliseconds = 3000;
+constexpr int kSettlingPollMilliseconds = 50;
+
+}  // namespace
+
+WindowsOnShow::WindowsOnShow(QObject *parent) : QObject(parent)
+{
+    m_poll.setInterval(kSettlingPollMilliseconds);
+    connect(&m_poll, &QTimer::timeout, this, &WindowsOnShow::fitSettlingWindows);
+}
+
 void WindowsOnShow::install()
 {
     static WindowsOnShow *filter = nullptr;
@@ -30,22 +46,21 @@ bool WindowsOnShow::eventFilter(QObject *watched, QEvent *event)
         if (widget->isWindow()) {
             if (!ScreenFit::placesItself(*widget)) {
                 ScreenFit::fit(*widget);
-                if (!ScreenFit::frameKnown(*widget))
-                    m_awaitingFrame.emplace_back(widget);
+                watchWhileSettling(*widget);
             }
             AccessibleNames::complete(*widget);
         }
         break;
     // The window manager's framing moves or resizes the window, or
-    // activates it.
+    // activates it; so do moves asked for before it was framed.
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowActivate:
-        if (widget->isWindow() && !m_awaitingFrame.empty())
-            fitOnceFramed(*widget);
+        if (widget->isWindow() && !m_settling.empty())
+            fitIfSettling(*widget);
         break;
     case QEvent::Hide:
-        std::erase_if(m_awaitingFrame, [widget](const QPointer<QWidget> &w) { return !w || w == widget; });
+        std::erase_if(m_settling, [widget](const Settling &s) { return !s.window || s.window == widget; });
         break;
     default:
         break;
@@ -53,15 +68,34 @@ bool WindowsOnShow::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void WindowsOnShow::fitOnceFramed(QWidget &window)
+void WindowsOnShow::watchWhileSettling(QWidget &window)
 {
-    const auto awaiting = std::find(m_awaitingFrame.begin(), m_awaitingFrame.end(), &window);
-    if (awaiting == m_awaitingFrame.end() || !ScreenFit::frameKnown(window))
+    std::erase_if(m_settling, [&window](const Settling &s) { return !s.window || s.window == &window; });
+    m_settling.push_back({ &window, QDeadlineTimer(kSettlingMilliseconds) });
+    m_poll.start();
+}
+
+// Fits a settling window again: with a guess of its frame while the frame
+// may still come (a fit with none would let it come above the screen), with
+// its frame once known.
+void WindowsOnShow::fitIfSettling(QWidget &window)
+{
+    const auto settling = std::find_if(m_settling.begin(), m_settling.end(),
+                                       [&window](const Settling &s) { return s.window == &window; });
+    if (settling == m_settling.end() || !window.isVisible() || ScreenFit::placesItself(window))
         return;
-    m_awaitingFrame.erase(awaiting);
-    std::erase_if(m_awaitingFrame, [](const QPointer<QWidget> &w) { return !w; });
-    if (!ScreenFit::placesItself(window))
-        ScreenFit::fit(window);
+    ScreenFit::fit(window);
+}
+
+void WindowsOnShow::fitSettlingWindows()
+{
+    std::erase_if(m_settling, [](const Settling &s) { return !s.window || s.until.hasExpired(); });
+    const std::vector<Settling> settling = m_settling;
+    for (const Settling &s : settling)
+        if (s.window)
+            fitIfSettling(*s.window);
+    if (m_settling.empty())
+        m_poll.stop();
 }
 
 }  // namespace tiz::core

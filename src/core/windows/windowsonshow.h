@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QDeadlineTimer>
+#include <QTimer>
 #include <QWidget>
 #include <vector>
 
@@ -11,7 +13,11 @@ namespace tiz::core {
 // fitted to its screen (ScreenFit) and its controls get their accessible
 // names (AccessibleNames). Windows still to come need nothing of their own.
 // A window is shown before the window manager has framed it, so its frame
-// is guessed then; it is fitted once more when its real frame is known.
+// is guessed then; the platform may report it on the screen before it
+// reports its frame, and moves asked for before the frame came (a dialog
+// centring itself) may land after it. So for a short while after it shows
+// a window is fitted again whenever it moves, resizes or is activated, and
+// a few times a second besides (no event tells when a frame arrives).
 class WindowsOnShow : public QObject
 {
     Q_OBJECT
@@ -22,11 +28,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    using QObject::QObject;
-    void fitOnceFramed(QWidget &window);
+    explicit WindowsOnShow(QObject *parent);
+    void watchWhileSettling(QWidget &window);
+    void fitIfSettling(QWidget &window);
+    void fitSettlingWindows();
 
-    // Shown windows whose frame was not yet known at their last fit.
-    std::vector<QPointer<QWidget>> m_awaitingFrame;
+    struct Settling
+    {
+        QPointer<QWidget> window;
+        QDeadlineTimer until;
+    };
+    // Shown windows still settling onto the screen.
+    std::vector<Settling> m_settling;
+    QTimer m_poll;
 };
 
 }  // namespace tiz::core

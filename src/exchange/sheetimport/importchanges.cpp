@@ -58,6 +58,12 @@ void ImportChanges::keyWritten(int handle)
         m_addedByKey.insert(TargetRows::keyForm(key.toText()), -2 - handle);
 }
 
+void ImportChanges::setAddedDefault(const QString &column, const Value &value)
+{
+    m_defaultColumn = column;
+    m_defaultValue = value;
+}
+
 bool ImportChanges::store(db::Connection &connection, QString *error)
 {
     std::vector<db::BatchStep> steps;
@@ -82,8 +88,12 @@ bool ImportChanges::store(db::Connection &connection, QString *error)
                           bound });
     }
     // Added rows, grouped by the columns they give, several to a statement.
+    const int defaultIndex = m_defaultColumn.isEmpty() ? -1 : m_target.columnIndex(m_defaultColumn);
+    const bool defaultApart = !m_defaultColumn.isEmpty() && defaultIndex < 0;
     std::map<std::vector<bool>, std::vector<int>> byColumns;
     for (std::size_t r = 0; r < m_added.size(); ++r) {
+        if (defaultIndex >= 0 && m_added[r][std::size_t(defaultIndex)].isEmptyOrNull())
+            m_added[r][std::size_t(defaultIndex)] = m_defaultValue;
         std::vector<bool> given(std::size_t(m_target.columnCount()));
         for (std::size_t c = 0; c < given.size(); ++c)
             given[c] = !m_added[r][c].isEmpty();
@@ -96,6 +106,8 @@ bool ImportChanges::store(db::Connection &connection, QString *error)
                 names << m_target.column(int(c)).name;
         if (names.isEmpty())
             continue;
+        if (defaultApart)
+            names << m_defaultColumn;
         const int perStatement = std::max(1, kImportValuesPerInsert / int(names.size()));
         const QString tuple = QLatin1Char('(') + QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
         for (std::size_t first = 0; first < rows.size(); first += std::size_t(perStatement)) {
@@ -109,6 +121,8 @@ bool ImportChanges::store(db::Connection &connection, QString *error)
                 for (std::size_t c = 0; c < given.size(); ++c)
                     if (given[c])
                         bound << values[c];
+                if (defaultApart)
+                    bound << m_defaultValue;
             }
             steps.push_back({ QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
                                   .arg(m_target.table(), names.join(QStringLiteral(", ")),

@@ -34,6 +34,10 @@ public:
     // Call after the key column of an added row was written.
     void keyWritten(int handle);
 
+    // What an added row holds in `column` where it was given nothing (the
+    // column need not be one the import writes).
+    void setAddedDefault(const QString &column, const Value &value);
+
     int addedCount() const { return int(m_added.size()); }
     // Sends every change in one transaction; false with the reason in
     // *error, the database and the target rows as they were.
@@ -44,6 +48,8 @@ private:
     std::map<int, std::vector<Value>> m_changed;
     std::vector<std::vector<Value>> m_added;
     QHash<QString, int> m_addedByKey;
+    QString m_defaultColumn;
+    Value m_defaultValue;
 };
 
 }  // namespace tiz::sheetimport

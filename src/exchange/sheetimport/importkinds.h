@@ -17,6 +17,11 @@ struct ImportKind
     const char *seekSql;      // pbSQLseek
     const char *updateColumns;
     const char *appendColumns;
+    // What a row the import adds holds where its cells give nothing: an
+    // item is an inventory part, as every other way of adding one makes it.
+    // No column for the lists that need none.
+    const char *addedDefaultColumn;
+    int addedDefault;
 
     QString selectOf(bool update) const;
 };

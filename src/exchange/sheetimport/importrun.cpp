@@ -2,6 +2,7 @@
 
 #include "exchange/sheetimport/cellconverter.h"
 #include "exchange/sheetimport/importchanges.h"
+#include "exchange/sheetimport/importkinds.h"
 #include "exchange/sheetimport/targetrows.h"
 #include "platform/ui/dialogs.h"
 
@@ -130,6 +131,8 @@ ImportRun::Outcome ImportRun::runRows(const SourceRows &source, int keyColumn)
     }
 
     ImportChanges changes(m_target);
+    if (const ImportKind *kind = findImportKind(m_settings.regim); kind && kind->addedDefaultColumn)
+        changes.setAddedDefault(QLatin1String(kind->addedDefaultColumn), Value(kind->addedDefault));
     QStringList refused, cut;
     QString updatedKeys;
     bool keyTaken = false; // an append left a row out: its key is in the table

@@ -95,18 +95,28 @@ int ReportListDin::twipsToPixels(int twips)
 
 QRect ReportListDin::placed(const QRect &twips) const
 {
-    using namespace reportlistdin_detail;
-    QRect place = pixels(twips);
-    if (twips.left() >= kFieldColumnRight)
-        place.translate(m_fieldExtra, 0);
-    else if (twips.left() + twips.width() >= kFieldColumnRight)
-        place.setWidth(place.width() + m_fieldExtra);
+    QRect place = reportlistdin_detail::pixels(twips);
+    for (const ColumnShift &shift : m_shifts) {
+        if (twips.left() >= shift.fromTwips)
+            place.translate(shift.pixels, 0);
+        else if (twips.left() + twips.width() >= shift.fromTwips)
+            place.setWidth(place.width() + shift.pixels);
+    }
     return place;
+}
+
+int ReportListDin::shiftAt(int twips) const
+{
+    int pixels = 0;
+    for (const ColumnShift &shift : m_shifts)
+        if (twips >= shift.fromTwips)
+            pixels += shift.pixels;
+    return pixels;
 }
 
 int ReportListDin::frameWidth() const
 {
-    return twipsToPixels(reportlistdin_detail::kFrameWidth) + m_fieldExtra;
+    return twipsToPixels(reportlistdin_detail::kFrameWidth) + shiftAt(reportlistdin_detail::kFrameWidth);
 }
 
 ReportListDin::ReportListDin(db::Connection &connection, QWidget *parent)
@@ -185,13 +195,84 @@ QFrame *ReportListDin::buildStrip(const char *name, const QColor &colour, int le
     return strip;
 }
 
+// The column headings of the rows, bottom-aligned on the border's top. A
+// strip's heading stands on the strip's colour as the heading cell of its
+// column, over the strip: a strip that its heading had to pass moves right
+// under it, and what stands right of it with it. Each heading is at least as
+// wide as its longest word and starts an em after the one before it, so that
+// none is cut or reads as one caption with its neighbour (a space apart,
+// "Sum:" and "Sort by:" read as "Sum: by:" on their last line), and is as
+// tall as its wrapped lines with its first line off the cell's top.
+void ReportListDin::buildHeadings(int borderTop)
+{
+    using namespace reportlistdin_detail;
+    const QColor darkBlue(0, 0, 128);
+    const QColor lightBlue(176, 196, 255);
+    struct Heading
+    {
+        int index;
+        const char *caption;
+        int left;
+        int width;
+        const QColor *ground;
+        int stripLeft;  // twips; -1: the heading of no strip
+    };
+    const Heading headings[] = {
+        {0, "Group by:", 0, 430, &darkBlue, 96},        {3, "Show  columns:", 430, 600, &lightBlue, 408},
+        {4, "Filter", 2460, 795, nullptr, -1},          {2, "Sum: ", 6100, 360, &lightBlue, 6168},
+        {1, "Sort by: ", 6440, 600, &darkBlue, 6480},
+    };
+    int previousRight = 0;
+    for (const Heading &h : headings) {
+        auto *label = new QLabel(QLatin1String(h.caption), Frame1);
+        label->setObjectName(rowName("Label2", h.index));
+        label->setFont(arial(7.8, true));
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        const QFontMetrics metrics = label->fontMetrics();
+        // A heading cell keeps its text off its sides and its top.
+        const int padding = h.ground ? 2 : 0;
+        // A strip's heading is as wide as its strip, a column's as designed.
+        const int width = twipsToPixels(h.stripLeft >= 0 ? kStripWidth : h.width);
+        QRect place(twipsToPixels(h.left) + shiftAt(h.left), 0, width, 0);
+        int longestWord = 0;
+        for (const QString &word : QString::fromLatin1(h.caption).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            longestWord = qMax(longestWord, metrics.horizontalAdvance(word) + 2 + 2 * padding);
+        place.setWidth(qMax(place.width(), longestWord));
+        if (previousRight > 0)
+            place.moveLeft(qMax(place.left(), previousRight + 1 + metrics.horizontalAdvance(QLatin1Char('M'))));
+        if (h.stripLeft >= 0) {
+            const int stripLeft = twipsToPixels(h.stripLeft) + shiftAt(h.stripLeft);
+            if (place.left() > stripLeft)
+                m_shifts.push_back({h.stripLeft, place.left() - stripLeft});
+        }
+        const QRect lines = metrics.boundingRect(QRect(0, 0, place.width() - 2 * padding, 1000),
+                                                 Qt::AlignLeft | Qt::TextWordWrap, QString::fromLatin1(h.caption));
+        const int height = lines.height() + padding;
+        place.setTop(borderTop - height);
+        place.setHeight(height);
+        label->setGeometry(place);
+        if (h.ground) {
+            paint(label, *h.ground);
+            QPalette ink = label->palette();
+            ink.setColor(QPalette::WindowText, h.ground->lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black));
+            label->setPalette(ink);
+            label->setContentsMargins(padding, padding, padding, 0);
+        }
+        previousRight = place.right();
+        Label2[std::size_t(h.index)] = label;
+    }
+}
+
 void ReportListDin::buildFrame()
 {
     using namespace reportlistdin_detail;
     Frame1 = new QGroupBox(QString(46, QLatin1Char(' ')) + QStringLiteral("Report Wizard"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFlat(true);
-    m_fieldExtra = fieldColumnExtra(arial(7.8, false));
+    m_shifts = { { kFieldColumnRight, fieldColumnExtra(arial(7.8, false)) } };
+    // The headings move strips, and with them what stands right of them.
+    buildHeadings(placed(QRect(0, kStripTop - 30, 0, 0)).top());
 
     // The dark blue rectangle round the rows.
     auto *border = new QFrame(Frame1);
@@ -202,6 +283,7 @@ void ReportListDin::buildFrame()
     borderColour.setColor(QPalette::WindowText, QColor(0, 0, 128));
     border->setPalette(borderColour);
     border->setGeometry(placed(QRect(0, kStripTop - 30, 7060, RowCount * kRowPitch + 110)));
+    border->lower();
 
     lblLocation = new QLabel(QStringLiteral("Location"), Frame1);
     lblLocation->setObjectName(QStringLiteral("lblLocation"));
@@ -216,59 +298,6 @@ void ReportListDin::buildFrame()
 
     const QColor darkBlue(0, 0, 128);
     const QColor lightBlue(176, 196, 255);
-    // The column headings of the rows; a strip's heading on the strip's
-    // colour (none: on the frame's).
-    struct Heading
-    {
-        int index;
-        const char *caption;
-        int left;
-        int width;
-        const QColor *ground;
-    };
-    const Heading headings[] = {
-        {0, "Group by:", 0, 430, &darkBlue},  {3, "Show  columns:", 430, 600, &lightBlue},
-        {4, "Filter", 2460, 795, nullptr},    {2, "Sum: ", 6100, 360, &lightBlue},
-        {1, "Sort by: ", 6440, 600, &darkBlue},
-    };
-    // Each heading is at least as wide as its longest word and starts an em
-    // after the one before it, so that none is cut or reads as one caption
-    // with its neighbour (a space apart, "Sum:" and "Sort by:" read as "Sum:
-    // by:" on their last line), and ends above the border's line. On its
-    // strip's colour it stands as a column's heading cell of its own.
-    const int borderTop = border->y();
-    int previousRight = 0;
-    for (const Heading &h : headings) {
-        auto *label = new QLabel(QLatin1String(h.caption), Frame1);
-        label->setObjectName(rowName("Label2", h.index));
-        label->setFont(arial(7.8, true));
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-        const QFontMetrics metrics = label->fontMetrics();
-        // A heading cell keeps its text off its sides.
-        const int padding = h.ground ? 2 : 0;
-        QRect place = placed(QRect(h.left, 0, h.width, 0));
-        int longestWord = 0;
-        for (const QString &word : QString::fromLatin1(h.caption).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            longestWord = qMax(longestWord, metrics.horizontalAdvance(word) + 2 + 2 * padding);
-        place.setWidth(qMax(place.width(), longestWord));
-        if (previousRight > 0)
-            place.moveLeft(qMax(place.left(), previousRight + 1 + metrics.horizontalAdvance(QLatin1Char('M'))));
-        const int height = 2 * metrics.lineSpacing();
-        place.setTop(borderTop - height);
-        place.setHeight(height);
-        label->setGeometry(place);
-        if (h.ground) {
-            paint(label, *h.ground);
-            QPalette ink = label->palette();
-            ink.setColor(QPalette::WindowText, h.ground->lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black));
-            label->setPalette(ink);
-            label->setContentsMargins(padding, 0, padding, 0);
-        }
-        previousRight = place.right();
-        Label2[std::size_t(h.index)] = label;
-    }
-
     // Created in this order so that Tab runs down each column: the group
     // option, the show ticks, the rows' boxes, the sum ticks, the sort
     // option.

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <vector>
 #include <functional>
 
 class CommonDlg;
@@ -121,12 +122,13 @@ private:
     void buildTopBar();
     void buildFrame();
     QFrame *buildStrip(const char *name, const QColor &colour, int leftTwips);
+    void buildHeadings(int borderTop);
     // A designed place in twips, in pixels, moved right (or widened) by
-    // what the field boxes needed beyond their design.
+    // what the columns left of it needed beyond their design.
     QRect placed(const QRect &twips) const;
+    int shiftAt(int twips) const;
     int frameWidth() const;
     void buildRow(int row);
-    void placeFrameContents();
 
     // Choosing a report and its rows.
     void ListReports_Click();
@@ -152,7 +154,15 @@ private:
     CommonDlg *m_dialog = nullptr;
     ReportPrinter m_printer;
     bool m_filling = false;
-    int m_fieldExtra = 0;  // pixels the field boxes are wider than designed
+    // What stands at or right of `fromTwips` (designed) moves right by
+    // `pixels`, and what spans it widens: the field boxes' extra width, and
+    // a strip moved under its heading.
+    struct ColumnShift
+    {
+        int fromTwips;
+        int pixels;
+    };
+    std::vector<ColumnShift> m_shifts;
 };
 
 }  // namespace tiz::reports

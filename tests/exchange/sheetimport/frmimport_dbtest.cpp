@@ -17,6 +17,7 @@
 #include "support/qstringprinter.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 namespace {
@@ -104,6 +105,22 @@ protected:
         python.start(QStringLiteral("/usr/bin/python3"), QStringList { QStringLiteral("-c"), QString::fromLatin1(writer), path } + parts);
         EXPECT_TRUE(python.waitForFinished(60000) && python.exitCode() == 0) << python.readAllStandardError().toStdString();
         return path;
+    }
+    // Every column of the item named `name` but its own key, by column
+    // name, as text ("<null>" for Null).
+    std::map<QString, QString> itemColumns(const QString &name)
+    {
+        std::map<QString, QString> columns;
+        tiz::db::Statement query = db().prepare(QStringLiteral("SELECT * FROM Product WHERE ProductName = ?"));
+        EXPECT_TRUE(query.exec({ name }));
+        EXPECT_TRUE(query.next()) << name.toStdString();
+        for (int c = 0; c < query.columnCount(); ++c) {
+            const QString column = query.column(c).name;
+            if (column.compare(QStringLiteral("ProductKey"), Qt::CaseInsensitive) != 0)
+                columns[column.toLower()] = query.value(c).isNull() ? QStringLiteral("<null>") : query.value(c).toText();
+        }
+        EXPECT_FALSE(query.next()) << name.toStdString();
+        return columns;
     }
     QString lastMessage() const { return responder.messages().isEmpty() ? QString() : responder.messages().last().prompt; }
 
@@ -203,6 +220,51 @@ TEST_F(ImportWindow, AddAddsNewKeysAndUpdatesKnownOnesTheSameKeyTwiceAddsThenUpd
     const QStringList b = values(QStringLiteral("SELECT ProductCode, SalesPrice, FullName, "
                                                 "PODescription, InvDescription FROM Product WHERE ProductName = 'B'"));
     EXPECT_EQ(b, QStringList({ QStringLiteral("cb2|21|B|bought|bought") })) << b.join(QLatin1Char(';')).toStdString();
+}
+
+// An item the import adds is an inventory part, on either road in: its
+// kind, the values its row gives and the fill-ins are stored, and every
+// other column holds what the table gives an item stored with its name alone.
+TEST_F(ImportWindow, AnAddedItemIsAnInventoryPartWithTheValuesOfItsRow)
+{
+    struct Road
+    {
+        const char *what;
+        bool spreadsheet;
+        QByteArray file;
+        std::map<QString, QString> given;  // lower-case column: text
+    };
+    const Road roads[] = {
+        { "Add Products from a workbook", true, "Code,Name,Price\nW-2,Gadget,12.5\n",
+          { { "productcode", "W-2" }, { "productname", "Gadget" }, { "salesprice", "12.5" }, { "fullname", "Gadget" } } },
+        { "Import from a text file", false, "name,d,code\nWidget,Blue widget,W-1\n",
+          { { "productname", "Widget" }, { "invdescription", "Blue widget" }, { "productcode", "W-1" },
+            { "podescription", "Blue widget" }, { "fullname", "Widget" } } },
+    };
+    run(QStringLiteral("INSERT INTO Product (ProductName) VALUES ('Bare')"));
+    const std::map<QString, QString> bare = itemColumns(QStringLiteral("Bare"));
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.what);
+        auto window = open("Product", road.spreadsheet, road.file, road.spreadsheet ? "items.csv" : "items.txt");
+        responder.answerMessage(vbYes);
+        responder.setDefaultMessageAnswer(vbOK);
+        if (road.spreadsheet) {
+            mapColumn(*window, 1, QStringLiteral("ProductName"));
+            mapColumn(*window, 2, QStringLiteral("SalesPrice"));
+            window->cmdAdd_Click();
+        } else {
+            window->cmdImport_Click();
+        }
+        ASSERT_EQ(window->pbAdd, 1) << lastMessage().toStdString();
+        std::map<QString, QString> expected = bare;
+        for (const auto &[column, text] : road.given)
+            expected[column] = text;
+        expected[QStringLiteral("prodtype")] = QStringLiteral("2");
+        const std::map<QString, QString> stored = itemColumns(road.given.at(QStringLiteral("productname")));
+        for (const auto &[column, text] : expected)
+            EXPECT_EQ(stored.count(column) ? stored.at(column) : QStringLiteral("<missing>"), text) << column.toStdString();
+        EXPECT_EQ(stored.size(), expected.size());
+    }
 }
 
 TEST_F(ImportWindow, AddWithoutAKeyColumnOrARefusedQuestionChangesNothing)
