@@ -129,6 +129,13 @@ protected:
         EXPECT_TRUE(type(editor, row, "ProductCode", item)) << item.toStdString();
         return row;
     }
+    QList<double> numbers(const QString &sql, const QList<Value> &values)
+    {
+        QList<double> found;
+        for (const QString &text : column(sql, values))
+            found << text.toDouble();
+        return found;
+    }
     static double box(documents::DocumentEditor &editor, int index)
     {
         return QString(editor.txtFields[index]->text()).remove(u',').toDouble();
@@ -228,6 +235,151 @@ TEST_F(QbEditorTest, AnInvoiceOpenedAndSavedUnchangedKeepsQuickBooksAmounts)
     const int before = sentCount();
     exportInvoices();
     EXPECT_TRUE(invoiceRequestsSince(before).isEmpty());
+}
+
+// QuickBooks' discount item reads in as the percent it takes off; a new
+// line of it and of the program's own discount item shows here what
+// QuickBooks computes from the request's RatePercent, and goes without a
+// quantity, which QuickBooks refuses on a discount line.
+TEST_F(QbEditorTest, NewDiscountLinesShowWhatTheirRatePercentGivesInQuickBooks)
+{
+    EXPECT_EQ(scalar("SELECT SalesPrice FROM Product WHERE ListID = '50031-1'").toDouble(), -10);
+    run("INSERT INTO Product (ProductName, FullName, InvDescription, ProdType, SalesPrice, NonStock, NonDepleting)"
+        " VALUES ('Clearance', 'Clearance', 'Clearance sale', 8, -20, 1, 0)");
+    auto editor = openInvoice(QStringLiteral("1002"));
+    const int installation = addLine(*editor, QStringLiteral("Installation"));
+    const int spring = addLine(*editor, QStringLiteral("Spring Discount"));
+    const int wrap = addLine(*editor, QStringLiteral("Gift Wrap"));
+    const int clearance = addLine(*editor, QStringLiteral("Clearance"));
+    ASSERT_EQ(clearance, 5);
+    save(*editor);
+    const QString number = QStringLiteral("1002");
+    EXPECT_EQ(column("SELECT ProductCode FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey", { number }),
+        QStringList({ "Installation", "Spring Discount", "Installation", "Spring Discount", "Gift Wrap", "Clearance" }));
+    const QList<double> amounts = numbers("SELECT Extention FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey", { number });
+    ASSERT_EQ(amounts.size(), 6);
+    EXPECT_NEAR(amounts[installation], 45, 1e-9);
+    EXPECT_NEAR(amounts[spring], -4.5, 1e-9);
+    EXPECT_NEAR(amounts[wrap], 3.5, 1e-9);
+    EXPECT_NEAR(amounts[clearance], -0.7, 1e-9);
+
+    const int before = sentCount();
+    exportInvoices();
+    const QList<test::SentRequest> requests = invoiceRequestsSince(before);
+    ASSERT_EQ(requests.size(), 1);
+    const QStringList lines = linesOf(requests[0]);
+    ASSERT_EQ(lines.size(), 6) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines[spring], "InvoiceLineMod{TxnLineID=-1,ItemRef{ListID=50031-1},Desc=Spring sale,RatePercent=-10}");
+    EXPECT_TRUE(lines[clearance].startsWith("InvoiceLineMod{TxnLineID=-1,ItemRef{")) << lines[clearance].toStdString();
+    EXPECT_TRUE(lines[clearance].endsWith(",Desc=Clearance sale,RatePercent=-20}")) << lines[clearance].toStdString();
+    // QuickBooks took both, and holds the program's own discount item as 20 % off.
+    EXPECT_TRUE(reportText.contains(QStringLiteral("update"))) << reportText.toStdString();
+    EXPECT_EQ(childText(peer.company().find(QStringLiteral("ItemDiscountRet"), QStringLiteral("Clearance")),
+                  "DiscountRatePercent")
+                  .toDouble(),
+        20);
+    // Read back, each is the same percent.
+    qb::QbImportRun(db(), { QStringLiteral("Invoice"), true, {}, {} }).run();
+    modQuickBooks::ReleaseQbCollections();
+    EXPECT_EQ(numbers("SELECT UnitPrice FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey", { number }),
+        QList<double>({ 45, -10, 45, -10, 3.5, -20 }));
+    EXPECT_EQ(numbers("SELECT ItemType FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey", { number }),
+        QList<double>({ 1, 100, 1, 100, 3, 100 }));
+}
+
+// A new line priced 0 and one of quantity 0 carry their 0: QuickBooks would
+// fill in the item's price, and its own quantity.
+TEST_F(QbEditorTest, AFreeLineAndALineOfNoQuantityGoWithTheirZero)
+{
+    auto editor = openInvoice(QStringLiteral("1002"));
+    const int free = addLine(*editor, QStringLiteral("Installation"));
+    ASSERT_TRUE(type(*editor, free, "UnitPrice", QStringLiteral("0")));
+    const int none = addLine(*editor, QStringLiteral("Gift Wrap"));
+    ASSERT_TRUE(type(*editor, none, "Quantity", QStringLiteral("0")));
+    save(*editor);
+    EXPECT_NEAR(box(*editor, 17), 81, 1e-9);
+    const int before = sentCount();
+    exportInvoices();
+    const QList<test::SentRequest> requests = invoiceRequestsSince(before);
+    ASSERT_EQ(requests.size(), 1);
+    const QStringList lines = linesOf(requests[0]);
+    ASSERT_EQ(lines.size(), 4) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines[2], "InvoiceLineMod{TxnLineID=-1,ItemRef{ListID=50000-1},Desc=Installation labour,Quantity=1,Rate=0}");
+    EXPECT_EQ(lines[3], "InvoiceLineMod{TxnLineID=-1,ItemRef{ListID=50001-1},Desc=Gift wrapping,Quantity=0,Rate=3.5}");
+    QStringList held;
+    const QDomElement invoice = peer.company().find(QStringLiteral("InvoiceRet"), QStringLiteral("110-1"));
+    for (QDomElement line = invoice.firstChildElement(QStringLiteral("InvoiceLineRet")); !line.isNull();
+         line = line.nextSiblingElement(QStringLiteral("InvoiceLineRet")))
+        held << childText(line, "Quantity") + u'|' + childText(line, "Rate");
+    EXPECT_EQ(held, QStringList({ "2|45.00", "|", "1|0", "0|3.5" }));
+}
+
+// An invoice whose every line was deleted here is not sent: QuickBooks
+// would keep its lines. The run says so and QuickBooks keeps the invoice.
+TEST_F(QbEditorTest, AnInvoiceLeftWithoutLinesIsNotSentAndTheRunSaysSo)
+{
+    const QString before = peer.company().find(QStringLiteral("InvoiceRet"), QStringLiteral("110-1")).text();
+    auto editor = openInvoice(QStringLiteral("1002"));
+    while (editor->rsD.recordCount() > 0 && !editor->rsD.valueAt(0, col(*editor, "ProductCode")).toText().isEmpty()) {
+        ASSERT_TRUE(editor->rsD.setCurrentRow(0));
+        editor->lines()->cmdDelete_Click();
+    }
+    save(*editor);
+    ASSERT_EQ(count("InvoiceDetail WHERE InvNomer = '1002' AND ProductCode <> ''"), 0);
+    const int sent = sentCount();
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_TRUE(invoiceRequestsSince(sent).isEmpty());
+    EXPECT_EQ(outcome.updated, 0);
+    EXPECT_TRUE(reportText.contains(QStringLiteral("The invoice 1002 was not sent: every line of it was deleted here")))
+        << reportText.toStdString();
+    EXPECT_EQ(peer.company().find(QStringLiteral("InvoiceRet"), QStringLiteral("110-1")).text(), before);
+}
+
+// A description the clerk empties reaches QuickBooks, once.
+TEST_F(QbEditorTest, AnEmptiedDescriptionIsSentOnce)
+{
+    auto editor = openInvoice(QStringLiteral("1002"));
+    ASSERT_TRUE(type(*editor, 0, "Description", QString()));
+    save(*editor);
+    int sent = sentCount();
+    exportInvoices();
+    QList<test::SentRequest> requests = invoiceRequestsSince(sent);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(linesOf(requests[0]), QStringList({ "InvoiceLineMod{TxnLineID=111-1,Desc=}", "InvoiceLineMod{TxnLineID=112-1}" }));
+    const QDomElement invoice = peer.company().find(QStringLiteral("InvoiceRet"), QStringLiteral("110-1"));
+    EXPECT_TRUE(invoice.firstChildElement(QStringLiteral("InvoiceLineRet")).firstChildElement(QStringLiteral("Desc")).isNull());
+    sent = sentCount();
+    exportInvoices();
+    EXPECT_TRUE(invoiceRequestsSince(sent).isEmpty());
+}
+
+// A line added in QuickBooks between two lines stays between them when the
+// invoice is modified here: the percent line below it applies to it.
+TEST_F(QbEditorTest, ALineAddedInQuickBooksKeepsItsPlace)
+{
+    QDomElement invoice = peer.company().find(QStringLiteral("InvoiceRet"), QStringLiteral("110-1"));
+    QDomDocument scratch;
+    scratch.setContent(QStringLiteral("<InvoiceLineRet><TxnLineID>119-1</TxnLineID><ItemRef><ListID>50001-1</ListID>"
+                                      "<FullName>Gift Wrap</FullName></ItemRef><Quantity>1</Quantity><Rate>3.50</Rate>"
+                                      "<Amount>3.50</Amount></InvoiceLineRet>"));
+    invoice.insertAfter(invoice.ownerDocument().importNode(scratch.documentElement(), true),
+        invoice.firstChildElement(QStringLiteral("InvoiceLineRet")));
+    auto editor = openInvoice(QStringLiteral("1002"));
+    ASSERT_TRUE(type(*editor, 0, "Description", QStringLiteral("Installation, two hours")));
+    save(*editor);
+    const int sent = sentCount();
+    exportInvoices();
+    const QList<test::SentRequest> requests = invoiceRequestsSince(sent);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(linesOf(requests[0]),
+        QStringList({ "InvoiceLineMod{TxnLineID=111-1,Desc=Installation, two hours}", "InvoiceLineMod{TxnLineID=119-1}",
+            "InvoiceLineMod{TxnLineID=112-1}" }));
+    QStringList held;
+    invoice = peer.company().find(QStringLiteral("InvoiceRet"), QStringLiteral("110-1"));
+    for (QDomElement line = invoice.firstChildElement(QStringLiteral("InvoiceLineRet")); !line.isNull();
+         line = line.nextSiblingElement(QStringLiteral("InvoiceLineRet")))
+        held << childText(line, "TxnLineID");
+    EXPECT_EQ(held, QStringList({ "111-1", "119-1", "112-1" }));
 }
 
 } // namespace
