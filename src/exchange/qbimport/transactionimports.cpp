@@ -94,11 +94,11 @@ namespace {
     // The line's kind: a percent line as the reader marked it, else its
     // item's kind; a discount item priced by a fixed rate stays a fixed
     // amount, as the totals would take a discount line's price for a percent.
-    tiz::Value lineKind(ImportDatabase &db, const EntryView &line)
+    std::int32_t lineKind(ImportDatabase &db, const EntryView &line)
     {
         const QString marked = line(u"ItemType");
         if (!marked.isEmpty())
-            return importLong(marked);
+            return std::int32_t(importLong(marked));
         const std::int32_t itemKind = Module1::GetProductTypeByListID(db, line(u"ItemID"));
         return itemKind == LineValues::kDiscountLine ? LineValues::kFixedDiscountLine : itemKind;
     }
@@ -127,19 +127,23 @@ namespace {
         row.add({ { "TxnLineID", "TxnLineID" }, { "Description", "Desc" },
                     { kind.priceColumn, "Rate", Conversion::Number } },
             line);
-        row.set(QStringLiteral("ItemType"), lineKind(db, line));
+        const std::int32_t lineType = lineKind(db, line);
+        row.set(QStringLiteral("ItemType"), lineType);
         if (kind.linesTaxable)
             row.set(QStringLiteral("Taxable"),
                 line(u"SalesTaxCodeRef_FullName").contains(u'N') ? QStringLiteral("N")
                                                                  : QStringLiteral("Y"));
-        // Without a quantity it comes from amount and rate; without both the
-        // stored quantity stays.
+        // Without a quantity it comes from amount and rate; a fixed discount
+        // (QuickBooks gives it no quantity) counts once; else the stored
+        // quantity stays.
         const double rate = importDouble(line(u"Rate"));
         tiz::Value quantity;
         if (!line(u"Quantity").isEmpty())
             quantity = importDouble(line(u"Quantity"));
-        else if (rate != 0)
+        else if (rate != 0 && !line(u"Amount").isEmpty())
             quantity = importDouble(line(u"Amount")) / rate;
+        else if (lineType == LineValues::kFixedDiscountLine)
+            quantity = 1.0;
         if (!quantity.isEmpty()) {
             row.set(QStringLiteral("Quantity"), quantity);
             if (kind.billLines)
