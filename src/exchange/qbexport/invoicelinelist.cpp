@@ -358,9 +358,9 @@ int InvoiceLineList::appendMod(InvoiceTextWriter &writer)
     for (const LocalEntry &entry : m_entries) {
         if (leavesOut(entry))
             continue;
-        if (entry.group)
+        if (entry.group) {
             count += appendModGroup(writer, entry);
-        else {
+        } else {
             count += appendModLine(writer, entry.row, heldLine(entry.row, false, {}));
             m_sent.append({ entry.row, false, -1, {}, false });
         }
