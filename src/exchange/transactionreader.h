@@ -120,6 +120,9 @@ private:
             line[Line::Rate] = child.text();
             line[Line::Desc] += QStringLiteral("  %");
             line[Line::ItemType] = QStringLiteral("100");
+            // QuickBooks gives a percent line no quantity: it counts once.
+            if (line[Line::Quantity].isEmpty())
+                line[Line::Quantity] = QStringLiteral("1");
         } else if (name == u"Quantity") {
             line[Line::Quantity] = child.text();
         } else if (name == u"Amount" || (!component && name == u"TotalAmount")) {

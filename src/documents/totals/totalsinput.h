@@ -9,6 +9,9 @@ enum LineKind : int {
     ClosingLine = 77,
     DiscountLine = 8,
     DiscountLine2 = 100,
+    // A discount of a fixed amount (a QuickBooks discount item priced by
+    // its rate): quantity times price, as any other line.
+    FixedDiscountLine = 101,
 };
 
 // One document line: as read, and as the totals write it.

@@ -43,6 +43,8 @@ InvoiceBaseline InvoiceBaseline::ofHeld(
         copied.listId = line[InvoiceItem::ItemID];
         copied.name = line[InvoiceItem::ItemName];
         copied.description = line[InvoiceItem::Desc];
+        // Read before copies were kept: whether it was emptied here is not known.
+        copied.descriptionHeldHere = false;
         copied.quantity = modFunctions::ToDouble(tiz::Value(line[InvoiceItem::Quantity]));
         copied.rate = modFunctions::ToDouble(tiz::Value(line[InvoiceItem::Rate]));
         if (copied.groupHead)

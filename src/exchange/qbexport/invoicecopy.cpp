@@ -30,6 +30,8 @@ namespace invoicecopy_detail {
             object.insert(QLatin1String("n"), line.name);
         if (!line.description.isEmpty())
             object.insert(QLatin1String("d"), line.description);
+        if (!line.descriptionHeldHere)
+            object.insert(QLatin1String("dq"), true);
         object.insert(QLatin1String("q"), line.quantity);
         object.insert(QLatin1String("r"), line.rate);
         return object;
@@ -44,6 +46,7 @@ namespace invoicecopy_detail {
         line.listId = object.value(QLatin1String("i")).toString();
         line.name = object.value(QLatin1String("n")).toString();
         line.description = object.value(QLatin1String("d")).toString();
+        line.descriptionHeldHere = !object.value(QLatin1String("dq")).toBool();
         line.quantity = object.value(QLatin1String("q")).toDouble();
         line.rate = object.value(QLatin1String("r")).toDouble();
         return line;

@@ -22,6 +22,12 @@ struct LineValues
     // A line QuickBooks prices by a percent (RatePercent): the rate holds
     // the percent, and the import marked the description ("  %").
     static constexpr int kPercentLine = 100;
+    // A line of a discount item: its price is a percent of the line above
+    // (negative for a discount, as QuickBooks' RatePercent).
+    static constexpr int kDiscountLine = 8;
+    // A line of a discount item that QuickBooks prices by a fixed amount
+    // (its Rate): an ordinary line to the totals, quantity 1.
+    static constexpr int kFixedDiscountLine = 101;
 
     QString listId;
     QString name;
@@ -35,7 +41,9 @@ struct LineValues
     // A number as requests write it.
     static QString numberText(double value);
     bool hasItem() const { return !listId.isEmpty() || !name.isEmpty(); }
-    bool isPercent() const { return itemType == kPercentLine; }
+    bool isPercent() const { return itemType == kPercentLine || itemType == kDiscountLine; }
+    // A discount line takes no quantity in QuickBooks (it refuses one).
+    bool takesQuantity() const { return !isPercent() && itemType != kFixedDiscountLine; }
     // The element the rate goes in: a percent line stays one.
     QLatin1StringView rateElement() const;
     // The description as QuickBooks is to hold it: without the mark the
@@ -53,6 +61,9 @@ struct CopiedLine
     QString listId;
     QString name;
     QString description;
+    // Whether this program held the description: one QuickBooks laid out or
+    // filled where the line here had none is not emptied by an empty one here.
+    bool descriptionHeldHere = true;
     double quantity = 0;
     double rate = 0;
 

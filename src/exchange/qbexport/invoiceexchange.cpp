@@ -41,7 +41,8 @@ namespace invoiceexchange_detail {
         line.description = ImportDatabase::cut(
             QStringLiteral("InvoiceDetail"), QStringLiteral("Description"), childText(element, "Desc"));
         line.quantity = modFunctions::ToDouble(tiz::Value(childText(element, "Quantity")));
-        line.rate = modFunctions::ToDouble(tiz::Value(childText(element, "Rate")));
+        const QDomElement percent = element.firstChildElement(QStringLiteral("RatePercent"));
+        line.rate = modFunctions::ToDouble(tiz::Value(percent.isNull() ? childText(element, "Rate") : percent.text()));
         return line;
     }
 
@@ -100,7 +101,9 @@ InvoiceExchange InvoiceExchange::answered(const QMap<QString, QString> &header, 
             const int row = c < entry.components.size() ? entry.components[c] : -1;
             if (entry.laidOut) {
                 exchange.giveId(details, row, component.id);
-                exchange.m_copy.lines.append(component); // as QuickBooks holds it
+                CopiedLine held = component; // as QuickBooks holds it
+                held.descriptionHeldHere = row >= 0 && !values[row].sentDescription().isEmpty();
+                exchange.m_copy.lines.append(held);
             } else if (row >= 0) {
                 exchange.giveId(details, row, component.id);
                 exchange.m_copy.lines.append(CopiedLine::of(values[row], component.id, id));

@@ -99,7 +99,8 @@ void InvoiceLineList::appendAdd(InvoiceTextWriter &writer)
                 invoicelinelist_detail::writeItem(writer, line, QLatin1StringView("ItemRef"));
             if (const QString description = line.sentDescription(); !description.isEmpty())
                 writer.text(QLatin1StringView("Desc"), description);
-            invoicelinelist_detail::writeNumber(writer, QLatin1StringView("Quantity"), line.quantity);
+            if (line.takesQuantity())
+                invoicelinelist_detail::writeNumber(writer, QLatin1StringView("Quantity"), line.quantity);
             invoicelinelist_detail::writeNumber(writer, line.rateElement(), line.rate);
             writer.close();
             m_sent.append({ row, false, -1, {}, false });
@@ -122,13 +123,22 @@ InvoiceLineList::LineChanges InvoiceLineList::changesOf(int row, const CopiedLin
     const LineValues &local = m_values[row];
     LineChanges changes;
     changes.item = held ? m_baseline->itemDiffers(local, *held) : local.hasItem();
-    // A description empty here is one this program does not hold (a
-    // component QuickBooks laid out, a line typed without one): sent, it
-    // would clear the one QuickBooks holds.
-    changes.description
-        = !local.sentDescription().isEmpty() && (!held || m_baseline->descriptionDiffers(local, *held));
-    changes.quantity = held ? local.quantity != held->quantity : local.quantity != 0;
-    changes.rate = held ? local.rate != held->rate : local.rate != 0;
+    // A description empty here goes only where it was emptied here: one this
+    // program never held (a component QuickBooks laid out, a line typed
+    // without one) would clear the one QuickBooks holds.
+    if (!local.sentDescription().isEmpty())
+        changes.description = !held || m_baseline->descriptionDiffers(local, *held);
+    else
+        changes.description = held && held->descriptionHeldHere && !held->description.isEmpty();
+    if (held) {
+        changes.quantity = local.takesQuantity() && local.quantity != held->quantity;
+        changes.rate = local.rate != held->rate;
+    } else {
+        // A new line of an item carries its quantity and rate, 0 too:
+        // QuickBooks would fill the item's own. A discount line takes no quantity.
+        changes.quantity = local.takesQuantity() && (local.hasItem() || local.quantity != 0);
+        changes.rate = local.hasItem() || local.rate != 0;
+    }
     return changes;
 }
 
@@ -308,38 +318,62 @@ QList<int> InvoiceLineList::heldOrder(const LocalEntry &entry, const QString &gr
 }
 
 // Lines QuickBooks holds that the last exchange did not know of (added in
-// QuickBooks since) are no change made here: they are named to be kept.
-void InvoiceLineList::appendKeptLines(InvoiceTextWriter &writer)
+// QuickBooks since), by the line they follow there ("" for the first).
+void InvoiceLineList::findKeptLines()
 {
     if (!m_baseline->isCopy())
         return;
+    QString after;
     for (const CopiedLine &line : m_current->lines()) {
-        if (!line.group.isEmpty() || m_named.contains(line.id) || m_baseline->line(line.id))
+        if (!line.group.isEmpty())
             continue;
-        writer.open(line.groupHead ? QLatin1StringView("InvoiceLineGroupMod") : QLatin1StringView("InvoiceLineMod"));
-        writer.text(QLatin1StringView("TxnLineID"), line.id);
+        if (m_baseline->line(line.id))
+            after = line.id;
+        else
+            m_keptAfter[after].append(&line);
+    }
+}
+
+// They are no change made here: they are named to be kept, in their place,
+// as a percent line below one applies to the line above it.
+void InvoiceLineList::appendKeptLines(InvoiceTextWriter &writer, const QString &after)
+{
+    const QList<const CopiedLine *> kept = m_keptAfter.take(after);
+    for (const CopiedLine *line : kept) {
+        if (m_named.contains(line->id))
+            continue;
+        writer.open(line->groupHead ? QLatin1StringView("InvoiceLineGroupMod") : QLatin1StringView("InvoiceLineMod"));
+        writer.text(QLatin1StringView("TxnLineID"), line->id);
         writer.close();
-        m_sent.append({ -1, line.groupHead, -1, {}, false });
+        m_named.insert(line->id);
+        m_sent.append({ -1, line->groupHead, -1, {}, false });
     }
 }
 
 int InvoiceLineList::appendMod(InvoiceTextWriter &writer)
 {
+    findKeptLines();
+    appendKeptLines(writer, {});
     int count = 0;
     for (const LocalEntry &entry : m_entries) {
         if (leavesOut(entry))
             continue;
         if (entry.group) {
             count += appendModGroup(writer, entry);
-            continue;
+        } else {
+            count += appendModLine(writer, entry.row, heldLine(entry.row, false, {}));
+            m_sent.append({ entry.row, false, -1, {}, false });
         }
-        count += appendModLine(writer, entry.row, heldLine(entry.row, false, {}));
-        m_sent.append({ entry.row, false, -1, {}, false });
+        if (const QString id = lineId(entry.row); !id.isEmpty())
+            appendKeptLines(writer, id);
     }
     for (const CopiedLine &line : m_baseline->lines())
         if (line.group.isEmpty() && !m_named.contains(line.id) && m_current->line(line.id))
             ++count; // deleted here: the list leaves it out
-    appendKeptLines(writer);
+    // Those after a line deleted here follow the last line, in QuickBooks' order.
+    for (const CopiedLine &line : m_current->lines())
+        if (m_keptAfter.contains(line.id))
+            appendKeptLines(writer, line.id);
     return count;
 }
 

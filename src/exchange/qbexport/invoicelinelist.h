@@ -4,6 +4,7 @@
 #include "exchange/qbexport/invoicecopy.h"
 
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 
@@ -82,7 +83,8 @@ private:
     int appendNewGroup(InvoiceTextWriter &writer, const LocalEntry &entry);
     QList<const CopiedLine *> addedComponents(const QString &group) const;
     QList<int> heldOrder(const LocalEntry &entry, const QString &group) const;
-    void appendKeptLines(InvoiceTextWriter &writer);
+    void findKeptLines();
+    void appendKeptLines(InvoiceTextWriter &writer, const QString &after);
     QString lineId(int row) const;
 
     const QList<ExportRow> &m_details;
@@ -93,6 +95,7 @@ private:
     QSet<QString> m_named; // the held lines the local rows name
     QList<SentLine> m_sent;
     QList<CopiedLine> m_leftOut;
+    QMap<QString, QList<const CopiedLine *>> m_keptAfter; // lines added in QuickBooks, by the line they follow
 };
 
 } // namespace qb

@@ -510,6 +510,14 @@ void InvoiceStep::storeTxnId(const InvoiceToSend &invoice, const QString &txnId)
 void InvoiceStep::send(const InvoiceToSend &invoice)
 {
     const bool modify = bool(invoice.held);
+    // A modification without lines keeps QuickBooks' lines: sent, QuickBooks
+    // would hold the old amounts while the invoice here holds none.
+    if (modify && invoice.details.isEmpty() && !invoice.heldLines.isEmpty()) {
+        RunLog::write(QStringLiteral("The invoice %1 was not sent: every line of it was deleted here, and QuickBooks "
+                                     "keeps an invoice's lines. Void or delete the invoice in QuickBooks.")
+                          .arg(invoice.row.text("InvNomer")));
+        return;
+    }
     // Asked before the request is built, so that nothing it names is added
     // to a QuickBooks that cannot take the request.
     if (modify && !versionAllows(QStringLiteral("InvoiceMod")))

@@ -199,7 +199,8 @@ namespace itemrequests_detail {
             appendComponents(envelope, item, QStringLiteral("ItemGroupLine"), QStringLiteral("ItemRef"));
             return;
         case Part::DiscountRate:
-            envelope.appendText(add, QStringLiteral("DiscountRatePercent"), amountText(item.number("SalesPrice")));
+            // QuickBooks takes the size of the discount: a line price of -10 here is 10 % off.
+            envelope.appendText(add, QStringLiteral("DiscountRatePercent"), amountText(-item.number("SalesPrice")));
             envelope.appendReference(add, QStringLiteral("AccountRef"), kExpenseAccount);
             return;
         case Part::PaymentMethod: {

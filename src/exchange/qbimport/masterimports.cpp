@@ -132,6 +132,7 @@ namespace {
         { "ItemInventoryAssemblyRet", 12, false },
     };
     constexpr int kGroup = 7;
+    constexpr int kDiscount = 8;
     constexpr int kSalesTax = 10;
     constexpr int kAssembly = 12;
 
@@ -286,6 +287,10 @@ int ImportItem(qb::ImportDatabase &db, const qb::EntryView &item, const qb::Line
             row.setText(QStringLiteral("InvDescription"), item(u"SalesDesc"));
             row.set(QStringLiteral("SalesPrice"), qb::importDouble(item(u"SalesPrice")));
         }
+        // QuickBooks gives a percent discount by its size (10: 10 % off); a
+        // discount line's price here is the percent it adds (-10).
+        if (kind->prodType == kDiscount && !item(u"SalesPrice").trimmed().isEmpty())
+            row.set(QStringLiteral("SalesPrice"), -qb::importDouble(item(u"SalesPrice")));
     }
     row.add({ { "PrintItemsGroup", "IsPrintItemsInGroup", Conversion::UpperTrueFlag } }, item);
 

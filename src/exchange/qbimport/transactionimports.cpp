@@ -3,6 +3,7 @@
 #include "exchange/qbcollections.h"
 #include "exchange/qbdate.h"
 #include "exchange/qbexport/exportfailure.h"
+#include "exchange/qbexport/invoicecopy.h"
 #include "exchange/qbexport/invoicerequest.h"
 #include "exchange/qbimport/importdatabase.h"
 #include "exchange/qbimport/importfailure.h"
@@ -90,6 +91,33 @@ namespace {
             .toText();
     }
 
+    // The line's kind: a percent line as the reader marked it, else its
+    // item's kind; a discount item priced by a fixed rate stays a fixed
+    // amount, as the totals would take a discount line's price for a percent.
+    std::int32_t lineKind(ImportDatabase &db, const EntryView &line)
+    {
+        const QString marked = line(u"ItemType");
+        if (!marked.isEmpty())
+            return std::int32_t(importLong(marked));
+        const std::int32_t itemKind = Module1::GetProductTypeByListID(db, line(u"ItemID"));
+        return itemKind == LineValues::kDiscountLine ? LineValues::kFixedDiscountLine : itemKind;
+    }
+
+    // QuickBooks' sales tax of an invoice: its rate, on the lines its tax
+    // codes make taxable, and its amount; no discount or shipping of the
+    // header's own, as QuickBooks has none. What the totals compute from
+    // them is QuickBooks' tax and total.
+    void addInvoiceTax(RowValues &row, const EntryView &header)
+    {
+        const QString rate = header(u"SalesTaxPercentage").trimmed();
+        row.set(QStringLiteral("CalcTax"), rate.isEmpty() ? 0 : 1);
+        row.set(QStringLiteral("TaxRate"), importDouble(rate));
+        row.set(QStringLiteral("Tax"), importDouble(header(u"SalesTaxTotal")));
+        row.set(QStringLiteral("SubTotal"), importDouble(header(u"Subtotal")));
+        for (const char *none : { "DiscountProc", "Discount", "Shipping", "CalcTax2", "TaxRate2", "Tax2" })
+            row.set(QLatin1String(none), 0);
+    }
+
     void writeLine(ImportDatabase &db, const DocumentKind &kind, const EntryView &line,
         const QString &number, const tiz::Value &headerLocation, std::int32_t lineKey)
     {
@@ -99,22 +127,23 @@ namespace {
         row.add({ { "TxnLineID", "TxnLineID" }, { "Description", "Desc" },
                     { kind.priceColumn, "Rate", Conversion::Number } },
             line);
-        const QString itemType = line(u"ItemType");
-        row.set(QStringLiteral("ItemType"),
-            itemType.isEmpty() ? Module1::GetProductTypeByListID(db, line(u"ItemID"))
-                               : importLong(itemType));
+        const std::int32_t lineType = lineKind(db, line);
+        row.set(QStringLiteral("ItemType"), lineType);
         if (kind.linesTaxable)
             row.set(QStringLiteral("Taxable"),
                 line(u"SalesTaxCodeRef_FullName").contains(u'N') ? QStringLiteral("N")
                                                                  : QStringLiteral("Y"));
-        // Without a quantity it comes from amount and rate; without both the
-        // stored quantity stays.
+        // Without a quantity it comes from amount and rate; a fixed discount
+        // (QuickBooks gives it no quantity) counts once; else the stored
+        // quantity stays.
         const double rate = importDouble(line(u"Rate"));
         tiz::Value quantity;
         if (!line(u"Quantity").isEmpty())
             quantity = importDouble(line(u"Quantity"));
-        else if (rate != 0)
+        else if (rate != 0 && !line(u"Amount").isEmpty())
             quantity = importDouble(line(u"Amount")) / rate;
+        else if (lineType == LineValues::kFixedDiscountLine)
+            quantity = 1.0;
         if (!quantity.isEmpty()) {
             row.set(QStringLiteral("Quantity"), quantity);
             if (kind.billLines)
@@ -195,6 +224,7 @@ namespace {
         // The customer's P.O. number comes back as the export sends it, so an
         // exported invoice reads back whole and compares equal next time.
         if (which == TransactionKind::Invoice) {
+            addInvoiceTax(row, header);
             row.setText(QStringLiteral("POrder"), header(u"PONumber"));
             // The print flag too, or the next export would clear it in QuickBooks.
             const QString toBePrinted = header(u"IsToBePrinted").trimmed();

@@ -38,7 +38,7 @@ const QString kAlternating = QStringLiteral(
     "</ItemRef><Desc>Hand saw</Desc><Quantity>1</Quantity><Rate>22.00</Rate><Amount>22.00</Amount>"
     "<SalesTaxCodeRef><ListID>F3000-1</ListID><FullName>Tax</FullName></SalesTaxCodeRef></InvoiceLineRet>"
     "<InvoiceLineRet><TxnLineID>134-1</TxnLineID><ItemRef><ListID>50031-1</ListID><FullName>Spring Discount</FullName>"
-    "</ItemRef><Desc>Spring sale</Desc><RatePercent>10.0</RatePercent><Amount>-8.20</Amount>"
+    "</ItemRef><Desc>Spring sale</Desc><RatePercent>-10.0</RatePercent><Amount>-8.20</Amount>"
     "<SalesTaxCodeRef><ListID>F4000-1</ListID><FullName>Non</FullName></SalesTaxCodeRef></InvoiceLineRet>"
     "</InvoiceRet>");
 
@@ -193,7 +193,7 @@ TEST_F(EditedQbInvoice, ALineInsertedAtTheTopGoesOnceAsNewAndTheOthersKeepTheirL
     expectOneModification({ "InvoiceLineMod{TxnLineID=-1,ItemRef{ListID=50010-1},Desc=Tools,Quantity=3,Rate=4}",
         "InvoiceLineMod{TxnLineID=111-1}", "InvoiceLineMod{TxnLineID=112-1}" });
     EXPECT_EQ(heldLines(QStringLiteral("110-1")),
-        QStringList({ "new 50010-1 3 4", "111-1 50000-1 2 45.00", "112-1 50031-1  10.0%" }));
+        QStringList({ "new 50010-1 3 4", "111-1 50000-1 2 45.00", "112-1 50031-1  -10.0%" }));
     EXPECT_EQ(childText(held(QStringLiteral("110-1")).lastChildElement(QStringLiteral("InvoiceLineRet")), "Desc"),
         "Spring sale");
     expectLocalIdsAsHeld(QStringLiteral("1002"), QStringLiteral("110-1"));
@@ -210,7 +210,7 @@ TEST_F(EditedQbInvoice, DeletingTheFirstLineLeavesEveryOtherLineItsTaxCodeAndPer
     expectOneModification(
         { "InvoiceLineMod{TxnLineID=132-1}", "InvoiceLineMod{TxnLineID=133-1}", "InvoiceLineMod{TxnLineID=134-1}" });
     EXPECT_EQ(heldLines(QStringLiteral("130-1")),
-        QStringList({ "132-1 50000-1 1 45.00 Non", "133-1 50012-1 1 22.00 Tax", "134-1 50031-1  10.0% Non" }));
+        QStringList({ "132-1 50000-1 1 45.00 Non", "133-1 50012-1 1 22.00 Tax", "134-1 50031-1  -10.0% Non" }));
     expectLocalIdsAsHeld(QStringLiteral("1003"), QStringLiteral("130-1"));
     EXPECT_TRUE(exportedNothing());
 }
@@ -234,7 +234,7 @@ TEST_F(EditedQbInvoice, AMovedLineIsANewLineAndTheLinesItPassedStay)
         "InvoiceLineMod{TxnLineID=131-1}", "InvoiceLineMod{TxnLineID=133-1}", "InvoiceLineMod{TxnLineID=134-1}" });
     EXPECT_EQ(heldLines(QStringLiteral("130-1")),
         QStringList({ "new 50000-1 1 45", "131-1 50011-1 1 15.00 Tax", "133-1 50012-1 1 22.00 Tax",
-            "134-1 50031-1  10.0% Non" }));
+            "134-1 50031-1  -10.0% Non" }));
     expectLocalIdsAsHeld(QStringLiteral("1003"), QStringLiteral("130-1"));
     EXPECT_TRUE(exportedNothing());
 }
@@ -263,10 +263,10 @@ TEST_F(EditedQbInvoice, PastedLinesGoAsNewLines)
     expectOneModification({ "InvoiceLineMod{TxnLineID=131-1}", "InvoiceLineMod{TxnLineID=132-1}",
         "InvoiceLineMod{TxnLineID=133-1}", "InvoiceLineMod{TxnLineID=134-1}",
         "InvoiceLineMod{TxnLineID=-1,ItemRef{ListID=50000-1},Desc=Installation labour,Quantity=2,Rate=45}",
-        "InvoiceLineMod{TxnLineID=-1,ItemRef{ListID=50031-1},Desc=Spring sale,Quantity=1,RatePercent=10}" });
+        "InvoiceLineMod{TxnLineID=-1,ItemRef{ListID=50031-1},Desc=Spring sale,RatePercent=-10}" });
     const QStringList lines = heldLines(QStringLiteral("130-1"));
     ASSERT_EQ(lines.size(), 6);
-    EXPECT_EQ(lines.mid(4), QStringList({ "new 50000-1 2 45", "new 50031-1 1 10%" }));
+    EXPECT_EQ(lines.mid(4), QStringList({ "new 50000-1 2 45", "new 50031-1  -10%" }));
     expectLocalIdsAsHeld(QStringLiteral("1003"), QStringLiteral("130-1"));
     EXPECT_TRUE(exportedNothing());
 }

@@ -31,6 +31,10 @@ TEST(TotalsEngine, LinePassWritesLinesAndSums)
         { "discount line under 50.00", false, { item(1, 50), item(1, -10, true, 8) },
           { { 1, 50, 50, 0, true }, { 1, -10, -5, 8, true } }, 45, 45 },
         { "discount line first", false, { item(1, -10, true, 100) }, { { 1, -10, 0, 100, true } }, 0, 0 },
+        { "fixed discount line under 50.00: its own amount", false,
+          { item(1, 50), item(1, -5, true, FixedDiscountLine), item(1, -10, false, DiscountLine) },
+          { { 1, 50, 50, 0, true }, { 1, -5, -5, FixedDiscountLine, true }, { 1, -10, 0.5, DiscountLine, false } },
+          45.5, 45 },
         { "subtotal after 1, 2, 3, then another", false,
           { item(1, 1), item(1, 2), item(1, 3, false), kindLine(6), kindLine(6) },
           { { 1, 1, 1, 0, true }, { 1, 2, 2, 0, true }, { 1, 3, 3, 0, false }, { 0, 0, 6, 6, false },
@@ -163,7 +167,7 @@ TEST(TotalsEngine, TheSpecimenDocumentEndToEnd)
 // A random document of every kind of line, groups unbalanced at times.
 std::vector<TotalsLine> randomDocument(std::mt19937 &random, int count)
 {
-    const int kinds[] = { 0, 0, 0, 0, 0, 1, 7, 6, 77, 8, 100 };
+    const int kinds[] = { 0, 0, 0, 0, 0, 1, 7, 6, 77, 8, 100, FixedDiscountLine };
     std::uniform_int_distribution<int> pick(0, int(std::size(kinds)) - 1);
     std::uniform_int_distribution<int> cents(-5000, 50000);
     std::uniform_int_distribution<int> whole(0, 12);

@@ -166,12 +166,13 @@ TEST_F(InvoiceExport, AddedThenModifiedWithOnlyWhatDiffers)
             "InvoiceLineMod{TxnLineID=" + lineIds[0] + "}", "InvoiceLineMod{TxnLineID=" + lineIds[1] + "}" }));
     EXPECT_EQ(lines.firstChildElement("BillAddress").firstChildElement("Addr1").text(), "1 Main St");
     EXPECT_EQ(lines.firstChildElement("BillAddress").firstChildElement("Addr2").text(), "Suite 4");
-    // A new line of a modification leaves out its zero quantity and rate.
+    // A new line of a modification carries its zero quantity and rate:
+    // QuickBooks would fill in the item's own.
     const QStringList secondIds
         = column("SELECT TxnLineID FROM InvoiceDetail WHERE InvNomer = '1002' ORDER BY InvDetKey");
     EXPECT_EQ(test::SentRequest::children(mods[1].entity).mid(2),
         (QStringList { "InvoiceLineMod{TxnLineID=" + secondIds[0] + "}", "InvoiceLineMod{TxnLineID=" + secondIds[1] + "}",
-            "InvoiceLineMod{TxnLineID=-1," + itemRef("Nut") + "}" }));
+            "InvoiceLineMod{TxnLineID=-1," + itemRef("Nut") + ",Quantity=0,Rate=0}" }));
     EXPECT_EQ(peer.company().find("InvoiceRet", txnIdOf(second)).elementsByTagName("InvoiceLineRet").size(), 3);
     EXPECT_FALSE(secondIds[2].isEmpty()) << "the new line keeps the id QuickBooks gave it";
     EXPECT_NE(reportText.indexOf("Invoce # 1002 - Newco update"), -1);

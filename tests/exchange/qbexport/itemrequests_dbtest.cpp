@@ -75,7 +75,9 @@ TEST_F(ItemRequests, EachTypeSendsItsKindsElements)
         const QString name = QString("Kind %1").arg(c.prodType);
         const std::int32_t item = product({ { "ProductName", name }, { "FullName", "Tools:" + name },
             { "ProdType", c.prodType }, { "Parent", int(tools) }, { "TaxCode", int(tax) },
-            { "InvDescription", "Sells" }, { "PODescription", "Buys" }, { "SalesPrice", 12.499 },
+            { "InvDescription", "Sells" }, { "PODescription", "Buys" },
+            // A discount item's line price is the percent it adds: 12.5 % off.
+            { "SalesPrice", c.prodType == 8 ? -12.499 : 12.499 },
             { "YourCost", 5 }, { "PrintItemsGroup", 1 }, { "PaymentMethod", int(method) }, { "HoldSales", 1 } });
         run("INSERT INTO ProductSet (ProductGroup, Component, Quantity) VALUES (?, ?, 2)", { int(item), int(saw) });
         run("INSERT INTO ProductSet (ProductGroup, Component, Quantity) VALUES (?, 999999, 1)", { int(item) });

@@ -67,12 +67,12 @@ TEST_F(QbImportRunTest, ALoneFromDateAsksUpToTodayAndImportsInvoicesWithTheirLin
         "<FromTxnDate>2005-07-01</FromTxnDate><ToTxnDate>2026-01-15</ToTxnDate>"));
     EXPECT_EQ(prompts(), QStringList { "Program imported 1 invoices from QuickBooks" });
     EXPECT_EQ(rows("SELECT InvNomer, TxnType, Total, Date FROM Invoice"),
-        QStringList { "1002|0|90|2005-07-01" });
+        QStringList { "1002|0|81|2005-07-01" });
     EXPECT_EQ(rows("SELECT d.InvNomer, d.ProductCode, d.Quantity, d.UnitPrice, d.Extention, d.ItemType, "
                    "d.Taxable, p.ListID FROM InvoiceDetail d LEFT JOIN Product p ON p.ProductKey = d.ProductKey "
                    "ORDER BY d.InvDetKey"),
         (QStringList { "1002|Installation|2|45|90|1|Y|50000-1",
-            "1002|Spring Discount|1|10|-9|100|Y|50031-1" }));
+            "1002|Spring Discount|1|-10|-9|100|Y|50031-1" }));
 }
 
 TEST_F(QbImportRunTest, AllTransactionsWriteGroupsBillsAndOrders)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/clock.h"
 #include "qbpeerlimits.h"
+#include "qbpeerprices.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -615,6 +616,18 @@ QDomElement QbPeerCompany::refusal(const QDomElement &entity, const QString &rec
                                "A new line group (%2) needs its group item.")
                     .arg(subject, group.tagName()));
     }
+    for (const char *kind : { "LineAdd", "LineMod" }) {
+        const QDomNodeList lines = entity.elementsByTagName(subject + QLatin1String(kind));
+        for (int i = 0; i < lines.size(); ++i) {
+            const QDomElement line = lines.item(i).toElement();
+            if (!line.firstChildElement(QStringLiteral("Quantity")).isNull()
+                && QbPeerPrices::isDiscountItem(itemOf(line)))
+                return qbStatusElement(response, rsName, 3180, QStringLiteral("Error"),
+                    QStringLiteral("There was an error when saving a %1.  QuickBooks error message: "
+                                   "A quantity cannot be entered for a discount item.")
+                        .arg(subject));
+        }
+    }
     QString text;
     const QString longElement = QbPeerLimits::tooLong(entity, &text);
     if (!longElement.isEmpty())
@@ -639,6 +652,21 @@ QDomElement QbPeerCompany::refusal(const QDomElement &entity, const QString &rec
 QString QbPeerCompany::newLineId()
 {
     return QStringLiteral("%1-1700000000").arg(++m_lineCounter);
+}
+
+QDomElement QbPeerCompany::itemOf(const QDomElement &line)
+{
+    const QDomElement itemRef = line.firstChildElement(QStringLiteral("ItemRef"));
+    if (itemRef.isNull())
+        return {};
+    QString listId = childText(itemRef, QStringLiteral("ListID"));
+    if (listId.isEmpty())
+        listId = listIdByName(referenceFamily(QStringLiteral("ItemRef"), QString()),
+            childText(itemRef, QStringLiteral("FullName")));
+    for (const QString &ret : kItemRets)
+        if (const QDomElement item = find(ret, listId); !item.isNull())
+            return item;
+    return {};
 }
 
 QDomElement QbPeerCompany::modifiedLine(
@@ -670,6 +698,8 @@ QDomElement QbPeerCompany::modifiedLine(
             setOrClear(line, field.cloneNode(true).toElement());
         field = next;
     }
+    if (lineId == u"-1")
+        QbPeerPrices::fillOmittedRate(line, itemOf(line));
     return line;
 }
 
@@ -749,8 +779,7 @@ QDomElement QbPeerCompany::laidOutGroup(const QDomElement &groupRequest, const Q
             salesAndPurchase = partItem;
         const QString desc = sales.isNull() ? childText(salesAndPurchase, QStringLiteral("SalesDesc"))
                                             : childText(sales, QStringLiteral("Desc"));
-        const QString price = sales.isNull() ? childText(salesAndPurchase, QStringLiteral("SalesPrice"))
-                                             : childText(sales, QStringLiteral("Price"));
+        const QString price = QbPeerPrices::priceOf(partItem).value;
         const double quantity = childText(part, QStringLiteral("Quantity")).toDouble() * groupQuantity;
         QDomElement line = m_store.createElement(lineRet);
         appendText(m_store, line, QStringLiteral("TxnLineID"), newLineId());
@@ -821,6 +850,7 @@ QDomElement QbPeerCompany::newRecordFromAdd(const QDomElement &add, const QStrin
             lineId.appendChild(
                 m_store.createTextNode(QStringLiteral("%1-1700000000").arg(++m_lineCounter)));
             copy.insertBefore(lineId, copy.firstChild());
+            QbPeerPrices::fillOmittedRate(copy, itemOf(copy));
         }
         record.appendChild(copy);
     }

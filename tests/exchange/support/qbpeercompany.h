@@ -71,6 +71,8 @@ private:
     QDomElement modifiedGroup(
         const QDomElement &record, const QDomElement &mod, const QString &subject, QString *unknownLine);
     QString newLineId();
+    // The item record a line's ItemRef names (by ListID, else FullName); null when none.
+    QDomElement itemOf(const QDomElement &line);
     // A group QuickBooks lays out from its group item (a new group of an
     // add or a modification): each component as its item sells it, times
     // the group's quantity.

@@ -342,7 +342,7 @@ namespace {
                 xml += QStringLiteral("<InvoiceLineRet>") + element(QStringLiteral("TxnLineID"), lineId())
                     + reference(QStringLiteral("ItemRef"), "GI-D1", "Discount")
                     + element(QStringLiteral("Desc"), "Discount")
-                    + element(QStringLiteral("RatePercent"), "10.0")
+                    + element(QStringLiteral("RatePercent"), "-10.0")
                     + element(QStringLiteral("Amount"), money(-total / 10)) + QStringLiteral("</InvoiceLineRet>");
                 total -= total / 10;
             }
