@@ -100,7 +100,7 @@ bool ProcessQbRequest(const QString &request, QString &response)
     const qb::ProcessorResult<QString> answer
         = gQbRequestProcessor->processRequest(gQbTicket, request);
     if (!answer.ok()) {
-        qb::LinkLost::throwIfEndsSession(*answer.error); // the run says it once
+        qb::LinkLost::throwIfEndsSession(*answer.error, request); // the run says it once
         tiz::ui::msgBox(answer.error->description, tiz::ui::vbOKOnly);
         return false;
     }

@@ -246,6 +246,7 @@ void ConnectorSession::bodyRefused(qint64 length, const QByteArray &soapAction, 
     if (m_outstanding == 0 || !soapAction.contains("receiveResponseXML"))
         return;
     m_refusedAnswer = std::make_pair(m_outstanding, std::make_pair(length, limit));
+    emit changed(); // the run waiting for that answer need not wait out its time-out
 }
 
 std::optional<std::pair<qint64, qint64>> ConnectorSession::refusedAnswer(quint64 id) const

@@ -30,8 +30,8 @@ public:
 
     void handle(const SoapCall &call, ReplyChannel reply) override;
     // Kept for the request that waits for its answer, if the refused call
-    // claimed to be that answer: a wait that ends unanswered can then say why.
-    // It changes nothing else, as whoever sent it is not known.
+    // claimed to be that answer: the wait ends at once and says why. It
+    // changes nothing else, as whoever sent it is not known.
     void bodyRefused(qint64 length, const QByteArray &soapAction, qint64 limit) override;
     // What the refusal said of the answer to request `id`: its size and the
     // limit; none when no answer to it was refused.

@@ -7,6 +7,9 @@
 #include "qbpeergenerated.h"
 #include "webconnectorrun.h"
 
+#include <QLocale>
+#include <QRegularExpression>
+
 using namespace tiz;
 
 namespace {
@@ -52,6 +55,54 @@ protected:
             { { "ticket", QString(32, u'0') }, { "response", answer }, { "hresult", QString() },
                 { "message", QString() } })
             .size();
+    }
+
+    void refusedThenNextImport(bool closesAfterRefusal)
+    {
+        const qint64 whole = wholeInvoiceAnswerBytes();
+        settings.limits.bodyLimit = whole / 2; // the lists fit, the invoices do not
+        settings.limits.bodyBytesInFlight = 4 * settings.limits.bodyLimit;
+        settings.timeoutSeconds = 120; // not waited for: the refusal ends the wait
+        client.setClosingAfterFailedCall(closesAfterRefusal);
+        const PieceSize pieces(1000); // the whole answer in one piece
+        useWebConnector();
+
+        const qb::RunOutcome outcome = importInvoices();
+        EXPECT_EQ(outcome.count, 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Invoice")), 0);
+        ASSERT_EQ(prompts().size(), 1) << prompts().join(u'\n').toStdString();
+        const QStringList lines = prompts().first().split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 3) << prompts().first().toStdString();
+        const QRegularExpression reason(QStringLiteral(
+            "^QuickBooks' answer \\(([0-9,.]+) bytes\\) was larger than the ([0-9,.]+) bytes this program takes at "
+            "once\\. Ask for fewer records at a time: for documents, a shorter date range\\.$"));
+        const QRegularExpressionMatch said = reason.match(lines[0]);
+        ASSERT_TRUE(said.hasMatch()) << lines[0].toStdString();
+        EXPECT_EQ(QLocale().toLongLong(said.captured(2)), settings.limits.bodyLimit);
+        EXPECT_GT(QLocale().toLongLong(said.captured(1)), settings.limits.bodyLimit);
+        EXPECT_EQ(lines[1], QStringLiteral("The import now asks QuickBooks for fewer records at a time: import again "
+                                           "to read the rest."));
+        EXPECT_EQ(lines[2], QStringLiteral("0 records were imported before; the rest were not read."));
+        ASSERT_TRUE(spinEventsUntil([this] { return client.finished(); }));
+
+        // The next import asks for fewer records a piece, each answer under the limit.
+        client.setClosingAfterFailedCall(false);
+        QList<int> asks;
+        client.setRequestHook([&](const QString &request) {
+            if (request.contains(u"<InvoiceQueryRq"))
+                asks << request.section(QStringLiteral("<MaxReturned>"), 1).section(u'<', 0, 0).toInt();
+        });
+        const qsizetype logged = client.log().size();
+        const qb::RunOutcome second = importInvoices();
+        EXPECT_EQ(second.count, 120);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Invoice")), 120);
+        EXPECT_EQ(prompts().last(), QStringLiteral("Program imported 120 invoices from QuickBooks"));
+        ASSERT_FALSE(asks.isEmpty());
+        for (const int most : asks)
+            EXPECT_LT(most, 1000);
+        EXPECT_GT(asks.size(), 2);
+        const QString calls = client.log().mid(logged).join(u'\n');
+        EXPECT_FALSE(calls.contains(QStringLiteral("failed"))) << calls.toStdString();
     }
 
     qb::RunOutcome importInvoices(const qb::RunHooks &hooks = {})
@@ -109,24 +160,15 @@ TEST_F(PiecedImport, AnAnswerLargerThanTheServiceTakesComesInPiecesEachStoredAsI
     EXPECT_TRUE(spinEventsUntil([this] { return client.finished(); }));
 }
 
-TEST_F(PiecedImport, AnAnswerStillLargerThanTheLimitIsNamedWithWhatToDo)
+// An answer over the limit is named (its size, the limit, what to do) as soon
+// as it is refused, whatever the Web Connector does next; the import then asks
+// for fewer records a piece, so that the next one reads everything.
+TEST_F(PiecedImport, AnAnswerOverTheLimitIsNamedAtOnceAndTheNextImportAsksForFewerRecords)
 {
-    const qint64 whole = wholeInvoiceAnswerBytes();
-    settings.limits.bodyLimit = whole / 2; // the lists fit, the invoices do not
-    settings.limits.bodyBytesInFlight = 4 * settings.limits.bodyLimit;
-    settings.timeoutSeconds = 2;
-    const PieceSize pieces(1000); // the whole answer in one piece
-    useWebConnector();
+    refusedThenNextImport(false);
+}
 
-    const qb::RunOutcome outcome = importInvoices();
-    EXPECT_EQ(outcome.count, 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Invoice")), 0);
-    ASSERT_EQ(prompts().size(), 1) << prompts().join(u'\n').toStdString();
-    const QString message = prompts().first();
-    EXPECT_TRUE(message.startsWith(QStringLiteral("The QuickBooks Web Connector did not answer within 2 seconds. "
-                                                  "QuickBooks' answer (")))
-        << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral(" bytes this program takes at once. Ask for fewer records at a time: "
-                                                "for documents, a shorter date range.")))
-        << message.toStdString();
+TEST_F(PiecedImport, AnAnswerOverTheLimitIsNamedWhenTheWebConnectorClosesTheSessionAfterIt)
+{
+    refusedThenNextImport(true);
 }

@@ -95,7 +95,10 @@ void WebConnectorClient::callAsync(const QString &operation, const Parameters &p
             = qb::webconnector::SoapReply::results(body, operation);
         if (!results) {
             m_log << operation + QStringLiteral(" failed: ") + reply->errorString();
-            m_finished = true;
+            if (m_closingAfterFailure && !m_ticket.isEmpty() && operation != u"closeConnection")
+                close();
+            else
+                m_finished = true;
             return;
         }
         m_log << operation + QStringLiteral(": ") + results->join(u'|');
@@ -165,7 +168,13 @@ void WebConnectorClient::answerRequest(const QString &request)
         m_requestHook(request);
     if (m_silent)
         return;
+    if (m_closingInstead) {
+        close();
+        return;
+    }
     const qb::ProcessorResult<QString> answer = m_peerProcessor->processRequest(m_peerTicket, request);
+    if (m_losingAnswers)
+        return;
     ++m_requestsAnswered;
     const Parameters parameters = answer.ok()
         ? Parameters { { "ticket", m_ticket }, { "response", answer.value }, { "hresult", QString() },

@@ -43,6 +43,14 @@ public:
     void failToOpenCompany(const QString &hresult, const QString &message);
     // Take requests but never answer them.
     void setSilent(bool silent) { m_silent = silent; }
+    // Have QuickBooks carry out the requests taken from now on, but never
+    // return its answers (lost on the way back).
+    void setLosingAnswers(bool losing) { m_losingAnswers = losing; }
+    // Close the session instead of answering the requests it takes from now on.
+    void setClosingInsteadOfAnswering(bool closing) { m_closingInstead = closing; }
+    // After a call of the session that fails (a refused answer), close the
+    // session, as the QuickBooks Web Connector does; else it just stops.
+    void setClosingAfterFailedCall(bool closing) { m_closingAfterFailure = closing; }
     // Called with each request the client takes (before the peer answers).
     void setRequestHook(std::function<void(const QString &request)> hook) { m_requestHook = std::move(hook); }
 
@@ -91,6 +99,9 @@ private:
     QString m_failHresult;
     QString m_failMessage;
     bool m_silent = false;
+    bool m_closingInstead = false;
+    bool m_losingAnswers = false;
+    bool m_closingAfterFailure = false;
     std::function<void(const QString &)> m_requestHook;
     QString m_ticket;
     bool m_finished = false;
