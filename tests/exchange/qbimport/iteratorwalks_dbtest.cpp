@@ -2,36 +2,18 @@
 // advancing, or that QuickBooks no longer knows, ends the import, which says
 // what it read and what it did not.
 #include "exchange/qbimport/qbimportrun.h"
-#include "exchange/qbimport/querypieces.h"
-#include "qbimportfixture.h"
-#include "qbpeergenerated.h"
+#include "generatedpiecesfixture.h"
 
 using namespace tiz;
 
 namespace {
 
-class IteratorWalks : public test::QbImportTest
+class IteratorWalks : public test::GeneratedPiecesTest
 {
 protected:
-    void SetUp() override
+    IteratorWalks()
+        : GeneratedPiecesTest(10)
     {
-        QbImportTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        test::GeneratedCompanySize size;
-        size.customers = 20;
-        size.vendors = 5;
-        size.items = 30;
-        size.invoices = 80;
-        size.bills = 5;
-        size.purchaseOrders = 5;
-        test::generateCompany(peer.company(), size);
-        qb::QueryPieces::setPieceSize(10);
-    }
-    void TearDown() override
-    {
-        qb::QueryPieces::setPieceSize(0);
-        QbImportTest::TearDown();
     }
 
     qb::RunOutcome importInvoices(const qb::RunHooks &hooks = {})

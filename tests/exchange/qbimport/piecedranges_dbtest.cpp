@@ -1,9 +1,7 @@
 // A QuickBooks older than qbXML 5.0 has no iterators: its transactions are
 // asked for by date ranges, a range holding more than a piece being split.
 #include "exchange/qbimport/qbimportrun.h"
-#include "exchange/qbimport/querypieces.h"
-#include "qbimportfixture.h"
-#include "qbpeergenerated.h"
+#include "generatedpiecesfixture.h"
 #include "support/manualclock.h"
 
 #include <QDomDocument>
@@ -13,29 +11,19 @@ using namespace tiz;
 
 namespace {
 
-class PiecedRanges : public test::QbImportTest
+class PiecedRanges : public test::GeneratedPiecesTest
 {
 protected:
+    PiecedRanges()
+        : GeneratedPiecesTest(7)
+    {
+    }
     void SetUp() override
     {
-        QbImportTest::SetUp();
+        GeneratedPiecesTest::SetUp();
         if (HasFatalFailure())
             return;
-        test::GeneratedCompanySize size;
-        size.customers = 20;
-        size.vendors = 5;
-        size.items = 30;
-        size.invoices = 80;
-        size.bills = 5;
-        size.purchaseOrders = 5;
-        test::generateCompany(peer.company(), size);
         peer.setVersions({ "1.0", "1.1", "2.0", "2.1", "3.0", "4.0", "4.1" });
-        qb::QueryPieces::setPieceSize(7);
-    }
-    void TearDown() override
-    {
-        qb::QueryPieces::setPieceSize(0);
-        QbImportTest::TearDown();
     }
 
     // The TxnIDs of the peer's invoices dated within the range (ISO texts, "" for open).
