@@ -5,10 +5,13 @@
 #include "exchange/qbimport/querypieces.h"
 #include "exchange/webconnector/soapmessage.h"
 #include "qbpeergenerated.h"
+#include "support/manualclock.h"
 #include "webconnectorrun.h"
 
+#include <QDomElement>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 
 using namespace tiz;
 
@@ -171,4 +174,28 @@ TEST_F(PiecedImport, AnAnswerOverTheLimitIsNamedAtOnceAndTheNextImportAsksForFew
 TEST_F(PiecedImport, AnAnswerOverTheLimitIsNamedWhenTheWebConnectorClosesTheSessionAfterIt)
 {
     refusedThenNextImport(true);
+}
+
+// A QuickBooks older than qbXML 5.0 has no iterators: the invoices come by
+// date ranges, and the percent the Web Connector shows follows them forward.
+TEST_F(PiecedImport, AnOlderQuickBooksShowsTheWebConnectorAPercentThatOnlyMovesForward)
+{
+    peer.setVersions({ "1.0", "1.1", "2.0", "2.1", "3.0", "4.0", "4.1" });
+    QString latest; // the invoices run up to a week before today
+    for (const QDomElement &invoice : peer.company().records(QStringLiteral("InvoiceRet")))
+        latest = std::max(latest, invoice.firstChildElement(QStringLiteral("TxnDate")).text());
+    const test::ManualClock clock(QDateTime(QDate::fromString(latest, Qt::ISODate).addDays(7), QTime(10, 0)));
+    const PieceSize pieces(10);
+    useWebConnector();
+
+    const qb::RunOutcome outcome = importInvoices();
+    EXPECT_EQ(outcome.count, 120);
+    ASSERT_TRUE(spinEventsUntil([this] { return client.finished(); }));
+    const QList<int> percents = client.percentages();
+    ASSERT_FALSE(percents.isEmpty());
+    EXPECT_EQ(percents.last(), 100);
+    for (qsizetype i = 1; i < percents.size(); ++i)
+        EXPECT_LE(percents[i - 1], percents[i]) << i;
+    // It moves with the ranges read, not held at one figure.
+    EXPECT_GE(QSet<int>(percents.cbegin(), percents.cend()).size(), 5);
 }
