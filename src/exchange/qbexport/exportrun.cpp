@@ -95,12 +95,6 @@ namespace exportrun_detail {
         return notSentNote(named, invoices, position + 1, invoicesNoun, QStringLiteral("InvNomer"));
     }
 
-    // The invoices left out as they name items QuickBooks lacks, for the run's report.
-    QString leftOutNote(const QStringList &leftOut)
-    {
-        return QStringLiteral("\r\nNot sent, as QuickBooks lacks an item they use (see the items above): %1.")
-            .arg(leftOut.join(QStringLiteral(", ")));
-    }
 
     // The invoice's lines name an item the run left out of QuickBooks: the first such.
     QString leftOutItemOf(const QList<ExportRow> &details)
@@ -162,6 +156,23 @@ namespace exportrun_detail {
                               "the change, which needs qbXML %3 or later.")
             .arg(counts.layoutsKept.join(QStringLiteral(", ")), counts.version,
                 QbLimits::firstVersion(u"InvoiceMod"));
+    }
+
+    // The invoice run's closing message: its counts, then the invoices found
+    // in QuickBooks (taken), those left out for an item QuickBooks lacks and
+    // those whose groups QuickBooks keeps otherwise.
+    QString invoiceSummary(const InvoiceRunCounts &counts, const QStringList &taken, const QStringList &leftOut)
+    {
+        QString summary = QStringLiteral("Updated %1   Added %2 invoices").arg(counts.updated).arg(counts.added);
+        if (!taken.isEmpty())
+            summary += QStringLiteral("\r\nFound in QuickBooks, sent before with no answer, and not sent again: %1.")
+                           .arg(taken.join(QStringLiteral(", ")));
+        if (!leftOut.isEmpty())
+            summary += QStringLiteral("\r\nNot sent, as QuickBooks lacks an item they use (see the items above): %1.")
+                           .arg(leftOut.join(QStringLiteral(", ")));
+        if (!counts.layoutsKept.isEmpty())
+            summary += layoutsKeptNote(counts);
+        return summary;
     }
 
 } // namespace exportrun_detail
@@ -310,15 +321,7 @@ ExportOutcome QbExportRun::runInvoices()
     }
     outcome.added = counts.added;
     outcome.updated = counts.updated;
-    outcome.summary = QStringLiteral("Updated %1   Added %2 invoices").arg(counts.updated).arg(counts.added);
-    if (!taken.isEmpty())
-        outcome.summary += QStringLiteral("\r\nFound in QuickBooks, sent before with no answer, and not sent "
-                                          "again: %1.")
-                               .arg(taken.join(QStringLiteral(", ")));
-    if (!leftOut.isEmpty())
-        outcome.summary += leftOutNote(leftOut);
-    if (!counts.layoutsKept.isEmpty())
-        outcome.summary += layoutsKeptNote(counts);
+    outcome.summary = invoiceSummary(counts, taken, leftOut);
     report(QStringLiteral("\r\n") + outcome.summary);
     tiz::ui::msgBox(outcome.summary, tiz::ui::vbOKOnly);
     return outcome;
