@@ -24,8 +24,8 @@ public:
     static void throwIfEndsSession(const ProcessorError &error, const QString &request = {});
 
     const ProcessorError &error() const { return m_error; }
-    // The request handed to QuickBooks whose answer never came; "" when none
-    // was: QuickBooks may or may not have carried it out.
+    // The request handed over to QuickBooks whose answer never came (which
+    // QuickBooks may or may not have carried out); "" when none was.
     const QString &unansweredRequest() const { return m_request; }
     // What a step had done when the link went; the innermost step notes
     // first, which is also the order the steps ran in.

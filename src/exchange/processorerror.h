@@ -12,6 +12,9 @@ struct ProcessorError
     qint32 hresult = 0;
     QString description;
     qint64 refusedBytes = 0; // kErrorAnswerTooLarge: the size of the answer refused
+    // Whether the request reached QuickBooks' side, which may then have carried
+    // it out though no answer came; false only where it is known not to have.
+    bool requestHandedOver = true;
 };
 
 // The HRESULTs the link tells apart.

@@ -50,6 +50,8 @@ public:
     quint64 submit(const QString &request);
     // The answer to request `id` once it came.
     std::optional<ProcessorResult<QString>> takeResponse(quint64 id);
+    // Whether the Web Connector took request `id` (false while it waits to be sent).
+    bool handedOver(quint64 id) const { return !(m_pending && m_pending->first == id); }
     // The caller no longer waits for request `id`: it is not sent, or its
     // answer is dropped.
     void abandon(quint64 id, const QString &reason);

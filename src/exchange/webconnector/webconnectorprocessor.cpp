@@ -143,6 +143,7 @@ ProcessorResult<QString> WebConnectorProcessor::processRequest(
             : ProcessorError { kErrorTimeout,
                   QStringLiteral("The QuickBooks Web Connector did not answer within %1 seconds.")
                       .arg(m_settings.timeoutSeconds) };
+    error->requestHandedOver = m_session->handedOver(id);
     m_session->abandon(id, error->description);
     if (refused || end == WaitEnd::TimedOut)
         m_lost = error;

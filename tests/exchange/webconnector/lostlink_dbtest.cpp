@@ -229,3 +229,32 @@ TEST_F(LostLink, AnAddThatNeverReachedQuickBooksIsAddedAtTheNextExport)
 {
     unansweredAddThenNextExport(false);
 }
+
+// A request the Web Connector never took cannot have reached QuickBooks: it is
+// "not sent", and the next export adds it without asking for it first.
+TEST_F(LostLink, AnAddTheWebConnectorNeverTookIsNotSentAndTheNextExportAddsItWithoutAsking)
+{
+    int invoiceAdds = 0;
+    client.setRequestHook([&](const QString &request) {
+        if (request.contains(u"<InvoiceAddRq") && ++invoiceAdds == 1)
+            client.setAskingForRequests(false);
+    });
+    addInvoices();
+    exportInvoices();
+    ASSERT_EQ(prompts().size(), 1) << prompts().join(u'\n').toStdString();
+    EXPECT_TRUE(prompts().first().endsWith(QStringLiteral("Updated 0   Added 1 invoices; 2 of the 3 listed invoices "
+                                                          "were not sent, from \"5002\" on.")))
+        << prompts().first().toStdString();
+
+    client.setAskingForRequests(true);
+    int queriesByNumber = 0;
+    client.setRequestHook([&](const QString &request) {
+        if (request.contains(u"<InvoiceQueryRq") && request.contains(u"<RefNumber>"))
+            ++queriesByNumber;
+    });
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(queriesByNumber, 0);
+    EXPECT_EQ(outcome.added, 2);
+    for (const char *number : { "5001", "5002", "5003" })
+        EXPECT_EQ(heldInvoices(QString::fromLatin1(number)).size(), 1) << number;
+}

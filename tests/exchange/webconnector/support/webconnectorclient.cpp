@@ -147,6 +147,8 @@ void WebConnectorClient::continueWith(const QString &ticket)
 
 void WebConnectorClient::askForRequest()
 {
+    if (!m_asking)
+        return;
     callAsync(QStringLiteral("sendRequestXML"),
         { { "ticket", m_ticket }, { "strHCPResponse", QString() },
             { "strCompanyFileName", m_peer.companyFile() }, { "qbXMLCountry", "US" },

@@ -43,6 +43,9 @@ public:
     void failToOpenCompany(const QString &hresult, const QString &message);
     // Take requests but never answer them.
     void setSilent(bool silent) { m_silent = silent; }
+    // After the answer it is sending, stop asking for requests (false) until
+    // told again; the session stays open.
+    void setAskingForRequests(bool asking) { m_asking = asking; }
     // Have QuickBooks carry out the requests taken from now on, but never
     // return its answers (lost on the way back).
     void setLosingAnswers(bool losing) { m_losingAnswers = losing; }
@@ -101,6 +104,7 @@ private:
     bool m_silent = false;
     bool m_closingInstead = false;
     bool m_losingAnswers = false;
+    bool m_asking = true;
     bool m_closingAfterFailure = false;
     std::function<void(const QString &)> m_requestHook;
     QString m_ticket;
