@@ -124,18 +124,25 @@ ProcessorResult<QString> WebConnectorProcessor::processRequest(
         [&] {
             if (!answer)
                 answer = m_session->takeResponse(id);
-            return answer.has_value() || m_session->failure().has_value() || m_session->refusedAnswer(id).has_value();
+            if (answer || m_session->failure())
+                return true;
+            const std::optional<ConnectorSession::RefusedAnswer> refused = m_session->refusedAnswer(id);
+            return refused && refused->ticketMatched;
         },
         m_settings.timeoutSeconds * 1000);
     if (answer)
         return *answer;
     // The answer that was refused as too large is the reason, whatever the
     // Web Connector did after it (closed the session, or went silent).
-    const std::optional<std::pair<qint64, qint64>> refused = m_session->refusedAnswer(id);
+    // One whose ticket could not be read is the reason only once the Web
+    // Connector has ended the session or gone silent.
+    std::optional<ConnectorSession::RefusedAnswer> refused = m_session->refusedAnswer(id);
+    if (refused && !refused->ticketMatched && !m_session->failure() && end != WaitEnd::TimedOut)
+        refused.reset();
     std::optional<ProcessorError> error = m_session->failure();
     if (refused)
         error = ProcessorError { kErrorAnswerTooLarge,
-            webconnectorprocessor_detail::refusalText(refused->first, refused->second), refused->first };
+            webconnectorprocessor_detail::refusalText(refused->size, refused->limit), refused->size };
     else if (!error)
         error = end == WaitEnd::Stopped
             ? ProcessorError { kErrorStopped,

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
+#include <functional>
 
 using namespace tiz;
 
@@ -174,6 +175,59 @@ TEST_F(PiecedImport, AnAnswerOverTheLimitIsNamedAtOnceAndTheNextImportAsksForFew
 TEST_F(PiecedImport, AnAnswerOverTheLimitIsNamedWhenTheWebConnectorClosesTheSessionAfterIt)
 {
     refusedThenNextImport(true);
+}
+
+// The service is reachable before anyone logs in: a call over the limit ends
+// the run only when its beginning carries the session's ticket. Any other is
+// refused and the run takes the Web Connector's next answer.
+TEST_F(PiecedImport, AnOversizedCallWithoutTheSessionsTicketIsRefusedAndTheRunGoesOn)
+{
+    const qint64 whole = wholeInvoiceAnswerBytes();
+    settings.limits.bodyLimit = whole / 3;
+    settings.limits.bodyBytesInFlight = 4 * settings.limits.bodyLimit;
+    settings.timeoutSeconds = 120;
+    const PieceSize pieces(10);
+    using Parameters = test::WebConnectorClient::Parameters;
+    const QString filler(settings.limits.bodyLimit, u'x');
+    const QString hresult;
+    struct Case
+    {
+        const char *name;
+        std::function<QByteArray(const QString &ticket)> body;
+    };
+    const QList<Case> cases {
+        { "another ticket",
+            [&](const QString &) {
+                return qb::webconnector::SoapReply::call(QStringLiteral("receiveResponseXML"),
+                    { { "ticket", QString(32, u'0') }, { "response", filler }, { "hresult", hresult } });
+            } },
+        { "no ticket",
+            [&](const QString &) {
+                return qb::webconnector::SoapReply::call(
+                    QStringLiteral("receiveResponseXML"), { { "response", filler }, { "hresult", hresult } });
+            } },
+        { "the session's ticket beyond the part read",
+            [&](const QString &ticket) {
+                return qb::webconnector::SoapReply::call(QStringLiteral("receiveResponseXML"),
+                    Parameters { { "response", filler }, { "ticket", ticket }, { "hresult", hresult } });
+            } },
+        { "not an envelope", [&](const QString &) { return filler.toUtf8(); } },
+    };
+    useWebConnector();
+    for (const Case &item : cases) {
+        int status = 0;
+        client.setRequestHook([&](const QString &request) {
+            if (status == 0 && request.contains(u"<InvoiceQueryRq"))
+                status = client.post(item.body(client.ticket()), QStringLiteral("receiveResponseXML")).status;
+        });
+        const qb::RunOutcome outcome = importInvoices();
+        EXPECT_EQ(status, 400) << item.name;
+        EXPECT_EQ(outcome.count, 120) << item.name;
+        EXPECT_EQ(prompts().last(), QStringLiteral("Program imported 120 invoices from QuickBooks")) << item.name;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Invoice")), 120) << item.name;
+        ASSERT_TRUE(spinEventsUntil([this] { return client.finished(); })) << item.name;
+        EXPECT_FALSE(client.log().join(u'\n').contains(QStringLiteral("failed"))) << item.name;
+    }
 }
 
 // A QuickBooks older than qbXML 5.0 has no iterators: the invoices come by

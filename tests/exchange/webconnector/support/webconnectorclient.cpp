@@ -70,9 +70,9 @@ WebConnectorClient::HttpAnswer WebConnectorClient::call(
     return post(envelope(operation, parameters));
 }
 
-WebConnectorClient::HttpAnswer WebConnectorClient::post(const QByteArray &body)
+WebConnectorClient::HttpAnswer WebConnectorClient::post(const QByteArray &body, const QString &operation)
 {
-    QNetworkReply *reply = m_network.post(networkRequest(QString()), body);
+    QNetworkReply *reply = m_network.post(networkRequest(operation), body);
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);

@@ -77,7 +77,8 @@ public:
     };
     // One call, waited for on a local event loop (for answers that come at once).
     HttpAnswer call(const QString &operation, const Parameters &parameters);
-    HttpAnswer post(const QByteArray &body);
+    // Any body, its SOAPAction header naming `operation`.
+    HttpAnswer post(const QByteArray &body, const QString &operation = QString());
 
     // A SOAP 1.1 envelope for an operation of the Web Connector's service.
     static QByteArray envelope(const QString &operation, const Parameters &parameters);
