@@ -223,7 +223,7 @@ TEST_F(PiecedImport, AnOversizedCallWithoutTheSessionsTicketIsRefusedAndTheRunGo
         const qb::RunOutcome outcome = importInvoices();
         EXPECT_EQ(status, 400) << item.name;
         EXPECT_EQ(outcome.count, 120) << item.name;
-        EXPECT_EQ(prompts().last(), QStringLiteral("Program imported 120 invoices from QuickBooks")) << item.name;
+        EXPECT_EQ(prompts().last().toStdString(), "Program imported 120 invoices from QuickBooks") << item.name;
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Invoice")), 120) << item.name;
         ASSERT_TRUE(spinEventsUntil([this] { return client.finished(); })) << item.name;
         EXPECT_FALSE(client.log().join(u'\n').contains(QStringLiteral("failed"))) << item.name;
