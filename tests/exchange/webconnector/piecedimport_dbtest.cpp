@@ -9,6 +9,7 @@
 #include "webconnectorrun.h"
 
 #include <QDomElement>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
@@ -61,17 +62,22 @@ protected:
             .size();
     }
 
-    void refusedThenNextImport(bool closesAfterRefusal)
+    void refusedThenNextImport(bool closesAfterRefusal, bool ticketAfterResponse = false)
     {
         const qint64 whole = wholeInvoiceAnswerBytes();
         settings.limits.bodyLimit = whole / 2; // the lists fit, the invoices do not
         settings.limits.bodyBytesInFlight = 4 * settings.limits.bodyLimit;
         settings.timeoutSeconds = 120; // not waited for: the refusal ends the wait
         client.setClosingAfterFailedCall(closesAfterRefusal);
+        client.setTicketAfterResponse(ticketAfterResponse);
         const PieceSize pieces(1000); // the whole answer in one piece
         useWebConnector();
 
+        QElapsedTimer waited;
+        waited.start();
         const qb::RunOutcome outcome = importInvoices();
+        // Ended by the refusal or the closed session, not by the time-out.
+        EXPECT_LT(waited.elapsed(), settings.timeoutSeconds * 1000);
         EXPECT_EQ(outcome.count, 0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Invoice")), 0);
         ASSERT_EQ(prompts().size(), 1) << prompts().join(u'\n').toStdString();
@@ -91,6 +97,7 @@ protected:
 
         // The next import asks for fewer records a piece, each answer under the limit.
         client.setClosingAfterFailedCall(false);
+        client.setTicketAfterResponse(false);
         QList<int> asks;
         client.setRequestHook([&](const QString &request) {
             if (request.contains(u"<InvoiceQueryRq"))
@@ -175,6 +182,13 @@ TEST_F(PiecedImport, AnAnswerOverTheLimitIsNamedAtOnceAndTheNextImportAsksForFew
 TEST_F(PiecedImport, AnAnswerOverTheLimitIsNamedWhenTheWebConnectorClosesTheSessionAfterIt)
 {
     refusedThenNextImport(true);
+}
+
+// Its ticket beyond the part of it read, the refused answer could be anyone's:
+// the run goes on until the Web Connector closes the session, then names it.
+TEST_F(PiecedImport, AnAnswerOverTheLimitWhoseTicketIsNotReadIsNamedOnceTheWebConnectorClosesTheSession)
+{
+    refusedThenNextImport(true, true);
 }
 
 // The service is reachable before anyone logs in: a call over the limit ends

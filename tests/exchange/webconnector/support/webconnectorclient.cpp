@@ -178,12 +178,14 @@ void WebConnectorClient::answerRequest(const QString &request)
     if (m_losingAnswers)
         return;
     ++m_requestsAnswered;
-    const Parameters parameters = answer.ok()
+    Parameters parameters = answer.ok()
         ? Parameters { { "ticket", m_ticket }, { "response", answer.value }, { "hresult", QString() },
               { "message", QString() } }
         : Parameters { { "ticket", m_ticket }, { "response", QString() },
               { "hresult", webconnectorclient_detail::hresultText(answer.error->hresult) },
               { "message", answer.error->description } };
+    if (m_ticketAfterResponse)
+        parameters.move(0, parameters.size() - 1);
     callAsync(QStringLiteral("receiveResponseXML"), parameters, [this](const QStringList &results) {
         const int percent = results.value(0).toInt();
         m_percentages << percent;

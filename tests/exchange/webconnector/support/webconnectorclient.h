@@ -54,6 +54,9 @@ public:
     // After a call of the session that fails (a refused answer), close the
     // session, as the QuickBooks Web Connector does; else it just stops.
     void setClosingAfterFailedCall(bool closing) { m_closingAfterFailure = closing; }
+    // Put the ticket after QuickBooks' answer in receiveResponseXML (the
+    // parameters' order is the client's to choose).
+    void setTicketAfterResponse(bool after) { m_ticketAfterResponse = after; }
     // Called with each request the client takes (before the peer answers).
     void setRequestHook(std::function<void(const QString &request)> hook) { m_requestHook = std::move(hook); }
 
@@ -107,6 +110,7 @@ private:
     bool m_losingAnswers = false;
     bool m_asking = true;
     bool m_closingAfterFailure = false;
+    bool m_ticketAfterResponse = false;
     std::function<void(const QString &)> m_requestHook;
     QString m_ticket;
     bool m_finished = false;
