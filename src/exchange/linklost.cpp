@@ -2,21 +2,23 @@
 
 namespace qb {
 
-LinkLost::LinkLost(ProcessorError error)
+LinkLost::LinkLost(ProcessorError error, QString request)
     : std::runtime_error(error.description.toStdString())
     , m_error(std::move(error))
+    , m_request(std::move(request))
 {
 }
 
 bool LinkLost::endsSession(const ProcessorError &error)
 {
-    return error.hresult == kErrorTimeout || error.hresult == kErrorNoSession;
+    return error.hresult == kErrorTimeout || error.hresult == kErrorNoSession
+        || error.hresult == kErrorAnswerTooLarge;
 }
 
-void LinkLost::throwIfEndsSession(const ProcessorError &error)
+void LinkLost::throwIfEndsSession(const ProcessorError &error, const QString &request)
 {
     if (endsSession(error))
-        throw LinkLost(error);
+        throw LinkLost(error, request);
 }
 
 QString LinkLost::message() const

@@ -15,14 +15,18 @@ namespace qb {
 class LinkLost : public std::runtime_error
 {
 public:
-    explicit LinkLost(ProcessorError error);
+    // request: the request whose answer never came, when one was sent.
+    explicit LinkLost(ProcessorError error, QString request = {});
 
     // Whether a failure of the request processor means the link is gone.
     static bool endsSession(const ProcessorError &error);
     // Throws LinkLost when the failure means the link is gone.
-    static void throwIfEndsSession(const ProcessorError &error);
+    static void throwIfEndsSession(const ProcessorError &error, const QString &request = {});
 
     const ProcessorError &error() const { return m_error; }
+    // The request handed over to QuickBooks whose answer never came (which
+    // QuickBooks may or may not have carried out); "" when none was.
+    const QString &unansweredRequest() const { return m_request; }
     // What a step had done when the link went; the innermost step notes
     // first, which is also the order the steps ran in.
     void note(const QString &line) { m_notes.append(line); }
@@ -31,6 +35,7 @@ public:
 
 private:
     ProcessorError m_error;
+    QString m_request;
     QStringList m_notes;
 };
 

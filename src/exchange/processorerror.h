@@ -11,6 +11,10 @@ struct ProcessorError
 {
     qint32 hresult = 0;
     QString description;
+    qint64 refusedBytes = 0; // kErrorAnswerTooLarge: the size of the answer refused
+    // Whether the request reached QuickBooks' side, which may then have carried
+    // it out though no answer came; false only where it is known not to have.
+    bool requestHandedOver = true;
 };
 
 // The HRESULTs the link tells apart.
@@ -22,6 +26,8 @@ inline constexpr qint32 kErrorClassNotRegistered
 inline constexpr qint32 kErrorNoSession = qint32(0x80004003u); // called without a session
 inline constexpr qint32 kErrorInvalidArgument = qint32(0x80070057u);
 inline constexpr qint32 kErrorTimeout = qint32(0x800705B4u); // no answer within the time-out
+// QuickBooks' answer was larger than the link takes: it never arrives.
+inline constexpr qint32 kErrorAnswerTooLarge = qint32(0x80070718u);
 
 // std::nullopt when the call succeeded.
 using ProcessorStatus = std::optional<ProcessorError>;

@@ -100,7 +100,8 @@ bool ProcessQbRequest(const QString &request, QString &response)
     const qb::ProcessorResult<QString> answer
         = gQbRequestProcessor->processRequest(gQbTicket, request);
     if (!answer.ok()) {
-        qb::LinkLost::throwIfEndsSession(*answer.error); // the run says it once
+        // The run says it once, naming a request QuickBooks may have carried out.
+        qb::LinkLost::throwIfEndsSession(*answer.error, answer.error->requestHandedOver ? request : QString());
         tiz::ui::msgBox(answer.error->description, tiz::ui::vbOKOnly);
         return false;
     }

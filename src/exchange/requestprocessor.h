@@ -27,6 +27,9 @@ public:
     virtual ProcessorStatus closeConnection() = 0;
     virtual ProcessorResult<QString> companyFileName(const QString &ticket) = 0;
     virtual ProcessorResult<QStringList> qbXmlVersionsForSession(const QString &ticket) = 0;
+    // The largest answer the link carries, in bytes as it travels; 0 when it
+    // carries any.
+    virtual qint64 answerSizeLimit() const { return 0; }
 };
 
 using RequestProcessorFactory = std::function<std::unique_ptr<RequestProcessor>()>;

@@ -13,6 +13,7 @@
 #include "exchange/qbexport/qblimits.h"
 #include "exchange/qbexport/quietquery.h"
 #include "exchange/qbexport/runlog.h"
+#include "exchange/qbexport/unansweredadds.h"
 #include "exchange/terms.h"
 #include "exchange/vendor.h"
 #include "platform/db/connection.h"
@@ -81,6 +82,29 @@ namespace exportrun_detail {
             .arg(noun, rows[position - 1].text(nameColumn));
     }
 
+    // The invoice run's note: as notSentNote, but the invoice whose add went
+    // unanswered is named apart, as QuickBooks may hold it.
+    QString invoicesNotSentNote(const QString &sent, const QList<ExportRow> &invoices, qsizetype position,
+        bool unanswered)
+    {
+        const QString invoicesNoun = QStringLiteral("invoices");
+        if (!unanswered)
+            return notSentNote(sent, invoices, position, invoicesNoun, QStringLiteral("InvNomer"));
+        const QString number = invoices[position - 1].text(QStringLiteral("InvNomer"));
+        const QString named = QStringLiteral("%1; invoice \"%2\": sent, no answer: look in QuickBooks").arg(sent, number);
+        return notSentNote(named, invoices, position + 1, invoicesNoun, QStringLiteral("InvNomer"));
+    }
+
+
+    // The invoice's lines name an item the run left out of QuickBooks: the first such.
+    QString leftOutItemOf(const QList<ExportRow> &details)
+    {
+        for (const ExportRow &line : details)
+            if (RunLog::isItemLeftOut(line.text(QStringLiteral("ItemFullName"))))
+                return line.text(QStringLiteral("ItemFullName")).trimmed();
+        return {};
+    }
+
     // Adds to notes, when the step it lives in is left by an exception (the
     // link lost), what the step had sent and what not; nothing otherwise.
     class UnsentNote
@@ -132,6 +156,23 @@ namespace exportrun_detail {
                               "the change, which needs qbXML %3 or later.")
             .arg(counts.layoutsKept.join(QStringLiteral(", ")), counts.version,
                 QbLimits::firstVersion(u"InvoiceMod"));
+    }
+
+    // The invoice run's closing message: its counts, then the invoices found
+    // in QuickBooks (taken), those left out for an item QuickBooks lacks and
+    // those whose groups QuickBooks keeps otherwise.
+    QString invoiceSummary(const InvoiceRunCounts &counts, const QStringList &taken, const QStringList &leftOut)
+    {
+        QString summary = QStringLiteral("Updated %1   Added %2 invoices").arg(counts.updated).arg(counts.added);
+        if (!taken.isEmpty())
+            summary += QStringLiteral("\r\nFound in QuickBooks, sent before with no answer, and not sent again: %1.")
+                           .arg(taken.join(QStringLiteral(", ")));
+        if (!leftOut.isEmpty())
+            summary += QStringLiteral("\r\nNot sent, as QuickBooks lacks an item they use (see the items above): %1.")
+                           .arg(leftOut.join(QStringLiteral(", ")));
+        if (!counts.layoutsKept.isEmpty())
+            summary += layoutsKeptNote(counts);
+        return summary;
     }
 
 } // namespace exportrun_detail
@@ -215,13 +256,17 @@ ExportOutcome QbExportRun::runInvoices()
     ExportOutcome outcome { true, false, 0, 0, {} };
     InvoiceRunCounts counts;
     QString items; // the items' report, its summary last
+    QStringList leftOut; // "number (item)" of the invoices naming an item QuickBooks lacks
+    QStringList taken; // the numbers of unanswered adds QuickBooks was found to hold
     QList<ExportRow> invoices;
     int position = 0;
+    bool unanswered = false; // the invoice at position was sent and its answer never came
     const UnsentNote unsent(m_unsent, [&] {
         const QString itemSummary = items.section(QStringLiteral("\r\n"), -1);
         return (itemSummary.isEmpty() ? QString() : itemSummary + QStringLiteral("\r\n"))
-            + notSentNote(QStringLiteral("Updated %1   Added %2 invoices").arg(counts.updated).arg(counts.added),
-                invoices, position, QStringLiteral("invoices"), QStringLiteral("InvNomer"));
+            + invoicesNotSentNote(
+                QStringLiteral("Updated %1   Added %2 invoices").arg(counts.updated).arg(counts.added), invoices,
+                position, unanswered);
     });
     if (m_hooks.yield)
         m_hooks.yield();
@@ -240,6 +285,7 @@ ExportOutcome QbExportRun::runInvoices()
         const HeldInvoices held;
         InvoiceStep step(m_connection, counts, m_report);
         InvoiceLines lines(m_connection, invoices);
+        UnansweredAdds unansweredAdds(m_connection);
         for (position = 1; position <= invoices.size(); ++position) {
             if (m_hooks.progress)
                 m_hooks.progress(position, int(invoices.size()));
@@ -254,7 +300,20 @@ ExportOutcome QbExportRun::runInvoices()
                 const QList<ExportRow> details = lines.linesOf(position - 1);
                 const QString txnId = row.text("TxnID").trimmed();
                 const std::shared_ptr<cInvoice> found = held.find(txnId);
-                step.send({ row, details, found, found ? held.lines(txnId) : QList<std::shared_ptr<InvoiceItem>>() });
+                const InvoiceToSend invoice { row, details, found,
+                    found ? held.lines(txnId) : QList<std::shared_ptr<InvoiceItem>>() };
+                if (const QString item = leftOutItemOf(details); !item.isEmpty()) {
+                    leftOut << QStringLiteral("%1 (%2)").arg(row.text("InvNomer"), item);
+                    continue;
+                }
+                if (!found && UnansweredAdds::isMarked(row)) {
+                    const UnansweredAdds::Asked asked = unansweredAdds.ask(invoice);
+                    if (asked == UnansweredAdds::Asked::Taken)
+                        taken << row.text("InvNomer");
+                    if (asked != UnansweredAdds::Asked::Absent)
+                        continue;
+                }
+                sendInvoice(step, unansweredAdds, invoice, unanswered);
             } catch (const ExportFailure &failure) {
                 tiz::ui::msgBox(failure.description(), tiz::ui::vbOKOnly);
             }
@@ -262,12 +321,30 @@ ExportOutcome QbExportRun::runInvoices()
     }
     outcome.added = counts.added;
     outcome.updated = counts.updated;
-    outcome.summary = QStringLiteral("Updated %1   Added %2 invoices").arg(counts.updated).arg(counts.added);
-    if (!counts.layoutsKept.isEmpty())
-        outcome.summary += layoutsKeptNote(counts);
+    outcome.summary = invoiceSummary(counts, taken, leftOut);
     report(QStringLiteral("\r\n") + outcome.summary);
     tiz::ui::msgBox(outcome.summary, tiz::ui::vbOKOnly);
     return outcome;
+}
+
+void QbExportRun::sendInvoice(
+    InvoiceStep &step, UnansweredAdds &unansweredAdds, const InvoiceToSend &invoice, bool &unanswered)
+{
+    try {
+        step.send(invoice);
+    } catch (LinkLost &lost) {
+        // An add QuickBooks may have carried out: the next run asks before adding it again.
+        if (!invoice.held && lost.unansweredRequest().contains(QLatin1String("<InvoiceAddRq"))) {
+            unanswered = true;
+            try {
+                unansweredAdds.mark(invoice.row.key("InvKey"));
+            } catch (const ExportFailure &failure) {
+                lost.note(QStringLiteral("That the invoice %1 went unanswered could not be stored: %2")
+                              .arg(invoice.row.text("InvNomer"), failure.description()));
+            }
+        }
+        throw;
+    }
 }
 
 ExportOutcome QbExportRun::runParties(bool customers)

@@ -13,6 +13,10 @@ class Connection;
 
 namespace qb {
 
+class InvoiceStep;
+class UnansweredAdds;
+struct InvoiceToSend;
+
 // How an export run ended.
 struct ExportOutcome
 {
@@ -56,6 +60,9 @@ public:
 private:
     ExportOutcome runMode();
     ExportOutcome runInvoices();
+    // Sends one invoice; an add whose answer never came is marked so
+    // (unanswered) before the lost link ends the run.
+    void sendInvoice(InvoiceStep &step, UnansweredAdds &unansweredAdds, const InvoiceToSend &invoice, bool &unanswered);
     ExportOutcome runParties(bool customers);
     ExportOutcome runTerms();
     void report(const QString &text) const

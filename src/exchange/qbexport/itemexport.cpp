@@ -10,6 +10,7 @@
 #include "exchange/qbexport/itemrequests.h"
 #include "exchange/qbexport/listexports.h"
 #include "exchange/qbexport/quietquery.h"
+#include "exchange/qbexport/runlog.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
@@ -204,6 +205,8 @@ namespace itemexport_detail {
             }
             if (result == AddDone)
                 ++added;
+            else
+                qb::RunLog::itemLeftOut(row.fullName); // QuickBooks lacks it: its invoices are left out too
             // Not sent: the report has said why, naming the item by its code
             // where it has no name; asking again would name nothing.
             if (result != AddFailed)

@@ -2,6 +2,8 @@
 
 #include "platform/ui/dialogs.h"
 
+#include <utility>
+
 namespace qb {
 
 namespace {
@@ -10,6 +12,18 @@ namespace {
     {
         thread_local std::function<void(const QString &)> report;
         return report;
+    }
+
+    // The items the run in progress left out; null without a run.
+    QSet<QString> *&leftOutItems()
+    {
+        thread_local QSet<QString> *items = nullptr;
+        return items;
+    }
+
+    QString foldedItemName(const QString &fullName)
+    {
+        return fullName.trimmed().toCaseFolded();
     }
 
 } // namespace
@@ -22,8 +36,20 @@ void RunLog::write(const QString &line)
         tiz::ui::msgBox(line, tiz::ui::vbOKOnly);
 }
 
+void RunLog::itemLeftOut(const QString &fullName)
+{
+    if (leftOutItems())
+        leftOutItems()->insert(foldedItemName(fullName));
+}
+
+bool RunLog::isItemLeftOut(const QString &fullName)
+{
+    return leftOutItems() && !fullName.trimmed().isEmpty() && leftOutItems()->contains(foldedItemName(fullName));
+}
+
 RunLog::Scope::Scope(std::function<void(const QString &)> report)
     : m_previous(std::move(currentReport()))
+    , m_previousItems(std::exchange(leftOutItems(), &m_items))
 {
     currentReport() = std::move(report);
 }
@@ -31,6 +57,7 @@ RunLog::Scope::Scope(std::function<void(const QString &)> report)
 RunLog::Scope::~Scope()
 {
     currentReport() = std::move(m_previous);
+    leftOutItems() = m_previousItems;
 }
 
 } // namespace qb

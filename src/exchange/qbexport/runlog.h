@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -12,8 +13,14 @@ class RunLog
 {
 public:
     static void write(const QString &line);
+    // An item the run's item step left out of QuickBooks (refused before it
+    // was sent, or by QuickBooks): later steps leave out what names it.
+    static void itemLeftOut(const QString &fullName);
+    // Whether the run left out the item of that full name (compared trimmed,
+    // ignoring case); false without a run.
+    static bool isItemLeftOut(const QString &fullName);
 
-    // Sends the lines to report while it lives.
+    // Sends the lines to report, and keeps the items left out, while it lives.
     class Scope
     {
     public:
@@ -24,6 +31,8 @@ public:
 
     private:
         std::function<void(const QString &)> m_previous;
+        QSet<QString> m_items;
+        QSet<QString> *m_previousItems;
     };
 };
 

@@ -5,8 +5,8 @@
 namespace qb {
 
 // What one import did: whether QuickBooks' answer was read at all, how many
-// rows it added and updated (or records it wrote), whether Stop ended it, and
-// the records that could not be saved.
+// rows it added and updated (or records it wrote), whether Stop ended it,
+// what QuickBooks' walk left unread and the records that could not be saved.
 struct ImportReport
 {
     bool read = false;
@@ -14,6 +14,9 @@ struct ImportReport
     int updated = 0;
     bool stopped = false;
     QStringList failures;
+    // Why the walk ended before its last record and what it left unread; ""
+    // when it read all it was given.
+    QString unread;
 
     int written() const { return added + updated; }
     void absorbFailures(const ImportReport &other) { failures += other.failures; }

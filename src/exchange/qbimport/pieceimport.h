@@ -13,7 +13,7 @@ namespace qb {
 // own before the next piece is asked: what came is kept whatever comes after.
 // Progress runs over the records of all pieces, and Stop ends the walk. Read
 // when every piece came, or some came before one failed (that one has shown
-// why). A link that is gone is thrown (LinkLost), noting what was imported.
+// why), or QuickBooks' walk stopped advancing (unread says what it left). A link that is gone is thrown (LinkLost), noting what was imported.
 ImportReport importInPieces(modQuickBooks::QbQueryKind kind, const QString &fromDate, const QString &toDate,
     const RunHooks &hooks, const std::function<ImportReport(const RunHooks &pieceHooks)> &store);
 

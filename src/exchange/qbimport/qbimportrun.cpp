@@ -154,8 +154,13 @@ RunOutcome QbImportRun::runMode(RunOutcome &outcome)
 
     for (ListImport list : mode->lists)
         outcome.failures += list(db, false).failures;
-    for (RecordImport master : mode->masters)
-        outcome.failures += master(db, {}).failures;
+    QStringList unread; // what QuickBooks' walks left, said with the count
+    for (RecordImport master : mode->masters) {
+        const ImportReport masterReport = master(db, {});
+        outcome.failures += masterReport.failures;
+        if (!masterReport.unread.isEmpty())
+            unread << masterReport.unread;
+    }
 
     const ImportReport report = mode->transactions
         ? importTransactions(db, *mode->transactions, dated ? m_request.dateFrom : QString(),
@@ -165,12 +170,16 @@ RunOutcome QbImportRun::runMode(RunOutcome &outcome)
     outcome.count = report.written();
     outcome.stopped = report.stopped;
     outcome.failures += report.failures;
+    if (!report.unread.isEmpty())
+        unread << report.unread;
     // A failed query has shown its own error: no count after it, none after Stop.
     if (outcome.read && !outcome.stopped)
-        tiz::ui::msgBox(QStringLiteral("Program imported %1%2")
-                            .arg(outcome.count)
-                            .arg(QLatin1String(mode->closingText)),
-            tiz::ui::vbOKOnly);
+        tiz::ui::msgBox((QStringList { QStringLiteral("Program imported %1%2")
+                                              .arg(outcome.count)
+                                              .arg(QLatin1String(mode->closingText)) }
+                            + unread)
+                            .join(QStringLiteral("\r\n")),
+            unread.isEmpty() ? tiz::ui::vbOKOnly : tiz::ui::vbOKOnly | tiz::ui::vbExclamation);
     showImportFailures(outcome.failures);
     return outcome;
 }

@@ -59,6 +59,20 @@ namespace querypieces_detail {
         return pattern.match(tag).captured(1);
     }
 
+    // The records of the response element, without its attributes (which
+    // name the request and count what is left), to tell one piece from the next.
+    size_t recordsHash(const QString &answer, const QString &element)
+    {
+        const qsizetype start = answer.indexOf(u'<' + element);
+        const qsizetype open = start < 0 ? -1 : answer.indexOf(u'>', start);
+        const qsizetype close = answer.indexOf(QStringLiteral("</") + element, open);
+        if (open < 0 || close < 0)
+            return 0;
+        return qHash(QStringView(answer).mid(open + 1, close - open - 1));
+    }
+
+    constexpr auto kLostIterator = "3391";
+
     const QDate kEarliest(1900, 1, 1);
     const QDate kLatest(2199, 12, 31);
 
@@ -67,6 +81,8 @@ namespace querypieces_detail {
 void QueryPieces::setPieceSize(int records)
 {
     querypieces_detail::gPieceSize = records > 0 ? records : kPieceSize;
+    if (records <= 0)
+        PieceSizer::forgetRefusals();
 }
 
 int QueryPieces::pieceSize()
@@ -79,6 +95,7 @@ QueryPieces::QueryPieces(modQuickBooks::QbQueryKind kind, QString fromDate, QStr
     , m_from(std::move(fromDate))
     , m_to(std::move(toDate))
     , m_failures(failures)
+    , m_sizer(kind, modQuickBooks::gQbRequestProcessor ? modQuickBooks::gQbRequestProcessor->answerSizeLimit() : 0)
 {
 }
 
@@ -117,7 +134,6 @@ bool QueryPieces::start()
         const Range whole { (from ? *from : kEarliest).toJulianDay(), (to ? *to : kLatest).toJulianDay(), open };
         if (whole.first <= whole.last)
             m_ranges.append(whole);
-        m_spanDays = std::max<qint64>(1, whole.last - whole.first + 1);
     }
     return true;
 }
@@ -151,24 +167,58 @@ qint64 QueryPieces::recordsLeft(qint64 read) const
         return 0;
     if (m_way == Way::Iterator)
         return m_left;
-    if (m_way != Way::Ranges || m_coveredDays <= 0)
+    if (m_way != Way::Ranges || m_firstSeen == 0)
         return 0;
-    return read * (m_spanDays - m_coveredDays) / m_coveredDays;
+    // By the days still to ask, at the rate of the days asked: counted only
+    // from the earliest record seen up to today (or the latest seen), as an
+    // open range's two centuries hold records in a few years at most.
+    const qint64 last = std::max(tiz::ui::clock().now().date().toJulianDay(), m_lastSeen);
+    const auto days = [&](const QList<Range> &ranges) {
+        qint64 total = 0;
+        for (const Range &range : ranges)
+            total += std::max<qint64>(0, std::min(range.last, last) - std::max(range.first, m_firstSeen) + 1);
+        return total;
+    };
+    const qint64 asked = days(m_rangesRead);
+    return asked > 0 ? read * days(m_ranges) / asked : 0;
 }
 
 QueryPieces::Step QueryPieces::nextByIterator()
 {
     using namespace querypieces_detail;
-    const modQuickBooks::QueryPiece piece { m_iteratorId.isEmpty() ? QStringLiteral("Start") : QStringLiteral("Continue"),
-        m_iteratorId, pieceSize() };
+    const bool continuing = !m_iteratorId.isEmpty();
+    const qint64 leftBefore = m_left;
+    const modQuickBooks::QueryPiece piece { continuing ? QStringLiteral("Continue") : QStringLiteral("Start"),
+        m_iteratorId, m_sizer.records() };
     if (!ask(m_from, m_to, piece))
         return Step::Failed;
     const QString element = modQuickBooks::QueryResponseElement(m_kind);
     m_left = responseAttribute(m_answer, element, QStringLiteral("iteratorRemainingCount")).toLongLong();
     m_iteratorId = responseAttribute(m_answer, element, QStringLiteral("iteratorID"));
+    const size_t hashBefore = m_lastPieceHash;
+    m_lastPieceHash = recordsHash(m_answer, element);
+    if (continuing && records() > 0 && m_lastPieceHash == hashBefore) {
+        stopUnread(QStringLiteral("QuickBooks' iterator stopped advancing: it gave the same records again, with %1 "
+                                  "still to come after %2 read. The import stopped; those %1 records were not read.")
+                       .arg(m_left)
+                       .arg(m_recordsRead));
+        return Step::Failed;
+    }
+    m_recordsRead += records();
     // Nothing left, or nothing to go on with: the walk is over.
     m_done = m_left <= 0 || m_iteratorId.isEmpty();
-    return Step::Read;
+    if (!m_done && continuing && m_left >= leftBefore)
+        stopUnread(QStringLiteral("QuickBooks' iterator stopped advancing: its count of the records still to come "
+                                  "did not fall (%1 after %2 read). The import stopped; those %1 records were not read.")
+                       .arg(m_left)
+                       .arg(m_recordsRead));
+    return Step::Read; // this piece's records are new: they are kept
+}
+
+bool QueryPieces::stopUnread(const QString &why)
+{
+    m_unread = why;
+    return fail(why);
 }
 
 QueryPieces::Step QueryPieces::nextByRange()
@@ -180,20 +230,34 @@ QueryPieces::Step QueryPieces::nextByRange()
         const bool oneDay = !range.open && range.first == range.last;
         QString from = range.open ? m_from : QDate::fromJulianDay(range.first).toString(Qt::ISODate);
         QString to = range.open ? m_to : QDate::fromJulianDay(range.last).toString(Qt::ISODate);
-        if (!ask(from, to, { {}, {}, oneDay ? 0 : pieceSize() + 1 }))
+        const int most = m_sizer.records();
+        if (!ask(from, to, { {}, {}, oneDay ? 0 : most + 1 }))
             return Step::Failed;
-        if (!oneDay && records() > pieceSize()) {
+        noteDatesSeen();
+        if (!oneDay && records() > most) {
             const qint64 middle = cut(range);
             m_ranges.append({ middle + 1, range.last, false });
             m_ranges.append({ range.first, middle, false });
             continue;
         }
-        m_coveredDays += range.last - range.first + 1;
+        m_rangesRead.append(range);
+        m_recordsRead += records();
         m_done = m_ranges.isEmpty();
         return Step::Read;
     }
     m_done = true;
     return Step::Done;
+}
+
+void QueryPieces::noteDatesSeen()
+{
+    if (const auto *headers = querypieces_detail::headersOf(m_kind); headers && *headers)
+        for (const auto &header : **headers)
+            if (const std::optional<QDate> day = QbDate::read((*header)[cInvoice::TxnDate])) {
+                const qint64 julian = day->toJulianDay();
+                m_firstSeen = m_firstSeen == 0 ? julian : std::min(m_firstSeen, julian);
+                m_lastSeen = std::max(m_lastSeen, julian);
+            }
 }
 
 qint64 QueryPieces::cut(const Range &range) const
@@ -229,25 +293,51 @@ int QueryPieces::records() const
 
 bool QueryPieces::ask(QString from, QString to, const modQuickBooks::QueryPiece &piece)
 {
+    using namespace querypieces_detail;
     const QString request = modQuickBooks::QueryRequestText(m_kind, from, to, m_version, piece);
     m_answer.clear();
-    if (m_failures == Failures::Shown) {
-        if (!modQuickBooks::ProcessQbRequest(request, m_answer))
-            return fail(QStringLiteral("The request could not be sent."));
-    } else {
-        if (!modQuickBooks::gQbRequestProcessor)
-            return fail(QStringLiteral("There is no session with QuickBooks."));
-        const ProcessorResult<QString> answer
-            = modQuickBooks::gQbRequestProcessor->processRequest(modQuickBooks::gQbTicket, request);
-        if (!answer.ok()) {
-            LinkLost::throwIfEndsSession(*answer.error);
-            return fail(answer.error->description);
+    try {
+        if (m_failures == Failures::Shown) {
+            if (!modQuickBooks::ProcessQbRequest(request, m_answer))
+                return fail(QStringLiteral("The request could not be sent."));
+        } else {
+            if (!modQuickBooks::gQbRequestProcessor)
+                return fail(QStringLiteral("There is no session with QuickBooks."));
+            const ProcessorResult<QString> answer
+                = modQuickBooks::gQbRequestProcessor->processRequest(modQuickBooks::gQbTicket, request);
+            if (!answer.ok()) {
+                LinkLost::throwIfEndsSession(*answer.error);
+                return fail(answer.error->description);
+            }
+            m_answer = answer.value;
         }
-        m_answer = answer.value;
+    } catch (LinkLost &lost) {
+        if (lost.error().hresult == kErrorAnswerTooLarge && piece.maxReturned > 1) {
+            m_sizer.refused(piece.maxReturned, lost.error().refusedBytes);
+            lost.note(QStringLiteral("The import now asks QuickBooks for fewer records at a time: import again to "
+                                     "read the rest."));
+        }
+        throw;
+    }
+    const QString element = modQuickBooks::QueryResponseElement(m_kind);
+    if (piece.iterator == u"Continue"
+        && responseAttribute(m_answer, element, QStringLiteral("statusCode")) == QLatin1String(kLostIterator)) {
+        const QString said = responseAttribute(m_answer, element, QStringLiteral("statusMessage"));
+        QString status = QString::fromLatin1(kLostIterator);
+        if (!said.isEmpty())
+            status += QStringLiteral(": ") + said;
+        return stopUnread(QStringLiteral("QuickBooks no longer knows the iterator of the query (%1). The import "
+                                         "stopped after %2 records; the %3 still to come were not read: import again "
+                                         "to read them.")
+                              .arg(status)
+                              .arg(m_recordsRead)
+                              .arg(m_left));
     }
     const ReadOutcome outcome = m_reader.read(m_answer, m_kind);
-    if (outcome.ok())
+    if (outcome.ok()) {
+        m_sizer.seen(m_answer, records());
         return true;
+    }
     if (m_failures == Failures::Shown)
         modQuickBooks::ShowReadOutcome(outcome);
     return fail(outcome.message);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/modquickbooks.h"
+#include "exchange/qbimport/piecesizer.h"
 #include "exchange/responsereader.h"
 
 #include <QList>
@@ -34,12 +35,16 @@ public:
     // Asks for the next piece and reads it. Failed: why, in failure().
     Step next();
     QString failure() const { return m_failure; }
+    // Why the walk ended before its last record and what it left unread; ""
+    // when it did not (a failure that was shown is not repeated here).
+    QString unread() const { return m_unread; }
     // How many records are still to come after so many were read, as far as
-    // it is known: an iterator's count, else estimated by the dates still to
+    // it is known: an iterator's count, else estimated from the days still to
     // ask; 0 once the last piece is read.
     qint64 recordsLeft(qint64 read) const;
 
-    // The records a piece holds at most (tests set fewer; 0 restores the default).
+    // The records a piece holds at most (tests set fewer; 0 restores the
+    // default and forgets the refused answers).
     static void setPieceSize(int records);
     static int pieceSize();
 
@@ -56,10 +61,16 @@ private:
     Step nextWhole();
     Step nextByIterator();
     Step nextByRange();
+    // Whether the iterator's last answer shows it no longer advances; says so.
+    bool iteratorStuck(qint64 leftBefore, const QString &recordsBefore);
+    // Ends the walk with the records it leaves unread.
+    bool stopUnread(const QString &why);
     // Sends one request and reads its answer; the answer's text stays in m_answer.
     bool ask(QString from, QString to, const modQuickBooks::QueryPiece &piece);
     bool fail(const QString &why);
     int records() const;
+    // Widens the dates seen by those of the last answer.
+    void noteDatesSeen();
     // Where a range too full to read whole is cut: at the middle of the
     // dates its answer held, else at its middle.
     qint64 cut(const Range &range) const;
@@ -75,13 +86,19 @@ private:
     QString m_version;
     QString m_answer;
     QString m_failure;
+    QString m_unread;
+    PieceSizer m_sizer;
+    qint64 m_recordsRead = 0; // the records of the pieces read so far
     // Iterator: its id and the records it has left.
     QString m_iteratorId;
     qint64 m_left = 0;
-    // Ranges: still to ask, earliest last; the days covered and in all.
+    size_t m_lastPieceHash = 0; // the records of its last piece
+    // Ranges: still to ask, earliest last; those read; the earliest and
+    // latest dates of the records seen (Julian days, 0 for none yet).
     QList<Range> m_ranges;
-    qint64 m_coveredDays = 0;
-    qint64 m_spanDays = 1;
+    QList<Range> m_rangesRead;
+    qint64 m_firstSeen = 0;
+    qint64 m_lastSeen = 0;
 };
 
 } // namespace qb

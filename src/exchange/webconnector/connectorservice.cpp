@@ -109,8 +109,9 @@ bool ConnectorService::start(const ConnectorSettings &settings, QString *problem
     }
     if (server) {
         const qint64 bodyLimit = limits.bodyLimit;
-        const auto tellHandler = [this, bodyLimit](qint64 length, const QByteArray &soapAction) {
-            m_handler.bodyRefused(length, soapAction, bodyLimit);
+        const auto tellHandler = [this, bodyLimit](qint64 length, const QByteArray &soapAction,
+                                     const QByteArray &beginning) {
+            m_handler.bodyRefused({ length, bodyLimit, soapAction, beginning });
         };
         if (auto *plain = qobject_cast<GuardedTcpServer *>(server))
             connect(plain, &GuardedTcpServer::bodyTooLarge, this, tellHandler);

@@ -16,20 +16,22 @@ class RequestBudget;
 struct ConnectorSettings;
 struct SoapCall;
 
+// A call refused unread, its body larger than the limit.
+struct RefusedBody
+{
+    qint64 length = 0;
+    qint64 limit = 0;
+    QByteArray soapAction; // the call it claimed to be in its header
+    QByteArray beginning; // the first bytes of its body (RequestSizeGuard::kBeginningBytes at most)
+};
+
 // What answers the Web Connector's calls.
 class SoapHandler
 {
 public:
     virtual ~SoapHandler() = default;
     virtual void handle(const SoapCall &call, ReplyChannel reply) = 0;
-    // A call was refused unread, its body larger than the limit; soapAction
-    // names the call it claimed to be.
-    virtual void bodyRefused(qint64 length, const QByteArray &soapAction, qint64 limit)
-    {
-        Q_UNUSED(length);
-        Q_UNUSED(soapAction);
-        Q_UNUSED(limit);
-    }
+    virtual void bodyRefused(const RefusedBody &refused) { Q_UNUSED(refused); }
 };
 
 // The web service the QuickBooks Web Connector calls: one POST endpoint

@@ -241,14 +241,24 @@ void ConnectorSession::closeConnection(ReplyChannel &reply)
     emit changed();
 }
 
-void ConnectorSession::bodyRefused(qint64 length, const QByteArray &soapAction, qint64 limit)
+void ConnectorSession::bodyRefused(const RefusedBody &refused)
 {
-    if (m_outstanding == 0 || !soapAction.contains("receiveResponseXML"))
+    if (m_outstanding == 0)
         return;
-    m_refusedAnswer = std::make_pair(m_outstanding, std::make_pair(length, limit));
+    const std::optional<SoapCall> call = SoapCall::parseBeginning(refused.beginning);
+    const bool ticketRead = call && call->parameters.contains(QStringLiteral("ticket"));
+    const bool claimsAnswer = call ? call->operation == u"receiveResponseXML"
+                                   : refused.soapAction.contains("receiveResponseXML");
+    if (!claimsAnswer || (ticketRead && !ticketMatches(*call)))
+        return;
+    if (m_refusedAnswer && m_refusedAnswer->first == m_outstanding && m_refusedAnswer->second.ticketMatched)
+        return; // the session's own refusal stays the reason
+    m_refusedAnswer = std::make_pair(m_outstanding, RefusedAnswer { refused.length, refused.limit, ticketRead });
+    if (ticketRead)
+        emit changed(); // the run waiting for that answer need not wait out its time-out
 }
 
-std::optional<std::pair<qint64, qint64>> ConnectorSession::refusedAnswer(quint64 id) const
+std::optional<ConnectorSession::RefusedAnswer> ConnectorSession::refusedAnswer(quint64 id) const
 {
     if (!m_refusedAnswer || m_refusedAnswer->first != id)
         return std::nullopt;

@@ -29,13 +29,21 @@ public:
     ConnectorSession(QString userName, QString password, QObject *parent = nullptr);
 
     void handle(const SoapCall &call, ReplyChannel reply) override;
-    // Kept for the request that waits for its answer, if the refused call
-    // claimed to be that answer: a wait that ends unanswered can then say why.
-    // It changes nothing else, as whoever sent it is not known.
-    void bodyRefused(qint64 length, const QByteArray &soapAction, qint64 limit) override;
-    // What the refusal said of the answer to request `id`: its size and the
-    // limit; none when no answer to it was refused.
-    std::optional<std::pair<qint64, qint64>> refusedAnswer(quint64 id) const;
+    // A refused receiveResponseXML whose beginning carries the session's
+    // ticket is the answer the request waits for: the wait ends at once and
+    // says why. One whose ticket cannot be read there is kept only as what
+    // the wait says should it end otherwise; one with another ticket, or any
+    // other call, changes nothing.
+    void bodyRefused(const RefusedBody &refused) override;
+    struct RefusedAnswer
+    {
+        qint64 size = 0;
+        qint64 limit = 0;
+        bool ticketMatched = false; // else its ticket could not be read
+    };
+    // What the refusal said of the answer to request `id`; none when no
+    // answer to it was refused.
+    std::optional<RefusedAnswer> refusedAnswer(quint64 id) const;
 
     // Starts waiting for the Web Connector's login; forgets an earlier session.
     void awaitLogin();
@@ -50,6 +58,8 @@ public:
     quint64 submit(const QString &request);
     // The answer to request `id` once it came.
     std::optional<ProcessorResult<QString>> takeResponse(quint64 id);
+    // Whether the Web Connector took request `id` (false while it waits to be sent).
+    bool handedOver(quint64 id) const { return !(m_pending && m_pending->first == id); }
     // The caller no longer waits for request `id`: it is not sent, or its
     // answer is dropped.
     void abandon(quint64 id, const QString &reason);
@@ -93,7 +103,7 @@ private:
     ReplyChannel m_waitingReceive; // its receiveResponseXML, held until the run goes on or ends
     std::optional<std::pair<quint64, QString>> m_pending; // not sent yet
     quint64 m_outstanding = 0; // sent, its answer not back yet
-    std::optional<std::pair<quint64, std::pair<qint64, qint64>>> m_refusedAnswer; // request, size and limit
+    std::optional<std::pair<quint64, RefusedAnswer>> m_refusedAnswer; // by request
     bool m_outstandingAbandoned = false;
     std::optional<std::pair<quint64, ProcessorResult<QString>>> m_response;
     quint64 m_lastId = 0;

@@ -23,7 +23,7 @@ public:
 
 signals:
     // A request of a connection was refused for its body's size (RequestSizeGuard).
-    void bodyTooLarge(qint64 length, const QByteArray &soapAction);
+    void bodyTooLarge(qint64 length, const QByteArray &soapAction, const QByteArray &beginning);
 
 protected:
     void incomingConnection(qintptr handle) override;
@@ -44,7 +44,7 @@ public:
     QTcpSocket *nextPendingConnection() override;
 
 signals:
-    void bodyTooLarge(qint64 length, const QByteArray &soapAction);
+    void bodyTooLarge(qint64 length, const QByteArray &soapAction, const QByteArray &beginning);
 
 protected:
     // Counted from the start, so connections still shaking hands are capped too.

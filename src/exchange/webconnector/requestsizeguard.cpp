@@ -71,8 +71,10 @@ bool RequestSizeGuard::account(const QByteArray &bytes)
         }
         at += end + 4 - before;
         m_header.truncate(end);
-        if (!headerComplete())
+        if (!headerComplete()) {
+            keepBeginning(bytes.mid(at));
             return false;
+        }
         m_header.clear();
         if (m_bodyLeft == 0)
             emit requestReceived();
@@ -106,7 +108,7 @@ bool RequestSizeGuard::headerComplete()
                 return false;
             }
             if (length > m_bodyLimit) {
-                emit bodyTooLarge(length, soapAction);
+                m_tooLarge = TooLarge { length, soapAction, {} };
                 refuse("The request is larger than the " + QByteArray::number(m_bodyLimit)
                     + " bytes the service accepts.");
                 return false;
@@ -152,11 +154,12 @@ void RequestSizeGuard::closeOnceAnswerSent()
     QObject::disconnect(socket, &QIODevice::readyRead, nullptr, nullptr);
     if (socket->isTransactionStarted())
         socket->commitTransaction();
-    connect(socket, &QIODevice::readyRead, this, [socket = m_socket] {
-        if (socket)
-            socket->readAll();
+    connect(socket, &QIODevice::readyRead, this, [this] {
+        if (m_socket)
+            keepBeginning(m_socket->readAll());
     });
-    socket->readAll();
+    socket->readAll(); // what the guard has looked at already
+    connect(socket, &QAbstractSocket::disconnected, this, &RequestSizeGuard::tellTooLarge);
     auto *tls = qobject_cast<QSslSocket *>(socket);
     auto shutSendingSide = [socket = m_socket, tls] {
         if (!socket || socket->bytesToWrite() > 0 || (tls && tls->encryptedBytesToWrite() > 0))
@@ -167,12 +170,32 @@ void RequestSizeGuard::closeOnceAnswerSent()
     connect(socket, &QIODevice::bytesWritten, this, shutSendingSide);
     if (tls)
         connect(tls, &QSslSocket::encryptedBytesWritten, this, shutSendingSide);
-    QTimer::singleShot(kDrainMs, socket, [socket = m_socket] {
-        if (socket)
-            socket->abort();
+    QTimer::singleShot(kDrainMs, this, [this] {
+        tellTooLarge();
+        if (m_socket)
+            m_socket->abort();
     });
     socket->flush();
     shutSendingSide();
+}
+
+void RequestSizeGuard::keepBeginning(const QByteArray &bytes)
+{
+    if (!m_tooLarge)
+        return;
+    const qint64 wanted = qMin(kBeginningBytes, m_tooLarge->length);
+    m_tooLarge->beginning += bytes.left(wanted - m_tooLarge->beginning.size());
+    if (m_tooLarge->beginning.size() >= wanted)
+        tellTooLarge();
+}
+
+void RequestSizeGuard::tellTooLarge()
+{
+    if (!m_tooLarge)
+        return;
+    const TooLarge told = *m_tooLarge;
+    m_tooLarge.reset();
+    emit bodyTooLarge(told.length, told.soapAction, told.beginning);
 }
 
 } // namespace qb::webconnector

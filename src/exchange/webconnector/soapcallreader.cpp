@@ -78,7 +78,7 @@ std::optional<SoapCall> SoapCallReader::read()
     }
     // Fed in pieces, the reader cannot know that the last one was the last:
     // the document is whole once its root element has closed.
-    const bool whole = m_elements > 0 && m_depth == 0;
+    const bool whole = m_elements > 0 && (m_depth == 0 || m_beginningOnly);
     if (m_reader.hasError()
         && !(whole && m_reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)) {
         fail(QStringLiteral("The envelope is not XML (line %1, column %2: %3).")

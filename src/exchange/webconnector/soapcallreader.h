@@ -15,6 +15,10 @@ class SoapCallReader
 public:
     SoapCallReader(const QByteArray &envelope, const SoapLimits &limits);
 
+    // Reads the beginning of an envelope whose rest was not taken: it may
+    // stop anywhere, and the call holds the parameters that closed within it.
+    void setBeginningOnly(bool beginningOnly) { m_beginningOnly = beginningOnly; }
+
     std::optional<SoapCall> read();
     QString problem() const { return m_problem; }
 
@@ -29,6 +33,7 @@ private:
     QXmlStreamReader m_reader;
     QString m_problem;
     SoapCall m_call;
+    bool m_beginningOnly = false;
     int m_depth = 0;
     int m_elements = 0;
     bool m_envelopeSeen = false; // the root is the SOAP envelope

@@ -94,6 +94,13 @@ std::optional<SoapCall> SoapCall::parse(
     return call;
 }
 
+std::optional<SoapCall> SoapCall::parseBeginning(const QByteArray &beginning, const SoapLimits &limits)
+{
+    SoapCallReader reader(beginning, limits);
+    reader.setBeginningOnly(true);
+    return reader.read();
+}
+
 namespace SoapReply {
 
     QByteArray text(const QString &operation, const QString &result)

@@ -43,6 +43,9 @@ struct SoapCall
     // in time that grows with the envelope's length only; no tree is built.
     static std::optional<SoapCall> parse(
         const QByteArray &envelope, QString *problem, const SoapLimits &limits = {});
+    // The call as far as the beginning of an envelope tells it, with the
+    // parameters that close within it; held to the same limits.
+    static std::optional<SoapCall> parseBeginning(const QByteArray &beginning, const SoapLimits &limits = {});
 };
 
 // The answers: "<operation>Response" holding "<operation>Result".

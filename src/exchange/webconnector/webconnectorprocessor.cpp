@@ -23,6 +23,14 @@ namespace webconnectorprocessor_detail {
         return { kErrorNoSession, QStringLiteral("There is no session with QuickBooks.") };
     }
 
+    QString refusalText(qint64 size, qint64 limit)
+    {
+        return QStringLiteral("QuickBooks' answer (%L1 bytes) was larger than the %L2 bytes this program takes at "
+                              "once. Ask for fewer records at a time: for documents, a shorter date range.")
+            .arg(size)
+            .arg(limit);
+    }
+
 } // namespace webconnectorprocessor_detail
 
 WebConnectorProcessor::WebConnectorProcessor(ConnectorSettings settings)
@@ -116,27 +124,35 @@ ProcessorResult<QString> WebConnectorProcessor::processRequest(
         [&] {
             if (!answer)
                 answer = m_session->takeResponse(id);
-            return answer.has_value() || m_session->failure().has_value();
+            if (answer || m_session->failure())
+                return true;
+            const std::optional<ConnectorSession::RefusedAnswer> refused = m_session->refusedAnswer(id);
+            return refused && refused->ticketMatched;
         },
         m_settings.timeoutSeconds * 1000);
     if (answer)
         return *answer;
-    if (const std::optional<ProcessorError> failure = m_session->failure())
-        return { {}, failure };
-    ProcessorError error = end == WaitEnd::Stopped
-        ? ProcessorError { kErrorStopped,
-              QStringLiteral("Stopped while waiting for the QuickBooks Web Connector's answer.") }
-        : ProcessorError { kErrorTimeout,
-              QStringLiteral("The QuickBooks Web Connector did not answer within %1 seconds.")
-                  .arg(m_settings.timeoutSeconds) };
-    if (const auto refused = m_session->refusedAnswer(id))
-        error.description += QStringLiteral(" QuickBooks' answer (%L1 bytes) was larger than the %L2 bytes this "
-                                            "program takes at once. Ask for fewer records at a time: for "
-                                            "documents, a shorter date range.")
-                                 .arg(refused->first)
-                                 .arg(refused->second);
-    m_session->abandon(id, error.description);
-    if (end == WaitEnd::TimedOut)
+    // The answer that was refused as too large is the reason, whatever the
+    // Web Connector did after it (closed the session, or went silent).
+    // One whose ticket could not be read is the reason only once the Web
+    // Connector has ended the session or gone silent.
+    std::optional<ConnectorSession::RefusedAnswer> refused = m_session->refusedAnswer(id);
+    if (refused && !refused->ticketMatched && !m_session->failure() && end != WaitEnd::TimedOut)
+        refused.reset();
+    std::optional<ProcessorError> error = m_session->failure();
+    if (refused)
+        error = ProcessorError { kErrorAnswerTooLarge,
+            webconnectorprocessor_detail::refusalText(refused->size, refused->limit), refused->size };
+    else if (!error)
+        error = end == WaitEnd::Stopped
+            ? ProcessorError { kErrorStopped,
+                  QStringLiteral("Stopped while waiting for the QuickBooks Web Connector's answer.") }
+            : ProcessorError { kErrorTimeout,
+                  QStringLiteral("The QuickBooks Web Connector did not answer within %1 seconds.")
+                      .arg(m_settings.timeoutSeconds) };
+    error->requestHandedOver = m_session->handedOver(id);
+    m_session->abandon(id, error->description);
+    if (refused || end == WaitEnd::TimedOut)
         m_lost = error;
     return { {}, error };
 }

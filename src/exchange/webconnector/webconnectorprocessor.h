@@ -31,6 +31,8 @@ public:
     ProcessorStatus closeConnection() override;
     ProcessorResult<QString> companyFileName(const QString &ticket) override;
     ProcessorResult<QStringList> qbXmlVersionsForSession(const QString &ticket) override;
+    // The service's body limit: an answer travels escaped inside the Web Connector's call.
+    qint64 answerSizeLimit() const override { return m_settings.limits.bodyLimit; }
 
     // The service's address while it listens, else the empty text.
     QString serviceUrl() const;
@@ -58,7 +60,7 @@ private:
     std::unique_ptr<ConnectorSession> m_session;
     std::unique_ptr<ConnectorService> m_service;
     std::function<void()> m_loginWaitHook;
-    std::optional<ProcessorError> m_lost; // a request timed out: the session is given up
+    std::optional<ProcessorError> m_lost; // a request timed out or its answer was refused: the session is given up
 };
 
 } // namespace qb::webconnector

@@ -251,3 +251,33 @@ TEST_F(ExportRefusals, AQuickBooksOfQbXml21TakesInvoiceModifications)
     EXPECT_FALSE(report.contains("too old")) << report.toStdString();
     EXPECT_EQ(peer.company().records("InvoiceRet")[0].firstChildElement("Memo").text(), "Second visit");
 }
+
+TEST_F(ExportRefusals, InvoicesNamingAnItemLeftOutOfQuickBooksAreListedInTheOneReportAndNotSent)
+{
+    const std::int32_t dover = customer("Dover");
+    const QString longName = "Stainless Hex Bolt M8 x 40 Zinc Plated"; // longer than an item's name may be
+    const std::int32_t refused = product(longName, 1);
+    const std::int32_t bolt = product("Bolt", 1);
+    for (const auto &[number, item] : { std::pair { "5001", refused }, std::pair { "5002", bolt },
+             std::pair { "5003", refused } }) {
+        insert("Invoice", "InvKey", { { "InvNomer", number }, { "Customer", int(dover) }, { "Date", QDate(2026, 1, 10) } });
+        insert("InvoiceDetail", "InvDetKey", { { "InvNomer", number }, { "ProductKey", int(item) },
+            { "ProductCode", item == bolt ? "Bolt" : "Hex" }, { "Quantity", 2 }, { "UnitPrice", 3 } });
+    }
+    const qsizetype boxes = responder.messages().size();
+    const qb::ExportOutcome outcome = exportKind("Invoice");
+    // One box, the run's summary, naming the invoices left out and their item.
+    ASSERT_EQ(responder.messages().size(), boxes + 1);
+    EXPECT_EQ(responder.messages().last().prompt, outcome.summary);
+    EXPECT_EQ(outcome.summary,
+        QString("Updated 0   Added 1 invoices\r\nNot sent, as QuickBooks lacks an item they use (see the items above): "
+                "5001 (%1), 5003 (%1).")
+            .arg(longName));
+    EXPECT_TRUE(report.contains(QString("\"%1\" is longer than QuickBooks allows").arg(longName)))
+        << report.toStdString();
+    QStringList held;
+    for (const QDomElement &invoice : peer.company().records("InvoiceRet"))
+        held << invoice.firstChildElement("RefNumber").text();
+    EXPECT_EQ(held, QStringList { "5002" });
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Invoice WHERE TxnID IS NOT NULL AND TxnID <> ''").toInteger(), 1);
+}

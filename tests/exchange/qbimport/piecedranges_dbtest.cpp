@@ -1,9 +1,8 @@
 // A QuickBooks older than qbXML 5.0 has no iterators: its transactions are
 // asked for by date ranges, a range holding more than a piece being split.
 #include "exchange/qbimport/qbimportrun.h"
-#include "exchange/qbimport/querypieces.h"
-#include "qbimportfixture.h"
-#include "qbpeergenerated.h"
+#include "generatedpiecesfixture.h"
+#include "support/manualclock.h"
 
 #include <QDomDocument>
 #include <QSet>
@@ -12,29 +11,19 @@ using namespace tiz;
 
 namespace {
 
-class PiecedRanges : public test::QbImportTest
+class PiecedRanges : public test::GeneratedPiecesTest
 {
 protected:
+    PiecedRanges()
+        : GeneratedPiecesTest(7)
+    {
+    }
     void SetUp() override
     {
-        QbImportTest::SetUp();
+        GeneratedPiecesTest::SetUp();
         if (HasFatalFailure())
             return;
-        test::GeneratedCompanySize size;
-        size.customers = 20;
-        size.vendors = 5;
-        size.items = 30;
-        size.invoices = 80;
-        size.bills = 5;
-        size.purchaseOrders = 5;
-        test::generateCompany(peer.company(), size);
         peer.setVersions({ "1.0", "1.1", "2.0", "2.1", "3.0", "4.0", "4.1" });
-        qb::QueryPieces::setPieceSize(7);
-    }
-    void TearDown() override
-    {
-        qb::QueryPieces::setPieceSize(0);
-        QbImportTest::TearDown();
     }
 
     // The TxnIDs of the peer's invoices dated within the range (ISO texts, "" for open).
@@ -126,4 +115,37 @@ TEST_F(PiecedRanges, TheClerksDatesBoundEveryRange)
         EXPECT_GE(range.firstChildElement("FromTxnDate").text(), from);
         EXPECT_LE(range.firstChildElement("ToTxnDate").text(), to);
     }
+}
+
+TEST_F(PiecedRanges, TheProgressOnlyMovesForwardAndFollowsTheInvoicesRead)
+{
+    // The invoices run up to a week before today.
+    QString latest;
+    for (const QDomElement &invoice : peer.company().records(QStringLiteral("InvoiceRet")))
+        latest = std::max(latest, invoice.firstChildElement(QStringLiteral("TxnDate")).text());
+    const test::ManualClock clock(QDateTime(QDate::fromString(latest, Qt::ISODate).addDays(7), QTime(10, 0)));
+    QList<std::pair<qint64, qint64>> progress;
+    qb::RunHooks hooks;
+    hooks.progress = [&](int position, int count) { progress.append({ position, count }); };
+    qb::QbImportRun importRun(db(), { QStringLiteral("Invoice"), true, {}, {} });
+    importRun.setHooks(hooks);
+    const qb::RunOutcome outcome = importRun.run();
+    EXPECT_TRUE(outcome.read);
+    const qint64 total = heldInvoices().size();
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last(), std::make_pair(total, total));
+    for (qsizetype i = 1; i < progress.size(); ++i) {
+        const auto [before, beforeCount] = progress[i - 1];
+        const auto [position, count] = progress[i];
+        EXPECT_LE(before, position) << i;
+        EXPECT_LE(before * count, position * beforeCount) << "the share shown fell at " << i;
+    }
+    // Half the invoices read shows as about half done: the estimate follows
+    // the records, not the days of the two centuries an open range spans.
+    for (const auto &[position, count] : progress)
+        if (position == total / 2) {
+            EXPECT_GE(position * 4, count) << count;
+            EXPECT_LE(position * 4, count * 3) << count;
+            break;
+        }
 }

@@ -318,7 +318,8 @@ QDomElement QbPeerCompany::answerQuery(
             return qbStatusElement(response, rsName, 3391, QStringLiteral("Error"),
                 QStringLiteral("The iteratorID \"%1\" is not valid.").arg(iteratorId));
         matches = iterator == u"Stop" ? QList<QDomElement>() : *found;
-        m_iterators.erase(found);
+        if (!m_iteratorsStalled || iterator == u"Stop")
+            m_iterators.erase(found);
     } else if (iterator == u"Start") {
         iteratorId = QStringLiteral("{1d0b7a2e-0000-4000-8000-%1}").arg(++m_iteratorCounter, 12, 10, QLatin1Char('0'));
     }
@@ -326,7 +327,8 @@ QDomElement QbPeerCompany::answerQuery(
     if (maxReturned > 0 && matches.size() > maxReturned) {
         if (!iterator.isEmpty()) {
             remaining = matches.size() - maxReturned;
-            m_iterators.insert(iteratorId, matches.mid(maxReturned));
+            if (!m_iteratorsStalled || iterator != u"Continue")
+                m_iterators.insert(iteratorId, matches.mid(maxReturned));
         }
         matches = matches.first(maxReturned);
     }

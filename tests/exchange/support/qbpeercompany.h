@@ -39,6 +39,12 @@ public:
     bool addRecords(const QString &retElementsXml);
     // Drops every stored record (a company with nothing in it).
     void clear();
+    // From now on an iterator's "Continue" gives the same piece again and the
+    // iterator does not advance, as a faulty QuickBooks might.
+    void stallIterators(bool stalled) { m_iteratorsStalled = stalled; }
+    // Forgets every iterator, as QuickBooks does when it drops one: the next
+    // "Continue" is refused (3391).
+    void forgetIterators() { m_iterators.clear(); }
 
     // The response element (XxxRs) to one request element (XxxRq), built in
     // the response document.
@@ -125,6 +131,7 @@ private:
     // The records an iterator has still to give, by its id.
     QHash<QString, QList<QDomElement>> m_iterators;
     int m_iteratorCounter = 0;
+    bool m_iteratorsStalled = false;
 };
 
 // A response element with its status attributes.

@@ -151,6 +151,44 @@ TEST(SoapCallReader, AnAnswerAsLargeAsTheServiceTakesIsReadWhole)
     EXPECT_TRUE(call->parameter("response").startsWith(u"<CustomerRet><ListID>80000001-1234567890</ListID><Name>A &amp; B Ltd"));
 }
 
+// The beginning of a call refused for its size tells whose it was: the
+// parameters that close within it, nothing of one cut off, and the same
+// limits as a whole envelope.
+TEST(SoapCallReader, TheBeginningOfACallHoldsTheParametersClosedWithinIt)
+{
+    const QByteArray open = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+                            "<receiveResponseXML xmlns=\"http://developer.intuit.com/\"><ticket>abc</ticket>";
+    struct Case
+    {
+        const char *name;
+        QByteArray beginning;
+        bool read;
+        QStringList parameters;
+    };
+    const QList<Case> cases {
+        { "cut within the response", open + "<response>&lt;QBXML", true, { "ticket" } },
+        { "cut within the ticket", open.left(open.size() - 8), true, {} },
+        { "cut within a tag", open + "<resp", true, { "ticket" } },
+        { "cut before the operation", open.left(80), false, {} },
+        { "a document type", "<!DOCTYPE s [<!ENTITY e \"x\">]>" + open, false, {} },
+        { "too deep", open + repeated("<a>", SoapLimits().maxDepth), false, {} },
+        { "not XML", QByteArray(4096, 'x'), false, {} },
+    };
+    for (const Case &item : cases) {
+        const std::optional<SoapCall> call = SoapCall::parseBeginning(item.beginning);
+        ASSERT_EQ(call.has_value(), item.read) << item.name;
+        if (!call)
+            continue;
+        EXPECT_EQ(call->operation, QStringLiteral("receiveResponseXML")) << item.name;
+        EXPECT_EQ(call->parameters.keys(), item.parameters) << item.name;
+        if (item.parameters.contains(QStringLiteral("ticket"))) {
+            EXPECT_EQ(call->parameter("ticket"), QStringLiteral("abc")) << item.name;
+        }
+    }
+    // A whole envelope is read as parse reads it.
+    EXPECT_EQ(SoapCall::parseBeginning(kOpen + kClose)->operation, QStringLiteral("serverVersion"));
+}
+
 TEST(MarkupScan, CountsTheAttributesOfTheFullestTagOnly)
 {
     const QList<std::pair<QByteArray, qsizetype>> cases {

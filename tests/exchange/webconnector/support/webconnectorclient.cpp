@@ -70,9 +70,9 @@ WebConnectorClient::HttpAnswer WebConnectorClient::call(
     return post(envelope(operation, parameters));
 }
 
-WebConnectorClient::HttpAnswer WebConnectorClient::post(const QByteArray &body)
+WebConnectorClient::HttpAnswer WebConnectorClient::post(const QByteArray &body, const QString &operation)
 {
-    QNetworkReply *reply = m_network.post(networkRequest(QString()), body);
+    QNetworkReply *reply = m_network.post(networkRequest(operation), body);
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
@@ -95,7 +95,10 @@ void WebConnectorClient::callAsync(const QString &operation, const Parameters &p
             = qb::webconnector::SoapReply::results(body, operation);
         if (!results) {
             m_log << operation + QStringLiteral(" failed: ") + reply->errorString();
-            m_finished = true;
+            if (m_closingAfterFailure && !m_ticket.isEmpty() && operation != u"closeConnection")
+                close();
+            else
+                m_finished = true;
             return;
         }
         m_log << operation + QStringLiteral(": ") + results->join(u'|');
@@ -144,6 +147,8 @@ void WebConnectorClient::continueWith(const QString &ticket)
 
 void WebConnectorClient::askForRequest()
 {
+    if (!m_asking)
+        return;
     callAsync(QStringLiteral("sendRequestXML"),
         { { "ticket", m_ticket }, { "strHCPResponse", QString() },
             { "strCompanyFileName", m_peer.companyFile() }, { "qbXMLCountry", "US" },
@@ -165,14 +170,22 @@ void WebConnectorClient::answerRequest(const QString &request)
         m_requestHook(request);
     if (m_silent)
         return;
+    if (m_closingInstead) {
+        close();
+        return;
+    }
     const qb::ProcessorResult<QString> answer = m_peerProcessor->processRequest(m_peerTicket, request);
+    if (m_losingAnswers)
+        return;
     ++m_requestsAnswered;
-    const Parameters parameters = answer.ok()
+    Parameters parameters = answer.ok()
         ? Parameters { { "ticket", m_ticket }, { "response", answer.value }, { "hresult", QString() },
               { "message", QString() } }
         : Parameters { { "ticket", m_ticket }, { "response", QString() },
               { "hresult", webconnectorclient_detail::hresultText(answer.error->hresult) },
               { "message", answer.error->description } };
+    if (m_ticketAfterResponse)
+        parameters.move(0, parameters.size() - 1);
     callAsync(QStringLiteral("receiveResponseXML"), parameters, [this](const QStringList &results) {
         const int percent = results.value(0).toInt();
         m_percentages << percent;

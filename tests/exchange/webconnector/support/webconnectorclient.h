@@ -43,6 +43,20 @@ public:
     void failToOpenCompany(const QString &hresult, const QString &message);
     // Take requests but never answer them.
     void setSilent(bool silent) { m_silent = silent; }
+    // After the answer it is sending, stop asking for requests (false) until
+    // told again; the session stays open.
+    void setAskingForRequests(bool asking) { m_asking = asking; }
+    // Have QuickBooks carry out the requests taken from now on, but never
+    // return its answers (lost on the way back).
+    void setLosingAnswers(bool losing) { m_losingAnswers = losing; }
+    // Close the session instead of answering the requests it takes from now on.
+    void setClosingInsteadOfAnswering(bool closing) { m_closingInstead = closing; }
+    // After a call of the session that fails (a refused answer), close the
+    // session, as the QuickBooks Web Connector does; else it just stops.
+    void setClosingAfterFailedCall(bool closing) { m_closingAfterFailure = closing; }
+    // Put the ticket after QuickBooks' answer in receiveResponseXML (the
+    // parameters' order is the client's to choose).
+    void setTicketAfterResponse(bool after) { m_ticketAfterResponse = after; }
     // Called with each request the client takes (before the peer answers).
     void setRequestHook(std::function<void(const QString &request)> hook) { m_requestHook = std::move(hook); }
 
@@ -66,7 +80,8 @@ public:
     };
     // One call, waited for on a local event loop (for answers that come at once).
     HttpAnswer call(const QString &operation, const Parameters &parameters);
-    HttpAnswer post(const QByteArray &body);
+    // Any body, its SOAPAction header naming `operation`.
+    HttpAnswer post(const QByteArray &body, const QString &operation = QString());
 
     // A SOAP 1.1 envelope for an operation of the Web Connector's service.
     static QByteArray envelope(const QString &operation, const Parameters &parameters);
@@ -91,6 +106,11 @@ private:
     QString m_failHresult;
     QString m_failMessage;
     bool m_silent = false;
+    bool m_closingInstead = false;
+    bool m_losingAnswers = false;
+    bool m_asking = true;
+    bool m_closingAfterFailure = false;
+    bool m_ticketAfterResponse = false;
     std::function<void(const QString &)> m_requestHook;
     QString m_ticket;
     bool m_finished = false;
