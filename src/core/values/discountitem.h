@@ -12,7 +12,6 @@ namespace tiz {
 struct DiscountItem
 {
     static constexpr int kItemKind = 8;
-    static constexpr int kPercentLineKind = 8;
     static constexpr int kFixedLineKind = 101;
     static inline const QString kFixedDiscountMethod = QStringLiteral("Fixed Amount");
 
