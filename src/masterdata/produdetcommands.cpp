@@ -133,7 +133,10 @@ bool ProduDet::writeRow(const QString &fullName)
     for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it)
         ok &= m_item->setValue(it.key(), Value(it.value()->isChecked() ? 1 : 0));
     ok &= m_item->setValue(QStringLiteral("MethodList"), cmbMethodList->currentText().trimmed());
-    ok &= m_item->setValue(QStringLiteral("MethodSales"), cmbMethodSales->currentText().trimmed());
+    // A discount item shows no price method: the stored one says whether it
+    // takes a percent or a fixed amount off, and stays.
+    if (m_kind != kDiscount)
+        ok &= m_item->setValue(QStringLiteral("MethodSales"), cmbMethodSales->currentText().trimmed());
     ok &= m_item->setValue(QStringLiteral("KeyCode"), Module1::FieldText(Value(cmbDepartment->currentText())));
     ok &= m_item->setValue(QStringLiteral("TaxCode"), Value(std::max(0, cmbTaxCode->currentData().toInt())));
     ok &= m_item->setValue(QStringLiteral("PaymentMethod"), Value(std::max(0, cmbPaymentMethod->currentData().toInt())));

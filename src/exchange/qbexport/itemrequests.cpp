@@ -1,5 +1,6 @@
 #include "exchange/qbexport/itemrequests.h"
 
+#include "core/values/discountitem.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
 #include "exchange/item.h"
@@ -30,7 +31,7 @@ namespace itemrequests_detail {
         ItemDescIfAny,
         PrintItemsInGroup,
         GroupLines,
-        DiscountRate, // DiscountRatePercent, then AccountRef
+        DiscountRate, // DiscountRatePercent or DiscountRate, then AccountRef
         PaymentMethod,
         TaxRate, // TaxRate, then TaxVendorRef
     };
@@ -199,8 +200,13 @@ namespace itemrequests_detail {
             appendComponents(envelope, item, QStringLiteral("ItemGroupLine"), QStringLiteral("ItemRef"));
             return;
         case Part::DiscountRate:
-            // QuickBooks takes the size of the discount: a line price of -10 here is 10 % off.
-            envelope.appendText(add, QStringLiteral("DiscountRatePercent"), amountText(-item.number("SalesPrice")));
+            // QuickBooks takes the size of the discount: a line price of -10
+            // here is 10 % off, or 10.00 off for a discount of a fixed amount.
+            envelope.appendText(add,
+                tiz::DiscountItem::isFixed(item.row.key(QStringLiteral("ProdType")), item.text("MethodSales"))
+                    ? QStringLiteral("DiscountRate")
+                    : QStringLiteral("DiscountRatePercent"),
+                amountText(-item.number("SalesPrice")));
             envelope.appendReference(add, QStringLiteral("AccountRef"), kExpenseAccount);
             return;
         case Part::PaymentMethod: {

@@ -1,5 +1,6 @@
 #include "exchange/qbimport/masterimports.h"
 
+#include "core/values/discountitem.h"
 #include "exchange/qbcollections.h"
 #include "exchange/qbimport/importdatabase.h"
 #include "exchange/qbimport/importnumbers.h"
@@ -166,6 +167,21 @@ namespace {
         row.set(QStringLiteral("SalesPrice"), qb::importDouble(price));
     }
 
+    // QuickBooks gives a discount by its size: a percent (DiscountRatePercent
+    // 10: 10 % off) or a fixed amount (DiscountRate 5.00: 5.00 off). A line
+    // of it here adds its price: the percent (-10) or the amount (-5.00),
+    // the method telling which.
+    void addDiscount(qb::RowValues &row, const qb::EntryView &item)
+    {
+        const QString percent = item(u"SalesPrice").trimmed();
+        const QString fixed = item(u"Price").trimmed();
+        const bool isFixed = percent.isEmpty() && !fixed.isEmpty();
+        const double size = qb::importDouble(isFixed ? fixed : percent);
+        row.set(QStringLiteral("SalesPrice"), size == 0 ? 0.0 : -size);
+        row.setText(
+            QStringLiteral("MethodSales"), isFixed ? tiz::DiscountItem::kFixedDiscountMethod : QStringLiteral("Manual"));
+    }
+
     // The component product of a group line: by ListID, else by ProductCode
     // (taking the ListID when it has none), else a new product known by its
     // full name; a product code is the shop's own, never made up from a name.
@@ -287,10 +303,8 @@ int ImportItem(qb::ImportDatabase &db, const qb::EntryView &item, const qb::Line
             row.setText(QStringLiteral("InvDescription"), item(u"SalesDesc"));
             row.set(QStringLiteral("SalesPrice"), qb::importDouble(item(u"SalesPrice")));
         }
-        // QuickBooks gives a percent discount by its size (10: 10 % off); a
-        // discount line's price here is the percent it adds (-10).
-        if (kind->prodType == kDiscount && !item(u"SalesPrice").trimmed().isEmpty())
-            row.set(QStringLiteral("SalesPrice"), -qb::importDouble(item(u"SalesPrice")));
+        if (kind->prodType == kDiscount)
+            addDiscount(row, item);
     }
     row.add({ { "PrintItemsGroup", "IsPrintItemsInGroup", Conversion::UpperTrueFlag } }, item);
 

@@ -10,6 +10,7 @@
 #include "exchange/qbexport/exportrun.h"
 #include "exchange/qbimport/qbimportrun.h"
 #include "exchange/qbexport/qbexportfixture.h"
+#include "masterdata/produdet.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/clock.h"
@@ -285,6 +286,92 @@ TEST_F(QbEditorTest, NewDiscountLinesShowWhatTheirRatePercentGivesInQuickBooks)
         QList<double>({ 45, -10, 45, -10, 3.5, -20 }));
     EXPECT_EQ(numbers("SELECT ItemType FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey", { number }),
         QList<double>({ 1, 100, 1, 100, 3, 100 }));
+}
+
+// QuickBooks' discount item of a fixed amount reads in as that amount off,
+// stays so when the item is saved in the item editor, and a new line of it
+// takes the amount off here as QuickBooks does from the request's Rate,
+// which goes without a quantity. Exported to a QuickBooks that lacks it, the
+// item goes as the same fixed discount.
+TEST_F(QbEditorTest, AFixedDiscountItemTakesItsAmountOffHereAndInQuickBooks)
+{
+    const QString loyalty = QStringLiteral("SELECT %1 FROM Product WHERE ListID = '50035-1'");
+    EXPECT_EQ(scalar(loyalty.arg("SalesPrice")).toDouble(), -5);
+    const QString method = scalar(loyalty.arg("MethodSales")).toText();
+    {
+        masterdata::ProduDet item(db());
+        item.pbRegim = QStringLiteral("Product");
+        item.pbNew = false;
+        item.pbInvKey = int(scalar(loyalty.arg("ProductKey")).toInteger());
+        ASSERT_TRUE(item.load());
+        item.field(QStringLiteral("InvDescription"))->setText(QStringLiteral("Loyalty discount"));
+        ASSERT_TRUE(item.okClicked()) << responder.lastPrompt().toStdString();
+    }
+    EXPECT_EQ(scalar(loyalty.arg("MethodSales")).toText(), method);
+    EXPECT_EQ(scalar(loyalty.arg("SalesPrice")).toDouble(), -5);
+
+    auto editor = openInvoice(QStringLiteral("1002"));
+    const int installation = addLine(*editor, QStringLiteral("Installation"));
+    const int fixed = addLine(*editor, QStringLiteral("Loyalty"));
+    ASSERT_EQ(fixed, 3);
+    save(*editor);
+    // 90 - 9.00 + 45 - 5.00
+    EXPECT_NEAR(box(*editor, 17), 121, 1e-9);
+    const QString number = QStringLiteral("1002");
+    const QList<double> amounts = numbers("SELECT Extention FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey", { number });
+    ASSERT_EQ(amounts.size(), 4);
+    EXPECT_NEAR(amounts[installation], 45, 1e-9);
+    EXPECT_NEAR(amounts[fixed], -5, 1e-9);
+    EXPECT_NEAR(scalar("SELECT Total FROM Invoice WHERE InvNomer = ?", { number }).toDouble(), 121, 1e-9);
+
+    int before = sentCount();
+    exportInvoices();
+    const QList<test::SentRequest> requests = invoiceRequestsSince(before);
+    ASSERT_EQ(requests.size(), 1);
+    const QStringList lines = linesOf(requests[0]);
+    ASSERT_EQ(lines.size(), 4) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines[fixed], "InvoiceLineMod{TxnLineID=-1,ItemRef{ListID=50035-1},Desc=Loyalty discount,Rate=-5}");
+    // QuickBooks took it (it refuses a quantity on a discount line): a fixed
+    // discount line's amount there is its rate, and the lines add up as here.
+    EXPECT_TRUE(reportText.contains(QStringLiteral("update"))) << reportText.toStdString();
+    double quickBooksTotal = 0;
+    const QDomElement invoice = peer.company().find(QStringLiteral("InvoiceRet"), QStringLiteral("110-1"));
+    QStringList held;
+    for (QDomElement line = invoice.firstChildElement(QStringLiteral("InvoiceLineRet")); !line.isNull();
+         line = line.nextSiblingElement(QStringLiteral("InvoiceLineRet"))) {
+        held << childText(line, "Quantity") + u'|' + childText(line, "Rate") + u'|' + childText(line, "RatePercent");
+        // A line without a quantity counts once.
+        const QString amount = childText(line, "Amount");
+        const QString quantity = childText(line, "Quantity");
+        quickBooksTotal += amount.isEmpty()
+            ? (quantity.isEmpty() ? 1.0 : quantity.toDouble()) * childText(line, "Rate").toDouble()
+            : amount.toDouble();
+    }
+    EXPECT_EQ(held, QStringList({ "2|45.00|", "||-10.0", "1|45|", "|-5|" }));
+    EXPECT_NEAR(quickBooksTotal, 90 - 9 + 45 - 5, 1e-9);
+
+    // Read back, it is the same fixed discount (the test peer gives a line it
+    // was sent no amount of its own).
+    qb::QbImportRun(db(), { QStringLiteral("Invoice"), true, {}, {} }).run();
+    modQuickBooks::ReleaseQbCollections();
+    for (const auto &[field, value] : { std::pair { "Quantity", 1 }, std::pair { "UnitPrice", -5 }, std::pair { "ItemType", 101 } })
+        EXPECT_EQ(numbers(QStringLiteral("SELECT %1 FROM InvoiceDetail WHERE InvNomer = ? AND ProductCode = 'Loyalty'")
+                              .arg(QLatin1String(field)),
+                      { number }),
+            QList<double> { double(value) })
+            << field;
+
+    // A QuickBooks without the item takes it as 5.00 off.
+    peer.company().clear();
+    ASSERT_TRUE(peer.company().addRecords(test::QbPeerCompany::starterRecords()));
+    before = sentCount();
+    modQuickBooks::ReleaseQbCollections();
+    qb::QbExportRun(db(), QStringLiteral("Item"), {}).run();
+    modQuickBooks::ReleaseQbCollections();
+    const QDomElement exported = peer.company().find(QStringLiteral("ItemDiscountRet"), QStringLiteral("Loyalty"));
+    ASSERT_FALSE(exported.isNull());
+    EXPECT_EQ(childText(exported, "DiscountRate").toDouble(), 5);
+    EXPECT_TRUE(exported.firstChildElement(QStringLiteral("DiscountRatePercent")).isNull());
 }
 
 // A new line priced 0 and one of quantity 0 carry their 0: QuickBooks would

@@ -75,11 +75,17 @@ TEST_F(Importers, ItemsTakeTheirTextsByTheirBlockAndKind)
     EXPECT_EQ(rows("SELECT ListID, FullName, ProdType, NonStock, InvDescription, PODescription, SalesPrice, YourCost "
                    "FROM Product WHERE ListID LIKE 'I-%' ORDER BY ListID"),
         (QStringList { "I-1|Svc|1|True|SVC-CODE||45|0", "I-2|Wrap|3|True|Wrapping|Paper|3.5|0.75",
-            "I-3|Disc|8|True|Spring||5|0", "I-4|State|10|True|State tax||6.25|0", "I-5|Kit|7|False|||0|0",
+            "I-3|Disc|8|True|Spring||-5|0", "I-4|State|10|True|State tax||6.25|0", "I-5|Kit|7|False|||0|0",
             "I-9|Later:Part|0|False|||0|0" }));
     EXPECT_EQ(rows("SELECT c.ListID, c.ProductCode, s.Quantity FROM ProductSet s JOIN Product c ON c.ProductKey = s.Component "
                    "ORDER BY s.Pkey"),
         (QStringList { "I-9||1", "I-2||3" }));
+    // A discount item's lines add its price: 5.00 off, or 10 % off when QuickBooks changed it to a percent.
+    EXPECT_EQ(rows("SELECT MethodSales FROM Product WHERE ListID = 'I-3'"), QStringList { "Fixed Amount" });
+    peer.company().clear();
+    add("<ItemDiscountRet><ListID>I-3</ListID><Name>Disc</Name><FullName>Disc</FullName><ItemDesc>Spring</ItemDesc><DiscountRatePercent>10.0</DiscountRatePercent></ItemDiscountRet>");
+    ImportAllItems(idb());
+    EXPECT_EQ(rows("SELECT SalesPrice, MethodSales FROM Product WHERE ListID = 'I-3'"), QStringList { "-10|Manual" });
     // The group loses a component in QuickBooks: its surplus row goes.
     peer.company().clear();
     add("<ItemGroupRet><ListID>I-5</ListID><Name>Kit</Name><FullName>Kit</FullName><ItemGroupLine><ItemRef><ListID>I-2</ListID><FullName>Wrap</FullName></ItemRef></ItemGroupLine></ItemGroupRet>");

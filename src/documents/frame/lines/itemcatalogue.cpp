@@ -1,5 +1,6 @@
 #include "documents/frame/lines/itemcatalogue.h"
 
+#include "core/values/discountitem.h"
 #include "core/values/fieldvalues.h"
 #include "db/views/itemstockquery.h"
 #include "documents/frame/lines/linepolicy.h"
@@ -35,7 +36,7 @@ QString ItemCatalogue::itemColumns(bool typed) const
     QString columns = QStringLiteral(
         "Product.ProductKey, Product.FullName, Product.%1 AS ItemDescription, Product.ProdType,"
         " Product.%2 AS ItemTaxable, Product.%3 AS ItemPrice, Product.HoldSales,"
-        " Product.PrintItemsGroup, Product.NonStock, Product.NonDepleting")
+        " Product.PrintItemsGroup, Product.NonStock, Product.NonDepleting, Product.MethodSales")
         .arg(QLatin1String(description), QLatin1String(tax), QLatin1String(m_policy.priceSource));
     if (m_policy.costSource)
         columns += QStringLiteral(", Product.%1 AS ItemCost").arg(QLatin1String(m_policy.costSource));
@@ -51,6 +52,8 @@ LineItem ItemCatalogue::read(const db::Statement &row) const
     item.description = Module1::FieldText(row.value(QStringLiteral("ItemDescription"))).toText();
     item.prodType
         = int(Module1::NumOrZero(Module1::FieldNum(row.value(QStringLiteral("ProdType")))));
+    item.lineType = DiscountItem::lineKind(
+        item.prodType, Module1::FieldText(row.value(QStringLiteral("MethodSales"))).toText());
     item.taxable = Module1::NumOrZero(row.value(QStringLiteral("ItemTaxable"))) != 0;
     item.price = Module1::NumOrZero(Module1::FieldNum(row.value(QStringLiteral("ItemPrice"))));
     item.holdSales = Module1::NumOrZero(row.value(QStringLiteral("HoldSales"))) != 0;

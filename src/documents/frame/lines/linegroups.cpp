@@ -32,7 +32,7 @@ void LineGroups::describe(int row, const LineItem &item)
     set(row, "ProductKey", item.key);
     set(row, "ProductCode", item.fullName);
     set(row, "Description", item.description);
-    set(row, "ItemType", item.prodType);
+    set(row, "ItemType", item.lineType);
     set(row, "Taxable", item.taxFlag());
     set(row, "UnitPrice", item.price);
 }

@@ -15,6 +15,7 @@ struct LineItem
     QString fullName;
     QString description;
     int prodType = 0;
+    int lineType = 0; // the kind its lines take: the item's, or a fixed discount's
     bool taxable = false;
     double price = 0;
     tiz::Value cost; // the policy's cost column, when it has one
