@@ -15,6 +15,7 @@
 #include "core/windows/frmabout.h"
 #include "exchange/previousdb/previousdatabasecommands.h"
 #include "exchange/sibling/siblingimportcommand.h"
+#include "platform/text/mnemonictext.h"
 #include "platform/ui/dialogs.h"
 #include "shell/createnew/createnewcommand.h"
 #include "shell/dashboard/dashboardpanel.h"
@@ -132,11 +133,6 @@ const QStringList kSortEntries = {
     "mnuBySumSale",
     "mnuByGroup2",
 };
-
-QString withoutMnemonic(QString caption)
-{
-    return caption.remove(QLatin1Char('&')).trimmed();
-}
 
 } // namespace
 
@@ -300,7 +296,7 @@ void frmMain::connectNavigationEntries()
         QAction *action = menuEntry(QString::fromLatin1(entry.entry));
         const int tab = entry.tab;
         connect(action, &QAction::triggered, this,
-            [this, action, tab] { selectByTab(tab, withoutMnemonic(action->text())); });
+            [this, action, tab] { selectByTab(tab, tiz::withoutMnemonic(action->text()).trimmed()); });
     }
 }
 

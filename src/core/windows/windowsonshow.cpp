@@ -59,6 +59,9 @@ bool WindowsOnShow::eventFilter(QObject *watched, QEvent *event)
         if (widget->isWindow() && !m_settling.empty())
             fitIfSettling(*widget);
         break;
+    // A window the user takes by its title bar is his to place: a drag is
+    // never fitted back while the window settles.
+    case QEvent::NonClientAreaMouseButtonPress:
     case QEvent::Hide:
         std::erase_if(m_settling, [widget](const Settling &s) { return !s.window || s.window == widget; });
         break;

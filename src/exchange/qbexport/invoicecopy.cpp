@@ -30,8 +30,10 @@ namespace invoicecopy_detail {
             object.insert(QLatin1String("n"), line.name);
         if (!line.description.isEmpty())
             object.insert(QLatin1String("d"), line.description);
-        if (!line.descriptionHeldHere)
-            object.insert(QLatin1String("dq"), true);
+        // Said where held, so that a copy kept before this was recorded
+        // reads as not held: its emptied description is never sent.
+        if (line.descriptionHeldHere)
+            object.insert(QLatin1String("dh"), true);
         object.insert(QLatin1String("q"), line.quantity);
         object.insert(QLatin1String("r"), line.rate);
         return object;
@@ -46,7 +48,7 @@ namespace invoicecopy_detail {
         line.listId = object.value(QLatin1String("i")).toString();
         line.name = object.value(QLatin1String("n")).toString();
         line.description = object.value(QLatin1String("d")).toString();
-        line.descriptionHeldHere = !object.value(QLatin1String("dq")).toBool();
+        line.descriptionHeldHere = object.value(QLatin1String("dh")).toBool();
         line.quantity = object.value(QLatin1String("q")).toDouble();
         line.rate = object.value(QLatin1String("r")).toDouble();
         return line;

@@ -51,8 +51,9 @@ void UnansweredAdds::mark(std::int32_t invKey)
         throw ExportFailure(tiz::errorDescriptions(m_connection.errors()));
 }
 
-std::optional<QString> UnansweredAdds::heldAnswer(const ExportRow &row, const QString &response)
+std::optional<QString> UnansweredAdds::heldAnswer(const ExportRow &row, const QString &response, QString *why)
 {
+    *why = QStringLiteral("QuickBooks did not answer the question");
     using namespace unansweredadds_detail;
     QDomDocument document;
     if (!document.setContent(response))
@@ -63,15 +64,21 @@ std::optional<QString> UnansweredAdds::heldAnswer(const ExportRow &row, const QS
         return QString();
     if (status != u"0")
         return std::nullopt;
-    // QuickBooks keeps numbers that repeat: the customer tells which is this one.
+    // QuickBooks keeps numbers that repeat: the customer tells which is this
+    // one, and two of the customer's under the number tell nothing.
     QDomElement found;
     for (QDomElement ret = answer.firstChildElement(QStringLiteral("InvoiceRet")); !ret.isNull();) {
         const QDomElement next = ret.nextSiblingElement(QStringLiteral("InvoiceRet"));
         const QDomElement customer = ret.firstChildElement(QStringLiteral("CustomerRef"));
-        if (found.isNull() && folded(childText(customer, "FullName")) == folded(row.text("CustomerName")))
+        if (folded(childText(customer, "FullName")) == folded(row.text("CustomerName"))) {
+            if (!found.isNull()) {
+                *why = QStringLiteral("QuickBooks holds more than one invoice of that number for the customer");
+                return std::nullopt;
+            }
             found = ret;
-        else
+        } else {
             answer.removeChild(ret);
+        }
         ret = next;
     }
     return found.isNull() ? QString() : document.toString(-1);
@@ -96,9 +103,10 @@ UnansweredAdds::Asked UnansweredAdds::ask(const InvoiceToSend &invoice)
     QString response;
     if (!modQuickBooks::ProcessQbRequest(modQuickBooks::QbXmlProlog(version.value, envelope.body()), response))
         return cannotAsk(QStringLiteral("the request could not be sent"));
-    const std::optional<QString> held = heldAnswer(invoice.row, response);
+    QString why;
+    const std::optional<QString> held = heldAnswer(invoice.row, response, &why);
     if (!held)
-        return cannotAsk(QStringLiteral("QuickBooks did not answer the question"));
+        return cannotAsk(why);
     if (held->isEmpty())
         return Asked::Absent;
     // QuickBooks holds what the unanswered add carried: kept as if its answer had come now.

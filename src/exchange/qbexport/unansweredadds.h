@@ -40,9 +40,9 @@ public:
 
 private:
     // The InvoiceRet of QuickBooks' answer for the invoice's customer, alone
-    // in its answer; "" when there is none; nullopt when the answer says
-    // QuickBooks could not look.
-    std::optional<QString> heldAnswer(const ExportRow &row, const QString &response);
+    // in its answer; "" when there is none; nullopt (and *why) when the
+    // answer says QuickBooks could not look, or holds two of the customer's.
+    std::optional<QString> heldAnswer(const ExportRow &row, const QString &response, QString *why);
 
     tiz::db::Connection &m_connection;
     TaxCodeNames m_taxCodes;

@@ -61,8 +61,6 @@ private:
     Step nextWhole();
     Step nextByIterator();
     Step nextByRange();
-    // Whether the iterator's last answer shows it no longer advances; says so.
-    bool iteratorStuck(qint64 leftBefore, const QString &recordsBefore);
     // Ends the walk with the records it leaves unread.
     bool stopUnread(const QString &why);
     // Sends one request and reads its answer; the answer's text stays in m_answer.

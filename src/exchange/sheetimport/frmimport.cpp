@@ -180,6 +180,7 @@ bool frmImport::loadSpreadsheet(QString *error)
     // file can crash or exhaust this one.
     // A workbook read before is let go first: one is held at a time.
     m_model->setRows({}, {});
+    m_shownSheet.reset();
     m_workbook.reset();
     m_workbook = tiz::sheetimport::ChildSheetSource::open(pbFileName, error);
     if (!m_workbook)
@@ -203,6 +204,15 @@ void frmImport::Combo2_Click()
     const QString sheet = Combo2->currentText();
     if (sheet.trimmed().isEmpty() || !m_workbook)
         return;
+    // The sheet the grid shows, chosen again, is not read again: its mapping
+    // alone comes back as saved.
+    if (m_shownSheet && *m_shownSheet == sheet) {
+        m_mapping.reset(m_shownColumns);
+        m_mapping.load(modINI::MainSettingsPath(), pbRegim);
+        showHeadings();
+        return;
+    }
+    m_shownSheet.reset();
     // The grid lets go of the sheet it shows first: the sheet asked for is
     // taken from the workbook, which is read again for a sheet shown before.
     m_model->setRows({}, {});
@@ -216,6 +226,8 @@ void frmImport::Combo2_Click()
     m_mapping.load(modINI::MainSettingsPath(), pbRegim);
     const QStringList columns = table.columns;
     m_model->setRows(columns, std::move(table));
+    m_shownSheet = sheet;
+    m_shownColumns = columns;
     showHeadings();
 }
 

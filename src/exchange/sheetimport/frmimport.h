@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -99,6 +100,9 @@ private:
     tiz::sheetimport::TargetRows mTargetRecordset;
     tiz::sheetimport::ColumnMapping m_mapping;  // mColumnTargets
     std::unique_ptr<tiz::sheetimport::ChildSheetSource> m_workbook;
+    // The workbook's sheet the grid shows, with its columns.
+    std::optional<QString> m_shownSheet;
+    QStringList m_shownColumns;
     int mMapColumn = -1;
     int mLastColumn = -1;
     bool m_closed = false;

@@ -140,9 +140,12 @@ ProcessorResult<QString> WebConnectorProcessor::processRequest(
     if (refused && !refused->ticketMatched && !m_session->failure() && end != WaitEnd::TimedOut)
         refused.reset();
     std::optional<ProcessorError> error = m_session->failure();
+    // A size whose sender showed no ticket is anybody's word: the pieces are
+    // then only halved, never sized down from it.
     if (refused)
         error = ProcessorError { kErrorAnswerTooLarge,
-            webconnectorprocessor_detail::refusalText(refused->size, refused->limit), refused->size };
+            webconnectorprocessor_detail::refusalText(refused->size, refused->limit),
+            refused->ticketMatched ? refused->size : 0 };
     else if (!error)
         error = end == WaitEnd::Stopped
             ? ProcessorError { kErrorStopped,

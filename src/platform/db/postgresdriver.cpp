@@ -455,8 +455,12 @@ bool PostgresDriver::copyIn(const QString &sql, const CopySource &next)
     bool sent = true;
     for (;;) {
         QByteArray piece;
-        if (!next(&piece, &problem))
+        if (!next(&piece, &problem)) {
+            // A source that gives up is never a finished copy, said or not.
+            if (problem.isEmpty())
+                problem = QStringLiteral("The rows to copy could not be read whole.");
             break;
+        }
         if (piece.isEmpty())
             break;
         if (PQputCopyData(m_handle, piece.constData(), int(piece.size())) != 1) {

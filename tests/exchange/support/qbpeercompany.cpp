@@ -623,7 +623,7 @@ QDomElement QbPeerCompany::refusal(const QDomElement &entity, const QString &rec
         for (int i = 0; i < lines.size(); ++i) {
             const QDomElement line = lines.item(i).toElement();
             if (!line.firstChildElement(QStringLiteral("Quantity")).isNull()
-                && QbPeerPrices::isDiscountItem(itemOf(line)))
+                && QbPeerPrices::isDiscountItem(lineItem(entity, recordRet, line)))
                 return qbStatusElement(response, rsName, 3180, QStringLiteral("Error"),
                     QStringLiteral("There was an error when saving a %1.  QuickBooks error message: "
                                    "A quantity cannot be entered for a discount item.")
@@ -668,6 +668,29 @@ QDomElement QbPeerCompany::itemOf(const QDomElement &line)
     for (const QString &ret : kItemRets)
         if (const QDomElement item = find(ret, listId); !item.isNull())
             return item;
+    return {};
+}
+
+// The item of a line sent: its own ItemRef, else (a change of a line held)
+// the item of the line QuickBooks holds under its TxnLineID.
+QDomElement QbPeerCompany::lineItem(const QDomElement &entity, const QString &recordRet, const QDomElement &line)
+{
+    if (!line.firstChildElement(QStringLiteral("ItemRef")).isNull())
+        return itemOf(line);
+    const QString lineId = childText(line, QStringLiteral("TxnLineID"));
+    const QString txnId = childText(entity, QStringLiteral("TxnID"));
+    if (lineId.isEmpty() || lineId == u"-1" || txnId.isEmpty())
+        return {};
+    const QDomElement record = find(recordRet, txnId);
+    if (record.isNull())
+        return {};
+    const QString lineRet = line.tagName().chopped(3) + QStringLiteral("Ret"); // InvoiceLineMod -> InvoiceLineRet
+    const QDomNodeList held = record.elementsByTagName(lineRet);
+    for (int i = 0; i < held.size(); ++i) {
+        const QDomElement heldLine = held.item(i).toElement();
+        if (childText(heldLine, QStringLiteral("TxnLineID")) == lineId)
+            return itemOf(heldLine);
+    }
     return {};
 }
 

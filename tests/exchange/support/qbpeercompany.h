@@ -79,6 +79,7 @@ private:
     QString newLineId();
     // The item record a line's ItemRef names (by ListID, else FullName); null when none.
     QDomElement itemOf(const QDomElement &line);
+    QDomElement lineItem(const QDomElement &entity, const QString &recordRet, const QDomElement &line);
     // A group QuickBooks lays out from its group item (a new group of an
     // add or a modification): each component as its item sells it, times
     // the group's quantity.

@@ -4,6 +4,8 @@
 #include "webconnectorrun.h"
 
 #include <QDomElement>
+#include <QRegularExpression>
+#include <QTextStream>
 
 using namespace tiz;
 
@@ -228,6 +230,45 @@ TEST_F(LostLink, AnAddWhoseAnswerWasLostIsTakenByItsNumberAtTheNextExport)
 TEST_F(LostLink, AnAddThatNeverReachedQuickBooksIsAddedAtTheNextExport)
 {
     unansweredAddThenNextExport(false);
+}
+
+// QuickBooks keeps numbers that repeat: where it holds two invoices of the
+// number for the customer, neither is taken for the unanswered add, nothing
+// is sent for it, and the run says why.
+TEST_F(LostLink, AnUnansweredAddWhoseNumberQuickBooksHoldsTwiceIsNeitherTakenNorSentAgain)
+{
+    int invoiceAdds = 0;
+    client.setRequestHook([&](const QString &request) {
+        if (request.contains(u"<InvoiceAddRq") && ++invoiceAdds == 2)
+            client.setLosingAnswers(true);
+    });
+    addInvoices();
+    exportInvoices();
+    const QList<QDomElement> lost = heldInvoices(QStringLiteral("5002"));
+    ASSERT_EQ(lost.size(), 1);
+    // A clerk in QuickBooks enters another invoice 5002 of the customer.
+    QString copy;
+    QTextStream stream(&copy);
+    lost.first().save(stream, -1);
+    copy.replace(lost.first().firstChildElement(QStringLiteral("TxnID")).text(), QStringLiteral("9999-1"));
+    copy.replace(QRegularExpression(QStringLiteral("<TxnLineID>[^<]*</TxnLineID>")),
+        QStringLiteral("<TxnLineID>9999-2</TxnLineID>"));
+    ASSERT_TRUE(peer.company().addRecord(copy));
+
+    client.setSilent(false);
+    client.setLosingAnswers(false);
+    client.setRequestHook({});
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(outcome.added, 1); // 5003
+    EXPECT_EQ(heldInvoices(QStringLiteral("5002")).size(), 2);
+    EXPECT_TRUE(connection()
+                    .scalar(QStringLiteral("SELECT TxnID FROM Invoice WHERE InvNomer = '5002'"))
+                    .toText()
+                    .trimmed()
+                    .isEmpty());
+    const QString said = outcome.summary + prompts().join(u'\n');
+    EXPECT_TRUE(said.contains(QStringLiteral("QuickBooks holds more than one invoice of that number for the customer")))
+        << said.toStdString();
 }
 
 // A request the Web Connector never took cannot have reached QuickBooks: it is
