@@ -281,6 +281,7 @@ void frmPOS::formatItemGrid()
         readOnlyColumn(QStringLiteral("Bar Code"), 1500, m_options.ShowBarCode == 0),
         readOnlyColumn(QStringLiteral("Type"), 0, true),
         readOnlyColumn(QStringLiteral("Tax"), 0, true),
+        readOnlyColumn(QStringLiteral("Method"), 0, true),
     };
     for (int i = 0; i < int(std::size(columns)); ++i)
         m_itemModel->setColumnSettings(i, columns[i]);

@@ -77,7 +77,7 @@ void frmPOS::cmdReceipt_Click()
     // The stored totals are those of the lines stored.
     std::vector<PosTotalsLine> totalsLines;
     for (const PosLine &line : lines)
-        totalsLines.push_back({ line.quantity, line.unitPrice, line.taxable });
+        totalsLines.push_back({ line.quantity, line.unitPrice, line.taxable, line.itemType });
     const PosTotals stored = posTotals(totalsLines, totalsRules());
     // The receipt keeps the template it is printed with. The templates go
     // in one exchange with the first read of the number's search.

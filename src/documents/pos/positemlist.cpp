@@ -17,7 +17,7 @@ namespace {
 QString unfilteredSql(const QString &where)
 {
     return QStringLiteral("SELECT ProductKey, KeyCode, FullName, InvDescription, SalesPrice, ProductCode, ProdType, "
-                          "TaxInv FROM Product%1 ORDER BY KeyCode, FullName")
+                          "TaxInv, MethodSales FROM Product%1 ORDER BY KeyCode, FullName")
         .arg(where);
 }
 
@@ -36,7 +36,9 @@ QString PosItemList::itemsSql(const QString &condition) const
     const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
     return m_filtered
         ? QStringLiteral("SELECT CustomerKey AS ProductKey, KeyCode, FullName, CompanyName AS InvDescription, "
-                         "SalesPrice, ProductCode, ProdType, Taxable FROM Stock%1 ORDER BY KeyCode, FullName")
+                         "SalesPrice, ProductCode, ProdType, Taxable, "
+                         "(SELECT MethodSales FROM Product WHERE Product.ProductKey = Stock.CustomerKey) AS MethodSales "
+                         "FROM Stock%1 ORDER BY KeyCode, FullName")
               .arg(where)
         : unfilteredSql(where);
 }
@@ -82,6 +84,7 @@ PosItem PosItemList::itemFrom(const std::function<tiz::Value(int)> &value) const
         item.taxable = flag.toText();
     else
         item.taxable = flag.toInteger() != 0 ? QStringLiteral("Y") : QStringLiteral("N");
+    item.methodSales = value(8).toText();
     return item;
 }
 

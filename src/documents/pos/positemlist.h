@@ -26,6 +26,7 @@ struct PosItem
     double price = 0;
     std::int32_t prodType = 0;
     QString taxable; // "Y" or "N"
+    QString methodSales; // a discount item's: whether it takes a fixed amount off
 };
 
 // The items a cashier sells from: every item (inactive ones and every kind

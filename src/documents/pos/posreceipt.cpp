@@ -2,6 +2,7 @@
 
 #include "documents/pos/positemlist.h"
 #include "documents/pos/posquantity.h"
+#include "core/values/discountitem.h"
 #include "platform/db/connection.h"
 
 namespace tiz::documents {
@@ -48,7 +49,9 @@ bool PosReceipt::add(const PosItem &item, double quantity)
     }
     const QList<std::pair<int, tiz::Value>> values {
         { ProductKey, tiz::Value(item.key) }, { Description, tiz::Value(item.description) },
-        { ProductCode, tiz::Value(item.fullName) }, { ItemType, tiz::Value(item.prodType) },
+        { ProductCode, tiz::Value(item.fullName) },
+        // A discount item's line is marked as the editor marks it: a fixed amount or a percent.
+        { ItemType, tiz::Value(DiscountItem::lineKind(item.prodType, item.methodSales)) },
         { Taxable, tiz::Value(item.taxable) }, { UnitPrice, tiz::Value(item.price) },
         { Quantity, tiz::Value(now) }, { Extention, tiz::Value(now * item.price) },
     };
@@ -90,7 +93,7 @@ std::vector<PosTotalsLine> PosReceipt::totalsLines() const
 {
     std::vector<PosTotalsLine> result;
     for (const PosLine &line : lines())
-        result.push_back({ line.quantity, line.unitPrice, line.taxable });
+        result.push_back({ line.quantity, line.unitPrice, line.taxable, line.itemType });
     return result;
 }
 

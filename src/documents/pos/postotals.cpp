@@ -1,5 +1,6 @@
 #include "documents/pos/postotals.h"
 
+#include "core/values/discountitem.h"
 #include "platform/grid/numberpattern.h"
 
 #include <cmath>
@@ -29,8 +30,14 @@ PosTotals posTotals(const std::vector<PosTotalsLine> &lines, const PosTotalsRule
         return totals;
     totals.hasLines = true;
     const int decimals = rules.amountDecimals;
+    double above = 0;
     for (const PosTotalsLine &line : lines) {
-        const double extension = line.quantity * line.unitPrice;
+        // A percent discount counts as the editor counts it: its price is
+        // the percent of the line above it adds (-10: 10 % off), whatever
+        // its quantity; a fixed one is an ordinary line.
+        const double extension = line.itemType == DiscountItem::kItemKind ? line.unitPrice * above / 100
+                                                                           : line.quantity * line.unitPrice;
+        above = extension;
         totals.extensions.push_back(extension);
         totals.subTotal = roundHalfEven(totals.subTotal + extension, decimals);
         if (line.taxable.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)

@@ -11,6 +11,7 @@ struct PosTotalsLine
     double quantity = 0;
     double unitPrice = 0;
     QString taxable; // "Y" (either case) counts towards the taxable amount
+    int itemType = 0; // a percent discount's line (8) takes its price's percent of the line above
 };
 
 // The point-of-sale options the totals follow.
@@ -27,7 +28,7 @@ struct PosTotalsRules
 // The figures of a receipt: what its header stores and its labels show.
 struct PosTotals
 {
-    std::vector<double> extensions; // Quantity x UnitPrice per line, unrounded
+    std::vector<double> extensions; // Quantity x UnitPrice per line (a percent line's percent of the one above), unrounded
     double subTotal = 0;
     double taxable = 0; // after the discount
     double discountPercent = 0;

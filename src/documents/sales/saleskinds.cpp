@@ -7,6 +7,8 @@
 #include "documents/frame/save/linerewrite.h"
 #include "documents/sales/invoicepaste.h"
 #include "documents/sales/salesheader.h"
+#include "documents/frame/documenteditor.h"
+#include "documents/totals/totalsinput.h"
 
 namespace tiz::documents {
 
@@ -27,6 +29,22 @@ namespace {
         return hidden;
     }
 
+    // QuickBooks keeps a document's money in cents.
+    constexpr int kQuickBooksCents = 2;
+
+    // An invoice QuickBooks holds (it carries QuickBooks' TxnID) is computed
+    // by QuickBooks' rule: each line's amount rounded to the cent, the sums
+    // of those and the tax on the rounded taxable sum, so that it shows and
+    // stores what QuickBooks bills. The others keep their amounts whole.
+    void quickBooksTotals(const DocumentEditor &editor, totals::TotalsHeaderInput &input)
+    {
+        const int txnId = editor.rs.fieldIndex(QStringLiteral("TxnID"));
+        if (txnId < 0 || editor.header(QStringLiteral("TxnID")).toText().trimmed().isEmpty())
+            return;
+        input.lineDecimals = kQuickBooksCents;
+        input.discountDecimals = kQuickBooksCents;
+    }
+
     // Every sales kind pastes stored invoices.
     const KindStrategies &salesStrategies()
     {
@@ -36,6 +54,7 @@ namespace {
                 if (!InvoicePaste::of(editor))
                     new InvoicePaste(editor);
             };
+            own.totalsInput = &quickBooksTotals;
             return own;
         }();
         return strategies;

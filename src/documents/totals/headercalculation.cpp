@@ -20,30 +20,39 @@ namespace {
 
 HeaderTotals computeHeaderTotals(double lineSum, double taxableSum, const TotalsHeaderInput &input)
 {
+    // By the cents: every sum and computed value is taken as the peer holds it.
+    const int cents = input.lineDecimals;
+    auto held = [cents](double value) { return cents >= 0 ? roundAmount(value, cents) : value; };
     HeaderTotals out;
-    out.lineSum = lineSum;
-    out.taxableSum = taxableSum;
+    out.lineSum = held(lineSum);
+    out.taxableSum = held(taxableSum);
     const int places = input.amountDecimals;
     // What a computed value's box shows is what the later sums take.
     auto shown = [places](double value, bool computed) { return computed ? roundAmount(value, places) : value; };
 
     out.discountComputed = input.discountPercent != 0;
-    out.discount = out.discountComputed ? -(lineSum * input.discountPercent / 100) : input.typedDiscount;
+    out.discount = out.discountComputed ? -(out.lineSum * input.discountPercent / 100) : input.typedDiscount;
     if (out.discountComputed && input.discountDecimals >= 0)
         out.discount = roundAmount(out.discount, input.discountDecimals);
+    else if (out.discountComputed)
+        out.discount = held(out.discount);
     const double discount = shown(out.discount, out.discountComputed);
-    out.subTotal = lineSum + discount;
+    out.subTotal = held(out.lineSum + discount);
     // The discount is shared out over the taxable part in proportion.
-    double base = taxableSum;
-    if (lineSum != 0)
-        base = taxableSum + discount * (taxableSum / lineSum);
+    double base = out.taxableSum;
+    if (out.lineSum != 0)
+        base = held(out.taxableSum + discount * (out.taxableSum / out.lineSum));
 
     out.tax = taxOf(input.calcTax, input.taxShipping, input.taxRate, input.typedTax, base, input.shipping,
                     &out.taxComputed);
     out.tax2 = taxOf(input.calcTax2, input.taxShipping2, input.taxRate2, input.typedTax2, base, input.shipping,
                      &out.tax2Computed);
-    out.total = out.subTotal + input.shipping + shown(out.tax, out.taxComputed) + shown(out.tax2, out.tax2Computed);
-    out.balanceDue = input.salesReceipt ? 0 : out.total - input.paid;
+    if (out.taxComputed)
+        out.tax = held(out.tax);
+    if (out.tax2Computed)
+        out.tax2 = held(out.tax2);
+    out.total = held(out.subTotal + input.shipping + shown(out.tax, out.taxComputed) + shown(out.tax2, out.tax2Computed));
+    out.balanceDue = input.salesReceipt ? 0 : held(out.total - input.paid);
     return out;
 }
 

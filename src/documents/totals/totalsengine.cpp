@@ -1,5 +1,6 @@
 #include "documents/totals/totalsengine.h"
 
+#include "documents/totals/amountrounding.h"
 #include "documents/totals/headercalculation.h"
 
 #include <algorithm>
@@ -37,19 +38,31 @@ void TotalsEngine::finishHeader()
     m_totals = computeHeaderTotals(m_lineSum.value(), m_taxableSum.value(), m_header);
 }
 
+double TotalsEngine::held(double amount) const
+{
+    return m_header.lineDecimals >= 0 ? roundAmount(amount, m_header.lineDecimals) : amount;
+}
+
+double TotalsEngine::percentOf(const TotalsLine &discount, double previousAmount) const
+{
+    return held(discount.unitPrice * previousAmount / 100);
+}
+
 TotalsLine TotalsEngine::written(int row, const TotalsLine &input, double previousAmount) const
 {
     TotalsLine out = input;
     const int kind = input.itemType;
-    if (!m_header.calculatePrice)
-        out.amount = input.quantity * input.unitPrice;
-    else if (!isDiscount(kind))
+    if (!m_header.calculatePrice) {
+        out.amount = held(input.quantity * input.unitPrice);
+    } else if (!isDiscount(kind)) {
         // A discount line's price is its percentage: it keeps it.
-        out.unitPrice = input.quantity != 0 ? input.amount / input.quantity : 0;
+        out.amount = held(input.amount);
+        out.unitPrice = input.quantity != 0 ? out.amount / input.quantity : 0;
+    }
     if (isDiscount(kind))
-        out.amount = out.unitPrice * previousAmount / 100;
+        out.amount = percentOf(out, previousAmount);
     if (isComputedStretch(kind)) {
-        out.amount = m_stretchSum[std::size_t(row)].value();
+        out.amount = held(m_stretchSum[std::size_t(row)].value());
         out.quantity = 0;
         out.unitPrice = 0;
         out.taxable = false;
@@ -65,6 +78,7 @@ void TotalsEngine::recalculate(std::vector<TotalsLine> lines)
     m_taxableSum = {};
     m_stretchSum.assign(std::size_t(n), ExactSum());
     m_pricesCalculated = m_header.calculatePrice;
+    m_lineDecimals = m_header.lineDecimals;
     std::vector<int> stretchStart(std::size_t(n), -1);
     // The running sums: since the last subtotal line; since the group line
     // or the group's last subtotal line; the group block.
@@ -137,7 +151,7 @@ void TotalsEngine::linkStretches(const std::vector<int> &stretchStart)
 bool TotalsEngine::canChangeLine(int row, const TotalsLine &line) const
 {
     return row >= 0 && row < int(m_lines.size()) && m_lines[std::size_t(row)].itemType == line.itemType
-        && m_pricesCalculated == m_header.calculatePrice;
+        && m_pricesCalculated == m_header.calculatePrice && m_lineDecimals == m_header.lineDecimals;
 }
 
 std::vector<int> TotalsEngine::changeLine(int row, const TotalsLine &line)
@@ -172,7 +186,7 @@ void TotalsEngine::spread(std::vector<Change> &work, std::vector<int> &changed)
         const std::size_t below = at + 1;
         if (below < m_lines.size() && isDiscount(m_lines[below].itemType)) {
             TotalsLine &discount = m_lines[below];
-            const double amount = discount.unitPrice * m_lines[at].amount / 100;
+            const double amount = percentOf(discount, m_lines[at].amount);
             if (!same(amount, discount.amount)) {
                 work.push_back({ int(below), discount.amount, discount.taxable });
                 discount.amount = amount;
@@ -207,7 +221,7 @@ void TotalsEngine::moveSums(int row, double oldAmount, bool oldTaxable)
 void TotalsEngine::follow(int target, std::vector<Change> &work, std::vector<int> &changed)
 {
     TotalsLine &line = m_lines[std::size_t(target)];
-    const double amount = m_stretchSum[std::size_t(target)].value();
+    const double amount = held(m_stretchSum[std::size_t(target)].value());
     if (same(amount, line.amount))
         return;
     work.push_back({ target, line.amount, line.taxable });

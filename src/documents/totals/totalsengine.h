@@ -39,6 +39,10 @@ private:
     };
 
     void finishHeader();
+    // An amount as the header's line decimals take it.
+    double held(double amount) const;
+    // A discount line's amount: its percentage of the amount above it.
+    double percentOf(const TotalsLine &discount, double previousAmount) const;
     TotalsLine written(int row, const TotalsLine &input, double previousAmount) const;
     void linkStretches(const std::vector<int> &stretchStart);
     void spread(std::vector<Change> &work, std::vector<int> &changed);
@@ -58,6 +62,8 @@ private:
     HeaderTotals m_totals;
     // The pass that wrote the lines ran with "Calculate Price" so.
     bool m_pricesCalculated = false;
+    // ... and took line amounts at these decimals.
+    int m_lineDecimals = -1;
 };
 
 }  // namespace tiz::documents::totals

@@ -47,6 +47,11 @@ struct TotalsHeaderInput
     // A computed discount taken at this many decimals (its stored value
     // too); -1: kept whole, shown at the amount decimals.
     int discountDecimals = -1;
+    // Each line's amount (a percent line's too) taken at this many decimals,
+    // and the sums of those, the subtotal and the total with them; a
+    // computed tax taken so as well, from the rounded taxable sum: the rule
+    // of a peer that holds the document by its cents. -1: amounts kept whole.
+    int lineDecimals = -1;
 
     bool operator==(const TotalsHeaderInput &) const = default;
 };

@@ -36,6 +36,8 @@ namespace invoicecopy_detail {
             object.insert(QLatin1String("dh"), true);
         object.insert(QLatin1String("q"), line.quantity);
         object.insert(QLatin1String("r"), line.rate);
+        if (line.taxable >= 0)
+            object.insert(QLatin1String("t"), line.taxable);
         return object;
     }
 
@@ -51,6 +53,7 @@ namespace invoicecopy_detail {
         line.descriptionHeldHere = object.value(QLatin1String("dh")).toBool();
         line.quantity = object.value(QLatin1String("q")).toDouble();
         line.rate = object.value(QLatin1String("r")).toDouble();
+        line.taxable = object.value(QLatin1String("t")).toInt(-1);
         return line;
     }
 
@@ -68,7 +71,14 @@ LineValues LineValues::of(const ExportRow &detail)
     values.quantity = detail.number("Quantity");
     values.rate = detail.number("UnitPrice");
     values.itemType = int(detail.number("ItemType"));
+    values.taxable = detail.text("Taxable").compare(u"Y", Qt::CaseInsensitive) == 0;
+    values.itemTaxable = detail.flag("ItemCodeTaxable");
     return values;
+}
+
+bool LineValues::takesTaxCode() const
+{
+    return itemType != kGroupHead && itemType != kGroupEnd && itemType != kSubtotal;
 }
 
 QLatin1StringView LineValues::rateElement() const
@@ -101,6 +111,7 @@ CopiedLine CopiedLine::of(const LineValues &local, const QString &id, const QStr
     line.description = local.description;
     line.quantity = local.quantity;
     line.rate = local.rate;
+    line.taxable = local.taxable ? 1 : 0;
     return line;
 }
 

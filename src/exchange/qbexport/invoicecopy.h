@@ -19,6 +19,8 @@ struct LineValues
 {
     static constexpr int kGroupHead = 7;
     static constexpr int kGroupEnd = 77;
+    // A subtotal item's line: QuickBooks' own sum of the lines above.
+    static constexpr int kSubtotal = 6;
     // A line QuickBooks prices by a percent (RatePercent): the rate holds
     // the percent, and the import marked the description ("  %").
     static constexpr int kPercentLine = 100;
@@ -36,6 +38,11 @@ struct LineValues
     double quantity = 0;
     double rate = 0;
     int itemType = 0;
+    // Whether the line is taxed here, and whether QuickBooks taxes a new
+    // line of its item: by the item's sales-tax code, or as the item is
+    // taxed here where it has none.
+    bool taxable = false;
+    bool itemTaxable = false;
 
     static LineValues of(const ExportRow &detail);
     // A number as requests write it.
@@ -44,6 +51,8 @@ struct LineValues
     bool isPercent() const { return itemType == kPercentLine || itemType == kDiscountLine; }
     // A discount line takes no quantity in QuickBooks (it refuses one).
     bool takesQuantity() const { return !isPercent() && itemType != kFixedDiscountLine; }
+    // Subtotal, group and closing lines carry no tax code of their own.
+    bool takesTaxCode() const;
     // The element the rate goes in: a percent line stays one.
     QLatin1StringView rateElement() const;
     // The description as QuickBooks is to hold it: without the mark the
@@ -66,6 +75,9 @@ struct CopiedLine
     bool descriptionHeldHere = true;
     double quantity = 0;
     double rate = 0;
+    // Whether it was taxed (1) or not (0); -1 where not known: a copy kept
+    // before this was recorded, or QuickBooks' own line read without one.
+    int taxable = -1;
 
     // The local line as it is now, under that id.
     static CopiedLine of(const LineValues &local, const QString &id, const QString &group);

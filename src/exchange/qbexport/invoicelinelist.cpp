@@ -1,5 +1,6 @@
 #include "exchange/qbexport/invoicelinelist.h"
 
+#include "exchange/qbexport/exportfailure.h"
 #include "exchange/qbexport/exportrow.h"
 #include "exchange/qbexport/invoicetextwriter.h"
 
@@ -74,6 +75,18 @@ QString InvoiceLineList::lineId(int row) const
     return m_details[row].text("TxnLineID");
 }
 
+void InvoiceLineList::writeTaxCode(InvoiceTextWriter &writer, const LineValues &line) const
+{
+    const QString &name = line.taxable ? m_taxCodes.taxable : m_taxCodes.nonTaxable;
+    if (name.isEmpty())
+        throw ExportFailure(QStringLiteral("The line \"%1\" is %2 here, and no sales tax code of QuickBooks that is %2 "
+                                           "is known: import the sales tax codes from QuickBooks first.")
+                                .arg(line.code, line.taxable ? QStringLiteral("taxable") : QStringLiteral("not taxable")));
+    writer.open(QLatin1StringView("SalesTaxCodeRef"));
+    writer.text(QLatin1StringView("FullName"), name);
+    writer.close();
+}
+
 void InvoiceLineList::appendAdd(InvoiceTextWriter &writer)
 {
     for (const LocalEntry &entry : m_entries) {
@@ -102,6 +115,8 @@ void InvoiceLineList::appendAdd(InvoiceTextWriter &writer)
             if (line.takesQuantity())
                 invoicelinelist_detail::writeNumber(writer, QLatin1StringView("Quantity"), line.quantity);
             invoicelinelist_detail::writeNumber(writer, line.rateElement(), line.rate);
+            if (changesOf(row, nullptr).taxCode)
+                writeTaxCode(writer, line);
             writer.close();
             m_sent.append({ row, false, -1, {}, false });
         }
@@ -139,6 +154,14 @@ InvoiceLineList::LineChanges InvoiceLineList::changesOf(int row, const CopiedLin
         changes.quantity = local.takesQuantity() && (local.hasItem() || local.quantity != 0);
         changes.rate = local.hasItem() || local.rate != 0;
     }
+    // QuickBooks taxes a new line as its item's code says, and keeps a held
+    // line's code: a line taxed otherwise here goes with its own.
+    if (local.takesTaxCode()) {
+        if (held)
+            changes.taxCode = held->taxable >= 0 && local.taxable != (held->taxable == 1);
+        else
+            changes.taxCode = local.hasItem() && local.taxable != local.itemTaxable;
+    }
     return changes;
 }
 
@@ -153,7 +176,7 @@ bool InvoiceLineList::deletedInQuickBooksOnly(int row) const
     if (!held)
         return true; // left out before, for the same reason
     const LineChanges changes = changesOf(row, held);
-    return !changes.item && !changes.description && !changes.quantity && !changes.rate;
+    return !changes.item && !changes.description && !changes.quantity && !changes.rate && !changes.taxCode;
 }
 
 int InvoiceLineList::appendModLine(InvoiceTextWriter &writer, int row, const CopiedLine *held)
@@ -170,11 +193,14 @@ int InvoiceLineList::appendModLine(InvoiceTextWriter &writer, int row, const Cop
         invoicelinelist_detail::writeNumber(writer, QLatin1StringView("Quantity"), local.quantity);
     if (changes.rate)
         invoicelinelist_detail::writeNumber(writer, local.rateElement(), local.rate);
+    if (changes.taxCode)
+        writeTaxCode(writer, local);
     writer.close();
     if (held)
         m_named.insert(held->id);
     // A new line is a change even when it carries nothing.
-    return int(changes.item) + int(changes.description) + int(changes.quantity) + int(changes.rate) + int(!held);
+    return int(changes.item) + int(changes.description) + int(changes.quantity) + int(changes.rate)
+        + int(changes.taxCode) + int(!held);
 }
 
 // A group QuickBooks deleted goes with its components: it is left out when

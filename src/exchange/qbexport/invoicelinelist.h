@@ -13,6 +13,15 @@ namespace qb {
 class ExportRow;
 class InvoiceTextWriter;
 
+// The names of QuickBooks' sales-tax codes a line goes with when its
+// taxability changed here: one QuickBooks holds of each taxability ("" when
+// none is known).
+struct LineTaxCodes
+{
+    QString taxable;
+    QString nonTaxable;
+};
+
 // One entry of the line list a request sent, by the detail rows it stands
 // for, so that QuickBooks' answer can be read back onto them.
 struct SentLine
@@ -42,6 +51,8 @@ public:
     // without a copy).
     InvoiceLineList(const QList<ExportRow> &details, const InvoiceBaseline &baseline, const InvoiceBaseline &current);
     explicit InvoiceLineList(const QList<ExportRow> &details); // an add
+    // The codes a line whose taxability changed is sent with.
+    void setTaxCodes(const LineTaxCodes &codes) { m_taxCodes = codes; }
 
     void appendAdd(InvoiceTextWriter &writer);
     // The number of changes the lines carry (a deleted line counts).
@@ -69,6 +80,7 @@ private:
         bool description = false;
         bool quantity = false;
         bool rate = false;
+        bool taxCode = false;
     };
     void readEntries();
     LineChanges changesOf(int row, const CopiedLine *held) const;
@@ -86,8 +98,12 @@ private:
     void findKeptLines();
     void appendKeptLines(InvoiceTextWriter &writer, const QString &after);
     QString lineId(int row) const;
+    // A line taxed here otherwise than QuickBooks would tax it goes with a
+    // code of its taxability.
+    void writeTaxCode(InvoiceTextWriter &writer, const LineValues &line) const;
 
     const QList<ExportRow> &m_details;
+    LineTaxCodes m_taxCodes;
     const InvoiceBaseline *m_baseline = nullptr;
     const InvoiceBaseline *m_current = nullptr;
     QList<LineValues> m_values; // by detail row

@@ -8,14 +8,18 @@ namespace qb {
 
 namespace invoicelines_detail {
 
-    // With each line's item as QuickBooks knows it: its ListID and full name.
+    // With each line's item as QuickBooks knows it: its ListID, full name
+    // and whether its sales-tax code is taxable.
     const QString kColumns = QStringLiteral(
         "SELECT InvoiceDetail.InvDetKey AS InvDetKey, InvoiceDetail.InvNomer AS InvNomer, "
         "InvoiceDetail.ProductCode AS ProductCode, "
         "InvoiceDetail.Description AS Description, InvoiceDetail.Quantity AS Quantity, "
         "InvoiceDetail.UnitPrice AS UnitPrice, InvoiceDetail.TxnLineID AS TxnLineID, "
-        "InvoiceDetail.ItemType AS ItemType, Product.ListID AS ItemListID, Product.FullName AS ItemFullName "
-        "FROM InvoiceDetail LEFT JOIN Product ON Product.ProductKey = InvoiceDetail.ProductKey WHERE ");
+        "InvoiceDetail.ItemType AS ItemType, InvoiceDetail.Taxable AS Taxable, "
+        "Product.ListID AS ItemListID, Product.FullName AS ItemFullName, "
+        "CASE WHEN SalesTaxCode.PKey IS NULL THEN Product.TaxInv ELSE SalesTaxCode.Taxable END AS ItemCodeTaxable "
+        "FROM InvoiceDetail LEFT JOIN Product ON Product.ProductKey = InvoiceDetail.ProductKey "
+        "LEFT JOIN SalesTaxCode ON SalesTaxCode.PKey = Product.TaxCode WHERE ");
 
     QString batchSelect()
     {

@@ -355,6 +355,32 @@ QString TaxCodeNames::name(std::int32_t key)
     return *name;
 }
 
+const LineTaxCodes &TaxCodeNames::lineCodes()
+{
+    if (m_lineCodes)
+        return *m_lineCodes;
+    // Codes QuickBooks holds (the import gave them their ListID) before the
+    // program's own; active ones first.
+    tiz::db::Statement rows = m_connection.prepare(QStringLiteral(
+        "SELECT TaxCode, Taxable, ListID FROM SalesTaxCode ORDER BY InActive, PKey"));
+    if (!rows.isValid() || !rows.exec({}))
+        throw ExportFailure::reading(m_connection, QStringLiteral("SalesTaxCode"));
+    LineTaxCodes held, own;
+    const auto columns = ExportRow::columnsOf(rows);
+    while (rows.next()) {
+        const ExportRow code = ExportRow::current(rows, columns);
+        LineTaxCodes &found = code.text("ListID").isEmpty() ? own : held;
+        QString &name = code.flag("Taxable") ? found.taxable : found.nonTaxable;
+        if (name.isEmpty())
+            name = code.text("TaxCode");
+    }
+    if (rows.failed())
+        throw ExportFailure::reading(m_connection, QStringLiteral("SalesTaxCode"));
+    m_lineCodes = LineTaxCodes { held.taxable.isEmpty() ? own.taxable : held.taxable,
+        held.nonTaxable.isEmpty() ? own.nonTaxable : held.nonTaxable };
+    return *m_lineCodes;
+}
+
 InvoiceRequestText buildInvoiceRequest(TaxCodeNames &taxCodes, InvoiceTextWriter &writer,
     const InvoiceToSend &invoice, const QString &messageSetId, int requestNumber, const ReferenceAdder &addReference)
 {
@@ -365,6 +391,7 @@ InvoiceRequestText buildInvoiceRequest(TaxCodeNames &taxCodes, InvoiceTextWriter
     if (!invoice.held) {
         appendHeader(taxCodes, document, invoice, nullptr, addReference, request.header);
         request.lines = std::make_shared<InvoiceLineList>(invoice.details);
+        request.lines->setTaxCodes(taxCodes.lineCodes());
         request.lines->appendAdd(writer);
         request.body = document.body();
         return request;
@@ -376,6 +403,7 @@ InvoiceRequestText buildInvoiceRequest(TaxCodeNames &taxCodes, InvoiceTextWriter
     const InvoiceBaseline baseline = copy ? InvoiceBaseline::ofCopy(*copy) : current;
     const int headerFields = appendHeader(taxCodes, document, invoice, &baseline, addReference, request.header);
     request.lines = std::make_shared<InvoiceLineList>(invoice.details, baseline, current);
+    request.lines->setTaxCodes(taxCodes.lineCodes());
     const int lineChanges = request.lines->appendMod(writer);
     if (headerFields > 0 || lineChanges > 0)
         request.body = document.body();

@@ -2,6 +2,7 @@
 
 #include "exchange/cinvoice.h"
 #include "exchange/invoiceitem.h"
+#include "exchange/qbexport/invoicelinelist.h"
 #include "exchange/qbexport/invoiceread.h"
 #include "exchange/qbexport/invoicetextwriter.h"
 
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tiz::db {
 class Connection;
@@ -90,10 +92,14 @@ public:
     }
     // "" for no key (0 or less); a failed read throws ExportFailure.
     QString name(std::int32_t key);
+    // A code QuickBooks holds of each taxability (an active one first), read
+    // once; a failed read throws ExportFailure.
+    const LineTaxCodes &lineCodes();
 
 private:
     tiz::db::Connection &m_connection;
     QHash<std::int32_t, QString> m_names;
+    std::optional<LineTaxCodes> m_lineCodes;
 };
 
 // One invoice of the list, as an add or, when QuickBooks holds it, as a

@@ -9,6 +9,7 @@
 #include "exchange/qbimport/qbmatchers.h"
 #include "exchange/qbimport/queryreader.h"
 #include "exchange/qbimport/recordcolumns.h"
+#include "exchange/qbimport/taxcodetaxability.h"
 
 namespace modQuickBooks {
 
@@ -182,6 +183,19 @@ namespace {
             QStringLiteral("MethodSales"), isFixed ? tiz::DiscountItem::kFixedDiscountMethod : QStringLiteral("Manual"));
     }
 
+    // The item's sales-tax code, and whether a sale of it is taxed: as
+    // QuickBooks taxes a new line of the item, by that code (untaxed
+    // without one), so that a line typed here is taxed as QuickBooks taxes it.
+    void addSalesTaxCode(qb::ImportDatabase &db, qb::RowValues &row, const qb::EntryView &item)
+    {
+        row.add({ { "TaxCode", "SalesTaxCodeRef_ListID", Conversion::Match, &Module1::MatchQbSalesTaxCode,
+                    "SalesTaxCodeRef_FullName" } },
+            item);
+        const QString code = item(u"SalesTaxCodeRef_FullName");
+        const bool hasCode = !code.trimmed().isEmpty() || !item(u"SalesTaxCodeRef_ListID").trimmed().isEmpty();
+        row.set(QStringLiteral("TaxInv"), hasCode && qb::salesTaxCodeIsTaxable(db, code) ? 1 : 0);
+    }
+
     // The component product of a group line: by ListID, else by ProductCode
     // (taking the ListID when it has none), else a new product known by its
     // full name; a product code is the shop's own, never made up from a name.
@@ -307,6 +321,7 @@ int ImportItem(qb::ImportDatabase &db, const qb::EntryView &item, const qb::Line
             addDiscount(row, item);
     }
     row.add({ { "PrintItemsGroup", "IsPrintItemsInGroup", Conversion::UpperTrueFlag } }, item);
+    addSalesTaxCode(db, row, item);
 
     // Without a sales description the item shows its code.
     const QList<qb::Row> stored = key > 0

@@ -12,6 +12,7 @@
 #include "exchange/qbimport/qbmatchers.h"
 #include "exchange/qbimport/queryreader.h"
 #include "exchange/qbimport/recordcolumns.h"
+#include "exchange/qbimport/taxcodetaxability.h"
 
 #include <optional>
 
@@ -131,8 +132,8 @@ namespace {
         row.set(QStringLiteral("ItemType"), lineType);
         if (kind.linesTaxable)
             row.set(QStringLiteral("Taxable"),
-                line(u"SalesTaxCodeRef_FullName").contains(u'N') ? QStringLiteral("N")
-                                                                 : QStringLiteral("Y"));
+                salesTaxCodeIsTaxable(db, line(u"SalesTaxCodeRef_FullName")) ? QStringLiteral("Y")
+                                                                             : QStringLiteral("N"));
         // Without a quantity it comes from amount and rate; a fixed discount
         // (QuickBooks gives it no quantity) counts once; else the stored
         // quantity stays.

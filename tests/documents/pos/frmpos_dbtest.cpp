@@ -48,7 +48,7 @@ TEST_F(FrmPosTest, AMergedLineTakesTheLatestPrice)
     ASSERT_TRUE(db().isOpen());
     PosReceipt receipt;
     ASSERT_TRUE(receipt.open(db()));
-    documents::PosItem item { 7, QStringLiteral("Tea"), QStringLiteral("Green"), 3.00, 2, QStringLiteral("Y") };
+    documents::PosItem item { 7, QStringLiteral("Tea"), QStringLiteral("Green"), 3.00, 2, QStringLiteral("Y"), QString() };
     receipt.add(item, 1);
     item.price = 3.50;
     receipt.add(item, 1);

@@ -1,6 +1,7 @@
 #include "qbpeercompany.h"
 
 #include "platform/ui/clock.h"
+#include "qbpeerinvoicetotals.h"
 #include "qbpeerlimits.h"
 #include "qbpeerprices.h"
 
@@ -531,6 +532,8 @@ QDomElement QbPeerCompany::answerTransactionMod(
     replaceOrAppend(changed, textElement(QStringLiteral("TimeModified"), now()));
     replaceOrAppend(changed, textElement(QStringLiteral("EditSequence"), nextEditSequence()));
     fillReferenceIds(changed, changed.tagName());
+    if (subject == u"Invoice")
+        recomputeInvoice(changed);
     m_root.replaceChild(changed, record);
     QDomElement rs
         = qbStatusElement(response, rsName, 0, QStringLiteral("Info"), QStringLiteral("Status OK"));
@@ -723,8 +726,10 @@ QDomElement QbPeerCompany::modifiedLine(
             setOrClear(line, field.cloneNode(true).toElement());
         field = next;
     }
-    if (lineId == u"-1")
+    if (lineId == u"-1") {
         QbPeerPrices::fillOmittedRate(line, itemOf(line));
+        QbPeerInvoiceTotals::fillTaxCode(line, itemOf(line));
+    }
     return line;
 }
 
@@ -876,6 +881,7 @@ QDomElement QbPeerCompany::newRecordFromAdd(const QDomElement &add, const QStrin
                 m_store.createTextNode(QStringLiteral("%1-1700000000").arg(++m_lineCounter)));
             copy.insertBefore(lineId, copy.firstChild());
             QbPeerPrices::fillOmittedRate(copy, itemOf(copy));
+            QbPeerInvoiceTotals::fillTaxCode(copy, itemOf(copy));
         }
         record.appendChild(copy);
     }
@@ -889,7 +895,14 @@ QDomElement QbPeerCompany::newRecordFromAdd(const QDomElement &add, const QStrin
             record.insertBefore(flag, firstLine);
     }
     fillReferenceIds(record, record.tagName());
+    if (subject == u"Invoice")
+        recomputeInvoice(record);
     return record;
+}
+
+void QbPeerCompany::recomputeInvoice(QDomElement invoice)
+{
+    QbPeerInvoiceTotals::recompute(invoice, *this, [this](const QDomElement &line) { return itemOf(line); });
 }
 
 void QbPeerCompany::fillReferenceIds(QDomElement element, const QString &recordRet)

@@ -330,7 +330,8 @@ bool SalesTotals::lineChange(int row)
     const totals::TotalsHeaderInput header = readHeader();
     const LineColumns columns = lineColumns();
     const TotalsLine line = readLine(columns, row);
-    if (header.calculatePrice != m_engine.header().calculatePrice || !m_engine.canChangeLine(row, line))
+    if (header.calculatePrice != m_engine.header().calculatePrice
+        || header.lineDecimals != m_engine.header().lineDecimals || !m_engine.canChangeLine(row, line))
         return false;
     m_engine.setHeader(header);
     m_engineReady = false;  // until the rows hold what the engine wrote
