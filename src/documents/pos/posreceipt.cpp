@@ -82,6 +82,7 @@ std::vector<PosLine> PosReceipt::lines(bool withoutZero) const
         line.quantity = m_rows.valueAt(i, Quantity).toDouble();
         line.unitPrice = m_rows.valueAt(i, UnitPrice).toDouble();
         line.itemType = std::int32_t(m_rows.valueAt(i, ItemType).toInteger());
+        line.extension = m_rows.valueAt(i, Extention).toDouble();
         if (withoutZero && line.quantity == 0)
             continue;
         result.push_back(line);

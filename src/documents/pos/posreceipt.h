@@ -25,6 +25,7 @@ struct PosLine
     double quantity = 0;
     double unitPrice = 0;
     std::int32_t itemType = 0;
+    double extension = 0; // as the totals last computed it
 };
 
 // The receipt being built: its lines, one per item, in a rowset of

@@ -145,7 +145,7 @@ void PosReceiptSave::addLineWrites(std::vector<db::BatchStep> &steps, const QStr
         steps.push_back({ insert,
                           { number, line.productKey, line.fullName, line.description, line.taxable,
                             tiz::Value(line.quantity), posreceiptsave_detail::money(line.unitPrice),
-                            posreceiptsave_detail::money(line.quantity * line.unitPrice), warehouse,
+                            posreceiptsave_detail::money(line.extension), warehouse,
                             line.itemType } });
 }
 

@@ -72,6 +72,7 @@ LineValues LineValues::of(const ExportRow &detail)
     values.rate = detail.number("UnitPrice");
     values.itemType = int(detail.number("ItemType"));
     values.taxable = detail.text("Taxable").compare(u"Y", Qt::CaseInsensitive) == 0;
+    values.taxabilityStated = !detail.text("Taxable").isEmpty();
     values.itemTaxable = detail.flag("ItemCodeTaxable");
     return values;
 }
@@ -111,7 +112,7 @@ CopiedLine CopiedLine::of(const LineValues &local, const QString &id, const QStr
     line.description = local.description;
     line.quantity = local.quantity;
     line.rate = local.rate;
-    line.taxable = local.taxable ? 1 : 0;
+    line.taxable = local.taxabilityStated ? int(local.taxable) : -1;
     return line;
 }
 

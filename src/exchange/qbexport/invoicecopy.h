@@ -38,10 +38,12 @@ struct LineValues
     double quantity = 0;
     double rate = 0;
     int itemType = 0;
-    // Whether the line is taxed here, and whether QuickBooks taxes a new
-    // line of its item: by the item's sales-tax code, or as the item is
-    // taxed here where it has none.
+    // Whether the line is taxed here ("Y"), stated at all (a line written
+    // without a flag leaves the tax to QuickBooks' own rule), and whether
+    // QuickBooks taxes a new line of its item: by the item's sales-tax
+    // code, or as the item is taxed here where it has none.
     bool taxable = false;
+    bool taxabilityStated = false;
     bool itemTaxable = false;
 
     static LineValues of(const ExportRow &detail);

@@ -156,7 +156,7 @@ InvoiceLineList::LineChanges InvoiceLineList::changesOf(int row, const CopiedLin
     }
     // QuickBooks taxes a new line as its item's code says, and keeps a held
     // line's code: a line taxed otherwise here goes with its own.
-    if (local.takesTaxCode()) {
+    if (local.takesTaxCode() && local.taxabilityStated) {
         if (held)
             changes.taxCode = held->taxable >= 0 && local.taxable != (held->taxable == 1);
         else

@@ -184,16 +184,15 @@ namespace {
     }
 
     // The item's sales-tax code, and whether a sale of it is taxed: as
-    // QuickBooks taxes a new line of the item, by that code (untaxed
-    // without one), so that a line typed here is taxed as QuickBooks taxes it.
+    // QuickBooks taxes a new line of the item, by that code (by the rule an
+    // invoice line's code is read with, which counts a line without one
+    // taxable), so that a line typed here is taxed as QuickBooks taxes it.
     void addSalesTaxCode(qb::ImportDatabase &db, qb::RowValues &row, const qb::EntryView &item)
     {
         row.add({ { "TaxCode", "SalesTaxCodeRef_ListID", Conversion::Match, &Module1::MatchQbSalesTaxCode,
                     "SalesTaxCodeRef_FullName" } },
             item);
-        const QString code = item(u"SalesTaxCodeRef_FullName");
-        const bool hasCode = !code.trimmed().isEmpty() || !item(u"SalesTaxCodeRef_ListID").trimmed().isEmpty();
-        row.set(QStringLiteral("TaxInv"), hasCode && qb::salesTaxCodeIsTaxable(db, code) ? 1 : 0);
+        row.set(QStringLiteral("TaxInv"), qb::salesTaxCodeIsTaxable(db, item(u"SalesTaxCodeRef_FullName")) ? 1 : 0);
     }
 
     // The component product of a group line: by ListID, else by ProductCode

@@ -1,5 +1,6 @@
 #include "posfixture.h"
 
+#include "documents/frame/documenteditor.h"
 #include "documents/pos/posreceiptsave.h"
 #include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
@@ -9,6 +10,7 @@
 #include "support/testenv.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <chrono>
 #include <thread>
@@ -32,6 +34,16 @@ protected:
     }
 
     int receipts() { return count(QStringLiteral("Invoice WHERE KeyCode = ?"), { QStringLiteral("Cash Sale") }); }
+
+    // A discount item: its price is the percent a line adds, or with the
+    // fixed-amount method the amount.
+    std::int64_t addDiscountItem(const QString &code, double price, const QString &method)
+    {
+        return insert(QStringLiteral("INSERT INTO Product (ProductCode, ProductName, FullName, InvDescription, "
+                                     "SalesPrice, TaxInv, KeyCode, ProdType, MethodSales, NonStock) "
+                                     "VALUES (?, ?, ?, ?, ?, 1, 'Food', 8, ?, 1)"),
+                      { code, code, code, code, price, method }, QStringLiteral("Product"), QStringLiteral("ProductKey"));
+    }
 };
 
 TEST_F(PosReceiptTest, ASavedReceiptHoldsItsHeaderAndLinesAndLowersStock)
@@ -98,6 +110,46 @@ TEST_F(PosReceiptTest, ASavedReceiptHoldsItsHeaderAndLinesAndLowersStock)
     EXPECT_TRUE(screen->receipt().isEmpty());
     // The totals still show the saved receipt.
     EXPECT_EQ(screen->lblTotal->text(), QStringLiteral("90.00"));
+}
+
+// A discount item at the register counts as the invoice editor counts it: a
+// percent one takes its percent of the line above it, a fixed one its
+// amount; each is stored with its kind, so the invoice editor reads the
+// receipt back as it was sold.
+TEST_F(PosReceiptTest, DiscountItemsCountAsInTheEditorAndKeepTheirKind)
+{
+    options({ { "Customer", QStringLiteral("0") }, { "Warehouse", QStringLiteral("1") },
+              { "Template", QStringLiteral("5") }, { "Preview", QStringLiteral("0") } });
+    const std::int64_t lamp = addItem(QStringLiteral("300"), QStringLiteral("Lamp"), 20);
+    const std::int64_t percent = addDiscountItem(QStringLiteral("Ten off"), -10, QStringLiteral("Manual"));
+    const std::int64_t fixed = addDiscountItem(QStringLiteral("Five off"), -5, QStringLiteral("Fixed Amount"));
+    auto screen = open();
+    screen->AddItem(3, std::int32_t(lamp));
+    screen->AddItem(1, std::int32_t(percent)); // 10 % of 60.00
+    screen->AddItem(1, std::int32_t(fixed));
+    EXPECT_EQ(screen->lblTotal->text(), QStringLiteral("49.00"));
+    pay(QStringLiteral("49"));
+    screen->cmdReceipt_Click();
+    ASSERT_EQ(receipts(), 1) << responder.lastPrompt().toStdString();
+    const QString number = scalar(QStringLiteral("SELECT InvNomer FROM Invoice WHERE KeyCode = 'Cash Sale'")).toText();
+    db::Recordset lines;
+    ASSERT_TRUE(lines.open(db(), QStringLiteral("SELECT ItemType, Extention FROM InvoiceDetail WHERE InvNomer = '%1' "
+                                                "ORDER BY InvDetKey")
+                                     .arg(number)));
+    const std::pair<int, double> expected[] = { { 2, 60 }, { 8, -6 }, { 101, -5 } };
+    ASSERT_EQ(lines.recordCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(lines.valueAt(row, 0).toInteger(), expected[row].first) << row;
+        EXPECT_EQ(lines.valueAt(row, 1).toDouble(), expected[row].second) << row;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvNomer = ?"), { number }).toDouble(), 49.0);
+
+    documents::DocumentEditor editor(db());
+    editor.pbRegim = QStringLiteral("Invoice");
+    editor.pbInvKey = QString::number(screen->pbInvKey);
+    editor.pbNew = false;
+    ASSERT_TRUE(editor.Form_Load()) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(editor.txtFields[17]->text(), QStringLiteral("49.00"));
 }
 
 TEST_F(PosReceiptTest, TwoReceiptsTakeConsecutiveFreeNumbersAndPreviewShowsTheWindow)

@@ -233,7 +233,7 @@ TEST_F(EditedQbInvoice, AMovedLineIsANewLineAndTheLinesItPassedStay)
                             "Quantity=1,Rate=45}",
         "InvoiceLineMod{TxnLineID=131-1}", "InvoiceLineMod{TxnLineID=133-1}", "InvoiceLineMod{TxnLineID=134-1}" });
     EXPECT_EQ(heldLines(QStringLiteral("130-1")),
-        QStringList({ "new 50000-1 1 45", "131-1 50011-1 1 15.00 Tax", "133-1 50012-1 1 22.00 Tax",
+        QStringList({ "new 50000-1 1 45 Non", "131-1 50011-1 1 15.00 Tax", "133-1 50012-1 1 22.00 Tax",
             "134-1 50031-1  -10.0% Non" }));
     expectLocalIdsAsHeld(QStringLiteral("1003"), QStringLiteral("130-1"));
     EXPECT_TRUE(exportedNothing());
@@ -253,7 +253,9 @@ TEST_F(EditedQbInvoice, APercentChangedHereGoesAsAPercent)
 }
 
 // "&Paste Invoice" adds another invoice's lines: new lines here, whatever
-// QuickBooks calls them on the other invoice.
+// QuickBooks calls them on the other invoice, taxed as they were there (the
+// installation, taxed there, goes with a taxable code, as QuickBooks would
+// give it its item's).
 TEST_F(EditedQbInvoice, PastedLinesGoAsNewLines)
 {
     auto editor = openInvoice(QStringLiteral("1003"));
@@ -262,11 +264,12 @@ TEST_F(EditedQbInvoice, PastedLinesGoAsNewLines)
 
     expectOneModification({ "InvoiceLineMod{TxnLineID=131-1}", "InvoiceLineMod{TxnLineID=132-1}",
         "InvoiceLineMod{TxnLineID=133-1}", "InvoiceLineMod{TxnLineID=134-1}",
-        "InvoiceLineMod{TxnLineID=-1,ItemRef{ListID=50000-1},Desc=Installation labour,Quantity=2,Rate=45}",
+        "InvoiceLineMod{TxnLineID=-1,ItemRef{ListID=50000-1},Desc=Installation labour,Quantity=2,Rate=45,"
+        "SalesTaxCodeRef{FullName=Tax}}",
         "InvoiceLineMod{TxnLineID=-1,ItemRef{ListID=50031-1},Desc=Spring sale,RatePercent=-10}" });
     const QStringList lines = heldLines(QStringLiteral("130-1"));
     ASSERT_EQ(lines.size(), 6);
-    EXPECT_EQ(lines.mid(4), QStringList({ "new 50000-1 2 45", "new 50031-1  -10%" }));
+    EXPECT_EQ(lines.mid(4), QStringList({ "new 50000-1 2 45 Tax", "new 50031-1  -10%" }));
     expectLocalIdsAsHeld(QStringLiteral("1003"), QStringLiteral("130-1"));
     EXPECT_TRUE(exportedNothing());
 }

@@ -198,9 +198,11 @@ TotalsLine randomEdit(std::mt19937 &random, const TotalsLine &line)
 TEST(TotalsEngine, OneLineChangeEqualsTheFullPass)
 {
     std::mt19937 random(20261212);
-    for (int document = 0; document < 8; ++document) {
+    for (int document = 0; document < 12; ++document) {
         TotalsHeaderInput header;
         header.calculatePrice = document % 2 == 1;
+        // The last documents by the cents, as a peer that keeps them holds them.
+        header.lineDecimals = document >= 8 ? 2 : -1;
         header.discountPercent = document % 3 == 0 ? 7.5 : 0;
         header.typedDiscount = -1.11;
         header.taxRate = 8.25;
@@ -236,6 +238,40 @@ TEST(TotalsEngine, OneLineChangeEqualsTheFullPass)
             }
         }
     }
+}
+
+// By the cents: each line's amount (a percent line's too) is rounded, the
+// sums and the stretch lines are sums of those, and the tax is taken on the
+// rounded taxable sum and kept rounded.
+TEST(TotalsEngine, ByTheCentsEachLineIsRoundedAndTheSumsAreOfThoseAmounts)
+{
+    TotalsHeaderInput header;
+    header.lineDecimals = 2;
+    header.taxRate = 8.375;
+    header.calcTax = true;
+    TotalsEngine engine;
+    engine.setHeader(header);
+    std::vector<TotalsLine> lines(6, item(3, 3.333, false));
+    lines.push_back(kindLine(SubtotalLine));
+    lines.push_back(item(7, 3.333));                      // 23.331: 23.33
+    lines.push_back(item(1, -12.5, true, DiscountLine2)); // -2.91625: -2.92
+    engine.recalculate(lines);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(engine.lines()[std::size_t(i)].amount, 10.0) << i;
+    EXPECT_EQ(engine.lines()[6].amount, 60.0);
+    EXPECT_EQ(engine.lines()[7].amount, 23.33);
+    EXPECT_EQ(engine.lines()[8].amount, -2.92);
+    EXPECT_EQ(engine.totals().lineSum, 80.41);
+    EXPECT_EQ(engine.totals().taxableSum, 20.41);
+    EXPECT_EQ(engine.totals().tax, 1.71); // 1.7093375
+    EXPECT_EQ(engine.totals().total, 82.12);
+
+    // Kept whole, the same lines sum their exact products.
+    header.lineDecimals = -1;
+    engine.setHeader(header);
+    ASSERT_FALSE(engine.canChangeLine(0, lines[0]));
+    engine.recalculate(lines);
+    EXPECT_NEAR(engine.lines()[6].amount, 59.994, 1e-12);
 }
 
 TEST(TotalsEngine, AnotherKindOfLineOrPriceModeNeedsTheFullPass)

@@ -233,12 +233,13 @@ TEST_F(QbTaxTest, AnInvoiceOfMisleadingCodeNamesKeepsQuickBooksTax)
     EXPECT_TRUE(invoiceRequestsSince(before).isEmpty()) << invoiceRequestsSince(before).join(u'\n').toStdString();
 }
 
-// Items read from QuickBooks are taxed here as their codes are there.
+// Items read from QuickBooks are taxed here as their codes are there; one
+// without a code as a line without one is read: taxed.
 TEST_F(QbTaxTest, ItemsCarryTheirCodesTaxability)
 {
     EXPECT_EQ(column("SELECT FullName || '=' || TaxInv FROM Product WHERE ListID IN ('60001-1', '60002-1', "
-                     "'60003-1', '60004-1', '50000-1') ORDER BY ListID"),
-        QStringList({ "Installation=0", "Lamp=1", "Bolt=0", "Freight=1", "Promo=1" }));
+                     "'60003-1', '60004-1', '50000-1', '50001-1') ORDER BY ListID"),
+        QStringList({ "Installation=0", "Gift Wrap=1", "Lamp=1", "Bolt=0", "Freight=1", "Promo=1" }));
 }
 
 // Each change made here to the invoice, sent to QuickBooks: the total and

@@ -232,6 +232,8 @@ TEST_P(OneChange, ReachesQuickBooksAloneAndOnce)
             << child.toStdString();
 
     change.expected(*this, expected);
+    // QuickBooks computes the invoice's amounts and totals afresh.
+    peer.company().recomputeInvoice(expected);
     EXPECT_EQ(shown(held(change.txnId)).toStdString(), shown(expected).toStdString());
     // The other invoices are as they were.
     const QStringList after = heldInvoices();

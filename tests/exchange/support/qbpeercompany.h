@@ -50,6 +50,10 @@ public:
     // the response document.
     QDomElement answer(const QDomElement &request, QDomDocument &response);
 
+    // An invoice's amounts and totals as QuickBooks computes them after an
+    // add or modification (QbPeerInvoiceTotals).
+    void recomputeInvoice(QDomElement invoice);
+
     // The starter records as XML text.
     static QString starterRecords();
 
@@ -77,8 +81,6 @@ private:
     QDomElement modifiedGroup(
         const QDomElement &record, const QDomElement &mod, const QString &subject, QString *unknownLine);
     QString newLineId();
-    // The invoice's amounts and totals as QuickBooks computes them after an add or modification.
-    void recomputeInvoice(QDomElement invoice);
     // The item record a line's ItemRef names (by ListID, else FullName); null when none.
     QDomElement itemOf(const QDomElement &line);
     QDomElement lineItem(const QDomElement &entity, const QString &recordRet, const QDomElement &line);

@@ -146,7 +146,8 @@ void QbPeerInvoiceTotals::recompute(QDomElement invoice, const QbPeerCompany &co
         const QString taxItem = invoice.firstChildElement(QStringLiteral("ItemSalesTaxRef"))
                                     .firstChildElement(QStringLiteral("ListID"))
                                     .text();
-        percentage = childOf(company.find(QStringLiteral("ItemSalesTaxRet"), taxItem), "TaxRate");
+        if (!taxItem.isEmpty())
+            percentage = childOf(company.find(QStringLiteral("ItemSalesTaxRet"), taxItem), "TaxRate");
     }
     const double tax = cents(percentage.toDouble() * cents(walk.taxableSum()) / 100.0);
     setField(invoice, "Subtotal", centsText(subtotal));
