@@ -181,9 +181,11 @@ std::vector<documents::PosLine> receiptLines(db::Connection &connection, int cou
         return lines;
     for (int i = 0; i < count && i < rows.recordCount(); ++i) {
         const int row = int((std::int64_t(i) * 7919) % rows.recordCount());
+        const double quantity = 1.0 + i % 3;
+        const double price = rows.valueAt(row, 3).toDouble();
         lines.push_back({ std::int32_t(rows.valueAt(row, 0).toInteger()), rows.valueAt(row, 1).toText(),
-                          rows.valueAt(row, 2).toText(), QStringLiteral("Y"), 1.0 + i % 3,
-                          rows.valueAt(row, 3).toDouble(), std::int32_t(rows.valueAt(row, 4).toInteger()) });
+                          rows.valueAt(row, 2).toText(), QStringLiteral("Y"), quantity, price,
+                          std::int32_t(rows.valueAt(row, 4).toInteger()), quantity * price });
     }
     return lines;
 }

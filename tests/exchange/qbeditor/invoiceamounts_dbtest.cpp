@@ -3,21 +3,11 @@
 // total stay QuickBooks'; a discount, a free line and a line of no quantity
 // reach QuickBooks as they stand here; an invoice left without lines is not
 // sent; an emptied description is; a line added in QuickBooks keeps its place.
-#include "documents/frame/documenteditor.h"
-#include "documents/frame/lines/saleslines.h"
+#include "qbeditorfixture.h"
 
-#include "exchange/qbcollections.h"
 #include "exchange/qbexport/exportrun.h"
-#include "exchange/qbimport/qbimportrun.h"
-#include "exchange/qbexport/qbexportfixture.h"
 #include "masterdata/produdet.h"
-#include "platform/grid/gridview.h"
-#include "platform/grid/recordsetmodel.h"
-#include "platform/ui/clock.h"
-#include "support/temporaryappfolder.h"
-#include "templates/builtins/builtintemplates.h"
 
-#include <QLineEdit>
 #include <map>
 
 using namespace tiz;
@@ -64,82 +54,24 @@ QString childText(const QDomElement &element, const char *name)
     return element.firstChildElement(QLatin1String(name)).text();
 }
 
-class QbEditorTest : public test::QbExportTest
+class QbEditorTest : public test::QbEditorFixture
 {
 protected:
-    QbEditorTest()
-        : QbExportTest(Views::With)
-    {
-    }
     void SetUp() override
     {
-        QbExportTest::SetUp();
+        QbEditorFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ui::setClock(&clock);
-        templates::BuiltInTemplates::install();
-        responder.setDefaultMessageAnswer(ui::vbOK);
-        run("DELETE FROM InvoiceDetail");
-        run("DELETE FROM Invoice");
-        peer.company().clear();
-        ASSERT_TRUE(peer.company().addRecords(test::QbPeerCompany::starterRecords() + kLoyaltyDiscount + kMixedInvoice));
-        for (const char *mode : { "Item", "Invoice" }) {
-            qb::QbImportRun(db(), { QLatin1String(mode), true, {}, {} }).run();
-            modQuickBooks::ReleaseQbCollections();
-        }
+        loadCompany(test::QbPeerCompany::starterRecords() + kLoyaltyDiscount + kMixedInvoice);
         ASSERT_EQ(column("SELECT InvNomer FROM Invoice ORDER BY InvNomer"), QStringList({ "1001", "1002", "1004" }));
     }
-    void TearDown() override
-    {
-        ui::setClock(nullptr);
-        QbExportTest::TearDown();
-        modQuickBooks::ReleaseQbCollections();
-    }
 
-    std::unique_ptr<documents::DocumentEditor> openInvoice(const QString &number)
-    {
-        const std::int64_t key = scalar("SELECT InvKey FROM Invoice WHERE InvNomer = ?", { number }).toInteger();
-        auto editor = std::make_unique<documents::DocumentEditor>(db());
-        editor->pbRegim = QStringLiteral("Invoice");
-        editor->pbInvKey = QString::number(key);
-        editor->pbNew = false;
-        EXPECT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
-        return editor;
-    }
-    static void save(documents::DocumentEditor &editor)
-    {
-        editor.SetChanged(true);
-        editor.cmdUpdate_Click();
-    }
-    static int col(documents::DocumentEditor &editor, const char *field)
-    {
-        return editor.rsD.fieldIndex(QLatin1String(field));
-    }
-    // Types a cell as the user would.
-    static bool type(documents::DocumentEditor &editor, int row, const char *field, const QString &text)
-    {
-        grid::RecordsetModel &model = *editor.grdDataGrid->recordsetModel();
-        editor.lines()->editStarted(row, col(editor, field));
-        return model.setData(model.index(row, col(editor, field)), text);
-    }
-    // A new line at the end, its item typed by name.
-    static int addLine(documents::DocumentEditor &editor, const QString &item)
-    {
-        editor.lines()->cmdAdd_Click();
-        const int row = editor.rsD.recordCount() - 1;
-        EXPECT_TRUE(type(editor, row, "ProductCode", item)) << item.toStdString();
-        return row;
-    }
     QList<double> numbers(const QString &sql, const QList<Value> &values)
     {
         QList<double> found;
         for (const QString &text : column(sql, values))
             found << text.toDouble();
         return found;
-    }
-    static double box(documents::DocumentEditor &editor, int index)
-    {
-        return QString(editor.txtFields[index]->text()).remove(u',').toDouble();
     }
 
     qb::ExportOutcome exportInvoices()
@@ -204,7 +136,6 @@ protected:
     }
 
     QString reportText;
-    test::TemporaryAppFolder folder;
 };
 
 // Every invoice, opened and saved with no change, shows and stores

@@ -4,20 +4,10 @@
 // taxed as QuickBooks taxes a line of its item, a taxability changed here
 // reaches QuickBooks, and every line's amount is rounded to the cent. The
 // test peer computes QuickBooks' amounts and tax from what it was sent.
-#include "documents/frame/documenteditor.h"
-#include "documents/frame/lines/saleslines.h"
+#include "qbeditorfixture.h"
 
-#include "exchange/qbcollections.h"
 #include "exchange/qbexport/exportrun.h"
-#include "exchange/qbexport/qbexportfixture.h"
-#include "exchange/qbimport/qbimportrun.h"
-#include "platform/grid/gridview.h"
-#include "platform/grid/recordsetmodel.h"
-#include "platform/ui/clock.h"
-#include "support/temporaryappfolder.h"
-#include "templates/builtins/builtintemplates.h"
 
-#include <QLineEdit>
 #include <functional>
 
 using namespace tiz;
@@ -97,83 +87,23 @@ QString fieldOf(const QDomElement &element, const char *name)
     return element.firstChildElement(QLatin1String(name)).text();
 }
 
-class QbTaxTest : public test::QbExportTest
+class QbTaxTest : public test::QbEditorFixture
 {
 protected:
-    QbTaxTest()
-        : QbExportTest(Views::With)
-    {
-    }
     void SetUp() override
     {
-        QbExportTest::SetUp();
+        QbEditorFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ui::setClock(&clock);
-        templates::BuiltInTemplates::install();
-        responder.setDefaultMessageAnswer(ui::vbOK);
         loadCompany();
-    }
-    void TearDown() override
-    {
-        ui::setClock(nullptr);
-        QbExportTest::TearDown();
-        modQuickBooks::ReleaseQbCollections();
     }
 
     // QuickBooks' company afresh, read in as the import window reads it.
     void loadCompany()
     {
-        run("DELETE FROM InvoiceDetail");
-        run("DELETE FROM Invoice");
-        peer.company().clear();
-        ASSERT_TRUE(peer.company().addRecords(test::QbPeerCompany::starterRecords() + kTaxCompany + kMixedCodes
-            + sixBolts("710-1", "5011") + sixBolts("720-1", "5012")));
-        importInvoices();
+        QbEditorFixture::loadCompany(test::QbPeerCompany::starterRecords() + kTaxCompany + kMixedCodes
+            + sixBolts("710-1", "5011") + sixBolts("720-1", "5012"));
         ASSERT_EQ(count("Invoice WHERE InvNomer IN ('5010', '5011', '5012')"), 3);
-    }
-    void importInvoices()
-    {
-        for (const char *mode : { "Item", "Invoice" }) {
-            qb::QbImportRun(db(), { QLatin1String(mode), true, {}, {} }).run();
-            modQuickBooks::ReleaseQbCollections();
-        }
-    }
-
-    std::unique_ptr<documents::DocumentEditor> openInvoice(const QString &number)
-    {
-        const std::int64_t key = scalar("SELECT InvKey FROM Invoice WHERE InvNomer = ?", { number }).toInteger();
-        auto editor = std::make_unique<documents::DocumentEditor>(db());
-        editor->pbRegim = QStringLiteral("Invoice");
-        editor->pbInvKey = QString::number(key);
-        editor->pbNew = false;
-        EXPECT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
-        return editor;
-    }
-    static void save(documents::DocumentEditor &editor)
-    {
-        editor.SetChanged(true);
-        editor.cmdUpdate_Click();
-    }
-    // Types a cell as the user would.
-    static bool type(documents::DocumentEditor &editor, int row, const char *field, const QString &text)
-    {
-        grid::RecordsetModel &model = *editor.grdDataGrid->recordsetModel();
-        const int column = editor.rsD.fieldIndex(QLatin1String(field));
-        editor.lines()->editStarted(row, column);
-        return model.setData(model.index(row, column), text);
-    }
-    static int addLine(documents::DocumentEditor &editor, const QString &item)
-    {
-        editor.lines()->cmdAdd_Click();
-        const int row = editor.rsD.recordCount() - 1;
-        EXPECT_TRUE(type(editor, row, "ProductCode", item)) << item.toStdString();
-        return row;
-    }
-    // The tax (16) or total (17) box as it shows.
-    static double box(documents::DocumentEditor &editor, int index)
-    {
-        return QString(editor.txtFields[index]->text()).remove(u',').toDouble();
     }
     double stored(const char *column, const QString &number)
     {
@@ -210,7 +140,6 @@ protected:
         modQuickBooks::ReleaseQbCollections();
     }
 
-    test::TemporaryAppFolder folder;
 };
 
 // Opened and saved with no change, the invoice of misleading code names

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "documents/frame/documenteditor.h"
+#include "documents/frame/lines/saleslines.h"
+#include "exchange/qbcollections.h"
+#include "exchange/qbexport/qbexportfixture.h"
+#include "exchange/qbimport/qbimportrun.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
+#include "platform/ui/clock.h"
+#include "support/temporaryappfolder.h"
+#include "templates/builtins/builtintemplates.h"
+
+#include <QLineEdit>
+#include <memory>
+
+namespace tiz::test {
+
+// QuickBooks' company read in and its invoices driven through the invoice
+// editor's own commands: opened, typed into cell by cell, saved.
+class QbEditorFixture : public QbExportTest
+{
+protected:
+    QbEditorFixture()
+        : QbExportTest(Views::With)
+    {
+    }
+    void SetUp() override
+    {
+        QbExportTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ui::setClock(&clock);
+        templates::BuiltInTemplates::install();
+        responder.setDefaultMessageAnswer(ui::vbOK);
+    }
+    void TearDown() override
+    {
+        ui::setClock(nullptr);
+        QbExportTest::TearDown();
+        modQuickBooks::ReleaseQbCollections();
+    }
+
+    // The peer's company as `records` holds it, read in as the import window
+    // reads its items and invoices, over no invoice of the program's own.
+    void loadCompany(const QString &records)
+    {
+        run("DELETE FROM InvoiceDetail");
+        run("DELETE FROM Invoice");
+        peer.company().clear();
+        ASSERT_TRUE(peer.company().addRecords(records));
+        importInvoices();
+    }
+    void importInvoices()
+    {
+        for (const char *mode : { "Item", "Invoice" }) {
+            qb::QbImportRun(db(), { QLatin1String(mode), true, {}, {} }).run();
+            modQuickBooks::ReleaseQbCollections();
+        }
+    }
+
+    std::unique_ptr<documents::DocumentEditor> openInvoice(const QString &number)
+    {
+        const std::int64_t key = scalar("SELECT InvKey FROM Invoice WHERE InvNomer = ?", { number }).toInteger();
+        auto editor = std::make_unique<documents::DocumentEditor>(db());
+        editor->pbRegim = QStringLiteral("Invoice");
+        editor->pbInvKey = QString::number(key);
+        editor->pbNew = false;
+        EXPECT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
+        return editor;
+    }
+    static void save(documents::DocumentEditor &editor)
+    {
+        editor.SetChanged(true);
+        editor.cmdUpdate_Click();
+    }
+    static int col(documents::DocumentEditor &editor, const char *field)
+    {
+        return editor.rsD.fieldIndex(QLatin1String(field));
+    }
+    // Types a cell as the user would.
+    static bool type(documents::DocumentEditor &editor, int row, const char *field, const QString &text)
+    {
+        grid::RecordsetModel &model = *editor.grdDataGrid->recordsetModel();
+        editor.lines()->editStarted(row, col(editor, field));
+        return model.setData(model.index(row, col(editor, field)), text);
+    }
+    // A new line at the end, its item typed by name.
+    static int addLine(documents::DocumentEditor &editor, const QString &item)
+    {
+        editor.lines()->cmdAdd_Click();
+        const int row = editor.rsD.recordCount() - 1;
+        EXPECT_TRUE(type(editor, row, "ProductCode", item)) << item.toStdString();
+        return row;
+    }
+    // A header box as it shows (16 the tax, 17 the total).
+    static double box(documents::DocumentEditor &editor, int index)
+    {
+        return QString(editor.txtFields[index]->text()).remove(u',').toDouble();
+    }
+
+    TemporaryAppFolder folder;
+};
+
+} // namespace tiz::test
