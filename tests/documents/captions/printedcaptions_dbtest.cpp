@@ -164,6 +164,8 @@ TEST_F(PrintedCaptions, EachKindPrintsItsOwnTitle)
         EXPECT_EQ(printedTitle(kind, key), QLatin1String(k.title)) << "untouched";
         lookAndClose(kind, key);
         EXPECT_EQ(printedTitle(kind, key), QLatin1String(k.title)) << "after the editor";
+        // The editor's screen label in the title's place is not handed on.
+        EXPECT_EQ(stored(kind, 6), QStringLiteral("<absent>"));
         auto editor = open(kind, key);
         pageOptions(*editor, [&k](tiz::preview::PrintOptionsDialog &dialog) {
             if (QLineEdit *title = captionBox(dialog, 6)) {
@@ -172,6 +174,7 @@ TEST_F(PrintedCaptions, EachKindPrintsItsOwnTitle)
             return confirm(dialog);
         });
         EXPECT_EQ(printedTitle(kind, key), QLatin1String(k.title)) << "after Page Options' Ok";
+        EXPECT_EQ(stored(kind, 6), QLatin1String(k.title));
         closeEditor(editor);
         EXPECT_EQ(printedTitle(kind, key), QLatin1String(k.title)) << "after the editor with Page Options";
         lookAndClose(kind, key);
