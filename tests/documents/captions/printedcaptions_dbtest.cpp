@@ -4,6 +4,7 @@
 // under its own title, and a settings file of an earlier build read with
 // its known wrong captions mended.
 #include "documents/frame/editorfixture.h"
+#include "documents/frame/pageoptionscheck.h"
 
 #include "core/settings/modini.h"
 #include "documents/purchasing/order/purchaseorderinstaller.h"
@@ -19,8 +20,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <functional>
 #include <map>
@@ -108,12 +107,7 @@ protected:
     // as the user does and answers for the dialog.
     void pageOptions(DocumentEditor &editor, const std::function<int(tiz::preview::PrintOptionsDialog &)> &edit)
     {
-        QAction *entry = nullptr;
-        for (QAction *menu : editor.findChildren<QMenuBar *>().value(0)->actions())
-            if (menu->menu())
-                for (QAction *action : menu->menu()->actions())
-                    if (QString(action->text()).remove(QLatin1Char('&')).trimmed() == QLatin1String("Page Options"))
-                        entry = action;
+        QAction *entry = tiz::test::pageOptionsEntry(editor);
         ASSERT_NE(entry, nullptr);
         const int before = responder.modalCount();
         responder.answerModal([&edit](QDialog &shown) {
