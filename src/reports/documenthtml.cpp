@@ -1,6 +1,7 @@
 #include "reports/documenthtml.h"
 
 #include "core/printsettings/documentprintsection.h"
+#include "core/printsettings/documenttitle.h"
 #include "reports/documentkind.h"
 #include "reports/htmlfonttext.h"
 #include "reports/htmlpageframe.h"
@@ -19,7 +20,7 @@ struct DocumentCaptions
     explicit DocumentCaptions(const core::DocumentPrintSection &s, const QString &kind)
     {
         const bool receiver = kind == QLatin1String("Receiver");
-        title = s.label(6, kind);
+        title = s.label(6, core::documentTitle(kind));
         date = s.label(3, "Date:");
         besideAddress4 = s.label(26, receiver ? "Purchase Order #:" : "Expected Date:");
         dateReceived = s.label(25, "Date Received:");

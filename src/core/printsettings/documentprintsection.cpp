@@ -1,5 +1,6 @@
 #include "core/printsettings/documentprintsection.h"
 
+#include "core/printsettings/earliercaptions.h"
 #include "core/settings/modini.h"
 
 #include <QLocale>
@@ -20,19 +21,32 @@ DocumentPrintSection DocumentPrintSection::read(const QString &settingsPath, con
     return section;
 }
 
-QString DocumentPrintSection::value(const QString &key, const QString &defaultValue) const
+std::optional<QString> DocumentPrintSection::stored(const QString &key) const
 {
     const QString wanted = key.trimmed();
     for (const ini::ProfileEntry &entry : m_entries) {
         if (entry.key.compare(wanted, Qt::CaseInsensitive) == 0)
             return entry.value;
     }
-    return defaultValue.left(ini::ProfileFile::MaxValueLength);
+    return std::nullopt;
+}
+
+QString DocumentPrintSection::value(const QString &key, const QString &defaultValue) const
+{
+    return stored(key).value_or(defaultValue.left(ini::ProfileFile::MaxValueLength));
+}
+
+std::optional<QString> DocumentPrintSection::storedLabel(int n) const
+{
+    const std::optional<QString> text = stored(QStringLiteral("Label") + QString::number(n));
+    if (!text)
+        return std::nullopt;
+    return mendedEarlierCaption(m_kind, n, *text);
 }
 
 QString DocumentPrintSection::label(int n, const QString &defaultValue) const
 {
-    return value(QStringLiteral("Label") + QString::number(n), defaultValue);
+    return storedLabel(n).value_or(defaultValue.left(ini::ProfileFile::MaxValueLength));
 }
 
 bool DocumentPrintSection::check(int n) const

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace tiz::core {
 
@@ -27,7 +28,12 @@ public:
     bool readFailed() const { return m_readFailed; }
 
     QString value(const QString &key, const QString &defaultValue) const;
-    // Caption n ("Label<n>").
+    // The key's text; nullopt when the section holds no such key.
+    std::optional<QString> stored(const QString &key) const;
+    // Caption n ("Label<n>") as stored, an earlier build's known wrong
+    // caption mended (core/printsettings/earliercaptions.h); nullopt when
+    // the section holds none.
+    std::optional<QString> storedLabel(int n) const;
     QString label(int n, const QString &defaultValue) const;
     // Switch n ("Check<n>"): set when the stored text is the number 1; an
     // absent key or a text that is not a number is not set.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/frame/captionorigins.h"
 #include "documents/frame/documentkind.h"
 #include "documents/frame/screentemplatemap.h"
 #include "platform/db/batchstep.h"
@@ -274,6 +275,7 @@ private:
     bool mbFocusWalked = false;
     bool m_loadFailed = false;
     bool m_closing = false;
+    CaptionOrigins m_captionOrigins;
 };
 
 }  // namespace tiz::documents

@@ -4,6 +4,8 @@
 #include "documents/frame/storedscreentemplate.h"
 
 #include "core/connection/companysettings.h"
+#include "core/printsettings/documentprintsection.h"
+#include "core/printsettings/documenttitle.h"
 #include "core/settings/modini.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/numericconversion.h"
@@ -12,14 +14,12 @@
 #include "platform/db/statement.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
-#include "platform/text/mnemonictext.h"
 #include "documents/frame/documenttraits.h"
 #include "templates/screen/screentemplatetext.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
-#include <algorithm>
 #include <stdexcept>
 
 namespace tiz::documents {
@@ -109,7 +109,9 @@ void DocumentEditor::applyTemplateRecord(int index, bool shown, bool hasCaption,
             w->setVisible(shown);
     // A short record shows or hides its controls and keeps their captions.
     if (hasCaption && target->captionTarget == CaptionTarget::Widget) {
-        setCaption(control(QString::fromLatin1(target->target)), caption);
+        QWidget *captioned = control(QString::fromLatin1(target->target));
+        setCaption(captioned, caption);
+        m_captionOrigins.markTyped(qobject_cast<QLabel *>(captioned));
         if (target->percentTarget)
             setCaption(control(QString::fromLatin1(target->percentTarget)), caption + QLatin1Char('%'));
     }
@@ -235,20 +237,17 @@ void DocumentEditor::SetupGridColumns()
 void DocumentEditor::SaveCaptionsAndTax()
 {
     const QString path = modINI::MainSettingsPath();
+    const core::DocumentPrintSection section = core::DocumentPrintSection::read(path, mbCurrent_Form);
     // Under the index the kind calls the label by: the page options and the
-    // fixed layouts read the captions by it, as printed text: without the
-    // access keys' marks. The title's label shows the title only while the
-    // kind does not give it a caption of its own (a purchase order shows a
-    // field's name there): the title stays the print's own then.
-    const bool titleRelabelled
-        = m_kind && std::any_of(m_kind->relabels.cbegin(), m_kind->relabels.cend(),
-                                [](const LabelCaption &relabel) { return relabel.label == kTitleLabel; });
+    // fixed layouts read the captions by it.
     for (auto it = lblLabels.cbegin(); it != lblLabels.cend(); ++it) {
         const int own = ownLabelIndex(it.value());
-        if (own < 0 || (it.key() == kTitleLabel && titleRelabelled))
+        if (own < 0)
             continue;
-        modINI::PutProfileValue(path, mbCurrent_Form, QStringLiteral("Label%1").arg(own),
-                                withoutMnemonic(it.value()->text()));
+        const std::optional<QString> text
+            = m_captionOrigins.handedOn(*it.value(), it.key() == kTitleLabel, section.storedLabel(own).has_value());
+        if (text)
+            modINI::PutProfileValue(path, mbCurrent_Form, QStringLiteral("Label%1").arg(own), *text);
     }
     // A document that never loaded has no tax values to hand on.
     if (!rs.isOpen() || rs.isEOF() || rs.isBOF())
@@ -268,15 +267,19 @@ void DocumentEditor::SaveCaptionsAndTax()
 void DocumentEditor::ReadCaptions()
 {
     mbCurrent_Form = pbRegim;
-    const QString path = modINI::MainSettingsPath();
-    lblLabels[kTitleLabel]->setText(pbRegim);
+    const core::DocumentPrintSection section
+        = core::DocumentPrintSection::read(modINI::MainSettingsPath(), mbCurrent_Form);
+    lblLabels[kTitleLabel]->setText(core::documentTitle(pbRegim));
+    m_captionOrigins.markTitleRead();
     for (auto it = lblLabels.cbegin(); it != lblLabels.cend(); ++it) {
         QLabel *label = it.value();
         const int own = ownLabelIndex(label);
         if (own < 0)
             continue;
-        label->setText(modINI::GetProfileValue(path, mbCurrent_Form, QStringLiteral("Label%1").arg(own),
-                                               label->text()));
+        if (const std::optional<QString> stored = section.storedLabel(own)) {
+            label->setText(*stored);
+            m_captionOrigins.markTyped(label);
+        }
         QFont bold = label->font();
         bold.setBold(true);
         label->setFont(bold);

@@ -79,6 +79,8 @@ void frmImport::buildControls()
     // Tab leaves the grid for the next control; the arrows move between cells.
     DataGrid1->setTabKeyNavigation(false);
     DataGrid1->verticalHeader()->setDefaultSectionSize(DataGrid1->fontMetrics().height() + 6);
+    // A column wider than the grid scrolls into view to its last pixel.
+    DataGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -127,7 +129,7 @@ void frmImport::buildControls()
     connect(DataGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, Combo1, &QWidget::hide);
     connect(DataGrid1->verticalScrollBar(), &QScrollBar::valueChanged, Combo1, &QWidget::hide);
     // A column shows its heading ("Name -> ProductName") and its values whole.
-    const auto widen = [this] { tiz::grid::ColumnWidths::widenAll(*DataGrid1); };
+    const auto widen = [this] { widenColumns(); };
     connect(m_model, &QAbstractItemModel::modelReset, this, widen);
     connect(m_model, &QAbstractItemModel::headerDataChanged, this, widen);
 }
@@ -317,15 +319,39 @@ void frmImport::LoadTextRows()
         DataGrid1->setCurrentIndex(m_model->index(0, 0));
 }
 
+void frmImport::widenColumns()
+{
+    tiz::grid::ColumnWidths::widenAll(*DataGrid1);
+    // The scroll range follows the new widths at once: a mapping widens its
+    // column, and the columns after it must still scroll into view.
+    QMetaObject::invokeMethod(DataGrid1, "updateGeometries");
+}
+
+QRect frmImport::mappingListPlace(int column) const
+{
+    const QHeaderView *header = DataGrid1->horizontalHeader();
+    const QWidget *view = DataGrid1->viewport();
+    const int viewLeft = view->mapTo(this, QPoint(0, 0)).x();
+    const int viewRight = viewLeft + view->width();
+    // Over the column's visible part, never past the grid's edges.
+    const int sectionLeft = viewLeft + header->sectionViewportPosition(column);
+    int left = std::max(sectionLeft, viewLeft);
+    const int right = std::min(sectionLeft + header->sectionSize(column), viewRight);
+    const int width = std::min(std::max(right - left, 60), std::max(view->width(), 1));
+    left = std::max(viewLeft, std::min(left, viewRight - width));
+    const int top = DataGrid1->y() + (pbUpdXls == 1 ? 50 / kImportTwipsPerPixel : 0);
+    return QRect(left, top, width, Combo1->sizeHint().height());
+}
+
 void frmImport::DataGrid1_HeadClick(int column)
 {
     if (column < 0 || column >= m_model->columnCount())
         return;
     mMapColumn = column;
-    QHeaderView *header = DataGrid1->horizontalHeader();
-    const int left = DataGrid1->x() + DataGrid1->frameWidth() + header->sectionViewportPosition(column);
-    const int top = DataGrid1->y() + (pbUpdXls == 1 ? 50 / kImportTwipsPerPixel : 0);
-    Combo1->setGeometry(left, top, std::max(header->sectionSize(column), 60), Combo1->sizeHint().height());
+    // The column comes into view first (whole, where it fits).
+    if (m_model->rowCount() > 0)
+        DataGrid1->scrollTo(m_model->index(std::max(DataGrid1->rowAt(0), 0), column));
+    Combo1->setGeometry(mappingListPlace(column));
     const QString current = pbUpdXls == 1 ? m_mapping.entry(column) : m_model->headings().at(column);
     const int at = Combo1->findText(current);
     Combo1->setCurrentIndex(at);

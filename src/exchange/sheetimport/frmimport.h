@@ -91,6 +91,9 @@ private:
     bool openTarget(QString *error);
     void fillTargetList(bool withFullName);
     void showHeadings();
+    void widenColumns();
+    // Where the target list opens over a column's heading, in the window.
+    QRect mappingListPlace(int column) const;
     void runImport(int mode);
     tiz::sheetimport::SourceRows sourceRows(bool spreadsheet) const;
     void saveMapping();

@@ -195,7 +195,9 @@ ImportRun::Outcome ImportRun::runRows(const SourceRows &source, int keyColumn)
     }
     outcome.stored = true;
     const int sourceRows = int(rows.size());
-    outcome.red = m_settings.mode == Mode::Append && outcome.added < sourceRows - 1;
+    // The grid's rows are the file's data rows (its title row is not among
+    // them): a single row left out is marked and warned of too.
+    outcome.red = m_settings.mode == Mode::Append && outcome.added < sourceRows;
     outcome.message = summary(outcome, updatedKeys, outcome.red && keyTaken);
     if (!refused.isEmpty())
         outcome.message += QStringLiteral("\n\nThese rows were left out: a value does not fit its column.\n")

@@ -1,5 +1,6 @@
 #include "layouts/kit/fixedlayoutkit.h"
 
+#include "core/printsettings/documenttitle.h"
 #include "core/values/fieldvalues.h"
 #include "platform/print/pageitemfont.h"
 #include "platform/print/textmeasurer.h"
@@ -71,7 +72,7 @@ void FixedLayoutKit::nextPage()
 
 QString FixedLayoutKit::title() const
 {
-    return m_settings.label(6, kind());
+    return m_settings.label(6, core::documentTitle(kind()));
 }
 
 QString FixedLayoutKit::pageNumberText() const

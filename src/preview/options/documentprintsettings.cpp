@@ -1,6 +1,7 @@
 #include "preview/options/documentprintsettings.h"
 
 #include "core/printsettings/documentprintsection.h"
+#include "core/printsettings/documenttitle.h"
 #include "core/settings/modini.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/ini/profilefile.h"
@@ -62,9 +63,9 @@ bool DocumentPrintSettings::load(const QString &settingsPath)
     const core::DocumentPrintSection stored = core::DocumentPrintSection::read(settingsPath, m_section);
     for (auto it = m_labels.begin(); it != m_labels.end(); ++it)
         it.value() = typedCaption(stored.label(it.key(), PrintSettingsKeys::dialogDefault(m_section, it.key())));
-    // A title of blanks shows the kind's name.
+    // A title of blanks shows the title the kind prints.
     if (m_family != PrintSettingsFamily::Statements && m_labels.value(6).trimmed().isEmpty())
-        m_labels[6] = m_section;
+        m_labels[6] = core::documentTitle(m_section);
     for (auto it = m_checks.begin(); it != m_checks.end(); ++it)
         it.value() = stored.check(it.key());
     for (int n = 1; n <= PrintSettingsKeys::FontCount; ++n) {

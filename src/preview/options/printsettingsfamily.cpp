@@ -1,5 +1,7 @@
 #include "preview/options/printsettingsfamily.h"
 
+#include "core/printsettings/documenttitle.h"
+
 namespace tiz::preview {
 
 namespace {
@@ -11,7 +13,7 @@ struct Caption
 };
 
 // Printed by the fixed document layouts while the key is absent; "" stands
-// for the section name.
+// for the kind's title.
 constexpr Caption kDocumentPrinted[] = {
     {0, "Vendor:"},        {2, "Salesperson:"},    {3, "Date:"},
     {4, "Payment Terms:"}, {5, "Ship to:"},         {6, ""},
@@ -47,7 +49,7 @@ std::optional<QString> lookUp(const Caption (&table)[N], int n, const QString &s
 {
     for (const Caption &c : table)
         if (c.n == n)
-            return *c.text ? QString::fromLatin1(c.text) : section;
+            return *c.text ? QString::fromLatin1(c.text) : core::documentTitle(section);
     return std::nullopt;
 }
 

@@ -12,11 +12,9 @@
 
 namespace tiz::test {
 
-// An editor's page options entry (whichever its access key) opens the print options of its kind (titled
-// `title`): a first tax rate typed there and confirmed is stored in the
-// kind's settings section.
-inline void expectPageOptionsStoreTaxRate(
-    QWidget &editor, ScriptedResponder &responder, const QString &title, const QString &section)
+// An editor's page options entry, whichever its access key; nullptr when
+// its menus have none.
+inline QAction *pageOptionsEntry(QWidget &editor)
 {
     QAction *options = nullptr;
     for (QAction *menu : editor.findChildren<QMenuBar *>().value(0)->actions())
@@ -24,6 +22,16 @@ inline void expectPageOptionsStoreTaxRate(
             for (QAction *entry : menu->menu()->actions())
                 if (QString(entry->text()).remove(QLatin1Char('&')).trimmed() == QLatin1String("Page Options"))
                     options = entry;
+    return options;
+}
+
+// An editor's page options entry opens the print options of its kind (titled
+// `title`): a first tax rate typed there and confirmed is stored in the
+// kind's settings section.
+inline void expectPageOptionsStoreTaxRate(
+    QWidget &editor, ScriptedResponder &responder, const QString &title, const QString &section)
+{
+    QAction *options = pageOptionsEntry(editor);
     ASSERT_NE(options, nullptr);
     const int before = responder.modalCount();
     responder.answerModal([title](QDialog &shown) {

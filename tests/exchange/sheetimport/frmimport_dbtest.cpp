@@ -11,6 +11,10 @@
 #include "support/temporaryappfolder.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
@@ -306,15 +310,76 @@ TEST_F(ImportWindow, AppendAddsNewKeysOnceAndLeavesTheRestRedInTheGrid)
     EXPECT_EQ(count(QStringLiteral("Customer")), 3);
 }
 
-TEST_F(ImportWindow, AppendWithOneRowLeftShowsTheCountAlone)
+// A single row whose number is taken is warned of and stays red in the
+// grid, first row or last; a file whose every row is added warns of none.
+TEST_F(ImportWindow, AppendWarnsOfASingleRowLeftOut)
 {
     run(QStringLiteral("INSERT INTO Vendor (VendorNomer, FullName) VALUES ('V1', 'V1')"));
-    auto window = open("Vendor", false, "no\nV1\nV2\n");
+    const struct
+    {
+        const char *file;
+        const char *left;
+    } cases[] = { { "no\nV1\nV2\n", "V1" }, { "no\nV3\nv1\n", "v1" }, { "no\nV1\n", "V1" } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        auto window = open("Vendor", false, c.file);
+        responder.answerMessage(vbYes);
+        responder.setDefaultMessageAnswer(vbOK);
+        window->cmdImport_Click();
+        EXPECT_EQ(lastMessage(), QStringLiteral("Append %1 records. Some lines are not added in the table. They have "
+                                                "nonunique numbers. Try change VendorNomer and repeat import.")
+                                     .arg(window->pbAdd));
+        EXPECT_TRUE(window->sourceRows()->isRed());
+        EXPECT_EQ(gridRows(*window), std::vector<QStringList>({ { QLatin1String(c.left) } }));
+    }
+    auto whole = open("Vendor", false, "no\nV7\n", "whole.csv");
     responder.answerMessage(vbYes);
-    responder.setDefaultMessageAnswer(vbOK);
-    window->cmdImport_Click();
+    whole->cmdImport_Click();
     EXPECT_EQ(lastMessage(), QStringLiteral("Append 1 records. "));
-    EXPECT_FALSE(window->sourceRows()->isRed());
+    EXPECT_FALSE(whole->sourceRows()->isRed());
+    EXPECT_EQ(whole->sourceRows()->rowCount(), 0);
+}
+
+// More mapped columns than the window shows: each mapping widens its
+// column, the grid still scrolls to the last column's end, and the target
+// list opens over the last heading inside the grid.
+TEST_F(ImportWindow, TheLastOfManyMappedColumnsScrollsIntoViewWithItsList)
+{
+    QStringList names, values;
+    for (int c = 0; c < 14; ++c) {
+        names << QStringLiteral("Column %1").arg(c);
+        values << QStringLiteral("value %1").arg(c);
+    }
+    auto window = open("Product", true, (names.join(QLatin1Char(',')) + QLatin1Char('\n') + values.join(QLatin1Char(','))
+                                         + QLatin1Char('\n')).toUtf8());
+    window->resize(640, 360);
+    window->show();
+    QApplication::processEvents();
+    const char *const targets[] = { "ProductCode", "ProductName", "InvDescription", "PODescription", "SalesPrice",
+                                    "ListPrice",   "FullName",    "SalesPrice",     "ListPrice",     "ProductCode",
+                                    "PODescription", "InvDescription", "ProductName", "FullName" };
+    const int last = names.size() - 1;
+    for (int c = 0; c <= last; ++c)
+        mapColumn(*window, c, QLatin1String(targets[c]));
+    mapColumn(*window, last, QStringLiteral("InvDescription"));
+    ASSERT_EQ(window->sourceRows()->headings().at(last), QStringLiteral("Column 13 -> InvDescription"));
+    QTableView *grid = window->DataGrid1;
+    QHeaderView *header = grid->horizontalHeader();
+    ASSERT_GT(header->length(), grid->viewport()->width()) << "the columns are wider than the window";
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), grid->viewport()->width());
+    EXPECT_GE(header->sectionViewportPosition(last), 0);
+
+    grid->horizontalScrollBar()->setValue(0);
+    window->DataGrid1_HeadClick(last);
+    ASSERT_TRUE(window->Combo1->isVisible());
+    const QRect list = window->Combo1->geometry();
+    const QRect shown(grid->viewport()->mapTo(window.get(), QPoint(0, 0)), grid->viewport()->size());
+    EXPECT_GE(list.left(), shown.left());
+    EXPECT_LE(list.right(), shown.right());
+    EXPECT_LE(list.right(), window->width());
+    EXPECT_EQ(window->Combo1->currentText(), QStringLiteral("InvDescription"));
+    window->close();
 }
 
 TEST_F(ImportWindow, CellsThatDoNotFitAreListedOnceAndTheirRowsStay)

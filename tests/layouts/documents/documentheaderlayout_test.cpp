@@ -18,14 +18,16 @@ TEST_F(DocumentHeaderLayoutTest, EachKindHasItsTitleAndCaptions)
     const struct
     {
         const char *kind;
+        const char *title;
         QStringList shown;
         QStringList absent;
     } cases[] = {
-        {"Invoice", {"Date:", "Bill to:", "Ship to:", "Payment Terms:", "Account Number:", "Reference:", "Salesperson:", "Phone:"},
+        {"Invoice", "Invoice", {"Date:", "Bill to:", "Ship to:", "Payment Terms:", "Account Number:", "Reference:", "Salesperson:", "Phone:"},
          {"Vendor:", "Expected Date:", "Purchase Order #:", "Vendor Invoice:", "Date Received:"}},
-        {"Order", {"Bill to:", "Ship to:"}, {"Vendor:", "Vendor Invoice:"}},
-        {"POrder", {"Vendor:", "Expected Date:", "Ship to:"}, {"Bill to:", "Purchase Order #:", "Vendor Invoice:"}},
-        {"Receiver", {"Vendor:", "Purchase Order #:", "Date Received:", "Vendor Invoice:"},
+        {"Order", "Order", {"Bill to:", "Ship to:"}, {"Vendor:", "Vendor Invoice:"}},
+        {"POrder", "POrder", {"Vendor:", "Expected Date:", "Ship to:"}, {"Bill to:", "Purchase Order #:", "Vendor Invoice:"}},
+        // A receipt's kind is an inner name: it is titled as users call it.
+        {"Receiver", "Receiving List", {"Vendor:", "Purchase Order #:", "Date Received:", "Vendor Invoice:"},
          {"Ship to:", "Bill to:", "Expected Date:"}},
     };
     for (const auto &c : cases) {
@@ -35,7 +37,7 @@ TEST_F(DocumentHeaderLayoutTest, EachKindHasItsTitleAndCaptions)
         doc.header.set(QStringLiteral("ShipTo1"), Value(QStringLiteral("Dock 4")));
         doc.header.set(QStringLiteral("VendorInv"), Value(QStringLiteral("VB-9")));
         layOut(doc);
-        const print::PageTextItem *title = text(QLatin1String(c.kind));
+        const print::PageTextItem *title = text(QLatin1String(c.title));
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->left, 700 + 8000);
         EXPECT_EQ(title->top, 700 + 405);

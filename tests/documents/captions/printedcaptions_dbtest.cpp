@@ -1,0 +1,325 @@
+// What a document prints as its captions and title after its editor was
+// used: the user's captions exactly as typed in Screen Options and Page
+// Options, the program's own without their access-key marks, each kind
+// under its own title, and a settings file of an earlier build read with
+// its known wrong captions mended.
+#include "documents/frame/editorfixture.h"
+#include "documents/frame/pageoptionscheck.h"
+
+#include "core/settings/modini.h"
+#include "documents/purchasing/order/purchaseorderinstaller.h"
+#include "documents/purchasing/receiving/receivinginstaller.h"
+#include "layouts/preview/fixedlayoutpagesource.h"
+#include "platform/print/fixedpitchmeasurer.h"
+#include "preview/options/printoptionsdialog.h"
+#include "templates/options/checkcaptionboxes.h"
+#include "templates/options/frmscreenoptions.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+#include <map>
+
+using tiz::Value;
+using tiz::documents::DocumentEditor;
+
+namespace {
+
+// A kind that prints a fixed layout, with one stored document of it.
+struct PrintedKind
+{
+    const char *kind;
+    const char *table;
+    const char *keyColumn;
+    const char *insert;  // one stored document, its number first
+    const char *title;   // what it prints as its title by default
+};
+
+const PrintedKind kKinds[] = {
+    { "Invoice", "Invoice", "InvKey",
+      "INSERT INTO Invoice (InvNomer, Customer, Status, Total, BalanceDue, Warehouse, TxnType)"
+      " VALUES ('0000123', 10, 0, 100, 100, 1, 0)",
+      "Invoice" },
+    { "Order", "SOrder", "InvKey",
+      "INSERT INTO SOrder (InvNomer, Customer, Status, Total, BalanceDue, Warehouse)"
+      " VALUES ('0000001', 10, 0, 100, 100, 1)",
+      "Order" },
+    { "POrder", "POrder", "POrdKey",
+      "INSERT INTO POrder (POrdNomer, Vendor, Status, Warehouse) VALUES ('P-7', 20, 0, 1)", "POrder" },
+    { "Receiver", "Receiver", "ReceiverKey",
+      "INSERT INTO Receiver (ReceiverNomer, Vendor, Status) VALUES ('R-7', 20, 0)", "Receiving List" },
+};
+
+class PrintedCaptions : public tiz::test::EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        tiz::documents::registerPurchaseOrderKind();
+        tiz::documents::installReceivingEditor({});
+        run(QStringLiteral("INSERT INTO Customer (CustomerKey, CustomNomer, FullName, CompanyName)"
+                           " VALUES (10, 'C10', 'Anna', 'Anna Ltd')"));
+        run(QStringLiteral("INSERT INTO Vendor (VendorKey, VendorNomer, FullName, CompanyName)"
+                           " VALUES (20, 'V20', 'Vic', 'Vic Ltd')"));
+        // Closing an editor whose options marked it changed leaves it unsaved.
+        responder.setDefaultMessageAnswer(tiz::ui::vbYes);
+    }
+
+    std::int64_t addDocument(const PrintedKind &k)
+    {
+        return insert(QLatin1String(k.insert), {}, QLatin1String(k.table), QLatin1String(k.keyColumn));
+    }
+
+    // The texts of the document's printed page by their place.
+    std::map<std::pair<double, double>, QString> printed(const QString &kind, std::int64_t key)
+    {
+        const tiz::print::FixedPitchMeasurer measurer { 100, 240 };
+        tiz::layouts::FixedLayoutPageSource pages(db(), measurer);
+        EXPECT_TRUE(pages.load(kind, { std::int32_t(key) }, QSizeF(12240, 15840)));
+        std::map<std::pair<double, double>, QString> texts;
+        for (const tiz::print::PageTextItem &item : pages.displayList().texts())
+            texts[{ item.left, item.top }] = item.text;
+        return texts;
+    }
+    QString printedTitle(const QString &kind, std::int64_t key)
+    {
+        constexpr double margin = tiz::layouts::FixedLayoutPageSource::Margin;
+        const auto texts = printed(kind, key);
+        const auto title = texts.find({ margin + 8000, margin + 405 });
+        return title == texts.end() ? QStringLiteral("<none>") : title->second;
+    }
+    QStringList printedTexts(const QString &kind, std::int64_t key)
+    {
+        QStringList texts;
+        for (const auto &[at, text] : printed(kind, key))
+            texts << text;
+        return texts;
+    }
+
+    // Page Options of the editor's menu; `edit` works in the print options
+    // as the user does and answers for the dialog.
+    void pageOptions(DocumentEditor &editor, const std::function<int(tiz::preview::PrintOptionsDialog &)> &edit)
+    {
+        QAction *entry = tiz::test::pageOptionsEntry(editor);
+        ASSERT_NE(entry, nullptr);
+        const int before = responder.modalCount();
+        responder.answerModal([&edit](QDialog &shown) {
+            return edit(dynamic_cast<tiz::preview::PrintOptionsDialog &>(shown));
+        });
+        entry->trigger();
+        EXPECT_EQ(responder.modalCount(), before + 1);
+    }
+    static QLineEdit *captionBox(QDialog &dialog, int n)
+    {
+        auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("txtFields(%1)").arg(n));
+        EXPECT_NE(box, nullptr) << n;
+        return box;
+    }
+    static int confirm(tiz::preview::PrintOptionsDialog &dialog)
+    {
+        dialog.cmdOk_Click();
+        return dialog.result();
+    }
+
+    void closeEditor(std::unique_ptr<DocumentEditor> &editor)
+    {
+        editor->cmdClose_Click();
+        editor.reset();
+    }
+    // An editor session that only looks: opened, closed.
+    void lookAndClose(const QString &kind, std::int64_t key)
+    {
+        auto editor = open(kind, key);
+        closeEditor(editor);
+    }
+    QString stored(const QString &kind, int label)
+    {
+        return modINI::GetProfileValue(modINI::MainSettingsPath(), kind, QStringLiteral("Label%1").arg(label),
+                                       QStringLiteral("<absent>"));
+    }
+};
+
+// Each kind prints its own title: never its editor's screen label ("Invoice:"
+// on a sales order, a column name on a purchase order) nor a receipt's inner
+// kind name, however the editor was used.
+TEST_F(PrintedCaptions, EachKindPrintsItsOwnTitle)
+{
+    for (const PrintedKind &k : kKinds) {
+        SCOPED_TRACE(k.kind);
+        const QString kind = QLatin1String(k.kind);
+        const std::int64_t key = addDocument(k);
+        EXPECT_EQ(printedTitle(kind, key), QLatin1String(k.title)) << "untouched";
+        lookAndClose(kind, key);
+        EXPECT_EQ(printedTitle(kind, key), QLatin1String(k.title)) << "after the editor";
+        // The editor's screen label in the title's place is not handed on.
+        EXPECT_EQ(stored(kind, 6), QStringLiteral("<absent>"));
+        auto editor = open(kind, key);
+        pageOptions(*editor, [&k](tiz::preview::PrintOptionsDialog &dialog) {
+            if (QLineEdit *title = captionBox(dialog, 6)) {
+                EXPECT_EQ(title->text(), QLatin1String(k.title));
+            }
+            return confirm(dialog);
+        });
+        EXPECT_EQ(printedTitle(kind, key), QLatin1String(k.title)) << "after Page Options' Ok";
+        EXPECT_EQ(stored(kind, 6), QLatin1String(k.title));
+        closeEditor(editor);
+        EXPECT_EQ(printedTitle(kind, key), QLatin1String(k.title)) << "after the editor with Page Options";
+        lookAndClose(kind, key);
+        EXPECT_EQ(printedTitle(kind, key), QLatin1String(k.title)) << "after a second editor";
+    }
+}
+
+// Captions typed in Page Options, "&" and all, print as typed while the
+// editor is open, after it closed, after a second editor session, and
+// come back into the print options as typed; the purchase order's own
+// "Paid &Amount:" prints without its access-key mark.
+TEST_F(PrintedCaptions, PageOptionsCaptionsPrintAsTyped)
+{
+    const struct
+    {
+        int label;
+        const char *typed;
+    } typed[] = { { 4, "R&D" }, { 9, "R&&D" }, { 6, "T&T" } };
+    for (const PrintedKind &k : kKinds) {
+        SCOPED_TRACE(k.kind);
+        const QString kind = QLatin1String(k.kind);
+        const std::int64_t key = addDocument(k);
+        auto expectPrinted = [&](const char *when) {
+            const QStringList texts = printedTexts(kind, key);
+            for (const auto &t : typed)
+                EXPECT_TRUE(texts.contains(QLatin1String(t.typed))) << when << " " << t.typed << ": "
+                                                                    << texts.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(printedTitle(kind, key), QStringLiteral("T&T")) << when;
+            if (kind == QLatin1String("POrder")) {
+                EXPECT_TRUE(texts.contains(QStringLiteral("Paid Amount:"))) << when;
+            }
+            for (const QString &text : texts)
+                EXPECT_FALSE(text == QLatin1String("RD") || text == QLatin1String("TT") || text.contains(QStringLiteral("Paid &")))
+                    << when << " " << text.toStdString();
+        };
+        auto editor = open(kind, key);
+        pageOptions(*editor, [&typed](tiz::preview::PrintOptionsDialog &dialog) {
+            for (const auto &t : typed)
+                if (QLineEdit *box = captionBox(dialog, t.label))
+                    box->setText(QLatin1String(t.typed));
+            return confirm(dialog);
+        });
+        expectPrinted("with the editor open");
+        closeEditor(editor);
+        for (const auto &t : typed)
+            EXPECT_EQ(stored(kind, t.label), QLatin1String(t.typed));
+        expectPrinted("after the editor closed");
+        lookAndClose(kind, key);
+        expectPrinted("after a second editor session");
+        // Page Options opened again show what was typed and keep it.
+        editor = open(kind, key);
+        pageOptions(*editor, [&typed](tiz::preview::PrintOptionsDialog &dialog) {
+            for (const auto &t : typed)
+                if (QLineEdit *box = captionBox(dialog, t.label)) {
+                    EXPECT_EQ(box->text(), QLatin1String(t.typed));
+                }
+            return confirm(dialog);
+        });
+        closeEditor(editor);
+        expectPrinted("after Page Options opened again");
+    }
+}
+
+// A caption given in Screen Options shows on the editor and prints as
+// typed after the editor closed and after a second editor session.
+TEST_F(PrintedCaptions, ScreenOptionsCaptionsPrintAsTyped)
+{
+    // The template's box 10 captions the payment terms of both editors.
+    const int termsBox = 10;
+    const char *const captions[] = { "Terms & Conditions", "R&D", "R&&D" };
+    for (const PrintedKind &k : kKinds) {
+        const QString kind = QLatin1String(k.kind);
+        if (kind == QLatin1String("Receiver") || kind == QLatin1String("Order"))
+            continue;
+        const std::int64_t key = addDocument(k);
+        run(QStringLiteral("INSERT INTO Template (TemplateName, FormName, TemplateScreen, Inactive)"
+                           " VALUES (?, ?, '', 0)"),
+            { QStringLiteral("T ") + kind, kind });
+        const Value chosen = scalar(QStringLiteral("SELECT MAX(PKey) FROM Template"));
+        run(QStringLiteral("UPDATE %1 SET TemplateKey = ? WHERE %2 = ?").arg(QLatin1String(k.table), QLatin1String(k.keyColumn)),
+            { chosen, Value(static_cast<long long>(key)) });
+        for (const char *caption : captions) {
+            SCOPED_TRACE(std::string(k.kind) + " " + caption);
+            auto editor = open(kind, key);
+            responder.answerModal([caption](QDialog &dialog) {
+                auto &options = dynamic_cast<tiz::templates::frmScreenOptions &>(dialog);
+                options.boxes().check(termsBox)->setChecked(true);
+                options.boxes().caption(termsBox)->setText(QLatin1String(caption));
+                options.okClicked();
+                return dialog.result();
+            });
+            editor->cmdSettingPro->click();
+            const QLabel *terms = editor->findChild<QLabel *>(QStringLiteral("lblLabels(4)"));
+            ASSERT_NE(terms, nullptr);
+            EXPECT_EQ(terms->text(), QLatin1String(caption));
+            closeEditor(editor);
+            EXPECT_EQ(stored(kind, 4), QLatin1String(caption));
+            EXPECT_TRUE(printedTexts(kind, key).contains(QLatin1String(caption))) << "after the editor closed";
+            lookAndClose(kind, key);
+            EXPECT_TRUE(printedTexts(kind, key).contains(QLatin1String(caption))) << "after a second session";
+        }
+    }
+}
+
+// A settings file an earlier build wrote holds a column name or a screen
+// label where the title belongs, a receipt's inner name and an access-key
+// mark in a printed caption: each kind prints its own title and plain
+// caption, after its editor and after Page Options' Ok, which writes the
+// mended caption back. A caption the user typed stays as it was.
+TEST_F(PrintedCaptions, AnEarlierBuildsWrongCaptionsAreReadAsTheKindsOwn)
+{
+    const QString ini = modINI::MainSettingsPath();
+    const struct
+    {
+        const char *kind;
+        int label;
+        const char *earlier;
+        const char *printed;
+    } earlier[] = {
+        { "POrder", 6, "InvKey:", "POrder" },     { "POrder", 19, "Paid &Amount:", "Paid Amount:" },
+        { "Invoice", 6, "Invoice:", "Invoice" },  { "Order", 6, "Invoice:", "Order" },
+        { "Receiver", 6, "Receiver", "Receiving List" }, { "Invoice", 4, "Terms & Co:", "Terms & Co:" },
+    };
+    for (const auto &e : earlier)
+        ASSERT_TRUE(modINI::PutProfileValue(ini, QLatin1String(e.kind), QStringLiteral("Label%1").arg(e.label),
+                                            QLatin1String(e.earlier)));
+    for (const PrintedKind &k : kKinds) {
+        SCOPED_TRACE(k.kind);
+        const QString kind = QLatin1String(k.kind);
+        const std::int64_t key = addDocument(k);
+        auto expectMended = [&](const char *when) {
+            const QStringList texts = printedTexts(kind, key);
+            EXPECT_EQ(printedTitle(kind, key), QLatin1String(k.title)) << when;
+            for (const auto &e : earlier)
+                if (kind == QLatin1String(e.kind)) {
+                    EXPECT_TRUE(texts.contains(QLatin1String(e.printed)))
+                        << when << " " << e.printed << ": " << texts.join(QLatin1Char('|')).toStdString();
+                }
+        };
+        expectMended("as read");
+        lookAndClose(kind, key);
+        expectMended("after the editor");
+        auto editor = open(kind, key);
+        pageOptions(*editor, confirm);
+        closeEditor(editor);
+        expectMended("after Page Options' Ok");
+        for (const auto &e : earlier)
+            if (kind == QLatin1String(e.kind)) {
+                EXPECT_EQ(stored(kind, e.label), QLatin1String(e.printed));
+            }
+    }
+}
+
+}  // namespace
