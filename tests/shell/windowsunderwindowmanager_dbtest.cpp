@@ -28,6 +28,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <signal.h>
 
 namespace windowsunderwindowmanager {
 namespace {
@@ -115,6 +117,29 @@ void showAsUser(QWidget &window)
     ASSERT_TRUE(waitFor([&window] { return !window.windowHandle()->frameMargins().isNull(); }))
         << "the window manager framed no window";
 }
+
+// Holds the window manager back while it lives, as a busy machine does: the
+// program's requests wait for it, and it answers them late.
+class BusyWindowManager
+{
+public:
+    BusyWindowManager() : m_pid(qEnvironmentVariableIntValue("TIZ_WINDOW_MANAGER_PID"))
+    {
+        EXPECT_GT(m_pid, 0) << "the window manager's process is not known";
+        if (m_pid > 0)
+            kill(m_pid, SIGSTOP);
+    }
+    ~BusyWindowManager()
+    {
+        if (m_pid > 0)
+            kill(m_pid, SIGCONT);
+    }
+    BusyWindowManager(const BusyWindowManager &) = delete;
+    BusyWindowManager &operator=(const BusyWindowManager &) = delete;
+
+private:
+    pid_t m_pid;
+};
 
 // Waits until the program no longer fits the window, then serves what
 // events are left.
@@ -283,15 +308,24 @@ TEST_F(WindowsUnderWindowManager, AWindowThatTakesTheScreensRoomTakesAllTheRoomI
 
 TEST_F(WindowsUnderWindowManager, TheCompanyWindowsBoxesOpenAsWideAsTheirText)
 {
-    // Opened from the main window, as "New › Our Company" opens it, twice,
-    // and watched while the program fits it.
+    // Opened from the main window, as "New › Our Company" opens it: first
+    // while the window manager is busy, so that it frames the window late,
+    // then again; each watched while the program fits it.
     WindowsOnShow::setSettlingTime(3s);
     std::unique_ptr<QWidget> owner = mainWindow();
     showAsUser(*owner);
-    for (int opening = 1; opening <= 2; ++opening) {
-        SCOPED_TRACE(opening);
+    for (const bool busy : { true, false }) {
+        SCOPED_TRACE(busy ? "window manager busy" : "window manager idle");
         Company window(db(), owner.get());
         ASSERT_TRUE(window.load());
+        {
+            std::optional<BusyWindowManager> held;
+            if (busy)
+                held.emplace();
+            window.show();
+            if (busy)
+                QTest::qWait(1000);
+        }
         showAsUser(window);
         waitUntilSettled(window);
         EXPECT_GE(window.width(), window.sizeHint().width());

@@ -27,39 +27,37 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# await NAME PID FILE LOG : waits until FILE has something in it (for up to
+# a minute, while PID runs); fails with NAME's LOG when it never does.
+await() {
+  local name=$1 pid=$2 file=$3 log=$4 tries
+  for ((tries = 0; tries < 600; tries++)); do
+    [ -s "$file" ] && return 0
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "underwindowmanager.sh: $name did not start:" >&2
+  cat "$log" >&2
+  exit 2
+}
+
 # The server picks a free display itself and writes its number once it
 # takes connections.
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" 2>"$work/server.log" &
 server=$!
-for ((tries = 0; tries < 600; tries++)); do
-  [ -s "$work/display" ] && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-  echo "underwindowmanager.sh: Xvfb did not start:" >&2
-  cat "$work/server.log" >&2
-  exit 2
-fi
+await Xvfb "$server" "$work/display" "$work/server.log"
 export DISPLAY=":$(head -n 1 "$work/display")"
 
 # openbox runs --startup once it manages the screen.
-HOME=$work openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml --startup "touch $work/managed" \
+HOME=$work openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml --startup "sh -c 'echo managed >$work/managed'" \
   >"$work/manager.log" 2>&1 &
 manager=$!
-for ((tries = 0; tries < 600; tries++)); do
-  [ -e "$work/managed" ] && break
-  kill -0 "$manager" 2>/dev/null || break
-  sleep 0.1
-done
-if [ ! -e "$work/managed" ]; then
-  echo "underwindowmanager.sh: openbox did not start:" >&2
-  cat "$work/manager.log" >&2
-  exit 2
-fi
+await openbox "$manager" "$work/managed" "$work/manager.log"
 
 export QT_QPA_PLATFORM=xcb
 export TIZ_UNDER_WINDOW_MANAGER=$size
+# A test may hold the window manager back as a busy machine does.
+export TIZ_WINDOW_MANAGER_PID=$manager
 status=0
 "$@" || status=$?
 exit $status

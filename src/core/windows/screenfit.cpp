@@ -106,7 +106,7 @@ QSize ScreenFit::roomFor(const QWidget &window)
     return { available.width() - frame.left() - frame.right(), available.height() - frame.top() - frame.bottom() };
 }
 
-std::optional<QRect> ScreenFit::fit(QWidget &window, Qt::Orientations takesRoom)
+std::optional<QRect> ScreenFit::fit(QWidget &window, const QSize &size, Qt::Orientations takesRoom)
 {
     QScreen *screen = screenOf(window);
     if (!screen)
@@ -119,7 +119,9 @@ std::optional<QRect> ScreenFit::fit(QWidget &window, Qt::Orientations takesRoom)
     const QMargins frame = assumedFrame(report);
     const QRect available = screen->availableGeometry();
     // The room a window takes is all there is, whatever its size now.
-    const auto wanted = [takesRoom](QRect client) {
+    const auto wanted = [&size, takesRoom](QRect client) {
+        if (size.isValid())
+            client.setSize(size);
         if (takesRoom & Qt::Horizontal)
             client.setWidth(QWIDGETSIZE_MAX);
         if (takesRoom & Qt::Vertical)
@@ -142,14 +144,10 @@ std::optional<QRect> ScreenFit::fit(QWidget &window, Qt::Orientations takesRoom)
     // On the screen, the platform holds the client area where it is; the
     // widget's own idea of its frame (pos(), frameGeometry()) lags behind
     // until its next move, and takes a frame not reported yet for none, so
-    // the client area is placed itself, with room for the frame. The
-    // platform's size may lag too (the size the window was created with,
-    // until its first answer comes): a fit never takes the window for
-    // smaller than it is, which would leave its boxes too narrow.
-    const QRect platform = window.windowHandle()->geometry();
-    const QRect client(platform.topLeft(), platform.size().expandedTo(window.size()));
+    // the client area is placed itself, with room for the frame.
+    const QRect client = window.windowHandle()->geometry();
     const QRect place = fitted(wanted(client), available, least, frame);
-    if (place != platform)
+    if (place != client)
         window.setGeometry(place);
     return place;
 }

@@ -32,10 +32,12 @@ public:
     // The most a window's client area can take on its screen.
     static QSize roomFor(const QWidget &window);
 
-    // Fits `window` to its screen now; in the orientations of `takesRoom`
-    // it takes all the room its screen leaves. Once the window is on the
-    // screen, returns the client area the fit asked for, or found right.
-    static std::optional<QRect> fit(QWidget &window, Qt::Orientations takesRoom = {});
+    // Fits `window` to its screen now, at `size` where one is given (the
+    // size the program wants for it) and else at the size it has; in the
+    // orientations of `takesRoom` it takes all the room its screen leaves.
+    // Once the window is on the screen, returns the client area the fit
+    // asked for, or found right.
+    static std::optional<QRect> fit(QWidget &window, const QSize &size = {}, Qt::Orientations takesRoom = {});
 
     // The orientations in which `window` takes all the room its screen
     // leaves with the frame it has or is likely to get.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QWidget>
 #include <QWindow>
 
@@ -127,7 +128,9 @@ void WindowsOnShow::watchWhileSettling(QWidget &window)
     Settling settling;
     settling.window = &window;
     settling.until = QDeadlineTimer(m_settlingTime);
+    settling.size = window.size();
     settling.takesRoom = ScreenFit::roomTaken(window);
+    noteRequest(window, settling);
     m_settling.push_back(settling);
     m_poll.start();
 }
@@ -139,9 +142,19 @@ void WindowsOnShow::askedByTheProgram(QWidget &window)
     Settling *settling = settlingOf(window);
     if (!settling)
         return;
-    if (onTheScreen(window))
-        settling->asked.push_back(clientArea(window));
+    settling->size = window.size();
+    noteRequest(window, *settling);
     fitIfSettling(window);
+}
+
+// Notes where the program has just asked the window to be: its client area
+// once on the screen, its frame's corner and its size before.
+void WindowsOnShow::noteRequest(QWidget &window, Settling &settling)
+{
+    if (onTheScreen(window))
+        settling.asked.push_back(clientArea(window));
+    else if (settling.askedFrames.empty() || settling.askedFrames.back() != QRect(window.pos(), window.size()))
+        settling.askedFrames.push_back(QRect(window.pos(), window.size()));
 }
 
 // Whether the user has taken the window: framed on the screen, where the
@@ -153,8 +166,18 @@ bool WindowsOnShow::takenByTheUser(const QWidget &window, const Settling &settli
     if (!settling.target || !framedOnTheScreen(window))
         return false;
     const QRect now = clientArea(window);
-    return now != *settling.target
-        && std::find(settling.asked.begin(), settling.asked.end(), now) == settling.asked.end();
+    if (now == *settling.target || std::find(settling.asked.begin(), settling.asked.end(), now) != settling.asked.end())
+        return false;
+    const QMargins frame = window.windowHandle()->frameMargins();
+    const QRect framed(now.topLeft() - QPoint(frame.left(), frame.top()), now.size());
+    if (std::find(settling.askedFrames.begin(), settling.askedFrames.end(), framed) != settling.askedFrames.end())
+        return false;
+    // Nobody makes a window smaller than its least (the window manager
+    // holds it to that): such a size is one it had on the way.
+    QSize least = window.minimumSize();
+    if (const QLayout *layout = window.layout())
+        least = least.expandedTo(layout->totalMinimumSize());
+    return now.width() >= least.width() && now.height() >= least.height();
 }
 
 // Fits a settling window again: with a guess of its frame while the frame
@@ -172,11 +195,16 @@ void WindowsOnShow::fitIfSettling(QWidget &window)
     const bool framed = framedOnTheScreen(window);
     const QRect before = clientArea(window);
     m_fitting = &window;
-    const std::optional<QRect> place = ScreenFit::fit(window, framed ? settling->takesRoom : Qt::Orientations());
+    const std::optional<QRect> place
+        = ScreenFit::fit(window, settling->size, framed ? settling->takesRoom : Qt::Orientations());
     m_fitting = nullptr;
     settling = settlingOf(window);
-    if (!place || !settling)
+    if (!settling)
         return;
+    if (!place) {
+        noteRequest(window, *settling);
+        return;
+    }
     if (*place != before)
         settling->asked.push_back(*place);
     if (framed)

@@ -48,6 +48,7 @@ private:
     void forget(const QWidget &window);
     Settling *settlingOf(const QWidget &window);
     void askedByTheProgram(QWidget &window);
+    static void noteRequest(QWidget &window, Settling &settling);
     static bool takenByTheUser(const QWidget &window, const Settling &settling);
     void fitIfSettling(QWidget &window);
     void fitSettlingWindows();
@@ -56,12 +57,18 @@ private:
     {
         QPointer<QWidget> window;
         QDeadlineTimer until;
-        // The orientations in which the window takes the screen's room.
+        // The size the program wants for the window (what the window
+        // manager reports before it has framed the window may be a size
+        // the window had on the way, such as the one it was created with),
+        // and the orientations in which it takes the screen's room.
+        QSize size;
         Qt::Orientations takesRoom;
         // The client areas the program asked for since the window was on
-        // the screen: a report of one of them is the window manager's
-        // answer; of another, the user's doing.
+        // the screen, and the frame corners and sizes it asked for before:
+        // a report of one of them is the window manager's answer; of
+        // another, the user's doing.
         std::vector<QRect> asked;
+        std::vector<QRect> askedFrames;
         // Where the fit wants the window once it is framed on the screen.
         std::optional<QRect> target;
     };

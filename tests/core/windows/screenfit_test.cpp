@@ -155,7 +155,7 @@ TEST(ScreenFit, AWindowGivenTheRoomForALikelyFrameTakesTheRoomItsRealFrameLeaves
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         ASSERT_TRUE(ScreenFit::frameKnown(*window));
-        const std::optional<QRect> place = ScreenFit::fit(*window, taken);
+        const std::optional<QRect> place = ScreenFit::fit(*window, {}, taken);
         ASSERT_TRUE(place.has_value());
         QCoreApplication::processEvents();
         EXPECT_EQ(window->height(), room(*window).height());
