@@ -15,6 +15,7 @@ TEST_PACKAGES=(
   python3 python3-aiosmtpd python3-openpyxl libspreadsheet-writeexcel-perl
   poppler-utils fonts-liberation2
   mdbtools
+  xvfb openbox xdotool
 )
 RUN_PACKAGES=(xvfb)
 

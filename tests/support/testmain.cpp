@@ -8,15 +8,23 @@
 // TIZ_TEST_SCREENS="1280x720,1600x1000" gives the offscreen platform those
 // screens side by side (the first is the primary one), for the tests that
 // check how windows fit real screen sizes.
+//
+// TIZ_TEST_WINDOW_MANAGER=1280x720 runs the program as users run it instead:
+// on an X server of that size of its own, under the openbox window manager
+// (tests/support/underwindowmanager.sh starts both and ends them).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -96,10 +104,29 @@ QString configureTestScreens()
     return path;
 }
 
+// Runs this program again under a window manager of its own when the test
+// asks for one and does not run under it yet; returns only when it cannot.
+void runUnderWindowManager(char **argv)
+{
+    const QByteArray size = qgetenv("TIZ_TEST_WINDOW_MANAGER");
+    if (size.isEmpty() || qEnvironmentVariableIsSet("TIZ_UNDER_WINDOW_MANAGER"))
+        return;
+    const QByteArray script = qgetenv("TIZ_SOURCE_DIR") + "/tests/support/underwindowmanager.sh";
+    std::vector<char *> arguments { const_cast<char *>("bash"), const_cast<char *>(script.constData()),
+                                    const_cast<char *>(size.constData()) };
+    for (char **argument = argv; *argument; ++argument)
+        arguments.push_back(*argument);
+    arguments.push_back(nullptr);
+    execvp("bash", arguments.data());
+    std::perror("underwindowmanager.sh");
+    std::exit(2);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    runUnderWindowManager(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::string source = takeSourceOption(argc, argv);

@@ -106,11 +106,11 @@ QSize ScreenFit::roomFor(const QWidget &window)
     return { available.width() - frame.left() - frame.right(), available.height() - frame.top() - frame.bottom() };
 }
 
-void ScreenFit::fit(QWidget &window)
+std::optional<QRect> ScreenFit::fit(QWidget &window, const QSize &size, Qt::Orientations takesRoom)
 {
     QScreen *screen = screenOf(window);
     if (!screen)
-        return;
+        return std::nullopt;
     QSize least = kLeastSize;
     if (QLayout *layout = window.layout())
         least = least.expandedTo(layout->totalMinimumSize());
@@ -118,27 +118,49 @@ void ScreenFit::fit(QWidget &window)
     const FrameReport report = frameReport(window);
     const QMargins frame = assumedFrame(report);
     const QRect available = screen->availableGeometry();
+    // The room a window takes is all there is, whatever its size now.
+    const auto wanted = [&size, takesRoom](QRect client) {
+        if (size.isValid())
+            client.setSize(size);
+        if (takesRoom & Qt::Horizontal)
+            client.setWidth(QWIDGETSIZE_MAX);
+        if (takesRoom & Qt::Vertical)
+            client.setHeight(QWIDGETSIZE_MAX);
+        return client;
+    };
     if (!report.exposed) {
         // Not on the screen yet: pos() is the corner of the frame to come
         // and move() places it there; a window left unmoved keeps its
         // chance to be placed by its dialog or the window manager.
         const QPoint frameCorner(frame.left(), frame.top());
-        const QRect place = fitted(QRect(window.pos() + frameCorner, window.size()), available, least, frame);
+        const QRect place = fitted(wanted(QRect(window.pos() + frameCorner, window.size())), available, least, frame);
         if (place.size() != window.size())
             window.resize(place.size());
         const QPoint corner = place.topLeft() - frameCorner;
         if (corner != window.pos())
             window.move(corner);
-        return;
+        return std::nullopt;
     }
     // On the screen, the platform holds the client area where it is; the
     // widget's own idea of its frame (pos(), frameGeometry()) lags behind
     // until its next move, and takes a frame not reported yet for none, so
     // the client area is placed itself, with room for the frame.
     const QRect client = window.windowHandle()->geometry();
-    const QRect place = fitted(client, available, least, frame);
+    const QRect place = fitted(wanted(client), available, least, frame);
     if (place != client)
         window.setGeometry(place);
+    return place;
+}
+
+Qt::Orientations ScreenFit::roomTaken(const QWidget &window)
+{
+    const QSize room = roomFor(window);
+    Qt::Orientations taken;
+    if (window.width() >= room.width())
+        taken |= Qt::Horizontal;
+    if (window.height() >= room.height())
+        taken |= Qt::Vertical;
+    return taken;
 }
 
 void ScreenFit::open(QWidget &window, const QPoint &corner, const QSize &size)

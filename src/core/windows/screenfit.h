@@ -32,8 +32,16 @@ public:
     // The most a window's client area can take on its screen.
     static QSize roomFor(const QWidget &window);
 
-    // Fits `window` to its screen now.
-    static void fit(QWidget &window);
+    // Fits `window` to its screen now, at `size` where one is given (the
+    // size the program wants for it) and else at the size it has; in the
+    // orientations of `takesRoom` it takes all the room its screen leaves.
+    // Once the window is on the screen, returns the client area the fit
+    // asked for, or found right.
+    static std::optional<QRect> fit(QWidget &window, const QSize &size = {}, Qt::Orientations takesRoom = {});
+
+    // The orientations in which `window` takes all the room its screen
+    // leaves with the frame it has or is likely to get.
+    static Qt::Orientations roomTaken(const QWidget &window);
 
     // Opens `window` with its frame's corner at `corner` and `size` as its
     // client size, where a side of 0 or less (nothing stored) takes the

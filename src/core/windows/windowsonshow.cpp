@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -16,12 +18,33 @@ namespace {
 // How long a shown window is fitted again as it settles (a window manager
 // frames and places a window well within this), and how often it is
 // looked at between events meanwhile.
-constexpr int kSettlingMilliseconds = 3000;
+constexpr std::chrono::milliseconds kSettlingTime(3000);
 constexpr int kSettlingPollMilliseconds = 50;
+
+WindowsOnShow *theFilter = nullptr;
+
+bool onTheScreen(const QWidget &window)
+{
+    const ScreenFit::FrameReport report = ScreenFit::frameReport(window);
+    return report.exposed;
+}
+
+// On the screen with its frame known: what the user can take by its title
+// bar or borders.
+bool framedOnTheScreen(const QWidget &window)
+{
+    const ScreenFit::FrameReport report = ScreenFit::frameReport(window);
+    return report.exposed && ScreenFit::knownFrame(report).has_value();
+}
+
+QRect clientArea(const QWidget &window)
+{
+    return window.windowHandle() ? window.windowHandle()->geometry() : window.geometry();
+}
 
 }  // namespace
 
-WindowsOnShow::WindowsOnShow(QObject *parent) : QObject(parent)
+WindowsOnShow::WindowsOnShow(QObject *parent) : QObject(parent), m_settlingTime(kSettlingTime)
 {
     m_poll.setInterval(kSettlingPollMilliseconds);
     connect(&m_poll, &QTimer::timeout, this, &WindowsOnShow::fitSettlingWindows);
@@ -29,11 +52,22 @@ WindowsOnShow::WindowsOnShow(QObject *parent) : QObject(parent)
 
 void WindowsOnShow::install()
 {
-    static WindowsOnShow *filter = nullptr;
-    if (filter || !qApp)
+    if (theFilter || !qApp)
         return;
-    filter = new WindowsOnShow(qApp);
-    qApp->installEventFilter(filter);
+    theFilter = new WindowsOnShow(qApp);
+    qApp->installEventFilter(theFilter);
+}
+
+bool WindowsOnShow::isSettling(const QWidget &window)
+{
+    return theFilter && theFilter->settlingOf(window);
+}
+
+void WindowsOnShow::setSettlingTime(std::chrono::milliseconds time)
+{
+    install();
+    if (theFilter)
+        theFilter->m_settlingTime = time;
 }
 
 bool WindowsOnShow::eventFilter(QObject *watched, QEvent *event)
@@ -41,29 +75,34 @@ bool WindowsOnShow::eventFilter(QObject *watched, QEvent *event)
     if (!watched->isWidgetType())
         return QObject::eventFilter(watched, event);
     auto *widget = static_cast<QWidget *>(watched);
+    if (!widget->isWindow())
+        return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Show:
-        if (widget->isWindow()) {
-            if (!ScreenFit::placesItself(*widget)) {
-                ScreenFit::fit(*widget);
-                watchWhileSettling(*widget);
-            }
-            AccessibleNames::complete(*widget);
+        if (!ScreenFit::placesItself(*widget)) {
+            m_fitting = widget;
+            ScreenFit::fit(*widget);
+            m_fitting = nullptr;
+            watchWhileSettling(*widget);
         }
+        AccessibleNames::complete(*widget);
         break;
-    // The window manager's framing moves or resizes the window, or
-    // activates it; so do moves asked for before it was framed.
+    // A move or resize the platform reports: the window manager framing or
+    // placing the window, answering a fit, or the user taking the window.
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::WindowActivate:
-        if (widget->isWindow() && !m_settling.empty())
+        if (widget == m_fitting || !settlingOf(*widget))
+            break;
+        if (event->spontaneous())
             fitIfSettling(*widget);
+        else
+            askedByTheProgram(*widget);
         break;
-    // A window the user takes by its title bar is his to place: a drag is
-    // never fitted back while the window settles.
-    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::WindowActivate:
+        fitIfSettling(*widget);
+        break;
     case QEvent::Hide:
-        std::erase_if(m_settling, [widget](const Settling &s) { return !s.window || s.window == widget; });
+        forget(*widget);
         break;
     default:
         break;
@@ -71,32 +110,116 @@ bool WindowsOnShow::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void WindowsOnShow::watchWhileSettling(QWidget &window)
+WindowsOnShow::Settling *WindowsOnShow::settlingOf(const QWidget &window)
+{
+    const auto found = std::find_if(m_settling.begin(), m_settling.end(),
+                                    [&window](const Settling &s) { return s.window == &window; });
+    return found == m_settling.end() ? nullptr : &*found;
+}
+
+void WindowsOnShow::forget(const QWidget &window)
 {
     std::erase_if(m_settling, [&window](const Settling &s) { return !s.window || s.window == &window; });
-    m_settling.push_back({ &window, QDeadlineTimer(kSettlingMilliseconds) });
+}
+
+void WindowsOnShow::watchWhileSettling(QWidget &window)
+{
+    forget(window);
+    Settling settling;
+    settling.window = &window;
+    settling.until = QDeadlineTimer(m_settlingTime);
+    settling.size = window.size();
+    settling.takesRoom = ScreenFit::roomTaken(window);
+    noteRequest(window, settling);
+    m_settling.push_back(settling);
     m_poll.start();
+}
+
+// The program itself moved or resized the window (not the fit): once on the
+// screen, that is a request whose answer is to come.
+void WindowsOnShow::askedByTheProgram(QWidget &window)
+{
+    Settling *settling = settlingOf(window);
+    if (!settling)
+        return;
+    settling->size = window.size();
+    noteRequest(window, *settling);
+    fitIfSettling(window);
+}
+
+// Notes where the program has just asked the window to be: its client area
+// once on the screen, its frame's corner and its size before.
+void WindowsOnShow::noteRequest(QWidget &window, Settling &settling)
+{
+    if (onTheScreen(window))
+        settling.asked.push_back(clientArea(window));
+    else if (settling.askedFrames.empty() || settling.askedFrames.back() != QRect(window.pos(), window.size()))
+        settling.askedFrames.push_back(QRect(window.pos(), window.size()));
+}
+
+// Whether the user has taken the window: framed on the screen, where the
+// fit had looked at it, it is now where nobody in the program asked for it.
+// (An answer of the window manager to an earlier request of the program is
+// no move of the user's; the newest one's answer is still to come.)
+bool WindowsOnShow::takenByTheUser(const QWidget &window, const Settling &settling)
+{
+    if (!settling.target || !framedOnTheScreen(window))
+        return false;
+    const QRect now = clientArea(window);
+    if (now == *settling.target || std::find(settling.asked.begin(), settling.asked.end(), now) != settling.asked.end())
+        return false;
+    const QMargins frame = window.windowHandle()->frameMargins();
+    const QRect framed(now.topLeft() - QPoint(frame.left(), frame.top()), now.size());
+    if (std::find(settling.askedFrames.begin(), settling.askedFrames.end(), framed) != settling.askedFrames.end())
+        return false;
+    // Nobody makes a window smaller than its least (the window manager
+    // holds it to that): such a size is one it had on the way.
+    QSize least = window.minimumSize();
+    if (const QLayout *layout = window.layout())
+        least = least.expandedTo(layout->totalMinimumSize());
+    return now.width() >= least.width() && now.height() >= least.height();
 }
 
 // Fits a settling window again: with a guess of its frame while the frame
 // may still come (a fit with none would let it come above the screen), with
-// its frame once known.
+// its frame once known. A window the user has taken is his from then on.
 void WindowsOnShow::fitIfSettling(QWidget &window)
 {
-    const auto settling = std::find_if(m_settling.begin(), m_settling.end(),
-                                       [&window](const Settling &s) { return s.window == &window; });
-    if (settling == m_settling.end() || !window.isVisible() || ScreenFit::placesItself(window))
+    Settling *settling = settlingOf(window);
+    if (!settling || !window.isVisible())
         return;
-    ScreenFit::fit(window);
+    if (ScreenFit::placesItself(window) || takenByTheUser(window, *settling)) {
+        forget(window);
+        return;
+    }
+    const bool framed = framedOnTheScreen(window);
+    const QRect before = clientArea(window);
+    m_fitting = &window;
+    const std::optional<QRect> place
+        = ScreenFit::fit(window, settling->size, framed ? settling->takesRoom : Qt::Orientations());
+    m_fitting = nullptr;
+    settling = settlingOf(window);
+    if (!settling)
+        return;
+    if (!place) {
+        noteRequest(window, *settling);
+        return;
+    }
+    if (*place != before)
+        settling->asked.push_back(*place);
+    if (framed)
+        settling->target = *place;
 }
 
 void WindowsOnShow::fitSettlingWindows()
 {
     std::erase_if(m_settling, [](const Settling &s) { return !s.window || s.until.hasExpired(); });
-    const std::vector<Settling> settling = m_settling;
-    for (const Settling &s : settling)
-        if (s.window)
-            fitIfSettling(*s.window);
+    std::vector<QPointer<QWidget>> windows;
+    for (const Settling &s : m_settling)
+        windows.push_back(s.window);
+    for (const QPointer<QWidget> &window : windows)
+        if (window)
+            fitIfSettling(*window);
     if (m_settling.empty())
         m_poll.stop();
 }

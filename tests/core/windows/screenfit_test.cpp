@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -131,6 +132,36 @@ TEST(ScreenFit, AShownWindowKeepsItsPlaceWhereItFitsWithTheFrameItHas)
     ScreenFit::fit(window);
     QCoreApplication::processEvents();
     EXPECT_EQ(window.geometry(), QRect(corner, QSize(500, 300)));
+}
+
+TEST(ScreenFit, AWindowGivenTheRoomForALikelyFrameTakesTheRoomItsRealFrameLeaves)
+{
+    // Given the screen's room before it is framed, a window is short of the
+    // screen by the likely frame; once shown with its real frame (none, on
+    // this platform) it takes the room that frame leaves, in the direction
+    // it took the room only.
+    const auto room = [](QDialog &window) {
+        return availableArea().size().shrunkBy(window.windowHandle()->frameMargins());
+    };
+    QDialog full;
+    full.resize(ScreenFit::roomFor(full));
+    QDialog tall;
+    tall.resize(500, ScreenFit::roomFor(tall).height());
+    ASSERT_LT(full.width(), availableArea().width());
+    EXPECT_EQ(ScreenFit::roomTaken(full), Qt::Horizontal | Qt::Vertical);
+    EXPECT_EQ(ScreenFit::roomTaken(tall), Qt::Vertical);
+    for (QDialog *window : { &full, &tall }) {
+        const Qt::Orientations taken = ScreenFit::roomTaken(*window);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(ScreenFit::frameKnown(*window));
+        const std::optional<QRect> place = ScreenFit::fit(*window, {}, taken);
+        ASSERT_TRUE(place.has_value());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->height(), room(*window).height());
+    }
+    EXPECT_EQ(full.width(), room(full).width());
+    EXPECT_EQ(tall.width(), 500);
 }
 
 }  // namespace
