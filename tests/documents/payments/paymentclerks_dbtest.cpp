@@ -283,7 +283,7 @@ TEST_F(PaymentClerksDbTest, DeletingAPaymentWhileAnInvoiceTakesItsOrdersPrepayme
     if (!tiz::test::onPostgres())
         GTEST_SKIP() << "the file's write transaction lets one clerk write at a time";
     const std::int64_t order = addDocument(QStringLiteral("SOrder"), QStringLiteral("SO-1"), carla, 80);
-    responder.answerMessage(tiz::ui::vbNo);
+    // The order has no payment yet: nothing is asked.
     auto saved = invoiceFromOrder(db(), QStringLiteral("I-1"), order, 80);
     saved->cmdUpdate_Click();
     const std::int64_t invoice = saved->pbInvKey.toLongLong();
@@ -333,6 +333,7 @@ TEST_F(PaymentClerksDbTest, DeletingAPaymentWhileAnInvoiceTakesItsOrdersPrepayme
     sales->cmdUpdate_Click();
     clerks.join();
     ASSERT_TRUE(sawSaveWaiting && sawDeleteWaiting && released);
+    EXPECT_TRUE(responder.allAnswersUsed()) << "the invoice's save asked nothing";
     EXPECT_FALSE(sales->cmdUpdate->isEnabled()) << responder.lastPrompt().toStdString();
     EXPECT_EQ(deleted.outcome, DocumentDeleter::Outcome::Deleted) << tiz::test::errorsOf(*otherClerk).toStdString();
     EXPECT_EQ(count(QStringLiteral("PaymentDetail")), 0);
