@@ -17,7 +17,11 @@ ScriptedResponder::~ScriptedResponder()
     ui::setResponder(nullptr);
 }
 
-void ScriptedResponder::answerMessage(int answer) { m_messageAnswers.push_back(answer); }
+void ScriptedResponder::answerMessage(int answer) { m_messageAnswers.emplace_back(answer, nullptr); }
+void ScriptedResponder::answerMessageAfter(std::function<void()> meanwhile, int answer)
+{
+    m_messageAnswers.emplace_back(answer, std::move(meanwhile));
+}
 void ScriptedResponder::answerInput(std::optional<QString> text)
 {
     m_inputAnswers.emplace_back(text.has_value(), text.value_or(QString()));
@@ -43,8 +47,10 @@ int ScriptedResponder::message(const ui::MessageRequest &request)
 {
     m_messages.append(request);
     if (!m_messageAnswers.empty()) {
-        const int answer = m_messageAnswers.front();
+        auto [answer, meanwhile] = std::move(m_messageAnswers.front());
         m_messageAnswers.pop_front();
+        if (meanwhile)
+            meanwhile();
         return answer;
     }
     if (m_defaultMessageAnswer)

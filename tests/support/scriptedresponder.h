@@ -21,6 +21,9 @@ public:
 
     // Queued answers, consumed in order.
     void answerMessage(int answer);
+    // The answer given after `meanwhile` ran: what someone else did while
+    // the question stood open (another clerk's save).
+    void answerMessageAfter(std::function<void()> meanwhile, int answer);
     void answerInput(std::optional<QString> text);
     void answerFile(const QString &path);
     void answerColor(std::optional<QColor> color);
@@ -48,7 +51,7 @@ public:
     int exec(QDialog &dialog) override;
 
 private:
-    std::deque<int> m_messageAnswers;
+    std::deque<std::pair<int, std::function<void()>>> m_messageAnswers;
     // (answered, text): a pair rather than optional<QString>, which trips GCC 12's
     // maybe-uninitialized warning.
     std::deque<std::pair<bool, QString>> m_inputAnswers;

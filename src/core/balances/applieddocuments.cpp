@@ -1,7 +1,9 @@
 #include "core/balances/applieddocuments.h"
 
 #include "db/views/documentpaidquery.h"
+#include "platform/db/connection.h"
 #include "platform/db/recordset.h"
+#include "platform/db/statement.h"
 
 #include <QList>
 #include <QStringList>
@@ -53,6 +55,36 @@ void AppliedDocuments::add(const AppliedDocuments &other)
 {
     for (const auto &[kind, keys] : other.m_keys)
         m_keys[kind].insert(keys.begin(), keys.end());
+}
+
+bool AppliedDocuments::contains(const QString &kind, std::int64_t key) const
+{
+    const auto named = m_keys.find(kind.trimmed().toLower());
+    return named != m_keys.end() && named->second.count(key) > 0;
+}
+
+bool AppliedDocuments::lockRows(db::Connection &connection, AppliedDocuments &missing) const
+{
+    for (const char *kind : kLockOrder) {
+        const auto named = m_keys.find(QLatin1String(kind));
+        if (named == m_keys.end())
+            continue;
+        const QString sql = ModuleSQL::DocumentRowsLock(connection.engine(), named->first, int(named->second.size()));
+        if (sql.isEmpty())
+            continue;
+        db::Statement rows = connection.prepare(sql, db::Connection::StatementUse::Once);
+        if (!rows.isValid() || !rows.exec(keyValues(named->second)))
+            return false;
+        std::set<std::int64_t> found;
+        while (rows.next())
+            found.insert(rows.value(0).toInteger());
+        if (rows.failed())
+            return false;
+        for (const std::int64_t key : named->second)
+            if (!found.count(key))
+                missing.m_keys[named->first].insert(key);
+    }
+    return true;
 }
 
 std::vector<db::BatchStep> AppliedDocuments::balanceUpdates(db::Engine engine) const

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace tiz::db {
+class Connection;
 class Recordset;
 }
 
@@ -30,6 +31,17 @@ public:
     void add(const QString &kind, std::int64_t key);
     void add(const AppliedDocuments &other);
     bool isEmpty() const { return m_keys.empty(); }
+    bool contains(const QString &kind, std::int64_t key) const;
+    bool operator==(const AppliedDocuments &other) const = default;
+
+    // Takes the named documents' rows before the transaction changes any of
+    // their applications, in the order balanceUpdates() locks them (on the
+    // server; the file's write transaction holds the whole database), and
+    // reads which are still there: `missing` gets those another clerk has
+    // deleted. Every road locks documents before applications, so two
+    // clerks never hold one each. False when a read failed (the
+    // connection's errors tell why).
+    bool lockRows(db::Connection &connection, AppliedDocuments &missing) const;
 
     // The statements that store every named document's balance due from
     // the applications as they then are: the caller sends them inside its

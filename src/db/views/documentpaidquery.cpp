@@ -101,15 +101,26 @@ QString StoredBalanceUpdate(tiz::db::Engine engine, const QString &applicationKi
     return {};
 }
 
-QString StoredBalanceLock(tiz::db::Engine engine, const QString &applicationKind, int documentCount)
+QString DocumentRowsLock(tiz::db::Engine engine, const QString &applicationKind, int documentCount)
 {
     const PaidSource *source = sourceOfKind(applicationKind);
-    if (engine != tiz::db::Engine::Postgres || documentCount < 1 || !source)
+    if (documentCount < 1 || !source)
         return {};
-    // Every named row, those the update leaves out too: the lock is cheap,
-    // and a document's own save holds its row already.
-    return QStringLiteral("SELECT %2 FROM %1 WHERE %2 IN (%3) ORDER BY %2 FOR UPDATE")
-        .arg(QLatin1String(source->documents), QLatin1String(source->key), marksFor(documentCount));
+    // Every named row, those the balance update leaves out too: the lock is
+    // cheap, and a document's own save holds its row already. By key, so two
+    // clerks who name the same documents never hold one each.
+    QString sql = QStringLiteral("SELECT %2 FROM %1 WHERE %2 IN (%3) ORDER BY %2")
+                      .arg(QLatin1String(source->documents), QLatin1String(source->key), marksFor(documentCount));
+    if (engine == tiz::db::Engine::Postgres)
+        sql += QStringLiteral(" FOR UPDATE");
+    return sql;
+}
+
+QString StoredBalanceLock(tiz::db::Engine engine, const QString &applicationKind, int documentCount)
+{
+    if (engine != tiz::db::Engine::Postgres)
+        return {};
+    return DocumentRowsLock(engine, applicationKind, documentCount);
 }
 
 QString PaidApplicationKind(const QString &balanceView)

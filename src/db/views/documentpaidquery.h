@@ -29,6 +29,12 @@ QString StoredBalanceUpdate(tiz::db::Engine engine, const QString &applicationKi
 // Empty on the file, whose write transaction holds the whole database.
 QString StoredBalanceLock(tiz::db::Engine engine, const QString &applicationKind, int documentCount);
 
+// The keys of the named documents that exist, in key order; on the server
+// their rows are locked FOR UPDATE, as StoredBalanceLock() locks them: a
+// road that changes applications takes it before it changes any, so every
+// road holds documents before applications.
+QString DocumentRowsLock(tiz::db::Engine engine, const QString &applicationKind, int documentCount);
+
 // The applications' Payment word of the documents whose balances the view
 // shows ('Invoice' for InvPay); empty for another view.
 QString PaidApplicationKind(const QString &balanceView);

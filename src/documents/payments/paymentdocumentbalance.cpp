@@ -51,6 +51,8 @@ bool PaymentDocumentBalance::read(std::int64_t key, std::optional<AppliedDocumen
     document.party = Module1::FieldNum(row.value(3)).toInteger();
     document.companyName = row.value(4);
     document.balance = Module1::NumOrZero(Module1::FieldNum(row.value(5)));
+    // The window keeps the statement while its user types: it holds no read.
+    row.finish();
     found = document;
     return true;
 }

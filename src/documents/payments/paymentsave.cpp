@@ -16,6 +16,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -28,6 +29,18 @@ namespace paymentsave_detail {
     NumberedTable numberedTableOf(const PaymentSide &side)
     {
         return { side.headerTable, "PaymentKey", "PaymentNomer", side.lastNumColumn };
+    }
+
+    // How the refusal of an application names its document's kind.
+    QString documentNoun(const QString &word)
+    {
+        static const std::pair<const char *, const char *> nouns[] = {
+            { "Invoice", "Invoice" }, { "Order", "Order" }, { "Receive", "Receiving List" }, { "POrder", "Purchase Order" },
+        };
+        for (const auto &[kind, noun] : nouns)
+            if (word.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0)
+                return QLatin1String(noun);
+        return word;
     }
 
     // The hourglass while the save works; the normal pointer for messages.
@@ -146,6 +159,46 @@ void PaymentSave::stamp()
     e.setHeader(QStringLiteral("DateEdit"), tiz::Value(ui::clock().now()));
 }
 
+// The documents the payment applies to, or applied to, are taken before
+// any application row is written (another clerk's delete of one of them
+// waits for this save, or this save for the delete), and an application
+// whose document is gone refuses the save, naming it.
+bool PaymentSave::documentsPresent(const core::AppliedDocuments &named)
+{
+    Payment &e = m_editor;
+    db::Connection &connection = e.connection();
+    core::AppliedDocuments missing;
+    {
+        // Another clerk's save or delete of one of them may hold its row.
+        const db::Connection::LockWait waitingForDocuments(connection);
+        if (!named.lockRows(connection, missing))
+            return false;
+    }
+    if (missing.isEmpty())
+        return true;
+    QStringList gone;
+    const int word = e.rsD.fieldIndex(QStringLiteral("Payment"));
+    const int key = e.rsD.fieldIndex(QStringLiteral("InvKey"));
+    const int number = e.rsD.fieldIndex(QStringLiteral("InvNomer"));
+    for (int row = 0; row < e.rsD.recordCount(); ++row) {
+        const QString kind = e.rsD.valueRefAt(row, word).toText();
+        const tiz::Value &document = e.rsD.valueRefAt(row, key);
+        if (!document.isEmptyOrNull() && missing.contains(kind, document.toInteger()))
+            gone << paymentsave_detail::documentNoun(kind) + QLatin1Char(' ')
+                        + Module1::FieldText(e.rsD.valueRefAt(row, number)).toText().trimmed();
+    }
+    // A document that only the payment as stored named is gone: the row that
+    // named it is no longer in the payment.
+    if (gone.isEmpty())
+        return true;
+    gone.removeDuplicates();
+    connection.setError(0, QStringLiteral("The payment could not be saved: %1 has been deleted by another user "
+                                          "meanwhile. Remove its row or apply the payment to another document, "
+                                          "then save again.")
+                               .arg(gone.join(QStringLiteral(", "))));
+    return false;
+}
+
 // One transaction: the payment row, its application rows and the balances
 // of the documents they apply to first; the last number used is locked only then, so other clerks' saves wait on it
 // for a few round trips. `refused`: the number was taken meanwhile.
@@ -161,7 +214,7 @@ bool PaymentSave::store(std::int64_t &newKey, bool &refused)
         newKey = Module1::FieldNum(e.header(QStringLiteral("PaymentKey"))).toInteger();
         core::AppliedDocuments named = e.m_appliedAsRead;
         named.add(core::AppliedDocuments::of(e.rsD));
-        if (!e.rsD.updateBatch())
+        if (!documentsPresent(named) || !e.rsD.updateBatch())
             return false;
         // A new payment's number is recorded at once: the write is the lock.
         // The documents' stored balances follow their applications in the

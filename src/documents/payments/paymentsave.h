@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/balances/applieddocuments.h"
 #include "documents/frame/save/pendingsave.h"
 #include "documents/frame/save/saverefusals.h"
 
@@ -30,6 +31,7 @@ private:
     bool partyPresent();
     bool numberFree();
     void stamp();
+    bool documentsPresent(const core::AppliedDocuments &named);
     bool store(std::int64_t &newKey, bool &refused);
     SaveRefusals refusals() const;
     void takeStored(std::int64_t key);

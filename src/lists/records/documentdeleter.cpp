@@ -149,7 +149,7 @@ namespace {
             { number });
     }
 
-    // The documents the payment's applications name, read before they go.
+    // The documents the payment's applications name.
     std::optional<core::AppliedDocuments> appliedDocuments(
         db::Connection &connection, const Rule &rule, const Value &number)
     {
@@ -170,15 +170,64 @@ namespace {
         return named;
     }
 
+    // The documents' rows are taken before their applications go, as every
+    // road that changes applications takes them: a clerk's invoice save that
+    // moves an order's prepayment holds the invoice and then the order
+    // before it touches the applications. Another clerk may move an
+    // application to another document while this one waits for a row: the
+    // applications are read again until every document they name is held.
+    std::optional<core::AppliedDocuments> lockAppliedDocuments(
+        db::Connection &connection, const Rule &rule, const Value &number)
+    {
+        std::optional<core::AppliedDocuments> held = appliedDocuments(connection, rule, number);
+        if (!held || held->isEmpty())
+            return held;
+        // Another clerk's payment or invoice save on the same document may hold its row.
+        const db::Connection::LockWait waitingForDocuments(connection);
+        for (;;) {
+            // Rows taken out of order are let go again (to the savepoint)
+            // before the larger set is taken in order.
+            db::Transaction attempt(connection);
+            core::AppliedDocuments gone;
+            if (!attempt.isActive() || !held->lockRows(connection, gone))
+                return std::nullopt;
+            const std::optional<core::AppliedDocuments> now = appliedDocuments(connection, rule, number);
+            if (!now)
+                return std::nullopt;
+            core::AppliedDocuments both = *held;
+            both.add(*now);
+            if (both == *held)
+                return attempt.commit() ? held : std::nullopt;
+            held = both;
+        }
+    }
+
     // Their balances, stored again once the applications are gone.
     bool storeBalances(db::Connection &connection, const core::AppliedDocuments &named)
     {
         std::vector<db::BatchStep> steps = named.balanceUpdates(connection.engine());
         if (steps.empty())
             return true;
-        // Another clerk's payment on the same document may hold its row.
         const db::Connection::LockWait waitingForDocuments(connection);
         return connection.executeBatch(steps);
+    }
+
+    // The document's number, its row held from here to the commit (on the
+    // server; the file's write transaction holds the whole database): the
+    // check for what refers to it and its delete hold the same lock that a
+    // payment's save takes on the documents it applies to, so one of the
+    // two waits for the other.
+    std::optional<Value> lockDocument(db::Connection &connection, const Rule &rule, std::int64_t key)
+    {
+        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                          .arg(QLatin1String(rule.numberColumn), QLatin1String(rule.table), QLatin1String(rule.keyColumn));
+        if (connection.engine() == db::Engine::Postgres)
+            sql += QStringLiteral(" FOR UPDATE");
+        const db::Connection::LockWait waitingForTheDocument(connection);
+        const Value number = connection.scalar(sql, { Value(static_cast<long long>(key)) });
+        if (!connection.errors().isEmpty())
+            return std::nullopt;
+        return number;
     }
 
 } // namespace
@@ -196,6 +245,9 @@ DocumentDeleter::Result DocumentDeleter::remove(
     db::Transaction transaction(connection);
     if (!transaction.isActive())
         return result;
+    const std::optional<Value> number = lockDocument(connection, *rule, key);
+    if (!number)
+        return result;
     for (const Reference &reference : rule->references) {
         if (!reference.sql)
             continue;
@@ -212,21 +264,14 @@ DocumentDeleter::Result DocumentDeleter::remove(
         }
     }
     const Value documentKey(static_cast<long long>(key));
-    const Value number = connection.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                               .arg(QLatin1String(rule->numberColumn),
-                                                   QLatin1String(rule->table),
-                                                   QLatin1String(rule->keyColumn)),
-        { documentKey });
-    if (!connection.errors().isEmpty())
-        return result;
-    const std::optional<core::AppliedDocuments> applied = appliedDocuments(connection, *rule, number);
+    const std::optional<core::AppliedDocuments> applied = lockAppliedDocuments(connection, *rule, *number);
     if (!applied || !deleteExtra(connection, *rule, key))
         return result;
     if (!connection.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                                 .arg(QLatin1String(rule->table), QLatin1String(rule->keyColumn)),
             { documentKey }))
         return result;
-    if (!number.isEmptyOrNull() && !deleteLines(connection, *rule, number))
+    if (!number->isEmptyOrNull() && !deleteLines(connection, *rule, *number))
         return result;
     if (!storeBalances(connection, *applied))
         return result;

@@ -36,6 +36,10 @@ public:
     // Every column of the current row into `row` (resized to columnCount()).
     virtual void readRow(std::vector<Value> &row) const = 0;
     virtual std::int64_t rowsAffected() const = 0;
+    // Ends the last run's reading before its last row: whatever the engine
+    // holds for it (a file's read lock, a result, a cursor) is let go. The
+    // bound values stay for the next run.
+    virtual void finish() = 0;
 };
 
 }  // namespace tiz::db

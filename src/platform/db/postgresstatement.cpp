@@ -107,6 +107,15 @@ void PostgresStatement::clearResult()
     m_rowCount = 0;
 }
 
+// The rows of a result are the program's own; a cursor still open holds
+// its place on the server, and a declaration still running its session.
+void PostgresStatement::finish()
+{
+    abandonDeclaration();
+    closeCursor();
+    clearResult();
+}
+
 bool PostgresStatement::bind(int index, const Value &value)
 {
     if (index < 0 || index >= m_parameterCount) {

@@ -36,6 +36,7 @@ public:
     Value value(int index) const override;
     void readRow(std::vector<Value> &row) const override;
     std::int64_t rowsAffected() const override { return m_rowsAffected; }
+    void finish() override;
     // A query of a rowset read a page at a time: its rows are fetched `rows`
     // at a time rather than held whole. Set before exec().
     void fetchInChunks(int rows) { m_chunkRows = rows; }

@@ -238,6 +238,16 @@ bool SqliteStatement::exec()
     return true;
 }
 
+// A statement stepped onto a row keeps the file's read transaction open
+// until it is reset; its bindings stay for the next run.
+void SqliteStatement::finish()
+{
+    sqlite3_reset(m_statement);
+    m_stepped = false;
+    m_rowPending = false;
+    m_onRow = false;
+}
+
 bool SqliteStatement::next()
 {
     if (m_rowPending) {

@@ -36,6 +36,7 @@ public:
     Value value(int index) const override;
     void readRow(std::vector<Value> &row) const override;
     std::int64_t rowsAffected() const override { return m_rowsAffected; }
+    void finish() override;
 
 private:
     void describeColumns();

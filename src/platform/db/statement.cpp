@@ -90,6 +90,12 @@ bool Statement::next()
     return m_statement && !m_refused && m_statement->next();
 }
 
+void Statement::finish()
+{
+    if (m_statement)
+        m_statement->finish();
+}
+
 bool Statement::waitsForServer() const
 {
     return m_statement && !m_refused && m_statement->waitsForServer();

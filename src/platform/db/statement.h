@@ -42,6 +42,11 @@ public:
     bool exec();
     bool exec(const QList<Value> &values);
     bool next();
+    // Ends the reading of the last run where it stands. A statement kept
+    // between a window's reads is finished after each: one left on a row
+    // keeps its read open, which on a file holds it against every other
+    // clerk's write for as long as the window waits for its user.
+    void finish();
     bool failed() const;
     // The server is still computing the rows of the last exec(), which did
     // not wait for them (a query read in pages on a server); next() waits.

@@ -61,23 +61,55 @@ bool PrepaymentMove::ask(db::Connection &connection, std::int64_t orderKey, cons
 }
 
 bool PrepaymentMove::write(db::Connection &connection, std::int64_t invoiceKey, const QString &invoiceNumber,
-                           const tiz::Value &date, double balance) const
+                           const tiz::Value &date, double balance)
 {
-    if (!m_accepted)
+    m_moved = 0;
+    if (!m_accepted || m_payments.empty())
         return true;
+    // The order's row is taken before its applications, as every road that
+    // changes applications takes their documents first (the document's own
+    // row is held already, from its header's write).
+    core::AppliedDocuments order;
+    order.add(QString::fromLatin1(m_source->fromKind), m_orderKey);
+    core::AppliedDocuments gone;
+    {
+        const db::Connection::LockWait waitingForTheOrder(connection);
+        if (!order.lockRows(connection, gone))
+            return false;
+    }
+    // Only what is still on the order moves: another clerk's document may
+    // have taken it since the question was asked.
     db::Statement move = connection.prepare(
         QStringLiteral("UPDATE %1 SET Payment = ?, InvKey = ?, InvNomer = ?, Date = ?,"
-                       " BalanceDue = ? WHERE PayDetKey = ?")
+                       " BalanceDue = ? WHERE PayDetKey = ? AND Payment = ? AND InvKey = ?")
             .arg(QLatin1String(m_source->table)));
     if (!move.isValid())
         return false;
     const QString toKind = QString::fromLatin1(m_source->toKind);
+    const QString fromKind = QString::fromLatin1(m_source->fromKind);
     for (const Payment &payment : m_payments) {
-        if (!move.exec({ toKind, tiz::Value(invoiceKey), invoiceNumber, date, balance, tiz::Value(payment.key) }))
+        if (!move.exec({ toKind, tiz::Value(invoiceKey), invoiceNumber, date, balance, tiz::Value(payment.key),
+                         fromKind, tiz::Value(m_orderKey) }))
             return false;
-        balance -= payment.paid;
+        if (move.rowsAffected() > 0) {
+            ++m_moved;
+            balance -= payment.paid;
+        }
     }
     return true;
+}
+
+bool PrepaymentMove::nothingLeftToMove() const
+{
+    return m_accepted && !m_payments.empty() && m_moved == 0;
+}
+
+QString PrepaymentMove::nothingLeftMessage(const QString &orderNumbers, const QString &invoiceNumber) const
+{
+    return QStringLiteral("The payments of %1 number %2 were transferred meanwhile by another user: nothing was "
+                          "left to transfer on %3 number %4.")
+        .arg(QLatin1String(m_source->orderNoun), lastOrderNumber(orderNumbers), QLatin1String(m_source->documentNoun),
+             invoiceNumber.trimmed());
 }
 
 core::AppliedDocuments PrepaymentMove::moved(std::int64_t invoiceKey) const
@@ -85,6 +117,7 @@ core::AppliedDocuments PrepaymentMove::moved(std::int64_t invoiceKey) const
     core::AppliedDocuments touched;
     if (!m_accepted || m_payments.empty())
         return touched;
+    // The order and the document the applications were on and are on now.
     touched.add(QString::fromLatin1(m_source->toKind), invoiceKey);
     touched.add(QString::fromLatin1(m_source->fromKind), m_orderKey);
     return touched;

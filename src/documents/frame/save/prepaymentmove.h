@@ -46,9 +46,14 @@ public:
     // The read of the order's payments ask() runs, to be read ahead.
     db::BatchStep paymentsRead(std::int64_t orderKey) const;
     bool accepted() const { return m_accepted; }
-    // The agreed move; `balance` is the invoice's balance due before it.
+    // The agreed move of the payments still on the order; `balance` is the
+    // invoice's balance due before it.
     bool write(db::Connection &connection, std::int64_t invoiceKey, const QString &invoiceNumber,
-               const tiz::Value &date, double balance) const;
+               const tiz::Value &date, double balance);
+    // The move was agreed but another clerk's document had taken every
+    // payment first: the user is told so once the document is stored.
+    bool nothingLeftToMove() const;
+    QString nothingLeftMessage(const QString &orderNumbers, const QString &invoiceNumber) const;
     // The documents whose applications the agreed move changes: the
     // invoice's and the order's balances are stored again after it.
     core::AppliedDocuments moved(std::int64_t invoiceKey) const;
@@ -66,6 +71,7 @@ private:
     std::vector<Payment> m_payments;
     std::int64_t m_orderKey = 0;
     bool m_accepted = false;
+    int m_moved = 0;  // by the last write()
 };
 
 }  // namespace tiz::documents

@@ -173,7 +173,15 @@ bool SalesSave::run()
             reportFailure();
         return false;
     }
+    const PrepaymentSource *source = prepaymentSource();
+    const QString orderNumbers = source && work.prepayments.nothingLeftToMove()
+        ? Module1::FieldText(e.header(QString::fromLatin1(source->orderNumberColumn))).toText()
+        : QString();
     takeStored(work.newKey, work.number, rememberedRow, scrollY);
+    if (!orderNumbers.isNull()) {
+        pointer.normal();
+        ui::msgBox(work.prepayments.nothingLeftMessage(orderNumbers, work.number), ui::vbOKOnly | ui::vbInformation);
+    }
     return true;
 }
 

@@ -121,6 +121,42 @@ protected:
         e.RecalcTotals();
     }
 
+    // A purchase order of `total`, `paid` on it by payment VP1.
+    std::int64_t prepaidOrder(const QString &number, std::int64_t vendor, double total, double paid)
+    {
+        const std::int64_t order = insert(QStringLiteral("INSERT INTO POrder (POrdNomer, Vendor, Total, BalanceDue)"
+                                                         " VALUES (?, ?, ?, ?)"),
+                                          { number, key(vendor), total, total - paid }, QStringLiteral("POrder"),
+                                          QStringLiteral("POrdKey"));
+        run(QStringLiteral("INSERT INTO PaymentDetailVen (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount, Status)"
+                           " VALUES ('VP1', 'POrder', ?, ?, ?, 0)"),
+            { key(order), number, paid });
+        return order;
+    }
+
+    // What a receipt or purchase order owes, stored and as its balance view sums it.
+    struct Owed
+    {
+        const char *table, *keyColumn, *view;
+        std::int64_t key;
+        double owed;
+    };
+    void expectOwed(const std::vector<Owed> &documents)
+    {
+        for (const Owed &d : documents) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(d.table)).arg(d.key).toStdString());
+            EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM %1 WHERE InvKey = ?").arg(QLatin1String(d.view)),
+                                    { key(d.key) })
+                                 .toDouble(),
+                             d.owed);
+            EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM %1 WHERE %2 = ?")
+                                        .arg(QLatin1String(d.table), QLatin1String(d.keyColumn)),
+                                    { key(d.key) })
+                                 .toDouble(),
+                             d.owed);
+        }
+    }
+
     static bool save(DocumentEditor &e)
     {
         e.SetChanged(true);
@@ -498,12 +534,7 @@ TEST_F(ReceivingDbTest, OrderPrepaymentsMoveAfterYes)
 TEST_F(ReceivingDbTest, AReceiptThatTakesTheOrdersPrepaymentStoresBothBalances)
 {
     const std::int64_t vendor = addVendor(QStringLiteral("V3"));
-    const std::int64_t order = insert(QStringLiteral("INSERT INTO POrder (POrdNomer, Vendor, Total, BalanceDue)"
-                                                     " VALUES ('PO-6', ?, 60, 45)"),
-                                      { key(vendor) }, QStringLiteral("POrder"), QStringLiteral("POrdKey"));
-    run(QStringLiteral("INSERT INTO PaymentDetailVen (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount, Status)"
-                       " VALUES ('VP1', 'POrder', ?, 'PO-6', 15, 0)"),
-        { key(order) });
+    const std::int64_t order = prepaidOrder(QStringLiteral("PO-6"), vendor, 60, 15);
     const std::int64_t item = addItem(QStringLiteral("P40"));
     auto e = openReceipt();
     ASSERT_TRUE(e->party()->takeParty(std::int32_t(vendor)));
@@ -513,29 +544,48 @@ TEST_F(ReceivingDbTest, AReceiptThatTakesTheOrdersPrepaymentStoresBothBalances)
     responder.answerMessage(tiz::ui::vbYes);
     ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
     const std::int64_t receipt = e->pbInvKey.toLongLong();
-    struct Expected
-    {
-        const char *table;
-        const char *keyColumn;
-        const char *view;
-        std::int64_t key;
-        double owed;
-    };
-    const Expected documents[] = { { "Receiver", "ReceiverKey", "ReceivPay", receipt, 25 },
-                                   { "POrder", "POrdKey", "POrderPay", order, 60 } };
-    for (const Expected &d : documents) {
-        SCOPED_TRACE(d.table);
-        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM %1 WHERE InvKey = ?").arg(QLatin1String(d.view)),
-                                { key(d.key) })
-                             .toDouble(),
-                         d.owed);
-        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM %1 WHERE %2 = ?")
-                                    .arg(QLatin1String(d.table), QLatin1String(d.keyColumn)),
-                                { key(d.key) })
-                             .toDouble(),
-                         d.owed);
-    }
+    expectOwed({ { "Receiver", "ReceiverKey", "ReceivPay", receipt, 25 }, { "POrder", "POrdKey", "POrderPay", order, 60 } });
     EXPECT_DOUBLE_EQ(Module1::NumOrZero(e->header(QStringLiteral("BalanceDue"))), 25);
+}
+
+// Two clerks make a receipt from the same prepaid purchase order. The
+// second clerk's question is open while the first answers Yes and saves;
+// the second Yes finds nothing left on the order, says so and moves
+// nothing: the first receipt keeps the payment, every balance stays true.
+TEST_F(ReceivingDbTest, AnOrdersPrepaymentMovesToOneReceiptOnly)
+{
+    const std::int64_t vendor = addVendor(QStringLiteral("V4"));
+    const std::int64_t order = prepaidOrder(QStringLiteral("PO-7"), vendor, 32, 30);
+    const std::int64_t item = addItem(QStringLiteral("P8"));
+    const std::unique_ptr<tiz::db::Connection> otherClerk = database.openAnother();
+    ASSERT_TRUE(otherClerk && otherClerk->isOpen());
+    std::unique_ptr<DocumentEditor> receipts[2];
+    for (int clerk = 0; clerk < 2; ++clerk) {
+        receipts[clerk] = open(QStringLiteral("Receiver"), -1, clerk == 0 ? otherClerk.get() : nullptr);
+        DocumentEditor &e = *receipts[clerk];
+        ASSERT_TRUE(e.party()->takeParty(std::int32_t(vendor)));
+        e.setHeader(QStringLiteral("POrdKey"), key(order));
+        e.setHeader(QStringLiteral("POrdNomer"), QStringLiteral("PO-7"));
+        e.setHeader(QStringLiteral("ReceiverNomer"), QStringLiteral("R-%1").arg(clerk + 1));
+        setLines(e, { { "P8", 4, 8.0, item } });
+    }
+    responder.answerMessageAfter(
+        [&] {
+            responder.answerMessage(tiz::ui::vbYes);
+            EXPECT_TRUE(save(*receipts[0])) << responder.lastPrompt().toStdString();
+        },
+        tiz::ui::vbYes);
+    ASSERT_TRUE(save(*receipts[1])) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(responder.lastPrompt(), QStringLiteral("The payments of Purchase Order number PO-7 were transferred meanwhile"
+                                                     " by another user: nothing was left to transfer on Receiving List"
+                                                     " number R-2."));
+    const std::int64_t first = receipts[0]->pbInvKey.toLongLong();
+    const std::int64_t second = receipts[1]->pbInvKey.toLongLong();
+    EXPECT_EQ(column(QStringLiteral("SELECT Payment || ':' || InvNomer FROM PaymentDetailVen")),
+              QStringList { QStringLiteral("Receive:R-1") });
+    expectOwed({ { "Receiver", "ReceiverKey", "ReceivPay", first, 2 },
+                 { "Receiver", "ReceiverKey", "ReceivPay", second, 32 },
+                 { "POrder", "POrdKey", "POrderPay", order, 32 } });
 }
 
 // A cost update that fails leaves nothing written: no header, no lines, no
