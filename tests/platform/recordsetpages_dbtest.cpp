@@ -7,7 +7,6 @@
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
-#include <QScopeGuard>
 #include <QThread>
 #include <algorithm>
 #include <functional>
@@ -366,6 +365,30 @@ protected:
             << session.errors().value(0).description.toStdString();
     }
     static QString limited(const QString &sql, int rows) { return sql + QStringLiteral(" LIMIT %1").arg(rows); }
+
+    // A clerk's role the server lets hold one session only, with the parts
+    // granted; dropped after the test. False when it could not be made.
+    bool makeOneSessionRole(ConnectionParameters &clerk)
+    {
+        m_role = QStringLiteral("tiz_onesession_%1").arg(QCoreApplication::applicationPid());
+        if (!connection().execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'one-session' CONNECTION LIMIT 1").arg(m_role))
+            || !connection().execute(QStringLiteral("GRANT ALL ON Part TO %1").arg(m_role)))
+            return false;
+        clerk = database.parameters();
+        clerk.user = m_role;
+        clerk.password = QStringLiteral("one-session");
+        return true;
+    }
+    void TearDown() override
+    {
+        if (m_role.isEmpty())
+            return;
+        connection().execute(QStringLiteral("DROP OWNED BY %1").arg(m_role));
+        connection().execute(QStringLiteral("DROP ROLE %1").arg(m_role));
+    }
+
+private:
+    QString m_role;
 };
 
 } // namespace
@@ -510,16 +533,8 @@ TEST_F(RecordsetFirstPageTest, TheRestComesWholeWhenItsSessionApartIsRefusedOrLo
     openParts(whole, 0);
     const QStringList expected = walk(whole);
 
-    const QString role = QStringLiteral("tiz_onesession_%1").arg(QCoreApplication::applicationPid());
-    ASSERT_TRUE(connection().execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'one-session' CONNECTION LIMIT 1").arg(role)));
-    const auto dropRole = qScopeGuard([&] {
-        connection().execute(QStringLiteral("DROP OWNED BY %1").arg(role));
-        connection().execute(QStringLiteral("DROP ROLE %1").arg(role));
-    });
-    ASSERT_TRUE(connection().execute(QStringLiteral("GRANT ALL ON Part TO %1").arg(role)));
-    ConnectionParameters parameters = database.parameters();
-    parameters.user = role;
-    parameters.password = QStringLiteral("one-session");
+    ConnectionParameters parameters;
+    ASSERT_TRUE(makeOneSessionRole(parameters)) << test::errorsOf(connection()).toStdString();
     {
         Connection clerk;
         ASSERT_TRUE(clerk.open(parameters)) << test::errorsOf(clerk).toStdString();
@@ -558,16 +573,8 @@ TEST_F(RecordsetFirstPageTest, TheRestComesWholeWhenTheClerksOwnSessionEndsWhile
     openParts(whole, 0);
     const QStringList expected = walk(whole);
 
-    const QString role = QStringLiteral("tiz_onesession_%1").arg(QCoreApplication::applicationPid());
-    ASSERT_TRUE(connection().execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'one-session' CONNECTION LIMIT 1").arg(role)));
-    const auto dropRole = qScopeGuard([&] {
-        connection().execute(QStringLiteral("DROP OWNED BY %1").arg(role));
-        connection().execute(QStringLiteral("DROP ROLE %1").arg(role));
-    });
-    ASSERT_TRUE(connection().execute(QStringLiteral("GRANT ALL ON Part TO %1").arg(role)));
-    ConnectionParameters parameters = database.parameters();
-    parameters.user = role;
-    parameters.password = QStringLiteral("one-session");
+    ConnectionParameters parameters;
+    ASSERT_TRUE(makeOneSessionRole(parameters)) << test::errorsOf(connection()).toStdString();
     Connection clerk;
     ASSERT_TRUE(clerk.open(parameters)) << test::errorsOf(clerk).toStdString();
     Recordset parts;

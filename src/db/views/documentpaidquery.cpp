@@ -68,10 +68,8 @@ namespace {
                 ViewSql::counted(applications + QStringLiteral(".Status")));
     }
 
-} // namespace
-
-namespace {
-
+    // The Paid of one document, counted by the view's rule for the
+    // document's status, or whatever its status.
     QString paidQuery(tiz::db::Engine engine, const QString &balanceView, bool byStatus)
     {
         const PaidSource *source = sourceOfView(balanceView);

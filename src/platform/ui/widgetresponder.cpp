@@ -54,9 +54,8 @@ int answerFor(QMessageBox::StandardButton button)
     }
 }
 
-// The program's texts break their lines as the platform it came from did,
-// with a bare CR or CR LF; a Qt label breaks only at LF and draws a CR
-// within the line.
+// The program's own texts break their lines with a bare CR (or CR LF); a
+// Qt label breaks only at LF and draws a CR within the line.
 QString shownLines(const QString &text)
 {
     QString shown = text;

@@ -90,6 +90,19 @@ protected:
     // More than the rows the first screen and one fetch of a server's
     // cursor hold, so that rows are still on the server when the session ends.
     static constexpr int kRowsPastAFetch = documents::PosItemList::kFirstRows + 10000 + 300;
+
+    // The register of kRowsPastAFetch items on `clerk` (opened for `role`),
+    // the rest of its list under way in the clerk's session: its cursor on
+    // the server still holds rows.
+    void openReadingOn(db::Connection &clerk, const SingleSessionRole &role, std::unique_ptr<documents::frmPOS> &screen)
+    {
+        addManyItems(kRowsPastAFetch);
+        ASSERT_TRUE(clerk.open(role.parameters())) << errorsOf(clerk).toStdString();
+        screen = open(&clerk);
+        db::Recordset &rows = screen->items().rows();
+        ASSERT_TRUE(rows.readMore(100)) << rows.errors().value(0).description.toStdString();
+        ASSERT_TRUE(rows.hasUnreadRows());
+    }
 };
 
 TEST_F(FrmPosTest, AddingMergesPerItemAndSubtractingMayGoBelowZero)
@@ -349,20 +362,10 @@ TEST_F(FrmPosTest, ARegisterOnASingleSessionRoleFindsEveryItem)
     for (int i = 1; i <= count; ++i)
         last = addItem(QStringLiteral("C%1").arg(i), QStringLiteral("Item %1").arg(i, 4, 10, QLatin1Char('0')), 1, true,
                        i > count - 10 ? QStringLiteral("Toys") : QStringLiteral("Food"));
-    const QString role = QStringLiteral("tiz_register_%1").arg(QCoreApplication::applicationPid());
-    run(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'one-session' CONNECTION LIMIT 1").arg(role));
-    const auto dropRole = qScopeGuard([&] {
-        db().execute(QStringLiteral("DROP OWNED BY %1").arg(role));
-        db().execute(QStringLiteral("DROP ROLE %1").arg(role));
-    });
-    run(QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(role));
-    run(QStringLiteral("GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role));
-    db::ConnectionParameters parameters = database.parameters();
-    parameters.user = role;
-    parameters.password = QStringLiteral("one-session");
+    SingleSessionRole role(*this);
     {
         db::Connection clerk;
-        ASSERT_TRUE(clerk.open(parameters)) << errorsOf(clerk).toStdString();
+        ASSERT_TRUE(clerk.open(role.parameters())) << errorsOf(clerk).toStdString();
         auto screen = open(&clerk);
         db::Recordset &rows = screen->items().rows();
         std::int32_t key = 0;
@@ -397,15 +400,11 @@ TEST_F(FrmPosTest, ARegisterWhoseOnlySessionEndsReadsTheRestOfItsListInTheNewOne
     if (!onPostgres())
         GTEST_SKIP() << "a file has no session to lose";
     const int count = kRowsPastAFetch;
-    addManyItems(count);
     SingleSessionRole role(*this);
     db::Connection clerk;
-    ASSERT_TRUE(clerk.open(role.parameters())) << errorsOf(clerk).toStdString();
-    auto screen = open(&clerk);
+    std::unique_ptr<documents::frmPOS> screen;
+    ASSERT_NO_FATAL_FAILURE(openReadingOn(clerk, role, screen));
     db::Recordset &rows = screen->items().rows();
-    // The rest is under way in the clerk's session: its cursor still holds rows.
-    ASSERT_TRUE(rows.readMore(100)) << rows.errors().value(0).description.toStdString();
-    ASSERT_TRUE(rows.hasUnreadRows());
     ASSERT_NO_FATAL_FAILURE(endSessionOf(clerk));
 
     letTheListRead(*screen);
@@ -433,14 +432,11 @@ TEST_F(FrmPosTest, ACodePastAListThatCouldNotBeReadWholeIsFoundOnceTheServerIsBa
     if (!onPostgres())
         GTEST_SKIP() << "a file has no session to lose";
     const int count = kRowsPastAFetch;
-    addManyItems(count);
     SingleSessionRole role(*this);
     db::Connection clerk;
-    ASSERT_TRUE(clerk.open(role.parameters())) << errorsOf(clerk).toStdString();
-    auto screen = open(&clerk);
+    std::unique_ptr<documents::frmPOS> screen;
+    ASSERT_NO_FATAL_FAILURE(openReadingOn(clerk, role, screen));
     db::Recordset &rows = screen->items().rows();
-    ASSERT_TRUE(rows.readMore(100)) << rows.errors().value(0).description.toStdString();
-    ASSERT_TRUE(rows.hasUnreadRows());
 
     db::Connection maintenance;
     ASSERT_TRUE(maintenance.open(database.maintenanceParameters())) << errorsOf(maintenance).toStdString();
