@@ -7,7 +7,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
-#include <QScopeGuard>
+#include <QThread>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -365,6 +365,30 @@ protected:
             << session.errors().value(0).description.toStdString();
     }
     static QString limited(const QString &sql, int rows) { return sql + QStringLiteral(" LIMIT %1").arg(rows); }
+
+    // A clerk's role the server lets hold one session only, with the parts
+    // granted; dropped after the test. False when it could not be made.
+    bool makeOneSessionRole(ConnectionParameters &clerk)
+    {
+        m_role = QStringLiteral("tiz_onesession_%1").arg(QCoreApplication::applicationPid());
+        if (!connection().execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'one-session' CONNECTION LIMIT 1").arg(m_role))
+            || !connection().execute(QStringLiteral("GRANT ALL ON Part TO %1").arg(m_role)))
+            return false;
+        clerk = database.parameters();
+        clerk.user = m_role;
+        clerk.password = QStringLiteral("one-session");
+        return true;
+    }
+    void TearDown() override
+    {
+        if (m_role.isEmpty())
+            return;
+        connection().execute(QStringLiteral("DROP OWNED BY %1").arg(m_role));
+        connection().execute(QStringLiteral("DROP ROLE %1").arg(m_role));
+    }
+
+private:
+    QString m_role;
 };
 
 } // namespace
@@ -509,16 +533,8 @@ TEST_F(RecordsetFirstPageTest, TheRestComesWholeWhenItsSessionApartIsRefusedOrLo
     openParts(whole, 0);
     const QStringList expected = walk(whole);
 
-    const QString role = QStringLiteral("tiz_onesession_%1").arg(QCoreApplication::applicationPid());
-    ASSERT_TRUE(connection().execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'one-session' CONNECTION LIMIT 1").arg(role)));
-    const auto dropRole = qScopeGuard([&] {
-        connection().execute(QStringLiteral("DROP OWNED BY %1").arg(role));
-        connection().execute(QStringLiteral("DROP ROLE %1").arg(role));
-    });
-    ASSERT_TRUE(connection().execute(QStringLiteral("GRANT ALL ON Part TO %1").arg(role)));
-    ConnectionParameters parameters = database.parameters();
-    parameters.user = role;
-    parameters.password = QStringLiteral("one-session");
+    ConnectionParameters parameters;
+    ASSERT_TRUE(makeOneSessionRole(parameters)) << test::errorsOf(connection()).toStdString();
     {
         Connection clerk;
         ASSERT_TRUE(clerk.open(parameters)) << test::errorsOf(clerk).toStdString();
@@ -542,6 +558,42 @@ TEST_F(RecordsetFirstPageTest, TheRestComesWholeWhenItsSessionApartIsRefusedOrLo
     EXPECT_EQ(walk(parts), expected);
     EXPECT_FALSE(parts.readFailed());
     EXPECT_EQ(parts.recordCount(), kParts + kManyParts);
+}
+
+// A clerk's role limited to one session reads the rest on in its own; that
+// session ends in the middle of the rows (the server restarted, the network
+// dropped) and the connection is opened again: the rest is read in the new
+// session from where the rows stood, each row once.
+TEST_F(RecordsetFirstPageTest, TheRestComesWholeWhenTheClerksOwnSessionEndsWhileItIsRead)
+{
+    if (!test::onPostgres())
+        GTEST_SKIP() << "a file is read in its one session";
+    ASSERT_TRUE(addManyParts());
+    Recordset whole;
+    openParts(whole, 0);
+    const QStringList expected = walk(whole);
+
+    ConnectionParameters parameters;
+    ASSERT_TRUE(makeOneSessionRole(parameters)) << test::errorsOf(connection()).toStdString();
+    Connection clerk;
+    ASSERT_TRUE(clerk.open(parameters)) << test::errorsOf(clerk).toStdString();
+    Recordset parts;
+    openByPage(parts, 10, limited(partsQuery(), 10), QStringLiteral("PartKey"), partsQuery(), &clerk);
+    // Past the rows the server's cursor handed over at once: more wait in it.
+    ASSERT_TRUE(parts.readMore(12000));
+    ASSERT_TRUE(parts.hasUnreadRows());
+    const int before = clerk.serverSession();
+    const Value pid = clerk.scalar(QStringLiteral("SELECT pg_backend_pid()"));
+    ASSERT_TRUE(connection().scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid}).toBool());
+    for (int tries = 0; tries < 500; ++tries) {
+        if (connection().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInteger() == 0)
+            break;
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(walk(parts), expected);
+    EXPECT_FALSE(parts.readFailed()) << parts.errors().value(0).description.toStdString();
+    EXPECT_EQ(parts.recordCount(), kParts + kManyParts);
+    EXPECT_GT(clerk.serverSession(), before);
 }
 
 namespace {

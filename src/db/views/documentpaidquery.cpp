@@ -21,15 +21,38 @@ namespace {
         const char *applications; // PaymentDetail / PaymentDetailVen
         const char *kind; // the applications' Payment value
         const char *onlyDocuments; // which headers the view keeps; nullptr: every one
+        // The header's status column when the view keeps a document only
+        // while its status counts (a cancelled or returned one drops out);
+        // nullptr: whatever its status.
+        const char *countedStatus;
     };
 
     const PaidSource kPaidSources[] = {
-        { "InvPay", "Invoice", "InvKey", "PaymentDetail", "Invoice",
-            "Invoice.TxnType = 0 AND (Invoice.Status < 2 OR Invoice.Status IS NULL)" },
-        { "OrderSale", "SOrder", "InvKey", "PaymentDetail", "Order", nullptr },
-        { "POrderPay", "POrder", "POrdKey", "PaymentDetailVen", "POrder", nullptr },
-        { "ReceivPay", "Receiver", "ReceiverKey", "PaymentDetailVen", "Receive", nullptr },
+        { "InvPay", "Invoice", "InvKey", "PaymentDetail", "Invoice", "Invoice.TxnType = 0", "Invoice.Status" },
+        { "OrderSale", "SOrder", "InvKey", "PaymentDetail", "Order", nullptr, nullptr },
+        { "POrderPay", "POrder", "POrdKey", "PaymentDetailVen", "POrder", nullptr, nullptr },
+        { "ReceivPay", "Receiver", "ReceiverKey", "PaymentDetailVen", "Receive", nullptr, nullptr },
     };
+
+    // " AND " and the headers the view keeps (those of any status when not
+    // `byStatus`); empty when it keeps every one.
+    QString keptDocuments(const PaidSource &source, bool byStatus)
+    {
+        QStringList conditions;
+        if (source.onlyDocuments)
+            conditions << QLatin1String(source.onlyDocuments);
+        if (byStatus && source.countedStatus)
+            conditions << ViewSql::counted(QLatin1String(source.countedStatus));
+        return conditions.isEmpty() ? QString() : QStringLiteral(" AND ") + conditions.join(QStringLiteral(" AND "));
+    }
+
+    const PaidSource *sourceOfView(const QString &balanceView)
+    {
+        for (const PaidSource &source : kPaidSources)
+            if (balanceView.compare(QLatin1String(source.view), Qt::CaseInsensitive) == 0)
+                return &source;
+        return nullptr;
+    }
 
     // What the counted applications of the source paid on the document of
     // the outer statement.
@@ -45,21 +68,40 @@ namespace {
                 ViewSql::counted(applications + QStringLiteral(".Status")));
     }
 
+    // The Paid of one document, counted by the view's rule for the
+    // document's status, or whatever its status.
+    QString paidQuery(tiz::db::Engine engine, const QString &balanceView, bool byStatus)
+    {
+        const PaidSource *source = sourceOfView(balanceView);
+        if (!source)
+            return {};
+        const QString documents = QString::fromLatin1(source->documents);
+        return QStringLiteral("SELECT %1 AS Paid FROM %2 WHERE %2.%3 = ?")
+                   .arg(paidOnDocument(engine, *source), documents, QLatin1String(source->key))
+            + keptDocuments(*source, byStatus);
+    }
+
 } // namespace
 
 QString DocumentPaidQuery(tiz::db::Engine engine, const QString &balanceView)
 {
-    for (const PaidSource &source : kPaidSources) {
-        if (balanceView.compare(QLatin1String(source.view), Qt::CaseInsensitive) != 0)
-            continue;
-        const QString documents = QString::fromLatin1(source.documents);
-        QString sql = QStringLiteral("SELECT %1 AS Paid FROM %2 WHERE %2.%3 = ?")
-                          .arg(paidOnDocument(engine, source), documents, QLatin1String(source.key));
-        if (source.onlyDocuments)
-            sql += QStringLiteral(" AND ") + QLatin1String(source.onlyDocuments);
-        return sql;
-    }
-    return {};
+    return paidQuery(engine, balanceView, true);
+}
+
+QString DocumentAppliedQuery(tiz::db::Engine engine, const QString &balanceView)
+{
+    return paidQuery(engine, balanceView, false);
+}
+
+bool PaidCountsAtStatus(const QString &balanceView, const tiz::Value &status)
+{
+    const PaidSource *source = sourceOfView(balanceView);
+    if (!source || !source->countedStatus || status.isEmptyOrNull())
+        return true;
+    // The rule ViewSql::counted() gives the views: below 2.
+    bool number = false;
+    const double code = status.toDouble(&number);
+    return !number || code < 2;
 }
 
 namespace {
@@ -94,9 +136,7 @@ QString StoredBalanceUpdate(tiz::db::Engine engine, const QString &applicationKi
                                  sql.money(QStringLiteral("%1 - %2").arg(sql.nullAs(documents + QStringLiteral(".Total"), "0"),
                                      sql.nullAs(paidOnDocument(engine, source), "0"))),
                                  QLatin1String(source.key), marksFor(documentCount));
-        if (source.onlyDocuments)
-            update += QStringLiteral(" AND ") + QLatin1String(source.onlyDocuments);
-        return update;
+        return update + keptDocuments(source, true);
     }
     return {};
 }
@@ -125,10 +165,8 @@ QString StoredBalanceLock(tiz::db::Engine engine, const QString &applicationKind
 
 QString PaidApplicationKind(const QString &balanceView)
 {
-    for (const PaidSource &source : kPaidSources)
-        if (balanceView.compare(QLatin1String(source.view), Qt::CaseInsensitive) == 0)
-            return QString::fromLatin1(source.kind);
-    return {};
+    const PaidSource *source = sourceOfView(balanceView);
+    return source ? QString::fromLatin1(source->kind) : QString();
 }
 
 } // namespace ModuleSQL

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/engine.h"
+#include "platform/db/value.h"
 
 #include <QString>
 
@@ -13,6 +14,17 @@ namespace ModuleSQL {
 // document, none otherwise. Empty for a view that has no such query.
 // balanceView is a fixed view name (InvPay, OrderSale, POrderPay, ReceivPay).
 QString DocumentPaidQuery(tiz::db::Engine engine, const QString &balanceView);
+
+// The same sum whatever the document's own status: what the view would show
+// once the document's status counts again. An editor shows it while the
+// status it holds counts (PaidCountsAtStatus), as the view will once the
+// document is saved.
+QString DocumentAppliedQuery(tiz::db::Engine engine, const QString &balanceView);
+
+// Whether the view counts what was paid on a document of this status: the
+// invoice payment view leaves out an invoice that is returned, waiting or
+// cancelled (status 2 and above); the other views keep every document.
+bool PaidCountsAtStatus(const QString &balanceView, const tiz::Value &status);
 
 // The statement that sets the stored BalanceDue of documents to their Total
 // less what their counted applications paid, as the document editors store

@@ -222,6 +222,10 @@ private:
     void readShipped();
     void readReceived();
     void readPaid();
+    // The paid amount the balance view gives the document at the status
+    // the editor holds: what its applications paid, or nothing for a
+    // status the view leaves out (a returned or cancelled invoice).
+    void showPaid();
     void readPrintOption();
     void shipToCompany();
     static db::BatchStep companyShipToRead();
@@ -265,6 +269,7 @@ private:
     HeaderBoxes *m_boxes = nullptr;
     DateBoxes *m_dates = nullptr;
     db::Recordset rsPaid;
+    double m_appliedPaid = 0;  // what the applications read last paid, whatever the status
     db::Recordset rsSold;
     QString mbCurrent_Form;
     QString mbTypedName;

@@ -43,6 +43,14 @@ void DocumentEditor::cmbStatus_Click()
         return;
     const int code = cmbStatus->currentData().toInt();
     setHeader(QStringLiteral("Status"), code);
+    // A status the balance view leaves out counts nothing paid, one it
+    // counts the applications: the balance follows before the save stores it.
+    if (mbTrackChanges && m_kind && m_kind->paidView) {
+        const QString shown = txtPaid->text();
+        showPaid();
+        if (txtPaid->text() != shown)
+            RecalcTotals();
+    }
     if (m_kindHeader) {
         m_kindHeader->colourStatus(code);
         SetChanged(true);

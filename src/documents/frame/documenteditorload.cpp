@@ -638,11 +638,12 @@ db::BatchStep DocumentEditor::shippedRead(std::int64_t key) const
              { tiz::Value(static_cast<long long>(key)) } };
 }
 
-// The Paid the kind's balance view shows for the document, read through the
-// document's own applications (the view sums those of every document).
+// What the document's applications paid, as the kind's balance view sums
+// them (it sums those of every document), whatever the document's status:
+// the editor shows it while the status it holds counts (showPaid).
 db::BatchStep DocumentEditor::paidRead(std::int64_t key) const
 {
-    QString sql = ModuleSQL::DocumentPaidQuery(m_connection.engine(), QString::fromLatin1(m_kind->paidView));
+    QString sql = ModuleSQL::DocumentAppliedQuery(m_connection.engine(), QString::fromLatin1(m_kind->paidView));
     if (sql.isEmpty())
         sql = QStringLiteral("select Paid from %1 Where InvKey = ?").arg(QLatin1String(m_kind->paidView));
     return { sql, { tiz::Value(static_cast<long long>(key)) } };
@@ -668,16 +669,26 @@ void DocumentEditor::readShipped()
 
 void DocumentEditor::readPaid()
 {
-    double paid = 0;
+    m_appliedPaid = 0;
     if (m_kind->paidView) {
         const db::BatchStep read = paidRead(documentKey());
         if (!rsPaid.open(m_connection, read.sql, read.values))
             throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
         if (!rsPaid.isEOF())
-            paid = Module1::NumOrZero(Module1::NullToZero(rsPaid.value(0)));
+            m_appliedPaid = Module1::NumOrZero(Module1::NullToZero(rsPaid.value(0)));
     }
-    txtPaid->setText(grid::NumberPattern(Module1::gAmountFormat).format(paid));
+    showPaid();
     mbCalcAllowed = true;
+}
+
+void DocumentEditor::showPaid()
+{
+    // The balance is Total less this box: a document whose status the view
+    // leaves out is saved, shown and printed with nothing paid.
+    const bool counted = !m_kind->paidView
+        || ModuleSQL::PaidCountsAtStatus(QString::fromLatin1(m_kind->paidView), header(QStringLiteral("Status")));
+    const double paid = counted ? m_appliedPaid : 0;
+    txtPaid->setText(grid::NumberPattern(Module1::gAmountFormat).format(paid));
     if (paid != 0) {
         cmdCustomer->setEnabled(false);
         txtCustomNomer->setEnabled(false);

@@ -535,6 +535,11 @@ std::int64_t Connection::roundTrips() const
     return d->driver->roundTrips() + d->listReaderTrips + (d->listReader ? d->listReader->roundTrips() : 0);
 }
 
+int Connection::serverSession() const
+{
+    return d && d->driver ? d->driver->session() : 0;
+}
+
 bool Connection::readsListsApart() const
 {
     return d && d->driver && d->parameters.engine == Engine::Postgres && d->transactionDepth == 0;

@@ -125,6 +125,10 @@ public:
     // they are read in this session, to their end before its next statement
     // that may change something.
     bool readsListsApart() const;
+    // Counts the server sessions the connection has had: one that broke and
+    // was opened again by a step is a new one, without the cursors of the
+    // old. Always 0 on a file.
+    int serverSession() const;
     // A query (marked to be read in chunks, as a list's rows are) prepared
     // in the session readsListsApart() names now; its failures are told
     // on this connection as well.

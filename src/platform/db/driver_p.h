@@ -115,6 +115,8 @@ public:
     void holdPendingRead(std::weak_ptr<PendingRead> reader, PendingKind kind = PendingKind::RowsOfStatement);
     // Results are held whole by the statement that ran them.
     virtual bool holdsWholeResults() const { return false; }
+    // Counts the sessions of a server connection (Connection::serverSession).
+    virtual int session() const { return 0; }
     // Every pending read is read to its end (before another statement runs):
     // those of open statements always, the queries not run yet only before
     // a statement that may change something (a read leaves them to come).

@@ -102,7 +102,7 @@ public:
     bool reopenIfBroken();
     // Counts the sessions: statements prepared in an earlier one are
     // prepared again when they next run.
-    int session() const { return m_session; }
+    int session() const override { return m_session; }
     // Whether the latest failure broke the connection and it was opened
     // again at once: a statement that changes nothing may simply run again.
     bool reopenedAfterFailure() const { return m_reopenedAfterFailure; }

@@ -216,6 +216,8 @@ bool RecordsetData::runRest(Connection &live)
         readFailed = !apart;
         return false;
     }
+    if (!apart)
+        restSession = live.serverSession();
     unread = std::move(statement);
     // A server may still be computing them: they are compared when they come.
     restColumnsToCheck = true;
@@ -225,6 +227,12 @@ bool RecordsetData::runRest(Connection &live)
     if (!apart)
         holdUnreadRows(live);
     return true;
+}
+
+bool RecordsetData::ownSessionReplaced() const
+{
+    const Connection *live = connection.get();
+    return !restApart && live && live->transactionDepth() == 0 && live->serverSession() != restSession;
 }
 
 bool RecordsetData::readOnInOwnSession(const std::vector<RecordsetRow> *notYetHeld)
@@ -267,8 +275,8 @@ bool RecordsetData::restColumnsMatch()
     const int count = unread->columnCount();
     if (unread->failed()) {
         // The server refused the query once its answer came (reason on the
-        // connection), or the session apart was lost meanwhile.
-        if (restApart)
+        // connection), or the session that read it was lost meanwhile.
+        if (restApart || ownSessionReplaced())
             return readOnInOwnSession(nullptr);
         unread.reset();
         readFailed = true;
@@ -284,6 +292,7 @@ bool RecordsetData::restColumnsMatch()
 
 void RecordsetData::holdUnreadRows(Connection &live)
 {
+    restSession = live.serverSession();
     unread->holdRowsFor(weak_from_this());
     // A server's rows wait in a cursor that other reads may run beside.
     // Declared outside a transaction, the cursor is held: the server computed
@@ -338,8 +347,10 @@ bool RecordsetData::readPage(int count, bool tell)
     while (held < count) {
         if (!unread->next()) {
             // The session apart lost (or refusing) in the middle of the
-            // rows: the clerk's own session reads on from where they stand.
-            if (restApart && unread->failed() && readOnInOwnSession(tell ? &fresh : nullptr) && restColumnsMatch())
+            // rows, or the clerk's own session lost and opened again: the
+            // clerk's own session reads on from where they stand.
+            if (unread->failed() && (restApart || ownSessionReplaced())
+                && readOnInOwnSession(tell ? &fresh : nullptr) && restColumnsMatch())
                 continue;
             ended = true;
             break;

@@ -158,6 +158,12 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData>, PendingRead
     // in the rowset's own session, leaving out the rows held so far and
     // `notYetHeld`; false when that failed too (reason on the connection).
     bool readOnInOwnSession(const std::vector<RecordsetRow> *notYetHeld);
+    // The server session the rest is read in when it is the rowset's own.
+    int restSession = 0;
+    // The rowset's own session that read the rest ended and the connection
+    // has a new one (outside a transaction): its cursor went with the old
+    // one, so the rest is read again in the new one, as for a session apart.
+    bool ownSessionReplaced() const;
     void tellRestFailure(const Statement &rest);
     // Reads until at least `count` rows are held or none is left; rows read
     // after load() are told to the observers as appended. False when the

@@ -54,12 +54,24 @@ int answerFor(QMessageBox::StandardButton button)
     }
 }
 
+// The program's own texts break their lines with a bare CR (or CR LF); a
+// Qt label breaks only at LF and draws a CR within the line.
+QString shownLines(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
 }  // namespace
 
 int WidgetResponder::message(const MessageRequest &request)
 {
-    QMessageBox box(iconFor(request.style), request.title, request.prompt, QMessageBox::NoButton,
+    QMessageBox box(iconFor(request.style), request.title, shownLines(request.prompt), QMessageBox::NoButton,
                     QApplication::activeWindow());
+    // The program's words and what the user typed in them, never markup.
+    box.setTextFormat(Qt::PlainText);
     const ButtonSet set = buttonsFor(request.style);
     for (QMessageBox::StandardButton button : set.buttons)
         box.addButton(button);
@@ -84,7 +96,7 @@ std::optional<QString> WidgetResponder::input(const InputRequest &request)
 {
     bool ok = false;
     const QString text = QInputDialog::getText(QApplication::activeWindow(), request.title,
-                                               request.prompt, QLineEdit::Normal,
+                                               shownLines(request.prompt), QLineEdit::Normal,
                                                request.defaultText, &ok);
     if (!ok)
         return std::nullopt;

@@ -12,14 +12,19 @@
 #include "layouts/preview/fixedlayoutpreview.h"
 #include "preview/options/printoptionsdialog.h"
 #include "preview/window/previewopener.h"
+#include "platform/ui/dialogs.h"
 #include "templates/builtins/builtintemplates.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QRadioButton>
 #include <QTest>
 
@@ -517,6 +522,49 @@ TEST_F(PaymentDbTest, SecondEditorWithTheSameNumberIsRefused)
     EXPECT_EQ(column(QStringLiteral("SELECT CreditCard FROM Payment")), QStringList { QStringLiteral("first's") });
     EXPECT_EQ(count(QStringLiteral("PaymentDetail")), 1);
     EXPECT_TRUE(second->pbNew);
+    EXPECT_TRUE(second->cmdUpdate->isEnabled());
+}
+
+// Shown to the clerk, the refusal of a number another clerk took meanwhile
+// keeps its words and breaks its line where they do (a CR), on a line of
+// its own rather than drawn inside the first.
+TEST_F(PaymentDbTest, TheRefusalOfATakenNumberShowsItsBreakAsALineBreak)
+{
+    const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+    auto other = database.openAnother();
+    ASSERT_TRUE(other && other->isOpen());
+    auto first = open(QStringLiteral("Payment"), -1, std::int32_t(carla));
+    auto second = open(QStringLiteral("Payment"), -1, std::int32_t(carla), -1, other.get());
+    first->SetChanged(true);
+    second->SetChanged(true);
+    ASSERT_TRUE(first->cmdUpdate_Click());
+
+    // The message box the program shows, read and closed as it stands.
+    tiz::ui::setResponder(nullptr);
+    const auto scripted = qScopeGuard([this] { tiz::ui::setResponder(&responder); });
+    QString shown, title;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer look;
+    int looks = 0;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            // A generous bound that only keeps a fault from hanging the test.
+            if (++looks > 3000)
+                look.stop();
+            return;
+        }
+        look.stop();
+        shown = box->text();
+        title = box->windowTitle();
+        format = box->textFormat();
+        box->button(QMessageBox::Ok)->click();
+    });
+    look.start(5);
+    EXPECT_FALSE(second->cmdUpdate_Click());
+    EXPECT_EQ(title, QStringLiteral("Payment Number"));
+    EXPECT_EQ(shown, QStringLiteral("Sorry, but that Payment  Number already exists.\n Try to use a different Number."));
+    EXPECT_EQ(format, Qt::PlainText);
     EXPECT_TRUE(second->cmdUpdate->isEnabled());
 }
 

@@ -1,11 +1,13 @@
 #include "documents/payments/paymentfixture.h"
 
 #include "core/balances/applieddocuments.h"
+#include "core/connection/database.h"
 #include "core/editors/recordeditors.h"
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/payments/paymenteditorinstaller.h"
 #include "documents/payments/paymentinv.h"
+#include "layouts/preview/frmpreview.h"
 #include "lists/records/documentdeleter.h"
 #include "platform/db/transaction.h"
 #include "platform/grid/gridview.h"
@@ -14,6 +16,9 @@
 #include "support/testenv.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QMenuBar>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -585,6 +590,103 @@ TEST_F(StoredBalancesDbTest, APaymentMadeMeanwhileNeverRefusesTheClerksSave)
         EXPECT_DOUBLE_EQ(balancesOf(side, invoice).listed, 110);
         EXPECT_DOUBLE_EQ(Module1::NumOrZero(sales->header(QStringLiteral("BalanceDue"))), 110);
         sales->SetChanged(true);
+    }
+}
+
+// An invoice paid 30 of 100 and then set to a status the invoice payment
+// view leaves out (returned, waiting, cancelled) counts nothing paid: the
+// editor shows it at once, the save stores the whole total as its balance,
+// and the reopened editor and the printed page say the same; set back to
+// approved it shows, stores and prints the payment again.
+TEST_F(StoredBalancesDbTest, AnInvoiceSetToAStatusThatDropsOutAgreesInEditorStoreAndPrint)
+{
+    const Side &side = kSides[0];
+    Module1::gConnection = database.openAnother();
+    ASSERT_TRUE(Module1::gConnection && Module1::gConnection->isOpen());
+    const auto closeGlobal = qScopeGuard([] { Module1::CloseConnection(); });
+    const std::int64_t invoice = storedInvoice(QStringLiteral("S-1"), 50);
+    ASSERT_GT(pay(side, invoice, 30), 0);
+    ASSERT_DOUBLE_EQ(balancesOf(side, invoice).stored, 70);
+
+    // The totals of the invoice's printed page, by their captions, as the
+    // editor's "Pre&view" lays it out.
+    const auto printed = [this, invoice]() {
+        auto sales = openInvoice(invoice);
+        QMap<QString, QString> totals;
+        responder.answerModal([&totals](QDialog &dialog) {
+            const auto &texts = dynamic_cast<tiz::layouts::frmPreview &>(dialog).pages().displayList().texts();
+            for (const tiz::print::PageTextItem &caption : texts) {
+                if (caption.text != QLatin1String("Total:") && caption.text != QLatin1String("Paid Amount:")
+                    && caption.text != QLatin1String("Balance Due:"))
+                    continue;
+                for (const tiz::print::PageTextItem &value : texts)
+                    if (value.page == caption.page && value.top == caption.top && value.left > caption.left)
+                        totals[caption.text] = value.text.trimmed();
+            }
+            return int(QDialog::Rejected);
+        });
+        QAction *preview = nullptr;
+        for (QAction *menu : sales->findChildren<QMenuBar *>().value(0)->actions())
+            if (menu->menu())
+                for (QAction *entry : menu->menu()->actions())
+                    if (entry->text() == QLatin1String("Pre&view"))
+                        preview = entry;
+        EXPECT_NE(preview, nullptr);
+        if (preview)
+            preview->trigger();
+        return totals;
+    };
+    const auto setStatus = [](tiz::documents::DocumentEditor &sales, int code) {
+        const int entry = sales.cmbStatus->findData(code);
+        ASSERT_GE(entry, 0) << code;
+        sales.cmbStatus->setCurrentIndex(entry);
+        emit sales.cmbStatus->activated(entry);
+    };
+    const auto shownBalance = [](const tiz::documents::DocumentEditor &sales) {
+        return Module1::NumOrZero(sales.header(QStringLiteral("BalanceDue")));
+    };
+    const QMap<QString, QString> paidPage { { QStringLiteral("Total:"), QStringLiteral("100.00") },
+                                            { QStringLiteral("Paid Amount:"), QStringLiteral("30.00") },
+                                            { QStringLiteral("Balance Due:"), QStringLiteral("70.00") } };
+    const QMap<QString, QString> droppedPage { { QStringLiteral("Total:"), QStringLiteral("100.00") },
+                                               { QStringLiteral("Paid Amount:"), QStringLiteral("0.00") },
+                                               { QStringLiteral("Balance Due:"), QStringLiteral("100.00") } };
+    EXPECT_EQ(printed(), paidPage);
+
+    const struct
+    {
+        int code;
+        const char *name;
+    } droppingOut[] = { { 2, "Returned" }, { 3, "Waiting" }, { 4, "Cancel" } };
+    for (const auto &status : droppingOut) {
+        SCOPED_TRACE(status.name);
+        auto sales = openInvoice(invoice);
+        ASSERT_EQ(sales->txtPaid->text(), QStringLiteral("30.00"));
+        ASSERT_NO_FATAL_FAILURE(setStatus(*sales, status.code));
+        EXPECT_EQ(sales->txtPaid->text(), QStringLiteral("0.00"));
+        EXPECT_DOUBLE_EQ(shownBalance(*sales), 100);
+        sales->cmdUpdate_Click();
+        ASSERT_FALSE(sales->cmdUpdate->isEnabled()) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Status FROM Invoice WHERE InvKey = ?"),
+                         { Value(static_cast<long long>(invoice)) })
+                      .toInteger(),
+                  status.code);
+        EXPECT_DOUBLE_EQ(balancesOf(side, invoice).stored, 100);
+        auto reopened = openInvoice(invoice);
+        EXPECT_EQ(reopened->txtPaid->text(), QStringLiteral("0.00"));
+        EXPECT_DOUBLE_EQ(shownBalance(*reopened), 100);
+        EXPECT_FALSE(reopened->cmdUpdate->isEnabled());
+        EXPECT_EQ(printed(), droppedPage);
+
+        // Approved again: the payment counts, in the editor at once.
+        ASSERT_NO_FATAL_FAILURE(setStatus(*reopened, 0));
+        EXPECT_EQ(reopened->txtPaid->text(), QStringLiteral("30.00"));
+        EXPECT_DOUBLE_EQ(shownBalance(*reopened), 70);
+        reopened->cmdUpdate_Click();
+        ASSERT_FALSE(reopened->cmdUpdate->isEnabled()) << responder.lastPrompt().toStdString();
+        EXPECT_DOUBLE_EQ(balancesOf(side, invoice).stored, 70);
+        EXPECT_DOUBLE_EQ(balancesOf(side, invoice).listed, 70);
+        EXPECT_EQ(printed(), paidPage);
     }
 }
 

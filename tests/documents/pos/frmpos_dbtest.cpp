@@ -1,7 +1,10 @@
 #include "posfixture.h"
 
+#include "documents/pos/frmenteritem.h"
 #include "documents/pos/positemlist.h"
+#include "platform/db/dialect.h"
 #include "platform/db/recordset.h"
+#include "platform/grid/gridview.h"
 #include "support/testenv.h"
 
 #include <QCoreApplication>
@@ -17,6 +20,89 @@ using documents::PosReceipt;
 
 class FrmPosTest : public PosFixture
 {
+protected:
+    // A server role that may hold one session only, dropped with the test.
+    class SingleSessionRole
+    {
+    public:
+        explicit SingleSessionRole(FrmPosTest &test)
+            : m_test(test), m_name(QStringLiteral("tiz_register_%1").arg(QCoreApplication::applicationPid()))
+        {
+            m_test.run(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'one-session' CONNECTION LIMIT 1").arg(m_name));
+            m_test.run(QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(m_name));
+            m_test.run(QStringLiteral("GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %1").arg(m_name));
+        }
+        ~SingleSessionRole()
+        {
+            m_test.db().execute(QStringLiteral("DROP OWNED BY %1").arg(m_name));
+            m_test.db().execute(QStringLiteral("DROP ROLE %1").arg(m_name));
+        }
+        SingleSessionRole(const SingleSessionRole &) = delete;
+        SingleSessionRole &operator=(const SingleSessionRole &) = delete;
+        db::ConnectionParameters parameters() const
+        {
+            db::ConnectionParameters parameters = m_test.database.parameters();
+            parameters.user = m_name;
+            parameters.password = QStringLiteral("one-session");
+            return parameters;
+        }
+
+    private:
+        FrmPosTest &m_test;
+        QString m_name;
+    };
+
+    // `count` items "C1", "C2" … named "Item 00001" … in the list's order,
+    // added on the server in one statement.
+    void addManyItems(int count)
+    {
+        run(QStringLiteral("INSERT INTO Product (ProductCode, ProductName, FullName, InvDescription, SalesPrice, TaxInv,"
+                           " KeyCode, ProdType) SELECT 'C' || g, 'Item ' || lpad(g::text, 5, '0'),"
+                           " 'Item ' || lpad(g::text, 5, '0'), 'Item ' || lpad(g::text, 5, '0') || ' to sell', 1, 1,"
+                           " 'Food', 2 FROM generate_series(1, ?) AS g"),
+            { count });
+    }
+    static QString itemName(int number) { return QStringLiteral("Item %1").arg(number, 5, 10, QLatin1Char('0')); }
+
+    // The server ends the clerk's session from outside, as a restart or a
+    // dropped network does.
+    void endSessionOf(db::Connection &clerk)
+    {
+        const Value pid = clerk.scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        ASSERT_FALSE(pid.isEmptyOrNull()) << errorsOf(clerk).toStdString();
+        ASSERT_TRUE(scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), { pid }).toBool()) << errorsOf(db()).toStdString();
+        for (int tries = 0; tries < 500; ++tries) {
+            if (scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), { pid }).toInteger() == 0)
+                return;
+            QThread::msleep(10);
+        }
+        FAIL() << "the session was not ended";
+    }
+    // Lets the list read on until it stops.
+    static void letTheListRead(documents::frmPOS &screen)
+    {
+        // A generous bound that only keeps a fault from hanging the test.
+        for (int pass = 0; screen.readingItems() && pass < 30000; ++pass) {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+    }
+    // More than the rows the first screen and one fetch of a server's
+    // cursor hold, so that rows are still on the server when the session ends.
+    static constexpr int kRowsPastAFetch = documents::PosItemList::kFirstRows + 10000 + 300;
+
+    // The register of kRowsPastAFetch items on `clerk` (opened for `role`),
+    // the rest of its list under way in the clerk's session: its cursor on
+    // the server still holds rows.
+    void openReadingOn(db::Connection &clerk, const SingleSessionRole &role, std::unique_ptr<documents::frmPOS> &screen)
+    {
+        addManyItems(kRowsPastAFetch);
+        ASSERT_TRUE(clerk.open(role.parameters())) << errorsOf(clerk).toStdString();
+        screen = open(&clerk);
+        db::Recordset &rows = screen->items().rows();
+        ASSERT_TRUE(rows.readMore(100)) << rows.errors().value(0).description.toStdString();
+        ASSERT_TRUE(rows.hasUnreadRows());
+    }
 };
 
 TEST_F(FrmPosTest, AddingMergesPerItemAndSubtractingMayGoBelowZero)
@@ -276,20 +362,10 @@ TEST_F(FrmPosTest, ARegisterOnASingleSessionRoleFindsEveryItem)
     for (int i = 1; i <= count; ++i)
         last = addItem(QStringLiteral("C%1").arg(i), QStringLiteral("Item %1").arg(i, 4, 10, QLatin1Char('0')), 1, true,
                        i > count - 10 ? QStringLiteral("Toys") : QStringLiteral("Food"));
-    const QString role = QStringLiteral("tiz_register_%1").arg(QCoreApplication::applicationPid());
-    run(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'one-session' CONNECTION LIMIT 1").arg(role));
-    const auto dropRole = qScopeGuard([&] {
-        db().execute(QStringLiteral("DROP OWNED BY %1").arg(role));
-        db().execute(QStringLiteral("DROP ROLE %1").arg(role));
-    });
-    run(QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(role));
-    run(QStringLiteral("GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role));
-    db::ConnectionParameters parameters = database.parameters();
-    parameters.user = role;
-    parameters.password = QStringLiteral("one-session");
+    SingleSessionRole role(*this);
     {
         db::Connection clerk;
-        ASSERT_TRUE(clerk.open(parameters)) << errorsOf(clerk).toStdString();
+        ASSERT_TRUE(clerk.open(role.parameters())) << errorsOf(clerk).toStdString();
         auto screen = open(&clerk);
         db::Recordset &rows = screen->items().rows();
         std::int32_t key = 0;
@@ -314,6 +390,80 @@ TEST_F(FrmPosTest, ARegisterOnASingleSessionRoleFindsEveryItem)
         EXPECT_EQ(rows.currentRow(), count - 10);
         EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
     }
+}
+
+// The clerk's only session ends while the register's list reads on in it:
+// the connection is opened again and the rest of the list is read in the new
+// session, every item once and in order, without a word to the cashier.
+TEST_F(FrmPosTest, ARegisterWhoseOnlySessionEndsReadsTheRestOfItsListInTheNewOne)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "a file has no session to lose";
+    const int count = kRowsPastAFetch;
+    SingleSessionRole role(*this);
+    db::Connection clerk;
+    std::unique_ptr<documents::frmPOS> screen;
+    ASSERT_NO_FATAL_FAILURE(openReadingOn(clerk, role, screen));
+    db::Recordset &rows = screen->items().rows();
+    ASSERT_NO_FATAL_FAILURE(endSessionOf(clerk));
+
+    letTheListRead(*screen);
+    EXPECT_FALSE(rows.hasUnreadRows());
+    EXPECT_FALSE(rows.readFailed()) << rows.errors().value(0).description.toStdString();
+    ASSERT_EQ(rows.recordCount(), count);
+    int outOfPlace = 0;
+    for (int row = 0; row < count; ++row)
+        outOfPlace += rows.valueAt(row, 2).toText() != itemName(row + 1);
+    EXPECT_EQ(outOfPlace, 0);
+    EXPECT_EQ(screen->DataGrid1->model()->rowCount(), count);
+    EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+    std::int32_t key = 0;
+    QString description;
+    EXPECT_EQ(screen->GetItem(QStringLiteral("C%1").arg(count), key, description), itemName(count));
+    EXPECT_EQ(rows.currentRow(), count - 1);
+}
+
+// The clerk's only session ends while the server lets nobody in: the rest
+// of the list cannot be read, and the register says so. The rows it holds
+// are not the whole list: once the server is back, a code past them is
+// asked of the database and found.
+TEST_F(FrmPosTest, ACodePastAListThatCouldNotBeReadWholeIsFoundOnceTheServerIsBack)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "a file has no session to lose";
+    const int count = kRowsPastAFetch;
+    SingleSessionRole role(*this);
+    db::Connection clerk;
+    std::unique_ptr<documents::frmPOS> screen;
+    ASSERT_NO_FATAL_FAILURE(openReadingOn(clerk, role, screen));
+    db::Recordset &rows = screen->items().rows();
+
+    db::Connection maintenance;
+    ASSERT_TRUE(maintenance.open(database.maintenanceParameters())) << errorsOf(maintenance).toStdString();
+    const QString name = db().dialect().quoteIdentifier(database.parameters().database);
+    const auto allow = [&](bool allowed) {
+        return maintenance.execute(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS %2")
+                                       .arg(name, allowed ? QStringLiteral("true") : QStringLiteral("false")));
+    };
+    ASSERT_TRUE(allow(false)) << errorsOf(maintenance).toStdString();
+    auto allowAgain = qScopeGuard([&] { allow(true); });
+    ASSERT_NO_FATAL_FAILURE(endSessionOf(clerk));
+    responder.setDefaultMessageAnswer(ui::vbOK);
+    letTheListRead(*screen);
+    ASSERT_TRUE(rows.readFailed());
+    ASSERT_LT(rows.recordCount(), count);
+    ASSERT_FALSE(responder.messages().isEmpty());
+    EXPECT_TRUE(responder.lastPrompt().startsWith(QLatin1String("Not every item could be read: ")))
+        << responder.lastPrompt().toStdString();
+
+    ASSERT_TRUE(allow(true)) << errorsOf(maintenance).toStdString();
+    allowAgain.dismiss();
+    documents::frmEnterItem entry(*screen);
+    entry.Form_Load();
+    entry.txtCod->setText(QStringLiteral("C%1").arg(count));
+    entry.txtCod_LostFocus();
+    EXPECT_EQ(entry.lblFullName->text(), itemName(count));
+    EXPECT_TRUE(entry.cmdOK->isEnabled());
 }
 
 TEST_F(FrmPosTest, OptionsDecideTheTotalsAndAStoredNonNumberReadsAsZero)
