@@ -174,11 +174,11 @@ bool SalesSave::run()
         return false;
     }
     const PrepaymentSource *source = prepaymentSource();
-    const QString orderNumbers = source && work.prepayments.nothingLeftToMove()
-        ? Module1::FieldText(e.header(QString::fromLatin1(source->orderNumberColumn))).toText()
-        : QString();
+    const bool nothingMoved = source && work.prepayments.nothingLeftToMove();
+    const QString orderNumbers
+        = source ? Module1::FieldText(e.header(QString::fromLatin1(source->orderNumberColumn))).toText() : QString();
     takeStored(work.newKey, work.number, rememberedRow, scrollY);
-    if (!orderNumbers.isNull()) {
+    if (nothingMoved) {
         pointer.normal();
         ui::msgBox(work.prepayments.nothingLeftMessage(orderNumbers, work.number), ui::vbOKOnly | ui::vbInformation);
     }
