@@ -76,15 +76,6 @@ QLatin1StringView LineValues::rateElement() const
     return isPercent() ? QLatin1StringView("RatePercent") : QLatin1StringView("Rate");
 }
 
-QString LineValues::sentDescription() const
-{
-    // The mark the import appends to a percent line's description.
-    static const QString kPercentMark = QStringLiteral("  %");
-    if (isPercent() && description.endsWith(kPercentMark))
-        return description.chopped(kPercentMark.size());
-    return description;
-}
-
 QString LineValues::numberText(double value)
 {
     return QString::number(value == 0.0 ? 0.0 : value, 'g', 15);

@@ -8,13 +8,15 @@ namespace qb {
 
 namespace invoicelines_detail {
 
-    // With each line's item as QuickBooks knows it: its ListID and full name.
+    // With each line's item as QuickBooks knows it: its ListID and full name
+    // (and its key, null where the line names no item held here).
     const QString kColumns = QStringLiteral(
         "SELECT InvoiceDetail.InvDetKey AS InvDetKey, InvoiceDetail.InvNomer AS InvNomer, "
         "InvoiceDetail.ProductCode AS ProductCode, "
         "InvoiceDetail.Description AS Description, InvoiceDetail.Quantity AS Quantity, "
         "InvoiceDetail.UnitPrice AS UnitPrice, InvoiceDetail.TxnLineID AS TxnLineID, "
-        "InvoiceDetail.ItemType AS ItemType, Product.ListID AS ItemListID, Product.FullName AS ItemFullName "
+        "InvoiceDetail.ItemType AS ItemType, Product.ProductKey AS ItemKey, Product.ListID AS ItemListID, "
+        "Product.FullName AS ItemFullName "
         "FROM InvoiceDetail LEFT JOIN Product ON Product.ProductKey = InvoiceDetail.ProductKey WHERE ");
 
     QString batchSelect()

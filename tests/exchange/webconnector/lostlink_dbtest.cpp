@@ -269,6 +269,11 @@ TEST_F(LostLink, AnUnansweredAddWhoseNumberQuickBooksHoldsTwiceIsNeitherTakenNor
     const QString said = outcome.summary + prompts().join(u'\n');
     EXPECT_TRUE(said.contains(QStringLiteral("QuickBooks holds more than one invoice of that number for the customer")))
         << said.toStdString();
+    // The closing box names it, as neither taken nor sent.
+    EXPECT_TRUE(outcome.summary.contains(QStringLiteral("\r\nSent before with no answer, and neither found in "
+                                                        "QuickBooks nor sent again (see above): 5002. Look in "
+                                                        "QuickBooks.")))
+        << outcome.summary.toStdString();
 }
 
 // A request the Web Connector never took cannot have reached QuickBooks: it is
