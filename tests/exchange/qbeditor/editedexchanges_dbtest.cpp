@@ -11,6 +11,7 @@
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/clock.h"
 #include "support/manualclock.h"
+#include "support/qstringprinter.h"
 #include "templates/builtins/builtintemplates.h"
 #include "webconnectorrun.h"
 
