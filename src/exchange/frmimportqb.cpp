@@ -121,10 +121,8 @@ frmImportQB::Services frmImportQB::defaultServices()
         *notice = std::make_unique<frmWait2>();
         // Over the Web Connector the wait lasts until the user starts it there.
         const QString webConnectorText = qb::webconnector::waitingTextFromSettings();
-        if (!webConnectorText.isEmpty()) {
-            (*notice)->Label1->setWordWrap(true);
-            (*notice)->Label1->setText(webConnectorText);
-        }
+        if (!webConnectorText.isEmpty())
+            (*notice)->showText(webConnectorText);
         (*notice)->show();
         QApplication::processEvents();
     };

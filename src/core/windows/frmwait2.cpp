@@ -34,6 +34,15 @@ frmWait2::frmWait2(QWidget *parent)
     resize(320, 110);
 }
 
+void frmWait2::showText(const QString &text)
+{
+    Label1->setWordWrap(true);
+    Label1->setText(text);
+    const int needed = heightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
+}
+
 void frmWait2::cmdCancel_Click()
 {
     reject();

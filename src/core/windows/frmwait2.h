@@ -18,6 +18,9 @@ public:
     explicit frmWait2(QWidget *parent = nullptr);
 
     bool cancelled() const { return m_cancelled; }
+    // Says what is waited for in place of "Connecting to QuickBooks",
+    // wrapped, the window grown to show it whole.
+    void showText(const QString &text);
     void cmdCancel_Click();
 
     QLabel *Label1 = nullptr;
