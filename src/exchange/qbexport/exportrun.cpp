@@ -181,7 +181,7 @@ namespace exportrun_detail {
     {
         QString summary = QStringLiteral("Updated %1   Added %2 invoices").arg(counts.updated).arg(counts.added);
         if (!unanswered.taken.isEmpty())
-            summary += QStringLiteral("\r\nFound in QuickBooks, sent before with no answer, and not sent again: %1.")
+            summary += QStringLiteral("\r\nFound in QuickBooks, sent before with no answer, and not added again: %1.")
                            .arg(unanswered.taken.join(QStringLiteral(", ")));
         if (!unanswered.unsettled.isEmpty())
             summary += QStringLiteral("\r\nSent before with no answer, and neither found in QuickBooks nor sent again "

@@ -188,7 +188,7 @@ protected:
         EXPECT_EQ(outcome.updated, 1) << outcome.summary.toStdString();
         EXPECT_EQ(outcome.added, 0);
         EXPECT_TRUE(outcome.summary.contains(
-            QStringLiteral("Found in QuickBooks, sent before with no answer, and not sent again: 5020.")))
+            QStringLiteral("Found in QuickBooks, sent before with no answer, and not added again: 5020.")))
             << outcome.summary.toStdString();
         EXPECT_EQ(peer.lastRefusal(), "");
         const QStringList requests = invoiceRequestsSince(sent);

@@ -102,7 +102,7 @@ protected:
         EXPECT_EQ(asked, QStringList { QStringLiteral("5002") });
         EXPECT_EQ(outcome.added, carriedOut ? 1 : 2);
         EXPECT_EQ(outcome.summary.contains(QStringLiteral("Found in QuickBooks, sent before with no answer, and not "
-                                                          "sent again: 5002.")),
+                                                          "added again: 5002.")),
             carriedOut)
             << outcome.summary.toStdString();
         // Each invoice once in QuickBooks, and here with QuickBooks' TxnID and line id.
