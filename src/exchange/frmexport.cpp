@@ -19,6 +19,7 @@
 frmExport::frmExport(tiz::db::Connection &connection, QWidget *parent)
     : QDialog(parent)
     , m_connection(connection)
+    , m_services(frmImportQB::defaultServices())
 {
     setObjectName(QStringLiteral("frmExport"));
     setWindowTitle(QStringLiteral("Export"));
@@ -77,13 +78,13 @@ void frmExport::endSession()
 
 void frmExport::load()
 {
-    const frmImportQB::Services services = frmImportQB::defaultServices();
-    if (services.waitNotice)
-        services.waitNotice(true);
-    const bool opened = modQuickBooks::OpenQbSession();
-    if (services.waitNotice)
-        services.waitNotice(false);
-    if (!opened) {
+    const frmImportQB::SessionStart start = frmImportQB::openSession(m_services);
+    if (start == frmImportQB::SessionStart::Cancelled) {
+        m_cancelled = true;
+        cmdExport->setEnabled(false);
+        return;
+    }
+    if (start == frmImportQB::SessionStart::Failed) {
         tiz::ui::msgBox(QStringLiteral("You should run QuickBooks!"), tiz::ui::vbOKOnly);
         cmdExport->setEnabled(false);
     }

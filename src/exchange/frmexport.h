@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/frmimportqb.h"
 #include "exchange/qbexport/itemexport.h"
 
 #include <QDialog>
@@ -32,6 +33,9 @@ public:
     // Opens the session and counts the records; apart from showing the window.
     void load();
     bool isRunning() const { return m_running; }
+    // The user cancelled the wait for QuickBooks: the window is not to be shown.
+    bool cancelled() const { return m_cancelled; }
+    void setServices(const frmImportQB::Services &services) { m_services = services; }
     int recordCount() const { return m_recordCount; }
 
     void cmdExport_Click();
@@ -51,6 +55,8 @@ private:
     bool m_running = false;
     bool m_closeAfterRun = false;
     bool m_sessionEnded = false;
+    bool m_cancelled = false;
+    frmImportQB::Services m_services;
     int m_recordCount = 0;
 
     QLabel *Label1;

@@ -6,6 +6,7 @@
 #include "exchange/qbdate.h"
 #include "exchange/qbimport/qbimportrun.h"
 #include "exchange/webconnector/defaultprocessor.h"
+#include "exchange/webconnector/processorrunscope.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/dialogs.h"
 
@@ -120,13 +121,12 @@ frmImportQB::Services frmImportQB::defaultServices()
         *notice = std::make_unique<frmWait2>();
         // Over the Web Connector the wait lasts until the user starts it there.
         const QString webConnectorText = qb::webconnector::waitingTextFromSettings();
-        if (!webConnectorText.isEmpty()) {
-            (*notice)->Label1->setWordWrap(true);
-            (*notice)->Label1->setText(webConnectorText);
-        }
+        if (!webConnectorText.isEmpty())
+            (*notice)->showText(webConnectorText);
         (*notice)->show();
         QApplication::processEvents();
     };
+    services.waitCancelled = [notice] { return *notice && (*notice)->cancelled(); };
     services.pickDate = [](const QDate &start) -> std::optional<QDate> {
         Calendar calendar;
         calendar.setTekDate(tiz::Value(start));
@@ -137,14 +137,35 @@ frmImportQB::Services frmImportQB::defaultServices()
     return services;
 }
 
+frmImportQB::SessionStart frmImportQB::openSession(const Services &services)
+{
+    if (services.waitNotice)
+        services.waitNotice(true);
+    // The notice's Cancel stops the wait as a run's Stop would.
+    qb::RunHooks hooks;
+    hooks.stopRequested = [&services] { return services.waitCancelled && services.waitCancelled(); };
+    bool opened = false;
+    {
+        const qb::webconnector::ProcessorRunScope scope(hooks);
+        opened = modQuickBooks::OpenQbSession();
+    }
+    const bool cancelled = !opened && hooks.stopRequested();
+    if (services.waitNotice)
+        services.waitNotice(false);
+    if (opened)
+        return SessionStart::Open;
+    return cancelled ? SessionStart::Cancelled : SessionStart::Failed;
+}
+
 void frmImportQB::load()
 {
-    if (m_services.waitNotice)
-        m_services.waitNotice(true);
-    const bool opened = modQuickBooks::OpenQbSession();
-    if (m_services.waitNotice)
-        m_services.waitNotice(false);
-    if (opened) {
+    const SessionStart start = openSession(m_services);
+    if (start == SessionStart::Cancelled) {
+        m_cancelled = true;
+        OKButton->setEnabled(false);
+        return;
+    }
+    if (start == SessionStart::Open) {
         const QString tail = QStringLiteral("s from Quick Books-") + modQuickBooks::QbCountry()
             + QStringLiteral(", company-") + modQuickBooks::QbCompanyFile();
         Label1->setText(pbRegim == u"CustomerTax"

@@ -27,11 +27,13 @@ class frmImportQB : public QDialog
 
 public:
     // Seams for windows that live elsewhere: the "Connecting to QuickBooks"
-    // notice (shown while the session opens) and the calendar (a date picked
-    // from a starting date; nothing when left without a pick).
+    // notice (shown while the session opens, with whether the user cancelled
+    // the wait in it) and the calendar (a date picked from a starting date;
+    // nothing when left without a pick).
     struct Services
     {
         std::function<void(bool shown)> waitNotice;
+        std::function<bool()> waitCancelled;
         std::function<std::optional<QDate>(const QDate &start)> pickDate;
     };
 
@@ -40,12 +42,20 @@ public:
     // The program's own windows: the "Wait" notice and the date picker.
     static Services defaultServices();
 
+    // How opening the session with QuickBooks ended.
+    enum class SessionStart { Open, Failed, Cancelled };
+    // Opens the session while the services' notice shows. A wait the user
+    // cancels ends at once, and nothing more is said of it.
+    static SessionStart openSession(const Services &services);
+
     QString pbRegim;
     void setServices(const Services &services) { m_services = services; }
 
     // Opens the session and fills the window; apart from showing it.
     void load();
     bool isRunning() const { return m_running; }
+    // The user cancelled the wait for QuickBooks: the window is not to be shown.
+    bool cancelled() const { return m_cancelled; }
 
     // The commands of the buttons.
     void OKButton_Click();
@@ -70,6 +80,7 @@ private:
     Services m_services;
     bool m_stopRequested = false;
     bool m_running = false;
+    bool m_cancelled = false;
 
     QLabel *Label1;
     QWidget *frameDate;

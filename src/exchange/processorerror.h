@@ -26,6 +26,8 @@ inline constexpr qint32 kErrorClassNotRegistered
 inline constexpr qint32 kErrorNoSession = qint32(0x80004003u); // called without a session
 inline constexpr qint32 kErrorInvalidArgument = qint32(0x80070057u);
 inline constexpr qint32 kErrorTimeout = qint32(0x800705B4u); // no answer within the time-out
+// The user stopped the wait for QuickBooks (a run's Stop, the wait's Cancel).
+inline constexpr qint32 kErrorStopped = qint32(0x800704C7u);
 // QuickBooks' answer was larger than the link takes: it never arrives.
 inline constexpr qint32 kErrorAnswerTooLarge = qint32(0x80070718u);
 

@@ -72,7 +72,9 @@ bool OpenQbSession()
     }
     if (!failure)
         return true;
-    tiz::ui::msgBox(connectFailureMessage(*failure), tiz::ui::vbOKOnly);
+    // A wait the user stopped needs no word: the user knows why it ended.
+    if (failure->hresult != qb::kErrorStopped)
+        tiz::ui::msgBox(connectFailureMessage(*failure), tiz::ui::vbOKOnly);
     gQbRequestProcessor->closeConnection();
     gQbRequestProcessor.reset();
     gQbTicket.clear();

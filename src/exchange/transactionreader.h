@@ -118,7 +118,6 @@ private:
             line[Line::Rate] = child.text();
         } else if (name == u"RatePercent") {
             line[Line::Rate] = child.text();
-            line[Line::Desc] += QStringLiteral("  %");
             line[Line::ItemType] = QStringLiteral("100");
             // QuickBooks gives a percent line no quantity: it counts once.
             if (line[Line::Quantity].isEmpty())

@@ -103,8 +103,8 @@ TEST_F(TransactionReaderTest, LineRulesForPercentAmountAndRate)
     ASSERT_TRUE(ParseResponse(qbResponse("InvoiceQueryRs", invoice), 8));
     expectLines(*QbInvoiceLines,
         {
-            { "P-1", "INV-2", "100", "", "Spring Discount", "Spring sale  %", "10.0", "-9.00",
-                "1" },
+            // The description as QuickBooks holds it: the percent is the line's kind.
+            { "P-1", "INV-2", "100", "", "Spring Discount", "Spring sale", "10.0", "-9.00", "1" },
             { "P-2", "INV-2", "", "", "", "", "6.00", "12.00", "2" },
             { "P-3", "INV-2", "", "", "", "", "8.00", "8.00", "1" },
         });

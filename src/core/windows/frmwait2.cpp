@@ -1,7 +1,9 @@
 #include "core/windows/frmwait2.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 frmWait2::frmWait2(QWidget *parent)
@@ -15,10 +17,39 @@ frmWait2::frmWait2(QWidget *parent)
     // No step count is known while connecting: a busy bar.
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setAccessibleName(QStringLiteral("Connecting"));
     ProgressBar1->setRange(0, 0);
     ProgressBar1->setTextVisible(false);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAccessibleName(QStringLiteral("Cancel"));
+    connect(cmdCancel, &QPushButton::clicked, this, &frmWait2::cmdCancel_Click);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(ProgressBar1);
-    resize(320, 90);
+    layout->addLayout(buttons);
+    resize(320, 110);
+}
+
+void frmWait2::showText(const QString &text)
+{
+    Label1->setWordWrap(true);
+    Label1->setText(text);
+    const int needed = heightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
+}
+
+void frmWait2::cmdCancel_Click()
+{
+    reject();
+}
+
+void frmWait2::reject()
+{
+    m_cancelled = true;
+    QDialog::reject();
 }

@@ -96,12 +96,19 @@ namespace exportrun_detail {
     }
 
 
-    // The invoice's lines name an item the run left out of QuickBooks: the first such.
+    // The invoice's lines name an item the run left out of QuickBooks: the
+    // first such. An item without a name QuickBooks cannot hold (the item
+    // step refused it): it is named by its code, and never sent as one.
     QString leftOutItemOf(const QList<ExportRow> &details)
     {
-        for (const ExportRow &line : details)
-            if (RunLog::isItemLeftOut(line.text(QStringLiteral("ItemFullName"))))
-                return line.text(QStringLiteral("ItemFullName")).trimmed();
+        for (const ExportRow &line : details) {
+            const QString name = line.text(QStringLiteral("ItemFullName")).trimmed();
+            if (RunLog::isItemLeftOut(name))
+                return name;
+            if (line.key(QStringLiteral("ItemKey")) > 0 && name.isEmpty()
+                && line.text(QStringLiteral("ItemListID")).trimmed().isEmpty())
+                return line.text(QStringLiteral("ProductCode")).trimmed();
+        }
         return {};
     }
 
@@ -158,15 +165,28 @@ namespace exportrun_detail {
                 QbLimits::firstVersion(u"InvoiceMod"));
     }
 
-    // The invoice run's closing message: its counts, then the invoices found
-    // in QuickBooks (taken), those left out for an item QuickBooks lacks and
-    // those whose groups QuickBooks keeps otherwise.
-    QString invoiceSummary(const InvoiceRunCounts &counts, const QStringList &taken, const QStringList &leftOut)
+    // What the invoice run did with the invoices whose add went unanswered
+    // before: those QuickBooks was found to hold, and those it could not be
+    // asked about or holds twice, neither taken nor sent.
+    struct UnansweredInvoices
+    {
+        QStringList taken;
+        QStringList unsettled;
+    };
+
+    // The invoice run's closing message: its counts, then the unanswered
+    // invoices, those left out for an item QuickBooks lacks and those whose
+    // groups QuickBooks keeps otherwise.
+    QString invoiceSummary(const InvoiceRunCounts &counts, const UnansweredInvoices &unanswered, const QStringList &leftOut)
     {
         QString summary = QStringLiteral("Updated %1   Added %2 invoices").arg(counts.updated).arg(counts.added);
-        if (!taken.isEmpty())
-            summary += QStringLiteral("\r\nFound in QuickBooks, sent before with no answer, and not sent again: %1.")
-                           .arg(taken.join(QStringLiteral(", ")));
+        if (!unanswered.taken.isEmpty())
+            summary += QStringLiteral("\r\nFound in QuickBooks, sent before with no answer, and not added again: %1.")
+                           .arg(unanswered.taken.join(QStringLiteral(", ")));
+        if (!unanswered.unsettled.isEmpty())
+            summary += QStringLiteral("\r\nSent before with no answer, and neither found in QuickBooks nor sent again "
+                                      "(see above): %1. Look in QuickBooks.")
+                           .arg(unanswered.unsettled.join(QStringLiteral(", ")));
         if (!leftOut.isEmpty())
             summary += QStringLiteral("\r\nNot sent, as QuickBooks lacks an item they use (see the items above): %1.")
                            .arg(leftOut.join(QStringLiteral(", ")));
@@ -257,7 +277,7 @@ ExportOutcome QbExportRun::runInvoices()
     InvoiceRunCounts counts;
     QString items; // the items' report, its summary last
     QStringList leftOut; // "number (item)" of the invoices naming an item QuickBooks lacks
-    QStringList taken; // the numbers of unanswered adds QuickBooks was found to hold
+    UnansweredInvoices unansweredBefore; // the numbers of the adds an earlier run had no answer to
     QList<ExportRow> invoices;
     int position = 0;
     bool unanswered = false; // the invoice at position was sent and its answer never came
@@ -307,10 +327,14 @@ ExportOutcome QbExportRun::runInvoices()
                     continue;
                 }
                 if (!found && UnansweredAdds::isMarked(row)) {
-                    const UnansweredAdds::Asked asked = unansweredAdds.ask(invoice);
-                    if (asked == UnansweredAdds::Asked::Taken)
-                        taken << row.text("InvNomer");
-                    if (asked != UnansweredAdds::Asked::Absent)
+                    const UnansweredAdds::Answer asked = unansweredAdds.ask(invoice);
+                    if (asked.asked == UnansweredAdds::Asked::Unknown)
+                        unansweredBefore.unsettled << row.text("InvNomer");
+                    if (asked.asked == UnansweredAdds::Asked::Taken) {
+                        unansweredBefore.taken << row.text("InvNomer");
+                        step.sendChangesSince(row.key("InvKey"), asked.held->invoice, asked.held->lines);
+                    }
+                    if (asked.asked != UnansweredAdds::Asked::Absent)
                         continue;
                 }
                 sendInvoice(step, unansweredAdds, invoice, unanswered);
@@ -321,7 +345,7 @@ ExportOutcome QbExportRun::runInvoices()
     }
     outcome.added = counts.added;
     outcome.updated = counts.updated;
-    outcome.summary = invoiceSummary(counts, taken, leftOut);
+    outcome.summary = invoiceSummary(counts, unansweredBefore, leftOut);
     report(QStringLiteral("\r\n") + outcome.summary);
     tiz::ui::msgBox(outcome.summary, tiz::ui::vbOKOnly);
     return outcome;

@@ -70,8 +70,12 @@ bool InvoiceBaseline::descriptionDiffers(const LineValues &local, const CopiedLi
 {
     // A description longer than the column holds was cut on its way in:
     // the part kept is no change.
-    return local.description != held.description
-        && local.description != invoicebaseline_detail::cutToLineColumn(held.description, "Description");
+    if (local.description == held.description
+        || local.description == invoicebaseline_detail::cutToLineColumn(held.description, "Description"))
+        return false;
+    // Imports of old marked a percent line's description ("  %"); one
+    // read so before copies were kept is no change either.
+    return m_isCopy || !local.isPercent() || local.description != held.description + QStringLiteral("  %");
 }
 
 } // namespace qb

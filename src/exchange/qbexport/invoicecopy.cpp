@@ -79,21 +79,12 @@ LineValues LineValues::of(const ExportRow &detail)
 
 bool LineValues::takesTaxCode() const
 {
-    return itemType != kGroupHead && itemType != kGroupEnd && itemType != kSubtotal;
+    return itemType != kGroupHead && itemType != kGroupEnd && itemType != kSubtotalLine;
 }
 
 QLatin1StringView LineValues::rateElement() const
 {
     return isPercent() ? QLatin1StringView("RatePercent") : QLatin1StringView("Rate");
-}
-
-QString LineValues::sentDescription() const
-{
-    // The mark the import appends to a percent line's description.
-    static const QString kPercentMark = QStringLiteral("  %");
-    if (isPercent() && description.endsWith(kPercentMark))
-        return description.chopped(kPercentMark.size());
-    return description;
 }
 
 QString LineValues::numberText(double value)

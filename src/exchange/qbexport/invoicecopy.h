@@ -19,10 +19,8 @@ struct LineValues
 {
     static constexpr int kGroupHead = 7;
     static constexpr int kGroupEnd = 77;
-    // A subtotal item's line: QuickBooks' own sum of the lines above.
-    static constexpr int kSubtotal = 6;
     // A line QuickBooks prices by a percent (RatePercent): the rate holds
-    // the percent, and the import marked the description ("  %").
+    // the percent.
     static constexpr int kPercentLine = 100;
     // A line of a discount item: its price is a percent of the line above
     // (negative for a discount, as QuickBooks' RatePercent).
@@ -30,6 +28,9 @@ struct LineValues
     // A line of a discount item that QuickBooks prices by a fixed amount
     // (its Rate): an ordinary line to the totals, quantity 1.
     static constexpr int kFixedDiscountLine = 101;
+    // A line of a subtotal item: QuickBooks computes its amount from the
+    // lines above, and it carries neither quantity nor rate.
+    static constexpr int kSubtotalLine = 6;
 
     QString listId;
     QString name;
@@ -52,14 +53,13 @@ struct LineValues
     bool hasItem() const { return !listId.isEmpty() || !name.isEmpty(); }
     bool isPercent() const { return itemType == kPercentLine || itemType == kDiscountLine; }
     // A discount line takes no quantity in QuickBooks (it refuses one).
-    bool takesQuantity() const { return !isPercent() && itemType != kFixedDiscountLine; }
+    bool takesQuantity() const { return !isPercent() && itemType != kFixedDiscountLine && takesRate(); }
+    // A subtotal line's figures are QuickBooks' own: none are sent.
+    bool takesRate() const { return itemType != kSubtotalLine; }
     // Subtotal, group and closing lines carry no tax code of their own.
     bool takesTaxCode() const;
     // The element the rate goes in: a percent line stays one.
     QLatin1StringView rateElement() const;
-    // The description as QuickBooks is to hold it: without the mark the
-    // import gave a percent line's.
-    QString sentDescription() const;
 };
 
 // One line of the invoice as QuickBooks holds it after the last exchange,

@@ -78,7 +78,7 @@ void InvoiceExchange::giveId(const QList<ExportRow> &details, int row, const QSt
 }
 
 InvoiceExchange InvoiceExchange::answered(const QMap<QString, QString> &header, const QList<ExportRow> &details,
-    const InvoiceLineList &sent, const QList<AnsweredLine> &answer)
+    const InvoiceLineList &sent, const QList<AnsweredLine> &answer, Kept kept)
 {
     InvoiceExchange exchange;
     exchange.m_copy.header = header;
@@ -91,7 +91,13 @@ InvoiceExchange InvoiceExchange::answered(const QMap<QString, QString> &header, 
             continue; // a line named only to be kept: nothing here stands for it
         const QString id = line.line.id;
         exchange.giveId(details, entry.row, id);
-        exchange.m_copy.lines.append(CopiedLine::of(values[entry.row], id, {}));
+        if (kept == Kept::AsAnswered) {
+            CopiedLine held = line.line;
+            held.descriptionHeldHere = !values[entry.row].description.isEmpty();
+            exchange.m_copy.lines.append(held);
+        } else {
+            exchange.m_copy.lines.append(CopiedLine::of(values[entry.row], id, {}));
+        }
         if (!entry.group)
             continue;
         exchange.giveId(details, entry.closingRow, id + QStringLiteral(":F"));
@@ -99,10 +105,10 @@ InvoiceExchange InvoiceExchange::answered(const QMap<QString, QString> &header, 
         for (qsizetype c = 0; c < line.components.size(); ++c) {
             const CopiedLine &component = line.components[c];
             const int row = c < entry.components.size() ? entry.components[c] : -1;
-            if (entry.laidOut) {
+            if (entry.laidOut || (kept == Kept::AsAnswered && row >= 0)) {
                 exchange.giveId(details, row, component.id);
                 CopiedLine held = component; // as QuickBooks holds it
-                held.descriptionHeldHere = row >= 0 && !values[row].sentDescription().isEmpty();
+                held.descriptionHeldHere = row >= 0 && !values[row].description.isEmpty();
                 exchange.m_copy.lines.append(held);
             } else if (row >= 0) {
                 exchange.giveId(details, row, component.id);

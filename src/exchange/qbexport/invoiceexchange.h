@@ -36,11 +36,15 @@ public:
     // The invoice as it stands here, after an import wrote it from
     // QuickBooks: its rows carry QuickBooks' line ids.
     static InvoiceExchange asStored(const QMap<QString, QString> &header, const QList<ExportRow> &details);
+    // What the copy keeps of a line QuickBooks answered: the line as it was
+    // sent (QuickBooks holds what the request carried), or as QuickBooks
+    // holds it (the line here may have changed since the request went).
+    enum class Kept { AsSent, AsAnswered };
     // After QuickBooks took the request the list was written for: lines and
     // groups take the ids of the answer's lines in the order they were
     // sent; components QuickBooks laid out are kept as it holds them.
     static InvoiceExchange answered(const QMap<QString, QString> &header, const QList<ExportRow> &details,
-        const InvoiceLineList &sent, const QList<AnsweredLine> &answer);
+        const InvoiceLineList &sent, const QList<AnsweredLine> &answer, Kept kept = Kept::AsSent);
 
     // The lines of the answer's InvoiceRet (requestName "InvoiceAdd" or
     // "InvoiceMod"); none when the answer holds none to read.

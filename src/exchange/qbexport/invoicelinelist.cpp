@@ -110,11 +110,12 @@ void InvoiceLineList::appendAdd(InvoiceTextWriter &writer)
             writer.open(QLatin1StringView("InvoiceLineAdd"));
             if (line.hasItem())
                 invoicelinelist_detail::writeItem(writer, line, QLatin1StringView("ItemRef"));
-            if (const QString description = line.sentDescription(); !description.isEmpty())
-                writer.text(QLatin1StringView("Desc"), description);
+            if (!line.description.isEmpty())
+                writer.text(QLatin1StringView("Desc"), line.description);
             if (line.takesQuantity())
                 invoicelinelist_detail::writeNumber(writer, QLatin1StringView("Quantity"), line.quantity);
-            invoicelinelist_detail::writeNumber(writer, line.rateElement(), line.rate);
+            if (line.takesRate())
+                invoicelinelist_detail::writeNumber(writer, line.rateElement(), line.rate);
             if (changesOf(row, nullptr).taxCode)
                 writeTaxCode(writer, line);
             writer.close();
@@ -141,18 +142,19 @@ InvoiceLineList::LineChanges InvoiceLineList::changesOf(int row, const CopiedLin
     // A description empty here goes only where it was emptied here: one this
     // program never held (a component QuickBooks laid out, a line typed
     // without one) would clear the one QuickBooks holds.
-    if (!local.sentDescription().isEmpty())
+    if (!local.description.isEmpty())
         changes.description = !held || m_baseline->descriptionDiffers(local, *held);
     else
         changes.description = held && held->descriptionHeldHere && !held->description.isEmpty();
     if (held) {
         changes.quantity = local.takesQuantity() && local.quantity != held->quantity;
-        changes.rate = local.rate != held->rate;
+        changes.rate = local.takesRate() && local.rate != held->rate;
     } else {
         // A new line of an item carries its quantity and rate, 0 too:
-        // QuickBooks would fill the item's own. A discount line takes no quantity.
+        // QuickBooks would fill the item's own. A discount line takes no
+        // quantity, a subtotal line neither.
         changes.quantity = local.takesQuantity() && (local.hasItem() || local.quantity != 0);
-        changes.rate = local.hasItem() || local.rate != 0;
+        changes.rate = local.takesRate() && (local.hasItem() || local.rate != 0);
     }
     // QuickBooks taxes a new line as its item's code says, and keeps a held
     // line's code: a line taxed otherwise here goes with its own.
@@ -188,7 +190,7 @@ int InvoiceLineList::appendModLine(InvoiceTextWriter &writer, int row, const Cop
     if (changes.item)
         invoicelinelist_detail::writeItem(writer, local, QLatin1StringView("ItemRef"));
     if (changes.description)
-        writer.text(QLatin1StringView("Desc"), local.sentDescription());
+        writer.text(QLatin1StringView("Desc"), local.description);
     if (changes.quantity)
         invoicelinelist_detail::writeNumber(writer, QLatin1StringView("Quantity"), local.quantity);
     if (changes.rate)

@@ -9,14 +9,15 @@ namespace qb {
 namespace invoicelines_detail {
 
     // With each line's item as QuickBooks knows it: its ListID, full name
-    // and whether its sales-tax code is taxable.
+    // and whether its sales-tax code is taxable (and its key, null where
+    // the line names no item held here).
     const QString kColumns = QStringLiteral(
         "SELECT InvoiceDetail.InvDetKey AS InvDetKey, InvoiceDetail.InvNomer AS InvNomer, "
         "InvoiceDetail.ProductCode AS ProductCode, "
         "InvoiceDetail.Description AS Description, InvoiceDetail.Quantity AS Quantity, "
         "InvoiceDetail.UnitPrice AS UnitPrice, InvoiceDetail.TxnLineID AS TxnLineID, "
         "InvoiceDetail.ItemType AS ItemType, InvoiceDetail.Taxable AS Taxable, "
-        "Product.ListID AS ItemListID, Product.FullName AS ItemFullName, "
+        "Product.ProductKey AS ItemKey, Product.ListID AS ItemListID, Product.FullName AS ItemFullName, "
         "CASE WHEN SalesTaxCode.PKey IS NULL THEN Product.TaxInv ELSE SalesTaxCode.Taxable END AS ItemCodeTaxable "
         "FROM InvoiceDetail LEFT JOIN Product ON Product.ProductKey = InvoiceDetail.ProductKey "
         "LEFT JOIN SalesTaxCode ON SalesTaxCode.PKey = Product.TaxCode WHERE ");

@@ -410,6 +410,21 @@ InvoiceRequestText buildInvoiceRequest(TaxCodeNames &taxCodes, InvoiceTextWriter
     return request;
 }
 
+QMap<QString, QString> answeredHeader(const QDomElement &invoiceRet, const QMap<QString, QString> &local)
+{
+    using namespace invoicerequest_detail;
+    QMap<QString, QString> header = local;
+    for (const HeaderField &field : kHeaderFields) {
+        const QString key = keyOf(field);
+        if (local.value(key).isEmpty())
+            continue;
+        const QDomElement holder
+            = field.block ? invoiceRet.firstChildElement(QLatin1String(field.block)) : invoiceRet;
+        header.insert(key, holder.firstChildElement(QLatin1String(field.element)).text());
+    }
+    return header;
+}
+
 ImportedInvoiceCopies::ImportedInvoiceCopies(tiz::db::Connection &connection)
     : m_connection(connection)
     , m_invoices(connection)
@@ -528,6 +543,13 @@ void InvoiceStep::sendLaidOutChanges(const InvoiceToSend &sent, const QString &r
         keepAnswer(modification, request, answer, {});
 }
 
+void InvoiceStep::sendChangesSince(std::int32_t invKey, const std::shared_ptr<cInvoice> &held,
+    const QList<std::shared_ptr<InvoiceItem>> &heldLines)
+{
+    const InvoiceRead::Invoice invoice = m_invoices.read(invKey);
+    send({ invoice.row, invoice.lines, held, heldLines });
+}
+
 void InvoiceStep::storeTxnId(const InvoiceToSend &invoice, const QString &txnId)
 {
     if (!m_connection.execute(QStringLiteral("UPDATE Invoice SET TxnID = ? WHERE InvKey = ?"),
@@ -579,7 +601,7 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
         ++(modify ? m_counts.updated : m_counts.added);
     }
     if (m_report) // the line is only made for someone who reads it
-        m_report(QStringLiteral("\r\nInvoce # ") + invoice.row.text("InvNomer") + QStringLiteral(" - ")
+        m_report(QStringLiteral("\r\nInvoice # ") + invoice.row.text("InvNomer") + QStringLiteral(" - ")
             + invoice.row.text("CustomerName") + word);
     if (laidOut)
         sendLaidOutChanges(invoice, response, request.requestName);

@@ -6,6 +6,7 @@
 #include "exchange/qbexport/invoiceread.h"
 #include "exchange/qbexport/invoicetextwriter.h"
 
+#include <QDomElement>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -131,6 +132,11 @@ InvoiceRequestText buildInvoiceRequest(TaxCodeNames &taxCodes, InvoiceTextWriter
     const InvoiceToSend &invoice, const QString &messageSetId, int requestNumber,
     const ReferenceAdder &addReference);
 
+// The header QuickBooks holds as its InvoiceRet gives it, by the keys of a
+// copy. A field empty here stays empty: an add leaves it out, and what
+// QuickBooks filled in for it is not a change made here.
+QMap<QString, QString> answeredHeader(const QDomElement &invoiceRet, const QMap<QString, QString> &local);
+
 // After an import wrote an invoice from QuickBooks, what it holds here is
 // what QuickBooks holds: keep() reads it as an export reads it and keeps
 // that as its copy. Made once per import run, so that its statements and
@@ -152,7 +158,7 @@ private:
 };
 
 // The invoice step: adds the list entries the invoice needs, builds and
-// sends the request and reports "Invoce # <number> - <customer> update /
+// sends the request and reports "Invoice # <number> - <customer> update /
 // added / error" through report (which may be empty). An added invoice's TxnID is stored at once.
 // A local row that cannot be read or written throws ExportFailure.
 class InvoiceStep
@@ -164,6 +170,11 @@ public:
     InvoiceStep(const InvoiceStep &) = delete;
     InvoiceStep &operator=(const InvoiceStep &) = delete;
     void send(const InvoiceToSend &invoice);
+    // Sends what changed here in the invoice since QuickBooks came to hold
+    // it as `held` (an add whose answer was lost, found again): the
+    // invoice is read again, as its copy and line ids were just stored.
+    void sendChangesSince(std::int32_t invKey, const std::shared_ptr<cInvoice> &held,
+        const QList<std::shared_ptr<InvoiceItem>> &heldLines);
 
 private:
     void addReference(const ExportRow &row, const QString &element, const QString &name);

@@ -84,14 +84,14 @@ std::optional<QString> UnansweredAdds::heldAnswer(const ExportRow &row, const QS
     return found.isNull() ? QString() : document.toString(-1);
 }
 
-UnansweredAdds::Asked UnansweredAdds::ask(const InvoiceToSend &invoice)
+UnansweredAdds::Answer UnansweredAdds::ask(const InvoiceToSend &invoice)
 {
     const QString number = invoice.row.text("InvNomer");
     const auto cannotAsk = [&](const QString &why) {
         RunLog::write(QStringLiteral("Invoice %1 was sent before, no answer came, and QuickBooks could not be asked "
                                      "whether it holds it (%2): it was not sent again. Look in QuickBooks.")
                           .arg(number, why));
-        return Asked::Unknown;
+        return Answer { Asked::Unknown, std::nullopt };
     };
     const ProcessorResult<QString> version = modQuickBooks::HostQbXmlVersion(
         modQuickBooks::gQbRequestProcessor.get(), modQuickBooks::gQbTicket);
@@ -108,20 +108,25 @@ UnansweredAdds::Asked UnansweredAdds::ask(const InvoiceToSend &invoice)
     if (!held)
         return cannotAsk(why);
     if (held->isEmpty())
-        return Asked::Absent;
-    // QuickBooks holds what the unanswered add carried: kept as if its answer had come now.
+        return { Asked::Absent, std::nullopt };
+    // QuickBooks holds what the unanswered add carried, line for line; the
+    // lines here take its ids in that order, and the copy what QuickBooks
+    // holds, so that what changed here since the add is sent.
+    const QString queryName = QStringLiteral("InvoiceQuery");
     const InvoiceRequestText request = buildInvoiceRequest(m_taxCodes, m_writer, { invoice.row, invoice.details, nullptr, {} },
         modQuickBooks::NewMessageSetId(), 0, {});
-    const std::optional<QList<AnsweredLine>> lines = InvoiceExchange::answerLines(*held, QStringLiteral("InvoiceQuery"));
+    const std::optional<QList<AnsweredLine>> lines = InvoiceExchange::answerLines(*held, queryName);
+    std::optional<InvoiceExchange::Held> heldInvoice = InvoiceExchange::answerInvoice(*held, queryName);
     QDomDocument document;
     document.setContent(*held);
-    const QString txnId = unansweredadds_detail::childText(
-        document.elementsByTagName(QStringLiteral("InvoiceRet")).item(0).toElement(), "TxnID");
-    if (!lines || txnId.isEmpty())
+    const QDomElement ret = document.elementsByTagName(QStringLiteral("InvoiceRet")).item(0).toElement();
+    const QString txnId = unansweredadds_detail::childText(ret, "TxnID");
+    if (!lines || !heldInvoice || txnId.isEmpty())
         return cannotAsk(QStringLiteral("its answer names no invoice"));
-    InvoiceExchange::answered(request.header, invoice.details, *request.lines, *lines)
+    InvoiceExchange::answered(answeredHeader(ret, request.header), invoice.details, *request.lines, *lines,
+        InvoiceExchange::Kept::AsAnswered)
         .store(m_connection, invoice.row.key("InvKey"), txnId);
-    return Asked::Taken;
+    return { Asked::Taken, std::move(heldInvoice) };
 }
 
 } // namespace qb

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/qbexport/invoiceexchange.h"
 #include "exchange/qbexport/invoicerequest.h"
 
 #include <QString>
@@ -17,8 +18,9 @@ class ExportRow;
 // back (the link was lost meanwhile): QuickBooks may hold them or not, and
 // adding one again could make a second. The mark is kept in the invoice's
 // copy column, which holds no copy before an add is answered, so the next
-// run sees it: it asks QuickBooks for the invoice by its number first and
-// takes its TxnID when QuickBooks holds it.
+// run sees it: it asks QuickBooks for the invoice by its number first and,
+// when QuickBooks holds it, takes its TxnID and what QuickBooks holds of it
+// as the invoice's copy, so that a change made here since still goes.
 class UnansweredAdds
 {
 public:
@@ -30,13 +32,19 @@ public:
     void mark(std::int32_t invKey);
 
     enum class Asked {
-        Taken, // QuickBooks holds it: its TxnID and copy are stored here
+        Taken, // QuickBooks holds it: its TxnID and QuickBooks' copy are stored here
         Absent, // QuickBooks does not hold it: it is to be added
         Unknown, // QuickBooks could not be asked (said in the run's report)
     };
+    struct Answer
+    {
+        Asked asked = Asked::Unknown;
+        // Taken: QuickBooks' invoice, to send it what changed here since the add.
+        std::optional<InvoiceExchange::Held> held;
+    };
     // Asks QuickBooks for the marked invoice by its number and customer.
     // A row that cannot be written throws ExportFailure.
-    Asked ask(const InvoiceToSend &invoice);
+    Answer ask(const InvoiceToSend &invoice);
 
 private:
     // The InvoiceRet of QuickBooks' answer for the invoice's customer, alone

@@ -1,16 +1,13 @@
 #include "exchange/qbimport/piecesizer.h"
 
 #include "exchange/qbimport/querypieces.h"
+#include "platform/registry/registrystore.h"
 
-#include <QHash>
 #include <algorithm>
 
 namespace qb {
 
 namespace piecesizer_detail {
-
-    // The records a piece of a kind asks for at most since the link refused one.
-    QHash<int, int> gRefusedKinds;
 
     // What the call around an answer adds, and what an answer holds besides its records.
     constexpr qint64 kEnvelopeBytes = 4096;
@@ -18,17 +15,43 @@ namespace piecesizer_detail {
     // how many records the refused answer held is not known.
     constexpr int kProbeRecords = 10;
 
+    // The settings a kind's lessons are kept under.
+    QString refusedKey(modQuickBooks::QbQueryKind kind)
+    {
+        return QStringLiteral("QuickBooks piece records %1").arg(kind);
+    }
+    QString recordKey(modQuickBooks::QbQueryKind kind)
+    {
+        return QStringLiteral("QuickBooks record bytes %1").arg(kind);
+    }
+
+    // A kept number; 0 for none or a text that is not a positive number.
+    qint64 keptNumber(const QString &key)
+    {
+        bool ok = false;
+        const qint64 value = tiz::registry::RegistryStore::value(key, {}).trimmed().toLongLong(&ok);
+        return ok && value > 0 ? value : 0;
+    }
+
+    // Kept for later runs; one that cannot be written only leaves them to
+    // learn it again.
+    void keep(const QString &key, qint64 value)
+    {
+        tiz::registry::RegistryStore::setValue(key, QString::number(value));
+    }
+
 } // namespace piecesizer_detail
 
 PieceSizer::PieceSizer(modQuickBooks::QbQueryKind kind, qint64 answerLimit)
     : m_kind(kind)
     , m_limit(answerLimit)
 {
-}
-
-void PieceSizer::forgetRefusals()
-{
-    piecesizer_detail::gRefusedKinds.clear();
+    using namespace piecesizer_detail;
+    // Only a link with a limit refuses an answer for its size.
+    if (m_limit <= 0)
+        return;
+    m_refusedRecords = int(std::min<qint64>(keptNumber(refusedKey(kind)), QueryPieces::kPieceSize));
+    m_largestRecord = keptNumber(recordKey(kind));
 }
 
 qint64 PieceSizer::travellingBytes(const QString &answer)
@@ -44,9 +67,8 @@ qint64 PieceSizer::room() const
 int PieceSizer::records() const
 {
     int records = QueryPieces::pieceSize();
-    const auto refused = piecesizer_detail::gRefusedKinds.constFind(m_kind);
-    if (refused != piecesizer_detail::gRefusedKinds.cend()) {
-        records = std::min(records, refused.value());
+    if (m_refusedRecords > 0) {
+        records = std::min(records, m_refusedRecords);
         if (m_largestRecord == 0)
             records = std::min(records, piecesizer_detail::kProbeRecords);
     }
@@ -59,7 +81,11 @@ void PieceSizer::seen(const QString &answer, int records)
 {
     if (records <= 0 || m_limit <= 0)
         return;
-    m_largestRecord = std::max(m_largestRecord, (travellingBytes(answer) + records - 1) / records);
+    const qint64 perRecord = (travellingBytes(answer) + records - 1) / records;
+    if (perRecord <= m_largestRecord)
+        return;
+    m_largestRecord = perRecord;
+    piecesizer_detail::keep(piecesizer_detail::recordKey(m_kind), m_largestRecord);
 }
 
 void PieceSizer::refused(int asked, qint64 bytes)
@@ -68,8 +94,8 @@ void PieceSizer::refused(int asked, qint64 bytes)
     int fewer = std::max(1, asked / 2);
     if (m_limit > 0 && bytes > 0)
         fewer = int(std::clamp<qint64>(qint64(asked) * room() / bytes, 1, fewer));
-    int &known = piecesizer_detail::gRefusedKinds[m_kind];
-    known = known > 0 ? std::min(known, fewer) : fewer;
+    m_refusedRecords = m_refusedRecords > 0 ? std::min(m_refusedRecords, fewer) : fewer;
+    piecesizer_detail::keep(piecesizer_detail::refusedKey(m_kind), m_refusedRecords);
 }
 
 } // namespace qb

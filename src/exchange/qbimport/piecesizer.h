@@ -9,9 +9,11 @@ namespace qb {
 
 // How many records a piece of a query asks for, so that QuickBooks' answer
 // stays under what the link carries at once: at most the import's piece
-// size, fewer where the answers already seen say that many would not fit,
-// and fewer again for a kind whose answer the link once refused (remembered
-// while the program runs, so that the next import fits).
+// size, fewer where the answers seen say that many would not fit, and fewer
+// again for a kind whose answer the link once refused. What a link with a
+// limit teaches (the records a refused kind asks at most, the bytes a record
+// of the kind took at most) is kept in the user's settings, so that every
+// later run, after a restart too, sizes its first piece by it.
 class PieceSizer
 {
 public:
@@ -23,12 +25,10 @@ public:
     // An answer that came, holding so many records.
     void seen(const QString &answer, int records);
     // The answer to a piece of `asked` records was refused at `bytes`: later
-    // pieces of the kind ask for fewer, the first of a run only a few, whose
-    // answer sizes the pieces after it.
+    // pieces of the kind ask for fewer; the first after it, where no record
+    // of the kind was ever measured, only a few, whose answer sizes the
+    // pieces after it.
     void refused(int asked, qint64 bytes);
-
-    // Forgets every refusal (tests).
-    static void forgetRefusals();
 
 private:
     // The bytes an answer takes as it travels: escaped as text.
@@ -38,7 +38,8 @@ private:
 
     modQuickBooks::QbQueryKind m_kind;
     qint64 m_limit;
-    qint64 m_largestRecord = 0; // bytes per record of the fullest answer seen
+    int m_refusedRecords = 0; // the most a piece asks since the link refused one; 0 for never
+    qint64 m_largestRecord = 0; // bytes per record of the fullest answer seen, in any run
 };
 
 } // namespace qb

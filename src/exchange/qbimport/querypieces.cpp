@@ -81,8 +81,6 @@ namespace querypieces_detail {
 void QueryPieces::setPieceSize(int records)
 {
     querypieces_detail::gPieceSize = records > 0 ? records : kPieceSize;
-    if (records <= 0)
-        PieceSizer::forgetRefusals();
 }
 
 int QueryPieces::pieceSize()

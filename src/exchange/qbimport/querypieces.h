@@ -43,8 +43,7 @@ public:
     // ask; 0 once the last piece is read.
     qint64 recordsLeft(qint64 read) const;
 
-    // The records a piece holds at most (tests set fewer; 0 restores the
-    // default and forgets the refused answers).
+    // The records a piece holds at most (tests set fewer; 0 restores the default).
     static void setPieceSize(int records);
     static int pieceSize();
 

@@ -46,7 +46,7 @@ public:
 
     // Failures of the link itself.
     static constexpr qint32 kErrorTimeout = qb::kErrorTimeout;
-    static constexpr qint32 kErrorStopped = qint32(0x800704C7u);
+    static constexpr qint32 kErrorStopped = qb::kErrorStopped;
     static constexpr qint32 kErrorService = qint32(0x80004005u);
 
 private:

@@ -226,6 +226,8 @@ void InvoiceList1::ExportQB()
     exportWindow.pbSQLstring = qb::listedRows(QStringLiteral("Invoice.InvKey"), QStringLiteral("InvKey"),
         QString::fromLatin1(m_mode->select), condition.text, condition.values);
     exportWindow.load();
+    if (exportWindow.cancelled()) // the user gave up waiting for QuickBooks
+        return;
     tiz::ui::execModal(exportWindow);
     cmdRefresh_Click();
 }
@@ -242,6 +244,8 @@ void InvoiceList1::mnuImportQB_Click()
     import.pbRegim = kind;
     import.setServices(frmImportQB::defaultServices());
     import.load();
+    if (import.cancelled()) // the user gave up waiting for QuickBooks
+        return;
     tiz::ui::execModal(import);
     cmdRefresh_Click();
 }

@@ -249,6 +249,8 @@ void CustomerList1::mnuExportQB_Click()
     exportWindow.pbSQLstring = qb::listedRows(QStringLiteral("CustomerKey"), QStringLiteral("CustomerKey"),
         m_mode->query(), mbFilterCondition.text, mbFilterCondition.values);
     exportWindow.load();
+    if (exportWindow.cancelled()) // the user gave up waiting for QuickBooks
+        return;
     tiz::ui::execModal(exportWindow);
     cmdRefresh_Click();
 }
@@ -261,6 +263,8 @@ void CustomerList1::mnuImportQB_Click()
     import.pbRegim = m_mode->editor == ListMode::Editor::Item ? QStringLiteral("Item") : regim;
     import.setServices(frmImportQB::defaultServices());
     import.load();
+    if (import.cancelled()) // the user gave up waiting for QuickBooks
+        return;
     tiz::ui::execModal(import);
     cmdRefresh_Click();
 }

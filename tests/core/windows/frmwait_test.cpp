@@ -1,8 +1,11 @@
 #include "core/windows/frmwait.h"
 #include "core/windows/frmwait2.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 TEST(frmWait, WithAPeriodFillsOneStepASecondThenClosesItself)
@@ -44,5 +47,27 @@ TEST(frmWait2, SaysItIsConnectingToQuickBooksWithABusyBar)
     EXPECT_EQ(wait.windowTitle(), "Wait");
     EXPECT_EQ(wait.Label1->text(), "Connecting to QuickBooks");
     EXPECT_EQ(wait.ProgressBar1->maximum(), 0);
+    EXPECT_FALSE(wait.cancelled());
     wait.close();
+}
+
+// Its Cancel button and Escape both cancel the wait, and close the notice.
+TEST(frmWait2, CancelAndEscapeCancelTheWait)
+{
+    for (const bool escape : { false, true }) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        frmWait2 wait;
+        wait.show();
+        auto *cancel = wait.findChild<QPushButton *>(QStringLiteral("cmdCancel"));
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), "&Cancel");
+        if (escape) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&wait, &press);
+        } else {
+            cancel->click();
+        }
+        EXPECT_TRUE(wait.cancelled());
+        EXPECT_FALSE(wait.isVisible());
+    }
 }

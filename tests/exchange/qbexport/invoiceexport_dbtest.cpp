@@ -129,7 +129,7 @@ TEST_F(InvoiceExport, AddedThenModifiedWithOnlyWhatDiffers)
     ASSERT_EQ(held.size(), 2);
     EXPECT_EQ(txnIdOf(first), held[0].firstChildElement("TxnID").text());
     EXPECT_EQ(txnIdOf(second), held[1].firstChildElement("TxnID").text());
-    EXPECT_NE(reportText.indexOf("\r\nInvoce # 1001 - Newco added"), -1) << reportText.toStdString();
+    EXPECT_NE(reportText.indexOf("\r\nInvoice # 1001 - Newco added"), -1) << reportText.toStdString();
     EXPECT_TRUE(reportText.endsWith("\r\nUpdated 0   Added 2 invoices"));
 
     // Each line keeps the id QuickBooks gave it.
@@ -175,7 +175,7 @@ TEST_F(InvoiceExport, AddedThenModifiedWithOnlyWhatDiffers)
             "InvoiceLineMod{TxnLineID=-1," + itemRef("Nut") + ",Quantity=0,Rate=0}" }));
     EXPECT_EQ(peer.company().find("InvoiceRet", txnIdOf(second)).elementsByTagName("InvoiceLineRet").size(), 3);
     EXPECT_FALSE(secondIds[2].isEmpty()) << "the new line keeps the id QuickBooks gave it";
-    EXPECT_NE(reportText.indexOf("Invoce # 1002 - Newco update"), -1);
+    EXPECT_NE(reportText.indexOf("Invoice # 1002 - Newco update"), -1);
 
     // Nothing changed since: nothing is sent.
     sent = sentCount();
@@ -262,7 +262,7 @@ TEST_F(InvoiceExport, AFailedAddIsReportedAndTheNextAddCarriesItsOwnNumbers)
     EXPECT_NE(adds[2].request.attribute("requestID"), adds[1].request.attribute("requestID"))
         << "the add after a refused one has its own number";
     EXPECT_NE(adds[2].messages.attribute("newMessageSetID"), adds[1].messages.attribute("newMessageSetID"));
-    EXPECT_NE(reportText.indexOf("\r\nInvoce # 3002 - Newco error"), -1) << reportText.toStdString();
+    EXPECT_NE(reportText.indexOf("\r\nInvoice # 3002 - Newco error"), -1) << reportText.toStdString();
     EXPECT_EQ(txnIdOf(failed), "");
     EXPECT_FALSE(txnIdOf(third).isEmpty());
 }
@@ -328,4 +328,52 @@ TEST_F(InvoiceExport, AVersionAnswerWithoutAUsableVersionIsAskedOnceARun)
     EXPECT_EQ(outcome.summary, "Updated 0   Added 4 invoices");
     EXPECT_EQ(invoiceRequestsSince(0).size(), 4);
     EXPECT_EQ(versionQueriesBetweenInvoices(before), 0) << "an answer without a version is not asked again per invoice";
+}
+
+// QuickBooks computes a subtotal line from the lines above it: an add sends
+// the line's item alone, never a quantity or a rate.
+TEST_F(InvoiceExport, AnAddSendsASubtotalLineWithoutQuantityOrRate)
+{
+    products["Subtotal"] = insert("Product", "ProductKey",
+        { { "ProductCode", "Subtotal" }, { "ProductName", "Subtotal" }, { "FullName", "Subtotal" }, { "ProdType", 6 } });
+    invoice("6001");
+    insert("InvoiceDetail", "InvDetKey", { { "InvNomer", "6001" }, { "ProductKey", int(products["Subtotal"]) },
+        { "ProductCode", "Subtotal" }, { "Description", "Parts" }, { "Quantity", 0 }, { "UnitPrice", 4.5 },
+        { "Extention", 4.5 }, { "ItemType", 6 } });
+    const int sent = sentCount();
+    EXPECT_EQ(exportInvoices().summary, "Updated 0   Added 1 invoices");
+    EXPECT_EQ(peer.lastRefusal(), "");
+    const QList<test::SentRequest> adds = invoiceRequestsSince(sent);
+    ASSERT_EQ(adds.size(), 1);
+    const QStringList children = test::SentRequest::children(adds[0].entity);
+    ASSERT_FALSE(children.isEmpty());
+    EXPECT_EQ(children.last(), "InvoiceLineAdd{" + itemRef("Subtotal") + ",Desc=Parts}");
+}
+
+// An item without a name is refused before it is sent (QuickBooks requires
+// one): the invoices using it are left out and listed with those of the
+// other items QuickBooks lacks, never sent naming the item by its code.
+TEST_F(InvoiceExport, AnInvoiceUsingAnItemWithoutANameIsLeftOutAndListed)
+{
+    products["NN-1"] = insert("Product", "ProductKey",
+        { { "ProductCode", "NN-1" }, { "ProductName", "" }, { "FullName", "" }, { "ProdType", 1 } });
+    invoice("3001");
+    insert("InvoiceDetail", "InvDetKey", { { "InvNomer", "3001" }, { "ProductKey", int(products["NN-1"]) },
+        { "ProductCode", "NN-1" }, { "Quantity", 1 }, { "UnitPrice", 2 } });
+    invoice("3002");
+    responder.setDefaultMessageAnswer(ui::vbOK);
+    const int sent = sentCount();
+    const qb::ExportOutcome outcome = exportInvoices();
+    EXPECT_EQ(peer.lastRefusal(), "");
+    EXPECT_TRUE(reportText.contains("The item with code \"NN-1\" has no name, which QuickBooks requires; it was not sent."))
+        << reportText.toStdString();
+    EXPECT_EQ(outcome.summary,
+        "Updated 0   Added 1 invoices\r\nNot sent, as QuickBooks lacks an item they use (see the items above): "
+        "3001 (NN-1).");
+    const QList<test::SentRequest> requests = invoiceRequestsSince(sent);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].entity.firstChildElement("RefNumber").text(), "3002");
+    for (const ui::MessageRequest &message : responder.messages())
+        EXPECT_FALSE(message.prompt.contains("Error from QuickBooks")) << message.prompt.toStdString();
+    EXPECT_TRUE(txnIdOf(std::int32_t(scalar("SELECT InvKey FROM Invoice WHERE InvNomer = '3001'").toInteger())).isEmpty());
 }

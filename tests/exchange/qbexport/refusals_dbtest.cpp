@@ -214,7 +214,7 @@ TEST_F(ExportRefusals, AParentQuickBooksRefusesStopsTheJobAndItsInvoiceSaysWhy)
     EXPECT_TRUE(report.contains(
         QString("The job \"%1:Roof\" was not sent: its parent \"%1\" is not in QuickBooks.").arg(longName)))
         << report.toStdString();
-    EXPECT_TRUE(report.contains("Invoce # 5002 - " + longName + ":Roof error")) << report.toStdString();
+    EXPECT_TRUE(report.contains("Invoice # 5002 - " + longName + ":Roof error")) << report.toStdString();
 }
 
 TEST_F(ExportRefusals, AnInvoiceNumberQuickBooksCutsIsNamedInTheReport)

@@ -71,7 +71,7 @@ TEST_F(ImportWindow, ThePickedDateIsWrittenAndANonDateStartsOnToday)
     frmImportQB window(db());
     window.pbRegim = "Invoice";
     QDate started;
-    window.setServices({ {}, [&](const QDate &start) {
+    window.setServices({ {}, {}, [&](const QDate &start) {
                             started = start;
                             return std::optional<QDate>(QDate(2024, 2, 29));
                         } });

@@ -51,6 +51,24 @@ TEST_F(IteratorWalks, AnIteratorThatGivesTheSameRecordsAgainStopsTheImportSaying
     EXPECT_FALSE(prompts().join(u'\n').contains(QStringLiteral("Error from QuickBooks")));
 }
 
+// New records each time, but a count of those still to come that does not
+// fall: the walk might never end, so it stops, keeping what it read.
+TEST_F(IteratorWalks, AnIteratorWhoseCountDoesNotFallStopsTheImportSayingWhatWasNotRead)
+{
+    qb::RunHooks hooks;
+    hooks.progress = [&](int, int) { peer.company().freezeIteratorCounts(true); };
+    const qb::RunOutcome outcome = importInvoices(hooks);
+    // The first piece (70 to come), then the second, new records still telling 70: the walk stops there.
+    EXPECT_EQ(invoiceQueries(), 2);
+    EXPECT_EQ(outcome.count, 20);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toInteger(), 20);
+    ASSERT_FALSE(prompts().isEmpty());
+    EXPECT_EQ(prompts().last(),
+        QStringLiteral("Program imported 20 invoices from QuickBooks\r\nQuickBooks' iterator stopped advancing: its "
+                       "count of the records still to come did not fall (70 after 20 read). The import stopped; those "
+                       "70 records were not read."));
+}
+
 TEST_F(IteratorWalks, AnIteratorQuickBooksNoLongerKnowsStopsTheImportSayingWhatWasNotRead)
 {
     qb::RunHooks hooks;

@@ -333,6 +333,11 @@ QDomElement QbPeerCompany::answerQuery(
         }
         matches = matches.first(maxReturned);
     }
+    if (!iterator.isEmpty()) {
+        if (m_iteratorCountsFrozen && iterator == u"Continue" && m_toldCounts.contains(iteratorId))
+            remaining = m_toldCounts.value(iteratorId);
+        m_toldCounts.insert(iteratorId, remaining);
+    }
     const auto withIterator = [&](QDomElement rs) {
         if (!iterator.isEmpty()) {
             rs.setAttribute(QStringLiteral("iteratorRemainingCount"), QString::number(remaining));

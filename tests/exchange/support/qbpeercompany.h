@@ -42,6 +42,10 @@ public:
     // From now on an iterator's "Continue" gives the same piece again and the
     // iterator does not advance, as a faulty QuickBooks might.
     void stallIterators(bool stalled) { m_iteratorsStalled = stalled; }
+    // From now on an iterator's "Continue" gives its next records but tells
+    // the count of records still to come that the piece before told, as a
+    // faulty QuickBooks might.
+    void freezeIteratorCounts(bool frozen) { m_iteratorCountsFrozen = frozen; }
     // Forgets every iterator, as QuickBooks does when it drops one: the next
     // "Continue" is refused (3391).
     void forgetIterators() { m_iterators.clear(); }
@@ -137,6 +141,8 @@ private:
     QHash<QString, QList<QDomElement>> m_iterators;
     int m_iteratorCounter = 0;
     bool m_iteratorsStalled = false;
+    bool m_iteratorCountsFrozen = false;
+    QHash<QString, qsizetype> m_toldCounts; // the count each iterator told last
 };
 
 // A response element with its status attributes.

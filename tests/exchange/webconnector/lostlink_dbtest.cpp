@@ -102,7 +102,7 @@ protected:
         EXPECT_EQ(asked, QStringList { QStringLiteral("5002") });
         EXPECT_EQ(outcome.added, carriedOut ? 1 : 2);
         EXPECT_EQ(outcome.summary.contains(QStringLiteral("Found in QuickBooks, sent before with no answer, and not "
-                                                          "sent again: 5002.")),
+                                                          "added again: 5002.")),
             carriedOut)
             << outcome.summary.toStdString();
         // Each invoice once in QuickBooks, and here with QuickBooks' TxnID and line id.
@@ -269,6 +269,11 @@ TEST_F(LostLink, AnUnansweredAddWhoseNumberQuickBooksHoldsTwiceIsNeitherTakenNor
     const QString said = outcome.summary + prompts().join(u'\n');
     EXPECT_TRUE(said.contains(QStringLiteral("QuickBooks holds more than one invoice of that number for the customer")))
         << said.toStdString();
+    // The closing box names it, as neither taken nor sent.
+    EXPECT_TRUE(outcome.summary.contains(QStringLiteral("\r\nSent before with no answer, and neither found in "
+                                                        "QuickBooks nor sent again (see above): 5002. Look in "
+                                                        "QuickBooks.")))
+        << outcome.summary.toStdString();
 }
 
 // A request the Web Connector never took cannot have reached QuickBooks: it is

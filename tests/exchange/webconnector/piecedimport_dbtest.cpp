@@ -184,6 +184,45 @@ TEST_F(PiecedImport, AnAnswerOverTheLimitIsNamedWhenTheWebConnectorClosesTheSess
     refusedThenNextImport(true);
 }
 
+// What an answer over the limit taught is kept in the user's settings, not
+// in the running program: every later import, after a restart too, asks a
+// smaller piece first, the one after the first of them as many records as the
+// longest invoices seen let fit, and no answer passes the limit again.
+TEST_F(PiecedImport, AfterAnAnswerOverTheLimitEveryLaterImportAsksASmallerPieceFirst)
+{
+    const qint64 whole = wholeInvoiceAnswerBytes();
+    settings.limits.bodyLimit = whole / 2;
+    settings.limits.bodyBytesInFlight = 4 * settings.limits.bodyLimit;
+    settings.timeoutSeconds = 120;
+    useWebConnector();
+    QList<int> asks;
+    client.setRequestHook([&](const QString &request) {
+        if (request.contains(u"<InvoiceQueryRq"))
+            asks << request.section(QStringLiteral("<MaxReturned>"), 1).section(u'<', 0, 0).toInt();
+    });
+    // The import's own piece holds the whole year: its answer is refused.
+    EXPECT_EQ(importInvoices().count, 0);
+    ASSERT_EQ(asks, QList<int> { qb::QueryPieces::kPieceSize });
+    ASSERT_TRUE(spinEventsUntil([this] { return client.finished(); }));
+
+    QList<qsizetype> pieces;
+    for (const char *run : { "the next import", "the one after it" }) {
+        SCOPED_TRACE(run);
+        asks.clear();
+        const qsizetype logged = client.log().size();
+        EXPECT_EQ(importInvoices().count, 120);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Invoice")), 120);
+        ASSERT_FALSE(asks.isEmpty());
+        EXPECT_LT(asks.first(), qb::QueryPieces::kPieceSize);
+        ASSERT_TRUE(spinEventsUntil([this] { return client.finished(); }));
+        const QString calls = client.log().mid(logged).join(u'\n');
+        EXPECT_FALSE(calls.contains(QStringLiteral("failed"))) << calls.toStdString();
+        pieces << asks.size();
+    }
+    // Sized from its first piece by the invoices seen, the second reads them in fewer pieces.
+    EXPECT_LT(pieces[1], pieces[0]);
+}
+
 // Its ticket beyond the part of it read, the refused answer could be anyone's:
 // the run goes on until the Web Connector closes the session, then names it.
 TEST_F(PiecedImport, AnAnswerOverTheLimitWhoseTicketIsNotReadIsNamedOnceTheWebConnectorClosesTheSession)

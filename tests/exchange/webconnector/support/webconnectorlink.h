@@ -6,6 +6,7 @@
 #include "platform/ui/dialogs.h"
 #include "qbpeer.h"
 #include "support/scriptedresponder.h"
+#include "support/temporaryappfolder.h"
 #include "webconnectorclient.h"
 
 #include <QDeadlineTimer>
@@ -19,7 +20,8 @@ namespace tiz::test {
 
 // The qbXML peer and a client playing the QuickBooks Web Connector in front
 // of it, reached through the program's own service with the settings a test
-// may change first.
+// may change first. What a run learns of the link (the size of QuickBooks'
+// answers) is kept in a settings store of the test's own.
 class WebConnectorLink : public ::testing::Test
 {
 protected:
@@ -73,6 +75,7 @@ protected:
         return done();
     }
 
+    TemporaryAppFolder appFolder;
     ScriptedResponder responder;
     QTemporaryDir folder;
     QbPeer peer;

@@ -1,0 +1,296 @@
+// Invoices QuickBooks holds, changed through the invoice editor's own
+// commands and exported through the QuickBooks Web Connector: a subtotal
+// line, QuickBooks' own figure, is never sent; an invoice whose add QuickBooks
+// carried out while its answer was lost is found again by its number and
+// customer, and what changed here meanwhile goes to it, never to another's.
+#include "documents/frame/documenteditor.h"
+#include "documents/frame/lines/saleslines.h"
+#include "exchange/qbexport/exportrun.h"
+#include "exchange/qbimport/qbimportrun.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
+#include "platform/ui/clock.h"
+#include "support/manualclock.h"
+#include "support/qstringprinter.h"
+#include "templates/builtins/builtintemplates.h"
+#include "webconnectorrun.h"
+
+#include <QDomElement>
+#include <QRegularExpression>
+#include <QTextStream>
+
+using namespace tiz;
+
+namespace {
+
+// An invoice with a subtotal line, as QuickBooks holds it: the subtotal
+// line's amount is QuickBooks' own sum of the lines above, with no quantity
+// or rate.
+const QString kSubtotalInvoice = QStringLiteral(
+    "<InvoiceRet><TxnID>140-1</TxnID><EditSequence>5140</EditSequence><TxnNumber>6</TxnNumber>"
+    "<CustomerRef><ListID>10000-1</ListID><FullName>Acme Supply</FullName></CustomerRef>"
+    "<TxnDate>2005-10-01</TxnDate><RefNumber>1005</RefNumber><IsPending>false</IsPending>"
+    "<Subtotal>82.00</Subtotal><BalanceRemaining>82.00</BalanceRemaining>"
+    "<InvoiceLineRet><TxnLineID>141-1</TxnLineID><ItemRef><ListID>50011-1</ListID><FullName>Tools:Hammer</FullName>"
+    "</ItemRef><Desc>Claw hammer, 16 oz</Desc><Quantity>2</Quantity><Rate>15.00</Rate><Amount>30.00</Amount>"
+    "</InvoiceLineRet>"
+    "<InvoiceLineRet><TxnLineID>142-1</TxnLineID><ItemRef><ListID>50000-1</ListID><FullName>Installation</FullName>"
+    "</ItemRef><Desc>Installation labour</Desc><Quantity>1</Quantity><Rate>45.00</Rate><Amount>45.00</Amount>"
+    "</InvoiceLineRet>"
+    "<InvoiceLineRet><TxnLineID>143-1</TxnLineID><ItemRef><ListID>50030-1</ListID><FullName>Subtotal</FullName>"
+    "</ItemRef><Desc>Subtotal</Desc><Amount>75.00</Amount></InvoiceLineRet>"
+    "<InvoiceLineRet><TxnLineID>144-1</TxnLineID><ItemRef><ListID>50001-1</ListID><FullName>Gift Wrap</FullName>"
+    "</ItemRef><Desc>Gift wrapping</Desc><Quantity>2</Quantity><Rate>3.50</Rate><Amount>7.00</Amount>"
+    "</InvoiceLineRet></InvoiceRet>");
+
+QString fieldOf(const QDomElement &element, const char *name)
+{
+    return element.firstChildElement(QLatin1String(name)).text();
+}
+
+class EditedExchanges : public test::WebConnectorRun
+{
+protected:
+    template<typename Step> auto inSession(Step step)
+    {
+        modQuickBooks::ReleaseQbCollections();
+        EXPECT_TRUE(modQuickBooks::OpenQbSession());
+        const auto outcome = step();
+        modQuickBooks::CloseQbSession();
+        modQuickBooks::ReleaseQbCollections();
+        return outcome;
+    }
+    void SetUp() override
+    {
+        WebConnectorRun::SetUp();
+        if (HasFatalFailure())
+            return;
+        ui::setClock(&clock);
+        templates::BuiltInTemplates::install();
+        responder.setDefaultMessageAnswer(ui::vbOK);
+        settings.timeoutSeconds = 3; // a lost answer is waited for that long
+        useWebConnector();
+        peer.company().clear();
+        ASSERT_TRUE(peer.company().addRecords(test::QbPeerCompany::starterRecords() + kSubtotalInvoice));
+        for (const char *mode : { "Customer", "Item", "Invoice" })
+            inSession([&] { return qb::QbImportRun(connection(), { QLatin1String(mode), true, {}, {} }).run(); });
+        ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE InvNomer = '1005'")), 1);
+    }
+    void TearDown() override
+    {
+        ui::setClock(nullptr);
+        WebConnectorRun::TearDown();
+    }
+
+    qb::ExportOutcome exportInvoices()
+    {
+        return inSession([this] { return qb::QbExportRun(connection(), QStringLiteral("Invoice"), {}).run(); });
+    }
+
+    std::unique_ptr<documents::DocumentEditor> openInvoice(const QString &number)
+    {
+        const qint64 key = connection().scalar(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = ?"), { number }).toInteger();
+        auto editor = std::make_unique<documents::DocumentEditor>(connection());
+        editor->pbRegim = QStringLiteral("Invoice");
+        editor->pbInvKey = QString::number(key);
+        editor->pbNew = false;
+        EXPECT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
+        return editor;
+    }
+    static void save(documents::DocumentEditor &editor)
+    {
+        editor.SetChanged(true);
+        editor.cmdUpdate_Click();
+    }
+    // Types a cell as the user would.
+    static bool type(documents::DocumentEditor &editor, int row, const char *field, const QString &text)
+    {
+        grid::RecordsetModel &model = *editor.grdDataGrid->recordsetModel();
+        const int column = editor.rsD.fieldIndex(QLatin1String(field));
+        editor.lines()->editStarted(row, column);
+        return model.setData(model.index(row, column), text);
+    }
+
+    // The invoice requests sent since `sent` requests.
+    QStringList invoiceRequestsSince(qsizetype sent) const
+    {
+        QStringList found;
+        const QList<test::PeerRequest> requests = peer.dataRequests();
+        for (qsizetype i = sent; i < requests.size(); ++i)
+            if (requests[i].text.contains(u"<InvoiceModRq") || requests[i].text.contains(u"<InvoiceAddRq"))
+                found << requests[i].text;
+        return found;
+    }
+    // The peer's invoices of that number.
+    QList<QDomElement> heldInvoices(const QString &number)
+    {
+        QList<QDomElement> found;
+        for (const QDomElement &invoice : peer.company().records(QStringLiteral("InvoiceRet")))
+            if (fieldOf(invoice, "RefNumber") == number)
+                found << invoice;
+        return found;
+    }
+    // QuickBooks' total of its invoice: each line's quantity (1 when it has
+    // none) times its rate.
+    static double quickBooksTotal(const QDomElement &invoice)
+    {
+        double total = 0;
+        for (QDomElement line = invoice.firstChildElement(QStringLiteral("InvoiceLineRet")); !line.isNull();
+             line = line.nextSiblingElement(QStringLiteral("InvoiceLineRet"))) {
+            const QString quantity = fieldOf(line, "Quantity");
+            total += (quantity.isEmpty() ? 1.0 : quantity.toDouble()) * fieldOf(line, "Rate").toDouble();
+        }
+        return total;
+    }
+
+    // Invoice 5020 of Acme Supply, 2 × 10.00 of installation, is added to
+    // QuickBooks and the answer is lost on the way back; then the clerk
+    // makes it 5 × 10.00 in the editor.
+    void loseTheAddThenChangeItHere()
+    {
+        const qint64 acme = connection().scalar(QStringLiteral("SELECT CustomerKey FROM Customer WHERE ListID = '10000-1'")).toInteger();
+        const qint64 installation = connection().scalar(QStringLiteral("SELECT ProductKey FROM Product WHERE ListID = '50000-1'")).toInteger();
+        ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, Date, SubTotal, Total) "
+                                                        "VALUES ('5020', ?, ?, 20, 20)"),
+            { int(acme), QDate(2026, 1, 10) }));
+        ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, ProductKey, ProductCode, "
+                                                        "Description, Quantity, UnitPrice, Extention, ItemType) "
+                                                        "VALUES ('5020', ?, 'Installation', 'Installation labour', 2, 10, 20, 1)"),
+            { int(installation) }));
+        client.setRequestHook([this](const QString &request) {
+            if (request.contains(u"<InvoiceAddRq"))
+                client.setLosingAnswers(true);
+        });
+        const qsizetype boxes = prompts().size();
+        exportInvoices();
+        ASSERT_EQ(prompts().size(), boxes + 1) << prompts().join(u'\n').toStdString();
+        ASSERT_TRUE(prompts().last().contains(QStringLiteral("invoice \"5020\": sent, no answer: look in QuickBooks")))
+            << prompts().last().toStdString();
+        ASSERT_EQ(heldInvoices(QStringLiteral("5020")).size(), 1);
+        client.setLosingAnswers(false);
+        client.setRequestHook({});
+        ASSERT_TRUE(spinEventsUntil([this] { return client.finished(); }));
+
+        auto editor = openInvoice(QStringLiteral("5020"));
+        ASSERT_TRUE(type(*editor, 0, "Quantity", QStringLiteral("5")));
+        save(*editor);
+        ASSERT_NEAR(connection().scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvNomer = '5020'")).toDouble(), 50, 1e-9);
+    }
+
+    // After the lost add and the change here, the next export modifies
+    // QuickBooks' invoice of the customer, which then totals as here.
+    void expectTheChangeSentToTheCustomersOwnInvoice(const QDomElement &own)
+    {
+        const QString txnId = fieldOf(own, "TxnID");
+        const QString lineId = fieldOf(own.firstChildElement(QStringLiteral("InvoiceLineRet")), "TxnLineID");
+        const qsizetype sent = peer.dataRequests().size();
+        const qb::ExportOutcome outcome = exportInvoices();
+        EXPECT_EQ(outcome.updated, 1) << outcome.summary.toStdString();
+        EXPECT_EQ(outcome.added, 0);
+        EXPECT_TRUE(outcome.summary.contains(
+            QStringLiteral("Found in QuickBooks, sent before with no answer, and not added again: 5020.")))
+            << outcome.summary.toStdString();
+        EXPECT_EQ(peer.lastRefusal(), "");
+        const QStringList requests = invoiceRequestsSince(sent);
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_TRUE(requests[0].contains(QStringLiteral("<InvoiceModRq"))) << requests[0].toStdString();
+        EXPECT_TRUE(requests[0].contains(QStringLiteral("<TxnID>%1</TxnID>").arg(txnId))) << requests[0].toStdString();
+        EXPECT_TRUE(requests[0].contains(QStringLiteral("<InvoiceLineMod><TxnLineID>%1</TxnLineID><Quantity>5</Quantity>"
+                                                        "</InvoiceLineMod>")
+                                             .arg(lineId)))
+            << requests[0].toStdString();
+        EXPECT_EQ(connection().scalar(QStringLiteral("SELECT TxnID FROM Invoice WHERE InvNomer = '5020'")).toText(), txnId);
+        EXPECT_EQ(connection().scalar(QStringLiteral("SELECT TxnLineID FROM InvoiceDetail WHERE InvNomer = '5020'")).toText(),
+            lineId);
+        const QDomElement held = peer.company().find(QStringLiteral("InvoiceRet"), txnId);
+        EXPECT_NEAR(quickBooksTotal(held),
+            connection().scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvNomer = '5020'")).toDouble(), 1e-9);
+        // The next export sends nothing: QuickBooks holds the invoice as it stands here.
+        const qsizetype later = peer.dataRequests().size();
+        exportInvoices();
+        EXPECT_TRUE(invoiceRequestsSince(later).isEmpty());
+    }
+
+    test::ManualClock clock;
+};
+
+} // namespace
+
+// Opened and saved unchanged, an invoice with a subtotal line sends nothing;
+// a subtotal line added here goes as its item alone.
+TEST_F(EditedExchanges, ASubtotalLineIsNeverSentAQuantityOrARate)
+{
+    {
+        auto editor = openInvoice(QStringLiteral("1005"));
+        save(*editor);
+    }
+    qsizetype sent = peer.dataRequests().size();
+    exportInvoices();
+    EXPECT_TRUE(invoiceRequestsSince(sent).isEmpty()) << invoiceRequestsSince(sent).join(u'\n').toStdString();
+
+    {
+        auto editor = openInvoice(QStringLiteral("1005"));
+        editor->lines()->cmdAdd_Click();
+        ASSERT_TRUE(type(*editor, editor->rsD.recordCount() - 1, "ProductCode", QStringLiteral("Subtotal")));
+        save(*editor);
+    }
+    sent = peer.dataRequests().size();
+    exportInvoices();
+    EXPECT_EQ(peer.lastRefusal(), "");
+    const QStringList requests = invoiceRequestsSince(sent);
+    ASSERT_EQ(requests.size(), 1);
+    const QString added = requests[0].section(QStringLiteral("<TxnLineID>-1</TxnLineID>"), 1).section(
+        QStringLiteral("</InvoiceLineMod>"), 0, 0);
+    EXPECT_TRUE(added.startsWith(QStringLiteral("<ItemRef><ListID>50030-1</ListID></ItemRef>"))) << requests[0].toStdString();
+    EXPECT_FALSE(added.contains(QStringLiteral("<Quantity>"))) << added.toStdString();
+    EXPECT_FALSE(added.contains(QStringLiteral("Rate"))) << added.toStdString();
+    // The lines held before keep their figures: only their ids are named.
+    for (const char *id : { "141-1", "142-1", "143-1", "144-1" })
+        EXPECT_TRUE(requests[0].contains(QStringLiteral("<InvoiceLineMod><TxnLineID>%1</TxnLineID></InvoiceLineMod>")
+                                             .arg(QLatin1String(id))))
+            << id << requests[0].toStdString();
+}
+
+// The add was carried out, its answer lost, and the invoice changed here:
+// the next export takes QuickBooks' invoice by its number and sends it the
+// change in the same run.
+TEST_F(EditedExchanges, ALostAddChangedHereIsModifiedToStandAsHere)
+{
+    loseTheAddThenChangeItHere();
+    if (HasFatalFailure())
+        return;
+    expectTheChangeSentToTheCustomersOwnInvoice(heldInvoices(QStringLiteral("5020")).first());
+    EXPECT_EQ(heldInvoices(QStringLiteral("5020")).size(), 1);
+}
+
+// Another customer's invoice of the same number, entered in QuickBooks
+// before it, is neither taken for it nor modified.
+TEST_F(EditedExchanges, ALostAddTakesItsOwnCustomersInvoiceNeverAnothers)
+{
+    loseTheAddThenChangeItHere();
+    if (HasFatalFailure())
+        return;
+    QDomElement own = heldInvoices(QStringLiteral("5020")).first();
+    QString text;
+    QTextStream stream(&text);
+    own.save(stream, -1);
+    text.replace(fieldOf(own, "TxnID"), QStringLiteral("9999-1"));
+    text.replace(QRegularExpression(QStringLiteral("<TxnLineID>[^<]*</TxnLineID>")),
+        QStringLiteral("<TxnLineID>9999-2</TxnLineID>"));
+    text.replace(QRegularExpression(QStringLiteral("<CustomerRef>.*</CustomerRef>")),
+        QStringLiteral("<CustomerRef><ListID>20000-1</ListID><FullName>Baker &amp; Sons</FullName></CustomerRef>"));
+    QDomDocument scratch;
+    ASSERT_TRUE(scratch.setContent(text));
+    own.parentNode().insertBefore(own.ownerDocument().importNode(scratch.documentElement(), true), own);
+    const QDomElement other = peer.company().find(QStringLiteral("InvoiceRet"), QStringLiteral("9999-1"));
+    ASSERT_EQ(heldInvoices(QStringLiteral("5020")).first(), other);
+    QString before;
+    QTextStream otherStream(&before);
+    other.save(otherStream, -1);
+
+    expectTheChangeSentToTheCustomersOwnInvoice(own);
+    QString after;
+    QTextStream afterStream(&after);
+    peer.company().find(QStringLiteral("InvoiceRet"), QStringLiteral("9999-1")).save(afterStream, -1);
+    EXPECT_EQ(after, before);
+}
