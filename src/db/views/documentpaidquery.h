@@ -2,6 +2,8 @@
 
 #include "platform/db/engine.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace ModuleSQL {
@@ -28,6 +30,11 @@ QString StoredBalanceUpdate(tiz::db::Engine engine, const QString &applicationKi
 // application committed by a transaction that held a row it waited for.
 // Empty on the file, whose write transaction holds the whole database.
 QString StoredBalanceLock(tiz::db::Engine engine, const QString &applicationKind, int documentCount);
+
+// Every kept document's key: per applications' Payment word ('Invoice',
+// 'Order', 'POrder', 'Receive'), the query that reads the keys of all its
+// documents in key order.
+QList<QPair<QString, QString>> StoredBalanceDocumentKeys();
 
 // The applications' Payment word of the documents whose balances the view
 // shows ('Invoice' for InvPay); empty for another view.
