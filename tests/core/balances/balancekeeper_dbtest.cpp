@@ -19,17 +19,15 @@ class BalanceKeeperTest : public tiz::test::CompanyDatabaseTest
 protected:
     BalanceKeeperTest() : CompanyDatabaseTest(Views::With) {}
 
-    // A sales-side document (Invoice or SOrder) with its stored balance and
+    // An invoice of the kind (TxnType) and status with its stored balance and
     // one counted application of `paid`.
-    std::int64_t salesDocument(const char *table, const char *kind, int txnType, int status, double total,
-        double stored, double paid)
+    std::int64_t invoice(int txnType, int status, double total, double stored, double paid)
     {
-        const std::int64_t key = insert(QStringLiteral("INSERT INTO %1 (InvNomer, TxnType, Status, Total, BalanceDue) "
-                                                       "VALUES (?, ?, ?, ?, ?)")
-                                            .arg(QLatin1String(table)),
-            { QStringLiteral("D%1").arg(++m_number), txnType, status, total, stored }, QLatin1String(table),
+        const std::int64_t key = insert(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Status, Total, "
+                                                       "BalanceDue) VALUES (?, ?, ?, ?, ?)"),
+            { QStringLiteral("D%1").arg(++m_number), txnType, status, total, stored }, QStringLiteral("Invoice"),
             QStringLiteral("InvKey"));
-        apply("PaymentDetail", kind, key, paid);
+        apply("PaymentDetail", "Invoice", key, paid);
         return key;
     }
     void apply(const char *applications, const char *kind, std::int64_t key, double paid)
@@ -38,7 +36,7 @@ protected:
             run(QStringLiteral("INSERT INTO %1 (PaymentNomer, Payment, InvKey, PaidAmount, Status) "
                                "VALUES ('P', ?, ?, ?, 0)")
                     .arg(QLatin1String(applications)),
-                { QLatin1String(kind), key, paid });
+                { QString::fromLatin1(kind), key, paid });
     }
     double stored(const char *table, const char *keyColumn, std::int64_t key)
     {
@@ -75,10 +73,12 @@ TEST_F(BalanceKeeperTest, EachNamedDocumentOwesItsTotalLessItsApplicationsAndThe
     tiz::core::BalanceKeeper keeper;
     std::vector<std::int64_t> keys;
     for (const Case &c : cases) {
-        keys.push_back(salesDocument("Invoice", "Invoice", c.txnType, c.status, c.total, c.stored, c.paid));
+        keys.push_back(invoice(c.txnType, c.status, c.total, c.stored, c.paid));
         keeper.add(QStringLiteral("Invoice"), keys.back());
     }
-    const std::int64_t order = salesDocument("SOrder", "Order", 0, 0, 80, 0, 10);
+    const std::int64_t order = insert("INSERT INTO SOrder (InvNomer, Total) VALUES ('SO1', 80)", {},
+        QStringLiteral("SOrder"), QStringLiteral("InvKey"));
+    apply("PaymentDetail", "Order", order, 10);
     keeper.add(QStringLiteral("Order"), order);
     const std::int64_t purchase = insert("INSERT INTO POrder (POrdNomer, Total) VALUES ('PO1', 144)", {},
         QStringLiteral("POrder"), QStringLiteral("POrdKey"));
@@ -89,7 +89,7 @@ TEST_F(BalanceKeeperTest, EachNamedDocumentOwesItsTotalLessItsApplicationsAndThe
     apply("PaymentDetailVen", "Receive", receipt, 4);
     keeper.add(QStringLiteral("Receive"), receipt);
 
-    ASSERT_TRUE(keeper.store(db())) << tiz::test::errorsOf(db());
+    ASSERT_TRUE(keeper.store(db())) << tiz::test::errorsOf(db()).toStdString();
     for (size_t i = 0; i < keys.size(); ++i)
         EXPECT_DOUBLE_EQ(stored("Invoice", "InvKey", keys[i]), cases[i].expected) << cases[i].what;
     EXPECT_DOUBLE_EQ(stored("SOrder", "InvKey", order), 70);
@@ -111,19 +111,19 @@ TEST_F(BalanceKeeperTest, AWholeCopysDocumentsAreStoredPastEitherEnginesLimitOfB
     run("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount, Status) "
         "SELECT 'P', 'Invoice', InvKey, 1, 0 FROM Invoice");
     tiz::core::BalanceKeeper keeper;
-    ASSERT_TRUE(keeper.addEveryDocument(db())) << tiz::test::errorsOf(db());
-    ASSERT_TRUE(keeper.store(db())) << tiz::test::errorsOf(db());
+    ASSERT_TRUE(keeper.addEveryDocument(db())) << tiz::test::errorsOf(db()).toStdString();
+    ASSERT_TRUE(keeper.store(db())) << tiz::test::errorsOf(db()).toStdString();
     EXPECT_EQ(count("Invoice WHERE BalanceDue = Total - 1"), 1200);
 }
 
 TEST_F(BalanceKeeperTest, AStatementThatFailsIsTheCallersError)
 {
-    const std::int64_t invoice = salesDocument("Invoice", "Invoice", 0, 0, 100, 0, 0);
+    const std::int64_t open = invoice(0, 0, 100, 0, 0);
     tiz::test::RefusingTrigger refusing(db(), QStringLiteral("Invoice"), QStringLiteral("NEW.BalanceDue <> OLD.BalanceDue"));
     ASSERT_TRUE(refusing.isReady());
     tiz::core::BalanceKeeper keeper;
-    keeper.add(QStringLiteral("Invoice"), invoice);
+    keeper.add(QStringLiteral("Invoice"), open);
     EXPECT_FALSE(keeper.store(db()));
-    EXPECT_TRUE(tiz::test::errorsOf(db()).contains(QStringLiteral("update refused"))) << tiz::test::errorsOf(db());
-    EXPECT_DOUBLE_EQ(stored("Invoice", "InvKey", invoice), 0);
+    EXPECT_TRUE(tiz::test::errorsOf(db()).contains(QStringLiteral("update refused"))) << tiz::test::errorsOf(db()).toStdString();
+    EXPECT_DOUBLE_EQ(stored("Invoice", "InvKey", open), 0);
 }

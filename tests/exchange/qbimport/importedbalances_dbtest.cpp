@@ -67,7 +67,7 @@ protected:
     {
         layouts::FixedLayoutPageSource pages(db(), measurer);
         EXPECT_TRUE(pages.load(QStringLiteral("Invoice"), { invoice }, QSizeF(12240, 15840)));
-        const QList<print::PageTextItem> texts = pages.displayList().texts();
+        const std::vector<print::PageTextItem> &texts = pages.displayList().texts();
         for (const print::PageTextItem &label : texts) {
             if (label.text != caption)
                 continue;
