@@ -28,7 +28,6 @@ public:
     // whole database names them; false, with the reason on the connection,
     // when they cannot be read.
     bool addEveryDocument(db::Connection &connection);
-    bool isEmpty() const { return m_named.empty(); }
 
     // Locks the named documents' rows and stores their balances; false, with
     // the reason on the connection, when a statement fails. The documents go

@@ -61,7 +61,8 @@ namespace {
         {
             tiz::core::BalanceKeeper keeper;
             if (!keeper.addEveryDocument(m_db) || !keeper.store(m_db))
-                throw std::runtime_error(message().toStdString());
+                throw std::runtime_error(message().isEmpty() ? std::string("The balances due could not be stored.")
+                                                             : message().toStdString());
         }
 
     private:
