@@ -1,5 +1,6 @@
 #include "core/connection/sampledatabase.h"
 
+#include "core/balances/balancekeeper.h"
 #include "core/connection/connectionstring.h"
 #include "core/connection/database.h"
 #include "core/settings/globals.h"
@@ -54,6 +55,14 @@ namespace {
                 throw std::runtime_error(message().isEmpty() ? ("no row for: " + sql).toStdString()
                                                              : message().toStdString());
             return value;
+        }
+        // Every document's balance due from its total and its payments.
+        void storeBalances()
+        {
+            tiz::core::BalanceKeeper keeper;
+            if (!keeper.addEveryDocument(m_db) || !keeper.store(m_db))
+                throw std::runtime_error(message().isEmpty() ? std::string("The balances due could not be stored.")
+                                                             : message().toStdString());
         }
 
     private:
@@ -143,10 +152,10 @@ namespace {
         db.exec(
             QStringLiteral(
                 "INSERT INTO Receiver (ReceiverNomer,Vendor,POrdKey,POrdNomer,Date,DateReceived,"
-                "DateRequired,TaxRate,SubTotal,Tax,Total,BalanceDue,CalcTax,Warehouse) "
-                "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                "DateRequired,TaxRate,SubTotal,Tax,Total,CalcTax,Warehouse) "
+                "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
             { Value("1"), vendor, order, Value("1"), today, today, today, Value(8), Value(14.8),
-                Value(1.18), Value(15.98), Value(15.98), Value(1), Value(1) });
+                Value(1.18), Value(15.98), Value(1), Value(1) });
         const QString receiptLine = QStringLiteral(
             "INSERT INTO ReceiverDetail "
             "(ReceiverNomer,ProductKey,ProductCode,Description,Quantity,UnitPrice,"
@@ -185,6 +194,7 @@ namespace {
                 "INSERT INTO PaymentDetail (PaymentNomer,Payment,InvKey,InvNomer,Date,BalanceDue,"
                 "PaidAmount) VALUES (?,?,?,?,?,?,?)"),
             { Value("1"), Value("Invoice"), invoice, Value("1"), today, Value(6.48), Value(6.48) });
+        db.storeBalances();
     }
 
 } // namespace

@@ -163,6 +163,16 @@ QString StoredBalanceLock(tiz::db::Engine engine, const QString &applicationKind
     return DocumentRowsLock(engine, applicationKind, documentCount);
 }
 
+QList<QPair<QString, QString>> StoredBalanceDocumentKeys()
+{
+    QList<QPair<QString, QString>> queries;
+    for (const PaidSource &source : kPaidSources)
+        queries.append({ QString::fromLatin1(source.kind),
+            QStringLiteral("SELECT %2 FROM %1 ORDER BY %2")
+                .arg(QLatin1String(source.documents), QLatin1String(source.key)) });
+    return queries;
+}
+
 QString PaidApplicationKind(const QString &balanceView)
 {
     const PaidSource *source = sourceOfView(balanceView);

@@ -3,6 +3,8 @@
 #include "platform/db/engine.h"
 #include "platform/db/value.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace ModuleSQL {
@@ -46,6 +48,11 @@ QString StoredBalanceLock(tiz::db::Engine engine, const QString &applicationKind
 // road that changes applications takes it before it changes any, so every
 // road holds documents before applications.
 QString DocumentRowsLock(tiz::db::Engine engine, const QString &applicationKind, int documentCount);
+
+// Every kept document's key: per applications' Payment word ('Invoice',
+// 'Order', 'POrder', 'Receive'), the query that reads the keys of all its
+// documents in key order.
+QList<QPair<QString, QString>> StoredBalanceDocumentKeys();
 
 // The applications' Payment word of the documents whose balances the view
 // shows ('Invoice' for InvPay); empty for another view.

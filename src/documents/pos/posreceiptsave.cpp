@@ -119,11 +119,14 @@ db::BatchStep PosReceiptSave::headerWrite(const QString &number, const PosReceip
                           QStringLiteral("Customer"), QStringLiteral("Warehouse"), QStringLiteral("KeyCode"),
                           QStringLiteral("Status"), QStringLiteral("TemplateKey"), QStringLiteral("SubTotal"),
                           QStringLiteral("DiscountProc"), QStringLiteral("Discount"), QStringLiteral("TaxRate"),
-                          QStringLiteral("Tax"), QStringLiteral("Total") };
+                          QStringLiteral("Tax"), QStringLiteral("Total"), QStringLiteral("BalanceDue") };
+    // A new invoice that no payment can name before it commits owes its
+    // total, the figure the balance keeper gives it; written with the row,
+    // the register's save keeps its round trips.
     QList<tiz::Value> values { number, 0, header.when, header.customer, header.warehouse, header.group, 0,
                                header.templateKey, money(totals.subTotal), tiz::Value(totals.discountPercent),
                                money(totals.discount), tiz::Value(totals.taxRate), money(totals.tax),
-                               money(totals.total) };
+                               money(totals.total), money(totals.total) };
     if (header.commentsStored) {
         columns << QStringLiteral("Comments");
         values << tiz::Value(totals.comments);

@@ -1,5 +1,6 @@
 #include "exchange/previousdb/openingreceipt.h"
 
+#include "core/balances/balancekeeper.h"
 #include "core/numbering/numbering.h"
 #include "core/values/lookups.h"
 #include "platform/db/connection.h"
@@ -141,12 +142,20 @@ std::optional<OpeningReceiptResult> OpeningReceipt::post(const QDate &today, QSt
         ++result.lines;
     }
     result.total = openingreceipt_detail::money(result.total);
-    if (!m_destination.execute(
-            QStringLiteral("INSERT INTO Receiver (Date, DateReceived, ReceiverNomer, KeyCode, "
-                           "SubTotal, Total) VALUES (?,?,?,?,?,?)"),
-            { Value(today), Value(today), Value(result.number),
-                Value(QStringLiteral("Initial receiving")), Value(result.total),
-                Value(result.total) }))
+    db::Statement header = m_destination.prepare(
+        QStringLiteral("INSERT INTO Receiver (Date, DateReceived, ReceiverNomer, KeyCode, "
+                       "SubTotal, Total) VALUES (?,?,?,?,?,?) RETURNING ReceiverKey"),
+        db::Connection::StatementUse::Once);
+    if (!header.isValid()
+        || !header.exec({ Value(today), Value(today), Value(result.number),
+            Value(QStringLiteral("Initial receiving")), Value(result.total), Value(result.total) })
+        || !header.next())
+        return fail(QStringLiteral("Receiver: ") + errorOf(m_destination));
+    // Its balance due is kept as every receipt's: its total, nothing paid yet.
+    core::BalanceKeeper keeper;
+    keeper.add(QStringLiteral("Receive"), header.value(0).toInteger());
+    header = db::Statement(); // read to its end before the next statement
+    if (!keeper.store(m_destination))
         return fail(QStringLiteral("Receiver: ") + errorOf(m_destination));
     if (!transaction.commit())
         return fail(QStringLiteral("Receiver: ") + errorOf(m_destination));

@@ -1,5 +1,6 @@
 #include "exchange/qbimport/transactionimports.h"
 
+#include "core/balances/balancekeeper.h"
 #include "exchange/qbcollections.h"
 #include "exchange/qbdate.h"
 #include "exchange/qbexport/exportfailure.h"
@@ -13,6 +14,7 @@
 #include "exchange/qbimport/queryreader.h"
 #include "exchange/qbimport/recordcolumns.h"
 #include "exchange/qbimport/taxcodetaxability.h"
+#include "platform/db/connection.h"
 
 #include <optional>
 
@@ -66,6 +68,32 @@ namespace {
     }
 
     QString latin(const char *text) { return QLatin1String(text); }
+
+    // How payment applications name a document of the kind.
+    QString applicationKind(TransactionKind kind)
+    {
+        switch (kind) {
+        case TransactionKind::Invoice:
+            return QStringLiteral("Invoice");
+        case TransactionKind::Bill:
+            return QStringLiteral("Receive");
+        case TransactionKind::PurchaseOrder:
+            break;
+        }
+        return QStringLiteral("POrder");
+    }
+
+    // The document's balance due follows its new total and the payments
+    // applied here, in the record's own savepoint.
+    void storeBalance(ImportDatabase &db, TransactionKind kind, std::int32_t key)
+    {
+        tiz::core::BalanceKeeper keeper;
+        keeper.add(applicationKind(kind), key);
+        if (keeper.store(db.connection()))
+            return;
+        const QString reason = tiz::errorDescriptions(db.connection().errors());
+        throw ImportFailure(reason.isEmpty() ? QStringLiteral("The balance due could not be stored.") : reason);
+    }
 
     // Header dates are written only when they are dates.
     void addDates(RowValues &row, const DocumentKind &kind, const EntryView &header)
@@ -252,6 +280,7 @@ namespace {
 
         const QList<EntryView> lines = lineIndex.value(txnId);
         rewriteLines(db, kind, lines, number, location);
+        storeBalance(db, which, key);
         // What the invoice holds now is what QuickBooks holds: an export
         // sends only what changes here from now on.
         if (copies) {

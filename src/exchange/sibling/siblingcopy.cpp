@@ -1,5 +1,6 @@
 #include "exchange/sibling/siblingcopy.h"
 
+#include "core/balances/balancekeeper.h"
 #include "core/company/mailpassword.h"
 #include "core/login/passwordhash.h"
 #include "exchange/previousdb/sourcekeylookups.h"
@@ -119,6 +120,13 @@ bool SiblingCopy::copyAll(QString *error, const std::function<void()> &step)
             return false;
         if (step)
             step();
+    }
+    // The copied totals and applications give the balances due, as this
+    // system keeps them; the source's own figures are not taken.
+    core::BalanceKeeper keeper;
+    if (!keeper.addEveryDocument(m_destination) || !keeper.store(m_destination)) {
+        *error = QStringLiteral("Balance due: %1").arg(lastError(m_destination));
+        return false;
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using tiz::Value;
 
@@ -74,6 +75,15 @@ TEST_F(SampleDatabaseTest, BuildsTheDemonstrationDatabaseFromTheTemplate)
         db.scalar(QStringLiteral("SELECT InvKey FROM Invoice")));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Date FROM Invoice")).toDateTime().date(),
         QDate(2026, 12, 12));
+    // Each document stores the balance its balance view shows: the paid
+    // invoice none, the unpaid order and receipt their totals.
+    for (const auto &[stored, shown, expected] :
+        { std::tuple { "SELECT BalanceDue FROM Invoice", "SELECT BalanceDue FROM InvPay", 0.0 },
+            std::tuple { "SELECT BalanceDue FROM POrder", "SELECT BalanceDue FROM POrderPay", 15.98 },
+            std::tuple { "SELECT BalanceDue FROM Receiver", "SELECT BalanceDue FROM ReceivPay", 15.98 } }) {
+        EXPECT_DOUBLE_EQ(db.scalar(QString::fromLatin1(stored)).toDouble(), expected) << stored;
+        EXPECT_DOUBLE_EQ(db.scalar(QString::fromLatin1(shown)).toDouble(), expected) << shown;
+    }
 }
 
 TEST_F(SampleDatabaseTest, DoesNothingWithoutTheTemplateOrWithAnExistingDatabase)

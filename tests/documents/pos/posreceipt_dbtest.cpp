@@ -63,7 +63,7 @@ TEST_F(PosReceiptTest, ASavedReceiptHoldsItsHeaderAndLinesAndLowersStock)
     db::Recordset header;
     ASSERT_TRUE(header.open(db(), QStringLiteral("SELECT InvKey, InvNomer, TxnType, Date, Customer, Warehouse, "
                                                  "KeyCode, Status, TemplateKey, SubTotal, DiscountProc, Discount, "
-                                                 "TaxRate, Tax, Total, Comments, UserKey, DateEdit "
+                                                 "TaxRate, Tax, Total, BalanceDue, Comments, UserKey, DateEdit "
                                                  "FROM Invoice WHERE KeyCode = 'Cash Sale'")));
     EXPECT_EQ(header.value(QStringLiteral("InvKey")).toInteger(), screen->pbInvKey);
     EXPECT_EQ(header.value(QStringLiteral("InvNomer")).toText(), QStringLiteral("0000043"));
@@ -79,6 +79,8 @@ TEST_F(PosReceiptTest, ASavedReceiptHoldsItsHeaderAndLinesAndLowersStock)
     EXPECT_EQ(header.value(QStringLiteral("TaxRate")).toDouble(), 8.0);
     EXPECT_EQ(header.value(QStringLiteral("Tax")).toDouble(), 7.2);
     EXPECT_EQ(header.value(QStringLiteral("Total")).toDouble(), 88.2);
+    // An invoice with nothing paid on it owes its total, as its balance view says.
+    EXPECT_EQ(header.value(QStringLiteral("BalanceDue")).toDouble(), 88.2);
     EXPECT_TRUE(header.value(QStringLiteral("Comments")).isEmptyOrNull());
     EXPECT_TRUE(header.value(QStringLiteral("UserKey")).isEmptyOrNull() || header.value(QStringLiteral("UserKey")).toInteger() == 0);
     EXPECT_TRUE(header.value(QStringLiteral("DateEdit")).isEmptyOrNull());

@@ -228,8 +228,23 @@ TEST_F(OpeningReceiptImport, PostsTheStockPerLocationOnTheItemsAndLocationsHere)
     EXPECT_EQ(here("SELECT Taxable FROM ReceiverDetail WHERE ProductCode='Bolt'").toText(), "Y");
     EXPECT_EQ(here("SELECT SubTotal FROM Receiver").toDouble(), 17.5);
     EXPECT_EQ(here("SELECT Total FROM Receiver").toDouble(), 17.5);
+    // Nothing is paid on it: it owes its total, as every receipt's balance says.
+    EXPECT_EQ(here("SELECT BalanceDue FROM Receiver").toDouble(), 17.5);
     EXPECT_EQ(here("SELECT Date FROM Receiver").toDateTime().date(), QDate::currentDate());
     EXPECT_EQ(here("SELECT DateReceived FROM Receiver").toDateTime().date(), QDate::currentDate());
+}
+
+TEST_F(OpeningReceiptImport, AReceiptWhoseBalanceCannotBeStoredIsNotPostedAndTheReasonIsShown)
+{
+    tiz::test::RefusingTrigger refuse(db(), "Receiver", "NEW.BalanceDue <> OLD.BalanceDue");
+    ASSERT_TRUE(refuse.isReady());
+    responder.answerMessage(vbYes);
+    responder.answerMessage(vbOK);
+    EXPECT_FALSE(tiz::previousdb::ImportMasterData(db(), source.parameters(), kind()));
+    EXPECT_TRUE(responder.lastPrompt().startsWith("Receiver: ")) << responder.lastPrompt().toStdString();
+    EXPECT_TRUE(responder.lastPrompt().contains("refused")) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(count("Receiver"), 0);
+    EXPECT_EQ(count("ReceiverDetail"), 0);
 }
 
 TEST_F(MasterDataImport, ASourceWithoutStockStillGetsAnEmptyReceipt)

@@ -22,6 +22,7 @@ namespace tiz::test {
 class QbImportTest : public CompanyDatabaseTest
 {
 protected:
+    explicit QbImportTest(Views views = Views::Without) : CompanyDatabaseTest(views) {}
     void SetUp() override
     {
         CompanyDatabaseTest::SetUp();

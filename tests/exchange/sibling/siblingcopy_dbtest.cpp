@@ -153,7 +153,7 @@ TEST_F(SiblingCopyTest, DocumentsTranslateTheirKeysTermsAndMethods)
             { "ProductKey", Value(9) }, { "Quantity", Value(3.0) } } });
     fixture->setRows(QStringLiteral("Invoice"),
         { { { "InvKey", Value(50) }, { "InvNomer", Value("INV-1") }, { "Customer", Value(5) }, { "OrdKey", Value(40) },
-              { "Terms", Value("Cash Ä") }, { "BalanceDue", Value(99.99) } },
+              { "Terms", Value("Cash Ä") }, { "Total", Value(120.0) }, { "BalanceDue", Value(99.99) } },
             { { "InvKey", Value(51) }, { "InvNomer", Value("INV-2") }, { "OrdKey", Value(-1) } },
             { { "InvKey", Value(52) }, { "InvNomer", Value("INV-3") }, { "OrdKey", Value(0) } },
             { { "InvKey", Value(53) }, { "InvNomer", Value("INV-4") } } });
@@ -184,8 +184,10 @@ TEST_F(SiblingCopyTest, DocumentsTranslateTheirKeysTermsAndMethods)
               { "PaymentKind", Value(" Check ") } },
             { { "PaymentKey", Value(91) }, { "PaymentNomer", Value("P-2") } } });
     fixture->setRows(QStringLiteral("PaymentDetail"),
-        { { { "InvKey", Value(50) }, { "Payment", Value("Invoice") }, { "PaymentNomer", Value("P-1") } },
-            { { "InvKey", Value(40) }, { "Payment", Value("Order") }, { "PaymentNomer", Value("P-1") } } });
+        { { { "InvKey", Value(50) }, { "Payment", Value("Invoice") }, { "PaymentNomer", Value("P-1") },
+              { "PaidAmount", Value(20.0) } },
+            { { "InvKey", Value(40) }, { "Payment", Value("Order") }, { "PaymentNomer", Value("P-1") },
+                { "PaidAmount", Value(4.0) } } });
     fixture->setRows(QStringLiteral("Estimate"), { { { "InvKey", Value(1) }, { "InvNomer", Value("E-1") } } });
     copyOrFail();
 
@@ -207,7 +209,11 @@ TEST_F(SiblingCopyTest, DocumentsTranslateTheirKeysTermsAndMethods)
     EXPECT_EQ(count(QStringLiteral("PaymentTerms WHERE PaymentTerm=?"), { Value(QStringLiteral("Cash Ä")) }), 1)
         << "one new row for a name two documents carry";
     EXPECT_EQ(value(QStringLiteral("SELECT Total FROM SOrder WHERE UserKey=40")).toDouble(), 10.5);
-    EXPECT_EQ(value(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE UserKey=50")).toDouble(), 99.99);
+    // Each document owes its total less what its copied applications paid;
+    // the sibling's own balance (99.99) is not taken.
+    EXPECT_EQ(value(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE UserKey=50")).toDouble(), 100.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT BalanceDue FROM SOrder WHERE UserKey=40")).toDouble(), 6.5);
+    EXPECT_EQ(value(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE UserKey=53")).toDouble(), 0.0);
 
     EXPECT_EQ(value(QStringLiteral("SELECT OrdKey FROM Invoice WHERE UserKey=50")).toInteger(), order);
     for (int key : { 51, 52, 53 })

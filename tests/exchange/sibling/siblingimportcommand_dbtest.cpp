@@ -48,7 +48,15 @@ protected:
             { { { "CustomerKey", Value(5) }, { "CustomNomer", Value("C5") }, { "CompanyName", Value("Ärger €") } } });
         fixture->setRows(QStringLiteral("Invoice"),
             { { { "InvKey", Value(50) }, { "InvNomer", Value("INV-1") }, { "Customer", Value(5) },
-                { "Total", Value(120.0) }, { "BalanceDue", Value(20.5) } } });
+                { "Total", Value(120.0) }, { "BalanceDue", Value(75.0) } } });
+        // Paid in the sibling: the balance here is what is left, not the
+        // sibling's own figure.
+        fixture->setRows(QStringLiteral("Payment"),
+            { { { "PaymentKey", Value(90) }, { "PaymentNomer", Value("P-1") }, { "Customer", Value(5) },
+                { "Total", Value(99.5) } } });
+        fixture->setRows(QStringLiteral("PaymentDetail"),
+            { { { "InvKey", Value(50) }, { "Payment", Value("Invoice") }, { "PaymentNomer", Value("P-1") },
+                { "PaidAmount", Value(99.5) } } });
         fixture->setRows(QStringLiteral("InvoiceDetail"),
             { { { "InvKey", Value(50) }, { "InvNomer", Value("INV-1") }, { "Quantity", Value(2.0) } } });
         source = folder.filePath(QStringLiteral("Sibling.mdb"));
@@ -107,6 +115,11 @@ TEST_F(SiblingImportTest, TakesTheSiblingOverIntoANewDatabaseFile)
     EXPECT_EQ(Module1::gConnection->scalar("SELECT CustomNomer FROM Customer WHERE UserKey=5").toText(),
         QStringLiteral("C5 Ärger €"));
     EXPECT_EQ(Module1::gConnection->scalar("SELECT BalanceDue FROM Invoice WHERE UserKey=50").toDouble(), 20.5);
+    EXPECT_EQ(Module1::gConnection
+                  ->scalar("SELECT InvPay.BalanceDue FROM InvPay JOIN Invoice ON Invoice.InvKey = InvPay.InvKey "
+                           "WHERE Invoice.UserKey=50")
+                  .toDouble(),
+        20.5);
     EXPECT_EQ(count("InvoiceDetail WHERE InvNomer='INV-1'"), 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass is gone";
     for (QWidget *window : QApplication::topLevelWidgets())

@@ -176,12 +176,15 @@ TEST_F(SalesSaveDbTest, NewDocumentOfEachKindIsStoredWhole)
         const char *header;
         const char *lines;
         const char *lastNum;  // nullptr: none written
+        enum { OwesTotal, OwesNothing, NoBalanceKept } balance;
     };
+    // A sales receipt is paid when it is made: it owes nothing, whatever
+    // its total.
     const Case cases[] = {
-        { "Invoice", "Invoice", "InvoiceDetail", "InvNomer" },
-        { "SaleReceipt", "Invoice", "InvoiceDetail", nullptr },
-        { "Order", "SOrder", "OrderDetail", "SOrdNomer" },
-        { "Estimate", "Estimate", "EstimateDetail", "EstimateNomer" },
+        { "Invoice", "Invoice", "InvoiceDetail", "InvNomer", Case::OwesTotal },
+        { "SaleReceipt", "Invoice", "InvoiceDetail", nullptr, Case::OwesNothing },
+        { "Order", "SOrder", "OrderDetail", "SOrdNomer", Case::OwesTotal },
+        { "Estimate", "Estimate", "EstimateDetail", "EstimateNomer", Case::NoBalanceKept },
     };
     Module1::gUserKey = 42;
     clock.setNow(QDateTime(QDate(2026, 3, 4), QTime(10, 11, 12)));
@@ -192,6 +195,7 @@ TEST_F(SalesSaveDbTest, NewDocumentOfEachKindIsStoredWhole)
         const QString number = QStringLiteral("N-") + QLatin1String(c.kind);
         editor->setHeader(QStringLiteral("InvNomer"), number);
         editor->setHeader(QStringLiteral("Status"), 1);
+        editor->setHeader(QStringLiteral("Total"), 8.25);
         setLines(*editor, { { "Widget", "first", 2, 3.5, 2, 0, item },
                             { " ", " ", 0, 0, 0, 0, 0 },
                             { "Widget", "third", 1, 1.25, 2, 4, item },
@@ -208,12 +212,19 @@ TEST_F(SalesSaveDbTest, NewDocumentOfEachKindIsStoredWhole)
         EXPECT_EQ(editor->pbInvNomer, number);
         EXPECT_EQ(editor->header(QStringLiteral("InvKey")).toText(), key);
         tiz::db::Statement header = db().prepare(
-            QStringLiteral("SELECT UserKey, DateEdit, Payment, Warehouse FROM %1 WHERE InvKey = ?").arg(table));
+            QStringLiteral("SELECT UserKey, DateEdit, Payment, Warehouse, Total, BalanceDue FROM %1 WHERE InvKey = ?")
+                .arg(table));
         ASSERT_TRUE(header.exec({ Value(key.toLongLong()) }) && header.next());
         EXPECT_EQ(header.value(0).toInteger(), 42);
         EXPECT_EQ(header.value(1).toDateTime(), clock.now());
         EXPECT_EQ(header.value(2).toText(), QStringLiteral(" "));
         EXPECT_EQ(header.value(3).toInteger(), 1);
+        EXPECT_DOUBLE_EQ(header.value(4).toDouble(), 8.25);
+        if (c.balance == Case::OwesTotal) {
+            EXPECT_DOUBLE_EQ(header.value(5).toDouble(), header.value(4).toDouble());
+        } else if (c.balance == Case::OwesNothing) {
+            EXPECT_DOUBLE_EQ(header.value(5).toDouble(), 0);
+        }
 
         tiz::db::Statement lines = db().prepare(
             QStringLiteral("SELECT ProductCode, Description, Taxable, Quantity, UnitPrice, Extention, ProductKey,"

@@ -1,0 +1,52 @@
+#include "core/balances/balancekeeper.h"
+
+#include "db/views/documentpaidquery.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+
+namespace tiz::core {
+
+namespace {
+
+    // Far below SQLite's and PostgreSQL's limits of bound values per statement.
+    constexpr int kGroupSize = 500;
+
+}  // namespace
+
+void BalanceKeeper::add(const QString &kind, std::int64_t key)
+{
+    if (m_named.empty() || m_lastGroupSize >= kGroupSize) {
+        m_named.emplace_back();
+        m_lastGroupSize = 0;
+    }
+    m_named.back().add(kind, key);
+    ++m_lastGroupSize;
+}
+
+bool BalanceKeeper::addEveryDocument(db::Connection &connection)
+{
+    for (const auto &[kind, sql] : ModuleSQL::StoredBalanceDocumentKeys()) {
+        db::Statement keys = connection.prepare(sql, db::Connection::StatementUse::Once);
+        if (!keys.isValid() || !keys.exec())
+            return false;
+        while (keys.next())
+            add(kind, keys.value(0).toInteger());
+        if (keys.failed())
+            return false;
+    }
+    return true;
+}
+
+bool BalanceKeeper::store(db::Connection &connection) const
+{
+    // Another clerk's payment on one of the documents may hold its row.
+    const db::Connection::LockWait waitingForDocuments(connection);
+    for (const AppliedDocuments &group : m_named) {
+        std::vector<db::BatchStep> steps = group.balanceUpdates(connection.engine());
+        if (!steps.empty() && !connection.executeBatch(steps))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace tiz::core
