@@ -7,7 +7,7 @@
 #include "db/databasebuilder.h"
 #include "exchange/modquickbooks.h"
 #include "exchange/qbcollections.h"
-#include "exchange/qbimport/qbimportrun.h"
+#include "exchange/qbimport/runs/qbimportrun.h"
 #include "exchange/requestprocessor.h"
 #include "exchange/webconnector/webconnectorprocessor.h"
 #include "platform/db/connection.h"

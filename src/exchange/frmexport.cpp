@@ -2,7 +2,7 @@
 
 #include "exchange/frmimportqb.h"
 #include "exchange/modquickbooks.h"
-#include "exchange/qbexport/exportrun.h"
+#include "exchange/qbexport/runs/exportrun.h"
 #include "platform/db/connection.h"
 #include "platform/db/providererror.h"
 #include "platform/ui/dialogs.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exchange/frmimportqb.h"
-#include "exchange/qbexport/itemexport.h"
+#include "exchange/qbexport/requests/itemexport.h"
 
 #include <QDialog>
 

@@ -4,7 +4,7 @@
 
 #include "exchange/modquickbooks.h"
 #include "exchange/qbdate.h"
-#include "exchange/qbimport/qbimportrun.h"
+#include "exchange/qbimport/runs/qbimportrun.h"
 #include "exchange/webconnector/defaultprocessor.h"
 #include "exchange/webconnector/processorrunscope.h"
 #include "platform/ui/clock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/qbimport/recordloop.h"
+#include "exchange/qbimport/runs/recordloop.h"
 
 namespace qb::webconnector {
 

@@ -10,7 +10,7 @@
 #include "core/values/lookups.h"
 #include "exchange/frmexport.h"
 #include "exchange/frmimportqb.h"
-#include "exchange/qbexport/exportrun.h"
+#include "exchange/qbexport/runs/exportrun.h"
 #include "lists/documents/documenteditors.h"
 #include "lists/documents/documentmode.h"
 #include "lists/documents/invoicelist1.h"

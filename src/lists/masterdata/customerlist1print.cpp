@@ -8,7 +8,7 @@
 #include "core/settings/modini.h"
 #include "exchange/frmexport.h"
 #include "exchange/frmimportqb.h"
-#include "exchange/qbexport/exportrun.h"
+#include "exchange/qbexport/runs/exportrun.h"
 #include "exchange/sheetimport/frmimport.h"
 #include "exchange/sheetimport/importkinds.h"
 #include "lists/engine/listmode.h"

@@ -31,13 +31,13 @@ const QMap<QString, QString> kNoKeeperNeeded {
     { "documents/purchasing/adjustment/adjustmentsave.cpp",
         "stock adjustments: no vendor and no payment; the value of the adjustment is no balance owed" },
     { "exchange/previousdb/listcopy.cpp", "copies list entries, never a document" },
-    { "exchange/qbexport/invoiceexchange.cpp", "writes the exchange's own columns (QbCopy, TxnID)" },
-    { "exchange/qbexport/invoicerequest.cpp", "writes the exchange's own columns (TxnID)" },
-    { "exchange/qbexport/unansweredadds.cpp", "writes the exchange's own columns (QbCopy)" },
-    { "exchange/qbexport/partyadds.cpp", "writes the ListID of list entries" },
-    { "exchange/qbimport/importdatabase.cpp",
+    { "exchange/qbexport/answers/invoiceexchange.cpp", "writes the exchange's own columns (QbCopy, TxnID)" },
+    { "exchange/qbexport/runs/invoicerequest.cpp", "writes the exchange's own columns (TxnID)" },
+    { "exchange/qbexport/runs/unansweredadds.cpp", "writes the exchange's own columns (QbCopy)" },
+    { "exchange/qbexport/requests/partyadds.cpp", "writes the ListID of list entries" },
+    { "exchange/qbimport/writers/importdatabase.cpp",
         "the import's statement runner; the documents it writes are kept by transactionimports.cpp" },
-    { "exchange/qbimport/listimports.cpp", "imports list entries, never a document" },
+    { "exchange/qbimport/writers/listimports.cpp", "imports list entries, never a document" },
     { "lists/records/recorddeleter.cpp", "deletes list entries, never a document" },
     { "templates/screen/templaterow.cpp", "writes templates" },
     { "core/connection/upgradedatabase.cpp", "brings the schema up to date; writes no rows of documents" },
@@ -107,7 +107,7 @@ TEST(BalanceWriters, EveryWriterOfADocumentOrItsApplicationsStoresTheBalancesThr
     for (auto listed = kNoKeeperNeeded.cbegin(); listed != kNoKeeperNeeded.cend(); ++listed)
         EXPECT_TRUE(writers.contains(listed.key())) << listed.key().toStdString() << " writes no kept table any more";
     // The roads that must keep balances are found as writers.
-    for (const char *road : { "exchange/qbimport/transactionimports.cpp", "exchange/previousdb/openingreceipt.cpp",
+    for (const char *road : { "exchange/qbimport/writers/transactionimports.cpp", "exchange/previousdb/openingreceipt.cpp",
              "exchange/sibling/siblingcopy.cpp", "documents/frame/save/salessave.cpp",
              "documents/payments/paymentsave.cpp", "lists/records/documentdeleter.cpp",
              "core/connection/sampledatabase.cpp" })

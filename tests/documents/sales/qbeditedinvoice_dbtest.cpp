@@ -8,8 +8,8 @@
 
 #include "documents/frame/lines/linesfixture.h"
 #include "exchange/modquickbooks.h"
-#include "exchange/qbexport/exportrun.h"
-#include "exchange/qbimport/qbimportrun.h"
+#include "exchange/qbexport/runs/exportrun.h"
+#include "exchange/qbimport/runs/qbimportrun.h"
 #include "platform/ui/dialogs.h"
 #include "qbpeer.h"
 

@@ -5,8 +5,8 @@
 // customer, and what changed here meanwhile goes to it, never to another's.
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/lines/saleslines.h"
-#include "exchange/qbexport/exportrun.h"
-#include "exchange/qbimport/qbimportrun.h"
+#include "exchange/qbexport/runs/exportrun.h"
+#include "exchange/qbimport/runs/qbimportrun.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/clock.h"

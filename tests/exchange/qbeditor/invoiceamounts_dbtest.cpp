@@ -5,7 +5,7 @@
 // sent; an emptied description is; a line added in QuickBooks keeps its place.
 #include "qbeditorfixture.h"
 
-#include "exchange/qbexport/exportrun.h"
+#include "exchange/qbexport/runs/exportrun.h"
 #include "masterdata/produdet.h"
 
 #include <map>

@@ -4,7 +4,7 @@
 #include "documents/frame/lines/saleslines.h"
 #include "exchange/qbcollections.h"
 #include "exchange/qbexport/qbexportfixture.h"
-#include "exchange/qbimport/qbimportrun.h"
+#include "exchange/qbimport/runs/qbimportrun.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/clock.h"

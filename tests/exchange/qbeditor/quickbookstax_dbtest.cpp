@@ -6,7 +6,7 @@
 // test peer computes QuickBooks' amounts and tax from what it was sent.
 #include "qbeditorfixture.h"
 
-#include "exchange/qbexport/exportrun.h"
+#include "exchange/qbexport/runs/exportrun.h"
 
 #include <functional>
 

@@ -1,5 +1,5 @@
-#include "exchange/qbexport/addanswer.h"
-#include "exchange/qbexport/addrequests.h"
+#include "exchange/qbexport/answers/addanswer.h"
+#include "exchange/qbexport/requests/addrequests.h"
 #include "qbexportfixture.h"
 
 #include <QSet>

@@ -4,8 +4,8 @@
 // its groups by their group items, and a group without one goes as lines of
 // their own; a group component added in QuickBooks stays there.
 #include "exchange/qbcollections.h"
-#include "exchange/qbexport/exportrun.h"
-#include "exchange/qbimport/qbimportrun.h"
+#include "exchange/qbexport/runs/exportrun.h"
+#include "exchange/qbimport/runs/qbimportrun.h"
 #include "qbexportfixture.h"
 
 #include <QRegularExpression>

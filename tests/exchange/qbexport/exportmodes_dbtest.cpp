@@ -1,7 +1,7 @@
 // The export run's modes besides the invoices: payment terms, items with
 // and without the list's filter, and runs whose QuickBooks list cannot be
 // read.
-#include "exchange/qbexport/exportrun.h"
+#include "exchange/qbexport/runs/exportrun.h"
 #include "exchange/requestprocessor.h"
 #include "qbexportfixture.h"
 #include "support/qstringprinter.h"

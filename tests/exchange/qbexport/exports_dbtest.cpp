@@ -1,6 +1,6 @@
-#include "exchange/qbexport/itemexport.h"
-#include "exchange/qbexport/listexports.h"
-#include "exchange/qbexport/partyadds.h"
+#include "exchange/qbexport/requests/itemexport.h"
+#include "exchange/qbexport/requests/listexports.h"
+#include "exchange/qbexport/requests/partyadds.h"
 #include "qbexportfixture.h"
 
 #include <algorithm>

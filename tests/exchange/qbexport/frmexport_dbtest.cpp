@@ -1,5 +1,5 @@
 #include "exchange/frmexport.h"
-#include "exchange/qbexport/exportrun.h"
+#include "exchange/qbexport/runs/exportrun.h"
 #include "qbexportfixture.h"
 
 #include <QLabel>

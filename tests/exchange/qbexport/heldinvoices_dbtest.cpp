@@ -2,8 +2,8 @@
 // sends nothing, and a change sends only itself, in requests QuickBooks takes
 // (groups by their own line ids, items by their ListIDs).
 #include "exchange/qbcollections.h"
-#include "exchange/qbexport/exportrun.h"
-#include "exchange/qbimport/qbimportrun.h"
+#include "exchange/qbexport/runs/exportrun.h"
+#include "exchange/qbimport/runs/qbimportrun.h"
 #include "qbexportfixture.h"
 
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "exchange/qbexport/exportrun.h"
+#include "exchange/qbexport/runs/exportrun.h"
 #include "qbexportfixture.h"
 
 using namespace tiz;

@@ -1,6 +1,6 @@
 // The invoice run's text writer must give the very texts a stream writer
 // gives: the requests QuickBooks has always been sent, byte for byte.
-#include "exchange/qbexport/invoicetextwriter.h"
+#include "exchange/qbexport/requests/invoicetextwriter.h"
 
 #include <QXmlStreamWriter>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "exchange/item.h"
-#include "exchange/qbexport/itemrequests.h"
-#include "exchange/qbimport/queryreader.h"
+#include "exchange/qbexport/requests/itemrequests.h"
+#include "exchange/qbimport/pieces/queryreader.h"
 #include "qbexportfixture.h"
 
 #include <QLocale>

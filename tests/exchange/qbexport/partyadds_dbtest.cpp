@@ -1,4 +1,4 @@
-#include "exchange/qbexport/partyadds.h"
+#include "exchange/qbexport/requests/partyadds.h"
 #include "qbexportfixture.h"
 
 using namespace tiz;

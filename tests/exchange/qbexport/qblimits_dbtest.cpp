@@ -1,9 +1,9 @@
 // What QuickBooks takes of a text: an entry whose name is longer than it
 // allows is not sent and the run says why; other texts go cut to their limit.
-#include "exchange/qbexport/exportrun.h"
-#include "exchange/qbexport/itemrequests.h"
-#include "exchange/qbexport/partyadds.h"
-#include "exchange/qbexport/qblimits.h"
+#include "exchange/qbexport/runs/exportrun.h"
+#include "exchange/qbexport/requests/itemrequests.h"
+#include "exchange/qbexport/requests/partyadds.h"
+#include "exchange/qbexport/requests/qblimits.h"
 #include "qbexportfixture.h"
 
 using namespace tiz;

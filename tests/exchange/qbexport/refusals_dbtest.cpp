@@ -1,8 +1,8 @@
 // What QuickBooks would refuse is sent in an order it takes, or not sent
 // and reported: components before what is built from them, parents before
 // their jobs, no entry without a name; and a number QuickBooks cuts is named.
-#include "exchange/qbexport/exportrun.h"
-#include "exchange/qbexport/runlog.h"
+#include "exchange/qbexport/runs/exportrun.h"
+#include "exchange/qbexport/runs/runlog.h"
 #include "qbexportfixture.h"
 
 using namespace tiz;

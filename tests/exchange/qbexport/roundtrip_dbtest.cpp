@@ -3,8 +3,8 @@
 // carry; sending it again when nothing changed sends no invoice.
 #include "db/databasebuilder.h"
 #include "exchange/qbcollections.h"
-#include "exchange/qbexport/exportrun.h"
-#include "exchange/qbimport/qbimportrun.h"
+#include "exchange/qbexport/runs/exportrun.h"
+#include "exchange/qbimport/runs/qbimportrun.h"
 #include "qbexportfixture.h"
 #include "qbpeergenerated.h"
 

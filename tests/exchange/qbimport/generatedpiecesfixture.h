@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/qbimport/querypieces.h"
+#include "exchange/qbimport/pieces/querypieces.h"
 #include "qbimportfixture.h"
 #include "qbpeergenerated.h"
 

@@ -2,7 +2,7 @@
 // made here give, as the balance views and the printed invoice show it,
 // on the first import and on every import that changes its total.
 #include "core/connection/companysettings.h"
-#include "exchange/qbimport/qbimportrun.h"
+#include "exchange/qbimport/runs/qbimportrun.h"
 #include "layouts/preview/fixedlayoutpagesource.h"
 #include "platform/print/fixedpitchmeasurer.h"
 #include "qbimportfixture.h"

@@ -1,9 +1,9 @@
 // The copy an invoice import keeps of what QuickBooks holds: one object per
 // run reads each invoice with its lines in one exchange, writes the copy in
 // one more, and tells an invoice that is gone from a read that failed.
-#include "exchange/qbexport/exportfailure.h"
-#include "exchange/qbexport/invoicerequest.h"
-#include "exchange/qbimport/transactionimports.h"
+#include "exchange/qbexport/runs/exportfailure.h"
+#include "exchange/qbexport/runs/invoicerequest.h"
+#include "exchange/qbimport/writers/transactionimports.h"
 #include "qbimportfixture.h"
 
 using namespace tiz;

@@ -1,6 +1,6 @@
-#include "exchange/qbimport/listimports.h"
-#include "exchange/qbimport/masterimports.h"
-#include "exchange/qbimport/transactionimports.h"
+#include "exchange/qbimport/writers/listimports.h"
+#include "exchange/qbimport/writers/masterimports.h"
+#include "exchange/qbimport/writers/transactionimports.h"
 #include "qbimportfixture.h"
 
 using namespace tiz;

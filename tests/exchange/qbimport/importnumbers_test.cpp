@@ -1,4 +1,4 @@
-#include "exchange/qbimport/importnumbers.h"
+#include "exchange/qbimport/records/importnumbers.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

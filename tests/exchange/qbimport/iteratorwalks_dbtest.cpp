@@ -1,7 +1,7 @@
 // QuickBooks walks a long answer with an iterator: one whose pieces stop
 // advancing, or that QuickBooks no longer knows, ends the import, which says
 // what it read and what it did not.
-#include "exchange/qbimport/qbimportrun.h"
+#include "exchange/qbimport/runs/qbimportrun.h"
 #include "generatedpiecesfixture.h"
 
 using namespace tiz;

@@ -1,6 +1,6 @@
 // A QuickBooks older than qbXML 5.0 has no iterators: its transactions are
 // asked for by date ranges, a range holding more than a piece being split.
-#include "exchange/qbimport/qbimportrun.h"
+#include "exchange/qbimport/runs/qbimportrun.h"
 #include "generatedpiecesfixture.h"
 #include "support/manualclock.h"
 

@@ -2,7 +2,7 @@
 
 #include "exchange/modquickbooks.h"
 #include "exchange/qbcollections.h"
-#include "exchange/qbimport/importdatabase.h"
+#include "exchange/qbimport/writers/importdatabase.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"

@@ -1,4 +1,4 @@
-#include "exchange/qbimport/qbimportrun.h"
+#include "exchange/qbimport/runs/qbimportrun.h"
 #include "qbimportfixture.h"
 #include "support/manualclock.h"
 

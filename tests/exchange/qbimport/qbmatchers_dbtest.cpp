@@ -1,6 +1,6 @@
-#include "exchange/qbimport/findqbentry.h"
-#include "exchange/qbimport/importfailure.h"
-#include "exchange/qbimport/qbmatchers.h"
+#include "exchange/qbimport/records/findqbentry.h"
+#include "exchange/qbimport/writers/importfailure.h"
+#include "exchange/qbimport/records/qbmatchers.h"
 #include "qbimportfixture.h"
 
 using namespace tiz;

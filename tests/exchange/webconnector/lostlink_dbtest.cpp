@@ -1,6 +1,6 @@
 // A Web Connector that goes away in the middle of an export ends the run at
 // the first request it leaves unanswered, with one message.
-#include "exchange/qbexport/exportrun.h"
+#include "exchange/qbexport/runs/exportrun.h"
 #include "webconnectorrun.h"
 
 #include <QDomElement>

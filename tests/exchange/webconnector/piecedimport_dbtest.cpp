@@ -1,8 +1,8 @@
 // QuickBooks' answer to a long query is larger than the Web Connector's
 // service takes at once: the import asks for it in pieces, and stores each
 // piece as it arrives.
-#include "exchange/qbimport/qbimportrun.h"
-#include "exchange/qbimport/querypieces.h"
+#include "exchange/qbimport/runs/qbimportrun.h"
+#include "exchange/qbimport/pieces/querypieces.h"
 #include "exchange/webconnector/soapmessage.h"
 #include "qbpeergenerated.h"
 #include "support/manualclock.h"

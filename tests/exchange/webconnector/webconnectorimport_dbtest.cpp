@@ -1,7 +1,7 @@
 #include "db/databasebuilder.h"
 #include "exchange/modquickbooks.h"
 #include "exchange/qbcollections.h"
-#include "exchange/qbimport/qbimportrun.h"
+#include "exchange/qbimport/runs/qbimportrun.h"
 #include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
 #include "qbpeergenerated.h"

@@ -1,0 +1,610 @@
+#include "exchange/qbexport/runs/invoicerequest.h"
+
+#include "core/values/lookups.h"
+#include "exchange/customer.h"
+#include "exchange/modquickbooks.h"
+#include "exchange/qbcollections.h"
+#include "exchange/qbexport/requests/addrequests.h"
+#include "exchange/qbexport/runs/exportfailure.h"
+#include "exchange/qbexport/requests/exportrow.h"
+#include "exchange/qbexport/runs/exportrun.h"
+#include "exchange/qbexport/copies/invoicelines.h"
+#include "exchange/qbexport/copies/invoicebaseline.h"
+#include "exchange/qbexport/answers/invoiceexchange.h"
+#include "exchange/qbexport/copies/invoicelinelist.h"
+#include "exchange/qbexport/requests/partyadds.h"
+#include "exchange/qbexport/requests/qblimits.h"
+#include "exchange/qbexport/runs/runlog.h"
+#include "exchange/shipmethod.h"
+#include "exchange/terms.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "platform/db/providererror.h"
+
+#include <utility>
+
+namespace qb {
+
+namespace invoicerequest_detail {
+
+    // How a local value is read and compared with QuickBooks' copy.
+    enum class Compare {
+        Plain, // written when not empty; modified when the texts differ
+        Folded, // as Plain, compared upper-cased
+        Date, // written when not Null; modified when not Null and different
+        Flag, // written only when true; modified when different, upper-cased
+    };
+
+    // One header field: inside block (an address or a reference) or alone.
+    struct HeaderField
+    {
+        const char *block; // nullptr for a field of its own
+        const char *element;
+        const char *column;
+        Compare compare;
+        int held; // cInvoice member
+    };
+
+    // The header of InvoiceAdd and InvoiceMod in the order qbXML requires.
+    const QList<HeaderField> kHeaderFields {
+        { "CustomerRef", "FullName", "CustomerName", Compare::Folded, cInvoice::CustomerRef_FullName },
+        { nullptr, "TxnDate", "Date", Compare::Date, cInvoice::TxnDate },
+        { nullptr, "RefNumber", "InvNomer", Compare::Plain, cInvoice::RefNumber },
+        { "BillAddress", "Addr1", "BillAddress1", Compare::Plain, cInvoice::BillAddress_Addr1 },
+        { "BillAddress", "Addr2", "BillAddress2", Compare::Plain, cInvoice::BillAddress_Addr2 },
+        { "BillAddress", "Addr3", "BillAddress3", Compare::Plain, cInvoice::BillAddress_Addr3 },
+        { "BillAddress", "Addr4", "BillAddress4", Compare::Plain, cInvoice::BillAddress_Addr4 },
+        { "BillAddress", "City", "BillCity", Compare::Plain, cInvoice::BillAddress_City },
+        { "BillAddress", "State", "BillState", Compare::Plain, cInvoice::BillAddress_State },
+        { "BillAddress", "PostalCode", "BillPostalCode", Compare::Plain, cInvoice::BillAddress_PostalCode },
+        { "BillAddress", "Country", "BillCountry", Compare::Plain, cInvoice::BillAddress_Country },
+        { "ShipAddress", "Addr1", "ShipTo1", Compare::Plain, cInvoice::ShipAddress_Addr1 },
+        { "ShipAddress", "Addr2", "ShipTo2", Compare::Plain, cInvoice::ShipAddress_Addr2 },
+        { "ShipAddress", "Addr3", "ShipTo3", Compare::Plain, cInvoice::ShipAddress_Addr3 },
+        { "ShipAddress", "Addr4", "ShipTo4", Compare::Plain, cInvoice::ShipAddress_Addr4 },
+        { "ShipAddress", "City", "ShipCity", Compare::Plain, cInvoice::ShipAddress_City },
+        { "ShipAddress", "State", "ShipState", Compare::Plain, cInvoice::ShipAddress_State },
+        { "ShipAddress", "PostalCode", "ShipPostalCode", Compare::Plain, cInvoice::ShipAddress_PostalCode },
+        { "ShipAddress", "Country", "ShipCountry", Compare::Plain, cInvoice::ShipAddress_Country },
+        { nullptr, "PONumber", "POrder", Compare::Plain, cInvoice::PONumber },
+        { "TermsRef", "FullName", "PaymentTerm", Compare::Plain, cInvoice::TermsRef_FullName },
+        { nullptr, "DueDate", "DateRequired", Compare::Date, cInvoice::DueDate },
+        { nullptr, "ShipDate", "DateShip", Compare::Date, cInvoice::ShipDate },
+        { "ShipMethodRef", "FullName", "ShippingMethod", Compare::Plain, cInvoice::ShipMethodRef_FullName },
+        { nullptr, "Memo", "Statement", Compare::Plain, cInvoice::Invoice_Memo },
+        { "CustomerMsgRef", "FullName", "Comments", Compare::Plain, cInvoice::CustomerMsgRef_FullName },
+        { nullptr, "IsToBePrinted", "TOBEPRINTED", Compare::Flag, cInvoice::IsToBePrinted },
+        { "CustomerSalesTaxCodeRef", "FullName", "", Compare::Plain,
+            cInvoice::CustomerSalesTaxCodeRef_FullName },
+    };
+
+    // The header columns the run's query joins in from other tables.
+    const QStringList kJoinedColumns { "CustomerName", "PaymentTerm", "ShippingMethod" };
+
+    // The local value of a field; none when a date is Null.
+    std::optional<QString> localValue(TaxCodeNames &taxCodes, const ExportRow &row, const HeaderField &field)
+    {
+        if (field.compare == Compare::Date)
+            return row.qbDate(field.column);
+        if (field.compare == Compare::Flag)
+            return row.flag(field.column) ? QStringLiteral("true") : QStringLiteral("false");
+        if (qstrcmp(field.element, "FullName") == 0 && qstrcmp(field.block, "CustomerSalesTaxCodeRef") == 0)
+            return taxCodes.name(row.key("TaxCodeCust"));
+        // Cut as QuickBooks cuts it, so that its copy compares equal next time.
+        return QbLimits::cut(QString::fromLatin1(field.block ? field.block : "InvoiceAdd"),
+            QString::fromLatin1(field.element), row.text(field.column));
+    }
+
+    // The key a header field is kept by in an invoice's copy ("BillAddress/Addr1").
+    QString keyOf(const HeaderField &field)
+    {
+        if (!field.block)
+            return QString::fromLatin1(field.element);
+        return QString::fromLatin1(field.block) + u'/' + QString::fromLatin1(field.element);
+    }
+
+    // The header as it stands here, by the keys of a copy; a Null date is left out.
+    QMap<QString, QString> localHeader(TaxCodeNames &taxCodes, const ExportRow &row)
+    {
+        QMap<QString, QString> header;
+        for (const HeaderField &field : kHeaderFields)
+            if (const std::optional<QString> local = localValue(taxCodes, row, field))
+                header.insert(keyOf(field), *local);
+        return header;
+    }
+
+    // The header fields an import writes from QuickBooks' invoice; the
+    // others keep what they held here.
+    bool importWrites(const QString &key)
+    {
+        static const QStringList written { "CustomerRef/FullName", "TxnDate", "RefNumber", "DueDate", "PONumber",
+            "IsToBePrinted" };
+        return written.contains(key);
+    }
+
+    // Whether the field goes into the request: for an add when it holds
+    // something, for a modification when it changed here since the baseline.
+    bool written(const HeaderField &field, const std::optional<QString> &local, const InvoiceBaseline *baseline)
+    {
+        if (!local)
+            return false;
+        if (!baseline) {
+            if (field.compare == Compare::Flag)
+                return *local == u"true";
+            return !local->isEmpty();
+        }
+        const QString key = keyOf(field);
+        const QString theirs = baseline->header(key);
+        bool differs = *local != theirs;
+        if (field.compare == Compare::Flag) // a flag QuickBooks did not report is not set
+            differs = local->toUpper() != (theirs.isEmpty() ? QStringLiteral("FALSE") : theirs.toUpper());
+        else if (field.compare == Compare::Folded)
+            differs = local->toUpper() != theirs.toUpper();
+        if (!differs)
+            return false;
+        // QuickBooks refuses a reference without a name, and with it every
+        // later change of the invoice: a reference emptied here is not sent.
+        if (local->isEmpty() && field.block && QByteArrayView(field.block).endsWith("Ref"))
+            return false;
+        if (baseline->isCopy())
+            return true;
+        // QuickBooks' own invoice, read before copies were kept: a field the
+        // import does not write is empty here unless it was filled here, and
+        // a number QuickBooks does not hold was made up by the import.
+        if (local->isEmpty() && !importWrites(key))
+            return false;
+        return !(key == u"RefNumber" && theirs.isEmpty());
+    }
+
+    // Writes one request document as it goes: elements are opened, filled
+    // and closed in document order, each text escaped by the writer.
+    class InvoiceDocument
+    {
+    public:
+        InvoiceDocument(InvoiceTextWriter &writer, bool modify, const QString &messageSetId, int requestNumber)
+            : m_name(modify ? QStringLiteral("InvoiceMod") : QStringLiteral("InvoiceAdd"))
+            , m_writer(writer)
+        {
+            const QString number = QString::number(requestNumber);
+            m_writer.begin();
+            m_writer.open(QLatin1StringView("QBXML"));
+            m_writer.open(QLatin1StringView("QBXMLMsgsRq"));
+            m_writer.attribute(QLatin1StringView("onError"), QStringLiteral("continueOnError"));
+            m_writer.attribute(QLatin1StringView("newMessageSetID"), messageSetId + number);
+            m_writer.open(m_name + QStringLiteral("Rq"));
+            m_writer.attribute(QLatin1StringView("requestID"), number);
+            m_writer.open(m_name);
+        }
+
+        const QString &name() const { return m_name; }
+        void open(QLatin1StringView name) { m_writer.open(name); }
+        void close() { m_writer.close(); }
+        void text(QLatin1StringView name, const QString &value) { m_writer.text(name, value); }
+        QString body() { return m_writer.take(); }
+
+    private:
+        QString m_name;
+        InvoiceTextWriter &m_writer;
+    };
+
+    // The reference kinds the run may have to add before naming them.
+    bool isAddedReference(const char *block)
+    {
+        if (!block)
+            return false;
+        for (const char *name : { "CustomerRef", "TermsRef", "ShipMethodRef", "CustomerMsgRef" })
+            if (qstrcmp(block, name) == 0)
+                return true;
+        return false;
+    }
+
+    // Appends the header; the number of fields written.
+    int appendHeader(TaxCodeNames &taxCodes, InvoiceDocument &document, const InvoiceToSend &invoice,
+        const InvoiceBaseline *baseline, const ReferenceAdder &addReference, QMap<QString, QString> &values)
+    {
+        const cInvoice *held = invoice.held.get();
+        if (held) {
+            document.text(QLatin1StringView("TxnID"), (*held)[cInvoice::TxnID]);
+            document.text(QLatin1StringView("EditSequence"), (*held)[cInvoice::EditSequence]);
+        }
+        values = localHeader(taxCodes, invoice.row);
+        int count = 0;
+        const char *openBlock = nullptr; // the address or reference being written
+        for (const HeaderField &field : kHeaderFields) {
+            const auto found = values.constFind(keyOf(field));
+            const std::optional<QString> local
+                = found == values.cend() ? std::nullopt : std::optional<QString>(found.value());
+            if (!written(field, local, baseline))
+                continue;
+            ++count;
+            if (openBlock && (!field.block || qstrcmp(openBlock, field.block) != 0)) {
+                document.close();
+                openBlock = nullptr;
+            }
+            if (!field.block) {
+                document.text(QLatin1StringView(field.element), *local);
+                continue;
+            }
+            if (!openBlock) {
+                const QLatin1StringView block(field.block);
+                if (isAddedReference(field.block) && addReference)
+                    addReference(QString(block), *local);
+                document.open(block);
+                openBlock = field.block;
+            }
+            document.text(QLatin1StringView(field.element), *local);
+        }
+        if (openBlock)
+            document.close();
+        return count;
+    }
+
+    // QuickBooks' own invoice's header, by the keys of a copy.
+    QMap<QString, QString> heldHeader(const cInvoice &held)
+    {
+        QMap<QString, QString> header;
+        for (const HeaderField &field : kHeaderFields)
+            header.insert(keyOf(field), held[field.held]);
+        return header;
+    }
+
+} // namespace invoicerequest_detail
+
+HeldInvoices::HeldInvoices()
+{
+    if (modQuickBooks::QbInvoices)
+        for (int position = modQuickBooks::QbInvoices->count(); position >= 1; --position) { // the first one wins
+            const std::shared_ptr<cInvoice> invoice = modQuickBooks::QbInvoices->item(position);
+            m_byTxnId.insert((*invoice)[cInvoice::TxnID], invoice);
+        }
+    if (modQuickBooks::QbInvoiceLines)
+        for (const std::shared_ptr<InvoiceItem> &line : *modQuickBooks::QbInvoiceLines)
+            m_lines[(*line)[InvoiceItem::InvoiceID]].append(line);
+}
+
+std::shared_ptr<cInvoice> HeldInvoices::find(const QString &txnId) const
+{
+    return txnId.isEmpty() ? nullptr : m_byTxnId.value(txnId);
+}
+
+QList<std::shared_ptr<InvoiceItem>> HeldInvoices::lines(const QString &txnId) const
+{
+    return m_lines.value(txnId);
+}
+
+HeldNames::HeldNames()
+{
+    if (modQuickBooks::QbCustomers)
+        for (const auto &customer : *modQuickBooks::QbCustomers)
+            m_customers.insert(folded((*customer)[Customer::FullName]));
+    if (modQuickBooks::QbTerms)
+        for (const auto &terms : *modQuickBooks::QbTerms)
+            m_terms.insert(folded((*terms)[Terms::Name]));
+    if (modQuickBooks::QbShipMethods)
+        for (const auto &method : *modQuickBooks::QbShipMethods)
+            m_shipMethods.insert(folded((*method)[ShipMethod::Name]));
+    if (modQuickBooks::QbCustomerMessages)
+        for (const auto &message : *modQuickBooks::QbCustomerMessages)
+            m_messages.insert(folded((*message)[ShipMethod::Name]));
+}
+
+void HeldNames::enterCustomer(const QString &name)
+{
+    m_customers.insert(folded(name));
+    if (modQuickBooks::QbCustomers) {
+        auto record = std::make_shared<Customer>();
+        (*record)[Customer::FullName] = name;
+        modQuickBooks::QbCustomers->add(name, record);
+    }
+}
+
+void HeldNames::enterTerms(const QString &name)
+{
+    m_terms.insert(folded(name));
+    if (modQuickBooks::QbTerms) {
+        auto record = std::make_shared<Terms>();
+        (*record)[Terms::Name] = name;
+        modQuickBooks::QbTerms->add(name, record);
+    }
+}
+
+void HeldNames::enterShipMethod(const QString &name)
+{
+    m_shipMethods.insert(folded(name));
+    if (modQuickBooks::QbShipMethods) {
+        auto record = std::make_shared<ShipMethod>();
+        (*record)[ShipMethod::Name] = name;
+        modQuickBooks::QbShipMethods->add(name, record);
+    }
+}
+
+void HeldNames::enterMessage(const QString &name)
+{
+    m_messages.insert(folded(name));
+    if (modQuickBooks::QbCustomerMessages) {
+        auto record = std::make_shared<ShipMethod>();
+        (*record)[ShipMethod::Name] = name;
+        modQuickBooks::QbCustomerMessages->add(name, record);
+    }
+}
+
+QStringList invoiceStepColumns()
+{
+    using namespace invoicerequest_detail;
+    // The keys the step reads, and what the last exchange left of the invoice.
+    QStringList columns { "InvKey", "TxnID", "Customer", "TermPkey", "TaxCodeCust", "QbCopy" };
+    for (const HeaderField &field : kHeaderFields) {
+        const QString column = QString::fromLatin1(field.column);
+        if (!column.isEmpty() && !kJoinedColumns.contains(column) && !columns.contains(column))
+            columns << column;
+    }
+    return columns;
+}
+
+QString TaxCodeNames::name(std::int32_t key)
+{
+    if (key <= 0)
+        return {};
+    const auto known = m_names.constFind(key);
+    if (known != m_names.cend())
+        return known.value();
+    const std::optional<QString> name = Module1::GetTaxCodeName(m_connection, key);
+    if (!name)
+        throw ExportFailure::reading(m_connection, QStringLiteral("TaxCode"));
+    m_names.insert(key, *name);
+    return *name;
+}
+
+const LineTaxCodes &TaxCodeNames::lineCodes()
+{
+    if (m_lineCodes)
+        return *m_lineCodes;
+    // Codes QuickBooks holds (the import gave them their ListID) before the
+    // program's own; active ones first.
+    tiz::db::Statement rows = m_connection.prepare(QStringLiteral(
+        "SELECT TaxCode, Taxable, ListID FROM SalesTaxCode ORDER BY InActive, PKey"));
+    if (!rows.isValid() || !rows.exec({}))
+        throw ExportFailure::reading(m_connection, QStringLiteral("SalesTaxCode"));
+    LineTaxCodes held, own;
+    const auto columns = ExportRow::columnsOf(rows);
+    while (rows.next()) {
+        const ExportRow code = ExportRow::current(rows, columns);
+        LineTaxCodes &found = code.text("ListID").isEmpty() ? own : held;
+        QString &name = code.flag("Taxable") ? found.taxable : found.nonTaxable;
+        if (name.isEmpty())
+            name = code.text("TaxCode");
+    }
+    if (rows.failed())
+        throw ExportFailure::reading(m_connection, QStringLiteral("SalesTaxCode"));
+    m_lineCodes = LineTaxCodes { held.taxable.isEmpty() ? own.taxable : held.taxable,
+        held.nonTaxable.isEmpty() ? own.nonTaxable : held.nonTaxable };
+    return *m_lineCodes;
+}
+
+InvoiceRequestText buildInvoiceRequest(TaxCodeNames &taxCodes, InvoiceTextWriter &writer,
+    const InvoiceToSend &invoice, const QString &messageSetId, int requestNumber, const ReferenceAdder &addReference)
+{
+    using namespace invoicerequest_detail;
+    InvoiceDocument document(writer, bool(invoice.held), messageSetId, requestNumber);
+    InvoiceRequestText request;
+    request.requestName = document.name();
+    if (!invoice.held) {
+        appendHeader(taxCodes, document, invoice, nullptr, addReference, request.header);
+        request.lines = std::make_shared<InvoiceLineList>(invoice.details);
+        request.lines->setTaxCodes(taxCodes.lineCodes());
+        request.lines->appendAdd(writer);
+        request.body = document.body();
+        return request;
+    }
+    // Measured against the invoice's copy; one read before copies were kept
+    // against QuickBooks' own invoice.
+    const InvoiceBaseline current = InvoiceBaseline::ofHeld(heldHeader(*invoice.held), invoice.heldLines);
+    const std::optional<InvoiceCopy> copy = InvoiceCopy::fromText(invoice.row.text("QbCopy"));
+    const InvoiceBaseline baseline = copy ? InvoiceBaseline::ofCopy(*copy) : current;
+    const int headerFields = appendHeader(taxCodes, document, invoice, &baseline, addReference, request.header);
+    request.lines = std::make_shared<InvoiceLineList>(invoice.details, baseline, current);
+    request.lines->setTaxCodes(taxCodes.lineCodes());
+    const int lineChanges = request.lines->appendMod(writer);
+    if (headerFields > 0 || lineChanges > 0)
+        request.body = document.body();
+    return request;
+}
+
+QMap<QString, QString> answeredHeader(const QDomElement &invoiceRet, const QMap<QString, QString> &local)
+{
+    using namespace invoicerequest_detail;
+    QMap<QString, QString> header = local;
+    for (const HeaderField &field : kHeaderFields) {
+        const QString key = keyOf(field);
+        if (local.value(key).isEmpty())
+            continue;
+        const QDomElement holder
+            = field.block ? invoiceRet.firstChildElement(QLatin1String(field.block)) : invoiceRet;
+        header.insert(key, holder.firstChildElement(QLatin1String(field.element)).text());
+    }
+    return header;
+}
+
+ImportedInvoiceCopies::ImportedInvoiceCopies(tiz::db::Connection &connection)
+    : m_connection(connection)
+    , m_invoices(connection)
+    , m_taxCodes(connection)
+{
+}
+
+ImportedInvoiceCopies::~ImportedInvoiceCopies() = default;
+
+void ImportedInvoiceCopies::keep(std::int32_t invKey)
+{
+    const InvoiceRead::Invoice invoice = m_invoices.read(invKey);
+    InvoiceExchange::asStored(invoicerequest_detail::localHeader(m_taxCodes, invoice.row), invoice.lines)
+        .store(m_connection, invKey);
+}
+
+InvoiceStep::InvoiceStep(
+    tiz::db::Connection &connection, InvoiceRunCounts &counts, std::function<void(const QString &)> report)
+    : m_connection(connection)
+    , m_counts(counts)
+    , m_report(std::move(report))
+    , m_taxCodes(connection)
+    , m_invoices(connection)
+{
+}
+
+InvoiceStep::~InvoiceStep() = default;
+
+void InvoiceStep::addReference(const ExportRow &row, const QString &element, const QString &name)
+{
+    if (element == u"CustomerRef") {
+        // A job goes after the parents QuickBooks lacks, which are added first.
+        if (!m_names.holdsCustomer(name))
+            modQuickBooks::AddCustomerWithParents(m_connection, row.key("Customer"),
+                { [this](const QString &fullName) { return m_names.holdsCustomer(fullName); },
+                    [this](const QString &fullName) { m_names.enterCustomer(fullName); } });
+    } else if (name.trimmed().isEmpty()) {
+        return;
+    } else if (element == u"TermsRef") {
+        if (!m_names.holdsTerms(name) && modQuickBooks::AddTermsEntry(m_connection, row.key("TermPkey")))
+            m_names.enterTerms(name);
+    } else if (element == u"ShipMethodRef") {
+        if (!m_names.holdsShipMethod(name) && modQuickBooks::AddListEntry(QStringLiteral("ShipMethod"), name))
+            m_names.enterShipMethod(name);
+    } else if (element == u"CustomerMsgRef") {
+        if (!m_names.holdsMessage(name) && modQuickBooks::AddListEntry(QStringLiteral("CustomerMsg"), name))
+            m_names.enterMessage(name);
+    }
+}
+
+bool InvoiceStep::versionAllows(const QString &requestName)
+{
+    // The session's version stays, even an answer that names none: asking
+    // for it per invoice is a round trip each.
+    if (!m_versionAsked) {
+        const ProcessorResult<QString> version = modQuickBooks::HostQbXmlVersion(
+            modQuickBooks::gQbRequestProcessor.get(), modQuickBooks::gQbTicket);
+        if (!version.ok())
+            throw ExportFailure(version.error->description);
+        m_version = version.value;
+        m_versionAsked = true;
+    }
+    if (QbLimits::supports(m_version, requestName))
+        return true;
+    if (!m_toldTooOld) // once per run
+        RunLog::write(QbLimits::tooOld(m_version, requestName));
+    m_toldTooOld = true;
+    return false;
+}
+
+bool InvoiceStep::keepAnswer(
+    const InvoiceToSend &invoice, const InvoiceRequestText &request, const QString &response, const QString &addedTxnId)
+{
+    const std::optional<QList<AnsweredLine>> answer = InvoiceExchange::answerLines(response, request.requestName);
+    InvoiceExchange exchange;
+    if (answer)
+        exchange = InvoiceExchange::answered(request.header, invoice.details, *request.lines, *answer);
+    else if (addedTxnId.isEmpty())
+        return false; // nothing known of what QuickBooks now holds: the last copy stays
+    try {
+        if (answer)
+            exchange.store(m_connection, invoice.row.key("InvKey"), addedTxnId);
+        else
+            storeTxnId(invoice, addedTxnId);
+    } catch (const ExportFailure &failure) {
+        if (addedTxnId.isEmpty())
+            throw;
+        throw ExportFailure(QStringLiteral("The invoice %1 was added to QuickBooks as %2, but its TxnID could not be stored: %3")
+                                .arg(invoice.row.text("InvNomer"), addedTxnId, failure.description()));
+    }
+    return exchange.laidOutGroups();
+}
+
+// QuickBooks lays out a group new to an invoice from its group item:
+// components that differ here go at once, as a modification of the invoice
+// just sent, so that QuickBooks holds the invoice as it stands here.
+void InvoiceStep::sendLaidOutChanges(const InvoiceToSend &sent, const QString &response, const QString &requestName)
+{
+    const std::optional<InvoiceExchange::Held> held = InvoiceExchange::answerInvoice(response, requestName);
+    if (!held)
+        return;
+    const InvoiceRead::Invoice invoice = m_invoices.read(sent.row.key("InvKey"));
+    const InvoiceToSend modification { invoice.row, invoice.lines, held->invoice, held->lines };
+    const InvoiceRequestText request = buildInvoiceRequest(m_taxCodes, m_writer, modification,
+        modQuickBooks::NewMessageSetId(), modQuickBooks::NextRequestNumber(), {});
+    if (request.body.isEmpty())
+        return;
+    if (!versionAllows(QStringLiteral("InvoiceMod"))) { // the run's closing message names it
+        m_counts.layoutsKept.append(invoice.row.text("InvNomer"));
+        m_counts.version = m_version;
+        return;
+    }
+    QString answer;
+    if (modQuickBooks::ProcessQbRequest(modQuickBooks::QbXmlProlog(m_version, request.body), answer)
+        && !modQuickBooks::ResponseValue(answer, request.requestName, QStringLiteral("TxnID")).isEmpty())
+        keepAnswer(modification, request, answer, {});
+}
+
+void InvoiceStep::sendChangesSince(std::int32_t invKey, const std::shared_ptr<cInvoice> &held,
+    const QList<std::shared_ptr<InvoiceItem>> &heldLines)
+{
+    const InvoiceRead::Invoice invoice = m_invoices.read(invKey);
+    send({ invoice.row, invoice.lines, held, heldLines });
+}
+
+void InvoiceStep::storeTxnId(const InvoiceToSend &invoice, const QString &txnId)
+{
+    if (!m_connection.execute(QStringLiteral("UPDATE Invoice SET TxnID = ? WHERE InvKey = ?"),
+            { txnId, int(invoice.row.key("InvKey")) }))
+        throw ExportFailure(tiz::errorDescriptions(m_connection.errors()));
+}
+
+void InvoiceStep::send(const InvoiceToSend &invoice)
+{
+    const bool modify = bool(invoice.held);
+    // A modification without lines keeps QuickBooks' lines: sent, QuickBooks
+    // would hold the old amounts while the invoice here holds none.
+    if (modify && invoice.details.isEmpty() && !invoice.heldLines.isEmpty()) {
+        RunLog::write(QStringLiteral("The invoice %1 was not sent: every line of it was deleted here, and QuickBooks "
+                                     "keeps an invoice's lines. Void or delete the invoice in QuickBooks.")
+                          .arg(invoice.row.text("InvNomer")));
+        return;
+    }
+    // Asked before the request is built, so that nothing it names is added
+    // to a QuickBooks that cannot take the request.
+    if (modify && !versionAllows(QStringLiteral("InvoiceMod")))
+        return;
+    const int number = modQuickBooks::NextRequestNumber();
+    const InvoiceRequestText request = buildInvoiceRequest(m_taxCodes, m_writer, invoice,
+        modQuickBooks::NewMessageSetId(), number,
+        [&](const QString &element, const QString &name) { addReference(invoice.row, element, name); });
+    if (request.body.isEmpty() || !versionAllows(request.requestName))
+        return;
+    // QuickBooks keeps the number cut to its length, where two local numbers may meet.
+    const QString localNumber = invoice.row.text("InvNomer");
+    const QString heldNumber = QbLimits::cut(u"InvoiceAdd", u"RefNumber", localNumber);
+    if (heldNumber != localNumber)
+        RunLog::write(QStringLiteral("The invoice number \"%1\" is longer than QuickBooks allows (%2 characters); "
+                                     "it was sent as \"%3\".")
+                          .arg(localNumber)
+                          .arg(heldNumber.size())
+                          .arg(heldNumber));
+    QString response;
+    if (!modQuickBooks::ProcessQbRequest(modQuickBooks::QbXmlProlog(m_version, request.body), response))
+        return;
+    const QString txnId = modQuickBooks::ResponseValue(response, request.requestName, QStringLiteral("TxnID"));
+    QString word = QStringLiteral(" error");
+    bool laidOut = false;
+    if (!txnId.isEmpty()) {
+        // Stored as soon as QuickBooks answers, so no invoice it holds is
+        // left without its TxnID, and no line it added without its TxnLineID.
+        laidOut = keepAnswer(invoice, request, response, modify ? QString() : txnId);
+        word = modify ? QStringLiteral(" update") : QStringLiteral(" added");
+        ++(modify ? m_counts.updated : m_counts.added);
+    }
+    if (m_report) // the line is only made for someone who reads it
+        m_report(QStringLiteral("\r\nInvoice # ") + invoice.row.text("InvNomer") + QStringLiteral(" - ")
+            + invoice.row.text("CustomerName") + word);
+    if (laidOut)
+        sendLaidOutChanges(invoice, response, request.requestName);
+}
+
+} // namespace qb

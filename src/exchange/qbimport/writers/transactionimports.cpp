@@ -1,0 +1,394 @@
+#include "exchange/qbimport/writers/transactionimports.h"
+
+#include "core/balances/balancekeeper.h"
+#include "exchange/qbcollections.h"
+#include "exchange/qbdate.h"
+#include "exchange/qbexport/runs/exportfailure.h"
+#include "exchange/qbexport/copies/invoicecopy.h"
+#include "exchange/qbexport/runs/invoicerequest.h"
+#include "exchange/qbimport/writers/importdatabase.h"
+#include "exchange/qbimport/writers/importfailure.h"
+#include "exchange/qbimport/records/importnumbers.h"
+#include "exchange/qbimport/pieces/pieceimport.h"
+#include "exchange/qbimport/records/qbmatchers.h"
+#include "exchange/qbimport/pieces/queryreader.h"
+#include "exchange/qbimport/records/recordcolumns.h"
+#include "exchange/qbimport/records/taxcodetaxability.h"
+#include "platform/db/connection.h"
+
+#include <optional>
+
+namespace qb {
+
+namespace {
+
+    // What the three kinds differ in.
+    struct DocumentKind
+    {
+        modQuickBooks::QbQueryKind query;
+        const char *table;
+        const char *keyColumn;
+        const char *numberColumn;
+        const char *lineTable;
+        const char *lineKeyColumn;
+        const char *partyColumn;
+        MatchFunction partyMatch;
+        const char *priceColumn;
+        QList<RecordColumn> dates;
+        bool needsParty; // skipped without the party's name
+        bool newHasTxnType; // new headers get TxnType 0 (invoices, receipts)
+        bool linesTaxable; // lines carry Taxable and the header's location
+        bool billLines; // lines carry their own location, customer and received quantity
+    };
+
+    const DocumentKind &documentKind(TransactionKind kind)
+    {
+        static const DocumentKind invoice { 8, "Invoice", "InvKey", "InvNomer", "InvoiceDetail",
+            "InvDetKey", "Customer", &Module1::MatchQbCustomer, "UnitPrice",
+            { { "Date", "TxnDate", Conversion::Date }, { "DateRequired", "DueDate", Conversion::Date } },
+            false, true, true, false };
+        static const DocumentKind bill { 20, "Receiver", "ReceiverKey", "ReceiverNomer",
+            "ReceiverDetail", "RecDetKey", "Vendor", &Module1::MatchQbVendor, "ReceivPrice",
+            { { "Date", "TxnDate", Conversion::Date }, { "DateRequired", "DueDate", Conversion::Date } },
+            true, true, false, true };
+        static const DocumentKind purchaseOrder { 22, "POrder", "POrdKey", "POrdNomer",
+            "POrderDetail", "POrdDetKey", "Vendor", &Module1::MatchQbVendor, "UnitPrice",
+            { { "Date", "TxnDate", Conversion::Date }, { "DateRequired", "DueDate", Conversion::Date },
+                { "DateReceived", "ShipDate", Conversion::Date } },
+            false, false, true, false };
+        switch (kind) {
+        case TransactionKind::Invoice:
+            return invoice;
+        case TransactionKind::Bill:
+            return bill;
+        case TransactionKind::PurchaseOrder:
+            break;
+        }
+        return purchaseOrder;
+    }
+
+    QString latin(const char *text) { return QLatin1String(text); }
+
+    // How payment applications name a document of the kind.
+    QString applicationKind(TransactionKind kind)
+    {
+        switch (kind) {
+        case TransactionKind::Invoice:
+            return QStringLiteral("Invoice");
+        case TransactionKind::Bill:
+            return QStringLiteral("Receive");
+        case TransactionKind::PurchaseOrder:
+            break;
+        }
+        return QStringLiteral("POrder");
+    }
+
+    // The document's balance due follows its new total and the payments
+    // applied here, in the record's own savepoint.
+    void storeBalance(ImportDatabase &db, TransactionKind kind, std::int32_t key)
+    {
+        tiz::core::BalanceKeeper keeper;
+        keeper.add(applicationKind(kind), key);
+        if (keeper.store(db.connection()))
+            return;
+        const QString reason = tiz::errorDescriptions(db.connection().errors());
+        throw ImportFailure(reason.isEmpty() ? QStringLiteral("The balance due could not be stored.") : reason);
+    }
+
+    // Header dates are written only when they are dates.
+    void addDates(RowValues &row, const DocumentKind &kind, const EntryView &header)
+    {
+        for (const RecordColumn &date : kind.dates)
+            if (const std::optional<QDate> day = QbDate::read(header(latin(date.member))))
+                row.set(latin(date.column), *day);
+    }
+
+    double documentTotal(TransactionKind kind, const EntryView &header)
+    {
+        // An invoice's amount is its subtotal and tax; AppliedAmount is what was paid on it.
+        if (kind == TransactionKind::Invoice)
+            return importDouble(header(u"Subtotal")) + importDouble(header(u"SalesTaxTotal"));
+        return importDouble(header(u"AppliedAmount"));
+    }
+
+    QString productName(ImportDatabase &db, std::int32_t productKey)
+    {
+        if (productKey <= 0)
+            return {};
+        return db.scalar(QStringLiteral("SELECT ProductName FROM Product WHERE ProductKey = ?"),
+                     { productKey })
+            .toText();
+    }
+
+    // The line's kind: a percent line as the reader marked it, else its
+    // item's kind; a discount item priced by a fixed rate stays a fixed
+    // amount, as the totals would take a discount line's price for a percent.
+    std::int32_t lineKind(ImportDatabase &db, const EntryView &line)
+    {
+        const QString marked = line(u"ItemType");
+        if (!marked.isEmpty())
+            return std::int32_t(importLong(marked));
+        const std::int32_t itemKind = Module1::GetProductTypeByListID(db, line(u"ItemID"));
+        return itemKind == LineValues::kDiscountLine ? LineValues::kFixedDiscountLine : itemKind;
+    }
+
+    // QuickBooks' sales tax of an invoice: its rate, on the lines its tax
+    // codes make taxable, and its amount; no discount or shipping of the
+    // header's own, as QuickBooks has none. What the totals compute from
+    // them is QuickBooks' tax and total.
+    void addInvoiceTax(RowValues &row, const EntryView &header)
+    {
+        const QString rate = header(u"SalesTaxPercentage").trimmed();
+        row.set(QStringLiteral("CalcTax"), rate.isEmpty() ? 0 : 1);
+        row.set(QStringLiteral("TaxRate"), importDouble(rate));
+        row.set(QStringLiteral("Tax"), importDouble(header(u"SalesTaxTotal")));
+        row.set(QStringLiteral("SubTotal"), importDouble(header(u"Subtotal")));
+        for (const char *none : { "DiscountProc", "Discount", "Shipping", "CalcTax2", "TaxRate2", "Tax2" })
+            row.set(QLatin1String(none), 0);
+    }
+
+    void writeLine(ImportDatabase &db, const DocumentKind &kind, const EntryView &line,
+        const QString &number, const tiz::Value &headerLocation, std::int32_t lineKey)
+    {
+        const QString table = latin(kind.lineTable);
+        RowValues row(db, table);
+        row.set(latin(kind.numberColumn), number);
+        row.add({ { "TxnLineID", "TxnLineID" }, { "Description", "Desc" },
+                    { kind.priceColumn, "Rate", Conversion::Number } },
+            line);
+        const std::int32_t lineType = lineKind(db, line);
+        row.set(QStringLiteral("ItemType"), lineType);
+        if (kind.linesTaxable)
+            row.set(QStringLiteral("Taxable"),
+                salesTaxCodeIsTaxable(db, line(u"SalesTaxCodeRef_FullName")) ? QStringLiteral("Y")
+                                                                             : QStringLiteral("N"));
+        // Without a quantity it comes from amount and rate; a fixed discount
+        // (QuickBooks gives it no quantity) counts once; else the stored
+        // quantity stays.
+        const double rate = importDouble(line(u"Rate"));
+        tiz::Value quantity;
+        if (!line(u"Quantity").isEmpty())
+            quantity = importDouble(line(u"Quantity"));
+        else if (rate != 0 && !line(u"Amount").isEmpty())
+            quantity = importDouble(line(u"Amount")) / rate;
+        else if (lineType == LineValues::kFixedDiscountLine)
+            quantity = 1.0;
+        if (!quantity.isEmpty()) {
+            row.set(QStringLiteral("Quantity"), quantity);
+            if (kind.billLines)
+                row.set(QStringLiteral("ToDayReceiv"), quantity);
+        }
+        row.add({ { "Extention", "Amount", Conversion::Number } }, line);
+        if (kind.billLines) {
+            row.add({ { "Warehouse", "ClassRef_ListID", Conversion::Match, &Module1::MatchQbLocation,
+                          "ClassRef_FullName" },
+                        { "Customer", "CustomerRef_ListID", Conversion::Match,
+                            &Module1::MatchQbCustomer, "CustomerRef_FullName" } },
+                line);
+        } else {
+            row.set(QStringLiteral("Warehouse"), headerLocation);
+        }
+        const QString itemId = line(u"ItemID");
+        const std::int32_t product = itemId.trimmed().isEmpty()
+            ? 0
+            : Module1::MatchQbLineProduct(db, itemId, line(u"ItemName"));
+        row.set(QStringLiteral("ProductKey"), product);
+        const QString itemName = line(u"ItemName");
+        row.setText(QStringLiteral("ProductCode"),
+            itemName.trimmed().isEmpty() ? productName(db, product) : itemName);
+        saveImportedRow(db, table, latin(kind.lineKeyColumn), lineKey, row);
+    }
+
+    // The lines stored under the number are overwritten in key order by the
+    // answer's lines; surplus rows go, missing ones are added.
+    void rewriteLines(ImportDatabase &db, const DocumentKind &kind, const QList<EntryView> &lines,
+        const QString &number, const tiz::Value &headerLocation)
+    {
+        const QList<Row> stored = db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1")
+                                              .arg(latin(kind.lineKeyColumn), latin(kind.lineTable),
+                                                  latin(kind.numberColumn)),
+            { number });
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            writeLine(db, kind, lines[i], number, headerLocation,
+                i < stored.size() ? keyOf(stored[i].value(0)) : 0);
+        for (qsizetype i = lines.size(); i < stored.size(); ++i)
+            db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                           .arg(latin(kind.lineTable), latin(kind.lineKeyColumn)),
+                { stored[i].value(0) });
+    }
+
+    // copies keeps what an imported invoice holds; it is made once per run.
+    int importTransaction(ImportDatabase &db, TransactionKind which, const EntryView &header,
+        const LineIndex &lineIndex, ImportedInvoiceCopies *copies)
+    {
+        const DocumentKind &kind = documentKind(which);
+        if (kind.needsParty && header(u"CustomerRef_FullName").isEmpty())
+            return 0;
+        const QString table = latin(kind.table);
+        const QString keyColumn = latin(kind.keyColumn);
+        const QString numberColumn = latin(kind.numberColumn);
+        const QString txnId = header(u"TxnID");
+
+        std::int32_t key = 0;
+        QString oldNumber;
+        if (!txnId.trimmed().isEmpty()) {
+            const QList<Row> found = db.rows(
+                QStringLiteral("SELECT %1, %2 FROM %3 WHERE TxnID = ? ORDER BY %1")
+                    .arg(keyColumn, numberColumn, table),
+                { ImportDatabase::cut(table, QStringLiteral("TxnID"), txnId) });
+            if (!found.isEmpty()) {
+                key = keyOf(found.first().value(0));
+                oldNumber = found.first().value(1).toText();
+            }
+        }
+
+        RowValues row(db, table);
+        row.set(numberColumn, UniqueDocumentNumber(db, which, header(u"RefNumber"), key));
+        addDates(row, kind, header);
+        row.add({ { kind.partyColumn, "CustomerRef_ListID", Conversion::Match, kind.partyMatch,
+                    "CustomerRef_FullName" } },
+            header);
+        row.set(QStringLiteral("Total"), documentTotal(which, header));
+        row.setText(QStringLiteral("TxnID"), txnId);
+        // The customer's P.O. number comes back as the export sends it, so an
+        // exported invoice reads back whole and compares equal next time.
+        if (which == TransactionKind::Invoice) {
+            addInvoiceTax(row, header);
+            row.setText(QStringLiteral("POrder"), header(u"PONumber"));
+            // The print flag too, or the next export would clear it in QuickBooks.
+            const QString toBePrinted = header(u"IsToBePrinted").trimmed();
+            if (!toBePrinted.isEmpty())
+                row.set(QStringLiteral("TOBEPRINTED"),
+                    toBePrinted.compare(u"true", Qt::CaseInsensitive) == 0 || toBePrinted == u"1" ? 1 : 0);
+        }
+        if (key == 0 && kind.newHasTxnType)
+            row.set(QStringLiteral("TxnType"), 0);
+        const bool isNew = key == 0;
+        key = saveImportedRow(db, table, keyColumn, key, row);
+
+        const QList<Row> saved
+            = db.rows(QStringLiteral("SELECT %1, Warehouse FROM %2 WHERE %3 = ?")
+                          .arg(numberColumn, table, keyColumn),
+                { key });
+        const QString number = saved.value(0).value(0).toText();
+        const tiz::Value location = saved.value(0).value(1);
+        // A document whose number changed takes its stored lines along.
+        if (!isNew && oldNumber != number)
+            db.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
+                           .arg(latin(kind.lineTable), numberColumn),
+                { number, oldNumber });
+
+        const QList<EntryView> lines = lineIndex.value(txnId);
+        rewriteLines(db, kind, lines, number, location);
+        storeBalance(db, which, key);
+        // What the invoice holds now is what QuickBooks holds: an export
+        // sends only what changes here from now on.
+        if (copies) {
+            try {
+                copies->keep(key);
+            } catch (const ExportFailure &failure) {
+                throw ImportFailure(failure.description());
+            }
+        }
+        return 1;
+    }
+
+    LineIndex takeLines(TransactionKind kind)
+    {
+        switch (kind) {
+        case TransactionKind::Invoice:
+            return takeLineIndex(modQuickBooks::QbInvoiceLines);
+        case TransactionKind::Bill:
+            return takeLineIndex(modQuickBooks::QbBillLines);
+        case TransactionKind::PurchaseOrder:
+            break;
+        }
+        return takeLineIndex(modQuickBooks::QbPurchaseOrderLines);
+    }
+
+    QList<EntryView> takeHeaders(TransactionKind kind)
+    {
+        switch (kind) {
+        case TransactionKind::Invoice:
+            return takeEntries(modQuickBooks::QbInvoices);
+        case TransactionKind::Bill:
+            return takeEntries(modQuickBooks::QbBills);
+        case TransactionKind::PurchaseOrder:
+            break;
+        }
+        return takeEntries(modQuickBooks::QbPurchaseOrders);
+    }
+
+} // namespace
+
+QString UniqueDocumentNumber(
+    ImportDatabase &db, TransactionKind which, const QString &refNumber, std::int32_t ownKey)
+{
+    const DocumentKind &kind = documentKind(which);
+    const QString table = latin(kind.table);
+    const QString numberColumn = latin(kind.numberColumn);
+    const QString check = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %1 <> ?")
+                              .arg(latin(kind.keyColumn), table, numberColumn);
+    const QString base = refNumber.trimmed();
+    const auto sixDigits = [](int i) { return QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')); };
+    QString candidate = ImportDatabase::cut(table, numberColumn, base.isEmpty() ? sixDigits(1) : base);
+    for (int i = 1; i < 10000;) {
+        if (db.rows(check, { candidate, ownKey }).isEmpty())
+            return candidate;
+        ++i;
+        candidate = ImportDatabase::cut(table, numberColumn,
+            base.isEmpty() ? sixDigits(i) : sixDigits(i) + u'-' + candidate);
+    }
+    return candidate;
+}
+
+ImportReport importTransactions(ImportDatabase &db, TransactionKind kind, const QString &fromDate,
+    const QString &toDate, const RunHooks &hooks)
+{
+    std::optional<ImportedInvoiceCopies> copies;
+    if (kind == TransactionKind::Invoice)
+        copies.emplace(db.connection());
+    RecordLoop loop(db);
+    return importInPieces(documentKind(kind).query, fromDate, toDate, hooks, [&](const RunHooks &pieceHooks) {
+        const QList<EntryView> headers = takeHeaders(kind);
+        const LineIndex lines = takeLines(kind);
+        const LoopOutcome outcome = loop.run(
+            int(headers.size()),
+            [&](int position) {
+                return importTransaction(db, kind, headers[position - 1], lines, copies ? &*copies : nullptr);
+            },
+            [&](int position) {
+                const EntryView &header = headers[position - 1];
+                return QStringLiteral("%1 \"%2\" (%3)")
+                    .arg(latin(documentKind(kind).table), header(u"RefNumber"), header(u"TxnID"));
+            },
+            pieceHooks);
+        ImportReport piece;
+        piece.updated = outcome.written();
+        piece.stopped = outcome.stopped;
+        piece.failures = outcome.failures;
+        return piece;
+    });
+}
+
+} // namespace qb
+
+namespace modQuickBooks {
+
+int ImportInvoice(qb::ImportDatabase &db, const qb::EntryView &header, const qb::LineIndex &lines)
+{
+    qb::ImportedInvoiceCopies copies(db.connection());
+    return qb::importTransaction(db, qb::TransactionKind::Invoice, header, lines, &copies);
+}
+
+int ImportBill(qb::ImportDatabase &db, const qb::EntryView &header, const qb::LineIndex &lines)
+{
+    return qb::importTransaction(db, qb::TransactionKind::Bill, header, lines, nullptr);
+}
+
+int ImportPurchaseOrder(qb::ImportDatabase &db, const qb::EntryView &header, const qb::LineIndex &lines)
+{
+    return qb::importTransaction(db, qb::TransactionKind::PurchaseOrder, header, lines, nullptr);
+}
+
+} // namespace modQuickBooks
