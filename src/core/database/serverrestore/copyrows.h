@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/columnbounds.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -22,8 +24,8 @@ class CopyRows
 {
 public:
     // No column of a company holds more than an item's picture, in COPY's
-    // text (its bytes written out in hexadecimal, twice their size).
-    static constexpr qsizetype kLongestField = qsizetype(64) * 1024 * 1024;
+    // text: "\\x", then its bytes written out in hexadecimal.
+    static constexpr qsizetype kLongestField = 3 + 2 * tiz::schema::kLargestPicture;
     static constexpr qsizetype kLongestRow = qsizetype(80) * 1024 * 1024;
 
     CopyRows(const QString &table, int columns);
