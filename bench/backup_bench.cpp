@@ -6,22 +6,32 @@
 //
 // The database (about 160 MB) is made once per run in some ten seconds:
 // one transaction of prepared inserts with the schema's indexes in place.
+//
+// The plan of a server backup's restore from its table of contents (each
+// index's table found by id among the entries it depends on) at the bound
+// of 4,000 entries, against one of a company's size (400): counter
+// "per_entry_ratio", the time per entry of the large one over the small
+// one's (target: 2 or less; a search through the whole list per
+// dependency makes it about 5).
 
 #include "core/database/databasecommandhost.h"
 #include "core/database/databasesettings.h"
 #include "core/database/filebackup.h"
+#include "core/database/serverrestore/dumprestoreplan.h"
 #include "db/databasebuilder.h"
 #include "platform/db/connection.h"
 #include "platform/db/connectionparameters.h"
 #include "platform/db/statement.h"
 #include "platform/ui/responder.h"
 #include "support/benchtiming.h"
+#include "support/dumparchivewriter.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 
 #include <QDate>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -207,5 +217,72 @@ void RestoreDatabaseFile(benchmark::State &state)
     report(state, command, yardstick);
 }
 BENCHMARK(RestoreDatabaseFile)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
+
+// A table of contents of `count` entries: a table for every four, each
+// other entry an index depending on the last eight entries (as a crafted
+// one may), then on its table.
+QString tableOfContents(const QTemporaryDir &folder, int count)
+{
+    using Writer = test::DumpArchiveWriter;
+    QList<Writer::Entry> entries;
+    for (int id = 1; id <= count; ++id) {
+        Writer::Entry entry;
+        entry.id = id;
+        entry.schema = QStringLiteral("public");
+        const int table = id - (id - 1) % 4;
+        if (id == table) {
+            entry.kind = QStringLiteral("TABLE");
+            entry.name = QStringLiteral("t%1").arg(id);
+        } else {
+            entry.kind = QStringLiteral("INDEX");
+            entry.name = QStringLiteral("ix_t%1_%2").arg(table).arg(id);
+            entry.definition = QStringLiteral("CREATE INDEX %1 ON public.t%2 USING btree (c);\n").arg(entry.name).arg(table);
+            for (int last = 0; last < 8; ++last)
+                entry.dependencies << count - last;
+            entry.dependencies << table;
+        }
+        entries << entry;
+    }
+    const QString path = folder.filePath(QStringLiteral("contents-%1.dat").arg(count));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(Writer::archive(true, entries, {}));
+    return path;
+}
+
+// Seconds to plan the restore of the table of contents at `path`, `times`
+// times; no value when it cannot be read.
+std::optional<double> planned(const QString &path, int times)
+{
+    QString problem;
+    const std::optional<Module1::DumpTableOfContents> contents = Module1::DumpTableOfContents::read(path, &problem);
+    if (!contents)
+        return std::nullopt;
+    const auto start = Clock::now();
+    for (int i = 0; i < times; ++i)
+        // Refused (no company's), after every entry is judged.
+        benchmark::DoNotOptimize(Module1::DumpRestorePlan::of(*contents, &problem));
+    return secondsSince(start);
+}
+
+void PlanTableOfContentsAtTheBound(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString large = tableOfContents(folder, 4000);
+    const QString company = tableOfContents(folder, 400);
+    double largeSeconds = 0, companySeconds = 0;
+    for (auto _ : state) {
+        const std::optional<double> largeTime = planned(large, 1);
+        const std::optional<double> companyTime = planned(company, 10);
+        if (!largeTime || !companyTime) {
+            state.SkipWithError("the table of contents could not be read");
+            return;
+        }
+        largeSeconds += *largeTime;
+        companySeconds += *companyTime / 10;
+    }
+    state.counters["per_entry_ratio"] = (largeSeconds / 4000) / (companySeconds / 400);
+}
+BENCHMARK(PlanTableOfContentsAtTheBound)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/settings/globals.h"
 #include "core/windows/detaillines.h"
 #include "core/windows/messages.h"
+#include "db/columnbounds.h"
 #include "masterdata/componentwriter.h"
 #include "masterdata/frmproductimage.h"
 #include "masterdata/itemcomponents.h"
@@ -30,6 +31,7 @@
 #include "templates/labels/labelbc.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QDateTime>
 #include <QGroupBox>
@@ -295,6 +297,15 @@ void ProduDet::imageClicked()
         tiz::ui::openFileName(QStringLiteral("Open"), QStringLiteral("Graphic Files (*.bmp *.gif *.jpg *.jpeg *.wmf *.ico)"));
     if (path.isEmpty()) {
         m_picture->forgetChoice();
+        return;
+    }
+    // Told before the picture is read: a larger one would never restore
+    // from a server backup.
+    if (QFileInfo(path).size() > tiz::schema::kLargestPicture) {
+        tiz::ui::msgBox(QStringLiteral("The picture file \"%1\" is larger than %2 MB, the largest picture an item keeps.")
+                            .arg(path)
+                            .arg(tiz::schema::kLargestPicture / (1024 * 1024)),
+                        tiz::ui::vbOKOnly, QStringLiteral("Error Message"));
         return;
     }
     QPixmap picture(path);

@@ -336,6 +336,26 @@ TEST_F(ProduDetTest, PictureRoundTripRemovalAndFailedSaveChangesNothing)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ImageP WHERE ProductKey = ?"), {key}).toInteger(), 0);
 }
 
+// A picture past the largest an item keeps is refused when chosen, naming
+// the bound: a server backup holding it would not restore.
+TEST_F(ProduDetTest, APictureLargerThanAnItemKeepsIsRefusedWhenChosen)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("huge.bmp"));
+    QFile huge(file);
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(32) * 1024 * 1024 + 1));
+    huge.close();
+
+    auto editor = open();
+    editor->field(QStringLiteral("ProductName"))->setText(QStringLiteral("Huge"));
+    responder.answerFile(file);
+    editor->imageClicked();
+    EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("is larger than 32 MB, the largest picture an item keeps")))
+        << responder.lastPrompt().toStdString();
+    EXPECT_TRUE(editor->picture()->chosenFile().isEmpty());
+}
+
 TEST_F(ProduDetTest, PickersNotInstalledSaySo)
 {
     auto editor = open(-1, 7);

@@ -7,6 +7,7 @@
 #include "db/schema.h"
 #include "db/schemaversion.h"
 #include "platform/db/connection.h"
+#include "platform/db/connectionparameters.h"
 #include "platform/db/statement.h"
 
 #include <QRegularExpression>
@@ -93,6 +94,14 @@ QString CompanyDatabaseCheck::foreignProblem(const QStringList &foreign)
 {
     return kNotACompanyDatabase
         + QStringLiteral("it holds what the program does not make: %1.").arg(someTableNames(foreign));
+}
+
+QString CompanyDatabaseCheck::problemIn(const tiz::db::ConnectionParameters &database)
+{
+    tiz::db::Connection connection;
+    if (!connection.open(database))
+        return QStringLiteral("The restored database cannot be opened: ") + tiz::errorDescriptions(connection.errors());
+    return problem(connection);
 }
 
 QString CompanyDatabaseCheck::problem(tiz::db::Connection &connection)

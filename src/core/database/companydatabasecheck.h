@@ -5,6 +5,7 @@
 
 namespace tiz::db {
 class Connection;
+struct ConnectionParameters;
 }
 namespace tiz::schema {
 class PresentColumns;
@@ -24,6 +25,8 @@ public:
     // The empty text when it is one; otherwise what is missing, in a
     // sentence for the user. A failed read is reported as such.
     static QString problem(tiz::db::Connection &connection);
+    // The same of the database at `database`, read in a session of its own.
+    static QString problemIn(const tiz::db::ConnectionParameters &database);
 
     // The first check on what a database holds, as read elsewhere (the text
     // of a dump): the schema's tables it lacks (`tables` are lower-case

@@ -8,6 +8,7 @@
 #include "core/database/databasecommandhost.h"
 #include "core/database/databasesettings.h"
 #include "core/database/serverdatabases.h"
+#include "core/database/serverrestore/companyswap.h"
 #include "core/database/serverrestore/dumprestoreplan.h"
 #include "core/database/serverrestore/restoreleftovers.h"
 #include "core/database/serverrestore/serverdumpload.h"
@@ -60,23 +61,6 @@ std::optional<tiz::db::ConnectionParameters> connectServer(
     return address;
 }
 
-// The database being restored into before it takes the name of the target.
-QString stagingName(const QString &database)
-{
-    return database.left(50) + QStringLiteral("_restoring");
-}
-
-// What keeps the restored database from being a company database of this
-// program; the empty text when nothing does. Read in a session of its own.
-QString companyProblem(const tiz::db::ConnectionParameters &restored)
-{
-    tiz::db::Connection connection;
-    if (!connection.open(restored))
-        return QStringLiteral("The restored database cannot be opened: ")
-            + tiz::errorDescriptions(connection.errors());
-    return CompanyDatabaseCheck::problem(connection);
-}
-
 // Makes the company of the judged dump in `staging` (made already, empty)
 // as the user. False on a failure (*error says why); the caller drops
 // `staging`.
@@ -94,15 +78,15 @@ bool loadJudged(const tiz::db::ConnectionParameters &address, const QString &sta
             return false;
     }
     // Only a company database this program opens takes the target's place.
-    *error = companyProblem(address.withDatabase(staging));
+    *error = CompanyDatabaseCheck::problemIn(address.withDatabase(staging));
     return error->isEmpty();
 }
 
 // Restores the dump into a new database and gives it the target's name;
-// the target is dropped only after the restore succeeded. The dump is
-// judged before anything on the server is touched.
-bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &address,
-    const QString &dump, bool targetExists, QString *error)
+// the target is dropped only after the restored one took its place. The
+// dump is judged before anything on the server is touched.
+bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &address, const QString &dump,
+                 QString *error)
 {
     const std::optional<DumpTableOfContents> contents = DumpTableOfContents::read(dump, error);
     if (!contents)
@@ -110,10 +94,15 @@ bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &a
     const std::optional<DumpRestorePlan> plan = DumpRestorePlan::of(*contents, error);
     if (!plan)
         return false;
-    const QString staging = stagingName(address.database);
+    const QString staging = CompanySwap::stagingName(address.database);
     RestoreLeftovers leftovers(server);
-    if (!leftovers.clear(staging, error))
+    if (!leftovers.clear(address, error))
         return false;
+    if (leftovers.putBack()) {
+        // The user was not asked to replace the company put back.
+        *error = leftovers.notice() + QStringLiteral("\nRestore again to replace it.");
+        return false;
+    }
     if (!leftovers.notice().isEmpty())
         report(leftovers.notice());
     if (!server.createBare(staging)) {
@@ -124,16 +113,22 @@ bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &a
         server.drop(staging);
         return false;
     }
-    // The program's own connection would keep the server from dropping it.
+    // The program's own connection would keep the server from renaming it.
     if (gDbType == 2 && gConnection)
         releaseConnection();
-    if ((targetExists && !server.drop(address.database))
-        || !server.rename(staging, address.database)) {
-        *error = server.lastError();
-        server.drop(staging);
+    QString notice;
+    switch (CompanySwap::into(server, address.database, error, &notice)) {
+    case CompanySwap::Outcome::Done:
+        if (!notice.isEmpty())
+            report(notice);
+        return true;
+    case CompanySwap::Outcome::Stopped:
         return false;
+    case CompanySwap::Outcome::Failed:
+        break;
     }
-    return true;
+    server.drop(staging);
+    return false;
 }
 
 } // namespace
@@ -251,8 +246,7 @@ void RestoreServerDatabase(DatabaseCommandHost &host)
             } else {
                 host.setStatusText(QStringLiteral("Restore SQL Database.Please wait!"));
                 host.yield();
-                restored = restoreInto(server, *address,
-                    QDir(work->path()).filePath(unzip.FileName(1)), *exists, &error);
+                restored = restoreInto(server, *address, QDir(work->path()).filePath(unzip.FileName(1)), &error);
             }
         }
     }

@@ -237,7 +237,7 @@ bool Connection::copyIn(const QString &sql, const std::function<bool(QByteArray 
     if (refusedText(sql))
         return false;
     d->driver->finishPendingReads();
-    return d->driver->copyIn(sql, next);
+    return d->driver->copyIn(sql, next, &d->rowsAffected);
 }
 
 std::int64_t Connection::rowsAffected() const

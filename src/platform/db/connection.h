@@ -62,7 +62,8 @@ public:
     // `next` gives until it gives an empty one; when `next` answers false
     // the copy is abandoned with its problem as the error, and the rows it
     // sent are not stored. False on any failure (errors() says why); a
-    // database file has no such statement.
+    // database file has no such statement. rowsAffected() then gives the
+    // rows the server read and stored.
     bool copyIn(const QString &sql, const std::function<bool(QByteArray *piece, QString *problem)> &next);
     // The first column of the first row; Empty when there is no row or the
     // statement failed (see errors()).

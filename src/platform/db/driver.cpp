@@ -49,8 +49,9 @@ void Driver::keepReturnedRows(DriverStatement &statement, BatchStep &step)
     }
 }
 
-bool Driver::copyIn(const QString &, const CopySource &)
+bool Driver::copyIn(const QString &, const CopySource &, std::int64_t *rowsCopied)
 {
+    *rowsCopied = 0;
     setError(0, QStringLiteral("A database file copies no rows from a client."));
     return false;
 }

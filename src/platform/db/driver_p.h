@@ -52,8 +52,9 @@ public:
     // *rowsAffected: the rows changed by the last statement that changes rows.
     virtual bool executeScript(const QString &sql, std::int64_t *rowsAffected = nullptr) = 0;
     // Runs a COPY … FROM STDIN and sends it what `next` gives (see
-    // Connection::copyIn). Only a server copies.
-    virtual bool copyIn(const QString &sql, const CopySource &next);
+    // Connection::copyIn); *rowsCopied: the rows the server stored. Only a
+    // server copies.
+    virtual bool copyIn(const QString &sql, const CopySource &next, std::int64_t *rowsCopied);
 
     // The transaction state the connection keeps: a statement that fails
     // while a transaction is open fails the transaction. Both engines then

@@ -429,8 +429,9 @@ bool PostgresDriver::executeScript(const QString &sql, std::int64_t *rowsAffecte
     return ok;
 }
 
-bool PostgresDriver::copyIn(const QString &sql, const CopySource &next)
+bool PostgresDriver::copyIn(const QString &sql, const CopySource &next, std::int64_t *rowsCopied)
 {
+    *rowsCopied = 0;
     if (!m_handle) {
         setError(8003, QStringLiteral("The connection is closed."));
         return false;
@@ -474,6 +475,11 @@ bool PostgresDriver::copyIn(const QString &sql, const CopySource &next)
     while (PGresult *answer = PQgetResult(m_handle)) {
         if (ok && !checkResult(answer))
             ok = false;
+        // "COPY n": the rows the server read and stored.
+        if (ok && PQresultStatus(answer) == PGRES_COMMAND_OK) {
+            const char *tuples = PQcmdTuples(answer);
+            *rowsCopied = tuples && *tuples ? QByteArray(tuples).toLongLong() : 0;
+        }
         PQclear(answer);
     }
     if (!ok || !problem.isEmpty() || !sent) {

@@ -27,7 +27,7 @@ public:
     bool isOpen() const override { return m_handle != nullptr; }
     std::unique_ptr<DriverStatement> prepare(const QString &sql, bool reusable) override;
     bool executeScript(const QString &sql, std::int64_t *rowsAffected = nullptr) override;
-    bool copyIn(const QString &sql, const CopySource &next) override;
+    bool copyIn(const QString &sql, const CopySource &next, std::int64_t *rowsCopied) override;
     bool transactionFailed() const override;
     bool engineInTransaction() const override;
     // In one pipeline: one round trip for all the steps.

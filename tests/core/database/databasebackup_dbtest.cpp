@@ -10,6 +10,8 @@
 #include "core/database/foreignobjects.h"
 #include "core/database/serverbackup.h"
 #include "core/database/servertools.h"
+#include "core/database/serverrestore/companyswap.h"
+#include "core/database/serverrestore/dumpdatablocks.h"
 #include "core/database/serverrestore/dumptableofcontents.h"
 #include "core/settings/encryption.h"
 #include "core/settings/modini.h"
@@ -22,6 +24,7 @@
 #include "platform/ini/filecalls.h"
 #include "platform/db/statement.h"
 #include "recordinghost.h"
+#include "support/dumparchivewriter.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 #include "support/testdatabase.h"
@@ -1366,6 +1369,264 @@ TEST_F(ServerBackupTest, ALeftoverTheUserCannotDropIsNamed)
     EXPECT_TRUE(named);
     EXPECT_EQ(databasesNamed(stagingName()), 0);
     EXPECT_TRUE(server->execute("DROP ROLE " + role));
+}
+
+// A dump read back into its entries and each table's rows, to be changed
+// and written again as a crafted archive, its rows plain or as zlib streams.
+struct CraftedDump
+{
+    using Writer = tiz::test::DumpArchiveWriter;
+
+    static CraftedDump of(const QString &dump)
+    {
+        CraftedDump crafted;
+        QString error;
+        const std::optional<Module1::DumpTableOfContents> contents = Module1::DumpTableOfContents::read(dump, &error);
+        EXPECT_TRUE(contents) << error.toStdString();
+        if (!contents)
+            return crafted;
+        for (const Module1::DumpEntry &entry : contents->entries())
+            crafted.entries << Writer::Entry { entry.id,         entry.hasData,       entry.name,
+                                               entry.kind,       entry.schema,        entry.definition,
+                                               entry.copyStatement, entry.dependencies };
+        Module1::DumpDataBlocks blocks(dump, *contents);
+        while (const std::optional<int> id = blocks.nextBlock(&error)) {
+            QByteArray rows;
+            while (const std::optional<QByteArray> piece = blocks.piece(&error)) {
+                if (piece->isEmpty())
+                    break;
+                rows += *piece;
+            }
+            crafted.blocks << std::pair(*id, rows);
+        }
+        EXPECT_EQ(error, QString());
+        return crafted;
+    }
+    Writer::Entry &entry(const QString &kind, const QString &name)
+    {
+        for (Writer::Entry &entry : entries)
+            if (entry.kind == kind && entry.name == name)
+                return entry;
+        ADD_FAILURE() << "no entry " << kind.toStdString() << " " << name.toStdString();
+        return entries.first();
+    }
+    QByteArray &rowsOf(const QString &table)
+    {
+        const int id = entry("TABLE DATA", table).id;
+        for (auto &[blockId, rows] : blocks)
+            if (blockId == id)
+                return rows;
+        ADD_FAILURE() << "no rows of " << table.toStdString();
+        return blocks.first().second;
+    }
+    // Plain pieces of a row each, or a zlib stream per table in pieces of
+    // `pieceSize` bytes.
+    QByteArray bytes(bool zlib, int pieceSize = 4096) const
+    {
+        QList<Writer::Block> written;
+        for (const auto &[id, rows] : blocks) {
+            Writer::Block block { id, {} };
+            if (zlib) {
+                block.pieces = Writer::zlibPieces(rows, pieceSize);
+            } else {
+                for (qsizetype at = 0; at < rows.size();) {
+                    const qsizetype end = rows.indexOf('\n', at);
+                    const qsizetype next = end < 0 ? rows.size() : end + 1;
+                    block.pieces << rows.mid(at, next - at);
+                    at = next;
+                }
+            }
+            written << block;
+        }
+        return Writer::archive(zlib, entries, written);
+    }
+
+    QList<Writer::Entry> entries;
+    QList<std::pair<int, QByteArray>> blocks;
+};
+
+// Crafted archives made here from a dump of the company: refused, with the
+// company as it was, or (re-chunked) restored with every value.
+TEST_F(ServerBackupTest, CraftedArchivesAreRefusedOrRestoredWithEveryValue)
+{
+    const CraftedDump honest = CraftedDump::of(dumpOfCompany("crafted"));
+    const QString programView = ModuleSQL::viewTexts(tiz::db::Engine::Postgres).first().name.toLower();
+    struct Case
+    {
+        const char *name;
+        std::function<void(CraftedDump &)> change;
+        bool zlib;
+        QString said; // empty: restored
+    };
+    const Case cases[] = {
+        { "re-chunked", [](CraftedDump &) {}, true, "" },
+        { "plain", [](CraftedDump &) {}, false, "" },
+        // 66 MB of one line from a stream of some 70 KB.
+        { "a zlib stream of one long line",
+          [](CraftedDump &dump) { dump.rowsOf("customer") = "1\t" + QByteArray(66 * 1024 * 1024, 'x'); }, true,
+          "row 1 of the table Customer holds a field longer than 64 MB, more than any column of a company holds" },
+        { "a table of contents over the bound",
+          [](CraftedDump &dump) {
+              for (int i = 0; i < 5000; ++i)
+                  dump.entries << CraftedDump::Writer::Entry { 100000 + i, false, "note", "COMMENT", "public",
+                                                              "COMMENT ON TABLE public.customer IS 'x';\n", {}, {} };
+          },
+          true, "where a company's lists about 400" },
+        { "\\. at a line's end",
+          [](CraftedDump &dump) {
+              QByteArray &rows = dump.rowsOf("customer");
+              rows.insert(rows.indexOf('\n'), "\\.");
+          },
+          false, "row 1 of the table Customer holds \\. within it" },
+        { "an escaped line end",
+          [](CraftedDump &dump) {
+              QByteArray &rows = dump.rowsOf("customer");
+              rows.insert(rows.indexOf('\n'), "\\");
+          },
+          true, "row 1 of the table Customer holds a backslash before its line's end" },
+        { "an id given twice",
+          [](CraftedDump &dump) { dump.entry("TABLE DATA", "vendor").id = dump.entry("TABLE DATA", "customer").id; },
+          false, "two entries under the id" },
+        { "a numbering set twice",
+          [](CraftedDump &dump) {
+              CraftedDump::Writer::Entry again = dump.entry("SEQUENCE SET", "customer_customerkey_seq");
+              again.id = 99999;
+              dump.entries << again;
+          },
+          false, "sets the numbering of the table Customer twice" },
+        { "another schema",
+          [programView](CraftedDump &dump) {
+              CraftedDump::Writer::Entry table = dump.entry("TABLE", "customer");
+              table.id = 99998;
+              table.schema = "shadow";
+              CraftedDump::Writer::Entry view { 99999, false, programView, "VIEW", "shadow",
+                                                "CREATE VIEW shadow." + programView + " AS SELECT 1;\n", {}, {} };
+              dump.entries << table << view;
+          },
+          false, "the table shadow.customer, the view shadow." + programView },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CraftedDump crafted = honest;
+        c.change(crafted);
+        restoreDump(QStringLiteral("crafted-%1").arg(&c - cases), crafted.bytes(c.zlib, 7),
+                    c.said.toUtf8().constData());
+    }
+}
+
+// Whatever number the archive gives a table's numbering, the next new row
+// takes the key after the highest one restored; a number ahead of the keys
+// is kept.
+TEST_F(ServerBackupTest, TheNumberingGoesOnAfterTheHighestKeyRestored)
+{
+    const CraftedDump honest = CraftedDump::of(dumpOfCompany("numbering", true));
+    const QString setting = "SELECT pg_catalog.setval('public.customer_customerkey_seq', %1, %2);\n";
+    struct Case
+    {
+        const char *name;
+        QString definition; // empty: no number at all
+        qint64 nextKey;
+    };
+    const Case cases[] = {
+        { "as dumped", setting.arg(50).arg("true"), 51 },
+        { "below the keys", setting.arg(10).arg("true"), 51 },
+        { "below the keys, not drawn", setting.arg(50).arg("false"), 51 },
+        { "at the largest key", setting.arg(2147483647).arg("true"), 51 },
+        { "past the largest key", setting.arg(99999999999LL).arg("false"), 51 },
+        { "none", "", 51 },
+        { "ahead of the keys", setting.arg(60).arg("true"), 61 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CraftedDump crafted = honest;
+        if (c.definition.isEmpty())
+            crafted.entries.removeIf([](const CraftedDump::Writer::Entry &e) { return e.kind == "SEQUENCE SET" && e.name == "customer_customerkey_seq"; });
+        else
+            crafted.entry("SEQUENCE SET", "customer_customerkey_seq").definition = c.definition;
+        restoreDump(QStringLiteral("numbering-%1").arg(&c - cases), crafted.bytes(false), "");
+        std::unique_ptr<tiz::db::Connection> company = database.openAnother();
+        ASSERT_TRUE(company->execute("INSERT INTO Customer (CustomNomer) VALUES ('Next')"));
+        EXPECT_EQ(company->scalar("SELECT CustomerKey FROM Customer WHERE CustomNomer = 'Next'").toInteger(), c.nextKey);
+    }
+}
+
+// A company whose keys reach the largest a key holds could number no new
+// row: refused, with the company as it was.
+TEST_F(ServerBackupTest, KeysAtTheLargestAKeyHoldsAreRefused)
+{
+    CraftedDump crafted = CraftedDump::of(dumpOfCompany("largestkey", true));
+    QByteArray &rows = crafted.rowsOf("customer");
+    rows.replace(0, rows.indexOf('\t'), "2147483647");
+    restoreDump("largestkey", crafted.bytes(false), "reach 2147483647");
+}
+
+// A restore stopped as a killed program would stop it, between renaming
+// the company aside and putting the restored one in its place, leaves the
+// company; stopped after that, the company replaced is left aside. The
+// next restore says what it found and drops it; a company left aside where
+// none took its name is put back.
+TEST_F(ServerBackupTest, ARestoreStoppedBetweenItsStepsLeavesACompanyAndTheNextNamesWhatItFound)
+{
+    const QString archive = archived(dumpOfCompany("stopped"), "stopped");
+    const QString company = database.parameters().database;
+    const QString aside = Module1::CompanySwap::asideName(company);
+    const auto customers = [this] {
+        return database.openAnother()->scalar("SELECT COUNT(*) FROM Customer").toInteger();
+    };
+    const auto noticed = [this](const QString &words) {
+        bool found = false;
+        for (const tiz::ui::MessageRequest &message : responder.messages())
+            found = found || message.prompt.contains(words);
+        return found;
+    };
+    struct StopAt
+    {
+        explicit StopAt(Module1::CompanySwap::Step at)
+        {
+            Module1::CompanySwap::installStop([at](Module1::CompanySwap::Step step) { return step == at; });
+        }
+        ~StopAt() { Module1::CompanySwap::installStop({}); }
+    };
+    const auto fewerCustomers = [this] {
+        ASSERT_TRUE(database.openAnother()->execute("DELETE FROM Customer WHERE CustomerKey > 10"));
+    };
+
+    fewerCustomers();
+    {
+        StopAt stop(Module1::CompanySwap::Step::RenamedAside);
+        EXPECT_TRUE(restore(archive).startsWith(archive + " Restored Not Successfull"));
+    }
+    EXPECT_EQ(customers(), 10);
+    EXPECT_EQ(databasesNamed(aside), 0);
+    EXPECT_EQ(databasesNamed(stagingName()), 1);
+    ASSERT_EQ(restore(archive).toStdString(), restored(archive).toStdString());
+    EXPECT_TRUE(noticed("what it had restored, in the database " + stagingName() + ", is dropped, and the company "
+                        + company + " is as it was before it"));
+    EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+
+    fewerCustomers();
+    {
+        StopAt stop(Module1::CompanySwap::Step::InPlace);
+        EXPECT_TRUE(restore(archive).startsWith(archive + " Restored Not Successfull"));
+    }
+    EXPECT_EQ(customers(), 50);
+    EXPECT_EQ(databasesNamed(aside), 1);
+    EXPECT_EQ(databasesNamed(stagingName()), 0);
+    ASSERT_EQ(restore(archive).toStdString(), restored(archive).toStdString());
+    EXPECT_TRUE(noticed("dropped the company it replaced, kept as the database " + aside + "; that one is dropped now"));
+    EXPECT_EQ(databasesNamed(aside), 0);
+
+    // As an earlier build's stopped restore left it: no company under the
+    // name, the company replaced aside. Put back, and the restore stops.
+    fewerCustomers();
+    ASSERT_TRUE(maintenance()->execute("ALTER DATABASE " + company + " RENAME TO " + aside));
+    responder.answerFile(archive);
+    answerLogin();
+    Module1::RestoreServerDatabase(host);
+    EXPECT_TRUE(responder.lastPrompt().contains("the company " + company + " is back as it was before that restore"))
+        << responder.lastPrompt().toStdString();
+    EXPECT_EQ(customers(), 10);
+    EXPECT_EQ(databasesNamed(aside), 0);
 }
 
 } // namespace

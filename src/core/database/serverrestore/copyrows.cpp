@@ -4,9 +4,10 @@ namespace Module1 {
 
 namespace {
 
-    // A row is read whole before it is sent; a company's longest (an item's
-    // picture, as text) is far below it.
-    constexpr qsizetype kLongestRow = 512 * 1024 * 1024;
+    qsizetype megabytes(qsizetype bytes)
+    {
+        return bytes / (1024 * 1024);
+    }
 
 } // namespace
 
@@ -16,64 +17,107 @@ CopyRows::CopyRows(const QString &table, int columns)
 {
 }
 
-std::optional<QByteArray> CopyRows::take(const QByteArray &piece, QString *problem)
+QString CopyRows::rowProblem(const QString &what) const
 {
-    QByteArray whole;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype end = piece.indexOf('\n', from);
-        if (end < 0)
-            break;
-        const QByteArray line = m_partial + piece.mid(from, end - from);
-        m_partial.clear();
-        from = end + 1;
-        *problem = checked(line);
-        if (!problem->isEmpty())
-            return std::nullopt;
-        if (!m_ended) {
-            whole += line;
-            whole += '\n';
-        }
-    }
-    m_partial += piece.mid(from);
-    if (m_partial.size() > kLongestRow) {
-        *problem = QStringLiteral("The backup's row %1 of the table %2 is longer than any row of a company.")
-                       .arg(m_rows + 1)
-                       .arg(m_table);
-        return std::nullopt;
-    }
-    return whole;
+    return QStringLiteral("The backup's row %1 of the table %2 %3").arg(m_rows + 1).arg(m_table, what);
 }
 
-QString CopyRows::checked(const QByteArray &line)
+std::optional<QByteArray> CopyRows::take(const QByteArray &piece, QString *problem)
 {
-    if (m_ended) {
-        if (line.isEmpty())
-            return {};
-        return QStringLiteral("The backup holds more after the end of the rows of the table %1.").arg(m_table);
+    problem->clear();
+    const char *const data = piece.constData();
+    const qsizetype size = piece.size();
+    qsizetype sent = m_ended ? 0 : size;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (m_ended) {
+            if (c != '\n') {
+                *problem = QStringLiteral("The backup holds more after the end of the rows of the table %1.").arg(m_table);
+                return std::nullopt;
+            }
+            continue;
+        }
+        if (m_endMarkBegun) {
+            if (c != '\n') {
+                *problem = rowProblem(QStringLiteral("holds \\. within it, which the server reads as the end of "
+                                                     "the rows."));
+                return std::nullopt;
+            }
+            m_ended = true;
+            sent = i + 1;
+            continue;
+        }
+        if (c == '\r') {
+            *problem = rowProblem(QStringLiteral("holds a bare carriage return."));
+            return std::nullopt;
+        }
+        if (m_afterBackslash) {
+            // The server takes the character after a backslash as part of
+            // the field, whatever it is, and ends the rows at a period.
+            m_afterBackslash = false;
+            if (c == '.') {
+                if (m_lineLength != 1) {
+                    *problem = rowProblem(QStringLiteral("holds \\. within it, which the server reads as the end "
+                                                         "of the rows."));
+                    return std::nullopt;
+                }
+                m_endMarkBegun = true;
+                continue;
+            }
+            if (c == '\n') {
+                *problem = rowProblem(QStringLiteral("holds a backslash before its line's end, which the server "
+                                                     "reads as one row with the next line."));
+                return std::nullopt;
+            }
+        } else if (c == '\\') {
+            m_afterBackslash = true;
+        } else if (c == '\t') {
+            ++m_fields;
+            m_fieldLength = 0;
+            ++m_lineLength;
+            continue;
+        } else if (c == '\n') {
+            *problem = rowEnded();
+            if (!problem->isEmpty())
+                return std::nullopt;
+            continue;
+        }
+        ++m_lineLength;
+        ++m_fieldLength;
+        if (m_fieldLength > kLongestField) {
+            *problem = rowProblem(QStringLiteral("holds a field longer than %1 MB, more than any column of a "
+                                                 "company holds.")
+                                      .arg(megabytes(kLongestField)));
+            return std::nullopt;
+        }
+        if (m_lineLength > kLongestRow) {
+            *problem = rowProblem(QStringLiteral("is longer than %1 MB, more than any row of a company.")
+                                      .arg(megabytes(kLongestRow)));
+            return std::nullopt;
+        }
     }
-    if (line == "\\.") {
-        m_ended = true;
-        return {};
-    }
+    // No copy of the piece: it shares its bytes.
+    return sent == size ? piece : piece.left(sent);
+}
+
+QString CopyRows::rowEnded()
+{
+    if (m_fields != m_columns)
+        return rowProblem(QStringLiteral("has %1 fields where the table's columns are %2.").arg(m_fields).arg(m_columns));
     ++m_rows;
-    if (line.contains('\r'))
-        return QStringLiteral("The backup's row %1 of the table %2 holds a bare carriage return.").arg(m_rows).arg(m_table);
-    const qsizetype fields = line.count('\t') + 1;
-    if (fields != m_columns)
-        return QStringLiteral("The backup's row %1 of the table %2 has %3 fields where the table's columns are %4.")
-            .arg(m_rows)
-            .arg(m_table)
-            .arg(fields)
-            .arg(m_columns);
+    m_lineLength = 0;
+    m_fieldLength = 0;
+    m_fields = 1;
     return {};
 }
 
 QString CopyRows::finish() const
 {
-    if (m_partial.isEmpty())
+    if (m_ended)
         return {};
-    return QStringLiteral("The rows of the table %1 in the backup end in the middle of a row.").arg(m_table);
+    if (m_lineLength > 0 || m_endMarkBegun)
+        return QStringLiteral("The rows of the table %1 in the backup end in the middle of a row.").arg(m_table);
+    return QStringLiteral("The rows of the table %1 in the backup end without their end mark.").arg(m_table);
 }
 
 } // namespace Module1

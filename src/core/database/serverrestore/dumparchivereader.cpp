@@ -11,9 +11,10 @@ namespace {
     constexpr int kOldestRead = DumpArchiveReader::version(1, 12); // PostgreSQL 9.5
     constexpr int kNewestRead = DumpArchiveReader::version(1, 16); // PostgreSQL 17
     constexpr int kCustomFormat = 1;
-    // No text of a company's table of contents comes near it; a larger one
-    // is no dump of this program's, and is not read into memory.
-    constexpr int kLongestText = 64 * 1024 * 1024;
+    // The longest text of a company's table of contents (a view's
+    // definition) is a few kilobytes; a longer one is no dump of this
+    // program's, and is not read into memory.
+    constexpr int kLongestText = 1024 * 1024;
 
 } // namespace
 
@@ -84,8 +85,14 @@ bool DumpArchiveReader::atEnd() const
 
 bool DumpArchiveReader::header(QString *error)
 {
-    if (m_file.read(5) != "PGDMP") {
-        *error = QStringLiteral("The backup is no dump in the server's archive form.");
+    const QByteArray magic = m_file.read(5);
+    if (magic != "PGDMP") {
+        // pg_dump's plain form is an SQL script, which is never run.
+        *error = (magic.startsWith("--") || magic.startsWith("SET ")
+                      ? QStringLiteral("The backup is a plain SQL script, which this program does not restore.")
+                      : QStringLiteral("The backup is no dump in the server's archive form."))
+            + QStringLiteral(" Make the backup with this program's own backup of the server database, or with "
+                             "pg_dump -Fc (its archive form).");
         return false;
     }
     const int major = byte();

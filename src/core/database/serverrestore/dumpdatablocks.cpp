@@ -10,9 +10,8 @@ namespace {
 
     constexpr int kDataBlock = 1;    // a table's rows
     constexpr int kLargeObjects = 3; // the large objects' contents
-    // A piece as pg_dump writes it is a few kilobytes compressed, a row
-    // plain; none comes near this.
-    constexpr int kLongestPiece = 256 * 1024 * 1024;
+    // What is read of a piece, and inflated of it, at a time.
+    constexpr int kReadAtOnce = 256 * 1024;
     constexpr int kInflatedPiece = 256 * 1024;
 
 } // namespace
@@ -78,6 +77,7 @@ std::optional<int> DumpDataBlocks::nextBlock(QString *error)
         return std::nullopt;
     }
     m_inBlock = true;
+    m_pieceLeft = 0;
     m_input.clear();
     m_inflater.reset(m_compression == DumpCompression::Zlib ? new Inflater : nullptr);
     return id;
@@ -90,24 +90,31 @@ std::optional<QByteArray> DumpDataBlocks::piece(QString *error)
     for (;;) {
         if (m_inflater && !m_input.isEmpty())
             return inflated(error);
-        const int length = m_reader.integer();
-        if (m_reader.failed() || length < 0 || length > kLongestPiece) {
-            fail(QStringLiteral("The rows of the backup are cut short or damaged."), error);
-            return std::nullopt;
-        }
-        if (length == 0) {
-            m_inBlock = false;
-            if (m_inflater && !m_inflater->ended) {
-                fail(QStringLiteral("The compressed rows of the backup end before their stream does."), error);
+        if (m_pieceLeft == 0) {
+            const int length = m_reader.integer();
+            if (m_reader.failed() || length < 0) {
+                fail(QStringLiteral("The rows of the backup are cut short or damaged."), error);
                 return std::nullopt;
             }
-            return QByteArray();
+            if (length == 0) {
+                m_inBlock = false;
+                // A stream cut short may end at a row's end: its rows would
+                // look whole, and those after the cut be gone.
+                if (m_inflater && !m_inflater->ended) {
+                    fail(QStringLiteral("The compressed rows of the backup end before their stream does."), error);
+                    return std::nullopt;
+                }
+                return QByteArray();
+            }
+            m_pieceLeft = length;
         }
-        QByteArray bytes = m_reader.bytes(length);
+        // A piece is read a bounded amount at a time, however long it says it is.
+        QByteArray bytes = m_reader.bytes(int(qMin<qint64>(m_pieceLeft, kReadAtOnce)));
         if (m_reader.failed()) {
             fail(QStringLiteral("The rows of the backup are cut short."), error);
             return std::nullopt;
         }
+        m_pieceLeft -= bytes.size();
         if (!m_inflater)
             return bytes;
         m_input = std::move(bytes);

@@ -15,8 +15,9 @@ class DumpTableOfContents;
 // The data blocks of a dump in the server's archive form, read in the
 // order the file holds them: each names its entry and holds that entry's
 // rows in pieces, zlib-compressed or plain, ended by a piece of length 0.
-// Pieces come out decompressed a bounded amount at a time, so a block that
-// inflates to far more than it holds costs no more memory than any other.
+// Pieces are read, and come out decompressed, a bounded amount at a time,
+// so a long piece, or a block that inflates to far more than it holds,
+// costs no more memory than any other.
 class DumpDataBlocks
 {
 public:
@@ -28,8 +29,9 @@ public:
     // The entry id of the next block; no value at the end of the file, or
     // on a failure (then *error says why).
     std::optional<int> nextBlock(QString *error);
-    // The next piece of the current block's rows; the empty array at the
-    // block's end; no value on a failure (*error says why).
+    // The next part of the current block's rows (at most a few hundred
+    // kilobytes); the empty array at the block's end; no value on a failure
+    // (*error says why), a compressed stream that has not ended included.
     std::optional<QByteArray> piece(QString *error);
 
 private:
@@ -43,6 +45,8 @@ private:
     qint64 m_dataStart;
     bool m_opened = false;
     bool m_inBlock = false;
+    // Bytes of the current piece not read yet.
+    qint64 m_pieceLeft = 0;
     // Compressed bytes of the current piece not yet inflated.
     QByteArray m_input;
     std::unique_ptr<Inflater> m_inflater;

@@ -47,19 +47,28 @@ namespace {
 
 } // namespace
 
+QString DumpEntryWords::readable(const QString &name)
+{
+    constexpr qsizetype kLongestName = 63;
+    if (name.size() <= kLongestName)
+        return name;
+    return name.left(kLongestName) + QStringLiteral("…");
+}
+
 QString DumpEntryWords::of(const DumpEntry &entry, const QString &table)
 {
     const KindWords *known = wordsOf(entry.kind);
-    const QString words = known ? QString::fromLatin1(known->words) : entry.kind.toLower();
+    const QString words = known ? QString::fromLatin1(known->words) : readable(entry.kind.toLower());
     const NameForm form = known ? known->form : NameForm::Plain;
     const bool foreignSchema = !entry.schema.isEmpty() && entry.schema != QLatin1String("public");
-    const QString prefix = foreignSchema ? entry.schema + QLatin1Char('.') : QString();
+    const QString prefix = foreignSchema ? readable(entry.schema) + QLatin1Char('.') : QString();
     QString name = entry.name;
     if (form == NameForm::OfTable) {
         // "invoice wipe": the table, then the object's own name.
         const qsizetype space = name.indexOf(QLatin1Char(' '));
         if (space > 0)
-            return QStringLiteral("the %1 %2 on %3").arg(words, name.mid(space + 1), prefix + name.left(space));
+            return QStringLiteral("the %1 %2 on %3")
+                .arg(words, readable(name.mid(space + 1)), prefix + readable(name.left(space)));
     }
     if (form == NameForm::Routine && name.contains(QLatin1Char('(')))
         name = name.left(name.indexOf(QLatin1Char('(')));
@@ -67,8 +76,9 @@ QString DumpEntryWords::of(const DumpEntry &entry, const QString &table)
     // stands in the name already.
     if (name.startsWith(entry.kind + QLatin1Char(' ')))
         name = name.mid(entry.kind.size() + 1);
+    name = readable(name);
     if (entry.kind == QLatin1String("INDEX") && !table.isEmpty())
-        return QStringLiteral("the index %1 on %2").arg(prefix + name, table);
+        return QStringLiteral("the index %1 on %2").arg(prefix + name, readable(table));
     if (entry.kind == QLatin1String("BLOBS") || entry.kind == QLatin1String("BLOB METADATA"))
         return QStringLiteral("the %1").arg(words);
     return QStringLiteral("the %1 %2").arg(words, prefix + name).trimmed();

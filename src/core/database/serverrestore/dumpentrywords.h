@@ -12,8 +12,13 @@ struct DumpEntry;
 class DumpEntryWords
 {
 public:
-    // `table` names the table an index is on (empty when unknown).
+    // `table` names the table an index is on (empty when unknown). Every
+    // name is told as readable() tells it.
     static QString of(const DumpEntry &entry, const QString &table = QString());
+    // A name of the backup as a refusal tells it: whole up to the length
+    // the server keeps of a name, cut there with an ellipsis beyond (a
+    // crafted name may be megabytes long).
+    static QString readable(const QString &name);
 };
 
 } // namespace Module1

@@ -56,6 +56,26 @@ namespace {
         return table.left(tableChars) + QLatin1Char('_') + column.left(columnChars) + QStringLiteral("_seq");
     }
 
+    // The encodings the server writes rows in, by the names pg_dump gives them.
+    bool isServerEncoding(const QString &name)
+    {
+        static const QSet<QString> names = [] {
+            QSet<QString> all { QStringLiteral("SQL_ASCII"), QStringLiteral("UTF8"),    QStringLiteral("EUC_JP"),
+                                QStringLiteral("EUC_CN"),    QStringLiteral("EUC_KR"),  QStringLiteral("EUC_TW"),
+                                QStringLiteral("EUC_JIS_2004"), QStringLiteral("MULE_INTERNAL"), QStringLiteral("KOI8R"),
+                                QStringLiteral("KOI8U"),     QStringLiteral("ISO_8859_5"), QStringLiteral("ISO_8859_6"),
+                                QStringLiteral("ISO_8859_7"), QStringLiteral("ISO_8859_8"), QStringLiteral("SJIS"),
+                                QStringLiteral("BIG5"),      QStringLiteral("GBK"),     QStringLiteral("UHC"),
+                                QStringLiteral("GB18030"),   QStringLiteral("JOHAB"),   QStringLiteral("SHIFT_JIS_2004") };
+            for (int i = 1; i <= 10; ++i)
+                all.insert(QStringLiteral("LATIN%1").arg(i));
+            for (int page : { 866, 874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258 })
+                all.insert(QStringLiteral("WIN%1").arg(page));
+            return all;
+        }();
+        return names.contains(name.toUpper());
+    }
+
     // What the program makes, by the lower-case names the server gives it.
     struct OwnNames
     {
@@ -86,6 +106,8 @@ namespace {
         return names;
     }
 
+    using Sequences = QHash<const TableDef *, DumpRestorePlan::SequenceNumber>;
+
     // Reads a dump's entries into a plan, gathering what is no company's.
     class PlanReader
     {
@@ -95,7 +117,7 @@ namespace {
         {
         }
 
-        QString read(QHash<int, DumpRestorePlan::TableRows> &rows, QList<DumpRestorePlan::SequenceNumber> &sequences)
+        QString read(QHash<int, DumpRestorePlan::TableRows> &rows, Sequences &sequences)
         {
             for (const DumpEntry &entry : m_contents.entries()) {
                 if (!take(entry, rows, sequences))
@@ -116,7 +138,7 @@ namespace {
 
     private:
         bool take(const DumpEntry &entry, QHash<int, DumpRestorePlan::TableRows> &rows,
-                  QList<DumpRestorePlan::SequenceNumber> &sequences)
+                  Sequences &sequences)
         {
             const OwnNames &own = ownNames();
             const QString &kind = entry.kind;
@@ -163,10 +185,17 @@ namespace {
         {
             static const QRegularExpression form(QStringLiteral("^SET client_encoding = '([A-Za-z0-9_]{1,40})';\\n$"));
             const QString name = form.match(entry.definition).captured(1);
-            if (name.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) != 0)
+            if (name.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0)
+                return true;
+            // Only a word that names an encoding is told as one: the text
+            // is the backup's, and may be anything.
+            if (isServerEncoding(name))
                 m_problem = QStringLiteral("The rows of the backup are written in the encoding \"%1\"; this program "
                                            "reads them in UTF8 only.")
-                                .arg(name.isEmpty() ? entry.definition.left(60).trimmed() : name);
+                                .arg(name);
+            else
+                m_problem = QStringLiteral("The backup names the encoding of its rows in a way this program does not "
+                                           "read; it reads them in UTF8 only.");
             return true;
         }
 
@@ -199,7 +228,7 @@ namespace {
                 // Named as the check of a restored database names it.
                 m_columns.add(entry.name, own ? own->name : name);
                 if (!own)
-                    m_foreign << QStringLiteral("the column %1.%2").arg(entry.name, name);
+                    m_foreign << QStringLiteral("the column %1.%2").arg(entry.name, DumpEntryWords::readable(name));
                 else
                     load.columns << own->name;
             }
@@ -208,7 +237,7 @@ namespace {
         }
 
         // SELECT pg_catalog.setval('public.sequence', number, true|false);
-        bool sequenceNumber(const DumpEntry &entry, QList<DumpRestorePlan::SequenceNumber> &sequences)
+        bool sequenceNumber(const DumpEntry &entry, Sequences &sequences)
         {
             const TableDef *table = ownNames().sequences.value(entry.name);
             if (!table)
@@ -218,8 +247,12 @@ namespace {
             const QRegularExpressionMatch match = setting.match(entry.definition);
             if (!match.hasMatch() || match.captured(1) != entry.name || entry.hasData)
                 return false;
-            sequences << DumpRestorePlan::SequenceNumber { table, match.captured(2).toLongLong(),
-                                                          match.captured(3) == QLatin1String("true") };
+            if (sequences.contains(table)) {
+                m_problem = QStringLiteral("The backup sets the numbering of the table %1 twice.").arg(table->name());
+                return true;
+            }
+            sequences.insert(table, DumpRestorePlan::SequenceNumber { match.captured(2).toLongLong(),
+                                                                      match.captured(3) == QLatin1String("true") });
             return true;
         }
 
@@ -265,6 +298,12 @@ std::optional<DumpRestorePlan> DumpRestorePlan::of(const DumpTableOfContents &co
     if (!problem->isEmpty())
         return std::nullopt;
     return plan;
+}
+
+const DumpRestorePlan::SequenceNumber *DumpRestorePlan::sequence(const TableDef *table) const
+{
+    const auto found = m_sequences.constFind(table);
+    return found == m_sequences.constEnd() ? nullptr : &*found;
 }
 
 const DumpRestorePlan::TableRows *DumpRestorePlan::rows(int id) const

@@ -33,9 +33,10 @@ public:
         // The program's names of the columns, in the order of the rows' fields.
         QStringList columns;
     };
+    // A table's numbering as the backup sets it; the load makes sure it
+    // goes on after the keys loaded.
     struct SequenceNumber
     {
-        const tiz::schema::TableDef *table = nullptr;
         qint64 value = 0;
         bool called = false;
     };
@@ -49,11 +50,13 @@ public:
     const TableRows *rows(int id) const;
     // The entries whose rows must come (each table's, once).
     QList<int> rowEntries() const { return m_rows.keys(); }
-    const QList<SequenceNumber> &sequences() const { return m_sequences; }
+    // The number the backup sets for the numbering of `table`'s key; none
+    // when it sets none.
+    const SequenceNumber *sequence(const tiz::schema::TableDef *table) const;
 
 private:
     QHash<int, TableRows> m_rows;
-    QList<SequenceNumber> m_sequences;
+    QHash<const tiz::schema::TableDef *, SequenceNumber> m_sequences;
 };
 
 } // namespace Module1

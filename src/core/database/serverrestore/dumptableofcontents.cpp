@@ -6,7 +6,13 @@ namespace Module1 {
 
 namespace {
 
-    constexpr int kMostEntries = 1000000;
+    // A company's table of contents lists about 400 entries (its tables,
+    // their rows, keys, sequences, indexes and views); one ten times as long
+    // is no company's, and is refused before any entry of it is read.
+    constexpr int kMostEntries = 4000;
+    // The bytes those entries take in the file: a company's take a few
+    // hundred kilobytes.
+    constexpr qint64 kLargestContents = 16 * 1024 * 1024;
 
     std::optional<DumpEntry> entryOf(DumpArchiveReader &reader)
     {
@@ -45,10 +51,8 @@ namespace {
 
 const DumpEntry *DumpTableOfContents::entry(int id) const
 {
-    for (const DumpEntry &entry : m_entries)
-        if (entry.id == id)
-            return &entry;
-    return nullptr;
+    const auto found = m_byId.constFind(id);
+    return found == m_byId.constEnd() ? nullptr : &m_entries.at(*found);
 }
 
 std::optional<DumpTableOfContents> DumpTableOfContents::read(const QString &path, QString *error)
@@ -63,18 +67,40 @@ std::optional<DumpTableOfContents> DumpTableOfContents::read(const QString &path
         return std::nullopt;
     const QString unreadable = QStringLiteral("The table of contents of the backup cannot be read.");
     const int count = reader.integer();
-    if (reader.failed() || count < 0 || count > kMostEntries) {
+    if (reader.failed() || count < 0) {
         *error = unreadable;
         return std::nullopt;
     }
+    if (count > kMostEntries) {
+        *error = QStringLiteral("The table of contents of the backup lists %1 entries, where a company's lists "
+                                "about 400; a backup of more than %2 is no company's.")
+                     .arg(count)
+                     .arg(kMostEntries);
+        return std::nullopt;
+    }
+    const qint64 start = file.pos();
     DumpTableOfContents contents;
     contents.m_compression = reader.compression();
+    contents.m_entries.reserve(count);
     for (int i = 0; i < count; ++i) {
         const std::optional<DumpEntry> entry = entryOf(reader);
         if (!entry) {
             *error = unreadable;
             return std::nullopt;
         }
+        if (file.pos() - start > kLargestContents) {
+            *error = QStringLiteral("The table of contents of the backup takes more than %1 MB, where a "
+                                    "company's takes a few hundred kilobytes.")
+                         .arg(kLargestContents / (1024 * 1024));
+            return std::nullopt;
+        }
+        // Two entries under one id would give one the other's rows.
+        if (contents.m_byId.contains(entry->id)) {
+            *error = QStringLiteral("The table of contents of the backup lists two entries under the id %1.")
+                         .arg(entry->id);
+            return std::nullopt;
+        }
+        contents.m_byId.insert(entry->id, contents.m_entries.size());
         contents.m_entries << *entry;
     }
     contents.m_dataStart = file.pos();

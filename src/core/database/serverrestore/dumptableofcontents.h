@@ -2,6 +2,7 @@
 
 #include "core/database/serverrestore/dumparchivereader.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -26,6 +27,7 @@ struct DumpEntry
 
 // The table of contents of a dump in the server's archive form (pg_dump
 // --format=custom), read from the file itself, and where its data starts.
+// One far larger than a company's is refused before its entries are read.
 class DumpTableOfContents
 {
 public:
@@ -34,7 +36,7 @@ public:
     static std::optional<DumpTableOfContents> read(const QString &file, QString *error);
 
     const QList<DumpEntry> &entries() const { return m_entries; }
-    // The entry of that id, or none.
+    // The entry of that id, or none. No two entries share an id.
     const DumpEntry *entry(int id) const;
     DumpCompression compression() const { return m_compression; }
     // Where the first data block starts in the file.
@@ -42,6 +44,7 @@ public:
 
 private:
     QList<DumpEntry> m_entries;
+    QHash<int, qsizetype> m_byId;
     DumpCompression m_compression = DumpCompression::None;
     qint64 m_dataStart = 0;
 };

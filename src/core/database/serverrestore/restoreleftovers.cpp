@@ -1,6 +1,8 @@
 #include "core/database/serverrestore/restoreleftovers.h"
 
+#include "core/database/companydatabasecheck.h"
 #include "core/database/serverdatabases.h"
+#include "core/database/serverrestore/companyswap.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/statement.h"
@@ -23,15 +25,93 @@ RestoreLeftovers::RestoreLeftovers(ServerDatabases &server)
 {
 }
 
-bool RestoreLeftovers::clear(const QString &staging, QString *error)
+void RestoreLeftovers::tell(const QString &sentence)
+{
+    m_notice += (m_notice.isEmpty() ? QString() : QStringLiteral("\n")) + sentence;
+}
+
+bool RestoreLeftovers::clear(const tiz::db::ConnectionParameters &company, QString *error)
 {
     m_notice.clear();
-    const std::optional<bool> leftOver = m_server.exists(staging);
-    if (!leftOver || (*leftOver && !m_server.drop(staging))) {
+    m_putBack = false;
+    const std::optional<bool> companyExists = m_server.exists(company.database);
+    if (!companyExists) {
         *error = m_server.lastError();
         return false;
     }
+    if (!clearAside(company.database, *companyExists, error)
+        || !clearStaging(company, *companyExists || m_putBack, error))
+        return false;
     dropEarlierRoles();
+    return true;
+}
+
+// The company a stopped restore replaced: put back where no company took
+// its name, dropped (and said so) where the restored one did.
+bool RestoreLeftovers::clearAside(const QString &company, bool companyExists, QString *error)
+{
+    const QString aside = CompanySwap::asideName(company);
+    const std::optional<bool> leftOver = m_server.exists(aside);
+    if (!leftOver) {
+        *error = m_server.lastError();
+        return false;
+    }
+    if (!*leftOver)
+        return true;
+    if (!companyExists) {
+        if (!m_server.rename(aside, company)) {
+            *error = m_server.lastError();
+            return false;
+        }
+        m_putBack = true;
+        tell(QStringLiteral("An earlier restore was stopped before it finished: the company %1 is back as it was "
+                            "before that restore.")
+                 .arg(company));
+        return true;
+    }
+    if (!m_server.drop(aside)) {
+        *error = m_server.lastError();
+        return false;
+    }
+    tell(QStringLiteral("An earlier restore was stopped after it put the restored company %1 in place and before it "
+                        "dropped the company it replaced, kept as the database %2; that one is dropped now.")
+             .arg(company, aside));
+    return true;
+}
+
+// The database a stopped restore was making the company in: a whole
+// company there takes the company's name when that is free; otherwise it
+// is dropped, and said so.
+bool RestoreLeftovers::clearStaging(const tiz::db::ConnectionParameters &company, bool companyExists,
+                                    QString *error)
+{
+    const QString staging = CompanySwap::stagingName(company.database);
+    const std::optional<bool> leftOver = m_server.exists(staging);
+    if (!leftOver) {
+        *error = m_server.lastError();
+        return false;
+    }
+    if (!*leftOver)
+        return true;
+    if (!companyExists && CompanyDatabaseCheck::problemIn(company.withDatabase(staging)).isEmpty()) {
+        if (!m_server.rename(staging, company.database)) {
+            *error = m_server.lastError();
+            return false;
+        }
+        m_putBack = true;
+        tell(QStringLiteral("An earlier restore was stopped before it finished: the company it had restored is put "
+                            "in place as %1.")
+                 .arg(company.database));
+        return true;
+    }
+    if (!m_server.drop(staging)) {
+        *error = m_server.lastError();
+        return false;
+    }
+    tell(QStringLiteral("An earlier restore was stopped before it finished; what it had restored, in the database "
+                        "%1, is dropped%2.")
+             .arg(staging, companyExists ? QStringLiteral(", and the company %1 is as it was before it").arg(company.database)
+                                         : QString()));
     return true;
 }
 
@@ -45,8 +125,8 @@ void RestoreLeftovers::dropEarlierRoles()
         while (query.next())
             found << std::pair(query.value(0).toText(), query.value(1).toText());
     if (!query.isValid() || query.failed()) {
-        m_notice = QStringLiteral("The server could not be searched for what an earlier restore left: ")
-            + m_server.lastError();
+        tell(QStringLiteral("The server could not be searched for what an earlier restore left: ")
+             + m_server.lastError());
         return;
     }
     query = tiz::db::Statement();
@@ -70,9 +150,9 @@ void RestoreLeftovers::dropEarlierRoles()
         }
     }
     if (!undropped.isEmpty())
-        m_notice = QStringLiteral("An earlier restore that was stopped left %1 on the server, which could not be "
+        tell(QStringLiteral("An earlier restore that was stopped left %1 on the server, which could not be "
                                   "dropped (%2). A user who may drop them can do so.")
-                       .arg(undropped.join(QStringLiteral(", ")), reason);
+                       .arg(undropped.join(QStringLiteral(", ")), reason));
 }
 
 } // namespace Module1

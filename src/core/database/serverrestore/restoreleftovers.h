@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/connectionparameters.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,27 +10,38 @@ namespace Module1 {
 class ServerDatabases;
 
 // What a restore that was stopped part way (the program killed, the machine
-// down) left on the server: the database it was restoring into, and, from
+// down) left on the server, dealt with by the next restore before it
+// starts: the company it replaced, kept aside until the restored one was in
+// place (CompanySwap); the database it was restoring into; and, from
 // earlier builds that restored through a role of their own, that login
-// role (tiz_restore_…) with the databases it owns. The next restore drops
-// them before it starts.
+// role (tiz_restore_…) with the databases it owns. A leftover that holds a
+// whole company is never dropped unsaid: where the company's name is free
+// it is put back under it, and the restore stops there; otherwise what is
+// dropped is named.
 class RestoreLeftovers
 {
 public:
     explicit RestoreLeftovers(ServerDatabases &server);
 
-    // Drops `staging` when it exists; false when it cannot be (*error says
-    // why: the restore cannot go on without it). The earlier roles are
-    // dropped too; what of them could not be is in notice(), for the user,
-    // and does not stop the restore.
-    bool clear(const QString &staging, QString *error);
+    // Clears what a stopped restore into `company` left; false when it
+    // cannot be (*error says why: the restore cannot go on without it).
+    // What was done, and what of the earlier roles could not be dropped,
+    // is in notice(), for the user; it does not stop the restore.
+    bool clear(const tiz::db::ConnectionParameters &company, QString *error);
     const QString &notice() const { return m_notice; }
+    // Whether a leftover company was put back under the company's name:
+    // the user has not been asked to replace it.
+    bool putBack() const { return m_putBack; }
 
 private:
+    bool clearAside(const QString &company, bool companyExists, QString *error);
+    bool clearStaging(const tiz::db::ConnectionParameters &company, bool companyExists, QString *error);
     void dropEarlierRoles();
+    void tell(const QString &sentence);
 
     ServerDatabases &m_server;
     QString m_notice;
+    bool m_putBack = false;
 };
 
 } // namespace Module1

@@ -3,11 +3,14 @@
 #include "core/database/serverrestore/copyrows.h"
 #include "core/database/serverrestore/dumpdatablocks.h"
 #include "db/databasebuilder.h"
+#include "db/schema.h"
 #include "db/tabledef.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 
 #include <QSet>
+
+#include <limits>
 
 namespace Module1 {
 
@@ -90,7 +93,9 @@ bool ServerDumpLoad::loadTable(tiz::db::Connection &database, DumpDataBlocks &bl
     const auto next = [&](QByteArray *piece, QString *problem) {
         for (;;) {
             const std::optional<QByteArray> read = blocks.piece(&ownProblem);
-            if (!read) {
+            const std::optional<QByteArray> sent
+                = !read ? std::nullopt : read->isEmpty() ? QByteArray() : check.take(*read, &ownProblem);
+            if (!sent) {
                 *problem = ownProblem;
                 return false;
             }
@@ -100,35 +105,71 @@ bool ServerDumpLoad::loadTable(tiz::db::Connection &database, DumpDataBlocks &bl
                 piece->clear();
                 return ownProblem.isEmpty();
             }
-            const std::optional<QByteArray> whole = check.take(*read, &ownProblem);
-            if (!whole) {
-                *problem = ownProblem;
-                return false;
-            }
-            if (!whole->isEmpty()) {
-                *piece = *whole;
+            if (!sent->isEmpty()) {
+                *piece = *sent;
                 return true;
             }
         }
     };
     const QString copy = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, rows.columns.join(QStringLiteral(", ")));
-    if (database.copyIn(copy, next))
-        return true;
-    *error = !ownProblem.isEmpty()
-        ? ownProblem
-        : failureOf(QStringLiteral("The rows of the table %1 in the backup could not be loaded").arg(table), database);
-    return false;
+    if (!database.copyIn(copy, next)) {
+        *error = !ownProblem.isEmpty()
+            ? ownProblem
+            : failureOf(QStringLiteral("The rows of the table %1 in the backup could not be loaded").arg(table), database);
+        return false;
+    }
+    // The server's reading of the rows is the one that counts: any other
+    // count than the check's is rows it read otherwise.
+    if (database.rowsAffected() != check.rows()) {
+        *error = QStringLiteral("The server read %1 rows of the table %2 where the backup holds %3.")
+                     .arg(database.rowsAffected())
+                     .arg(table)
+                     .arg(check.rows());
+        return false;
+    }
+    return true;
 }
 
+// Each key's numbering goes on after the highest key loaded, whatever
+// number the backup gave it: below the keys, the next new row would take a
+// key that is there; past the largest a key holds, none could be drawn.
 bool ServerDumpLoad::setSequences(tiz::db::Connection &database, QString *error)
 {
-    for (const DumpRestorePlan::SequenceNumber &sequence : m_plan.sequences()) {
-        const QString table = sequence.table->name();
+    constexpr qint64 kLargestKey = std::numeric_limits<qint32>::max();
+    for (const tiz::schema::TableDef &table : tiz::schema::Schema::instance().tables()) {
+        if (!table.hasIdentityKey())
+            continue;
+        const QString name = table.name();
+        database.clearErrors();
+        const tiz::Value highest
+            = database.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(table.keyColumn(), name));
+        if (!database.errors().isEmpty()) {
+            *error = failureOf(QStringLiteral("The keys of the table %1 could not be read").arg(name), database);
+            return false;
+        }
+        const qint64 highestKey = highest.isEmptyOrNull() ? 0 : highest.toInteger();
+        const DumpRestorePlan::SequenceNumber *read = m_plan.sequence(&table);
+        qint64 value = read ? read->value : 0;
+        bool called = read && read->called;
+        const qint64 nextKey = called ? value + 1 : value;
+        if (highestKey >= kLargestKey) {
+            *error = QStringLiteral("The keys of the table %1 in the backup reach %2, the largest a key holds: no new "
+                                    "row could be added.")
+                         .arg(name)
+                         .arg(kLargestKey);
+            return false;
+        }
+        if (!read || value < 1 || nextKey <= highestKey || nextKey > kLargestKey) {
+            if (highestKey == 0)
+                continue; // numbered from the first key, as made
+            value = highestKey;
+            called = true;
+        }
         if (!database.execute(QStringLiteral("SELECT setval(pg_get_serial_sequence(CAST(? AS text), CAST(? AS text)), "
                                              "CAST(? AS bigint), CAST(? AS integer) <> 0)"),
-                              { tiz::Value(table.toLower()), tiz::Value(sequence.table->keyColumn().toLower()),
-                                tiz::Value(qint64(sequence.value)), tiz::Value(sequence.called ? 1 : 0) })) {
-            *error = failureOf(QStringLiteral("The numbering of the table %1 could not be set").arg(table), database);
+                              { tiz::Value(name.toLower()), tiz::Value(table.keyColumn().toLower()),
+                                tiz::Value(value), tiz::Value(called ? 1 : 0) })) {
+            *error = failureOf(QStringLiteral("The numbering of the table %1 could not be set").arg(name), database);
             return false;
         }
     }
