@@ -43,7 +43,7 @@ const QString kSubtotalInvoice = QStringLiteral(
     "</ItemRef><Desc>Gift wrapping</Desc><Quantity>2</Quantity><Rate>3.50</Rate><Amount>7.00</Amount>"
     "</InvoiceLineRet></InvoiceRet>");
 
-QString childText(const QDomElement &element, const char *name)
+QString elementText(const QDomElement &element, const char *name)
 {
     return element.firstChildElement(QLatin1String(name)).text();
 }
@@ -126,7 +126,7 @@ protected:
     {
         QList<QDomElement> found;
         for (const QDomElement &invoice : peer.company().records(QStringLiteral("InvoiceRet")))
-            if (childText(invoice, "RefNumber") == number)
+            if (elementText(invoice, "RefNumber") == number)
                 found << invoice;
         return found;
     }
@@ -137,8 +137,8 @@ protected:
         double total = 0;
         for (QDomElement line = invoice.firstChildElement(QStringLiteral("InvoiceLineRet")); !line.isNull();
              line = line.nextSiblingElement(QStringLiteral("InvoiceLineRet"))) {
-            const QString quantity = childText(line, "Quantity");
-            total += (quantity.isEmpty() ? 1.0 : quantity.toDouble()) * childText(line, "Rate").toDouble();
+            const QString quantity = elementText(line, "Quantity");
+            total += (quantity.isEmpty() ? 1.0 : quantity.toDouble()) * elementText(line, "Rate").toDouble();
         }
         return total;
     }
@@ -181,8 +181,8 @@ protected:
     // QuickBooks' invoice of the customer, which then totals as here.
     void expectTheChangeSentToTheCustomersOwnInvoice(const QDomElement &own)
     {
-        const QString txnId = childText(own, "TxnID");
-        const QString lineId = childText(own.firstChildElement(QStringLiteral("InvoiceLineRet")), "TxnLineID");
+        const QString txnId = elementText(own, "TxnID");
+        const QString lineId = elementText(own.firstChildElement(QStringLiteral("InvoiceLineRet")), "TxnLineID");
         const qsizetype sent = peer.dataRequests().size();
         const qb::ExportOutcome outcome = exportInvoices();
         EXPECT_EQ(outcome.updated, 1) << outcome.summary.toStdString();
@@ -274,7 +274,7 @@ TEST_F(EditedExchanges, ALostAddTakesItsOwnCustomersInvoiceNeverAnothers)
     QString text;
     QTextStream stream(&text);
     own.save(stream, -1);
-    text.replace(childText(own, "TxnID"), QStringLiteral("9999-1"));
+    text.replace(elementText(own, "TxnID"), QStringLiteral("9999-1"));
     text.replace(QRegularExpression(QStringLiteral("<TxnLineID>[^<]*</TxnLineID>")),
         QStringLiteral("<TxnLineID>9999-2</TxnLineID>"));
     text.replace(QRegularExpression(QStringLiteral("<CustomerRef>.*</CustomerRef>")),
