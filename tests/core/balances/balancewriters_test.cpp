@@ -34,7 +34,6 @@ const QMap<QString, QString> kNoKeeperNeeded {
     { "exchange/qbexport/answers/invoiceexchange.cpp", "writes the exchange's own columns (QbCopy, TxnID)" },
     { "exchange/qbexport/runs/invoicerequest.cpp", "writes the exchange's own columns (TxnID)" },
     { "exchange/qbexport/runs/unansweredadds.cpp", "writes the exchange's own columns (QbCopy)" },
-    { "exchange/qbexport/requests/partyadds.cpp", "writes the ListID of list entries" },
     { "exchange/qbimport/writers/importdatabase.cpp",
         "the import's statement runner; the documents it writes are kept by transactionimports.cpp" },
     { "exchange/qbimport/writers/listimports.cpp", "imports list entries, never a document" },
