@@ -49,6 +49,9 @@ namespace {
 // that no change adds a trip unnoticed.
 constexpr long long kMostOpenTrips = 4;
 constexpr long long kMostSaveTrips = 6;
+// A payment's save takes one more: the documents it applies to are locked,
+// and found still there, before any application row is written.
+constexpr long long kMostPaymentSaveTrips = kMostSaveTrips + 1;
 // A session's first editor of a kind is held to what it takes: a new
 // document 3 (its lists and own reads, the check of its proposed number,
 // what depends on the header), a stored one 2.
@@ -454,8 +457,8 @@ TEST_F(EditorTripsDbTest, StockMovesForACustomerSaveInAFewRoundTrips)
                      trips.saveNew, trips.resave);
         if (onServer()) {
             EXPECT_LE(trips.open, kMostOpenTrips);
-            EXPECT_LE(trips.saveNew, kMostSaveTrips);
-            EXPECT_LE(trips.resave, kMostSaveTrips);
+            EXPECT_LE(trips.saveNew, kMostPaymentSaveTrips);
+            EXPECT_LE(trips.resave, kMostPaymentSaveTrips);
         }
     }
 }
