@@ -1,5 +1,6 @@
 #include "masterdata/custdet.h"
 
+#include "core/windows/ordinarywindow.h"
 #include "core/windows/textboxtabs.h"
 #include "controls/statusline.h"
 #include "core/files/helpcontents.h"
@@ -53,6 +54,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 CustDet::CustDet(db::Connection &connection, QWidget *parent) : QDialog(parent), m_connection(connection)
 {
     setObjectName(QStringLiteral("CustDet"));
+    tiz::core::OrdinaryWindow::apply(*this);
     setWindowTitle(QStringLiteral("Customer"));
     m_binder = new grid::FieldBinder(this);
     buildControls();

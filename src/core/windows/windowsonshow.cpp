@@ -63,6 +63,12 @@ bool WindowsOnShow::isSettling(const QWidget &window)
     return theFilter && theFilter->settlingOf(window);
 }
 
+bool WindowsOnShow::standsWhereFitted(const QWidget &window)
+{
+    const Settling *settling = theFilter ? theFilter->settlingOf(window) : nullptr;
+    return settling && settling->target && framedOnTheScreen(window) && clientArea(window) == *settling->target;
+}
+
 void WindowsOnShow::setSettlingTime(std::chrono::milliseconds time)
 {
     install();

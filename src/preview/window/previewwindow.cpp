@@ -1,5 +1,6 @@
 #include "preview/window/previewwindow.h"
 
+#include "core/windows/ordinarywindow.h"
 #include "preview/window/pagecanvas.h"
 #include "preview/window/pagesource.h"
 
@@ -45,6 +46,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
 PreviewWindow::PreviewWindow(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPreviewNew"));
+    tiz::core::OrdinaryWindow::apply(*this);
     auto *layout = new QVBoxLayout(this);
     buildToolStrip(layout);
     m_panels = new QVBoxLayout;
