@@ -2,6 +2,7 @@
 
 #include "core/database/serverrestore/copyrows.h"
 #include "core/database/serverrestore/dumpdatablocks.h"
+#include "core/database/serverrestore/restorestop.h"
 #include "db/databasebuilder.h"
 #include "db/schema.h"
 #include "db/tabledef.h"
@@ -50,6 +51,12 @@ bool ServerDumpLoad::into(tiz::db::Connection &database, QString *error)
             *error = failureOf(QStringLiteral("The restored rows could not be stored"), database);
             return false;
         }
+    }
+    if (RestoreStop::at(RestoreStop::Step::RowsLoaded)) {
+        // As a killed program: nothing more is sent.
+        m_stopped = true;
+        database.close();
+        return false;
     }
     if (!builder.createIndexes() || !builder.createViews()) {
         *error = QStringLiteral("The program's indexes and views could not be made: ") + builder.lastError();
