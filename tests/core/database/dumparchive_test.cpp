@@ -158,7 +158,9 @@ TEST(CopyRows, ReadsRowsAsTheServerDoesAndRefusesWhatIsNoRowOfTheColumns)
         { "an end mark at a line's end", { "1\ta\n2\tb\\.\n3\tc\n\\.\n" }, "", 1,
           "row 2 of the table T holds \\. within it, which the server reads as the end of the rows" },
         { "an end mark split at a line's end", { "1\ta\n2\tb\\", ".\n" }, "", 1, "row 2 of the table T holds \\. within it" },
-        { "an end mark followed by more", { "\\.x\n" }, "", 0, "row 1 of the table T holds \\. within it" },
+        { "an end mark followed by more", { "\\.x\n" }, "", 0, "end mark of the rows of the table T, after its row 0, has more" },
+        { "a damaged end mark after rows", { "1\ta\n2\tb\n\\.\\.\n" }, "", 2,
+          "end mark of the rows of the table T, after its row 2, has more on its line" },
         // The server would read one row of "a", a line's end and "2", and "b".
         { "a backslash before a line's end", { "1\ta\\\n2\tb\n\\.\n" }, "", 0,
           "row 1 of the table T holds a backslash before its line's end" },
@@ -222,6 +224,21 @@ TEST(CopyRows, AFieldOrARowPastWhatACompanyHoldsIsRefusedNamingTheBound)
         EXPECT_TRUE(problem.contains(c.said)) << problem.toStdString();
         EXPECT_LT(pieces, 82);
     }
+}
+
+// The largest picture the item editor stores, in COPY's text form: a field
+// of exactly the bound, which a restore reads whole.
+TEST(CopyRows, AFieldOfExactlyTheBoundIsRead)
+{
+    const QByteArray hex = QByteArray(tiz::schema::kLargestPicture, '\xAB').toHex();
+    const QByteArray field = "\\\\x" + hex;
+    ASSERT_EQ(field.size(), Module1::CopyRows::kLongestField);
+    Module1::CopyRows rows("ImageP", 2);
+    QString problem;
+    for (const QByteArray &piece : { QByteArray("7\t"), field, QByteArray("\n\\.\n") })
+        ASSERT_TRUE(rows.take(piece, &problem)) << problem.toStdString();
+    EXPECT_EQ(rows.finish(), QString());
+    EXPECT_EQ(rows.rows(), 1);
 }
 
 // A table of contents far larger than a company's is refused before any of
