@@ -1547,9 +1547,10 @@ TEST_F(ServerBackupTest, CraftedArchivesAreRefusedOrRestoredWithEveryValue)
     }
 }
 
-// Whatever number the archive gives a table's numbering, the next new row
-// takes the key after the highest one restored; a number ahead of the keys
-// is kept.
+// Whatever number below the keys the archive gives a table's numbering, the
+// next new row takes the key after the highest one restored; a number ahead
+// of the keys is kept while it leaves room for a hundred million new rows,
+// and refused when it does not.
 TEST_F(ServerBackupTest, TheNumberingGoesOnAfterTheHighestKeyRestored)
 {
     const CraftedDump honest = CraftedDump::of(dumpOfCompany("numbering", true));
@@ -1559,15 +1560,21 @@ TEST_F(ServerBackupTest, TheNumberingGoesOnAfterTheHighestKeyRestored)
         const char *name;
         QString definition; // empty: no number at all
         qint64 nextKey;
+        const char *refusal; // empty: restored
     };
     const Case cases[] = {
-        { "as dumped", setting.arg(50).arg("true"), 51 },
-        { "below the keys", setting.arg(10).arg("true"), 51 },
-        { "below the keys, not drawn", setting.arg(50).arg("false"), 51 },
-        { "at the largest key", setting.arg(2147483647).arg("true"), 51 },
-        { "past the largest key", setting.arg(99999999999LL).arg("false"), 51 },
-        { "none", "", 51 },
-        { "ahead of the keys", setting.arg(60).arg("true"), 61 },
+        { "as dumped", setting.arg(50).arg("true"), 51, "" },
+        { "below the keys", setting.arg(10).arg("true"), 51, "" },
+        { "below the keys, not drawn", setting.arg(50).arg("false"), 51, "" },
+        { "none", "", 51, "" },
+        { "ahead of the keys", setting.arg(60).arg("true"), 61, "" },
+        { "the last with room", setting.arg(2047483647).arg("true"), 2047483648, "" },
+        { "one past the room", setting.arg(2047483649).arg("false"), 0,
+          "numbers the next new row of the table Customer 2047483649: fewer than 100000000 new rows could be "
+          "numbered after it, up to 2147483647" },
+        { "one row before the largest key", setting.arg(2147483646).arg("true"), 0, "Customer 2147483647: fewer" },
+        { "at the largest key", setting.arg(2147483647).arg("true"), 0, "Customer 2147483648: fewer" },
+        { "past the largest key", setting.arg(99999999999LL).arg("false"), 0, "Customer 99999999999: fewer" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1576,21 +1583,37 @@ TEST_F(ServerBackupTest, TheNumberingGoesOnAfterTheHighestKeyRestored)
             crafted.entries.removeIf([](const CraftedDump::Writer::Entry &e) { return e.kind == "SEQUENCE SET" && e.name == "customer_customerkey_seq"; });
         else
             crafted.entry("SEQUENCE SET", "customer_customerkey_seq").definition = c.definition;
-        restoreDump(QStringLiteral("numbering-%1").arg(&c - cases), crafted.bytes(false), "");
+        restoreDump(QStringLiteral("numbering-%1").arg(&c - cases), crafted.bytes(false), c.refusal);
+        if (*c.refusal)
+            continue;
         std::unique_ptr<tiz::db::Connection> company = database.openAnother();
         ASSERT_TRUE(company->execute("INSERT INTO Customer (CustomNomer) VALUES ('Next')"));
         EXPECT_EQ(company->scalar("SELECT CustomerKey FROM Customer WHERE CustomNomer = 'Next'").toInteger(), c.nextKey);
+        ASSERT_TRUE(company->execute("DELETE FROM Customer WHERE CustomNomer = 'Next'"));
     }
 }
 
-// A company whose keys reach the largest a key holds could number no new
-// row: refused, with the company as it was.
-TEST_F(ServerBackupTest, KeysAtTheLargestAKeyHoldsAreRefused)
+// A company whose keys leave no room for a hundred million new rows could
+// soon number no new row: refused, with the company as it was.
+TEST_F(ServerBackupTest, KeysWithoutRoomForNewRowsAreRefused)
 {
-    CraftedDump crafted = CraftedDump::of(dumpOfCompany("largestkey", true));
-    QByteArray &rows = crafted.rowsOf("customer");
-    rows.replace(0, rows.indexOf('\t'), "2147483647");
-    restoreDump("largestkey", crafted.bytes(false), "reach 2147483647");
+    const CraftedDump honest = CraftedDump::of(dumpOfCompany("largestkey", true));
+    const struct
+    {
+        const char *key;
+        const char *refusal;
+    } cases[] = {
+        { "2047483648", "The keys of the table Customer in the backup reach 2047483648: fewer than 100000000" },
+        { "2147483646", "reach 2147483646: fewer" },
+        { "2147483647", "reach 2147483647: fewer" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        CraftedDump crafted = honest;
+        QByteArray &rows = crafted.rowsOf("customer");
+        rows.replace(0, rows.indexOf('\t'), c.key);
+        restoreDump(QStringLiteral("largestkey-%1").arg(c.key), crafted.bytes(false), c.refusal);
+    }
 }
 
 // A restore stopped where a test says, as a killed program would stop.

@@ -269,6 +269,44 @@ TEST(DumpArchive, ATableOfContentsIsBoundedAndItsIdsAreItsEntriesOwn)
     EXPECT_FALSE(contents->entry(2800 * 7 + 1));
 }
 
+// A table of contents that cannot be read says where and why: the file cut
+// within it, a text longer than any of a company's, more dependencies than
+// any entry has, a number out of range.
+TEST(DumpArchive, ATableOfContentsThatCannotBeReadSaysWhereAndWhy)
+{
+    QList<int> many;
+    for (int i = 0; i < 4002; ++i)
+        many << i + 10;
+    const QList<Writer::Entry> three { tableEntry(1, "customer"), tableEntry(2, "vendor"), tableEntry(3, "item") };
+    Writer::Entry longText = tableEntry(1, "customer");
+    longText.definition = QString(1536 * 1024, 'x');
+    const QByteArray whole = Writer::archive(true, three, {});
+    QByteArray largest = whole;
+    largest.replace(whole.indexOf(integer(2) + integer(0)), 5, Writer::magnitude(0x80000000u, false));
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *said;
+    };
+    const Case cases[] = {
+        { "cut in an entry", whole.left(whole.indexOf(text("vendor")) + 4),
+          "cannot be read at its entry 2 of 3: the file ends within it." },
+        { "a text past the bound", Writer::archive(true, { longText }, {}),
+          "cannot be read at its entry 1 of 1: a text in it is 1572864 bytes long" },
+        { "dependencies past the bound", Writer::archive(true, { tableEntry(1, "customer", many) }, {}),
+          "cannot be read at its entry 1 of 1: an entry depends on more than 4000 others" },
+        { "a number past the range", largest, "at its entry 2 of 3: a number in it is larger than any a backup holds" },
+    };
+    QTemporaryDir folder;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(Module1::DumpTableOfContents::read(written(folder, c.bytes), &error));
+        EXPECT_TRUE(error.contains(c.said)) << error.toStdString();
+    }
+}
+
 // An integer whose magnitude is 2^31 is refused wherever it stands, also
 // where the reader passes over the value (a time, a section) or where a
 // negative one means no text: the archive is otherwise whole.
