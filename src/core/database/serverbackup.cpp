@@ -11,6 +11,7 @@
 #include "core/database/serverdatabases.h"
 #include "core/database/serverrestore/companyswap.h"
 #include "core/database/serverrestore/dumprestoreplan.h"
+#include "core/database/serverrestore/restorablerows.h"
 #include "core/database/serverrestore/restoreleftovers.h"
 #include "core/database/serverrestore/serverdumpload.h"
 #include "core/database/servertools.h"
@@ -60,6 +61,15 @@ std::optional<tiz::db::ConnectionParameters> connectServer(
         return std::nullopt;
     }
     return address;
+}
+
+// Why a backup of the company would not restore; empty when it would.
+QString restorableProblem(const tiz::db::ConnectionParameters &address)
+{
+    tiz::db::Connection company;
+    if (!company.open(address))
+        return QStringLiteral("The company cannot be opened: ") + tiz::errorDescriptions(company.errors());
+    return RestorableRows::problemIn(company);
 }
 
 enum class LoadOutcome { Whole, Failed, Stopped };
@@ -210,7 +220,10 @@ void BackupServerDatabase(DatabaseCommandHost &host)
             host.setStatusText(QStringLiteral("Create Backup file from SQL server.Please wait!"));
             host.yield();
             ServerTools tools;
-            if (!tools.dump(*address, dump)) {
+            error = restorableProblem(*address);
+            if (!error.isEmpty()) {
+                // Written, it would never restore: refused, naming the record.
+            } else if (!tools.dump(*address, dump)) {
                 error = tools.lastError();
             } else {
                 cZip zip;

@@ -18,6 +18,7 @@
 #include "core/settings/globals.h"
 #include "core/settings/modini.h"
 #include "core/windows/frmloginsql.h"
+#include "db/columnbounds.h"
 #include "db/databasebuilder.h"
 #include "db/presentcolumns.h"
 #include "db/schema.h"
@@ -1614,6 +1615,48 @@ TEST_F(ServerBackupTest, KeysWithoutRoomForNewRowsAreRefused)
         rows.replace(0, rows.indexOf('\t'), c.key);
         restoreDump(QStringLiteral("largestkey-%1").arg(c.key), crafted.bytes(false), c.refusal);
     }
+}
+
+// What the company holds, its backup restores: a value a restore would
+// refuse (a memo of 33 MB of backslashes, each written as two in a backup)
+// is named and no backup is written; the largest picture the item editor
+// keeps is backed up and restored whole.
+TEST_F(ServerBackupTest, ABackupItsRestoreWouldRefuseIsNotWrittenAndTheLargestPictureRestores)
+{
+    const QString archive = folder.filePath("refused.zip");
+    {
+        std::unique_ptr<tiz::db::Connection> company = database.openAnother();
+        ASSERT_TRUE(company->execute("UPDATE Customer SET Comments = ? WHERE CustomerKey = 7",
+                                     { Value(QString(33 * 1024 * 1024, QLatin1Char('\\'))) }));
+    }
+    answerLogin();
+    responder.answerFile(archive);
+    Module1::BackupServerDatabase(host);
+    EXPECT_EQ(responder.lastPrompt().toStdString(),
+              "The backup was not written: The row of the table Customer whose CustomerKey is 7 holds in its column "
+              "Comments a value of 66 MB as a backup holds it, more than the 64 MB a restore of the backup takes of "
+              "one value. Shorten it, then make the backup again.");
+    EXPECT_FALSE(QFileInfo::exists(archive));
+
+    const QString pictured = folder.filePath("pictured.zip");
+    QByteArray picture(tiz::schema::kLargestPicture, '\0');
+    for (qsizetype i = 0; i < picture.size(); ++i)
+        picture[i] = char(i * 7 + i / 251);
+    {
+        std::unique_ptr<tiz::db::Connection> company = database.openAnother();
+        ASSERT_TRUE(company->execute("UPDATE Customer SET Comments = 'kept' WHERE CustomerKey = 7"));
+        ASSERT_TRUE(company->execute("INSERT INTO ImageP (ProductKey, ImageI) VALUES (3, ?)", { Value(picture) }));
+    }
+    answerLogin();
+    responder.answerFile(pictured);
+    Module1::BackupServerDatabase(host);
+    ASSERT_EQ(responder.lastPrompt(), "The SQL database " + database.parameters().database
+                                          + " Backup Successfully to " + pictured);
+    ASSERT_TRUE(database.openAnother()->execute("DELETE FROM ImageP"));
+    ASSERT_EQ(restore(pictured).toStdString(), restored(pictured).toStdString());
+    std::unique_ptr<tiz::db::Connection> company = database.openAnother();
+    EXPECT_EQ(company->scalar("SELECT ImageI FROM ImageP WHERE ProductKey = 3").toBytes(), picture);
+    EXPECT_EQ(company->scalar("SELECT Comments FROM Customer WHERE CustomerKey = 7").toText(), "kept");
 }
 
 // A restore stopped where a test says, as a killed program would stop.
