@@ -1801,6 +1801,53 @@ TEST_F(ServerBackupTest, ARestoreIntoANewNameStoppedPartWayLeavesOnlyAWholeCompa
     dropNew();
 }
 
+// A company a stopped restore left under another name cannot be opened, and
+// the open says where it waits: kept aside, restored whole, or in the
+// staging database of an earlier version of the program.
+TEST_F(ServerBackupTest, OpeningACompanyAStoppedRestoreLeftElsewhereSaysWhereItWaits)
+{
+    const QString company = database.parameters().database;
+    struct Case
+    {
+        QString waitsIn;
+        std::optional<Module1::RestoreMark::Kind> mark;
+        QString said;
+    };
+    const Case cases[] = {
+        { Module1::RestoreMark::asideName(company, "76543210"), Module1::RestoreMark::Kind::Replaced,
+          "The company " + company + " waits in the database " + Module1::RestoreMark::asideName(company, "76543210")
+              + ", where a restore that was stopped kept it aside. Restore the company again: it is put back first." },
+        { Module1::RestoreMark::stagingName(company, "76543210"), Module1::RestoreMark::Kind::Whole,
+          "The company " + company + " waits in the database " + Module1::RestoreMark::stagingName(company, "76543210")
+              + ", restored whole by a restore that was stopped before the company took its name." },
+        { earlierStagingName(), std::nullopt,
+          "A restore of the company " + company + " by an earlier version of the program was stopped: the company "
+              "waits in its staging database " + earlierStagingName() + ". See that it is whole and rename it to "
+              + company + ", or restore the company again from its backup." },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.waitsIn.toStdString());
+        {
+            std::unique_ptr<tiz::db::Connection> server = maintenance();
+            ASSERT_TRUE(server->execute("ALTER DATABASE " + company + " RENAME TO " + c.waitsIn));
+            if (c.mark) {
+                ASSERT_TRUE(Module1::RestoreMark::put(*server, c.waitsIn,
+                                                      Module1::RestoreMark::text(*c.mark, "76543210", company)));
+            }
+        }
+        Module1::gDbType = 2;
+        Module1::gConnectionString = database.parameters().toConnectionString();
+        EXPECT_FALSE(Module1::OpenConnection());
+        EXPECT_TRUE(responder.lastPrompt().startsWith("Not connect with Database")) << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(responder.lastPrompt().contains(")\n" + c.said)) << responder.lastPrompt().toStdString();
+        std::unique_ptr<tiz::db::Connection> server = maintenance();
+        ASSERT_TRUE(server->execute("ALTER DATABASE " + c.waitsIn + " RENAME TO " + company));
+        ASSERT_TRUE(Module1::RestoreMark::put(*server, company, QString()));
+    }
+    // Under its name, the company opens as ever.
+    ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+}
+
 // Only what a restore of the company marked is its leftover: real
 // companies named like leftovers, and a stopped restore of a company
 // sharing the company's first 50 characters, are left alone; a company
