@@ -11,7 +11,9 @@
 #include "core/database/serverbackup.h"
 #include "core/database/servertools.h"
 #include "core/connection/restoremark.h"
+#include "core/database/serverrestore/restoreprogress.h"
 #include "core/database/serverrestore/restorestop.h"
+#include "core/database/serverrestore/serverdumpload.h"
 #include "core/database/serverrestore/dumpdatablocks.h"
 #include "core/database/serverrestore/dumptableofcontents.h"
 #include "core/settings/encryption.h"
@@ -33,7 +35,10 @@
 #include "support/testdatabase.h"
 #include "support/testenv.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
 #include <QFileInfo>
 #include <QProcess>
 #include <cerrno>
@@ -1799,6 +1804,81 @@ TEST_F(ServerBackupTest, ARestoreIntoANewNameStoppedPartWayLeavesOnlyAWholeCompa
     EXPECT_EQ(restoreLeftovers(newName), QStringList());
     opens();
     dropNew();
+}
+
+// The restore shows its progress in its own window; the window's Stop, at
+// the rows of a table or before the indexes and views, stops it there, and
+// the company is as it was, with nothing of the restore left.
+TEST_F(ServerBackupTest, ARestoreStoppedByTheUserLeavesTheCompanyAsItWas)
+{
+    const QString archive = archived(dumpOfCompany("stoppedbyuser"), "stoppedbyuser");
+    ASSERT_TRUE(database.openAnother()->execute("DELETE FROM Customer WHERE CustomerKey > 10"));
+    const QStringList fewer = rowsNow();
+    // Stops the restore through its window once it reports `step`.
+    class StopOnStep : public QObject
+    {
+    public:
+        explicit StopOnStep(const QString &step) : m_step(step) { qApp->installEventFilter(this); }
+        ~StopOnStep() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *window = qobject_cast<RestoreProgress *>(watched);
+            if (window && event->type() == QEvent::Show && !m_watched.contains(window)) {
+                m_watched << window;
+                connect(window, &RestoreProgress::reported, window, [this, window] {
+                    reports << window->Label1->text();
+                    progress = std::max(progress, window->ProgressBar1->value());
+                    if (window->Label1->text() == m_step)
+                        window->cmdStop->click();
+                });
+            }
+            return false;
+        }
+        QStringList reports;
+        int progress = 0;
+
+    private:
+        QString m_step;
+        QList<QObject *> m_watched;
+    };
+    for (const QString &step : { QStringLiteral("Restoring the rows of the table Customer."),
+                                 QStringLiteral("Making the indexes and views of the company.") }) {
+        SCOPED_TRACE(step.toStdString());
+        StopOnStep stop(step);
+        EXPECT_EQ(restore(archive).toStdString(),
+                  (archive + " Restored Not Successfull \nThe restore was stopped: the company is as it was.").toStdString());
+        EXPECT_TRUE(stop.reports.contains(step)) << stop.reports.join(", ").toStdString();
+        EXPECT_EQ(stop.reports.last(), step);
+        EXPECT_GT(stop.progress, 0);
+        EXPECT_EQ(rowsNow().join("\n"), fewer.join("\n"));
+        EXPECT_EQ(restoreLeftovers(), QStringList());
+    }
+    // Not stopped, it restores, its last step shown with Stop disabled.
+    StopOnStep watch(QStringLiteral("no step"));
+    ASSERT_EQ(restore(archive).toStdString(), restored(archive).toStdString());
+    EXPECT_EQ(watch.reports.last(), "Putting the restored company in place.");
+    EXPECT_EQ(watch.progress, 1000);
+    EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+}
+
+// The rows of a backup together are bounded by what a company holds: a
+// backup past the bound (lowered here to 2 MB) is refused as its rows reach
+// it, with the company as it was.
+TEST_F(ServerBackupTest, RowsPastWhatACompanyHoldsAreRefused)
+{
+    ASSERT_TRUE(database.openAnother()->execute("UPDATE Customer SET Comments = ? WHERE CustomerKey = 7",
+                                                { Value(QString(3 * 1024 * 1024, QLatin1Char('x'))) }));
+    const QString archive = archived(dumpOfCompany("pastrows"), "pastrows");
+    ASSERT_TRUE(database.openAnother()->execute("DELETE FROM Customer WHERE CustomerKey > 10"));
+    const QStringList fewer = rowsNow();
+    Module1::ServerDumpLoad::setLargestRows(2 * 1024 * 1024);
+    const QString said = restore(archive);
+    Module1::ServerDumpLoad::setLargestRows(0);
+    EXPECT_EQ(said.toStdString(), (archive + " Restored Not Successfull \nThe rows of the backup reach the table Customer "
+                                             "with more than 2 MB, more than a company holds.")
+                                      .toStdString());
+    EXPECT_EQ(rowsNow().join("\n"), fewer.join("\n"));
+    EXPECT_EQ(restoreLeftovers(), QStringList());
 }
 
 // A company a stopped restore left under another name cannot be opened, and
