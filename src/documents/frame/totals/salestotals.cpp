@@ -5,6 +5,7 @@
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documenttraits.h"
+#include "documents/totals/headercalculation.h"
 #include "platform/db/providererror.h"
 #include "platform/grid/drawingheld.h"
 #include "platform/grid/fieldbinder.h"
@@ -208,11 +209,13 @@ TotalsLine SalesTotals::readLine(const LineColumns &c, int row) const
     return line;
 }
 
-void SalesTotals::writeLine(const LineColumns &c, int row)
+bool SalesTotals::writeLine(const LineColumns &c, int row)
 {
     db::Recordset &lines = m_editor.rsD;
     const TotalsLine &line = m_engine.lines()[std::size_t(row)];
+    bool wrote = false;
     auto put = [&](int column, const Value &value) {
+        wrote = true;
         if (!lines.setValueAt(row, column, value))
             throw writeFailure(lines, "The document lines could not take their new amounts.");
     };
@@ -227,6 +230,7 @@ void SalesTotals::writeLine(const LineColumns &c, int row)
         put(c.amount, Value(line.amount));
     if (computedStretch && lines.valueRefAt(row, c.taxable).toText() != QLatin1String("N"))
         put(c.taxable, Value(QStringLiteral("N")));
+    return wrote;
 }
 
 bool SalesTotals::writeHeaderValue(const char *column, double value)
@@ -295,11 +299,17 @@ void SalesTotals::fullPass()
             read.push_back(readLine(columns, row));
     }
     m_engine.recalculate(std::move(read));
+    bool linesWritten = false;
     for (int row = 0; row < count; ++row)
-        writeLine(columns, row);
+        linesWritten = writeLine(columns, row) || linesWritten;
     if (count > 0 && lines.currentRow() != current)
         lines.setCurrentRow(current);
-    writeHeader();
+    // Opening changes no money: a stored document whose lines hold what
+    // they give keeps its stored totals (an earlier build's too, whose
+    // discount, taxes and total were taken by its own rounding) until the
+    // user changes something.
+    if (m_editor.mbLoaded || linesWritten)
+        writeHeader();
     m_engineReady = true;
     m_editor.SetChanged(true);
 }
@@ -331,7 +341,8 @@ bool SalesTotals::lineChange(int row)
     const LineColumns columns = lineColumns();
     const TotalsLine line = readLine(columns, row);
     if (header.calculatePrice != m_engine.header().calculatePrice
-        || header.lineDecimals != m_engine.header().lineDecimals || !m_engine.canChangeLine(row, line))
+        || totals::amountDecimalsOf(header) != totals::amountDecimalsOf(m_engine.header())
+        || !m_engine.canChangeLine(row, line))
         return false;
     m_engine.setHeader(header);
     m_engineReady = false;  // until the rows hold what the engine wrote

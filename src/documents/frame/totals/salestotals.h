@@ -54,7 +54,8 @@ private:
     double shownNumber(const QLineEdit *box) const;
     LineColumns lineColumns() const;
     totals::TotalsLine readLine(const LineColumns &columns, int row) const;
-    void writeLine(const LineColumns &columns, int row);
+    // False when the line already held what the engine wrote.
+    bool writeLine(const LineColumns &columns, int row);
     void writeHeader();
     // False when the header already holds the value.
     bool writeHeaderValue(const char *column, double value);
