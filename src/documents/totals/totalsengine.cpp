@@ -42,6 +42,8 @@ int TotalsEngine::decimals() const
 
 Money TotalsEngine::keptOr(Money ruled, double held) const
 {
+    if (!m_keepingHeld)
+        return ruled;
     const Money holds = Money::fromDouble(held);
     return holds != ruled && holds.rounded(decimals()) == ruled ? holds : ruled;
 }
@@ -77,8 +79,9 @@ TotalsLine TotalsEngine::written(int row, const TotalsLine &input, Money previou
     return out;
 }
 
-void TotalsEngine::recalculate(std::vector<TotalsLine> lines)
+void TotalsEngine::recalculate(std::vector<TotalsLine> lines, HeldAmounts held)
 {
+    m_keepingHeld = held == HeldAmounts::KeepWhereTheyRoundToIt;
     m_lines = std::move(lines);
     const int n = int(m_lines.size());
     m_amounts.assign(std::size_t(n), Money());
@@ -128,6 +131,7 @@ void TotalsEngine::recalculate(std::vector<TotalsLine> lines)
         }
         previous = amount;
     }
+    m_keepingHeld = false;
     linkStretches(stretchStart);
     finishHeader();
 }

@@ -14,18 +14,21 @@ namespace tiz::documents::totals {
 // stretch, and what those feed in turn. Amounts are exact decimals and the
 // sums exact, so both give the very same numbers.
 //
-// Each line's amount is rounded to the amount decimals. A line that holds
-// more decimals, which round to the very amount the line gives now (an
-// earlier build kept amounts whole), keeps what it holds: opening a document
-// changes no money, only a change of the line does.
+// Each line's amount is rounded to the amount decimals.
 class TotalsEngine
 {
 public:
     void setHeader(const TotalsHeaderInput &input);
     const TotalsHeaderInput &header() const { return m_header; }
 
+    // What the full pass does with a line that holds more decimals, which
+    // round to the very amount the rule gives it (an earlier build kept
+    // amounts whole): the pass of a document being opened keeps what the
+    // line holds, as opening changes no money; any other pass takes the rule.
+    enum class HeldAmounts { TakeTheRule, KeepWhereTheyRoundToIt };
+
     // `lines` as read; afterwards lines() are the lines as written.
-    void recalculate(std::vector<TotalsLine> lines);
+    void recalculate(std::vector<TotalsLine> lines, HeldAmounts held = HeldAmounts::TakeTheRule);
     // False when the change is not one line's own values (its kind changed,
     // or no such line): the caller runs the full pass instead.
     bool canChangeLine(int row, const TotalsLine &line) const;
@@ -45,8 +48,8 @@ private:
 
     void finishHeader();
     int decimals() const;
-    // The line's amount by the rule, or what the line holds where that
-    // rounds to it.
+    // The line's amount by the rule, or, in a pass that keeps them, what the
+    // line holds where that rounds to it.
     core::Money keptOr(core::Money ruled, double held) const;
     // A discount line's amount: its percentage of the amount above it.
     core::Money percentOf(const TotalsLine &discount, core::Money previousAmount) const;
@@ -74,6 +77,8 @@ private:
     bool m_pricesCalculated = false;
     // ... and took line amounts at these decimals.
     int m_decimals = -1;
+    // The full pass running keeps held amounts.
+    bool m_keepingHeld = false;
 };
 
 }  // namespace tiz::documents::totals

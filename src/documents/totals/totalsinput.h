@@ -63,7 +63,6 @@ struct HeaderTotals
 {
     double lineSum = 0;
     double taxableSum = 0;  // before the discount's share
-    double taxBase = 0;     // after it: what the taxes are taken on
     double discount = 0;
     double subTotal = 0;
     double tax = 0;
@@ -73,6 +72,7 @@ struct HeaderTotals
     bool discountComputed = false;
     bool taxComputed = false;
     bool tax2Computed = false;
+    double taxBase = 0;  // the taxable sum after the discount's share: what the taxes are taken on
 
     bool operator==(const HeaderTotals &) const = default;
 };

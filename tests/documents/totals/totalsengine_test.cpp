@@ -1,7 +1,6 @@
 #include "documents/totals/totalsengine.h"
 
 #include <gtest/gtest.h>
-#include <cmath>
 #include <random>
 
 using namespace tiz::documents::totals;
@@ -166,9 +165,7 @@ TEST(TotalsEngine, TheSpecimenDocumentEndToEnd)
 }
 
 // A random document of every kind of line, groups unbalanced at times.
-// Written by an earlier build, its lines hold their amounts whole (to the
-// stored 1/10,000).
-std::vector<TotalsLine> randomDocument(std::mt19937 &random, int count, bool earlierBuild = false)
+std::vector<TotalsLine> randomDocument(std::mt19937 &random, int count)
 {
     const int kinds[] = { 0, 0, 0, 0, 0, 1, 7, 6, 77, 8, 100, FixedDiscountLine };
     std::uniform_int_distribution<int> pick(0, int(std::size(kinds)) - 1);
@@ -179,8 +176,6 @@ std::vector<TotalsLine> randomDocument(std::mt19937 &random, int count, bool ear
         const int kind = kinds[pick(random)];
         lines.push_back({ double(whole(random)) / (kind == 1 ? 3 : 1), cents(random) / 100.0,
                           cents(random) / 100.0, kind == 1 ? 0 : kind, random() % 2 == 0 });
-        if (earlierBuild)
-            lines.back().amount = std::round(lines.back().quantity * lines.back().unitPrice * 10000) / 10000;
     }
     return lines;
 }
@@ -203,11 +198,11 @@ TotalsLine randomEdit(std::mt19937 &random, const TotalsLine &line)
 TEST(TotalsEngine, OneLineChangeEqualsTheFullPass)
 {
     std::mt19937 random(20261212);
-    for (int document = 0; document < 16; ++document) {
+    for (int document = 0; document < 12; ++document) {
         TotalsHeaderInput header;
         header.calculatePrice = document % 2 == 1;
         // The last documents by the cents, as a peer that keeps them holds them.
-        header.lineDecimals = document >= 8 && document < 12 ? 2 : -1;
+        header.lineDecimals = document >= 8 ? 2 : -1;
         header.discountPercent = document % 3 == 0 ? 7.5 : 0;
         header.typedDiscount = -1.11;
         header.taxRate = 8.25;
@@ -219,7 +214,7 @@ TEST(TotalsEngine, OneLineChangeEqualsTheFullPass)
         header.paid = 10;
         TotalsEngine incremental;
         incremental.setHeader(header);
-        incremental.recalculate(randomDocument(random, 40 + document * 10, document >= 12));
+        incremental.recalculate(randomDocument(random, 40 + document * 10));
         for (int edit = 0; edit < 60; ++edit) {
             const int row = int(random() % incremental.lines().size());
             const TotalsLine changedLine = randomEdit(random, incremental.lines()[std::size_t(row)]);
@@ -326,8 +321,9 @@ TEST(TotalsEngine, HalfCentsRoundAwayFromZeroOnTheDecimalAmount)
     }
 }
 
-// An earlier build kept amounts whole: such a line keeps what it holds
-// while its amount stands; the line the user changes takes the rule.
+// An earlier build kept amounts whole: opened, such a line keeps what it
+// holds; the line the user changes takes the rule, and so does every line
+// in a pass that is no opening.
 TEST(TotalsEngine, AnEarlierBuildsWholeAmountsStayUntilTheLineChanges)
 {
     TotalsHeaderInput header;
@@ -342,7 +338,7 @@ TEST(TotalsEngine, AnEarlierBuildsWholeAmountsStayUntilTheLineChanges)
         { 0, 0, 10.9125, SubtotalLine, false },  // 10.91
         { 2, 1.5, 3.1, 0, false },            // not this line's amount: 3.00
     };
-    engine.recalculate(stored);
+    engine.recalculate(stored, TotalsEngine::HeldAmounts::KeepWhereTheyRoundToIt);
     EXPECT_EQ(engine.lines()[0].amount, 1.015);
     EXPECT_EQ(engine.lines()[1].amount, -0.1015);
     EXPECT_EQ(engine.lines()[2].amount, 9.999);
@@ -361,6 +357,13 @@ TEST(TotalsEngine, AnEarlierBuildsWholeAmountsStayUntilTheLineChanges)
     EXPECT_EQ(engine.lines()[3].amount, 11.18);
     EXPECT_EQ(engine.totals().lineSum, 14.179);
     EXPECT_EQ(engine.totals().tax, 0.94);  // 8.375 % of 11.179
+
+    // Any other full pass takes the rule.
+    engine.recalculate(stored);
+    EXPECT_EQ(engine.lines()[0].amount, 1.02);
+    EXPECT_EQ(engine.lines()[1].amount, -0.10);
+    EXPECT_EQ(engine.lines()[2].amount, 10.0);
+    EXPECT_EQ(engine.lines()[3].amount, 10.92);
 }
 
 TEST(TotalsEngine, AnotherKindOfLineOrPriceModeNeedsTheFullPass)

@@ -298,16 +298,18 @@ void SalesTotals::fullPass()
         for (int row = 0; row < count; ++row)
             read.push_back(readLine(columns, row));
     }
-    m_engine.recalculate(std::move(read));
+    // Opening changes no money: a stored document's pass at its load keeps
+    // an earlier build's whole amounts.
+    m_engine.recalculate(std::move(read), m_editor.mbLoaded ? totals::TotalsEngine::HeldAmounts::TakeTheRule
+                                                            : totals::TotalsEngine::HeldAmounts::KeepWhereTheyRoundToIt);
     bool linesWritten = false;
     for (int row = 0; row < count; ++row)
         linesWritten = writeLine(columns, row) || linesWritten;
     if (count > 0 && lines.currentRow() != current)
         lines.setCurrentRow(current);
-    // Opening changes no money: a stored document whose lines hold what
-    // they give keeps its stored totals (an earlier build's too, whose
-    // discount, taxes and total were taken by its own rounding) until the
-    // user changes something.
+    // ... and a stored document whose lines hold what they give keeps its
+    // stored totals (an earlier build's too, whose discount, taxes and total
+    // were taken by its own rounding) until the user changes something.
     if (m_editor.mbLoaded || linesWritten)
         writeHeader();
     m_engineReady = true;
