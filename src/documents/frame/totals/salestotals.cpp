@@ -3,6 +3,7 @@
 #include "controls/statusline.h"
 #include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
+#include "core/values/money.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/totals/headercalculation.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <stdexcept>
 
 namespace tiz::documents {
@@ -260,6 +262,34 @@ void SalesTotals::writeHeader()
             held.written();
 }
 
+bool SalesTotals::storedTotalsStand() const
+{
+    const totals::HeaderTotals &t = m_engine.totals();
+    const int decimals = totals::amountDecimalsOf(m_engine.header());
+    const core::Money unit =
+        core::Money::fromDecimal(core::DecimalNumber(1, std::clamp(decimals, 0, core::Money::kDecimals)));
+    const std::pair<const char *, double> computed[] = {
+        { t.discountComputed ? "Discount" : nullptr, t.discount },
+        { "SubTotal", t.subTotal },
+        { t.taxComputed ? "Tax" : nullptr, t.tax },
+        { t.tax2Computed ? "Tax2" : nullptr, t.tax2 },
+        { "Total", t.total },
+    };
+    for (auto [column, value] : computed) {
+        if (!column)
+            continue;
+        const Value &stored = m_editor.header(QString::fromLatin1(column));
+        if (!stored.isNumber())
+            return false;
+        core::Money difference = core::Money::fromDouble(stored.toDouble()) - core::Money::fromDouble(value);
+        if (difference < core::Money())
+            difference = -difference;
+        if (difference > unit)
+            return false;
+    }
+    return true;
+}
+
 void SalesTotals::failed(const QString &description)
 {
     m_engineReady = false;
@@ -308,9 +338,11 @@ void SalesTotals::fullPass()
     if (count > 0 && lines.currentRow() != current)
         lines.setCurrentRow(current);
     // ... and a stored document whose lines hold what they give keeps its
-    // stored totals (an earlier build's too, whose discount, taxes and total
-    // were taken by its own rounding) until the user changes something.
-    if (m_editor.mbLoaded || linesWritten)
+    // stored totals where they stand within a unit of the amount decimals
+    // (an earlier build's took discount, taxes and total by its own
+    // rounding) until the user changes something; totals never computed
+    // are computed.
+    if (m_editor.mbLoaded || linesWritten || !storedTotalsStand())
         writeHeader();
     m_engineReady = true;
     m_editor.SetChanged(true);

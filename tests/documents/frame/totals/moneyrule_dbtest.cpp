@@ -141,6 +141,16 @@ TEST_F(MoneyRuleTest, AnEarlierBuildsInvoiceKeepsEveryAmountUntilALineChanges)
     EXPECT_EQ(storedAmounts(1), amounts);
     EXPECT_EQ(storedHeader(1), header);
 
+    // Its half a cent of tax taken down by a binary expansion: 151.72 stays.
+    const QList<double> halfCent { 140, 0, 11.725, 151.72, 151.72 };
+    storeInvoice(2, 8.375, { { 1, 140, 2, true, 140 } }, halfCent);
+    {
+        auto editor = open(QStringLiteral("Invoice"), 2);
+        EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("151.72"));
+        save(*editor);
+    }
+    EXPECT_EQ(storedHeader(2), halfCent);
+
     // Opened again and one quantity changed: that line and the percent line
     // under it follow the rule, the rest keep what they hold.
     auto editor = open(QStringLiteral("Invoice"), 1);
