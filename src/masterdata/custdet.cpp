@@ -1,6 +1,7 @@
 #include "masterdata/custdet.h"
 
 #include "core/windows/ordinarywindow.h"
+#include "core/windows/scrollingpart.h"
 #include "core/windows/textboxtabs.h"
 #include "controls/statusline.h"
 #include "core/files/helpcontents.h"
@@ -230,7 +231,7 @@ void CustDet::buildControls()
     StatusLine1->setObjectName(QStringLiteral("StatusLine1"));
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(tabs);
+    layout->addWidget(new tiz::core::ScrollingPart(tabs, Qt::Horizontal | Qt::Vertical, this));
     layout->addLayout(buttons);
     layout->addWidget(StatusLine1);
 

@@ -175,6 +175,14 @@ void askTheWindowManager(xcb_window_t window, const char *message, const std::ar
 // A request's source: a task bar or pager, acting for the user.
 constexpr std::uint32_t kAsTheUser = 2;
 
+// Maximises the window, or restores it, as the user does from a task bar.
+void maximise(QWidget &window, bool on)
+{
+    askTheWindowManager(idOf(window), "_NET_WM_STATE",
+                        { on ? 1u : 0u, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
+                          kAsTheUser, 0 });
+}
+
 // The window manager's frame around the window, as the display holds it
 // now: the program learns of a move only when the window manager tells it,
 // which some do only once the user lets go.
@@ -209,7 +217,16 @@ void drag(QWidget &window, const QPoint &from, const QPoint &by)
     const QPoint to = from + by;
     pointer({ QStringLiteral("mousemove"), number(from.x()), number(from.y()), QStringLiteral("mousedown"),
               QStringLiteral("1"), QStringLiteral("mousemove"), number(to.x()), number(to.y()) });
-    const auto followed = [&] { return frameOnTheDisplay(window) != before; };
+    // The frame follows when it has moved, or grown, by most of the
+    // pointer's way: no other change of it is that large.
+    const auto most = [&by](const QPoint &change) {
+        return 2 * change.x() * by.x() >= by.x() * by.x() && 2 * change.y() * by.y() >= by.y() * by.y();
+    };
+    const auto followed = [&] {
+        const QRect now = frameOnTheDisplay(window);
+        const QSize grown = now.size() - before.size();
+        return most(now.topLeft() - before.topLeft()) || most(QPoint(grown.width(), grown.height()));
+    };
     QDeadlineTimer patience(kPatienceMs);
     for (int nudge = 1; !followed() && !patience.hasExpired(); nudge = -nudge) {
         pointer({ QStringLiteral("mousemove"), number(to.x() + nudge), number(to.y() + nudge) });
@@ -218,7 +235,18 @@ void drag(QWidget &window, const QPoint &from, const QPoint &by)
     }
     pointer({ QStringLiteral("mousemove"), number(to.x()), number(to.y()), QStringLiteral("mouseup"),
               QStringLiteral("1") });
-    EXPECT_NE(frameOnTheDisplay(window), before) << "the window manager never took the window";
+    EXPECT_TRUE(followed()) << "the window manager never took the window: its frame " << describe(before) << ", now "
+                            << describe(frameOnTheDisplay(window));
+}
+
+// Drags the window's bottom right corner until its client area is `wanted`.
+void resizeByTheCorner(QWidget &window, const QSize &wanted)
+{
+    const QRect before = clientArea(window);
+    const QMargins frame = window.windowHandle()->frameMargins();
+    // Within the frame's corner, clear of the screen's edge.
+    const QPoint corner = before.bottomRight() + QPoint((frame.right() + 1) / 2, (frame.bottom() + 1) / 2);
+    drag(window, corner, QPoint(wanted.width() - before.width(), wanted.height() - before.height()));
 }
 
 // A point on the title bar, clear of its buttons.
@@ -404,24 +432,39 @@ TEST_F(WindowsUnderWindowManager, AWindowResizedByItsBorderKeepsTheSizeTheUserGa
     const QSize wanted(before.width() - 120, 280);
     ASSERT_LT(wanted.height(), tiz::core::ScreenFit::kLeastSize.height());
     ASSERT_LT(window->minimumSizeHint().height(), wanted.height());
-    const QMargins frame = window->windowHandle()->frameMargins();
-    // Within the frame's corner, clear of the screen's edge.
-    const QPoint corner = before.bottomRight() + QPoint((frame.right() + 1) / 2, (frame.bottom() + 1) / 2);
-    drag(*window, corner, QPoint(wanted.width() - before.width(), wanted.height() - before.height()));
+    resizeByTheCorner(*window, wanted);
     waitUntilLeftToTheUser(*window);
     EXPECT_TRUE(waitFor([&] { return clientArea(*window) == QRect(before.topLeft(), wanted); }))
         << describe(before) << " resized, now " << describe(clientArea(*window));
 }
 
+TEST_F(WindowsUnderWindowManager, TheCustomerEditorAndThePreviewTakeTheSizeTheUserGivesThemBelowTheirControls)
+{
+    // Made smaller than all their controls by the bottom right corner: what
+    // does not fit scrolls, and the window keeps the size.
+    const WindowCase windows[] = {
+        { "customer editor", &WindowsUnderWindowManager::customerEditor },
+        { "preview", &WindowsUnderWindowManager::preview },
+    };
+    const QSize wanted(600, 360);
+    for (const WindowCase &c : windows) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window = c.make(*this);
+        showToTake(*window);
+        const QRect before = clientArea(*window);
+        resizeByTheCorner(*window, wanted);
+        waitUntilLeftToTheUser(*window);
+        EXPECT_TRUE(waitFor([&] { return clientArea(*window) == QRect(before.topLeft(), wanted); }))
+            << describe(before) << " resized, now " << describe(clientArea(*window));
+    }
+}
+
 TEST_F(WindowsUnderWindowManager, AWindowMaximisedAsItShowsStaysMaximised)
 {
-    // Double-clicked on its title bar as soon as it stands on the screen.
+    // Maximised from the task bar as soon as it stands on the screen.
     std::unique_ptr<QWidget> window = customerEditor();
     showToTake(*window);
-    const QPoint title = onTitleBar(*window);
-    pointer({ QStringLiteral("mousemove"), number(title.x()), number(title.y()), QStringLiteral("click"),
-              QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("0"),
-              QStringLiteral("1") });
+    maximise(*window, true);
     ASSERT_TRUE(waitFor([&] { return window->isMaximized(); }));
     waitUntilLeftToTheUser(*window);
     EXPECT_TRUE(waitFor([&] { return frameOf(*window) == availableArea(); })) << describe(frameOf(*window));
@@ -460,14 +503,10 @@ TEST_F(WindowsUnderWindowManager, TheEditorsAreOrdinaryWindowsTheUserMaximisesAn
             return std::all_of(offered.begin(), offered.end(), [&](const QString &a) { return actions.contains(a); });
         })) << atomNames(id, "_NET_WM_ALLOWED_ACTIONS").join(u' ').toStdString();
 
-        constexpr std::uint32_t remove = 0;
-        constexpr std::uint32_t add = 1;
-        const std::uint32_t vertical = atom("_NET_WM_STATE_MAXIMIZED_VERT");
-        const std::uint32_t horizontal = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
-        askTheWindowManager(id, "_NET_WM_STATE", { add, vertical, horizontal, kAsTheUser, 0 });
+        maximise(*window, true);
         EXPECT_TRUE(waitFor([&] { return window->isMaximized() && frameOf(*window) == availableArea(); }))
             << describe(frameOf(*window));
-        askTheWindowManager(id, "_NET_WM_STATE", { remove, vertical, horizontal, kAsTheUser, 0 });
+        maximise(*window, false);
         EXPECT_TRUE(waitFor([&] { return !window->isMaximized(); }));
     }
 }

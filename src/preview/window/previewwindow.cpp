@@ -1,6 +1,7 @@
 #include "preview/window/previewwindow.h"
 
 #include "core/windows/ordinarywindow.h"
+#include "core/windows/scrollingpart.h"
 #include "preview/window/pagecanvas.h"
 #include "preview/window/pagesource.h"
 
@@ -142,7 +143,8 @@ void PreviewWindow::buildToolStrip(QVBoxLayout *layout)
     for (QPushButton *each : {cmdExport, cmdPrintOptions, cmdEmail})
         each->hide();
     row->addStretch();
-    layout->addWidget(strip);
+    // The strip scrolls in a narrow window: the page takes the room.
+    layout->addWidget(new tiz::core::ScrollingPart(strip, Qt::Horizontal, this));
 }
 
 void PreviewWindow::setPageSource(PageSource *source)
