@@ -241,6 +241,19 @@ namespace {
                 oldNumber = found.first().value(1).toText();
             }
         }
+        // An invoice whose add went unanswered here is this one of
+        // QuickBooks: it takes QuickBooks' invoice rather than a second
+        // invoice being added beside it.
+        if (key == 0 && copies && !txnId.trimmed().isEmpty()) {
+            try {
+                if (const auto marked = copies->takeMarked(header(u"RefNumber"), header(u"CustomerRef_FullName"))) {
+                    key = marked->key;
+                    oldNumber = marked->number;
+                }
+            } catch (const ExportFailure &failure) {
+                throw ImportFailure(failure.description());
+            }
+        }
 
         RowValues row(db, table);
         row.set(numberColumn, UniqueDocumentNumber(db, which, header(u"RefNumber"), key));
