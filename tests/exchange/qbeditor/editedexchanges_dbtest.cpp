@@ -429,6 +429,11 @@ struct LostAddRoad
     const char *numberAfter;
 };
 
+void PrintTo(const LostAddRoad &road, std::ostream *out)
+{
+    *out << road.name;
+}
+
 void deleteLine(documents::DocumentEditor &editor, int row)
 {
     ASSERT_TRUE(editor.rsD.setCurrentRow(row));
