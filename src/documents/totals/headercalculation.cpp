@@ -1,6 +1,7 @@
 #include "documents/totals/headercalculation.h"
 
 #include "documents/totals/amountrounding.h"
+#include "documents/totals/grouptax.h"
 
 namespace tiz::documents::totals {
 
@@ -43,8 +44,7 @@ HeaderTotals computeHeaderTotals(double lineSum, double taxableSum, const Totals
     if (out.lineSum != 0)
         base = held(out.taxableSum + discount * (out.taxableSum / out.lineSum));
 
-    out.tax = taxOf(input.calcTax, input.taxShipping, input.taxRate, input.typedTax, base, input.shipping,
-                    &out.taxComputed);
+    out.tax = firstTaxOf(input, base, cents >= 0 ? cents : places, &out.taxComputed);
     out.tax2 = taxOf(input.calcTax2, input.taxShipping2, input.taxRate2, input.typedTax2, base, input.shipping,
                      &out.tax2Computed);
     if (out.taxComputed)

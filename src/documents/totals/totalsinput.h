@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace tiz::documents::totals {
 
 // Kinds of lines that the totals treat apart (the line's ItemType).
@@ -52,6 +54,13 @@ struct TotalsHeaderInput
     // computed tax taken so as well, from the rounded taxable sum: the rule
     // of a peer that holds the document by its cents. -1: amounts kept whole.
     int lineDecimals = -1;
+    // The customer's own sales-tax code is not taxable: the first tax is
+    // none, whatever the lines' flags (QuickBooks taxes no line of such a
+    // customer).
+    bool customerExempt = false;
+    // The first tax's item is a tax group: its tax is each component's tax,
+    // each rounded, then added. Empty: the one rate, taxRate.
+    std::vector<double> taxComponentRates;
 
     bool operator==(const TotalsHeaderInput &) const = default;
 };

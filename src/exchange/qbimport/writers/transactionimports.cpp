@@ -138,6 +138,14 @@ namespace {
     // them is QuickBooks' tax and total.
     void addInvoiceTax(RowValues &row, const EntryView &header)
     {
+        // The customer's code and the tax item QuickBooks taxes the invoice
+        // by: a code that is not taxable means no tax on any line; a tax
+        // group is taxed per component.
+        row.add({ { "TaxCodeCust", "CustomerSalesTaxCodeRef_ListID", Conversion::Match, &Module1::MatchQbSalesTaxCode,
+                      "CustomerSalesTaxCodeRef_FullName" },
+                    { "TaxCode", "ItemSalesTaxRef_ListID", Conversion::Match, &Module1::MatchQbLineProduct,
+                        "ItemSalesTaxRef_FullName" } },
+            header);
         const QString rate = header(u"SalesTaxPercentage").trimmed();
         row.set(QStringLiteral("CalcTax"), rate.isEmpty() ? 0 : 1);
         row.set(QStringLiteral("TaxRate"), importDouble(rate));
