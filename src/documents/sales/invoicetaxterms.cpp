@@ -8,6 +8,7 @@
 #include "platform/db/providererror.h"
 #include "platform/db/statement.h"
 
+#include <cmath>
 #include <stdexcept>
 
 namespace tiz::documents {
@@ -22,6 +23,11 @@ namespace {
     }
 
 }  // namespace
+
+bool InvoiceTaxTerms::sameRate(double a, double b)
+{
+    return std::fabs(a - b) < 1e-7;
+}
 
 InvoiceTaxTerms::InvoiceTaxTerms(DocumentEditor &editor)
     : QObject(&editor), m_editor(editor), m_connection(editor.connection())
@@ -82,11 +88,12 @@ std::optional<InvoiceTaxTerms::Terms> InvoiceTaxTerms::read(db::Connection &conn
     Terms terms;
     if (code <= 0 && taxItem <= 0)
         return terms;
-    // The code, the item and a group's components in one read.
+    // The code, the item and a group's components in one read; the code's
+    // flag and the item's kind apart, as a column takes its first part's type.
     db::Statement rows = connection.prepare(QStringLiteral(
-        "SELECT 1, Taxable, ListID, NULL FROM SalesTaxCode WHERE PKey = ?"
-        " UNION ALL SELECT 2, ProdType, ListID, SalesPrice FROM Product WHERE ProductKey = ?"
-        " UNION ALL SELECT 3, 0, p.ListID, p.SalesPrice FROM ProductSet s"
+        "SELECT 1, Taxable, 0, ListID, NULL FROM SalesTaxCode WHERE PKey = ?"
+        " UNION ALL SELECT 2, 0, ProdType, ListID, SalesPrice FROM Product WHERE ProductKey = ?"
+        " UNION ALL SELECT 3, 0, 0, p.ListID, p.SalesPrice FROM ProductSet s"
         " INNER JOIN Product p ON p.ProductKey = s.Component WHERE s.ProductGroup = ?"));
     const tiz::Value item(static_cast<long long>(taxItem));
     if (!rows.isValid() || !rows.exec({ tiz::Value(static_cast<long long>(code)), item, item }))
@@ -94,13 +101,13 @@ std::optional<InvoiceTaxTerms::Terms> InvoiceTaxTerms::read(db::Connection &conn
     double componentSum = 0;
     while (rows.next()) {
         const int part = int(Module1::NumOrZero(rows.value(0)));
-        const bool held = !rows.value(2).toText().trimmed().isEmpty();
-        const double rate = Module1::NumOrZero(rows.value(3));
+        const bool held = !rows.value(3).toText().trimmed().isEmpty();
+        const double rate = Module1::NumOrZero(rows.value(4));
         if (part == 1) {
-            terms.exempt = Module1::NumOrZero(rows.value(1)) == 0;
+            terms.exempt = !rows.value(1).toBool();
             terms.quickBooksCode = held;
         } else if (part == 2) {
-            terms.group = int(Module1::NumOrZero(rows.value(1))) == kSalesTaxGroup;
+            terms.group = int(Module1::NumOrZero(rows.value(2))) == kSalesTaxGroup;
             terms.quickBooksItem = held;
             terms.rate = rate;
         } else {

@@ -36,6 +36,9 @@ public:
         std::vector<double> components;  // a group's component rates
     };
 
+    // Rates are kept to a few decimals; two that differ by less are one.
+    static bool sameRate(double a, double b);
+
     explicit InvoiceTaxTerms(DocumentEditor &editor);
     // The editor's terms, made when it took a sales kind; nullptr before.
     static InvoiceTaxTerms *of(const DocumentEditor &editor);

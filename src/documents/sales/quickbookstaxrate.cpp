@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <cmath>
 #include <optional>
 
 namespace tiz::documents {
@@ -20,23 +19,21 @@ namespace {
 
     constexpr int kTaxRateBox = 15;
     constexpr int kCalcTaxBox = 0;
-    // Rates are kept to a few decimals; two that differ by less are one.
-    constexpr double kSameRate = 1e-7;
-
-    bool sameRate(double a, double b) { return std::fabs(a - b) < kSameRate; }
+    bool sameRate(double a, double b) { return InvoiceTaxTerms::sameRate(a, b); }
 
     // QuickBooks' tax item of that rate: a single item before a group whose
     // components add up to it; 0 when there is none. nullopt: the read failed.
     std::optional<std::int64_t> heldTaxItemOfRate(db::Connection &connection, double rate)
     {
         db::Statement rows = connection.prepare(QStringLiteral(
-            "SELECT 1, ProductKey FROM Product WHERE ProdType = 10 AND ListID <> '' AND ABS(SalesPrice - ?) < ?"
+            // The bound is written out: a bound number is taken to the stored money scale.
+            "SELECT 1, ProductKey FROM Product WHERE ProdType = 10 AND ListID <> ''"
+            " AND ABS(SalesPrice - ?) < 0.0000001"
             " UNION ALL SELECT 2, g.ProductKey FROM Product g WHERE g.ProdType = 11 AND g.ListID <> ''"
             " AND ABS((SELECT SUM(p.SalesPrice) FROM ProductSet s INNER JOIN Product p"
-            " ON p.ProductKey = s.Component WHERE s.ProductGroup = g.ProductKey) - ?) < ?"
+            " ON p.ProductKey = s.Component WHERE s.ProductGroup = g.ProductKey) - ?) < 0.0000001"
             " ORDER BY 1, 2"));
-        if (!rows.isValid() || !rows.exec({ tiz::Value(rate), tiz::Value(kSameRate), tiz::Value(rate),
-                                            tiz::Value(kSameRate) }))
+        if (!rows.isValid() || !rows.exec({ tiz::Value(rate), tiz::Value(rate) }))
             return std::nullopt;
         std::int64_t found = 0;
         if (rows.next())

@@ -46,7 +46,10 @@ namespace {
         if (InvoiceTaxTerms *held = InvoiceTaxTerms::of(editor)) {
             terms = held->current();
             input.customerExempt = terms->exempt && terms->quickBooksCode;
-            input.taxComponentRates = terms->components;
+            // A rate typed here other than the group's is taxed as typed
+            // until the save takes QuickBooks' item of that rate.
+            if (InvoiceTaxTerms::sameRate(input.taxRate, terms->rate))
+                input.taxComponentRates = terms->components;
         }
         const int txnId = editor.rs.fieldIndex(QStringLiteral("TxnID"));
         const bool heldByQuickBooks = txnId >= 0 && !editor.header(QStringLiteral("TxnID")).toText().trimmed().isEmpty();
