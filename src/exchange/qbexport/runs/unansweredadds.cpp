@@ -91,7 +91,7 @@ UnansweredAdds::Answer UnansweredAdds::ask(const InvoiceToSend &invoice)
         RunLog::write(QStringLiteral("Invoice %1 was sent before, no answer came, and QuickBooks could not be asked "
                                      "whether it holds it (%2): it was not sent again. Look in QuickBooks.")
                           .arg(number, why));
-        return Answer { Asked::Unknown, std::nullopt };
+        return Answer { Asked::Unknown, std::nullopt, why };
     };
     const ProcessorResult<QString> version = modQuickBooks::HostQbXmlVersion(
         modQuickBooks::gQbRequestProcessor.get(), modQuickBooks::gQbTicket);
@@ -108,7 +108,7 @@ UnansweredAdds::Answer UnansweredAdds::ask(const InvoiceToSend &invoice)
     if (!held)
         return cannotAsk(why);
     if (held->isEmpty())
-        return { Asked::Absent, std::nullopt };
+        return { Asked::Absent, std::nullopt, {} };
     // QuickBooks holds what the unanswered add carried, line for line; the
     // lines here take its ids in that order, and the copy what QuickBooks
     // holds, so that what changed here since the add is sent.
@@ -126,7 +126,7 @@ UnansweredAdds::Answer UnansweredAdds::ask(const InvoiceToSend &invoice)
     InvoiceExchange::answered(answeredHeader(ret, request.header), invoice.details, *request.lines, *lines,
         InvoiceExchange::Kept::AsAnswered)
         .store(m_connection, invoice.row.key("InvKey"), txnId);
-    return { Asked::Taken, std::move(heldInvoice) };
+    return { Asked::Taken, std::move(heldInvoice), {} };
 }
 
 } // namespace qb
