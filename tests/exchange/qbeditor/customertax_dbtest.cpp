@@ -289,3 +289,55 @@ TEST_F(CustomerTaxTest, ATaxRateChangedHereGoesAsQuickBooksTaxItemOrIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+// An item made here without a code of its own goes to QuickBooks with a
+// code of its taxability: a line of it is then untaxed there as here.
+TEST_F(CustomerTaxTest, AnItemMadeHereGoesWithACodeOfItsTaxability)
+{
+    insert("Product", "ProductKey",
+        { { "ProductCode", "Gasket" }, { "ProductName", "Gasket" }, { "FullName", "Gasket" }, { "ProdType", 3 },
+            { "SalesPrice", 6.78 }, { "TaxInv", 0 }, { "InvDescription", "Rubber gasket" } });
+    auto editor = newInvoice(QStringLiteral("Mills Bakery"), QStringLiteral("10.12"));
+    addLine(*editor, QStringLiteral("Gasket"));
+    save(*editor);
+    // 20.12 + 6.78 untaxed; the lamp's 0.74.
+    EXPECT_NEAR(box(*editor, 17), 27.64, 1e-9);
+    const QString number = editor->pbInvNomer;
+    editor.reset();
+    exportAndCompare(number);
+    const QDomElement gasket = peer.company().find(QStringLiteral("ItemNonInventoryRet"), QStringLiteral("Gasket"));
+    ASSERT_FALSE(gasket.isNull());
+    EXPECT_EQ(gasket.firstChildElement(QStringLiteral("SalesTaxCodeRef")).firstChildElement(QStringLiteral("FullName")).text(),
+        QStringLiteral("Non"));
+}
+
+// A code the item import met before QuickBooks' codes were read stands in
+// as not taxable; importing the codes gives its items their taxability.
+TEST_F(CustomerTaxTest, ImportingTheCodesBringsTheirItemsTaxability)
+{
+    ASSERT_TRUE(peer.company().addRecord(QStringLiteral(
+        "<ItemNonInventoryRet><ListID>60009-1</ListID><EditSequence>4209</EditSequence><Name>Clip</Name>"
+        "<FullName>Clip</FullName><IsActive>true</IsActive><SalesTaxCodeRef><ListID>F9000-1</ListID>"
+        "<FullName>GST</FullName></SalesTaxCodeRef><SalesOrPurchase><Desc>Clip</Desc><Price>0.50</Price>"
+        "</SalesOrPurchase></ItemNonInventoryRet>")));
+    qb::QbImportRun(db(), { QStringLiteral("Item"), true, {}, {} }).run();
+    modQuickBooks::ReleaseQbCollections();
+    const QString clip = QStringLiteral("SELECT s.TaxCode || '=' || p.TaxInv FROM Product p INNER JOIN SalesTaxCode s "
+                                        "ON s.PKey = p.TaxCode WHERE p.ListID = '60009-1'");
+    EXPECT_EQ(scalar(clip).toText(), QStringLiteral("GST=0"));
+
+    ASSERT_TRUE(peer.company().addRecord(QStringLiteral(
+        "<SalesTaxCodeRet><ListID>F9000-1</ListID><EditSequence>1409</EditSequence><Name>GST</Name>"
+        "<IsActive>true</IsActive><IsTaxable>true</IsTaxable></SalesTaxCodeRet>")));
+    qb::QbImportRun(db(), { QStringLiteral("CustomerTax"), true, {}, {} }).run();
+    modQuickBooks::ReleaseQbCollections();
+    EXPECT_EQ(scalar(clip).toText(), QStringLiteral("GST=1"));
+    // The items whose codes did not change keep their taxability.
+    EXPECT_EQ(column("SELECT FullName || '=' || TaxInv FROM Product WHERE ListID IN ('60001-1', '60002-1') "
+                     "ORDER BY ListID"),
+        QStringList({ "Lamp=1", "Bolt=0" }));
+}
+
+} // namespace
