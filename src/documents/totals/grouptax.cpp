@@ -1,24 +1,26 @@
 #include "documents/totals/grouptax.h"
 
-#include "documents/totals/amountrounding.h"
+#include "core/values/decimalnumber.h"
 
 namespace tiz::documents::totals {
 
-double firstTaxOf(const TotalsHeaderInput &input, double base, int componentDecimals, bool *computed)
+using core::DecimalNumber;
+using core::Money;
+
+Money firstTaxOf(const TotalsHeaderInput &input, Money base, Money shipping, int decimals)
 {
-    *computed = input.calcTax;
     if (!input.calcTax)
-        return input.typedTax;
+        return Money::fromDouble(input.typedTax);
     if (input.customerExempt)
-        return 0;
-    const double taxed = input.taxShipping ? base + input.shipping : base;
+        return Money();
+    const Money taxed = input.taxShipping ? base + shipping : base;
     if (input.taxComponentRates.empty())
-        return taxed * input.taxRate / 100;
-    // Each component is a tax of its own, kept to the cent by itself.
-    double tax = 0;
+        return taxed.percent(DecimalNumber::fromDouble(input.taxRate), decimals);
+    // Each component is a tax of its own, rounded by itself.
+    Money tax;
     for (double rate : input.taxComponentRates)
-        tax += roundAmount(taxed * rate / 100, componentDecimals);
-    return roundAmount(tax, componentDecimals);
+        tax += taxed.percent(DecimalNumber::fromDouble(rate), decimals);
+    return tax;
 }
 
 }  // namespace tiz::documents::totals

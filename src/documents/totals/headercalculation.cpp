@@ -44,7 +44,16 @@ HeaderTotals computeHeaderTotals(double lineSum, double taxableSum, const Totals
     if (out.lineSum != 0)
         base = held(out.taxableSum + discount * (out.taxableSum / out.lineSum));
 
-    out.tax = firstTaxOf(input, base, cents >= 0 ? cents : places, &out.taxComputed);
+    // An exempt customer's or a tax group's tax by its own rule, in money.
+    if (input.calcTax && (input.customerExempt || !input.taxComponentRates.empty())) {
+        out.taxComputed = true;
+        out.tax = firstTaxOf(input, core::Money::fromDouble(base), core::Money::fromDouble(input.shipping),
+                             cents >= 0 ? cents : places)
+                      .toDouble();
+    } else {
+        out.tax = taxOf(input.calcTax, input.taxShipping, input.taxRate, input.typedTax, base, input.shipping,
+                        &out.taxComputed);
+    }
     out.tax2 = taxOf(input.calcTax2, input.taxShipping2, input.taxRate2, input.typedTax2, base, input.shipping,
                      &out.tax2Computed);
     if (out.taxComputed)
