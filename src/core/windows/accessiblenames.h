@@ -14,6 +14,9 @@ class AccessibleNames
 {
 public:
     static void complete(QWidget &window);
+    // The names complete() gave are given again from the captions the
+    // window shows now: called after a window changed its captions.
+    static void follow(QWidget &window);
 
     // The caption `control` would be announced with; empty when none.
     static QString captionOf(const QWidget &control);
