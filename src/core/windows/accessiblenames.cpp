@@ -191,6 +191,10 @@ void AccessibleNames::complete(QWidget &window)
 
 void AccessibleNames::follow(QWidget &window)
 {
+    // A control a label stands for is announced by that label's caption.
+    for (const QLabel *label : window.findChildren<QLabel *>())
+        if (QWidget *buddy = label->buddy(); buddy && buddy->window() == &window && !label->text().isEmpty())
+            buddy->setAccessibleName(plainCaption(label->text()));
     // A name the window set itself since is left as it is.
     QList<QWidget *> given;
     for (QWidget *control : window.findChildren<QWidget *>()) {

@@ -15,7 +15,8 @@ class AccessibleNames
 public:
     static void complete(QWidget &window);
     // The names complete() gave are given again from the captions the
-    // window shows now: called after a window changed its captions.
+    // window shows now, and every label's buddy takes its label's caption:
+    // called after a window changed its captions.
     static void follow(QWidget &window);
 
     // The caption `control` would be announced with; empty when none.
