@@ -2,6 +2,7 @@
 
 #include "core/database/serverrestore/copyrows.h"
 #include "core/database/serverrestore/dumpdatablocks.h"
+#include "core/database/serverrestore/restorestop.h"
 #include "db/databasebuilder.h"
 #include "db/schema.h"
 #include "db/tabledef.h"
@@ -50,6 +51,12 @@ bool ServerDumpLoad::into(tiz::db::Connection &database, QString *error)
             *error = failureOf(QStringLiteral("The restored rows could not be stored"), database);
             return false;
         }
+    }
+    if (RestoreStop::at(RestoreStop::Step::RowsLoaded)) {
+        // As a killed program: nothing more is sent.
+        m_stopped = true;
+        database.close();
+        return false;
     }
     if (!builder.createIndexes() || !builder.createViews()) {
         *error = QStringLiteral("The program's indexes and views could not be made: ") + builder.lastError();
@@ -130,12 +137,31 @@ bool ServerDumpLoad::loadTable(tiz::db::Connection &database, DumpDataBlocks &bl
     return true;
 }
 
+namespace {
+
+    constexpr qint64 kLargestKey = std::numeric_limits<qint32>::max();
+    // The new rows a company's table must have room for after its numbering:
+    // fifty years of the largest shop's invoice lines.
+    constexpr qint64 kRoomForRows = 100'000'000;
+    // The largest number the next new row of a table may take.
+    constexpr qint64 kLatestNextKey = kLargestKey - kRoomForRows + 1;
+
+    QString noRoom(const QString &what)
+    {
+        return what
+            + QStringLiteral(": fewer than %1 new rows could be numbered after it, up to %2, the largest a key holds.")
+                  .arg(kRoomForRows)
+                  .arg(kLargestKey);
+    }
+
+} // namespace
+
 // Each key's numbering goes on after the highest key loaded, whatever
-// number the backup gave it: below the keys, the next new row would take a
-// key that is there; past the largest a key holds, none could be drawn.
+// number below it the backup gave it: the next new row would take a key
+// that is there. Keys or a number that leave no room for new rows are
+// refused: the company could not take them.
 bool ServerDumpLoad::setSequences(tiz::db::Connection &database, QString *error)
 {
-    constexpr qint64 kLargestKey = std::numeric_limits<qint32>::max();
     for (const tiz::schema::TableDef &table : tiz::schema::Schema::instance().tables()) {
         if (!table.hasIdentityKey())
             continue;
@@ -148,18 +174,19 @@ bool ServerDumpLoad::setSequences(tiz::db::Connection &database, QString *error)
             return false;
         }
         const qint64 highestKey = highest.isEmptyOrNull() ? 0 : highest.toInteger();
+        if (highestKey + 1 > kLatestNextKey) {
+            *error = noRoom(QStringLiteral("The keys of the table %1 in the backup reach %2").arg(name).arg(highestKey));
+            return false;
+        }
         const DumpRestorePlan::SequenceNumber *read = m_plan.sequence(&table);
         qint64 value = read ? read->value : 0;
         bool called = read && read->called;
         const qint64 nextKey = called ? value + 1 : value;
-        if (highestKey >= kLargestKey) {
-            *error = QStringLiteral("The keys of the table %1 in the backup reach %2, the largest a key holds: no new "
-                                    "row could be added.")
-                         .arg(name)
-                         .arg(kLargestKey);
+        if (read && nextKey > kLatestNextKey) {
+            *error = noRoom(QStringLiteral("The backup numbers the next new row of the table %1 %2").arg(name).arg(nextKey));
             return false;
         }
-        if (!read || value < 1 || nextKey <= highestKey || nextKey > kLargestKey) {
+        if (!read || value < 1 || nextKey <= highestKey) {
             if (highestKey == 0)
                 continue; // numbered from the first key, as made
             value = highestKey;

@@ -25,6 +25,8 @@ public:
     // False on a failure (*error says why); what was made is the caller's
     // to drop.
     bool into(tiz::db::Connection &database, QString *error);
+    // Whether into() ended at a test's stop (RestoreStop), as if killed.
+    bool stopped() const { return m_stopped; }
 
 private:
     bool loadRows(tiz::db::Connection &database, QString *error);
@@ -35,6 +37,7 @@ private:
     QString m_dump;
     const DumpTableOfContents &m_contents;
     const DumpRestorePlan &m_plan;
+    bool m_stopped = false;
 };
 
 } // namespace Module1
