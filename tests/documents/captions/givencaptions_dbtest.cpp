@@ -16,7 +16,16 @@ using tiz::test::PrintedKind;
 
 namespace {
 
-using GivenCaptions = tiz::test::PrintedCaptionsFixture;
+class GivenCaptions : public tiz::test::PrintedCaptionsFixture
+{
+protected:
+    // The document's editor, the document shown under a template of its own.
+    std::unique_ptr<DocumentEditor> openOnOwnTemplate(const PrintedKind &k, std::int64_t key)
+    {
+        useNewTemplate(k, key, QStringLiteral("Own"));
+        return open(QLatin1String(k.kind), key);
+    }
+};
 
 QByteArray settingsFile()
 {
@@ -114,8 +123,7 @@ TEST_F(GivenCaptions, ScreenOptionsKeepWhatPageOptionsStored)
     const PrintedKind &k = kKinds[0];
     const QString kind = QLatin1String(k.kind);
     const std::int64_t key = addDocument(k);
-    useNewTemplate(k, key, QStringLiteral("Own"));
-    auto editor = open(kind, key);
+    auto editor = openOnOwnTemplate(k, key);
     pageOptions(*editor, [](tiz::preview::PrintOptionsDialog &dialog) {
         captionBox(dialog, 4)->setText(QStringLiteral("R&D Terms"));
         captionBox(dialog, 17)->setText(QStringLiteral("Grand Total:"));
@@ -179,8 +187,7 @@ TEST_F(GivenCaptions, AccessibleNamesFollowTheCaptionShown)
     const PrintedKind &k = kKinds[0];
     const QString kind = QLatin1String(k.kind);
     const std::int64_t key = addDocument(k);
-    useNewTemplate(k, key, QStringLiteral("Own"));
-    auto editor = open(kind, key);
+    auto editor = openOnOwnTemplate(k, key);
     // The names the window's showing gives.
     tiz::core::AccessibleNames::complete(*editor);
     EXPECT_EQ(editor->cmbPaymentTerms->accessibleName(), QStringLiteral("Payment Terms"));
