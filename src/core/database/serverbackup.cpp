@@ -13,6 +13,7 @@
 #include "core/database/serverrestore/dumprestoreplan.h"
 #include "core/database/serverrestore/restorablerows.h"
 #include "core/database/serverrestore/restoreleftovers.h"
+#include "core/database/serverrestore/restoreprogress.h"
 #include "core/database/serverrestore/serverdumpload.h"
 #include "core/database/servertools.h"
 #include "core/settings/globals.h"
@@ -79,7 +80,7 @@ enum class LoadOutcome { Whole, Failed, Stopped };
 // caller drops `staging`. Stopped: as a killed program, leaving it.
 LoadOutcome loadJudged(ServerDatabases &server, const tiz::db::ConnectionParameters &address, const QString &staging,
                        const QString &restore, const QString &dump, const DumpTableOfContents &contents,
-                       const DumpRestorePlan &plan, QString *error)
+                       const DumpRestorePlan &plan, RestoreProgress &progress, QString *error)
 {
     {
         tiz::db::Connection database;
@@ -89,6 +90,9 @@ LoadOutcome loadJudged(ServerDatabases &server, const tiz::db::ConnectionParamet
             return LoadOutcome::Failed;
         }
         ServerDumpLoad load(dump, contents, plan);
+        load.setProgress([&progress](const QString &step, qint64 read, qint64 size) {
+            return progress.report(step, read, size);
+        });
         if (!load.into(database, error))
             return load.stopped() ? LoadOutcome::Stopped : LoadOutcome::Failed;
     }
@@ -124,7 +128,7 @@ bool makeStaging(ServerDatabases &server, const QString &staging, const QString 
 // the target is dropped only after the restored one took its place. The
 // dump is judged before anything on the server is touched.
 bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &address, const QString &dump,
-                 QString *error)
+                 RestoreProgress &progress, QString *error)
 {
     const std::optional<DumpTableOfContents> contents = DumpTableOfContents::read(dump, error);
     if (!contents)
@@ -146,7 +150,7 @@ bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &a
     const QString staging = RestoreMark::stagingName(address.database, restore);
     if (!makeStaging(server, staging, restore, address.database, error))
         return false;
-    switch (loadJudged(server, address, staging, restore, dump, *contents, *plan, error)) {
+    switch (loadJudged(server, address, staging, restore, dump, *contents, *plan, progress, error)) {
     case LoadOutcome::Whole:
         break;
     case LoadOutcome::Stopped:
@@ -156,6 +160,7 @@ bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &a
         server.drop(staging);
         return false;
     }
+    progress.lastStep(QStringLiteral("Putting the restored company in place."));
     // The program's own connection would keep the server from renaming it.
     if (gDbType == 2 && gConnection)
         releaseConnection();
@@ -299,7 +304,9 @@ void RestoreServerDatabase(DatabaseCommandHost &host)
             } else {
                 host.setStatusText(QStringLiteral("Restore SQL Database.Please wait!"));
                 host.yield();
-                restored = restoreInto(server, *address, QDir(work->path()).filePath(unzip.FileName(1)), &error);
+                RestoreProgress progress;
+                restored = restoreInto(server, *address, QDir(work->path()).filePath(unzip.FileName(1)), progress,
+                                       &error);
             }
         }
     }

@@ -11,7 +11,9 @@
 #include "core/database/serverbackup.h"
 #include "core/database/servertools.h"
 #include "core/connection/restoremark.h"
+#include "core/database/serverrestore/restoreprogress.h"
 #include "core/database/serverrestore/restorestop.h"
+#include "core/database/serverrestore/serverdumpload.h"
 #include "core/database/serverrestore/dumpdatablocks.h"
 #include "core/database/serverrestore/dumptableofcontents.h"
 #include "core/settings/encryption.h"
@@ -33,7 +35,10 @@
 #include "support/testdatabase.h"
 #include "support/testenv.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
 #include <QFileInfo>
 #include <QProcess>
 #include <cerrno>
@@ -1799,6 +1804,128 @@ TEST_F(ServerBackupTest, ARestoreIntoANewNameStoppedPartWayLeavesOnlyAWholeCompa
     EXPECT_EQ(restoreLeftovers(newName), QStringList());
     opens();
     dropNew();
+}
+
+// The restore shows its progress in its own window; the window's Stop, at
+// the rows of a table or before the indexes and views, stops it there, and
+// the company is as it was, with nothing of the restore left.
+TEST_F(ServerBackupTest, ARestoreStoppedByTheUserLeavesTheCompanyAsItWas)
+{
+    const QString archive = archived(dumpOfCompany("stoppedbyuser"), "stoppedbyuser");
+    ASSERT_TRUE(database.openAnother()->execute("DELETE FROM Customer WHERE CustomerKey > 10"));
+    const QStringList fewer = rowsNow();
+    // Stops the restore through its window once it reports `step`.
+    class StopOnStep : public QObject
+    {
+    public:
+        explicit StopOnStep(const QString &step) : m_step(step) { qApp->installEventFilter(this); }
+        ~StopOnStep() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *window = qobject_cast<RestoreProgress *>(watched);
+            if (window && event->type() == QEvent::Show && !m_watched.contains(window)) {
+                m_watched << window;
+                connect(window, &RestoreProgress::reported, window, [this, window] {
+                    reports << window->Label1->text();
+                    progress = std::max(progress, window->ProgressBar1->value());
+                    if (window->Label1->text() == m_step)
+                        window->cmdStop->click();
+                });
+            }
+            return false;
+        }
+        QStringList reports;
+        int progress = 0;
+
+    private:
+        QString m_step;
+        QList<QObject *> m_watched;
+    };
+    for (const QString &step : { QStringLiteral("Restoring the rows of the table Customer."),
+                                 QStringLiteral("Making the indexes and views of the company.") }) {
+        SCOPED_TRACE(step.toStdString());
+        StopOnStep stop(step);
+        EXPECT_EQ(restore(archive).toStdString(),
+                  (archive + " Restored Not Successfull \nThe restore was stopped: the company is as it was.").toStdString());
+        EXPECT_TRUE(stop.reports.contains(step)) << stop.reports.join(", ").toStdString();
+        EXPECT_EQ(stop.reports.last(), step);
+        EXPECT_GT(stop.progress, 0);
+        EXPECT_EQ(rowsNow().join("\n"), fewer.join("\n"));
+        EXPECT_EQ(restoreLeftovers(), QStringList());
+    }
+    // Not stopped, it restores, its last step shown with Stop disabled.
+    StopOnStep watch(QStringLiteral("no step"));
+    ASSERT_EQ(restore(archive).toStdString(), restored(archive).toStdString());
+    EXPECT_EQ(watch.reports.last(), "Putting the restored company in place.");
+    EXPECT_EQ(watch.progress, 1000);
+    EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+}
+
+// The rows of a backup together are bounded by what a company holds: a
+// backup past the bound (lowered here to 2 MB) is refused as its rows reach
+// it, with the company as it was.
+TEST_F(ServerBackupTest, RowsPastWhatACompanyHoldsAreRefused)
+{
+    ASSERT_TRUE(database.openAnother()->execute("UPDATE Customer SET Comments = ? WHERE CustomerKey = 7",
+                                                { Value(QString(3 * 1024 * 1024, QLatin1Char('x'))) }));
+    const QString archive = archived(dumpOfCompany("pastrows"), "pastrows");
+    ASSERT_TRUE(database.openAnother()->execute("DELETE FROM Customer WHERE CustomerKey > 10"));
+    const QStringList fewer = rowsNow();
+    Module1::ServerDumpLoad::setLargestRows(2 * 1024 * 1024);
+    const QString said = restore(archive);
+    Module1::ServerDumpLoad::setLargestRows(0);
+    EXPECT_EQ(said.toStdString(), (archive + " Restored Not Successfull \nThe rows of the backup reach the table Customer "
+                                             "with more than 2 MB, more than a company holds.")
+                                      .toStdString());
+    EXPECT_EQ(rowsNow().join("\n"), fewer.join("\n"));
+    EXPECT_EQ(restoreLeftovers(), QStringList());
+}
+
+// A company a stopped restore left under another name cannot be opened, and
+// the open says where it waits: kept aside, restored whole, or in the
+// staging database of an earlier version of the program.
+TEST_F(ServerBackupTest, OpeningACompanyAStoppedRestoreLeftElsewhereSaysWhereItWaits)
+{
+    const QString company = database.parameters().database;
+    struct Case
+    {
+        QString waitsIn;
+        std::optional<Module1::RestoreMark::Kind> mark;
+        QString said;
+    };
+    const Case cases[] = {
+        { Module1::RestoreMark::asideName(company, "76543210"), Module1::RestoreMark::Kind::Replaced,
+          "The company " + company + " waits in the database " + Module1::RestoreMark::asideName(company, "76543210")
+              + ", where a restore that was stopped kept it aside. Restore the company again: it is put back first." },
+        { Module1::RestoreMark::stagingName(company, "76543210"), Module1::RestoreMark::Kind::Whole,
+          "The company " + company + " waits in the database " + Module1::RestoreMark::stagingName(company, "76543210")
+              + ", restored whole by a restore that was stopped before the company took its name." },
+        { earlierStagingName(), std::nullopt,
+          "A restore of the company " + company + " by an earlier version of the program was stopped: the company "
+              "waits in its staging database " + earlierStagingName() + ". See that it is whole and rename it to "
+              + company + ", or restore the company again from its backup." },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.waitsIn.toStdString());
+        {
+            std::unique_ptr<tiz::db::Connection> server = maintenance();
+            ASSERT_TRUE(server->execute("ALTER DATABASE " + company + " RENAME TO " + c.waitsIn));
+            if (c.mark) {
+                ASSERT_TRUE(Module1::RestoreMark::put(*server, c.waitsIn,
+                                                      Module1::RestoreMark::text(*c.mark, "76543210", company)));
+            }
+        }
+        Module1::gDbType = 2;
+        Module1::gConnectionString = database.parameters().toConnectionString();
+        EXPECT_FALSE(Module1::OpenConnection());
+        EXPECT_TRUE(responder.lastPrompt().startsWith("Not connect with Database")) << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(responder.lastPrompt().contains(")\n" + c.said)) << responder.lastPrompt().toStdString();
+        std::unique_ptr<tiz::db::Connection> server = maintenance();
+        ASSERT_TRUE(server->execute("ALTER DATABASE " + c.waitsIn + " RENAME TO " + company));
+        ASSERT_TRUE(Module1::RestoreMark::put(*server, company, QString()));
+    }
+    // Under its name, the company opens as ever.
+    ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
 }
 
 // Only what a restore of the company marked is its leftover: real

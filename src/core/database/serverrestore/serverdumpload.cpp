@@ -17,6 +17,18 @@ namespace Module1 {
 
 namespace {
 
+    // A shop's ten years (100,000 items with their pictures, 2,000,000
+    // invoice lines) take a few gigabytes in a backup's text.
+    constexpr qint64 kLargestRows = qint64(64) * 1024 * 1024 * 1024;
+
+    qint64 &largestRowsSetting()
+    {
+        static qint64 bytes = kLargestRows;
+        return bytes;
+    }
+
+    const QString kStopped = QStringLiteral("The restore was stopped: the company is as it was.");
+
     QString failureOf(const QString &what, const tiz::db::Connection &database)
     {
         return what + QStringLiteral(": ") + tiz::errorDescriptions(database.errors());
@@ -29,6 +41,24 @@ ServerDumpLoad::ServerDumpLoad(const QString &dump, const DumpTableOfContents &c
     , m_contents(contents)
     , m_plan(plan)
 {
+}
+
+qint64 ServerDumpLoad::largestRows()
+{
+    return largestRowsSetting();
+}
+
+void ServerDumpLoad::setLargestRows(qint64 bytes)
+{
+    largestRowsSetting() = bytes > 0 ? bytes : kLargestRows;
+}
+
+bool ServerDumpLoad::goesOn(const QString &step, const DumpDataBlocks &blocks, QString *problem)
+{
+    if (!m_progress || m_progress(step, blocks.position(), blocks.fileSize()))
+        return true;
+    *problem = kStopped;
+    return false;
 }
 
 bool ServerDumpLoad::into(tiz::db::Connection &database, QString *error)
@@ -56,6 +86,10 @@ bool ServerDumpLoad::into(tiz::db::Connection &database, QString *error)
         // As a killed program: nothing more is sent.
         m_stopped = true;
         database.close();
+        return false;
+    }
+    if (m_progress && !m_progress(QStringLiteral("Making the indexes and views of the company."), 1, 1)) {
+        *error = kStopped;
         return false;
     }
     if (!builder.createIndexes() || !builder.createViews()) {
@@ -97,6 +131,9 @@ bool ServerDumpLoad::loadTable(tiz::db::Connection &database, DumpDataBlocks &bl
     const QString table = rows.table->name();
     CopyRows check(table, int(rows.columns.size()));
     QString ownProblem;
+    const QString step = QStringLiteral("Restoring the rows of the table %1.").arg(table);
+    if (!goesOn(step, blocks, error))
+        return false;
     const auto next = [&](QByteArray *piece, QString *problem) {
         for (;;) {
             const std::optional<QByteArray> read = blocks.piece(&ownProblem);
@@ -113,6 +150,19 @@ bool ServerDumpLoad::loadTable(tiz::db::Connection &database, DumpDataBlocks &bl
                 return ownProblem.isEmpty();
             }
             if (!sent->isEmpty()) {
+                m_rowBytes += sent->size();
+                if (m_rowBytes > largestRowsSetting()) {
+                    ownProblem = QStringLiteral("The rows of the backup reach the table %1 with more than %2 MB, more "
+                                                "than a company holds.")
+                                     .arg(table)
+                                     .arg(largestRowsSetting() / (1024 * 1024));
+                    *problem = ownProblem;
+                    return false;
+                }
+                if (!goesOn(step, blocks, &ownProblem)) {
+                    *problem = ownProblem;
+                    return false;
+                }
                 *piece = *sent;
                 return true;
             }
