@@ -42,7 +42,7 @@ bool BalanceKeeper::store(db::Connection &connection) const
     // Another clerk's payment on one of the documents may hold its row.
     const db::Connection::LockWait waitingForDocuments(connection);
     for (const AppliedDocuments &group : m_named) {
-        std::vector<db::BatchStep> steps = group.balanceUpdates(connection.engine());
+        std::vector<db::BatchStep> steps = group.balanceUpdates(connection.engine(), m_whateverStatus);
         if (!steps.empty() && !connection.executeBatch(steps))
             return false;
     }
