@@ -1,7 +1,7 @@
 // The balances the keeper stores for the documents a writer names: what the
-// documents' balance views show, and nothing for a document they leave out
-// (a sales receipt, a work order, a cancelled invoice), which keeps what its
-// own save stored.
+// documents' balance views show; a sales receipt nothing and an invoice
+// returned, waiting or cancelled its whole total, as their editor gives them;
+// a work order keeps what its own save stored.
 #include "core/balances/balancekeeper.h"
 #include "support/companydatabasetest.h"
 #include "support/qstringprinter.h"
