@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -169,6 +170,36 @@ namespace {
         return sqlite3_value_double(a) == sqlite3_value_double(b);
     }
 
+    double number(sqlite3_value *value)
+    {
+        return value && sqlite3_value_type(value) != SQLITE_NULL ? sqlite3_value_double(value) : 0.0;
+    }
+
+    // Work orders and transfers (invoice kinds 2 and 3) and stock
+    // adjustments (receipt kind 4) keep no balance anybody owes.
+    bool keptKind(const char *table, sqlite3_value *kind)
+    {
+        const double code = number(kind);
+        if (qstricmp(table, "Invoice") == 0)
+            return code == 0 || code == 1;
+        if (qstricmp(table, "Receiver") == 0)
+            return code != 4;
+        return true;
+    }
+
+    // A new document that nothing has paid yet stores its balance with its
+    // row: a sales receipt (invoice kind 1) nothing, any other its total.
+    bool owesWhatItsRowSays(sqlite3 *db, const char *table, const QHash<QString, int> &columns, sqlite3_value *stored)
+    {
+        if (!stored || sqlite3_value_type(stored) == SQLITE_NULL)
+            return false;
+        const double kind = number(preupdateValue(db, true, columns.value(QStringLiteral("txntype"), -1)));
+        const double owed = qstricmp(table, "Invoice") == 0 && kind == 1
+            ? 0.0
+            : number(preupdateValue(db, true, columns.value(QStringLiteral("total"), -1)));
+        return std::llround(owed * 10000) == std::llround(sqlite3_value_double(stored) * 10000);
+    }
+
     void markUnkept(ConnectionWatch &watch, const QString &table, sqlite3_int64 key)
     {
         watch.unkept[{ table, key }] = watch.statement;
@@ -184,9 +215,13 @@ namespace {
             return;
         }
         const QHash<QString, int> columns = columnsOf(db, table);
+        const bool newRow = op == SQLITE_INSERT;
+        if (!keptKind(table, preupdateValue(db, newRow, columns.value(QStringLiteral("txntype"), -1))))
+            return;
         const int total = columns.value(QStringLiteral("total"), -1);
-        if (op == SQLITE_INSERT) {
-            if (!isZero(preupdateValue(db, true, total)))
+        if (newRow) {
+            sqlite3_value *stored = preupdateValue(db, true, columns.value(QStringLiteral("balancedue"), -1));
+            if (!isZero(preupdateValue(db, true, total)) && !owesWhatItsRowSays(db, table, columns, stored))
                 markUnkept(watch, name, newKey);
             return;
         }

@@ -10,6 +10,10 @@ namespace tiz::test {
 // the statement that changed it. It sees what the database sees, however
 // the writer spelled its statement or wherever it lives.
 //
+// A new document that stores with its row what it owes with nothing paid
+// (a sales receipt nothing, any other its total) has its balance stored.
+// Work orders, transfers and stock adjustments keep no balance anybody owes.
+//
 // Rows a test writes by a single statement outside any transaction, or
 // inside a FixtureWrites scope, are the test's own fixture and are not
 // watched.

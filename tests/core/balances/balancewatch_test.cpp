@@ -125,6 +125,18 @@ TEST_F(BalanceWatchTest, ChangesUndoneOrWrittenAsTheTestsOwnFixtureAreNotCounted
         commit([&] { return db().execute(QStringLiteral("UPDATE Invoice SET Total = 2")); }, false);
     }
     EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT Total FROM Invoice")).toDouble(), 2.0);
+    // A new document stores with its row what it owes with nothing paid.
+    commit([&] {
+        return db().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Total, BalanceDue) "
+                                           "VALUES ('SR-1', 1, 8.99, 0), ('INV-2', 0, 8.99, 8.99)"));
+    },
+        false);
+    EXPECT_NONFATAL_FAILURE(commit([&] {
+        return db().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Total, BalanceDue) "
+                                           "VALUES ('INV-3', 0, 8.99, 0)"));
+    },
+                                false),
+        "Invoice");
     // A change of another column is no change of the balance.
     commit([&] { return db().execute(QStringLiteral("UPDATE Invoice SET Comments = 'seen'")); }, false);
 }
