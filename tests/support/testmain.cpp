@@ -137,10 +137,9 @@ int main(int argc, char **argv)
     if (!screens.isEmpty())
         QFile::remove(screens);
     ::testing::InitGoogleTest(&argc, argv);
-    // Database tests: every transaction that changes a document's total or
-    // applications must have the keeper store its balance.
-    if (!qEnvironmentVariableIsEmpty("TIZ_TEST_ENGINE"))
-        tiz::test::watchBalanceWriters();
+    // Every transaction on a database file that changes a document's total
+    // or applications must have the keeper store its balance.
+    tiz::test::watchBalanceWriters();
     // A filter given on the command line wins; otherwise run the file's tests.
     if (!source.empty() && GTEST_FLAG_GET(filter) == "*")
         GTEST_FLAG_SET(filter, filterForSource(source));
