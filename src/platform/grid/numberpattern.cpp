@@ -1,5 +1,7 @@
 #include "platform/grid/numberpattern.h"
 
+#include "platform/text/decimalrounding.h"
+
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -17,43 +19,6 @@ NumberPattern::NumberPattern(const QString &pattern)
     m_maximumDecimals = m_minimumDecimals + static_cast<int>(fraction.count(QLatin1Char('#')));
 }
 
-namespace {
-
-    // The number as the decimal it was written as (the shortest one that
-    // reads back as the same double), rounded half away from zero to
-    // `decimals` places: 1.015 is 1.02, though its double lies just below.
-    double roundedOnItsDecimalValue(double number, int decimals)
-    {
-        if (!std::isfinite(number) || number == 0)
-            return number;
-        // "d.ddde±x": the digits and where the point stands among them.
-        const QString text = QString::number(std::fabs(number), 'e', QLocale::FloatingPointShortest);
-        const qsizetype exponentAt = text.indexOf(QLatin1Char('e'));
-        QString digits = text.left(exponentAt);
-        digits.remove(QLatin1Char('.'));
-        const int pointAt = text.mid(exponentAt + 1).toInt() + 1;
-        const qsizetype keep = qsizetype(pointAt) + decimals;
-        if (keep >= digits.size())
-            return number;
-        if (keep < 0)
-            return 0.0;
-        QString kept = digits.left(keep);
-        if (digits.at(keep) >= QLatin1Char('5')) {
-            qsizetype at = kept.size() - 1;
-            while (at >= 0 && kept.at(at) == QLatin1Char('9'))
-                kept[at--] = QLatin1Char('0');
-            if (at < 0)
-                kept.prepend(QLatin1Char('1'));
-            else
-                kept[at] = QChar(kept.at(at).unicode() + 1);
-        }
-        if (kept.isEmpty())
-            return 0.0;
-        const double rounded = QStringLiteral("%1e%2").arg(kept).arg(-decimals).toDouble();
-        return number < 0 ? -rounded : rounded;
-    }
-
-}  // namespace
 
 QLocale NumberPattern::locale() const
 {
@@ -70,7 +35,7 @@ QString NumberPattern::format(double number) const
 QString NumberPattern::format(double number, const QLocale &locale) const
 {
     // The locale would round the double's binary expansion.
-    QString text = locale.toString(roundedOnItsDecimalValue(number, m_maximumDecimals), 'f', m_maximumDecimals);
+    QString text = locale.toString(tiz::text::roundedOnDecimalValue(number, m_maximumDecimals), 'f', m_maximumDecimals);
     if (m_maximumDecimals > m_minimumDecimals) {
         // Optional decimals: drop trailing zeros down to the required ones.
         const QChar point = locale.decimalPoint().at(0);
