@@ -54,8 +54,12 @@ private:
     double shownNumber(const QLineEdit *box) const;
     LineColumns lineColumns() const;
     totals::TotalsLine readLine(const LineColumns &columns, int row) const;
-    void writeLine(const LineColumns &columns, int row);
+    // False when the line already held what the engine wrote.
+    bool writeLine(const LineColumns &columns, int row);
     void writeHeader();
+    // The header's stored totals lie within a unit of the amount decimals of
+    // what the engine gives.
+    bool storedTotalsStand() const;
     // False when the header already holds the value.
     bool writeHeaderValue(const char *column, double value);
     void fullPass();
