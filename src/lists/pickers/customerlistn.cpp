@@ -1,7 +1,6 @@
 #include "lists/pickers/customerlistn.h"
 
 #include "controls/commondlg.h"
-#include "core/balances/owedbalance.h"
 #include "core/connection/companysettings.h"
 #include "core/connection/database.h"
 #include "core/fillers/combofillers.h"
@@ -220,9 +219,8 @@ bool CustomerListN::openRows()
     ListQuery query;
     query.select = m_mode->select(m_mode->items ? pbLocation : 0);
     if (pbCustomer >= 1) {
-        // A balance shown as nothing at the amount decimals is paid.
-        query.condition.add(QStringLiteral("BalanceDue >= ? AND CustomerKey = ?"),
-            { tiz::Value(tiz::core::leastOwedBalance(Module1::gAmountDecimals)), tiz::Value(std::int64_t(pbCustomer)) });
+        query.condition.add(QStringLiteral("BalanceDue > 0 AND CustomerKey = ?"),
+            { tiz::Value(std::int64_t(pbCustomer)) });
     } else if (pbType >= 1) {
         query.condition.add(QStringLiteral("ProdType = ?"), { tiz::Value(std::int64_t(pbType)) });
     } else {
