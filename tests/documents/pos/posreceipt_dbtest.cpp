@@ -33,6 +33,17 @@ protected:
         run(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType) VALUES (?, 0)"), { QStringLiteral("0000042") });
     }
 
+    // The stored receipt in the invoice editor, loaded as it opens.
+    std::unique_ptr<documents::DocumentEditor> openInEditor(std::int64_t key)
+    {
+        auto editor = std::make_unique<documents::DocumentEditor>(db());
+        editor->pbRegim = QStringLiteral("Invoice");
+        editor->pbInvKey = QString::number(key);
+        editor->pbNew = false;
+        EXPECT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
+        return editor;
+    }
+
     int receipts() { return count(QStringLiteral("Invoice WHERE KeyCode = ?"), { QStringLiteral("Cash Sale") }); }
 
     // A discount item: its price is the percent a line adds, or with the
@@ -146,12 +157,8 @@ TEST_F(PosReceiptTest, DiscountItemsCountAsInTheEditorAndKeepTheirKind)
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvNomer = ?"), { number }).toDouble(), 49.0);
 
-    documents::DocumentEditor editor(db());
-    editor.pbRegim = QStringLiteral("Invoice");
-    editor.pbInvKey = QString::number(screen->pbInvKey);
-    editor.pbNew = false;
-    ASSERT_TRUE(editor.Form_Load()) << responder.lastPrompt().toStdString();
-    EXPECT_EQ(editor.txtFields[17]->text(), QStringLiteral("49.00"));
+    auto editor = openInEditor(screen->pbInvKey);
+    EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("49.00"));
 }
 
 // A percent discount takes its percent of the line directly above it, as the
@@ -178,13 +185,9 @@ TEST_F(PosReceiptTest, APercentDiscountTakesOnlyTheLineDirectlyAbove)
     EXPECT_EQ(scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvNomer = ?"), { number }).toDouble(), 69.0);
 
     // The editor's own pass over the stored lines gives the same.
-    documents::DocumentEditor editor(db());
-    editor.pbRegim = QStringLiteral("Invoice");
-    editor.pbInvKey = QString::number(screen->pbInvKey);
-    editor.pbNew = false;
-    ASSERT_TRUE(editor.Form_Load()) << responder.lastPrompt().toStdString();
-    editor.RecalcTotals();
-    EXPECT_EQ(editor.txtFields[17]->text(), QStringLiteral("69.00"));
+    auto editor = openInEditor(screen->pbInvKey);
+    editor->RecalcTotals();
+    EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("69.00"));
 }
 
 // One sale, one total: the till takes, stores and the editor shows the same
@@ -233,15 +236,11 @@ TEST_F(PosReceiptTest, ASaleOfHalfCentsHasOneTotalAtTheTillInStoreAndInTheEditor
     EXPECT_EQ(header.value(QStringLiteral("Tax")).toDouble(), 5.16);
     EXPECT_EQ(header.value(QStringLiteral("Total")).toDouble(), 66.83);
 
-    documents::DocumentEditor editor(db());
-    editor.pbRegim = QStringLiteral("Invoice");
-    editor.pbInvKey = QString::number(screen->pbInvKey);
-    editor.pbNew = false;
-    ASSERT_TRUE(editor.Form_Load()) << responder.lastPrompt().toStdString();
-    EXPECT_EQ(editor.txtFields[17]->text(), QStringLiteral("66.83"));
-    editor.RecalcTotals();
-    EXPECT_EQ(editor.txtFields[13]->text(), QStringLiteral("61.67"));
-    EXPECT_EQ(editor.txtFields[17]->text(), QStringLiteral("66.83"));
+    auto editor = openInEditor(screen->pbInvKey);
+    EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("66.83"));
+    editor->RecalcTotals();
+    EXPECT_EQ(editor->txtFields[13]->text(), QStringLiteral("61.67"));
+    EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("66.83"));
 }
 
 TEST_F(PosReceiptTest, TwoReceiptsTakeConsecutiveFreeNumbersAndPreviewShowsTheWindow)

@@ -245,39 +245,39 @@ bool SalesTotals::writeHeaderValue(const char *column, double value)
     return true;
 }
 
-void SalesTotals::writeHeader()
+std::vector<std::pair<const char *, double>> SalesTotals::computedFigures() const
 {
     const totals::HeaderTotals &t = m_engine.totals();
-    const std::pair<const char *, double> computed[] = {
+    const std::pair<const char *, double> all[] = {
         { t.discountComputed ? "Discount" : nullptr, t.discount },
         { "SubTotal", t.subTotal },
         { t.taxComputed ? "Tax" : nullptr, t.tax },
         { t.tax2Computed ? "Tax2" : nullptr, t.tax2 },
         { "Total", t.total },
-        { "BalanceDue", t.balanceDue },
     };
+    std::vector<std::pair<const char *, double>> figures;
+    for (const auto &figure : all)
+        if (figure.first)
+            figures.push_back(figure);
+    return figures;
+}
+
+void SalesTotals::writeHeader()
+{
+    std::vector<std::pair<const char *, double>> figures = computedFigures();
+    figures.push_back({ "BalanceDue", m_engine.totals().balanceDue });
     BoxesHeld held(*m_editor.m_binder, !m_editor.mbLoaded);
-    for (auto [column, value] : computed)
-        if (column && writeHeaderValue(column, value))
+    for (auto [column, value] : figures)
+        if (writeHeaderValue(column, value))
             held.written();
 }
 
 bool SalesTotals::storedTotalsStand() const
 {
-    const totals::HeaderTotals &t = m_engine.totals();
     const int decimals = totals::amountDecimalsOf(m_engine.header());
     const core::Money unit =
         core::Money::fromDecimal(core::DecimalNumber(1, std::clamp(decimals, 0, core::Money::kDecimals)));
-    const std::pair<const char *, double> computed[] = {
-        { t.discountComputed ? "Discount" : nullptr, t.discount },
-        { "SubTotal", t.subTotal },
-        { t.taxComputed ? "Tax" : nullptr, t.tax },
-        { t.tax2Computed ? "Tax2" : nullptr, t.tax2 },
-        { "Total", t.total },
-    };
-    for (auto [column, value] : computed) {
-        if (!column)
-            continue;
+    for (auto [column, value] : computedFigures()) {
         const Value &stored = m_editor.header(QString::fromLatin1(column));
         if (!stored.isNumber())
             return false;

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <utility>
 #include <vector>
 
 class QLineEdit;
@@ -56,6 +57,9 @@ private:
     totals::TotalsLine readLine(const LineColumns &columns, int row) const;
     // False when the line already held what the engine wrote.
     bool writeLine(const LineColumns &columns, int row);
+    // The header's columns the engine computes, with their values (the
+    // balance apart).
+    std::vector<std::pair<const char *, double>> computedFigures() const;
     void writeHeader();
     // The header's stored totals lie within a unit of the amount decimals of
     // what the engine gives.
