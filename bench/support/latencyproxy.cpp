@@ -1,5 +1,6 @@
 #include "support/latencyproxy.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <condition_variable>
 #include <cstring>
@@ -85,6 +86,21 @@ struct LatencyProxy::Link
     int client = -1;
     int server = -1;
     std::atomic<bool> serverSpoke{true};  // a first client chunk is a turn
+    // The client's start-up messages (no type byte) not yet read whole; the
+    // requests for encryption among them are each answered by one byte.
+    std::vector<char> clientStart;
+    bool clientStarted = false;
+    std::atomic<int> negotiationsAsked{0};
+    // The server's messages: the header read so far of the next one, and
+    // what is left of the body of the current one.
+    int negotiationsAnswered = 0;
+    char serverHeader[5] = {};
+    size_t serverHeaderSize = 0;
+    char serverType = 0;
+    size_t serverBodyLeft = 0;
+    // An encrypted link cannot be read: each server chunk counts as an
+    // answer.
+    std::atomic<bool> opaque{false};
     std::vector<std::thread> threads;
     // For the log: the client's bytes not yet read as whole messages, and
     // whether its start-up message (which has no type byte) has gone.
@@ -169,6 +185,89 @@ void LatencyProxy::logClientChunk(Link &link, const char *data, size_t size, boo
     std::fflush(m_log);
 }
 
+namespace {
+
+    size_t bigEndian32(const char *at)
+    {
+        const auto *bytes = reinterpret_cast<const unsigned char *>(at);
+        return (size_t(bytes[0]) << 24) | (size_t(bytes[1]) << 16) | (size_t(bytes[2]) << 8) | size_t(bytes[3]);
+    }
+
+    // The server's messages after which it waits for the client: ready for
+    // a query, an authentication step, the start of a copy.
+    bool awaitsClient(char type)
+    {
+        return type == 'Z' || type == 'R' || type == 'G' || type == 'H' || type == 'W';
+    }
+
+    constexpr size_t kSslRequest = 80877103;
+    constexpr size_t kGssEncRequest = 80877104;
+
+}  // namespace
+
+// Counts the client's requests for encryption before its start-up message:
+// the server answers each with a single byte, not a message.
+void LatencyProxy::noteClientRequests(Link &link, const char *data, size_t size)
+{
+    if (link.clientStarted || link.opaque)
+        return;
+    link.clientStart.insert(link.clientStart.end(), data, data + size);
+    size_t at = 0;
+    while (!link.clientStarted && link.clientStart.size() - at >= 8) {
+        const size_t length = bigEndian32(link.clientStart.data() + at);
+        if (length < 8 || link.clientStart.size() - at < length)
+            break;
+        const size_t code = bigEndian32(link.clientStart.data() + at + 4);
+        if (code == kSslRequest || code == kGssEncRequest)
+            ++link.negotiationsAsked;
+        else
+            link.clientStarted = true;
+        at += length;
+    }
+    link.clientStart.erase(link.clientStart.begin(), link.clientStart.begin() + long(at));
+    if (link.clientStarted)
+        link.clientStart.clear();
+}
+
+// Reads the server's messages and marks the link answered when one of them
+// leaves the server waiting for the client.
+void LatencyProxy::readServerChunk(Link &link, const char *data, size_t size)
+{
+    const char *end = data + size;
+    while (data < end) {
+        if (link.opaque) {
+            link.serverSpoke = true;
+            return;
+        }
+        if (link.serverHeaderSize == 0 && link.serverBodyLeft == 0
+            && link.negotiationsAnswered < link.negotiationsAsked) {
+            ++link.negotiationsAnswered;
+            if (*data == 'S' || *data == 'G')
+                link.opaque = true;
+            link.serverSpoke = true;
+            ++data;
+            continue;
+        }
+        if (link.serverBodyLeft > 0) {
+            const size_t taken = std::min(link.serverBodyLeft, size_t(end - data));
+            link.serverBodyLeft -= taken;
+            data += taken;
+            if (link.serverBodyLeft == 0 && awaitsClient(link.serverType))
+                link.serverSpoke = true;
+            continue;
+        }
+        link.serverHeader[link.serverHeaderSize++] = *data++;
+        if (link.serverHeaderSize < sizeof link.serverHeader)
+            continue;
+        link.serverHeaderSize = 0;
+        link.serverType = link.serverHeader[0];
+        const size_t length = bigEndian32(link.serverHeader + 1);
+        link.serverBodyLeft = length > 4 ? length - 4 : 0;
+        if (link.serverBodyLeft == 0 && awaitsClient(link.serverType))
+            link.serverSpoke = true;
+    }
+}
+
 LatencyProxy::~LatencyProxy()
 {
     m_stopping = true;
@@ -245,9 +344,10 @@ void LatencyProxy::pump(int from, int to, bool fromClient, const std::shared_ptr
             const bool turn = link->serverSpoke.exchange(false);
             if (turn)
                 ++m_turns;
+            noteClientRequests(*link, buffer.data(), size_t(read));
             logClientChunk(*link, buffer.data(), size_t(read), turn);
         } else {
-            link->serverSpoke = true;
+            readServerChunk(*link, buffer.data(), size_t(read));
         }
         queue.push(ProxyClock::now() + std::chrono::microseconds(m_halfDelayUs.load()),
                    std::vector<char>(buffer.begin(), buffer.begin() + read));

@@ -28,8 +28,13 @@ public:
     // The loopback port clients connect to.
     int port() const { return m_port; }
     void setDelay(std::chrono::microseconds roundTrip) { m_halfDelayUs = roundTrip.count() / 2; }
-    // Client chunks that followed an answer from the server (or opened a
-    // connection): the exchanges the clients waited for.
+    // Client chunks that followed a whole answer from the server (or opened
+    // a connection): the exchanges the clients waited for. An answer is
+    // whole when the server waits for the client: ready for the next query,
+    // asking for a password step or for copied rows. What the server passes
+    // on while a long pipeline is still being sent (its buffer filled) is
+    // no answer: the client sends on without reading it, so the rest of
+    // the pipeline is no turn of its own however the chunks fall.
     long long turns() const { return m_turns; }
     // Writes every turn and the statements sent in it to `path` (appended),
     // to see where a step's round trips go; set before clients connect. An
@@ -42,6 +47,8 @@ private:
     void acceptLoop();
     void pump(int from, int to, bool fromClient, const std::shared_ptr<Link> &link);
     void logClientChunk(Link &link, const char *data, size_t size, bool turn);
+    static void noteClientRequests(Link &link, const char *data, size_t size);
+    static void readServerChunk(Link &link, const char *data, size_t size);
 
     QString m_targetHost;
     int m_targetPort;
