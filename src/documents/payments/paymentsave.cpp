@@ -159,21 +159,41 @@ void PaymentSave::stamp()
     e.setHeader(QStringLiteral("DateEdit"), tiz::Value(ui::clock().now()));
 }
 
-// The documents the payment applies to, or applied to, are taken before
-// any application row is written (another clerk's delete of one of them
-// waits for this save, or this save for the delete), and an application
-// whose document is gone refuses the save, naming it.
+// The party a new payment names, or a stored one names anew.
+std::optional<core::NamedParty> PaymentSave::namedParty() const
+{
+    const Payment &e = m_editor;
+    const int field = e.rs.fieldIndex(QStringLiteral("Customer"));
+    if (field < 0)
+        return std::nullopt;
+    const auto key = std::int64_t(Module1::NumOrZero(Module1::FieldNum(e.rs.valueAt(e.rs.currentRow(), field))));
+    if (!e.pbNew && key == std::int64_t(Module1::NumOrZero(Module1::FieldNum(e.rs.originalValue(field)))))
+        return std::nullopt;
+    return core::NamedParty { QString::fromLatin1(e.side()->partyTable), QString::fromLatin1(e.side()->partyKey), key };
+}
+
+// The documents the payment applies to, or applied to, and its customer or
+// vendor are taken, by one statement, before any application row is
+// written (another clerk's delete of one of them waits for this save, or
+// this save for the delete); one that is gone refuses the save, naming it.
 bool PaymentSave::documentsPresent(const core::AppliedDocuments &named)
 {
     Payment &e = m_editor;
     db::Connection &connection = e.connection();
-    core::AppliedDocuments missing;
-    {
-        // Another clerk's save or delete of one of them may hold its row.
-        const db::Connection::LockWait waitingForDocuments(connection);
-        if (!named.lockRows(connection, missing))
-            return false;
+    const std::optional<core::NamedRows::Missing> found = core::NamedRows(named, namedParty()).lock(connection);
+    if (!found)
+        return false;
+    if (found->party) {
+        QString party = QString::fromLatin1(e.side()->partyTable).toLower() + QLatin1Char(' ')
+                        + e.txtCustomNomer->text().trimmed();
+        if (!e.txtCompanyName->text().trimmed().isEmpty())
+            party += QStringLiteral(" (") + e.txtCompanyName->text().trimmed() + QLatin1Char(')');
+        connection.setError(0, QStringLiteral("The payment could not be saved: %1 has been deleted by another user "
+                                              "meanwhile. Choose another, then save again.")
+                                   .arg(party));
+        return false;
     }
+    const core::AppliedDocuments &missing = found->documents;
     if (missing.isEmpty())
         return true;
     QStringList gone;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/balances/applieddocuments.h"
+#include "core/balances/namedrows.h"
 #include "documents/frame/save/pendingsave.h"
 #include "documents/frame/save/saverefusals.h"
 
@@ -32,6 +33,7 @@ private:
     bool numberFree();
     void stamp();
     bool documentsPresent(const core::AppliedDocuments &named);
+    std::optional<core::NamedParty> namedParty() const;
     bool store(std::int64_t &newKey, bool &refused);
     SaveRefusals refusals() const;
     void takeStored(std::int64_t key);

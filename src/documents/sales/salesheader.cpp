@@ -34,6 +34,11 @@ std::optional<std::int64_t> SalesHeader::customerKey() const
     return key;
 }
 
+std::optional<core::NamedParty> SalesHeader::namedParty() const
+{
+    return core::NamedParty { QStringLiteral("Customer"), QStringLiteral("CustomerKey"), customerKey().value_or(0) };
+}
+
 db::BatchStep SalesHeader::customerRead(std::int64_t key)
 {
     return { QStringLiteral("select CustomNomer, CompanyName from Customer where CustomerKey = ?"),

@@ -23,6 +23,7 @@ public:
     void partyNumberLeft() override { txtCustomNomer_LostFocus(); }
     bool takeParty(std::int32_t key) override { return takeCustomer(key); }
     std::optional<db::BatchStep> storedRead() const override;
+    std::optional<core::NamedParty> namedParty() const override;
 
     // Shows the document's customer number and name (load step).
     void showCustomer();

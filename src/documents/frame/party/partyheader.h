@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/balances/namedrows.h"
 #include "platform/db/batchstep.h"
 
 #include <cstdint>
@@ -26,6 +27,9 @@ public:
     // The read showParty() runs for the document's party, sent ahead with
     // the stored document's reads; nullopt: none.
     virtual std::optional<db::BatchStep> storedRead() const { return std::nullopt; }
+    // The customer or vendor the header names, whose row a save locks and
+    // must find still there; nullopt: the kind names none here.
+    virtual std::optional<core::NamedParty> namedParty() const { return std::nullopt; }
 };
 
 }  // namespace tiz::documents

@@ -6,6 +6,7 @@
 #include "core/values/numericconversion.h"
 #include "core/windows/messages.h"
 #include "documents/frame/documenteditor.h"
+#include "documents/frame/save/documentnames.h"
 #include "documents/frame/save/documentnumbers.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/save/ownbalance.h"
@@ -485,28 +486,40 @@ bool SalesSave::store(Work &work, bool &refused)
                 return false;
         }
         m_linesWritten = work.lines.linesWritten();
-        const double balance = Module1::NumOrZero(Module1::FieldNum(e.header(QStringLiteral("BalanceDue"))));
-        if (!work.prepayments.write(connection, work.newKey, work.number, e.header(QStringLiteral("Date")), balance))
-            return false;
         if (own && own->writeWithSave && !own->writeWithSave(e, work.lines, work.newKey))
             return false;
-        std::vector<db::BatchStep> kindWrites;
+        // The order's payments move once its row is held: the lock of what
+        // the document names goes first in the same batch.
+        const double balance = Module1::NumOrZero(Module1::FieldNum(e.header(QStringLiteral("BalanceDue"))));
+        std::vector<db::BatchStep> kindWrites
+            = work.prepayments.moves(work.newKey, work.number, e.header(QStringLiteral("Date")), balance);
+        const size_t moveCount = kindWrites.size();
         if (own && own->writesWithNumber && !own->writesWithNumber(e, work.lines, kindWrites))
             return false;
         // The balances follow the total and the moved payments, last.
         for (db::BatchStep &step : ownBalance.writes(connection.engine(), work.newKey, e.header(QStringLiteral("BalanceDue")),
                                                      work.prepayments.moved(work.newKey)))
             kindWrites.push_back(std::move(step));
+        const DocumentNames names(e, prepaymentSource());
+        const size_t lockSteps = kindWrites.size();
+        names.sendWith(kindWrites, connection.engine());
+        const size_t firstMove = kindWrites.size() - lockSteps;
         const std::int64_t beforeLock = connection.roundTrips();
         // A new document's number is recorded at once: the write is the
         // lock. The kind's last writes go ahead of it; the document's own
         // row, stored above, does not count.
         const DocumentNumbers::Claim claim = DocumentNumbers(connection, *e.kind())
-                                                 .claim(work.number, work.newKey, e.pbNew, std::move(kindWrites));
+                                                 .claimAfter(work.number, work.newKey, e.pbNew, kindWrites);
+        if (claim == DocumentNumbers::Claim::Failed || !names.allThere(connection))
+            return false;
         if (claim != DocumentNumbers::Claim::Free) {
-            refused = claim == DocumentNumbers::Claim::Taken;
+            refused = true;
             return false;
         }
+        const std::vector<db::BatchStep> moved(kindWrites.begin() + std::ptrdiff_t(firstMove),
+                                               kindWrites.begin() + std::ptrdiff_t(firstMove + moveCount));
+        if (!work.prepayments.takeMoves(connection, moved, balance))
+            return false;
         // The document is read back in the round trip of the commit.
         connection.readAfterNextWrite(readBackReads(work.newKey, work.number.trimmed()));
         const bool committed = transaction.commit();
