@@ -173,14 +173,15 @@ std::optional<core::NamedParty> PaymentSave::namedParty() const
 }
 
 // The documents the payment applies to, or applied to, and its customer or
-// vendor are taken, by one statement, before any application row is
-// written (another clerk's delete of one of them waits for this save, or
-// this save for the delete); one that is gone refuses the save, naming it.
-bool PaymentSave::documentsPresent(const core::AppliedDocuments &named)
+// vendor are taken by one statement, sent ahead of the application rows in
+// their batch (another clerk's delete of one of them waits for this save,
+// or this save for the delete); one that is gone refuses the save, naming
+// it.
+bool PaymentSave::documentsPresent(const core::NamedRows &named)
 {
     Payment &e = m_editor;
     db::Connection &connection = e.connection();
-    const std::optional<core::NamedRows::Missing> found = core::NamedRows(named, namedParty()).lock(connection);
+    const std::optional<core::NamedRows::Missing> found = named.lock(connection);
     if (!found)
         return false;
     if (found->party) {
@@ -234,7 +235,11 @@ bool PaymentSave::store(std::int64_t &newKey, bool &refused)
         newKey = Module1::FieldNum(e.header(QStringLiteral("PaymentKey"))).toInteger();
         core::AppliedDocuments named = e.m_appliedAsRead;
         named.add(core::AppliedDocuments::of(e.rsD));
-        if (!documentsPresent(named) || !e.rsD.updateBatch())
+        const core::NamedRows locked(named, namedParty());
+        std::vector<db::BatchStep> ahead;
+        if (connection.engine() == db::Engine::Postgres && !locked.isEmpty())
+            ahead.push_back(locked.lockStep(connection.engine()));
+        if (!e.rsD.updateBatch(std::move(ahead)) || !documentsPresent(locked))
             return false;
         // A new payment's number is recorded at once: the write is the lock.
         // The documents' stored balances follow their applications in the

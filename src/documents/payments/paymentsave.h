@@ -32,7 +32,7 @@ private:
     bool partyPresent();
     bool numberFree();
     void stamp();
-    bool documentsPresent(const core::AppliedDocuments &named);
+    bool documentsPresent(const core::NamedRows &named);
     std::optional<core::NamedParty> namedParty() const;
     bool store(std::int64_t &newKey, bool &refused);
     SaveRefusals refusals() const;
