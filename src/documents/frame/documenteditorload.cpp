@@ -559,6 +559,7 @@ void DocumentEditor::proposeNumber()
     pbInvNomer = Module1::FieldText(header(numberColumn())).toText();
     if (pbInvNomer.isEmpty())
         pbInvNomer = kBlankNumber;
+    m_proposedNumber.clear();
     if (!pbNew)
         return;
     pbInvNomer = kNewNumber;
@@ -566,6 +567,7 @@ void DocumentEditor::proposeNumber()
     if (!number)
         throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
     setHeader(numberColumn(), *number);
+    m_proposedNumber = *number;
 }
 
 db::BatchStep DocumentEditor::linesRead(const QString &number) const

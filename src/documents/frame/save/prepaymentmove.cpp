@@ -32,7 +32,7 @@ db::BatchStep PrepaymentMove::paymentsRead(std::int64_t orderKey) const
 }
 
 bool PrepaymentMove::ask(db::Connection &connection, std::int64_t orderKey, const QString &orderNumbers,
-                         const QString &invoiceNumber)
+                         const QString &invoiceNumber, std::optional<bool> given)
 {
     m_payments.clear();
     m_accepted = false;
@@ -50,6 +50,10 @@ bool PrepaymentMove::ask(db::Connection &connection, std::int64_t orderKey, cons
         return false;
     if (m_payments.empty())
         return true;
+    if (given) {
+        m_accepted = *given;
+        return true;
+    }
     question += QStringLiteral(" to %1 number ").arg(QLatin1String(m_source->orderNoun))
                 + lastOrderNumber(orderNumbers) + QLatin1Char('\r')
                 + QStringLiteral(" Want to transfer it on %1 number").arg(QLatin1String(m_source->documentNoun))

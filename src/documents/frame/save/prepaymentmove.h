@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tiz::db {
@@ -41,8 +42,11 @@ public:
 
     // Reads the order's payments and asks; nothing is asked when it has
     // none. False when the read failed (see the connection's errors).
+    // `given`: the answer the user gave already; then nothing is asked.
     bool ask(db::Connection &connection, std::int64_t orderKey, const QString &orderNumbers,
-             const QString &invoiceNumber);
+             const QString &invoiceNumber, std::optional<bool> given = std::nullopt);
+    // Whether the last ask() found payments to ask about.
+    bool asked() const { return !m_payments.empty(); }
     // The read of the order's payments ask() runs, to be read ahead.
     db::BatchStep paymentsRead(std::int64_t orderKey) const;
     bool accepted() const { return m_accepted; }

@@ -6,6 +6,7 @@
 #include "core/values/numericconversion.h"
 #include "core/windows/messages.h"
 #include "documents/frame/documenteditor.h"
+#include "documents/frame/save/deleteddocument.h"
 #include "documents/frame/save/documentnames.h"
 #include "documents/frame/save/documentnumbers.h"
 #include "documents/frame/save/linerewrite.h"
@@ -102,6 +103,7 @@ void SalesSave::install()
 
 void SalesSave::linesRead()
 {
+    m_prepaymentAnswer.reset();
     const DocumentEditor &e = m_editor;
     m_linesAsRead = e.pbNew ? LinesAsRead() : LinesAsRead::fromRecordset(e.rsD, e.lineColumns());
 }
@@ -168,6 +170,15 @@ bool SalesSave::run()
         }
         restoreHeader();
         pointer.normal();
+        // Taken between the check and the save: the next is drawn and the
+        // save made again, as the clerk pressed it.
+        if (refused && m_drawsAtSave < kMostDraws && drawAgain(work.number)) {
+            ++m_drawsAtSave;
+            const bool stored = run();
+            m_drawsAtSave = 0;
+            return stored;
+        }
+        m_takenProposal.clear();
         if (refused)
             refuseNumber();
         else
@@ -179,6 +190,13 @@ bool SalesSave::run()
     const QString orderNumbers
         = source ? Module1::FieldText(e.header(QString::fromLatin1(source->orderNumberColumn))).toText() : QString();
     takeStored(work.newKey, work.number, rememberedRow, scrollY);
+    if (!m_takenProposal.isEmpty()) {
+        pointer.normal();
+        ui::msgBox(QStringLiteral("Number %1 was taken by another user meanwhile: this %2 was stored as number %3.")
+                       .arg(m_takenProposal, word(), work.number.trimmed()),
+                   ui::vbOKOnly | ui::vbInformation);
+        m_takenProposal.clear();
+    }
     if (nothingMoved) {
         pointer.normal();
         ui::msgBox(work.prepayments.nothingLeftMessage(orderNumbers, work.number), ui::vbOKOnly | ui::vbInformation);
@@ -275,7 +293,13 @@ bool SalesSave::numberFree(const QString &number)
     }
     const std::int64_t ownKey = m_editor.pbNew ? 0 : modFunctions::ToLong(tiz::Value(m_editor.pbInvKey)).value_or(0);
     // The linked order's payments, which the questions read, come along.
-    const std::optional<bool> taken = numbers.takenByOther(number, ownKey, prepaymentReads());
+    std::optional<bool> taken = numbers.takenByOther(number, ownKey, prepaymentReads());
+    // A proposed number another clerk took since: the next one is drawn.
+    QString checked = number;
+    for (int draws = 0; taken && *taken && draws < kMostDraws && drawAgain(checked); ++draws) {
+        checked = m_editor.proposedNumber();
+        taken = numbers.takenByOther(checked, ownKey);
+    }
     if (taken && !*taken)
         return true;
     QApplication::restoreOverrideCursor();
@@ -285,6 +309,26 @@ bool SalesSave::numberFree(const QString &number)
         reportFailure();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     return false;
+}
+
+// The number is the one the program proposed, untouched by the clerk, and
+// another clerk took it: the next is drawn and shown, and the clerk is told
+// once the document is stored. False when the number was typed or no other
+// could be drawn.
+bool SalesSave::drawAgain(const QString &taken)
+{
+    DocumentEditor &e = m_editor;
+    if (!e.pbNew || e.m_proposedNumber.isEmpty() || taken.trimmed() != e.m_proposedNumber.trimmed())
+        return false;
+    const std::optional<QString> next = e.kind()->nextNumber(e.connection());
+    if (!next || next->trimmed() == taken.trimmed())
+        return false;
+    if (m_takenProposal.isEmpty())
+        m_takenProposal = taken.trimmed();
+    e.setHeader(e.numberColumn(), *next);
+    e.txtFields[1]->setText(*next);
+    e.m_proposedNumber = *next;
+    return true;
 }
 
 void SalesSave::refuseNumber()
@@ -302,7 +346,17 @@ void SalesSave::refuseNumber()
 
 void SalesSave::reportFailure()
 {
-    const tiz::ProviderErrors &errors = m_editor.connection().errors();
+    const tiz::ProviderErrors errors = m_editor.connection().errors();
+    // Another clerk deleted the document: what was typed stays, to be
+    // stored as a new document.
+    if (errors.value(0).number == db::Recordset::WriteConflictError) {
+        DeletedDocument deleted(m_editor);
+        if (deleted.isGone()) {
+            ui::msgBox(QString::fromLatin1(DeletedDocument::message()));
+            deleted.keepAsNew();
+            return;
+        }
+    }
     QString description = errors.value(0).description;
     // Another user held the data, or the server was away: nothing of the
     // document was written and it can be saved as it stands.
@@ -443,9 +497,18 @@ bool SalesSave::ask(Work &work)
     const std::optional<std::int64_t> orderKey = linkedOrderKey();
     if (!orderKey)
         return true;
-    return work.prepayments.ask(connection, *orderKey,
-                                Module1::FieldText(e.header(QString::fromLatin1(source->orderNumberColumn))).toText(),
-                                work.number);
+    // Asked once per document: a later press (after a refusal) keeps the
+    // answer given for the same order.
+    const std::optional<bool> given = m_prepaymentAnswer && m_prepaymentAnswer->first == *orderKey
+                                          ? std::optional<bool>(m_prepaymentAnswer->second)
+                                          : std::nullopt;
+    if (!work.prepayments.ask(connection, *orderKey,
+                              Module1::FieldText(e.header(QString::fromLatin1(source->orderNumberColumn))).toText(),
+                              work.number, given))
+        return false;
+    if (work.prepayments.asked())
+        m_prepaymentAnswer = std::make_pair(*orderKey, work.prepayments.accepted());
+    return true;
 }
 
 // One transaction: added items, header, lines and moved payments first;
