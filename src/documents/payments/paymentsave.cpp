@@ -118,6 +118,7 @@ bool PaymentSave::deletedMeanwhile()
     if (e.pbNew || key <= 0 || connection.errors().value(0).number != db::Recordset::WriteConflictError)
         return false;
     const tiz::ProviderErrors conflict = connection.errors();
+    connection.clearErrors();
     const tiz::Value found = connection.scalar(QStringLiteral("SELECT PaymentKey FROM %1 WHERE PaymentKey = ?")
                                                    .arg(QLatin1String(e.side()->headerTable)),
                                                { tiz::Value(static_cast<long long>(key)) });

@@ -421,10 +421,13 @@ TEST_F(DeletedMeanwhileDbTest, AProposedNumberAnotherClerkTookIsDrawnAgainATyped
         auto theirs = newDocument(QStringLiteral("Invoice"), carla, otherClerk.get());
         const QString proposed = mine->txtFields[1]->text().trimmed();
         ASSERT_EQ(theirs->txtFields[1]->text().trimmed(), proposed);
+        // Typed: both clerks type the same number of their own.
+        const QString wanted = typed ? QStringLiteral("T-1") : proposed;
         if (typed) {
-            mine->txtFields[1]->setText(proposed);
-            emit mine->txtFields[1]->textEdited(proposed);
-            mine->setHeader(QStringLiteral("InvNomer"), proposed);
+            for (DocumentEditor *editor : { mine.get(), theirs.get() }) {
+                editor->txtFields[1]->setText(wanted);
+                editor->setHeader(QStringLiteral("InvNomer"), wanted);
+            }
         }
         theirs->cmdUpdate_Click();
         ASSERT_FALSE(theirs->pbNew) << responder.lastPrompt().toStdString();
@@ -435,8 +438,8 @@ TEST_F(DeletedMeanwhileDbTest, AProposedNumberAnotherClerkTookIsDrawnAgainATyped
         if (typed) {
             EXPECT_TRUE(mine->pbNew);
             EXPECT_TRUE(told.contains(QStringLiteral("already exists"))) << told.toStdString();
-            EXPECT_EQ(mine->txtFields[1]->text().trimmed(), proposed);
-            EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { proposed }), 1);
+            EXPECT_EQ(mine->txtFields[1]->text().trimmed(), wanted);
+            EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { wanted }), 1);
             continue;
         }
         ASSERT_FALSE(mine->pbNew) << told.toStdString();

@@ -70,14 +70,16 @@ bool DeletedDocument::keepAsNew()
     for (int line = 0; e.rsD.isOpen() && line < e.rsD.recordCount(); ++line)
         lines.push_back(valuesOf(e.rsD, line, lineLeft));
 
+    // Nothing recalculates while the rows are replaced.
+    e.mbCalcAllowed = false;
+    e.mbTrackChanges = false;
     e.rs.close();
     e.rsD.close();
     e.pbNew = true;
     e.pbInvKey = QStringLiteral("-1");
-    e.mbCalcAllowed = false;
-    e.mbTrackChanges = false;
     if (!e.Form_Load())
         return false;
+    // Columns the new row does not take (read from a join) are left.
     for (const auto &[column, value] : header)
         e.setHeader(column, value);
     for (size_t line = 0; line < lines.size(); ++line) {
