@@ -906,6 +906,14 @@ void PaymentSave(benchmark::State &state)
     }
 }
 
+// A sales order of the payer, for 100, numbered BENCH-SO: its key.
+Value addPayersOrder(db::Connection &connection)
+{
+    return connection.scalar(QStringLiteral("INSERT INTO SOrder (InvNomer, Customer, Date, Total, Status) VALUES"
+                                            " ('BENCH-SO', ?, CURRENT_DATE, 100, 0) RETURNING InvKey"),
+                             { Value(static_cast<long long>(site().picks.header.customer)) });
+}
+
 // A new invoice of 10 lines made from a sales order of the payer that holds
 // two payments, saved with "&Save" and the payments moved: the order's row,
 // the customer's and the moves go with the save's last batch.
@@ -915,12 +923,8 @@ void PrepaidInvoiceSave(benchmark::State &state)
         return;
     const int delay = int(state.range(0));
     db::Connection &connection = proxiedConnection(delay);
-    const Value customer(static_cast<long long>(site().picks.header.customer));
     for (auto _ : state) {
-        const Value order = connection.scalar(
-            QStringLiteral("INSERT INTO SOrder (InvNomer, Customer, Date, Total, Status) VALUES"
-                           " ('BENCH-SO', ?, CURRENT_DATE, 100, 0) RETURNING InvKey"),
-            { customer });
+        const Value order = addPayersOrder(connection);
         for (const double paid : { 20.0, 30.0 })
             connection.execute(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer,"
                                               " PaidAmount, Status) VALUES ('BENCH-P', 'Order', ?, 'BENCH-SO', ?, 0)"),
@@ -951,12 +955,8 @@ void MixedPaymentSave(benchmark::State &state)
         return;
     const int delay = int(state.range(0));
     db::Connection &connection = proxiedConnection(delay);
-    const Value customer(static_cast<long long>(site().picks.header.customer));
     for (auto _ : state) {
-        const Value order = connection.scalar(
-            QStringLiteral("INSERT INTO SOrder (InvNomer, Customer, Date, Total, Status) VALUES"
-                           " ('BENCH-SO', ?, CURRENT_DATE, 100, 0) RETURNING InvKey"),
-            { customer });
+        const Value order = addPayersOrder(connection);
         documents::Payment editor(connection);
         prepareNewPayment(editor, 10);
         db::Recordset &rows = editor.rsD;

@@ -21,6 +21,7 @@
 #include "platform/db/transaction.h"
 #include "support/stalledclerk.h"
 #include "support/stallingproxy.h"
+#include "support/lockwatch.h"
 #include "support/testenv.h"
 
 #include <QElapsedTimer>
@@ -97,20 +98,7 @@ protected:
     }
 
     // Waits until the server session `pid` waits for a lock another holds.
-    bool waitsOnALock(const Value &pid)
-    {
-        const std::unique_ptr<tiz::db::Connection> watcher = database.openAnother();
-        for (int tries = 0; watcher && tries < 3000; ++tries) {
-            if (watcher->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"
-                                               " AND wait_event_type = 'Lock'"),
-                                { pid })
-                    .toInteger()
-                == 1)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
+    bool waitsOnALock(const Value &pid) const { return tiz::test::LockWatch(database).waitsOnALock(pid); }
 
     std::int64_t item = 0;
     std::unique_ptr<tiz::db::Connection> otherClerk;
@@ -230,7 +218,7 @@ TEST_F(DeletedMeanwhileDbTest, APartysDeleteWaitsForASaveInFlightAndSeesItsDocum
     if (!tiz::test::onPostgres())
         GTEST_SKIP() << "the file's write transaction lets one clerk write at a time";
     const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
-    const Value deleting = db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
+    const Value deleting = tiz::test::LockWatch::sessionOf(db());
 
     auto saving = std::make_unique<tiz::db::Transaction>(*otherClerk);
     const tiz::core::NamedRows named({}, tiz::core::NamedParty { QStringLiteral("Customer"), QStringLiteral("CustomerKey"), carla });
@@ -262,7 +250,7 @@ TEST_F(DeletedMeanwhileDbTest, ASaveWaitsForAPartysDeleteInFlightAndIsRefused)
         GTEST_SKIP() << "the file's write transaction lets one clerk write at a time";
     const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
     auto editor = newDocument(QStringLiteral("Invoice"), carla);
-    const Value saving = db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
+    const Value saving = tiz::test::LockWatch::sessionOf(db());
 
     auto deleting = std::make_unique<tiz::db::Transaction>(*otherClerk);
     ASSERT_EQ(deleteParty(*otherClerk, QStringLiteral("Customer"), carla).outcome, RecordDeleter::Outcome::Deleted)
@@ -464,7 +452,7 @@ TEST_F(DeletedMeanwhileDbTest, AProposedNumberTakenWhileTheSaveWaitedIsDrawnAgai
     const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
     auto mine = newDocument(QStringLiteral("Invoice"), carla);
     const QString proposed = mine->txtFields[1]->text().trimmed();
-    const Value saving = db().scalar(QStringLiteral("SELECT pg_backend_pid()"));
+    const Value saving = tiz::test::LockWatch::sessionOf(db());
 
     // The other clerk's save as it stands holding the numbers.
     auto theirs = std::make_unique<tiz::db::Transaction>(*otherClerk);

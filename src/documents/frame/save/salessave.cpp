@@ -483,9 +483,20 @@ bool SalesSave::ask(Work &work)
     DocumentEditor &e = m_editor;
     db::Connection &connection = e.connection();
     connection.clearErrors();
+    // A save made again under a number drawn anew asks nothing again: the
+    // answers given at the press stand.
+    if (m_drawsAtSave == 0)
+        m_typedAnswers.clear();
+    const Module1::MissingItemQuestion question = [this](const QString &message) {
+        for (const auto &[asked, answer] : m_typedAnswers)
+            if (m_drawsAtSave > 0 && asked == message)
+                return answer;
+        const Module1::MissingItemAnswer answer = m_typedItemQuestion(message);
+        m_typedAnswers.emplace_back(message, answer);
+        return answer;
+    };
     // The order's payments stay read ahead through the typed items' look-ups.
-    if (!work.lines.lines().empty()
-        && !work.items.ask(connection, work.lines, m_typedItemQuestion, prepaymentReads()))
+    if (!work.lines.lines().empty() && !work.items.ask(connection, work.lines, question, prepaymentReads()))
         return false;
     const KindStrategies *own = e.traits().strategies;
     if (own && own->askBeforeWrite && !own->askBeforeWrite(e, work.lines))

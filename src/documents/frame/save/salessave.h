@@ -90,6 +90,8 @@ private:
     // document is stored under the one drawn instead.
     QString m_takenProposal;
     int m_drawsAtSave = 0;
+    // The answers to the typed items' questions at the press.
+    std::vector<std::pair<QString, Module1::MissingItemAnswer>> m_typedAnswers;
     // The answer to the question whether the order's payments move, by the
     // order's key, for the document loaded.
     std::optional<std::pair<std::int64_t, bool>> m_prepaymentAnswer;
