@@ -3,6 +3,14 @@
 // reading the same answers alone. The answers (the pieces a QuickBooks of
 // qbXML 13.0 gives) are recorded once from the test peer and replayed, so the
 // peer's own work is not measured.
+//
+// Over distance (InvoiceRunOverDistance/<delay ms>/<invoices>, with
+// TIZ_PG_HOST): a run of 100 or 300 invoices (and the same 300 customers and
+// 300 items) into a fresh PostgreSQL database through the latency proxy of
+// bench/support at 1 and 10 ms: its round trips and time, per invoice, and
+// the floor (the round trips times the delay). What an invoice adds is the
+// difference of the two sizes over 200: a few round trips, whatever its
+// lines.
 #include "db/databasebuilder.h"
 #include "exchange/modquickbooks.h"
 #include "exchange/qbcollections.h"
@@ -13,11 +21,15 @@
 #include "qbpeer.h"
 #include "qbpeergenerated.h"
 #include "qbpeerprocessor.h"
+#include "support/benchcompany.h"
+#include "support/latencyproxy.h"
 #include "support/scriptedresponder.h"
 
 #include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <map>
 #include <sys/resource.h>
 
 namespace {
@@ -81,31 +93,37 @@ private:
     Recording &m_recording;
 };
 
-const Recording &recording()
+// The recorded run of a generated company of that many invoices.
+const Recording &recording(int invoices = 5000, int items = 5000)
 {
-    static const Recording recorded = [] {
-        Recording result;
-        test::QbPeer peer;
-        test::generateCompany(peer.company(), { 300, 60, 5000, 5000, 0, 0 });
-        qb::setRequestProcessorFactory([&] { return std::make_unique<RecordingProcessor>(peer, result); });
-        // The run's queries, in its order: one import into a throwaway database.
-        test::ScriptedResponder responder;
-        responder.setDefaultMessageAnswer(ui::vbOK);
-        QTemporaryDir folder;
-        auto connection = freshDatabase(folder, 0);
-        modQuickBooks::OpenQbSession();
-        qb::QbImportRun(*connection, { QStringLiteral("Invoice"), true, {}, {} }).run();
-        modQuickBooks::CloseQbSession();
-        modQuickBooks::ReleaseQbCollections();
-        return result;
-    }();
-    return recorded;
+    static std::map<int, Recording> recordings;
+    const auto known = recordings.find(invoices * 100000 + items);
+    if (known != recordings.end())
+        return known->second;
+    Recording &result = recordings[invoices * 100000 + items];
+    test::QbPeer peer;
+    test::generateCompany(peer.company(), { 300, 60, items, invoices, 0, 0 });
+    qb::setRequestProcessorFactory([&] { return std::make_unique<RecordingProcessor>(peer, result); });
+    // The run's queries, in its order: one import into a throwaway database.
+    test::ScriptedResponder responder;
+    responder.setDefaultMessageAnswer(ui::vbOK);
+    QTemporaryDir folder;
+    auto connection = freshDatabase(folder, 0);
+    modQuickBooks::OpenQbSession();
+    qb::QbImportRun(*connection, { QStringLiteral("Invoice"), true, {}, {} }).run();
+    modQuickBooks::CloseQbSession();
+    modQuickBooks::ReleaseQbCollections();
+    return result;
 }
 
 // Answers every query from the recording, as a QuickBooks of qbXML 13.0.
 class ReplayProcessor : public qb::RequestProcessor
 {
 public:
+    explicit ReplayProcessor(const Recording &recorded = recording())
+        : m_recorded(recorded)
+    {
+    }
     qb::ProcessorStatus openConnection(const QString &, const QString &) override { return {}; }
     qb::ProcessorResult<QString> beginSession(const QString &, int) override { return { "{replay}", {} }; }
     qb::ProcessorResult<QString> processRequest(const QString &, const QString &request) override
@@ -117,7 +135,7 @@ public:
                                     "</QBXMLMsgsRs></QBXML>"),
                 {} };
         // Each run asks the same requests: the answers go round.
-        const QStringList answers = recording().answers.value(request);
+        const QStringList answers = m_recorded.answers.value(request);
         const qsizetype turn = m_turns[request]++;
         return { answers.isEmpty() ? QString() : answers[turn % answers.size()], {} };
     }
@@ -127,6 +145,7 @@ public:
     qb::ProcessorResult<QStringList> qbXmlVersionsForSession(const QString &) override { return { { "13.0" }, {} }; }
 
 private:
+    const Recording &m_recorded;
     QHash<QString, qsizetype> m_turns; // the answers of each request given so far
 };
 
@@ -193,5 +212,71 @@ void BM_SecondInvoiceRun(benchmark::State &state)
     addMemoryCounters(state);
 }
 BENCHMARK(BM_SecondInvoiceRun)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The items of a run over distance, whatever its invoices.
+constexpr int kDistantItems = 300;
+
+void InvoiceRunOverDistance(benchmark::State &state)
+{
+    const int delayMs = int(state.range(0));
+    const int invoices = int(state.range(1));
+    const Recording &recorded = recording(invoices, kDistantItems);
+    qb::setRequestProcessorFactory([&recorded] { return std::make_unique<ReplayProcessor>(recorded); });
+    modQuickBooks::OpenQbSession();
+    test::ScriptedResponder responder;
+    responder.setDefaultMessageAnswer(ui::vbOK);
+    bench::BenchCompany company(db::Engine::Postgres, QStringLiteral("qbimport%1_%2.ddb").arg(delayMs).arg(invoices));
+    if (!company.ready()) {
+        state.SkipWithError(qPrintable(company.problem()));
+        return;
+    }
+    bench::LatencyProxy proxy(qEnvironmentVariable("TIZ_PG_HOST"), qEnvironmentVariableIntValue("TIZ_PG_PORT"));
+    db::Connection proxied;
+    if (!proxy.isListening()
+        || !proxied.open(db::ConnectionParameters::postgres(QStringLiteral("127.0.0.1"), proxy.port(),
+            company.connection().scalar(QStringLiteral("SELECT current_database()")).toText(),
+            qEnvironmentVariable("TIZ_PG_USER", QStringLiteral("postgres")), qEnvironmentVariable("TIZ_PG_PASSWORD")))) {
+        state.SkipWithError("the proxy could not be reached");
+        return;
+    }
+    proxy.setDelay(std::chrono::milliseconds(delayMs));
+    int imported = 0;
+    long long trips = 0;
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        const long long before = proxy.turns();
+        const auto started = std::chrono::steady_clock::now();
+        imported = qb::QbImportRun(proxied, { QStringLiteral("Invoice"), true, {}, {} }).run().count;
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        trips = proxy.turns() - before;
+    }
+    proxy.setDelay(std::chrono::milliseconds(0));
+    modQuickBooks::CloseQbSession();
+    modQuickBooks::ReleaseQbCollections();
+    if (imported != invoices) {
+        state.SkipWithError(qPrintable(QStringLiteral("the run imported %1 of the %2 invoices").arg(imported).arg(invoices)));
+        return;
+    }
+    const qint64 lines = proxied.scalar(QStringLiteral("SELECT COUNT(*) FROM InvoiceDetail")).toInteger();
+    state.counters["invoices"] = imported;
+    state.counters["lines_per_invoice"] = double(lines) / imported;
+    state.counters["round_trips"] = double(trips);
+    state.counters["round_trips_per_invoice"] = double(trips) / imported;
+    state.counters["ms_per_invoice"] = seconds.back() * 1000 / imported;
+    // The floor: the run's round trips at this delay, nothing else.
+    state.counters["floor_ms_per_invoice"] = double(trips) * delayMs / imported;
+}
+
+int registerDistantRuns()
+{
+    if (!qEnvironmentVariable("TIZ_PG_HOST").isEmpty())
+        benchmark::RegisterBenchmark("InvoiceRunOverDistance/pg", InvoiceRunOverDistance)
+            ->ArgsProduct({ { 1, 10 }, { 100, 300 } })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    return 0;
+}
+
+const int distantRunsRegistered = registerDistantRuns();
 
 } // namespace

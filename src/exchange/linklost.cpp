@@ -11,8 +11,10 @@ LinkLost::LinkLost(ProcessorError error, QString request)
 
 bool LinkLost::endsSession(const ProcessorError &error)
 {
+    // A wait the clerk stopped ends the run as surely: the request may have
+    // been carried out, and the run says so once, as for a lost link.
     return error.hresult == kErrorTimeout || error.hresult == kErrorNoSession
-        || error.hresult == kErrorAnswerTooLarge;
+        || error.hresult == kErrorAnswerTooLarge || error.hresult == kErrorStopped;
 }
 
 void LinkLost::throwIfEndsSession(const ProcessorError &error, const QString &request)

@@ -8,7 +8,8 @@
 namespace qb {
 
 // The link to QuickBooks is gone for the rest of the session: the QuickBooks
-// Web Connector stopped answering or closed it. Nothing more can be sent, so
+// Web Connector stopped answering or closed it, or the clerk stopped the wait
+// for an answer. Nothing more can be sent, so
 // a run does not try record after record, each waiting and showing its own
 // failure: it ends at once, and each step it passes on the way out notes what
 // it had done and what it leaves unsent, for the run's one closing message.

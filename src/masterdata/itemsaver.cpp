@@ -25,10 +25,8 @@ bool ItemSaver::save(ItemRecord &item, ItemPicture &picture, const std::optional
     const QString code = rows.value(codeColumn).toText();
     if (!item.isNew() && code != previousCode && !renameSubItems(m_key, code))
         return false;
-    if (!picture.store(m_key)) {
-        m_failure = picture.failure();
+    if (!picture.store(m_key))
         return false;
-    }
     if (components && !ComponentWriter(m_connection).write(m_key, *components))
         return false;
     return transaction.commit();

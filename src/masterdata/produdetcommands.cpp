@@ -9,7 +9,6 @@
 #include "core/settings/globals.h"
 #include "core/windows/detaillines.h"
 #include "core/windows/messages.h"
-#include "db/columnbounds.h"
 #include "masterdata/componentwriter.h"
 #include "masterdata/frmproductimage.h"
 #include "masterdata/itemcomponents.h"
@@ -299,22 +298,21 @@ void ProduDet::imageClicked()
         m_picture->forgetChoice();
         return;
     }
-    // Told before the picture is read: a larger one would never restore
-    // from a server backup.
-    if (QFileInfo(path).size() > tiz::schema::kLargestPicture) {
-        tiz::ui::msgBox(QStringLiteral("The picture file \"%1\" is larger than %2 MB, the largest picture an item keeps.")
-                            .arg(path)
-                            .arg(tiz::schema::kLargestPicture / (1024 * 1024)),
-                        tiz::ui::vbOKOnly, QStringLiteral("Error Message"));
+    // Read once: the bytes shown are the bytes stored, however the file
+    // changes before the save.
+    QString problem;
+    const std::optional<QByteArray> bytes = ItemPicture::readFile(path, &problem);
+    if (!bytes) {
+        tiz::ui::msgBox(problem, tiz::ui::vbOKOnly, QStringLiteral("Error Message"));
         return;
     }
-    QPixmap picture(path);
-    if (picture.isNull()) {
+    QPixmap picture;
+    if (!picture.loadFromData(*bytes)) {
         tiz::ui::msgBox(QStringLiteral("The file \"%1\" is not a picture this program can show.").arg(path),
                         tiz::ui::vbOKOnly, QStringLiteral("Error Message"));
         return;
     }
-    m_picture->chooseFile(path);
+    m_picture->choose(path, *bytes);
     Picture1->setPixmap(picture.scaled(Picture1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     markDirty();
 }
@@ -330,7 +328,7 @@ void ProduDet::enlargeClicked()
 {
     QPixmap picture;
     if (!m_picture->chosenFile().isEmpty())
-        picture.load(m_picture->chosenFile());
+        picture.loadFromData(m_picture->chosenBytes());
     else if (!m_picture->isRemoved())
         picture.loadFromData(m_picture->storedBytes());
     frmProductImage window(picture, this);

@@ -320,14 +320,17 @@ TEST_F(ProduDetTest, PictureRoundTripRemovalAndFailedSaveChangesNothing)
     const int key = editor->pbInvKey;
     EXPECT_EQ(scalar(QStringLiteral("SELECT ImageI FROM ImageP WHERE ProductKey = ?"), {key}).toBytes(), bytes);
 
-    // A picture file that vanished before the save: nothing of the save is stored.
+    // A picture file that is gone is refused when chosen: the picture stored stays.
     auto failing = open(key);
     failing->field(QStringLiteral("ProductName"))->setText(QStringLiteral("Renamed"));
-    failing->picture()->chooseFile(folder.filePath(QStringLiteral("gone.png")));
-    EXPECT_FALSE(failing->okClicked());
-    EXPECT_FALSE(failing->pbNeedSave);
+    responder.answerFile(folder.filePath(QStringLiteral("gone.png")));
+    failing->imageClicked();
+    EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("gone.png\" could not be read")))
+        << responder.lastPrompt().toStdString();
+    EXPECT_TRUE(failing->picture()->chosenFile().isEmpty());
+    ASSERT_TRUE(failing->okClicked());
     EXPECT_EQ(scalar(QStringLiteral("SELECT FullName FROM Product WHERE ProductKey = ?"), {key}).toText(),
-              QStringLiteral("Pictured"));
+              QStringLiteral("Renamed"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT ImageI FROM ImageP WHERE ProductKey = ?"), {key}).toBytes(), bytes);
 
     auto removing = open(key);
@@ -354,6 +357,34 @@ TEST_F(ProduDetTest, APictureLargerThanAnItemKeepsIsRefusedWhenChosen)
     EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("is larger than 32 MB, the largest picture an item keeps")))
         << responder.lastPrompt().toStdString();
     EXPECT_TRUE(editor->picture()->chosenFile().isEmpty());
+}
+
+// The picture stored is the one checked when it was chosen: a file grown
+// past the largest picture before the save leaves the bytes chosen.
+TEST_F(ProduDetTest, APictureGrownAfterItWasChosenIsStoredAsChosen)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("growing.png"));
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(file));
+    QFile read(file);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    const QByteArray chosen = read.readAll();
+    read.close();
+
+    auto editor = open();
+    editor->field(QStringLiteral("ProductName"))->setText(QStringLiteral("Grown"));
+    responder.answerFile(file);
+    editor->imageClicked();
+    ASSERT_EQ(editor->picture()->chosenFile(), file) << responder.lastPrompt().toStdString();
+    QFile grow(file);
+    ASSERT_TRUE(grow.open(QIODevice::Append));
+    ASSERT_TRUE(grow.resize(qint64(40) * 1024 * 1024));
+    grow.close();
+    ASSERT_TRUE(editor->okClicked()) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ImageI FROM ImageP WHERE ProductKey = ?"), {editor->pbInvKey}).toBytes(),
+              chosen);
 }
 
 TEST_F(ProduDetTest, PickersNotInstalledSaySo)

@@ -6,6 +6,8 @@
 #include "core/windows/maincaption.h"
 #include "core/windows/messages.h"
 #include "core/connection/modulesql.h"
+#include "core/connection/waitingcompany.h"
+#include "core/settings/modini.h"
 #include "core/login/storedpasswords.h"
 #include "core/windows/waitcursor.h"
 #include "db/schemanames.h"
@@ -68,17 +70,28 @@ namespace {
     // The failure path of an open: the plain caption and one message, the
     // program's sentence first and the engine's reasons after it on the same
     // line; the connection is released.
-    bool openFailed(
-        std::unique_ptr<tiz::db::Connection> &connection, const QString &message, bool setCaption)
+    bool openFailed(std::unique_ptr<tiz::db::Connection> &connection, const QString &message, bool setCaption,
+                    const QString &after = {})
     {
         const QString reasons = connection ? tiz::errorDescriptions(connection->errors()) : QString();
         if (setCaption)
             SetMainCaption(gAppTitle);
-        tiz::ui::msgBox(tiz::db::FailureMessages::withEngineText(message, reasons));
+        tiz::ui::msgBox(tiz::db::FailureMessages::withEngineText(message, reasons) + after);
         if (connection)
             connection->close();
         connection.reset();
         return false;
+    }
+
+    // A company that is not under its name on the server may wait where a
+    // stopped restore left it: said after the server's own words.
+    QString waitingCompanyOf(const tiz::db::Connection &connection)
+    {
+        const QString sentence = WaitingCompany::sentence(
+            connection.parameters(),
+            modINI::GetProfileValue(modINI::MainSettingsPath(), QStringLiteral("InventoryMain"),
+                                    QStringLiteral("MaintenanceDatabase"), QStringLiteral("postgres")));
+        return sentence.isEmpty() ? QString() : QStringLiteral("\n") + sentence;
     }
 
     bool openMain(bool firstOpen)
@@ -86,7 +99,8 @@ namespace {
         CloseConnection();
         gConnection = std::make_unique<tiz::db::Connection>();
         if (!gConnection->open(gConnectionString))
-            return openFailed(gConnection, QStringLiteral("Not connect with Database"), true);
+            return openFailed(gConnection, QStringLiteral("Not connect with Database"), true,
+                              waitingCompanyOf(*gConnection));
         gPrevConnectionString = gConnectionString;
         gConnectionString = gConnection->connectionString();
 

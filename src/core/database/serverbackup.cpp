@@ -1,6 +1,7 @@
 #include "core/database/serverbackup.h"
 
 #include "core/connection/database.h"
+#include "core/connection/restoremark.h"
 #include "core/database/commandhelpers.h"
 #include "core/database/companydatabasecheck.h"
 #include "core/database/cunzip.h"
@@ -10,7 +11,9 @@
 #include "core/database/serverdatabases.h"
 #include "core/database/serverrestore/companyswap.h"
 #include "core/database/serverrestore/dumprestoreplan.h"
+#include "core/database/serverrestore/restorablerows.h"
 #include "core/database/serverrestore/restoreleftovers.h"
+#include "core/database/serverrestore/restoreprogress.h"
 #include "core/database/serverrestore/serverdumpload.h"
 #include "core/database/servertools.h"
 #include "core/settings/globals.h"
@@ -61,32 +64,71 @@ std::optional<tiz::db::ConnectionParameters> connectServer(
     return address;
 }
 
+// Why a backup of the company would not restore; empty when it would.
+QString restorableProblem(const tiz::db::ConnectionParameters &address)
+{
+    tiz::db::Connection company;
+    if (!company.open(address))
+        return QStringLiteral("The company cannot be opened: ") + tiz::errorDescriptions(company.errors());
+    return RestorableRows::problemIn(company);
+}
+
+enum class LoadOutcome { Whole, Failed, Stopped };
+
 // Makes the company of the judged dump in `staging` (made already, empty)
-// as the user. False on a failure (*error says why); the caller drops
-// `staging`.
-bool loadJudged(const tiz::db::ConnectionParameters &address, const QString &staging, const QString &dump,
-                const DumpTableOfContents &contents, const DumpRestorePlan &plan, QString *error)
+// as the user, and marks it whole when it is. Failed: *error says why; the
+// caller drops `staging`. Stopped: as a killed program, leaving it.
+LoadOutcome loadJudged(ServerDatabases &server, const tiz::db::ConnectionParameters &address, const QString &staging,
+                       const QString &restore, const QString &dump, const DumpTableOfContents &contents,
+                       const DumpRestorePlan &plan, RestoreProgress &progress, QString *error)
 {
     {
         tiz::db::Connection database;
         if (!database.open(address.withDatabase(staging))) {
             *error = QStringLiteral("The database to restore into cannot be opened: ")
                 + tiz::errorDescriptions(database.errors());
-            return false;
+            return LoadOutcome::Failed;
         }
-        if (!ServerDumpLoad(dump, contents, plan).into(database, error))
-            return false;
+        ServerDumpLoad load(dump, contents, plan);
+        load.setProgress([&progress](const QString &step, qint64 read, qint64 size) {
+            return progress.report(step, read, size);
+        });
+        if (!load.into(database, error))
+            return load.stopped() ? LoadOutcome::Stopped : LoadOutcome::Failed;
     }
     // Only a company database this program opens takes the target's place.
     *error = CompanyDatabaseCheck::problemIn(address.withDatabase(staging));
-    return error->isEmpty();
+    if (!error->isEmpty())
+        return LoadOutcome::Failed;
+    if (!RestoreMark::put(server.connection(), staging,
+                          RestoreMark::text(RestoreMark::Kind::Whole, restore, address.database))) {
+        *error = server.lastError();
+        return LoadOutcome::Failed;
+    }
+    return LoadOutcome::Whole;
+}
+
+// The database a restore makes the company in, marked as the restore's.
+bool makeStaging(ServerDatabases &server, const QString &staging, const QString &restore, const QString &company,
+                 QString *error)
+{
+    if (!server.createBare(staging)) {
+        *error = server.lastError();
+        return false;
+    }
+    if (!RestoreMark::put(server.connection(), staging, RestoreMark::text(RestoreMark::Kind::Loading, restore, company))) {
+        *error = server.lastError();
+        server.drop(staging);
+        return false;
+    }
+    return true;
 }
 
 // Restores the dump into a new database and gives it the target's name;
 // the target is dropped only after the restored one took its place. The
 // dump is judged before anything on the server is touched.
 bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &address, const QString &dump,
-                 QString *error)
+                 RestoreProgress &progress, QString *error)
 {
     const std::optional<DumpTableOfContents> contents = DumpTableOfContents::read(dump, error);
     if (!contents)
@@ -94,7 +136,6 @@ bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &a
     const std::optional<DumpRestorePlan> plan = DumpRestorePlan::of(*contents, error);
     if (!plan)
         return false;
-    const QString staging = CompanySwap::stagingName(address.database);
     RestoreLeftovers leftovers(server);
     if (!leftovers.clear(address, error))
         return false;
@@ -105,19 +146,26 @@ bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &a
     }
     if (!leftovers.notice().isEmpty())
         report(leftovers.notice());
-    if (!server.createBare(staging)) {
-        *error = server.lastError();
+    const QString restore = RestoreMark::newRestoreNumber();
+    const QString staging = RestoreMark::stagingName(address.database, restore);
+    if (!makeStaging(server, staging, restore, address.database, error))
         return false;
-    }
-    if (!loadJudged(address, staging, dump, *contents, *plan, error)) {
+    switch (loadJudged(server, address, staging, restore, dump, *contents, *plan, progress, error)) {
+    case LoadOutcome::Whole:
+        break;
+    case LoadOutcome::Stopped:
+        server.close();
+        return false;
+    case LoadOutcome::Failed:
         server.drop(staging);
         return false;
     }
+    progress.lastStep(QStringLiteral("Putting the restored company in place."));
     // The program's own connection would keep the server from renaming it.
     if (gDbType == 2 && gConnection)
         releaseConnection();
     QString notice;
-    switch (CompanySwap::into(server, address.database, error, &notice)) {
+    switch (CompanySwap::into(server, address.database, restore, error, &notice)) {
     case CompanySwap::Outcome::Done:
         if (!notice.isEmpty())
             report(notice);
@@ -177,7 +225,10 @@ void BackupServerDatabase(DatabaseCommandHost &host)
             host.setStatusText(QStringLiteral("Create Backup file from SQL server.Please wait!"));
             host.yield();
             ServerTools tools;
-            if (!tools.dump(*address, dump)) {
+            error = restorableProblem(*address);
+            if (!error.isEmpty()) {
+                // Written, it would never restore: refused, naming the record.
+            } else if (!tools.dump(*address, dump)) {
                 error = tools.lastError();
             } else {
                 cZip zip;
@@ -220,6 +271,13 @@ void RestoreServerDatabase(DatabaseCommandHost &host)
     const std::optional<tiz::db::ConnectionParameters> address = connectServer(login, server);
     if (!address)
         return;
+    if (RestoreMark::isLeftoverLikeName(login.database)) {
+        report(QStringLiteral("The database name '%1' ends as the names of the databases a restore makes while it "
+                              "runs (…_restoring, …_replaced); a company restored under it could be taken for "
+                              "what a stopped restore left. Restore it under another name.")
+                   .arg(login.database));
+        return;
+    }
     const std::optional<bool> exists = server.exists(login.database);
     if (!exists) {
         report(server.lastError());
@@ -246,7 +304,9 @@ void RestoreServerDatabase(DatabaseCommandHost &host)
             } else {
                 host.setStatusText(QStringLiteral("Restore SQL Database.Please wait!"));
                 host.yield();
-                restored = restoreInto(server, *address, QDir(work->path()).filePath(unzip.FileName(1)), &error);
+                RestoreProgress progress;
+                restored = restoreInto(server, *address, QDir(work->path()).filePath(unzip.FileName(1)), progress,
+                                       &error);
             }
         }
     }

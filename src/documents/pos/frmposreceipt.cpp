@@ -56,16 +56,24 @@ void frmPOS::cmdReceipt_Click()
     // stored twice.
     if (settlePendingReceipt(false) != PendingSave::Step::GoOn)
         return;
-    const std::vector<PosLine> lines = m_receipt.lines(true);
+    std::vector<PosLine> lines = m_receipt.lines(true);
     if (lines.empty()) {
         NewReceipt();
         ui::msgBox(QStringLiteral("Receipt is empty!"), ui::vbOKOnly);
         return;
     }
     TotalSum();
+    // The till takes what is stored: the totals of the lines stored, each
+    // line with the amount those totals gave it.
+    std::vector<PosTotalsLine> totalsLines;
+    for (const PosLine &line : lines)
+        totalsLines.push_back({ line.quantity, line.unitPrice, line.taxable, line.itemType });
+    const PosTotals stored = posTotals(totalsLines, totalsRules());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        lines[i].extension = stored.extensions[i];
     frmTotalPOS payment(this);
     payment.Form_Load();
-    payment.txtTotal->setText(grid::NumberPattern(Module1::gAmountFormat).format(m_totals.total));
+    payment.txtTotal->setText(grid::NumberPattern(Module1::gAmountFormat).format(stored.total));
     payment.txtPayment->setText(QString());
     ui::execModal(payment);
     // The item list reads on while the payment window is open; from here to
@@ -74,11 +82,6 @@ void frmPOS::cmdReceipt_Click()
     QCoreApplication::processEvents();
     if (!payment.pbOK)
         return;
-    // The stored totals are those of the lines stored.
-    std::vector<PosTotalsLine> totalsLines;
-    for (const PosLine &line : lines)
-        totalsLines.push_back({ line.quantity, line.unitPrice, line.taxable, line.itemType });
-    const PosTotals stored = posTotals(totalsLines, totalsRules());
     // The receipt keeps the template it is printed with. The templates go
     // in one exchange with the first read of the number's search.
     std::vector<db::BatchStep> reads = Module1::InvoiceNumberPastReceiptsReads(m_connection, m_numberTrail);

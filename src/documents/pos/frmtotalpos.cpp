@@ -2,13 +2,13 @@
 
 #include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
+#include "core/values/money.h"
 #include "core/values/numericconversion.h"
 #include "documents/pos/posplacement.h"
 #include "platform/grid/numberpattern.h"
 
 #include <QFormLayout>
 #include <QLocale>
-#include <cmath>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,12 +89,12 @@ void frmTotalPOS::Form_Load()
 void frmTotalPOS::txtPayment_Change()
 {
     using namespace frmtotalpos_detail;
-    const double change = typedNumber(txtPayment->text()) - shownAmount(txtTotal->text());
+    const core::Money change = core::Money::fromDouble(typedNumber(txtPayment->text()))
+        - core::Money::fromDouble(shownAmount(txtTotal->text()));
     // The change as it shows decides: a cent short is short.
-    const double shown = std::round(change * std::pow(10.0, Module1::gAmountDecimals))
-        / std::pow(10.0, Module1::gAmountDecimals);
-    txtChange->setText(grid::NumberPattern(Module1::gAmountFormat).format(shown));
-    cmdSave->setEnabled(!txtPayment->text().trimmed().isEmpty() && shown >= 0);
+    const core::Money shown = change.rounded(Module1::gAmountDecimals);
+    txtChange->setText(grid::NumberPattern(Module1::gAmountFormat).format(shown.toDouble()));
+    cmdSave->setEnabled(!txtPayment->text().trimmed().isEmpty() && shown >= core::Money());
 }
 
 void frmTotalPOS::done(int result)

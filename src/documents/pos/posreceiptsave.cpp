@@ -1,6 +1,7 @@
 #include "documents/pos/posreceiptsave.h"
 
 #include "core/numbering/numbering.h"
+#include "core/values/money.h"
 #include "documents/frame/save/documentnumbers.h"
 #include "documents/frame/save/savesteps.h"
 #include "documents/pos/posoptions.h"
@@ -8,16 +9,14 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 
-#include <cmath>
-
 namespace tiz::documents {
 
 namespace posreceiptsave_detail {
 
-    // Money is stored to four decimals.
+    // Money is stored to four decimals, the nearest of the decimal value.
     tiz::Value money(double amount)
     {
-        return tiz::Value(std::round(amount * 10000.0) / 10000.0);
+        return tiz::Value(core::Money::fromDouble(amount).toDouble());
     }
 
     const NumberedTable kInvoiceNumbers { "Invoice", "InvKey", "InvNomer", nullptr };

@@ -1,27 +1,14 @@
 #include "documents/pos/postotals.h"
 
 #include "core/values/discountitem.h"
+#include "core/values/money.h"
+#include "documents/totals/headercalculation.h"
 #include "platform/grid/numberpattern.h"
-
-#include <cmath>
 
 namespace tiz::documents {
 
-double roundHalfEven(double value, int decimals)
-{
-    const double scale = std::pow(10.0, decimals);
-    const double scaled = value * scale;
-    const double lower = std::floor(scaled);
-    const double fraction = scaled - lower;
-    // A binary fraction a hair off one half still counts as a half.
-    const double tolerance = 1e-9 * std::max(1.0, std::abs(scaled));
-    double rounded;
-    if (std::abs(fraction - 0.5) <= tolerance)
-        rounded = std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
-    else
-        rounded = std::round(scaled);
-    return rounded / scale;
-}
+using core::DecimalNumber;
+using core::Money;
 
 PosTotals posTotals(const std::vector<PosTotalsLine> &lines, const PosTotalsRules &rules)
 {
@@ -30,35 +17,42 @@ PosTotals posTotals(const std::vector<PosTotalsLine> &lines, const PosTotalsRule
         return totals;
     totals.hasLines = true;
     const int decimals = rules.amountDecimals;
-    double above = 0;
+    Money above, subTotal, taxable;
     for (const PosTotalsLine &line : lines) {
         // A percent discount counts as the editor counts it: its price is
-        // the percent of the line above it adds (-10: 10 % off), whatever
-        // its quantity; a fixed one is an ordinary line.
-        const double extension = line.itemType == DiscountItem::kItemKind ? line.unitPrice * above / 100
-                                                                           : line.quantity * line.unitPrice;
+        // the percent of the line directly above it adds (-10: 10 % off),
+        // whatever its quantity; a fixed one is an ordinary line.
+        const Money extension = line.itemType == DiscountItem::kItemKind
+            ? above.percent(DecimalNumber::fromDouble(line.unitPrice), decimals)
+            : Money::product(DecimalNumber::fromDouble(line.quantity), DecimalNumber::fromDouble(line.unitPrice),
+                             decimals);
         above = extension;
-        totals.extensions.push_back(extension);
-        totals.subTotal = roundHalfEven(totals.subTotal + extension, decimals);
+        totals.extensions.push_back(extension.toDouble());
+        subTotal += extension;
         if (line.taxable.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
-            totals.taxable = roundHalfEven(totals.taxable + extension, decimals);
+            taxable += extension;
     }
-    const double d = rules.discountPercent;
-    const double r = rules.taxPercent;
-    totals.discountPercent = d;
-    if (totals.subTotal > rules.discountThreshold) {
-        totals.discount = roundHalfEven(totals.subTotal * (-d / 100.0), decimals);
-        totals.taxable = totals.taxable * (1 - d / 100.0);
-    }
-    totals.taxRate = r;
+    // The discount and tax as the editor takes them from the same sums.
+    totals::TotalsHeaderInput header;
+    header.amountDecimals = decimals;
+    header.discountPercent = Money::fromDouble(rules.discountThreshold) < subTotal ? rules.discountPercent : 0;
+    header.taxRate = rules.taxPercent;
+    header.calcTax = !rules.taxIncluded;
+    const totals::HeaderTotals computed = totals::computeHeaderTotals(subTotal, taxable, header);
+    const Money base = Money::fromDouble(computed.taxBase);
+    totals.discountPercent = rules.discountPercent;
+    totals.taxRate = rules.taxPercent;
+    totals.subTotal = computed.lineSum;
+    totals.discount = computed.discount;
+    totals.taxable = base.toDouble();
+    totals.tax = computed.tax;
+    totals.total = computed.total;
     if (rules.taxIncluded) {
-        totals.tax = 0;
-        const double held = 100 + r != 0 ? totals.taxable * r / (100 + r) : 0;
-        totals.comments = QStringLiteral("Tax include: ") + grid::NumberPattern(rules.amountFormat).format(held);
-    } else {
-        totals.tax = roundHalfEven(totals.taxable * r / 100.0, decimals);
+        // What the prices hold: rate / (100 + rate) of the taxable part.
+        const Money rate = Money::fromDouble(rules.taxPercent);
+        const Money held = base.proportion(rate, rate + Money::fromInteger(100), decimals);
+        totals.comments = QStringLiteral("Tax include: ") + grid::NumberPattern(rules.amountFormat).format(held.toDouble());
     }
-    totals.total = totals.subTotal + totals.discount + totals.tax;
     return totals;
 }
 

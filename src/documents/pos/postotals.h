@@ -28,7 +28,9 @@ struct PosTotalsRules
 // The figures of a receipt: what its header stores and its labels show.
 struct PosTotals
 {
-    std::vector<double> extensions; // Quantity x UnitPrice per line (a percent line's percent of the one above), unrounded
+    // Quantity x UnitPrice per line (a percent line's percent of the one
+    // above), each rounded to the amount decimals: the editor's rule.
+    std::vector<double> extensions;
     double subTotal = 0;
     double taxable = 0; // after the discount
     double discountPercent = 0;
@@ -40,10 +42,9 @@ struct PosTotals
     bool hasLines = false;
 };
 
-// Half to the even digit at `decimals` decimals.
-double roundHalfEven(double value, int decimals);
-
-// The receipt's totals: a pure function of its lines and the options.
+// The receipt's totals: a pure function of its lines and the options, by
+// the rule every document follows (each amount an exact decimal rounded half
+// away from zero, the sums of those, the total their sum).
 PosTotals posTotals(const std::vector<PosTotalsLine> &lines, const PosTotalsRules &rules);
 
 }  // namespace tiz::documents

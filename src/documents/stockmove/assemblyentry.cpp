@@ -4,6 +4,7 @@
 #include "core/fillers/addneweditors.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/findoradd.h"
+#include "core/values/money.h"
 #include "core/values/numericconversion.h"
 #include "core/windows/dlgyesno.h"
 #include "core/windows/messages.h"
@@ -105,7 +106,9 @@ void AssemblyEntry::showAmount()
 {
     const double quantity = Module1::NumOrZero(tiz::Value(m_header.txtQuantity->text()));
     const double price = Module1::NumOrZero(tiz::Value(m_header.txtPrice->text()));
-    m_header.txtTotal->setText(grid::NumberPattern(Module1::gAmountFormat).format(quantity * price));
+    const core::Money amount = core::Money::product(core::DecimalNumber::fromDouble(quantity),
+                                                    core::DecimalNumber::fromDouble(price), Module1::gAmountDecimals);
+    m_header.txtTotal->setText(grid::NumberPattern(Module1::gAmountFormat).format(amount.toDouble()));
     if (m_editor.mbTrackChanges)
         m_editor.SetChanged(true);
 }

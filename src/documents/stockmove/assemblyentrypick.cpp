@@ -4,6 +4,7 @@
 #include "core/connection/companysettings.h"
 #include "core/editors/recordpickers.h"
 #include "core/values/fieldvalues.h"
+#include "core/values/money.h"
 #include "core/values/numericconversion.h"
 #include "core/windows/messages.h"
 #include "documents/frame/documenteditor.h"
@@ -137,7 +138,9 @@ int AssemblyEntry::LoadCompositionFromItem(std::int32_t assembly, double quantit
             { "Taxable", QStringLiteral("N") },
             { "Quantity", each },
             { "UnitPrice", component.cost },
-            { "Extention", each * component.cost },
+            { "Extention", core::Money::product(core::DecimalNumber::fromDouble(each),
+                                                core::DecimalNumber::fromDouble(component.cost), Module1::gAmountDecimals)
+                               .toDouble() },
             { "ItemType", component.kind },
             { "InvNomer", number },
         };

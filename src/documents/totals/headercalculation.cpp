@@ -1,58 +1,58 @@
 #include "documents/totals/headercalculation.h"
 
-#include "documents/totals/amountrounding.h"
-
 namespace tiz::documents::totals {
+
+using core::DecimalNumber;
+using core::Money;
 
 namespace {
 
-    // A tax computed from its base and rate, or the typed one.
-    double taxOf(bool calc, bool taxShipping, double rate, double typed, double base, double shipping,
-                 bool *computed)
+    Money money(double stored) { return Money::fromDouble(stored); }
+
+    // A tax computed from its base and rate, rounded once, or the typed one.
+    Money taxOf(bool calc, bool taxShipping, double rate, double typed, Money base, Money shipping, int decimals)
     {
-        *computed = calc;
         if (!calc)
-            return typed;
-        return (taxShipping ? base + shipping : base) * rate / 100;
+            return money(typed);
+        return (taxShipping ? base + shipping : base).percent(DecimalNumber::fromDouble(rate), decimals);
     }
 
 }  // namespace
 
-HeaderTotals computeHeaderTotals(double lineSum, double taxableSum, const TotalsHeaderInput &input)
+int amountDecimalsOf(const TotalsHeaderInput &input)
 {
-    // By the cents: every sum and computed value is taken as the peer holds it.
-    const int cents = input.lineDecimals;
-    auto held = [cents](double value) { return cents >= 0 ? roundAmount(value, cents) : value; };
+    return input.lineDecimals >= 0 ? input.lineDecimals : input.amountDecimals;
+}
+
+HeaderTotals computeHeaderTotals(Money lineSum, Money taxableSum, const TotalsHeaderInput &input)
+{
+    const int places = amountDecimalsOf(input);
+    const int discountPlaces = input.discountDecimals >= 0 ? input.discountDecimals : places;
+    const Money shipping = money(input.shipping);
     HeaderTotals out;
-    out.lineSum = held(lineSum);
-    out.taxableSum = held(taxableSum);
-    const int places = input.amountDecimals;
-    // What a computed value's box shows is what the later sums take.
-    auto shown = [places](double value, bool computed) { return computed ? roundAmount(value, places) : value; };
-
     out.discountComputed = input.discountPercent != 0;
-    out.discount = out.discountComputed ? -(out.lineSum * input.discountPercent / 100) : input.typedDiscount;
-    if (out.discountComputed && input.discountDecimals >= 0)
-        out.discount = roundAmount(out.discount, input.discountDecimals);
-    else if (out.discountComputed)
-        out.discount = held(out.discount);
-    const double discount = shown(out.discount, out.discountComputed);
-    out.subTotal = held(out.lineSum + discount);
-    // The discount is shared out over the taxable part in proportion.
-    double base = out.taxableSum;
-    if (out.lineSum != 0)
-        base = held(out.taxableSum + discount * (out.taxableSum / out.lineSum));
-
-    out.tax = taxOf(input.calcTax, input.taxShipping, input.taxRate, input.typedTax, base, input.shipping,
-                    &out.taxComputed);
-    out.tax2 = taxOf(input.calcTax2, input.taxShipping2, input.taxRate2, input.typedTax2, base, input.shipping,
-                     &out.tax2Computed);
-    if (out.taxComputed)
-        out.tax = held(out.tax);
-    if (out.tax2Computed)
-        out.tax2 = held(out.tax2);
-    out.total = held(out.subTotal + input.shipping + shown(out.tax, out.taxComputed) + shown(out.tax2, out.tax2Computed));
-    out.balanceDue = input.salesReceipt ? 0 : held(out.total - input.paid);
+    const Money discount = out.discountComputed
+        ? -lineSum.percent(DecimalNumber::fromDouble(input.discountPercent), discountPlaces)
+        : money(input.typedDiscount);
+    const Money subTotal = lineSum + discount;
+    // The discount is shared out over the taxable part in proportion; the
+    // share is an amount, rounded as one.
+    const Money base = taxableSum + discount.proportion(taxableSum, lineSum, places);
+    out.taxComputed = input.calcTax;
+    out.tax2Computed = input.calcTax2;
+    const Money tax = taxOf(input.calcTax, input.taxShipping, input.taxRate, input.typedTax, base, shipping, places);
+    const Money tax2 =
+        taxOf(input.calcTax2, input.taxShipping2, input.taxRate2, input.typedTax2, base, shipping, places);
+    const Money total = subTotal + shipping + tax + tax2;
+    out.lineSum = lineSum.toDouble();
+    out.taxableSum = taxableSum.toDouble();
+    out.taxBase = base.toDouble();
+    out.discount = discount.toDouble();
+    out.subTotal = subTotal.toDouble();
+    out.tax = tax.toDouble();
+    out.tax2 = tax2.toDouble();
+    out.total = total.toDouble();
+    out.balanceDue = input.salesReceipt ? 0 : (total - money(input.paid)).toDouble();
     return out;
 }
 

@@ -1,12 +1,13 @@
 #include "documents/totals/totalsengine.h"
 
-#include "documents/totals/amountrounding.h"
 #include "documents/totals/headercalculation.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace tiz::documents::totals {
+
+using core::DecimalNumber;
+using core::Money;
 
 namespace {
 
@@ -14,10 +15,6 @@ namespace {
     bool isComputedStretch(int kind) { return kind == SubtotalLine || kind == ClosingLine; }
     // Subtotal and closing lines stay out of the sums.
     bool counts(int kind) { return !isComputedStretch(kind); }
-
-    // The same number to the bit: a change of sign of zero or a NaN that
-    // stays a NaN is no change to pass on.
-    bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
     void note(std::vector<int> &changed, int row)
     {
@@ -35,57 +32,71 @@ void TotalsEngine::setHeader(const TotalsHeaderInput &input)
 
 void TotalsEngine::finishHeader()
 {
-    m_totals = computeHeaderTotals(m_lineSum.value(), m_taxableSum.value(), m_header);
+    m_totals = computeHeaderTotals(m_lineSum, m_taxableSum, m_header);
 }
 
-double TotalsEngine::held(double amount) const
+int TotalsEngine::decimals() const
 {
-    return m_header.lineDecimals >= 0 ? roundAmount(amount, m_header.lineDecimals) : amount;
+    return amountDecimalsOf(m_header);
 }
 
-double TotalsEngine::percentOf(const TotalsLine &discount, double previousAmount) const
+Money TotalsEngine::keptOr(Money ruled, double held) const
 {
-    return held(discount.unitPrice * previousAmount / 100);
+    if (!m_keepingHeld)
+        return ruled;
+    const Money holds = Money::fromDouble(held);
+    return holds != ruled && holds.rounded(decimals()) == ruled ? holds : ruled;
 }
 
-TotalsLine TotalsEngine::written(int row, const TotalsLine &input, double previousAmount) const
+Money TotalsEngine::percentOf(const TotalsLine &discount, Money previousAmount) const
+{
+    return previousAmount.percent(DecimalNumber::fromDouble(discount.unitPrice), decimals());
+}
+
+TotalsLine TotalsEngine::written(int row, const TotalsLine &input, Money previousAmount, Money *amount) const
 {
     TotalsLine out = input;
     const int kind = input.itemType;
-    if (!m_header.calculatePrice) {
-        out.amount = held(input.quantity * input.unitPrice);
-    } else if (!isDiscount(kind)) {
-        // A discount line's price is its percentage: it keeps it.
-        out.amount = held(input.amount);
-        out.unitPrice = input.quantity != 0 ? out.amount / input.quantity : 0;
-    }
-    if (isDiscount(kind))
-        out.amount = percentOf(out, previousAmount);
+    const int places = decimals();
     if (isComputedStretch(kind)) {
-        out.amount = held(m_stretchSum[std::size_t(row)].value());
+        *amount = keptOr(m_stretchSum[std::size_t(row)].rounded(places), input.amount);
         out.quantity = 0;
         out.unitPrice = 0;
         out.taxable = false;
+    } else if (isDiscount(kind)) {
+        // A discount line's price is its percentage: it keeps it.
+        *amount = keptOr(percentOf(input, previousAmount), input.amount);
+    } else if (!m_header.calculatePrice) {
+        *amount = keptOr(
+            Money::product(DecimalNumber::fromDouble(input.quantity), DecimalNumber::fromDouble(input.unitPrice), places),
+            input.amount);
+    } else {
+        // The amount is typed; the price follows it, at its own decimals.
+        *amount = keptOr(Money::fromDouble(input.amount).rounded(places), input.amount);
+        out.unitPrice = input.quantity != 0 ? amount->toDouble() / input.quantity : 0;
     }
+    out.amount = amount->toDouble();
     return out;
 }
 
-void TotalsEngine::recalculate(std::vector<TotalsLine> lines)
+void TotalsEngine::recalculate(std::vector<TotalsLine> lines, HeldAmounts held)
 {
+    m_keepingHeld = held == HeldAmounts::KeepWhereTheyRoundToIt;
     m_lines = std::move(lines);
     const int n = int(m_lines.size());
+    m_amounts.assign(std::size_t(n), Money());
     m_lineSum = {};
     m_taxableSum = {};
-    m_stretchSum.assign(std::size_t(n), ExactSum());
+    m_stretchSum.assign(std::size_t(n), Money());
     m_pricesCalculated = m_header.calculatePrice;
-    m_lineDecimals = m_header.lineDecimals;
+    m_decimals = decimals();
     std::vector<int> stretchStart(std::size_t(n), -1);
     // The running sums: since the last subtotal line; since the group line
     // or the group's last subtotal line; the group block.
-    ExactSum sinceSubtotal, groupRun, groupSum;
+    Money sinceSubtotal, groupRun, groupSum;
     int sinceStart = 0, runStart = 0, sumStart = 0;
     bool inGroup = false;
-    double previous = 0;
+    Money previous;
     for (int i = 0; i < n; ++i) {
         const std::size_t at = std::size_t(i);
         const int kind = m_lines[at].itemType;
@@ -96,15 +107,16 @@ void TotalsEngine::recalculate(std::vector<TotalsLine> lines)
             m_stretchSum[at] = groupSum;
             stretchStart[at] = sumStart;
         }
-        m_lines[at] = written(i, m_lines[at], previous);
-        const TotalsLine &line = m_lines[at];
+        Money amount;
+        m_lines[at] = written(i, m_lines[at], previous, &amount);
+        m_amounts[at] = amount;
         if (counts(kind)) {
-            m_lineSum.add(line.amount);
-            if (line.taxable)
-                m_taxableSum.add(line.amount);
-            sinceSubtotal.add(line.amount);
-            groupRun.add(line.amount);
-            groupSum.add(line.amount);
+            m_lineSum += amount;
+            if (m_lines[at].taxable)
+                m_taxableSum += amount;
+            sinceSubtotal += amount;
+            groupRun += amount;
+            groupSum += amount;
         }
         // The group line's own amount counted above, before its block starts.
         if (kind == GroupLine || kind == ClosingLine) {
@@ -117,8 +129,9 @@ void TotalsEngine::recalculate(std::vector<TotalsLine> lines)
             groupRun = {};
             sinceStart = runStart = i + 1;
         }
-        previous = line.amount;
+        previous = amount;
     }
+    m_keepingHeld = false;
     linkStretches(stretchStart);
     finishHeader();
 }
@@ -151,20 +164,29 @@ void TotalsEngine::linkStretches(const std::vector<int> &stretchStart)
 bool TotalsEngine::canChangeLine(int row, const TotalsLine &line) const
 {
     return row >= 0 && row < int(m_lines.size()) && m_lines[std::size_t(row)].itemType == line.itemType
-        && m_pricesCalculated == m_header.calculatePrice && m_lineDecimals == m_header.lineDecimals;
+        && m_pricesCalculated == m_header.calculatePrice && m_decimals == decimals();
 }
 
 std::vector<int> TotalsEngine::changeLine(int row, const TotalsLine &line)
 {
     const std::size_t at = std::size_t(row);
-    const TotalsLine old = m_lines[at];
-    const double previous = row > 0 ? m_lines[at - 1].amount : 0;
-    m_lines[at] = written(row, line, previous);
+    const Money oldAmount = m_amounts[at];
+    const bool oldTaxable = m_lines[at].taxable;
+    const Money previous = row > 0 ? m_amounts[at - 1] : Money();
+    Money amount;
+    m_lines[at] = written(row, line, previous, &amount);
+    m_amounts[at] = amount;
     std::vector<int> changed { row };
-    std::vector<Change> work { { row, old.amount, old.taxable } };
+    std::vector<Change> work { { row, oldAmount, oldTaxable } };
     spread(work, changed);
     finishHeader();
     return changed;
+}
+
+void TotalsEngine::setAmount(std::size_t at, Money amount)
+{
+    m_amounts[at] = amount;
+    m_lines[at].amount = amount.toDouble();
 }
 
 void TotalsEngine::spread(std::vector<Change> &work, std::vector<int> &changed)
@@ -176,7 +198,7 @@ void TotalsEngine::spread(std::vector<Change> &work, std::vector<int> &changed)
         work.pop_back();
         moveSums(change.row, change.oldAmount, change.oldTaxable);
         const std::size_t at = std::size_t(change.row);
-        if (same(change.oldAmount, m_lines[at].amount))
+        if (change.oldAmount == m_amounts[at])
             continue;
         if (counts(m_lines[at].itemType)) {
             for (int target : { m_subtotalOf[at], m_closingOf[at] })
@@ -185,47 +207,44 @@ void TotalsEngine::spread(std::vector<Change> &work, std::vector<int> &changed)
         }
         const std::size_t below = at + 1;
         if (below < m_lines.size() && isDiscount(m_lines[below].itemType)) {
-            TotalsLine &discount = m_lines[below];
-            const double amount = percentOf(discount, m_lines[at].amount);
-            if (!same(amount, discount.amount)) {
-                work.push_back({ int(below), discount.amount, discount.taxable });
-                discount.amount = amount;
+            const TotalsLine &discount = m_lines[below];
+            const Money amount = keptOr(percentOf(discount, m_amounts[at]), discount.amount);
+            if (amount != m_amounts[below]) {
+                work.push_back({ int(below), m_amounts[below], discount.taxable });
+                setAmount(below, amount);
                 note(changed, int(below));
             }
         }
     }
 }
 
-void TotalsEngine::moveSums(int row, double oldAmount, bool oldTaxable)
+void TotalsEngine::moveSums(int row, Money oldAmount, bool oldTaxable)
 {
     const std::size_t at = std::size_t(row);
     const TotalsLine &now = m_lines[at];
     if (!counts(now.itemType))
         return;
-    if (!same(oldAmount, now.amount)) {
-        m_lineSum.remove(oldAmount);
-        m_lineSum.add(now.amount);
-        for (int target : { m_subtotalOf[at], m_closingOf[at] }) {
-            if (target < 0)
-                continue;
-            m_stretchSum[std::size_t(target)].remove(oldAmount);
-            m_stretchSum[std::size_t(target)].add(now.amount);
-        }
+    const Money amount = m_amounts[at];
+    if (oldAmount != amount) {
+        m_lineSum += amount - oldAmount;
+        for (int target : { m_subtotalOf[at], m_closingOf[at] })
+            if (target >= 0)
+                m_stretchSum[std::size_t(target)] += amount - oldAmount;
     }
     if (oldTaxable)
-        m_taxableSum.remove(oldAmount);
+        m_taxableSum -= oldAmount;
     if (now.taxable)
-        m_taxableSum.add(now.amount);
+        m_taxableSum += amount;
 }
 
 void TotalsEngine::follow(int target, std::vector<Change> &work, std::vector<int> &changed)
 {
-    TotalsLine &line = m_lines[std::size_t(target)];
-    const double amount = held(m_stretchSum[std::size_t(target)].value());
-    if (same(amount, line.amount))
+    const std::size_t at = std::size_t(target);
+    const Money amount = keptOr(m_stretchSum[at].rounded(decimals()), m_lines[at].amount);
+    if (amount == m_amounts[at])
         return;
-    work.push_back({ target, line.amount, line.taxable });
-    line.amount = amount;
+    work.push_back({ target, m_amounts[at], m_lines[at].taxable });
+    setAmount(at, amount);
     note(changed, target);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/totals/exactsum.h"
+#include "core/values/money.h"
 #include "documents/totals/totalsinput.h"
 
 #include <vector>
@@ -11,16 +11,24 @@ namespace tiz::documents::totals {
 // line; changeLine() takes one line's new quantity, price, amount or tax
 // flag and updates only what that line feeds: the sums by its difference,
 // the discount line right under it, the subtotal and closing line of its
-// stretch, and what those feed in turn. Sums are kept exact, so both give
-// the very same numbers.
+// stretch, and what those feed in turn. Amounts are exact decimals and the
+// sums exact, so both give the very same numbers.
+//
+// Each line's amount is rounded to the amount decimals.
 class TotalsEngine
 {
 public:
     void setHeader(const TotalsHeaderInput &input);
     const TotalsHeaderInput &header() const { return m_header; }
 
+    // What the full pass does with a line that holds more decimals, which
+    // round to the very amount the rule gives it (an earlier build kept
+    // amounts whole): the pass of a document being opened keeps what the
+    // line holds, as opening changes no money; any other pass takes the rule.
+    enum class HeldAmounts { TakeTheRule, KeepWhereTheyRoundToIt };
+
     // `lines` as read; afterwards lines() are the lines as written.
-    void recalculate(std::vector<TotalsLine> lines);
+    void recalculate(std::vector<TotalsLine> lines, HeldAmounts held = HeldAmounts::TakeTheRule);
     // False when the change is not one line's own values (its kind changed,
     // or no such line): the caller runs the full pass instead.
     bool canChangeLine(int row, const TotalsLine &line) const;
@@ -34,27 +42,32 @@ private:
     struct Change
     {
         int row;
-        double oldAmount;
+        core::Money oldAmount;
         bool oldTaxable;
     };
 
     void finishHeader();
-    // An amount as the header's line decimals take it.
-    double held(double amount) const;
+    int decimals() const;
+    // The line's amount by the rule, or, in a pass that keeps them, what the
+    // line holds where that rounds to it.
+    core::Money keptOr(core::Money ruled, double held) const;
     // A discount line's amount: its percentage of the amount above it.
-    double percentOf(const TotalsLine &discount, double previousAmount) const;
-    TotalsLine written(int row, const TotalsLine &input, double previousAmount) const;
+    core::Money percentOf(const TotalsLine &discount, core::Money previousAmount) const;
+    TotalsLine written(int row, const TotalsLine &input, core::Money previousAmount, core::Money *amount) const;
     void linkStretches(const std::vector<int> &stretchStart);
     void spread(std::vector<Change> &work, std::vector<int> &changed);
-    void moveSums(int row, double oldAmount, bool oldTaxable);
+    void moveSums(int row, core::Money oldAmount, bool oldTaxable);
     void follow(int target, std::vector<Change> &work, std::vector<int> &changed);
+    void setAmount(std::size_t at, core::Money amount);
 
     TotalsHeaderInput m_header;
     std::vector<TotalsLine> m_lines;
-    ExactSum m_lineSum;
-    ExactSum m_taxableSum;
-    // Per subtotal or closing line: the exact sum of its stretch.
-    std::vector<ExactSum> m_stretchSum;
+    // Per line: its amount as money (m_lines holds it as a double).
+    std::vector<core::Money> m_amounts;
+    core::Money m_lineSum;
+    core::Money m_taxableSum;
+    // Per subtotal or closing line: the sum of its stretch.
+    std::vector<core::Money> m_stretchSum;
     // Per line: the subtotal line and the closing line its amount counts in
     // (-1: none).
     std::vector<int> m_subtotalOf;
@@ -63,7 +76,9 @@ private:
     // The pass that wrote the lines ran with "Calculate Price" so.
     bool m_pricesCalculated = false;
     // ... and took line amounts at these decimals.
-    int m_lineDecimals = -1;
+    int m_decimals = -1;
+    // The full pass running keeps held amounts.
+    bool m_keepingHeld = false;
 };
 
 }  // namespace tiz::documents::totals

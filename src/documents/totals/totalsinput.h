@@ -43,21 +43,22 @@ struct TotalsHeaderInput
     double typedTax2 = 0;
     double paid = 0;
     bool salesReceipt = false;
+    // Each line's amount (a percent line's too) is rounded to these
+    // decimals, half away from zero on its decimal value; the sums are sums
+    // of those, each computed discount and tax is rounded so too, and the
+    // total is their sum.
     int amountDecimals = 2;
-    // A computed discount taken at this many decimals (its stored value
-    // too); -1: kept whole, shown at the amount decimals.
+    // A computed discount taken at this many decimals; -1: the amount
+    // decimals.
     int discountDecimals = -1;
-    // Each line's amount (a percent line's too) taken at this many decimals,
-    // and the sums of those, the subtotal and the total with them; a
-    // computed tax taken so as well, from the rounded taxable sum: the rule
-    // of a peer that holds the document by its cents. -1: amounts kept whole.
+    // The decimals of a peer that holds the document by its own (QuickBooks:
+    // its cents), in place of the amount decimals; -1: none.
     int lineDecimals = -1;
 
     bool operator==(const TotalsHeaderInput &) const = default;
 };
 
-// The header's results. A computed discount or tax is kept whole here; the
-// sums after it took it rounded to the amount decimals.
+// The header's results, each as stored and shown.
 struct HeaderTotals
 {
     double lineSum = 0;
@@ -71,6 +72,7 @@ struct HeaderTotals
     bool discountComputed = false;
     bool taxComputed = false;
     bool tax2Computed = false;
+    double taxBase = 0;  // the taxable sum after the discount's share: what the taxes are taken on
 
     bool operator==(const HeaderTotals &) const = default;
 };

@@ -1,5 +1,7 @@
 #include "exchange/sheetimport/cellconverter.h"
 
+#include "db/columnbounds.h"
+
 #include <QDateTime>
 #include <cmath>
 
@@ -154,6 +156,11 @@ ConvertedCell textCell(const Value &source, int definedSize)
         text.truncate(definedSize);
         cell.cut = true;
     }
+    // A long text (a memo) is stored only when the company's server backup
+    // can hold it: otherwise that backup would be written and never restore.
+    if (schema::backupTextBytes(text) > schema::kLongestBackupValue)
+        return refusedCell(QStringLiteral("longer than the %1 MB a company's backup holds of one value")
+                               .arg(schema::kLongestBackupValue / (1024 * 1024)));
     cell.value = Value(text);
     return cell;
 }

@@ -12,6 +12,15 @@ namespace tiz::sheetimport {
 
 namespace {
 
+// A cell as a message quotes it: a long one by its start, so that a refusal
+// stays readable (and small) whatever the cell holds.
+QString quotedCell(const Value &cell)
+{
+    constexpr qsizetype kQuoted = 80;
+    const QString text = cell.toText();
+    return text.size() <= kQuoted ? text : text.left(kQuoted) + QStringLiteral("…");
+}
+
 QString importCellText(const Value &value)
 {
     if (value.isEmptyOrNull())
@@ -160,7 +169,7 @@ ImportRun::Outcome ImportRun::runRows(const SourceRows &source, int keyColumn)
             if (!converted[c].fits) {
                 fits = false;
                 refused << importPlace(source, r, int(c)) + QStringLiteral(": \"%1\" is %2")
-                                                             .arg(row[c].toText(), converted[c].problem);
+                                                             .arg(quotedCell(row[c]), converted[c].problem);
             }
         }
         if (!fits) {

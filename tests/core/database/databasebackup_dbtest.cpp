@@ -10,12 +10,17 @@
 #include "core/database/foreignobjects.h"
 #include "core/database/serverbackup.h"
 #include "core/database/servertools.h"
-#include "core/database/serverrestore/companyswap.h"
+#include "core/connection/restoremark.h"
+#include "core/database/serverrestore/restoreprogress.h"
+#include "core/database/serverrestore/restorestop.h"
+#include "core/database/serverrestore/serverdumpload.h"
 #include "core/database/serverrestore/dumpdatablocks.h"
 #include "core/database/serverrestore/dumptableofcontents.h"
 #include "core/settings/encryption.h"
+#include "core/settings/globals.h"
 #include "core/settings/modini.h"
 #include "core/windows/frmloginsql.h"
+#include "db/columnbounds.h"
 #include "db/databasebuilder.h"
 #include "db/presentcolumns.h"
 #include "db/schema.h"
@@ -30,7 +35,10 @@
 #include "support/testdatabase.h"
 #include "support/testenv.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
 #include <QFileInfo>
 #include <QProcess>
 #include <cerrno>
@@ -744,12 +752,9 @@ protected:
         EXPECT_TRUE(responder.lastPrompt().contains(named, Qt::CaseInsensitive))
             << responder.lastPrompt().toStdString();
         EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+        EXPECT_EQ(restoreLeftovers(), QStringList());
         tiz::db::Connection maintenance;
         ASSERT_TRUE(maintenance.open(database.maintenanceParameters()));
-        EXPECT_EQ(maintenance.scalar("SELECT COUNT(*) FROM pg_database WHERE datname = ?",
-                                     { Value(database.parameters().database.left(50) + "_restoring") })
-                      .toInteger(),
-                  0);
         EXPECT_EQ(maintenance.scalar("SELECT COUNT(*) FROM pg_roles WHERE rolname LIKE 'tiz\\_restore\\_%'").toInteger(),
                   0);
     }
@@ -812,7 +817,21 @@ protected:
         EXPECT_TRUE(connection->open(database.maintenanceParameters()));
         return connection;
     }
-    QString stagingName() const { return database.parameters().database.left(50) + "_restoring"; }
+    // The name an earlier build gave the database it restored into.
+    QString earlierStagingName() const { return database.parameters().database.left(50) + "_restoring"; }
+    // The databases a restore of `company` (the test's company when empty)
+    // marked and left, each as its name and kind.
+    QStringList restoreLeftovers(const QString &company = {})
+    {
+        std::unique_ptr<tiz::db::Connection> server = maintenance();
+        const std::optional<QList<Module1::RestoreMark>> marks
+            = Module1::RestoreMark::on(*server, company.isEmpty() ? database.parameters().database : company);
+        EXPECT_TRUE(marks.has_value());
+        QStringList found;
+        for (const Module1::RestoreMark &mark : marks.value_or(QList<Module1::RestoreMark>()))
+            found << mark.database + QStringLiteral(" ") + QString::number(int(mark.kind));
+        return found;
+    }
     // Restores `bytes` as the dump of an archive named `name`: refused
     // naming `refusal`, or restored when that is empty; either way the
     // company is as it was and nothing of the restore is left.
@@ -832,7 +851,21 @@ protected:
         else
             EXPECT_EQ(said.toStdString(), restored(archive).toStdString());
         EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
-        EXPECT_EQ(databasesNamed(stagingName()), 0);
+        EXPECT_EQ(restoreLeftovers(), QStringList());
+    }
+    // The company the next restore goes into, as the login window names it.
+    void restoreInto(const QString &company)
+    {
+        put("DatabaseSQL", company);
+        frmLoginSQL::unload();
+    }
+    // Whether a message shown so far holds `words`.
+    bool noticed(const QString &words) const
+    {
+        for (const tiz::ui::MessageRequest &message : responder.messages())
+            if (message.prompt.contains(words))
+                return true;
+        return false;
     }
     qint64 databasesNamed(const QString &name)
     {
@@ -862,7 +895,10 @@ public:
     {
         const QString &role = name;
         const QString company = m_database.parameters().database;
-        for (const QString &db : { company, company.left(50) + "_restoring" })
+        QStringList databases { company };
+        for (const Module1::RestoreMark &mark : Module1::RestoreMark::on(m_maintenance, company).value_or(QList<Module1::RestoreMark>()))
+            databases << mark.database;
+        for (const QString &db : databases)
             m_maintenance.execute("DROP DATABASE IF EXISTS " + db + " WITH (FORCE)");
         EXPECT_TRUE(m_maintenance.execute("DROP ROLE " + role)) << tiz::test::errorsOf(m_maintenance).toStdString();
     }
@@ -1327,14 +1363,14 @@ TEST_F(ServerBackupTest, WhatAStoppedRestoreLeftIsDroppedByTheNext)
         std::unique_ptr<tiz::db::Connection> server = maintenance();
         server->execute("DROP ROLE IF EXISTS " + role);
         ASSERT_TRUE(server->execute("CREATE ROLE " + role + " LOGIN VALID UNTIL '2100-01-01'"));
-        ASSERT_TRUE(server->execute("CREATE DATABASE " + stagingName() + " OWNER " + role));
+        ASSERT_TRUE(server->execute("CREATE DATABASE " + earlierStagingName() + " OWNER " + role));
         ASSERT_TRUE(server->execute("CREATE DATABASE " + other + " OWNER " + role));
     }
     ASSERT_EQ(restore(archive).toStdString(), restored(archive).toStdString());
     EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
     std::unique_ptr<tiz::db::Connection> server = maintenance();
     EXPECT_EQ(server->scalar("SELECT COUNT(*) FROM pg_roles WHERE rolname LIKE 'tiz\\_restore\\_%'").toInteger(), 0);
-    EXPECT_EQ(databasesNamed(stagingName()), 0);
+    EXPECT_EQ(databasesNamed(earlierStagingName()), 0);
     EXPECT_EQ(databasesNamed(other), 0);
 }
 
@@ -1349,15 +1385,18 @@ TEST_F(ServerBackupTest, ALeftoverTheUserCannotDropIsNamed)
     std::unique_ptr<tiz::db::Connection> server = maintenance();
     server->execute("DROP ROLE IF EXISTS " + role);
     ASSERT_TRUE(server->execute("CREATE ROLE " + role + " LOGIN VALID UNTIL '2100-01-01'"));
+    const QString staging = Module1::RestoreMark::stagingName(database.parameters().database, "0123abcd");
     {
-        // Half a restore: the database restored into, a table made in it.
+        // Half a restore: the database restored into, marked, a table made in it.
         const tiz::db::ConnectionParameters &p = database.parameters();
         tiz::db::Connection asShop;
         ASSERT_TRUE(asShop.open(tiz::db::ConnectionParameters::postgres(p.host, p.port, "postgres", shop.name,
                                                                         shop.password)));
-        ASSERT_TRUE(asShop.execute("CREATE DATABASE " + stagingName()));
+        ASSERT_TRUE(asShop.execute("CREATE DATABASE " + staging));
+        ASSERT_TRUE(Module1::RestoreMark::put(
+            asShop, staging, Module1::RestoreMark::text(Module1::RestoreMark::Kind::Loading, "0123abcd", p.database)));
         asShop.close();
-        ASSERT_TRUE(asShop.open(tiz::db::ConnectionParameters::postgres(p.host, p.port, stagingName(), shop.name,
+        ASSERT_TRUE(asShop.open(tiz::db::ConnectionParameters::postgres(p.host, p.port, staging, shop.name,
                                                                         shop.password)));
         ASSERT_TRUE(asShop.execute("CREATE TABLE half_made (Id integer)"));
     }
@@ -1367,7 +1406,7 @@ TEST_F(ServerBackupTest, ALeftoverTheUserCannotDropIsNamed)
     for (const tiz::ui::MessageRequest &message : responder.messages())
         named = named || (message.prompt.contains(role) && message.prompt.contains("could not be dropped"));
     EXPECT_TRUE(named);
-    EXPECT_EQ(databasesNamed(stagingName()), 0);
+    EXPECT_EQ(databasesNamed(staging), 0);
     EXPECT_TRUE(server->execute("DROP ROLE " + role));
 }
 
@@ -1514,9 +1553,10 @@ TEST_F(ServerBackupTest, CraftedArchivesAreRefusedOrRestoredWithEveryValue)
     }
 }
 
-// Whatever number the archive gives a table's numbering, the next new row
-// takes the key after the highest one restored; a number ahead of the keys
-// is kept.
+// Whatever number below the keys the archive gives a table's numbering, the
+// next new row takes the key after the highest one restored; a number ahead
+// of the keys is kept while it leaves room for a hundred million new rows,
+// and refused when it does not.
 TEST_F(ServerBackupTest, TheNumberingGoesOnAfterTheHighestKeyRestored)
 {
     const CraftedDump honest = CraftedDump::of(dumpOfCompany("numbering", true));
@@ -1526,15 +1566,21 @@ TEST_F(ServerBackupTest, TheNumberingGoesOnAfterTheHighestKeyRestored)
         const char *name;
         QString definition; // empty: no number at all
         qint64 nextKey;
+        const char *refusal; // empty: restored
     };
     const Case cases[] = {
-        { "as dumped", setting.arg(50).arg("true"), 51 },
-        { "below the keys", setting.arg(10).arg("true"), 51 },
-        { "below the keys, not drawn", setting.arg(50).arg("false"), 51 },
-        { "at the largest key", setting.arg(2147483647).arg("true"), 51 },
-        { "past the largest key", setting.arg(99999999999LL).arg("false"), 51 },
-        { "none", "", 51 },
-        { "ahead of the keys", setting.arg(60).arg("true"), 61 },
+        { "as dumped", setting.arg(50).arg("true"), 51, "" },
+        { "below the keys", setting.arg(10).arg("true"), 51, "" },
+        { "below the keys, not drawn", setting.arg(50).arg("false"), 51, "" },
+        { "none", "", 51, "" },
+        { "ahead of the keys", setting.arg(60).arg("true"), 61, "" },
+        { "the last with room", setting.arg(2047483647).arg("true"), 2047483648, "" },
+        { "one past the room", setting.arg(2047483649).arg("false"), 0,
+          "numbers the next new row of the table Customer 2047483649: fewer than 100000000 new rows could be "
+          "numbered after it, up to 2147483647" },
+        { "one row before the largest key", setting.arg(2147483646).arg("true"), 0, "Customer 2147483647: fewer" },
+        { "at the largest key", setting.arg(2147483647).arg("true"), 0, "Customer 2147483648: fewer" },
+        { "past the largest key", setting.arg(99999999999LL).arg("false"), 0, "Customer 99999999999: fewer" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1543,83 +1589,153 @@ TEST_F(ServerBackupTest, TheNumberingGoesOnAfterTheHighestKeyRestored)
             crafted.entries.removeIf([](const CraftedDump::Writer::Entry &e) { return e.kind == "SEQUENCE SET" && e.name == "customer_customerkey_seq"; });
         else
             crafted.entry("SEQUENCE SET", "customer_customerkey_seq").definition = c.definition;
-        restoreDump(QStringLiteral("numbering-%1").arg(&c - cases), crafted.bytes(false), "");
+        restoreDump(QStringLiteral("numbering-%1").arg(&c - cases), crafted.bytes(false), c.refusal);
+        if (*c.refusal)
+            continue;
         std::unique_ptr<tiz::db::Connection> company = database.openAnother();
         ASSERT_TRUE(company->execute("INSERT INTO Customer (CustomNomer) VALUES ('Next')"));
         EXPECT_EQ(company->scalar("SELECT CustomerKey FROM Customer WHERE CustomNomer = 'Next'").toInteger(), c.nextKey);
+        ASSERT_TRUE(company->execute("DELETE FROM Customer WHERE CustomNomer = 'Next'"));
     }
 }
 
-// A company whose keys reach the largest a key holds could number no new
-// row: refused, with the company as it was.
-TEST_F(ServerBackupTest, KeysAtTheLargestAKeyHoldsAreRefused)
+// A company whose keys leave no room for a hundred million new rows could
+// soon number no new row: refused, with the company as it was.
+TEST_F(ServerBackupTest, KeysWithoutRoomForNewRowsAreRefused)
 {
-    CraftedDump crafted = CraftedDump::of(dumpOfCompany("largestkey", true));
-    QByteArray &rows = crafted.rowsOf("customer");
-    rows.replace(0, rows.indexOf('\t'), "2147483647");
-    restoreDump("largestkey", crafted.bytes(false), "reach 2147483647");
+    const CraftedDump honest = CraftedDump::of(dumpOfCompany("largestkey", true));
+    const struct
+    {
+        const char *key;
+        const char *refusal;
+    } cases[] = {
+        { "2047483648", "The keys of the table Customer in the backup reach 2047483648: fewer than 100000000" },
+        { "2147483646", "reach 2147483646: fewer" },
+        { "2147483647", "reach 2147483647: fewer" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        CraftedDump crafted = honest;
+        QByteArray &rows = crafted.rowsOf("customer");
+        rows.replace(0, rows.indexOf('\t'), c.key);
+        restoreDump(QStringLiteral("largestkey-%1").arg(c.key), crafted.bytes(false), c.refusal);
+    }
 }
 
-// A restore stopped as a killed program would stop it, between renaming
-// the company aside and putting the restored one in its place, leaves the
-// company; stopped after that, the company replaced is left aside. The
-// next restore says what it found and drops it; a company left aside where
-// none took its name is put back.
+// What the company holds, its backup restores: a value a restore would
+// refuse (a memo of 33 MB of backslashes, each written as two in a backup)
+// is named and no backup is written; the largest picture the item editor
+// keeps is backed up and restored whole.
+TEST_F(ServerBackupTest, ABackupItsRestoreWouldRefuseIsNotWrittenAndTheLargestPictureRestores)
+{
+    const QString archive = folder.filePath("refused.zip");
+    {
+        std::unique_ptr<tiz::db::Connection> company = database.openAnother();
+        ASSERT_TRUE(company->execute("UPDATE Customer SET Comments = ? WHERE CustomerKey = 7",
+                                     { Value(QString(33 * 1024 * 1024, QLatin1Char('\\'))) }));
+    }
+    answerLogin();
+    responder.answerFile(archive);
+    Module1::BackupServerDatabase(host);
+    EXPECT_EQ(responder.lastPrompt().toStdString(),
+              "The backup was not written: The row of the table Customer whose CustomerKey is 7 holds in its column "
+              "Comments a value of 66 MB as a backup holds it, more than the 64 MB a restore of the backup takes of "
+              "one value. Shorten it, then make the backup again.");
+    EXPECT_FALSE(QFileInfo::exists(archive));
+
+    const QString pictured = folder.filePath("pictured.zip");
+    QByteArray picture(tiz::schema::kLargestPicture, '\0');
+    for (qsizetype i = 0; i < picture.size(); ++i)
+        picture[i] = char(i * 7 + i / 251);
+    {
+        std::unique_ptr<tiz::db::Connection> company = database.openAnother();
+        ASSERT_TRUE(company->execute("UPDATE Customer SET Comments = 'kept' WHERE CustomerKey = 7"));
+        ASSERT_TRUE(company->execute("INSERT INTO ImageP (ProductKey, ImageI) VALUES (3, ?)", { Value(picture) }));
+    }
+    answerLogin();
+    responder.answerFile(pictured);
+    Module1::BackupServerDatabase(host);
+    ASSERT_EQ(responder.lastPrompt(), "The SQL database " + database.parameters().database
+                                          + " Backup Successfully to " + pictured);
+    ASSERT_TRUE(database.openAnother()->execute("DELETE FROM ImageP"));
+    ASSERT_EQ(restore(pictured).toStdString(), restored(pictured).toStdString());
+    std::unique_ptr<tiz::db::Connection> company = database.openAnother();
+    EXPECT_EQ(company->scalar("SELECT ImageI FROM ImageP WHERE ProductKey = 3").toBytes(), picture);
+    EXPECT_EQ(company->scalar("SELECT Comments FROM Customer WHERE CustomerKey = 7").toText(), "kept");
+}
+
+// A restore stopped where a test says, as a killed program would stop.
+struct StopAt
+{
+    explicit StopAt(Module1::RestoreStop::Step at)
+    {
+        Module1::RestoreStop::install([at](Module1::RestoreStop::Step step) { return step == at; });
+    }
+    ~StopAt() { Module1::RestoreStop::install({}); }
+};
+
+// A restore stopped as a killed program would stop it, anywhere between
+// renaming the company aside and putting the restored one in its place,
+// leaves the company as it was; stopped after that, the company replaced
+// is left aside. The next restore says what it found and drops it; a
+// company left aside where none took its name is put back.
 TEST_F(ServerBackupTest, ARestoreStoppedBetweenItsStepsLeavesACompanyAndTheNextNamesWhatItFound)
 {
+    using Step = Module1::RestoreStop::Step;
     const QString archive = archived(dumpOfCompany("stopped"), "stopped");
     const QString company = database.parameters().database;
-    const QString aside = Module1::CompanySwap::asideName(company);
     const auto customers = [this] {
         return database.openAnother()->scalar("SELECT COUNT(*) FROM Customer").toInteger();
-    };
-    const auto noticed = [this](const QString &words) {
-        bool found = false;
-        for (const tiz::ui::MessageRequest &message : responder.messages())
-            found = found || message.prompt.contains(words);
-        return found;
-    };
-    struct StopAt
-    {
-        explicit StopAt(Module1::CompanySwap::Step at)
-        {
-            Module1::CompanySwap::installStop([at](Module1::CompanySwap::Step step) { return step == at; });
-        }
-        ~StopAt() { Module1::CompanySwap::installStop({}); }
     };
     const auto fewerCustomers = [this] {
         ASSERT_TRUE(database.openAnother()->execute("DELETE FROM Customer WHERE CustomerKey > 10"));
     };
-
-    fewerCustomers();
+    const QString whole = QString::number(int(Module1::RestoreMark::Kind::Whole));
+    const QString replaced = QString::number(int(Module1::RestoreMark::Kind::Replaced));
+    struct Case
     {
-        StopAt stop(Module1::CompanySwap::Step::RenamedAside);
-        EXPECT_TRUE(restore(archive).startsWith(archive + " Restored Not Successfull"));
+        Step step;
+        qint64 customersAfter;
+        QString leftKind;
+        QString noticed; // %1 the database left
+    };
+    const Case cases[] = {
+        { Step::RenamedAside, 10, whole,
+          "what it had restored, in the database %1, is dropped, and the company " + company + " is as it was before it" },
+        { Step::TakingName, 10, whole,
+          "what it had restored, in the database %1, is dropped, and the company " + company + " is as it was before it" },
+        { Step::InPlace, 50, replaced, "dropped the company it replaced, kept as the database %1; that one is dropped now" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.step));
+        fewerCustomers();
+        {
+            StopAt stop(c.step);
+            EXPECT_TRUE(restore(archive).startsWith(archive + " Restored Not Successfull"));
+        }
+        EXPECT_EQ(customers(), c.customersAfter);
+        const QStringList left = restoreLeftovers();
+        ASSERT_EQ(left.size(), 1) << left.join(", ").toStdString();
+        EXPECT_TRUE(left.first().endsWith(" " + c.leftKind)) << left.first().toStdString();
+        const QString leftDatabase = left.first().section(' ', 0, 0);
+        ASSERT_EQ(restore(archive).toStdString(), restored(archive).toStdString());
+        EXPECT_TRUE(noticed(c.noticed.arg(leftDatabase))) << c.noticed.arg(leftDatabase).toStdString();
+        EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+        EXPECT_EQ(restoreLeftovers(), QStringList());
+        EXPECT_EQ(databasesNamed(leftDatabase), 0);
     }
-    EXPECT_EQ(customers(), 10);
-    EXPECT_EQ(databasesNamed(aside), 0);
-    EXPECT_EQ(databasesNamed(stagingName()), 1);
-    ASSERT_EQ(restore(archive).toStdString(), restored(archive).toStdString());
-    EXPECT_TRUE(noticed("what it had restored, in the database " + stagingName() + ", is dropped, and the company "
-                        + company + " is as it was before it"));
-    EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
 
+    // A company left aside, marked so, with no company under its name (as
+    // a build that committed the rename aside alone would leave it): put
+    // back, and the restore stops.
     fewerCustomers();
+    const QString aside = Module1::RestoreMark::asideName(company, "89abcdef");
     {
-        StopAt stop(Module1::CompanySwap::Step::InPlace);
-        EXPECT_TRUE(restore(archive).startsWith(archive + " Restored Not Successfull"));
+        std::unique_ptr<tiz::db::Connection> server = maintenance();
+        ASSERT_TRUE(server->execute("ALTER DATABASE " + company + " RENAME TO " + aside));
+        ASSERT_TRUE(Module1::RestoreMark::put(
+            *server, aside, Module1::RestoreMark::text(Module1::RestoreMark::Kind::Replaced, "89abcdef", company)));
     }
-    EXPECT_EQ(customers(), 50);
-    EXPECT_EQ(databasesNamed(aside), 1);
-    EXPECT_EQ(databasesNamed(stagingName()), 0);
-    ASSERT_EQ(restore(archive).toStdString(), restored(archive).toStdString());
-    EXPECT_TRUE(noticed("dropped the company it replaced, kept as the database " + aside + "; that one is dropped now"));
-    EXPECT_EQ(databasesNamed(aside), 0);
-
-    // As an earlier build's stopped restore left it: no company under the
-    // name, the company replaced aside. Put back, and the restore stops.
-    fewerCustomers();
-    ASSERT_TRUE(maintenance()->execute("ALTER DATABASE " + company + " RENAME TO " + aside));
     responder.answerFile(archive);
     answerLogin();
     Module1::RestoreServerDatabase(host);
@@ -1627,6 +1743,256 @@ TEST_F(ServerBackupTest, ARestoreStoppedBetweenItsStepsLeavesACompanyAndTheNextN
         << responder.lastPrompt().toStdString();
     EXPECT_EQ(customers(), 10);
     EXPECT_EQ(databasesNamed(aside), 0);
+    EXPECT_EQ(restoreLeftovers(), QStringList());
+}
+
+// A restore into a new company name stopped after its rows and before its
+// indexes and views leaves no company: the next restore drops what it made
+// and restores a whole company, which opens. One stopped just before the
+// restored company takes its name left a whole one: the next restore puts
+// it in place, and it opens.
+TEST_F(ServerBackupTest, ARestoreIntoANewNameStoppedPartWayLeavesOnlyAWholeCompanyThatOpens)
+{
+    using Step = Module1::RestoreStop::Step;
+    const QString archive = archived(dumpOfCompany("newname"), "newname");
+    const QString newName = database.parameters().database + "_new";
+    restoreInto(newName);
+    const auto opens = [&] {
+        Module1::gDbType = 2;
+        Module1::gConnectionString = database.parameters().withDatabase(newName).toConnectionString();
+        const bool opened = Module1::OpenConnection();
+        EXPECT_TRUE(opened) << responder.lastPrompt().toStdString();
+        if (opened) {
+            Module1::gConnection->clearErrors();
+            EXPECT_EQ(Module1::gConnection->scalar("SELECT COUNT(*) FROM PurchasePr").toInteger(), 0)
+                << tiz::errorDescriptions(Module1::gConnection->errors()).toStdString();
+            EXPECT_EQ(Module1::gConnection->scalar("SELECT COUNT(*) FROM Customer").toInteger(), 50);
+            // Every index the company restored in one go has.
+            const QString indexes = "SELECT COUNT(*) FROM pg_indexes WHERE schemaname = 'public'";
+            EXPECT_EQ(Module1::gConnection->scalar(indexes).toInteger(), database.openAnother()->scalar(indexes).toInteger());
+        }
+        Module1::CloseConnection();
+    };
+    const auto restoredNew = [&] { return archive + " Restored Successfully to database " + newName; };
+    const auto dropNew = [&] { maintenance()->execute("DROP DATABASE IF EXISTS " + newName + " WITH (FORCE)"); };
+
+    {
+        StopAt stop(Step::RowsLoaded);
+        EXPECT_TRUE(restore(archive).startsWith(archive + " Restored Not Successfull"));
+    }
+    EXPECT_EQ(databasesNamed(newName), 0);
+    QStringList left = restoreLeftovers(newName);
+    ASSERT_EQ(left.size(), 1);
+    const QString loading = left.first().section(' ', 0, 0);
+    EXPECT_EQ(restore(archive).toStdString(), restoredNew().toStdString());
+    EXPECT_TRUE(noticed("what it had restored, in the database " + loading
+                        + ", is dropped: its indexes and views were not all made"));
+    EXPECT_EQ(restoreLeftovers(newName), QStringList());
+    opens();
+    dropNew();
+
+    {
+        StopAt stop(Step::TakingName);
+        EXPECT_TRUE(restore(archive).startsWith(archive + " Restored Not Successfull"));
+    }
+    EXPECT_EQ(databasesNamed(newName), 0);
+    EXPECT_EQ(restore(archive).toStdString(),
+              (archive + " Restored Not Successfull \nAn earlier restore was stopped before it finished: the company "
+                         "it had restored whole is put in place as "
+               + newName + ".\nRestore again to replace it.")
+                  .toStdString());
+    EXPECT_EQ(restoreLeftovers(newName), QStringList());
+    opens();
+    dropNew();
+}
+
+// The restore shows its progress in its own window; the window's Stop, at
+// the rows of a table or before the indexes and views, stops it there, and
+// the company is as it was, with nothing of the restore left.
+TEST_F(ServerBackupTest, ARestoreStoppedByTheUserLeavesTheCompanyAsItWas)
+{
+    const QString archive = archived(dumpOfCompany("stoppedbyuser"), "stoppedbyuser");
+    ASSERT_TRUE(database.openAnother()->execute("DELETE FROM Customer WHERE CustomerKey > 10"));
+    const QStringList fewer = rowsNow();
+    // Stops the restore through its window once it reports `step`.
+    class StopOnStep : public QObject
+    {
+    public:
+        explicit StopOnStep(const QString &step) : m_step(step) { qApp->installEventFilter(this); }
+        ~StopOnStep() override { qApp->removeEventFilter(this); }
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            auto *window = qobject_cast<RestoreProgress *>(watched);
+            if (window && event->type() == QEvent::Show && !m_watched.contains(window)) {
+                m_watched << window;
+                connect(window, &RestoreProgress::reported, window, [this, window] {
+                    reports << window->Label1->text();
+                    progress = std::max(progress, window->ProgressBar1->value());
+                    if (window->Label1->text() == m_step)
+                        window->cmdStop->click();
+                });
+            }
+            return false;
+        }
+        QStringList reports;
+        int progress = 0;
+
+    private:
+        QString m_step;
+        QList<QObject *> m_watched;
+    };
+    for (const QString &step : { QStringLiteral("Restoring the rows of the table Customer."),
+                                 QStringLiteral("Making the indexes and views of the company.") }) {
+        SCOPED_TRACE(step.toStdString());
+        StopOnStep stop(step);
+        EXPECT_EQ(restore(archive).toStdString(),
+                  (archive + " Restored Not Successfull \nThe restore was stopped: the company is as it was.").toStdString());
+        EXPECT_TRUE(stop.reports.contains(step)) << stop.reports.join(", ").toStdString();
+        EXPECT_EQ(stop.reports.last(), step);
+        EXPECT_GT(stop.progress, 0);
+        EXPECT_EQ(rowsNow().join("\n"), fewer.join("\n"));
+        EXPECT_EQ(restoreLeftovers(), QStringList());
+    }
+    // Not stopped, it restores, its last step shown with Stop disabled.
+    StopOnStep watch(QStringLiteral("no step"));
+    ASSERT_EQ(restore(archive).toStdString(), restored(archive).toStdString());
+    EXPECT_EQ(watch.reports.last(), "Putting the restored company in place.");
+    EXPECT_EQ(watch.progress, 1000);
+    EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+}
+
+// The rows of a backup together are bounded by what a company holds: a
+// backup past the bound (lowered here to 2 MB) is refused as its rows reach
+// it, with the company as it was.
+TEST_F(ServerBackupTest, RowsPastWhatACompanyHoldsAreRefused)
+{
+    ASSERT_TRUE(database.openAnother()->execute("UPDATE Customer SET Comments = ? WHERE CustomerKey = 7",
+                                                { Value(QString(3 * 1024 * 1024, QLatin1Char('x'))) }));
+    const QString archive = archived(dumpOfCompany("pastrows"), "pastrows");
+    ASSERT_TRUE(database.openAnother()->execute("DELETE FROM Customer WHERE CustomerKey > 10"));
+    const QStringList fewer = rowsNow();
+    Module1::ServerDumpLoad::setLargestRows(2 * 1024 * 1024);
+    const QString said = restore(archive);
+    Module1::ServerDumpLoad::setLargestRows(0);
+    EXPECT_EQ(said.toStdString(), (archive + " Restored Not Successfull \nThe rows of the backup reach the table Customer "
+                                             "with more than 2 MB, more than a company holds.")
+                                      .toStdString());
+    EXPECT_EQ(rowsNow().join("\n"), fewer.join("\n"));
+    EXPECT_EQ(restoreLeftovers(), QStringList());
+}
+
+// A company a stopped restore left under another name cannot be opened, and
+// the open says where it waits: kept aside, restored whole, or in the
+// staging database of an earlier version of the program.
+TEST_F(ServerBackupTest, OpeningACompanyAStoppedRestoreLeftElsewhereSaysWhereItWaits)
+{
+    const QString company = database.parameters().database;
+    struct Case
+    {
+        QString waitsIn;
+        std::optional<Module1::RestoreMark::Kind> mark;
+        QString said;
+    };
+    const Case cases[] = {
+        { Module1::RestoreMark::asideName(company, "76543210"), Module1::RestoreMark::Kind::Replaced,
+          "The company " + company + " waits in the database " + Module1::RestoreMark::asideName(company, "76543210")
+              + ", where a restore that was stopped kept it aside. Restore the company again: it is put back first." },
+        { Module1::RestoreMark::stagingName(company, "76543210"), Module1::RestoreMark::Kind::Whole,
+          "The company " + company + " waits in the database " + Module1::RestoreMark::stagingName(company, "76543210")
+              + ", restored whole by a restore that was stopped before the company took its name." },
+        { earlierStagingName(), std::nullopt,
+          "A restore of the company " + company + " by an earlier version of the program was stopped: the company "
+              "waits in its staging database " + earlierStagingName() + ". See that it is whole and rename it to "
+              + company + ", or restore the company again from its backup." },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.waitsIn.toStdString());
+        {
+            std::unique_ptr<tiz::db::Connection> server = maintenance();
+            ASSERT_TRUE(server->execute("ALTER DATABASE " + company + " RENAME TO " + c.waitsIn));
+            if (c.mark) {
+                ASSERT_TRUE(Module1::RestoreMark::put(*server, c.waitsIn,
+                                                      Module1::RestoreMark::text(*c.mark, "76543210", company)));
+            }
+        }
+        Module1::gDbType = 2;
+        Module1::gConnectionString = database.parameters().toConnectionString();
+        EXPECT_FALSE(Module1::OpenConnection());
+        EXPECT_TRUE(responder.lastPrompt().startsWith("Not connect with Database")) << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(responder.lastPrompt().contains(")\n" + c.said)) << responder.lastPrompt().toStdString();
+        std::unique_ptr<tiz::db::Connection> server = maintenance();
+        ASSERT_TRUE(server->execute("ALTER DATABASE " + c.waitsIn + " RENAME TO " + company));
+        ASSERT_TRUE(Module1::RestoreMark::put(*server, company, QString()));
+    }
+    // Under its name, the company opens as ever.
+    ASSERT_TRUE(Module1::OpenConnection()) << responder.lastPrompt().toStdString();
+}
+
+// Only what a restore of the company marked is its leftover: real
+// companies named like leftovers, and a stopped restore of a company
+// sharing the company's first 50 characters, are left alone; a company
+// cannot be restored under a name a leftover's could take.
+TEST_F(ServerBackupTest, ACompanyNamedLikeAnothersLeftoverSurvives)
+{
+    const QString archive = archived(dumpOfCompany("alike"), "alike");
+    const QString company = database.parameters().database;
+    const QString longOne = QString(50, 'q') + "_branch_one";
+    const QString longTwo = QString(50, 'q') + "_branch_two";
+    const QStringList alike { company + "_replaced", company + "_restoring",
+                              Module1::RestoreMark::asideName(company, "01234567") };
+    std::unique_ptr<tiz::db::Connection> server = maintenance();
+    for (const QString &name : alike + QStringList { longOne, longTwo })
+        server->execute("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+    for (const QString &name : alike) {
+        ASSERT_TRUE(server->execute("CREATE DATABASE " + name));
+        tiz::db::Connection other;
+        ASSERT_TRUE(other.open(database.parameters().withDatabase(name)));
+        ASSERT_TRUE(other.execute("CREATE TABLE kept (Id integer)"));
+        ASSERT_TRUE(other.execute("INSERT INTO kept VALUES (7)"));
+    }
+    ASSERT_EQ(restore(archive).toStdString(), restored(archive).toStdString());
+    for (const QString &name : alike) {
+        SCOPED_TRACE(name.toStdString());
+        tiz::db::Connection other;
+        ASSERT_TRUE(other.open(database.parameters().withDatabase(name)));
+        EXPECT_EQ(other.scalar("SELECT Id FROM kept").toInteger(), 7);
+    }
+    EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+
+    // Restored under such a name: refused before anything is touched.
+    for (const QString &name : alike) {
+        SCOPED_TRACE(name.toStdString());
+        restoreInto(name);
+        responder.answerFile(archive);
+        answerLogin();
+        Module1::RestoreServerDatabase(host);
+        EXPECT_TRUE(responder.lastPrompt().contains("ends as the names of the databases a restore makes"))
+            << responder.lastPrompt().toStdString();
+        tiz::db::Connection other;
+        ASSERT_TRUE(other.open(database.parameters().withDatabase(name)));
+        EXPECT_EQ(other.scalar("SELECT Id FROM kept").toInteger(), 7);
+    }
+
+    // Two companies whose names share their first 50 characters: what a
+    // stopped restore of one left is not the other's.
+    restoreInto(longOne);
+    {
+        StopAt stop(Module1::RestoreStop::Step::RowsLoaded);
+        EXPECT_TRUE(restore(archive).startsWith(archive + " Restored Not Successfull"));
+    }
+    const QStringList leftOfOne = restoreLeftovers(longOne);
+    ASSERT_EQ(leftOfOne.size(), 1);
+    restoreInto(longTwo);
+    EXPECT_EQ(restore(archive).toStdString(),
+              (archive + " Restored Successfully to database " + longTwo).toStdString());
+    EXPECT_EQ(restoreLeftovers(longOne), leftOfOne);
+    EXPECT_EQ(databasesNamed(longOne), 0);
+    restoreInto(longOne);
+    EXPECT_EQ(restore(archive).toStdString(),
+              (archive + " Restored Successfully to database " + longOne).toStdString());
+    EXPECT_EQ(restoreLeftovers(longOne), QStringList());
+    for (const QString &name : alike + QStringList { longOne, longTwo })
+        EXPECT_TRUE(server->execute("DROP DATABASE " + name + " WITH (FORCE)")) << name.toStdString();
 }
 
 } // namespace

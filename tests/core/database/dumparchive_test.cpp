@@ -158,7 +158,9 @@ TEST(CopyRows, ReadsRowsAsTheServerDoesAndRefusesWhatIsNoRowOfTheColumns)
         { "an end mark at a line's end", { "1\ta\n2\tb\\.\n3\tc\n\\.\n" }, "", 1,
           "row 2 of the table T holds \\. within it, which the server reads as the end of the rows" },
         { "an end mark split at a line's end", { "1\ta\n2\tb\\", ".\n" }, "", 1, "row 2 of the table T holds \\. within it" },
-        { "an end mark followed by more", { "\\.x\n" }, "", 0, "row 1 of the table T holds \\. within it" },
+        { "an end mark followed by more", { "\\.x\n" }, "", 0, "end mark of the rows of the table T, after its row 0, has more" },
+        { "a damaged end mark after rows", { "1\ta\n2\tb\n\\.\\.\n" }, "", 2,
+          "end mark of the rows of the table T, after its row 2, has more on its line" },
         // The server would read one row of "a", a line's end and "2", and "b".
         { "a backslash before a line's end", { "1\ta\\\n2\tb\n\\.\n" }, "", 0,
           "row 1 of the table T holds a backslash before its line's end" },
@@ -224,6 +226,21 @@ TEST(CopyRows, AFieldOrARowPastWhatACompanyHoldsIsRefusedNamingTheBound)
     }
 }
 
+// The largest picture the item editor stores, in COPY's text form: a field
+// of exactly the bound, which a restore reads whole.
+TEST(CopyRows, AFieldOfExactlyTheBoundIsRead)
+{
+    const QByteArray hex = QByteArray(tiz::schema::kLargestPicture, '\xAB').toHex();
+    const QByteArray field = "\\\\x" + hex;
+    ASSERT_EQ(field.size(), Module1::CopyRows::kLongestField);
+    Module1::CopyRows rows("ImageP", 2);
+    QString problem;
+    for (const QByteArray &piece : { QByteArray("7\t"), field, QByteArray("\n\\.\n") })
+        ASSERT_TRUE(rows.take(piece, &problem)) << problem.toStdString();
+    EXPECT_EQ(rows.finish(), QString());
+    EXPECT_EQ(rows.rows(), 1);
+}
+
 // A table of contents far larger than a company's is refused before any of
 // its entries is read; entries are found by their id, which no two share.
 TEST(DumpArchive, ATableOfContentsIsBoundedAndItsIdsAreItsEntriesOwn)
@@ -250,6 +267,44 @@ TEST(DumpArchive, ATableOfContentsIsBoundedAndItsIdsAreItsEntriesOwn)
     ASSERT_TRUE(contents->entry(2800 * 7));
     EXPECT_EQ(contents->entry(2800 * 7)->name, "t2800");
     EXPECT_FALSE(contents->entry(2800 * 7 + 1));
+}
+
+// A table of contents that cannot be read says where and why: the file cut
+// within it, a text longer than any of a company's, more dependencies than
+// any entry has, a number out of range.
+TEST(DumpArchive, ATableOfContentsThatCannotBeReadSaysWhereAndWhy)
+{
+    QList<int> many;
+    for (int i = 0; i < 4002; ++i)
+        many << i + 10;
+    const QList<Writer::Entry> three { tableEntry(1, "customer"), tableEntry(2, "vendor"), tableEntry(3, "item") };
+    Writer::Entry longText = tableEntry(1, "customer");
+    longText.definition = QString(1536 * 1024, 'x');
+    const QByteArray whole = Writer::archive(true, three, {});
+    QByteArray largest = whole;
+    largest.replace(whole.indexOf(integer(2) + integer(0)), 5, Writer::magnitude(0x80000000u, false));
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *said;
+    };
+    const Case cases[] = {
+        { "cut in an entry", whole.left(whole.indexOf(text("vendor")) + 4),
+          "cannot be read at its entry 2 of 3: the file ends within it." },
+        { "a text past the bound", Writer::archive(true, { longText }, {}),
+          "cannot be read at its entry 1 of 1: a text in it is 1572864 bytes long" },
+        { "dependencies past the bound", Writer::archive(true, { tableEntry(1, "customer", many) }, {}),
+          "cannot be read at its entry 1 of 1: an entry depends on more than 4000 others" },
+        { "a number past the range", largest, "at its entry 2 of 3: a number in it is larger than any a backup holds" },
+    };
+    QTemporaryDir folder;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(Module1::DumpTableOfContents::read(written(folder, c.bytes), &error));
+        EXPECT_TRUE(error.contains(c.said)) << error.toStdString();
+    }
 }
 
 // An integer whose magnitude is 2^31 is refused wherever it stands, also

@@ -155,7 +155,11 @@ TEST_F(RestoreRefusals, RowsCompressedWithLz4OrZstdAreRefused)
         crafted[6] = 15;
         crafted.replace(11, 1 + intSize, QByteArray(1, a.algorithm));
         expectRefused(QLatin1String(a.name), crafted,
-                      "The rows of the backup are compressed in a way this program does not read.");
+                      QStringLiteral("The rows of the backup are compressed with %1, which this program does not read. "
+                                     "Make the backup with this program's own backup of the server database, or with "
+                                     "pg_dump -Fc and its rows compressed with gzip (its default) or not at all "
+                                     "(--compress=gzip or --compress=none).")
+                          .arg(QLatin1String(a.name)));
     }
 }
 

@@ -33,6 +33,17 @@ protected:
         run(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType) VALUES (?, 0)"), { QStringLiteral("0000042") });
     }
 
+    // The stored receipt in the invoice editor, loaded as it opens.
+    std::unique_ptr<documents::DocumentEditor> openInEditor(std::int64_t key)
+    {
+        auto editor = std::make_unique<documents::DocumentEditor>(db());
+        editor->pbRegim = QStringLiteral("Invoice");
+        editor->pbInvKey = QString::number(key);
+        editor->pbNew = false;
+        EXPECT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
+        return editor;
+    }
+
     int receipts() { return count(QStringLiteral("Invoice WHERE KeyCode = ?"), { QStringLiteral("Cash Sale") }); }
 
     // A discount item: its price is the percent a line adds, or with the
@@ -146,12 +157,90 @@ TEST_F(PosReceiptTest, DiscountItemsCountAsInTheEditorAndKeepTheirKind)
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvNomer = ?"), { number }).toDouble(), 49.0);
 
-    documents::DocumentEditor editor(db());
-    editor.pbRegim = QStringLiteral("Invoice");
-    editor.pbInvKey = QString::number(screen->pbInvKey);
-    editor.pbNew = false;
-    ASSERT_TRUE(editor.Form_Load()) << responder.lastPrompt().toStdString();
-    EXPECT_EQ(editor.txtFields[17]->text(), QStringLiteral("49.00"));
+    auto editor = openInEditor(screen->pbInvKey);
+    EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("49.00"));
+}
+
+// A percent discount takes its percent of the line directly above it, as the
+// editor does, whatever lines come before that one.
+TEST_F(PosReceiptTest, APercentDiscountTakesOnlyTheLineDirectlyAbove)
+{
+    options({ { "Customer", QStringLiteral("0") }, { "Warehouse", QStringLiteral("1") },
+              { "Template", QStringLiteral("5") }, { "Preview", QStringLiteral("0") } });
+    const std::int64_t lamp = addItem(QStringLiteral("300"), QStringLiteral("Lamp"), 20);
+    const std::int64_t bolt = addItem(QStringLiteral("310"), QStringLiteral("Bolt"), 5);
+    const std::int64_t percent = addDiscountItem(QStringLiteral("Ten off"), -10, QStringLiteral("Manual"));
+    auto screen = open();
+    screen->AddItem(3, std::int32_t(lamp));
+    screen->AddItem(2, std::int32_t(bolt));
+    screen->AddItem(1, std::int32_t(percent)); // 10 % of the bolts' 10.00
+    EXPECT_EQ(screen->lblTotal->text(), QStringLiteral("69.00"));
+    pay(QStringLiteral("69"));
+    screen->cmdReceipt_Click();
+    ASSERT_EQ(receipts(), 1) << responder.lastPrompt().toStdString();
+    const QString number = scalar(QStringLiteral("SELECT InvNomer FROM Invoice WHERE KeyCode = 'Cash Sale'")).toText();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Extention FROM InvoiceDetail WHERE InvNomer = ? AND ItemType = 8"), { number })
+                  .toDouble(),
+              -1.0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvNomer = ?"), { number }).toDouble(), 69.0);
+
+    // The editor's own pass over the stored lines gives the same.
+    auto editor = openInEditor(screen->pbInvKey);
+    editor->RecalcTotals();
+    EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("69.00"));
+}
+
+// One sale, one total: the till takes, stores and the editor shows the same
+// figure, each line amount rounded half away from zero on its decimal value.
+TEST_F(PosReceiptTest, ASaleOfHalfCentsHasOneTotalAtTheTillInStoreAndInTheEditor)
+{
+    options({ { "Customer", QStringLiteral("0") }, { "Warehouse", QStringLiteral("1") },
+              { "Template", QStringLiteral("5") }, { "Tax", QStringLiteral("8.375") },
+              { "Preview", QStringLiteral("0") } });
+    const std::int64_t lamp = addItem(QStringLiteral("300"), QStringLiteral("Lamp"), 19.99);
+    const std::int64_t tenOff = addDiscountItem(QStringLiteral("Ten Off"), -10, QStringLiteral("Manual"));
+    const std::int64_t sticker = addItem(QStringLiteral("320"), QStringLiteral("Sticker"), 12.30);
+    const std::int64_t fivePct = addDiscountItem(QStringLiteral("Five Pct"), -5, QStringLiteral("Manual"));
+    const std::int64_t fiveOff = addDiscountItem(QStringLiteral("Five Off"), -5, QStringLiteral("Fixed Amount"));
+    const std::int64_t clip = addItem(QStringLiteral("330"), QStringLiteral("Clip"), 0.145);
+    auto screen = open();
+    for (const auto &[quantity, item] : std::vector<std::pair<double, std::int64_t>> {
+             { 3, lamp }, { 1, tenOff }, { 1, sticker }, { 1, fivePct }, { 1, fiveOff }, { 7, clip } })
+        screen->AddItem(quantity, std::int32_t(item));
+    QString taken;
+    responder.answerModal([&taken](QDialog &dialog) {
+        auto *window = dynamic_cast<documents::frmTotalPOS *>(&dialog);
+        if (!window)
+            return int(QDialog::Rejected);
+        taken = window->txtTotal->text();
+        window->txtPayment->setText(taken);
+        window->cmdSave->click();
+        return window->result();
+    });
+    screen->cmdReceipt_Click();
+    ASSERT_EQ(receipts(), 1) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(taken, QStringLiteral("66.83"));
+    const QString number = scalar(QStringLiteral("SELECT InvNomer FROM Invoice WHERE KeyCode = 'Cash Sale'")).toText();
+    db::Recordset lines;
+    ASSERT_TRUE(lines.open(db(), QStringLiteral("SELECT Extention FROM InvoiceDetail WHERE InvNomer = '%1' "
+                                                "ORDER BY InvDetKey")
+                                     .arg(number)));
+    const double expected[] = { 59.97, -6.00, 12.30, -0.62, -5.00, 1.02 };
+    ASSERT_EQ(lines.recordCount(), 6);
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(lines.valueAt(row, 0).toDouble(), expected[row]) << row;
+    db::Recordset header;
+    ASSERT_TRUE(header.open(db(), QStringLiteral("SELECT SubTotal, Tax, Total FROM Invoice WHERE InvNomer = '%1'")
+                                      .arg(number)));
+    EXPECT_EQ(header.value(QStringLiteral("SubTotal")).toDouble(), 61.67);
+    EXPECT_EQ(header.value(QStringLiteral("Tax")).toDouble(), 5.16);
+    EXPECT_EQ(header.value(QStringLiteral("Total")).toDouble(), 66.83);
+
+    auto editor = openInEditor(screen->pbInvKey);
+    EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("66.83"));
+    editor->RecalcTotals();
+    EXPECT_EQ(editor->txtFields[13]->text(), QStringLiteral("61.67"));
+    EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("66.83"));
 }
 
 TEST_F(PosReceiptTest, TwoReceiptsTakeConsecutiveFreeNumbersAndPreviewShowsTheWindow)

@@ -25,8 +25,8 @@ TEST(PosTotals, FollowDiscountThresholdAndTax)
         { "at the threshold", { { 1, 100.0, "y" } }, 10, 8, 100, false, 100.00, 0, 8.00, 108.00, "" },
         { "a line without tax", { { 1, 100.0, "Y" }, { 2, 25.0, "N" } }, 0, 10, 0, false, 150.00, 0, 10.00,
           160.00, "" },
-        { "half a cent to even", { { 1, 0.125, "N" } }, 0, 0, 0, false, 0.12, 0, 0, 0.12, "" },
-        { "half a cent up to even", { { 1, 0.135, "N" } }, 0, 0, 0, false, 0.14, 0, 0, 0.14, "" },
+        { "half a cent away from zero", { { 1, 0.125, "N" } }, 0, 0, 0, false, 0.13, 0, 0, 0.13, "" },
+        { "another half a cent away from zero", { { 1, 0.135, "N" } }, 0, 0, 0, false, 0.14, 0, 0, 0.14, "" },
         { "a negative line", { { 2, 10.0, "Y" }, { -1, 10.0, "Y" } }, 0, 5, 0, false, 10.00, 0, 0.50, 10.50, "" },
     };
     for (const TotalsCase &c : cases) {
@@ -48,8 +48,54 @@ TEST(PosTotals, FollowDiscountThresholdAndTax)
         EXPECT_EQ(t.discountPercent, c.discount);
         EXPECT_EQ(t.taxRate, c.tax);
         ASSERT_EQ(t.extensions.size(), c.lines.size());
-        for (size_t i = 0; i < c.lines.size(); ++i)
-            EXPECT_EQ(t.extensions[i], c.lines[i].quantity * c.lines[i].unitPrice);
+        double sum = 0;
+        for (double extension : t.extensions)
+            sum += extension;
+        EXPECT_NEAR(sum, c.subTotal, 1e-9);
+    }
+}
+
+// Each line's amount is an exact decimal rounded half away from zero, the
+// sums are of those amounts and each figure is rounded once: the halves of a
+// cent the till once took to the even digit.
+TEST(PosTotals, HalfCentsRoundAwayFromZeroAsInTheEditor)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<PosTotalsLine> lines;
+        double taxPercent;
+        double lastExtension, tax, total;
+    } cases[] = {
+        { "7 x 0.145", { { 7, 0.145, "N" } }, 0, 1.02, 0, 1.02 },
+        { "5 % of 12.30", { { 1, 12.30, "N" }, { 1, -5, "N", 8 } }, 0, -0.62, 0, 11.68 },
+        { "10 % of 0.15", { { 1, 0.15, "N" }, { 1, -10, "N", 8 } }, 0, -0.02, 0, 0.13 },
+        { "8.375 % of 140.00", { { 1, 140, "Y" } }, 8.375, 140, 11.73, 151.73 },
+        { "8.375 % of 12.00", { { 1, 12, "Y" } }, 8.375, 12, 1.01, 13.01 },
+        { "8.375 % of 108.00", { { 1, 108, "Y" } }, 8.375, 108, 9.05, 117.05 },
+        { "8.375 % of 116.00", { { 1, 116, "Y" } }, 8.375, 116, 9.72, 125.72 },
+        { "8.375 % of 124.00", { { 1, 124, "Y" } }, 8.375, 124, 10.39, 134.39 },
+        { "8.375 % of 132.00", { { 1, 132, "Y" } }, 8.375, 132, 11.06, 143.06 },
+        { "8.375 % of 148.00", { { 1, 148, "Y" } }, 8.375, 148, 12.40, 160.40 },
+        { "8.375 % of 156.00", { { 1, 156, "Y" } }, 8.375, 156, 13.07, 169.07 },
+        { "a return of 7 x 0.145", { { -7, 0.145, "Y" } }, 8.375, -1.02, -0.09, -1.11 },
+        // Lamp 3, Ten Off, Sticker 1, Five Pct, Five Off, Clip 7.
+        { "one sale, one total",
+          { { 3, 19.99, "Y" }, { 1, -10, "Y", 8 }, { 1, 12.30, "Y" }, { 1, -5, "Y", 8 }, { 1, -5, "Y", 101 },
+            { 7, 0.145, "Y" } },
+          8.375, 1.02, 5.16, 66.83 },
+        // 10 % off the line directly above (10.00), not of all above it.
+        { "a percent of the line directly above", { { 3, 20, "N" }, { 2, 5, "N" }, { 1, -10, "N", 8 } }, 0, -1, 0,
+          69 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PosTotalsRules rules;
+        rules.taxPercent = c.taxPercent;
+        const PosTotals t = posTotals(c.lines, rules);
+        EXPECT_EQ(t.extensions.back(), c.lastExtension);
+        EXPECT_EQ(t.tax, c.tax);
+        EXPECT_EQ(t.total, c.total);
     }
 }
 
@@ -59,15 +105,6 @@ TEST(PosTotals, NoLinesGiveNothing)
     EXPECT_FALSE(t.hasLines);
     EXPECT_EQ(t.total, 0);
     EXPECT_EQ(t.subTotal, 0);
-}
-
-TEST(PosTotals, RoundHalfEvenKeepsTheEvenDigit)
-{
-    const std::pair<double, double> cases[] = { { 2.5, 2 }, { 3.5, 4 }, { -2.5, -2 }, { 1.005, 1.00 } };
-    EXPECT_EQ(roundHalfEven(cases[0].first, 0), cases[0].second);
-    EXPECT_EQ(roundHalfEven(cases[1].first, 0), cases[1].second);
-    EXPECT_EQ(roundHalfEven(cases[2].first, 0), cases[2].second);
-    EXPECT_NEAR(roundHalfEven(cases[3].first, 2), cases[3].second, 1e-12);
 }
 
 }  // namespace

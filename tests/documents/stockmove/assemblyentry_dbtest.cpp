@@ -152,13 +152,18 @@ TEST_F(AssemblyEntryTest, QuantityRescalesEveryLine)
         assembly(*e).txtQuantity_GotFocus();
         header(*e).txtQuantity->setText(QLatin1String(c.to));
         assembly(*e).txtQuantity_LostFocus();
+        // Each line's amount is rounded to the cent; the subtotal is their sum.
         double sum = 0;
         for (int row = 0; row < 4; ++row) {
             EXPECT_DOUBLE_EQ(cell(*e, row, "Quantity").toDouble(), quantities[row] * c.factor) << row;
-            sum += quantities[row] * c.factor * 2;
+            const double amount = cell(*e, row, "Extention").toDouble();
+            if (c.factor != 1) {
+                EXPECT_NEAR(amount, quantities[row] * c.factor * 2, 0.005) << row;
+            }
+            sum += amount;
         }
         if (c.factor != 1) {
-            EXPECT_NEAR(e->header(QStringLiteral("SubTotal")).toDouble(), sum, 0.005);
+            EXPECT_NEAR(e->header(QStringLiteral("SubTotal")).toDouble(), sum, 1e-9);
         }
     }
     // There and back: the quantities as they were, to the last digit.

@@ -45,7 +45,7 @@ TEST(StockMoveTotals, SecondTaxByTheOrdersColumnsAndBalanceIsTheTotal)
         boxes.paid = 40;
         const totals::TotalsHeaderInput in = StockMoveTotals::input(boxes, c.calcTax2, c.taxShipping2);
         EXPECT_FALSE(in.calculatePrice);
-        const totals::HeaderTotals t = totals::computeHeaderTotals(200, 100, in);
+        const totals::HeaderTotals t = totals::computeHeaderTotals(tiz::core::Money::fromInteger(200), tiz::core::Money::fromInteger(100), in);
         EXPECT_DOUBLE_EQ(t.tax2, c.tax2);
         EXPECT_DOUBLE_EQ(t.total, c.total);
         EXPECT_DOUBLE_EQ(t.balanceDue, c.total);

@@ -105,7 +105,7 @@ TEST(TotalsEngine, HeaderTotalsFollowTheBoxes)
     typedDiscount.calcTax2 = true;
     typedDiscount.taxShipping2 = true;
     typedDiscount.shipping = 2;
-    // Two taxes of exactly 0.125 each show 0.13: the total takes them so.
+    // Two taxes of exactly 0.125 each are 0.13: the total is their sum.
     TotalsHeaderInput ties;
     ties.taxRate = ties.taxRate2 = 1.25;
     ties.calcTax = ties.calcTax2 = true;
@@ -120,8 +120,8 @@ TEST(TotalsEngine, HeaderTotalsFollowTheBoxes)
         { "percent 0 keeps the typed discount", typedDiscount, 20, 10,
           { 20, 10, -4, 16, 0.4, 1.0, 19.4, 19.4, false, true, true } },
         { "no lines", usual, 0, 0, { 0, 0, 0, 0, 0.24, 0, 3.24, 3.24, true, true, false } },
-        { "rounded taxes move the total", ties, 10, 10, { 10, 10, 0, 10, 0.125, 0.125, 10.26, 10.26, false, true, true } },
-        { "rounded discount", negativeTie, 10, 10, { 10, 10, -0.125, 9.87, 0, 0, 9.87, 9.87, true, false, false } },
+        { "rounded taxes move the total", ties, 10, 10, { 10, 10, 0, 10, 0.13, 0.13, 10.26, 10.26, false, true, true } },
+        { "rounded discount", negativeTie, 10, 10, { 10, 10, -0.13, 9.87, 0, 0, 9.87, 9.87, true, false, false } },
     };
     for (const HeaderCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -266,12 +266,104 @@ TEST(TotalsEngine, ByTheCentsEachLineIsRoundedAndTheSumsAreOfThoseAmounts)
     EXPECT_EQ(engine.totals().tax, 1.71); // 1.7093375
     EXPECT_EQ(engine.totals().total, 82.12);
 
-    // Kept whole, the same lines sum their exact products.
+    // At the company's three amount decimals, the same lines are 9.999.
     header.lineDecimals = -1;
+    header.amountDecimals = 3;
     engine.setHeader(header);
     ASSERT_FALSE(engine.canChangeLine(0, lines[0]));
     engine.recalculate(lines);
-    EXPECT_NEAR(engine.lines()[6].amount, 59.994, 1e-12);
+    EXPECT_EQ(engine.lines()[6].amount, 59.994);
+}
+
+// Amounts are exact decimals rounded half away from zero: the halves of a
+// cent that a binary expansion would take down.
+TEST(TotalsEngine, HalfCentsRoundAwayFromZeroOnTheDecimalAmount)
+{
+    struct Case
+    {
+        const char *what;
+        std::vector<TotalsLine> lines;
+        double taxRate;
+        double amount;  // of the last line
+        double tax;
+        double total;
+    };
+    const Case cases[] = {
+        { "7 x 0.145", { item(7, 0.145, false) }, 0, 1.02, 0, 1.02 },
+        { "-7 x 0.145", { item(-7, 0.145, false) }, 0, -1.02, 0, -1.02 },
+        { "5 % off 12.30", { item(1, 12.30, false), item(1, -5, false, DiscountLine) }, 0, -0.62, 0, 11.68 },
+        { "10 % off 0.15", { item(1, 0.15, false), item(1, -10, false, DiscountLine2) }, 0, -0.02, 0, 0.13 },
+        { "8.375 % of 140.00", { item(1, 140) }, 8.375, 140, 11.73, 151.73 },
+        { "8.375 % of 12.00", { item(1, 12) }, 8.375, 12, 1.01, 13.01 },
+        { "8.375 % of 108.00", { item(1, 108) }, 8.375, 108, 9.05, 117.05 },
+        { "8.375 % of 116.00", { item(1, 116) }, 8.375, 116, 9.72, 125.72 },
+        { "8.375 % of 124.00", { item(1, 124) }, 8.375, 124, 10.39, 134.39 },
+        { "8.375 % of 132.00", { item(1, 132) }, 8.375, 132, 11.06, 143.06 },
+        { "8.375 % of 148.00", { item(1, 148) }, 8.375, 148, 12.40, 160.40 },
+        { "8.375 % of 156.00", { item(1, 156) }, 8.375, 156, 13.07, 169.07 },
+        { "8.375 % of -140.00", { item(-1, 140) }, 8.375, -140, -11.73, -151.73 },
+        { "six lines of 3 x 3.333 at 8.375 %", std::vector<TotalsLine>(6, item(3, 3.333)), 8.375, 10, 5.03, 65.03 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TotalsHeaderInput header;
+        header.taxRate = c.taxRate;
+        header.calcTax = c.taxRate != 0;
+        header.paid = c.total;
+        TotalsEngine engine;
+        engine.setHeader(header);
+        engine.recalculate(c.lines);
+        EXPECT_EQ(engine.lines().back().amount, c.amount);
+        EXPECT_EQ(engine.totals().tax, c.tax);
+        EXPECT_EQ(engine.totals().total, c.total);
+        // Paid at its total, nothing is left owed.
+        EXPECT_EQ(engine.totals().balanceDue, 0.0);
+    }
+}
+
+// An earlier build kept amounts whole: opened, such a line keeps what it
+// holds; the line the user changes takes the rule, and so does every line
+// in a pass that is no opening.
+TEST(TotalsEngine, AnEarlierBuildsWholeAmountsStayUntilTheLineChanges)
+{
+    TotalsHeaderInput header;
+    header.taxRate = 8.375;
+    header.calcTax = true;
+    TotalsEngine engine;
+    engine.setHeader(header);
+    std::vector<TotalsLine> stored = {
+        { 7, 0.145, 1.015, 0, true },         // the rule gives 1.02
+        { 1, -10, -0.1015, DiscountLine, true }, // -0.10
+        { 3, 3.333, 9.999, 0, true },         // 10.00
+        { 0, 0, 10.9125, SubtotalLine, false },  // 10.91
+        { 2, 1.5, 3.1, 0, false },            // not this line's amount: 3.00
+    };
+    engine.recalculate(stored, TotalsEngine::HeldAmounts::KeepWhereTheyRoundToIt);
+    EXPECT_EQ(engine.lines()[0].amount, 1.015);
+    EXPECT_EQ(engine.lines()[1].amount, -0.1015);
+    EXPECT_EQ(engine.lines()[2].amount, 9.999);
+    EXPECT_EQ(engine.lines()[3].amount, 10.9125);
+    EXPECT_EQ(engine.lines()[4].amount, 3.0);
+    EXPECT_EQ(engine.totals().lineSum, 13.9125);
+
+    // A new quantity: the line and what it feeds follow the rule.
+    TotalsLine changed = engine.lines()[0];
+    changed.quantity = 9;  // 1.305: 1.31
+    const std::vector<int> rewritten = engine.changeLine(0, changed);
+    EXPECT_EQ(rewritten, (std::vector<int> { 0, 3, 1 }));
+    EXPECT_EQ(engine.lines()[0].amount, 1.31);
+    EXPECT_EQ(engine.lines()[1].amount, -0.13);
+    EXPECT_EQ(engine.lines()[2].amount, 9.999);
+    EXPECT_EQ(engine.lines()[3].amount, 11.18);
+    EXPECT_EQ(engine.totals().lineSum, 14.179);
+    EXPECT_EQ(engine.totals().tax, 0.94);  // 8.375 % of 11.179
+
+    // Any other full pass takes the rule.
+    engine.recalculate(stored);
+    EXPECT_EQ(engine.lines()[0].amount, 1.02);
+    EXPECT_EQ(engine.lines()[1].amount, -0.10);
+    EXPECT_EQ(engine.lines()[2].amount, 10.0);
+    EXPECT_EQ(engine.lines()[3].amount, 10.92);
 }
 
 TEST(TotalsEngine, AnotherKindOfLineOrPriceModeNeedsTheFullPass)

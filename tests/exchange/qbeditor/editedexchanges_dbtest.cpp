@@ -4,18 +4,26 @@
 // carried out while its answer was lost is found again by its number and
 // customer, and what changed here meanwhile goes to it, never to another's.
 #include "documents/frame/documenteditor.h"
+#include "core/editors/recordpickers.h"
 #include "documents/frame/lines/saleslines.h"
+#include "exchange/frmexport.h"
+#include "exchange/qbexport/copies/unansweredaddmark.h"
 #include "exchange/qbexport/runs/exportrun.h"
 #include "exchange/qbimport/runs/qbimportrun.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/clock.h"
 #include "support/manualclock.h"
+#include "core/values/decimalnumber.h"
+#include "core/values/money.h"
 #include "support/qstringprinter.h"
+#include "platform/db/statement.h"
 #include "templates/builtins/builtintemplates.h"
 #include "webconnectorrun.h"
 
 #include <QDomElement>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -47,6 +55,23 @@ QString elementText(const QDomElement &element, const char *name)
 {
     return element.firstChildElement(QLatin1String(name)).text();
 }
+
+// A line of an invoice made here: its item by QuickBooks' ListID.
+struct MadeLine
+{
+    const char *listId;
+    const char *code;
+    const char *description;
+    double quantity;
+    double price;
+};
+struct MadeInvoice
+{
+    const char *number;
+    QList<MadeLine> lines;
+    const char *memo = "";
+    const char *poNumber = "";
+};
 
 class EditedExchanges : public test::WebConnectorRun
 {
@@ -143,20 +168,38 @@ protected:
         return total;
     }
 
-    // Invoice 5020 of Acme Supply, 2 × 10.00 of installation, is added to
-    // QuickBooks and the answer is lost on the way back; then the clerk
-    // makes it 5 × 10.00 in the editor.
-    void loseTheAddThenChangeItHere()
+    // The invoice, made here for Acme Supply.
+    void makeInvoice(const MadeInvoice &made)
     {
+        const QString number = QLatin1String(made.number);
         const qint64 acme = connection().scalar(QStringLiteral("SELECT CustomerKey FROM Customer WHERE ListID = '10000-1'")).toInteger();
-        const qint64 installation = connection().scalar(QStringLiteral("SELECT ProductKey FROM Product WHERE ListID = '50000-1'")).toInteger();
-        ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, Date, SubTotal, Total) "
-                                                        "VALUES ('5020', ?, ?, 20, 20)"),
-            { int(acme), QDate(2026, 1, 10) }));
-        ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, ProductKey, ProductCode, "
-                                                        "Description, Quantity, UnitPrice, Extention, ItemType) "
-                                                        "VALUES ('5020', ?, 'Installation', 'Installation labour', 2, 10, 20, 1)"),
-            { int(installation) }));
+        core::Money total;
+        for (const MadeLine &line : made.lines) {
+            const core::Money amount = core::Money::product(core::DecimalNumber::fromDouble(line.quantity),
+                core::DecimalNumber::fromDouble(line.price), 2);
+            total = total + amount;
+            const qint64 item = connection().scalar(QStringLiteral("SELECT ProductKey FROM Product WHERE ListID = ?"),
+                { QString::fromLatin1(line.listId) }).toInteger();
+            ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO InvoiceDetail (InvNomer, ProductKey, ProductCode, "
+                                                            "Description, Quantity, UnitPrice, Extention, ItemType) "
+                                                            "VALUES (?, ?, ?, ?, ?, ?, ?, 1)"),
+                { number, int(item), QString::fromLatin1(line.code), QString::fromLatin1(line.description), line.quantity, line.price,
+                    amount.toDouble() }));
+        }
+        ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, Date, SubTotal, Total, "
+                                                        "Statement, POrder) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            { number, int(acme), QDate(2026, 1, 10), total.toDouble(), total.toDouble(), QString::fromLatin1(made.memo),
+                QString::fromLatin1(made.poNumber) }));
+    }
+
+    // The invoice, made here for Acme Supply, is added to QuickBooks and
+    // the answer is lost on the way back.
+    void loseTheAdd(const MadeInvoice &made)
+    {
+        makeInvoice(made);
+        if (HasFatalFailure())
+            return;
+        const QString number = QLatin1String(made.number);
         client.setRequestHook([this](const QString &request) {
             if (request.contains(u"<InvoiceAddRq"))
                 client.setLosingAnswers(true);
@@ -164,13 +207,22 @@ protected:
         const qsizetype boxes = prompts().size();
         exportInvoices();
         ASSERT_EQ(prompts().size(), boxes + 1) << prompts().join(u'\n').toStdString();
-        ASSERT_TRUE(prompts().last().contains(QStringLiteral("invoice \"5020\": sent, no answer: look in QuickBooks")))
+        ASSERT_TRUE(prompts().last().contains(QStringLiteral("invoice \"%1\": sent, no answer: look in QuickBooks").arg(number)))
             << prompts().last().toStdString();
-        ASSERT_EQ(heldInvoices(QStringLiteral("5020")).size(), 1);
+        ASSERT_EQ(heldInvoices(number).size(), 1);
         client.setLosingAnswers(false);
         client.setRequestHook({});
         ASSERT_TRUE(spinEventsUntil([this] { return client.finished(); }));
+    }
 
+    // Invoice 5020 of Acme Supply, 2 × 10.00 of installation, is added to
+    // QuickBooks and the answer is lost on the way back; then the clerk
+    // makes it 5 × 10.00 in the editor.
+    void loseTheAddThenChangeItHere()
+    {
+        loseTheAdd({ "5020", { { "50000-1", "Installation", "Installation labour", 2, 10 } } });
+        if (HasFatalFailure())
+            return;
         auto editor = openInvoice(QStringLiteral("5020"));
         ASSERT_TRUE(type(*editor, 0, "Quantity", QStringLiteral("5")));
         save(*editor);
@@ -209,6 +261,75 @@ protected:
         const qsizetype later = peer.dataRequests().size();
         exportInvoices();
         EXPECT_TRUE(invoiceRequestsSince(later).isEmpty());
+    }
+
+    // QuickBooks holds the invoice exactly as it stands here, once: its
+    // customer, number, memo, P.O. number, lines (item, quantity, rate, in
+    // order, each under the TxnLineID the line here keeps) and total; no
+    // other invoice of either number there, and no second invoice here.
+    void expectQuickBooksHoldsWhatStandsHere(const QString &number, const QString &sentNumber)
+    {
+        db::Statement header = connection().prepare(QStringLiteral(
+            "SELECT Invoice.TxnID, Invoice.Statement, Invoice.POrder, Invoice.Total, Customer.FullName "
+            "FROM Invoice LEFT JOIN Customer ON Invoice.Customer = Customer.CustomerKey WHERE Invoice.InvNomer = ?"));
+        ASSERT_TRUE(header.exec({ number }));
+        ASSERT_TRUE(header.next()) << number.toStdString();
+        const QString txnId = header.value(QStringLiteral("TxnID")).toText();
+        const QString memo = header.value(QStringLiteral("Statement")).toText();
+        const QString poNumber = header.value(QStringLiteral("POrder")).toText();
+        const core::Money total = core::Money::fromDouble(header.value(QStringLiteral("Total")).toDouble());
+        const QString customer = header.value(QStringLiteral("FullName")).toText();
+        header.finish();
+        ASSERT_FALSE(txnId.isEmpty());
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE InvNomer LIKE '%%1%'").arg(sentNumber)), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE TxnID = '%1'").arg(txnId)), 1);
+        QStringList here;
+        db::Statement lines = connection().prepare(QStringLiteral(
+            "SELECT InvoiceDetail.TxnLineID, Product.ListID, InvoiceDetail.Quantity, InvoiceDetail.UnitPrice "
+            "FROM InvoiceDetail LEFT JOIN Product ON InvoiceDetail.ProductKey = Product.ProductKey "
+            "WHERE InvoiceDetail.InvNomer = ? ORDER BY InvoiceDetail.InvDetKey"));
+        ASSERT_TRUE(lines.exec({ number }));
+        while (lines.next())
+            here << QStringLiteral("%1 %2 %3 %4")
+                        .arg(lines.value(QStringLiteral("TxnLineID")).toText(), lines.value(QStringLiteral("ListID")).toText(),
+                            core::Money::fromDouble(lines.value(QStringLiteral("Quantity")).toDouble()).toText(4),
+                            core::Money::fromDouble(lines.value(QStringLiteral("UnitPrice")).toDouble()).toText(2));
+        lines.finish();
+
+        QList<QDomElement> held;
+        for (const QString &ref : QSet<QString> { number, sentNumber })
+            held += heldInvoices(ref);
+        ASSERT_EQ(held.size(), 1) << number.toStdString();
+        const QDomElement invoice = held.first();
+        EXPECT_EQ(elementText(invoice, "TxnID"), txnId);
+        EXPECT_EQ(elementText(invoice, "RefNumber"), number);
+        EXPECT_EQ(elementText(invoice.firstChildElement(QStringLiteral("CustomerRef")), "FullName"), customer);
+        EXPECT_EQ(elementText(invoice, "Memo"), memo);
+        EXPECT_EQ(elementText(invoice, "PONumber"), poNumber);
+        QStringList there;
+        for (QDomElement line = invoice.firstChildElement(QStringLiteral("InvoiceLineRet")); !line.isNull();
+             line = line.nextSiblingElement(QStringLiteral("InvoiceLineRet")))
+            there << QStringLiteral("%1 %2 %3 %4")
+                         .arg(elementText(line, "TxnLineID"),
+                             elementText(line.firstChildElement(QStringLiteral("ItemRef")), "ListID"),
+                             core::Money::fromText(elementText(line, "Quantity")).value_or(core::Money()).toText(4),
+                             core::Money::fromText(elementText(line, "Rate")).value_or(core::Money()).toText(2));
+        EXPECT_EQ(there, here);
+        const core::Money heldTotal = core::Money::fromText(elementText(invoice, "Subtotal")).value_or(core::Money())
+            + core::Money::fromText(elementText(invoice, "SalesTaxTotal")).value_or(core::Money());
+        EXPECT_EQ(heldTotal.toText(2), total.toText(2));
+    }
+
+    // Exports and expects QuickBooks to hold the invoice as it stands here;
+    // the export after that sends nothing.
+    void exportAndExpectQuickBooksHoldsWhatStandsHere(const QString &number, const QString &sentNumber)
+    {
+        exportInvoices();
+        EXPECT_EQ(peer.lastRefusal(), "");
+        expectQuickBooksHoldsWhatStandsHere(number, sentNumber);
+        const qsizetype later = peer.dataRequests().size();
+        exportInvoices();
+        EXPECT_TRUE(invoiceRequestsSince(later).isEmpty()) << invoiceRequestsSince(later).join(u'\n').toStdString();
     }
 
     test::ManualClock clock;
@@ -293,4 +414,162 @@ TEST_F(EditedExchanges, ALostAddTakesItsOwnCustomersInvoiceNeverAnothers)
     QTextStream afterStream(&after);
     peer.company().find(QStringLiteral("InvoiceRet"), QStringLiteral("9999-1")).save(afterStream, -1);
     EXPECT_EQ(after, before);
+}
+
+namespace {
+
+// A road from an add whose answer was lost: the invoice as it was made and
+// sent, what the clerk then does here (through the editor, or an import of
+// QuickBooks' invoices), and the number it then stands under.
+struct LostAddRoad
+{
+    const char *name;
+    MadeInvoice made;
+    std::function<void(documents::DocumentEditor &)> change; // none: an import instead
+    const char *numberAfter;
+};
+
+void PrintTo(const LostAddRoad &road, std::ostream *out)
+{
+    *out << road.name;
+}
+
+void deleteLine(documents::DocumentEditor &editor, int row)
+{
+    ASSERT_TRUE(editor.rsD.setCurrentRow(row));
+    editor.lines()->cmdDelete_Click();
+}
+
+// The header box bound to the column.
+QLineEdit *headerBox(documents::DocumentEditor &editor, const char *column)
+{
+    for (auto box = editor.txtFields.cbegin(); box != editor.txtFields.cend(); ++box)
+        if (editor.headerColumnOfBox(box.key()) == QLatin1String(column))
+            return box.value();
+    return nullptr;
+}
+
+void retype(documents::DocumentEditor &editor, const char *column, const QString &text)
+{
+    QLineEdit *box = headerBox(editor, column);
+    ASSERT_TRUE(box) << column;
+    box->setText(text);
+    emit box->textEdited(text);
+    emit box->editingFinished();
+}
+
+
+} // namespace
+
+class LostAddRoads : public EditedExchanges, public ::testing::WithParamInterface<LostAddRoad>
+{
+};
+
+// After the add whose answer was lost and what the clerk did here, the next
+// export leaves QuickBooks holding the invoice exactly as it stands here,
+// once; and so does the export after a later change.
+TEST_P(LostAddRoads, QuickBooksEndsHoldingWhatStandsHereOnce)
+{
+    const LostAddRoad &road = GetParam();
+    loseTheAdd(road.made);
+    if (HasFatalFailure())
+        return;
+    const QString sent = QLatin1String(road.made.number);
+    const QString number = QLatin1String(road.numberAfter);
+    if (road.change) {
+        auto editor = openInvoice(sent);
+        road.change(*editor);
+        if (HasFatalFailure())
+            return;
+        save(*editor);
+    } else { // the clerk, told to look in QuickBooks, imports its invoices to look
+        inSession([&] { return qb::QbImportRun(connection(), { QStringLiteral("Invoice"), true, {}, {} }).run(); });
+    }
+    exportAndExpectQuickBooksHoldsWhatStandsHere(number, sent);
+    if (HasFatalFailure())
+        return;
+    {
+        auto editor = openInvoice(number);
+        ASSERT_TRUE(type(*editor, editor->rsD.recordCount() - 1, "Quantity", QStringLiteral("3")));
+        save(*editor);
+    }
+    exportAndExpectQuickBooksHoldsWhatStandsHere(number, sent);
+}
+
+namespace {
+
+// Installation 2 × 10.00 and Gift Wrap 2 × 3.50.
+MadeInvoice twoLines(const char *number, const char *memo = "", const char *poNumber = "")
+{
+    return { number,
+        { { "50000-1", "Installation", "Installation labour", 2, 10 }, { "50001-1", "Gift Wrap", "Gift wrapping", 2, 3.5 } },
+        memo, poNumber };
+}
+
+void takeBakerAndSons(documents::DocumentEditor &editor)
+{
+    const qint64 baker = editor.connection()
+                             .scalar(QStringLiteral("SELECT CustomerKey FROM Customer WHERE ListID = '20000-1'"))
+                             .toInteger();
+    core::RecordPickers::install(QStringLiteral("CustomerListN"),
+        [baker](const core::PickerRequest &) { return core::PickerResult(std::int32_t(baker)); });
+    editor.cmdCustomer->click();
+    core::RecordPickers::install(QStringLiteral("CustomerListN"), {});
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Roads, LostAddRoads,
+    ::testing::Values(
+        LostAddRoad { "FirstLineDeleted", twoLines("5026"), [](documents::DocumentEditor &e) { deleteLine(e, 0); }, "5026" },
+        LostAddRoad { "LastLineDeleted", twoLines("5027"), [](documents::DocumentEditor &e) { deleteLine(e, 1); }, "5027" },
+        LostAddRoad { "CustomerChanged", twoLines("5028"), takeBakerAndSons, "5028" },
+        LostAddRoad { "NumberChanged", twoLines("5029"),
+            [](documents::DocumentEditor &e) { retype(e, "InvNomer", QStringLiteral("5029A")); }, "5029A" },
+        LostAddRoad { "ImportedBeforeTheNextExport", twoLines("5030"), {}, "5030" },
+        LostAddRoad { "MemoAndPoNumberEmptied", twoLines("5031", "Call before delivery", "PO-77"),
+            [](documents::DocumentEditor &e) {
+                retype(e, "Statement", QString());
+                retype(e, "POrder", QString());
+            },
+            "5031" }),
+    [](const ::testing::TestParamInfo<LostAddRoad> &info) { return std::string(info.param.name); });
+
+// Stop pressed in the export window while it waits for QuickBooks' answer
+// to an add ends the wait at once: the time-out is far off, and the run says
+// the invoice went with no answer and marks it so, with what the add carried,
+// for the next run to ask QuickBooks before adding it again.
+TEST_F(EditedExchanges, StopEndsTheWaitForAnAnswerAndSaysWhatWentUnanswered)
+{
+    settings.timeoutSeconds = 300;
+    makeInvoice(twoLines("5040"));
+    if (HasFatalFailure())
+        return;
+    frmExport window(connection());
+    window.pbRegim = QStringLiteral("Invoice");
+    window.load();
+    window.show();
+    bool stopPressed = false;
+    client.setRequestHook([&](const QString &request) {
+        if (!request.contains(u"<InvoiceAddRq"))
+            return;
+        client.setSilent(true); // QuickBooks takes the add and says nothing
+        window.findChild<QPushButton *>(QStringLiteral("cmdStop"))->click();
+        stopPressed = true;
+    });
+    const qsizetype boxes = prompts().size();
+    window.cmdExport_Click();
+    ASSERT_TRUE(stopPressed);
+    ASSERT_EQ(prompts().size(), boxes + 1) << prompts().join(u'\n').toStdString();
+    EXPECT_TRUE(prompts().last().startsWith(QStringLiteral("Stopped while waiting for the QuickBooks Web Connector's answer.")))
+        << prompts().last().toStdString();
+    EXPECT_TRUE(prompts().last().contains(QStringLiteral("invoice \"5040\": sent, no answer: look in QuickBooks")))
+        << prompts().last().toStdString();
+    const std::optional<qb::UnansweredAddMark> mark = qb::UnansweredAddMark::fromText(
+        connection().scalar(QStringLiteral("SELECT QbCopy FROM Invoice WHERE InvNomer = '5040'")).toText());
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->number(), "5040");
+    EXPECT_EQ(mark->customer(), "Acme Supply");
+    EXPECT_EQ(mark->entries().size(), 2);
+    EXPECT_EQ(connection().scalar(QStringLiteral("SELECT TxnID FROM Invoice WHERE InvNomer = '5040'")).toText(), "");
 }

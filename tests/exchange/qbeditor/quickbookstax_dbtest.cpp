@@ -256,7 +256,7 @@ TEST_F(QbTaxTest, AChangedTaxabilityGoesAsACodeOfThatTaxability)
 
 // QuickBooks rounds each line to the cent: six lines of 3 x 3.333 are six
 // amounts of 10.00 and 60.00 in all, shown and stored so. An invoice
-// QuickBooks does not hold keeps its amounts whole.
+// QuickBooks does not hold is computed by the same rule.
 TEST_F(QbTaxTest, EachLineIsRoundedToTheCentAsQuickBooksRoundsIt)
 {
     run("UPDATE Invoice SET TxnID = NULL, QbCopy = NULL WHERE InvNomer = '5012'");
@@ -266,7 +266,7 @@ TEST_F(QbTaxTest, EachLineIsRoundedToTheCentAsQuickBooksRoundsIt)
         double line;
         double total;
     };
-    for (const Expected &invoice : { Expected { "5011", 10.00, 60.00 }, Expected { "5012", 9.999, 59.994 } }) {
+    for (const Expected &invoice : { Expected { "5011", 10.00, 60.00 }, Expected { "5012", 10.00, 60.00 } }) {
         SCOPED_TRACE(invoice.number);
         const QString number = QLatin1String(invoice.number);
         auto editor = openInvoice(number);

@@ -454,6 +454,47 @@ TEST_F(ImportWindow, AFormulaWithoutItsResultIsListedAndItsRowLeftOut)
               QStringList({ QStringLiteral("A|6.5|13"), QStringLiteral("B|9.5|19"), QStringLiteral("C|0|1") }));
 }
 
+// A memo cell longer than a company's server backup holds of one value (33
+// MB of backslashes, each written as two there) is refused, naming its
+// place and quoting only its start; the rest of the workbook is stored.
+TEST_F(ImportWindow, AMemoCellLongerThanABackupHoldsIsRefusedAndItsRowLeftOut)
+{
+    run(QStringLiteral("INSERT INTO Product (ProductName, FullName, ListPrice) VALUES ('Long', 'Long', 1)"));
+    run(QStringLiteral("INSERT INTO Product (ProductName, FullName, ListPrice) VALUES ('Short', 'Short', 1)"));
+    static const char *writer = R"~(
+import sys, zipfile
+rels = '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/%s" Target="%s"/></Relationships>'
+cell = lambda text: '<c t="inlineStr"><is><t xml:space="preserve">%s</t></is></c>' % text
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as book:
+    book.writestr('_rels/.rels', rels % ('officeDocument', 'xl/workbook.xml'))
+    book.writestr('xl/workbook.xml', '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Items" sheetId="1" r:id="rId1"/></sheets></workbook>')
+    book.writestr('xl/_rels/workbook.xml.rels', rels % ('worksheet', 'worksheets/sheet1.xml'))
+    book.writestr('xl/worksheets/sheet1.xml', '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>'
+        + '<row r="1">' + cell('Name') + cell('Notes') + '</row>'
+        + '<row r="2">' + cell('Long') + cell('\\' * (33 * 1024 * 1024)) + '</row>'
+        + '<row r="3">' + cell('Short') + cell('a\\b') + '</row></sheetData></worksheet>')
+)~";
+    const QString path = folder.filePath(QStringLiteral("memo.xlsx"));
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QString::fromLatin1(writer), path });
+    ASSERT_TRUE(python.waitForFinished(-1) && python.exitCode() == 0) << python.readAllStandardError().toStdString();
+
+    const auto opened = prepare("Product", true, path);
+    frmImport &window = *opened;
+    QString error;
+    ASSERT_TRUE(window.load(&error)) << error.toStdString();
+    mapColumn(window, 0, QStringLiteral("ProductName"));
+    mapColumn(window, 1, QStringLiteral("Comments"));
+    responder.answerMessage(vbYes);
+    responder.setDefaultMessageAnswer(vbOK);
+    window.cmdImport_Click();
+    EXPECT_EQ(lastMessage(), QStringLiteral("Update 1 records. \n\nThese rows were left out: a value does not fit its column.\n"
+                                            "row 2, Notes: \"%1…\" is longer than the 64 MB a company's backup holds of one value")
+                                 .arg(QString(80, QLatin1Char('\\'))));
+    EXPECT_EQ(values(QStringLiteral("SELECT ProductName, Comments FROM Product ORDER BY ProductName")),
+              QStringList({ QStringLiteral("Long|"), QStringLiteral("Short|a\\b") }));
+}
+
 TEST_F(ImportWindow, AWorkbookRefusedWhenItLoadsSaysWhyAndChangesNothing)
 {
     run(QStringLiteral("INSERT INTO Product (ProductName, FullName, ListPrice) VALUES ('A', 'A', 1)"));

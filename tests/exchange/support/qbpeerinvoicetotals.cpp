@@ -3,6 +3,7 @@
 #include "qbpeercompany.h"
 
 #include <QDomDocument>
+#include <algorithm>
 #include <cmath>
 
 namespace tiz::test {
@@ -14,10 +15,21 @@ namespace {
         return element.firstChildElement(QLatin1String(name)).text();
     }
 
-    // QuickBooks keeps money in cents, halves away from zero.
+    // QuickBooks keeps money in cents, halves away from zero on the decimal
+    // amount: 7 x 0.145 is 1.015 and 1.02, whatever binary the product has.
+    // The value is written out to 14 significant digits (more than any
+    // amount here carries, fewer than a double holds exactly), and the third
+    // decimal of that text decides.
     double cents(double value)
     {
-        return std::round(value * 100.0) / 100.0;
+        const double magnitude = std::fabs(value);
+        const int wholeDigits = magnitude < 1 ? 1 : int(std::floor(std::log10(magnitude))) + 1;
+        const QString text = QString::number(magnitude, 'f', std::max(3, 14 - wholeDigits));
+        const qsizetype point = text.indexOf(u'.');
+        qint64 count = text.left(point).toLongLong() * 100 + text.mid(point + 1, 2).toLongLong();
+        if (text.at(point + 3) >= u'5')
+            ++count;
+        return (value < 0 ? -double(count) : double(count)) / 100.0;
     }
 
     QString centsText(double value)

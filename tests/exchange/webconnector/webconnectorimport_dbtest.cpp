@@ -153,7 +153,9 @@ TEST_F(WebConnectorImport, StopWhileWaitingImportsNothing)
     QStringList prompts;
     for (const ui::MessageRequest &message : responder.messages())
         prompts << message.prompt;
-    EXPECT_TRUE(prompts.contains(QStringLiteral("Stopped while waiting for the QuickBooks Web Connector's answer.")))
+    // One message, as for a lost link: why the run ended and what it had imported.
+    EXPECT_TRUE(prompts.contains(QStringLiteral("Stopped while waiting for the QuickBooks Web Connector's answer.\r\n"
+                                                "0 records were imported before; the rest were not read.")))
         << prompts.join(u'\n').toStdString();
 }
 

@@ -1,6 +1,8 @@
 #include "core/database/serverrestore/companyswap.h"
 
+#include "core/connection/restoremark.h"
 #include "core/database/serverdatabases.h"
+#include "core/database/serverrestore/restorestop.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 
@@ -8,15 +10,9 @@ namespace Module1 {
 
 namespace {
 
-    std::function<bool(CompanySwap::Step)> &installedStop()
+    bool stopsAt(RestoreStop::Step step, ServerDatabases &server)
     {
-        static std::function<bool(CompanySwap::Step)> stop;
-        return stop;
-    }
-
-    bool stopsAt(CompanySwap::Step step, ServerDatabases &server)
-    {
-        if (!installedStop() || !installedStop()(step))
+        if (!RestoreStop::at(step))
             return false;
         // As a killed program: the server ends the session's transaction.
         server.close();
@@ -25,27 +21,12 @@ namespace {
 
 } // namespace
 
-QString CompanySwap::stagingName(const QString &company)
-{
-    return company.left(50) + QStringLiteral("_restoring");
-}
-
-QString CompanySwap::asideName(const QString &company)
-{
-    return company.left(50) + QStringLiteral("_replaced");
-}
-
-void CompanySwap::installStop(std::function<bool(Step)> stop)
-{
-    installedStop() = std::move(stop);
-}
-
-CompanySwap::Outcome CompanySwap::into(ServerDatabases &server, const QString &company, QString *error,
-                                       QString *notice)
+CompanySwap::Outcome CompanySwap::into(ServerDatabases &server, const QString &company, const QString &restore,
+                                       QString *error, QString *notice)
 {
     notice->clear();
-    const QString staging = stagingName(company);
-    const QString aside = asideName(company);
+    const QString staging = RestoreMark::stagingName(company, restore);
+    const QString aside = RestoreMark::asideName(company, restore);
     bool replaced = false;
     {
         tiz::db::Transaction transaction(server.connection());
@@ -55,18 +36,22 @@ CompanySwap::Outcome CompanySwap::into(ServerDatabases &server, const QString &c
             return Outcome::Failed;
         }
         replaced = *exists;
-        if (replaced && !server.rename(company, aside)) {
+        if (replaced
+            && (!server.rename(company, aside)
+                || !RestoreMark::put(server.connection(), aside,
+                                     RestoreMark::text(RestoreMark::Kind::Replaced, restore, company)))) {
             *error = server.lastError();
             return Outcome::Failed;
         }
-        if (stopsAt(Step::RenamedAside, server))
+        if (stopsAt(RestoreStop::Step::RenamedAside, server) || stopsAt(RestoreStop::Step::TakingName, server))
             return Outcome::Stopped;
-        if (!server.rename(staging, company) || !transaction.commit()) {
+        if (!server.rename(staging, company) || !RestoreMark::put(server.connection(), company, QString())
+            || !transaction.commit()) {
             *error = server.lastError();
             return Outcome::Failed;
         }
     }
-    if (stopsAt(Step::InPlace, server))
+    if (stopsAt(RestoreStop::Step::InPlace, server))
         return Outcome::Stopped;
     if (replaced && !server.drop(aside))
         *notice = QStringLiteral("The company as it was before the restore is kept as the database %1, which could "

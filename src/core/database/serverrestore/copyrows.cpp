@@ -39,8 +39,11 @@ std::optional<QByteArray> CopyRows::take(const QByteArray &piece, QString *probl
         }
         if (m_endMarkBegun) {
             if (c != '\n') {
-                *problem = rowProblem(QStringLiteral("holds \\. within it, which the server reads as the end of "
-                                                     "the rows."));
+                // The line is no row: the rows read end before it.
+                *problem = QStringLiteral("The backup's end mark of the rows of the table %1, after its row %2, has "
+                                          "more on its line, which the server reads as no row.")
+                               .arg(m_table)
+                               .arg(m_rows);
                 return std::nullopt;
             }
             m_ended = true;

@@ -25,8 +25,8 @@ class CopyRows
 public:
     // No column of a company holds more than an item's picture, in COPY's
     // text: "\\x", then its bytes written out in hexadecimal.
-    static constexpr qsizetype kLongestField = 3 + 2 * tiz::schema::kLargestPicture;
-    static constexpr qsizetype kLongestRow = qsizetype(80) * 1024 * 1024;
+    static constexpr qsizetype kLongestField = tiz::schema::kLongestBackupValue;
+    static constexpr qsizetype kLongestRow = tiz::schema::kLongestBackupRow;
 
     CopyRows(const QString &table, int columns);
 

@@ -23,11 +23,18 @@ DumpArchiveReader::DumpArchiveReader(QFile &file)
 {
 }
 
+void DumpArchiveReader::fail(const QString &why)
+{
+    if (!m_failed)
+        m_failure = why;
+    m_failed = true;
+}
+
 int DumpArchiveReader::byte()
 {
     char c = 0;
     if (!m_file.getChar(&c))
-        m_failed = true;
+        fail(QStringLiteral("the file ends within it"));
     return static_cast<unsigned char>(c);
 }
 
@@ -40,14 +47,14 @@ int DumpArchiveReader::integer()
         if (i < 4)
             value |= part << (8 * i);
         else if (part != 0)
-            m_failed = true;
+            fail(QStringLiteral("a number in it is larger than any a backup holds"));
     }
     // Checked before the sign is applied: the largest negative integer
     // would have no positive counterpart to negate.
-    if (m_failed || value > quint64(std::numeric_limits<int>::max())) {
-        m_failed = true;
+    if (!m_failed && value > quint64(std::numeric_limits<int>::max()))
+        fail(QStringLiteral("a number in it is larger than any a backup holds"));
+    if (m_failed)
         return 0;
-    }
     return negative ? -int(value) : int(value);
 }
 
@@ -57,7 +64,9 @@ std::optional<QString> DumpArchiveReader::text()
     if (length < 0 || m_failed)
         return std::nullopt;
     if (length > kLongestText) {
-        m_failed = true;
+        fail(QStringLiteral("a text in it is %1 bytes long, where the longest of a company's (a view's "
+                            "definition) takes a few kilobytes")
+                 .arg(length));
         return std::nullopt;
     }
     return QString::fromUtf8(bytes(length));
@@ -67,7 +76,7 @@ QByteArray DumpArchiveReader::bytes(int length)
 {
     const QByteArray read = m_file.read(length);
     if (read.size() != length)
-        m_failed = true;
+        fail(QStringLiteral("the file ends within it"));
     return read;
 }
 
@@ -115,12 +124,16 @@ bool DumpArchiveReader::header(QString *error)
         m_compression = algorithm == 0 ? DumpCompression::None
             : algorithm == 1           ? DumpCompression::Zlib
                                        : DumpCompression::Other;
+        m_compressionName = algorithm == 2 ? QStringLiteral("lz4")
+            : algorithm == 3               ? QStringLiteral("zstd")
+                                           : QStringLiteral("algorithm %1").arg(algorithm);
     } else {
         // The zlib level, -1 for its default.
         const int level = integer();
         m_compression = level == 0 ? DumpCompression::None
             : level >= -1 && level <= 9 ? DumpCompression::Zlib
                                         : DumpCompression::Other;
+        m_compressionName = QStringLiteral("zlib level %1").arg(level);
     }
     for (int i = 0; i < 7; ++i)
         integer(); // the time it was written

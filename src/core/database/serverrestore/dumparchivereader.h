@@ -22,8 +22,15 @@ public:
     explicit DumpArchiveReader(QFile &file);
 
     bool failed() const { return m_failed; }
+    // Why the reading first failed, as words that end a sentence ("the
+    // file ends within it"); empty while it has not.
+    const QString &failure() const { return m_failure; }
+    // Marks the reading failed for `why`, unless it failed before.
+    void fail(const QString &why);
     int archiveVersion() const { return m_version; }
     DumpCompression compression() const { return m_compression; }
+    // The compression's name as pg_dump's option gives it ("lz4", "zstd").
+    const QString &compressionName() const { return m_compressionName; }
 
     // Archive versions as pg_dump numbers them (major, minor, revision).
     static constexpr int version(int major, int minor) { return (major << 16) | (minor << 8); }
@@ -49,10 +56,12 @@ public:
 private:
     QFile &m_file;
     bool m_failed = false;
+    QString m_failure;
     int m_version = 0;
     int m_intSize = 4;
     int m_offsetSize = 8;
     DumpCompression m_compression = DumpCompression::None;
+    QString m_compressionName;
 };
 
 } // namespace Module1

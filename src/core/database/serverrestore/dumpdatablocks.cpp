@@ -51,7 +51,12 @@ std::optional<int> DumpDataBlocks::nextBlock(QString *error)
             return std::nullopt;
         }
         if (m_compression == DumpCompression::Other) {
-            fail(QStringLiteral("The rows of the backup are compressed in a way this program does not read."), error);
+            fail(QStringLiteral("The rows of the backup are compressed with %1, which this program does not read. "
+                                "Make the backup with this program's own backup of the server database, or with "
+                                "pg_dump -Fc and its rows compressed with gzip (its default) or not at all "
+                                "(--compress=gzip or --compress=none).")
+                     .arg(m_reader.compressionName()),
+                 error);
             return std::nullopt;
         }
         m_opened = true;

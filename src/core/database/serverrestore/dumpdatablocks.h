@@ -33,6 +33,10 @@ public:
     // kilobytes); the empty array at the block's end; no value on a failure
     // (*error says why), a compressed stream that has not ended included.
     std::optional<QByteArray> piece(QString *error);
+    // How far into the file the reading is, of its size: the restore's
+    // progress.
+    qint64 position() const { return m_file.pos(); }
+    qint64 fileSize() const { return m_file.size(); }
 
 private:
     std::optional<QByteArray> inflated(QString *error);

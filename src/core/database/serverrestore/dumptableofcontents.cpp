@@ -37,7 +37,11 @@ namespace {
         reader.someText(); // the owner
         reader.someText(); // WITH OIDS, from before PostgreSQL 12
         while (const std::optional<QString> dependency = reader.text()) {
-            if (reader.failed() || entry.dependencies.size() > kMostEntries)
+            if (entry.dependencies.size() > kMostEntries)
+                reader.fail(QStringLiteral("an entry depends on more than %1 others, where a company's depend on "
+                                           "a few")
+                                .arg(kMostEntries));
+            if (reader.failed())
                 return std::nullopt;
             entry.dependencies << dependency->toInt();
         }
@@ -65,10 +69,11 @@ std::optional<DumpTableOfContents> DumpTableOfContents::read(const QString &path
     DumpArchiveReader reader(file);
     if (!reader.header(error))
         return std::nullopt;
-    const QString unreadable = QStringLiteral("The table of contents of the backup cannot be read.");
     const int count = reader.integer();
-    if (reader.failed() || count < 0) {
-        *error = unreadable;
+    if (!reader.failed() && count < 0)
+        reader.fail(QStringLiteral("its count of entries is negative"));
+    if (reader.failed()) {
+        *error = QStringLiteral("The table of contents of the backup cannot be read: %1.").arg(reader.failure());
         return std::nullopt;
     }
     if (count > kMostEntries) {
@@ -85,7 +90,10 @@ std::optional<DumpTableOfContents> DumpTableOfContents::read(const QString &path
     for (int i = 0; i < count; ++i) {
         const std::optional<DumpEntry> entry = entryOf(reader);
         if (!entry) {
-            *error = unreadable;
+            *error = QStringLiteral("The table of contents of the backup cannot be read at its entry %1 of %2: %3.")
+                         .arg(i + 1)
+                         .arg(count)
+                         .arg(reader.failure());
             return std::nullopt;
         }
         if (file.pos() - start > kLargestContents) {

@@ -2,10 +2,12 @@
 
 #include "core/database/companydatabasecheck.h"
 #include "core/database/serverdatabases.h"
-#include "core/database/serverrestore/companyswap.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/statement.h"
+#include "platform/db/transaction.h"
+
+#include <algorithm>
 
 namespace Module1 {
 
@@ -35,83 +37,82 @@ bool RestoreLeftovers::clear(const tiz::db::ConnectionParameters &company, QStri
     m_notice.clear();
     m_putBack = false;
     const std::optional<bool> companyExists = m_server.exists(company.database);
-    if (!companyExists) {
+    std::optional<QList<RestoreMark>> marks
+        = companyExists ? RestoreMark::on(m_server.connection(), company.database) : std::nullopt;
+    if (!marks) {
         *error = m_server.lastError();
         return false;
     }
-    if (!clearAside(company.database, *companyExists, error)
-        || !clearStaging(company, *companyExists || m_putBack, error))
-        return false;
+    // The company as it was before a stopped restore comes first, then a
+    // whole restored one, then what was not whole.
+    std::stable_sort(marks->begin(), marks->end(), [](const RestoreMark &a, const RestoreMark &b) {
+        const auto rank = [](RestoreMark::Kind kind) {
+            return kind == RestoreMark::Kind::Replaced ? 0 : kind == RestoreMark::Kind::Whole ? 1 : 2;
+        };
+        return rank(a.kind) < rank(b.kind);
+    });
+    for (const RestoreMark &mark : *marks) {
+        if (!clearOne(company, mark, *companyExists || m_putBack, error))
+            return false;
+    }
     dropEarlierRoles();
     return true;
 }
 
-// The company a stopped restore replaced: put back where no company took
-// its name, dropped (and said so) where the restored one did.
-bool RestoreLeftovers::clearAside(const QString &company, bool companyExists, QString *error)
+// One database a stopped restore marked: a whole company (the one it
+// replaced, or the one it restored and checked) takes the company's name
+// when that is free; anything else is dropped, and said so.
+bool RestoreLeftovers::clearOne(const tiz::db::ConnectionParameters &company, const RestoreMark &mark,
+                                bool companyExists, QString *error)
 {
-    const QString aside = CompanySwap::asideName(company);
-    const std::optional<bool> leftOver = m_server.exists(aside);
-    if (!leftOver) {
-        *error = m_server.lastError();
-        return false;
-    }
-    if (!*leftOver)
-        return true;
-    if (!companyExists) {
-        if (!m_server.rename(aside, company)) {
-            *error = m_server.lastError();
+    const bool whole = mark.kind != RestoreMark::Kind::Loading;
+    if (!companyExists && whole
+        && (mark.kind == RestoreMark::Kind::Replaced
+            || CompanyDatabaseCheck::problemIn(company.withDatabase(mark.database)).isEmpty())) {
+        if (!takeName(mark, error))
             return false;
-        }
         m_putBack = true;
-        tell(QStringLiteral("An earlier restore was stopped before it finished: the company %1 is back as it was "
-                            "before that restore.")
-                 .arg(company));
+        tell(mark.kind == RestoreMark::Kind::Replaced
+                 ? QStringLiteral("An earlier restore was stopped before it finished: the company %1 is back as it "
+                                  "was before that restore.")
+                       .arg(mark.company)
+                 : QStringLiteral("An earlier restore was stopped before it finished: the company it had restored "
+                                  "whole is put in place as %1.")
+                       .arg(mark.company));
         return true;
     }
-    if (!m_server.drop(aside)) {
+    if (!m_server.drop(mark.database)) {
         *error = m_server.lastError();
         return false;
     }
-    tell(QStringLiteral("An earlier restore was stopped after it put the restored company %1 in place and before it "
-                        "dropped the company it replaced, kept as the database %2; that one is dropped now.")
-             .arg(company, aside));
+    switch (mark.kind) {
+    case RestoreMark::Kind::Replaced:
+        tell(QStringLiteral("An earlier restore was stopped after it put the restored company %1 in place and before "
+                            "it dropped the company it replaced, kept as the database %2; that one is dropped now.")
+                 .arg(mark.company, mark.database));
+        break;
+    case RestoreMark::Kind::Whole:
+    case RestoreMark::Kind::Loading:
+        tell(QStringLiteral("An earlier restore was stopped before it finished; what it had restored, in the database "
+                            "%1, is dropped%2.")
+                 .arg(mark.database,
+                      companyExists ? QStringLiteral(", and the company %1 is as it was before it").arg(mark.company)
+                      : whole       ? QStringLiteral(": it is no whole company")
+                                    : QStringLiteral(": its indexes and views were not all made")));
+        break;
+    }
     return true;
 }
 
-// The database a stopped restore was making the company in: a whole
-// company there takes the company's name when that is free; otherwise it
-// is dropped, and said so.
-bool RestoreLeftovers::clearStaging(const tiz::db::ConnectionParameters &company, bool companyExists,
-                                    QString *error)
+// A marked database takes the company's name and loses its mark, at once.
+bool RestoreLeftovers::takeName(const RestoreMark &mark, QString *error)
 {
-    const QString staging = CompanySwap::stagingName(company.database);
-    const std::optional<bool> leftOver = m_server.exists(staging);
-    if (!leftOver) {
+    tiz::db::Transaction transaction(m_server.connection());
+    if (!transaction.isActive() || !m_server.rename(mark.database, mark.company)
+        || !RestoreMark::put(m_server.connection(), mark.company, QString()) || !transaction.commit()) {
         *error = m_server.lastError();
         return false;
     }
-    if (!*leftOver)
-        return true;
-    if (!companyExists && CompanyDatabaseCheck::problemIn(company.withDatabase(staging)).isEmpty()) {
-        if (!m_server.rename(staging, company.database)) {
-            *error = m_server.lastError();
-            return false;
-        }
-        m_putBack = true;
-        tell(QStringLiteral("An earlier restore was stopped before it finished: the company it had restored is put "
-                            "in place as %1.")
-                 .arg(company.database));
-        return true;
-    }
-    if (!m_server.drop(staging)) {
-        *error = m_server.lastError();
-        return false;
-    }
-    tell(QStringLiteral("An earlier restore was stopped before it finished; what it had restored, in the database "
-                        "%1, is dropped%2.")
-             .arg(staging, companyExists ? QStringLiteral(", and the company %1 is as it was before it").arg(company.database)
-                                         : QString()));
     return true;
 }
 

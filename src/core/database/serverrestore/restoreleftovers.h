@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/connection/restoremark.h"
 #include "platform/db/connectionparameters.h"
 
 #include <QString>
@@ -9,15 +10,16 @@ namespace Module1 {
 
 class ServerDatabases;
 
-// What a restore that was stopped part way (the program killed, the machine
-// down) left on the server, dealt with by the next restore before it
-// starts: the company it replaced, kept aside until the restored one was in
-// place (CompanySwap); the database it was restoring into; and, from
-// earlier builds that restored through a role of their own, that login
-// role (tiz_restore_…) with the databases it owns. A leftover that holds a
-// whole company is never dropped unsaid: where the company's name is free
-// it is put back under it, and the restore stops there; otherwise what is
-// dropped is named.
+// What a restore of the same company that was stopped part way (the
+// program killed, the machine down) left on the server, dealt with by the
+// next restore before it starts. Only databases marked by a restore of
+// this company are touched (RestoreMark): the company it replaced, kept
+// aside until the restored one was in place; the database it was restoring
+// into, whole or not. Besides, earlier builds that restored through a role
+// of their own left that login role (tiz_restore_…) with the databases it
+// owns. A leftover that holds a whole company is never dropped unsaid:
+// where the company's name is free it is put back under it, and the
+// restore stops there; otherwise what is dropped is named.
 class RestoreLeftovers
 {
 public:
@@ -34,8 +36,9 @@ public:
     bool putBack() const { return m_putBack; }
 
 private:
-    bool clearAside(const QString &company, bool companyExists, QString *error);
-    bool clearStaging(const tiz::db::ConnectionParameters &company, bool companyExists, QString *error);
+    bool clearOne(const tiz::db::ConnectionParameters &company, const RestoreMark &mark, bool companyExists,
+                  QString *error);
+    bool takeName(const RestoreMark &mark, QString *error);
     void dropEarlierRoles();
     void tell(const QString &sentence);
 

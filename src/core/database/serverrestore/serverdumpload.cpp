@@ -2,6 +2,7 @@
 
 #include "core/database/serverrestore/copyrows.h"
 #include "core/database/serverrestore/dumpdatablocks.h"
+#include "core/database/serverrestore/restorestop.h"
 #include "db/databasebuilder.h"
 #include "db/schema.h"
 #include "db/tabledef.h"
@@ -16,6 +17,18 @@ namespace Module1 {
 
 namespace {
 
+    // A shop's ten years (100,000 items with their pictures, 2,000,000
+    // invoice lines) take a few gigabytes in a backup's text.
+    constexpr qint64 kLargestRows = qint64(64) * 1024 * 1024 * 1024;
+
+    qint64 &largestRowsSetting()
+    {
+        static qint64 bytes = kLargestRows;
+        return bytes;
+    }
+
+    const QString kStopped = QStringLiteral("The restore was stopped: the company is as it was.");
+
     QString failureOf(const QString &what, const tiz::db::Connection &database)
     {
         return what + QStringLiteral(": ") + tiz::errorDescriptions(database.errors());
@@ -28,6 +41,24 @@ ServerDumpLoad::ServerDumpLoad(const QString &dump, const DumpTableOfContents &c
     , m_contents(contents)
     , m_plan(plan)
 {
+}
+
+qint64 ServerDumpLoad::largestRows()
+{
+    return largestRowsSetting();
+}
+
+void ServerDumpLoad::setLargestRows(qint64 bytes)
+{
+    largestRowsSetting() = bytes > 0 ? bytes : kLargestRows;
+}
+
+bool ServerDumpLoad::goesOn(const QString &step, const DumpDataBlocks &blocks, QString *problem)
+{
+    if (!m_progress || m_progress(step, blocks.position(), blocks.fileSize()))
+        return true;
+    *problem = kStopped;
+    return false;
 }
 
 bool ServerDumpLoad::into(tiz::db::Connection &database, QString *error)
@@ -50,6 +81,16 @@ bool ServerDumpLoad::into(tiz::db::Connection &database, QString *error)
             *error = failureOf(QStringLiteral("The restored rows could not be stored"), database);
             return false;
         }
+    }
+    if (RestoreStop::at(RestoreStop::Step::RowsLoaded)) {
+        // As a killed program: nothing more is sent.
+        m_stopped = true;
+        database.close();
+        return false;
+    }
+    if (m_progress && !m_progress(QStringLiteral("Making the indexes and views of the company."), 1, 1)) {
+        *error = kStopped;
+        return false;
     }
     if (!builder.createIndexes() || !builder.createViews()) {
         *error = QStringLiteral("The program's indexes and views could not be made: ") + builder.lastError();
@@ -90,6 +131,9 @@ bool ServerDumpLoad::loadTable(tiz::db::Connection &database, DumpDataBlocks &bl
     const QString table = rows.table->name();
     CopyRows check(table, int(rows.columns.size()));
     QString ownProblem;
+    const QString step = QStringLiteral("Restoring the rows of the table %1.").arg(table);
+    if (!goesOn(step, blocks, error))
+        return false;
     const auto next = [&](QByteArray *piece, QString *problem) {
         for (;;) {
             const std::optional<QByteArray> read = blocks.piece(&ownProblem);
@@ -106,6 +150,19 @@ bool ServerDumpLoad::loadTable(tiz::db::Connection &database, DumpDataBlocks &bl
                 return ownProblem.isEmpty();
             }
             if (!sent->isEmpty()) {
+                m_rowBytes += sent->size();
+                if (m_rowBytes > largestRowsSetting()) {
+                    ownProblem = QStringLiteral("The rows of the backup reach the table %1 with more than %2 MB, more "
+                                                "than a company holds.")
+                                     .arg(table)
+                                     .arg(largestRowsSetting() / (1024 * 1024));
+                    *problem = ownProblem;
+                    return false;
+                }
+                if (!goesOn(step, blocks, &ownProblem)) {
+                    *problem = ownProblem;
+                    return false;
+                }
                 *piece = *sent;
                 return true;
             }
@@ -130,12 +187,31 @@ bool ServerDumpLoad::loadTable(tiz::db::Connection &database, DumpDataBlocks &bl
     return true;
 }
 
+namespace {
+
+    constexpr qint64 kLargestKey = std::numeric_limits<qint32>::max();
+    // The new rows a company's table must have room for after its numbering:
+    // fifty years of the largest shop's invoice lines.
+    constexpr qint64 kRoomForRows = 100'000'000;
+    // The largest number the next new row of a table may take.
+    constexpr qint64 kLatestNextKey = kLargestKey - kRoomForRows + 1;
+
+    QString noRoom(const QString &what)
+    {
+        return what
+            + QStringLiteral(": fewer than %1 new rows could be numbered after it, up to %2, the largest a key holds.")
+                  .arg(kRoomForRows)
+                  .arg(kLargestKey);
+    }
+
+} // namespace
+
 // Each key's numbering goes on after the highest key loaded, whatever
-// number the backup gave it: below the keys, the next new row would take a
-// key that is there; past the largest a key holds, none could be drawn.
+// number below it the backup gave it: the next new row would take a key
+// that is there. Keys or a number that leave no room for new rows are
+// refused: the company could not take them.
 bool ServerDumpLoad::setSequences(tiz::db::Connection &database, QString *error)
 {
-    constexpr qint64 kLargestKey = std::numeric_limits<qint32>::max();
     for (const tiz::schema::TableDef &table : tiz::schema::Schema::instance().tables()) {
         if (!table.hasIdentityKey())
             continue;
@@ -148,18 +224,19 @@ bool ServerDumpLoad::setSequences(tiz::db::Connection &database, QString *error)
             return false;
         }
         const qint64 highestKey = highest.isEmptyOrNull() ? 0 : highest.toInteger();
+        if (highestKey + 1 > kLatestNextKey) {
+            *error = noRoom(QStringLiteral("The keys of the table %1 in the backup reach %2").arg(name).arg(highestKey));
+            return false;
+        }
         const DumpRestorePlan::SequenceNumber *read = m_plan.sequence(&table);
         qint64 value = read ? read->value : 0;
         bool called = read && read->called;
         const qint64 nextKey = called ? value + 1 : value;
-        if (highestKey >= kLargestKey) {
-            *error = QStringLiteral("The keys of the table %1 in the backup reach %2, the largest a key holds: no new "
-                                    "row could be added.")
-                         .arg(name)
-                         .arg(kLargestKey);
+        if (read && nextKey > kLatestNextKey) {
+            *error = noRoom(QStringLiteral("The backup numbers the next new row of the table %1 %2").arg(name).arg(nextKey));
             return false;
         }
-        if (!read || value < 1 || nextKey <= highestKey || nextKey > kLargestKey) {
+        if (!read || value < 1 || nextKey <= highestKey) {
             if (highestKey == 0)
                 continue; // numbered from the first key, as made
             value = highestKey;

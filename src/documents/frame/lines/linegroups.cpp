@@ -1,8 +1,21 @@
 #include "documents/frame/lines/linegroups.h"
 
+#include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
+#include "core/values/money.h"
 #include "core/windows/detaillines.h"
 #include "platform/db/recordset.h"
+
+namespace {
+
+    // A component's amount by the rule of every document's lines.
+    tiz::core::Money lineAmount(double quantity, double price)
+    {
+        return tiz::core::Money::product(tiz::core::DecimalNumber::fromDouble(quantity),
+                                         tiz::core::DecimalNumber::fromDouble(price), Module1::gAmountDecimals);
+    }
+
+}  // namespace
 
 namespace tiz::documents {
 
@@ -68,15 +81,15 @@ int LineGroups::expand(
     set(row, "Extention", 0);
     m_lines.setCurrentRow(row);
     Module1::InsertDetailLines(m_lines, int(components.size()) + 1, true);
-    double sum = 0;
+    core::Money sum;
     int at = row;
     for (const LineItem &component : components) {
         ++at;
         set(at, m_numberColumn, invNomer);
         describe(at, component);
         set(at, "Quantity", component.setQuantity);
-        const double amount = component.setQuantity * component.price;
-        set(at, "Extention", amount);
+        const core::Money amount = lineAmount(component.setQuantity, component.price);
+        set(at, "Extention", amount.toDouble());
         sum += amount;
     }
     ++at;
@@ -86,9 +99,9 @@ int LineGroups::expand(
     set(at, "ProductCode", kClosingCode);
     set(at, "ItemType", ClosingType);
     set(at, "Taxable", group.taxFlag());
-    set(at, "UnitPrice", sum);
+    set(at, "UnitPrice", sum.toDouble());
     set(at, "Quantity", 1);
-    set(at, "Extention", sum);
+    set(at, "Extention", sum.toDouble());
     m_lines.setCurrentRow(at);
     return at;
 }
@@ -145,17 +158,17 @@ void LineGroups::rescale(int row, double oldQuantity)
     const double ratio = quantity / (oldQuantity == 0 ? 1 : oldQuantity);
     const std::optional<int> closing = closingLineOf(row);
     if (closing) {
-        double sum = 0;
+        core::Money sum;
         for (int at = row + 1; at < *closing; ++at) {
             const double scaled = number(at, "Quantity") * ratio;
-            const double amount = scaled * number(at, "UnitPrice");
+            const core::Money amount = lineAmount(scaled, number(at, "UnitPrice"));
             set(at, "Quantity", scaled);
-            set(at, "Extention", amount);
+            set(at, "Extention", amount.toDouble());
             sum += amount;
         }
         set(*closing, "Quantity", 1);
-        set(*closing, "UnitPrice", sum);
-        set(*closing, "Extention", sum);
+        set(*closing, "UnitPrice", sum.toDouble());
+        set(*closing, "Extention", sum.toDouble());
     }
     m_lines.setCurrentRow(row);
 }

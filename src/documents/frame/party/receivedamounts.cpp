@@ -1,7 +1,7 @@
 #include "documents/frame/party/receivedamounts.h"
 
 #include "core/values/fieldvalues.h"
-#include "documents/totals/exactsum.h"
+#include "core/values/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 
@@ -20,10 +20,10 @@ std::optional<ReceivedAmounts> ReceivedAmounts::read(db::Connection &connection,
     if (!rows.isValid() || !rows.exec(step.values))
         return std::nullopt;
     ReceivedAmounts received;
-    totals::ExactSum total;
+    core::Money total;
     QDateTime latest;
     while (rows.next()) {
-        total.add(Module1::NumOrZero(Module1::NullToZero(rows.value(0))));
+        total += core::Money::fromDouble(Module1::NumOrZero(Module1::NullToZero(rows.value(0))));
         const tiz::Value date = rows.value(1);
         if (date.isEmptyOrNull())
             continue;
@@ -33,7 +33,7 @@ std::optional<ReceivedAmounts> ReceivedAmounts::read(db::Connection &connection,
     }
     if (rows.failed())
         return std::nullopt;
-    received.total = total.value();
+    received.total = total.toDouble();
     if (latest.isValid())
         received.latestDate = tiz::Value(latest);
     return received;

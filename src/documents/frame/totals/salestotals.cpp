@@ -3,8 +3,10 @@
 #include "controls/statusline.h"
 #include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
+#include "core/values/money.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documenttraits.h"
+#include "documents/totals/headercalculation.h"
 #include "platform/db/providererror.h"
 #include "platform/grid/drawingheld.h"
 #include "platform/grid/fieldbinder.h"
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <stdexcept>
 
 namespace tiz::documents {
@@ -208,11 +211,13 @@ TotalsLine SalesTotals::readLine(const LineColumns &c, int row) const
     return line;
 }
 
-void SalesTotals::writeLine(const LineColumns &c, int row)
+bool SalesTotals::writeLine(const LineColumns &c, int row)
 {
     db::Recordset &lines = m_editor.rsD;
     const TotalsLine &line = m_engine.lines()[std::size_t(row)];
+    bool wrote = false;
     auto put = [&](int column, const Value &value) {
+        wrote = true;
         if (!lines.setValueAt(row, column, value))
             throw writeFailure(lines, "The document lines could not take their new amounts.");
     };
@@ -227,6 +232,7 @@ void SalesTotals::writeLine(const LineColumns &c, int row)
         put(c.amount, Value(line.amount));
     if (computedStretch && lines.valueRefAt(row, c.taxable).toText() != QLatin1String("N"))
         put(c.taxable, Value(QStringLiteral("N")));
+    return wrote;
 }
 
 bool SalesTotals::writeHeaderValue(const char *column, double value)
@@ -239,21 +245,49 @@ bool SalesTotals::writeHeaderValue(const char *column, double value)
     return true;
 }
 
-void SalesTotals::writeHeader()
+std::vector<std::pair<const char *, double>> SalesTotals::computedFigures() const
 {
     const totals::HeaderTotals &t = m_engine.totals();
-    const std::pair<const char *, double> computed[] = {
+    const std::pair<const char *, double> all[] = {
         { t.discountComputed ? "Discount" : nullptr, t.discount },
         { "SubTotal", t.subTotal },
         { t.taxComputed ? "Tax" : nullptr, t.tax },
         { t.tax2Computed ? "Tax2" : nullptr, t.tax2 },
         { "Total", t.total },
-        { "BalanceDue", t.balanceDue },
     };
+    std::vector<std::pair<const char *, double>> figures;
+    for (const auto &figure : all)
+        if (figure.first)
+            figures.push_back(figure);
+    return figures;
+}
+
+void SalesTotals::writeHeader()
+{
+    std::vector<std::pair<const char *, double>> figures = computedFigures();
+    figures.push_back({ "BalanceDue", m_engine.totals().balanceDue });
     BoxesHeld held(*m_editor.m_binder, !m_editor.mbLoaded);
-    for (auto [column, value] : computed)
-        if (column && writeHeaderValue(column, value))
+    for (auto [column, value] : figures)
+        if (writeHeaderValue(column, value))
             held.written();
+}
+
+bool SalesTotals::storedTotalsStand() const
+{
+    const int decimals = totals::amountDecimalsOf(m_engine.header());
+    const core::Money unit =
+        core::Money::fromDecimal(core::DecimalNumber(1, std::clamp(decimals, 0, core::Money::kDecimals)));
+    for (auto [column, value] : computedFigures()) {
+        const Value &stored = m_editor.header(QString::fromLatin1(column));
+        if (!stored.isNumber())
+            return false;
+        core::Money difference = core::Money::fromDouble(stored.toDouble()) - core::Money::fromDouble(value);
+        if (difference < core::Money())
+            difference = -difference;
+        if (difference > unit)
+            return false;
+    }
+    return true;
 }
 
 void SalesTotals::failed(const QString &description)
@@ -294,12 +328,22 @@ void SalesTotals::fullPass()
         for (int row = 0; row < count; ++row)
             read.push_back(readLine(columns, row));
     }
-    m_engine.recalculate(std::move(read));
+    // Opening changes no money: a stored document's pass at its load keeps
+    // an earlier build's whole amounts.
+    m_engine.recalculate(std::move(read), m_editor.mbLoaded ? totals::TotalsEngine::HeldAmounts::TakeTheRule
+                                                            : totals::TotalsEngine::HeldAmounts::KeepWhereTheyRoundToIt);
+    bool linesWritten = false;
     for (int row = 0; row < count; ++row)
-        writeLine(columns, row);
+        linesWritten = writeLine(columns, row) || linesWritten;
     if (count > 0 && lines.currentRow() != current)
         lines.setCurrentRow(current);
-    writeHeader();
+    // ... and a stored document whose lines hold what they give keeps its
+    // stored totals where they stand within a unit of the amount decimals
+    // (an earlier build's took discount, taxes and total by its own
+    // rounding) until the user changes something; totals never computed
+    // are computed.
+    if (m_editor.mbLoaded || linesWritten || !storedTotalsStand())
+        writeHeader();
     m_engineReady = true;
     m_editor.SetChanged(true);
 }
@@ -331,7 +375,8 @@ bool SalesTotals::lineChange(int row)
     const LineColumns columns = lineColumns();
     const TotalsLine line = readLine(columns, row);
     if (header.calculatePrice != m_engine.header().calculatePrice
-        || header.lineDecimals != m_engine.header().lineDecimals || !m_engine.canChangeLine(row, line))
+        || totals::amountDecimalsOf(header) != totals::amountDecimalsOf(m_engine.header())
+        || !m_engine.canChangeLine(row, line))
         return false;
     m_engine.setHeader(header);
     m_engineReady = false;  // until the rows hold what the engine wrote

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <utility>
 #include <vector>
 
 class QLineEdit;
@@ -54,8 +55,15 @@ private:
     double shownNumber(const QLineEdit *box) const;
     LineColumns lineColumns() const;
     totals::TotalsLine readLine(const LineColumns &columns, int row) const;
-    void writeLine(const LineColumns &columns, int row);
+    // False when the line already held what the engine wrote.
+    bool writeLine(const LineColumns &columns, int row);
+    // The header's columns the engine computes, with their values (the
+    // balance apart).
+    std::vector<std::pair<const char *, double>> computedFigures() const;
     void writeHeader();
+    // The header's stored totals lie within a unit of the amount decimals of
+    // what the engine gives.
+    bool storedTotalsStand() const;
     // False when the header already holds the value.
     bool writeHeaderValue(const char *column, double value);
     void fullPass();

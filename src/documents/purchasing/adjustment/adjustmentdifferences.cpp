@@ -1,5 +1,6 @@
 #include "documents/purchasing/adjustment/adjustmentdifferences.h"
 
+#include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/numericconversion.h"
 #include "platform/db/recordset.h"
@@ -30,7 +31,7 @@ double AdjustmentDifferences::recalc(db::Recordset &rows, bool counting)
     const int cost = rows.fieldIndex(QStringLiteral("YourCost"));
     const int counted = counting ? rows.fieldIndex(QStringLiteral("NewQuantity")) : -1;
     const int onHand = counting ? rows.fieldIndex(QStringLiteral("On_Hand")) : -1;
-    double total = 0;
+    core::Money total;
     const int count = rows.rowsRead();
     for (int row = 0; row < count; ++row) {
         if (counting) {
@@ -47,9 +48,15 @@ double AdjustmentDifferences::recalc(db::Recordset &rows, bool counting)
         }
         const tiz::Value &value = rows.valueRefAt(row, difference);
         if (isCount(value))
-            total += modFunctions::ToDouble(value) * Module1::NumOrZero(rows.valueRefAt(row, cost));
+            total += valueOf(modFunctions::ToDouble(value), Module1::NumOrZero(rows.valueRefAt(row, cost)));
     }
-    return total;
+    return total.toDouble();
+}
+
+core::Money AdjustmentDifferences::valueOf(double difference, double cost)
+{
+    return core::Money::product(core::DecimalNumber::fromDouble(difference), core::DecimalNumber::fromDouble(cost),
+                                Module1::gAmountDecimals);
 }
 
 }  // namespace tiz::documents

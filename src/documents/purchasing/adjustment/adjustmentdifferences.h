@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/values/money.h"
 #include "platform/db/value.h"
 
 #include <QString>
@@ -13,8 +14,10 @@ namespace tiz::documents {
 // The differences of a count and its value over the grid's rows. A count
 // (NewQuantity) sets each row's Difference to counted minus On_Hand, or to
 // the empty text when what was typed is no number; a stored adjustment's
-// rows carry their Difference as typed. The value is the sum of difference
-// times cost (YourCost) over the rows whose difference is a number.
+// rows carry their Difference as typed. The value is the sum of the rows'
+// values (difference times cost, YourCost, each rounded to the amount
+// decimals as every document's line amount) over the rows whose difference
+// is a number.
 class AdjustmentDifferences
 {
 public:
@@ -24,6 +27,9 @@ public:
 
     // The difference a Difference cell stands for; 0 when it is no number.
     static double differenceOf(const tiz::Value &difference);
+
+    // One row's value: its line amount.
+    static core::Money valueOf(double difference, double cost);
 };
 
 }  // namespace tiz::documents

@@ -167,7 +167,7 @@ LineRewrite AdjustmentSave::rows(const QString &number) const
         line[Taxable] = QStringLiteral("N");
         line[Quantity] = tiz::Value(0.0);
         line[UnitPrice] = price;
-        line[Extention] = tiz::Value(difference * price.toDouble());
+        line[Extention] = tiz::Value(AdjustmentDifferences::valueOf(difference, price.toDouble()).toDouble());
         line[ProductKey] = wholeOf(items.valueRefAt(row, key));
         line[ReceiverNomer] = number;
         line[ToDayReceiv] = tiz::Value(difference);

@@ -1,6 +1,8 @@
 #include "documents/purchasing/order/reorderlines.h"
 
+#include "core/connection/companysettings.h"
 #include "core/values/fieldvalues.h"
+#include "core/values/money.h"
 #include "documents/frame/documenteditor.h"
 #include "platform/db/recordset.h"
 
@@ -51,7 +53,10 @@ void ReorderLines::take(DocumentEditor &editor, db::Recordset &reorder)
         lines.setValue(QStringLiteral("Description"), textAt(reorder, row, "PODescription"));
         lines.setValue(QStringLiteral("UnitPrice"), price);
         lines.setValue(QStringLiteral("Quantity"), quantity);
-        lines.setValue(QStringLiteral("Extention"), price * quantity);
+        lines.setValue(QStringLiteral("Extention"),
+                       core::Money::product(core::DecimalNumber::fromDouble(price),
+                                            core::DecimalNumber::fromDouble(quantity), Module1::gAmountDecimals)
+                           .toDouble());
         lines.setValue(QStringLiteral("Taxable"), QStringLiteral("Y"));
         lines.setValue(QStringLiteral("ProductKey"), -1);
         lines.setValue(editor.numberColumn(), number);

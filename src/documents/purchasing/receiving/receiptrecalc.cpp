@@ -1,6 +1,6 @@
 #include "documents/purchasing/receiving/receiptrecalc.h"
 
-#include "documents/totals/amountrounding.h"
+#include "core/values/money.h"
 
 #include <cmath>
 
@@ -23,43 +23,47 @@ double RecalcReceipt::roundCost(double value)
 
 namespace {
 
-    // Pass 1: purchase sums; subtotal and closing lines take their sums.
+    using core::DecimalNumber;
+    using core::Money;
+
+    // Pass 1: purchase sums, of each line's amount rounded to the amount
+    // decimals; subtotal and closing lines take their sums.
     struct ReceiptSums
     {
-        double all = 0;      // S
-        double taxable = 0;  // T
+        Money all;      // S
+        Money taxable;  // T
     };
 
-    ReceiptSums sumLines(std::vector<ReceiptLine> &lines)
+    ReceiptSums sumLines(std::vector<ReceiptLine> &lines, int decimals)
     {
         ReceiptSums sums;
-        double sinceSubtotal = 0, sinceGroup = 0, groupTotal = 0;
+        Money sinceSubtotal, sinceGroup, groupTotal;
         bool groupOpen = false;
         for (size_t i = 0; i < lines.size(); ++i) {
             ReceiptLine &line = lines[i];
             if (line.itemType == ReceiptLine::SubtotalType) {
-                line.amount = groupOpen ? sinceGroup : sinceSubtotal;
+                line.amount = (groupOpen ? sinceGroup : sinceSubtotal).toDouble();
                 line.taxable = false;
-                sinceSubtotal = 0;
-                sinceGroup = 0;
+                sinceSubtotal = {};
+                sinceGroup = {};
                 continue;
             }
             if (line.itemType == ReceiptLine::ClosingType) {
-                line.amount = groupTotal;
+                line.amount = groupTotal.toDouble();
                 line.received = 0;
                 line.price = 0.0;
                 line.taxable = false;
                 groupOpen = false;
-                sinceGroup = 0;
-                groupTotal = 0;
+                sinceGroup = {};
+                groupTotal = {};
                 continue;
             }
-            const double price = line.price.value_or(0);
-            double a = line.received * price;
+            const DecimalNumber price = DecimalNumber::fromDouble(line.price.value_or(0));
+            Money a = Money::product(DecimalNumber::fromDouble(line.received), price, decimals);
             if (line.isDiscount()) {
                 // A per cent of the line before it, as that line holds it now.
-                const double before = i == 0 ? 0 : lines[i - 1].amount.value_or(0);
-                a = before * price / 100;
+                const Money before = Money::fromDouble(i == 0 ? 0 : lines[i - 1].amount.value_or(0));
+                a = before.percent(price, decimals);
             }
             if (line.taxable)
                 sums.taxable += a;
@@ -68,8 +72,8 @@ namespace {
             groupTotal += a;
             sums.all += a;
             if (line.itemType == ReceiptLine::GroupType) {
-                sinceGroup = 0;
-                groupTotal = 0;
+                sinceGroup = {};
+                groupTotal = {};
                 groupOpen = true;
             }
         }
@@ -80,29 +84,41 @@ namespace {
 
 ReceiptTotals RecalcReceipt::run(std::vector<ReceiptLine> &lines, const ReceiptHeaderInput &header)
 {
-    auto shown = [&header](double amount) { return totals::roundAmount(amount, header.amountDecimals); };
+    // Every amount by the rule of all documents: exact decimals, each figure
+    // rounded once half away from zero, the total the sum of the figures.
+    const int decimals = header.amountDecimals;
     ReceiptTotals totals;
-    ReceiptSums sums = sumLines(lines);
-    const double s = sums.all;
-    double t = sums.taxable;
-    if (header.discountPercent != 0)
-        totals.discount = shown(-s * header.discountPercent / 100);
-    const double discount = totals.discount.value_or(header.typedDiscount);
-    totals.subTotal = shown(s + discount);
+    const ReceiptSums sums = sumLines(lines, decimals);
+    const Money s = sums.all;
+    Money t = sums.taxable;
+    Money discount = Money::fromDouble(header.typedDiscount);
+    if (header.discountPercent != 0) {
+        discount = -s.percent(DecimalNumber::fromDouble(header.discountPercent), decimals);
+        totals.discount = discount.toDouble();
+    }
+    const Money subTotal = s + discount;
+    totals.subTotal = subTotal.toDouble();
     // The taxable sum takes its share of the discount.
-    if (totals.subTotal != 0)
-        t = s != 0 ? t + discount * t / s : t + discount;
-    const double shipping = header.shipping;
-    if (header.calcTax)
-        totals.tax = shown(header.taxShipping ? (t + shipping) * header.taxRate / 100 : t * header.taxRate / 100);
-    const double tax = totals.tax.value_or(header.typedTax);
-    totals.total = shown(totals.subTotal + shipping + tax);
-    totals.balanceDue = shown(totals.total - header.paid);
-    totals.spread = s != 0 ? (totals.subTotal + shipping) / s : 0;
-    totals.taxShare = t != 0 ? tax / t : 0;
+    if (!subTotal.isZero())
+        t = s.isZero() ? t + discount : t + discount.proportion(t, s, decimals);
+    const Money shipping = Money::fromDouble(header.shipping);
+    Money tax = Money::fromDouble(header.typedTax);
+    if (header.calcTax) {
+        tax = (header.taxShipping ? t + shipping : t).percent(DecimalNumber::fromDouble(header.taxRate), decimals);
+        totals.tax = tax.toDouble();
+    }
+    const Money total = subTotal + shipping + tax;
+    totals.total = total.toDouble();
+    totals.balanceDue = (total - Money::fromDouble(header.paid)).toDouble();
+    totals.spread = s.isZero() ? 0 : (subTotal + shipping).toDouble() / s.toDouble();
+    totals.taxShare = t.isZero() ? 0 : tax.toDouble() / t.toDouble();
 
-    // Pass 2: each unit's landed cost.
-    double landed = 0;  // A
+    // Pass 2: each unit's landed cost. A cost keeps its own three decimals;
+    // a line's landed amount is its exact product with the quantity.
+    auto landedAmount = [](double cost, double received) {
+        return Money::product(DecimalNumber::fromDouble(cost), DecimalNumber::fromDouble(received), Money::kDecimals);
+    };
+    Money landed;  // A
     for (ReceiptLine &line : lines) {
         if (line.isComputed())
             continue;
@@ -115,16 +131,18 @@ ReceiptTotals RecalcReceipt::run(std::vector<ReceiptLine> &lines, const ReceiptH
         }
         const double share = line.taxable ? totals.taxShare * *line.price : 0;
         line.costs = roundCost(base + share);
-        line.amount = *line.costs * line.received;
-        landed += *line.amount;
+        const Money amount = landedAmount(*line.costs, line.received);
+        line.amount = amount.toDouble();
+        landed += amount;
     }
     // The last received line takes the rounding difference.
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
         if (it->received == 0)
             continue;
         if (!it->isComputed() && it->amount) {
-            it->costs = roundCost((*it->amount + totals.total - landed) / it->received);
-            it->amount = *it->costs * it->received;
+            const Money wanted = Money::fromDouble(*it->amount) + total - landed;
+            it->costs = roundCost(wanted.toDouble() / it->received);
+            it->amount = landedAmount(*it->costs, it->received).toDouble();
         }
         break;
     }

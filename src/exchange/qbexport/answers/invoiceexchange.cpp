@@ -6,6 +6,7 @@
 #include "exchange/qbexport/runs/exportfailure.h"
 #include "exchange/qbexport/requests/exportrow.h"
 #include "exchange/qbexport/copies/invoicelinelist.h"
+#include "exchange/qbexport/copies/unansweredaddmark.h"
 #include "exchange/qbimport/writers/importdatabase.h"
 #include "platform/db/batchstep.h"
 #include "platform/db/connection.h"
@@ -13,6 +14,7 @@
 #include "platform/db/transaction.h"
 
 #include <QDomDocument>
+#include <QHash>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -119,6 +121,38 @@ InvoiceExchange InvoiceExchange::answered(const QMap<QString, QString> &header, 
     // A line QuickBooks deleted and the request left out: what the copy knew
     // of it stays, for the change made here that would send it again.
     exchange.m_copy.lines.append(sent.leftOut());
+    return exchange;
+}
+
+InvoiceExchange InvoiceExchange::afterUnansweredAdd(const QMap<QString, QString> &header,
+    const QList<ExportRow> &details, const UnansweredAddMark &mark, const QList<AnsweredLine> &answer)
+{
+    InvoiceExchange exchange;
+    exchange.m_copy.header = header;
+    QHash<std::int32_t, int> rows; // InvDetKey -> detail row
+    for (int row = 0; row < details.size(); ++row)
+        rows.insert(details[row].key("InvDetKey"), row);
+    const auto keep = [&](const CopiedLine &held, const UnansweredAddMark::SentRow *sent) {
+        CopiedLine line = held;
+        line.descriptionHeldHere = sent && sent->described;
+        exchange.m_copy.lines.append(line);
+        if (sent)
+            exchange.giveId(details, rows.value(sent->key, -1), held.id);
+    };
+    const QList<UnansweredAddMark::SentEntry> &entries = mark.entries();
+    for (qsizetype i = 0; i < answer.size(); ++i) {
+        // A line beyond what the add sent came to QuickBooks otherwise: it is
+        // none of this program's and stays out of the copy, to be kept there.
+        if (i >= entries.size())
+            break;
+        const UnansweredAddMark::SentEntry &entry = entries[i];
+        const AnsweredLine &line = answer[i];
+        keep(line.line, &entry.row);
+        if (entry.closingKey > 0)
+            exchange.giveId(details, rows.value(entry.closingKey, -1), line.line.id + QStringLiteral(":F"));
+        for (qsizetype c = 0; c < line.components.size(); ++c)
+            keep(line.components[c], c < entry.components.size() ? &entry.components[c] : nullptr);
+    }
     return exchange;
 }
 

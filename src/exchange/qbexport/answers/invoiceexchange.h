@@ -19,6 +19,7 @@ namespace qb {
 class ExportRow;
 class InvoiceItem;
 class InvoiceLineList;
+class UnansweredAddMark;
 class cInvoice;
 
 // A line of QuickBooks' answer to an invoice request, in the local form.
@@ -45,6 +46,13 @@ public:
     // sent; components QuickBooks laid out are kept as it holds them.
     static InvoiceExchange answered(const QMap<QString, QString> &header, const QList<ExportRow> &details,
         const InvoiceLineList &sent, const QList<AnsweredLine> &answer, Kept kept = Kept::AsSent);
+    // QuickBooks' invoice found after an add whose answer never came: the
+    // copy is every line QuickBooks holds, as it holds them, and the rows
+    // the add sent that are still here take the ids of QuickBooks' lines
+    // the add made of them; lines whose rows went are the copy's alone, so
+    // that the next modification deletes them.
+    static InvoiceExchange afterUnansweredAdd(const QMap<QString, QString> &header, const QList<ExportRow> &details,
+        const UnansweredAddMark &mark, const QList<AnsweredLine> &answer);
 
     // The lines of the answer's InvoiceRet (requestName "InvoiceAdd" or
     // "InvoiceMod"); none when the answer holds none to read.

@@ -16,6 +16,7 @@
 #include "exchange/qbexport/runs/unansweredadds.h"
 #include "exchange/terms.h"
 #include "exchange/vendor.h"
+#include "exchange/webconnector/processorrunscope.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
@@ -242,13 +243,15 @@ QbExportRun::QbExportRun(tiz::db::Connection &connection, const QString &mode, c
 ExportOutcome QbExportRun::run()
 {
     const RunLog::Scope log(m_report); // what a step refuses before sending shows in the report
+    // A wait for QuickBooks' answer sees Stop: it ends at once, as a lost link ends the run.
+    const webconnector::ProcessorRunScope processorScope(m_hooks);
     m_unsent.clear();
     try {
         return runMode();
     } catch (const LinkLost &lost) {
         // One message for the whole run: why it ended, what went and what did not.
         const QString message = (QStringList { lost.message() } + m_unsent).join(QStringLiteral("\r\n"));
-        const ExportOutcome outcome { true, false, 0, 0, message };
+        const ExportOutcome outcome { true, lost.error().hresult == kErrorStopped, 0, 0, message };
         report(QStringLiteral("\r\n") + outcome.summary);
         exportrun_detail::showFailure(outcome.summary);
         return outcome;
@@ -361,7 +364,7 @@ void QbExportRun::sendInvoice(
         if (!invoice.held && lost.unansweredRequest().contains(QLatin1String("<InvoiceAddRq"))) {
             unanswered = true;
             try {
-                unansweredAdds.mark(invoice.row.key("InvKey"));
+                unansweredAdds.mark(invoice);
             } catch (const ExportFailure &failure) {
                 lost.note(QStringLiteral("That the invoice %1 went unanswered could not be stored: %2")
                               .arg(invoice.row.text("InvNomer"), failure.description()));

@@ -429,6 +429,7 @@ ImportedInvoiceCopies::ImportedInvoiceCopies(tiz::db::Connection &connection)
     : m_connection(connection)
     , m_invoices(connection)
     , m_taxCodes(connection)
+    , m_marked(connection)
 {
 }
 

@@ -5,6 +5,7 @@
 #include "exchange/qbexport/copies/invoicelinelist.h"
 #include "exchange/qbexport/copies/invoiceread.h"
 #include "exchange/qbexport/requests/invoicetextwriter.h"
+#include "exchange/qbexport/runs/markedinvoices.h"
 
 #include <QDomElement>
 #include <QHash>
@@ -150,11 +151,19 @@ public:
     ImportedInvoiceCopies(const ImportedInvoiceCopies &) = delete;
     ImportedInvoiceCopies &operator=(const ImportedInvoiceCopies &) = delete;
     void keep(std::int32_t invKey);
+    // The invoice here whose add went unanswered that QuickBooks' invoice
+    // of that number and customer is: the import writes it there, never
+    // as a second invoice. Throws ExportFailure.
+    std::optional<MarkedInvoices::Marked> takeMarked(const QString &number, const QString &customer)
+    {
+        return m_marked.take(number, customer);
+    }
 
 private:
     tiz::db::Connection &m_connection;
     InvoiceRead m_invoices;
     TaxCodeNames m_taxCodes;
+    MarkedInvoices m_marked;
 };
 
 // The invoice step: adds the list entries the invoice needs, builds and

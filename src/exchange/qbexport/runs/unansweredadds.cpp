@@ -17,10 +17,6 @@ namespace qb {
 
 namespace unansweredadds_detail {
 
-    // What the copy column holds of an invoice whose add went unanswered: no
-    // copy reads it as one.
-    const QString kMark = QStringLiteral("sent, no answer");
-
     QString childText(const QDomElement &parent, const char *name)
     {
         return parent.firstChildElement(QLatin1String(name)).text();
@@ -41,17 +37,29 @@ UnansweredAdds::UnansweredAdds(tiz::db::Connection &connection)
 
 bool UnansweredAdds::isMarked(const ExportRow &row)
 {
-    return row.text("TxnID").trimmed().isEmpty() && row.text("QbCopy") == unansweredadds_detail::kMark;
+    return row.text("TxnID").trimmed().isEmpty() && UnansweredAddMark::fromText(row.text("QbCopy"));
 }
 
-void UnansweredAdds::mark(std::int32_t invKey)
+UnansweredAddMark UnansweredAdds::sentAdd(const InvoiceToSend &invoice)
 {
+    if (const std::optional<UnansweredAddMark> kept = UnansweredAddMark::fromText(invoice.row.text("QbCopy"));
+        kept && kept->knowsWhatWasSent())
+        return *kept;
+    // The add request as it was sent: built again from the same rows.
+    const InvoiceRequestText request = buildInvoiceRequest(m_taxCodes, m_writer,
+        { invoice.row, invoice.details, nullptr, {} }, modQuickBooks::NewMessageSetId(), 0, {});
+    return UnansweredAddMark::of(request.header, invoice.details, *request.lines);
+}
+
+void UnansweredAdds::mark(const InvoiceToSend &invoice)
+{
+    const QString text = sentAdd({ invoice.row, invoice.details, nullptr, {} }).toText();
     if (!m_connection.execute(QStringLiteral("UPDATE Invoice SET QbCopy = ? WHERE InvKey = ?"),
-            { unansweredadds_detail::kMark, int(invKey) }))
+            { text, int(invoice.row.key("InvKey")) }))
         throw ExportFailure(tiz::errorDescriptions(m_connection.errors()));
 }
 
-std::optional<QString> UnansweredAdds::heldAnswer(const ExportRow &row, const QString &response, QString *why)
+std::optional<QString> UnansweredAdds::heldAnswer(const QString &customer, const QString &response, QString *why)
 {
     *why = QStringLiteral("QuickBooks did not answer the question");
     using namespace unansweredadds_detail;
@@ -69,8 +77,8 @@ std::optional<QString> UnansweredAdds::heldAnswer(const ExportRow &row, const QS
     QDomElement found;
     for (QDomElement ret = answer.firstChildElement(QStringLiteral("InvoiceRet")); !ret.isNull();) {
         const QDomElement next = ret.nextSiblingElement(QStringLiteral("InvoiceRet"));
-        const QDomElement customer = ret.firstChildElement(QStringLiteral("CustomerRef"));
-        if (folded(childText(customer, "FullName")) == folded(row.text("CustomerName"))) {
+        const QDomElement customerRef = ret.firstChildElement(QStringLiteral("CustomerRef"));
+        if (folded(childText(customerRef, "FullName")) == folded(customer)) {
             if (!found.isNull()) {
                 *why = QStringLiteral("QuickBooks holds more than one invoice of that number for the customer");
                 return std::nullopt;
@@ -93,28 +101,29 @@ UnansweredAdds::Answer UnansweredAdds::ask(const InvoiceToSend &invoice)
                           .arg(number, why));
         return Answer { Asked::Unknown, std::nullopt };
     };
+    // Asked by what the add carried: the number and customer may have
+    // changed here since.
+    const UnansweredAddMark sent = sentAdd(invoice);
     const ProcessorResult<QString> version = modQuickBooks::HostQbXmlVersion(
         modQuickBooks::gQbRequestProcessor.get(), modQuickBooks::gQbTicket);
     if (!version.ok())
         return cannotAsk(version.error->description);
     QbXmlEnvelope envelope(QStringLiteral("InvoiceQueryRq"), QStringLiteral("continueOnError"));
-    envelope.appendText(envelope.request(), QStringLiteral("RefNumber"), QbLimits::cut(u"InvoiceAdd", u"RefNumber", number));
+    envelope.appendText(envelope.request(), QStringLiteral("RefNumber"), sent.number());
     envelope.appendText(envelope.request(), QStringLiteral("IncludeLineItems"), QStringLiteral("true"));
     QString response;
     if (!modQuickBooks::ProcessQbRequest(modQuickBooks::QbXmlProlog(version.value, envelope.body()), response))
         return cannotAsk(QStringLiteral("the request could not be sent"));
     QString why;
-    const std::optional<QString> held = heldAnswer(invoice.row, response, &why);
+    const std::optional<QString> held = heldAnswer(sent.customer(), response, &why);
     if (!held)
         return cannotAsk(why);
     if (held->isEmpty())
         return { Asked::Absent, std::nullopt };
-    // QuickBooks holds what the unanswered add carried, line for line; the
-    // lines here take its ids in that order, and the copy what QuickBooks
+    // QuickBooks holds what the add carried, line for line: the rows still
+    // here take the ids of their lines, and the copy is what QuickBooks
     // holds, so that what changed here since the add is sent.
     const QString queryName = QStringLiteral("InvoiceQuery");
-    const InvoiceRequestText request = buildInvoiceRequest(m_taxCodes, m_writer, { invoice.row, invoice.details, nullptr, {} },
-        modQuickBooks::NewMessageSetId(), 0, {});
     const std::optional<QList<AnsweredLine>> lines = InvoiceExchange::answerLines(*held, queryName);
     std::optional<InvoiceExchange::Held> heldInvoice = InvoiceExchange::answerInvoice(*held, queryName);
     QDomDocument document;
@@ -123,8 +132,7 @@ UnansweredAdds::Answer UnansweredAdds::ask(const InvoiceToSend &invoice)
     const QString txnId = unansweredadds_detail::childText(ret, "TxnID");
     if (!lines || !heldInvoice || txnId.isEmpty())
         return cannotAsk(QStringLiteral("its answer names no invoice"));
-    InvoiceExchange::answered(answeredHeader(ret, request.header), invoice.details, *request.lines, *lines,
-        InvoiceExchange::Kept::AsAnswered)
+    InvoiceExchange::afterUnansweredAdd(answeredHeader(ret, sent.header()), invoice.details, sent, *lines)
         .store(m_connection, invoice.row.key("InvKey"), txnId);
     return { Asked::Taken, std::move(heldInvoice) };
 }

@@ -91,14 +91,40 @@ void ImportDatabase::update(const QString &table, const QString &keyColumn, std:
 {
     if (columns.isEmpty())
         return;
+    const tiz::db::BatchStep step = updateStep(table, keyColumn, key, columns, values);
+    execute(step.sql, step.values);
+}
+
+tiz::db::BatchStep ImportDatabase::insertStep(const QString &table, const QStringList &columns, const Row &values)
+{
+    if (columns.isEmpty())
+        return { QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table), {} };
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    return { QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                 .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+        values };
+}
+
+tiz::db::BatchStep ImportDatabase::updateStep(const QString &table, const QString &keyColumn, std::int32_t key,
+    const QStringList &columns, const Row &values)
+{
     QStringList sets;
     for (const QString &column : columns)
         sets.append(column + QStringLiteral(" = ?"));
     Row bound = values;
     bound.append(key);
-    execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                .arg(table, sets.join(QStringLiteral(", ")), keyColumn),
-        bound);
+    return { QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), keyColumn),
+        bound };
+}
+
+void ImportDatabase::executeBatch(std::vector<tiz::db::BatchStep> &steps)
+{
+    if (steps.empty())
+        return;
+    if (!m_connection.executeBatch(steps))
+        fail(steps.front().sql);
 }
 
 QString ImportDatabase::cut(const QString &table, const QString &column, const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
+
 #include "platform/db/statement.h"
 #include "platform/db/value.h"
 
@@ -9,6 +11,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace tiz::db {
 class Connection;
@@ -45,6 +48,14 @@ public:
     // Writes the columns of the row with that key.
     void update(const QString &table, const QString &keyColumn, std::int32_t key,
         const QStringList &columns, const Row &values);
+
+    // The same writes as steps of a batch, for rows whose new keys are not
+    // needed: sent together, they cost one round trip to a server.
+    static tiz::db::BatchStep insertStep(const QString &table, const QStringList &columns, const Row &values);
+    static tiz::db::BatchStep updateStep(const QString &table, const QString &keyColumn, std::int32_t key,
+        const QStringList &columns, const Row &values);
+    // Runs the steps in order; the first that fails is thrown.
+    void executeBatch(std::vector<tiz::db::BatchStep> &steps);
 
     // The text as its column stores it: cut to the column's declared size.
     static QString cut(const QString &table, const QString &column, const QString &text);

@@ -10,6 +10,7 @@
 #include "exchange/qbimport/writers/importfailure.h"
 #include "exchange/qbimport/records/importnumbers.h"
 #include "exchange/qbimport/pieces/pieceimport.h"
+#include "exchange/qbimport/records/piecereferences.h"
 #include "exchange/qbimport/records/qbmatchers.h"
 #include "exchange/qbimport/pieces/queryreader.h"
 #include "exchange/qbimport/records/recordcolumns.h"
@@ -32,6 +33,7 @@ namespace {
         const char *lineTable;
         const char *lineKeyColumn;
         const char *partyColumn;
+        const char *partyKeyColumn; // of the party's own table, named as partyColumn
         MatchFunction partyMatch;
         const char *priceColumn;
         QList<RecordColumn> dates;
@@ -44,15 +46,15 @@ namespace {
     const DocumentKind &documentKind(TransactionKind kind)
     {
         static const DocumentKind invoice { 8, "Invoice", "InvKey", "InvNomer", "InvoiceDetail",
-            "InvDetKey", "Customer", &Module1::MatchQbCustomer, "UnitPrice",
+            "InvDetKey", "Customer", "CustomerKey", &Module1::MatchQbCustomer, "UnitPrice",
             { { "Date", "TxnDate", Conversion::Date }, { "DateRequired", "DueDate", Conversion::Date } },
             false, true, true, false };
         static const DocumentKind bill { 20, "Receiver", "ReceiverKey", "ReceiverNomer",
-            "ReceiverDetail", "RecDetKey", "Vendor", &Module1::MatchQbVendor, "ReceivPrice",
+            "ReceiverDetail", "RecDetKey", "Vendor", "VendorKey", &Module1::MatchQbVendor, "ReceivPrice",
             { { "Date", "TxnDate", Conversion::Date }, { "DateRequired", "DueDate", Conversion::Date } },
             true, true, false, true };
         static const DocumentKind purchaseOrder { 22, "POrder", "POrdKey", "POrdNomer",
-            "POrderDetail", "POrdDetKey", "Vendor", &Module1::MatchQbVendor, "UnitPrice",
+            "POrderDetail", "POrdDetKey", "Vendor", "VendorKey", &Module1::MatchQbVendor, "UnitPrice",
             { { "Date", "TxnDate", Conversion::Date }, { "DateRequired", "DueDate", Conversion::Date },
                 { "DateReceived", "ShipDate", Conversion::Date } },
             false, false, true, false };
@@ -68,6 +70,63 @@ namespace {
     }
 
     QString latin(const char *text) { return QLatin1String(text); }
+
+    // What the records of a piece refer to, read at once before they are
+    // written: their parties and their lines' items by ListID; and each
+    // sales-tax code's taxability, read once a run (the import writes none).
+    // Without them (one record imported alone) each is looked up in turn.
+    struct Lookups
+    {
+        std::optional<PieceReferences> parties;
+        std::optional<PieceReferences> products; // with ProdType and ProductName
+        QHash<QString, bool> taxable; // by the code's name
+
+        void readPiece(ImportDatabase &db, const DocumentKind &kind, const QList<EntryView> &headers,
+            const LineIndex &lines)
+        {
+            QStringList partyIds;
+            QStringList itemIds;
+            for (const EntryView &header : headers) {
+                partyIds.append(header(u"CustomerRef_ListID"));
+                for (const EntryView &line : lines.value(header(u"TxnID")))
+                    itemIds.append(line(u"ItemID"));
+            }
+            parties.emplace(db, latin(kind.partyColumn), latin(kind.partyKeyColumn), QStringList(), partyIds);
+            products.emplace(db, QStringLiteral("Product"), QStringLiteral("ProductKey"),
+                QStringList { QStringLiteral("ProdType"), QStringLiteral("ProductName") }, itemIds);
+        }
+    };
+
+    // The row of the product a line's item is, as it stood before the piece; nullptr when not known so.
+    const Row *knownProduct(const Lookups *lookups, const EntryView &line)
+    {
+        return lookups && lookups->products ? lookups->products->find(line(u"ItemID")) : nullptr;
+    }
+
+    bool codeIsTaxable(ImportDatabase &db, Lookups *lookups, const QString &codeName)
+    {
+        if (!lookups)
+            return salesTaxCodeIsTaxable(db, codeName);
+        // By the name as QuickBooks spells it: the rule for a code not seen
+        // reads its letters' case.
+        const QString &key = codeName;
+        const auto known = lookups->taxable.constFind(key);
+        if (known != lookups->taxable.cend())
+            return known.value();
+        const bool taxable = salesTaxCodeIsTaxable(db, codeName);
+        lookups->taxable.insert(key, taxable);
+        return taxable;
+    }
+
+    // The key of the document's party: as it stood before the piece, or
+    // through its matcher.
+    std::int32_t partyKey(ImportDatabase &db, const DocumentKind &kind, const EntryView &header, const Lookups *lookups)
+    {
+        if (lookups && lookups->parties)
+            if (const Row *known = lookups->parties->find(header(u"CustomerRef_ListID")))
+                return keyOf(known->value(0));
+        return kind.partyMatch(db, header(u"CustomerRef_ListID"), header(u"CustomerRef_FullName"));
+    }
 
     // How payment applications name a document of the kind.
     QString applicationKind(TransactionKind kind)
@@ -123,12 +182,14 @@ namespace {
     // The line's kind: a percent line as the reader marked it, else its
     // item's kind; a discount item priced by a fixed rate stays a fixed
     // amount, as the totals would take a discount line's price for a percent.
-    std::int32_t lineKind(ImportDatabase &db, const EntryView &line)
+    std::int32_t lineKind(ImportDatabase &db, const EntryView &line, const Lookups *lookups)
     {
         const QString marked = line(u"ItemType");
         if (!marked.isEmpty())
             return std::int32_t(importLong(marked));
-        const std::int32_t itemKind = Module1::GetProductTypeByListID(db, line(u"ItemID"));
+        const Row *known = knownProduct(lookups, line);
+        const std::int32_t itemKind
+            = known ? keyOf(known->value(1)) : Module1::GetProductTypeByListID(db, line(u"ItemID"));
         return itemKind == LineValues::kDiscountLine ? LineValues::kFixedDiscountLine : itemKind;
     }
 
@@ -147,8 +208,9 @@ namespace {
             row.set(QLatin1String(none), 0);
     }
 
-    void writeLine(ImportDatabase &db, const DocumentKind &kind, const EntryView &line,
-        const QString &number, const tiz::Value &headerLocation, std::int32_t lineKey)
+    // The write of one line, to go with the document's other lines.
+    tiz::db::BatchStep lineWrite(ImportDatabase &db, const DocumentKind &kind, const EntryView &line,
+        const QString &number, const tiz::Value &headerLocation, std::int32_t lineKey, Lookups *lookups)
     {
         const QString table = latin(kind.lineTable);
         RowValues row(db, table);
@@ -156,12 +218,12 @@ namespace {
         row.add({ { "TxnLineID", "TxnLineID" }, { "Description", "Desc" },
                     { kind.priceColumn, "Rate", Conversion::Number } },
             line);
-        const std::int32_t lineType = lineKind(db, line);
+        const std::int32_t lineType = lineKind(db, line, lookups);
         row.set(QStringLiteral("ItemType"), lineType);
         if (kind.linesTaxable)
             row.set(QStringLiteral("Taxable"),
-                salesTaxCodeIsTaxable(db, line(u"SalesTaxCodeRef_FullName")) ? QStringLiteral("Y")
-                                                                             : QStringLiteral("N"));
+                codeIsTaxable(db, lookups, line(u"SalesTaxCodeRef_FullName")) ? QStringLiteral("Y")
+                                                                              : QStringLiteral("N"));
         // Without a quantity it comes from amount and rate; a fixed discount
         // (QuickBooks gives it no quantity) counts once; else the stored
         // quantity stays.
@@ -189,37 +251,46 @@ namespace {
             row.set(QStringLiteral("Warehouse"), headerLocation);
         }
         const QString itemId = line(u"ItemID");
-        const std::int32_t product = itemId.trimmed().isEmpty()
-            ? 0
-            : Module1::MatchQbLineProduct(db, itemId, line(u"ItemName"));
+        const Row *known = knownProduct(lookups, line);
+        std::int32_t product = 0;
+        if (known)
+            product = keyOf(known->value(0));
+        else if (!itemId.trimmed().isEmpty())
+            product = Module1::MatchQbLineProduct(db, itemId, line(u"ItemName"));
         row.set(QStringLiteral("ProductKey"), product);
         const QString itemName = line(u"ItemName");
-        row.setText(QStringLiteral("ProductCode"),
-            itemName.trimmed().isEmpty() ? productName(db, product) : itemName);
-        saveImportedRow(db, table, latin(kind.lineKeyColumn), lineKey, row);
+        if (!itemName.trimmed().isEmpty())
+            row.setText(QStringLiteral("ProductCode"), itemName);
+        else
+            row.setText(QStringLiteral("ProductCode"), known ? known->value(2).toText() : productName(db, product));
+        return lineKey > 0 ? ImportDatabase::updateStep(table, latin(kind.lineKeyColumn), lineKey, row.columns(), row.values())
+                           : ImportDatabase::insertStep(table, row.columns(), row.values());
     }
 
     // The lines stored under the number are overwritten in key order by the
-    // answer's lines; surplus rows go, missing ones are added.
+    // answer's lines; surplus rows go, missing ones are added: all of it
+    // sent together, whatever the number of lines.
     void rewriteLines(ImportDatabase &db, const DocumentKind &kind, const QList<EntryView> &lines,
-        const QString &number, const tiz::Value &headerLocation)
+        const QString &number, const tiz::Value &headerLocation, Lookups *lookups)
     {
         const QList<Row> stored = db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1")
                                               .arg(latin(kind.lineKeyColumn), latin(kind.lineTable),
                                                   latin(kind.numberColumn)),
             { number });
+        std::vector<tiz::db::BatchStep> writes;
         for (qsizetype i = 0; i < lines.size(); ++i)
-            writeLine(db, kind, lines[i], number, headerLocation,
-                i < stored.size() ? keyOf(stored[i].value(0)) : 0);
+            writes.push_back(lineWrite(db, kind, lines[i], number, headerLocation,
+                i < stored.size() ? keyOf(stored[i].value(0)) : 0, lookups));
         for (qsizetype i = lines.size(); i < stored.size(); ++i)
-            db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                           .arg(latin(kind.lineTable), latin(kind.lineKeyColumn)),
-                { stored[i].value(0) });
+            writes.push_back({ QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                   .arg(latin(kind.lineTable), latin(kind.lineKeyColumn)),
+                { stored[i].value(0) } });
+        db.executeBatch(writes);
     }
 
     // copies keeps what an imported invoice holds; it is made once per run.
     int importTransaction(ImportDatabase &db, TransactionKind which, const EntryView &header,
-        const LineIndex &lineIndex, ImportedInvoiceCopies *copies)
+        const LineIndex &lineIndex, ImportedInvoiceCopies *copies, Lookups *lookups)
     {
         const DocumentKind &kind = documentKind(which);
         if (kind.needsParty && header(u"CustomerRef_FullName").isEmpty())
@@ -241,13 +312,24 @@ namespace {
                 oldNumber = found.first().value(1).toText();
             }
         }
+        // An invoice whose add went unanswered here is this one of
+        // QuickBooks: it takes QuickBooks' invoice rather than a second
+        // invoice being added beside it.
+        if (key == 0 && copies && !txnId.trimmed().isEmpty()) {
+            try {
+                if (const auto marked = copies->takeMarked(header(u"RefNumber"), header(u"CustomerRef_FullName"))) {
+                    key = marked->key;
+                    oldNumber = marked->number;
+                }
+            } catch (const ExportFailure &failure) {
+                throw ImportFailure(failure.description());
+            }
+        }
 
         RowValues row(db, table);
         row.set(numberColumn, UniqueDocumentNumber(db, which, header(u"RefNumber"), key));
         addDates(row, kind, header);
-        row.add({ { kind.partyColumn, "CustomerRef_ListID", Conversion::Match, kind.partyMatch,
-                    "CustomerRef_FullName" } },
-            header);
+        row.set(latin(kind.partyColumn), partyKey(db, kind, header, lookups));
         row.set(QStringLiteral("Total"), documentTotal(which, header));
         row.setText(QStringLiteral("TxnID"), txnId);
         // The customer's P.O. number comes back as the export sends it, so an
@@ -279,7 +361,7 @@ namespace {
                 { number, oldNumber });
 
         const QList<EntryView> lines = lineIndex.value(txnId);
-        rewriteLines(db, kind, lines, number, location);
+        rewriteLines(db, kind, lines, number, location, lookups);
         storeBalance(db, which, key);
         // What the invoice holds now is what QuickBooks holds: an export
         // sends only what changes here from now on.
@@ -349,13 +431,16 @@ ImportReport importTransactions(ImportDatabase &db, TransactionKind kind, const 
     if (kind == TransactionKind::Invoice)
         copies.emplace(db.connection());
     RecordLoop loop(db);
+    Lookups lookups;
     return importInPieces(documentKind(kind).query, fromDate, toDate, hooks, [&](const RunHooks &pieceHooks) {
         const QList<EntryView> headers = takeHeaders(kind);
         const LineIndex lines = takeLines(kind);
+        lookups.readPiece(db, documentKind(kind), headers, lines);
         const LoopOutcome outcome = loop.run(
             int(headers.size()),
             [&](int position) {
-                return importTransaction(db, kind, headers[position - 1], lines, copies ? &*copies : nullptr);
+                return importTransaction(
+                    db, kind, headers[position - 1], lines, copies ? &*copies : nullptr, &lookups);
             },
             [&](int position) {
                 const EntryView &header = headers[position - 1];
@@ -378,17 +463,17 @@ namespace modQuickBooks {
 int ImportInvoice(qb::ImportDatabase &db, const qb::EntryView &header, const qb::LineIndex &lines)
 {
     qb::ImportedInvoiceCopies copies(db.connection());
-    return qb::importTransaction(db, qb::TransactionKind::Invoice, header, lines, &copies);
+    return qb::importTransaction(db, qb::TransactionKind::Invoice, header, lines, &copies, nullptr);
 }
 
 int ImportBill(qb::ImportDatabase &db, const qb::EntryView &header, const qb::LineIndex &lines)
 {
-    return qb::importTransaction(db, qb::TransactionKind::Bill, header, lines, nullptr);
+    return qb::importTransaction(db, qb::TransactionKind::Bill, header, lines, nullptr, nullptr);
 }
 
 int ImportPurchaseOrder(qb::ImportDatabase &db, const qb::EntryView &header, const qb::LineIndex &lines)
 {
-    return qb::importTransaction(db, qb::TransactionKind::PurchaseOrder, header, lines, nullptr);
+    return qb::importTransaction(db, qb::TransactionKind::PurchaseOrder, header, lines, nullptr, nullptr);
 }
 
 } // namespace modQuickBooks

@@ -66,6 +66,12 @@ const ReceiptCase kCases[] = {
       std::nullopt, 11.0, { 121.0 }, { 121.0 } },
     { "typed tax", { line(2, 5.0, true), line(1, 10.0, false) }, header(0, 0, 0, 50, false, false, 1.5), 20, 21.5, 1,
       0.15, std::nullopt, std::nullopt, { 5.75, 10.0 }, { 11.5, 10.0 } },
+    // Half a cent of tax (8.375 % of 140.00 = 11.725) rounds away from zero
+    // on its decimal value; so does 7 x 0.145 = 1.015 of the purchase sum.
+    { "a half cent of tax", { line(1, 140.0, true) }, header(0, 0, 0, 8.375, true), 140, 151.73, 1, 11.73 / 140,
+      std::nullopt, 11.73, { 151.73 }, { 151.73 } },
+    { "a half cent of a line", { line(7, 0.145, false) }, header(0, 0, 0, 0, false), 1.02, 1.02, 1, 0,
+      std::nullopt, std::nullopt, { 0.146 }, { 1.022 } },
     // A taxable line without a price has no cost; the last received line
     // with one takes the rounding.
     { "taxable without price", { line(1, 4.0, false), line(2, std::nullopt, true) }, header(0, 0, 0, 0, false), 4,

@@ -1,0 +1,111 @@
+#include "core/connection/restoremark.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/dialect.h"
+#include "platform/db/statement.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace Module1 {
+
+namespace {
+
+    const QString kPrefix = QStringLiteral("Izeziv restore ");
+    // The longest database name the server keeps whole.
+    constexpr int kLongestName = 63;
+
+    const QRegularExpression &markPattern()
+    {
+        static const QRegularExpression pattern(
+            QStringLiteral("^Izeziv restore ([0-9a-f]{8}) (loading|whole|replaced) of (\\S+)$"));
+        return pattern;
+    }
+
+    const char *kindWord(RestoreMark::Kind kind)
+    {
+        switch (kind) {
+        case RestoreMark::Kind::Loading:
+            return "loading";
+        case RestoreMark::Kind::Whole:
+            return "whole";
+        case RestoreMark::Kind::Replaced:
+            break;
+        }
+        return "replaced";
+    }
+
+    QString nameWithSuffix(const QString &company, const QString &suffix)
+    {
+        return company.left(kLongestName - int(suffix.size())) + suffix;
+    }
+
+} // namespace
+
+QString RestoreMark::text(Kind kind, const QString &restore, const QString &company)
+{
+    return kPrefix + restore + QLatin1Char(' ') + QLatin1String(kindWord(kind)) + QStringLiteral(" of ") + company;
+}
+
+bool RestoreMark::put(tiz::db::Connection &maintenance, const QString &database, const QString &text)
+{
+    const tiz::db::Dialect &dialect = maintenance.dialect();
+    return maintenance.execute(QStringLiteral("COMMENT ON DATABASE %1 IS %2")
+                                   .arg(dialect.quoteIdentifier(database),
+                                        text.isEmpty() ? QStringLiteral("NULL") : dialect.quoteText(text)));
+}
+
+std::optional<QList<RestoreMark>> RestoreMark::on(tiz::db::Connection &maintenance, const QString &company)
+{
+    tiz::db::Statement query = maintenance.prepare(
+        QStringLiteral("SELECT CAST(d.datname AS text), CAST(c.description AS text) FROM pg_database d "
+                       "JOIN pg_shdescription c ON c.objoid = d.oid AND c.classoid = CAST('pg_database' AS regclass) "
+                       "WHERE c.description LIKE ? ORDER BY 1"),
+        tiz::db::Connection::StatementUse::Once);
+    if (!query.isValid() || !query.exec({ tiz::Value(kPrefix + QLatin1Char('%')) }))
+        return std::nullopt;
+    QList<RestoreMark> marks;
+    while (query.next()) {
+        const QRegularExpressionMatch match = markPattern().match(query.value(1).toText());
+        // The company named in full: companies sharing the start of their
+        // names never take each other's.
+        if (!match.hasMatch() || match.captured(3) != company)
+            continue;
+        RestoreMark mark;
+        mark.database = query.value(0).toText();
+        mark.restore = match.captured(1);
+        const QString kind = match.captured(2);
+        mark.kind = kind == QLatin1String("loading") ? Kind::Loading
+            : kind == QLatin1String("whole")         ? Kind::Whole
+                                                     : Kind::Replaced;
+        mark.company = company;
+        marks << mark;
+    }
+    if (query.failed())
+        return std::nullopt;
+    return marks;
+}
+
+bool RestoreMark::isLeftoverLikeName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("_(restoring|replaced)(_[0-9a-f]{8})?$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(name).hasMatch();
+}
+
+QString RestoreMark::newRestoreNumber()
+{
+    return QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+QString RestoreMark::stagingName(const QString &company, const QString &restore)
+{
+    return nameWithSuffix(company, QStringLiteral("_restoring_") + restore);
+}
+
+QString RestoreMark::asideName(const QString &company, const QString &restore)
+{
+    return nameWithSuffix(company, QStringLiteral("_replaced_") + restore);
+}
+
+} // namespace Module1

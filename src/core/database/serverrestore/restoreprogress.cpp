@@ -1,0 +1,71 @@
+#include "core/database/serverrestore/restoreprogress.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kSteps = 1000;
+
+} // namespace
+
+RestoreProgress::RestoreProgress(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmRestoreProgress"));
+    setWindowTitle(QStringLiteral("Restore"));
+    setWindowModality(Qt::ApplicationModal);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setAccessibleName(QStringLiteral("Backup read"));
+    ProgressBar1->setRange(0, kSteps);
+    cmdStop = new QPushButton(QStringLiteral("&Stop"), this);
+    cmdStop->setObjectName(QStringLiteral("cmdStop"));
+    cmdStop->setAccessibleName(QStringLiteral("Stop the restore"));
+    connect(cmdStop, &QPushButton::clicked, this, &RestoreProgress::cmdStop_Click);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdStop);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(ProgressBar1);
+    layout->addLayout(buttons);
+    resize(400, 120);
+}
+
+bool RestoreProgress::report(const QString &step, qint64 read, qint64 size)
+{
+    Label1->setText(step);
+    ProgressBar1->setValue(size > 0 ? int(qBound(qint64(0), read * kSteps / size, qint64(kSteps))) : 0);
+    if (!isVisible())
+        show();
+    QApplication::processEvents();
+    emit reported();
+    QApplication::processEvents();
+    return !m_stopped;
+}
+
+void RestoreProgress::lastStep(const QString &step)
+{
+    cmdStop->setEnabled(false);
+    report(step, ProgressBar1->maximum(), ProgressBar1->maximum());
+}
+
+void RestoreProgress::cmdStop_Click()
+{
+    if (cmdStop->isEnabled())
+        m_stopped = true;
+}
+
+void RestoreProgress::reject()
+{
+    // Escape asks to stop; the window closes when the restore has.
+    cmdStop_Click();
+}

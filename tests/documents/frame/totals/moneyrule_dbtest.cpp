@@ -1,0 +1,174 @@
+#include "documents/frame/documenteditor.h"
+
+#include "documents/frame/editorfixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+
+using tiz::Value;
+using tiz::documents::DocumentEditor;
+
+namespace {
+
+// One stored line: quantity, price, kind (8: a percent of the line above),
+// taxable, and the amount it holds.
+struct StoredLine
+{
+    double quantity;
+    double price;
+    int itemType;
+    bool taxable;
+    double amount;
+};
+
+class MoneyRuleTest : public tiz::test::EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        run(QStringLiteral("INSERT INTO Customer (CustomerKey, CustomNomer, FullName, CompanyName) "
+                           "VALUES (1, 'C1', 'Carla', 'Carla Ltd')"));
+        run(QStringLiteral("INSERT INTO Product (ProductKey, ProductName, FullName, ProdType, NonStock) "
+                           "VALUES (1, 'A', 'A', 2, 1)"));
+    }
+
+    // An invoice as stored: its header figures and its lines.
+    void storeInvoice(int key, double taxRate, const std::vector<StoredLine> &lines,
+                      const QList<double> &header = { 0, 0, 0, 0, 0 })
+    {
+        const QString number = QStringLiteral("M%1").arg(key);
+        run(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Warehouse, TaxRate, CalcTax, "
+                           "SubTotal, Discount, Tax, Total, BalanceDue) VALUES (?, ?, 0, 1, 1, ?, ?, ?, ?, ?, ?, ?)"),
+            { key, number, taxRate, taxRate != 0 ? 1 : 0, header[0], header[1], header[2], header[3], header[4] });
+        for (const StoredLine &line : lines)
+            run(QStringLiteral("INSERT INTO InvoiceDetail (InvKey, InvNomer, ProductCode, Taxable, Quantity, "
+                               "UnitPrice, Extention, ItemType, Warehouse, ProductKey) VALUES (?, ?, 'A', ?, ?, ?, ?, ?, 1, 1)"),
+                { key, number, line.taxable ? "Y" : "N", line.quantity, line.price, line.amount, line.itemType });
+    }
+
+    static void save(DocumentEditor &editor)
+    {
+        editor.SetChanged(true);
+        editor.cmdUpdate_Click();
+    }
+
+    QList<double> storedAmounts(int key)
+    {
+        QList<double> amounts;
+        for (const QString &amount : column(QStringLiteral("SELECT Extention FROM InvoiceDetail WHERE InvKey = ? "
+                                                           "ORDER BY InvDetKey"),
+                                            { key }))
+            amounts << amount.toDouble();
+        return amounts;
+    }
+    QList<double> storedHeader(int key)
+    {
+        QList<double> values;
+        for (const char *name : { "SubTotal", "Discount", "Tax", "Total", "BalanceDue" })
+            values << scalar(QStringLiteral("SELECT %1 FROM Invoice WHERE InvKey = ?").arg(QLatin1String(name)), { key })
+                          .toDouble();
+        return values;
+    }
+};
+
+// The halves of a cent through the editor: each line's amount, each tax and
+// the total rounded half away from zero on the decimal value, shown, stored
+// and owed alike.
+TEST_F(MoneyRuleTest, HalfCentsAreShownStoredAndOwedAlike)
+{
+    const struct
+    {
+        const char *what;
+        std::vector<StoredLine> lines;
+        double taxRate;
+        double lastAmount;
+        const char *tax;
+        const char *total;
+    } cases[] = {
+        { "7 x 0.145", { { 7, 0.145, 2, false, 0 } }, 0, 1.02, "0.00", "1.02" },
+        { "5 % of 12.30", { { 1, 12.30, 2, false, 0 }, { 1, -5, 8, false, 0 } }, 0, -0.62, "0.00", "11.68" },
+        { "10 % of 0.15", { { 1, 0.15, 2, false, 0 }, { 1, -10, 8, false, 0 } }, 0, -0.02, "0.00", "0.13" },
+        { "8.375 % of 140.00", { { 1, 140, 2, true, 0 } }, 8.375, 140, "11.73", "151.73" },
+        { "8.375 % of 12.00", { { 1, 12, 2, true, 0 } }, 8.375, 12, "1.01", "13.01" },
+        { "8.375 % of 108.00", { { 1, 108, 2, true, 0 } }, 8.375, 108, "9.05", "117.05" },
+        { "8.375 % of 116.00", { { 1, 116, 2, true, 0 } }, 8.375, 116, "9.72", "125.72" },
+        { "8.375 % of 124.00", { { 1, 124, 2, true, 0 } }, 8.375, 124, "10.39", "134.39" },
+        { "8.375 % of 132.00", { { 1, 132, 2, true, 0 } }, 8.375, 132, "11.06", "143.06" },
+        { "8.375 % of 148.00", { { 1, 148, 2, true, 0 } }, 8.375, 148, "12.40", "160.40" },
+        { "8.375 % of 156.00", { { 1, 156, 2, true, 0 } }, 8.375, 156, "13.07", "169.07" },
+        { "a credit of 7 x 0.145 taxed", { { -7, 0.145, 2, true, 0 } }, 8.375, -1.02, "-0.09", "-1.11" },
+    };
+    int key = 10;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ++key;
+        storeInvoice(key, c.taxRate, c.lines);
+        auto editor = open(QStringLiteral("Invoice"), key);
+        EXPECT_EQ(editor->txtFields[16]->text(), QLatin1String(c.tax));
+        EXPECT_EQ(editor->txtFields[17]->text(), QLatin1String(c.total));
+        EXPECT_EQ(editor->txtFields[18]->text(), QLatin1String(c.total));
+        save(*editor);
+        EXPECT_EQ(storedAmounts(key).last(), c.lastAmount);
+        const QList<double> header = storedHeader(key);
+        EXPECT_EQ(header[2], QString::fromLatin1(c.tax).toDouble());
+        EXPECT_EQ(header[3], QString::fromLatin1(c.total).toDouble());
+        EXPECT_EQ(header[4], header[3]);
+    }
+}
+
+// Opening changes no money: an earlier build's invoice, its amounts whole
+// (six lines of 3 x 3.333 = 9.999, 8.375 % tax kept whole, a total taken
+// with the tax its way), opened and saved unchanged keeps every amount; a
+// changed line takes the rule, the other lines keep theirs.
+TEST_F(MoneyRuleTest, AnEarlierBuildsInvoiceKeepsEveryAmountUntilALineChanges)
+{
+    std::vector<StoredLine> lines(6, StoredLine { 3, 3.333, 2, true, 9.999 });
+    lines.push_back({ 7, 0.145, 2, true, 1.015 });
+    lines.push_back({ 1, -5, 8, true, -0.0508 });
+    const QList<double> header { 60.9582, 0, 5.1052, 66.0682, 66.0682 };
+    storeInvoice(1, 8.375, lines, header);
+    const QList<double> amounts = storedAmounts(1);
+    {
+        auto editor = open(QStringLiteral("Invoice"), 1);
+        EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("66.07"));
+        EXPECT_FALSE(editor->cmdUpdate->isEnabled());
+        save(*editor);
+    }
+    EXPECT_EQ(storedAmounts(1), amounts);
+    EXPECT_EQ(storedHeader(1), header);
+
+    // Its half a cent of tax taken down by a binary expansion: 151.72 stays.
+    const QList<double> halfCent { 140, 0, 11.725, 151.72, 151.72 };
+    storeInvoice(2, 8.375, { { 1, 140, 2, true, 140 } }, halfCent);
+    {
+        auto editor = open(QStringLiteral("Invoice"), 2);
+        EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("151.72"));
+        save(*editor);
+    }
+    EXPECT_EQ(storedHeader(2), halfCent);
+
+    // Opened again and one quantity changed: that line and the percent line
+    // under it follow the rule, the rest keep what they hold.
+    auto editor = open(QStringLiteral("Invoice"), 1);
+    const int row = 6;
+    editor->rsD.setCurrentRow(row);
+    ASSERT_TRUE(editor->rsD.setValue(QStringLiteral("Quantity"), Value(9)));
+    editor->RecalcAfterLineEdit(row);
+    save(*editor);
+    QList<double> changed = amounts;
+    changed[6] = 1.31;   // 9 x 0.145 = 1.305
+    changed[7] = -0.07;  // 5 % of 1.31 = 0.0655
+    EXPECT_EQ(storedAmounts(1), changed);
+    // 59.994 + 1.31 - 0.07 = 61.234; 8.375 % of it 5.1283: 5.13.
+    const QList<double> now = storedHeader(1);
+    EXPECT_EQ(now[0], 61.234);
+    EXPECT_EQ(now[2], 5.13);
+    EXPECT_EQ(now[3], 66.364);
+    EXPECT_EQ(now[4], 66.364);
+}
+
+}  // namespace
