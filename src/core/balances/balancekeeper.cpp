@@ -40,7 +40,7 @@ bool BalanceKeeper::addEveryDocument(db::Connection &connection)
 bool BalanceKeeper::store(db::Connection &connection) const
 {
     for (const AppliedDocuments &group : m_named) {
-        std::vector<db::BatchStep> steps = group.balanceUpdates(connection.engine());
+        std::vector<db::BatchStep> steps = group.balanceUpdates(connection.engine(), m_whateverStatus);
         if (!steps.empty() && !connection.executeBatch(steps))
             return false;
     }

@@ -28,6 +28,9 @@ public:
     // whole database names them; false, with the reason on the connection,
     // when they cannot be read.
     bool addEveryDocument(db::Connection &connection);
+    // The named documents' totals were rewritten (an import): each one's
+    // balance is stored whatever its status, a cancelled invoice's too.
+    void storeWhateverStatus() { m_whateverStatus = true; }
 
     // Locks the named documents' rows and stores their balances; false, with
     // the reason on the connection, when a statement fails. The documents go
@@ -37,6 +40,7 @@ public:
 private:
     std::vector<AppliedDocuments> m_named; // each of at most kGroupSize documents
     int m_lastGroupSize = 0;
+    bool m_whateverStatus = false;
 };
 
 }  // namespace tiz::core

@@ -18,7 +18,24 @@ DocumentPrintSection DocumentPrintSection::read(const QString &settingsPath, con
     const bool read = modINI::GetProfileSection(settingsPath, kind, entries);
     DocumentPrintSection section(kind, read ? entries : QList<ini::ProfileEntry>());
     section.m_readFailed = !read;
+    if (read)
+        section.mendEarlierCaptionsOnce(settingsPath);
     return section;
+}
+
+void DocumentPrintSection::mendEarlierCaptionsOnce(const QString &settingsPath)
+{
+    if (!EarlierCaptions::mayHold(m_kind) || stored(EarlierCaptions::mendedKey()))
+        return;
+    QList<ini::ProfileEntry> mended = EarlierCaptions::mend(m_kind, m_entries);
+    // A section without an earlier caption is left as it is: the first
+    // caption this build writes there marks it (GivenCaptions).
+    if (mended.isEmpty())
+        return;
+    mended.append({ EarlierCaptions::mendedKey(), QStringLiteral("1") });
+    // Read-only settings are still read mended; the next read tries again.
+    if (modINI::PutProfileValues(settingsPath, m_kind, mended))
+        m_entries.append(mended.constLast());
 }
 
 std::optional<QString> DocumentPrintSection::stored(const QString &key) const
@@ -38,10 +55,7 @@ QString DocumentPrintSection::value(const QString &key, const QString &defaultVa
 
 std::optional<QString> DocumentPrintSection::storedLabel(int n) const
 {
-    const std::optional<QString> text = stored(QStringLiteral("Label") + QString::number(n));
-    if (!text)
-        return std::nullopt;
-    return mendedEarlierCaption(m_kind, n, *text);
+    return stored(QStringLiteral("Label") + QString::number(n));
 }
 
 QString DocumentPrintSection::label(int n, const QString &defaultValue) const

@@ -19,7 +19,9 @@ class DocumentPrintSection
 public:
     explicit DocumentPrintSection(QString kind, QList<ini::ProfileEntry> entries = {});
 
-    // The section `kind` of the settings file at `settingsPath`.
+    // The section `kind` of the settings file at `settingsPath`; an earlier
+    // build's wrong captions there are mended, in the file too, the first
+    // time the section is read (core/printsettings/earliercaptions.h).
     static DocumentPrintSection read(const QString &settingsPath, const QString &kind);
 
     const QString &kind() const { return m_kind; }
@@ -30,9 +32,7 @@ public:
     QString value(const QString &key, const QString &defaultValue) const;
     // The key's text; nullopt when the section holds no such key.
     std::optional<QString> stored(const QString &key) const;
-    // Caption n ("Label<n>") as stored, an earlier build's known wrong
-    // caption mended (core/printsettings/earliercaptions.h); nullopt when
-    // the section holds none.
+    // Caption n ("Label<n>") as stored; nullopt when the section holds none.
     std::optional<QString> storedLabel(int n) const;
     QString label(int n, const QString &defaultValue) const;
     // Switch n ("Check<n>"): set when the stored text is the number 1; an
@@ -48,6 +48,8 @@ public:
     static bool readsAsTrue(const QString &text);
 
 private:
+    void mendEarlierCaptionsOnce(const QString &settingsPath);
+
     QString m_kind;
     QList<ini::ProfileEntry> m_entries;
     bool m_readFailed = false;

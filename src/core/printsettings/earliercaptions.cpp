@@ -26,14 +26,39 @@ namespace {
         { "Receiver", kTitle, "Receiver", nullptr },
     };
 
+    QString labelKey(int n)
+    {
+        return QStringLiteral("Label") + QString::number(n);
+    }
+
 }  // namespace
 
-QString mendedEarlierCaption(const QString &kind, int label, const QString &stored)
+QString EarlierCaptions::mendedKey()
+{
+    return QStringLiteral("CaptionsMended");
+}
+
+bool EarlierCaptions::mayHold(const QString &kind)
 {
     for (const EarlierCaption &earlier : kEarlierCaptions)
-        if (earlier.label == label && kind == QLatin1String(earlier.kind) && stored == QLatin1String(earlier.stored))
-            return earlier.mended ? QString::fromLatin1(earlier.mended) : documentTitle(kind);
-    return stored;
+        if (kind == QLatin1String(earlier.kind))
+            return true;
+    return false;
+}
+
+QList<ini::ProfileEntry> EarlierCaptions::mend(const QString &kind, QList<ini::ProfileEntry> &entries)
+{
+    QList<ini::ProfileEntry> mended;
+    for (ini::ProfileEntry &entry : entries)
+        for (const EarlierCaption &earlier : kEarlierCaptions)
+            if (kind == QLatin1String(earlier.kind)
+                && entry.key.trimmed().compare(labelKey(earlier.label), Qt::CaseInsensitive) == 0
+                && entry.value == QLatin1String(earlier.stored)) {
+                entry.value = earlier.mended ? QString::fromLatin1(earlier.mended) : documentTitle(kind);
+                mended.append(entry);
+                break;
+            }
+    return mended;
 }
 
 }  // namespace tiz::core

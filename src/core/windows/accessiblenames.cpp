@@ -20,13 +20,25 @@ namespace tiz::core {
 
 namespace {
 
-    QString plainCaption(QString text)
+    // The name a given name is kept under, to tell it from one the window
+    // set itself.
+    constexpr const char *kGivenName = "tizGivenAccessibleName";
+
+    // A caption as it is shown: a label without a buddy shows its text as
+    // it stands, "&" and all (a user's "R&D" caption).
+    QString shownCaption(QString text)
     {
         text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-        text = withoutMnemonic(text).simplified();
+        text = text.simplified();
         while (text.endsWith(QLatin1Char(':')))
             text.chop(1);
         return text.trimmed();
+    }
+
+    // A button's or a buddy label's caption: its access-key mark is not shown.
+    QString plainCaption(const QString &text)
+    {
+        return shownCaption(withoutMnemonic(text));
     }
 
     QLayout *layoutHolding(QLayout *layout, const QWidget *control)
@@ -52,7 +64,7 @@ namespace {
         const auto *label = item ? qobject_cast<const QLabel *>(item->widget()) : nullptr;
         if (!label || label->buddy() || label->text().isEmpty())
             return {};
-        return plainCaption(label->text());
+        return shownCaption(label->text());
     }
 
     // The label before `control` in its row: left of it in a grid, its
@@ -66,7 +78,7 @@ namespace {
         if (auto *form = qobject_cast<QFormLayout *>(layout)) {
             if (QWidget *label = form->labelForField(const_cast<QWidget *>(&control)))
                 if (auto *text = qobject_cast<QLabel *>(label))
-                    return plainCaption(text->text());
+                    return text->buddy() ? plainCaption(text->text()) : shownCaption(text->text());
             return {};
         }
         const int index = layout->indexOf(const_cast<QWidget *>(&control));
@@ -157,8 +169,10 @@ void AccessibleNames::complete(QWidget &window)
         if (!isStop(*control) || !control->accessibleName().isEmpty())
             continue;
         const QString caption = captionOf(*control);
-        if (!caption.isEmpty())
+        if (!caption.isEmpty()) {
             control->setAccessibleName(caption);
+            control->setProperty(kGivenName, caption);
+        }
     }
     // The typing field of a combo or spin box is a control of its own to
     // assistive tools: it speaks with its owner's name.
@@ -168,9 +182,31 @@ void AccessibleNames::complete(QWidget &window)
             || !(qobject_cast<QComboBox *>(owner) || qobject_cast<QAbstractSpinBox *>(owner)))
             continue;
         const QString caption = captionOf(*owner);
-        if (!caption.isEmpty())
+        if (!caption.isEmpty()) {
             field->setAccessibleName(caption);
+            field->setProperty(kGivenName, caption);
+        }
     }
+}
+
+void AccessibleNames::follow(QWidget &window)
+{
+    // A control a label stands for is announced by that label's caption.
+    for (const QLabel *label : window.findChildren<QLabel *>())
+        if (QWidget *buddy = label->buddy(); buddy && buddy->window() == &window && !label->text().isEmpty())
+            buddy->setAccessibleName(plainCaption(label->text()));
+    // A name the window set itself since is left as it is.
+    QList<QWidget *> given;
+    for (QWidget *control : window.findChildren<QWidget *>()) {
+        const QVariant name = control->property(kGivenName);
+        if (name.isValid() && name.toString() == control->accessibleName()) {
+            control->setAccessibleName(QString());
+            control->setProperty(kGivenName, QVariant());
+            given << control;
+        }
+    }
+    if (!given.isEmpty())
+        complete(window);
 }
 
 }  // namespace tiz::core

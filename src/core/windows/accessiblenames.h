@@ -14,6 +14,10 @@ class AccessibleNames
 {
 public:
     static void complete(QWidget &window);
+    // The names complete() gave are given again from the captions the
+    // window shows now, and every label's buddy takes its label's caption:
+    // called after a window changed its captions.
+    static void follow(QWidget &window);
 
     // The caption `control` would be announced with; empty when none.
     static QString captionOf(const QWidget &control);

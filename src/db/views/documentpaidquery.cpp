@@ -121,7 +121,8 @@ namespace {
 
 } // namespace
 
-QString StoredBalanceUpdate(tiz::db::Engine engine, const QString &applicationKind, int documentCount)
+QString StoredBalanceUpdate(
+    tiz::db::Engine engine, const QString &applicationKind, int documentCount, bool whateverStatus)
 {
     if (documentCount < 1)
         return {};
@@ -136,7 +137,7 @@ QString StoredBalanceUpdate(tiz::db::Engine engine, const QString &applicationKi
                                  sql.money(QStringLiteral("%1 - %2").arg(sql.nullAs(documents + QStringLiteral(".Total"), "0"),
                                      sql.nullAs(paidOnDocument(engine, source), "0"))),
                                  QLatin1String(source.key), marksFor(documentCount));
-        return update + keptDocuments(source, true);
+        return update + keptDocuments(source, !whateverStatus);
     }
     return {};
 }

@@ -34,8 +34,10 @@ bool PaidCountsAtStatus(const QString &balanceView, const tiz::Value &status);
 // to its `documentCount` marks. applicationKind is the applications' Payment
 // word ('Invoice', 'Order', 'POrder', 'Receive'); empty for another word or
 // no documents. A document its balance view leaves out (an invoice of
-// another type or a cancelled one) is not touched.
-QString StoredBalanceUpdate(tiz::db::Engine engine, const QString &applicationKind, int documentCount);
+// another type or a cancelled one) is not touched, unless whateverStatus:
+// then only the type counts (a writer that rewrote the documents' totals).
+QString StoredBalanceUpdate(
+    tiz::db::Engine engine, const QString &applicationKind, int documentCount, bool whateverStatus = false);
 
 // The statement that locks the rows StoredBalanceUpdate() writes, in key
 // order, ahead of it: on the server the update's sum then sees every

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "documents/frame/captionorigins.h"
 #include "documents/frame/documentkind.h"
 #include "documents/frame/screentemplatemap.h"
 #include "platform/db/batchstep.h"
@@ -68,8 +67,15 @@ public:
     // False when the load stopped part-way (the reason was shown).
     bool Form_Load();
     void ApplyScreenTemplate();
-    void SaveCaptionsAndTax();
+    // The document's tax values become the kind's defaults. The editor
+    // writes no caption: the window in which the user gives one stores it.
+    void SaveTaxDefaults();
+    // The captions stored for print, shown on the labels (after Page Options).
     void ReadCaptions();
+    // Stores the captions of the screen-template boxes the user changed in
+    // Screen Options for the kind's print.
+    void storeGivenCaptions(const QMap<int, QString> &boxCaptions);
+
     void ReadTaxDefaults();
     void SetupGridColumns();
     void SetChanged(bool changed);
@@ -286,7 +292,6 @@ private:
     bool m_loadFailed = false;
     QString m_proposedNumber;
     bool m_closing = false;
-    CaptionOrigins m_captionOrigins;
 };
 
 }  // namespace tiz::documents

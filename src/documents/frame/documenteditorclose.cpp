@@ -49,7 +49,7 @@ bool DocumentEditor::QueryUnload()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // A failing step is reported and the editor still closes.
     try {
-        SaveCaptionsAndTax();
+        SaveTaxDefaults();
         Module1::SaveGridLayout(*grdDataGrid, mbCurrent_Form);
         pbCustomer = -1;
         pbNew = false;

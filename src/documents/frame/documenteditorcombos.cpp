@@ -1,6 +1,8 @@
 // The header combos: terms, ship via, location, status, template, comments.
 #include "documents/frame/documenteditor.h"
+
 #include "documents/frame/documenttraits.h"
+#include "documents/frame/usercaptions.h"
 
 #include "core/fillers/addneweditors.h"
 #include "core/fillers/combofillers.h"
@@ -75,8 +77,12 @@ void DocumentEditor::cmbTemplate_Click()
     std::int32_t key = keyOf(header(QStringLiteral("TemplateKey")));
     const std::int32_t chosen = Module1::PickTemplate(m_connection, cmbTemplate, key, pbRegim);
     setHeader(QStringLiteral("TemplateKey"), chosen);
+    // The captions the chosen template changes on the screen are given by
+    // the user's choice: they go to print as the template has them.
+    const QMap<int, QString> shownBefore = UserCaptions::ofLabels(lblLabels);
     try {
         ApplyScreenTemplate();
+        UserCaptions::store(mbCurrent_Form, UserCaptions::changed(shownBefore, UserCaptions::ofLabels(lblLabels)));
     } catch (const std::exception &error) {
         Module1::ShowErrorList(m_connection.errors());
     }

@@ -311,7 +311,6 @@ bool DocumentEditor::Form_Load()
         if (m_kindHeader)
             m_kindHeader->beforeTemplate();
         RememberedReads::append(kindReads, RememberedReads::during(m_connection, [this] { ApplyScreenTemplate(); }));
-        m_captionOrigins.opened();
         RememberedReads::remember(listReads(pbRegim), std::move(kindReads));
         if (pbNew)
             RememberedReads::remember(newDocumentReads(pbRegim), std::move(documentReads));
@@ -367,7 +366,6 @@ void DocumentEditor::applyKind()
     setWindowTitle(QString::fromUtf8(m_kind->windowCaption));
     if (m_kind->title)
         lblCaption->setText(QString::fromUtf8(m_kind->title));
-    m_captionOrigins.reset();
     lblLabels[1]->setText(QString::fromUtf8(m_kind->numberLabel));
     for (const char *name : m_kind->hiddenControls)
         if (QWidget *w = control(QString::fromLatin1(name)))

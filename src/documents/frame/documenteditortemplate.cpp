@@ -2,6 +2,7 @@
 #include "documents/frame/documenteditor.h"
 
 #include "documents/frame/storedscreentemplate.h"
+#include "documents/frame/usercaptions.h"
 
 #include "core/connection/companysettings.h"
 #include "core/printsettings/documentprintsection.h"
@@ -9,6 +10,7 @@
 #include "core/settings/modini.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/numericconversion.h"
+#include "core/windows/accessiblenames.h"
 #include "core/windows/gridlayout.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -17,7 +19,6 @@
 #include "documents/frame/documenttraits.h"
 #include "templates/screen/screentemplatetext.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <stdexcept>
@@ -48,26 +49,6 @@ namespace {
         model.setColumnSettings(column, settings);
     }
 
-    // lblLabels(<n>) -> n; -1 for a label the kind does not name.
-    int ownLabelIndex(const QLabel *label)
-    {
-        static const QString prefix = QStringLiteral("lblLabels(");
-        const QString name = label->objectName();
-        if (!name.startsWith(prefix) || !name.endsWith(QLatin1Char(')')))
-            return -1;
-        bool ok = false;
-        const int index = name.mid(prefix.size(), name.size() - prefix.size() - 1).toInt(&ok);
-        return ok ? index : -1;
-    }
-
-    void setCaption(QWidget *target, const QString &caption)
-    {
-        if (auto *label = qobject_cast<QLabel *>(target))
-            label->setText(caption);
-        else if (auto *button = qobject_cast<QAbstractButton *>(target))
-            button->setText(caption);
-    }
-
 }  // namespace
 
 void DocumentEditor::ApplyScreenTemplate()
@@ -96,6 +77,7 @@ void DocumentEditor::ApplyScreenTemplate()
             setTemplateColumns();
     }
     Module1::LoadGridLayout(*grdDataGrid, mbCurrent_Form);
+    core::AccessibleNames::follow(*this);
     mbLoaded = wasLoaded;
 }
 
@@ -109,11 +91,9 @@ void DocumentEditor::applyTemplateRecord(int index, bool shown, bool hasCaption,
             w->setVisible(shown);
     // A short record shows or hides its controls and keeps their captions.
     if (hasCaption && target->captionTarget == CaptionTarget::Widget) {
-        QWidget *captioned = control(QString::fromLatin1(target->target));
-        setCaption(captioned, caption);
-        m_captionOrigins.markTyped(qobject_cast<QLabel *>(captioned));
+        UserCaptions::show(control(QString::fromLatin1(target->target)), caption);
         if (target->percentTarget)
-            setCaption(control(QString::fromLatin1(target->percentTarget)), caption + QLatin1Char('%'));
+            UserCaptions::show(control(QString::fromLatin1(target->percentTarget)), caption + QLatin1Char('%'));
     }
     if (target->captionTarget == CaptionTarget::Column)
         editColumn(*m_lines, QString::fromLatin1(target->target), [&](grid::GridColumn &s) {
@@ -234,24 +214,12 @@ void DocumentEditor::SetupGridColumns()
     editColumn(*m_lines, QStringLiteral("Extention"), [](grid::GridColumn &s) { s.numberFormat = QStringLiteral("0.00"); });
 }
 
-void DocumentEditor::SaveCaptionsAndTax()
+void DocumentEditor::SaveTaxDefaults()
 {
-    const QString path = modINI::MainSettingsPath();
-    const core::DocumentPrintSection section = core::DocumentPrintSection::read(path, mbCurrent_Form);
-    // Under the index the kind calls the label by: the page options and the
-    // fixed layouts read the captions by it.
-    for (auto it = lblLabels.cbegin(); it != lblLabels.cend(); ++it) {
-        const int own = ownLabelIndex(it.value());
-        if (own < 0)
-            continue;
-        const std::optional<QString> text
-            = m_captionOrigins.handedOn(*it.value(), it.key() == kTitleLabel, section.storedLabel(own).has_value());
-        if (text)
-            modINI::PutProfileValue(path, mbCurrent_Form, QStringLiteral("Label%1").arg(own), *text);
-    }
     // A document that never loaded has no tax values to hand on.
     if (!rs.isOpen() || rs.isEOF() || rs.isBOF())
         return;
+    const QString path = modINI::MainSettingsPath();
     const bool second = traits().secondTax;
     for (const char *column : kTaxRates)
         if (second || !isSecondTax(column))
@@ -264,26 +232,30 @@ void DocumentEditor::SaveCaptionsAndTax()
                                                                                               : QStringLiteral("0"));
 }
 
+void DocumentEditor::storeGivenCaptions(const QMap<int, QString> &boxCaptions)
+{
+    if (m_templateMap)
+        UserCaptions::store(mbCurrent_Form, printCaptionsOfBoxes(*m_templateMap, boxCaptions));
+}
+
 void DocumentEditor::ReadCaptions()
 {
     mbCurrent_Form = pbRegim;
     const core::DocumentPrintSection section
         = core::DocumentPrintSection::read(modINI::MainSettingsPath(), mbCurrent_Form);
     lblLabels[kTitleLabel]->setText(core::documentTitle(pbRegim));
-    m_captionOrigins.markTitleRead();
     for (auto it = lblLabels.cbegin(); it != lblLabels.cend(); ++it) {
         QLabel *label = it.value();
-        const int own = ownLabelIndex(label);
+        const int own = printLabelIndexOf(label->objectName());
         if (own < 0)
             continue;
-        if (const std::optional<QString> stored = section.storedLabel(own)) {
-            label->setText(*stored);
-            m_captionOrigins.markTyped(label);
-        }
+        if (const std::optional<QString> stored = section.storedLabel(own))
+            UserCaptions::show(label, *stored);
         QFont bold = label->font();
         bold.setBold(true);
         label->setFont(bold);
     }
+    core::AccessibleNames::follow(*this);
 }
 
 void DocumentEditor::ReadTaxDefaults()

@@ -102,6 +102,11 @@ void DocumentEditor::showPayments(bool rereadPaid)
         throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
     if (rereadPaid)
         readPaid();
+    // Taken as stored, as at the opening: a payment changes no amount of the
+    // document (an earlier build's whole amounts stay), only its balance.
+    const bool loaded = mbLoaded;
+    mbLoaded = false;
+    const auto loadedAgain = qScopeGuard([&] { mbLoaded = loaded; });
     RecalcTotals();
 }
 

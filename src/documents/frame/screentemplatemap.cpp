@@ -66,4 +66,30 @@ const ScreenTemplateTarget *findTarget(const QList<ScreenTemplateTarget> &map, i
     return nullptr;
 }
 
+int printLabelIndexOf(const QString &objectName)
+{
+    static const QString prefix = QStringLiteral("lblLabels(");
+    if (!objectName.startsWith(prefix) || !objectName.endsWith(QLatin1Char(')')))
+        return -1;
+    bool ok = false;
+    const int index = objectName.mid(prefix.size(), objectName.size() - prefix.size() - 1).toInt(&ok);
+    return ok ? index : -1;
+}
+
+QMap<int, QString> printCaptionsOfBoxes(const QList<ScreenTemplateTarget> &map, const QMap<int, QString> &boxCaptions)
+{
+    QMap<int, QString> captions;
+    for (auto it = boxCaptions.cbegin(); it != boxCaptions.cend(); ++it) {
+        const ScreenTemplateTarget *target = findTarget(map, it.key());
+        if (!target || target->captionTarget != CaptionTarget::Widget)
+            continue;
+        if (const int label = printLabelIndexOf(QString::fromLatin1(target->target)); label >= 0)
+            captions.insert(label, it.value());
+        if (target->percentTarget)
+            if (const int label = printLabelIndexOf(QString::fromLatin1(target->percentTarget)); label >= 0)
+                captions.insert(label, it.value() + QLatin1Char('%'));
+    }
+    return captions;
+}
+
 }  // namespace tiz::documents

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
+#include <QString>
 
 namespace tiz::documents {
 
@@ -27,5 +29,14 @@ struct ScreenTemplateTarget
 // The sales editor's screen template.
 const QList<ScreenTemplateTarget> &salesScreenTemplateMap();
 const ScreenTemplateTarget *findTarget(const QList<ScreenTemplateTarget> &map, int index);
+
+// "lblLabels(<n>)" -> n, the index print keeps the label's caption under
+// ("Label<n>"); -1 for any other name.
+int printLabelIndexOf(const QString &objectName);
+
+// The print captions ("Label<n>" by n) that the boxes' captions (by box
+// index) give the labels they caption: the box's caption as it stands, and
+// its percent label's followed by "%". Boxes captioning no label give none.
+QMap<int, QString> printCaptionsOfBoxes(const QList<ScreenTemplateTarget> &map, const QMap<int, QString> &boxCaptions);
 
 }  // namespace tiz::documents

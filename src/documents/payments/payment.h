@@ -60,8 +60,13 @@ public:
     // False when the load stopped part-way (the reason was shown).
     bool Form_Load();
     void ApplyScreenTemplate();
+    // The captions stored for print, shown on the labels (after Page
+    // Options). The payment editor writes no caption: the window in which
+    // the user gives one stores it.
     void ReadCaptions();
-    void SaveCaptions();
+    // Stores the captions of the screen-template boxes the user changed in
+    // Screen Options for the kind's print.
+    void storeGivenCaptions(const QMap<int, QString> &boxCaptions);
     void SetupGridColumns();
     void SetChanged(bool changed);
     void WalkHeaderFocus(bool force);

@@ -167,6 +167,7 @@ void Payment::cmdOptions_Click()
     options.pbRegim = pbRegim;
     options.pbKey = selectedTemplateKey();
     options.pbNew = false;
+    options.captionsGiven = [this](const QMap<int, QString> &given) { storeGivenCaptions(given); };
     if (!options.load())
         return;
     options.showModal();
@@ -188,7 +189,6 @@ void Payment::cmdTemplate_Click()
 void Payment::mnuOptions_Click()
 {
     paymentoutput_detail::guarded([this] {
-        SaveCaptions();
         preview::openPrintOptions(pbRegim, this);
         ReadCaptions();
         SetupGridColumns();

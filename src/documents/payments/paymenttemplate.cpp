@@ -4,18 +4,20 @@
 #include "documents/frame/storedscreentemplate.h"
 
 #include "core/connection/companysettings.h"
+#include "core/printsettings/documentprintsection.h"
 #include "core/settings/modini.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/numericconversion.h"
+#include "core/windows/accessiblenames.h"
 #include "core/windows/gridlayout.h"
 #include "documents/frame/screentemplatemap.h"
+#include "documents/frame/usercaptions.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "templates/screen/screentemplatetext.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 #include <stdexcept>
@@ -141,6 +143,7 @@ void Payment::ApplyScreenTemplate()
         setTemplateColumns();
     }
     Module1::LoadGridLayout(*grdDataGrid, mbCurrent_Form);
+    core::AccessibleNames::follow(*this);
     mbLoaded = wasLoaded;
 }
 
@@ -152,13 +155,8 @@ void Payment::applyTemplateRecord(int index, bool shown, bool hasCaption, const 
     for (const char *name : target->controls)
         if (QWidget *w = control(QString::fromLatin1(name)))
             w->setVisible(shown);
-    if (hasCaption && target->captionTarget == CaptionTarget::Widget) {
-        QWidget *captioned = control(QString::fromLatin1(target->target));
-        if (auto *label = qobject_cast<QLabel *>(captioned))
-            label->setText(caption);
-        else if (auto *button = qobject_cast<QAbstractButton *>(captioned))
-            button->setText(caption);
-    }
+    if (hasCaption && target->captionTarget == CaptionTarget::Widget)
+        UserCaptions::show(control(QString::fromLatin1(target->target)), caption);
     if (target->captionTarget == CaptionTarget::Column)
         paymenttemplate_detail::changeColumn(*m_rows, QString::fromLatin1(target->target), [&](grid::GridColumn &s) {
             s.hidden = !shown;
@@ -170,19 +168,21 @@ void Payment::applyTemplateRecord(int index, bool shown, bool hasCaption, const 
 void Payment::ReadCaptions()
 {
     mbCurrent_Form = pbRegim;
-    const QString path = modINI::MainSettingsPath();
+    const core::DocumentPrintSection section
+        = core::DocumentPrintSection::read(modINI::MainSettingsPath(), mbCurrent_Form);
     lblLabels[6]->setText(QStringLiteral("Payment Receipt"));
     for (auto it = lblLabels.cbegin(); it != lblLabels.cend(); ++it)
-        it.value()->setText(modINI::GetProfileValue(path, mbCurrent_Form, QStringLiteral("Label%1").arg(it.key()),
-                                                    it.value()->text()));
-    cmdCustomer->setText(lblLabels[0]->text());
+        if (const std::optional<QString> stored = section.storedLabel(it.key()))
+            UserCaptions::show(it.value(), *stored);
+    // The customer button bears the customer label's caption.
+    UserCaptions::show(cmdCustomer, UserCaptions::shown(*lblLabels[0]));
+    core::AccessibleNames::follow(*this);
 }
 
-void Payment::SaveCaptions()
+void Payment::storeGivenCaptions(const QMap<int, QString> &boxCaptions)
 {
-    const QString path = modINI::MainSettingsPath();
-    for (auto it = lblLabels.cbegin(); it != lblLabels.cend(); ++it)
-        modINI::PutProfileValue(path, mbCurrent_Form, QStringLiteral("Label%1").arg(it.key()), it.value()->text());
+    UserCaptions::store(mbCurrent_Form,
+                        printCaptionsOfBoxes(paymenttemplate_detail::paymentScreenTemplateMap(), boxCaptions));
 }
 
 }  // namespace tiz::documents

@@ -10,6 +10,7 @@
 #include "core/windows/messages.h"
 #include "documents/frame/dateboxes.h"
 #include "documents/frame/textboxconventions.h"
+#include "documents/frame/usercaptions.h"
 #include "controls/statusline.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"
@@ -90,8 +91,12 @@ void Payment::cmbTemplate_Click()
     mbLoaded = false;
     std::int32_t key = paymentwindow_detail::keyOfValue(header(QStringLiteral("TemplateKey")));
     setHeader(QStringLiteral("TemplateKey"), Module1::PickTemplate(m_connection, cmbTemplate, key, pbRegim));
+    // The captions the chosen template changes on the screen are given by
+    // the user's choice: they go to print as the template has them.
+    const QMap<int, QString> shownBefore = UserCaptions::ofLabels(lblLabels);
     try {
         ApplyScreenTemplate();
+        UserCaptions::store(mbCurrent_Form, UserCaptions::changed(shownBefore, UserCaptions::ofLabels(lblLabels)));
     } catch (const std::exception &error) {
         ui::msgBox(QString::fromUtf8(error.what()));
     }
@@ -218,8 +223,6 @@ bool Payment::QueryUnload()
         Module1::SaveGridLayout(*grdDataGrid, mbCurrent_Form);
     if (cmdUpdate->isEnabled() && !Module1::ConfirmCloseWithoutSave())
         return false;
-    if (m_kind)
-        SaveCaptions();
     mbCalcAllowed = false;
     pbInvKey = -1;
     pbCustomer = -1;

@@ -2,6 +2,7 @@
 
 #include "core/printsettings/documentprintsection.h"
 #include "core/printsettings/documenttitle.h"
+#include "core/printsettings/givencaptions.h"
 #include "core/settings/modini.h"
 #include "platform/app/applicationfolder.h"
 #include "platform/ini/profilefile.h"
@@ -87,23 +88,19 @@ bool DocumentPrintSettings::load(const QString &settingsPath)
         optTemplate = core::DocumentPrintSection::readsAsTrue(stored.value(QStringLiteral("optTemplate"),
                                                                              QStringLiteral("False")));
     templateFile = stored.value(QStringLiteral("Template"), templateFile);
+    m_loadedLabels = m_labels;
     return !stored.readFailed();
 }
 
 bool DocumentPrintSettings::save(const QString &settingsPath, QString *error) const
 {
-    QList<QPair<QString, QString>> values;
+    // Only the captions the user changed are his: the others stay as stored,
+    // or absent, so that the fixed layouts print their own.
+    QMap<int, QString> changed;
     for (auto it = m_labels.cbegin(); it != m_labels.cend(); ++it)
-        values.append({QStringLiteral("Label") + QString::number(it.key()), storedCaption(it.value())});
-    for (const auto &[key, value] : values) {
-        if (value.size() > ini::ProfileFile::MaxValueLength) {
-            if (error)
-                *error = QStringLiteral("The caption %1 is longer than %2 characters.")
-                             .arg(key)
-                             .arg(ini::ProfileFile::MaxValueLength);
-            return false;
-        }
-    }
+        if (!m_loadedLabels.contains(it.key()) || m_loadedLabels.value(it.key()) != it.value())
+            changed.insert(it.key(), storedCaption(it.value()));
+    QList<QPair<QString, QString>> values;
     for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it)
         values.append({QStringLiteral("Check") + QString::number(it.key()), zeroOne(it.value())});
     for (int n = 1; n <= PrintSettingsKeys::FontCount; ++n) {
@@ -138,6 +135,8 @@ bool DocumentPrintSettings::save(const QString &settingsPath, QString *error) co
             return false;
         }
     }
+    if (!core::GivenCaptions::store(settingsPath, m_section, changed, error))
+        return false;
     for (const auto &[key, value] : values)
         if (!modINI::PutProfileValue(settingsPath, m_section, key, value, error))
             return false;

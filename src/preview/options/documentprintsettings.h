@@ -32,9 +32,10 @@ public:
     // Reads the section (absent keys take the family's defaults). False when
     // the file exists but cannot be read; the defaults are then in place.
     bool load(const QString &settingsPath);
-    // Writes every key of the family. A caption over 199 characters (line
-    // breaks counted as one character each) is refused before anything is
-    // written; *error names it.
+    // Writes every key of the family but the captions, and the captions
+    // changed since load() (every caption when none was loaded). A caption
+    // over 199 characters (line breaks counted as one character each) is
+    // refused before anything is written; *error names it.
     bool save(const QString &settingsPath, QString *error) const;
 
     // Caption n as typed; line breaks are kept (stored as "¦").
@@ -67,6 +68,7 @@ private:
     QString m_section;
     PrintSettingsFamily m_family;
     QMap<int, QString> m_labels;
+    QMap<int, QString> m_loadedLabels;  // as load() showed them
     QMap<int, bool> m_checks;
     std::array<PrintFontSetting, PrintSettingsKeys::FontCount> m_fonts;
 };

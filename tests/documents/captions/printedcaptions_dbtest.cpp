@@ -3,148 +3,16 @@
 // Options, the program's own without their access-key marks, each kind
 // under its own title, and a settings file of an earlier build read with
 // its known wrong captions mended.
-#include "documents/frame/editorfixture.h"
-#include "documents/frame/pageoptionscheck.h"
-
-#include "core/settings/modini.h"
-#include "documents/purchasing/order/purchaseorderinstaller.h"
-#include "documents/purchasing/receiving/receivinginstaller.h"
-#include "layouts/preview/fixedlayoutpagesource.h"
-#include "platform/print/fixedpitchmeasurer.h"
-#include "preview/options/printoptionsdialog.h"
-#include "templates/options/checkcaptionboxes.h"
-#include "templates/options/frmscreenoptions.h"
-
-#include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <functional>
-#include <map>
+#include "documents/captions/printedcaptionsfixture.h"
 
 using tiz::Value;
 using tiz::documents::DocumentEditor;
+using tiz::test::kKinds;
+using tiz::test::PrintedKind;
 
 namespace {
 
-// A kind that prints a fixed layout, with one stored document of it.
-struct PrintedKind
-{
-    const char *kind;
-    const char *table;
-    const char *keyColumn;
-    const char *insert;  // one stored document, its number first
-    const char *title;   // what it prints as its title by default
-};
-
-const PrintedKind kKinds[] = {
-    { "Invoice", "Invoice", "InvKey",
-      "INSERT INTO Invoice (InvNomer, Customer, Status, Total, BalanceDue, Warehouse, TxnType)"
-      " VALUES ('0000123', 10, 0, 100, 100, 1, 0)",
-      "Invoice" },
-    { "Order", "SOrder", "InvKey",
-      "INSERT INTO SOrder (InvNomer, Customer, Status, Total, BalanceDue, Warehouse)"
-      " VALUES ('0000001', 10, 0, 100, 100, 1)",
-      "Order" },
-    { "POrder", "POrder", "POrdKey",
-      "INSERT INTO POrder (POrdNomer, Vendor, Status, Warehouse) VALUES ('P-7', 20, 0, 1)", "POrder" },
-    { "Receiver", "Receiver", "ReceiverKey",
-      "INSERT INTO Receiver (ReceiverNomer, Vendor, Status) VALUES ('R-7', 20, 0)", "Receiving List" },
-};
-
-class PrintedCaptions : public tiz::test::EditorFixture
-{
-protected:
-    void SetUp() override
-    {
-        EditorFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        tiz::documents::registerPurchaseOrderKind();
-        tiz::documents::installReceivingEditor({});
-        run(QStringLiteral("INSERT INTO Customer (CustomerKey, CustomNomer, FullName, CompanyName)"
-                           " VALUES (10, 'C10', 'Anna', 'Anna Ltd')"));
-        run(QStringLiteral("INSERT INTO Vendor (VendorKey, VendorNomer, FullName, CompanyName)"
-                           " VALUES (20, 'V20', 'Vic', 'Vic Ltd')"));
-        // Closing an editor whose options marked it changed leaves it unsaved.
-        responder.setDefaultMessageAnswer(tiz::ui::vbYes);
-    }
-
-    std::int64_t addDocument(const PrintedKind &k)
-    {
-        return insert(QLatin1String(k.insert), {}, QLatin1String(k.table), QLatin1String(k.keyColumn));
-    }
-
-    // The texts of the document's printed page by their place.
-    std::map<std::pair<double, double>, QString> printed(const QString &kind, std::int64_t key)
-    {
-        const tiz::print::FixedPitchMeasurer measurer { 100, 240 };
-        tiz::layouts::FixedLayoutPageSource pages(db(), measurer);
-        EXPECT_TRUE(pages.load(kind, { std::int32_t(key) }, QSizeF(12240, 15840)));
-        std::map<std::pair<double, double>, QString> texts;
-        for (const tiz::print::PageTextItem &item : pages.displayList().texts())
-            texts[{ item.left, item.top }] = item.text;
-        return texts;
-    }
-    QString printedTitle(const QString &kind, std::int64_t key)
-    {
-        constexpr double margin = tiz::layouts::FixedLayoutPageSource::Margin;
-        const auto texts = printed(kind, key);
-        const auto title = texts.find({ margin + 8000, margin + 405 });
-        return title == texts.end() ? QStringLiteral("<none>") : title->second;
-    }
-    QStringList printedTexts(const QString &kind, std::int64_t key)
-    {
-        QStringList texts;
-        for (const auto &[at, text] : printed(kind, key))
-            texts << text;
-        return texts;
-    }
-
-    // Page Options of the editor's menu; `edit` works in the print options
-    // as the user does and answers for the dialog.
-    void pageOptions(DocumentEditor &editor, const std::function<int(tiz::preview::PrintOptionsDialog &)> &edit)
-    {
-        QAction *entry = tiz::test::pageOptionsEntry(editor);
-        ASSERT_NE(entry, nullptr);
-        const int before = responder.modalCount();
-        responder.answerModal([&edit](QDialog &shown) {
-            return edit(dynamic_cast<tiz::preview::PrintOptionsDialog &>(shown));
-        });
-        entry->trigger();
-        EXPECT_EQ(responder.modalCount(), before + 1);
-    }
-    static QLineEdit *captionBox(QDialog &dialog, int n)
-    {
-        auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("txtFields(%1)").arg(n));
-        EXPECT_NE(box, nullptr) << n;
-        return box;
-    }
-    static int confirm(tiz::preview::PrintOptionsDialog &dialog)
-    {
-        dialog.cmdOk_Click();
-        return dialog.result();
-    }
-
-    void closeEditor(std::unique_ptr<DocumentEditor> &editor)
-    {
-        editor->cmdClose_Click();
-        editor.reset();
-    }
-    // An editor session that only looks: opened, closed.
-    void lookAndClose(const QString &kind, std::int64_t key)
-    {
-        auto editor = open(kind, key);
-        closeEditor(editor);
-    }
-    QString stored(const QString &kind, int label)
-    {
-        return modINI::GetProfileValue(modINI::MainSettingsPath(), kind, QStringLiteral("Label%1").arg(label),
-                                       QStringLiteral("<absent>"));
-    }
-};
+using PrintedCaptions = tiz::test::PrintedCaptionsFixture;
 
 // Each kind prints its own title: never its editor's screen label ("Invoice:"
 // on a sales order, a column name on a purchase order) nor a receipt's inner
@@ -168,7 +36,8 @@ TEST_F(PrintedCaptions, EachKindPrintsItsOwnTitle)
             return confirm(dialog);
         });
         EXPECT_EQ(printedTitle(kind, key), QLatin1String(k.title)) << "after Page Options' Ok";
-        EXPECT_EQ(stored(kind, 6), QLatin1String(k.title));
+        // Ok without a change gives no caption: the layout keeps its own.
+        EXPECT_EQ(stored(kind, 6), QStringLiteral("<absent>"));
         closeEditor(editor);
         EXPECT_EQ(printedTitle(kind, key), QLatin1String(k.title)) << "after the editor with Page Options";
         lookAndClose(kind, key);

@@ -300,7 +300,7 @@ TEST_F(DocumentEditorTest, TypedCustomerNumberFailingKeepsAnEarlierSave)
     EXPECT_EQ(responder.messages().size(), 1);
 }
 
-TEST_F(DocumentEditorTest, ClosingAsksThenStoresCaptionsTaxAndPlacement)
+TEST_F(DocumentEditorTest, ClosingAsksThenStoresTaxAndPlacementButNoCaption)
 {
     addTemplate(QStringLiteral("Estimate"), QStringLiteral("scrHead,check,26,1,Item\r\n"));
     auto editor = open(QStringLiteral("Estimate"));
@@ -323,8 +323,10 @@ TEST_F(DocumentEditorTest, ClosingAsksThenStoresCaptionsTaxAndPlacement)
     auto read = [&](const char *key) {
         return modINI::GetProfileValue(ini, QStringLiteral("Estimate"), QString::fromLatin1(key), QStringLiteral("?"));
     };
-    EXPECT_EQ(read("Label20"), QStringLiteral("Message:"));
-    EXPECT_EQ(read("Label1"), QStringLiteral("Estimate Number"));
+    // A caption reaches print only from the window the user gives it in:
+    // what the labels show at the close is not written.
+    EXPECT_EQ(read("Label20"), QStringLiteral("?"));
+    EXPECT_EQ(read("Label1"), QStringLiteral("?"));
     EXPECT_EQ(read("TaxRate"), QStringLiteral("8.25"));
     EXPECT_EQ(read("TaxRate2"), QStringLiteral("0"));
     EXPECT_EQ(read("CalcTax"), QStringLiteral("1"));

@@ -272,6 +272,7 @@ void OutputCommands::cmdSettingPro_Click()
         // No template chosen: a new screen template of the kind.
         options.pbKey = none ? -1 : *chosen;
         options.pbNew = none;
+        options.captionsGiven = [&e](const QMap<int, QString> &given) { e.storeGivenCaptions(given); };
         if (!options.load())
             return;
         // Cancelled, the options stored nothing: the document is as it was,
@@ -299,14 +300,14 @@ void OutputCommands::cmdSettingPro_Click()
     });
 }
 
-// The captions and tax values go to the kind's section, the print options
-// edit them there, and the document takes them back (also after Cancel:
-// the section then holds what the document wrote).
+// The tax values go to the kind's section, the print options edit them and
+// the captions there (storing those the user changed), and the document
+// takes them back (also after Cancel: the section then holds what it held).
 void OutputCommands::mnuPageOptions_Click()
 {
     DocumentEditor &e = m_editor;
     guarded([this, &e] {
-        e.SaveCaptionsAndTax();
+        e.SaveTaxDefaults();
         preview::openPrintOptions(e.pbRegim, &e);
         e.ReadCaptions();
         if (m_row.pageOptions == PageOptionsFollowUp::GridColumns)

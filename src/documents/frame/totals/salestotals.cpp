@@ -272,6 +272,16 @@ void SalesTotals::writeHeader()
             held.written();
 }
 
+void SalesTotals::writeBalanceOfStoredTotal()
+{
+    const totals::TotalsHeaderInput &in = m_engine.header();
+    const core::Money total = core::Money::fromDouble(m_editor.header(QStringLiteral("Total")).toDouble());
+    const double balance = in.salesReceipt ? 0 : (total - core::Money::fromDouble(in.paid)).toDouble();
+    BoxesHeld held(*m_editor.m_binder, !m_editor.mbLoaded);
+    if (writeHeaderValue("BalanceDue", balance))
+        held.written();
+}
+
 bool SalesTotals::storedTotalsStand() const
 {
     const int decimals = totals::amountDecimalsOf(m_engine.header());
@@ -344,6 +354,8 @@ void SalesTotals::fullPass()
     // are computed.
     if (m_editor.mbLoaded || linesWritten || !storedTotalsStand())
         writeHeader();
+    else
+        writeBalanceOfStoredTotal();
     m_engineReady = true;
     m_editor.SetChanged(true);
 }

@@ -61,6 +61,9 @@ private:
     // balance apart).
     std::vector<std::pair<const char *, double>> computedFigures() const;
     void writeHeader();
+    // The balance due of the total as stored: the stored totals kept, what
+    // is paid may have changed.
+    void writeBalanceOfStoredTotal();
     // The header's stored totals lie within a unit of the amount decimals of
     // what the engine gives.
     bool storedTotalsStand() const;

@@ -1,6 +1,8 @@
 #include "documents/frame/documenteditor.h"
 
+#include "core/editors/recordeditors.h"
 #include "documents/frame/editorfixture.h"
+#include "documents/frame/output/outputcommands.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,6 +143,26 @@ TEST_F(MoneyRuleTest, AnEarlierBuildsInvoiceKeepsEveryAmountUntilALineChanges)
     EXPECT_EQ(storedAmounts(1), amounts);
     EXPECT_EQ(storedHeader(1), header);
 
+    // A payment made from the open invoice ("Paid Amount"): the amounts stay,
+    // the balance is the stored total less what is paid.
+    tiz::core::RecordEditors::install(QStringLiteral("PaymentInv"), [this](const tiz::core::EditorRequest &) {
+        run(QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer, PaidAmount, Status) VALUES ('P1', 1, 66, 0)"));
+        run(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount, Status)"
+                           " VALUES ('P1', 'Invoice', 1, 66, 0)"));
+        return tiz::core::EditorResult { true };
+    });
+    {
+        auto editor = open(QStringLiteral("Invoice"), 1);
+        editor->output()->cmdPaid_Click();
+        EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("66.07"));
+        EXPECT_EQ(editor->header(QStringLiteral("BalanceDue")).toDouble(), 0.0682);
+        save(*editor);
+    }
+    tiz::core::RecordEditors::install(QStringLiteral("PaymentInv"), {});
+    EXPECT_EQ(storedAmounts(1), amounts);
+    EXPECT_EQ(storedHeader(1).mid(0, 4), header.mid(0, 4));
+    EXPECT_EQ(storedHeader(1)[4], 0.0682);
+
     // Its half a cent of tax taken down by a binary expansion: 151.72 stays.
     const QList<double> halfCent { 140, 0, 11.725, 151.72, 151.72 };
     storeInvoice(2, 8.375, { { 1, 140, 2, true, 140 } }, halfCent);
@@ -168,7 +190,7 @@ TEST_F(MoneyRuleTest, AnEarlierBuildsInvoiceKeepsEveryAmountUntilALineChanges)
     EXPECT_EQ(now[0], 61.234);
     EXPECT_EQ(now[2], 5.13);
     EXPECT_EQ(now[3], 66.364);
-    EXPECT_EQ(now[4], 66.364);
+    EXPECT_EQ(now[4], 0.364);  // 66.00 paid
 }
 
 }  // namespace

@@ -1,0 +1,242 @@
+// A caption reaches print when the user gives it, from the window he gives
+// it in (Screen Options, Page Options, a template chosen), and only for the
+// boxes he changed: whatever the editor does after (Save, which reads the
+// document again, the template designer, Close, a later session) neither
+// loses it nor writes any caption of its own.
+#include "documents/captions/printedcaptionsfixture.h"
+
+#include "core/windows/accessiblenames.h"
+#include "templates/designer/frmnewproperties.h"
+
+#include <QFile>
+
+using tiz::documents::DocumentEditor;
+using tiz::test::kKinds;
+using tiz::test::PrintedKind;
+
+namespace {
+
+class GivenCaptions : public tiz::test::PrintedCaptionsFixture
+{
+protected:
+    // The document's editor, the document shown under a template of its own.
+    std::unique_ptr<DocumentEditor> openOnOwnTemplate(const PrintedKind &k, std::int64_t key)
+    {
+        useNewTemplate(k, key, QStringLiteral("Own"));
+        return open(QLatin1String(k.kind), key);
+    }
+};
+
+QByteArray settingsFile()
+{
+    QFile file(modINI::MainSettingsPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A screen template text whose only caption is the terms box's.
+QString termsTemplate(const PrintedKind &k, const QString &caption)
+{
+    return QStringLiteral("scrHead,check,%1,1,%2\r\n").arg(k.termsBox).arg(caption);
+}
+
+// The caption typed in Screen Options, and the one of a template chosen,
+// print as given after Save, after the template designer, after Close and
+// in a later session, on every kind.
+TEST_F(GivenCaptions, ACaptionGivenOutlivesSaveTheDesignerAndClose)
+{
+    // What the user does after giving the caption, before he closes the editor.
+    const struct
+    {
+        const char *name;
+        std::function<void(DocumentEditor &)> act;
+    } afterwards[] = {
+        { "saved", [this](DocumentEditor &e) { save(e); } },
+        { "designer closed, saved",
+          [this](DocumentEditor &e) {
+              const int before = responder.modalCount();
+              responder.answerModal([](QDialog &dialog) {
+                  EXPECT_NE(qobject_cast<tiz::templates::frmNewProperties *>(&dialog), nullptr);
+                  return int(QDialog::Rejected);
+              });
+              e.cmdTemplate->click();
+              EXPECT_EQ(responder.modalCount(), before + 1);
+              save(e);
+          } },
+    };
+    const struct
+    {
+        const char *name;
+        const char *caption;
+        // Gives `caption` to the terms box of the editor's kind; `chosen` is
+        // the template made for the purpose beside the document's own.
+        std::function<void(DocumentEditor &, const PrintedKind &, std::int32_t chosen)> give;
+    } ways[] = {
+        { "Screen Options", "Conditions 30",
+          [this](DocumentEditor &e, const PrintedKind &k, std::int32_t) {
+              screenOptions(e, [&k](tiz::templates::frmScreenOptions &options) {
+                  typeCaption(options, k.termsBox, QStringLiteral("Conditions 30"));
+              });
+          } },
+        { "template chosen", "R&D Terms",
+          [](DocumentEditor &e, const PrintedKind &, std::int32_t chosen) {
+              const int index = e.cmbTemplate->findData(chosen);
+              ASSERT_GE(index, 2);
+              e.cmbTemplate->setCurrentIndex(index);
+              emit e.cmbTemplate->activated(index);
+          } },
+    };
+    int round = 0;
+    for (const PrintedKind &k : kKinds) {
+        const std::int64_t key = addDocument(k);
+        for (const auto &way : ways)
+            for (const auto &after : afterwards) {
+                SCOPED_TRACE(std::string(k.kind) + ", " + way.name + ", " + after.name);
+                const QString kind = QLatin1String(k.kind);
+                const QString caption = QLatin1String(way.caption);
+                ++round;
+                const std::int32_t chosen = useNewTemplate(k, key, QStringLiteral("Chosen %1").arg(round),
+                                                           termsTemplate(k, QStringLiteral("R&D Terms")));
+                useNewTemplate(k, key, QStringLiteral("Own %1").arg(round));
+                auto editor = open(kind, key);
+                way.give(*editor, k, chosen);
+                EXPECT_EQ(stored(kind, 4), caption) << "as given";
+                after.act(*editor);
+                const QLabel *terms = editor->findChild<QLabel *>(QStringLiteral("lblLabels(4)"));
+                ASSERT_NE(terms, nullptr);
+                EXPECT_EQ(terms->text(), caption) << "on the screen after the save";
+                closeEditor(editor);
+                EXPECT_EQ(stored(kind, 4), caption) << "after the editor closed";
+                EXPECT_TRUE(printedTexts(kind, key).contains(caption)) << "after the editor closed";
+                lookAndClose(kind, key);
+                EXPECT_EQ(stored(kind, 4), caption) << "after a later session";
+                EXPECT_TRUE(printedTexts(kind, key).contains(caption)) << "after a later session";
+                QFile::remove(modINI::MainSettingsPath());
+            }
+    }
+}
+
+// Screen Options' Ok stores the captions of the boxes changed there and no
+// other: what Page Options stored stays, after Ok with no change and after
+// Ok with another box changed.
+TEST_F(GivenCaptions, ScreenOptionsKeepWhatPageOptionsStored)
+{
+    const PrintedKind &k = kKinds[0];
+    const QString kind = QLatin1String(k.kind);
+    const std::int64_t key = addDocument(k);
+    auto editor = openOnOwnTemplate(k, key);
+    pageOptions(*editor, [](tiz::preview::PrintOptionsDialog &dialog) {
+        captionBox(dialog, 4)->setText(QStringLiteral("R&D Terms"));
+        captionBox(dialog, 17)->setText(QStringLiteral("Grand Total:"));
+        return confirm(dialog);
+    });
+    auto expectPageOptions = [&](const char *when) {
+        EXPECT_EQ(stored(kind, 4), QStringLiteral("R&D Terms")) << when;
+        EXPECT_EQ(stored(kind, 17), QStringLiteral("Grand Total:")) << when;
+        const QStringList texts = printedTexts(kind, key);
+        EXPECT_TRUE(texts.contains(QStringLiteral("R&D Terms"))) << when;
+        EXPECT_TRUE(texts.contains(QStringLiteral("Grand Total:"))) << when;
+    };
+    expectPageOptions("after Page Options");
+    const QStringList keysAfterPageOptions = captionKeys(kind);
+    screenOptions(*editor, [](tiz::templates::frmScreenOptions &) {});
+    expectPageOptions("after Screen Options' Ok with no change");
+    EXPECT_EQ(captionKeys(kind), keysAfterPageOptions);
+    // Box 15 captions the comments (Label20).
+    screenOptions(*editor, [](tiz::templates::frmScreenOptions &options) {
+        typeCaption(options, 15, QStringLiteral("Remarks & Notes"));
+    });
+    expectPageOptions("after Screen Options with another box changed");
+    EXPECT_EQ(stored(kind, 20), QStringLiteral("Remarks & Notes"));
+    EXPECT_EQ(captionKeys(kind).size(), keysAfterPageOptions.size() + 1);
+    save(*editor);
+    closeEditor(editor);
+    expectPageOptions("after Save and Close");
+    EXPECT_TRUE(printedTexts(kind, key).contains(QStringLiteral("Remarks & Notes")));
+}
+
+// An editor opened and closed without a change, or only saved, gives no
+// caption: the settings file holds none and the page prints as before.
+TEST_F(GivenCaptions, AnEditorThatOnlyLooksWritesNoCaption)
+{
+    for (const PrintedKind &k : kKinds) {
+        SCOPED_TRACE(k.kind);
+        const QString kind = QLatin1String(k.kind);
+        const std::int64_t key = addDocument(k);
+        useNewTemplate(k, key, QStringLiteral("Own ") + QString::number(key));
+        const QStringList printedBefore = printedTexts(kind, key);
+        lookAndClose(kind, key);
+        EXPECT_EQ(captionKeys(kind), QStringList());
+        EXPECT_EQ(printedTexts(kind, key), printedBefore);
+        // The tax defaults the close hands on are the same again: the file
+        // stays as it is.
+        const QByteArray settings = settingsFile();
+        lookAndClose(kind, key);
+        EXPECT_EQ(settingsFile(), settings);
+        auto editor = open(kind, key);
+        pageOptions(*editor, confirm);
+        closeEditor(editor);
+        EXPECT_EQ(captionKeys(kind), QStringList()) << "Page Options' Ok without a change";
+        EXPECT_EQ(printedTexts(kind, key), printedBefore);
+    }
+}
+
+// The boxes a caption names are announced by the caption shown, exactly as
+// typed, in the session of the change and in later ones.
+TEST_F(GivenCaptions, AccessibleNamesFollowTheCaptionShown)
+{
+    const PrintedKind &k = kKinds[0];
+    const QString kind = QLatin1String(k.kind);
+    const std::int64_t key = addDocument(k);
+    auto editor = openOnOwnTemplate(k, key);
+    // The names the window's showing gives.
+    tiz::core::AccessibleNames::complete(*editor);
+    EXPECT_EQ(editor->cmbPaymentTerms->accessibleName(), QStringLiteral("Payment Terms"));
+    screenOptions(*editor, [&k](tiz::templates::frmScreenOptions &options) {
+        typeCaption(options, k.termsBox, QStringLiteral("R&D & Co"));
+    });
+    EXPECT_EQ(editor->cmbPaymentTerms->accessibleName(), QStringLiteral("R&D & Co")) << "in the session";
+    pageOptions(*editor, [](tiz::preview::PrintOptionsDialog &dialog) {
+        captionBox(dialog, 4)->setText(QStringLiteral("T&T Terms:"));
+        return confirm(dialog);
+    });
+    EXPECT_EQ(editor->cmbPaymentTerms->accessibleName(), QStringLiteral("T&T Terms")) << "after Page Options";
+    closeEditor(editor);
+    editor = open(kind, key);
+    tiz::core::AccessibleNames::complete(*editor);
+    EXPECT_EQ(editor->cmbPaymentTerms->accessibleName(), QStringLiteral("R&D & Co")) << "in a later session";
+}
+
+// A title typed exactly as an earlier build's wrong caption prints as
+// typed: the earlier build's captions were mended once, when first read.
+TEST_F(GivenCaptions, ATitleTypedAsAnEarlierBuildsCaptionPrintsAsTyped)
+{
+    const char *const typed[] = { "Invoice:", "Invoice:", "InvKey:", "Receiver" };
+    for (std::size_t i = 0; i < std::size(kKinds); ++i) {
+        const PrintedKind &k = kKinds[i];
+        SCOPED_TRACE(k.kind);
+        const QString kind = QLatin1String(k.kind);
+        const QString title = QLatin1String(typed[i]);
+        for (const bool earlierFile : { false, true }) {
+            SCOPED_TRACE(earlierFile ? "an earlier build's file" : "a new file");
+            QFile::remove(modINI::MainSettingsPath());
+            if (earlierFile) {
+                ASSERT_TRUE(modINI::PutProfileValue(modINI::MainSettingsPath(), kind, QStringLiteral("Label6"), title));
+            }
+            const std::int64_t key = addDocument(k);
+            EXPECT_EQ(printedTitle(kind, key), QLatin1String(k.title)) << "as first read";
+            auto editor = open(kind, key);
+            pageOptions(*editor, [&title](tiz::preview::PrintOptionsDialog &dialog) {
+                captionBox(dialog, 6)->setText(title);
+                return confirm(dialog);
+            });
+            EXPECT_EQ(printedTitle(kind, key), title) << "after Page Options";
+            closeEditor(editor);
+            EXPECT_EQ(stored(kind, 6), title);
+            EXPECT_EQ(printedTitle(kind, key), title) << "after the editor closed";
+            lookAndClose(kind, key);
+            EXPECT_EQ(printedTitle(kind, key), title) << "after a later session";
+        }
+    }
+}
+
+}  // namespace

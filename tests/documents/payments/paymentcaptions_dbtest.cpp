@@ -1,0 +1,132 @@
+// The payment window's captions: what the user gives in Page Options or
+// Screen Options prints as typed and outlives later payment sessions, which
+// write no caption; a typed "&" is shown, never an access key, and the
+// controls are announced by the caption shown.
+#include "documents/payments/paymentfixture.h"
+
+#include "core/settings/modini.h"
+#include "core/windows/accessiblenames.h"
+#include "layouts/preview/fixedlayoutpagesource.h"
+#include "platform/print/fixedpitchmeasurer.h"
+#include "platform/text/mnemonictext.h"
+#include "preview/options/printoptionsdialog.h"
+#include "templates/options/checkcaptionboxes.h"
+#include "templates/options/frmscreenoptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using tiz::Value;
+
+namespace {
+
+class PaymentCaptions : public tiz::test::PaymentFixture
+{
+protected:
+    std::int64_t addPayment()
+    {
+        const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+        return insert(QStringLiteral("INSERT INTO Payment (PaymentNomer, Customer) VALUES ('P9', ?)"),
+                      { Value(static_cast<long long>(carla)) }, QStringLiteral("Payment"), QStringLiteral("PaymentKey"));
+    }
+    QStringList printedTexts(std::int64_t key)
+    {
+        const tiz::print::FixedPitchMeasurer measurer { 100, 240 };
+        tiz::layouts::FixedLayoutPageSource pages(db(), measurer);
+        EXPECT_TRUE(pages.load(QStringLiteral("Payment"), { std::int32_t(key) }, QSizeF(12240, 15840)));
+        QStringList texts;
+        for (const tiz::print::PageTextItem &item : pages.displayList().texts())
+            texts << item.text;
+        return texts;
+    }
+    static QString stored(int label)
+    {
+        return modINI::GetProfileValue(modINI::MainSettingsPath(), QStringLiteral("Payment"),
+                                       QStringLiteral("Label%1").arg(label), QStringLiteral("<absent>"));
+    }
+    void lookAndClose(std::int64_t key)
+    {
+        auto editor = open(QStringLiteral("Payment"), key);
+        editor->cmdClose_Click();
+    }
+    // The caption a control shows, and that it makes no access key of it.
+    static void expectShownAsTyped(const QString &controlText, const QString &typed, const char *what)
+    {
+        EXPECT_EQ(tiz::withoutMnemonic(controlText), typed) << what;
+        EXPECT_TRUE(QKeySequence::mnemonic(controlText).isEmpty()) << what;
+    }
+};
+
+TEST_F(PaymentCaptions, PageOptionsCaptionsOutliveTheNextPaymentSession)
+{
+    const std::int64_t key = addPayment();
+    const QString client = QStringLiteral("R&D Client:");
+    const QString title = QStringLiteral("T&T Receipt");
+    auto editor = open(QStringLiteral("Payment"), key);
+    tiz::core::AccessibleNames::complete(*editor);
+    responder.answerModal([&](QDialog &shown) {
+        auto &options = dynamic_cast<tiz::preview::PrintOptionsDialog &>(shown);
+        for (const auto &[box, text] : { std::pair { 0, client }, std::pair { 6, title } }) {
+            auto *caption = options.findChild<QLineEdit *>(QStringLiteral("txtFields(%1)").arg(box));
+            EXPECT_NE(caption, nullptr) << box;
+            if (caption)
+                caption->setText(text);
+        }
+        options.cmdOk_Click();
+        return options.result();
+    });
+    editor->mnuOptions_Click();
+    EXPECT_EQ(stored(0), client);
+    EXPECT_EQ(stored(6), title);
+    expectShownAsTyped(editor->label(0)->text(), client, "the customer label");
+    expectShownAsTyped(editor->cmdCustomer->text(), client, "the customer button");
+    EXPECT_EQ(editor->cmdCustomer->accessibleName(), QStringLiteral("R&D Client"));
+    EXPECT_EQ(editor->txtCustomNomer->accessibleName(), QStringLiteral("R&D Client"));
+    editor->cmdClose_Click();
+    editor.reset();
+    for (const char *when : { "after the payment closed", "after a second payment session" }) {
+        EXPECT_EQ(stored(0), client) << when;
+        EXPECT_EQ(stored(6), title) << when;
+        const QStringList texts = printedTexts(key);
+        EXPECT_TRUE(texts.contains(client)) << when << ": " << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(texts.contains(title)) << when << ": " << texts.join(QLatin1Char('|')).toStdString();
+        lookAndClose(key);
+    }
+}
+
+// A caption given in the payment's Screen Options is stored at its Ok, for
+// the box changed only, and shown as typed.
+TEST_F(PaymentCaptions, ScreenOptionsStoreTheCaptionChanged)
+{
+    const std::int64_t key = addPayment();
+    run(QStringLiteral("INSERT INTO Template (TemplateName, FormName, TemplateScreen, Inactive)"
+                       " VALUES ('Own', 'Payment', '', 0)"));
+    run(QStringLiteral("UPDATE Payment SET TemplateKey = (SELECT MAX(PKey) FROM Template)"));
+    auto editor = open(QStringLiteral("Payment"), key);
+    tiz::core::AccessibleNames::complete(*editor);
+    ASSERT_GE(editor->cmbTemplate->currentIndex(), 1);
+    const QString client = QStringLiteral("Client & Co");
+    responder.answerModal([&client](QDialog &dialog) {
+        auto &options = dynamic_cast<tiz::templates::frmScreenOptions &>(dialog);
+        options.boxes().check(1)->setChecked(true);
+        options.boxes().caption(1)->setText(client);
+        options.okClicked();
+        return dialog.result();
+    });
+    editor->cmdOptions_Click();
+    EXPECT_EQ(stored(0), client);
+    EXPECT_EQ(stored(9), QStringLiteral("<absent>"));
+    expectShownAsTyped(editor->label(0)->text(), client, "the customer label");
+    EXPECT_EQ(editor->txtCustomNomer->accessibleName(), client);
+    editor->cmdClose_Click();
+    editor.reset();
+    lookAndClose(key);
+    EXPECT_EQ(stored(0), client);
+    EXPECT_TRUE(printedTexts(key).contains(client));
+}
+
+}  // namespace
