@@ -217,10 +217,17 @@ bool ResponseReader::readItem(const QDomElement &element, QString &failure)
             (*item)[Item::SalesAndPurchase] = QStringLiteral("0");
         else if (name == u"SalesAndPurchase")
             (*item)[Item::SalesAndPurchase] = QStringLiteral("1");
-        if (name == u"ItemGroupLine" || name == u"ItemInventoryAssemblyLine") {
+        // A sales-tax group names its component tax items one by one.
+        const bool taxComponent = name == u"ItemSalesTaxRef" && element.tagName() == u"ItemSalesTaxGroupRet";
+        if (name == u"ItemGroupLine" || name == u"ItemInventoryAssemblyLine" || taxComponent) {
             auto component = std::make_shared<InvoiceItem>();
             (*component)[InvoiceItem::InvoiceID] = (*item)[Item::ListID];
-            RecordMappings::itemComponent().fill(*component, child);
+            if (taxComponent) {
+                (*component)[InvoiceItem::ItemID] = child.firstChildElement(QStringLiteral("ListID")).text();
+                (*component)[InvoiceItem::ItemName] = child.firstChildElement(QStringLiteral("FullName")).text();
+            } else {
+                RecordMappings::itemComponent().fill(*component, child);
+            }
             ++m_componentCounter;
             (*component)[InvoiceItem::TxnLineID]
                 = QStringLiteral("ID") + QString::number(m_componentCounter);

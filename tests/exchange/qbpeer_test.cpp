@@ -74,7 +74,8 @@ TEST_F(QbPeerTest, EveryQueryOfTheLinkReadsTheWholeCompany)
         { 0, [] { return QbCustomers->count(); }, 3 },
         { 2, [] { return QbVendors->count(); }, 2 },
         { 4, [] { return QbItems->count(); }, 13 },
-        { 4, [] { return QbItemGroupLines->count(); }, 5 },
+        // The group's three, the assembly's two and the tax group's one tax item.
+        { 4, [] { return QbItemGroupLines->count(); }, 6 },
         { 8, [] { return QbInvoices->count(); }, 2 },
         { 8, [] { return QbInvoiceLines->count(); }, 8 },
         { 11, [] { return QbShipMethods->count(); }, 2 },

@@ -25,7 +25,17 @@ void BalanceKeeper::add(const QString &kind, std::int64_t key)
 
 bool BalanceKeeper::addEveryDocument(db::Connection &connection)
 {
-    for (const auto &[kind, sql] : ModuleSQL::StoredBalanceDocumentKeys()) {
+    return addDocuments(connection, ModuleSQL::StoredBalanceDocumentKeys());
+}
+
+bool BalanceKeeper::addLeftOutDocuments(db::Connection &connection)
+{
+    return addDocuments(connection, ModuleSQL::LeftOutBalanceDocumentKeys());
+}
+
+bool BalanceKeeper::addDocuments(db::Connection &connection, const QList<QPair<QString, QString>> &keyQueries)
+{
+    for (const auto &[kind, sql] : keyQueries) {
         db::Statement keys = connection.prepare(sql, db::Connection::StatementUse::Once);
         if (!keys.isValid() || !keys.exec())
             return false;

@@ -2,6 +2,8 @@
 
 #include "core/balances/applieddocuments.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -28,6 +30,9 @@ public:
     // whole database names them; false, with the reason on the connection,
     // when they cannot be read.
     bool addEveryDocument(db::Connection &connection);
+    // Every document whose balance view leaves it out but whose balance the
+    // keeper stores (sales receipts; invoices returned, waiting or cancelled).
+    bool addLeftOutDocuments(db::Connection &connection);
 
     // Locks the named documents' rows and stores their balances; false, with
     // the reason on the connection, when a statement fails. The documents go
@@ -35,6 +40,9 @@ public:
     bool store(db::Connection &connection) const;
 
 private:
+    // Adds the keys each (Payment word, query) pair reads.
+    bool addDocuments(db::Connection &connection, const QList<QPair<QString, QString>> &keyQueries);
+
     std::vector<AppliedDocuments> m_named; // each of at most kGroupSize documents
     int m_lastGroupSize = 0;
 };

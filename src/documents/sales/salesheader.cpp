@@ -7,6 +7,7 @@
 #include "core/windows/messages.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/party/addresslines.h"
+#include "documents/sales/invoicetaxterms.h"
 #include "exchange/partyobjects.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -105,7 +106,7 @@ bool SalesHeader::takeCustomer(std::int32_t key)
 
     db::Statement query = connection.prepare(
         QStringLiteral("select CustomNomer, CompanyName, Salesperson, PrintNotesInv, PrintNotesSt, Comments, Hold,"
-                       " PaymentTerm from Customer where CustomerKey = ?"));
+                       " PaymentTerm, ListID, SalesTaxCode, ItemSalesTax from Customer where CustomerKey = ?"));
     if (!query.exec({ tiz::Value(key) }) || query.failed()) {
         Module1::ShowErrorList(connection.errors());
         return false;
@@ -121,9 +122,19 @@ bool SalesHeader::takeCustomer(std::int32_t key)
             set("Comments", text(query, "Comments"));
         m_editor.txtCustomNomer->setText(text(query, "CustomNomer"));
         m_editor.txtCompanyName->setText(text(query, "CompanyName"));
+        if (!takeCustomerTax(query))
+            return false;
     }
     m_editor.SetChanged(true);
     return true;
+}
+
+bool SalesHeader::takeCustomerTax(const db::Statement &customer)
+{
+    InvoiceTaxTerms *terms = InvoiceTaxTerms::of(m_editor);
+    return !terms
+        || terms->takeCustomer(text(customer, "ListID"), customer.value(QStringLiteral("SalesTaxCode")),
+                               customer.value(QStringLiteral("ItemSalesTax")));
 }
 
 void SalesHeader::txtCustomNomer_LostFocus()
@@ -134,7 +145,8 @@ void SalesHeader::txtCustomNomer_LostFocus()
     db::Connection &connection = m_editor.connection();
     db::Statement query = connection.prepare(
         QStringLiteral("select CustomerKey, CustomNomer, CompanyName, ShippAddress1, ShippAddress2, ShippAddress3,"
-                       " ShippAddress4, Salesperson from Customer where CustomNomer = ?"));
+                       " ShippAddress4, Salesperson, ListID, SalesTaxCode, ItemSalesTax from Customer"
+                       " where CustomNomer = ?"));
     if (!query.exec({ tiz::Value(number) }) || query.failed()) {
         // pbNeedSave reports an earlier save; a failed lookup does not undo it.
         Module1::ShowErrorList(connection.errors());
@@ -156,6 +168,7 @@ void SalesHeader::txtCustomNomer_LostFocus()
     m_editor.setHeader(QStringLiteral("Salesperson"), Module1::FieldText(query.value(QStringLiteral("Salesperson"))));
     m_editor.txtCompanyName->setText(text(query, "CompanyName"));
     m_editor.statusLine()->setStext(QString());
+    takeCustomerTax(query);
     m_editor.SetChanged(true);
 }
 

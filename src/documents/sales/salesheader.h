@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <optional>
 
+namespace tiz::db {
+class Statement;
+}
+
 namespace tiz::documents {
 
 class DocumentEditor;
@@ -36,6 +40,10 @@ public:
     bool takeCustomer(std::int32_t key);
 
 private:
+    // The tax a customer QuickBooks knows gives an invoice (the row read
+    // holds ListID, SalesTaxCode, ItemSalesTax); false when a read failed.
+    bool takeCustomerTax(const db::Statement &customer);
+
     DocumentEditor &m_editor;
 };
 

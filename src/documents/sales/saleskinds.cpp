@@ -6,6 +6,8 @@
 #include "documents/frame/output/outputdescriptor.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/sales/invoicepaste.h"
+#include "documents/sales/invoicetaxterms.h"
+#include "documents/sales/quickbookstaxrate.h"
 #include "documents/sales/salesheader.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/totals/totalsinput.h"
@@ -36,10 +38,22 @@ namespace {
     // by QuickBooks' rule: each line's amount rounded to the cent, the sums
     // of those and the tax on the rounded taxable sum, so that it shows and
     // stores what QuickBooks bills. The others keep their amounts whole.
+    // An invoice made here for a customer QuickBooks knows carries the
+    // customer's QuickBooks code from when it is made, and is computed so too.
     void quickBooksTotals(const DocumentEditor &editor, totals::TotalsHeaderInput &input)
     {
+        std::optional<InvoiceTaxTerms::Terms> terms;
+        if (InvoiceTaxTerms *held = InvoiceTaxTerms::of(editor)) {
+            terms = held->current();
+            input.customerExempt = terms->exempt && terms->quickBooksCode;
+            // A rate typed here other than the group's is taxed as typed
+            // until the save takes QuickBooks' item of that rate.
+            if (InvoiceTaxTerms::sameRate(input.taxRate, terms->rate))
+                input.taxComponentRates = terms->components;
+        }
         const int txnId = editor.rs.fieldIndex(QStringLiteral("TxnID"));
-        if (txnId < 0 || editor.header(QStringLiteral("TxnID")).toText().trimmed().isEmpty())
+        const bool heldByQuickBooks = txnId >= 0 && !editor.header(QStringLiteral("TxnID")).toText().trimmed().isEmpty();
+        if (!heldByQuickBooks && !(terms && terms->quickBooksCode))
             return;
         input.lineDecimals = kQuickBooksCents;
         input.discountDecimals = kQuickBooksCents;
@@ -53,8 +67,11 @@ namespace {
             own.adopt = [](DocumentEditor &editor) {
                 if (!InvoicePaste::of(editor))
                     new InvoicePaste(editor);
+                if (!InvoiceTaxTerms::of(editor))
+                    new InvoiceTaxTerms(editor);
             };
             own.totalsInput = &quickBooksTotals;
+            own.headerComplete = &takeQuickBooksTaxRate;
             return own;
         }();
         return strategies;

@@ -1,5 +1,7 @@
 #include "documents/totals/headercalculation.h"
 
+#include "documents/totals/grouptax.h"
+
 namespace tiz::documents::totals {
 
 using core::DecimalNumber;
@@ -40,7 +42,8 @@ HeaderTotals computeHeaderTotals(Money lineSum, Money taxableSum, const TotalsHe
     const Money base = taxableSum + discount.proportion(taxableSum, lineSum, places);
     out.taxComputed = input.calcTax;
     out.tax2Computed = input.calcTax2;
-    const Money tax = taxOf(input.calcTax, input.taxShipping, input.taxRate, input.typedTax, base, shipping, places);
+    // The first tax by the customer's terms: none when exempt, a group's per component.
+    const Money tax = firstTaxOf(input, base, shipping, places);
     const Money tax2 =
         taxOf(input.calcTax2, input.taxShipping2, input.taxRate2, input.typedTax2, base, shipping, places);
     const Money total = subTotal + shipping + tax + tax2;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace tiz::documents::totals {
 
 // Kinds of lines that the totals treat apart (the line's ItemType).
@@ -54,6 +56,13 @@ struct TotalsHeaderInput
     // The decimals of a peer that holds the document by its own (QuickBooks:
     // its cents), in place of the amount decimals; -1: none.
     int lineDecimals = -1;
+    // The customer's own sales-tax code is not taxable: the first tax is
+    // none, whatever the lines' flags (QuickBooks taxes no line of such a
+    // customer).
+    bool customerExempt = false;
+    // The first tax's item is a tax group: its tax is each component's tax,
+    // each rounded, then added. Empty: the one rate, taxRate.
+    std::vector<double> taxComponentRates;
 
     bool operator==(const TotalsHeaderInput &) const = default;
 };

@@ -111,6 +111,17 @@ TEST(TotalsEngine, HeaderTotalsFollowTheBoxes)
     ties.calcTax = ties.calcTax2 = true;
     TotalsHeaderInput negativeTie;
     negativeTie.discountPercent = 1.25;
+    // A group of 6.25 % and 1.125 % on 10.12: 0.6325 and 0.11385 are 0.63
+    // and 0.11, 0.74 (7.375 % of the whole would be 0.75).
+    TotalsHeaderInput group;
+    group.taxRate = 7.375;
+    group.calcTax = true;
+    group.taxComponentRates = { 6.25, 1.125 };
+    // An exempt customer pays no first tax, on lines or shipping; the second stays.
+    TotalsHeaderInput exempt = usual;
+    exempt.customerExempt = true;
+    exempt.taxRate2 = 10;
+    exempt.calcTax2 = true;
 
     const HeaderCase cases[] = {
         { "discount, tax on shipping", usual, 25, 20, { 25, 20, -2.5, 22.5, 1.68, 0, 27.18, 27.18, true, true, false } },
@@ -122,6 +133,9 @@ TEST(TotalsEngine, HeaderTotalsFollowTheBoxes)
         { "no lines", usual, 0, 0, { 0, 0, 0, 0, 0.24, 0, 3.24, 3.24, true, true, false } },
         { "rounded taxes move the total", ties, 10, 10, { 10, 10, 0, 10, 0.13, 0.13, 10.26, 10.26, false, true, true } },
         { "rounded discount", negativeTie, 10, 10, { 10, 10, -0.13, 9.87, 0, 0, 9.87, 9.87, true, false, false } },
+        { "a tax group per component", group, 20.12, 10.12,
+          { 20.12, 10.12, 0, 20.12, 0.74, 0, 20.86, 20.86, false, true, false } },
+        { "an exempt customer", exempt, 25, 20, { 25, 20, -2.5, 22.5, 0, 1.8, 27.3, 27.3, true, true, true } },
     };
     for (const HeaderCase &c : cases) {
         SCOPED_TRACE(c.what);

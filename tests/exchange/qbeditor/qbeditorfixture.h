@@ -2,7 +2,9 @@
 
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/lines/saleslines.h"
+#include "documents/frame/party/partyheader.h"
 #include "exchange/qbcollections.h"
+#include "exchange/qbexport/runs/exportrun.h"
 #include "exchange/qbexport/qbexportfixture.h"
 #include "exchange/qbimport/runs/qbimportrun.h"
 #include "platform/grid/gridview.h"
@@ -92,6 +94,27 @@ protected:
         const int row = editor.rsD.recordCount() - 1;
         EXPECT_TRUE(type(editor, row, "ProductCode", item)) << item.toStdString();
         return row;
+    }
+    static QString fieldOf(const QDomElement &element, const char *name)
+    {
+        return element.firstChildElement(QLatin1String(name)).text();
+    }
+    // The invoice requests sent since `sent` requests, each as its fields.
+    QStringList invoiceRequestsSince(int sent) const
+    {
+        QStringList found;
+        const QList<PeerRequest> requests = peer.dataRequests();
+        for (qsizetype i = sent; i < requests.size(); ++i)
+            if (requests[i].text.contains(QStringLiteral("<InvoiceMod>"))
+                || requests[i].text.contains(QStringLiteral("<InvoiceAdd>")))
+                found << SentRequest::children(SentRequest(requests[i].text).entity).join(u'|');
+        return found;
+    }
+    void exportInvoices()
+    {
+        modQuickBooks::ReleaseQbCollections();
+        qb::QbExportRun(db(), QStringLiteral("Invoice"), {}).run();
+        modQuickBooks::ReleaseQbCollections();
     }
     // A header box as it shows (16 the tax, 17 the total).
     static double box(documents::DocumentEditor &editor, int index)

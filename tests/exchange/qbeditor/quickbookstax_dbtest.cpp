@@ -6,8 +6,6 @@
 // test peer computes QuickBooks' amounts and tax from what it was sent.
 #include "qbeditorfixture.h"
 
-#include "exchange/qbexport/runs/exportrun.h"
-
 #include <functional>
 
 using namespace tiz;
@@ -82,11 +80,6 @@ QString sixBolts(const char *txnId, const char *number)
     return taxInvoice(txnId, number, lines, "60.00", "0.00");
 }
 
-QString fieldOf(const QDomElement &element, const char *name)
-{
-    return element.firstChildElement(QLatin1String(name)).text();
-}
-
 class QbTaxTest : public test::QbEditorFixture
 {
 protected:
@@ -121,23 +114,6 @@ protected:
     QDomElement held(const char *txnId)
     {
         return peer.company().find(QStringLiteral("InvoiceRet"), QLatin1String(txnId));
-    }
-    // The invoice requests sent since `sent` requests.
-    QStringList invoiceRequestsSince(int sent) const
-    {
-        QStringList found;
-        const QList<test::PeerRequest> requests = peer.dataRequests();
-        for (qsizetype i = sent; i < requests.size(); ++i)
-            if (requests[i].text.contains(QStringLiteral("<InvoiceMod>"))
-                || requests[i].text.contains(QStringLiteral("<InvoiceAdd>")))
-                found << test::SentRequest::children(test::SentRequest(requests[i].text).entity).join(u'|');
-        return found;
-    }
-    void exportInvoices()
-    {
-        modQuickBooks::ReleaseQbCollections();
-        qb::QbExportRun(db(), QStringLiteral("Invoice"), {}).run();
-        modQuickBooks::ReleaseQbCollections();
     }
 
 };

@@ -365,7 +365,9 @@ TEST_F(InvoiceExport, AnInvoiceUsingAnItemWithoutANameIsLeftOutAndListed)
     const int sent = sentCount();
     const qb::ExportOutcome outcome = exportInvoices();
     EXPECT_EQ(peer.lastRefusal(), "");
-    EXPECT_TRUE(reportText.contains("The item with code \"NN-1\" has no name, which QuickBooks requires; it was not sent."))
+    // Each on a line of its own.
+    EXPECT_TRUE(reportText.contains("The item with code \"NN-1\" has no name, which QuickBooks requires; it was not "
+                                    "sent.\r\nAdded new "))
         << reportText.toStdString();
     EXPECT_EQ(outcome.summary,
         "Updated 0   Added 1 invoices\r\nNot sent, as QuickBooks lacks an item they use (see the items above): "

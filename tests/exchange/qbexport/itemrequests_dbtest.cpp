@@ -114,13 +114,16 @@ TEST_F(ItemRequests, EdgeCasesOfTheAdd)
         bool accepted = true; // QuickBooks refuses a reference to no entry
     };
     const QList<Case> cases {
+        // Without a code of its own an item goes with one of its taxability.
         { "zero-price inventory", { { "ProdType", 2 }, { "SalesPrice", 0 }, { "YourCost", 0 } },
-            { "IsActive=1", "IncomeAccountRef{FullName=Other Income}", "COGSAccountRef{FullName=Cost Of Goods Sold}",
-                "AssetAccountRef" + kOtherExpenses } },
+            { "IsActive=1", "SalesTaxCodeRef{FullName=Non}", "IncomeAccountRef{FullName=Other Income}",
+                "COGSAccountRef{FullName=Cost Of Goods Sold}", "AssetAccountRef" + kOtherExpenses } },
         { "zero-price service", { { "ProdType", 1 } },
-            { "IsActive=1", "SalesOrPurchase{Desc=,Price=0.00,AccountRef" + kOtherExpenses + "}" } },
-        { "large price", { { "ProdType", 1 }, { "SalesPrice", 1234.5 } },
-            { "IsActive=1", "SalesOrPurchase{Desc=,Price=1234.50,AccountRef" + kOtherExpenses + "}" } },
+            { "IsActive=1", "SalesTaxCodeRef{FullName=Non}",
+                "SalesOrPurchase{Desc=,Price=0.00,AccountRef" + kOtherExpenses + "}" } },
+        { "large price", { { "ProdType", 1 }, { "SalesPrice", 1234.5 }, { "TaxInv", 1 } },
+            { "IsActive=1", "SalesTaxCodeRef{FullName=Tax}",
+                "SalesOrPurchase{Desc=,Price=1234.50,AccountRef" + kOtherExpenses + "}" } },
         { "pay method key, no row", { { "ProdType", 9 }, { "PaymentMethod", 999999 } },
             { "IsActive=1", "PaymentMethodRef{FullName=}" }, false },
         { "group without components", { { "ProdType", 7 } },

@@ -132,6 +132,29 @@ TEST_F(ImportedBalances, AReimportThatChangesTheTotalKeepsWhatWasPaidHere)
     EXPECT_EQ(printedBeside(invoice, QStringLiteral("Balance Due:")), QStringLiteral("110.00"));
 }
 
+// A cancelled invoice (status "Cancel") drops out of the balance view, but
+// a total the import rewrites still gets its balance stored beside it: the
+// printed invoice owes the new total, never the old one.
+TEST_F(ImportedBalances, ACancelledInvoiceReimportedAtAnotherTotalOwesTheNewTotal)
+{
+    importAll("Invoice");
+    const std::int32_t invoice = invoiceKey("2001");
+    const std::int64_t cancelled = scalar("SELECT StatusCode FROM Status WHERE StatusName = 'Cancel'").toInteger();
+    run("UPDATE Invoice SET Status = ? WHERE InvKey = ?", { cancelled, invoice });
+
+    QDomElement held = peer.company().find(QStringLiteral("InvoiceRet"), QStringLiteral("900-1"));
+    ASSERT_FALSE(held.isNull());
+    held.parentNode().removeChild(held);
+    ASSERT_TRUE(peer.company().addRecord(invoiceOf(QStringLiteral("70.00"))));
+    importAll("Invoice");
+    ASSERT_EQ(invoiceKey("2001"), invoice);
+    EXPECT_EQ(scalar("SELECT Status FROM Invoice WHERE InvKey = ?", { invoice }).toInteger(), cancelled);
+    EXPECT_DOUBLE_EQ(scalar("SELECT Total FROM Invoice WHERE InvKey = ?", { invoice }).toDouble(), 70);
+    EXPECT_DOUBLE_EQ(scalar("SELECT BalanceDue FROM Invoice WHERE InvKey = ?", { invoice }).toDouble(), 70);
+    EXPECT_EQ(printedBeside(invoice, QStringLiteral("Total:")), QStringLiteral("70.00"));
+    EXPECT_EQ(printedBeside(invoice, QStringLiteral("Balance Due:")), QStringLiteral("70.00"));
+}
+
 TEST_F(ImportedBalances, ABalanceThatCannotBeStoredLeavesTheWholeDocumentOutAndNamesIt)
 {
     test::RefusingTrigger refusing(db(), QStringLiteral("Invoice"), QStringLiteral("NEW.BalanceDue <> OLD.BalanceDue"));

@@ -899,10 +899,31 @@ QDomElement QbPeerCompany::newRecordFromAdd(const QDomElement &add, const QStrin
         else
             record.insertBefore(flag, firstLine);
     }
+    if (subject == u"Invoice")
+        QbPeerInvoiceTotals::fillCustomerTax(record, *this);
+    else if (!transaction)
+        fillDefaultTaxCode(record);
     fillReferenceIds(record, record.tagName());
     if (subject == u"Invoice")
         recomputeInvoice(record);
     return record;
+}
+
+void QbPeerCompany::fillDefaultTaxCode(QDomElement item)
+{
+    static const QStringList sold { "ItemServiceRet", "ItemNonInventoryRet", "ItemOtherChargeRet",
+        "ItemInventoryRet", "ItemInventoryAssemblyRet" };
+    if (!sold.contains(item.tagName()) || !item.firstChildElement(QStringLiteral("SalesTaxCodeRef")).isNull())
+        return;
+    for (const QDomElement &code : records(QStringLiteral("SalesTaxCodeRet"))) {
+        if (childText(code, QStringLiteral("IsTaxable")) != u"true")
+            continue;
+        QDomElement reference = m_store.createElement(QStringLiteral("SalesTaxCodeRef"));
+        reference.appendChild(textElement(QStringLiteral("ListID"), childText(code, QStringLiteral("ListID"))));
+        reference.appendChild(textElement(QStringLiteral("FullName"), childText(code, QStringLiteral("Name"))));
+        item.appendChild(reference);
+        return;
+    }
 }
 
 void QbPeerCompany::recomputeInvoice(QDomElement invoice)

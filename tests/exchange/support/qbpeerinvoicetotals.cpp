@@ -138,7 +138,69 @@ namespace {
         double m_taxable = 0;
     };
 
+    // The entry a reference names, by its ListID or else its FullName.
+    QDomElement referenced(const QbPeerCompany &company, const QDomElement &reference, const char *retElement)
+    {
+        if (reference.isNull())
+            return {};
+        const QString listId = childOf(reference, "ListID");
+        const QDomElement byId
+            = listId.isEmpty() ? QDomElement() : company.find(QLatin1String(retElement), listId);
+        return byId.isNull() ? company.find(QLatin1String(retElement), childOf(reference, "FullName")) : byId;
+    }
+
+    QDomElement taxItemOf(const QbPeerCompany &company, const QDomElement &reference)
+    {
+        const QDomElement single = referenced(company, reference, "ItemSalesTaxRet");
+        return single.isNull() ? referenced(company, reference, "ItemSalesTaxGroupRet") : single;
+    }
+
+    // QuickBooks taxes nothing of a customer whose own code is not taxable.
+    bool customerTaxed(const QDomElement &invoice, const QbPeerCompany &company)
+    {
+        QDomElement code = invoice.firstChildElement(QStringLiteral("CustomerSalesTaxCodeRef"));
+        if (code.isNull())
+            code = referenced(company, invoice.firstChildElement(QStringLiteral("CustomerRef")), "CustomerRet")
+                       .firstChildElement(QStringLiteral("SalesTaxCodeRef"));
+        const QDomElement held = referenced(company, code, "SalesTaxCodeRet");
+        return held.isNull() || childOf(held, "IsTaxable") != u"false";
+    }
+
+    // The rates QuickBooks taxes by: a tax item's one, a group's each of
+    // its components'; none when the invoice names no tax item it holds.
+    QList<double> taxRates(const QDomElement &taxItem, const QbPeerCompany &company)
+    {
+        if (taxItem.tagName() == u"ItemSalesTaxRet")
+            return { childOf(taxItem, "TaxRate").toDouble() };
+        QList<double> rates;
+        for (QDomElement part = taxItem.firstChildElement(QStringLiteral("ItemSalesTaxRef")); !part.isNull();
+             part = part.nextSiblingElement(QStringLiteral("ItemSalesTaxRef")))
+            rates << childOf(referenced(company, part, "ItemSalesTaxRet"), "TaxRate").toDouble();
+        return rates;
+    }
+
 } // namespace
+
+void QbPeerInvoiceTotals::fillCustomerTax(QDomElement invoice, const QbPeerCompany &company)
+{
+    const QDomElement customer
+        = referenced(company, invoice.firstChildElement(QStringLiteral("CustomerRef")), "CustomerRet");
+    for (const char *name : { "ItemSalesTaxRef", "CustomerSalesTaxCodeRef" }) {
+        if (!invoice.firstChildElement(QLatin1String(name)).isNull())
+            continue;
+        const QDomElement own = customer.firstChildElement(
+            qstrcmp(name, "ItemSalesTaxRef") == 0 ? QStringLiteral("ItemSalesTaxRef") : QStringLiteral("SalesTaxCodeRef"));
+        if (own.isNull())
+            continue;
+        QDomElement copy = own.cloneNode(true).toElement();
+        copy.setTagName(QLatin1String(name));
+        const QDomElement firstLine = invoice.firstChildElement(QStringLiteral("InvoiceLineRet"));
+        if (firstLine.isNull())
+            invoice.appendChild(copy);
+        else
+            invoice.insertBefore(copy, firstLine);
+    }
+}
 
 void QbPeerInvoiceTotals::fillTaxCode(QDomElement line, const QDomElement &item)
 {
@@ -153,15 +215,24 @@ void QbPeerInvoiceTotals::recompute(QDomElement invoice, const QbPeerCompany &co
 {
     InvoiceWalk walk(company, itemOf);
     const double subtotal = cents(walk.walk(invoice));
+    // The tax item decides the rate; a percentage alone only without one.
     QString percentage = childOf(invoice, "SalesTaxPercentage");
-    if (percentage.isEmpty()) {
-        const QString taxItem = invoice.firstChildElement(QStringLiteral("ItemSalesTaxRef"))
-                                    .firstChildElement(QStringLiteral("ListID"))
-                                    .text();
-        if (!taxItem.isEmpty())
-            percentage = childOf(company.find(QStringLiteral("ItemSalesTaxRet"), taxItem), "TaxRate");
+    QList<double> rates;
+    const QDomElement taxItem = taxItemOf(company, invoice.firstChildElement(QStringLiteral("ItemSalesTaxRef")));
+    if (!taxItem.isNull()) {
+        rates = taxRates(taxItem, company);
+        double sum = 0;
+        for (double rate : rates)
+            sum += rate;
+        percentage = QString::number(sum, 'g', 10);
+    } else if (!percentage.isEmpty()) {
+        rates = { percentage.toDouble() };
     }
-    const double tax = cents(percentage.toDouble() * cents(walk.taxableSum()) / 100.0);
+    const double taxable = customerTaxed(invoice, company) ? cents(walk.taxableSum()) : 0.0;
+    double tax = 0;
+    for (double rate : rates) // each component's tax to the cent by itself
+        tax += cents(rate * taxable / 100.0);
+    tax = cents(tax);
     setField(invoice, "Subtotal", centsText(subtotal));
     if (!percentage.isEmpty()) {
         setField(invoice, "SalesTaxPercentage", percentage);

@@ -269,10 +269,10 @@ TEST_F(LostLink, AnUnansweredAddWhoseNumberQuickBooksHoldsTwiceIsNeitherTakenNor
     const QString said = outcome.summary + prompts().join(u'\n');
     EXPECT_TRUE(said.contains(QStringLiteral("QuickBooks holds more than one invoice of that number for the customer")))
         << said.toStdString();
-    // The closing box names it, as neither taken nor sent.
-    EXPECT_TRUE(outcome.summary.contains(QStringLiteral("\r\nSent before with no answer, and neither found in "
-                                                        "QuickBooks nor sent again (see above): 5002. Look in "
-                                                        "QuickBooks.")))
+    // The closing box names it, as neither taken nor sent, and says why itself.
+    EXPECT_TRUE(outcome.summary.contains(QStringLiteral(
+        "\r\nSent before with no answer, and not sent again, as it is not known whether QuickBooks holds them "
+        "once: 5002 (QuickBooks holds more than one invoice of that number for the customer). Look in QuickBooks.")))
         << outcome.summary.toStdString();
 }
 

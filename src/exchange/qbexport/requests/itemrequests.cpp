@@ -121,6 +121,22 @@ namespace itemrequests_detail {
             return lookedUp(connection, Module1::GetTaxCodeName(connection, row.key(QStringLiteral("TaxCode"))),
                 "SalesTaxCode");
         }
+        // An item without a code of its own: a code of its taxability, one
+        // QuickBooks holds before the program's own, else QuickBooks would
+        // give it its default (taxable) code. "" when there is none.
+        QString codeOfTaxability() const
+        {
+            tiz::db::Statement code = connection.prepare(
+                QStringLiteral("SELECT TaxCode FROM SalesTaxCode WHERE Taxable = ? ORDER BY CASE WHEN ListID IS NULL "
+                               "OR ListID = '' THEN 1 ELSE 0 END, InActive, PKey"),
+                tiz::db::Connection::StatementUse::Once);
+            if (!code.exec({ row.flag(QStringLiteral("TaxInv")) ? 1 : 0 }))
+                throw qb::ExportFailure::reading(connection, QStringLiteral("SalesTaxCode"));
+            const QString name = code.next() ? Module1::FieldText(code.value(0)).toText() : QString();
+            if (code.failed())
+                throw qb::ExportFailure::reading(connection, QStringLiteral("SalesTaxCode"));
+            return name;
+        }
     };
 
     void appendComponents(qb::AddEnvelope &envelope, const ItemSource &item, const QString &lineElement,
@@ -166,7 +182,9 @@ namespace itemrequests_detail {
         QDomElement add = envelope.entity();
         switch (part) {
         case Part::TaxCode: {
-            const QString name = item.taxCodeName();
+            QString name = item.taxCodeName();
+            if (name.isEmpty())
+                name = item.codeOfTaxability();
             if (!name.isEmpty())
                 envelope.appendReference(add, QStringLiteral("SalesTaxCodeRef"), name);
             return;

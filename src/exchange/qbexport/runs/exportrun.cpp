@@ -168,7 +168,7 @@ namespace exportrun_detail {
 
     // What the invoice run did with the invoices whose add went unanswered
     // before: those QuickBooks was found to hold, and those it could not be
-    // asked about or holds twice, neither taken nor sent.
+    // asked about or holds twice, neither taken nor sent, each with why.
     struct UnansweredInvoices
     {
         QStringList taken;
@@ -185,8 +185,8 @@ namespace exportrun_detail {
             summary += QStringLiteral("\r\nFound in QuickBooks, sent before with no answer, and not added again: %1.")
                            .arg(unanswered.taken.join(QStringLiteral(", ")));
         if (!unanswered.unsettled.isEmpty())
-            summary += QStringLiteral("\r\nSent before with no answer, and neither found in QuickBooks nor sent again "
-                                      "(see above): %1. Look in QuickBooks.")
+            summary += QStringLiteral("\r\nSent before with no answer, and not sent again, as it is not known "
+                                      "whether QuickBooks holds them once: %1. Look in QuickBooks.")
                            .arg(unanswered.unsettled.join(QStringLiteral(", ")));
         if (!leftOut.isEmpty())
             summary += QStringLiteral("\r\nNot sent, as QuickBooks lacks an item they use (see the items above): %1.")
@@ -293,8 +293,12 @@ ExportOutcome QbExportRun::runInvoices()
     });
     if (m_hooks.yield)
         m_hooks.yield();
+    const int linesBefore = RunLog::linesWritten();
     items = modQuickBooks::ExportItems(m_connection, {}, true);
-    report(items);
+    // After a line the item step wrote (an item not sent), on a line of its own.
+    report(RunLog::linesWritten() > linesBefore && !items.startsWith(QStringLiteral("\r\n"))
+            ? QStringLiteral("\r\n") + items
+            : items);
     if (m_hooks.yield)
         m_hooks.yield();
     for (const int kind : kInvoiceRunLists)
@@ -332,7 +336,8 @@ ExportOutcome QbExportRun::runInvoices()
                 if (!found && UnansweredAdds::isMarked(row)) {
                     const UnansweredAdds::Answer asked = unansweredAdds.ask(invoice);
                     if (asked.asked == UnansweredAdds::Asked::Unknown)
-                        unansweredBefore.unsettled << row.text("InvNomer");
+                        unansweredBefore.unsettled
+                            << QStringLiteral("%1 (%2)").arg(row.text("InvNomer"), asked.why);
                     if (asked.asked == UnansweredAdds::Asked::Taken) {
                         unansweredBefore.taken << row.text("InvNomer");
                         step.sendChangesSince(row.key("InvKey"), asked.held->invoice, asked.held->lines);

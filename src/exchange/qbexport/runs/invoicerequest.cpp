@@ -71,6 +71,7 @@ namespace invoicerequest_detail {
         { nullptr, "DueDate", "DateRequired", Compare::Date, cInvoice::DueDate },
         { nullptr, "ShipDate", "DateShip", Compare::Date, cInvoice::ShipDate },
         { "ShipMethodRef", "FullName", "ShippingMethod", Compare::Plain, cInvoice::ShipMethodRef_FullName },
+        { "ItemSalesTaxRef", "FullName", "", Compare::Plain, cInvoice::ItemSalesTaxRef_FullName },
         { nullptr, "Memo", "Statement", Compare::Plain, cInvoice::Invoice_Memo },
         { "CustomerMsgRef", "FullName", "Comments", Compare::Plain, cInvoice::CustomerMsgRef_FullName },
         { nullptr, "IsToBePrinted", "TOBEPRINTED", Compare::Flag, cInvoice::IsToBePrinted },
@@ -90,6 +91,8 @@ namespace invoicerequest_detail {
             return row.flag(field.column) ? QStringLiteral("true") : QStringLiteral("false");
         if (qstrcmp(field.element, "FullName") == 0 && qstrcmp(field.block, "CustomerSalesTaxCodeRef") == 0)
             return taxCodes.name(row.key("TaxCodeCust"));
+        if (qstrcmp(field.element, "FullName") == 0 && qstrcmp(field.block, "ItemSalesTaxRef") == 0)
+            return taxCodes.taxItemName(row.key("TaxCode"));
         // Cut as QuickBooks cuts it, so that its copy compares equal next time.
         return QbLimits::cut(QString::fromLatin1(field.block ? field.block : "InvoiceAdd"),
             QString::fromLatin1(field.element), row.text(field.column));
@@ -332,7 +335,7 @@ QStringList invoiceStepColumns()
 {
     using namespace invoicerequest_detail;
     // The keys the step reads, and what the last exchange left of the invoice.
-    QStringList columns { "InvKey", "TxnID", "Customer", "TermPkey", "TaxCodeCust", "QbCopy" };
+    QStringList columns { "InvKey", "TxnID", "Customer", "TermPkey", "TaxCodeCust", "TaxCode", "QbCopy" };
     for (const HeaderField &field : kHeaderFields) {
         const QString column = QString::fromLatin1(field.column);
         if (!column.isEmpty() && !kJoinedColumns.contains(column) && !columns.contains(column))
@@ -353,6 +356,28 @@ QString TaxCodeNames::name(std::int32_t key)
         throw ExportFailure::reading(m_connection, QStringLiteral("TaxCode"));
     m_names.insert(key, *name);
     return *name;
+}
+
+QString TaxCodeNames::taxItemName(std::int32_t key)
+{
+    if (key <= 0)
+        return {};
+    const auto known = m_taxItems.constFind(key);
+    if (known != m_taxItems.cend())
+        return known.value();
+    // A tax item QuickBooks does not hold would make it refuse the invoice:
+    // only one it holds is named.
+    tiz::db::Statement item = m_connection.prepare(
+        QStringLiteral("SELECT FullName, ListID FROM Product WHERE ProductKey = ?"));
+    if (!item.isValid() || !item.exec({ key }))
+        throw ExportFailure::reading(m_connection, QStringLiteral("Product"));
+    QString name;
+    if (item.next() && !item.value(1).toText().trimmed().isEmpty())
+        name = item.value(0).toText();
+    if (item.failed())
+        throw ExportFailure::reading(m_connection, QStringLiteral("Product"));
+    m_taxItems.insert(key, name);
+    return name;
 }
 
 const LineTaxCodes &TaxCodeNames::lineCodes()

@@ -94,6 +94,9 @@ public:
     }
     // "" for no key (0 or less); a failed read throws ExportFailure.
     QString name(std::int32_t key);
+    // The full name of the sales tax item of that key when QuickBooks holds
+    // it, else ""; a failed read throws ExportFailure.
+    QString taxItemName(std::int32_t key);
     // A code QuickBooks holds of each taxability (an active one first), read
     // once; a failed read throws ExportFailure.
     const LineTaxCodes &lineCodes();
@@ -101,6 +104,7 @@ public:
 private:
     tiz::db::Connection &m_connection;
     QHash<std::int32_t, QString> m_names;
+    QHash<std::int32_t, QString> m_taxItems;
     std::optional<LineTaxCodes> m_lineCodes;
 };
 

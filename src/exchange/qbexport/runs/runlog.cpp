@@ -21,6 +21,12 @@ namespace {
         return items;
     }
 
+    int &writtenCount()
+    {
+        thread_local int count = 0;
+        return count;
+    }
+
     QString foldedItemName(const QString &fullName)
     {
         return fullName.trimmed().toCaseFolded();
@@ -30,10 +36,16 @@ namespace {
 
 void RunLog::write(const QString &line)
 {
+    ++writtenCount();
     if (currentReport())
         currentReport()(QStringLiteral("\r\n") + line);
     else
         tiz::ui::msgBox(line, tiz::ui::vbOKOnly);
+}
+
+int RunLog::linesWritten()
+{
+    return writtenCount();
 }
 
 void RunLog::itemLeftOut(const QString &fullName)

@@ -12,7 +12,11 @@ namespace qb {
 class RunLog
 {
 public:
+    // Each line goes on a line of its own: it starts with a line end.
     static void write(const QString &line);
+    // How many lines were written on this thread: a step that reports after
+    // another's lines starts on a new line when the count grew.
+    static int linesWritten();
     // An item the run's item step left out of QuickBooks (refused before it
     // was sent, or by QuickBooks): later steps leave out what names it.
     static void itemLeftOut(const QString &fullName);

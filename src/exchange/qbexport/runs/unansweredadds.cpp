@@ -99,7 +99,7 @@ UnansweredAdds::Answer UnansweredAdds::ask(const InvoiceToSend &invoice)
         RunLog::write(QStringLiteral("Invoice %1 was sent before, no answer came, and QuickBooks could not be asked "
                                      "whether it holds it (%2): it was not sent again. Look in QuickBooks.")
                           .arg(number, why));
-        return Answer { Asked::Unknown, std::nullopt };
+        return Answer { Asked::Unknown, std::nullopt, why };
     };
     // Asked by what the add carried: the number and customer may have
     // changed here since.
@@ -119,7 +119,7 @@ UnansweredAdds::Answer UnansweredAdds::ask(const InvoiceToSend &invoice)
     if (!held)
         return cannotAsk(why);
     if (held->isEmpty())
-        return { Asked::Absent, std::nullopt };
+        return { Asked::Absent, std::nullopt, {} };
     // QuickBooks holds what the add carried, line for line: the rows still
     // here take the ids of their lines, and the copy is what QuickBooks
     // holds, so that what changed here since the add is sent.
@@ -134,7 +134,7 @@ UnansweredAdds::Answer UnansweredAdds::ask(const InvoiceToSend &invoice)
         return cannotAsk(QStringLiteral("its answer names no invoice"));
     InvoiceExchange::afterUnansweredAdd(answeredHeader(ret, sent.header()), invoice.details, sent, *lines)
         .store(m_connection, invoice.row.key("InvKey"), txnId);
-    return { Asked::Taken, std::move(heldInvoice) };
+    return { Asked::Taken, std::move(heldInvoice), {} };
 }
 
 } // namespace qb

@@ -46,6 +46,8 @@ public:
         Asked asked = Asked::Unknown;
         // Taken: QuickBooks' invoice, to send it what changed here since the add.
         std::optional<InvoiceExchange::Held> held;
+        // Unknown: why ("QuickBooks holds more than one invoice of that number").
+        QString why;
     };
     // Asks QuickBooks for the marked invoice by its number and customer.
     // A row that cannot be written throws ExportFailure.

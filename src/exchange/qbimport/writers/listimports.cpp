@@ -48,7 +48,20 @@ namespace {
         MatchFunction parentMatch; // type lists: the parent's key by ListID
         const char *noun;
         QList<EntryView> (*takeEntries)();
+        // What follows a row of the kind that was updated (its key given).
+        void (*updated)(qb::ImportDatabase &db, std::int32_t key) = nullptr;
     };
+
+    // Items carry a code's taxability (Product.TaxInv) beside the code: a
+    // code the item import met before the codes were read was a stand-in,
+    // not taxable; its items now take what QuickBooks says of it.
+    void codeItemsFollow(qb::ImportDatabase &db, std::int32_t code)
+    {
+        db.execute(QStringLiteral("UPDATE Product SET TaxInv = (SELECT Taxable FROM SalesTaxCode WHERE PKey = ?) "
+                                  "WHERE TaxCode = ? AND ListID <> '' AND TaxInv <> "
+                                  "(SELECT Taxable FROM SalesTaxCode WHERE PKey = ?)"),
+            { code, code, code });
+    }
 
     QList<ListColumn> kPlainColumns(const char *nameColumn, const char *inactiveColumn)
     {
@@ -84,7 +97,7 @@ namespace {
         kPlainColumns("TaxCode", "InActive")
             + QList<ListColumn> { { "Taxable", "IsTaxable", ListConversion::TaxableFlag } },
         nullptr, " tax codes from QuickBooks.",
-        [] { return qb::takeEntries(QbSalesTaxCodes); } };
+        [] { return qb::takeEntries(QbSalesTaxCodes); }, &codeItemsFollow };
     const ListKind kCustomerMessages { 12, "Comments", "Comments", "Name", true,
         kPlainColumns("Comments", "Inactive"), nullptr, " Customer messages from QuickBooks.",
         [] { return qb::takeEntries(QbCustomerMessages); } };
@@ -124,6 +137,8 @@ namespace {
             const std::int32_t found = existingRow(entry);
             if (found > 0) {
                 m_db.update(m_table, QStringLiteral("PKey"), found, columns, values);
+                if (m_kind.updated)
+                    m_kind.updated(m_db, found);
                 return kUpdated;
             }
             m_db.insert(m_table, QStringLiteral("PKey"), columns, values);

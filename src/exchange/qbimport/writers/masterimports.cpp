@@ -136,6 +136,7 @@ namespace {
     constexpr int kGroup = 7;
     constexpr int kDiscount = 8;
     constexpr int kSalesTax = 10;
+    constexpr int kSalesTaxGroup = 11;
     constexpr int kAssembly = 12;
 
     const ItemKind *itemKind(const QString &element)
@@ -333,7 +334,7 @@ int ImportItem(qb::ImportDatabase &db, const qb::EntryView &item, const qb::Line
     qb::saveImportedRow(db, kProduct, kProductKey, key, row);
     const std::int32_t prodType = kind ? kind->prodType
                                        : (stored.isEmpty() ? 0 : qb::keyOf(stored.first().value(1)));
-    if (prodType == kGroup || prodType == kAssembly)
+    if (prodType == kGroup || prodType == kAssembly || prodType == kSalesTaxGroup)
         ImportItemComponents(db, item(u"ListID"), components);
     return 1;
 }

@@ -80,6 +80,7 @@ namespace {
         std::optional<PieceReferences> parties;
         std::optional<PieceReferences> products; // with ProdType and ProductName
         QHash<QString, bool> taxable; // by the code's name
+        QHash<QString, std::int32_t> codeKeys; // customers' codes by ListID, once a run
 
         void readPiece(ImportDatabase &db, const DocumentKind &kind, const QList<EntryView> &headers,
             const LineIndex &lines)
@@ -88,6 +89,7 @@ namespace {
             QStringList itemIds;
             for (const EntryView &header : headers) {
                 partyIds.append(header(u"CustomerRef_ListID"));
+                itemIds.append(header(u"ItemSalesTaxRef_ListID"));
                 for (const EntryView &line : lines.value(header(u"TxnID")))
                     itemIds.append(line(u"ItemID"));
             }
@@ -143,7 +145,9 @@ namespace {
     }
 
     // The document's balance due follows its new total and the payments
-    // applied here, in the record's own savepoint.
+    // applied here, in the record's own savepoint, whatever its status (the
+    // keeper stores a cancelled invoice's too): a total rewritten is never
+    // left beside the balance of the old one.
     void storeBalance(ImportDatabase &db, TransactionKind kind, std::int32_t key)
     {
         tiz::core::BalanceKeeper keeper;
@@ -191,6 +195,27 @@ namespace {
         const std::int32_t itemKind
             = known ? keyOf(known->value(1)) : Module1::GetProductTypeByListID(db, line(u"ItemID"));
         return itemKind == LineValues::kDiscountLine ? LineValues::kFixedDiscountLine : itemKind;
+    }
+
+    // The customer's code and the tax item QuickBooks taxes the invoice by
+    // (a code that is not taxable means no tax on any line; a tax group is
+    // taxed per component): as known before the piece, or by their matchers.
+    void addCustomerTax(ImportDatabase &db, RowValues &row, const EntryView &header, Lookups *lookups)
+    {
+        const QString codeId = header(u"CustomerSalesTaxCodeRef_ListID");
+        std::int32_t code = 0;
+        if (lookups && lookups->codeKeys.contains(codeId)) {
+            code = lookups->codeKeys.value(codeId);
+        } else {
+            code = Module1::MatchQbSalesTaxCode(db, codeId, header(u"CustomerSalesTaxCodeRef_FullName"));
+            if (lookups)
+                lookups->codeKeys.insert(codeId, code);
+        }
+        row.set(QStringLiteral("TaxCodeCust"), code);
+        const QString itemId = header(u"ItemSalesTaxRef_ListID");
+        const Row *known = lookups && lookups->products ? lookups->products->find(itemId) : nullptr;
+        row.set(QStringLiteral("TaxCode"),
+            known ? keyOf(known->value(0)) : Module1::MatchQbLineProduct(db, itemId, header(u"ItemSalesTaxRef_FullName")));
     }
 
     // QuickBooks' sales tax of an invoice: its rate, on the lines its tax
@@ -335,6 +360,7 @@ namespace {
         // The customer's P.O. number comes back as the export sends it, so an
         // exported invoice reads back whole and compares equal next time.
         if (which == TransactionKind::Invoice) {
+            addCustomerTax(db, row, header, lookups);
             addInvoiceTax(row, header);
             row.setText(QStringLiteral("POrder"), header(u"PONumber"));
             // The print flag too, or the next export would clear it in QuickBooks.

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tiz {
+class Value;
+}
+namespace tiz::db {
+class Connection;
+}
+
+namespace tiz::documents {
+
+class DocumentEditor;
+
+// How QuickBooks taxes an invoice beside its lines' flags: by the customer's
+// own sales-tax code (a code that is not taxable means no tax on any line)
+// and by its tax item (a tax group is taxed per component, each component's
+// tax rounded). The terms of the invoice's TaxCodeCust and TaxCode are read
+// when either changes and kept otherwise, so that a line's change costs no
+// read.
+class InvoiceTaxTerms : public QObject
+{
+    Q_OBJECT
+public:
+    struct Terms
+    {
+        bool exempt = false;          // the customer's code is not taxable
+        bool quickBooksCode = false;  // the customer's code is one QuickBooks holds
+        bool quickBooksItem = false;  // the tax item is one QuickBooks holds
+        bool group = false;           // the tax item is a tax group
+        double rate = 0;              // the tax item's rate (a group's: its components' sum)
+        std::vector<double> components;  // a group's component rates
+    };
+
+    // Rates are kept to a few decimals; two that differ by less are one.
+    static bool sameRate(double a, double b);
+
+    explicit InvoiceTaxTerms(DocumentEditor &editor);
+    // The editor's terms, made when it took a sales kind; nullptr before.
+    static InvoiceTaxTerms *of(const DocumentEditor &editor);
+
+    // The terms of the editor's current code and tax item; a failed read
+    // throws std::runtime_error with the reason.
+    Terms current();
+    // A customer chosen for an invoice QuickBooks does not hold yet: a
+    // customer QuickBooks knows (listId not empty) gives the invoice its
+    // sales-tax code and its tax item with that item's rate, as QuickBooks
+    // will tax it. False when a read failed (the reason shown).
+    bool takeCustomer(const QString &listId, const tiz::Value &code, const tiz::Value &taxItem);
+    // The terms of a code and a tax item (keys; 0: none).
+    static std::optional<Terms> read(db::Connection &connection, std::int64_t code, std::int64_t taxItem);
+
+private:
+    DocumentEditor &m_editor;
+    db::Connection &m_connection;
+    std::int64_t m_code = -1;
+    std::int64_t m_item = -1;
+    Terms m_terms;
+};
+
+}  // namespace tiz::documents
