@@ -1,6 +1,7 @@
 #include "reports/statementhtml.h"
 
 #include "core/printsettings/documentprintsection.h"
+#include "core/values/money.h"
 #include "reports/htmlfonttext.h"
 #include "reports/htmlpageframe.h"
 #include "reports/pagequery.h"
@@ -14,6 +15,11 @@ namespace tiz::reports {
 
 namespace {
 
+// A stored amount as the exact money it stands for.
+core::Money money(const Value &value)
+{
+    return core::Money::fromDouble(PageValues::number(value));
+}
 
 // The customer and vendor sides differ only in their tables and columns.
 struct StatementSide
@@ -222,26 +228,27 @@ bool StatementTableWriter::documentRows(std::int32_t key)
         return failed(q.documents);
     const bool number = isSet("INV#"), comment = isSet("COMMENT"), paid = isSet("PAIDAMOUNT"),
                balance = isSet("BALANCEDUE");
-    double totals = 0, paidTotals = 0;
+    // Sums and balances of money, as the decimals they are.
+    core::Money totals, paidTotals;
     PageQuery &row = q.documents;
     const int dateColumn = row.indexOf("Date"), numberColumn = row.indexOf("InvNomer"),
               notesColumn = row.indexOf("Notes"), totalColumn = row.indexOf("Total"), paidColumn = row.indexOf("Paid");
     while (row.next()) {
-        const double total = PageValues::number(row.value(totalColumn));
-        const double paidAmount = PageValues::number(row.value(paidColumn));
+        const core::Money total = money(row.value(totalColumn));
+        const core::Money paidAmount = money(row.value(paidColumn));
         totals += total;
         paidTotals += paidAmount;
         cell("<TR><TD  align=center>", values.dateText(row.value(dateColumn)), 6, false, "</TD>");
         cell("<TD  align=left>", PageValues::text(row.value(numberColumn)), 6, number, "</TD>");
         cell("<TD  align=left>", PageValues::text(row.value(notesColumn)), 6, comment, "</TD>");
-        cell("<TD  align=right>", values.amount(total), 6, false, "</TD>");
-        cell("<TD  align=right>", values.amount(paidAmount), 6, paid, "</TD>");
-        cell("<TD  align=right>", values.amount(total - paidAmount), 6, balance, "</TD></TR>");
+        cell("<TD  align=right>", values.amount(total.toDouble()), 6, false, "</TD>");
+        cell("<TD  align=right>", values.amount(paidAmount.toDouble()), 6, paid, "</TD>");
+        cell("<TD  align=right>", values.amount((total - paidAmount).toDouble()), 6, balance, "</TD></TR>");
     }
     if (q.documents.failed())
         return failed(q.documents);
-    totalsRow(totals, paid ? QString() : values.amount(paidTotals),
-              balance ? QString() : values.amount(totals - paidTotals));
+    totalsRow(totals.toDouble(), paid ? QString() : values.amount(paidTotals.toDouble()),
+              balance ? QString() : values.amount((totals - paidTotals).toDouble()));
     out += HtmlPageFrame::tableHeadRule6() + LB + HtmlPageFrame::tableHeadRule6() + LB;
     return true;
 }
@@ -252,25 +259,25 @@ bool StatementTableWriter::paymentRows(std::int32_t key)
         return failed(q.payments);
     const bool number = isSet("PAY#"), comment = isSet("COMMENTR"), applied = isSet("APPLAY"),
                deposit = isSet("DEPOSIT");
-    double totals = 0, appliedTotals = 0, depositTotals = 0;
+    core::Money totals, appliedTotals, depositTotals;
     while (q.payments.next()) {
-        const double total = PageValues::number(q.payments["Total"]);
-        const double appliedAmount = PageValues::number(q.payments["PaidAmount"]);
-        const double depositAmount = PageValues::number(q.payments["Deposit"]);
+        const core::Money total = money(q.payments["Total"]);
+        const core::Money appliedAmount = money(q.payments["PaidAmount"]);
+        const core::Money depositAmount = money(q.payments["Deposit"]);
         totals += total;
         appliedTotals += appliedAmount;
         depositTotals += depositAmount;
         cell("<TR><TD  align=center>", values.dateText(q.payments["Date"]), 5, false, "</TD>");
         cell("<TD  align=left>", PageValues::text(q.payments["PaymentNomer"]), 5, number, "</TD>");
         cell("<TD  align=left>", PageValues::text(q.payments["Comments"]), 5, comment, "</TD>");
-        cell("<TD  align=right>", values.amount(total), 5, false, "</TD>");
-        cell("<TD  align=right>", values.amount(appliedAmount), 5, applied, "</TD>");
-        cell("<TD  align=right>", values.amount(depositAmount), 5, deposit, "</TD></TR>");
+        cell("<TD  align=right>", values.amount(total.toDouble()), 5, false, "</TD>");
+        cell("<TD  align=right>", values.amount(appliedAmount.toDouble()), 5, applied, "</TD>");
+        cell("<TD  align=right>", values.amount(depositAmount.toDouble()), 5, deposit, "</TD></TR>");
     }
     if (q.payments.failed())
         return failed(q.payments);
-    totalsRow(totals, applied ? QString() : values.amount(appliedTotals),
-              deposit ? QString() : values.amount(depositTotals));
+    totalsRow(totals.toDouble(), applied ? QString() : values.amount(appliedTotals.toDouble()),
+              deposit ? QString() : values.amount(depositTotals.toDouble()));
     out += HtmlPageFrame::tableHeadRule6() + LB;
     return true;
 }

@@ -110,6 +110,11 @@ TEST_F(InvoiceListDb, DeleteRemovesExactlyItsLinesOrIsRefusedWhilePaid)
     run("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount) VALUES ('P-7', "
         "'Invoice', ?, 40)",
         { Value(keyOf("0000001")) });
+    // Shown as the decimal it is: 1.015 is 1.02.
+    run("INSERT INTO Payment (PaymentNomer, Customer, PaidAmount) VALUES ('P-8', ?, 1.015)", { Value(customer) });
+    run("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount) VALUES ('P-8', "
+        "'Invoice', ?, 1.015)",
+        { Value(keyOf("0000001")) });
     ASSERT_TRUE(select(*list, "0000001"));
     answers.answerMessage(ui::vbYes);
     answers.answerMessage(ui::vbOK);
@@ -119,6 +124,7 @@ TEST_F(InvoiceListDb, DeleteRemovesExactlyItsLinesOrIsRefusedWhilePaid)
     EXPECT_TRUE(refusal.startsWith("You can not delete this invoice.")) << refusal.toStdString();
     EXPECT_TRUE(refusal.contains(" Payment # P-7 from: ")) << refusal.toStdString();
     EXPECT_TRUE(refusal.contains(" Amount: 40.00")) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(" Amount: 1.02")) << refusal.toStdString();
     EXPECT_EQ(count("Invoice WHERE InvNomer = '0000001'"), 1);
     EXPECT_EQ(count("InvoiceDetail WHERE InvNomer = '0000001'"), 1);
 

@@ -11,6 +11,7 @@
 #include "platform/db/recordset.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
+#include "support/balancewatch.h"
 #include "support/scriptedresponder.h"
 #include "support/temporaryappfolder.h"
 
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <optional>
 
 using namespace tiz;
 
@@ -231,6 +233,9 @@ TEST_F(ListPagesDb, SortingAndFindingSeeEveryRow)
 TEST_F(ListPagesDb, TheDocumentListsReadingViewsGiveTheViewsRowsInEveryOrder)
 {
     constexpr int kDocuments = 2 * lists::ListFrame::kFirstScreenRows + 31;
+    // The test's own documents, with the balances they are given.
+    std::optional<tiz::test::FixtureWrites> fixture;
+    fixture.emplace();
     ASSERT_TRUE(db().beginTransaction());
     for (int i = 0; i < kDocuments; ++i) {
         // Dates and totals repeat, so that ties fall across the first screen's end.
@@ -249,6 +254,7 @@ TEST_F(ListPagesDb, TheDocumentListsReadingViewsGiveTheViewsRowsInEveryOrder)
     run("INSERT INTO PaymentDetail (Payment, InvKey, PaidAmount, Status) "
         "SELECT 'Order', InvKey, InvKey % 5 + 1.5, 0 FROM SOrder WHERE InvKey % 4 = 0");
     ASSERT_TRUE(db().commitTransaction());
+    fixture.reset();
 
     struct Case
     {
@@ -322,10 +328,13 @@ TEST_F(ListPagesDb, ADocumentChangedAfterTheFirstScreenIsListedOnce)
     };
     for (const Case &kind : cases) {
         SCOPED_TRACE(kind.regim);
-        ASSERT_TRUE(db().beginTransaction());
-        for (int i = 0; i < kDocuments; ++i)
-            run(kind.insert, { Value(QStringLiteral("D%1").arg(i, 4, 10, QLatin1Char('0'))) });
-        ASSERT_TRUE(db().commitTransaction());
+        {
+            const tiz::test::FixtureWrites fixture;
+            ASSERT_TRUE(db().beginTransaction());
+            for (int i = 0; i < kDocuments; ++i)
+                run(kind.insert, { Value(QStringLiteral("D%1").arg(i, 4, 10, QLatin1Char('0'))) });
+            ASSERT_TRUE(db().commitTransaction());
+        }
         auto list = openDocuments(kind.regim);
         ASSERT_TRUE(list);
         db::Recordset &rows = *list->rsList();

@@ -65,6 +65,26 @@ TEST_F(ConnectionTest, FailedStatementFillsTheErrorList)
     EXPECT_TRUE(connection().errors().isEmpty());
 }
 
+// Money is stored to four decimals, half away from zero on the decimal
+// value it was given as: 1.00005 is stored 1.0001 though its double lies
+// just below it; each is read back.
+TEST_F(ConnectionTest, MoneyIsStoredRoundedOnItsDecimalValue)
+{
+    const struct
+    {
+        double given, stored;
+    } cases[] = { { 1.00005, 1.0001 }, { -1.00005, -1.0001 }, { 2.00015, 2.0002 }, { 65.01449, 65.0145 },
+        { 0.00004, 0.0 }, { 12.3456, 12.3456 } };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(connection().execute(QStringLiteral("INSERT INTO Sample (Name, Amount) VALUES (?, ?)"),
+            { Value(QString::number(c.given, 'g', 17)), Value(c.given) }));
+        EXPECT_EQ(connection().scalar(QStringLiteral("SELECT Amount FROM Sample WHERE Name = ?"),
+                      { Value(QString::number(c.given, 'g', 17)) }),
+            Value(c.stored))
+            << c.given;
+    }
+}
+
 TEST_F(ConnectionTest, BoundValuesRoundTripEveryKind)
 {
     const QDateTime when(QDate(2024, 2, 29), QTime(13, 45, 10));

@@ -12,6 +12,8 @@
 // TIZ_TEST_WINDOW_MANAGER=1280x720 runs the program as users run it instead:
 // on an X server of that size of its own, under the openbox window manager
 // (tests/support/underwindowmanager.sh starts both and ends them).
+#include "support/balancewatch.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -135,6 +137,9 @@ int main(int argc, char **argv)
     if (!screens.isEmpty())
         QFile::remove(screens);
     ::testing::InitGoogleTest(&argc, argv);
+    // Every transaction on a database file that changes a document's total
+    // or applications must have the keeper store its balance.
+    tiz::test::watchBalanceWriters();
     // A filter given on the command line wins; otherwise run the file's tests.
     if (!source.empty() && GTEST_FLAG_GET(filter) == "*")
         GTEST_FLAG_SET(filter, filterForSource(source));

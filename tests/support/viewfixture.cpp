@@ -1,5 +1,7 @@
 #include "support/viewfixture.h"
 
+#include "support/balancewatch.h"
+
 #include "platform/db/connection.h"
 
 #include <QDate>
@@ -209,6 +211,8 @@ bool ViewFixture::insertInto(db::Connection &connection)
 
 bool ViewFixture::insertInto(db::Connection &connection, const QList<FixtureTable> &tables)
 {
+    // The rows are the test's own, balances as the fixture gives them.
+    const FixtureWrites fixture;
     if (!connection.beginTransaction())
         return false;
     for (const FixtureTable &table : tables) {

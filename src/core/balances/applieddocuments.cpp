@@ -87,7 +87,7 @@ bool AppliedDocuments::lockRows(db::Connection &connection, AppliedDocuments &mi
     return true;
 }
 
-std::vector<db::BatchStep> AppliedDocuments::balanceUpdates(db::Engine engine, bool whateverStatus) const
+std::vector<db::BatchStep> AppliedDocuments::balanceUpdates(db::Engine engine) const
 {
     std::vector<db::BatchStep> locks;
     std::vector<db::BatchStep> updates;
@@ -96,7 +96,7 @@ std::vector<db::BatchStep> AppliedDocuments::balanceUpdates(db::Engine engine, b
         if (named == m_keys.end())
             continue;
         const int count = int(named->second.size());
-        const QString update = ModuleSQL::StoredBalanceUpdate(engine, named->first, count, whateverStatus);
+        const QString update = ModuleSQL::StoredBalanceUpdate(engine, named->first, count);
         if (update.isEmpty())
             continue;
         const QList<Value> keys = keyValues(named->second);

@@ -51,9 +51,7 @@ public:
     // own, documents before their orders: the balance is summed by the next
     // statement, which sees every application committed by a transaction
     // that held those rows, however long this one waited for them.
-    // whateverStatus: a document the balance view leaves out by its status
-    // (a cancelled invoice) is stored too, as after its total was rewritten.
-    std::vector<db::BatchStep> balanceUpdates(db::Engine engine, bool whateverStatus = false) const;
+    std::vector<db::BatchStep> balanceUpdates(db::Engine engine) const;
 
 private:
     std::map<QString, std::set<std::int64_t>> m_keys; // by the Payment word in lower case

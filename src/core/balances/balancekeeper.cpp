@@ -25,7 +25,17 @@ void BalanceKeeper::add(const QString &kind, std::int64_t key)
 
 bool BalanceKeeper::addEveryDocument(db::Connection &connection)
 {
-    for (const auto &[kind, sql] : ModuleSQL::StoredBalanceDocumentKeys()) {
+    return addDocuments(connection, ModuleSQL::StoredBalanceDocumentKeys());
+}
+
+bool BalanceKeeper::addLeftOutDocuments(db::Connection &connection)
+{
+    return addDocuments(connection, ModuleSQL::LeftOutBalanceDocumentKeys());
+}
+
+bool BalanceKeeper::addDocuments(db::Connection &connection, const QList<QPair<QString, QString>> &keyQueries)
+{
+    for (const auto &[kind, sql] : keyQueries) {
         db::Statement keys = connection.prepare(sql, db::Connection::StatementUse::Once);
         if (!keys.isValid() || !keys.exec())
             return false;
@@ -42,7 +52,7 @@ bool BalanceKeeper::store(db::Connection &connection) const
     // Another clerk's payment on one of the documents may hold its row.
     const db::Connection::LockWait waitingForDocuments(connection);
     for (const AppliedDocuments &group : m_named) {
-        std::vector<db::BatchStep> steps = group.balanceUpdates(connection.engine(), m_whateverStatus);
+        std::vector<db::BatchStep> steps = group.balanceUpdates(connection.engine());
         if (!steps.empty() && !connection.executeBatch(steps))
             return false;
     }

@@ -2,6 +2,8 @@
 
 #include "core/balances/applieddocuments.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -28,9 +30,9 @@ public:
     // whole database names them; false, with the reason on the connection,
     // when they cannot be read.
     bool addEveryDocument(db::Connection &connection);
-    // The named documents' totals were rewritten (an import): each one's
-    // balance is stored whatever its status, a cancelled invoice's too.
-    void storeWhateverStatus() { m_whateverStatus = true; }
+    // Every document whose balance view leaves it out but whose balance the
+    // keeper stores (sales receipts; invoices returned, waiting or cancelled).
+    bool addLeftOutDocuments(db::Connection &connection);
 
     // Locks the named documents' rows and stores their balances; false, with
     // the reason on the connection, when a statement fails. The documents go
@@ -38,9 +40,11 @@ public:
     bool store(db::Connection &connection) const;
 
 private:
+    // Adds the keys each (Payment word, query) pair reads.
+    bool addDocuments(db::Connection &connection, const QList<QPair<QString, QString>> &keyQueries);
+
     std::vector<AppliedDocuments> m_named; // each of at most kGroupSize documents
     int m_lastGroupSize = 0;
-    bool m_whateverStatus = false;
 };
 
 }  // namespace tiz::core

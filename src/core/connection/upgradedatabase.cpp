@@ -1,3 +1,4 @@
+#include "core/balances/balancekeeper.h"
 #include "core/connection/database.h"
 #include "core/values/fieldvalues.h"
 #include "core/settings/modreg.h"
@@ -9,6 +10,7 @@
 #include "db/viewrecreator.h"
 #include "platform/db/firstuserow.h"
 #include "platform/db/statement.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
 
 namespace ModuleSQL {
@@ -51,6 +53,22 @@ namespace {
                 views << change.views;
         views.removeDuplicates();
         return views;
+    }
+
+    // Databases last opened by this version or an older one hold the
+    // balances an earlier keeper left on sales receipts and on invoices
+    // returned, waiting or cancelled (their total less the payments the
+    // views no longer count): they get the balances their editor gives them.
+    constexpr long long kLastVersionWithLeftOutBalances = 101002;
+
+    // Stores those balances in one transaction: all of them or none.
+    bool storeLeftOutBalances(tiz::db::Connection &connection)
+    {
+        tiz::db::Transaction transaction(connection);
+        if (!transaction.isActive())
+            return false;
+        tiz::core::BalanceKeeper keeper;
+        return keeper.addLeftOutDocuments(connection) && keeper.store(connection) && transaction.commit();
     }
 
     QString registryText(const QString &valueName)
@@ -135,6 +153,10 @@ bool UpgradeDatabase()
         connection.setError(0, indexes.lastError());
         showAndGoOn(connection);
     }
+    // Stored once: a failure is shown, the open goes on and the next one
+    // tries again, as the stored version is then left as it was.
+    if (stored.number() <= kLastVersionWithLeftOutBalances && !storeLeftOutBalances(connection))
+        return showAndGoOn(connection);
     // Built-in templates inserted before their texts existed get them now.
     if (!tiz::core::DefaultTemplates::fillEmptyTexts(connection))
         showAndGoOn(connection);

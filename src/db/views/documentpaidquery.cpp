@@ -25,10 +25,19 @@ namespace {
         // while its status counts (a cancelled or returned one drops out);
         // nullptr: whatever its status.
         const char *countedStatus;
+        // The kept documents the view leaves out by their kind or status,
+        // with what they owe as their editor computes it ("<condition>
+        // THEN <balance>" pairs of a CASE); nullptr: none.
+        const char *ownBalances = nullptr;
+        // The headers the keeper stores, when more than the view keeps.
+        const char *keptByKeeper = nullptr;
     };
 
     const PaidSource kPaidSources[] = {
-        { "InvPay", "Invoice", "InvKey", "PaymentDetail", "Invoice", "Invoice.TxnType = 0", "Invoice.Status" },
+        // A sales receipt is paid when it is made; an invoice returned,
+        // waiting or cancelled counts nothing paid and owes its total.
+        { "InvPay", "Invoice", "InvKey", "PaymentDetail", "Invoice", "Invoice.TxnType = 0", "Invoice.Status",
+            "WHEN Invoice.TxnType = 1 THEN 0 WHEN NOT %1 THEN %2", "Invoice.TxnType IN (0, 1)" },
         { "OrderSale", "SOrder", "InvKey", "PaymentDetail", "Order", nullptr, nullptr },
         { "POrderPay", "POrder", "POrdKey", "PaymentDetailVen", "POrder", nullptr, nullptr },
         { "ReceivPay", "Receiver", "ReceiverKey", "PaymentDetailVen", "Receive", nullptr, nullptr },
@@ -121,8 +130,7 @@ namespace {
 
 } // namespace
 
-QString StoredBalanceUpdate(
-    tiz::db::Engine engine, const QString &applicationKind, int documentCount, bool whateverStatus)
+QString StoredBalanceUpdate(tiz::db::Engine engine, const QString &applicationKind, int documentCount)
 {
     if (documentCount < 1)
         return {};
@@ -131,13 +139,20 @@ QString StoredBalanceUpdate(
         const ViewSql sql(engine);
         const QString documents = QString::fromLatin1(source.documents);
         // The editors store Total less what the view counts as paid; a
-        // document the view leaves out counts nothing paid and keeps its balance.
-        QString update = QStringLiteral("UPDATE %1 SET BalanceDue = %2 WHERE %1.%3 IN (%4)")
-                             .arg(documents,
-                                 sql.money(QStringLiteral("%1 - %2").arg(sql.nullAs(documents + QStringLiteral(".Total"), "0"),
-                                     sql.nullAs(paidOnDocument(engine, source), "0"))),
-                                 QLatin1String(source.key), marksFor(documentCount));
-        return update + keptDocuments(source, !whateverStatus);
+        // document the view leaves out by its status or kind owes what its
+        // editor gives it, and one of another kind keeps its balance.
+        const QString total = sql.nullAs(documents + QStringLiteral(".Total"), "0");
+        QString balance = sql.money(QStringLiteral("%1 - %2").arg(total, sql.nullAs(paidOnDocument(engine, source), "0")));
+        if (source.ownBalances)
+            balance = QStringLiteral("CASE %1 ELSE %2 END")
+                          .arg(QString::fromLatin1(source.ownBalances)
+                                   .arg(ViewSql::counted(QLatin1String(source.countedStatus)), sql.money(total)),
+                              balance);
+        const QString update = QStringLiteral("UPDATE %1 SET BalanceDue = %2 WHERE %1.%3 IN (%4)")
+                                   .arg(documents, balance, QLatin1String(source.key), marksFor(documentCount));
+        if (source.keptByKeeper)
+            return update + QStringLiteral(" AND ") + QLatin1String(source.keptByKeeper);
+        return update + keptDocuments(source, true);
     }
     return {};
 }
@@ -171,6 +186,20 @@ QList<QPair<QString, QString>> StoredBalanceDocumentKeys()
         queries.append({ QString::fromLatin1(source.kind),
             QStringLiteral("SELECT %2 FROM %1 ORDER BY %2")
                 .arg(QLatin1String(source.documents), QLatin1String(source.key)) });
+    return queries;
+}
+
+QList<QPair<QString, QString>> LeftOutBalanceDocumentKeys()
+{
+    QList<QPair<QString, QString>> queries;
+    for (const PaidSource &source : kPaidSources) {
+        if (!source.ownBalances || !source.onlyDocuments)
+            continue;
+        queries.append({ QString::fromLatin1(source.kind),
+            QStringLiteral("SELECT %2 FROM %1 WHERE %3 AND NOT (%4 AND %5) ORDER BY %2")
+                .arg(QLatin1String(source.documents), QLatin1String(source.key), QLatin1String(source.keptByKeeper),
+                    QLatin1String(source.onlyDocuments), ViewSql::counted(QLatin1String(source.countedStatus))) });
+    }
     return queries;
 }
 

@@ -33,11 +33,10 @@ bool PaidCountsAtStatus(const QString &balanceView, const tiz::Value &status);
 // it and the balance views show it, for the documents whose keys are bound
 // to its `documentCount` marks. applicationKind is the applications' Payment
 // word ('Invoice', 'Order', 'POrder', 'Receive'); empty for another word or
-// no documents. A document its balance view leaves out (an invoice of
-// another type or a cancelled one) is not touched, unless whateverStatus:
-// then only the type counts (a writer that rewrote the documents' totals).
-QString StoredBalanceUpdate(
-    tiz::db::Engine engine, const QString &applicationKind, int documentCount, bool whateverStatus = false);
+// no documents. The invoices the view leaves out get what their editor
+// gives them: a sales receipt owes nothing, an invoice returned, waiting or
+// cancelled its whole total; work orders and transfers are not touched.
+QString StoredBalanceUpdate(tiz::db::Engine engine, const QString &applicationKind, int documentCount);
 
 // The statement that locks the rows StoredBalanceUpdate() writes, in key
 // order, ahead of it: on the server the update's sum then sees every
@@ -55,6 +54,11 @@ QString DocumentRowsLock(tiz::db::Engine engine, const QString &applicationKind,
 // 'Order', 'POrder', 'Receive'), the query that reads the keys of all its
 // documents in key order.
 QList<QPair<QString, QString>> StoredBalanceDocumentKeys();
+
+// The documents the keeper stores though their balance view leaves them out
+// (sales receipts, invoices returned, waiting or cancelled): per
+// applications' Payment word, the query that reads their keys in key order.
+QList<QPair<QString, QString>> LeftOutBalanceDocumentKeys();
 
 // The applications' Payment word of the documents whose balances the view
 // shows ('Invoice' for InvPay); empty for another view.

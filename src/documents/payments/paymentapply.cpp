@@ -5,6 +5,7 @@
 #include "core/editors/recordpickers.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
+#include "core/values/money.h"
 #include "core/values/numericconversion.h"
 #include "core/windows/messages.h"
 #include "documents/payments/paymentdocumentbalance.h"
@@ -199,17 +200,21 @@ void Payment::RecalcPaymentTotal()
     if (!mbCalcAllowed || !rs.isOpen() || rs.isEOF())
         return;
     mbCalcAllowed = false;
-    double total = 0;
+    // Summed as the decimals they are: the applied amounts are money.
+    const auto money = [](const tiz::Value &value) {
+        return core::Money::fromDouble(Module1::NumOrZero(Module1::FieldNum(value)));
+    };
+    core::Money total;
     if (rsD.isOpen()) {
         const int column = rsD.fieldIndex(QStringLiteral("PaidAmount"));
         for (int row = 0; row < rsD.recordCount(); ++row)
-            total += Module1::NumOrZero(Module1::FieldNum(rsD.valueAt(row, column)));
+            total += money(rsD.valueAt(row, column));
     }
-    setHeader(QStringLiteral("Total"), total);
+    setHeader(QStringLiteral("Total"), total.toDouble());
     const QString deposit = txtFields[8]->text().trimmed();
     const tiz::Value depositValue(deposit);
     if (deposit.isEmpty() || Module1::IsNumeric(depositValue))
-        setHeader(QStringLiteral("PaidAmount"), total + Module1::NumOrZero(Module1::FieldNum(depositValue)));
+        setHeader(QStringLiteral("PaidAmount"), (total + money(depositValue)).toDouble());
     mbCalcAllowed = true;
 }
 

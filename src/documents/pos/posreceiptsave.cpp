@@ -21,6 +21,9 @@ namespace posreceiptsave_detail {
 
     const NumberedTable kInvoiceNumbers { "Invoice", "InvKey", "InvNomer", nullptr };
 
+    // The kind (TxnType) of a sale paid when it is made.
+    constexpr int kPaidAtTheTill = 1;
+
 }  // namespace posreceiptsave_detail
 
 PosReceiptHeader PosReceiptHeader::from(const PosOptions &options, const QDateTime &when)
@@ -119,13 +122,15 @@ db::BatchStep PosReceiptSave::headerWrite(const QString &number, const PosReceip
                           QStringLiteral("Status"), QStringLiteral("TemplateKey"), QStringLiteral("SubTotal"),
                           QStringLiteral("DiscountProc"), QStringLiteral("Discount"), QStringLiteral("TaxRate"),
                           QStringLiteral("Tax"), QStringLiteral("Total"), QStringLiteral("BalanceDue") };
-    // A new invoice that no payment can name before it commits owes its
-    // total, the figure the balance keeper gives it; written with the row,
-    // the register's save keeps its round trips.
-    QList<tiz::Value> values { number, 0, header.when, header.customer, header.warehouse, header.group, 0,
+    // The till took the money: the sale is a sales receipt (kind 1), paid
+    // when it is made, in no list of what is owed. A new one that no payment
+    // can name before it commits owes nothing, the figure the balance keeper
+    // gives it; written with the row, the register's save keeps its round
+    // trips.
+    QList<tiz::Value> values { number, posreceiptsave_detail::kPaidAtTheTill, header.when, header.customer, header.warehouse, header.group, 0,
                                header.templateKey, money(totals.subTotal), tiz::Value(totals.discountPercent),
                                money(totals.discount), tiz::Value(totals.taxRate), money(totals.tax),
-                               money(totals.total), money(totals.total) };
+                               money(totals.total), tiz::Value(0.0) };
     if (header.commentsStored) {
         columns << QStringLiteral("Comments");
         values << tiz::Value(totals.comments);

@@ -1,12 +1,13 @@
 #include "exchange/previousdb/openingreceipt.h"
 
 #include "core/balances/balancekeeper.h"
+#include "core/connection/companysettings.h"
 #include "core/numbering/numbering.h"
 #include "core/values/lookups.h"
+#include "core/values/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 
-#include <cmath>
 #include <vector>
 
 namespace tiz::previousdb {
@@ -45,9 +46,12 @@ struct ReceiptLine
     long long location = 0;
 };
 
-double money(double amount)
+// A line's amount: quantity × cost as the decimals they are, rounded once
+// to the company's amount decimals, as every document's lines are.
+core::Money lineAmount(double quantity, double cost)
 {
-    return std::round(amount * 10000.0) / 10000.0;
+    return core::Money::product(core::DecimalNumber::fromDouble(quantity), core::DecimalNumber::fromDouble(cost),
+        Module1::gAmountDecimals);
 }
 
 } // namespace openingreceipt_detail
@@ -127,9 +131,11 @@ std::optional<OpeningReceiptResult> OpeningReceipt::post(const QDate &today, QSt
         return fail(QStringLiteral("Receiver: ") + errorOf(m_destination));
     OpeningReceiptResult result;
     result.number = *number;
+    core::Money total;
     for (const ReceiptLine &line : lines) {
-        const double extension = openingreceipt_detail::money(line.cost * line.quantity);
-        result.total += extension;
+        const core::Money amount = openingreceipt_detail::lineAmount(line.quantity, line.cost);
+        const double extension = amount.toDouble();
+        total += amount;
         if (!m_destination.execute(
                 QStringLiteral("INSERT INTO ReceiverDetail (ProductKey, ReceiverNomer, ProductCode, "
                                "Description, Taxable, ToDayReceiv, UnitPrice, Costs, Extention, "
@@ -141,7 +147,7 @@ std::optional<OpeningReceiptResult> OpeningReceipt::post(const QDate &today, QSt
                 + errorOf(m_destination));
         ++result.lines;
     }
-    result.total = openingreceipt_detail::money(result.total);
+    result.total = total.toDouble();
     db::Statement header = m_destination.prepare(
         QStringLiteral("INSERT INTO Receiver (Date, DateReceived, ReceiverNomer, KeyCode, "
                        "SubTotal, Total) VALUES (?,?,?,?,?,?) RETURNING ReceiverKey"),

@@ -354,6 +354,10 @@ Value SiblingCopy::columnValue(const TableMap &map, const ColumnMap &column, con
             value = Value(static_cast<long long>(*key));
         break;
     }
+    case ColumnRule::WholeNumber:
+        // A kind or status the sibling left empty is the plain invoice's 0.
+        value = Value(static_cast<long long>(wholeNumber(sourceValue)));
+        break;
     case ColumnRule::OrderLineKey:
         value = Value(static_cast<long long>(m_orderLines.value(wholeNumber(sourceValue), 0)));
         break;

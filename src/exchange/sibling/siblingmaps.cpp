@@ -73,8 +73,13 @@ Columns salesHeaderColumns(bool invoice)
         moneyColumns(),
         copied({ "Notes", "signature", "OrdNomer" }),
     });
-    if (invoice)
+    if (invoice) {
         columns.push_back({ "OrdKey", ColumnRule::OrderKey, "OrdKey", KeyLookup::SOrder });
+        // A sales receipt or a cancelled invoice stays what it was: its kind
+        // and status decide whether it owes anything here.
+        for (const char *code : { "Status", "TxnType" })
+            columns.push_back({ code, ColumnRule::WholeNumber, code });
+    }
     return joined({ columns, copied({ "Serialized" }), one({ "UserKey", ColumnRule::SourceKey, "InvKey" }),
         one({ "DateEdit", ColumnRule::Now }) });
 }

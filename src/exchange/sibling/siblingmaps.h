@@ -22,6 +22,7 @@ enum class ColumnRule {
     OrderKey,        // an invoice's sales order: `source` as a whole number, translated
     ApplicationKey,  // a payment application's document, by its kind in column Payment
     OrderLineKey,    // a sales-order line key through the order lines copied in this run
+    WholeNumber,     // the source column of the same name as a whole number; Null and blank count 0
 };
 
 struct ColumnMap

@@ -1,5 +1,6 @@
 #include "layouts/statements/fixedstatementreader.h"
 
+#include "core/values/money.h"
 #include "layouts/kit/fixedlayoutkit.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -85,11 +86,12 @@ bool FixedStatementReader::readBalances(std::int32_t key, FixedStatement &statem
                    values, payments)
                == Found::Failed)
         return false;
+    // The server's sums of stored amounts, taken as the money they stand for.
     const auto sum = [](const LayoutRow &row, const char *column) {
-        return FixedLayoutKit::numberOrZero(row.value(QLatin1String(column)));
+        return core::Money::fromDouble(FixedLayoutKit::numberOrZero(row.value(QLatin1String(column))));
     };
-    statement.opening = sum(documents, "Before") - sum(payments, "Before");
-    statement.current = sum(documents, "ToEnd") - sum(payments, "ToEnd");
+    statement.opening = (sum(documents, "Before") - sum(payments, "Before")).toDouble();
+    statement.current = (sum(documents, "ToEnd") - sum(payments, "ToEnd")).toDouble();
     return true;
 }
 

@@ -56,8 +56,8 @@ void StatementBodyLayout::PrintStatementInvoices()
     print::FixedLayoutContext &context = m_kit.context();
     double y0 = context.LayoutTop;
     int r = 0;
-    double sumTotal = 0;
-    double sumPaid = 0;
+    core::Money sumTotal;
+    core::Money sumPaid;
     for (const LayoutRow &row : m_statement.documents) {
         if (m_kit.rowBreakDue(y0, r, h)) {
             m_kit.nextPage();
@@ -71,15 +71,15 @@ void StatementBodyLayout::PrintStatementInvoices()
     context.LayoutTop = y0 + (r + 1) * h + 400;
 }
 
-int StatementBodyLayout::placeRow(const LayoutRow &row, double y0, int r, double h, double &sumTotal,
-                                  double &sumPaid)
+int StatementBodyLayout::placeRow(const LayoutRow &row, double y0, int r, double h, core::Money &sumTotal,
+                                  core::Money &sumPaid)
 {
     const LayoutSettings &settings = m_kit.settings();
     const LayoutFont font = settings.font(6);
     const double y = y0 + 50 + r * h;
     // A document without a total counts as 0 and the rows go on.
-    const double total = FixedLayoutKit::numberOrZero(row.value(QStringLiteral("Total")));
-    const double paid = FixedLayoutKit::numberOrZero(row.value(QStringLiteral("Paid")));
+    const core::Money total = core::Money::fromDouble(FixedLayoutKit::numberOrZero(row.value(QStringLiteral("Total"))));
+    const core::Money paid = core::Money::fromDouble(FixedLayoutKit::numberOrZero(row.value(QStringLiteral("Paid"))));
     sumTotal += total;
     sumPaid += paid;
 
@@ -98,9 +98,10 @@ int StatementBodyLayout::placeRow(const LayoutRow &row, double y0, int r, double
     m_kit.text(font, 1300, y,
                settings.switchIsOne(0) ? QString() : FixedLayoutKit::plain(row.value(QStringLiteral("InvNomer"))));
     m_kit.text(font, 2500, y, comment);
-    m_kit.text(font, 6500, y, FixedLayoutKit::amount(Value(total)), 1);
-    m_kit.text(font, 8000, y, settings.switchIsOne(1) ? QString() : FixedLayoutKit::amount(Value(paid)), 1);
-    m_kit.text(font, 9500, y, settings.switchIsOne(2) ? QString() : FixedLayoutKit::amount(Value(total - paid)), 1);
+    m_kit.text(font, 6500, y, FixedLayoutKit::amount(Value(total.toDouble())), 1);
+    m_kit.text(font, 8000, y, settings.switchIsOne(1) ? QString() : FixedLayoutKit::amount(Value(paid.toDouble())), 1);
+    m_kit.text(font, 9500, y,
+               settings.switchIsOne(2) ? QString() : FixedLayoutKit::amount(Value((total - paid).toDouble())), 1);
     const int lines = continued ? 2 : 1;
     if (continued)
         m_kit.text(font, settings.switchIsOne(0) ? 75 : 2500, y + h, rest);
@@ -120,16 +121,18 @@ void StatementBodyLayout::placeRowRules(double y0, int r, int lines, double h)
                    divider.hiddenBy >= 0 && settings.switchIsOne(divider.hiddenBy));
 }
 
-void StatementBodyLayout::placeTotals(double y0, int r, double h, double sumTotal, double sumPaid)
+void StatementBodyLayout::placeTotals(double y0, int r, double h, core::Money sumTotal, core::Money sumPaid)
 {
     const LayoutSettings &settings = m_kit.settings();
     const LayoutFont font = settings.font(6);
     const double y = y0 + 50 + r * h;
     m_kit.text(font, 1500, y, QStringLiteral("Total"), 0, true);
-    m_kit.text(font, 6500, y, FixedLayoutKit::amount(Value(sumTotal)), 1, true);
-    m_kit.text(font, 8000, y, settings.switchIsOne(1) ? QString() : FixedLayoutKit::amount(Value(sumPaid)), 1, true);
+    m_kit.text(font, 6500, y, FixedLayoutKit::amount(Value(sumTotal.toDouble())), 1, true);
+    m_kit.text(font, 8000, y, settings.switchIsOne(1) ? QString() : FixedLayoutKit::amount(Value(sumPaid.toDouble())), 1,
+               true);
     m_kit.text(font, 9500, y,
-               settings.switchIsOne(2) ? QString() : FixedLayoutKit::amount(Value(sumTotal - sumPaid)), 1, true);
+               settings.switchIsOne(2) ? QString() : FixedLayoutKit::amount(Value((sumTotal - sumPaid).toDouble())), 1,
+               true);
 }
 
 void StatementBodyLayout::PrintStatementPageHead()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/values/money.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -43,9 +45,9 @@ public:
 
 private:
     // Lays out one document row at line r below y0; answers the lines used.
-    int placeRow(const LayoutRow &row, double y0, int r, double h, double &sumTotal, double &sumPaid);
+    int placeRow(const LayoutRow &row, double y0, int r, double h, core::Money &sumTotal, core::Money &sumPaid);
     void placeRowRules(double y0, int r, int lines, double h);
-    void placeTotals(double y0, int r, double h, double sumTotal, double sumPaid);
+    void placeTotals(double y0, int r, double h, core::Money sumTotal, core::Money sumPaid);
     double placeClosing(double y);
 
     FixedLayoutKit &m_kit;

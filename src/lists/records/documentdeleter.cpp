@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/text/decimalrounding.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -103,7 +104,8 @@ namespace {
         const Value paid = row.value(2);
         const double amount = paid.isEmptyOrNull() ? 0.0 : paid.toDouble();
         return QStringLiteral(" Payment # ") + entryText(row.value(0)) + QStringLiteral(" from: ")
-            + dateText + QStringLiteral(" Amount: ") + QString::number(amount, 'f', 2)
+            + dateText + QStringLiteral(" Amount: ")
+            + QString::number(tiz::text::roundedOnDecimalValue(amount, 2), 'f', 2)
             + QStringLiteral("\r\n");
     }
 

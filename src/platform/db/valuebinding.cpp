@@ -1,5 +1,7 @@
 #include "platform/db/valuebinding_p.h"
 
+#include "platform/text/decimalrounding.h"
+
 #include <QHash>
 #include <chrono>
 #include <cmath>
@@ -10,7 +12,8 @@ double ValueBinding::roundedDouble(double number)
 {
     if (!std::isfinite(number) || std::fabs(number) >= 1e11)
         return number;
-    return std::round(number * 10000.0) / 10000.0;
+    // Rounded on the decimal the number stands for, as money is everywhere.
+    return text::roundedOnDecimalValue(number, 4);
 }
 
 QString ValueBinding::dateTimeText(const QDateTime &when)

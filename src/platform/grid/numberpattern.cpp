@@ -1,5 +1,7 @@
 #include "platform/grid/numberpattern.h"
 
+#include "platform/text/decimalrounding.h"
+
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,7 @@ NumberPattern::NumberPattern(const QString &pattern)
     m_maximumDecimals = m_minimumDecimals + static_cast<int>(fraction.count(QLatin1Char('#')));
 }
 
+
 QLocale NumberPattern::locale() const
 {
     QLocale locale;
@@ -31,7 +34,8 @@ QString NumberPattern::format(double number) const
 
 QString NumberPattern::format(double number, const QLocale &locale) const
 {
-    QString text = locale.toString(number, 'f', m_maximumDecimals);
+    // The locale would round the double's binary expansion.
+    QString text = locale.toString(tiz::text::roundedOnDecimalValue(number, m_maximumDecimals), 'f', m_maximumDecimals);
     if (m_maximumDecimals > m_minimumDecimals) {
         // Optional decimals: drop trailing zeros down to the required ones.
         const QChar point = locale.decimalPoint().at(0);

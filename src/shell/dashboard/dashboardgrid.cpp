@@ -1,5 +1,6 @@
 #include "shell/dashboard/dashboardgrid.h"
 
+#include "core/balances/owedbalance.h"
 #include "core/connection/companysettings.h"
 
 namespace tiz::shell {
@@ -36,6 +37,8 @@ QList<DashboardGrid> dashboardGrids()
 {
     GridColumn unpaid = column("Balance Due", 1100, kRight);
     unpaid.numberFormat = Module1::gAmountFormat;
+    // A balance shown as nothing at the amount decimals is paid.
+    const tiz::Value owed(tiz::core::leastOwedBalance(Module1::gAmountDecimals));
     return {
         { "DataGrid1", "Label6", "Inventory to Reorder",
             QStringLiteral("SELECT ItemName, ListPrice, "
@@ -49,8 +52,8 @@ QList<DashboardGrid> dashboardGrids()
             "ProduDet", "Product", "The item editor" },
         { "DataGrid2", "Label7", "Bills to Pay",
             QStringLiteral("SELECT InvKey, InvNomer, Date, FullName, BalanceDue FROM ReceivPay "
-                           "WHERE BalanceDue > ? AND Status < ? AND TxnType = ? ORDER BY Date"),
-            { tiz::Value(0), tiz::Value(2), tiz::Value(0) },
+                           "WHERE BalanceDue >= ? AND Status < ? AND TxnType = ? ORDER BY Date"),
+            { owed, tiz::Value(2), tiz::Value(0) },
             { hiddenColumn(), column("Receipt #", 950), column("Date", 800, kCentre),
                 column("Vendor", 1500), column("Balance Due", 1100, kRight) },
             "Receiver", "Receiver", "The item receipt editor" },
@@ -64,8 +67,8 @@ QList<DashboardGrid> dashboardGrids()
             "Invoice", "Order", "The sales order editor" },
         { "DataGrid4", "Label9", "Unpaid invoices",
             QStringLiteral("SELECT InvKey, InvNomer, Date, CustomerName, BalanceDue FROM InvPay "
-                           "WHERE BalanceDue > ? ORDER BY Date"),
-            { tiz::Value(0) },
+                           "WHERE BalanceDue >= ? ORDER BY Date"),
+            { owed },
             { hiddenColumn(), column("Invoice #", 950), column("Date", 800, kCentre),
                 column("Customer", 1500), unpaid },
             "Invoice", "Invoice", "The invoice editor" },

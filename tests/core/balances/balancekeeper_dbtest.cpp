@@ -1,7 +1,7 @@
 // The balances the keeper stores for the documents a writer names: what the
-// documents' balance views show, and nothing for a document they leave out
-// (a sales receipt, a work order, a cancelled invoice), which keeps what its
-// own save stored.
+// documents' balance views show; a sales receipt nothing and an invoice
+// returned, waiting or cancelled its whole total, as their editor gives them;
+// a work order keeps what its own save stored.
 #include "core/balances/balancekeeper.h"
 #include "support/companydatabasetest.h"
 #include "support/qstringprinter.h"
@@ -51,7 +51,7 @@ protected:
 
 } // namespace
 
-TEST_F(BalanceKeeperTest, EachNamedDocumentOwesItsTotalLessItsApplicationsAndTheLeftOutKeepTheirOwn)
+TEST_F(BalanceKeeperTest, EachNamedDocumentOwesItsTotalLessItsApplicationsAndTheLeftOutWhatTheirEditorGivesThem)
 {
     struct Case
     {
@@ -66,9 +66,12 @@ TEST_F(BalanceKeeperTest, EachNamedDocumentOwesItsTotalLessItsApplicationsAndThe
         { "an invoice out on rental", 0, 1, 100, 100, 100, 0 },
         { "a paid sales receipt", 1, 0, 50, 0, 0, 0 },
         { "a sales receipt with an application", 1, 0, 50, 0, 20, 0 },
-        { "a work order", 2, 0, 80, 0, 0, 0 },
-        { "a cancelled invoice", 0, 4, 100, 70, 30, 70 },
+        { "a sales receipt stored owing its total", 1, 0, 50, 50, 0, 0 },
+        { "a work order keeps its own", 2, 0, 80, 5, 0, 5 },
+        { "a cancelled invoice stored less its payment", 0, 4, 100, 70, 30, 100 },
         { "a returned invoice", 0, 2, 100, 100, 30, 100 },
+        { "a waiting invoice stored less its payment", 0, 3, 100, 70, 30, 100 },
+        { "a cancelled invoice of a fraction", 0, 4, 65.014, 0, 65.01, 65.014 },
     };
     tiz::core::BalanceKeeper keeper;
     std::vector<std::int64_t> keys;

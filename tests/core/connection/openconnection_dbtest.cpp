@@ -449,3 +449,50 @@ TEST_F(OpenConnectionTest, UpdateOfAnOldDatabaseReportsWhatItCouldNotDo)
     EXPECT_FALSE(ModuleSQL::TableExists(QStringLiteral("NoSuchTable"), gConnection.get()));
     EXPECT_FALSE(ModuleSQL::TableExists(QStringLiteral("Company"), nullptr));
 }
+
+// An earlier build left a payment's share off the balance of an invoice it
+// then set aside (70.00 owed on a cancelled 100.00 paid 30.00), and a sales
+// receipt owing its total: the first open of this build stores what their
+// editor gives them, once; the open invoices and work orders keep theirs.
+TEST_F(OpenConnectionTest, AnEarlierBuildsSetAsideInvoicesGetTheirBalancesOnceAtTheFirstOpen)
+{
+    ASSERT_TRUE(setup().execute(
+        QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.2')")));
+    struct Case
+    {
+        const char *number;
+        int txnType, status;
+        double total, stored, paid, expected;
+    };
+    const Case cases[] = {
+        { "CANCELLED", 0, 4, 100, 70, 30, 100 },
+        { "RETURNED", 0, 2, 100, 70, 30, 100 },
+        { "WAITING", 0, 3, 100, 70, 30, 100 },
+        { "RECEIPT", 1, 0, 50, 50, 0, 0 },
+        { "OPEN", 0, 0, 100, 70, 30, 70 },
+        { "WORKORDER", 2, 0, 80, 5, 0, 5 },
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(setup().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Status, Total, BalanceDue) "
+                                                   "VALUES (?, ?, ?, ?, ?)"),
+            { Value(c.number), Value(c.txnType), Value(c.status), Value(c.total), Value(c.stored) }));
+        if (c.paid != 0) {
+            ASSERT_TRUE(setup().execute(
+                QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount, Status) "
+                               "SELECT 'P-1', 'Invoice', InvKey, InvNomer, ?, 0 FROM Invoice WHERE InvNomer = ?"),
+                { Value(c.paid), Value(c.number) }));
+        }
+    }
+    ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(responder.messages().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+    const QString balanceOf = QStringLiteral("SELECT BalanceDue FROM Invoice WHERE InvNomer = '%1'");
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(value(balanceOf.arg(QLatin1String(c.number))).toDouble(), c.expected) << c.number;
+    EXPECT_EQ(value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
+    CloseConnection();
+
+    // Stored once: a database already of this version is not gone through again.
+    ASSERT_TRUE(setup().execute(QStringLiteral("UPDATE Invoice SET BalanceDue = 70 WHERE InvNomer = 'CANCELLED'")));
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_DOUBLE_EQ(value(balanceOf.arg(QStringLiteral("CANCELLED"))).toDouble(), 70.0);
+}

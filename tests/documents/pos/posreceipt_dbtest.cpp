@@ -78,7 +78,7 @@ TEST_F(PosReceiptTest, ASavedReceiptHoldsItsHeaderAndLinesAndLowersStock)
                                                  "FROM Invoice WHERE KeyCode = 'Cash Sale'")));
     EXPECT_EQ(header.value(QStringLiteral("InvKey")).toInteger(), screen->pbInvKey);
     EXPECT_EQ(header.value(QStringLiteral("InvNomer")).toText(), QStringLiteral("0000043"));
-    EXPECT_EQ(header.value(QStringLiteral("TxnType")).toInteger(), 0);
+    EXPECT_EQ(header.value(QStringLiteral("TxnType")).toInteger(), 1) << "a sales receipt, paid at the till";
     EXPECT_EQ(header.value(QStringLiteral("Date")).toDateTime(), clock.now());
     EXPECT_EQ(header.value(QStringLiteral("Customer")).toInteger(), 0);
     EXPECT_EQ(header.value(QStringLiteral("Warehouse")).toInteger(), 1);
@@ -90,8 +90,8 @@ TEST_F(PosReceiptTest, ASavedReceiptHoldsItsHeaderAndLinesAndLowersStock)
     EXPECT_EQ(header.value(QStringLiteral("TaxRate")).toDouble(), 8.0);
     EXPECT_EQ(header.value(QStringLiteral("Tax")).toDouble(), 7.2);
     EXPECT_EQ(header.value(QStringLiteral("Total")).toDouble(), 88.2);
-    // An invoice with nothing paid on it owes its total, as its balance view says.
-    EXPECT_EQ(header.value(QStringLiteral("BalanceDue")).toDouble(), 88.2);
+    // Paid at the till: it owes nothing.
+    EXPECT_EQ(header.value(QStringLiteral("BalanceDue")).toDouble(), 0.0);
     EXPECT_TRUE(header.value(QStringLiteral("Comments")).isEmptyOrNull());
     EXPECT_TRUE(header.value(QStringLiteral("UserKey")).isEmptyOrNull() || header.value(QStringLiteral("UserKey")).toInteger() == 0);
     EXPECT_TRUE(header.value(QStringLiteral("DateEdit")).isEmptyOrNull());
@@ -420,6 +420,38 @@ TEST_F(PosReceiptTest, ANumberAnotherStationStoredFirstIsGivenUpForTheNextFreeOn
     EXPECT_EQ(scalar(QStringLiteral("SELECT Quantity FROM InvoiceDetail WHERE InvNomer = '0000044'")).toDouble(), 2.0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT ProductKey FROM InvoiceDetail WHERE InvNomer = '0000044'")).toInteger(),
               item);
+}
+
+// A sale paid in cash at the register is owed by nobody: the customer's
+// unpaid documents, the balance views and the customer's balance leave it
+// out, and it still counts among the sales (kinds below 2).
+TEST_F(PosReceiptTest, ACashSaleIsNotOwedInTheListsAndBalanceViews)
+{
+    const std::int64_t customer = insert(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName, CompanyName) "
+                                                        "VALUES ('C1', 'Walk-in', 'Walk-in')"),
+        {}, QStringLiteral("Customer"), QStringLiteral("CustomerKey"));
+    options({ { "Customer", QString::number(customer) }, { "Warehouse", QStringLiteral("1") },
+        { "Template", QStringLiteral("5") }, { "Discount", QStringLiteral("0") }, { "Tax", QStringLiteral("0") },
+        { "Preview", QStringLiteral("0") } });
+    const std::int64_t lamp = addItem(QStringLiteral("300"), QStringLiteral("Lamp"), 8.99);
+    auto screen = open();
+    screen->AddItem(1, std::int32_t(lamp));
+    pay(QStringLiteral("10"));
+    screen->cmdReceipt_Click();
+    ASSERT_EQ(receipts(), 1) << responder.lastPrompt().toStdString();
+    const QList<tiz::Value> sale { tiz::Value(static_cast<long long>(screen->pbInvKey)) };
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvKey = ?"), sale).toDouble(), 8.99);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE InvKey = ?"), sale).toDouble(), 0.0);
+    EXPECT_EQ(count(QStringLiteral("InvPay WHERE InvKey = ?"), sale), 0) << "among no unpaid invoices";
+    EXPECT_EQ(count(QStringLiteral("InvPay WHERE BalanceDue > 0")), 0);
+    const tiz::Value owed = scalar(QStringLiteral("SELECT BalanceDue FROM CustomerBalance WHERE CustomerKey = ?"),
+        { tiz::Value(static_cast<long long>(customer)) });
+    EXPECT_TRUE(owed.isEmptyOrNull() || owed.toDouble() == 0.0) << owed.toText().toStdString();
+    const tiz::Value number = scalar(QStringLiteral("SELECT InvNomer FROM Invoice WHERE InvKey = ?"), sale);
+    EXPECT_DOUBLE_EQ(
+        scalar(QStringLiteral("SELECT SUM(Extention) FROM SalesReport WHERE InvNomer = ? AND TxnType < 2"), { number })
+            .toDouble(),
+        8.99);
 }
 
 }  // namespace

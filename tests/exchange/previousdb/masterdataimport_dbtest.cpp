@@ -2,6 +2,7 @@
 // the source on the engine of the run (a database file on SQLite, a server
 // database on PostgreSQL): lists copied by name, rows here left alone, keys
 // carried by name, the opening receipt of the source's stock.
+#include "core/connection/companysettings.h"
 #include "core/login/frmlogin.h"
 #include "core/login/passwordhash.h"
 #include "db/databasebuilder.h"
@@ -192,6 +193,20 @@ protected:
     long long bolt = 0;
     long long nut = 0;
 };
+
+// A line's amount is the decimal quantity × cost rounded half away from
+// zero to the amount decimals: 7 × 0.145 = 1.015 is 1.02, though the
+// product of the doubles lies just below it.
+TEST_F(OpeningReceiptImport, ALinesAmountIsRoundedOnItsDecimalValue)
+{
+    Module1::gAmountDecimals = 2;
+    inSource("INSERT INTO Product (ProductCode, FullName, YourCost) VALUES ('C', 'Clip', 0.145)");
+    receive(src().scalar("SELECT ProductKey FROM Product WHERE FullName='Clip'").toInteger(), mainThere, 7, 0);
+    ASSERT_TRUE(import(vbYes));
+    EXPECT_DOUBLE_EQ(here("SELECT Extention FROM ReceiverDetail WHERE ProductCode='Clip'").toDouble(), 1.02);
+    EXPECT_DOUBLE_EQ(here("SELECT Total FROM Receiver").toDouble(), 18.52);
+    EXPECT_DOUBLE_EQ(here("SELECT BalanceDue FROM Receiver").toDouble(), 18.52);
+}
 
 TEST_F(OpeningReceiptImport, PostsTheStockPerLocationOnTheItemsAndLocationsHere)
 {

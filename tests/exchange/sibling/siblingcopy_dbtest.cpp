@@ -277,4 +277,42 @@ TEST_F(SiblingCopyTest, AFailureNamesTheTableAndRowAndTheTransactionLeavesNothin
         << error.toStdString();
 }
 
+// A sibling's cancelled invoice and its sales receipt keep their status and
+// kind: neither becomes a live invoice owing its total. The cancelled one
+// counts nothing paid and owes its whole total, as its editor here gives
+// it.
+TEST_F(SiblingCopyTest, ACancelledInvoiceAndASalesReceiptKeepTheirStatusAndKind)
+{
+    fixture->setRows(QStringLiteral("Customer"), { { { "CustomerKey", Value(5) }, { "CustomNomer", Value("C5") } } });
+    fixture->setRows(QStringLiteral("Invoice"),
+        { { { "InvKey", Value(50) }, { "InvNomer", Value("INV-1") }, { "Customer", Value(5) }, { "Status", Value(4) },
+              { "TxnType", Value(0) }, { "Total", Value(100.0) }, { "BalanceDue", Value(70.0) } },
+            { { "InvKey", Value(51) }, { "InvNomer", Value("SR-1") }, { "Customer", Value(5) }, { "Status", Value(0) },
+                { "TxnType", Value(1) }, { "Total", Value(8.99) }, { "BalanceDue", Value(8.99) } },
+            { { "InvKey", Value(52) }, { "InvNomer", Value("INV-2") }, { "Customer", Value(5) }, { "Status", Value(1) },
+                { "TxnType", Value(0) }, { "Total", Value(40.0) }, { "BalanceDue", Value(40.0) } } });
+    fixture->setRows(QStringLiteral("Payment"),
+        { { { "PaymentKey", Value(90) }, { "PaymentNomer", Value("P-1") }, { "Customer", Value(5) } } });
+    fixture->setRows(QStringLiteral("PaymentDetail"),
+        { { { "InvKey", Value(50) }, { "Payment", Value("Invoice") }, { "PaymentNomer", Value("P-1") },
+            { "PaidAmount", Value(30.0) } } });
+    copyOrFail();
+
+    struct Expected
+    {
+        int sourceKey, status, txnType;
+        double balance;
+    };
+    for (const Expected &e : { Expected { 50, 4, 0, 100.0 }, Expected { 51, 0, 1, 0.0 }, Expected { 52, 1, 0, 40.0 } }) {
+        const QList<Value> key { Value(e.sourceKey) };
+        EXPECT_EQ(value(QStringLiteral("SELECT Status FROM Invoice WHERE UserKey=?"), key).toInteger(), e.status)
+            << e.sourceKey;
+        EXPECT_EQ(value(QStringLiteral("SELECT TxnType FROM Invoice WHERE UserKey=?"), key).toInteger(), e.txnType)
+            << e.sourceKey;
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE UserKey=?"), key).toDouble(),
+            e.balance)
+            << e.sourceKey;
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "shell/dashboard/dashboardpanel.h"
 
 #include "../fakedockedforms.h"
+#include "core/connection/companysettings.h"
 #include "db/databasebuilder.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -171,6 +172,44 @@ TEST(DashboardWithoutViews, AMissingViewIsReportedNotShownEmpty)
     DashboardPanel panel;
     EXPECT_FALSE(panel.FillDashboard(database.connection()));
     EXPECT_EQ(responder.messages().size(), 1);
+}
+
+// An earlier build stored full-precision totals: paid at its shown total, a
+// document keeps 0.004, shown "0.00". It is paid: neither unpaid grid lists
+// it; half a cent, shown "0.01", is still owed.
+TEST_F(DashboardTest, ABalanceShownAsNothingAtTheAmountDecimalsIsPaid)
+{
+    Module1::gAmountDecimals = 2;
+    struct Case
+    {
+        const char *number;
+        double total;
+    };
+    for (const Case &c : { Case { "PAID", 65.014 }, Case { "HALFCENT", 65.015 } }) {
+        ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Status, Total, BalanceDue) "
+                                                "VALUES (?, 0, 0, ?, ?)"),
+            { Value(c.number), Value(c.total), Value(c.total - 65.01) }));
+        ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, "
+                                                "PaidAmount, Status) SELECT 'P-1', 'Invoice', InvKey, InvNomer, 65.01, 0 "
+                                                "FROM Invoice WHERE InvNomer = ?"),
+            { Value(c.number) }));
+        ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Receiver (ReceiverNomer, TxnType, Status, Total, "
+                                                "BalanceDue) VALUES (?, 0, 0, ?, ?)"),
+            { Value(c.number), Value(c.total), Value(c.total - 65.01) }));
+        ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO PaymentDetailVen (PaymentNomer, Payment, InvKey, "
+                                                "InvNomer, PaidAmount, Status) SELECT 'P-1', 'Receive', ReceiverKey, "
+                                                "ReceiverNomer, 65.01, 0 FROM Receiver WHERE ReceiverNomer = ?"),
+            { Value(c.number) }));
+    }
+    DashboardPanel panel;
+    ASSERT_TRUE(panel.FillDashboard(db()));
+    for (int grid : { 1, 3 }) {
+        tiz::db::Recordset &unpaid = panel.resultSet(grid);
+        QStringList numbers;
+        for (int row = 0; row < unpaid.recordCount(); ++row)
+            numbers << unpaid.valueAt(row, 1).toText();
+        EXPECT_EQ(numbers, QStringList({ QStringLiteral("HALFCENT") })) << grid;
+    }
 }
 
 } // namespace

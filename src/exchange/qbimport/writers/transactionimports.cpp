@@ -145,12 +145,12 @@ namespace {
     }
 
     // The document's balance due follows its new total and the payments
-    // applied here, in the record's own savepoint, whatever its status: a
-    // total rewritten is never left beside the balance of the old one.
+    // applied here, in the record's own savepoint, whatever its status (the
+    // keeper stores a cancelled invoice's too): a total rewritten is never
+    // left beside the balance of the old one.
     void storeBalance(ImportDatabase &db, TransactionKind kind, std::int32_t key)
     {
         tiz::core::BalanceKeeper keeper;
-        keeper.storeWhateverStatus();
         keeper.add(applicationKind(kind), key);
         if (keeper.store(db.connection()))
             return;
