@@ -15,7 +15,7 @@ TEST_PACKAGES=(
   python3 python3-aiosmtpd python3-openpyxl libspreadsheet-writeexcel-perl
   poppler-utils fonts-liberation2
   mdbtools
-  xvfb openbox xdotool
+  xvfb openbox xfwm4 dbus x11-utils xdotool libxcb1-dev
 )
 RUN_PACKAGES=(xvfb)
 

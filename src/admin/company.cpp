@@ -1,5 +1,6 @@
 #include "admin/company.h"
 
+#include "core/windows/ordinarywindow.h"
 #include "core/windows/textboxtabs.h"
 #include "controls/statusline.h"
 #include "core/company/mailpassword.h"
@@ -80,6 +81,7 @@ Company::Company(tiz::db::Connection &connection, QWidget *parent)
     , m_connection(connection)
 {
     setObjectName(QStringLiteral("Company"));
+    tiz::core::OrdinaryWindow::apply(*this);
     setWindowTitle(QStringLiteral("Our Company"));
     setModal(true);
     m_binder = new tiz::grid::FieldBinder(this);

@@ -1,5 +1,7 @@
 #include "masterdata/custdet.h"
 
+#include "core/windows/ordinarywindow.h"
+#include "core/windows/scrollingpart.h"
 #include "core/windows/textboxtabs.h"
 #include "controls/statusline.h"
 #include "core/files/helpcontents.h"
@@ -53,6 +55,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
 CustDet::CustDet(db::Connection &connection, QWidget *parent) : QDialog(parent), m_connection(connection)
 {
     setObjectName(QStringLiteral("CustDet"));
+    tiz::core::OrdinaryWindow::apply(*this);
     setWindowTitle(QStringLiteral("Customer"));
     m_binder = new grid::FieldBinder(this);
     buildControls();
@@ -228,7 +231,7 @@ void CustDet::buildControls()
     StatusLine1->setObjectName(QStringLiteral("StatusLine1"));
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(tabs);
+    layout->addWidget(new tiz::core::ScrollingPart(tabs, Qt::Horizontal | Qt::Vertical, this));
     layout->addLayout(buttons);
     layout->addWidget(StatusLine1);
 

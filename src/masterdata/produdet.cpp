@@ -1,5 +1,6 @@
 #include "masterdata/produdet.h"
 
+#include "core/windows/ordinarywindow.h"
 #include "core/windows/textboxtabs.h"
 #include "core/connection/companysettings.h"
 #include "core/fillers/combofillers.h"
@@ -44,6 +45,7 @@ ProduDet::ProduDet(db::Connection &connection, QWidget *parent)
       m_components(std::make_unique<ItemComponents>(connection))
 {
     setObjectName(QStringLiteral("ProduDet"));
+    tiz::core::OrdinaryWindow::apply(*this);
     setWindowTitle(QStringLiteral("Item"));
     buildControls();
     connectDirtyMarks();

@@ -1,11 +1,14 @@
 // Windows as users see them: on an X server of this run's own, 1280x720,
-// under the openbox window manager, which frames and places them and moves
-// and resizes them when the user takes them by the title bar or a border
-// (TIZ_TEST_WINDOW_MANAGER). The pointer is a real one (xdotool), and acts
-// as soon as a window is on the screen, while it is still settling: the
-// user's move, resize or maximise holds, and a window that takes the
-// screen's room takes all the room its real frame leaves.
+// under a window manager (openbox, or XFCE's xfwm4), which frames and places
+// them and moves and resizes them when the user takes them by the title bar
+// or a border (TIZ_TEST_WINDOW_MANAGER). The pointer is a real one
+// (xdotool), and acts as soon as a window stands on the screen, while it is
+// still settling: the user's move, resize or maximise holds, and a window
+// that takes the screen's room takes all the room its real frame leaves.
+// The editors, the designer and the preview are ordinary windows there: the
+// window manager offers to minimise and maximise them.
 #include "admin/company.h"
+#include "core/windows/screenfit.h"
 #include "core/windows/windowsonshow.h"
 #include "documents/frame/documenteditor.h"
 #include "layouts/preview/frmpreview.h"
@@ -19,17 +22,25 @@
 #include "templates/designer/frmnewproperties.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <signal.h>
+#include <xcb/xcb.h>
 
 namespace windowsunderwindowmanager {
 namespace {
@@ -86,18 +97,156 @@ QString number(int n)
     return QString::number(n);
 }
 
-// Presses the left button at `from` and moves the pointer by `by` in a few
-// steps, as a hand does, then lets go.
-void drag(const QPoint &from, const QPoint &by)
+// The display as any other client of it sees it: what the window manager
+// and the program say of a window, and what a task bar or pager asks.
+xcb_connection_t *display()
 {
-    constexpr int steps = 5;
-    QStringList actions { QStringLiteral("mousemove"), number(from.x()), number(from.y()),
-                          QStringLiteral("mousedown"), QStringLiteral("1") };
-    for (int step = 1; step <= steps; ++step)
-        actions << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
-                << number(from.x() + by.x() * step / steps) << number(from.y() + by.y() * step / steps);
-    actions << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mouseup") << QStringLiteral("1");
-    pointer(actions);
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+template <typename Reply>
+using XReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+xcb_atom_t atom(const char *name)
+{
+    const XReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(display(), xcb_intern_atom(display(), 0, std::uint16_t(std::strlen(name)), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+QString atomName(xcb_atom_t atom)
+{
+    const XReply<xcb_get_atom_name_reply_t> reply(
+        xcb_get_atom_name_reply(display(), xcb_get_atom_name(display(), atom), nullptr), &std::free);
+    if (!reply)
+        return {};
+    return QString::fromLatin1(xcb_get_atom_name_name(reply.get()), xcb_get_atom_name_name_length(reply.get()));
+}
+
+xcb_window_t rootWindow()
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(display())).data->root;
+}
+
+xcb_window_t idOf(QWidget &window)
+{
+    return xcb_window_t(window.windowHandle()->winId());
+}
+
+// The 32-bit values (atoms, windows) of a property of an X window; none
+// when it has no such property.
+std::vector<std::uint32_t> property(xcb_window_t window, const char *name)
+{
+    const XReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(display(),
+                               xcb_get_property(display(), 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32)
+        return {};
+    const auto *values = static_cast<const std::uint32_t *>(xcb_get_property_value(reply.get()));
+    return { values, values + xcb_get_property_value_length(reply.get()) / 4 };
+}
+
+QStringList atomNames(xcb_window_t window, const char *name)
+{
+    QStringList names;
+    for (const std::uint32_t value : property(window, name))
+        names << atomName(value);
+    return names;
+}
+
+// Asks the window manager about a window as a task bar or pager asks it.
+void askTheWindowManager(xcb_window_t window, const char *message, const std::array<std::uint32_t, 5> &data)
+{
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom(message);
+    std::copy(data.begin(), data.end(), event.data.data32);
+    xcb_send_event(display(), 0, rootWindow(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(display());
+}
+
+// A request's source: a task bar or pager, acting for the user.
+constexpr std::uint32_t kAsTheUser = 2;
+
+// Maximises the window, or restores it, as the user does from a task bar.
+void maximise(QWidget &window, bool on)
+{
+    askTheWindowManager(idOf(window), "_NET_WM_STATE",
+                        { on ? 1u : 0u, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
+                          kAsTheUser, 0 });
+}
+
+// The window manager's frame around the window, as the display holds it
+// now: the program learns of a move only when the window manager tells it,
+// which some do only once the user lets go.
+QRect frameOnTheDisplay(QWidget &window)
+{
+    const xcb_window_t root = rootWindow();
+    xcb_window_t frame = idOf(window);
+    for (;;) {
+        const XReply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(display(), xcb_query_tree(display(), frame), nullptr), &std::free);
+        if (!tree || tree->parent == root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        frame = tree->parent;
+    }
+    const XReply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(display(), xcb_get_geometry(display(), frame), nullptr), &std::free);
+    if (!geometry)
+        return {};
+    return { geometry->x, geometry->y, geometry->width + 2 * geometry->border_width,
+             geometry->height + 2 * geometry->border_width };
+}
+
+// Takes `window` at `from` with the left button, moves the pointer by `by`
+// in one go, as a quick hand does, and lets go once the window manager
+// moves the frame with it. A window manager takes a press for a drag only
+// once it has seen the pointer move, and one move may serve it only as
+// that start: the hand then moves on by a pixel, as a user's does, until
+// the frame follows.
+void drag(QWidget &window, const QPoint &from, const QPoint &by)
+{
+    const QRect before = frameOnTheDisplay(window);
+    const QPoint to = from + by;
+    pointer({ QStringLiteral("mousemove"), number(from.x()), number(from.y()), QStringLiteral("mousedown"),
+              QStringLiteral("1"), QStringLiteral("mousemove"), number(to.x()), number(to.y()) });
+    // The frame follows when it has moved, or grown, by most of the
+    // pointer's way: no other change of it is that large.
+    const auto most = [&by](const QPoint &change) {
+        return 2 * change.x() * by.x() >= by.x() * by.x() && 2 * change.y() * by.y() >= by.y() * by.y();
+    };
+    const auto followed = [&] {
+        const QRect now = frameOnTheDisplay(window);
+        const QSize grown = now.size() - before.size();
+        return most(now.topLeft() - before.topLeft()) || most(QPoint(grown.width(), grown.height()));
+    };
+    QDeadlineTimer patience(kPatienceMs);
+    for (int nudge = 1; !followed() && !patience.hasExpired(); nudge = -nudge) {
+        pointer({ QStringLiteral("mousemove"), number(to.x() + nudge), number(to.y() + nudge) });
+        if (QTest::qWaitFor(followed, 100))
+            break;
+    }
+    pointer({ QStringLiteral("mousemove"), number(to.x()), number(to.y()), QStringLiteral("mouseup"),
+              QStringLiteral("1") });
+    EXPECT_TRUE(followed()) << "the window manager never took the window: its frame " << describe(before) << ", now "
+                            << describe(frameOnTheDisplay(window));
+}
+
+// Drags the window's bottom right corner until its client area is `wanted`.
+void resizeByTheCorner(QWidget &window, const QSize &wanted)
+{
+    const QRect before = clientArea(window);
+    const QMargins frame = window.windowHandle()->frameMargins();
+    // Within the frame's corner, clear of the screen's edge.
+    const QPoint corner = before.bottomRight() + QPoint((frame.right() + 1) / 2, (frame.bottom() + 1) / 2);
+    drag(window, corner, QPoint(wanted.width() - before.width(), wanted.height() - before.height()));
 }
 
 // A point on the title bar, clear of its buttons.
@@ -116,6 +265,19 @@ void showAsUser(QWidget &window)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kPatienceMs));
     ASSERT_TRUE(waitFor([&window] { return !window.windowHandle()->frameMargins().isNull(); }))
         << "the window manager framed no window";
+}
+
+// Shows the window and waits until it stands where the program's fit put
+// it, framed: what the user sees there is where he takes it (while it
+// still settles).
+void showToTake(QWidget &window)
+{
+    showAsUser(window);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(waitFor([&window] { return WindowsOnShow::standsWhereFitted(window); }))
+        << "the window manager never put the window where the fit asked; it stands at "
+        << describe(clientArea(window));
 }
 
 // Holds the window manager back while it lives, as a busy machine does: the
@@ -141,12 +303,12 @@ private:
     pid_t m_pid;
 };
 
-// Waits until the program no longer fits the window, then serves what
-// events are left.
-void waitUntilSettled(QWidget &window)
+// Waits until the program has left the window to the user: it fits it no
+// more, so nothing moves it from then on but the user.
+void waitUntilLeftToTheUser(QWidget &window)
 {
-    EXPECT_TRUE(waitFor([&window] { return !WindowsOnShow::isSettling(window); }));
-    QTest::qWait(200);
+    EXPECT_TRUE(waitFor([&window] { return !WindowsOnShow::isSettling(window); }))
+        << "the program still fits the window, now at " << describe(clientArea(window));
 }
 
 class WindowsUnderWindowManager : public tiz::test::CompanyDatabaseTest
@@ -207,6 +369,13 @@ public:
         return editor;
     }
 
+    std::unique_ptr<QWidget> ourCompany()
+    {
+        auto window = std::make_unique<Company>(db());
+        EXPECT_TRUE(window->load());
+        return window;
+    }
+
     std::unique_ptr<QWidget> mainWindow()
     {
         folder.writeFile("Invent.idb", "db");  // a database is there: no file dialog
@@ -231,8 +400,8 @@ struct WindowCase
 
 TEST_F(WindowsUnderWindowManager, AWindowDraggedByItsTitleBarStaysWhereTheUserPutIt)
 {
-    // Dragged right and down as soon as it shows, each reaches past the
-    // screen's edge, where a fit would pull it back.
+    // Dragged right and down as soon as it stands on the screen, each
+    // reaches past the screen's edge, where a fit would pull it back.
     const WindowCase windows[] = {
         { "designer", &WindowsUnderWindowManager::designer },
         { "preview", &WindowsUnderWindowManager::preview },
@@ -242,12 +411,11 @@ TEST_F(WindowsUnderWindowManager, AWindowDraggedByItsTitleBarStaysWhereTheUserPu
     for (const WindowCase &c : windows) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<QWidget> window = c.make(*this);
-        showAsUser(*window);
-        ASSERT_TRUE(WindowsOnShow::isSettling(*window));
+        showToTake(*window);
         const QRect before = clientArea(*window);
-        drag(onTitleBar(*window), by);
-        waitUntilSettled(*window);
-        EXPECT_EQ(clientArea(*window).topLeft(), before.topLeft() + by)
+        drag(*window, onTitleBar(*window), by);
+        waitUntilLeftToTheUser(*window);
+        EXPECT_TRUE(waitFor([&] { return clientArea(*window).topLeft() == before.topLeft() + by; }))
             << describe(before) << " dragged, now " << describe(clientArea(*window));
     }
 }
@@ -255,35 +423,92 @@ TEST_F(WindowsUnderWindowManager, AWindowDraggedByItsTitleBarStaysWhereTheUserPu
 TEST_F(WindowsUnderWindowManager, AWindowResizedByItsBorderKeepsTheSizeTheUserGaveIt)
 {
     // The designer, made narrower by its bottom right corner as soon as it
-    // shows, and shorter than the least height the program's own fit gives
-    // a window: that least is the program's rule, not the user's.
+    // stands on the screen, and shorter than the least height the program's
+    // own fit gives a window: that least is the program's rule, not the
+    // user's.
     std::unique_ptr<QWidget> window = designer();
-    showAsUser(*window);
-    ASSERT_TRUE(WindowsOnShow::isSettling(*window));
+    showToTake(*window);
     const QRect before = clientArea(*window);
     const QSize wanted(before.width() - 120, 280);
+    ASSERT_LT(wanted.height(), tiz::core::ScreenFit::kLeastSize.height());
     ASSERT_LT(window->minimumSizeHint().height(), wanted.height());
-    const QMargins frame = window->windowHandle()->frameMargins();
-    const QPoint corner = before.bottomRight() + QPoint(frame.right(), frame.bottom());
-    drag(corner, QPoint(wanted.width() - before.width(), wanted.height() - before.height()));
-    waitUntilSettled(*window);
-    EXPECT_EQ(clientArea(*window), QRect(before.topLeft(), wanted))
+    resizeByTheCorner(*window, wanted);
+    waitUntilLeftToTheUser(*window);
+    EXPECT_TRUE(waitFor([&] { return clientArea(*window) == QRect(before.topLeft(), wanted); }))
         << describe(before) << " resized, now " << describe(clientArea(*window));
+}
+
+TEST_F(WindowsUnderWindowManager, TheCustomerEditorAndThePreviewTakeTheSizeTheUserGivesThemBelowTheirControls)
+{
+    // Made smaller than all their controls by the bottom right corner: what
+    // does not fit scrolls, and the window keeps the size.
+    const WindowCase windows[] = {
+        { "customer editor", &WindowsUnderWindowManager::customerEditor },
+        { "preview", &WindowsUnderWindowManager::preview },
+    };
+    const QSize wanted(600, 360);
+    for (const WindowCase &c : windows) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window = c.make(*this);
+        showToTake(*window);
+        const QRect before = clientArea(*window);
+        resizeByTheCorner(*window, wanted);
+        waitUntilLeftToTheUser(*window);
+        EXPECT_TRUE(waitFor([&] { return clientArea(*window) == QRect(before.topLeft(), wanted); }))
+            << describe(before) << " resized, now " << describe(clientArea(*window));
+    }
 }
 
 TEST_F(WindowsUnderWindowManager, AWindowMaximisedAsItShowsStaysMaximised)
 {
+    // Maximised from the task bar as soon as it stands on the screen.
     std::unique_ptr<QWidget> window = customerEditor();
-    showAsUser(*window);
-    ASSERT_TRUE(WindowsOnShow::isSettling(*window));
-    const QPoint title = onTitleBar(*window);
-    pointer({ QStringLiteral("mousemove"), number(title.x()), number(title.y()), QStringLiteral("click"),
-              QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"),
-              QStringLiteral("1") });
+    showToTake(*window);
+    maximise(*window, true);
     ASSERT_TRUE(waitFor([&] { return window->isMaximized(); }));
-    waitUntilSettled(*window);
+    waitUntilLeftToTheUser(*window);
+    EXPECT_TRUE(waitFor([&] { return frameOf(*window) == availableArea(); })) << describe(frameOf(*window));
     EXPECT_TRUE(window->isMaximized());
-    EXPECT_EQ(frameOf(*window), availableArea()) << describe(frameOf(*window));
+}
+
+TEST_F(WindowsUnderWindowManager, TheEditorsAreOrdinaryWindowsTheUserMaximisesAndRestores)
+{
+    // Each opened from the main window and run modally, as the program runs
+    // it: a window of the usual type, transient for nobody (the window
+    // manager keeps it above no other), which the window manager offers to
+    // minimise and maximise, and maximises and restores when asked.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    const WindowCase windows[] = {
+        { "invoice editor", &WindowsUnderWindowManager::invoiceEditor },
+        { "designer", &WindowsUnderWindowManager::designer },
+        { "preview", &WindowsUnderWindowManager::preview },
+        { "customer editor", &WindowsUnderWindowManager::customerEditor },
+        { "our company", &WindowsUnderWindowManager::ourCompany },
+    };
+    const QStringList offered { QStringLiteral("_NET_WM_ACTION_MINIMIZE"),
+                                QStringLiteral("_NET_WM_ACTION_MAXIMIZE_HORZ"),
+                                QStringLiteral("_NET_WM_ACTION_MAXIMIZE_VERT") };
+    for (const WindowCase &c : windows) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window = c.make(*this);
+        window->setParent(owner.get(), window->windowFlags());
+        window->setWindowModality(Qt::ApplicationModal);
+        showAsUser(*window);
+        const xcb_window_t id = idOf(*window);
+        EXPECT_EQ(atomNames(id, "_NET_WM_WINDOW_TYPE"), QStringList { QStringLiteral("_NET_WM_WINDOW_TYPE_NORMAL") });
+        EXPECT_TRUE(property(id, "WM_TRANSIENT_FOR").empty());
+        EXPECT_TRUE(waitFor([&] {
+            const QStringList actions = atomNames(id, "_NET_WM_ALLOWED_ACTIONS");
+            return std::all_of(offered.begin(), offered.end(), [&](const QString &a) { return actions.contains(a); });
+        })) << atomNames(id, "_NET_WM_ALLOWED_ACTIONS").join(u' ').toStdString();
+
+        maximise(*window, true);
+        EXPECT_TRUE(waitFor([&] { return window->isMaximized() && frameOf(*window) == availableArea(); }))
+            << describe(frameOf(*window));
+        maximise(*window, false);
+        EXPECT_TRUE(waitFor([&] { return !window->isMaximized(); }));
+    }
 }
 
 TEST_F(WindowsUnderWindowManager, AWindowThatTakesTheScreensRoomTakesAllTheRoomItsFrameLeaves)
@@ -327,8 +552,9 @@ TEST_F(WindowsUnderWindowManager, TheCompanyWindowsBoxesOpenAsWideAsTheirText)
                 QTest::qWait(1000);
         }
         showAsUser(window);
-        waitUntilSettled(window);
-        EXPECT_GE(window.width(), window.sizeHint().width());
+        waitUntilLeftToTheUser(window);
+        EXPECT_TRUE(waitFor([&] { return window.width() >= window.sizeHint().width(); }))
+            << window.width() << " < " << window.sizeHint().width();
         for (QLineEdit *box : window.findChildren<QLineEdit *>()) {
             if (box->isVisible()) {
                 EXPECT_GE(box->width(), box->sizeHint().width()) << box->objectName().toStdString();

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # underwindowmanager.sh WIDTHxHEIGHT COMMAND... : runs COMMAND on a screen of
 # its own, as users run the program: an X server (Xvfb) on the first free
-# display, managed by openbox, which frames, places and moves the windows.
+# display, managed by a window manager, which frames, places and moves the
+# windows: openbox, or the one TIZ_TEST_WINDOW_MANAGER_PROGRAM names (xfwm4,
+# XFCE's, which keeps its settings behind a session bus of its own here).
 # Each run has its own display, so runs go side by side; the server and the
 # window manager end with the command, however it ends.
 set -u
 size=$1
 shift
+manager_program=${TIZ_TEST_WINDOW_MANAGER_PROGRAM:-openbox}
+needed=(Xvfb xdotool xprop "$manager_program")
+[ "$manager_program" = xfwm4 ] && needed+=(dbus-daemon)
 
-for program in Xvfb openbox xdotool; do
+for program in "${needed[@]}"; do
   if ! command -v "$program" >/dev/null; then
-    echo "underwindowmanager.sh: $program is not installed (./test.sh installs xvfb, openbox and xdotool)" >&2
+    echo "underwindowmanager.sh: $program is not installed (./test.sh installs xvfb, openbox, xfwm4, x11-utils and xdotool)" >&2
     exit 2
   fi
 done
@@ -18,8 +23,10 @@ done
 work=$(mktemp -d "${TMPDIR:-/tmp}/tiz-display.XXXXXX")
 server=""
 manager=""
+bus=""
 cleanup() {
-  [ -n "$manager" ] && kill "$manager" 2>/dev/null && wait "$manager" 2>/dev/null
+  [ -n "$manager" ] && kill -CONT "$manager" 2>/dev/null && kill "$manager" 2>/dev/null && wait "$manager" 2>/dev/null
+  [ -n "$bus" ] && kill "$bus" 2>/dev/null && wait "$bus" 2>/dev/null
   [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
   rm -rf "$work"
 }
@@ -48,14 +55,47 @@ server=$!
 await Xvfb "$server" "$work/display" "$work/server.log"
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-# openbox runs --startup once it manages the screen.
-HOME=$work openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml --startup "sh -c 'echo managed >$work/managed'" \
-  >"$work/manager.log" 2>&1 &
-manager=$!
-await openbox "$manager" "$work/managed" "$work/manager.log"
+# managed_once_checked : writes "managed" to $work/managed once a window
+# manager has taken the screen (it names itself on the root window).
+managed_once_checked() {
+  local tries
+  for ((tries = 0; tries < 600; tries++)); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      echo managed >"$work/managed"
+      return 0
+    fi
+    kill -0 "$manager" 2>/dev/null || return 1
+    sleep 0.1
+  done
+}
+
+case "$manager_program" in
+openbox)
+  # openbox runs --startup once it manages the screen.
+  HOME=$work openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml --startup "sh -c 'echo managed >$work/managed'" \
+    >"$work/manager.log" 2>&1 &
+  manager=$!
+  ;;
+xfwm4)
+  # xfwm4 reads its settings from xfconfd, which the session bus starts.
+  HOME=$work XDG_CONFIG_HOME=$work/config dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$work/bus" 2>"$work/bus.log" &
+  bus=$!
+  await dbus-daemon "$bus" "$work/bus" "$work/bus.log"
+  HOME=$work XDG_CONFIG_HOME=$work/config NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus") \
+    xfwm4 --compositor=off --sm-client-disable >"$work/manager.log" 2>&1 &
+  manager=$!
+  managed_once_checked &
+  ;;
+*)
+  echo "underwindowmanager.sh: no way known to start $manager_program" >&2
+  exit 2
+  ;;
+esac
+await "$manager_program" "$manager" "$work/managed" "$work/manager.log"
 
 export QT_QPA_PLATFORM=xcb
 export TIZ_UNDER_WINDOW_MANAGER=$size
+export TIZ_WINDOW_MANAGER_PROGRAM=$manager_program
 # A test may hold the window manager back as a busy machine does.
 export TIZ_WINDOW_MANAGER_PID=$manager
 status=0

@@ -63,6 +63,12 @@ bool WindowsOnShow::isSettling(const QWidget &window)
     return theFilter && theFilter->settlingOf(window);
 }
 
+bool WindowsOnShow::standsWhereFitted(const QWidget &window)
+{
+    const Settling *settling = theFilter ? theFilter->settlingOf(window) : nullptr;
+    return settling && settling->target && framedOnTheScreen(window) && clientArea(window) == *settling->target;
+}
+
 void WindowsOnShow::setSettlingTime(std::chrono::milliseconds time)
 {
     install();
@@ -193,6 +199,11 @@ void WindowsOnShow::fitIfSettling(QWidget &window)
         return;
     }
     const bool framed = framedOnTheScreen(window);
+    // Once framed on the screen, a window the platform reports off it for a
+    // moment (while the window manager resizes it, say) is not one still to
+    // come: a fit for that would give it back the size it opened with.
+    if (!framed && settling->target)
+        return;
     const QRect before = clientArea(window);
     m_fitting = &window;
     const std::optional<QRect> place

@@ -34,6 +34,10 @@ public:
 
     // Whether `window` is still fitted as it settles on its screen.
     static bool isSettling(const QWidget &window);
+    // Whether `window`, still settling, is framed on the screen where the
+    // fit last put it: the window manager has answered the fit, and a user
+    // who takes the window now takes it where it shows.
+    static bool standsWhereFitted(const QWidget &window);
     // How long a window shown from now on settles at most (a test acting as
     // slowly as a busy machine does keeps its windows settling).
     static void setSettlingTime(std::chrono::milliseconds time);

@@ -1,5 +1,6 @@
 #include "documents/frame/documenteditor.h"
 
+#include "core/windows/ordinarywindow.h"
 #include "controls/statusline.h"
 #include "core/windows/applymainfont.h"
 #include "documents/frame/dateboxes.h"
@@ -72,6 +73,7 @@ DocumentEditor::DocumentEditor(db::Connection &connection, QWidget *parent)
     : QDialog(parent), m_connection(connection), m_binder(std::make_unique<grid::FieldBinder>())
 {
     setObjectName(QStringLiteral("Invoice"));
+    tiz::core::OrdinaryWindow::apply(*this);
     setModal(true);
     // The main font set before the controls exist: they inherit it as they
     // are made, so the load's ApplyMainFont changes no control's font.

@@ -1,5 +1,7 @@
 #include "preview/window/previewwindow.h"
 
+#include "core/windows/ordinarywindow.h"
+#include "core/windows/scrollingpart.h"
 #include "preview/window/pagecanvas.h"
 #include "preview/window/pagesource.h"
 
@@ -45,6 +47,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
 PreviewWindow::PreviewWindow(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPreviewNew"));
+    tiz::core::OrdinaryWindow::apply(*this);
     auto *layout = new QVBoxLayout(this);
     buildToolStrip(layout);
     m_panels = new QVBoxLayout;
@@ -140,7 +143,8 @@ void PreviewWindow::buildToolStrip(QVBoxLayout *layout)
     for (QPushButton *each : {cmdExport, cmdPrintOptions, cmdEmail})
         each->hide();
     row->addStretch();
-    layout->addWidget(strip);
+    // The strip scrolls in a narrow window: the page takes the room.
+    layout->addWidget(new tiz::core::ScrollingPart(strip, Qt::Horizontal, this));
 }
 
 void PreviewWindow::setPageSource(PageSource *source)

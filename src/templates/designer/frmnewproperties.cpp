@@ -1,5 +1,6 @@
 #include "templates/designer/frmnewproperties.h"
 
+#include "core/windows/ordinarywindow.h"
 #include "core/files/helpcontents.h"
 #include "core/settings/modini.h"
 #include "core/windows/messages.h"
@@ -135,6 +136,7 @@ void frmNewProperties::buildForm()
 {
     using namespace frmnewproperties_detail;
     setObjectName(QStringLiteral("frmNewProperties"));
+    tiz::core::OrdinaryWindow::apply(*this);
     setWindowTitle(QStringLiteral("Invoice Wizard"));
     setSizeGripEnabled(true);
     const double perTwip = logicalDpiX() / 1440.0;

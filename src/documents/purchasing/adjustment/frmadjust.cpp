@@ -1,6 +1,7 @@
 // The adjustment window: controls, layout and handlers.
 #include "documents/purchasing/adjustment/frmadjust.h"
 
+#include "core/windows/ordinarywindow.h"
 #include "controls/statusline.h"
 #include "core/windows/applymainfont.h"
 #include "documents/purchasing/adjustment/adjustmentsave.h"
@@ -43,6 +44,7 @@ frmAdjust::frmAdjust(db::Connection &connection, QWidget *parent)
     : QDialog(parent), m_connection(connection), m_binder(std::make_unique<grid::FieldBinder>())
 {
     setObjectName(QStringLiteral("frmAdjust"));
+    tiz::core::OrdinaryWindow::apply(*this);
     setWindowTitle(QStringLiteral("Adjustment"));
     setModal(true);
     Module1::ApplyMainFont(this);

@@ -95,19 +95,21 @@ void LoginThrottle::schedule(const QString &key, Address &entry)
 
 void LoginThrottle::recordFailure(const QString &key, Address &entry)
 {
-    const qint64 now = m_clock.elapsed();
-    if (entry.failures > 0 && now - entry.lastFailureMs > kForgetAfterMs)
+    if (entry.failures > 0 && m_clock.elapsed() - entry.lastFailureMs > kForgetAfterMs)
         entry.failures = 0;
     ++entry.failures;
-    entry.lastFailureMs = now;
     const int delay = delayAfter(entry.failures);
-    entry.notBeforeMs = now + delay;
     qCWarning(lcWebConnectorLogin).noquote()
         << QStringLiteral("The QuickBooks Web Connector service refused a login from %1 "
                           "(%2 failed in a row); the next login from there is answered after %3 s.")
                .arg(key)
                .arg(entry.failures)
                .arg(QString::number(delay / 1000.0, 'g', 3));
+    // The delay runs from the log line on, never from before it: whoever
+    // reads the log can count on the stated delay from the line's time.
+    const qint64 now = m_clock.elapsed();
+    entry.lastFailureMs = now;
+    entry.notBeforeMs = now + delay;
 }
 
 void LoginThrottle::forgetQuietAddresses()
