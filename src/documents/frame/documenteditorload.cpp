@@ -299,6 +299,9 @@ bool DocumentEditor::Form_Load()
             readReceived();
             readPaid();
         }));
+        // Once the lines are open, as it recomputes the totals.
+        if (pbCustomer > 0 && pbNew && m_party && !m_party->takePresetParty(pbCustomer))
+            throw std::runtime_error("The new document could not take what its preset party brings.");
         if (pbNew || !traits().recalcStoredAtLoad)
             SetChanged(false);
         else

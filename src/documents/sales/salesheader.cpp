@@ -142,6 +142,12 @@ bool SalesHeader::takeCustomerTax(const db::Statement &customer)
                                customer.value(QStringLiteral("ItemSalesTax")));
 }
 
+bool SalesHeader::takePresetParty(std::int32_t key)
+{
+    InvoiceTaxTerms *terms = InvoiceTaxTerms::of(m_editor);
+    return !terms || terms->takeCustomerOf(key);
+}
+
 void SalesHeader::txtCustomNomer_LostFocus()
 {
     const QString number = m_editor.txtCustomNomer->text().trimmed();
