@@ -3,6 +3,7 @@
 // free area, every control the Tab key stops at has a name a screen reader
 // announces, and Tab walks every shown control once before it comes round.
 #include "core/connection/database.h"
+#include "core/database/serverrestore/restoreprogress.h"
 #include "core/lookupeditors/lookupeditor.h"
 #include "core/lookupeditors/lookupeditordescriptors.h"
 #include "core/windows/accessiblenames.h"
@@ -75,6 +76,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
@@ -750,6 +752,13 @@ const WindowCase kWindows[] = {
     { "frmScreenOptions Transfer", [](WindowsOnScreen &t) { return screenOptions(t, "Transfer"); } },
     { "frmScreenOptions POrder", [](WindowsOnScreen &t) { return screenOptions(t, "POrder"); } },
     { "frmExport", [](WindowsOnScreen &t) { return std::unique_ptr<QWidget>(std::make_unique<frmExport>(t.db())); } },
+    { "frmRestoreProgress",
+      [](WindowsOnScreen &) {
+          auto window = std::make_unique<RestoreProgress>();
+          window->Label1->setText(QStringLiteral("Restoring the rows of the table Customer."));
+          window->ProgressBar1->setValue(window->ProgressBar1->maximum() / 2);
+          return std::unique_ptr<QWidget>(std::move(window));
+      } },
     { "ReportListDin", [](WindowsOnScreen &t) { return reportWizard(t); } },
     { "frmProperties Receiver", [](WindowsOnScreen &t) { return printOptions(t, "Receiver"); } },
     { "frmProperties Invoice", [](WindowsOnScreen &t) { return printOptions(t, "Invoice"); } },

@@ -22,6 +22,7 @@ RestoreProgress::RestoreProgress(QWidget *parent)
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setAccessibleName(QStringLiteral("Backup read"));
@@ -33,9 +34,12 @@ RestoreProgress::RestoreProgress(QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdStop);
+    // The step and the bar stay together at the top, Stop at the bottom,
+    // however tall the window is made.
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(ProgressBar1);
+    layout->addStretch();
     layout->addLayout(buttons);
     resize(400, 120);
 }
