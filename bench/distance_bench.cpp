@@ -115,7 +115,11 @@ using bench::secondsSince;
 class QuietResponder : public ui::Responder
 {
 public:
-    int message(const ui::MessageRequest &) override { return ui::vbOK; }
+    int message(const ui::MessageRequest &request) override
+    {
+        // An order's payments move to the invoice made from it.
+        return request.prompt.contains(QLatin1String("Want to transfer it")) ? ui::vbYes : ui::vbOK;
+    }
     std::optional<QString> input(const ui::InputRequest &) override { return std::nullopt; }
     QString file(const ui::FileRequest &) override { return {}; }
     std::optional<QColor> color(const QColor &, const QString &) override { return std::nullopt; }
@@ -902,6 +906,78 @@ void PaymentSave(benchmark::State &state)
     }
 }
 
+// A sales order of the payer, for 100, numbered BENCH-SO: its key.
+Value addPayersOrder(db::Connection &connection)
+{
+    return connection.scalar(QStringLiteral("INSERT INTO SOrder (InvNomer, Customer, Date, Total, Status) VALUES"
+                                            " ('BENCH-SO', ?, CURRENT_DATE, 100, 0) RETURNING InvKey"),
+                             { Value(static_cast<long long>(site().picks.header.customer)) });
+}
+
+// A new invoice of 10 lines made from a sales order of the payer that holds
+// two payments, saved with "&Save" and the payments moved: the order's row,
+// the customer's and the moves go with the save's last batch.
+void PrepaidInvoiceSave(benchmark::State &state)
+{
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    db::Connection &connection = proxiedConnection(delay);
+    for (auto _ : state) {
+        const Value order = addPayersOrder(connection);
+        for (const double paid : { 20.0, 30.0 })
+            connection.execute(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer,"
+                                              " PaidAmount, Status) VALUES ('BENCH-P', 'Order', ?, 'BENCH-SO', ?, 0)"),
+                               { order, paid });
+        auto editor = openDocument(connection, -1);
+        fillLines(*editor, 10);
+        editor->setHeader(QStringLiteral("OrdKey"), order);
+        editor->setHeader(QStringLiteral("OrdNomer"), QStringLiteral("BENCH-SO"));
+        const Measure m = measure([&editor] { editor->cmdUpdate_Click(); });
+        if (editor->pbNew
+            || connection
+                       .scalar(QStringLiteral("SELECT COUNT(*) FROM PaymentDetail WHERE Payment = 'Invoice' AND InvKey = ?"),
+                               { Value(editor->pbInvKey.toLongLong()) })
+                       .toInteger()
+                   != 2)
+            state.SkipWithError("the invoice was not stored with the order's payments");
+        report(state, QStringLiteral("prepaidinvoice"), delay, m.seconds, double(m.trips),
+               double(editor->salesSave().lockRoundTrips()));
+        reportTarget(state, delay, m, kMostSaveTrips, kMostSaveMsAt10, editor->salesSave().lockRoundTrips());
+    }
+}
+
+// A new customer payment applied to 10 invoices and a sales order of the
+// payer at once: both kinds and the customer are locked by one statement.
+void MixedPaymentSave(benchmark::State &state)
+{
+    if (!siteReady(state))
+        return;
+    const int delay = int(state.range(0));
+    db::Connection &connection = proxiedConnection(delay);
+    for (auto _ : state) {
+        const Value order = addPayersOrder(connection);
+        documents::Payment editor(connection);
+        prepareNewPayment(editor, 10);
+        db::Recordset &rows = editor.rsD;
+        const int row = rows.recordCount();
+        rows.insertNew(row);
+        rows.setValueAt(row, rows.fieldIndex("Payment"), QStringLiteral("Order"));
+        rows.setValueAt(row, rows.fieldIndex("InvKey"), order);
+        rows.setValueAt(row, rows.fieldIndex("InvNomer"), QStringLiteral("BENCH-SO"));
+        rows.setValueAt(row, rows.fieldIndex("BalanceDue"), 100.0);
+        rows.setValueAt(row, rows.fieldIndex("PaidAmount"), 5.0);
+        editor.SetChanged(true);
+        const Measure m = measure([&editor] { editor.cmdUpdate_Click(); });
+        if (editor.pbNew
+            || connection.scalar(QStringLiteral("SELECT BalanceDue FROM SOrder WHERE InvKey = ?"), { order }).toDouble()
+                   != 95.0)
+            state.SkipWithError("the payment was not stored with the order's application");
+        report(state, QStringLiteral("mixedpayment"), delay, m.seconds, double(m.trips));
+        reportTarget(state, delay, m, kMostSaveTrips, kMostSaveMsAt10);
+    }
+}
+
 // A new customer payment opened for the chosen payer.
 void PaymentNew(benchmark::State &state)
 {
@@ -1369,6 +1445,10 @@ BENCHMARK(ResaveOneQuantity)->ArgsProduct({ { 0, 1, 10 }, { 1000 } })->Iteration
 BENCHMARK(QuantityChange)->ArgsProduct({ { 0, 1, 10 }, { 500, 5000 } })->Iterations(kRepeats)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(PaymentSave)->ArgsProduct({ { 0, 1, 10, 20 }, { 10, 200 } })->Iterations(kRepeats)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PrepaidInvoiceSave)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(MixedPaymentSave)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ItemOnHandFigure)->Arg(0)->Arg(1)->Arg(10)->Iterations(kRepeats)->UseManualTime()
     ->Unit(benchmark::kMillisecond);

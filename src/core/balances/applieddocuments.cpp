@@ -1,5 +1,7 @@
 #include "core/balances/applieddocuments.h"
 
+#include "core/balances/namedrows.h"
+
 #include "db/views/documentpaidquery.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -65,26 +67,22 @@ bool AppliedDocuments::contains(const QString &kind, std::int64_t key) const
 
 bool AppliedDocuments::lockRows(db::Connection &connection, AppliedDocuments &missing) const
 {
+    const std::optional<NamedRows::Missing> gone = NamedRows(*this, std::nullopt).lock(connection);
+    if (!gone)
+        return false;
+    missing.add(gone->documents);
+    return true;
+}
+
+std::vector<std::pair<QString, QList<Value>>> AppliedDocuments::inLockOrder() const
+{
+    std::vector<std::pair<QString, QList<Value>>> ordered;
     for (const char *kind : kLockOrder) {
         const auto named = m_keys.find(QLatin1String(kind));
-        if (named == m_keys.end())
-            continue;
-        const QString sql = ModuleSQL::DocumentRowsLock(connection.engine(), named->first, int(named->second.size()));
-        if (sql.isEmpty())
-            continue;
-        db::Statement rows = connection.prepare(sql, db::Connection::StatementUse::Once);
-        if (!rows.isValid() || !rows.exec(keyValues(named->second)))
-            return false;
-        std::set<std::int64_t> found;
-        while (rows.next())
-            found.insert(rows.value(0).toInteger());
-        if (rows.failed())
-            return false;
-        for (const std::int64_t key : named->second)
-            if (!found.count(key))
-                missing.m_keys[named->first].insert(key);
+        if (named != m_keys.end())
+            ordered.emplace_back(named->first, keyValues(named->second));
     }
-    return true;
+    return ordered;
 }
 
 std::vector<db::BatchStep> AppliedDocuments::balanceUpdates(db::Engine engine) const

@@ -3,10 +3,12 @@
 #include "platform/db/batchstep.h"
 #include "platform/db/engine.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace tiz::db {
@@ -42,6 +44,8 @@ public:
     // clerks never hold one each. False when a read failed (the
     // connection's errors tell why).
     bool lockRows(db::Connection &connection, AppliedDocuments &missing) const;
+    // The named keys of each kind, in the order their rows are locked.
+    std::vector<std::pair<QString, QList<Value>>> inLockOrder() const;
 
     // The statements that store every named document's balance due from
     // the applications as they then are: the caller sends them inside its

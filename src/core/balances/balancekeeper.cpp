@@ -49,8 +49,6 @@ bool BalanceKeeper::addDocuments(db::Connection &connection, const QList<QPair<Q
 
 bool BalanceKeeper::store(db::Connection &connection) const
 {
-    // Another clerk's payment on one of the documents may hold its row.
-    const db::Connection::LockWait waitingForDocuments(connection);
     for (const AppliedDocuments &group : m_named) {
         std::vector<db::BatchStep> steps = group.balanceUpdates(connection.engine());
         if (!steps.empty() && !connection.executeBatch(steps))

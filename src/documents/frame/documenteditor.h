@@ -103,6 +103,10 @@ public:
     grid::RecordsetModel *lineModel() const { return m_lines; }
     bool isLoaded() const { return mbLoaded; }
     bool loadFailed() const { return m_loadFailed; }
+    // The number the program proposed for this new document (empty for a
+    // stored one): while the clerk leaves it so, a save whose number another
+    // clerk took meanwhile draws the next one instead.
+    const QString &proposedNumber() const { return m_proposedNumber; }
     QWidget *control(const QString &name) const;
     QLabel *label(int index) const { return lblLabels.value(index); }
     db::Connection &connection() { return m_connection; }
@@ -159,6 +163,7 @@ private:
     friend class InvoicePaste;
     friend class SalesTotals;
     friend class SalesSave;
+    friend class DeletedDocument;
     friend class SalesLines;
     friend class HeaderBoxes;
     friend class DateBoxes;
@@ -285,6 +290,7 @@ private:
     bool mbCalcAllowed = false;
     bool mbFocusWalked = false;
     bool m_loadFailed = false;
+    QString m_proposedNumber;
     bool m_closing = false;
 };
 

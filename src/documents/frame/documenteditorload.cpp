@@ -299,6 +299,9 @@ bool DocumentEditor::Form_Load()
             readReceived();
             readPaid();
         }));
+        // Once the lines are open, as it recomputes the totals.
+        if (pbCustomer > 0 && pbNew && m_party && !m_party->takePresetParty(pbCustomer))
+            throw std::runtime_error("The new document could not take what its preset party brings.");
         if (pbNew || !traits().recalcStoredAtLoad)
             SetChanged(false);
         else
@@ -557,6 +560,7 @@ void DocumentEditor::proposeNumber()
     pbInvNomer = Module1::FieldText(header(numberColumn())).toText();
     if (pbInvNomer.isEmpty())
         pbInvNomer = kBlankNumber;
+    m_proposedNumber.clear();
     if (!pbNew)
         return;
     pbInvNomer = kNewNumber;
@@ -564,6 +568,7 @@ void DocumentEditor::proposeNumber()
     if (!number)
         throw std::runtime_error(m_connection.errors().value(0).description.toStdString());
     setHeader(numberColumn(), *number);
+    m_proposedNumber = *number;
 }
 
 db::BatchStep DocumentEditor::linesRead(const QString &number) const

@@ -198,6 +198,9 @@ private:
     bool mbCalcAllowed = false;
     bool mbFocusWalked = false;
     bool m_loadFailed = false;
+    // The number proposed for a new payment (empty for a stored one); see
+    // PaymentSave::drawAgain().
+    QString m_proposedNumber;
     bool m_closing = false;
 };
 

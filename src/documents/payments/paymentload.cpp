@@ -253,15 +253,17 @@ void Payment::showParty()
 
 void Payment::proposeNumber()
 {
+    m_proposedNumber.clear();
     if (!pbNew)
         return;
     const db::BatchStep read = lastNumberRead();
     db::Statement last = m_connection.prepare(read.sql);
     if (!last.isValid() || !last.exec())
         paymentload_detail::raiseFrom(m_connection);
-    if (last.next())
-        setHeader(QStringLiteral("PaymentNomer"), Module1::NextNumber(last.value(0)));
-    else if (last.failed())
+    if (last.next()) {
+        m_proposedNumber = Module1::NextNumber(last.value(0));
+        setHeader(QStringLiteral("PaymentNomer"), m_proposedNumber);
+    } else if (last.failed())
         paymentload_detail::raiseFrom(m_connection);
     const tiz::Value today(ui::clock().now().date());
     setHeader(QStringLiteral("DatePaid"), today);

@@ -2,6 +2,7 @@
 
 #include "core/settings/globals.h"
 #include "core/settings/modini.h"
+#include "core/numbering/numbering.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/numericconversion.h"
 #include "core/windows/messages.h"
@@ -11,6 +12,8 @@
 #include "documents/payments/payment.h"
 #include "documents/payments/paymentreads.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/clock.h"
 #include "platform/ui/dialogs.h"
@@ -77,6 +80,7 @@ bool PaymentSave::run()
         e.pbPaymentNomer = Module1::FieldText(e.header(QStringLiteral("PaymentNomer"))).toText();
         if (store(attempt.key, attempt.refused)) {
             takeStored(attempt.key);
+            tellDrawn();
             return true;
         }
         attempt.unanswered
@@ -86,7 +90,43 @@ bool PaymentSave::run()
     }
     if (attempt.unanswered)
         return settlePending(true) == PendingSave::Step::Stored;
+    // Taken between the check and the save: the next is drawn and the save
+    // made again, as the clerk pressed it.
+    if (attempt.refused && m_drawsAtSave < kMostDraws && drawAgain(e.pbPaymentNomer)) {
+        ++m_drawsAtSave;
+        const bool stored = run();
+        m_drawsAtSave = 0;
+        return stored;
+    }
+    m_takenProposal.clear();
+    if (!attempt.refused && deletedMeanwhile()) {
+        ui::msgBox(QStringLiteral("This payment has been deleted by another user after it was opened, so there is "
+                                  "nothing to save it over. Nothing was saved."));
+        e.SetChanged(true);
+        return false;
+    }
     return refusals().stop(attempt.refused);
+}
+
+// After a save refused as a write conflict: whether the stored payment's
+// row is gone (not merely changed by another clerk).
+bool PaymentSave::deletedMeanwhile()
+{
+    Payment &e = m_editor;
+    db::Connection &connection = e.connection();
+    const auto key = modFunctions::ToLong(tiz::Value(e.pbPaymentKey)).value_or(0);
+    if (e.pbNew || key <= 0 || connection.errors().value(0).number != db::Recordset::WriteConflictError)
+        return false;
+    const tiz::ProviderErrors conflict = connection.errors();
+    connection.clearErrors();
+    const tiz::Value found = connection.scalar(QStringLiteral("SELECT PaymentKey FROM %1 WHERE PaymentKey = ?")
+                                                   .arg(QLatin1String(e.side()->headerTable)),
+                                               { tiz::Value(static_cast<long long>(key)) });
+    const bool gone = connection.errors().isEmpty() && found.isEmpty();
+    // A payment another clerk changed is refused as the conflict says.
+    if (!gone)
+        connection.setError(conflict.first().number, conflict.first().description);
+    return gone;
 }
 
 // The payment is stored: the editor shows it as stored.
@@ -128,7 +168,61 @@ bool PaymentSave::numberFree()
     Payment &e = m_editor;
     DocumentNumbers numbers(e.connection(), paymentsave_detail::numberedTableOf(*e.side()));
     const std::int64_t ownKey = e.pbNew ? 0 : modFunctions::ToLong(tiz::Value(e.pbPaymentKey)).value_or(0);
-    return refusals().numberFree(numbers.takenByOther(e.txtFields[1]->text().trimmed(), ownKey));
+    QString number = e.txtFields[1]->text().trimmed();
+    std::optional<bool> taken = numbers.takenByOther(number, ownKey);
+    // A proposed number another clerk took since: the next one is drawn.
+    for (int draws = 0; taken && *taken && draws < kMostDraws && drawAgain(number); ++draws) {
+        number = e.m_proposedNumber.trimmed();
+        taken = numbers.takenByOther(number, ownKey);
+    }
+    if (taken && *taken)
+        m_takenProposal.clear();
+    return refusals().numberFree(taken);
+}
+
+// The number is the one the program proposed, untouched by the clerk, and
+// another clerk took it: the one after the last number used is drawn and
+// shown, and the clerk is told once the payment is stored. False when the
+// number was typed or no other could be drawn.
+bool PaymentSave::drawAgain(const QString &taken)
+{
+    Payment &e = m_editor;
+    if (!e.pbNew || e.m_proposedNumber.isEmpty() || taken.trimmed() != e.m_proposedNumber.trimmed())
+        return false;
+    db::Connection &connection = e.connection();
+    const db::BatchStep read = e.lastNumberRead();
+    db::Statement last = connection.prepare(read.sql, db::Connection::StatementUse::Once);
+    if (!last.isValid() || !last.exec(read.values))
+        return false;
+    const tiz::Value lastUsed = last.next() ? last.value(0) : tiz::Value();
+    if (last.failed())
+        return false;
+    QString next = Module1::NextNumber(lastUsed);
+    // The last number used may be this very one (or behind it): the one
+    // after it, then.
+    if (next.trimmed() == taken.trimmed() || next.trimmed().isEmpty())
+        next = Module1::NextNumber(tiz::Value(taken.trimmed()));
+    if (next.trimmed().isEmpty() || next.trimmed() == taken.trimmed())
+        return false;
+    if (m_takenProposal.isEmpty())
+        m_takenProposal = taken.trimmed();
+    e.setHeader(QStringLiteral("PaymentNomer"), next);
+    e.txtFields[1]->setText(next);
+    e.m_proposedNumber = next;
+    e.pbPaymentNomer = next;
+    return true;
+}
+
+// A proposed number was taken and another drawn: the clerk is told the
+// number stored.
+void PaymentSave::tellDrawn()
+{
+    if (m_takenProposal.isEmpty())
+        return;
+    ui::msgBox(QStringLiteral("Number %1 was taken by another user meanwhile: this payment was stored as number %2.")
+                   .arg(m_takenProposal, m_editor.pbPaymentNomer.trimmed()),
+               ui::vbOKOnly | ui::vbInformation);
+    m_takenProposal.clear();
 }
 
 SaveRefusals PaymentSave::refusals() const
@@ -159,21 +253,42 @@ void PaymentSave::stamp()
     e.setHeader(QStringLiteral("DateEdit"), tiz::Value(ui::clock().now()));
 }
 
-// The documents the payment applies to, or applied to, are taken before
-// any application row is written (another clerk's delete of one of them
-// waits for this save, or this save for the delete), and an application
-// whose document is gone refuses the save, naming it.
-bool PaymentSave::documentsPresent(const core::AppliedDocuments &named)
+// The party a new payment names, or a stored one names anew.
+std::optional<core::NamedParty> PaymentSave::namedParty() const
+{
+    const Payment &e = m_editor;
+    const int field = e.rs.fieldIndex(QStringLiteral("Customer"));
+    if (field < 0)
+        return std::nullopt;
+    const auto key = std::int64_t(Module1::NumOrZero(Module1::FieldNum(e.rs.valueAt(e.rs.currentRow(), field))));
+    if (!e.pbNew && key == std::int64_t(Module1::NumOrZero(Module1::FieldNum(e.rs.originalValue(field)))))
+        return std::nullopt;
+    return core::NamedParty { QString::fromLatin1(e.side()->partyTable), QString::fromLatin1(e.side()->partyKey), key };
+}
+
+// The documents the payment applies to, or applied to, and its customer or
+// vendor are taken by one statement, sent ahead of the application rows in
+// their batch (another clerk's delete of one of them waits for this save,
+// or this save for the delete); one that is gone refuses the save, naming
+// it.
+bool PaymentSave::documentsPresent(const core::NamedRows &named)
 {
     Payment &e = m_editor;
     db::Connection &connection = e.connection();
-    core::AppliedDocuments missing;
-    {
-        // Another clerk's save or delete of one of them may hold its row.
-        const db::Connection::LockWait waitingForDocuments(connection);
-        if (!named.lockRows(connection, missing))
-            return false;
+    const std::optional<core::NamedRows::Missing> found = named.lock(connection);
+    if (!found)
+        return false;
+    if (found->party) {
+        QString party = QString::fromLatin1(e.side()->partyTable).toLower() + QLatin1Char(' ')
+                        + e.txtCustomNomer->text().trimmed();
+        if (!e.txtCompanyName->text().trimmed().isEmpty())
+            party += QStringLiteral(" (") + e.txtCompanyName->text().trimmed() + QLatin1Char(')');
+        connection.setError(0, QStringLiteral("The payment could not be saved: %1 has been deleted by another user "
+                                              "meanwhile. Choose another, then save again.")
+                                   .arg(party));
+        return false;
     }
+    const core::AppliedDocuments &missing = found->documents;
     if (missing.isEmpty())
         return true;
     QStringList gone;
@@ -214,7 +329,11 @@ bool PaymentSave::store(std::int64_t &newKey, bool &refused)
         newKey = Module1::FieldNum(e.header(QStringLiteral("PaymentKey"))).toInteger();
         core::AppliedDocuments named = e.m_appliedAsRead;
         named.add(core::AppliedDocuments::of(e.rsD));
-        if (!documentsPresent(named) || !e.rsD.updateBatch())
+        const core::NamedRows locked(named, namedParty());
+        std::vector<db::BatchStep> ahead;
+        if (connection.engine() == db::Engine::Postgres && !locked.isEmpty())
+            ahead.push_back(locked.lockStep(connection.engine()));
+        if (!e.rsD.updateBatch(std::move(ahead)) || !documentsPresent(locked))
             return false;
         // A new payment's number is recorded at once: the write is the lock.
         // The documents' stored balances follow their applications in the

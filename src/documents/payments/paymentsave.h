@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/balances/applieddocuments.h"
+#include "core/balances/namedrows.h"
 #include "documents/frame/save/pendingsave.h"
 #include "documents/frame/save/saverefusals.h"
 
@@ -31,7 +32,11 @@ private:
     bool partyPresent();
     bool numberFree();
     void stamp();
-    bool documentsPresent(const core::AppliedDocuments &named);
+    bool documentsPresent(const core::NamedRows &named);
+    std::optional<core::NamedParty> namedParty() const;
+    bool deletedMeanwhile();
+    bool drawAgain(const QString &taken);
+    void tellDrawn();
     bool store(std::int64_t &newKey, bool &refused);
     SaveRefusals refusals() const;
     void takeStored(std::int64_t key);
@@ -40,6 +45,11 @@ private:
     Payment &m_editor;
     // A save whose commit got no answer, until it is known whether it stored.
     PendingSave m_pending;
+    // A proposed number another clerk took: the first one, told once the
+    // payment is stored under the one drawn instead.
+    QString m_takenProposal;
+    int m_drawsAtSave = 0;
+    static constexpr int kMostDraws = 5;
 };
 
 }  // namespace tiz::documents

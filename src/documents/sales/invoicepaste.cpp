@@ -4,6 +4,7 @@
 #include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
 #include "documents/frame/documenteditor.h"
+#include "documents/sales/invoicetaxterms.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
@@ -149,8 +150,14 @@ bool InvoicePaste::copyHeader(std::int32_t invoiceKey, QString &sourceNumber)
         if (!e.setHeader(QString::fromLatin1(column), value))
             raiseFrom(e.connection());
     };
-    if (isBlankKey(own("Customer")))
+    if (isBlankKey(own("Customer"))) {
+        // The pasted invoice's customer comes with its sales tax, as when
+        // it is chosen; before the tax item below, which fills only a blank one.
+        InvoiceTaxTerms *terms = InvoiceTaxTerms::of(e);
+        if (terms && !terms->takeCustomerOf(std::int64_t(Module1::NumOrZero(Module1::FieldNum(from("Customer"))))))
+            return false;
         set("Customer", from("Customer"));
+    }
     sourceNumber = Module1::FieldText(from("InvNomer")).toText();
     const QString listed = Module1::FieldText(own("OrdNomer")).toText();
     set("OrdNomer", listed.trimmed().isEmpty() ? sourceNumber : listed + QLatin1Char(',') + sourceNumber);

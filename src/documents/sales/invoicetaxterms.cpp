@@ -54,13 +54,49 @@ InvoiceTaxTerms::Terms InvoiceTaxTerms::current()
     return m_terms;
 }
 
-bool InvoiceTaxTerms::takeCustomer(const QString &listId, const tiz::Value &code, const tiz::Value &taxItem)
+bool InvoiceTaxTerms::takesCustomerTax() const
 {
     // Only an invoice, and only until QuickBooks holds it: QuickBooks takes
     // the customer's tax when the invoice is added.
-    if (m_editor.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) != 0 || listId.trimmed().isEmpty()
-        || !m_editor.header(QStringLiteral("TxnID")).toText().trimmed().isEmpty())
+    return m_editor.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) == 0
+        && m_editor.header(QStringLiteral("TxnID")).toText().trimmed().isEmpty();
+}
+
+bool InvoiceTaxTerms::takeCustomerOf(std::int64_t customer)
+{
+    if (!takesCustomerTax() || customer <= 0)
         return true;
+    db::Statement row = m_connection.prepare(
+        QStringLiteral("SELECT ListID, SalesTaxCode, ItemSalesTax FROM Customer WHERE CustomerKey = ?"));
+    if (!row.isValid() || !row.exec({ tiz::Value(static_cast<long long>(customer)) }) || row.failed()) {
+        Module1::ShowErrorList(m_connection.errors());
+        return false;
+    }
+    if (!row.next()) {
+        if (row.failed()) {
+            Module1::ShowErrorList(m_connection.errors());
+            return false;
+        }
+        return takeCustomer(QString(), tiz::Value(), tiz::Value());
+    }
+    return takeCustomer(Module1::FieldText(row.value(0)).toText(), row.value(1), row.value(2));
+}
+
+bool InvoiceTaxTerms::takeCustomer(const QString &listId, const tiz::Value &code, const tiz::Value &taxItem)
+{
+    if (!takesCustomerTax())
+        return true;
+    if (listId.trimmed().isEmpty()) {
+        // A customer QuickBooks does not know has no code of its own there:
+        // an earlier choice's (an exempt one) must not stay with the invoice.
+        if (keyIn(m_editor, "TaxCodeCust") != 0) {
+            m_editor.setHeader(QStringLiteral("TaxCodeCust"), 0);
+            if (m_editor.cmbTaxCustomer)
+                Module1::SelectComboItem(m_editor.cmbTaxCustomer, 0);
+            m_editor.RecalcTotals();
+        }
+        return true;
+    }
     const auto codeKey = std::int64_t(Module1::NumOrZero(code));
     const auto itemKey = std::int64_t(Module1::NumOrZero(taxItem));
     m_editor.setHeader(QStringLiteral("TaxCodeCust"), codeKey > 0 ? codeKey : 0);

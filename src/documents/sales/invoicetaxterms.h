@@ -50,11 +50,18 @@ public:
     // customer QuickBooks knows (listId not empty) gives the invoice its
     // sales-tax code and its tax item with that item's rate, as QuickBooks
     // will tax it. False when a read failed (the reason shown).
+    // A customer QuickBooks does not know leaves no code of an earlier one.
     bool takeCustomer(const QString &listId, const tiz::Value &code, const tiz::Value &taxItem);
+    // The same for a customer set by its key alone (preset by the opener,
+    // taken from a pasted invoice): its row is read first.
+    bool takeCustomerOf(std::int64_t customer);
     // The terms of a code and a tax item (keys; 0: none).
     static std::optional<Terms> read(db::Connection &connection, std::int64_t code, std::int64_t taxItem);
 
 private:
+    // An invoice QuickBooks does not hold yet: the customer's tax is taken.
+    bool takesCustomerTax() const;
+
     DocumentEditor &m_editor;
     db::Connection &m_connection;
     std::int64_t m_code = -1;

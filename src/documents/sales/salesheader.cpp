@@ -35,6 +35,11 @@ std::optional<std::int64_t> SalesHeader::customerKey() const
     return key;
 }
 
+std::optional<core::NamedParty> SalesHeader::namedParty() const
+{
+    return core::NamedParty { QStringLiteral("Customer"), QStringLiteral("CustomerKey"), customerKey().value_or(0) };
+}
+
 db::BatchStep SalesHeader::customerRead(std::int64_t key)
 {
     return { QStringLiteral("select CustomNomer, CompanyName from Customer where CustomerKey = ?"),
@@ -135,6 +140,12 @@ bool SalesHeader::takeCustomerTax(const db::Statement &customer)
     return !terms
         || terms->takeCustomer(text(customer, "ListID"), customer.value(QStringLiteral("SalesTaxCode")),
                                customer.value(QStringLiteral("ItemSalesTax")));
+}
+
+bool SalesHeader::takePresetParty(std::int32_t key)
+{
+    InvoiceTaxTerms *terms = InvoiceTaxTerms::of(m_editor);
+    return !terms || terms->takeCustomerOf(key);
 }
 
 void SalesHeader::txtCustomNomer_LostFocus()

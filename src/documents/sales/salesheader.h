@@ -26,7 +26,9 @@ public:
     void pickParty() override { cmdCustomer_Click(); }
     void partyNumberLeft() override { txtCustomNomer_LostFocus(); }
     bool takeParty(std::int32_t key) override { return takeCustomer(key); }
+    bool takePresetParty(std::int32_t key) override;
     std::optional<db::BatchStep> storedRead() const override;
+    std::optional<core::NamedParty> namedParty() const override;
 
     // Shows the document's customer number and name (load step).
     void showCustomer();

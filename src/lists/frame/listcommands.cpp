@@ -3,9 +3,12 @@
 #include "core/connection/database.h"
 #include "core/windows/find.h"
 #include "lists/engine/rowcommands.h"
+#include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/grid/gridselectionmodel.h"
 #include "platform/ui/dialogs.h"
+
+#include <QStringList>
 
 namespace tiz::lists::ListCommands {
 
@@ -71,9 +74,19 @@ namespace {
         case DeleteResult::Outcome::Refused:
             tiz::ui::msgBox(result.message);
             return false;
-        case DeleteResult::Outcome::Failed:
-            Module1::ShowConnectionErrors(db);
+        case DeleteResult::Outcome::Failed: {
+            // The sentences alone: the engine's numbers say nothing to a clerk.
+            QStringList sentences;
+            for (const tiz::ProviderError &error : db.errors())
+                sentences << error.description;
+            tiz::ui::msgBox(sentences.isEmpty() ? QStringLiteral("The record could not be deleted.")
+                                                : sentences.join(QStringLiteral("\r\n")));
             return false;
+        }
+        case DeleteResult::Outcome::Gone:
+            tiz::ui::msgBox(result.message);
+            leave();
+            return true;
         case DeleteResult::Outcome::Deleted:
             leave();
             return true;

@@ -10,6 +10,7 @@ struct DeleteResult
     enum class Outcome {
         Deleted,
         Refused, // message says what refers to the record
+        Gone, // another user deleted it meanwhile: message says so; the row leaves the list
         Failed, // a statement failed: the connection's errors say why; nothing was deleted
     };
 

@@ -184,8 +184,7 @@ namespace {
         std::optional<core::AppliedDocuments> held = appliedDocuments(connection, rule, number);
         if (!held || held->isEmpty())
             return held;
-        // Another clerk's payment or invoice save on the same document may hold its row.
-        const db::Connection::LockWait waitingForDocuments(connection);
+
         for (;;) {
             // Rows taken out of order are let go again (to the savepoint)
             // before the larger set is taken in order.
@@ -210,7 +209,6 @@ namespace {
         std::vector<db::BatchStep> steps = named.balanceUpdates(connection.engine());
         if (steps.empty())
             return true;
-        const db::Connection::LockWait waitingForDocuments(connection);
         return connection.executeBatch(steps);
     }
 
@@ -225,7 +223,6 @@ namespace {
                           .arg(QLatin1String(rule.numberColumn), QLatin1String(rule.table), QLatin1String(rule.keyColumn));
         if (connection.engine() == db::Engine::Postgres)
             sql += QStringLiteral(" FOR UPDATE");
-        const db::Connection::LockWait waitingForTheDocument(connection);
         const Value number = connection.scalar(sql, { Value(static_cast<long long>(key)) });
         if (!connection.errors().isEmpty())
             return std::nullopt;
@@ -250,6 +247,13 @@ DocumentDeleter::Result DocumentDeleter::remove(
     const std::optional<Value> number = lockDocument(connection, *rule, key);
     if (!number)
         return result;
+    // No row at all (a row without a number reads as Null): another clerk
+    // deleted it since the list was read.
+    if (number->isEmpty()) {
+        result.outcome = Outcome::Gone;
+        result.message = QStringLiteral("This document has been deleted by another user meanwhile.");
+        return result;
+    }
     for (const Reference &reference : rule->references) {
         if (!reference.sql)
             continue;

@@ -4,10 +4,12 @@
 #include "lists/records/referringrows.h"
 #include "lists/records/usagecheck.h"
 #include "platform/db/connection.h"
+#include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/text/centurywindow.h"
 
 #include <QLocale>
+#include <optional>
 
 namespace tiz::lists {
 
@@ -41,6 +43,29 @@ namespace {
         return {};
     }
 
+    // The record's row, held from here to the commit (on the server; the
+    // file's write transaction holds the whole database): a document's save
+    // that names the record (a customer, a vendor) takes it too, so either
+    // the save waits and the checks below see its document, or the delete
+    // waits and the save finds the record gone. Whether it is still there;
+    // nullopt after a failure.
+    std::optional<bool> lockRecord(db::Connection &connection, const ListMode &mode, std::int64_t key)
+    {
+        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
+                          .arg(QLatin1String(mode.keyColumn), QLatin1String(mode.table));
+        if (connection.engine() == db::Engine::Postgres)
+            sql += QStringLiteral(" FOR UPDATE");
+        db::Statement row = connection.prepare(sql, db::Connection::StatementUse::Once);
+        if (!row.isValid() || !row.exec({ Value(static_cast<long long>(key)) }))
+            return std::nullopt;
+        const bool found = row.next();
+        while (row.next()) {
+        }
+        if (row.failed())
+            return std::nullopt;
+        return found;
+    }
+
 } // namespace
 
 RecordDeleter::Result RecordDeleter::remove(
@@ -58,6 +83,14 @@ RecordDeleter::Result RecordDeleter::remove(
     db::Transaction transaction(connection);
     if (!transaction.isActive())
         return result;
+    const std::optional<bool> present = lockRecord(connection, mode, key);
+    if (!present)
+        return result;
+    if (!*present) {
+        result.outcome = Outcome::Gone;
+        result.message = QStringLiteral("This record has been deleted by another user meanwhile.");
+        return result;
+    }
     for (const UsageCheck &check : rule->checks) {
         const std::optional<QString> entries = referringRows(connection,
             QString::fromLatin1(check.sql), key,

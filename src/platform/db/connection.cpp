@@ -28,7 +28,6 @@ struct Connection::State
     std::shared_ptr<ConnectionLink> link = std::make_shared<ConnectionLink>();
     MetadataCache metadata;
     int unlimitedWaits = 0;  // UnlimitedWait scopes alive
-    int lockWaits = 0;       // LockWait scopes alive
     // The session the rows of lists are read in apart (see readsListsApart).
     std::shared_ptr<Driver> listReader;
     std::int64_t listReaderTrips = 0;  // of readers closed before
@@ -503,24 +502,11 @@ Connection::UnlimitedWait::~UnlimitedWait()
     m_connection.applyAnswerLimit();
 }
 
-Connection::LockWait::LockWait(Connection &connection) : m_connection(connection)
-{
-    ++m_connection.d->lockWaits;
-    m_connection.applyAnswerLimit();
-}
-
-Connection::LockWait::~LockWait()
-{
-    --m_connection.d->lockWaits;
-    m_connection.applyAnswerLimit();
-}
-
 void Connection::applyAnswerLimit()
 {
     if (!d->driver)
         return;
     d->driver->setAnswerLimited(d->unlimitedWaits == 0);
-    d->driver->setWaitingOnLock(d->lockWaits > 0);
 }
 
 std::int64_t Connection::unansweredSession() const

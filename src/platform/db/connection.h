@@ -157,22 +157,6 @@ public:
     private:
         Connection &m_connection;
     };
-    // While one lives, an exchange may wait on a lock that another clerk's
-    // save holds (the document numbers): the server's answer is awaited as
-    // long as the lock-wait limit lets it wait, and the answer limit of an
-    // interactive step on top, so the clerk is told that the lock was not
-    // freed rather than that the server does not answer.
-    class LockWait
-    {
-    public:
-        explicit LockWait(Connection &connection);
-        ~LockWait();
-        LockWait(const LockWait &) = delete;
-        LockWait &operator=(const LockWait &) = delete;
-
-    private:
-        Connection &m_connection;
-    };
     // After a failure whose outcome is unknown (a COMMIT sent, no answer;
     // see FailureMessages::outcomeUnknown): the server's id of the session
     // that sent it, to ask whether that session is gone. 0 otherwise.

@@ -1,5 +1,7 @@
 #include "platform/db/connectionlimits.h"
 
+#include <algorithm>
+
 namespace tiz::db {
 
 namespace connectionlimits_detail {
@@ -9,6 +11,14 @@ ConnectionLimits &processLimits()
     return limits;
 }
 }  // namespace connectionlimits_detail
+
+int ConnectionLimits::serverLockWaitMilliseconds() const
+{
+    const int lockWait = std::max(1, lockWaitMilliseconds);
+    if (answerWaitSeconds <= 0)
+        return lockWait;
+    return std::max(1, std::min(lockWait, answerWaitSeconds * 1000 / 3));
+}
 
 ConnectionLimits ConnectionLimits::current()
 {

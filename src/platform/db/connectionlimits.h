@@ -19,6 +19,13 @@ struct ConnectionLimits
     // server does not answer. 0: no limit. Reports and lists wait on.
     int answerWaitSeconds = 30;
 
+    // The lock wait a server session is given: the lock-wait limit, cut to
+    // a third of the answer limit when that is shorter, so that a lock held
+    // by another clerk is told (as a lock) before the answer limit runs out
+    // even when one exchange meets a lock or two. Past the answer limit the
+    // server itself is silent, whatever the statement waited on.
+    int serverLockWaitMilliseconds() const;
+
     static ConnectionLimits current();
     // For the connections opened from now on.
     static void set(const ConnectionLimits &limits);

@@ -134,7 +134,6 @@ public:
     virtual void setAnswerLimited(bool) {}
     // Whether an exchange may wait on a lock another session holds: its
     // answer is then awaited the lock-wait limit longer.
-    virtual void setWaitingOnLock(bool) {}
     // The server's id of the session whose COMMIT got no answer (see
     // FailureMessages::outcomeUnknown); 0 when none.
     virtual std::int64_t unansweredSession() const { return 0; }

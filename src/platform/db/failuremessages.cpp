@@ -106,10 +106,14 @@ QString FailureMessages::connectionLost(const QString &engineText, Reopening reo
 
 QString FailureMessages::serverSilent(int seconds, bool insideTransaction)
 {
+    // A lock another clerk holds is told well within the limit (see
+    // ConnectionLimits): past it, the server or the network is at fault.
     return silentSentence() + QStringLiteral(" No answer came within %1 seconds").arg(seconds)
            + (insideTransaction ? QStringLiteral("; the unfinished work was not stored.")
                                 : QStringLiteral("."))
-           + QStringLiteral(" Try again when the server answers again.");
+           + QStringLiteral(" This is not another clerk holding the same data, which would have been told sooner: "
+                            "the server or the network to it is not answering. Try again when the server answers "
+                            "again.");
 }
 
 QString FailureMessages::passwordRefused(const QString &engineText)

@@ -75,7 +75,7 @@ bool PostgresDriver::open(const ConnectionParameters &parameters)
     // database or the role (one a restored backup could bring) would put
     // another schema's operators and functions before the server's.
     const QByteArray options = "-c search_path=public -c DateStyle=ISO,YMD -c extra_float_digits=1 -c jit=off -c lock_timeout="
-                               + QByteArray::number(limits.lockWaitMilliseconds)
+                               + QByteArray::number(limits.serverLockWaitMilliseconds())
                                + " -c idle_in_transaction_session_timeout="
                                + QByteArray::number(std::int64_t(limits.idleInTransactionSeconds) * 1000);
     // Opening waits no longer than a step waits for an answer (see
@@ -115,12 +115,10 @@ PostgresDriver::AnswerWait::AnswerWait(PostgresDriver &driver) : m_driver(driver
     const int socket = m_driver.m_handle ? PQsocket(m_driver.m_handle) : -1;
     if (limits.answerWaitSeconds <= 0 || !m_driver.m_answerLimited || socket < 0)
         return;
-    // A lock another session holds keeps the answer back by right until the
-    // server gives up on it.
-    std::chrono::milliseconds limit = std::chrono::seconds(limits.answerWaitSeconds);
-    if (m_driver.m_waitingOnLock)
-        limit += std::chrono::milliseconds(std::max(0, limits.lockWaitMilliseconds));
-    m_driver.m_answerWatch.arm(socket, limit);
+    // A lock another session holds is given up by the server well within
+    // the limit (ConnectionLimits::serverLockWaitMilliseconds): one wait of
+    // the limit, whatever the statement, means the server is silent.
+    m_driver.m_answerWatch.arm(socket, std::chrono::seconds(limits.answerWaitSeconds));
 }
 
 PostgresDriver::AnswerWait::~AnswerWait()

@@ -94,7 +94,6 @@ public:
         PostgresDriver &m_driver;
     };
     void setAnswerLimited(bool limited) override { m_answerLimited = limited; }
-    void setWaitingOnLock(bool waiting) override { m_waitingOnLock = waiting; }
     std::int64_t unansweredSession() const override { return m_unansweredSession; }
     // Outside a transaction, a connection found broken (the server restarted,
     // the network dropped) is opened again with the same settings. True when
@@ -195,7 +194,6 @@ private:
     AnswerWatch m_answerWatch;
     int m_answerWaits = 0;          // open AnswerWait scopes
     bool m_answerLimited = true;
-    bool m_waitingOnLock = false;  // see Connection::LockWait
     bool m_commitInFlight = false;  // a COMMIT awaits its answer
     std::int64_t m_sessionPid = 0;  // the server's id of the session
     QString m_lostEngineText;       // the engine's words on the latest loss

@@ -488,7 +488,9 @@ bool Recordset::update() { return RowEditor(*this).update(); }
 QString Recordset::writeConflictText() { return RowWriter::conflictMessage(); }
 void Recordset::cancelUpdate() { RowEditor(*this).cancelUpdate(); }
 bool Recordset::deleteCurrent() { return RowEditor(*this).deleteCurrent(); }
-bool Recordset::updateBatch() { return RowEditor(*this).updateBatch(); }
+bool Recordset::updateBatch() { return RowEditor(*this).updateBatch({}); }
+
+bool Recordset::updateBatch(std::vector<BatchStep> ahead) { return RowEditor(*this).updateBatch(std::move(ahead)); }
 void Recordset::cancelBatch() { RowEditor(*this).cancelBatch(); }
 
 bool Recordset::setValue(const QString &name, const Value &value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/batchstep.h"
 #include "platform/db/columninfo.h"
 #include "platform/db/field.h"
 #include "platform/db/providererror.h"
@@ -177,6 +178,10 @@ public:
     // only when the outermost transaction commits: a rollback makes them
     // pending again, as they were, to be sent once more.
     bool updateBatch();
+    // The same, with `ahead` sent first in the same batch (on a server the
+    // same round trip): a query among them is read as Connection::
+    // executeBatch() leaves it, by running it again.
+    bool updateBatch(std::vector<BatchStep> ahead);
     void cancelBatch();
     bool hasPendingChanges() const;
     // The error number of a write refused because someone else changed or

@@ -322,7 +322,7 @@ bool RowEditor::deleteCurrent()
     return true;
 }
 
-bool RowEditor::updateBatch()
+bool RowEditor::updateBatch(std::vector<BatchStep> ahead)
 {
     if (!d)
         return false;
@@ -331,7 +331,7 @@ bool RowEditor::updateBatch()
     if (!update())
         return false;
     if (!hasPendingChanges())
-        return true;
+        return ahead.empty() || d->connection.get()->executeBatch(ahead);
     RowWriter *writer = d->rowWriter();  // null also when the connection is gone
     if (!writer)
         return false;
@@ -341,8 +341,8 @@ bool RowEditor::updateBatch()
         return false;
     // Every write goes in one batch: on a server one round trip, however
     // many rows changed. Deletes first, then the rows in their order.
-    std::vector<BatchStep> steps;
-    std::vector<int> stepRows;  // per step: the row it writes, -1 for a delete
+    std::vector<BatchStep> steps = std::move(ahead);
+    std::vector<int> stepRows(steps.size(), -2);  // per step: the row it writes, -1 for a delete, -2 ahead
     for (const RecordsetData::DeletedRow &gone : d->deleted) {
         steps.push_back(writer->removeStep(gone.row));
         stepRows.push_back(-1);
@@ -365,6 +365,8 @@ bool RowEditor::updateBatch()
     std::vector<std::pair<int, std::vector<Value>>> inserted;
     for (size_t s = 0; s < steps.size(); ++s) {
         const int i = stepRows[s];
+        if (i == -2)
+            continue;
         if (i >= 0 && d->rows[i].status == RecordsetRow::Status::New) {
             std::vector<Value> stored;
             if (!writer->inserted(steps[s], d->rows[i], &stored))

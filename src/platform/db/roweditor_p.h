@@ -25,7 +25,7 @@ public:
     bool update();
     void cancelUpdate();
     bool deleteCurrent();
-    bool updateBatch();
+    bool updateBatch(std::vector<BatchStep> ahead);
     void cancelBatch();
 
 private:

@@ -49,9 +49,6 @@ namespace {
 // that no change adds a trip unnoticed.
 constexpr long long kMostOpenTrips = 4;
 constexpr long long kMostSaveTrips = 6;
-// A payment's save takes one more: the documents it applies to are locked,
-// and found still there, before any application row is written.
-constexpr long long kMostPaymentSaveTrips = kMostSaveTrips + 1;
 // A session's first editor of a kind is held to what it takes: a new
 // document 3 (its lists and own reads, the check of its proposed number,
 // what depends on the header), a stored one 2.
@@ -457,8 +454,8 @@ TEST_F(EditorTripsDbTest, StockMovesForACustomerSaveInAFewRoundTrips)
                      trips.saveNew, trips.resave);
         if (onServer()) {
             EXPECT_LE(trips.open, kMostOpenTrips);
-            EXPECT_LE(trips.saveNew, kMostPaymentSaveTrips);
-            EXPECT_LE(trips.resave, kMostPaymentSaveTrips);
+            EXPECT_LE(trips.saveNew, kMostSaveTrips);
+            EXPECT_LE(trips.resave, kMostSaveTrips);
         }
     }
 }
@@ -665,6 +662,70 @@ TEST_F(EditorTripsDbTest, PaymentOpensAndSavesInAFewRoundTrips)
             EXPECT_LE(trips.saveNew, kMostSaveTrips);
             EXPECT_LE(trips.resave, kMostSaveTrips);
         }
+    }
+}
+
+// What a save names costs it no round trip: an invoice made from a sales
+// order that takes the order's two payments (the order's row, the
+// customer's and the moves go with the save's last batch), and a payment
+// applied to an invoice and a sales order at once (both documents and the
+// customer are locked by one statement).
+TEST_F(EditorTripsDbTest, SavesThatNameOrdersAndSeveralKindsOfDocumentTakeNoMoreRoundTrips)
+{
+    run(QStringLiteral("INSERT INTO SOrder (InvKey, InvNomer, Customer, Date, Total, Status) VALUES"
+                       " (5001, 'SO-1', 1, '2025-12-01', 100, 0), (5002, 'SO-2', 1, '2025-12-01', 100, 0)"));
+    run(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount, Status)"
+                       " VALUES ('P-1', 'Order', 5001, 'SO-1', 20, 0), ('P-2', 'Order', 5001, 'SO-1', 30, 0)"));
+    ASSERT_NO_FATAL_FAILURE(learnKind(QStringLiteral("Invoice")));
+    auto invoice = openKind(QStringLiteral("Invoice"));
+    tiz::bench::prepareEditorHeader(*invoice, QStringLiteral("Invoice"));
+    fillLines(*invoice, QStringLiteral("Invoice"), 10);
+    invoice->setHeader(QStringLiteral("OrdKey"), 5001);
+    invoice->setHeader(QStringLiteral("OrdNomer"), QStringLiteral("SO-1"));
+    invoice->SetChanged(true);
+    responder.answerMessage(tiz::ui::vbYes);
+    const long long invoiceTrips = tripsOf([&] { invoice->cmdUpdate_Click(); });
+    ASSERT_FALSE(invoice->pbNew) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(count(QStringLiteral("PaymentDetail WHERE Payment = 'Invoice' AND InvKey = ?"),
+                    { Value(invoice->pbInvKey.toLongLong()) }),
+              2);
+    EXPECT_EQ(count(QStringLiteral("PaymentDetail WHERE Payment = 'Order'")), 0);
+
+    auto payment = std::make_unique<tiz::documents::Payment>(program());
+    payment->pbRegim = QStringLiteral("Payment");
+    payment->pbPaymentKey = QStringLiteral("-1");
+    payment->pbNew = true;
+    payment->pbCustomer = 1;
+    ASSERT_TRUE(payment->Form_Load()) << responder.lastPrompt().toStdString();
+    tiz::db::Recordset &rows = payment->rsD;
+    const struct
+    {
+        const char *word;
+        int key;
+        const char *number;
+    } applied[] = { { "Invoice", 1001, "I1" }, { "Order", 5002, "SO-2" } };
+    for (int row = 0; row < 2; ++row) {
+        if (row >= rows.recordCount())
+            rows.insertNew(rows.recordCount());
+        rows.setValueAt(row, rows.fieldIndex("Payment"), QString::fromLatin1(applied[row].word));
+        rows.setValueAt(row, rows.fieldIndex("InvKey"), applied[row].key);
+        rows.setValueAt(row, rows.fieldIndex("InvNomer"), QString::fromLatin1(applied[row].number));
+        rows.setValueAt(row, rows.fieldIndex("Date"), QStringLiteral("2025-12-01"));
+        rows.setValueAt(row, rows.fieldIndex("BalanceDue"), 100.0);
+        rows.setValueAt(row, rows.fieldIndex("PaidAmount"), 5.0);
+    }
+    payment->SetChanged(true);
+    const int shown = responder.messages().size();
+    const long long paymentTrips = tripsOf([&] { payment->cmdUpdate_Click(); });
+    ASSERT_FALSE(payment->pbNew) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(responder.messages().size(), shown) << responder.lastPrompt().toStdString();
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM SOrder WHERE InvKey = 5002")).toDouble(), 95);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE InvKey = 1001")).toDouble(), 95);
+    std::fprintf(stderr, "invoice taking its order's payments: save %lld; payment on an invoice and an order: save %lld\n",
+                 invoiceTrips, paymentTrips);
+    if (onServer()) {
+        EXPECT_LE(invoiceTrips, kMostSaveTrips);
+        EXPECT_LE(paymentTrips, kMostSaveTrips);
     }
 }
 

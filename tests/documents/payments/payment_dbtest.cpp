@@ -500,8 +500,9 @@ TEST_F(PaymentDbTest, FailureAfterThePaymentRowLeavesNothing)
     EXPECT_EQ(scalar(QStringLiteral("SELECT PaymentNomer FROM LastNum")).toText(), number);
 }
 
-// Two stations proposed one number: the second save is refused and writes
-// nothing; the first payment stays as it was stored.
+// Two stations typed one number: the second save is refused and writes
+// nothing; the first payment stays as it was stored. (A number the program
+// proposed is drawn again instead: see the clerks' tests.)
 TEST_F(PaymentDbTest, SecondEditorWithTheSameNumberIsRefused)
 {
     const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
@@ -509,7 +510,8 @@ TEST_F(PaymentDbTest, SecondEditorWithTheSameNumberIsRefused)
     ASSERT_TRUE(other && other->isOpen());
     auto first = open(QStringLiteral("Payment"), -1, std::int32_t(carla));
     auto second = open(QStringLiteral("Payment"), -1, std::int32_t(carla), -1, other.get());
-    ASSERT_EQ(first->txtFields[1]->text(), second->txtFields[1]->text());
+    type(first->txtFields[1], QStringLiteral("T-1"));
+    type(second->txtFields[1], QStringLiteral("T-1"));
     type(first->txtFields[5], QStringLiteral("first's"));
     type(second->txtFields[5], QStringLiteral("second's"));
     first->SetChanged(true);
@@ -535,6 +537,8 @@ TEST_F(PaymentDbTest, TheRefusalOfATakenNumberShowsItsBreakAsALineBreak)
     ASSERT_TRUE(other && other->isOpen());
     auto first = open(QStringLiteral("Payment"), -1, std::int32_t(carla));
     auto second = open(QStringLiteral("Payment"), -1, std::int32_t(carla), -1, other.get());
+    type(first->txtFields[1], QStringLiteral("T-1"));
+    type(second->txtFields[1], QStringLiteral("T-1"));
     first->SetChanged(true);
     second->SetChanged(true);
     ASSERT_TRUE(first->cmdUpdate_Click());

@@ -5,6 +5,7 @@
 #include "documents/frame/documenteditor.h"
 #include "lists/records/documentdeleter.h"
 #include "platform/db/transaction.h"
+#include "support/lockwatch.h"
 #include "support/testenv.h"
 
 #include <QPushButton>
@@ -45,24 +46,8 @@ protected:
     }
 
     // Waits until the server session `pid` waits for a lock another holds.
-    bool waitsOnALock(const Value &pid)
-    {
-        const std::unique_ptr<tiz::db::Connection> watcher = database.openAnother();
-        for (int tries = 0; watcher && tries < 3000; ++tries) {
-            if (watcher->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"
-                                               " AND wait_event_type = 'Lock'"),
-                                { pid })
-                    .toInteger()
-                == 1)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-    static Value sessionOf(tiz::db::Connection &connection)
-    {
-        return connection.scalar(QStringLiteral("SELECT pg_backend_pid()"));
-    }
+    bool waitsOnALock(const Value &pid) const { return tiz::test::LockWatch(database).waitsOnALock(pid); }
+    static Value sessionOf(tiz::db::Connection &connection) { return tiz::test::LockWatch::sessionOf(connection); }
 
     // A new payment of Carla's with `documents` picked by "&Invoice" in that
     // order, `amount` typed on each.

@@ -6,6 +6,8 @@
 // the test peer computes QuickBooks' own from what it was sent.
 #include "qbeditorfixture.h"
 
+#include "documents/sales/invoicepaste.h"
+
 using namespace tiz;
 
 namespace {
@@ -128,22 +130,62 @@ protected:
         const QDomElement held = heldByNumber(number);
         return fieldOf(held, "Subtotal").toDouble() + fieldOf(held, "SalesTaxTotal").toDouble();
     }
-    // A new invoice for the customer, chosen as the customer list's choice
-    // is taken, with a lamp and three bolts; the lamp's price as typed.
-    std::unique_ptr<documents::DocumentEditor> newInvoice(const QString &customer, const QString &lampPrice)
+    std::int32_t customerKey(const QString &customer)
+    {
+        return std::int32_t(scalar("SELECT CustomerKey FROM Customer WHERE FullName = ?", { customer }).toInteger());
+    }
+    // A new invoice; preset: the customer its opener sets, as a window
+    // opening an invoice for a customer passes it (-1: none).
+    std::unique_ptr<documents::DocumentEditor> openNewInvoice(std::int32_t preset = -1)
     {
         auto editor = std::make_unique<documents::DocumentEditor>(db());
         editor->pbRegim = QStringLiteral("Invoice");
         editor->pbNew = true;
+        editor->pbCustomer = preset;
         EXPECT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
-        const std::int32_t key = std::int32_t(
-            scalar("SELECT CustomerKey FROM Customer WHERE FullName = ?", { customer }).toInteger());
-        EXPECT_TRUE(editor->party()->takeParty(key));
-        const int lamp = addLine(*editor, QStringLiteral("Lamp"));
-        EXPECT_TRUE(type(*editor, lamp, "UnitPrice", lampPrice));
-        const int bolt = addLine(*editor, QStringLiteral("Bolt"));
-        EXPECT_TRUE(type(*editor, bolt, "Quantity", QStringLiteral("3")));
         return editor;
+    }
+    // A lamp at the price typed and three bolts.
+    void addLampAndBolts(documents::DocumentEditor &editor, const QString &lampPrice)
+    {
+        const int lamp = addLine(editor, QStringLiteral("Lamp"));
+        EXPECT_TRUE(type(editor, lamp, "UnitPrice", lampPrice));
+        const int bolt = addLine(editor, QStringLiteral("Bolt"));
+        EXPECT_TRUE(type(editor, bolt, "Quantity", QStringLiteral("3")));
+    }
+    // A new invoice for the customer, chosen as the customer list's choice
+    // is taken, with a lamp and three bolts; the lamp's price as typed.
+    std::unique_ptr<documents::DocumentEditor> newInvoice(const QString &customer, const QString &lampPrice)
+    {
+        auto editor = openNewInvoice();
+        EXPECT_TRUE(editor->party()->takeParty(customerKey(customer)));
+        addLampAndBolts(*editor, lampPrice);
+        return editor;
+    }
+    // Saves the new invoice, checks what it shows and stores, exports it
+    // and checks QuickBooks bills the same; its number.
+    QString saveAndExportNew(std::unique_ptr<documents::DocumentEditor> editor, double tax, double total)
+    {
+        save(*editor);
+        EXPECT_NEAR(box(*editor, 16), tax, 1e-9);
+        EXPECT_NEAR(box(*editor, 17), total, 1e-9);
+        const QString number = editor->pbInvNomer;
+        editor.reset();
+        EXPECT_NEAR(stored("Tax", number), tax, 1e-9);
+        EXPECT_NEAR(stored("Total", number), total, 1e-9);
+        EXPECT_NEAR(stored("BalanceDue", number), total, 1e-9);
+        exportAndCompare(number);
+        EXPECT_NEAR(quickBooksTotal(number), total, 1e-9);
+        return number;
+    }
+    // The tax item and the customer's code an invoice stores, by name.
+    QString storedTaxTerms(const QString &number)
+    {
+        return scalar("SELECT COALESCE(p.FullName, '-') || '/' || COALESCE(c.TaxCode, '-') FROM Invoice i"
+                      " LEFT JOIN Product p ON p.ProductKey = i.TaxCode LEFT JOIN SalesTaxCode c ON c.PKey = i.TaxCodeCust"
+                      " WHERE i.InvNomer = ?",
+            { number })
+            .toText();
     }
     // Exports what stands here and checks QuickBooks now bills what is
     // stored here, and that a second export sends nothing.
@@ -245,6 +287,87 @@ TEST_F(CustomerTaxTest, AnInvoiceMadeHereIsTaxedAsQuickBooksTaxesItsCustomer)
         EXPECT_NEAR(fieldOf(heldByNumber(number), "SalesTaxTotal").toDouble(), made.tax, 1e-9);
         // Nothing changes at export: opened again it stands as it was.
         EXPECT_NEAR(box(*openInvoice(number), 17), made.total, 1e-9);
+    }
+}
+
+// Every road that sets the customer of a new invoice brings the customer's
+// tax as the customer list's choice does: a customer preset by the window
+// that opens the invoice, and the customer of an invoice pasted into a new
+// one without a customer. Each invoice so made is billed by QuickBooks as
+// it stands here.
+TEST_F(CustomerTaxTest, EveryRoadSettingTheCustomerOfANewInvoiceBringsItsTax)
+{
+    struct Case
+    {
+        const char *customer;
+        const char *source; // the QuickBooks invoice of that customer
+        const char *terms;  // tax item / customer code
+        double presetTax, presetTotal; // the lamp at 10.12 and three bolts
+        double pastedTax, pastedTotal; // the source's lines
+    };
+    const Case cases[] = {
+        { "Grace Church", "3002", "County Tax/EXM", 0.00, 20.12, 0.00, 94.98 },
+        { "Mills Bakery", "3003", "Metro/Tax", 0.74, 20.86, 0.74, 20.86 },
+    };
+    for (const Case &made : cases) {
+        SCOPED_TRACE(made.customer);
+        auto preset = openNewInvoice(customerKey(QLatin1String(made.customer)));
+        addLampAndBolts(*preset, QStringLiteral("10.12"));
+        QString number = saveAndExportNew(std::move(preset), made.presetTax, made.presetTotal);
+        EXPECT_EQ(storedTaxTerms(number), QLatin1String(made.terms));
+
+        auto pasted = openNewInvoice();
+        auto *paste = documents::InvoicePaste::of(*pasted);
+        ASSERT_NE(paste, nullptr);
+        const std::int32_t source = std::int32_t(
+            scalar("SELECT InvKey FROM Invoice WHERE InvNomer = ?", { QString::fromLatin1(made.source) }).toInteger());
+        EXPECT_TRUE(paste->paste(source));
+        number = saveAndExportNew(std::move(pasted), made.pastedTax, made.pastedTotal);
+        EXPECT_EQ(storedTaxTerms(number), QLatin1String(made.terms));
+        EXPECT_EQ(scalar("SELECT c.FullName FROM Invoice i INNER JOIN Customer c ON c.CustomerKey = i.Customer"
+                         " WHERE i.InvNomer = ?",
+                      { number })
+                      .toText(),
+            QLatin1String(made.customer));
+    }
+}
+
+// A customer chosen again on a new invoice brings its own tax, and leaves
+// none of the earlier customer's: Grace Church's exemption goes with her.
+TEST_F(CustomerTaxTest, ACustomerChosenAgainBringsItsOwnTax)
+{
+    insert("Customer", "CustomerKey",
+        { { "FullName", "Walk-in" }, { "CompanyName", "Walk-in" }, { "CustomNomer", "W-1" } });
+    struct Case
+    {
+        const char *first;
+        const char *second;
+        const char *terms;
+        double tax, total;
+    };
+    // The walk-in customer QuickBooks does not know keeps the tax item
+    // chosen before: 8.375 % of 10.12 is 0.8475, 0.85.
+    const Case cases[] = {
+        { "Grace Church", "Mills Bakery", "Metro/Tax", 0.74, 20.86 },
+        { "Mills Bakery", "Grace Church", "County Tax/EXM", 0.00, 20.12 },
+        { "Grace Church", "Walk-in", "County Tax/-", 0.85, 20.97 },
+    };
+    for (const Case &made : cases) {
+        SCOPED_TRACE(std::string(made.first) + " then " + made.second);
+        auto editor = newInvoice(QLatin1String(made.first), QStringLiteral("10.12"));
+        EXPECT_TRUE(editor->party()->takeParty(customerKey(QLatin1String(made.second))));
+        save(*editor);
+        EXPECT_NEAR(box(*editor, 16), made.tax, 1e-9);
+        EXPECT_NEAR(box(*editor, 17), made.total, 1e-9);
+        const QString number = editor->pbInvNomer;
+        editor.reset();
+        EXPECT_EQ(storedTaxTerms(number), QLatin1String(made.terms));
+        EXPECT_NEAR(stored("Tax", number), made.tax, 1e-9);
+        EXPECT_NEAR(stored("Total", number), made.total, 1e-9);
+        if (QLatin1String(made.second) != QLatin1String("Walk-in")) {
+            exportAndCompare(number);
+            EXPECT_NEAR(quickBooksTotal(number), made.total, 1e-9);
+        }
     }
 }
 

@@ -370,8 +370,8 @@ TEST_F(InvoiceExport, AnInvoiceUsingAnItemWithoutANameIsLeftOutAndListed)
                                     "sent.\r\nAdded new "))
         << reportText.toStdString();
     EXPECT_EQ(outcome.summary,
-        "Updated 0   Added 1 invoices\r\nNot sent, as QuickBooks lacks an item they use (see the items above): "
-        "3001 (NN-1).");
+        "Updated 0   Added 1 invoices\r\nNot sent, as each uses an item QuickBooks lacks and this export could not add "
+        "to it: 3001 uses \"NN-1\".");
     const QList<test::SentRequest> requests = invoiceRequestsSince(sent);
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].entity.firstChildElement("RefNumber").text(), "3002");

@@ -270,8 +270,8 @@ TEST_F(ExportRefusals, InvoicesNamingAnItemLeftOutOfQuickBooksAreListedInTheOneR
     ASSERT_EQ(responder.messages().size(), boxes + 1);
     EXPECT_EQ(responder.messages().last().prompt, outcome.summary);
     EXPECT_EQ(outcome.summary,
-        QString("Updated 0   Added 1 invoices\r\nNot sent, as QuickBooks lacks an item they use (see the items above): "
-                "5001 (%1), 5003 (%1).")
+        QString("Updated 0   Added 1 invoices\r\nNot sent, as each uses an item QuickBooks lacks and this export could "
+                "not add to it: 5001 uses \"%1\", 5003 uses \"%1\".")
             .arg(longName));
     EXPECT_TRUE(report.contains(QString("\"%1\" is longer than QuickBooks allows").arg(longName)))
         << report.toStdString();

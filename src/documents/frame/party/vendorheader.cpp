@@ -42,6 +42,13 @@ std::optional<db::BatchStep> VendorHeader::storedRead() const
     return vendorRead(m_editor.header(QStringLiteral("Vendor")));
 }
 
+std::optional<core::NamedParty> VendorHeader::namedParty() const
+{
+    const tiz::Value vendor = Module1::FieldNum(m_editor.header(QStringLiteral("Vendor")));
+    return core::NamedParty { QStringLiteral("Vendor"), QStringLiteral("VendorKey"),
+                              std::int64_t(Module1::NumOrZero(vendor)) };
+}
+
 void VendorHeader::showParty()
 {
     const std::optional<db::BatchStep> read = vendorRead(m_editor.header(QStringLiteral("Vendor")));

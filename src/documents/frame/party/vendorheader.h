@@ -22,6 +22,7 @@ public:
     void partyNumberLeft() override;
     bool takeParty(std::int32_t key) override;
     std::optional<db::BatchStep> storedRead() const override;
+    std::optional<core::NamedParty> namedParty() const override;
 
     // The read showParty() runs for the header's `vendor` (none without
     // one), to be read ahead.

@@ -29,10 +29,14 @@ db::BatchStep DocumentNumbers::takenRead(const QString &number) const
 
 bool DocumentNumbers::lock(const QString &numberToCheck, std::vector<db::BatchStep> before)
 {
+    return lockSending(numberToCheck, before);
+}
+
+bool DocumentNumbers::lockSending(const QString &numberToCheck, std::vector<db::BatchStep> &before)
+{
     if (m_connection.engine() == db::Engine::Sqlite)
         return m_connection.transactionDepth() > 0 && (before.empty() || m_connection.executeBatch(before));
-    const db::Connection::LockWait waitingForNumbers(m_connection);
-    return toldAsNumbersInUse(lockOnServer(numberToCheck, std::move(before)));
+    return toldAsNumbersInUse(lockOnServer(numberToCheck, before));
 }
 
 // Another clerk's save held the numbers past the lock-wait limit: the clerk
@@ -46,7 +50,7 @@ bool DocumentNumbers::toldAsNumbersInUse(bool done)
     return done;
 }
 
-bool DocumentNumbers::lockOnServer(const QString &numberToCheck, std::vector<db::BatchStep> before)
+bool DocumentNumbers::lockOnServer(const QString &numberToCheck, std::vector<db::BatchStep> &before)
 {
     const QString lockSql = QStringLiteral("SELECT PKey FROM LastNum FOR UPDATE");
     if (!numberToCheck.isNull()) {
@@ -123,8 +127,14 @@ std::optional<bool> DocumentNumbers::takenByOther(const QString &number, std::in
 DocumentNumbers::Claim DocumentNumbers::claim(const QString &number, std::int64_t ownKey, bool recordLast,
                                               std::vector<db::BatchStep> before)
 {
+    return claimAfter(number, ownKey, recordLast, before);
+}
+
+DocumentNumbers::Claim DocumentNumbers::claimAfter(const QString &number, std::int64_t ownKey, bool recordLast,
+                                                   std::vector<db::BatchStep> &before)
+{
     // The number check is read in the round trip that takes the lock.
-    if (!(recordLast ? record(number, std::move(before)) : lock(number, std::move(before))))
+    if (!(recordLast ? recordSending(number, before) : lockSending(number, before)))
         return Claim::Failed;
     const std::optional<bool> taken = takenByOther(number, ownKey);
     if (!taken)
@@ -136,19 +146,23 @@ DocumentNumbers::Claim DocumentNumbers::claim(const QString &number, std::int64_
 // table's lock) when the table has none.
 bool DocumentNumbers::record(const QString &number, std::vector<db::BatchStep> before)
 {
-    if (!m_table.lastNumColumn)
-        return lock(number, std::move(before));
-    if (m_connection.engine() == db::Engine::Sqlite)
-        return recordLast(number, std::move(before));
-    const db::Connection::LockWait waitingForNumbers(m_connection);
-    return toldAsNumbersInUse(recordLast(number, std::move(before)));
+    return recordSending(number, before);
 }
 
-bool DocumentNumbers::recordLast(const QString &number, std::vector<db::BatchStep> before)
+bool DocumentNumbers::recordSending(const QString &number, std::vector<db::BatchStep> &before)
+{
+    if (!m_table.lastNumColumn)
+        return lockSending(number, before);
+    if (m_connection.engine() == db::Engine::Sqlite)
+        return recordLast(number, before);
+    return toldAsNumbersInUse(recordLast(number, before));
+}
+
+bool DocumentNumbers::recordLast(const QString &number, std::vector<db::BatchStep> &before)
 {
     const QString column = QString::fromLatin1(m_table.lastNumColumn);
     const size_t update = before.size();
-    std::vector<db::BatchStep> steps = std::move(before);
+    std::vector<db::BatchStep> &steps = before;
     steps.push_back({ QStringLiteral("UPDATE LastNum SET %1 = ?").arg(column), { number } });
     steps.push_back(takenRead(number));
     if (!m_connection.executeBatch(steps))

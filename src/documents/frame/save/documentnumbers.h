@@ -72,10 +72,15 @@ public:
     // see the connection's errors().
     Claim claim(const QString &number, std::int64_t ownKey, bool recordLast,
                 std::vector<db::BatchStep> before = {});
+    // The same, the steps of `before` kept by the caller: after the claim
+    // they hold their rows affected (steps of the claim's own follow them).
+    Claim claimAfter(const QString &number, std::int64_t ownKey, bool recordLast, std::vector<db::BatchStep> &before);
 
 private:
-    bool lockOnServer(const QString &numberToCheck, std::vector<db::BatchStep> before);
-    bool recordLast(const QString &number, std::vector<db::BatchStep> before);
+    bool lockSending(const QString &numberToCheck, std::vector<db::BatchStep> &before);
+    bool recordSending(const QString &number, std::vector<db::BatchStep> &before);
+    bool lockOnServer(const QString &numberToCheck, std::vector<db::BatchStep> &before);
+    bool recordLast(const QString &number, std::vector<db::BatchStep> &before);
     bool toldAsNumbersInUse(bool done);
     std::optional<bool> lockRow(const QString &lockSql);
     bool dropEarlyRead(const QString &number);

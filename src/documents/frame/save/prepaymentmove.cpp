@@ -32,7 +32,7 @@ db::BatchStep PrepaymentMove::paymentsRead(std::int64_t orderKey) const
 }
 
 bool PrepaymentMove::ask(db::Connection &connection, std::int64_t orderKey, const QString &orderNumbers,
-                         const QString &invoiceNumber)
+                         const QString &invoiceNumber, std::optional<bool> given)
 {
     m_payments.clear();
     m_accepted = false;
@@ -50,6 +50,10 @@ bool PrepaymentMove::ask(db::Connection &connection, std::int64_t orderKey, cons
         return false;
     if (m_payments.empty())
         return true;
+    if (given) {
+        m_accepted = *given;
+        return true;
+    }
     question += QStringLiteral(" to %1 number ").arg(QLatin1String(m_source->orderNoun))
                 + lastOrderNumber(orderNumbers) + QLatin1Char('\r')
                 + QStringLiteral(" Want to transfer it on %1 number").arg(QLatin1String(m_source->documentNoun))
@@ -60,41 +64,44 @@ bool PrepaymentMove::ask(db::Connection &connection, std::int64_t orderKey, cons
     return true;
 }
 
-bool PrepaymentMove::write(db::Connection &connection, std::int64_t invoiceKey, const QString &invoiceNumber,
-                           const tiz::Value &date, double balance)
+std::vector<db::BatchStep> PrepaymentMove::moves(std::int64_t invoiceKey, const QString &invoiceNumber,
+                                                 const tiz::Value &date, double balance) const
 {
-    m_moved = 0;
+    std::vector<db::BatchStep> steps;
     if (!m_accepted || m_payments.empty())
-        return true;
-    // The order's row is taken before its applications, as every road that
-    // changes applications takes their documents first (the document's own
-    // row is held already, from its header's write).
-    core::AppliedDocuments order;
-    order.add(QString::fromLatin1(m_source->fromKind), m_orderKey);
-    core::AppliedDocuments gone;
-    {
-        const db::Connection::LockWait waitingForTheOrder(connection);
-        if (!order.lockRows(connection, gone))
-            return false;
-    }
+        return steps;
     // Only what is still on the order moves: another clerk's document may
     // have taken it since the question was asked.
-    db::Statement move = connection.prepare(
-        QStringLiteral("UPDATE %1 SET Payment = ?, InvKey = ?, InvNomer = ?, Date = ?,"
-                       " BalanceDue = ? WHERE PayDetKey = ? AND Payment = ? AND InvKey = ?")
-            .arg(QLatin1String(m_source->table)));
-    if (!move.isValid())
-        return false;
+    const QString sql = QStringLiteral("UPDATE %1 SET Payment = ?, InvKey = ?, InvNomer = ?, Date = ?,"
+                                       " BalanceDue = ? WHERE PayDetKey = ? AND Payment = ? AND InvKey = ?")
+                            .arg(QLatin1String(m_source->table));
     const QString toKind = QString::fromLatin1(m_source->toKind);
     const QString fromKind = QString::fromLatin1(m_source->fromKind);
     for (const Payment &payment : m_payments) {
-        if (!move.exec({ toKind, tiz::Value(invoiceKey), invoiceNumber, date, balance, tiz::Value(payment.key),
-                         fromKind, tiz::Value(m_orderKey) }))
-            return false;
-        if (move.rowsAffected() > 0) {
-            ++m_moved;
-            balance -= payment.paid;
+        steps.push_back({ sql, { toKind, tiz::Value(invoiceKey), invoiceNumber, date, balance, tiz::Value(payment.key),
+                                 fromKind, tiz::Value(m_orderKey) } });
+        balance -= payment.paid;
+    }
+    return steps;
+}
+
+bool PrepaymentMove::takeMoves(db::Connection &connection, const std::vector<db::BatchStep> &sent, double balance)
+{
+    m_moved = 0;
+    if (!m_accepted || m_payments.empty() || sent.size() < m_payments.size())
+        return true;
+    const QString fix = QStringLiteral("UPDATE %1 SET BalanceDue = ? WHERE PayDetKey = ?").arg(QLatin1String(m_source->table));
+    bool skipped = false;
+    for (size_t i = 0; i < m_payments.size(); ++i) {
+        if (sent[i].rowsAffected <= 0) {
+            skipped = true;
+            continue;
         }
+        ++m_moved;
+        // Each moved payment notes the balance before it, of moved payments only.
+        if (skipped && !connection.execute(fix, { balance, tiz::Value(m_payments[i].key) }))
+            return false;
+        balance -= m_payments[i].paid;
     }
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tiz::db {
@@ -41,15 +42,24 @@ public:
 
     // Reads the order's payments and asks; nothing is asked when it has
     // none. False when the read failed (see the connection's errors).
+    // `given`: the answer the user gave already; then nothing is asked.
     bool ask(db::Connection &connection, std::int64_t orderKey, const QString &orderNumbers,
-             const QString &invoiceNumber);
+             const QString &invoiceNumber, std::optional<bool> given = std::nullopt);
+    // Whether the last ask() found payments to ask about.
+    bool asked() const { return !m_payments.empty(); }
     // The read of the order's payments ask() runs, to be read ahead.
     db::BatchStep paymentsRead(std::int64_t orderKey) const;
     bool accepted() const { return m_accepted; }
-    // The agreed move of the payments still on the order; `balance` is the
-    // invoice's balance due before it.
-    bool write(db::Connection &connection, std::int64_t invoiceKey, const QString &invoiceNumber,
-               const tiz::Value &date, double balance);
+    // The agreed move of the payments still on the order, one statement
+    // each, for the save's batch: sent after the order's row is locked (by
+    // the save's lock of what it names), so only what is still on the order
+    // moves. `balance` is the invoice's balance due before it.
+    std::vector<db::BatchStep> moves(std::int64_t invoiceKey, const QString &invoiceNumber, const tiz::Value &date,
+                                     double balance) const;
+    // Reads what the moves (`sent`, as the batch left them) moved. A payment
+    // another clerk had taken first leaves the balances noted on those after
+    // it too low by its amount: they are set again. False when that failed.
+    bool takeMoves(db::Connection &connection, const std::vector<db::BatchStep> &sent, double balance);
     // The move was agreed but another clerk's document had taken every
     // payment first: the user is told so once the document is stored.
     bool nothingLeftToMove() const;
@@ -71,7 +81,7 @@ private:
     std::vector<Payment> m_payments;
     std::int64_t m_orderKey = 0;
     bool m_accepted = false;
-    int m_moved = 0;  // by the last write()
+    int m_moved = 0;  // by the last takeMoves()
 };
 
 }  // namespace tiz::documents

@@ -6,6 +6,8 @@
 #include "core/values/numericconversion.h"
 #include "core/windows/messages.h"
 #include "documents/frame/documenteditor.h"
+#include "documents/frame/save/deleteddocument.h"
+#include "documents/frame/save/documentnames.h"
 #include "documents/frame/save/documentnumbers.h"
 #include "documents/frame/save/linerewrite.h"
 #include "documents/frame/save/ownbalance.h"
@@ -101,6 +103,7 @@ void SalesSave::install()
 
 void SalesSave::linesRead()
 {
+    m_prepaymentAnswer.reset();
     const DocumentEditor &e = m_editor;
     m_linesAsRead = e.pbNew ? LinesAsRead() : LinesAsRead::fromRecordset(e.rsD, e.lineColumns());
 }
@@ -167,6 +170,15 @@ bool SalesSave::run()
         }
         restoreHeader();
         pointer.normal();
+        // Taken between the check and the save: the next is drawn and the
+        // save made again, as the clerk pressed it.
+        if (refused && m_drawsAtSave < kMostDraws && drawAgain(work.number)) {
+            ++m_drawsAtSave;
+            const bool stored = run();
+            m_drawsAtSave = 0;
+            return stored;
+        }
+        m_takenProposal.clear();
         if (refused)
             refuseNumber();
         else
@@ -178,6 +190,13 @@ bool SalesSave::run()
     const QString orderNumbers
         = source ? Module1::FieldText(e.header(QString::fromLatin1(source->orderNumberColumn))).toText() : QString();
     takeStored(work.newKey, work.number, rememberedRow, scrollY);
+    if (!m_takenProposal.isEmpty()) {
+        pointer.normal();
+        ui::msgBox(QStringLiteral("Number %1 was taken by another user meanwhile: this %2 was stored as number %3.")
+                       .arg(m_takenProposal, word(), work.number.trimmed()),
+                   ui::vbOKOnly | ui::vbInformation);
+        m_takenProposal.clear();
+    }
     if (nothingMoved) {
         pointer.normal();
         ui::msgBox(work.prepayments.nothingLeftMessage(orderNumbers, work.number), ui::vbOKOnly | ui::vbInformation);
@@ -274,7 +293,13 @@ bool SalesSave::numberFree(const QString &number)
     }
     const std::int64_t ownKey = m_editor.pbNew ? 0 : modFunctions::ToLong(tiz::Value(m_editor.pbInvKey)).value_or(0);
     // The linked order's payments, which the questions read, come along.
-    const std::optional<bool> taken = numbers.takenByOther(number, ownKey, prepaymentReads());
+    std::optional<bool> taken = numbers.takenByOther(number, ownKey, prepaymentReads());
+    // A proposed number another clerk took since: the next one is drawn.
+    QString checked = number;
+    for (int draws = 0; taken && *taken && draws < kMostDraws && drawAgain(checked); ++draws) {
+        checked = m_editor.proposedNumber();
+        taken = numbers.takenByOther(checked, ownKey);
+    }
     if (taken && !*taken)
         return true;
     QApplication::restoreOverrideCursor();
@@ -284,6 +309,26 @@ bool SalesSave::numberFree(const QString &number)
         reportFailure();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     return false;
+}
+
+// The number is the one the program proposed, untouched by the clerk, and
+// another clerk took it: the next is drawn and shown, and the clerk is told
+// once the document is stored. False when the number was typed or no other
+// could be drawn.
+bool SalesSave::drawAgain(const QString &taken)
+{
+    DocumentEditor &e = m_editor;
+    if (!e.pbNew || e.m_proposedNumber.isEmpty() || taken.trimmed() != e.m_proposedNumber.trimmed())
+        return false;
+    const std::optional<QString> next = e.kind()->nextNumber(e.connection());
+    if (!next || next->trimmed() == taken.trimmed())
+        return false;
+    if (m_takenProposal.isEmpty())
+        m_takenProposal = taken.trimmed();
+    e.setHeader(e.numberColumn(), *next);
+    e.txtFields[1]->setText(*next);
+    e.m_proposedNumber = *next;
+    return true;
 }
 
 void SalesSave::refuseNumber()
@@ -301,7 +346,17 @@ void SalesSave::refuseNumber()
 
 void SalesSave::reportFailure()
 {
-    const tiz::ProviderErrors &errors = m_editor.connection().errors();
+    const tiz::ProviderErrors errors = m_editor.connection().errors();
+    // Another clerk deleted the document: what was typed stays, to be
+    // stored as a new document.
+    if (errors.value(0).number == db::Recordset::WriteConflictError) {
+        DeletedDocument deleted(m_editor);
+        if (deleted.isGone()) {
+            ui::msgBox(QString::fromLatin1(DeletedDocument::message()));
+            deleted.keepAsNew();
+            return;
+        }
+    }
     QString description = errors.value(0).description;
     // Another user held the data, or the server was away: nothing of the
     // document was written and it can be saved as it stands.
@@ -428,9 +483,20 @@ bool SalesSave::ask(Work &work)
     DocumentEditor &e = m_editor;
     db::Connection &connection = e.connection();
     connection.clearErrors();
+    // A save made again under a number drawn anew asks nothing again: the
+    // answers given at the press stand.
+    if (m_drawsAtSave == 0)
+        m_typedAnswers.clear();
+    const Module1::MissingItemQuestion question = [this](const QString &message) {
+        for (const auto &[asked, answer] : m_typedAnswers)
+            if (m_drawsAtSave > 0 && asked == message)
+                return answer;
+        const Module1::MissingItemAnswer answer = m_typedItemQuestion(message);
+        m_typedAnswers.emplace_back(message, answer);
+        return answer;
+    };
     // The order's payments stay read ahead through the typed items' look-ups.
-    if (!work.lines.lines().empty()
-        && !work.items.ask(connection, work.lines, m_typedItemQuestion, prepaymentReads()))
+    if (!work.lines.lines().empty() && !work.items.ask(connection, work.lines, question, prepaymentReads()))
         return false;
     const KindStrategies *own = e.traits().strategies;
     if (own && own->askBeforeWrite && !own->askBeforeWrite(e, work.lines))
@@ -442,9 +508,18 @@ bool SalesSave::ask(Work &work)
     const std::optional<std::int64_t> orderKey = linkedOrderKey();
     if (!orderKey)
         return true;
-    return work.prepayments.ask(connection, *orderKey,
-                                Module1::FieldText(e.header(QString::fromLatin1(source->orderNumberColumn))).toText(),
-                                work.number);
+    // Asked once per document: a later press (after a refusal) keeps the
+    // answer given for the same order.
+    const std::optional<bool> given = m_prepaymentAnswer && m_prepaymentAnswer->first == *orderKey
+                                          ? std::optional<bool>(m_prepaymentAnswer->second)
+                                          : std::nullopt;
+    if (!work.prepayments.ask(connection, *orderKey,
+                              Module1::FieldText(e.header(QString::fromLatin1(source->orderNumberColumn))).toText(),
+                              work.number, given))
+        return false;
+    if (work.prepayments.asked())
+        m_prepaymentAnswer = std::make_pair(*orderKey, work.prepayments.accepted());
+    return true;
 }
 
 // One transaction: added items, header, lines and moved payments first;
@@ -485,28 +560,40 @@ bool SalesSave::store(Work &work, bool &refused)
                 return false;
         }
         m_linesWritten = work.lines.linesWritten();
-        const double balance = Module1::NumOrZero(Module1::FieldNum(e.header(QStringLiteral("BalanceDue"))));
-        if (!work.prepayments.write(connection, work.newKey, work.number, e.header(QStringLiteral("Date")), balance))
-            return false;
         if (own && own->writeWithSave && !own->writeWithSave(e, work.lines, work.newKey))
             return false;
-        std::vector<db::BatchStep> kindWrites;
+        // The order's payments move once its row is held: the lock of what
+        // the document names goes first in the same batch.
+        const double balance = Module1::NumOrZero(Module1::FieldNum(e.header(QStringLiteral("BalanceDue"))));
+        std::vector<db::BatchStep> kindWrites
+            = work.prepayments.moves(work.newKey, work.number, e.header(QStringLiteral("Date")), balance);
+        const size_t moveCount = kindWrites.size();
         if (own && own->writesWithNumber && !own->writesWithNumber(e, work.lines, kindWrites))
             return false;
         // The balances follow the total and the moved payments, last.
         for (db::BatchStep &step : ownBalance.writes(connection.engine(), work.newKey, e.header(QStringLiteral("BalanceDue")),
                                                      work.prepayments.moved(work.newKey)))
             kindWrites.push_back(std::move(step));
+        const DocumentNames names(e, prepaymentSource());
+        const size_t lockSteps = kindWrites.size();
+        names.sendWith(kindWrites, connection.engine());
+        const size_t firstMove = kindWrites.size() - lockSteps;
         const std::int64_t beforeLock = connection.roundTrips();
         // A new document's number is recorded at once: the write is the
         // lock. The kind's last writes go ahead of it; the document's own
         // row, stored above, does not count.
         const DocumentNumbers::Claim claim = DocumentNumbers(connection, *e.kind())
-                                                 .claim(work.number, work.newKey, e.pbNew, std::move(kindWrites));
+                                                 .claimAfter(work.number, work.newKey, e.pbNew, kindWrites);
+        if (claim == DocumentNumbers::Claim::Failed || !names.allThere(connection))
+            return false;
         if (claim != DocumentNumbers::Claim::Free) {
-            refused = claim == DocumentNumbers::Claim::Taken;
+            refused = true;
             return false;
         }
+        const std::vector<db::BatchStep> moved(kindWrites.begin() + std::ptrdiff_t(firstMove),
+                                               kindWrites.begin() + std::ptrdiff_t(firstMove + moveCount));
+        if (!work.prepayments.takeMoves(connection, moved, balance))
+            return false;
         // The document is read back in the round trip of the commit.
         connection.readAfterNextWrite(readBackReads(work.newKey, work.number.trimmed()));
         const bool committed = transaction.commit();

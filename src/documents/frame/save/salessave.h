@@ -69,6 +69,7 @@ private:
     std::vector<db::BatchStep> prepaymentReads() const;
     bool ask(Work &work);
     bool store(Work &work, bool &refused);
+    bool drawAgain(const QString &taken);
     void refuseNumber();
     void reportFailure();
     std::vector<db::BatchStep> readBackReads(std::int64_t key, const QString &number) const;
@@ -85,6 +86,16 @@ private:
     PendingSave m_pending;
     std::int64_t m_lockRoundTrips = 0;
     int m_linesWritten = 0;
+    // A proposed number another clerk took: the first one, told once the
+    // document is stored under the one drawn instead.
+    QString m_takenProposal;
+    int m_drawsAtSave = 0;
+    // The answers to the typed items' questions at the press.
+    std::vector<std::pair<QString, Module1::MissingItemAnswer>> m_typedAnswers;
+    // The answer to the question whether the order's payments move, by the
+    // order's key, for the document loaded.
+    std::optional<std::pair<std::int64_t, bool>> m_prepaymentAnswer;
+    static constexpr int kMostDraws = 5;
 };
 
 }  // namespace tiz::documents

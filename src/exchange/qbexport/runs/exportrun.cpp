@@ -189,7 +189,8 @@ namespace exportrun_detail {
                                       "whether QuickBooks holds them once: %1. Look in QuickBooks.")
                            .arg(unanswered.unsettled.join(QStringLiteral(", ")));
         if (!leftOut.isEmpty())
-            summary += QStringLiteral("\r\nNot sent, as QuickBooks lacks an item they use (see the items above): %1.")
+            summary += QStringLiteral("\r\nNot sent, as each uses an item QuickBooks lacks and this export could "
+                                      "not add to it: %1.")
                            .arg(leftOut.join(QStringLiteral(", ")));
         if (!counts.layoutsKept.isEmpty())
             summary += layoutsKeptNote(counts);
@@ -279,7 +280,7 @@ ExportOutcome QbExportRun::runInvoices()
     ExportOutcome outcome { true, false, 0, 0, {} };
     InvoiceRunCounts counts;
     QString items; // the items' report, its summary last
-    QStringList leftOut; // "number (item)" of the invoices naming an item QuickBooks lacks
+    QStringList leftOut; // "number uses \"item\"" of the invoices naming an item QuickBooks lacks
     UnansweredInvoices unansweredBefore; // the numbers of the adds an earlier run had no answer to
     QList<ExportRow> invoices;
     int position = 0;
@@ -330,7 +331,7 @@ ExportOutcome QbExportRun::runInvoices()
                 const InvoiceToSend invoice { row, details, found,
                     found ? held.lines(txnId) : QList<std::shared_ptr<InvoiceItem>>() };
                 if (const QString item = leftOutItemOf(details); !item.isEmpty()) {
-                    leftOut << QStringLiteral("%1 (%2)").arg(row.text("InvNomer"), item);
+                    leftOut << QStringLiteral("%1 uses \"%2\"").arg(row.text("InvNomer"), item);
                     continue;
                 }
                 if (!found && UnansweredAdds::isMarked(row)) {

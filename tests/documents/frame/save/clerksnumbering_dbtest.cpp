@@ -1,7 +1,7 @@
 // Several clerks take their invoice numbers from the one number generator:
 // clerks who open new invoices together are all offered the same next
-// number; the first to save keeps it, the others are refused and open a new
-// invoice. Afterwards every number is stored once, LastNum holds the
+// number; the first to save keeps it, each of the others is given the next
+// free number at the save and told which. Afterwards every number is stored once, LastNum holds the
 // highest and each item's stock is what the stored invoices sold.
 
 #include "documents/frame/save/salessavefixture.h"
@@ -72,7 +72,7 @@ TEST_F(ClerksNumberingDbTest, ClerksSharingTheNumberGeneratorStoreEachNumberOnce
     };
     QMap<QString, Typed> stored;  // number -> what was typed into it
     std::vector<int> done(kClerks, 0);
-    int refusals = 0;
+    int redrawn = 0;
     for (int round = 0; round < kClerks * kInvoicesEach && int(stored.size()) < kClerks * kInvoicesEach; ++round) {
         SCOPED_TRACE(round);
         // Every clerk with invoices still to type opens a new one now: all
@@ -91,31 +91,38 @@ TEST_F(ClerksNumberingDbTest, ClerksSharingTheNumberGeneratorStoreEachNumberOnce
         EXPECT_EQ(offered.size(), 1) << offered.join(QLatin1Char(',')).toStdString();
 
         // They press Save one after another, a different clerk first each
-        // round: the first keeps the number, the others are refused.
+        // round: the first keeps the number offered; each of the others,
+        // who left it as proposed, gets the next free one and is told so.
+        bool first = true;
         for (int i = 0; i < kClerks; ++i) {
             const int c = (round + i) % kClerks;
             DocumentEditor *editor = editors[size_t(c)].get();
             if (!editor)
                 continue;
-            const QString number = editor->txtFields[1]->text();
-            const int invoicesBefore = count(QStringLiteral("Invoice"));
+            const QString proposed = editor->txtFields[1]->text().trimmed();
             const qsizetype shown = responder.messages().size();
             save(*editor);
-            if (!editor->pbNew) {
+            ASSERT_FALSE(editor->pbNew) << responder.lastPrompt().toStdString();
+            const QString number = editor->pbInvNomer.trimmed();
+            if (first) {
                 EXPECT_EQ(responder.messages().size(), shown) << responder.lastPrompt().toStdString();
-                EXPECT_FALSE(stored.contains(number)) << number.toStdString();
-                stored.insert(number, { c, typed(c, done[size_t(c)]) });
-                ++done[size_t(c)];
-                continue;
+                EXPECT_EQ(number, proposed);
+            } else {
+                ++redrawn;
+                ASSERT_EQ(responder.messages().size(), shown + 1);
+                EXPECT_TRUE(responder.lastPrompt().contains(
+                    QStringLiteral("Number %1 was taken by another user meanwhile").arg(proposed)))
+                    << responder.lastPrompt().toStdString();
+                EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("stored as number %1").arg(number)))
+                    << responder.lastPrompt().toStdString();
             }
-            ++refusals;
-            ASSERT_EQ(responder.messages().size(), shown + 1);
-            EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("Number already exists.")))
-                << responder.lastPrompt().toStdString();
-            EXPECT_EQ(count(QStringLiteral("Invoice")), invoicesBefore);
+            first = false;
+            EXPECT_FALSE(stored.contains(number)) << number.toStdString();
+            stored.insert(number, { c, typed(c, done[size_t(c)]) });
+            ++done[size_t(c)];
         }
     }
-    EXPECT_GT(refusals, 0);
+    EXPECT_GT(redrawn, 0);
 
     // Every number once, the invoices whole, LastNum the highest number.
     ASSERT_EQ(int(stored.size()), kClerks * kInvoicesEach);

@@ -80,9 +80,9 @@ TEST_F(ClerkWaitDbTest, ASaveBehindAnotherClerksLockEndsWithAMessageAndSavesOnTh
 }
 
 // The server's answer limit is shorter than the wait for a lock: a clerk
-// behind another clerk's numbers waits as long as the lock may be waited
-// for, and is told who holds what, not that the server does not answer.
-TEST_F(ClerkWaitDbTest, ASaveBehindAnotherClerksNumbersWaitsForTheLockPastTheAnswerLimit)
+// behind another clerk's numbers is told, within the answer limit, who
+// holds what, not that the server does not answer.
+TEST_F(ClerkWaitDbTest, ASaveBehindAnotherClerksNumbersIsToldOfTheLockWithinTheAnswerLimit)
 {
     if (!tiz::test::onPostgres())
         GTEST_SKIP() << "a file has no server to wait for";

@@ -432,8 +432,12 @@ TEST_F(SalesSaveDbTest, SecondEditorWithTheSameNumberIsRefused)
     ASSERT_TRUE(other && other->isOpen());
     auto first = open(QStringLiteral("Invoice"));
     auto second = open(QStringLiteral("Invoice"), -1, other.get());
-    const QString number = first->txtFields[1]->text();
-    ASSERT_EQ(second->txtFields[1]->text(), number);
+    // Typed by both clerks (a number the program proposed is drawn again
+    // instead: see the clerks' tests).
+    for (DocumentEditor *editor : { first.get(), second.get() }) {
+        editor->txtFields[1]->setText(QStringLiteral("T-1"));
+        emit editor->txtFields[1]->textEdited(QStringLiteral("T-1"));
+    }
     setLines(*first, { { "A", "first's", 1, 1, 2, 1, item } });
     setLines(*second, { { "Unlisted", "second's", 1, 1, 0, 1, -1 } });
     responder.answerModal([&](QDialog &) {
@@ -450,6 +454,40 @@ TEST_F(SalesSaveDbTest, SecondEditorWithTheSameNumberIsRefused)
     EXPECT_TRUE(second->pbNew);
     EXPECT_TRUE(second->cmdUpdate->isEnabled());
     EXPECT_FALSE(first->pbNew);
+}
+
+// The same two clerks leaving the proposed number: the first saves while
+// the second's question about a typed item is open; the second's save finds
+// the number taken under the lock, draws the next and stores under it,
+// without asking its question again, and says which number it stored.
+TEST_F(SalesSaveDbTest, AProposedNumberTakenWhileTheQuestionWasOpenIsDrawnAgainWithoutAskingAgain)
+{
+    const std::int64_t item = addItem(QStringLiteral("A"), 2);
+    auto other = database.openAnother();
+    ASSERT_TRUE(other && other->isOpen());
+    auto first = open(QStringLiteral("Invoice"));
+    auto second = open(QStringLiteral("Invoice"), -1, other.get());
+    const QString number = first->txtFields[1]->text().trimmed();
+    ASSERT_EQ(second->txtFields[1]->text().trimmed(), number);
+    setLines(*first, { { "A", "first's", 1, 1, 2, 1, item } });
+    setLines(*second, { { "Unlisted", "second's", 1, 1, 0, 1, -1 } });
+    responder.answerModal([&](QDialog &) {
+        save(*first);
+        return int(QDialog::Rejected);
+    });
+    save(*second);
+    ASSERT_FALSE(second->pbNew) << responder.lastPrompt().toStdString();
+    const QString stored = second->pbInvNomer.trimmed();
+    EXPECT_NE(stored, number);
+    ASSERT_EQ(responder.messages().size(), 1);
+    EXPECT_EQ(responder.messages().first().prompt,
+              QStringLiteral("Number %1 was taken by another user meanwhile: this Invoice was stored as number %2.")
+                  .arg(number, stored));
+    EXPECT_EQ(column(QStringLiteral("SELECT Description FROM InvoiceDetail WHERE InvNomer = ?"), { stored }),
+              QStringList { QStringLiteral("second's") });
+    EXPECT_EQ(column(QStringLiteral("SELECT Description FROM InvoiceDetail WHERE InvNomer = ?"), { number }),
+              QStringList { QStringLiteral("first's") });
+    EXPECT_EQ(count(QStringLiteral("Product WHERE FullName = 'Unlisted'")), 0);
 }
 
 // The sales order's prepayments move to the invoice on Yes, each with the

@@ -1,0 +1,541 @@
+// Two clerks on one company, each on a connection of her own: one deletes,
+// from its list, what the other's open window names (its customer or
+// vendor, the order it is made from, the document itself); the other's
+// Save is refused, naming it, keeps what was typed, and stores nothing
+// that names what is gone.
+
+#include "documents/payments/paymentfixture.h"
+
+#include "core/balances/namedrows.h"
+#include "core/values/fieldvalues.h"
+#include "documents/frame/documenteditor.h"
+#include "documents/frame/party/partyheader.h"
+#include "documents/purchasing/order/purchaseorderinstaller.h"
+#include "documents/purchasing/receiving/receivinginstaller.h"
+#include "lists/engine/listmode.h"
+#include "lists/frame/listcommands.h"
+#include "lists/records/documentdeleter.h"
+#include "lists/records/recorddeleter.h"
+#include "platform/db/connectionlimits.h"
+#include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
+#include "support/stalledclerk.h"
+#include "support/stallingproxy.h"
+#include "support/lockwatch.h"
+#include "support/testenv.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <chrono>
+#include <thread>
+
+using tiz::Value;
+using tiz::documents::DocumentEditor;
+using tiz::lists::DocumentDeleter;
+using tiz::lists::RecordDeleter;
+
+namespace {
+
+Value keyValue(std::int64_t key)
+{
+    return Value(static_cast<long long>(key));
+}
+
+class DeletedMeanwhileDbTest : public tiz::test::PaymentFixture
+{
+protected:
+    void SetUp() override
+    {
+        PaymentFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        tiz::documents::registerPurchaseOrderKind();
+        tiz::documents::installReceivingEditor({});
+        item = insert(QStringLiteral("INSERT INTO Product (ProductCode, ProductName, FullName, ProdType, NonStock,"
+                                     " NonDepleting) VALUES ('W1', 'W1', 'Widget', 1, 1, 1)"),
+                      {}, QStringLiteral("Product"), QStringLiteral("ProductKey"));
+        otherClerk = database.openAnother();
+        ASSERT_TRUE(otherClerk && otherClerk->isOpen());
+    }
+
+    // A new document of `kind` whose party the clerk chose, as the picker's
+    // choice copies it, with one line.
+    std::unique_ptr<DocumentEditor> newDocument(const QString &kind, std::int64_t party,
+                                                tiz::db::Connection *on = nullptr)
+    {
+        auto editor = std::make_unique<DocumentEditor>(on ? *on : db());
+        editor->pbRegim = kind;
+        editor->pbInvKey = QStringLiteral("-1");
+        editor->pbNew = true;
+        EXPECT_TRUE(editor->Form_Load()) << kind.toStdString() << " " << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(editor->party()->takeParty(std::int32_t(party))) << responder.lastPrompt().toStdString();
+        setLine(*editor);
+        return editor;
+    }
+    void setLine(DocumentEditor &editor)
+    {
+        tiz::db::Recordset &lines = editor.rsD;
+        const std::pair<const char *, Value> line[] = {
+            { "ProductCode", QStringLiteral("W1") }, { "Description", QStringLiteral("Widget") },
+            { "Quantity", 1.0 },                     { "ProductKey", keyValue(item) },
+        };
+        for (const auto &[column, value] : line) {
+            const int field = lines.fieldIndex(QLatin1String(column));
+            if (field >= 0) {
+                EXPECT_TRUE(lines.setValueAt(0, field, value)) << column;
+            }
+        }
+        editor.SetChanged(true);
+    }
+
+    // The list's Delete of a customer or vendor, by the other clerk.
+    RecordDeleter::Result deleteParty(tiz::db::Connection &on, const QString &table, std::int64_t key)
+    {
+        const tiz::lists::ListMode *mode = tiz::lists::findListMode(table);
+        EXPECT_TRUE(mode) << table.toStdString();
+        return RecordDeleter::remove(on, *mode, key);
+    }
+
+    // Waits until the server session `pid` waits for a lock another holds.
+    bool waitsOnALock(const Value &pid) const { return tiz::test::LockWatch(database).waitsOnALock(pid); }
+
+    std::int64_t item = 0;
+    std::unique_ptr<tiz::db::Connection> otherClerk;
+};
+
+// Each window that names a customer or vendor: the party chosen, the other
+// clerk deletes him from his list (nothing names him yet, so the list lets
+// him go), Save is refused naming him; the rows typed stay and nothing is
+// stored. Chosen again (another party), the same window saves.
+TEST_F(DeletedMeanwhileDbTest, ASaveNamingACustomerOrVendorDeletedMeanwhileIsRefusedNamingHim)
+{
+    struct Case
+    {
+        const char *kind;
+        const char *partyTable;
+        const char *storedTable;  // where the document would be stored
+    };
+    const Case cases[] = {
+        { "Invoice", "Customer", "Invoice" },   { "Order", "Customer", "SOrder" },
+        { "Estimate", "Customer", "Estimate" }, { "POrder", "Vendor", "POrder" },
+        { "Receiver", "Vendor", "Receiver" },   { "Payment", "Customer", "Payment" },
+        { "PaymentVen", "Vendor", "PaymentVen" },
+    };
+    int serial = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString table = QString::fromLatin1(c.partyTable);
+        const QString number = QStringLiteral("P%1").arg(++serial);
+        const std::int64_t gone = addParty(table, number, QStringLiteral("Gone %1").arg(serial));
+        const std::int64_t kept = addParty(table, number + QStringLiteral("K"), QStringLiteral("Kept %1").arg(serial));
+        const bool payment = QString::fromLatin1(c.kind).startsWith(QLatin1String("Payment"));
+        std::unique_ptr<tiz::documents::Payment> paying;
+        std::unique_ptr<DocumentEditor> document;
+        if (payment) {
+            paying = open(QString::fromLatin1(c.kind), -1, std::int32_t(gone));
+            type(paying->txtFields[8], QStringLiteral("50"));
+        } else {
+            document = newDocument(QString::fromLatin1(c.kind), gone);
+        }
+        ASSERT_EQ(deleteParty(*otherClerk, table, gone).outcome, RecordDeleter::Outcome::Deleted)
+            << tiz::test::errorsOf(*otherClerk).toStdString();
+
+        const int shown = responder.messages().size();
+        if (payment) {
+            EXPECT_FALSE(paying->cmdUpdate_Click());
+        } else {
+            document->cmdUpdate_Click();
+            EXPECT_TRUE(document->pbNew);
+        }
+        ASSERT_EQ(responder.messages().size(), shown + 1);
+        const QString prompt = responder.lastPrompt();
+        // A payment's window shows its party by name, a document's by number.
+        const QString named = payment ? QStringLiteral("Gone %1").arg(serial) : number;
+        EXPECT_TRUE(prompt.contains(table.toLower() + QLatin1Char(' ') + named)) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QStringLiteral("deleted by another user"))) << prompt.toStdString();
+        EXPECT_EQ(count(QString::fromLatin1(c.storedTable)), 0);
+        if (payment) {
+            EXPECT_TRUE(paying->cmdUpdate->isEnabled());
+            EXPECT_DOUBLE_EQ(paying->txtFields[8]->text().toDouble(), 50);
+            paying->pbCustomer = std::int32_t(kept);
+            paying->setHeader(QStringLiteral("Customer"), keyValue(kept));
+            EXPECT_TRUE(paying->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+            EXPECT_EQ(scalar(QStringLiteral("SELECT Customer FROM %1").arg(QLatin1String(c.storedTable))).toInteger(), kept);
+            EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Deposit FROM %1").arg(QLatin1String(c.storedTable))).toDouble(), 50);
+        } else {
+            EXPECT_TRUE(document->cmdUpdate->isEnabled());
+            EXPECT_EQ(Module1::FieldText(document->rsD.valueAt(0, document->rsD.fieldIndex(QStringLiteral("Description"))))
+                          .toText(),
+                      QStringLiteral("Widget"));
+            ASSERT_TRUE(document->party()->takeParty(std::int32_t(kept)));
+            document->cmdUpdate_Click();
+            EXPECT_FALSE(document->pbNew) << responder.lastPrompt().toStdString();
+            EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM %2").arg(table, QLatin1String(c.storedTable))).toInteger(), kept);
+        }
+    }
+}
+
+// A sales order or purchase order deleted by the other clerk before the
+// invoice or receipt made from it is saved: refused, naming the order.
+TEST_F(DeletedMeanwhileDbTest, ADocumentMadeFromAnOrderDeletedMeanwhileIsRefusedNamingTheOrder)
+{
+    struct Case
+    {
+        const char *kind, *partyTable, *orderTable, *orderList, *orderKey, *orderNumber, *storedTable;
+    };
+    const Case cases[] = {
+        { "Invoice", "Customer", "SOrder", "Order", "OrdKey", "OrdNomer", "Invoice" },
+        { "Receiver", "Vendor", "POrder", "POrder", "POrdKey", "POrdNomer", "Receiver" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::int64_t party = addParty(QString::fromLatin1(c.partyTable), QStringLiteral("N-%1").arg(QLatin1String(c.kind)),
+                                            QStringLiteral("Named"));
+        const std::int64_t order = addDocument(QString::fromLatin1(c.orderTable), QStringLiteral("ORD-7"), party, 30);
+        auto editor = newDocument(QString::fromLatin1(c.kind), party);
+        editor->setHeader(QString::fromLatin1(c.orderKey), keyValue(order));
+        editor->setHeader(QString::fromLatin1(c.orderNumber), QStringLiteral("ORD-7"));
+        ASSERT_EQ(DocumentDeleter::remove(*otherClerk, QString::fromLatin1(c.orderList), order).outcome,
+                  DocumentDeleter::Outcome::Deleted)
+            << tiz::test::errorsOf(*otherClerk).toStdString();
+
+        editor->cmdUpdate_Click();
+        EXPECT_TRUE(editor->pbNew);
+        EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("ORD-7"))) << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("deleted by another user")))
+            << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(editor->cmdUpdate->isEnabled());
+        EXPECT_EQ(count(QString::fromLatin1(c.storedTable)), 0);
+    }
+}
+
+// The save in flight, holding the customer it names as the save holds him,
+// when the list's Delete of him is pressed: the delete waits, then sees the
+// invoice and refuses.
+TEST_F(DeletedMeanwhileDbTest, APartysDeleteWaitsForASaveInFlightAndSeesItsDocument)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "the file's write transaction lets one clerk write at a time";
+    const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+    const Value deleting = tiz::test::LockWatch::sessionOf(db());
+
+    auto saving = std::make_unique<tiz::db::Transaction>(*otherClerk);
+    const tiz::core::NamedRows named({}, tiz::core::NamedParty { QStringLiteral("Customer"), QStringLiteral("CustomerKey"), carla });
+    const std::optional<tiz::core::NamedRows::Missing> missing = named.lock(*otherClerk);
+    ASSERT_TRUE(missing && missing->isEmpty()) << tiz::test::errorsOf(*otherClerk).toStdString();
+    ASSERT_TRUE(otherClerk->execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Total, Status)"
+                                                   " VALUES ('I-9', 0, ?, 10, 0)"),
+                                    { keyValue(carla) }));
+    bool sawWaiting = false;
+    bool committed = false;
+    std::thread saveEnds([&] {
+        sawWaiting = waitsOnALock(deleting);
+        committed = saving->commit();
+    });
+    const RecordDeleter::Result result = deleteParty(db(), QStringLiteral("Customer"), carla);
+    saveEnds.join();
+    ASSERT_TRUE(sawWaiting) << "the delete never waited for the save";
+    ASSERT_TRUE(committed) << tiz::test::errorsOf(*otherClerk).toStdString();
+    EXPECT_EQ(result.outcome, RecordDeleter::Outcome::Refused) << tiz::test::errorsOf(db()).toStdString();
+    EXPECT_TRUE(result.message.contains(QStringLiteral("I-9"))) << result.message.toStdString();
+    EXPECT_EQ(count(QStringLiteral("Customer WHERE CustomerKey = ?"), { keyValue(carla) }), 1);
+}
+
+// The delete in flight when Save is pressed: the invoice's save waits for
+// the customer's row, then finds him gone and refuses, naming him.
+TEST_F(DeletedMeanwhileDbTest, ASaveWaitsForAPartysDeleteInFlightAndIsRefused)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "the file's write transaction lets one clerk write at a time";
+    const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+    auto editor = newDocument(QStringLiteral("Invoice"), carla);
+    const Value saving = tiz::test::LockWatch::sessionOf(db());
+
+    auto deleting = std::make_unique<tiz::db::Transaction>(*otherClerk);
+    ASSERT_EQ(deleteParty(*otherClerk, QStringLiteral("Customer"), carla).outcome, RecordDeleter::Outcome::Deleted)
+        << tiz::test::errorsOf(*otherClerk).toStdString();
+    bool sawWaiting = false;
+    bool committed = false;
+    std::thread deleteEnds([&] {
+        sawWaiting = waitsOnALock(saving);
+        committed = deleting->commit();
+    });
+    editor->cmdUpdate_Click();
+    const bool saved = !editor->pbNew;
+    deleteEnds.join();
+    ASSERT_TRUE(sawWaiting) << "the save never waited for the delete";
+    ASSERT_TRUE(committed) << tiz::test::errorsOf(*otherClerk).toStdString();
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("customer C1"))) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Invoice")), 0);
+    EXPECT_TRUE(editor->cmdUpdate->isEnabled());
+}
+
+// An invoice open here is deleted from its list by the other clerk, then
+// changed and saved here: the clerk is told it was deleted, keeps the
+// window with what was typed, as a new invoice, and the next Save stores it.
+TEST_F(DeletedMeanwhileDbTest, AnOpenDocumentDeletedByAnotherClerkIsKeptToBeStoredAsNew)
+{
+    const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+    auto first = newDocument(QStringLiteral("Invoice"), carla);
+    first->cmdUpdate_Click();
+    ASSERT_FALSE(first->pbNew) << responder.lastPrompt().toStdString();
+    const std::int64_t stored = first->pbInvKey.toLongLong();
+    const QString number = first->pbInvNomer;
+    first.reset();
+
+    auto editor = std::make_unique<DocumentEditor>(db());
+    editor->pbRegim = QStringLiteral("Invoice");
+    editor->pbInvKey = QString::number(stored);
+    editor->pbNew = false;
+    ASSERT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
+    ASSERT_TRUE(editor->rsD.setValueAt(0, editor->rsD.fieldIndex(QStringLiteral("Description")), QStringLiteral("Typed")));
+    editor->SetChanged(true);
+    ASSERT_EQ(DocumentDeleter::remove(*otherClerk, QStringLiteral("Invoice"), stored).outcome,
+              DocumentDeleter::Outcome::Deleted)
+        << tiz::test::errorsOf(*otherClerk).toStdString();
+
+    editor->cmdUpdate_Click();
+    const QString told = responder.lastPrompt();
+    EXPECT_TRUE(told.contains(QStringLiteral("has been deleted by another user"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("open it again"))) << told.toStdString();
+    EXPECT_TRUE(editor->pbNew);
+    EXPECT_TRUE(editor->cmdUpdate->isEnabled());
+    EXPECT_EQ(editor->txtFields[1]->text().trimmed(), number);
+    EXPECT_EQ(Module1::FieldText(editor->rsD.valueAt(0, editor->rsD.fieldIndex(QStringLiteral("Description")))).toText(),
+              QStringLiteral("Typed"));
+    EXPECT_EQ(count(QStringLiteral("Invoice")), 0);
+
+    editor->cmdUpdate_Click();
+    ASSERT_FALSE(editor->pbNew) << responder.lastPrompt().toStdString();
+    EXPECT_NE(editor->pbInvKey.toLongLong(), stored);
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ? AND Customer = ?"), { number, keyValue(carla) }), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Description FROM InvoiceDetail WHERE InvNomer = ?"), { number }).toText(),
+              QStringLiteral("Typed"));
+    EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE InvNomer = ?"), { number }), 1);
+}
+
+// A payment open here is deleted from its list by the other clerk: its
+// Save says it was deleted (not the driver's words) and stores nothing; a
+// second Delete of it from a list read before says it was deleted, not
+// that it deleted it.
+TEST_F(DeletedMeanwhileDbTest, APaymentDeletedWhileOpenIsToldDeletedOnSaveAndOnASecondDelete)
+{
+    const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+    auto first = open(QStringLiteral("Payment"), -1, std::int32_t(carla));
+    type(first->txtFields[8], QStringLiteral("50"));
+    ASSERT_TRUE(first->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    const std::int64_t stored = first->pbPaymentKey.toLongLong();
+    first.reset();
+
+    auto editor = open(QStringLiteral("Payment"), stored);
+    type(editor->txtFields[8], QStringLiteral("60"));
+    ASSERT_EQ(DocumentDeleter::remove(*otherClerk, QStringLiteral("Payment"), stored).outcome,
+              DocumentDeleter::Outcome::Deleted)
+        << tiz::test::errorsOf(*otherClerk).toStdString();
+
+    EXPECT_FALSE(editor->cmdUpdate_Click());
+    const QString told = responder.lastPrompt();
+    EXPECT_TRUE(told.contains(QStringLiteral("has been deleted by another user"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Row cannot be located"))) << told.toStdString();
+    EXPECT_TRUE(editor->cmdUpdate->isEnabled());
+    EXPECT_EQ(count(QStringLiteral("Payment")), 0);
+
+    const DocumentDeleter::Result again = DocumentDeleter::remove(db(), QStringLiteral("Payment"), stored);
+    EXPECT_EQ(again.outcome, DocumentDeleter::Outcome::Gone) << tiz::test::errorsOf(db()).toStdString();
+    EXPECT_TRUE(again.message.contains(QStringLiteral("has been deleted by another user"))) << again.message.toStdString();
+    tiz::db::Recordset listed;
+    ASSERT_TRUE(listed.open(db(), QStringLiteral("SELECT CustomerKey FROM Customer")));
+    const int shown = responder.messages().size();
+    EXPECT_TRUE(tiz::lists::ListCommands::finishDocumentDelete(again, db(), listed));
+    ASSERT_EQ(responder.messages().size(), shown + 1);
+    EXPECT_EQ(responder.lastPrompt(), again.message);
+}
+
+// The list's Delete on a server that stopped answering, its silence begun
+// at the delete's lock statement: one wait of the answer limit, not the
+// lock-wait limit on top, and the clerk is told the server is silent, the
+// sentence alone.
+TEST_F(DeletedMeanwhileDbTest, AListsDeleteOnASilentServerWaitsOnceAndSaysTheServerIsSilent)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "a file has no server to wait for";
+    constexpr int kAnswerSeconds = 2;
+    tiz::test::StalledClerk stalled(kAnswerSeconds);
+    // A lock wait far longer than any busy machine's delay.
+    tiz::db::ConnectionLimits limits = tiz::db::ConnectionLimits::current();
+    limits.lockWaitMilliseconds = 600000;
+    tiz::db::ConnectionLimits::set(limits);
+    ASSERT_TRUE(stalled.open(database.parameters()));
+    tiz::db::Connection &clerk = *stalled.connection();
+    const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+    const std::int64_t invoice = addDocument(QStringLiteral("Invoice"), QStringLiteral("0000001"), carla, 10);
+    ASSERT_EQ(clerk.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toInteger(), 1);
+
+    stalled.proxy()->holdToServer(true);
+    stalled.proxy()->holdToClient(true);
+    QElapsedTimer timer;
+    timer.start();
+    const DocumentDeleter::Result result = DocumentDeleter::remove(clerk, QStringLiteral("Invoice"), invoice);
+    const qint64 waited = timer.elapsed();
+    EXPECT_EQ(result.outcome, DocumentDeleter::Outcome::Failed);
+    EXPECT_GE(waited, kAnswerSeconds * 1000 - 100);
+    EXPECT_LT(waited, limits.lockWaitMilliseconds / 2) << "the lock-wait limit was waited on top";
+
+    tiz::db::Recordset listed;
+    ASSERT_TRUE(listed.open(db(), QStringLiteral("SELECT InvKey FROM Invoice")));
+    const int shown = responder.messages().size();
+    EXPECT_FALSE(tiz::lists::ListCommands::finishDocumentDelete(result, clerk, listed));
+    ASSERT_EQ(responder.messages().size(), shown + 1);
+    const QString told = responder.lastPrompt();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("The server does not answer. No answer came within 2 seconds")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("not another clerk"))) << told.toStdString();
+    stalled.proxy()->forwardAll();
+    EXPECT_EQ(count(QStringLiteral("Invoice")), 1);
+}
+
+// Two clerks open a new invoice each and are proposed the same number; the
+// other clerk saves first. Left as proposed, this clerk's invoice is stored
+// under the next number and the clerk is told so; typed, the number is
+// refused as before and nothing is stored.
+TEST_F(DeletedMeanwhileDbTest, AProposedNumberAnotherClerkTookIsDrawnAgainATypedOneIsRefused)
+{
+    const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+    for (const bool typed : { false, true }) {
+        SCOPED_TRACE(typed ? "typed" : "proposed");
+        auto mine = newDocument(QStringLiteral("Invoice"), carla);
+        auto theirs = newDocument(QStringLiteral("Invoice"), carla, otherClerk.get());
+        const QString proposed = mine->txtFields[1]->text().trimmed();
+        ASSERT_EQ(theirs->txtFields[1]->text().trimmed(), proposed);
+        // Typed: both clerks type the same number of their own.
+        const QString wanted = typed ? QStringLiteral("T-1") : proposed;
+        if (typed) {
+            for (DocumentEditor *editor : { mine.get(), theirs.get() }) {
+                editor->txtFields[1]->setText(wanted);
+                editor->setHeader(QStringLiteral("InvNomer"), wanted);
+            }
+        }
+        theirs->cmdUpdate_Click();
+        ASSERT_FALSE(theirs->pbNew) << responder.lastPrompt().toStdString();
+        const int shown = responder.messages().size();
+        mine->cmdUpdate_Click();
+        ASSERT_EQ(responder.messages().size(), shown + 1);
+        const QString told = responder.lastPrompt();
+        if (typed) {
+            EXPECT_TRUE(mine->pbNew);
+            EXPECT_TRUE(told.contains(QStringLiteral("already exists"))) << told.toStdString();
+            EXPECT_EQ(mine->txtFields[1]->text().trimmed(), wanted);
+            EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { wanted }), 1);
+            continue;
+        }
+        ASSERT_FALSE(mine->pbNew) << told.toStdString();
+        const QString stored = mine->pbInvNomer.trimmed();
+        EXPECT_NE(stored, proposed);
+        EXPECT_TRUE(told.contains(QStringLiteral("Number %1 was taken by another user meanwhile").arg(proposed)))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("stored as number %1").arg(stored))) << told.toStdString();
+        EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ? AND Customer = ?"), { stored, keyValue(carla) }), 1);
+        EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE InvNomer = ?"), { stored }), 1);
+        EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { proposed }), 1);
+    }
+}
+
+// The other clerk's save is in flight, holding the numbers, when this
+// clerk's Save finds the proposed number still free: the save waits, finds
+// it taken under the lock, draws the next and stores under it.
+TEST_F(DeletedMeanwhileDbTest, AProposedNumberTakenWhileTheSaveWaitedIsDrawnAgain)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "the file's write transaction lets one clerk write at a time";
+    const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+    auto mine = newDocument(QStringLiteral("Invoice"), carla);
+    const QString proposed = mine->txtFields[1]->text().trimmed();
+    const Value saving = tiz::test::LockWatch::sessionOf(db());
+
+    // The other clerk's save as it stands holding the numbers.
+    auto theirs = std::make_unique<tiz::db::Transaction>(*otherClerk);
+    ASSERT_TRUE(otherClerk->execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Total, Status)"
+                                                   " VALUES (?, 0, ?, 10, 0)"),
+                                    { proposed, keyValue(carla) }));
+    ASSERT_TRUE(otherClerk->execute(QStringLiteral("UPDATE LastNum SET InvNomer = ?"), { proposed }));
+    bool sawWaiting = false;
+    bool committed = false;
+    std::thread saveEnds([&] {
+        sawWaiting = waitsOnALock(saving);
+        committed = theirs->commit();
+    });
+    mine->cmdUpdate_Click();
+    saveEnds.join();
+    ASSERT_TRUE(sawWaiting) << "the save never waited for the other";
+    ASSERT_TRUE(committed) << tiz::test::errorsOf(*otherClerk).toStdString();
+    ASSERT_FALSE(mine->pbNew) << responder.lastPrompt().toStdString();
+    const QString stored = mine->pbInvNomer.trimmed();
+    EXPECT_NE(stored, proposed);
+    EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("stored as number %1").arg(stored)))
+        << responder.lastPrompt().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { proposed }), 1);
+    EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE InvNomer = ?"), { stored }), 1);
+}
+
+// The same for two clerks' new payments: the proposed number is drawn again.
+TEST_F(DeletedMeanwhileDbTest, AProposedPaymentNumberAnotherClerkTookIsDrawnAgain)
+{
+    const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+    auto mine = open(QStringLiteral("Payment"), -1, std::int32_t(carla));
+    auto theirs = open(QStringLiteral("Payment"), -1, std::int32_t(carla), -1, otherClerk.get());
+    const QString proposed = mine->txtFields[1]->text().trimmed();
+    ASSERT_EQ(theirs->txtFields[1]->text().trimmed(), proposed);
+    type(mine->txtFields[8], QStringLiteral("50"));
+    type(theirs->txtFields[8], QStringLiteral("20"));
+    ASSERT_TRUE(theirs->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    const int shown = responder.messages().size();
+    ASSERT_TRUE(mine->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    ASSERT_EQ(responder.messages().size(), shown + 1);
+    const QString stored = mine->pbPaymentNomer.trimmed();
+    EXPECT_NE(stored, proposed);
+    EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("Number %1 was taken by another user meanwhile").arg(proposed)))
+        << responder.lastPrompt().toStdString();
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Deposit FROM Payment WHERE PaymentNomer = ?"), { stored }).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Deposit FROM Payment WHERE PaymentNomer = ?"), { proposed }).toDouble(), 20);
+}
+
+// An invoice made from a prepaid order, its first Save refused after the
+// transfer question (its customer deleted meanwhile): the question is not
+// asked again at the next press, whose save keeps the answer given and
+// moves the payment.
+TEST_F(DeletedMeanwhileDbTest, TheTransferQuestionIsAskedOncePerDocument)
+{
+    const std::int64_t olga = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Olga"));
+    const std::int64_t gone = addParty(QStringLiteral("Customer"), QStringLiteral("C2"), QStringLiteral("Gone"));
+    const std::int64_t order = addDocument(QStringLiteral("SOrder"), QStringLiteral("SO-1"), olga, 80);
+    addApplication(QStringLiteral("PaymentDetail"), QStringLiteral("P-1"), QStringLiteral("Order"), order, 70);
+    auto editor = newDocument(QStringLiteral("Invoice"), gone);
+    editor->setHeader(QStringLiteral("OrdKey"), keyValue(order));
+    editor->setHeader(QStringLiteral("OrdNomer"), QStringLiteral("SO-1"));
+    ASSERT_EQ(deleteParty(*otherClerk, QStringLiteral("Customer"), gone).outcome, RecordDeleter::Outcome::Deleted);
+    const auto questions = [this] {
+        int asked = 0;
+        for (const auto &message : responder.messages())
+            asked += message.prompt.contains(QStringLiteral("Want to transfer it")) ? 1 : 0;
+        return asked;
+    };
+
+    responder.answerMessage(tiz::ui::vbYes);
+    editor->cmdUpdate_Click();
+    ASSERT_TRUE(editor->pbNew);
+    ASSERT_EQ(questions(), 1);
+    EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("customer C2"))) << responder.lastPrompt().toStdString();
+
+    ASSERT_TRUE(editor->party()->takeParty(std::int32_t(olga)));
+    editor->cmdUpdate_Click();
+    ASSERT_FALSE(editor->pbNew) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(questions(), 1);
+    EXPECT_EQ(count(QStringLiteral("PaymentDetail WHERE Payment = 'Invoice' AND InvKey = ?"),
+                    { keyValue(editor->pbInvKey.toLongLong()) }),
+              1);
+    EXPECT_EQ(count(QStringLiteral("PaymentDetail WHERE Payment = 'Order'")), 0);
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#include "support/lockwatch.h"
+
+#include "platform/db/connection.h"
+#include "support/testdatabase.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace tiz::test {
+
+Value LockWatch::sessionOf(db::Connection &connection)
+{
+    return connection.scalar(QStringLiteral("SELECT pg_backend_pid()"));
+}
+
+bool LockWatch::waitsOnALock(const Value &pid) const
+{
+    const std::unique_ptr<db::Connection> watcher = m_database.openAnother();
+    // The server tells no one when a session starts to wait: it is looked
+    // at until it does.
+    for (int looks = 0; watcher && looks < 6000; ++looks) {
+        if (watcher->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"
+                                           " AND wait_event_type = 'Lock'"),
+                            { pid })
+                .toInteger()
+            == 1)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+}  // namespace tiz::test

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/db/value.h"
+
+namespace tiz::db {
+class Connection;
+}
+
+namespace tiz::test {
+
+class TestDatabase;
+
+// A server session seen from a watcher's session of its own, for the tests
+// where one clerk's step must wait on what another clerk holds.
+class LockWatch
+{
+public:
+    explicit LockWatch(const TestDatabase &database) : m_database(database) {}
+
+    // The server's id of `connection`'s session.
+    static Value sessionOf(db::Connection &connection);
+    // Waits until session `pid` waits for a lock another session holds;
+    // false when it never did (a minute of looks).
+    bool waitsOnALock(const Value &pid) const;
+
+private:
+    const TestDatabase &m_database;
+};
+
+}  // namespace tiz::test
