@@ -135,7 +135,7 @@ void PrintOptionsDialog::buildControls()
     for (const PrintOptionsBox &b : m_description.boxes) {
         QWidget *w = b.multiLine ? static_cast<QWidget *>(new QPlainTextEdit(this)) : new QLineEdit(this);
         w->setObjectName(QStringLiteral("txtFields(%1)").arg(b.n));
-        w->setAccessibleName(boxName(b.n));
+        w->setAccessibleName(boxName(b));
         if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
             plain->setTabChangesFocus(true);
             plain->setMaximumHeight(60);
@@ -232,18 +232,21 @@ void PrintOptionsDialog::setBoxText(int n, const QString &text)
 }
 
 // A box is named by what it captions on the page: the printed caption
-// without its colon, else the dialog's own default.
-QString PrintOptionsDialog::boxName(int n) const
+// without its colon, else the dialog's own default; a column's heading says
+// so, as a header caption may read the same ("Date").
+QString PrintOptionsDialog::boxName(const PrintOptionsBox &box) const
 {
     constexpr int titleLabel = 6;
-    if (n == titleLabel)
+    if (box.n == titleLabel)
         return QStringLiteral("Title");
-    QString caption = PrintedCaptions::of(m_section, n).value_or(QString()).trimmed();
+    QString caption = PrintedCaptions::of(m_section, box.n).value_or(QString()).trimmed();
     if (caption.isEmpty())
-        caption = PrintSettingsKeys::dialogDefault(m_section, n).trimmed();
+        caption = PrintSettingsKeys::dialogDefault(m_section, box.n).trimmed();
     if (caption.endsWith(QLatin1Char(':')))
         caption = caption.chopped(1).trimmed();
-    return caption.isEmpty() ? QStringLiteral("Caption %1").arg(n) : caption;
+    if (caption.isEmpty())
+        return QStringLiteral("Caption %1").arg(box.n);
+    return box.place.region == PrintOptionsRegion::Headings ? caption + QStringLiteral(" column") : caption;
 }
 
 // A caption nobody gave stays empty, so that OK stores none, and shows what

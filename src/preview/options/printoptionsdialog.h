@@ -51,7 +51,7 @@ private:
     QString boxText(int n) const;
     void setBoxText(int n, const QString &text);
     void showPrintedCaption(int n, const QString &printed);
-    QString boxName(int n) const;
+    QString boxName(const PrintOptionsBox &box) const;
     QWidget *box(int n) const { return m_boxes.value(n); }
     const PrintOptionsFontButton *buttonOfFont(int font) const;
 

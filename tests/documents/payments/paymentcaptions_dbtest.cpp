@@ -111,7 +111,12 @@ TEST_F(PaymentCaptions, PageOptionsHintWhatThePagePrints)
     {
         int box;
         const char *name;
-    } boxes[] = { { 0, "Customer" }, { 4, "Kind of payment" }, { 18, "Paid Amount" }, { 20, "Comments" } };
+    } boxes[] = { { 0, "Customer" },
+           { 3, "Date" },
+           { 4, "Kind of payment" },
+           { 18, "Paid Amount" },
+           { 20, "Comments" },
+           { 32, "Date column" } };
     auto editor = open(QStringLiteral("Payment"), key);
     responder.answerModal([&](QDialog &shown) {
         auto &options = dynamic_cast<tiz::preview::PrintOptionsDialog &>(shown);
