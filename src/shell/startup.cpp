@@ -10,6 +10,7 @@
 #include "core/settings/mainfontsettings.h"
 #include "core/settings/modini.h"
 #include "core/windows/windowsonshow.h"
+#include "layouts/preview/fixedlayoutcaptions.h"
 #include "layouts/preview/fixedlayoutpreview.h"
 #include "documents/payments/paymenteditorinstaller.h"
 #include "documents/purchasing/adjustment/adjustmenteditorinstaller.h"
@@ -65,6 +66,8 @@ frmMain *Main()
     tiz::preview::installLabelSheetPreview();
     // The customer and vendor lists' statements.
     tiz::layouts::installStatementPreview();
+    // Page Options' hints: what the fixed layouts print for a caption nobody gave.
+    tiz::layouts::installFixedLayoutCaptions();
     // The sales document editor for the lists and Create New.
     tiz::documents::installSalesEditors([] { return OpenConnection() ? gConnection.get() : nullptr; });
     // The purchase order; the work order and the transfer.

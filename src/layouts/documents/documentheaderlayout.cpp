@@ -116,6 +116,16 @@ void DocumentHeaderLayout::placeCaptions()
     }
 }
 
+std::optional<QString> DocumentHeaderLayout::defaultCaption(const DocumentLayoutKind &kind, int n)
+{
+    using namespace documentheader_detail;
+    const int mask = maskOf(kind);
+    for (const HeaderCaption &caption : kHeaderCaptions)
+        if ((caption.kinds & mask) && caption.label == n)
+            return QString::fromLatin1(caption.text);
+    return std::nullopt;
+}
+
 void DocumentHeaderLayout::PrintDocHeaderData()
 {
     const QString number = FixedLayoutKit::plain(m_document.header.value(QLatin1String(m_document.kind->numberColumn)));

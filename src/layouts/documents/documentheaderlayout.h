@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QString>
+#include <optional>
+
 namespace tiz::layouts {
 
 class FixedLayoutKit;
+struct DocumentLayoutKind;
 struct FixedDocument;
 
 // The first block of a document: company, logo, title and number, dates,
@@ -18,6 +22,10 @@ public:
     // The data; sets the document number and, when there is one, lays out
     // the item rows.
     void PrintDocHeaderData();
+
+    // What the header prints for caption n of the kind while the section
+    // holds none; nothing when the header prints no caption n.
+    static std::optional<QString> defaultCaption(const DocumentLayoutKind &kind, int n);
 
 private:
     void placeCaptions();

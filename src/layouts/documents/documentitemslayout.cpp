@@ -86,6 +86,14 @@ void DocumentItemsLayout::placeDividers(double top, double bottom, double width)
     }
 }
 
+std::optional<QString> DocumentItemsLayout::defaultCaption(int n)
+{
+    for (const documentitems_detail::ItemColumn &column : documentitems_detail::kItemColumns)
+        if (column.label == n)
+            return QString::fromLatin1(column.caption);
+    return std::nullopt;
+}
+
 void DocumentItemsLayout::firstPageHead()
 {
     using namespace documentitems_detail;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 namespace tiz::layouts {
@@ -28,6 +30,10 @@ public:
 
     // The text a row prints in the description column.
     QString descriptionOf(const LayoutRow &row, bool serial) const;
+
+    // What the head prints for caption n while the section holds none;
+    // nothing when it prints no caption n.
+    static std::optional<QString> defaultCaption(int n);
 
 private:
     bool columnHidden(int bySwitch) const;

@@ -42,6 +42,9 @@ const TotalsLine kTotalsLines[] = {
     {18, "Balance Due:", 7000, "BalanceDue", Shown::Amount, 9750, 1695, -1, 4, false},
 };
 
+constexpr int kCommentsLabel = 20;
+constexpr const char *kCommentsCaption = "Comments:";
+
 constexpr double kCommentWidth = 4400;
 constexpr double kCommentBudgetWidth = 8800;
 
@@ -65,6 +68,17 @@ DocumentTotalsLayout::DocumentTotalsLayout(FixedLayoutKit &kit, const FixedDocum
 {
 }
 
+std::optional<QString> DocumentTotalsLayout::defaultCaption(const DocumentLayoutKind &kind, int n)
+{
+    using namespace documenttotals_detail;
+    if (n == kCommentsLabel)
+        return QString::fromLatin1(kCommentsCaption);
+    for (const TotalsLine &line : kTotalsLines)
+        if (line.label == n && !(kind.isReceipt() && line.receiptOffset < 0))
+            return QString::fromLatin1(line.caption);
+    return std::nullopt;
+}
+
 void DocumentTotalsLayout::PrintTotalsCaptions()
 {
     using namespace documenttotals_detail;
@@ -77,7 +91,7 @@ void DocumentTotalsLayout::PrintTotalsCaptions()
     }
     const double y = context.LayoutTop;
     const bool receipt = m_document.kind->isReceipt();
-    m_kit.text(font, 0, y + 50, settings.label(20, QStringLiteral("Comments:")), 0, true);
+    m_kit.text(font, 0, y + 50, settings.label(kCommentsLabel, QLatin1String(kCommentsCaption)), 0, true);
     for (const TotalsLine &line : kTotalsLines) {
         if (receipt && line.receiptOffset < 0)
             continue;

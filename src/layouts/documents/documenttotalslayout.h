@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace tiz::layouts {
 
 class FixedLayoutKit;
+struct DocumentLayoutKind;
 struct FixedDocument;
 
 // The totals block that closes a document: the comments on the left and
@@ -21,6 +23,10 @@ public:
     void PrintTotalsCaptions();
     // The amounts, the rates, the wrapped comment and the closing rule.
     void PrintTotalsValues();
+
+    // What the block prints for caption n of the kind while the section
+    // holds none; nothing when it prints no caption n.
+    static std::optional<QString> defaultCaption(const DocumentLayoutKind &kind, int n);
 
 private:
     // Places the comment from y on; answers the closing rule's place.

@@ -80,6 +80,21 @@ const Column kColumns[] = {
     {35, "Notes", 7440, 0, "Notes", Shown::Text, 7000, 0, 2, 0, -1},
 };
 
+// The footer's captions.
+struct FooterCaption
+{
+    int label;
+    const char *text;
+};
+constexpr FooterCaption kComments{20, "Comments:"};
+constexpr FooterCaption kTotal{17, "Total:"};
+constexpr FooterCaption kDeposit{19, "Deposit:"};
+
+QString footerCaption(const LayoutSettings &settings, const FooterCaption &caption)
+{
+    return settings.label(caption.label, QLatin1String(caption.text));
+}
+
 constexpr double kCommentWidth = 3300;
 constexpr double kFooterRuleDepth = 1000;
 
@@ -223,8 +238,24 @@ void PaymentLayout::PrintPaymentTableHead()
     m_kit.context().LayoutTop = 650;
 }
 
+std::optional<QString> PaymentLayout::defaultCaption(int n)
+{
+    using namespace paymentlayout_detail;
+    for (const HeadItem &item : kHeadItems)
+        if (item.source == HeadItem::Caption && item.label == n)
+            return QString::fromLatin1(item.text);
+    for (const Column &column : kColumns)
+        if (column.label == n)
+            return QString::fromLatin1(column.caption);
+    for (const FooterCaption &caption : {kComments, kTotal, kDeposit})
+        if (caption.label == n)
+            return QString::fromLatin1(caption.text);
+    return std::nullopt;
+}
+
 void PaymentLayout::PrintPaymentFooter()
 {
+    using namespace paymentlayout_detail;
     const LayoutSettings &settings = m_kit.settings();
     const LayoutFont font = settings.font(4);
     print::FixedLayoutContext &context = m_kit.context();
@@ -233,11 +264,11 @@ void PaymentLayout::PrintPaymentFooter()
         m_kit.pageNumberLine(font.color);
     }
     const double y = context.LayoutTop;
-    m_kit.text(font, 0, y + 50, settings.label(20, QStringLiteral("Comments:")), 0, true);
-    m_kit.text(font, 4000, y + 50, settings.label(17, QStringLiteral("Total:")), 0, true);
+    m_kit.text(font, 0, y + 50, footerCaption(settings, kComments), 0, true);
+    m_kit.text(font, 4000, y + 50, footerCaption(settings, kTotal), 0, true);
     m_kit.text(font, 6780, y + 50, FixedLayoutKit::amount(m_payment.header.value(QStringLiteral("Total"))), 1);
     if (settings.switchNumber(3) == 0) {
-        m_kit.text(font, 4000, y + 405, settings.label(19, QStringLiteral("Deposit:")), 0, true);
+        m_kit.text(font, 4000, y + 405, footerCaption(settings, kDeposit), 0, true);
         m_kit.text(font, 6780, y + 405, FixedLayoutKit::amount(m_payment.header.value(QStringLiteral("Deposit"))), 1);
     }
     m_kit.rule(0, y, RuleRight, y, 2);

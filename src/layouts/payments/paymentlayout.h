@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <optional>
+
 namespace tiz::layouts {
 
 class FixedLayoutKit;
@@ -24,6 +27,10 @@ public:
     void PrintPaymentApplications();
     void PrintPaymentTableHead();
     void PrintPaymentFooter();
+
+    // What the page prints for caption n while the section holds none;
+    // nothing when it prints no caption n.
+    static std::optional<QString> defaultCaption(int n);
 
 private:
     void placeHead();

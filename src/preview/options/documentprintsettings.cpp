@@ -62,8 +62,12 @@ DocumentPrintSettings::DocumentPrintSettings(QString section)
 bool DocumentPrintSettings::load(const QString &settingsPath)
 {
     const core::DocumentPrintSection stored = core::DocumentPrintSection::read(settingsPath, m_section);
-    for (auto it = m_labels.begin(); it != m_labels.end(); ++it)
+    m_storedLabels.clear();
+    for (auto it = m_labels.begin(); it != m_labels.end(); ++it) {
         it.value() = typedCaption(stored.label(it.key(), PrintSettingsKeys::dialogDefault(m_section, it.key())));
+        if (stored.storedLabel(it.key()))
+            m_storedLabels.insert(it.key());
+    }
     // A title of blanks shows the title the kind prints.
     if (m_family != PrintSettingsFamily::Statements && m_labels.value(6).trimmed().isEmpty())
         m_labels[6] = core::documentTitle(m_section);

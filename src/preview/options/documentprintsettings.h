@@ -4,6 +4,7 @@
 #include "preview/options/printsettingsfamily.h"
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <array>
 
@@ -41,6 +42,8 @@ public:
     // Caption n as typed; line breaks are kept (stored as "¦").
     QString label(int n) const { return m_labels.value(n); }
     void setLabel(int n, const QString &text) { m_labels[n] = text; }
+    // Whether the section held caption n when load() read it.
+    bool captionStored(int n) const { return m_storedLabels.contains(n); }
     bool check(int n) const { return m_checks.value(n); }
     void setCheck(int n, bool on) { m_checks[n] = on; }
     const PrintFontSetting &font(int n) const { return m_fonts[std::size_t(n - 1)]; }
@@ -69,6 +72,7 @@ private:
     PrintSettingsFamily m_family;
     QMap<int, QString> m_labels;
     QMap<int, QString> m_loadedLabels;  // as load() showed them
+    QSet<int> m_storedLabels;           // held by the section at load()
     QMap<int, bool> m_checks;
     std::array<PrintFontSetting, PrintSettingsKeys::FontCount> m_fonts;
 };

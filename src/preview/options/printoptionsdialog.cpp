@@ -2,6 +2,7 @@
 
 #include "core/settings/modini.h"
 #include "core/windows/waitcursor.h"
+#include "preview/options/printedcaptions.h"
 #include "platform/ui/dialogs.h"
 
 #include <QCheckBox>
@@ -134,7 +135,7 @@ void PrintOptionsDialog::buildControls()
     for (const PrintOptionsBox &b : m_description.boxes) {
         QWidget *w = b.multiLine ? static_cast<QWidget *>(new QPlainTextEdit(this)) : new QLineEdit(this);
         w->setObjectName(QStringLiteral("txtFields(%1)").arg(b.n));
-        w->setAccessibleName(QStringLiteral("Caption %1").arg(b.n));
+        w->setAccessibleName(boxName(b));
         if (auto *plain = qobject_cast<QPlainTextEdit *>(w)) {
             plain->setTabChangesFocus(true);
             plain->setMaximumHeight(60);
@@ -230,6 +231,36 @@ void PrintOptionsDialog::setBoxText(int n, const QString &text)
         plain->setPlainText(text);
 }
 
+// A box is named by what it captions on the page: the printed caption
+// without its colon, else the dialog's own default; a column's heading says
+// so, as a header caption may read the same ("Date").
+QString PrintOptionsDialog::boxName(const PrintOptionsBox &box) const
+{
+    constexpr int titleLabel = 6;
+    if (box.n == titleLabel)
+        return QStringLiteral("Title");
+    QString caption = PrintedCaptions::of(m_section, box.n).value_or(QString()).trimmed();
+    if (caption.isEmpty())
+        caption = PrintSettingsKeys::dialogDefault(m_section, box.n).trimmed();
+    if (caption.endsWith(QLatin1Char(':')))
+        caption = caption.chopped(1).trimmed();
+    if (caption.isEmpty())
+        return QStringLiteral("Caption %1").arg(box.n);
+    return box.place.region == PrintOptionsRegion::Headings ? caption + QStringLiteral(" column") : caption;
+}
+
+// A caption nobody gave stays empty, so that OK stores none, and shows what
+// the page prints in its place.
+void PrintOptionsDialog::showPrintedCaption(int n, const QString &printed)
+{
+    setBoxText(n, QString());
+    if (auto *line = qobject_cast<QLineEdit *>(box(n)))
+        line->setPlaceholderText(printed);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(box(n)))
+        plain->setPlaceholderText(printed);
+    m_printedHints.insert(n);
+}
+
 const PrintOptionsFontButton *PrintOptionsDialog::buttonOfFont(int font) const
 {
     for (const PrintOptionsFontButton &f : m_description.fontButtons)
@@ -242,8 +273,13 @@ void PrintOptionsDialog::loadSettings()
 {
     DocumentPrintSettings settings(m_section);
     settings.load(m_settingsPath);
+    m_printedHints.clear();
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
         setBoxText(it.key(), settings.label(it.key()));
+        const std::optional<QString> printed = PrintedCaptions::of(m_section, it.key());
+        if (!settings.captionStored(it.key()) && settings.label(it.key()).trimmed().isEmpty() && printed
+            && !printed->trimmed().isEmpty())
+            showPrintedCaption(it.key(), *printed);
         QFont bold = it.value()->font();
         bold.setBold(true);
         it.value()->setFont(bold);
@@ -314,8 +350,11 @@ bool PrintOptionsDialog::storeSettings()
     // are written back as they stand.
     DocumentPrintSettings settings(m_section);
     settings.load(m_settingsPath);
+    // A box still showing the printed caption as its hint keeps the key as
+    // loaded (absent).
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
-        settings.setLabel(it.key(), boxText(it.key()));
+        if (!m_printedHints.contains(it.key()) || !boxText(it.key()).isEmpty())
+            settings.setLabel(it.key(), boxText(it.key()));
     for (auto it = m_switches.cbegin(); it != m_switches.cend(); ++it)
         settings.setCheck(it.key(), it.value()->isChecked());
     for (int n = 1; n <= PrintSettingsKeys::FontCount; ++n)

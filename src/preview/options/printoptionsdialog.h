@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <QSet>
 
 class QAbstractButton;
 class QCheckBox;
@@ -49,6 +50,8 @@ private:
     void showLogo(const QString &path);
     QString boxText(int n) const;
     void setBoxText(int n, const QString &text);
+    void showPrintedCaption(int n, const QString &printed);
+    QString boxName(const PrintOptionsBox &box) const;
     QWidget *box(int n) const { return m_boxes.value(n); }
     const PrintOptionsFontButton *buttonOfFont(int font) const;
 
@@ -57,6 +60,7 @@ private:
     const PrintOptionsDescription &m_description;
     QMap<PrintOptionsRegion, QGridLayout *> m_regions;
     QMap<int, QWidget *> m_boxes;
+    QSet<int> m_printedHints;  // empty boxes showing what the page prints
     QMap<int, QCheckBox *> m_switches;
     QMap<PrintOptionsTax, QWidget *> m_tax;
     std::array<PrintFontSetting, PrintSettingsKeys::FontCount> m_fonts;

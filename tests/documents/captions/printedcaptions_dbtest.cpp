@@ -101,6 +101,38 @@ TEST_F(PrintedCaptions, PageOptionsCaptionsPrintAsTyped)
     }
 }
 
+// Page Options on a document nobody gave captions: the Payment Terms box is
+// empty, shows what the page prints there as its hint and is announced by
+// what it captions; Ok without a change stores no caption and the page
+// prints as before. (A caption typed there: PageOptionsCaptionsPrintAsTyped.)
+TEST_F(PrintedCaptions, PageOptionsHintWhatThePagePrintsWhereNoCaptionWasGiven)
+{
+    constexpr double margin = tiz::layouts::FixedLayoutPageSource::Margin;
+    for (const PrintedKind &k : kKinds) {
+        SCOPED_TRACE(k.kind);
+        const QString kind = QLatin1String(k.kind);
+        const std::int64_t key = addDocument(k);
+        const auto printedBefore = printed(kind, key);
+        const auto terms = printedBefore.find({ margin + 45, margin + 3180 });
+        ASSERT_NE(terms, printedBefore.end());
+        ASSERT_FALSE(terms->second.trimmed().isEmpty());
+        auto editor = open(kind, key);
+        pageOptions(*editor, [&terms](tiz::preview::PrintOptionsDialog &dialog) {
+            QLineEdit *box = captionBox(dialog, 4);
+            if (!box)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(box->text(), QString());
+            EXPECT_EQ(box->placeholderText(), terms->second);
+            EXPECT_EQ(box->accessibleName(), QStringLiteral("Payment Terms"));
+            EXPECT_EQ(captionBox(dialog, 6)->accessibleName(), QStringLiteral("Title"));
+            return confirm(dialog);
+        });
+        closeEditor(editor);
+        EXPECT_EQ(captionKeys(kind), QStringList()) << "Page Options' Ok without a change";
+        EXPECT_EQ(printed(kind, key), printedBefore);
+    }
+}
+
 // A caption given in Screen Options shows on the editor and prints as
 // typed after the editor closed and after a second editor session.
 TEST_F(PrintedCaptions, ScreenOptionsCaptionsPrintAsTyped)

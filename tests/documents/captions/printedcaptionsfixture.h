@@ -8,6 +8,7 @@
 #include "core/settings/modini.h"
 #include "documents/purchasing/order/purchaseorderinstaller.h"
 #include "documents/purchasing/receiving/receivinginstaller.h"
+#include "layouts/preview/fixedlayoutcaptions.h"
 #include "layouts/preview/fixedlayoutpagesource.h"
 #include "platform/print/fixedpitchmeasurer.h"
 #include "preview/options/printoptionsdialog.h"
@@ -61,6 +62,8 @@ protected:
             return;
         tiz::documents::registerPurchaseOrderKind();
         tiz::documents::installReceivingEditor({});
+        // As the program's start does: Page Options' hints of what prints.
+        tiz::layouts::installFixedLayoutCaptions();
         run(QStringLiteral("INSERT INTO Customer (CustomerKey, CustomNomer, FullName, CompanyName)"
                            " VALUES (10, 'C10', 'Anna', 'Anna Ltd')"));
         run(QStringLiteral("INSERT INTO Vendor (VendorKey, VendorNomer, FullName, CompanyName)"

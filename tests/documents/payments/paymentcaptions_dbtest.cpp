@@ -6,6 +6,7 @@
 
 #include "core/settings/modini.h"
 #include "core/windows/accessiblenames.h"
+#include "layouts/preview/fixedlayoutcaptions.h"
 #include "layouts/preview/fixedlayoutpagesource.h"
 #include "platform/print/fixedpitchmeasurer.h"
 #include "platform/text/mnemonictext.h"
@@ -96,6 +97,48 @@ TEST_F(PaymentCaptions, PageOptionsCaptionsOutliveTheNextPaymentSession)
         EXPECT_TRUE(texts.contains(title)) << when << ": " << texts.join(QLatin1Char('|')).toStdString();
         lookAndClose(key);
     }
+}
+
+// Page Options of a payment nobody gave captions: each box of a caption the
+// page prints is empty, hints what prints there and is announced by it; Ok
+// without a change stores none.
+TEST_F(PaymentCaptions, PageOptionsHintWhatThePagePrints)
+{
+    tiz::layouts::installFixedLayoutCaptions();
+    const std::int64_t key = addPayment();
+    const QStringList printedBefore = printedTexts(key);
+    const struct
+    {
+        int box;
+        const char *name;
+    } boxes[] = { { 0, "Customer" },
+           { 3, "Date" },
+           { 4, "Kind of payment" },
+           { 18, "Paid Amount" },
+           { 20, "Comments" },
+           { 32, "Date column" } };
+    auto editor = open(QStringLiteral("Payment"), key);
+    responder.answerModal([&](QDialog &shown) {
+        auto &options = dynamic_cast<tiz::preview::PrintOptionsDialog &>(shown);
+        for (const auto &b : boxes) {
+            auto *caption = options.findChild<QLineEdit *>(QStringLiteral("txtFields(%1)").arg(b.box));
+            EXPECT_NE(caption, nullptr) << b.box;
+            if (!caption)
+                continue;
+            EXPECT_EQ(caption->text(), QString()) << b.box;
+            EXPECT_TRUE(printedBefore.contains(caption->placeholderText()))
+                << b.box << " " << caption->placeholderText().toStdString();
+            EXPECT_EQ(caption->accessibleName(), QLatin1String(b.name));
+        }
+        options.cmdOk_Click();
+        return options.result();
+    });
+    editor->mnuOptions_Click();
+    editor->cmdClose_Click();
+    editor.reset();
+    for (const auto &b : boxes)
+        EXPECT_EQ(stored(b.box), QStringLiteral("<absent>")) << b.box;
+    EXPECT_EQ(printedTexts(key), printedBefore);
 }
 
 // A caption given in the payment's Screen Options is stored at its Ok, for
