@@ -1,5 +1,6 @@
 #include "documents/pos/posreceiptsave.h"
 
+#include "core/balances/applieddocuments.h"
 #include "core/numbering/numbering.h"
 #include "core/values/money.h"
 #include "documents/frame/save/documentnumbers.h"
@@ -21,8 +22,29 @@ namespace posreceiptsave_detail {
 
     const NumberedTable kInvoiceNumbers { "Invoice", "InvKey", "InvNomer", nullptr };
 
-    // The kind (TxnType) of a sale paid when it is made.
-    constexpr int kPaidAtTheTill = 1;
+    // The register's sale is an invoice (kind 0), paid by the customer
+    // payment the save writes with it.
+    constexpr int kInvoiceKind = 0;
+
+    // The invoice's key, taken ahead of its row so that the payment's
+    // application and the balance keeper can name it in the one batch that
+    // writes them, and the last customer payment number used. The server's
+    // key comes from the table's sequence, moved past a higher key stored
+    // with a key of its own; the file's write transaction holds the whole
+    // database, so the next key past the highest used is free.
+    QString keyAndPaymentNumberRead(db::Engine engine)
+    {
+        const QString lastPayment = QStringLiteral("(SELECT PaymentNomer FROM LastNum ORDER BY PKey LIMIT 1)");
+        if (engine == db::Engine::Postgres)
+            return QStringLiteral(
+                       "SELECT CASE WHEN k.n >= k.m THEN k.n ELSE setval(k.s, k.m) END, %1"
+                       " FROM (SELECT q.s, nextval(q.s) AS n, (SELECT COALESCE(MAX(InvKey), 0) + 1 FROM Invoice) AS m"
+                       " FROM (SELECT CAST(pg_get_serial_sequence('invoice', 'invkey') AS regclass) AS s) AS q) AS k")
+                .arg(lastPayment);
+        return QStringLiteral("SELECT MAX(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'Invoice' COLLATE NOCASE), 0),"
+                              " COALESCE((SELECT MAX(InvKey) FROM Invoice), 0)) + 1, %1")
+            .arg(lastPayment);
+    }
 
 }  // namespace posreceiptsave_detail
 
@@ -43,6 +65,7 @@ std::optional<PosSavedReceipt> PosReceiptSave::save(const PosReceiptHeader &head
 {
     m_attempted = PosSavedReceipt();
     m_lockRoundTrips = 0;
+    m_paymentNumberTaken.clear();
     std::optional<PosSavedReceipt> saved;
     SaveSteps::guarded(m_connection, [&] {
         for (int claim = 0; claim < kMostClaims; ++claim) {
@@ -71,66 +94,135 @@ std::optional<PosSavedReceipt> PosReceiptSave::save(const PosReceiptHeader &head
 // The invoice generator's next number, found before the transaction.
 std::optional<QString> PosReceiptSave::freeNumber()
 {
+    // On the server the receipt's key (drawn from the table's sequence,
+    // which no transaction takes back) and the last payment number are read
+    // with the search, in its round trip.
+    if (m_trail && m_connection.engine() == db::Engine::Postgres) {
+        std::vector<db::BatchStep> reads = Module1::InvoiceNumberPastReceiptsReads(m_connection, *m_trail);
+        reads.push_back({ posreceiptsave_detail::keyAndPaymentNumberRead(m_connection.engine()), {} });
+        m_connection.readAhead(reads);
+    }
     const std::optional<QString> number = Module1::NextInvoiceNumberPastReceipts(m_connection, m_trail);
     if (!number && m_connection.errors().isEmpty())
         m_connection.setError(0, QStringLiteral("No invoice number could be drawn."));
     return number;
 }
 
-// One transaction: the header and lines go in the round trip that takes
-// the lock, and the number is checked in it; the commit follows.
+// One transaction: the invoice's key and the next payment number are read
+// first; the last payment number used is recorded (which takes the lock on
+// the last numbers), the header, its lines, the payment of the tender and its
+// application go in, the balance keeper stores what the invoice owes, and
+// the invoice number is checked under the lock, all in one round trip; the
+// commit follows.
 PosReceiptSave::Claim PosReceiptSave::store(const QString &number, const PosReceiptHeader &header,
                                             const PosTotals &totals, const std::vector<PosLine> &lines)
 {
+    // The server's key is the sequence's, taken before the transaction; the
+    // file's is the one past the highest, free only inside its write
+    // transaction.
+    const bool server = m_connection.engine() == db::Engine::Postgres;
+    std::optional<AheadOfRows> ahead = server ? aheadOfRows() : std::nullopt;
+    if (server && !ahead)
+        return Claim::Failed;
     db::Transaction transaction(m_connection);
     if (!transaction.isActive())
         return Claim::Failed;
-    std::vector<db::BatchStep> writes { headerWrite(number, header, totals) };
+    if (!server)
+        ahead = aheadOfRows();
+    if (!ahead)
+        return Claim::Failed;
+    std::vector<db::BatchStep> writes { { QStringLiteral("UPDATE LastNum SET PaymentNomer = ?"), { ahead->paymentNumber } },
+                                        headerWrite(number, ahead->invoiceKey, header, totals) };
     addLineWrites(writes, number, header.warehouse, lines);
+    const size_t paymentStep = writes.size();
+    addPaymentWrites(writes, *ahead, number, header, totals);
+    core::AppliedDocuments paid;
+    paid.add(QStringLiteral("Invoice"), ahead->invoiceKey);
+    for (db::BatchStep &step : paid.balanceUpdates(m_connection.engine()))
+        writes.push_back(std::move(step));
     const long long beforeLock = m_connection.roundTrips();
-    if (!DocumentNumbers(m_connection, posreceiptsave_detail::kInvoiceNumbers).lock(number, std::move(writes)))
+    m_attempted = PosSavedReceipt { ahead->invoiceKey, number };
+    switch (DocumentNumbers(m_connection, posreceiptsave_detail::kInvoiceNumbers)
+                .claimAfter(number, ahead->invoiceKey, false, writes)) {
+    case DocumentNumbers::Claim::Failed:
+        m_attempted = PosSavedReceipt();
         return Claim::Failed;
-    const std::optional<std::vector<std::int64_t>> holders = holdersOf(number);
-    if (!holders)
-        return Claim::Failed;
-    // The receipt's own row is one of them: a second is another station's.
-    if (holders->size() > 1)
+    case DocumentNumbers::Claim::Taken:
         return Claim::Taken;
-    if (holders->empty() || holders->front() <= 0) {
-        m_connection.setError(0, QStringLiteral("The receipt's header was not found again under its number %1.")
-                                     .arg(number));
-        return Claim::Failed;
+    case DocumentNumbers::Claim::Free:
+        break;
     }
-    m_attempted = PosSavedReceipt { holders->front(), number };
+    // Another clerk stored a payment under the number meanwhile: the next
+    // claim draws the one after it.
+    if (writes[paymentStep].rowsAffected != 1) {
+        m_paymentNumberTaken = ahead->paymentNumber;
+        return Claim::Taken;
+    }
     const bool committed = transaction.commit();
     m_lockRoundTrips = m_connection.roundTrips() - beforeLock;
     return committed ? Claim::Stored : Claim::Failed;
 }
 
-std::optional<std::vector<std::int64_t>> PosReceiptSave::holdersOf(const QString &number)
+std::optional<PosReceiptSave::AheadOfRows> PosReceiptSave::aheadOfRows()
 {
-    return SaveSteps::keysOf(m_connection,
-        DocumentNumbers(m_connection, posreceiptsave_detail::kInvoiceNumbers).takenRead(number));
+    db::Statement read = m_connection.prepare(posreceiptsave_detail::keyAndPaymentNumberRead(m_connection.engine()),
+                                              db::Connection::StatementUse::Once);
+    if (!read.isValid() || !read.exec({}))
+        return std::nullopt;
+    if (!read.next()) {
+        if (!read.failed())
+            m_connection.setError(0, QStringLiteral("No key could be taken for the receipt."));
+        return std::nullopt;
+    }
+    AheadOfRows ahead;
+    ahead.invoiceKey = read.value(0).toInteger();
+    ahead.paymentNumber = Module1::NextNumber(read.value(1));
+    if (read.failed())
+        return std::nullopt;
+    if (!m_paymentNumberTaken.isEmpty() && ahead.paymentNumber.trimmed() == m_paymentNumberTaken.trimmed())
+        ahead.paymentNumber = Module1::NextNumber(tiz::Value(m_paymentNumberTaken.trimmed()));
+    if (ahead.invoiceKey <= 0 || ahead.paymentNumber.trimmed().isEmpty()) {
+        m_connection.setError(0, QStringLiteral("No key or payment number could be taken for the receipt."));
+        return std::nullopt;
+    }
+    return ahead;
 }
 
-db::BatchStep PosReceiptSave::headerWrite(const QString &number, const PosReceiptHeader &header,
+// The till took the sale's total (the change given back is no part of it):
+// a customer payment of it, applied whole to the invoice. The payment row
+// goes in only while no other payment has its number; the keeper then
+// stores the invoice's balance from the application.
+void PosReceiptSave::addPaymentWrites(std::vector<db::BatchStep> &steps, const AheadOfRows &ahead,
+                                      const QString &number, const PosReceiptHeader &header, const PosTotals &totals)
+{
+    using posreceiptsave_detail::money;
+    steps.push_back({ QStringLiteral("INSERT INTO Payment (PaymentNomer, Date, DatePaid, Customer, KeyCode, Total, "
+                                     "Deposit, PaidAmount, Status) SELECT ?, ?, ?, ?, ?, ?, ?, ?, 0 WHERE NOT EXISTS "
+                                     "(SELECT 1 FROM Payment WHERE PaymentNomer = ?)"),
+                      { ahead.paymentNumber, header.when, header.when, header.customer, header.group,
+                        money(totals.total), tiz::Value(0.0), money(totals.total), ahead.paymentNumber } });
+    steps.push_back({ QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, Date, "
+                                     "BalanceDue, PaidAmount, Status) VALUES (?, 'Invoice', ?, ?, ?, ?, ?, 0)"),
+                      { ahead.paymentNumber, tiz::Value(ahead.invoiceKey), number, header.when, money(totals.total),
+                        money(totals.total) } });
+}
+
+db::BatchStep PosReceiptSave::headerWrite(const QString &number, std::int64_t key, const PosReceiptHeader &header,
                                           const PosTotals &totals)
 {
     using posreceiptsave_detail::money;
-    QStringList columns { QStringLiteral("InvNomer"), QStringLiteral("TxnType"), QStringLiteral("Date"),
+    QStringList columns { QStringLiteral("InvKey"), QStringLiteral("InvNomer"), QStringLiteral("TxnType"), QStringLiteral("Date"),
                           QStringLiteral("Customer"), QStringLiteral("Warehouse"), QStringLiteral("KeyCode"),
                           QStringLiteral("Status"), QStringLiteral("TemplateKey"), QStringLiteral("SubTotal"),
                           QStringLiteral("DiscountProc"), QStringLiteral("Discount"), QStringLiteral("TaxRate"),
                           QStringLiteral("Tax"), QStringLiteral("Total"), QStringLiteral("BalanceDue") };
-    // The till took the money: the sale is a sales receipt (kind 1), paid
-    // when it is made, in no list of what is owed. A new one that no payment
-    // can name before it commits owes nothing, the figure the balance keeper
-    // gives it; written with the row, the register's save keeps its round
-    // trips.
-    QList<tiz::Value> values { number, posreceiptsave_detail::kPaidAtTheTill, header.when, header.customer, header.warehouse, header.group, 0,
+    // A new invoice owes its total; the keeper stores it less the payment
+    // of the tender in the same batch.
+    QList<tiz::Value> values { tiz::Value(key), number, posreceiptsave_detail::kInvoiceKind, header.when, header.customer,
+                               header.warehouse, header.group, 0,
                                header.templateKey, money(totals.subTotal), tiz::Value(totals.discountPercent),
                                money(totals.discount), tiz::Value(totals.taxRate), money(totals.tax),
-                               money(totals.total), tiz::Value(0.0) };
+                               money(totals.total), money(totals.total) };
     if (header.commentsStored) {
         columns << QStringLiteral("Comments");
         values << tiz::Value(totals.comments);

@@ -42,10 +42,12 @@ struct PosSavedReceipt
 // Stores a receipt as a sales invoice: the number is looked for first,
 // outside any transaction, so other clerks' saves never wait on the search
 // however many receipts took numbers since the last invoice; then one
-// transaction writes the header and its lines and, in the same round trip,
-// takes the lock on the last number used and checks the number under it
-// (so two stations never store one number); its commit is the only other
-// round trip the lock is held for. A number another station stored
+// transaction writes the header, its lines and the customer payment of the
+// tender applied to it (so the sale owes nothing) and, in the same round
+// trip, takes the lock on the last numbers used (recording the payment's),
+// has the balance keeper store the invoice's balance and checks the number
+// under the lock (so two stations never store one number); its commit is
+// the only other round trip the lock is held for. A number another station stored
 // meanwhile is given up (nothing is kept) and the next free one taken. All
 // or nothing; the connection's errors() tell why it failed.
 class PosReceiptSave
@@ -73,14 +75,21 @@ public:
 
 private:
     enum class Claim { Stored, Taken, Failed };
+    // What the save reads in its transaction before it writes the rows.
+    struct AheadOfRows
+    {
+        std::int64_t invoiceKey = 0;
+        QString paymentNumber; // the payment of the tender's
+    };
 
     std::optional<QString> freeNumber();
     Claim store(const QString &number, const PosReceiptHeader &header, const PosTotals &totals,
                 const std::vector<PosLine> &lines);
-    // The rows that hold `number`, under the lock: nullopt after a failure.
-    std::optional<std::vector<std::int64_t>> holdersOf(const QString &number);
-    static db::BatchStep headerWrite(const QString &number, const PosReceiptHeader &header,
+    std::optional<AheadOfRows> aheadOfRows();
+    static db::BatchStep headerWrite(const QString &number, std::int64_t key, const PosReceiptHeader &header,
                                      const PosTotals &totals);
+    static void addPaymentWrites(std::vector<db::BatchStep> &steps, const AheadOfRows &ahead, const QString &number,
+                                 const PosReceiptHeader &header, const PosTotals &totals);
     static void addLineWrites(std::vector<db::BatchStep> &steps, const QString &number, std::int32_t warehouse,
                               const std::vector<PosLine> &lines);
 
@@ -88,6 +97,8 @@ private:
     Module1::ReceiptNumberTrail *m_trail;
     PosSavedReceipt m_attempted;
     long long m_lockRoundTrips = 0;
+    // A payment number another clerk stored while this save held none.
+    QString m_paymentNumberTaken;
 };
 
 }  // namespace tiz::documents

@@ -78,7 +78,7 @@ TEST_F(PosReceiptTest, ASavedReceiptHoldsItsHeaderAndLinesAndLowersStock)
                                                  "FROM Invoice WHERE KeyCode = 'Cash Sale'")));
     EXPECT_EQ(header.value(QStringLiteral("InvKey")).toInteger(), screen->pbInvKey);
     EXPECT_EQ(header.value(QStringLiteral("InvNomer")).toText(), QStringLiteral("0000043"));
-    EXPECT_EQ(header.value(QStringLiteral("TxnType")).toInteger(), 1) << "a sales receipt, paid at the till";
+    EXPECT_EQ(header.value(QStringLiteral("TxnType")).toInteger(), 0) << "an invoice, paid at the till";
     EXPECT_EQ(header.value(QStringLiteral("Date")).toDateTime(), clock.now());
     EXPECT_EQ(header.value(QStringLiteral("Customer")).toInteger(), 0);
     EXPECT_EQ(header.value(QStringLiteral("Warehouse")).toInteger(), 1);
@@ -422,14 +422,16 @@ TEST_F(PosReceiptTest, ANumberAnotherStationStoredFirstIsGivenUpForTheNextFreeOn
               item);
 }
 
-// A sale paid in cash at the register is owed by nobody: the customer's
-// unpaid documents, the balance views and the customer's balance leave it
-// out, and it still counts among the sales (kinds below 2).
-TEST_F(PosReceiptTest, ACashSaleIsNotOwedInTheListsAndBalanceViews)
+// A sale paid in cash at the register is an invoice the customer paid when
+// it was made: a payment of its total (not of the cash handed over) applied
+// to it, so it owes nothing in its row, the balance views and the customer's
+// balance; it is in the invoices' list and counts among the sales.
+TEST_F(PosReceiptTest, ACashSaleIsAnInvoicePaidByThePaymentOfItsTotal)
 {
     const std::int64_t customer = insert(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName, CompanyName) "
                                                         "VALUES ('C1', 'Walk-in', 'Walk-in')"),
         {}, QStringLiteral("Customer"), QStringLiteral("CustomerKey"));
+    run(QStringLiteral("UPDATE LastNum SET PaymentNomer = '0000007'"));
     options({ { "Customer", QString::number(customer) }, { "Warehouse", QStringLiteral("1") },
         { "Template", QStringLiteral("5") }, { "Discount", QStringLiteral("0") }, { "Tax", QStringLiteral("0") },
         { "Preview", QStringLiteral("0") } });
@@ -440,9 +442,12 @@ TEST_F(PosReceiptTest, ACashSaleIsNotOwedInTheListsAndBalanceViews)
     screen->cmdReceipt_Click();
     ASSERT_EQ(receipts(), 1) << responder.lastPrompt().toStdString();
     const QList<tiz::Value> sale { tiz::Value(static_cast<long long>(screen->pbInvKey)) };
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TxnType FROM Invoice WHERE InvKey = ?"), sale).toInteger(), 0);
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvKey = ?"), sale).toDouble(), 8.99);
-    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE InvKey = ?"), sale).toDouble(), 0.0);
-    EXPECT_EQ(count(QStringLiteral("InvPay WHERE InvKey = ?"), sale), 0) << "among no unpaid invoices";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE InvKey = ?"), sale).toDouble(), 0.0);
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE TxnType = 0 AND InvKey = ?"), sale), 1) << "in the invoices' list";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM InvPay WHERE InvKey = ?"), sale).toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Paid FROM InvPay WHERE InvKey = ?"), sale).toDouble(), 8.99);
     EXPECT_EQ(count(QStringLiteral("InvPay WHERE BalanceDue > 0")), 0);
     const tiz::Value owed = scalar(QStringLiteral("SELECT BalanceDue FROM CustomerBalance WHERE CustomerKey = ?"),
         { tiz::Value(static_cast<long long>(customer)) });
@@ -452,6 +457,57 @@ TEST_F(PosReceiptTest, ACashSaleIsNotOwedInTheListsAndBalanceViews)
         scalar(QStringLiteral("SELECT SUM(Extention) FROM SalesReport WHERE InvNomer = ? AND TxnType < 2"), { number })
             .toDouble(),
         8.99);
+
+    // The payment the till took, numbered after the last payment number used.
+    db::Recordset payment;
+    ASSERT_TRUE(payment.open(db(), QStringLiteral("SELECT PaymentNomer, Date, DatePaid, Customer, KeyCode, Total, "
+                                                  "Deposit, PaidAmount, Status FROM Payment")));
+    ASSERT_EQ(payment.recordCount(), 1);
+    EXPECT_EQ(payment.value(QStringLiteral("PaymentNomer")).toText(), QStringLiteral("0000008"));
+    EXPECT_EQ(payment.value(QStringLiteral("Date")).toDateTime().date(), clock.now().date());
+    EXPECT_EQ(payment.value(QStringLiteral("DatePaid")).toDateTime().date(), clock.now().date());
+    EXPECT_EQ(payment.value(QStringLiteral("Customer")).toInteger(), customer);
+    EXPECT_EQ(payment.value(QStringLiteral("KeyCode")).toText(), QStringLiteral("Cash Sale"));
+    EXPECT_DOUBLE_EQ(payment.value(QStringLiteral("Total")).toDouble(), 8.99) << "not the 10 handed over";
+    EXPECT_EQ(payment.value(QStringLiteral("Deposit")).toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(payment.value(QStringLiteral("PaidAmount")).toDouble(), 8.99);
+    EXPECT_EQ(payment.value(QStringLiteral("Status")).toInteger(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PaymentNomer FROM LastNum")).toText(), QStringLiteral("0000008"));
+    db::Recordset applied;
+    ASSERT_TRUE(applied.open(db(), QStringLiteral("SELECT PaymentNomer, Payment, InvKey, InvNomer, Date, BalanceDue, "
+                                                  "PaidAmount, Status FROM PaymentDetail")));
+    ASSERT_EQ(applied.recordCount(), 1);
+    EXPECT_EQ(applied.value(QStringLiteral("PaymentNomer")).toText(), QStringLiteral("0000008"));
+    EXPECT_EQ(applied.value(QStringLiteral("Payment")).toText(), QStringLiteral("Invoice"));
+    EXPECT_EQ(applied.value(QStringLiteral("InvKey")).toInteger(), screen->pbInvKey);
+    EXPECT_EQ(applied.value(QStringLiteral("InvNomer")).toText(), number.toText());
+    EXPECT_EQ(applied.value(QStringLiteral("Date")).toDateTime().date(), clock.now().date());
+    EXPECT_DOUBLE_EQ(applied.value(QStringLiteral("BalanceDue")).toDouble(), 8.99);
+    EXPECT_DOUBLE_EQ(applied.value(QStringLiteral("PaidAmount")).toDouble(), 8.99);
+    EXPECT_EQ(applied.value(QStringLiteral("Status")).toInteger(), 0);
+}
+
+// A payment another clerk stored under the number the register drew is
+// passed over: the register's payment takes the next one.
+TEST_F(PosReceiptTest, ACashSalePassesOverAPaymentNumberAlreadyStored)
+{
+    run(QStringLiteral("UPDATE LastNum SET PaymentNomer = '0000007'"));
+    run(QStringLiteral("INSERT INTO Payment (PaymentNomer, Total, PaidAmount) VALUES ('0000008', 1, 1)"));
+    options({ { "Customer", QStringLiteral("0") }, { "Warehouse", QStringLiteral("1") },
+        { "Template", QStringLiteral("5") }, { "Discount", QStringLiteral("0") }, { "Tax", QStringLiteral("0") },
+        { "Preview", QStringLiteral("0") } });
+    const std::int64_t lamp = addItem(QStringLiteral("300"), QStringLiteral("Lamp"), 4);
+    auto screen = open();
+    screen->AddItem(1, std::int32_t(lamp));
+    pay(QStringLiteral("5"));
+    screen->cmdReceipt_Click();
+    ASSERT_EQ(receipts(), 1) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Payment WHERE PaymentNomer = '0000008'")), 1);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT PaidAmount FROM Payment WHERE PaymentNomer = '0000009'")).toDouble(), 4.0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InvKey FROM PaymentDetail WHERE PaymentNomer = '0000009'")).toInteger(),
+              screen->pbInvKey);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE InvKey = ?"),
+                     { tiz::Value(static_cast<long long>(screen->pbInvKey)) }).toDouble(), 0.0);
 }
 
 }  // namespace
