@@ -172,7 +172,7 @@ std::vector<tiz::db::BatchStep> paddedQuestions(tiz::db::Connection &connection,
 }
 
 std::optional<QString> nextPadded(tiz::db::Connection &connection, const RecordedKind &kind,
-                                  const QString &candidate)
+                                  const QString &candidate, const std::vector<tiz::db::BatchStep> &along = {})
 {
     UsedNumbers used = usedNumbersOf(connection, kind);
     const std::optional<long long> start = paddedStart(candidate);
@@ -185,7 +185,9 @@ std::optional<QString> nextPadded(tiz::db::Connection &connection, const Recorde
     }
     FirstFreePadded firstFree = firstFreeOf(connection, kind);
     const std::vector<tiz::db::BatchStep> questions = paddedQuestions(connection, kind, candidate);
-    connection.readAhead(questions);
+    std::vector<tiz::db::BatchStep> reads = questions;
+    reads.insert(reads.end(), along.begin(), along.end());
+    connection.readAhead(reads);
     const bool taken = used(candidate);
     if (used.failed() || !taken) {
         // The search past it is not run: its answer read ahead is not kept
@@ -198,7 +200,7 @@ std::optional<QString> nextPadded(tiz::db::Connection &connection, const Recorde
 
 // `firstCandidate`: the candidate the search started from, for the caller.
 std::optional<QString> nextRecorded(tiz::db::Connection &connection, const RecordedKind &kind,
-                                   QString *firstCandidate = nullptr)
+                                   QString *firstCandidate = nullptr, const std::vector<tiz::db::BatchStep> &along = {})
 {
     tiz::db::Recordset lastNum;
     if (!lastNum.open(connection, LastNumRead().sql))
@@ -211,7 +213,7 @@ std::optional<QString> nextRecorded(tiz::db::Connection &connection, const Recor
     if (firstCandidate)
         *firstCandidate = candidate;
     if (kind.raising == Raising::Padded)
-        return nextPadded(connection, kind, candidate);
+        return nextPadded(connection, kind, candidate, along);
     UsedNumbers used = usedNumbersOf(connection, kind);
     // One start for the search and its dry runs alike.
     const Search search = recordedSearch(kind, candidate, QRandomGenerator::global()->bounded(100));
@@ -300,12 +302,16 @@ std::vector<tiz::db::BatchStep> InvoiceNumberPastReceiptsReads(tiz::db::Connecti
     return reads;
 }
 
-std::optional<QString> NextInvoiceNumberPastReceipts(tiz::db::Connection &connection, ReceiptNumberTrail *trail)
+std::optional<QString> NextInvoiceNumberPastReceipts(tiz::db::Connection &connection, ReceiptNumberTrail *trail,
+                                                     const std::vector<tiz::db::BatchStep> &along)
 {
-    if (trail)
-        connection.readAhead(InvoiceNumberPastReceiptsReads(connection, *trail));
+    if (trail) {
+        std::vector<tiz::db::BatchStep> reads = InvoiceNumberPastReceiptsReads(connection, *trail);
+        reads.insert(reads.end(), along.begin(), along.end());
+        connection.readAhead(reads);
+    }
     QString first;
-    const std::optional<QString> result = nextRecorded(connection, kInvoice, &first);
+    const std::optional<QString> result = nextRecorded(connection, kInvoice, &first, along);
     if (trail) {
         // Questions sent for a start LastNum no longer gives are not kept.
         if (!trail->first.isEmpty() && trail->first != first)

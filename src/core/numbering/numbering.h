@@ -35,9 +35,11 @@ struct ReceiptNumberTrail
 // NextInvoiceNumber for a station saving receipt after receipt: with a
 // `trail`, the questions of the station's last search go with the read of
 // LastNum, so while LastNum stands the station finds its next number in
-// one exchange; the trail then records this search.
+// one exchange; the trail then records this search. `along`: the caller's
+// own reads, sent in the search's exchange.
 std::optional<QString> NextInvoiceNumberPastReceipts(tiz::db::Connection &connection,
-                                                     ReceiptNumberTrail *trail = nullptr);
+                                                     ReceiptNumberTrail *trail = nullptr,
+                                                     const std::vector<tiz::db::BatchStep> &along = {});
 // The reads that search starts with, to be read ahead with others.
 std::vector<tiz::db::BatchStep> InvoiceNumberPastReceiptsReads(tiz::db::Connection &connection,
                                                                const ReceiptNumberTrail &trail);

@@ -83,8 +83,11 @@ void frmPOS::cmdReceipt_Click()
     if (!payment.pbOK)
         return;
     // The receipt keeps the template it is printed with. The templates go
-    // in one exchange with the first read of the number's search.
+    // in one exchange with the first read of the number's search and what
+    // the save reads ahead of its rows.
     std::vector<db::BatchStep> reads = Module1::InvoiceNumberPastReceiptsReads(m_connection, m_numberTrail);
+    for (db::BatchStep &ahead : PosReceiptSave::readsAhead(m_connection))
+        reads.push_back(std::move(ahead));
     if (m_options.Template <= 0)
         reads.insert(reads.begin(), Module1::TemplateComboRead(QStringLiteral("SaleReceipt")));
     m_connection.readAhead(reads);

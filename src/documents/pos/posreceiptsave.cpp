@@ -94,15 +94,9 @@ std::optional<PosSavedReceipt> PosReceiptSave::save(const PosReceiptHeader &head
 // The invoice generator's next number, found before the transaction.
 std::optional<QString> PosReceiptSave::freeNumber()
 {
-    // On the server the receipt's key (drawn from the table's sequence,
-    // which no transaction takes back) and the last payment number are read
-    // with the search, in its round trip.
-    if (m_trail && m_connection.engine() == db::Engine::Postgres) {
-        std::vector<db::BatchStep> reads = Module1::InvoiceNumberPastReceiptsReads(m_connection, *m_trail);
-        reads.push_back({ posreceiptsave_detail::keyAndPaymentNumberRead(m_connection.engine()), {} });
-        m_connection.readAhead(reads);
-    }
-    const std::optional<QString> number = Module1::NextInvoiceNumberPastReceipts(m_connection, m_trail);
+    // The search's exchange also brings what the save reads ahead of its rows.
+    const std::vector<db::BatchStep> along = readsAhead(m_connection);
+    const std::optional<QString> number = Module1::NextInvoiceNumberPastReceipts(m_connection, m_trail, along);
     if (!number && m_connection.errors().isEmpty())
         m_connection.setError(0, QStringLiteral("No invoice number could be drawn."));
     return number;
@@ -161,6 +155,17 @@ PosReceiptSave::Claim PosReceiptSave::store(const QString &number, const PosRece
     const bool committed = transaction.commit();
     m_lockRoundTrips = m_connection.roundTrips() - beforeLock;
     return committed ? Claim::Stored : Claim::Failed;
+}
+
+// On the server the receipt's key (drawn from the table's sequence, which no
+// transaction takes back) and the last payment number are read before the
+// transaction, with other reads; the file reads them inside its write
+// transaction.
+std::vector<db::BatchStep> PosReceiptSave::readsAhead(db::Connection &connection)
+{
+    if (connection.engine() != db::Engine::Postgres)
+        return {};
+    return { { posreceiptsave_detail::keyAndPaymentNumberRead(connection.engine()), {} } };
 }
 
 std::optional<PosReceiptSave::AheadOfRows> PosReceiptSave::aheadOfRows()

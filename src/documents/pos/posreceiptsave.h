@@ -64,6 +64,10 @@ public:
     // the save gives up.
     static constexpr int kMostClaims = 5;
 
+    // The reads a save takes before it writes, for the caller to read ahead
+    // with its own (none on a file).
+    static std::vector<db::BatchStep> readsAhead(db::Connection &connection);
+
     std::optional<PosSavedReceipt> save(const PosReceiptHeader &header, const PosTotals &totals,
                                         const std::vector<PosLine> &lines);
     // After a failed save: the key and number its header was written under
