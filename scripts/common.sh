@@ -4,7 +4,7 @@
 BUILD_PACKAGES=(
   build-essential cmake ninja-build ccache mold pkg-config
   qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-httpserver-dev qt6-websockets-dev libgl-dev libwmf-dev fonts-urw-base35
-  libsqlite3-dev libpq-dev libzip-dev zlib1g-dev libfreexl-dev mdbtools-dev
+  libsqlite3-dev libpq-dev libzip-dev zlib1g-dev libfreexl-dev mdbtools-dev libxcb1-dev
   postgresql-client
 )
 TEST_PACKAGES=(
@@ -15,7 +15,7 @@ TEST_PACKAGES=(
   python3 python3-aiosmtpd python3-openpyxl libspreadsheet-writeexcel-perl
   poppler-utils fonts-liberation2
   mdbtools
-  xvfb openbox xfwm4 dbus x11-utils xdotool libxcb1-dev
+  xvfb openbox xfwm4 dbus x11-utils xdotool
 )
 RUN_PACKAGES=(xvfb)
 

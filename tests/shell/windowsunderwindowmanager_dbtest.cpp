@@ -471,6 +471,39 @@ TEST_F(WindowsUnderWindowManager, AWindowMaximisedAsItShowsStaysMaximised)
     EXPECT_TRUE(window->isMaximized());
 }
 
+// The editors, the designer and the preview, as the main window opens them.
+const WindowCase kEditors[] = {
+    { "invoice editor", &WindowsUnderWindowManager::invoiceEditor },
+    { "designer", &WindowsUnderWindowManager::designer },
+    { "preview", &WindowsUnderWindowManager::preview },
+    { "customer editor", &WindowsUnderWindowManager::customerEditor },
+    { "our company", &WindowsUnderWindowManager::ourCompany },
+};
+
+// Shows the window as the program runs an editor: owned by the main window
+// and application-modal.
+void runModallyFrom(QWidget &owner, QWidget &window)
+{
+    window.setParent(&owner, window.windowFlags());
+    window.setWindowModality(Qt::ApplicationModal);
+    showAsUser(window);
+}
+
+// Activates the window as a task bar does when the user picks it there.
+void activate(QWidget &window)
+{
+    askTheWindowManager(idOf(window), "_NET_ACTIVE_WINDOW", { kAsTheUser, XCB_CURRENT_TIME, 0, 0, 0 });
+}
+
+// Whether the window manager stacks `upper` above `lower`.
+bool stackedAbove(QWidget &upper, QWidget &lower)
+{
+    const std::vector<std::uint32_t> stacking = property(rootWindow(), "_NET_CLIENT_LIST_STACKING");
+    const auto upperAt = std::find(stacking.begin(), stacking.end(), idOf(upper));
+    const auto lowerAt = std::find(stacking.begin(), stacking.end(), idOf(lower));
+    return upperAt != stacking.end() && lowerAt != stacking.end() && upperAt > lowerAt;
+}
+
 TEST_F(WindowsUnderWindowManager, TheEditorsAreOrdinaryWindowsTheUserMaximisesAndRestores)
 {
     // Each opened from the main window and run modally, as the program runs
@@ -479,22 +512,13 @@ TEST_F(WindowsUnderWindowManager, TheEditorsAreOrdinaryWindowsTheUserMaximisesAn
     // minimise and maximise, and maximises and restores when asked.
     std::unique_ptr<QWidget> owner = mainWindow();
     showAsUser(*owner);
-    const WindowCase windows[] = {
-        { "invoice editor", &WindowsUnderWindowManager::invoiceEditor },
-        { "designer", &WindowsUnderWindowManager::designer },
-        { "preview", &WindowsUnderWindowManager::preview },
-        { "customer editor", &WindowsUnderWindowManager::customerEditor },
-        { "our company", &WindowsUnderWindowManager::ourCompany },
-    };
     const QStringList offered { QStringLiteral("_NET_WM_ACTION_MINIMIZE"),
                                 QStringLiteral("_NET_WM_ACTION_MAXIMIZE_HORZ"),
                                 QStringLiteral("_NET_WM_ACTION_MAXIMIZE_VERT") };
-    for (const WindowCase &c : windows) {
+    for (const WindowCase &c : kEditors) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<QWidget> window = c.make(*this);
-        window->setParent(owner.get(), window->windowFlags());
-        window->setWindowModality(Qt::ApplicationModal);
-        showAsUser(*window);
+        runModallyFrom(*owner, *window);
         const xcb_window_t id = idOf(*window);
         EXPECT_EQ(atomNames(id, "_NET_WM_WINDOW_TYPE"), QStringList { QStringLiteral("_NET_WM_WINDOW_TYPE_NORMAL") });
         EXPECT_TRUE(property(id, "WM_TRANSIENT_FOR").empty());
@@ -508,6 +532,39 @@ TEST_F(WindowsUnderWindowManager, TheEditorsAreOrdinaryWindowsTheUserMaximisesAn
             << describe(frameOf(*window));
         maximise(*window, false);
         EXPECT_TRUE(waitFor([&] { return !window->isMaximized(); }));
+    }
+}
+
+TEST_F(WindowsUnderWindowManager, TheUserBringsTheMainWindowInFrontOfAModalEditorAndBack)
+{
+    // An editor holds the main window's input until it closes, not its
+    // place: the main window, picked in the task bar, comes in front of the
+    // editor to be looked at, and the editor, picked again, comes back in
+    // front. Closed while the main window is in front, the editor leaves
+    // the main window active, its input free again.
+    std::unique_ptr<QWidget> owner = mainWindow();
+    showAsUser(*owner);
+    for (const WindowCase &c : kEditors) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window = c.make(*this);
+        runModallyFrom(*owner, *window);
+        EXPECT_TRUE(waitFor([&] { return stackedAbove(*window, *owner); })) << "the editor opened behind";
+        EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get(); }));
+
+        activate(*owner);
+        EXPECT_TRUE(waitFor([&] { return stackedAbove(*owner, *window); })) << "the main window stays behind";
+        EXPECT_EQ(QApplication::activeModalWidget(), window.get()) << "the main window's input is free";
+        EXPECT_TRUE(owner->isVisible() && !owner->isMinimized());
+
+        activate(*window);
+        EXPECT_TRUE(waitFor([&] { return stackedAbove(*window, *owner); })) << "the editor stays behind";
+        EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get(); }));
+
+        activate(*owner);
+        EXPECT_TRUE(waitFor([&] { return stackedAbove(*owner, *window); })) << "the main window stays behind";
+        window->close();
+        EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == owner.get(); }))
+            << "the main window is not active once the editor has closed";
     }
 }
 

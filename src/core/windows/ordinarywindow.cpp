@@ -1,5 +1,7 @@
 #include "core/windows/ordinarywindow.h"
 
+#include "core/windows/reachablebehindmodalwindows.h"
+
 #include <QWidget>
 
 namespace tiz::core {
@@ -11,6 +13,8 @@ void OrdinaryWindow::apply(QWidget &window)
     // a window's type with the usual title bar buttons makes it ordinary.
     window.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                           | Qt::WindowCloseButtonHint);
+    // The user can bring the window it holds modally in front of it.
+    ReachableBehindModalWindows::install();
 }
 
 }  // namespace tiz::core

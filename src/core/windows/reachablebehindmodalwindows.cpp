@@ -1,0 +1,133 @@
+#include "core/windows/reachablebehindmodalwindows.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace tiz::core {
+namespace {
+
+ReachableBehindModalWindows *theReachFilter = nullptr;
+
+xcb_connection_t *x11Connection()
+{
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t internedAtom(xcb_connection_t *connection, const char *name)
+{
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name),
+                              nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+QWindow *topLevelWithId(xcb_window_t id)
+{
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (window->handle() && xcb_window_t(window->winId()) == id)
+            return window;
+    }
+    return nullptr;
+}
+
+// Whether an application-modal window holds `id` (a window of this
+// program): any but the modal window itself and the windows it owns.
+bool heldByModalWindow(xcb_window_t id)
+{
+    const QWindow *modal = QGuiApplication::modalWindow();
+    if (!modal || modal->modality() != Qt::ApplicationModal)
+        return false;
+    const QWindow *window = topLevelWithId(id);
+    if (!window)
+        return false;
+    for (const QWindow *owner = window; owner; owner = owner->transientParent()) {
+        if (owner == modal)
+            return false;
+    }
+    return true;
+}
+
+bool movesFocus(std::uint8_t mode)
+{
+    // A grab's start and end move no focus.
+    return mode != XCB_NOTIFY_MODE_GRAB && mode != XCB_NOTIFY_MODE_UNGRAB;
+}
+
+}  // namespace
+
+ReachableBehindModalWindows::ReachableBehindModalWindows(std::uint32_t protocols, std::uint32_t takeFocus)
+    : m_protocols(protocols), m_takeFocus(takeFocus)
+{
+}
+
+void ReachableBehindModalWindows::install()
+{
+    xcb_connection_t *connection = x11Connection();
+    if (theReachFilter || !connection)
+        return;
+    theReachFilter = new ReachableBehindModalWindows(internedAtom(connection, "WM_PROTOCOLS"), internedAtom(connection, "WM_TAKE_FOCUS"));
+    qGuiApp->installNativeEventFilter(theReachFilter);
+}
+
+bool ReachableBehindModalWindows::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    catchUpAfterModality();
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    switch (event->response_type & ~0x80) {
+    case XCB_FOCUS_IN: {
+        const auto *focus = reinterpret_cast<const xcb_focus_in_event_t *>(event);
+        if (!movesFocus(focus->mode) || !heldByModalWindow(focus->event))
+            return false;
+        m_heldFocus = focus->event;
+        return true;
+    }
+    case XCB_FOCUS_OUT: {
+        const auto *focus = reinterpret_cast<const xcb_focus_out_event_t *>(event);
+        if (!movesFocus(focus->mode) || focus->event != m_heldFocus)
+            return false;
+        // Qt never learnt of this focus: told of its end, it would hand the
+        // focus to the modal window once more, which raises that again.
+        m_heldFocus = 0;
+        return true;
+    }
+    case XCB_CLIENT_MESSAGE: {
+        // The window manager's offer of the focus, which Qt would pass on.
+        const auto *offer = reinterpret_cast<const xcb_client_message_event_t *>(event);
+        return offer->format == 32 && offer->type == m_protocols && offer->data.data32[0] == m_takeFocus
+            && heldByModalWindow(offer->window);
+    }
+    default:
+        return false;
+    }
+}
+
+// Once the modal window has gone, the window that holds the focus is told
+// of it as the display would have told it: the window manager gives no new
+// focus to a window that has it already.
+void ReachableBehindModalWindows::catchUpAfterModality()
+{
+    if (!m_heldFocus || heldByModalWindow(m_heldFocus))
+        return;
+    const xcb_window_t window = m_heldFocus;
+    m_heldFocus = 0;
+    if (!topLevelWithId(window))
+        return;
+    xcb_connection_t *connection = x11Connection();
+    xcb_focus_in_event_t focus {};
+    focus.response_type = XCB_FOCUS_IN;
+    focus.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+    focus.event = window;
+    focus.mode = XCB_NOTIFY_MODE_NORMAL;
+    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_FOCUS_CHANGE, reinterpret_cast<const char *>(&focus));
+    xcb_flush(connection);
+}
+
+}  // namespace tiz::core

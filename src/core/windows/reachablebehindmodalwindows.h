@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <cstdint>
+
+namespace tiz::core {
+
+// While an editor runs application-modal, the windows it blocks stay
+// reachable: when the user activates one (a click on it, a task bar), the
+// window manager brings it in front and keeps it there, so the user can look
+// at it behind the editor. Its input stays blocked until the editor closes.
+// Left to itself, Qt's X11 platform hands the focus such a window is given
+// straight back to the modal window, and the window manager raises that
+// again; this filter keeps the focus a blocked window is given from Qt
+// instead, and tells Qt of it once the modal window has gone.
+class ReachableBehindModalWindows : public QAbstractNativeEventFilter
+{
+public:
+    // Installs the one filter of the application; does nothing off X11.
+    static void install();
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private:
+    ReachableBehindModalWindows(std::uint32_t protocols, std::uint32_t takeFocus);
+    void catchUpAfterModality();
+
+    std::uint32_t m_protocols;
+    std::uint32_t m_takeFocus;
+    // The blocked window that holds the display's focus Qt was not told of.
+    std::uint32_t m_heldFocus = 0;
+};
+
+}  // namespace tiz::core
