@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
@@ -41,6 +42,7 @@
 #include <optional>
 #include <signal.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 namespace windowsunderwindowmanager {
 namespace {
@@ -281,7 +283,13 @@ void showToTake(QWidget &window)
 }
 
 // Holds the window manager back while it lives, as a busy machine does: the
-// program's requests wait for it, and it answers them late.
+// program's requests wait for it, and it answers them late. A window manager
+// grabs the display while it frames or unframes a window; stopped within
+// such a grab it would hold every client, this program too, for good. So it
+// is stopped, and then the display is asked for an answer on a connection of
+// its own: an answer means no grab is held, and a stopped window manager
+// takes none. Without one it is let go until the display answers, and
+// stopped again.
 class BusyWindowManager
 {
 public:
@@ -289,7 +297,7 @@ public:
     {
         EXPECT_GT(m_pid, 0) << "the window manager's process is not known";
         if (m_pid > 0)
-            kill(m_pid, SIGSTOP);
+            holdBackWhenIdle();
     }
     ~BusyWindowManager()
     {
@@ -300,7 +308,56 @@ public:
     BusyWindowManager &operator=(const BusyWindowManager &) = delete;
 
 private:
+    void holdBackWhenIdle()
+    {
+        const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> probe(xcb_connect(nullptr, nullptr),
+                                                                                 &xcb_disconnect);
+        ASSERT_EQ(xcb_connection_has_error(probe.get()), 0) << "no connection to the display";
+        QDeadlineTimer patience(kPatienceMs);
+        while (!patience.hasExpired()) {
+            kill(m_pid, SIGSTOP);
+            ASSERT_TRUE(waitFor([this] { return processState() == 'T'; })) << "the window manager did not stop";
+            if (displayAnswers(probe.get(), 1000))
+                return;
+            kill(m_pid, SIGCONT);
+            ASSERT_TRUE(displayAnswers(probe.get(), kPatienceMs)) << "the display never answered";
+        }
+        ADD_FAILURE() << "the window manager never stood idle";
+    }
+
+    // The state letter of the window manager's process ('T' once stopped).
+    char processState() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(m_pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return '?';
+        const QByteArray line = stat.readAll();
+        const qsizetype afterName = line.lastIndexOf(')');
+        return afterName >= 0 && afterName + 2 < line.size() ? line.at(afterName + 2) : '?';
+    }
+
+    // Whether the display answers a request within `ms`; a request left
+    // unanswered is answered before the next one, which waits for it.
+    bool displayAnswers(xcb_connection_t *connection, int ms)
+    {
+        if (m_pending == 0) {
+            m_pending = xcb_get_input_focus(connection).sequence;
+            xcb_flush(connection);
+        }
+        const xcb_get_input_focus_cookie_t cookie { m_pending };
+        xcb_generic_error_t *error = nullptr;
+        void *reply = nullptr;
+        const bool answered = QTest::qWaitFor(
+            [&] { return xcb_poll_for_reply(connection, cookie.sequence, &reply, &error) != 0; }, ms);
+        std::free(reply);
+        std::free(error);
+        if (answered)
+            m_pending = 0;
+        return answered;
+    }
+
     pid_t m_pid;
+    unsigned int m_pending = 0;
 };
 
 // Waits until the program has left the window to the user: it fits it no
