@@ -9,6 +9,7 @@
 // window manager offers to minimise and maximise them.
 #include "admin/company.h"
 #include "core/windows/screenfit.h"
+#include "core/windows/scrollingpart.h"
 #include "core/windows/windowsonshow.h"
 #include "documents/frame/documenteditor.h"
 #include "layouts/preview/frmpreview.h"
@@ -27,6 +28,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -280,6 +282,11 @@ void showToTake(QWidget &window)
     ASSERT_TRUE(waitFor([&window] { return WindowsOnShow::standsWhereFitted(window); }))
         << "the window manager never put the window where the fit asked; it stands at "
         << describe(clientArea(window));
+    // A window manager moves and sizes its frame in steps; the user sees,
+    // and takes, the frame once it stands around the window.
+    ASSERT_TRUE(waitFor([&window] { return frameOnTheDisplay(window).contains(clientArea(window)); }))
+        << "the frame " << describe(frameOnTheDisplay(window)) << " never came round the window at "
+        << describe(clientArea(window));
 }
 
 // Holds the window manager back while it lives, as a busy machine does: the
@@ -514,6 +521,18 @@ TEST_F(WindowsUnderWindowManager, TheCustomerEditorAndThePreviewTakeTheSizeTheUs
         EXPECT_TRUE(waitFor([&] { return clientArea(*window) == QRect(before.topLeft(), wanted); }))
             << describe(before) << " resized, now " << describe(clientArea(*window));
     }
+}
+
+TEST_F(WindowsUnderWindowManager, TheCustomerEditorOpensWithAllItsBoxesInView)
+{
+    // Its tabs may scroll once the user makes the window smaller; on a
+    // screen with room for them it opens without a scroll bar.
+    std::unique_ptr<QWidget> window = customerEditor();
+    showToTake(*window);
+    const auto *tabs = window->findChild<tiz::core::ScrollingPart *>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_FALSE(tabs->verticalScrollBar()->isVisible()) << "opened at " << describe(clientArea(*window));
+    EXPECT_FALSE(tabs->horizontalScrollBar()->isVisible()) << "opened at " << describe(clientArea(*window));
 }
 
 TEST_F(WindowsUnderWindowManager, AWindowMaximisedAsItShowsStaysMaximised)

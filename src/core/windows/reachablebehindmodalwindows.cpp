@@ -53,6 +53,14 @@ bool heldByModalWindow(xcb_window_t id)
     return true;
 }
 
+bool isQtsFocusWindow(xcb_window_t id)
+{
+    const QWindow *focus = QGuiApplication::focusWindow();
+    while (focus && focus->parent())
+        focus = focus->parent();
+    return focus && focus->handle() && xcb_window_t(focus->winId()) == id;
+}
+
 bool movesFocus(std::uint8_t mode)
 {
     // A grab's start and end move no focus.
@@ -91,11 +99,16 @@ bool ReachableBehindModalWindows::nativeEventFilter(const QByteArray &eventType,
     }
     case XCB_FOCUS_OUT: {
         const auto *focus = reinterpret_cast<const xcb_focus_out_event_t *>(event);
-        if (!movesFocus(focus->mode) || focus->event != m_heldFocus)
+        if (!movesFocus(focus->mode) || !heldByModalWindow(focus->event) || isQtsFocusWindow(focus->event))
             return false;
-        // Qt never learnt of this focus: told of its end, it would hand the
-        // focus to the modal window once more, which raises that again.
-        m_heldFocus = 0;
+        // Qt does not count the window as focused (it never learnt of its
+        // focus, or counts the modal window as focused since it asked for
+        // that): told of the end of a focus it does not hold, it would ask
+        // for the modal window's activation once more, and that late request
+        // raises the modal window over the window the user has just brought
+        // in front.
+        if (focus->event == m_heldFocus)
+            m_heldFocus = 0;
         return true;
     }
     case XCB_CLIENT_MESSAGE: {
