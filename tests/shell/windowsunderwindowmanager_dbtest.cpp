@@ -603,6 +603,12 @@ TEST_F(WindowsUnderWindowManager, TheEditorsAreOrdinaryWindowsTheUserMaximisesAn
             return std::all_of(offered.begin(), offered.end(), [&](const QString &a) { return actions.contains(a); });
         })) << atomNames(id, "_NET_WM_ALLOWED_ACTIONS").join(u' ').toStdString();
 
+        // Maximised once it stands where the program's fit put it, as the
+        // user sees it first: a window that takes the screen's height is
+        // fitted again to its real frame, and a maximise asked before that
+        // fit would be answered before it.
+        ASSERT_TRUE(waitFor([&] { return WindowsOnShow::standsWhereFitted(*window); }))
+            << "it stands at " << describe(clientArea(*window));
         maximise(*window, true);
         EXPECT_TRUE(waitFor([&] { return window->isMaximized() && frameOf(*window) == availableArea(); }))
             << describe(frameOf(*window));
