@@ -283,10 +283,11 @@ void showToTake(QWidget &window)
         << "the window manager never put the window where the fit asked; it stands at "
         << describe(clientArea(window));
     // A window manager moves and sizes its frame in steps; the user sees,
-    // and takes, the frame once it stands around the window.
-    ASSERT_TRUE(waitFor([&window] { return frameOnTheDisplay(window).contains(clientArea(window)); }))
+    // and takes, the frame once it stands where the window manager says it
+    // does (some draw an invisible border for the pointer beyond that).
+    ASSERT_TRUE(waitFor([&window] { return frameOnTheDisplay(window).contains(frameOf(window)); }))
         << "the frame " << describe(frameOnTheDisplay(window)) << " never came round the window at "
-        << describe(clientArea(window));
+        << describe(frameOf(window));
 }
 
 // Holds the window manager back while it lives, as a busy machine does: the
