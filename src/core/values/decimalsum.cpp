@@ -1,0 +1,44 @@
+#include "core/values/decimalsum.h"
+
+#include "platform/db/value.h"
+
+#include <algorithm>
+#include <string>
+
+namespace tiz::core {
+
+using widedecimal::Wide;
+
+void DecimalSum::add(const DecimalNumber &value)
+{
+    m_sum += Wide(value.mantissa()) * widedecimal::powerOfTen(DecimalNumber::kMaxScale - value.scale());
+}
+
+void DecimalSum::add(const Value &value)
+{
+    if (value.kind() == Value::Kind::Integer)
+        add(DecimalNumber::fromInteger(value.toInteger()));
+    else if (value.kind() == Value::Kind::Double)
+        add(DecimalNumber::fromDouble(value.toDouble()));
+}
+
+double DecimalSum::rounded(int places) const
+{
+    const int kept = std::clamp(places, 0, DecimalNumber::kMaxScale);
+    const Wide units = widedecimal::roundedToPlaces(m_sum, DecimalNumber::kMaxScale, kept);
+    return DecimalNumber(widedecimal::saturated(units), kept).toDouble();
+}
+
+QString DecimalSum::toText() const
+{
+    Wide mantissa = m_sum;
+    int scale = DecimalNumber::kMaxScale;
+    while (scale > 0 && mantissa % 10 == 0) {
+        mantissa /= 10;
+        --scale;
+    }
+    const std::string digits = widedecimal::writtenDecimal(mantissa, scale);
+    return QString::fromLatin1(digits.data(), qsizetype(digits.size()));
+}
+
+}  // namespace tiz::core
