@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace tiz;
 
@@ -194,6 +195,36 @@ TEST_F(InvoiceListDb, ThePrintedListIsShownInThePreviewAndPrints)
     EXPECT_TRUE(printed.contains("Adams"));
     EXPECT_TRUE(printed.contains("O'1"));
     EXPECT_TRUE(printed.contains("301.50")) << printed.toStdString();
+}
+
+// Six stored totals of 1.0025 add up to 6.015 exactly; their doubles, added
+// one by one, to a hair below it.
+TEST_F(InvoiceListDb, ThePrintedListSumsTheStoredTotalsExactly)
+{
+    for (int i = 1; i <= 6; ++i)
+        run("INSERT INTO Invoice (InvNomer, Date, Customer, Total, TxnType) VALUES (?, ?, ?, 1.0025, 0)",
+            { Value(QStringLiteral("H%1").arg(i)), Value(QDate(2024, 3, 2)), Value(customer) });
+    auto list = open("Invoice");
+    list->mbFilterCondition.add("InvNomer LIKE ?", { Value("H%") });
+    const QString pdf = folder.filePath("halves.pdf");
+    answers.answerModal([this, pdf](QDialog &dialog) {
+        auto &window = static_cast<preview::PreviewWindow &>(dialog);
+        answers.answerModal([pdf](QDialog &printDialog) {
+            auto &print = static_cast<QPrintDialog &>(printDialog);
+            print.printer()->setOutputFormat(QPrinter::PdfFormat);
+            print.printer()->setOutputFileName(pdf);
+            return int(QDialog::Accepted);
+        });
+        window.cmdPrint->click();
+        return int(QDialog::Accepted);
+    });
+    list->cmdPrint_Click();
+    QProcess text;
+    text.start("pdftotext", { "-layout", pdf, "-" });
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_EQ(printed.count("1.00"), 6) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QRegularExpression("Total:\\s+6\\.02\\n"))) << printed.toStdString();
 }
 
 TEST_F(InvoiceListDb, ExportToQuickBooksOpensTheExportWindowOnTheListedInvoices)
