@@ -3,6 +3,7 @@
 #include "platform/db/value.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace tiz::core {
@@ -19,7 +20,22 @@ void DecimalSum::add(const Value &value)
     if (value.kind() == Value::Kind::Integer)
         add(DecimalNumber::fromInteger(value.toInteger()));
     else if (value.kind() == Value::Kind::Double)
-        add(DecimalNumber::fromDouble(value.toDouble()));
+        addStored(value.toDouble());
+}
+
+// Money is stored at four places, so most numbers a report adds are found
+// without writing the double out: below 10^8 two decimals of four places lie
+// farther apart than a double's spacing, so the one whose nearest double this
+// is, is the decimal it stands for.
+void DecimalSum::addStored(double number)
+{
+    constexpr double kUnits = 10000;
+    const double units = std::nearbyint(number * kUnits);
+    if (std::fabs(units) < 1e12 && units / kUnits == number) {
+        m_sum += Wide(std::int64_t(units)) * widedecimal::powerOfTen(DecimalNumber::kMaxScale - 4);
+        return;
+    }
+    add(DecimalNumber::fromDouble(number));
 }
 
 double DecimalSum::rounded(int places) const

@@ -35,6 +35,8 @@ public:
     QString toText() const;
 
 private:
+    void addStored(double number);
+
     // A count of 10^-DecimalNumber::kMaxScale: every place a stored number
     // keeps, with room for 10^26 in all.
     widedecimal::Wide m_sum = 0;

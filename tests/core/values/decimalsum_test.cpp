@@ -1,8 +1,11 @@
 #include "core/values/decimalsum.h"
 
 #include "platform/db/value.h"
+#include "support/qstringprinter.h"
 
 #include <gtest/gtest.h>
+#include <cstdint>
+#include <vector>
 
 using tiz::Value;
 using tiz::core::DecimalNumber;
@@ -62,4 +65,31 @@ TEST(DecimalSum, IntegersTextAndNullsAndLargeSums)
     for (int i = 0; i < 100; ++i)
         sum.add(DecimalNumber(999999999999999999, 2));
     EXPECT_EQ(sum.toText(), "999999999999999999");
+}
+
+// Whatever way a double is read, it adds as the decimal DecimalNumber reads
+// it as: amounts of four places, longer quantities, the largest values.
+TEST(DecimalSum, EveryDoubleAddsAsTheDecimalItStandsFor)
+{
+    std::vector<double> numbers = {0.1, 0.7, 1.005, 2.675, -0.0001, 99999999.9999, 100000000.0001,
+                                   123456789012.5, 0.00005, 1e-13, -3.3333333333333335, 9.99999999999e14};
+    std::uint64_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 11;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const double units = double(std::int64_t(next() % 2000000000000ULL) - 1000000000000LL);
+        numbers.push_back(units / 10000);                 // four places
+        numbers.push_back(units / 10000000);              // seven
+        numbers.push_back(double(next()) / double(1ULL << 40) - 4000);  // any double
+    }
+    for (double number : numbers) {
+        DecimalSum sum;
+        sum.add(Value(number));
+        const DecimalNumber decimal = DecimalNumber::fromDouble(number);
+        DecimalSum expected;
+        expected.add(decimal);
+        ASSERT_EQ(sum.toText(), expected.toText()) << QString::number(number, 'g', 17).toStdString();
+    }
 }
