@@ -254,6 +254,57 @@ TEST_F(WizardReports, AllLocationsSumEveryLocation)
     EXPECT_NE(received, 0.0);
 }
 
+// Three shipped lines of 46.65325 add up to 139.95975 exactly, their doubles
+// one by one to 139.95974999999999: the location report's per-item sums and
+// the on-hand figure made from them are the exact ones, shown to the places
+// the report shows.
+TEST_F(WizardReports, LocationSumsAreTheExactSumsOfTheStoredQuantities)
+{
+    test::LocaleScope locale(QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_TRUE(db().beginTransaction());
+    ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Product (ProductKey, FullName, ProductName, ProdType) "
+                                            "VALUES (7001, 'Drift Gauge', 'Drift Gauge', 2)")))
+        << test::errorsOf(db()).toStdString();
+    ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO ReceiverDetail (RecDetKey, ProductKey, ToDayReceiv, Warehouse, "
+                                            "Status) VALUES (7001, 7001, 100, 1, 0)")))
+        << test::errorsOf(db()).toStdString();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO InvoiceDetail (InvDetKey, InvKey, InvNomer, ProductKey, "
+                                                "Quantity, Warehouse, ItemType, Status) "
+                                                "VALUES (%1, 0, 'I1', 7001, 46.65325, 1, 2, 0)")
+                                     .arg(7001 + i)))
+            << test::errorsOf(db()).toStdString();
+    for (const int location : {0, 1}) {
+        SCOPED_TRACE(location);
+        test::ScriptedResponder responder;
+        ReportPrintJob job;
+        job.entry = *ReportCatalogue::entry(QStringLiteral("Inventory Location Report"));
+        job.header = job.entry.title;
+        job.fonts = ReportFonts::design(0);
+        job.locationKey = location;
+        addRow(job, "Product Name", true, false, false, QStringLiteral("="), QStringLiteral("Drift Gauge"));
+        addRow(job, "Received", true);
+        addRow(job, "Shipped", true);
+        addRow(job, "On Hand", true);
+        WizardReport report;
+        ASSERT_TRUE(report.prepare(db(), job)) << responder.lastPrompt().toStdString();
+        ASSERT_TRUE(report.pages().layOutAll());
+        const ReportPageLayout &layout = report.pages().layout();
+        QStringList detail;
+        for (int number = 1; number <= report.pages().pageCount(); ++number) {
+            const ReportStoredPage &page = layout.page(number);
+            for (const ReportStoredPage::Band &band : page.bands) {
+                if (layout.design().report.sections()[band.section].name != QLatin1String("Detail"))
+                    continue;
+                for (int box = 0; box < 4; ++box)
+                    detail << page.text(band.firstText + box).toString();
+            }
+        }
+        EXPECT_EQ(detail, QStringList({"Drift Gauge", "100", "139.9598", "-39.9598"}));
+    }
+    ASSERT_TRUE(db().rollbackTransaction());
+}
+
 // Stored amounts and quantities whose doubles, added one by one, fall just
 // short of the half they lie on: each sum shows the exact sum of the
 // stored decimals rounded once, half away from zero, in the preview the

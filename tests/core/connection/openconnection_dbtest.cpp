@@ -256,13 +256,13 @@ TEST_F(OpenConnectionTest, TheBalanceViewsOfAnOlderDatabaseAreRecreated)
 }
 
 // A database last opened by 1.1.1 gets the customers' sums again (they read
-// the customer index alone since) and keeps the vendors' views it has.
+// the customer index alone since) and keeps the views no later build changed.
 TEST_F(OpenConnectionTest, TheCustomerSumsOfA111DatabaseAreRecreated)
 {
     ASSERT_TRUE(setup().execute(
         QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.1')")));
     const QString stale = QStringLiteral("CREATE VIEW %1 AS SELECT 7 AS CustomerKey");
-    const char *const views[] = { "CustomerTotal", "CustomerBalance2", "VendorBalance3" };
+    const char *const views[] = { "CustomerTotal", "CustomerBalance2", "TransferReport" };
     for (const char *view : views) {
         ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW %1").arg(QLatin1String(view))));
         ASSERT_TRUE(setup().execute(stale.arg(QLatin1String(view))));
@@ -270,8 +270,45 @@ TEST_F(OpenConnectionTest, TheCustomerSumsOfA111DatabaseAreRecreated)
     ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
     for (const char *view : views) {
         const Value rows = value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CustomerKey = 7").arg(QLatin1String(view)));
-        EXPECT_EQ(rows.toInteger(), QLatin1String(view).startsWith(QLatin1String("Vendor")) ? 1 : 0) << view;
+        EXPECT_EQ(rows.toInteger(), QLatin1String(view).startsWith(QLatin1String("Transfer")) ? 1 : 0) << view;
     }
+    EXPECT_EQ(value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
+    CloseConnection();
+}
+
+// A database last opened by 1.1.3 gets the views whose money sums are now
+// the exact sums of the stored amounts (InvPay2 with the PaymentDetaili2 it
+// reads), and keeps the others.
+TEST_F(OpenConnectionTest, TheMoneySumViewsOfA113DatabaseAreRecreated)
+{
+    ASSERT_TRUE(setup().execute(
+        QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.3')")));
+    // Ten invoices of 0.0015: the stored amounts add up to 0.015 exactly,
+    // their doubles one by one to 0.014999999999999998.
+    ASSERT_TRUE(setup().execute(QStringLiteral("INSERT INTO Customer (CustomerKey, FullName) VALUES (3, 'C-3')")));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(setup().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, TxnType, Total, Status) "
+                                                   "VALUES ('%1', 3, 0, 0.0015, 0)")
+                                        .arg(2000 + i)));
+    const QString stale = QStringLiteral("CREATE VIEW %1 AS SELECT 7 AS CustomerKey, 0.5 AS Sum_Total");
+    const char *const views[] = { "VendorPaid", "InvPay2", "PaymentDetaili2", "TransferReport" };
+    ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW CustomerBalance")));
+    ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW CustomerBalance0")));
+    ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW CustomerBalance1")));
+    ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW CustomerBalance2")));
+    ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW CustomerBalance3")));
+    ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW CustomerTotal")));
+    ASSERT_TRUE(setup().execute(stale.arg(QStringLiteral("CustomerTotal"))));
+    for (const char *view : views) {
+        ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW %1").arg(QLatin1String(view))));
+        ASSERT_TRUE(setup().execute(stale.arg(QLatin1String(view))));
+    }
+    ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
+    for (const char *view : views) {
+        const Value rows = value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CustomerKey = 7").arg(QLatin1String(view)));
+        EXPECT_EQ(rows.toInteger(), QLatin1String(view).startsWith(QLatin1String("Transfer")) ? 1 : 0) << view;
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT Sum_Total FROM CustomerTotal WHERE CustomerKey = 3")).toDouble(), 0.015);
     EXPECT_EQ(value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
     CloseConnection();
 }
