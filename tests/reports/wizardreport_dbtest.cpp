@@ -254,6 +254,86 @@ TEST_F(WizardReports, AllLocationsSumEveryLocation)
     EXPECT_NE(received, 0.0);
 }
 
+// Stored amounts and quantities whose doubles, added one by one, fall just
+// short of the half they lie on: each sum shows the exact sum of the
+// stored decimals rounded once, half away from zero, in the preview the
+// print command opens.
+TEST_F(WizardReports, SumsAreTheExactSumsOfTheStoredDecimalsRoundedOnce)
+{
+    test::LocaleScope locale(QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_TRUE(db().beginTransaction());
+    const struct
+    {
+        const char *description;
+        int lines;
+        const char *quantity;
+        const char *amount;
+    } lines[] = {
+        {"Drift Bulk", 1000, "0.9", "0.1"},
+        {"Drift Bulk", 1, "0.00005", "1.005"},
+        {"Drift Returns", 3, "-2", "-0.2"},
+        {"Halves Credit", 9, "-0.00015", "-0.025"},
+    };
+    int firstKey = 5000;
+    for (const auto &line : lines) {
+        ASSERT_TRUE(db().execute(
+            QStringLiteral("INSERT INTO InvoiceDetail (InvDetKey, InvKey, InvNomer, ProductKey, Description, "
+                           "Quantity, UnitPrice, Extention, Warehouse, ItemType, Status) "
+                           "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) "
+                           "SELECT %2 + k, 0, 'I1', 1, '%3', %4, 1.0, %5, 1, 2, 0 FROM n")
+                .arg(line.lines)
+                .arg(firstKey)
+                .arg(QLatin1String(line.description), QLatin1String(line.quantity), QLatin1String(line.amount))))
+            << test::errorsOf(db()).toStdString();
+        firstKey += line.lines;
+    }
+    const struct
+    {
+        const char *name;
+        bool grouped;
+        const char *op;
+        const char *description;
+        QStringList footers;  // each footer band's sums, in print order
+    } cases[] = {
+        {"grouped", true, "Like", "Drift",
+         {"GroupFooter 900.0001|101.01", "GroupFooter -6|-0.60", "ReportFooter 894.0001|100.41"}},
+        {"negative, not grouped", false, "=", "Halves Credit", {"ReportFooter -0.0014|-0.23"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScriptedResponder responder;
+        ReportPrintJob job = shippingJob();
+        addRow(job, "Item Description", true, false, c.grouped, QLatin1String(c.op), QLatin1String(c.description));
+        addRow(job, "Quantity", true, true);
+        addRow(job, "Amount", true, true);
+        QStringList footers;
+        responder.answerModal([&](QDialog &dialog) {
+            auto *preview = qobject_cast<ReportPreview *>(&dialog);
+            EXPECT_NE(preview, nullptr);
+            if (!preview || !preview->layOutRest())
+                return int(QDialog::Rejected);
+            const ReportPageLayout &layout = preview->pages().layout();
+            const QList<ReportSection> &sections = layout.design().report.sections();
+            for (int number = 1; number <= layout.completedPages(); ++number) {
+                const ReportStoredPage &page = layout.page(number);
+                for (const ReportStoredPage::Band &band : page.bands) {
+                    const QString &section = sections[band.section].name;
+                    if (section != QLatin1String("GroupFooter") && section != QLatin1String("ReportFooter"))
+                        continue;
+                    // The quantity's sum and the amount's, the only bound boxes shown there.
+                    footers << section + u' ' + page.text(band.firstText).toString() + u'|'
+                                   + page.text(band.firstText + 1).toString();
+                }
+            }
+            return int(QDialog::Rejected);
+        });
+        EXPECT_TRUE(printWizardReport(db(), job, nullptr));
+        EXPECT_EQ(footers, c.footers);
+        EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+    }
+    ASSERT_TRUE(db().rollbackTransaction());
+}
+
 TEST_F(WizardReports, AFailedStatementShowsItsOwnError)
 {
     test::ScriptedResponder responder;
