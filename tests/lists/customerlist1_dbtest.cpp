@@ -225,6 +225,7 @@ TEST_F(CustomerListDb, ExportWritesTheWholeTableAsCsv)
     QFile::resize(path, 3);
     list->mnuExport_Click();
     EXPECT_EQ(QFileInfo(path).size(), 3);
+    EXPECT_EQ(answers.questions(), QStringList { "Are you sure you want to replace existing file?" });
 }
 
 TEST_F(CustomerListDb, ThePrintedListIsPreviewedAndGoesToThePrinterChosen)

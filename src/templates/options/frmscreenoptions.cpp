@@ -303,6 +303,7 @@ void frmScreenOptions::saveAs()
     request.filter = kFilter;
     request.initialPath = ApplicationFolder::path();
     request.defaultSuffix = QStringLiteral("dts");
+    request.replaceQuestion = ui::ReplaceQuestion::Caller;
     const QString path = ui::responder().file(request).trimmed();
     if (path.isEmpty())
         return;

@@ -343,6 +343,7 @@ TEST_F(OptionsDialogs, SaveAsAndImportCarryTheBoxesThroughAFile)
     responder.answerMessage(ui::vbNo);
     dialog.saveAs();
     EXPECT_TRUE(app.readFile(QStringLiteral("orders.dts")).contains("Our ref"));
+    EXPECT_EQ(responder.questions(), QStringList{QStringLiteral("Are you sure you want to replace existing file?")});
 
     // A file that cannot be written is told.
     responder.answerFile(app.filePath(QStringLiteral("no/such/dir/x.dts")));
