@@ -66,11 +66,12 @@ void CommonDlg::cancelled()
     m_error = error;
 }
 
-bool CommonDlg::showFile(bool save)
+bool CommonDlg::showFile(tiz::ui::FileRequest::Mode mode, tiz::ui::ReplaceQuestion replaceQuestion)
 {
     m_error.reset();
     tiz::ui::FileRequest request;
-    request.mode = save ? tiz::ui::FileRequest::Mode::Save : tiz::ui::FileRequest::Mode::Open;
+    request.mode = mode;
+    request.replaceQuestion = replaceQuestion;
     request.title = DialogTitle;
     request.filter = FileFilter::dialogFilter(Filter);
     const QStringList entries = FileFilter::entries(Filter);
@@ -96,12 +97,12 @@ bool CommonDlg::showFile(bool save)
 
 bool CommonDlg::ShowOpen()
 {
-    return showFile(false);
+    return showFile(tiz::ui::FileRequest::Mode::Open, tiz::ui::ReplaceQuestion::Dialog);
 }
 
-bool CommonDlg::ShowSave()
+bool CommonDlg::ShowSave(tiz::ui::ReplaceQuestion replaceQuestion)
 {
-    return showFile(true);
+    return showFile(tiz::ui::FileRequest::Mode::Save, replaceQuestion);
 }
 
 bool CommonDlg::ShowFont()

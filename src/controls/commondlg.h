@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/commondlgerror.h"
+#include "platform/ui/responder.h"
 
 #include <QString>
 #include <QWidget>
@@ -67,7 +68,9 @@ public:
     bool FontStrikethru = false;
 
     bool ShowOpen();
-    bool ShowSave();
+    // The save dialog asks before an existing file is chosen, unless the
+    // caller says it asks its own question (ReplaceQuestion::Caller).
+    bool ShowSave(tiz::ui::ReplaceQuestion replaceQuestion = tiz::ui::ReplaceQuestion::Dialog);
     bool ShowFont();
     // The chosen colour (0x00BBGGRR); nothing when cancelled.
     std::optional<std::int32_t> ShowColor();
@@ -84,7 +87,7 @@ public:
     void setPrinter(QPrinter *printer);
 
 private:
-    bool showFile(bool save);
+    bool showFile(tiz::ui::FileRequest::Mode mode, tiz::ui::ReplaceQuestion replaceQuestion);
     void cancelled();
     QWidget *owner();
 

@@ -25,8 +25,10 @@ QString HtmlFileSaver::mailFilePath(const QString &kind)
 
 QString HtmlFileSaver::askSavePath(const QString &initialPath)
 {
+    // The dialog adds the extension itself, so its replace question names
+    // the file that is written.
     QString path = ui::saveFileName(QStringLiteral("Save document as html file"), QStringLiteral("HTML Files (*.htm)"),
-                                    initialPath);
+                                    initialPath, QStringLiteral("htm"));
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".htm");
     return path;

@@ -2,6 +2,8 @@
 
 #include "core/printsettings/documentprintsection.h"
 #include "core/values/money.h"
+#include "db/views/viewsql.h"
+#include "platform/db/connection.h"
 #include "reports/htmlfonttext.h"
 #include "reports/htmlpageframe.h"
 #include "reports/pagequery.h"
@@ -43,25 +45,28 @@ struct StatementQueries
     StatementQueries(db::Connection &c, const StatementSide &side)
         : company(c, "SELECT CompanyName, BillingAddress1, BillingAddress2, BillingAddress3, "
                      "BillingAddress4, Phone1 FROM Company ORDER BY CompanyKey"),
-          documentsBefore(c, QStringLiteral("SELECT SUM(Total) AS SumTotal FROM %1 WHERE Date < ? AND %2 = ?")
-                                 .arg(side.documents, side.party)),
-          paymentsBefore(c, QStringLiteral("SELECT SUM(Total) AS SumTotal FROM %1 WHERE Date < ? AND Customer = ?")
-                                .arg(side.payments)),
-          documentsToEnd(c, QStringLiteral("SELECT SUM(Total) AS SumTotal FROM %1 WHERE Date <= ? AND %2 = ?")
-                                .arg(side.documents, side.party)),
-          paymentsToEnd(c, QStringLiteral("SELECT SUM(Total) AS SumTotal FROM %1 WHERE Date <= ? AND Customer = ?")
-                               .arg(side.payments)),
+          documentsBefore(c, sumBefore(c, side.documents, side.party, "<")),
+          paymentsBefore(c, sumBefore(c, side.payments, "Customer", "<")),
+          documentsToEnd(c, sumBefore(c, side.documents, side.party, "<=")),
+          paymentsToEnd(c, sumBefore(c, side.payments, "Customer", "<=")),
           party(c, QStringLiteral("SELECT * FROM %1 WHERE CustomerKey = ?").arg(side.balanceView)),
           documents(c, QStringLiteral("SELECT d.%2, d.Date, d.%3 AS InvNomer, d.Total, d.Notes, "
-                                      "SUM(a.PaidAmount) AS Paid FROM %1 d LEFT JOIN %4 a ON a.InvKey = d.%2 "
+                                      "%6 AS Paid FROM %1 d LEFT JOIN %4 a ON a.InvKey = d.%2 "
                                       "WHERE d.%5 = ? AND d.Date >= ? AND d.Date <= ? "
                                       "GROUP BY d.%2, d.Date, d.%5, d.%3, d.Total, d.Notes ORDER BY d.%2")
                            .arg(side.documents, side.documentKey, side.documentNumber, side.applications,
-                                side.party)),
+                                side.party, ViewSql(c.engine()).moneySum(QStringLiteral("a.PaidAmount")))),
           payments(c, QStringLiteral("SELECT * FROM %1 WHERE Customer = ? AND Date >= ? AND Date <= ? "
                                      "ORDER BY PaymentKey")
                           .arg(side.payments))
     {
+    }
+    // The party's documents' (or payments') Total summed exactly up to a day.
+    static QString sumBefore(db::Connection &c, const char *table, const char *party, const char *before)
+    {
+        return QStringLiteral("SELECT %1 AS SumTotal FROM %2 WHERE Date %3 ? AND %4 = ?")
+            .arg(ViewSql(c.engine()).moneySum(QStringLiteral("Total")), QLatin1String(table), QLatin1String(before),
+                 QLatin1String(party));
     }
     PageQuery company, documentsBefore, paymentsBefore, documentsToEnd, paymentsToEnd, party, documents, payments;
 };
@@ -92,8 +97,8 @@ private:
         error = query.errorText();
         return false;
     }
-    bool sum(PageQuery &query, const QDate &day, std::int32_t key, double &total);
-    void companyBlock(double opening, double current);
+    bool sum(PageQuery &query, const QDate &day, std::int32_t key, core::Money &total);
+    void companyBlock(core::Money opening, core::Money current);
     void partyBlock(bool found);
     void head(const int labels[6], const char *const fallbacks[6], const char *const words[6]);
     void totalsRow(double total, const QString &second, const QString &third);
@@ -118,18 +123,18 @@ private:
     PageValues values;
 };
 
-bool StatementTableWriter::sum(PageQuery &query, const QDate &day, std::int32_t key, double &total)
+bool StatementTableWriter::sum(PageQuery &query, const QDate &day, std::int32_t key, core::Money &total)
 {
     bool found = false;
     if (!query.first({day, key}, found))
         return failed(query);
-    total = found ? PageValues::number(query["SumTotal"]) : 0.0;
+    total = found ? money(query["SumTotal"]) : core::Money();
     return true;
 }
 
 bool StatementTableWriter::write(std::int32_t key)
 {
-    double documentsBefore = 0, paymentsBefore = 0, documentsToEnd = 0, paymentsToEnd = 0;
+    core::Money documentsBefore, paymentsBefore, documentsToEnd, paymentsToEnd;
     if (!sum(q.documentsBefore, period.from, key, documentsBefore)
         || !sum(q.paymentsBefore, period.from, key, paymentsBefore)
         || !sum(q.documentsToEnd, period.to, key, documentsToEnd)
@@ -162,12 +167,12 @@ bool StatementTableWriter::write(std::int32_t key)
     return true;
 }
 
-void StatementTableWriter::companyBlock(double opening, double current)
+void StatementTableWriter::companyBlock(core::Money opening, core::Money current)
 {
     const auto line = [&](const char *column) { return f(PageValues::trimmed(q.company[column]), 2); };
-    const auto balance = [&](int label, const char *fallback, double amount) {
+    const auto balance = [&](int label, const char *fallback, core::Money amount) {
         return "<TD  colspan=2 valign=center align=left><B>" + f(caption(label, fallback), 2)
-               + "</B></TD><TD  valign=center align=right>" + f(values.amount(amount), 2) + "</TD>" + LB;
+               + "</B></TD><TD  valign=center align=right>" + f(values.amount(amount.toDouble()), 2) + "</TD>" + LB;
     };
     out += "<TR><TD COLSPAN=3 NOWRAP VALIGN=TOP><B>" + f(PageValues::text(q.company["CompanyName"]), 2)
            + "</B></TD>" + LB + "<TD rowspan=3 colspan=3 valign=center align=right>" + f(s.label(6, s.kind()), 1)

@@ -8,6 +8,7 @@
 #include "lists/filter/filter.h"
 #include "lists/masterdata/customerlist1.h"
 #include "listsdatabase.h"
+#include "printedlisttext.h"
 #include "platform/grid/gridselectionmodel.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
@@ -24,9 +25,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 
 using namespace tiz;
@@ -227,29 +225,15 @@ TEST_F(CustomerListDb, ExportWritesTheWholeTableAsCsv)
     QFile::resize(path, 3);
     list->mnuExport_Click();
     EXPECT_EQ(QFileInfo(path).size(), 3);
+    EXPECT_EQ(answers.questions(), QStringList { "Are you sure you want to replace existing file?" });
 }
 
 TEST_F(CustomerListDb, ThePrintedListIsPreviewedAndGoesToThePrinterChosen)
 {
     auto list = open("Customer");
-    const QString pdf = folder.filePath("printed.pdf");
-    answers.answerModal([this, pdf](QDialog &dialog) {
-        auto &window = static_cast<preview::PreviewWindow &>(dialog);
-        EXPECT_EQ(window.PageCount(), 1);
-        answers.answerModal([pdf](QDialog &printDialog) {
-            auto &print = static_cast<QPrintDialog &>(printDialog);
-            print.printer()->setOutputFormat(QPrinter::PdfFormat);
-            print.printer()->setOutputFileName(pdf);
-            return int(QDialog::Accepted);
-        });
-        window.cmdPrint->click();
-        return int(QDialog::Accepted);
-    });
-    list->cmdPrint_Click();
-    QProcess text;
-    text.start("pdftotext", { "-layout", pdf, "-" });
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    const QString printed = test::printedListText(answers, folder.filePath("printed.pdf"),
+        [&] { list->cmdPrint_Click(); },
+        [](preview::PreviewWindow &window) { EXPECT_EQ(window.PageCount(), 1); });
     EXPECT_TRUE(printed.contains("Customers"));
     EXPECT_TRUE(printed.contains("Company Name"));
     EXPECT_TRUE(printed.contains("O'Brien & Sons"));

@@ -71,3 +71,24 @@ TEST_F(InventoryReportDb, SalesAreCountedWithinThePeriod)
     EXPECT_EQ(inMarch[4], "2");
     EXPECT_EQ(inMarch[3], "0"); // nothing received
 }
+
+// Three sales of 46.65325 add up to 139.95975 exactly, their doubles one by
+// one to 139.95974999999999: the report shows the exact sum to its four
+// places.
+TEST_F(InventoryReportDb, MovementsAreTheExactSumsOfTheStoredQuantities)
+{
+    run("INSERT INTO Product (ProductName, FullName, ProductCode, ProdType) VALUES ('G', 'Gauge', 'G', 2)");
+    const qint64 gauge = scalar("SELECT MAX(ProductKey) FROM Product").toInteger();
+    run("INSERT INTO Invoice (InvNomer, TxnType, Date, Customer, Status) VALUES ('I-3', 0, ?, 0, 0)",
+        { Value(QDate(2024, 3, 2)) });
+    for (int i = 0; i < 3; ++i)
+        run("INSERT INTO InvoiceDetail (InvNomer, InvKey, ProductKey, Quantity, ItemType, Status) "
+            "VALUES ('I-3', (SELECT MAX(InvKey) FROM Invoice), ?, 46.65325, 2, 0)",
+            { Value(gauge) });
+    InventoryReport report;
+    print::PageDisplayList pages;
+    ASSERT_TRUE(report.layout(db(), pages)) << db().errors().value(0).description.toStdString();
+    const QStringList gaugeLine = line(pages, "Gauge");
+    ASSERT_EQ(gaugeLine.size(), 7);
+    EXPECT_EQ(gaugeLine[4], "139.9598"); // sold
+}

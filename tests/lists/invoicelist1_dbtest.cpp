@@ -6,6 +6,7 @@
 #include "lists/documents/invoicelist1.h"
 #include "lists/filter/filter.h"
 #include "listsdatabase.h"
+#include "printedlisttext.h"
 #include "platform/grid/gridview.h"
 #include "preview/window/previewopener.h"
 #include "preview/window/previewwindow.h"
@@ -14,10 +15,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace tiz;
 
@@ -168,32 +167,34 @@ TEST_F(InvoiceListDb, MarksGoToTheTemplatePreviewInTheOrderMarked)
 TEST_F(InvoiceListDb, ThePrintedListIsShownInThePreviewAndPrints)
 {
     auto list = open("Invoice");
-    const QString pdf = folder.filePath("invoices.pdf");
-    answers.answerModal([this, pdf](QDialog &dialog) {
-        auto &window = static_cast<preview::PreviewWindow &>(dialog);
-        EXPECT_EQ(window.PageCount(), 1);
-        // A printed list is printed from here, not exported, mailed or set up.
-        for (QPushButton *absent : { window.cmdExport, window.cmdEmail, window.cmdPrintOptions })
-            EXPECT_FALSE(absent->isVisibleTo(&window)) << absent->objectName().toStdString();
-        answers.answerModal([pdf](QDialog &printDialog) {
-            auto &print = static_cast<QPrintDialog &>(printDialog);
-            print.printer()->setOutputFormat(QPrinter::PdfFormat);
-            print.printer()->setOutputFileName(pdf);
-            return int(QDialog::Accepted);
+    const QString printed = test::printedListText(answers, folder.filePath("invoices.pdf"),
+        [&] { list->cmdPrint_Click(); },
+        [](preview::PreviewWindow &window) {
+            EXPECT_EQ(window.PageCount(), 1);
+            // A printed list is printed from here, not exported, mailed or set up.
+            for (QPushButton *absent : { window.cmdExport, window.cmdEmail, window.cmdPrintOptions })
+                EXPECT_FALSE(absent->isVisibleTo(&window)) << absent->objectName().toStdString();
         });
-        window.cmdPrint->click();
-        return int(QDialog::Accepted);
-    });
-    list->cmdPrint_Click();
-    QProcess text;
-    text.start("pdftotext", { "-layout", pdf, "-" });
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains("Invoices"));
     EXPECT_TRUE(printed.contains("Number."));
     EXPECT_TRUE(printed.contains("Adams"));
     EXPECT_TRUE(printed.contains("O'1"));
     EXPECT_TRUE(printed.contains("301.50")) << printed.toStdString();
+}
+
+// Six stored totals of 1.0025 add up to 6.015 exactly; their doubles, added
+// one by one, to a hair below it.
+TEST_F(InvoiceListDb, ThePrintedListSumsTheStoredTotalsExactly)
+{
+    for (int i = 1; i <= 6; ++i)
+        run("INSERT INTO Invoice (InvNomer, Date, Customer, Total, TxnType) VALUES (?, ?, ?, 1.0025, 0)",
+            { Value(QStringLiteral("H%1").arg(i)), Value(QDate(2024, 3, 2)), Value(customer) });
+    auto list = open("Invoice");
+    list->mbFilterCondition.add("InvNomer LIKE ?", { Value("H%") });
+    const QString printed = test::printedListText(
+        answers, folder.filePath("halves.pdf"), [&] { list->cmdPrint_Click(); });
+    EXPECT_EQ(printed.count("1.00"), 6) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QRegularExpression("Total:\\s+6\\.02\\n"))) << printed.toStdString();
 }
 
 TEST_F(InvoiceListDb, ExportToQuickBooksOpensTheExportWindowOnTheListedInvoices)

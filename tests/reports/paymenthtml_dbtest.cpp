@@ -159,3 +159,28 @@ TEST_F(PaymentPages, VendorStatementAndVendorPayment)
     EXPECT_TRUE(hasRun(pay, {"PaymentVen", "VP-1"}));
     EXPECT_TRUE(pay.contains("Customer:  Parts Co"));
 }
+
+// 450 amounts of 9,563,157.8815 add up to 4,303,421,046.675 exactly; their
+// doubles added one by one drift to 4,303,421,046.674949, a cent below once
+// rounded. The statement shows the exact sums rounded once.
+TEST_F(PaymentPages, StatementBalancesAndPaidSumsAreTheExactSumsOfTheStoredAmounts)
+{
+    const QString rows = QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 450) ");
+    ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Date, Total, "
+                                            "BalanceDue, Status) ")
+                                 + rows
+                                 + QStringLiteral("SELECT 100 + k, 'B-' || k, 0, 2, ?, 9563157.8815, 9563157.8815, 0 "
+                                                  "FROM n"),
+                             {Value(QDate(2024, 2, 10))}));
+    insert("Invoice", {"InvKey", "InvNomer", "TxnType", "Customer", "Date", "Total", "BalanceDue", "Status"},
+           {1000, "C-1", 0, 2, QDate(2024, 3, 12), 5e9, 696578953.325, 0});
+    ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO PaymentDetail (PayDetKey, PaymentNomer, InvKey, Payment, "
+                                            "InvNomer, PaidAmount, Status) ")
+                             + rows + QStringLiteral("SELECT 100 + k, 'Q-' || k, 1000, 'Invoice', 'C-1', 9563157.8815, 0 FROM n")));
+    // Customer 2 has an invoice of 12 in the period besides.
+    const QStringList st = cells(parsed(statement("Customer", "03/01/24", "03/31/24", {2})));
+    EXPECT_TRUE(hasRun(st, {"Begining balance:", "4,303,421,046.68"})) << st.join(" | ").toStdString();
+    EXPECT_TRUE(hasRun(st, {"Current balance:", "9,303,421,058.68"}));
+    EXPECT_TRUE(hasRun(st, {"3/12/24", "C-1", "", "5,000,000,000.00", "4,303,421,046.68", "696,578,953.33"}));
+    EXPECT_TRUE(hasRun(st, {"Total:", "", "5,000,000,012.00", "4,303,421,046.68", "696,578,965.33"}));
+}

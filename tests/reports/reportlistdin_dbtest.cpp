@@ -698,6 +698,7 @@ TEST_F(ReportWizardCsv, CancelOrNoWritesNothing)
     wizard->mnuSaveAs_Click();
     ASSERT_EQ(answers.messages().size(), 1);
     EXPECT_EQ(answers.messages()[0].prompt, "Are you sure you want to replace existing file?");
+    EXPECT_EQ(answers.questions(), QStringList { answers.messages()[0].prompt });
     EXPECT_EQ(answers.messages()[0].title, "Save");
     EXPECT_EQ(answers.messages()[0].style, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
     EXPECT_EQ(fileText("old.csv"), "kept");

@@ -254,6 +254,137 @@ TEST_F(WizardReports, AllLocationsSumEveryLocation)
     EXPECT_NE(received, 0.0);
 }
 
+// Three shipped lines of 46.65325 add up to 139.95975 exactly, their doubles
+// one by one to 139.95974999999999: the location report's per-item sums and
+// the on-hand figure made from them are the exact ones, shown to the places
+// the report shows.
+TEST_F(WizardReports, LocationSumsAreTheExactSumsOfTheStoredQuantities)
+{
+    test::LocaleScope locale(QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_TRUE(db().beginTransaction());
+    ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Product (ProductKey, FullName, ProductName, ProdType) "
+                                            "VALUES (7001, 'Drift Gauge', 'Drift Gauge', 2)")))
+        << test::errorsOf(db()).toStdString();
+    ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO ReceiverDetail (RecDetKey, ProductKey, ToDayReceiv, Warehouse, "
+                                            "Status) VALUES (7001, 7001, 100, 1, 0)")))
+        << test::errorsOf(db()).toStdString();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO InvoiceDetail (InvDetKey, InvKey, InvNomer, ProductKey, "
+                                                "Quantity, Warehouse, ItemType, Status) "
+                                                "VALUES (%1, 0, 'I1', 7001, 46.65325, 1, 2, 0)")
+                                     .arg(7001 + i)))
+            << test::errorsOf(db()).toStdString();
+    for (const int location : {0, 1}) {
+        SCOPED_TRACE(location);
+        test::ScriptedResponder responder;
+        ReportPrintJob job;
+        job.entry = *ReportCatalogue::entry(QStringLiteral("Inventory Location Report"));
+        job.header = job.entry.title;
+        job.fonts = ReportFonts::design(0);
+        job.locationKey = location;
+        addRow(job, "Product Name", true, false, false, QStringLiteral("="), QStringLiteral("Drift Gauge"));
+        addRow(job, "Received", true);
+        addRow(job, "Shipped", true);
+        addRow(job, "On Hand", true);
+        WizardReport report;
+        ASSERT_TRUE(report.prepare(db(), job)) << responder.lastPrompt().toStdString();
+        ASSERT_TRUE(report.pages().layOutAll());
+        const ReportPageLayout &layout = report.pages().layout();
+        QStringList detail;
+        for (int number = 1; number <= report.pages().pageCount(); ++number) {
+            const ReportStoredPage &page = layout.page(number);
+            for (const ReportStoredPage::Band &band : page.bands) {
+                if (layout.design().report.sections()[band.section].name != QLatin1String("Detail"))
+                    continue;
+                for (int box = 0; box < 4; ++box)
+                    detail << page.text(band.firstText + box).toString();
+            }
+        }
+        EXPECT_EQ(detail, QStringList({"Drift Gauge", "100", "139.9598", "-39.9598"}));
+    }
+    ASSERT_TRUE(db().rollbackTransaction());
+}
+
+// Stored amounts and quantities whose doubles, added one by one, fall just
+// short of the half they lie on: each sum shows the exact sum of the
+// stored decimals rounded once, half away from zero, in the preview the
+// print command opens.
+TEST_F(WizardReports, SumsAreTheExactSumsOfTheStoredDecimalsRoundedOnce)
+{
+    test::LocaleScope locale(QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_TRUE(db().beginTransaction());
+    const struct
+    {
+        const char *description;
+        int lines;
+        const char *quantity;
+        const char *amount;
+    } lines[] = {
+        {"Drift Bulk", 1000, "0.9", "0.1"},
+        {"Drift Bulk", 1, "0.00005", "1.005"},
+        {"Drift Returns", 3, "-2", "-0.2"},
+        {"Halves Credit", 9, "-0.00015", "-0.025"},
+    };
+    int firstKey = 5000;
+    for (const auto &line : lines) {
+        ASSERT_TRUE(db().execute(
+            QStringLiteral("INSERT INTO InvoiceDetail (InvDetKey, InvKey, InvNomer, ProductKey, Description, "
+                           "Quantity, UnitPrice, Extention, Warehouse, ItemType, Status) "
+                           "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) "
+                           "SELECT %2 + k, 0, 'I1', 1, '%3', %4, 1.0, %5, 1, 2, 0 FROM n")
+                .arg(line.lines)
+                .arg(firstKey)
+                .arg(QLatin1String(line.description), QLatin1String(line.quantity), QLatin1String(line.amount))))
+            << test::errorsOf(db()).toStdString();
+        firstKey += line.lines;
+    }
+    const struct
+    {
+        const char *name;
+        bool grouped;
+        const char *op;
+        const char *description;
+        QStringList footers;  // each footer band's sums, in print order
+    } cases[] = {
+        {"grouped", true, "Like", "Drift",
+         {"GroupFooter 900.0001|101.01", "GroupFooter -6|-0.60", "ReportFooter 894.0001|100.41"}},
+        {"negative, not grouped", false, "=", "Halves Credit", {"ReportFooter -0.0014|-0.23"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScriptedResponder responder;
+        ReportPrintJob job = shippingJob();
+        addRow(job, "Item Description", true, false, c.grouped, QLatin1String(c.op), QLatin1String(c.description));
+        addRow(job, "Quantity", true, true);
+        addRow(job, "Amount", true, true);
+        QStringList footers;
+        responder.answerModal([&](QDialog &dialog) {
+            auto *preview = qobject_cast<ReportPreview *>(&dialog);
+            EXPECT_NE(preview, nullptr);
+            if (!preview || !preview->layOutRest())
+                return int(QDialog::Rejected);
+            const ReportPageLayout &layout = preview->pages().layout();
+            const QList<ReportSection> &sections = layout.design().report.sections();
+            for (int number = 1; number <= layout.completedPages(); ++number) {
+                const ReportStoredPage &page = layout.page(number);
+                for (const ReportStoredPage::Band &band : page.bands) {
+                    const QString &section = sections[band.section].name;
+                    if (section != QLatin1String("GroupFooter") && section != QLatin1String("ReportFooter"))
+                        continue;
+                    // The quantity's sum and the amount's, the only bound boxes shown there.
+                    footers << section + u' ' + page.text(band.firstText).toString() + u'|'
+                                   + page.text(band.firstText + 1).toString();
+                }
+            }
+            return int(QDialog::Rejected);
+        });
+        EXPECT_TRUE(printWizardReport(db(), job, nullptr));
+        EXPECT_EQ(footers, c.footers);
+        EXPECT_TRUE(responder.messages().isEmpty()) << responder.lastPrompt().toStdString();
+    }
+    ASSERT_TRUE(db().rollbackTransaction());
+}
+
 TEST_F(WizardReports, AFailedStatementShowsItsOwnError)
 {
     test::ScriptedResponder responder;

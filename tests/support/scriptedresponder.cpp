@@ -3,6 +3,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <QDialog>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace tiz::test {
@@ -43,9 +44,36 @@ bool ScriptedResponder::allAnswersUsed() const
            && m_colorAnswers.empty() && m_fontAnswers.empty() && m_modalHandlers.empty();
 }
 
+namespace {
+
+// The file a save dialog checks before it returns: Qt adds the default
+// suffix to a name typed without any dot.
+QString checkedPath(const ui::FileRequest &request, const QString &answer)
+{
+    if (request.defaultSuffix.isEmpty() || QFileInfo(answer).fileName().contains(QLatin1Char('.')))
+        return answer;
+    return answer + QLatin1Char('.') + request.defaultSuffix;
+}
+
+bool dialogAsksToReplace(const ui::FileRequest &request, const QString &answer)
+{
+    return request.mode == ui::FileRequest::Mode::Save && !answer.isEmpty()
+           && request.replaceQuestion == ui::ReplaceQuestion::Dialog
+           && QFileInfo::exists(checkedPath(request, answer));
+}
+
+}  // namespace
+
+QString ScriptedResponder::saveDialogReplaceQuestion(const QString &path)
+{
+    return QFileInfo(path).fileName() + QStringLiteral(" already exists.\nDo you want to replace it?");
+}
+
 int ScriptedResponder::message(const ui::MessageRequest &request)
 {
     m_messages.append(request);
+    if ((request.style & 0x0F) != ui::vbOKOnly)
+        m_questions.append(request.prompt);
     if (!m_messageAnswers.empty()) {
         auto [answer, meanwhile] = std::move(m_messageAnswers.front());
         m_messageAnswers.pop_front();
@@ -85,6 +113,8 @@ QString ScriptedResponder::file(const ui::FileRequest &request)
     }
     const QString answer = m_fileAnswers.front();
     m_fileAnswers.pop_front();
+    if (dialogAsksToReplace(request, answer))
+        m_questions.append(saveDialogReplaceQuestion(checkedPath(request, answer)));
     return answer;
 }
 

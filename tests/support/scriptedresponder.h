@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/ui/responder.h"
+#include "support/qstringprinter.h"  // questions() read as text in a failure
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <deque>
 #include <functional>
@@ -39,6 +41,14 @@ public:
     const QList<ui::MessageRequest> &messages() const { return m_messages; }
     const QList<ui::InputRequest> &inputs() const { return m_inputs; }
     const QList<ui::FileRequest> &files() const { return m_files; }
+    // Every question the user would have answered, in order: the program's
+    // message boxes that offer a choice, and the save dialog's own question
+    // when the answered file exists and the dialog is left to ask (as Qt's
+    // dialog does: the name with the default suffix added when typed
+    // without one). The dialog's question counts as answered Yes: the
+    // scripted path is the file the user went on with.
+    const QStringList &questions() const { return m_questions; }
+    static QString saveDialogReplaceQuestion(const QString &path);
     int modalCount() const { return m_modalCount; }
     QString lastPrompt() const;
     bool allAnswersUsed() const;
@@ -63,6 +73,7 @@ private:
     QList<ui::MessageRequest> m_messages;
     QList<ui::InputRequest> m_inputs;
     QList<ui::FileRequest> m_files;
+    QStringList m_questions;
     int m_modalCount = 0;
 };
 

@@ -42,6 +42,19 @@ namespace {
             { QStringLiteral("CustomerTotal"), QStringLiteral("CustomerBalance"), QStringLiteral("CustomerBalance0"),
                 QStringLiteral("CustomerBalance1"), QStringLiteral("CustomerBalance2"),
                 QStringLiteral("CustomerBalance3") } },
+        // Money sums are the exact sums of the stored amounts (and InvPay2
+        // reads PaymentDetaili2).
+        { 101003,
+            { QStringLiteral("CustomerBalance"), QStringLiteral("CustomerBalance0"),
+                QStringLiteral("CustomerBalance1"), QStringLiteral("CustomerBalance2"),
+                QStringLiteral("CustomerBalance3"), QStringLiteral("CustomerPaid"), QStringLiteral("CustomerTotal"),
+                QStringLiteral("InvPay"), QStringLiteral("InvPay0"), QStringLiteral("InvPay2"),
+                QStringLiteral("OrderSale"), QStringLiteral("OrderSale0"), QStringLiteral("POrderPay"),
+                QStringLiteral("PaymentAppVen"), QStringLiteral("PaymentApply"), QStringLiteral("PaymentDetaili2"),
+                QStringLiteral("ReceivListReport"), QStringLiteral("ReceivPay"), QStringLiteral("SOrderReport"),
+                QStringLiteral("VendorBalance"), QStringLiteral("VendorBalance0"), QStringLiteral("VendorBalance1"),
+                QStringLiteral("VendorBalance2"), QStringLiteral("VendorBalance3"), QStringLiteral("VendorPaid"),
+                QStringLiteral("VendorTotal") } },
     };
 
     // The views a database last opened by `stored` gets again.

@@ -91,10 +91,11 @@ bool moveOver(const QString &from, const QString &to, QString *error)
 }
 
 QString chooseFile(tiz::ui::FileRequest::Mode mode, const QString &title, const QString &filter,
-    const QString &initialPath, const QString &suffix)
+    const QString &initialPath, const QString &suffix, tiz::ui::ReplaceQuestion replaceQuestion)
 {
     tiz::ui::FileRequest request;
     request.mode = mode;
+    request.replaceQuestion = replaceQuestion;
     request.title = title;
     request.filter = filter;
     request.initialPath = initialPath;

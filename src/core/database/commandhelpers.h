@@ -32,9 +32,12 @@ bool replaceFile(const QString &from, const QString &to, QString *error);
 // Renames `from` over `to` in one step (the old `to` is replaced whole).
 bool moveOver(const QString &from, const QString &to, QString *error);
 
-// A file dialog through the dialog seam; the empty text when cancelled.
+// A file dialog through the dialog seam; the empty text when cancelled. A
+// save dialog asks before an existing file is chosen unless `replaceQuestion`
+// says the caller asks (confirmReplace) itself.
 QString chooseFile(tiz::ui::FileRequest::Mode mode, const QString &title, const QString &filter,
-    const QString &initialPath, const QString &suffix = {});
+    const QString &initialPath, const QString &suffix = {},
+    tiz::ui::ReplaceQuestion replaceQuestion = tiz::ui::ReplaceQuestion::Dialog);
 // Reads the archive's directory and checks that its first entry is a backup
 // (its name contains `marker`, ".idb" or ".dat"); says why when not. The
 // entry's name, or the empty text.

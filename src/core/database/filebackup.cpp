@@ -109,7 +109,7 @@ void BackupDatabaseFile(DatabaseCommandHost &host)
     if (database.contains(QLatin1String(".idb"), Qt::CaseInsensitive)) {
         const QString chosen = chooseFile(tiz::ui::FileRequest::Mode::Save,
             QStringLiteral("Backup current database As"), QStringLiteral("Zip Files (*.zip)"),
-            lastArchive, QStringLiteral("zip"));
+            lastArchive, QStringLiteral("zip"), tiz::ui::ReplaceQuestion::Caller);
         if (chosen.isEmpty())
             return;
         host.dockMainForm();
@@ -158,7 +158,7 @@ void RestoreDatabaseFile(DatabaseCommandHost &host)
         = QFileInfo(database).isDir() ? database : QFileInfo(database).absolutePath();
     const QString target = chooseFile(tiz::ui::FileRequest::Mode::Save,
         QStringLiteral("Restore database As"), QStringLiteral("MS Access Files (*.idb)"),
-        QDir(startFolder).filePath(entry), QStringLiteral("idb"));
+        QDir(startFolder).filePath(entry), QStringLiteral("idb"), tiz::ui::ReplaceQuestion::Caller);
     if (target.isEmpty())
         return;
     if (QFileInfo::exists(target)

@@ -54,7 +54,7 @@ QString MakeDatabaseFileFromTemplate(DatabaseCommandHost &host, NewFileKind kind
         : QStringLiteral("Invent.mdb");
     const QString chosen = chooseFile(tiz::ui::FileRequest::Mode::Save,
         QStringLiteral("Create new database"), QString::fromLatin1(form.filter),
-        tiz::ApplicationFolder::filePath(proposed), QString::fromLatin1(form.suffix));
+        tiz::ApplicationFolder::filePath(proposed), QString::fromLatin1(form.suffix), tiz::ui::ReplaceQuestion::Caller);
     if (chosen.isEmpty())
         return {};
     if (samePath(chosen, templatePath)) {

@@ -192,7 +192,7 @@ void BackupServerDatabase(DatabaseCommandHost &host)
     }
     const QString archive = chooseFile(tiz::ui::FileRequest::Mode::Save,
         QStringLiteral("Backup server database As"), kServerFilter, lastServerArchive(),
-        QStringLiteral("zip"));
+        QStringLiteral("zip"), tiz::ui::ReplaceQuestion::Caller);
     if (archive.isEmpty())
         return;
     host.dockMainForm();

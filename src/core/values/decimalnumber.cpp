@@ -97,22 +97,7 @@ double DecimalNumber::toDouble() const
 
 QString DecimalNumber::toText() const
 {
-    const bool negative = m_mantissa < 0;
-    Wide magnitude = m_mantissa;
-    if (negative)
-        magnitude = -magnitude;
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), char('0' + int(magnitude % 10)));
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (m_scale > 0) {
-        if (int(digits.size()) <= m_scale)
-            digits.insert(0, std::size_t(m_scale + 1 - int(digits.size())), '0');
-        digits.insert(digits.size() - std::size_t(m_scale), 1, '.');
-    }
-    if (negative)
-        digits.insert(digits.begin(), '-');
+    const std::string digits = widedecimal::writtenDecimal(m_mantissa, m_scale);
     return QString::fromLatin1(digits.data(), qsizetype(digits.size()));
 }
 

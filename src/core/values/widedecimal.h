@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 // Integer arithmetic wide enough for the exact product of two decimals
 // (each mantissa below 10^19) before the one rounding.
@@ -52,6 +53,26 @@ inline std::int64_t saturated(Wide value)
     if (value < Wide(bottom))
         return bottom;
     return std::int64_t(value);
+}
+
+// `value` × 10^-scale written with a point, every place of `scale` shown:
+// "-0.050" for (-50, 3).
+inline std::string writtenDecimal(Wide value, int scale)
+{
+    Wide magnitude = value < 0 ? -value : value;
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), char('0' + int(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (scale > 0) {
+        if (int(digits.size()) <= scale)
+            digits.insert(0, std::size_t(scale + 1 - int(digits.size())), '0');
+        digits.insert(digits.size() - std::size_t(scale), 1, '.');
+    }
+    if (value < 0)
+        digits.insert(digits.begin(), '-');
+    return digits;
 }
 
 }  // namespace tiz::core::widedecimal

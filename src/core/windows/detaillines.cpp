@@ -229,25 +229,20 @@ void AddMissingComponents(tiz::db::Connection &connection, tiz::db::Recordset &c
     MissingItemPass(connection, components, kComponent, ask).run(QString(), QString());
 }
 
-double SumColumn(tiz::db::Recordset *rows, int fieldIndex)
+tiz::core::DecimalSum SumColumn(tiz::db::Recordset *rows, int fieldIndex)
 {
+    tiz::core::DecimalSum sum;
     if (!rows || rows->recordCount() < 1)
-        return 0;
+        return sum;
     if (rows->isBOF())
         rows->moveFirst();
     else if (rows->isEOF())
         rows->moveLast();
     if (rows->isBOF() || rows->isEOF())
-        return 0;
+        return sum;
     const tiz::db::Bookmark here = rows->bookmark();
-    double sum = 0;
-    for (int row = 0; row < rows->recordCount(); ++row) {
-        bool ok = false;
-        const tiz::Value value = rows->valueAt(row, fieldIndex);
-        const double number = value.isEmptyOrNull() ? 0 : value.toDouble(&ok);
-        if (value.isEmptyOrNull() || ok)
-            sum += number;
-    }
+    for (int row = 0; row < rows->recordCount(); ++row)
+        sum.add(rows->valueAt(row, fieldIndex));
     rows->setBookmark(here);
     return sum;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/values/decimalsum.h"
 #include "platform/db/value.h"
 
 #include <QString>
@@ -54,8 +55,10 @@ void AddMissingItems(tiz::db::Connection &connection, tiz::db::Recordset &lines,
 void AddMissingComponents(tiz::db::Connection &connection, tiz::db::Recordset &components,
                           const MissingItemQuestion &ask = AskMissingItemInYesNoDialog);
 
-// The sum of one field over every row (Null counts 0); the current row stays.
-double SumColumn(tiz::db::Recordset *rows, int fieldIndex);
+// The exact sum of one numeric field over every row (Null and text count
+// 0), each stored number added as the decimal it stands for, to be rounded
+// once where it is shown; the current row stays.
+tiz::core::DecimalSum SumColumn(tiz::db::Recordset *rows, int fieldIndex);
 
 // Scrolls the grid back until its current row stands at `y` again (after a
 // refresh moved it).

@@ -73,7 +73,7 @@ namespace {
     {
         return QStringLiteral("(SELECT %1.%2 AS %3, %4 AS Sum_%5 FROM %1 WHERE %6 GROUP BY %1.%2) AS %7")
             .arg(side.documents, side.partyColumn, party.key,
-                sql.number(QStringLiteral("SUM(%1.%2)").arg(side.documents, side.column)), side.column,
+                sql.moneySum(QStringLiteral("%1.%2").arg(side.documents, side.column)), side.column,
                 sideRule(sql, side), alias);
     }
 
@@ -89,7 +89,7 @@ namespace {
                            "GROUP BY %1.%2, %1.CompanyName")
                 .arg(party.table, party.key, QLatin1String(join), side.documents, side.column,
                     side.partyColumn, sideRule(sql, side),
-                    sql.number(QStringLiteral("SUM(%1.%2)").arg(side.documents, side.column))));
+                    sql.moneySum(QStringLiteral("%1.%2").arg(side.documents, side.column))));
     }
 
     enum class WithPaid { No, Yes };

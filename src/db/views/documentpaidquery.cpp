@@ -72,7 +72,7 @@ namespace {
         // The applications that count, as the view's own application views
         // take them (the index on Payment, InvKey finds them).
         return QStringLiteral("(SELECT %1 FROM %2 WHERE %2.Payment = '%3' AND %2.InvKey = %4.%5 AND %6)")
-            .arg(ViewSql(engine).number(QStringLiteral("SUM(%1.PaidAmount)").arg(applications)), applications,
+            .arg(ViewSql(engine).moneySum(applications + QStringLiteral(".PaidAmount")), applications,
                 QLatin1String(source.kind), documents, QLatin1String(source.key),
                 ViewSql::counted(applications + QStringLiteral(".Status")));
     }

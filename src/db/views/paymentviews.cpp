@@ -74,7 +74,7 @@ namespace {
                 "GROUP BY %5.PaymentNomer) AS Applied ON Applied.PaymentNomer = %1.PaymentNomer "
                 "%6 LEFT JOIN Users ON %1.UserKey = Users.UserKey")
                 .arg(p, side.party, side.partyNumber, middleColumns, side.applications,
-                    partyJoin(side), sql.number("SUM(" + side.applications + ".PaidAmount)")));
+                    partyJoin(side), sql.moneySum(side.applications + ".PaidAmount")));
     }
 
     // One short list row per payment.
@@ -100,7 +100,7 @@ QString PaymentDetaili2(tiz::db::Engine engine)
     return ViewSql::createView("PaymentDetaili2",
         QStringLiteral("SELECT PaymentDetail.InvKey, %1 AS Paid FROM PaymentDetail "
                        "WHERE PaymentDetail.Payment = 'Invoice' GROUP BY PaymentDetail.InvKey")
-            .arg(ViewSql(engine).number("SUM(PaymentDetail.PaidAmount)")));
+            .arg(ViewSql(engine).moneySum("PaymentDetail.PaidAmount")));
 }
 
 QString PaymentDetailO(tiz::db::Engine)
@@ -240,8 +240,8 @@ namespace {
     QString salesOrderFirstRows(const ViewSql &sql, const QString &orders, const QString &invoices,
         const QString &orderBy, int rows)
     {
-        const QString shipped = sql.number("SUM(CASE WHEN Invoice.Status = 0 THEN Invoice.Total ELSE 0 END)");
-        const QString paid = sql.number("SUM(PaymentDetailO.PaidAmount)");
+        const QString shipped = sql.moneySum("CASE WHEN Invoice.Status = 0 THEN Invoice.Total ELSE 0 END");
+        const QString paid = sql.moneySum("PaymentDetailO.PaidAmount");
         return QStringLiteral(
             "SELECT SOrder.InvKey, SOrder.InvNomer, SOrder.Date, Customer.FullName, SOrder.Total, "
             "%1 AS Shipped, SOrder.PaidOnOrder AS Paid, %2, SOrder.KeyCode, Status.StatusName "
@@ -315,7 +315,7 @@ QString POrderPay(tiz::db::Engine engine)
                 sql.nullAs("ShipMethod.ShippingMethod", "' '"),
                 sql.nullAs("PaymentTerms.PaymentTerm", "' '"),
                 DocumentSums(sql).paid("PaymentDetailVenO", "OrderPaid", "POrder.POrdKey"),
-                sql.number("SUM(Receiver.Total)")));
+                sql.moneySum("Receiver.Total")));
 }
 
 // Receipts and adjustments with what the counted applications paid.

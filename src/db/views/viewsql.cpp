@@ -48,6 +48,51 @@ QString ViewSql::money(const QString &expression) const
     return number(QStringLiteral("ROUND(%1, %2)").arg(exact).arg(kMoneyDecimals));
 }
 
+QString ViewSql::moneySum(const QString &amount) const
+{
+    return ofUnits(unitsSum(amount, kMoneyDecimals), kMoneyDecimals);
+}
+
+QString ViewSql::quantitySum(const QString &quantity) const
+{
+    return ofUnits(quantityUnitsSum(quantity), kQuantitySumDecimals);
+}
+
+QString ViewSql::quantityUnitsSum(const QString &quantity)
+{
+    return unitsSum(quantity, kQuantitySumDecimals);
+}
+
+QString ViewSql::quantityOfUnits(const QString &units) const
+{
+    return ofUnits(units, kQuantitySumDecimals);
+}
+
+namespace {
+
+    QString scaleOf(int decimals)
+    {
+        return QStringLiteral("1") + QString(decimals, QLatin1Char('0'));
+    }
+
+} // namespace
+
+QString ViewSql::unitsSum(const QString &expression, int decimals)
+{
+    // A stored value times the scale lies within a hair of a whole count;
+    // ROUND takes it there. BIGINT is 64 bits on both engines (the file
+    // engine's INTEGER affinity); the server sums bigints as numeric, cast
+    // back so that both hand over the same whole count.
+    return QStringLiteral("CAST(SUM(CAST(ROUND((%1) * %2) AS BIGINT)) AS BIGINT)")
+        .arg(expression, scaleOf(decimals));
+}
+
+QString ViewSql::ofUnits(const QString &units, int decimals) const
+{
+    // Divided once: the double nearest the exact decimal.
+    return number(QStringLiteral("(%1) / %2.0").arg(units, scaleOf(decimals)));
+}
+
 QString ViewSql::balanceDue(const QString &total, const QString &paid) const
 {
     return QStringLiteral("%1 AS BalanceDue")

@@ -41,6 +41,22 @@ public:
     // A money difference rounded to the scale money is stored at, as a
     // number: billed 0.1 + 0.2 less paid 0.3 is 0, not a residue above it.
     QString money(const QString &expression) const;
+    // The exact sum of stored money amounts, as a number (Null when every
+    // amount is Null): each amount counted in 1/10,000, the scale money is
+    // stored at, and the counts added as integers, which neither engine
+    // rounds. Doubles added one by one drift and can put a total that lies on
+    // a half cent just below it.
+    QString moneySum(const QString &amount) const;
+    // The exact sum of stored quantities, as a number: each counted in
+    // 1/1,000,000 (quantities are stored as typed; six places keep every
+    // place the lists and reports show, four, and leave room for sums up to
+    // 9 * 10^12 in a 64-bit count).
+    QString quantitySum(const QString &quantity) const;
+    // The same sum as its whole count of 1/1,000,000 (an integer on both
+    // engines), for figures computed from several sums before they are
+    // shown; quantityOfUnits() gives such a count as the number it stands for.
+    static QString quantityUnitsSum(const QString &quantity);
+    QString quantityOfUnits(const QString &units) const;
     // Total minus paid, each empty taken as 0, as money: "... AS BalanceDue".
     QString balanceDue(const QString &total, const QString &paid) const;
 
@@ -68,8 +84,15 @@ public:
 
     // The decimals money is stored with.
     static constexpr int kMoneyDecimals = 4;
+    // The decimals a quantity sum keeps of each stored quantity.
+    static constexpr int kQuantitySumDecimals = 6;
 
 private:
+    // SUM of the values counted in 10^-decimals, as a whole count.
+    static QString unitsSum(const QString &expression, int decimals);
+    // A whole count of 10^-decimals as the number it stands for.
+    QString ofUnits(const QString &units, int decimals) const;
+
     const db::Dialect &m_dialect;
     db::Engine m_engine;
 };

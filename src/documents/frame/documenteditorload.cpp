@@ -13,6 +13,7 @@
 #include "core/windows/applymainfont.h"
 #include "core/windows/screenfit.h"
 #include "db/views/documentpaidquery.h"
+#include "db/views/viewsql.h"
 #include "documents/frame/documenttraits.h"
 #include "documents/frame/newheaderrow.h"
 #include "documents/frame/save/salessave.h"
@@ -636,8 +637,9 @@ void DocumentEditor::openLines()
 // Only invoices and sales receipts name a sales order in OrdKey.
 db::BatchStep DocumentEditor::shippedRead(std::int64_t key) const
 {
-    return { QStringLiteral("SELECT Sum(Total) AS Received FROM Invoice WHERE OrdKey = ?"
-                            " AND TxnType IN (0, 1) AND (Status < 2 OR Status IS NULL)"),
+    return { QStringLiteral("SELECT %1 AS Received FROM Invoice WHERE OrdKey = ?"
+                            " AND TxnType IN (0, 1) AND (Status < 2 OR Status IS NULL)")
+                 .arg(ViewSql(m_connection.engine()).moneySum(QStringLiteral("Total"))),
              { tiz::Value(static_cast<long long>(key)) } };
 }
 

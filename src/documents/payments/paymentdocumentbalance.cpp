@@ -22,9 +22,10 @@ QString PaymentDocumentBalance::sql() const
     const QString status = m_read.counted == CountedApplications::OpenOnly
         ? ViewSql::open(QStringLiteral("Applied.Status"))
         : ViewSql::counted(QStringLiteral("Applied.Status"));
-    const QString applied = QStringLiteral("(SELECT SUM(Applied.PaidAmount) FROM %1 Applied"
+    const QString applied = QStringLiteral("(SELECT %5 FROM %1 Applied"
                                            " WHERE Applied.Payment = '%2' AND Applied.InvKey = %3 AND %4)")
-                                .arg(m_detailTable, QLatin1String(d.word), key, status);
+                                .arg(m_detailTable, QLatin1String(d.word), key, status,
+                                     views.moneySum(QStringLiteral("Applied.PaidAmount")));
     QString where = QStringLiteral("%1 = ?").arg(key);
     if (m_read.countedInvoicesOnly)
         where += QStringLiteral(" AND %1.TxnType = 0 AND %2").arg(table, ViewSql::counted(table + ".Status"));

@@ -1,5 +1,6 @@
 #include "documents/payments/paymentinv.h"
 
+#include "core/values/decimalsum.h"
 #include "core/values/fieldvalues.h"
 #include "core/windows/applymainfont.h"
 #include "core/windows/detaillines.h"
@@ -108,7 +109,7 @@ void PaymentInv::SetupPaymentGrid()
 {
     if (!m_mode)
         return;
-    double sum = 0;
+    core::DecimalSum sum;
     if (rs.isOpen()) {
         m_model->setRecordset(&rs);
         for (int c = 0; c < rs.fieldCount(); ++c) {
@@ -134,7 +135,9 @@ void PaymentInv::SetupPaymentGrid()
         showEveryColumn();
         sum = Module1::SumColumn(&rs, 3);
     }
-    lblPaidTotal->setText(grid::NumberPattern(QStringLiteral("#0.00")).format(sum));
+    // The exact sum of the amounts shown, rounded once to the places shown.
+    const grid::NumberPattern pattern(QStringLiteral("#0.00"));
+    lblPaidTotal->setText(pattern.format(sum.rounded(pattern.maximumDecimals())));
     Label1->setText(QString::fromUtf8(m_mode->totalLabel));
 }
 

@@ -15,9 +15,19 @@
 
 namespace tiz::documents {
 
+std::int64_t JobCustomer::customerKey() const
+{
+    return modFunctions::ToLong(Module1::FieldNum(m_editor.header(QStringLiteral("Customer")))).value_or(0);
+}
+
+std::optional<core::NamedParty> JobCustomer::namedParty() const
+{
+    return core::NamedParty { QStringLiteral("Customer"), QStringLiteral("CustomerKey"), customerKey() };
+}
+
 void JobCustomer::showParty()
 {
-    const auto key = modFunctions::ToLong(Module1::FieldNum(m_editor.header(QStringLiteral("Customer")))).value_or(0);
+    const std::int64_t key = customerKey();
     if (key <= 0) {
         m_editor.txtCustomNomer->clear();
         return;

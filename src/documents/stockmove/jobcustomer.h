@@ -12,6 +12,9 @@ class DocumentEditor;
 // The customer or job a work order or transfer is done for: its full name
 // in the customer box, chosen through the customer picker. Choosing one
 // changes nothing else of the order, and a typed name is not looked up.
+// The save holds him as an invoice's save holds its customer: another
+// clerk's delete of him waits for it, or the save finds him gone and is
+// refused.
 class JobCustomer : public PartyHeader
 {
 public:
@@ -21,11 +24,15 @@ public:
     void pickParty() override;
     void partyNumberLeft() override {}
     bool takeParty(std::int32_t key) override;
+    std::optional<core::NamedParty> namedParty() const override;
 
     // The customer's name as showParty() reads it, to be read ahead.
     static db::BatchStep nameRead(std::int64_t customer);
 
 private:
+    // The header's customer key; 0 when it names none.
+    std::int64_t customerKey() const;
+
     DocumentEditor &m_editor;
 };
 

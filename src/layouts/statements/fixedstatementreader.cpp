@@ -1,6 +1,7 @@
 #include "layouts/statements/fixedstatementreader.h"
 
 #include "core/values/money.h"
+#include "db/views/viewsql.h"
 #include "layouts/kit/fixedlayoutkit.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
@@ -72,18 +73,21 @@ bool FixedStatementReader::readBalances(std::int32_t key, FixedStatement &statem
 {
     using namespace fixedstatementreader_detail;
     const StatementSide &side = sideOf(statement.vendor);
-    const QString sums = QStringLiteral(
-        "SELECT SUM(CASE WHEN d.Date < ? THEN d.Total ELSE 0 END) AS Before, SUM(d.Total) AS ToEnd "
-        "FROM %1 d WHERE d.%2 = ? AND %3 AND (d.Status < 2 OR d.Status IS NULL) AND d.Date <= ?");
+    // Summed exactly: the balances are the decimals the stored totals add up to.
+    const ViewSql sql(m_connection.engine());
+    const auto sums = [&sql](const char *table, const QString &party, const QString &rule) {
+        return QStringLiteral("SELECT %1 AS Before, %2 AS ToEnd FROM %3 d WHERE d.%4 = ? AND %5 "
+                              "AND (d.Status < 2 OR d.Status IS NULL) AND d.Date <= ?")
+            .arg(sql.moneySum(QStringLiteral("CASE WHEN d.Date < ? THEN d.Total ELSE 0 END")),
+                 sql.moneySum(QStringLiteral("d.Total")), QLatin1String(table), party, rule);
+    };
     const QList<Value> values{Value(statement.from), Value(qint64(key)), Value(statement.to)};
     LayoutRow documents;
     LayoutRow payments;
-    if (readRow(sums.arg(QLatin1String(side.documents), QLatin1String(side.documentParty),
-                         QLatin1String(side.documentRule)),
-                values, documents)
+    if (readRow(sums(side.documents, QLatin1String(side.documentParty), QLatin1String(side.documentRule)), values,
+                documents)
             == Found::Failed
-        || readRow(sums.arg(QLatin1String(side.payments), QStringLiteral("Customer"), QStringLiteral("1 = 1")),
-                   values, payments)
+        || readRow(sums(side.payments, QStringLiteral("Customer"), QStringLiteral("1 = 1")), values, payments)
                == Found::Failed)
         return false;
     // The server's sums of stored amounts, taken as the money they stand for.
@@ -103,12 +107,12 @@ bool FixedStatementReader::readDocuments(std::int32_t key, FixedStatement &state
     const StatementSide &side = sideOf(statement.vendor);
     const QString sql =
         QStringLiteral("SELECT d.Date, d.%2 AS InvNomer, d.Total, d.Notes, "
-                       "(SELECT SUM(a.PaidAmount) FROM %6 a WHERE a.InvKey = d.%3) AS Paid "
+                       "(SELECT %7 FROM %6 a WHERE a.InvKey = d.%3) AS Paid "
                        "FROM %1 d WHERE d.%4 = ? AND %5 AND (d.Status < 2 OR d.Status IS NULL) "
                        "AND d.Date >= ? AND d.Date <= ? ORDER BY d.Date, d.%2, d.%3")
             .arg(QLatin1String(side.documents), QLatin1String(side.documentNumber), QLatin1String(side.documentKey),
                  QLatin1String(side.documentParty), QLatin1String(side.documentRule),
-                 QLatin1String(side.applications));
+                 QLatin1String(side.applications), ViewSql(m_connection.engine()).moneySum(QStringLiteral("a.PaidAmount")));
     db::Statement rows = m_connection.prepare(sql, db::Connection::StatementUse::Once);
     if (!rows.isValid() || !rows.exec({Value(qint64(key)), Value(statement.from), Value(statement.to)}))
         return failed();

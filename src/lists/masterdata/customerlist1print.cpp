@@ -156,7 +156,7 @@ void CustomerList1::mnuExport_Click()
     dialog.setFileName(regim + QStringLiteral("List"));
     dialog.DefaultExt = QStringLiteral("csv");
     dialog.FLAGS = 0;
-    if (!dialog.ShowSave() || dialog.FileName().isEmpty())
+    if (!dialog.ShowSave(tiz::ui::ReplaceQuestion::Caller) || dialog.FileName().isEmpty())
         return;
     QString path = dialog.FileName();
     if (QFileInfo(path).suffix().isEmpty())

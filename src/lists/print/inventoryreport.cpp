@@ -1,5 +1,6 @@
 #include "lists/print/inventoryreport.h"
 
+#include "db/views/viewsql.h"
 #include "lists/print/listreport.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -31,13 +32,15 @@ namespace {
         { "WorkOrderReport", "ToDayReceiv", "Status < 2", "Date", "Sum_Paid" },
     };
 
-    // Sum per item over the period.
+    // Sum per item over the period, exact: the stored quantities' decimals
+    // added up (a sum of doubles can put a figure lying on a half of the
+    // last place shown just below it).
     bool sums(db::Connection &connection, const Movement &movement, const QDate &from,
         const QDate &to, QHash<qint64, double> &byItem)
     {
-        QString sql = QStringLiteral("SELECT ProductKey, SUM(%1) FROM %2 WHERE %3")
-                          .arg(QLatin1String(movement.sum), QLatin1String(movement.view),
-                              QLatin1String(movement.where));
+        QString sql = QStringLiteral("SELECT ProductKey, %1 FROM %2 WHERE %3")
+                          .arg(ViewSql(connection.engine()).quantitySum(QLatin1String(movement.sum)),
+                              QLatin1String(movement.view), QLatin1String(movement.where));
         QList<Value> values;
         if (from.isValid()) {
             sql += QStringLiteral(" AND %1 >= ?").arg(QLatin1String(movement.dateColumn));

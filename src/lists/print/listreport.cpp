@@ -139,7 +139,8 @@ void ListReportLayout::detail(const std::vector<QString> &texts)
     m_top += m_lineHeight;
 }
 
-void ListReportLayout::sums(const QString &caption, const std::vector<double> &sums, bool bold)
+void ListReportLayout::sums(
+    const QString &caption, const std::vector<core::DecimalSum> &sums, bool bold)
 {
     ensureRoom(m_lineHeight + kGap);
     m_top += kGap;
@@ -147,11 +148,13 @@ void ListReportLayout::sums(const QString &caption, const std::vector<double> &s
     for (int c = 0; c < m_report.columns.size(); ++c) {
         const ReportColumn &spec = m_report.columns[c];
         if (spec.summed) {
-            cell(c,
-                spec.numberFormat.isEmpty()
-                    ? QString::number(sums[size_t(c)])
-                    : grid::NumberPattern(spec.numberFormat).format(sums[size_t(c)]),
-                m_top, bold);
+            const core::DecimalSum &sum = sums[size_t(c)];
+            QString text = sum.toText();
+            if (!spec.numberFormat.isEmpty()) {
+                const grid::NumberPattern pattern(spec.numberFormat);
+                text = pattern.format(sum.rounded(pattern.maximumDecimals()));
+            }
+            cell(c, text, m_top, bold);
         } else if (!captioned) {
             cell(c, caption, m_top, bold);
             captioned = true;
@@ -181,7 +184,7 @@ int ListReport::layout(const db::Recordset &rows, const print::TextMeasurer &mea
         anySum = anySum || columns[c].summed;
     }
     const int groupIndex = groupField.isEmpty() ? -1 : rows.fieldIndex(groupField);
-    std::vector<double> total(bound.size(), 0.0), group(bound.size(), 0.0);
+    std::vector<core::DecimalSum> total(bound.size()), group(bound.size());
     std::vector<QString> texts(bound.size());
     QString currentGroup;
     bool inGroup = false;
@@ -193,7 +196,8 @@ int ListReport::layout(const db::Recordset &rows, const print::TextMeasurer &mea
             const QString key = grid::CellValue::displayText(rows.valueAt(r, groupIndex));
             if (inGroup && key != currentGroup && anySum) {
                 page.sums(currentGroup, group, false);
-                std::fill(group.begin(), group.end(), 0.0);
+                for (core::DecimalSum &sum : group)
+                    sum.clear();
             }
             currentGroup = key;
             inGroup = true;
@@ -201,9 +205,9 @@ int ListReport::layout(const db::Recordset &rows, const print::TextMeasurer &mea
         for (size_t c = 0; c < bound.size(); ++c) {
             const Value value = bound[c].index >= 0 ? rows.valueAt(r, bound[c].index) : Value();
             texts[c] = cellText(value, bound[c]);
-            if (columns[int(c)].summed && value.isNumber()) {
-                total[c] += value.toDouble();
-                group[c] += value.toDouble();
+            if (columns[int(c)].summed) {
+                total[c].add(value);
+                group[c].add(value);
             }
         }
         page.detail(texts);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/values/decimalsum.h"
 #include "lists/print/listreport.h"
 #include "platform/print/pagedisplaylist.h"
 #include "platform/print/printfont.h"
@@ -17,7 +18,8 @@ public:
 
     void reportHeader();
     void detail(const std::vector<QString> &texts);
-    void sums(const QString &caption, const std::vector<double> &sums, bool bold);
+    // The exact sums, each rounded once to the places its column shows.
+    void sums(const QString &caption, const std::vector<core::DecimalSum> &sums, bool bold);
     // Writes "Page n of m" on every page; returns m.
     int finish();
 

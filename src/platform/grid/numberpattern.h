@@ -21,6 +21,8 @@ public:
     QString format(double number, const QLocale &locale) const;
     // The user's locale with this pattern's grouping.
     QLocale locale() const;
+    // The places a number is rounded to when shown ("#0.####": 4).
+    int maximumDecimals() const { return m_maximumDecimals; }
 
 private:
     bool m_grouping = false;

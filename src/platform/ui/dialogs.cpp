@@ -57,9 +57,10 @@ QString openFileName(const QString &title, const QString &filter, const QString 
     return responder().file({FileRequest::Mode::Open, title, filter, initialPath});
 }
 
-QString saveFileName(const QString &title, const QString &filter, const QString &initialPath)
+QString saveFileName(const QString &title, const QString &filter, const QString &initialPath,
+                     const QString &defaultSuffix)
 {
-    return responder().file({FileRequest::Mode::Save, title, filter, initialPath});
+    return responder().file({FileRequest::Mode::Save, title, filter, initialPath, defaultSuffix});
 }
 
 QString folderName(const QString &title, const QString &initialPath)

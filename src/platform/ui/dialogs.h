@@ -25,7 +25,10 @@ int msgBox(const QString &prompt, int style = vbOKOnly, const QString &title = {
 // The typed text; the empty text when cancelled.
 QString inputBox(const QString &prompt, const QString &title = {}, const QString &defaultText = {});
 QString openFileName(const QString &title, const QString &filter, const QString &initialPath = {});
-QString saveFileName(const QString &title, const QString &filter, const QString &initialPath = {});
+// The dialog asks before an existing file is chosen (its caller does not);
+// `defaultSuffix` is added to a name typed without one before that check.
+QString saveFileName(const QString &title, const QString &filter, const QString &initialPath = {},
+                     const QString &defaultSuffix = {});
 QString folderName(const QString &title, const QString &initialPath = {});
 // Runs a modal window through the responder.
 int execModal(QDialog &dialog);

@@ -52,6 +52,14 @@ struct InputRequest
     QString defaultText;
 };
 
+// Who asks before a save replaces an existing file: the save dialog itself
+// or its caller, which asks the program's own question once the dialog has
+// closed. Never both: the user answers one question, never two.
+enum class ReplaceQuestion {
+    Dialog,  // the caller writes over the chosen file without asking
+    Caller,  // the caller asks itself; the dialog must not
+};
+
 struct FileRequest
 {
     enum class Mode { Open, Save, Folder };
@@ -61,6 +69,7 @@ struct FileRequest
     QString initialPath;  // folder or file
     QString defaultSuffix = {};   // added to a typed name without extension, e.g. "zip"
     QString selectedFilter = {};  // the filter entry chosen at first; empty: the first
+    ReplaceQuestion replaceQuestion = ReplaceQuestion::Dialog;  // save dialogs only
 };
 
 // Whoever answers the questions the program asks its user: real dialogs in

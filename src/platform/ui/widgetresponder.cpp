@@ -113,6 +113,10 @@ QString WidgetResponder::file(const FileRequest &request)
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
+    // Qt's dialog asks before it returns an existing file to save over; a
+    // caller that asks the program's own question afterwards turns it off.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite,
+                     save && request.replaceQuestion == ReplaceQuestion::Caller);
     if (!request.selectedFilter.isEmpty())
         dialog.selectNameFilter(request.selectedFilter);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -205,7 +205,7 @@ void ReportListDin::mnuSaveAs_Click()
     dialog.DefaultExt.clear();
     dialog.setFileName(QStringLiteral("Report"));
     dialog.FLAGS = 0;
-    dialog.ShowSave();
+    dialog.ShowSave(ui::ReplaceQuestion::Caller);
     const QString path = dialog.FileName();
     if (path.isEmpty() || dialog.FLAGS == 0)
         return;

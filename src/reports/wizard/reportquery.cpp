@@ -1,5 +1,6 @@
 #include "reports/wizard/reportquery.h"
 
+#include "db/views/viewsql.h"
 #include "reports/wizard/reportcondition.h"
 
 namespace tiz::reports {
@@ -34,28 +35,31 @@ int ReportQuery::groupRow() const
     return -1;
 }
 
-QString ReportQuery::locationOnHandExpression()
-{
-    return QStringLiteral("(COALESCE(LocReceiv.SumToDayReceiv, 0) - COALESCE(LocOut.SumQuantity, 0))");
-}
-
-BoundStatement ReportQuery::locationStatement(int locationKey)
+BoundStatement ReportQuery::locationStatement(int locationKey) const
 {
     // Key 0 stands for every location together.
     const QString atLocation = locationKey > 0 ? QStringLiteral(" AND Warehouse = ?") : QString();
+    // The quantities summed exactly, and on hand computed from the exact
+    // sums, so that a figure lying on a half of the last place shown rounds
+    // as the stored decimals do.
+    const ViewSql sql(m_dialect.engine());
     BoundStatement result;
     result.sql = QStringLiteral(
-                     "SELECT Product.*, Users.UserName, LocReceiv.SumToDayReceiv, LocOut.SumQuantity, "
-                     "%1 AS OnHandL "
+                     "SELECT Product.*, Users.UserName, %1 AS SumToDayReceiv, %2 AS SumQuantity, %3 AS OnHandL "
                      "FROM Product "
-                     "LEFT JOIN (SELECT ProductKey, SUM(ToDayReceiv) AS SumToDayReceiv FROM ReceiverDetail "
-                     "WHERE (Status < 2 OR Status IS NULL)%2 GROUP BY ProductKey) LocReceiv "
+                     "LEFT JOIN (SELECT ProductKey, %5 AS UnitsReceived FROM ReceiverDetail "
+                     "WHERE (Status < 2 OR Status IS NULL)%4 GROUP BY ProductKey) LocReceiv "
                      "ON Product.ProductKey = LocReceiv.ProductKey "
-                     "LEFT JOIN (SELECT ProductKey, SUM(Quantity) AS SumQuantity FROM InvoiceDetail "
-                     "WHERE (Status < 2 OR Status IS NULL)%2 GROUP BY ProductKey) LocOut "
+                     "LEFT JOIN (SELECT ProductKey, %6 AS UnitsShipped FROM InvoiceDetail "
+                     "WHERE (Status < 2 OR Status IS NULL)%4 GROUP BY ProductKey) LocOut "
                      "ON Product.ProductKey = LocOut.ProductKey "
                      "LEFT JOIN Users ON Product.UserKey = Users.UserKey")
-                     .arg(locationOnHandExpression(), atLocation);
+                     .arg(sql.quantityOfUnits(QStringLiteral("LocReceiv.UnitsReceived")),
+                          sql.quantityOfUnits(QStringLiteral("LocOut.UnitsShipped")),
+                          sql.quantityOfUnits(QStringLiteral(
+                              "COALESCE(LocReceiv.UnitsReceived, 0) - COALESCE(LocOut.UnitsShipped, 0)")),
+                          atLocation, ViewSql::quantityUnitsSum(QStringLiteral("ToDayReceiv")),
+                          ViewSql::quantityUnitsSum(QStringLiteral("Quantity")));
     if (locationKey > 0)
         result.values = {Value(locationKey), Value(locationKey)};
     return result;

@@ -68,8 +68,7 @@ public:
     // The location report's source: every product with its on-hand quantity
     // at the location (0: all locations together) as `OnHandL`, the sums
     // received and shipped, and the name of the user who edited it last.
-    static BoundStatement locationStatement(int locationKey);
-    static QString locationOnHandExpression();
+    BoundStatement locationStatement(int locationKey) const;
 
 private:
     BoundStatement source(int locationKey) const;

@@ -486,6 +486,7 @@ void frmNewProperties::mnuSaveAs_Click()
     request.filter = QString::fromLatin1(kFilter);
     request.initialPath = ApplicationFolder::filePath(mbCurrent_Form);
     request.defaultSuffix = QStringLiteral("dtm");
+    request.replaceQuestion = ui::ReplaceQuestion::Caller;
     const QString chosen = ui::responder().file(request).trimmed();
     if (chosen.isEmpty())
         return;

@@ -11,7 +11,8 @@
 
 namespace tiz::templates {
 
-CheckCaptionBoxes::CheckCaptionBoxes(int count, QWidget *parent) : QObject(parent)
+CheckCaptionBoxes::CheckCaptionBoxes(int count, HiddenBoxes hiddenBoxes, QWidget *parent)
+    : QObject(parent), m_hiddenBoxes(hiddenBoxes)
 {
     auto *noComma = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^,]*")), this);
     for (int i = 0; i < count; ++i) {
@@ -49,6 +50,7 @@ void CheckCaptionBoxes::apply(const QString &screenText)
     for (const ScreenTemplateRecord &record : ScreenTemplateText::read(screenText)) {
         if (record.index < 0 || record.index >= count())
             continue;
+        m_givenLines.insert(record.index, record.line);
         m_checks[record.index]->setChecked(record.number() != 0);
         // The design's placeholder names no field: the box shows the
         // field's own caption instead.
@@ -77,9 +79,13 @@ QString CheckCaptionBoxes::text()
 {
     QList<ScreenTemplateBox> boxes;
     for (int i = 0; i < count(); ++i) {
+        if (m_hidden[i] && m_hiddenBoxes == HiddenBoxes::KeptAsGiven && m_givenLines.contains(i)) {
+            boxes << ScreenTemplateBox{false, QString(), m_givenLines.value(i)};
+            continue;
+        }
         if (m_hidden[i])
             m_checks[i]->setChecked(false);
-        boxes << ScreenTemplateBox{m_checks[i]->isChecked(), m_captions[i]->text()};
+        boxes << ScreenTemplateBox{m_checks[i]->isChecked(), m_captions[i]->text(), QString()};
     }
     return ScreenTemplateText::write(boxes);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -18,7 +19,18 @@ class CheckCaptionBoxes : public QObject
 {
     Q_OBJECT
 public:
-    CheckCaptionBoxes(int count, QWidget *parent);
+    // What text() writes for a box the dialog does not offer (hidden).
+    enum class HiddenBoxes {
+        // 0: the list options, whose hidden boxes stand for columns a list
+        // keeps out of sight, and which no other writer sets.
+        WrittenAsZero,
+        // The record the box was given (apply()) as it stands: a screen
+        // template's hidden boxes are set by the built-in texts (an invoice's
+        // paid amount and balance due) and shown by the editors.
+        KeptAsGiven,
+    };
+
+    CheckCaptionBoxes(int count, HiddenBoxes hiddenBoxes, QWidget *parent);
 
     int count() const { return int(m_checks.size()); }
     QCheckBox *check(int index) const { return m_checks.at(index); }
@@ -28,11 +40,13 @@ public:
     void setHidden(int index, bool hidden);
     bool isHidden(int index) const;
     // Sets the boxes from a screen template text by the reading rule (the
-    // value read as a whole number); records naming no box are passed over.
+    // value read as a whole number), keeping each record as given for
+    // text(); records naming no box are passed over.
     void apply(const QString &screenText);
     // Every empty caption box takes its check box's caption.
     void fillEmptyCaptions();
-    // One record per box in index order; a hidden box is cleared first.
+    // One record per box in index order; a hidden box as HiddenBoxes says
+    // (one that was given no record is cleared and written as 0).
     QString text();
 
     // Called after a box was checked or cleared (the dialogs' own rules).
@@ -42,6 +56,8 @@ private:
     QList<QCheckBox *> m_checks;
     QList<QLineEdit *> m_captions;
     QList<bool> m_hidden;
+    HiddenBoxes m_hiddenBoxes;
+    QMap<int, QString> m_givenLines;  // by index: the last record apply() read
 };
 
 }  // namespace tiz::templates

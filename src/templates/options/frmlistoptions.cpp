@@ -30,7 +30,7 @@ frmListOptions::frmListOptions(db::Connection &connection, QWidget *parent)
     m_title = new QLabel(QStringLiteral("Product List Options"), this);
     m_title->setObjectName(QStringLiteral("Label1"));
     layout->addWidget(m_title);
-    m_boxes = new CheckCaptionBoxes(BoxCount, this);
+    m_boxes = new CheckCaptionBoxes(BoxCount, CheckCaptionBoxes::HiddenBoxes::WrittenAsZero, this);
     auto *grid = new QGridLayout;
     const int half = BoxCount / 2;
     for (int i = 0; i < BoxCount; ++i) {

@@ -123,7 +123,7 @@ void frmScreenOptions::buildForm()
     top->addWidget(m_regim);
     layout->addLayout(top);
 
-    m_boxes = new CheckCaptionBoxes(BoxCount, this);
+    m_boxes = new CheckCaptionBoxes(BoxCount, CheckCaptionBoxes::HiddenBoxes::KeptAsGiven, this);
     m_boxes->onToggled = [this](int index, bool checked) { locationRule(index, checked); };
     for (int f = 0; f < 3; ++f) {
         auto *box = new QGroupBox(QLatin1String(kFrames[f].title), this);
@@ -303,6 +303,7 @@ void frmScreenOptions::saveAs()
     request.filter = kFilter;
     request.initialPath = ApplicationFolder::path();
     request.defaultSuffix = QStringLiteral("dts");
+    request.replaceQuestion = ui::ReplaceQuestion::Caller;
     const QString path = ui::responder().file(request).trimmed();
     if (path.isEmpty())
         return;

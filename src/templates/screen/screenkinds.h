@@ -18,7 +18,8 @@ public:
     static QString displayName(const QString &kind);
     // The check box's caption; the design caption where the kind has none.
     static QString caption(const QString &kind, int index);
-    // True when the kind does not offer the box (it is then saved as 0).
+    // True when the kind does not offer the box (the screen options then
+    // keep its record as the template had it).
     static bool hidden(const QString &kind, int index);
     // Document location (17) and line location (33) exclude each other.
     static bool hasLocationRule(const QString &kind);

@@ -31,6 +31,7 @@ QList<ScreenTemplateRecord> ScreenTemplateText::read(const QString &text)
         if (fields.size() < 4 || fields[0] != QLatin1String("scrHead") || fields[1] != QLatin1String("check"))
             continue;
         ScreenTemplateRecord record;
+        record.line = line;
         record.index = wholeNumber(fields[2]);
         record.value = fields[3];
         record.hasCaption = fields.size() >= 5;
@@ -51,7 +52,8 @@ QString ScreenTemplateText::write(const QList<ScreenTemplateBox> &boxes)
 {
     QString text;
     for (int i = 0; i < boxes.size(); ++i)
-        text += record(i, boxes[i].checked, boxes[i].caption) + QStringLiteral("\r\n");
+        text += (boxes[i].storedLine.isEmpty() ? record(i, boxes[i].checked, boxes[i].caption) : boxes[i].storedLine)
+              + QStringLiteral("\r\n");
     return text;
 }
 

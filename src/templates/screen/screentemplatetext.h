@@ -13,6 +13,7 @@ struct ScreenTemplateRecord
     QString value;         // field 3 as stored
     bool hasCaption = false;
     QString caption;       // field 4; a caption holding "," reads back cut there
+    QString line;          // the whole line as stored
 
     // The dialogs' reading: the value as a whole number (0 when it is none).
     int number() const;
@@ -25,6 +26,9 @@ struct ScreenTemplateBox
 {
     bool checked = false;
     QString caption;
+    // When set, the box's record as it was stored, written as it stands
+    // (a box the writer does not offer keeps what it was given elsewhere).
+    QString storedLine;
 };
 
 // The text form of screen templates (Template.TemplateScreen) and of list
@@ -36,7 +40,8 @@ public:
     // first fields are "scrHead" and "check" and that carry a value. A later
     // record for an index overrides an earlier one when applied in order.
     static QList<ScreenTemplateRecord> read(const QString &text);
-    // One record per box in index order.
+    // One record per box in index order: a box's stored line where it has
+    // one, else a record of its state and caption.
     static QString write(const QList<ScreenTemplateBox> &boxes);
     static QString record(int index, bool checked, const QString &caption);
 };

@@ -60,6 +60,23 @@ protected:
 
     tiz::db::Connection &setup() { return database.connection(); }
     Value value(const QString &sql) { return gConnection->scalar(sql); }
+    // Puts a stale view of one row (CustomerKey 7) in place of each view.
+    void makeStale(const QStringList &views)
+    {
+        const QString stale = QStringLiteral("CREATE VIEW %1 AS SELECT 7 AS CustomerKey, 0.5 AS Sum_Total");
+        for (const QString &view : views) {
+            ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW %1").arg(view))) << view.toStdString();
+            ASSERT_TRUE(setup().execute(stale.arg(view))) << view.toStdString();
+        }
+    }
+    // After the open: each view still stale or not, as `kept` says.
+    void expectStale(const QStringList &views, const QStringList &kept)
+    {
+        for (const QString &view : views) {
+            const Value rows = value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CustomerKey = 7").arg(view));
+            EXPECT_EQ(rows.toInteger(), kept.contains(view) ? 1 : 0) << view.toStdString();
+        }
+    }
     QStringList prompts() const
     {
         QStringList list;
@@ -256,22 +273,42 @@ TEST_F(OpenConnectionTest, TheBalanceViewsOfAnOlderDatabaseAreRecreated)
 }
 
 // A database last opened by 1.1.1 gets the customers' sums again (they read
-// the customer index alone since) and keeps the vendors' views it has.
+// the customer index alone since) and keeps the views no later build changed.
 TEST_F(OpenConnectionTest, TheCustomerSumsOfA111DatabaseAreRecreated)
 {
     ASSERT_TRUE(setup().execute(
         QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.1')")));
-    const QString stale = QStringLiteral("CREATE VIEW %1 AS SELECT 7 AS CustomerKey");
-    const char *const views[] = { "CustomerTotal", "CustomerBalance2", "VendorBalance3" };
-    for (const char *view : views) {
-        ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW %1").arg(QLatin1String(view))));
-        ASSERT_TRUE(setup().execute(stale.arg(QLatin1String(view))));
-    }
+    const QStringList views = { "CustomerTotal", "CustomerBalance2", "TransferReport" };
+    makeStale(views);
     ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
-    for (const char *view : views) {
-        const Value rows = value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CustomerKey = 7").arg(QLatin1String(view)));
-        EXPECT_EQ(rows.toInteger(), QLatin1String(view).startsWith(QLatin1String("Vendor")) ? 1 : 0) << view;
-    }
+    expectStale(views, { "TransferReport" });
+    EXPECT_EQ(value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
+    CloseConnection();
+}
+
+// A database last opened by 1.1.3 gets the views whose money sums are now
+// the exact sums of the stored amounts (InvPay2 with the PaymentDetaili2 it
+// reads), and keeps the others.
+TEST_F(OpenConnectionTest, TheMoneySumViewsOfA113DatabaseAreRecreated)
+{
+    ASSERT_TRUE(setup().execute(
+        QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.3')")));
+    // Ten invoices of 0.0015: the stored amounts add up to 0.015 exactly,
+    // their doubles one by one to 0.014999999999999998.
+    ASSERT_TRUE(setup().execute(QStringLiteral("INSERT INTO Customer (CustomerKey, FullName) VALUES (3, 'C-3')")));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(setup().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, Customer, TxnType, Total, Status) "
+                                                   "VALUES ('%1', 3, 0, 0.0015, 0)")
+                                        .arg(2000 + i)));
+    // CustomerTotal's readers go first; the open makes them again.
+    for (const char *reader : { "CustomerBalance", "CustomerBalance0", "CustomerBalance1", "CustomerBalance2",
+                                "CustomerBalance3" })
+        ASSERT_TRUE(setup().execute(QStringLiteral("DROP VIEW %1").arg(QLatin1String(reader))));
+    const QStringList views = { "CustomerTotal", "VendorPaid", "InvPay2", "PaymentDetaili2", "TransferReport" };
+    makeStale(views);
+    ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
+    expectStale(views, { "TransferReport" });
+    EXPECT_EQ(value(QStringLiteral("SELECT Sum_Total FROM CustomerTotal WHERE CustomerKey = 3")).toDouble(), 0.015);
     EXPECT_EQ(value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
     CloseConnection();
 }

@@ -153,6 +153,30 @@ protected:
         return zip.ZipFile;
     }
 
+    // A backup over an archive that is there already, answered No and then
+    // Yes: the user is asked once, by the program's own question (never by
+    // the save dialog as well); No leaves the old archive as it was, Yes
+    // puts the backup, with its one entry, in its place.
+    void expectOneReplaceQuestion(const std::function<void()> &backup, const QString &entry)
+    {
+        const QString archive = folder.filePath("existing.zip");
+        for (const int answer : { tiz::ui::vbNo, tiz::ui::vbYes }) {
+            SCOPED_TRACE(answer == tiz::ui::vbNo ? "No" : "Yes");
+            folder.writeFile("existing.zip", "the old archive");
+            const auto asked = responder.questions().size();
+            responder.answerFile(archive);
+            responder.answerMessage(answer);
+            backup();
+            EXPECT_EQ(responder.questions().mid(asked),
+                QStringList { "Are you sure you want to replace existing file?" });
+            if (answer == tiz::ui::vbNo)
+                EXPECT_EQ(folder.readFile("existing.zip"), QByteArray("the old archive"));
+            else
+                EXPECT_EQ(entriesOf(archive), QStringList { entry });
+        }
+        EXPECT_TRUE(responder.allAnswersUsed());
+    }
+
     QString loginPassword;
     QString loginUser; // as the settings name it when empty
 };
@@ -201,10 +225,19 @@ TEST_F(FileBackupTest, BackupAndRestoreGiveTheSameRowsAndTheArchiveOneEntry)
     responder.answerMessage(tiz::ui::vbOK);
     Module1::RestoreDatabaseFile(host);
     EXPECT_EQ(responder.lastPrompt(), archive + " Restored Successfully to " + database);
+    // Restoring over the database file asks once: the program's question.
+    EXPECT_EQ(responder.questions(), QStringList { "Are you sure you want to replace current database?" });
     EXPECT_FALSE(Module1::gConnection); // closed for the copy; docking opens it again
 
     host.loadConnectionSettings("1");
     ASSERT_TRUE(Module1::OpenConnection());
+    EXPECT_EQ(allRows(*Module1::gConnection).join("\n"), before.join("\n"));
+}
+
+TEST_F(FileBackupTest, ABackupOverAnExistingArchiveAsksOnceAndNoKeepsIt)
+{
+    expectOneReplaceQuestion([this] { Module1::BackupDatabaseFile(host); }, "Invent.idb");
+    ASSERT_TRUE(Module1::gConnection);
     EXPECT_EQ(allRows(*Module1::gConnection).join("\n"), before.join("\n"));
 }
 
@@ -932,6 +965,17 @@ TEST_F(ServerBackupTest, BackupAndRestoreGiveTheSameRows)
     Module1::RestoreServerDatabase(host);
     EXPECT_EQ(responder.lastPrompt(),
         archive + " Restored Successfully to database " + database.parameters().database);
+    EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+}
+
+TEST_F(ServerBackupTest, ABackupOverAnExistingArchiveAsksOnceAndNoKeepsIt)
+{
+    expectOneReplaceQuestion(
+        [this] {
+            answerLogin();
+            Module1::BackupServerDatabase(host);
+        },
+        "QuorlSQL.dat");
     EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
 }
 

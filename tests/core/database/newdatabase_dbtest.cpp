@@ -56,6 +56,31 @@ TEST_F(NewDatabaseTest, ANewFileIsACopyOfTheTemplateAndBecomesTheDatabase)
     EXPECT_EQ(count("ItemType"), 12);
 }
 
+TEST_F(NewDatabaseTest, ANewFileOverAnExistingOneAsksOnceAndNoKeepsIt)
+{
+    if (tiz::test::onPostgres())
+        GTEST_SKIP() << "database files are SQLite";
+    copyBuilt("Ginvent.ddb");
+    const QString chosen = folder.filePath("Invent0505.idb");
+    folder.writeFile("Invent0505.idb", "old");
+    const QStringList oneQuestion { "Are you sure you want to replace existing file?" };
+
+    responder.answerFile(chosen);
+    responder.answerMessage(tiz::ui::vbNo);
+    Module1::NewDatabaseFile(host);
+    EXPECT_EQ(responder.questions(), oneQuestion);
+    EXPECT_EQ(folder.readFile("Invent0505.idb"), QByteArray("old"));
+    EXPECT_TRUE(host.calls.isEmpty());
+
+    responder.answerFile(chosen);
+    responder.answerMessage(tiz::ui::vbYes);
+    Module1::NewDatabaseFile(host);
+    EXPECT_EQ(responder.questions(), oneQuestion + oneQuestion);
+    ASSERT_TRUE(Module1::gConnection);
+    EXPECT_EQ(count("ItemType"), 12);
+    EXPECT_EQ(modINI::GetProfileValue(modINI::MainSettingsPath(), "InventoryMain", "Database", {}), chosen);
+}
+
 TEST_F(NewDatabaseTest, TheTemplateItselfAndAMissingTemplateAreRefused)
 {
     if (tiz::test::onPostgres())

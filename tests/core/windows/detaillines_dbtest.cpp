@@ -180,10 +180,10 @@ TEST_F(DetailLinesTest, SumColumnSkipsNullAndKeepsThePosition)
     Recordset lines;
     openQuery(lines);
     lines.setAbsolutePosition(2);
-    EXPECT_DOUBLE_EQ(SumColumn(&lines, 4), 3.5);
+    EXPECT_EQ(SumColumn(&lines, 4).toText(), "3.5");
     EXPECT_EQ(lines.absolutePosition(), 2);
-    EXPECT_DOUBLE_EQ(SumColumn(nullptr, 4), 0);
+    EXPECT_TRUE(SumColumn(nullptr, 4).isZero());
     lines.moveLast();
     lines.moveNext();
-    EXPECT_DOUBLE_EQ(SumColumn(&lines, 4), 3.5);
+    EXPECT_EQ(SumColumn(&lines, 4).toText(), "3.5");
 }

@@ -112,6 +112,25 @@ TEST_F(PaymentInvDbTest, ListsAndSumsTheCountedRows)
               QStringLiteral("Payment of the Invoice Number:D1"));
 }
 
+// Ten applications of 12.3415 add up to 123.415 exactly, their doubles one
+// by one to 123.41499999999998: the total shows the exact sum rounded once,
+// for payments applied and for the invoices sold under an order alike.
+TEST_F(PaymentInvDbTest, TheTotalIsTheExactSumOfTheStoredAmounts)
+{
+    const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+    const std::int64_t invoice = addDocument(QStringLiteral("Invoice"), QStringLiteral("I1"), carla, 500);
+    const std::int64_t order = addDocument(QStringLiteral("SOrder"), QStringLiteral("S1"), carla, 500);
+    for (int i = 0; i < 10; ++i) {
+        addPayment(QStringLiteral("Payment"), QStringLiteral("PaymentDetail"), QStringLiteral("P%1").arg(i),
+                   QStringLiteral("Invoice"), invoice, 12.3415);
+        const std::int64_t sold = addDocument(QStringLiteral("Invoice"), QStringLiteral("I%1").arg(10 + i), carla, 12.3415);
+        run(QStringLiteral("UPDATE Invoice SET OrdKey = ? WHERE InvKey = ?"),
+            { Value(static_cast<long long>(order)), Value(static_cast<long long>(sold)) });
+    }
+    EXPECT_EQ(view(QStringLiteral("Payment"), invoice, carla)->lblPaidTotal->text(), QStringLiteral("123.42"));
+    EXPECT_EQ(view(QStringLiteral("Sold"), order, carla)->lblPaidTotal->text(), QStringLiteral("123.42"));
+}
+
 // "&New" opens a new payment prefilled with the document; once it is saved
 // the list shows it as the current row and the opener hears of the save,
 // also after a later Edit that was cancelled.

@@ -133,6 +133,30 @@ TEST_F(FixedStatementReaderTest, DocumentsOfThePeriodWithAllThatWasPaid)
     EXPECT_EQ(statement.documents[2].value(QStringLiteral("InvNomer")).toText(), QStringLiteral("B-2"));
 }
 
+// 450 amounts of 9,563,157.8815 add up to 4,303,421,046.675 exactly; their
+// doubles added one by one drift to 4,303,421,046.674949, below the last
+// stored place. Balances and paid sums are the exact sums.
+TEST_F(FixedStatementReaderTest, BalancesAndPaidSumsAreTheExactSumsOfTheStoredAmounts)
+{
+    const char *const rows = "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 450) ";
+    run(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total, Status) %1"
+                       "SELECT 'B-' || k, 0, ?, ?, 9563157.8815, 0 FROM n")
+            .arg(QLatin1String(rows)),
+        {Value(customer), Value(QDate(2024, 2, 10))});
+    const std::int64_t paid = insert("INSERT INTO Invoice (InvNomer, TxnType, Customer, Date, Total, Status)"
+                                     " VALUES ('C-1', 0, ?, ?, 5000000000, 0)",
+                                     {Value(customer), Value(QDate(2024, 3, 12))}, "Invoice", "InvKey");
+    run(QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, PaidAmount, Status) %1"
+                       "SELECT 'Q-' || k, 'Invoice', ?, 9563157.8815, 0 FROM n")
+            .arg(QLatin1String(rows)),
+        {Value(paid)});
+    const FixedStatement statement = read("Customer", customer);
+    EXPECT_EQ(statement.opening, 4303421046.675);
+    EXPECT_EQ(statement.current, 9303421046.675);
+    ASSERT_EQ(statement.documents.size(), 1u);
+    EXPECT_EQ(statement.documents[0].value(QStringLiteral("Paid")).toDouble(), 4303421046.675);
+}
+
 TEST_F(FixedStatementReaderTest, VendorsListTheirReceiptsWithTheirPayments)
 {
     const std::int64_t receipt = insert(

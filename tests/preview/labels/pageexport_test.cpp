@@ -89,6 +89,22 @@ TEST_F(PageExportTest, CancelWritesNothingAndAFailureKeepsTheOldFile)
     EXPECT_EQ(old.readAll(), QByteArray("the old picture"));
 }
 
+// The export asks nothing of its own before it writes, so the save dialog
+// asks (once) about the file named without its extension, as it is written.
+TEST_F(PageExportTest, SavingOverAFileIsAskedOnceByTheSaveDialog)
+{
+    QFile old(path("old.jpg"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old picture");
+    old.close();
+    responder.answerFile(path("old"));
+    ASSERT_TRUE(SavePageAsJpeg(dialog, window.canvas().image(), QStringLiteral("Invoice1")));
+    EXPECT_EQ(responder.questions(), QStringList{test::ScriptedResponder::saveDialogReplaceQuestion(path("old.jpg"))});
+    EXPECT_TRUE(responder.messages().isEmpty());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(old.readAll().startsWith("\xFF\xD8\xFF"));  // a JPEG now
+}
+
 TEST_F(PageExportTest, MailGetsTheKindTheFirstKeyAndThePeriodOfStatementsOnly)
 {
     struct Sent

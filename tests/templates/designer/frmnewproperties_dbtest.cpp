@@ -395,6 +395,7 @@ TEST_F(TemplateDesigner, SaveAsOntoAFileAsksAndNoWritesNothing)
     designer->mnuSaveAs_Click();
     ASSERT_EQ(responder.messages().size(), 1);
     EXPECT_EQ(responder.messages()[0].prompt, QStringLiteral("Are you sure you want to replace existing file?"));
+    EXPECT_EQ(responder.questions(), QStringList{responder.messages()[0].prompt});
     EXPECT_EQ(responder.messages()[0].title, QStringLiteral("Save Template"));
     EXPECT_EQ(responder.messages()[0].style, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
     EXPECT_EQ(folder.readFile(QStringLiteral("old.dtm")), QByteArray("old"));

@@ -175,29 +175,94 @@ TEST_F(OptionsDialogs, NewTemplateCopiesTheKindsFirstOneAndSavesUnderItsOwnName)
     EXPECT_EQ(saved[3].caption, QStringLiteral("Deliver to"));
 }
 
-TEST_F(OptionsDialogs, SavingWritesHiddenBoxesAsZeroAndKeepsTheTemplatesKind)
+// A box the kind does not offer keeps its record as the template holds it:
+// the invoice's paid amount (19) and balance due (25) stay shown, caption
+// and all, whatever the user changed in the boxes offered.
+TEST_F(OptionsDialogs, SavingKeepsTheBoxesNotOfferedAndTheTemplatesKind)
 {
-    const std::int32_t key = addTemplate(QStringLiteral("SaleReceipt"), QStringLiteral("Till"),
-                                         BuiltInTemplates::screenText(QStringLiteral("Invoice")));
+    const QString builtIn = BuiltInTemplates::screenText(QStringLiteral("Invoice"));
+    const std::int32_t key = addTemplate(QStringLiteral("SaleReceipt"), QStringLiteral("Till"), builtIn);
     frmScreenOptions dialog(db());
     dialog.pbRegim = QStringLiteral("Invoice");  // the invoice editor lists receipt templates too
     dialog.pbKey = key;
     ASSERT_TRUE(dialog.load());
     EXPECT_TRUE(dialog.boxes().check(19)->isChecked());
+    dialog.boxes().caption(13)->setText(QStringLiteral("Our ref"));
     dialog.okClicked();  // saved under its own name
     ASSERT_TRUE(dialog.pbNeedSave);
     EXPECT_EQ(dialog.pbKey, key);
     EXPECT_EQ(field("FormName", key), QStringLiteral("SaleReceipt"));
+    const QList<ScreenTemplateRecord> given = records(builtIn);
     const QList<ScreenTemplateRecord> saved = records(field("TemplateScreen", key));
     ASSERT_EQ(saved.size(), 44);
     for (int i = 0; i < 44; ++i) {
         EXPECT_EQ(saved[i].index, i);
         if (ScreenKinds::hidden(QStringLiteral("Invoice"), i)) {
-            EXPECT_EQ(saved[i].value, QStringLiteral("0")) << i;
+            EXPECT_EQ(saved[i].line, given[i].line) << i;
         }
     }
+    EXPECT_EQ(saved[19].line, QStringLiteral("scrHead,check,19,1,Paid Amount"));
+    EXPECT_EQ(saved[25].line, QStringLiteral("scrHead,check,25,1,Balance Due"));
+    EXPECT_EQ(saved[13].caption, QStringLiteral("Our ref"));
     EXPECT_EQ(saved[4].caption, QStringLiteral("Invoice #"));
     EXPECT_EQ(saved[6].caption, QStringLiteral("Due Date"));  // the editor's caption is kept
+}
+
+// Every kind's built-in template, Ok without a change: each record is stored
+// as it was, those of the boxes the kind does not offer included.
+TEST_F(OptionsDialogs, OkWithoutAChangeStoresEveryBuiltInTemplateAsItWas)
+{
+    for (const char *kind : {"Invoice", "SaleReceipt", "Order", "Estimate", "POrder", "Receiver", "Payment",
+                             "PaymentVen", "Transfer", "WorkOrder"}) {
+        const QString builtIn = BuiltInTemplates::screenText(QLatin1String(kind));
+        ASSERT_FALSE(builtIn.isEmpty()) << kind;
+        const std::int32_t key = addTemplate(QLatin1String(kind), QLatin1String(kind), builtIn);
+        frmScreenOptions dialog(db());
+        dialog.pbRegim = QLatin1String(kind);
+        dialog.pbKey = key;
+        ASSERT_TRUE(dialog.load());
+        dialog.okClicked();
+        ASSERT_TRUE(dialog.pbNeedSave) << kind;
+        const QList<ScreenTemplateRecord> given = records(builtIn);
+        const QList<ScreenTemplateRecord> saved = records(field("TemplateScreen", key));
+        ASSERT_EQ(saved.size(), given.size()) << kind;
+        for (int i = 0; i < saved.size(); ++i) {
+            // A box offered with the design's placeholder showed the field's
+            // own caption (a transfer's "Person"), and stores what it showed.
+            const bool placeholder = !ScreenKinds::hidden(QLatin1String(kind), i)
+                                  && given[i].caption == QLatin1String(ScreenKinds::DesignCaption);
+            if (placeholder)
+                EXPECT_EQ(saved[i].line, ScreenTemplateText::record(i, given[i].number() != 0,
+                                                                    ScreenKinds::caption(QLatin1String(kind), i)))
+                    << kind << " " << i;
+            else
+                EXPECT_EQ(saved[i].line, given[i].line) << kind << " " << i;
+        }
+    }
+}
+
+// A record the kind does not offer is kept as it stands, a short one or one
+// whose caption held a comma included; a box the text gave no record is
+// written as 0.
+TEST_F(OptionsDialogs, BoxesNotOfferedKeepTheirRecordsAsTheyStand)
+{
+    const QString text = QStringLiteral("scrHead,check,19,1\r\nscrHead,check,25,1,Due, now\r\n"
+                                        "scrHead,check,4,1,No.\r\nscrHead,check,41,1,Check1\r\n");
+    const std::int32_t key = addTemplate(QStringLiteral("Invoice"), QStringLiteral("Short"), text);
+    frmScreenOptions dialog(db());
+    dialog.pbRegim = QStringLiteral("Invoice");
+    dialog.pbKey = key;
+    ASSERT_TRUE(dialog.load());
+    dialog.okClicked();
+    ASSERT_TRUE(dialog.pbNeedSave);
+    const QList<ScreenTemplateRecord> saved = records(field("TemplateScreen", key));
+    ASSERT_EQ(saved.size(), 44);
+    EXPECT_EQ(saved[19].line, QStringLiteral("scrHead,check,19,1"));
+    EXPECT_FALSE(saved[19].hasCaption);
+    EXPECT_EQ(saved[25].line, QStringLiteral("scrHead,check,25,1,Due, now"));
+    EXPECT_EQ(saved[41].line, QStringLiteral("scrHead,check,41,1,Check1"));
+    EXPECT_EQ(saved[43].value, QStringLiteral("0"));
+    EXPECT_EQ(saved[4].line, QStringLiteral("scrHead,check,4,1,No."));
 }
 
 TEST_F(OptionsDialogs, LocationsExcludeEachOtherWhereTheKindSaysSo)
@@ -278,6 +343,7 @@ TEST_F(OptionsDialogs, SaveAsAndImportCarryTheBoxesThroughAFile)
     responder.answerMessage(ui::vbNo);
     dialog.saveAs();
     EXPECT_TRUE(app.readFile(QStringLiteral("orders.dts")).contains("Our ref"));
+    EXPECT_EQ(responder.questions(), QStringList{QStringLiteral("Are you sure you want to replace existing file?")});
 
     // A file that cannot be written is told.
     responder.answerFile(app.filePath(QStringLiteral("no/such/dir/x.dts")));
@@ -356,4 +422,21 @@ TEST_F(OptionsDialogs, ListOptionsStoreTheirRowOnlyOnOk)
     EXPECT_EQ(again.boxes().caption(2)->text(), QStringLiteral("Sales Price"));
     again.okClicked();
     EXPECT_EQ(rows(), 1);
+}
+
+// The columns a list does not offer (an item's type key, 25) stay out of
+// sight: a row holding them shown is stored with them hidden.
+TEST_F(OptionsDialogs, ListOptionsStoreTheColumnsNotOfferedHidden)
+{
+    const std::int32_t key = addTemplate(QStringLiteral("ProductList"), QStringLiteral("Product List options"),
+                                         QStringLiteral("scrHead,check,0,1,Item\r\nscrHead,check,25,1,Type\r\n"));
+    frmListOptions dialog(db());
+    dialog.pbRegim = QStringLiteral("ProductList");
+    ASSERT_TRUE(dialog.load());
+    dialog.okClicked();
+    ASSERT_TRUE(dialog.pbNeedSave);
+    const QList<ScreenTemplateRecord> saved = records(field("TemplateScreen", key));
+    ASSERT_EQ(saved.size(), 26);
+    EXPECT_TRUE(saved[0].shown());
+    EXPECT_FALSE(saved[25].shown());
 }

@@ -56,13 +56,18 @@ TEST(ScreenTemplateText, ReadsOnlyUsableLinesByTheReadingRule)
 
 TEST(ScreenTemplateText, WritesOneRecordPerBoxAndReadsItBack)
 {
-    const QString text = ScreenTemplateText::write({{true, QStringLiteral("Invoice")}, {false, QString()}});
-    EXPECT_EQ(text, QStringLiteral("scrHead,check,0,1,Invoice\r\nscrHead,check,1,0,\r\n"));
+    // A box given its stored line writes that line as it stands.
+    const QString text = ScreenTemplateText::write({{true, QStringLiteral("Invoice"), {}},
+                                                    {false, QString(), {}},
+                                                    {false, QString(), QStringLiteral("scrHead,check,2,1")}});
+    EXPECT_EQ(text, QStringLiteral("scrHead,check,0,1,Invoice\r\nscrHead,check,1,0,\r\nscrHead,check,2,1\r\n"));
     const QList<ScreenTemplateRecord> records = ScreenTemplateText::read(text);
-    ASSERT_EQ(records.size(), 2);
+    ASSERT_EQ(records.size(), 3);
     EXPECT_EQ(records[1].index, 1);
     EXPECT_TRUE(records[1].hasCaption);
     EXPECT_TRUE(records[1].caption.isEmpty());
+    EXPECT_EQ(records[2].line, QStringLiteral("scrHead,check,2,1"));
+    EXPECT_FALSE(records[2].hasCaption);
 }
 
 TEST(ScreenTemplateFile, QuotedAndBareLinesImportAlike)

@@ -120,8 +120,8 @@ bool ReportPageLayout::planSections()
     }
     m_row.resize(read.size());
     if (m_groupFooter >= 0)
-        m_groupSums.assign(m_plans[std::size_t(m_groupFooter)].boxes.size(), 0.0);
-    m_totals.assign(m_plans[std::size_t(m_reportFooter)].boxes.size(), 0.0);
+        m_groupSums.assign(m_plans[std::size_t(m_groupFooter)].boxes.size(), core::DecimalSum());
+    m_totals.assign(m_plans[std::size_t(m_reportFooter)].boxes.size(), core::DecimalSum());
     const double footer = m_pageFooter >= 0 ? m_plans[std::size_t(m_pageFooter)].height : 0;
     m_bodyBottom = pageSize().height() - m_geometry.margin - footer;
     return true;
@@ -157,11 +157,13 @@ QString ReportPageLayout::boxText(const BoundBox &box) const
     return grid::CellValue::displayText(value);
 }
 
-QString ReportPageLayout::sumText(const BoundBox &box, double sum) const
+// The exact sum rounded once to the places its pattern shows.
+QString ReportPageLayout::sumText(const BoundBox &box, const core::DecimalSum &sum) const
 {
-    if (box.pattern >= 0)
-        return m_patterns[std::size_t(box.pattern)]->format(sum, m_patternLocales[std::size_t(box.pattern)]);
-    return QString::number(sum);
+    if (box.pattern < 0)
+        return sum.toText();
+    const grid::NumberPattern &pattern = *m_patterns[std::size_t(box.pattern)];
+    return pattern.format(sum.rounded(pattern.maximumDecimals()), m_patternLocales[std::size_t(box.pattern)]);
 }
 
 void ReportPageLayout::takeRow()
@@ -175,22 +177,20 @@ void ReportPageLayout::takeRow()
             if (m_groupKey)
                 groupFooter();
             m_groupKey = key;
-            std::fill(m_groupSums.begin(), m_groupSums.end(), 0.0);
+            for (core::DecimalSum &sum : m_groupSums)
+                sum.clear();
             m_texts.clear();
             for (const BoundBox &box : m_plans[std::size_t(m_groupHeader)].boxes)
                 m_texts.push_back(boxText(box));
             placeBand(m_groupHeader, m_texts);
         }
     }
-    auto add = [this](int section, std::vector<double> &sums) {
+    auto add = [this](int section, std::vector<core::DecimalSum> &sums) {
         if (section < 0)
             return;
         const std::vector<BoundBox> &boxes = m_plans[std::size_t(section)].boxes;
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            const Value &value = m_row[std::size_t(boxes[i].column)];
-            if (value.isNumber())
-                sums[i] += value.toDouble();
-        }
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            sums[i].add(m_row[std::size_t(boxes[i].column)]);
     };
     add(m_groupFooter, m_groupSums);
     add(m_reportFooter, m_totals);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/values/decimalsum.h"
 #include "platform/db/statement.h"
 #include "reports/wizard/print/reportdesigner.h"
 
@@ -85,7 +86,7 @@ private:
     void closePage();
     void finish();
     QString boxText(const BoundBox &box) const;
-    QString sumText(const BoundBox &box, double sum) const;
+    QString sumText(const BoundBox &box, const core::DecimalSum &sum) const;
     void groupFooter();
 
     ReportDesign m_design;
@@ -102,7 +103,8 @@ private:
         m_groupFooter = -1, m_pageFooter = -1, m_reportFooter = -1;
     int m_groupColumn = -1;
     std::optional<QString> m_groupKey;
-    std::vector<double> m_groupSums, m_totals;  // per sum box of the footers
+    // Per sum box of the footers: exact, rounded only as they are shown.
+    std::vector<core::DecimalSum> m_groupSums, m_totals;
     std::vector<ReportStoredPage> m_pages;
     std::vector<QString> m_texts;  // scratch for one band
     double m_top = 0;

@@ -207,6 +207,23 @@ TEST_F(OutputCommandsTest, SaveAsHtmlProposesKindAndNumber)
     EXPECT_EQ(rendered.size(), 2);
 }
 
+// Saving over a page saved before: the command asks nothing itself, so the
+// save dialog asks once, about the file with the extension it is written
+// with (the name typed without it).
+TEST_F(OutputCommandsTest, SaveAsHtmlOverAFileIsAskedOnceByTheSaveDialog)
+{
+    addDocument(QStringLiteral("Estimate"), 0, QStringLiteral("0000045"), 10);
+    auto editor = open(QStringLiteral("Estimate"), 45);
+    renderAs(QStringLiteral("<html>estimate</html>"));
+    folder.writeFile(QStringLiteral("chosen.htm"), "the old page");
+    responder.answerFile(folder.filePath(QStringLiteral("chosen")));
+    menuEntry(*editor, QStringLiteral("Save As Html"))->trigger();
+    EXPECT_EQ(responder.questions(),
+              QStringList{tiz::test::ScriptedResponder::saveDialogReplaceQuestion(folder.filePath(QStringLiteral("chosen.htm")))});
+    EXPECT_TRUE(responder.messages().isEmpty());
+    EXPECT_EQ(folder.readFile(QStringLiteral("chosen.htm")), QByteArray("<html>estimate</html>\r\n"));
+}
+
 // Print asks for a template unless one (or the separator: the document's
 // own) is chosen; it fills the print list even on an editor never shown.
 // The work order prints whatever is chosen, the order's own template when

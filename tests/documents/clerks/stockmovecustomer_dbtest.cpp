@@ -1,0 +1,262 @@
+// Two clerks on one company, each on a connection of her own: a work order
+// or transfer made for a customer while the other clerk deletes him from
+// the customer list. The save is refused naming him and stores nothing, or
+// the delete waits for the save and then sees the order.
+
+#include "documents/stockmove/stockmovefixture.h"
+
+#include "lists/engine/listmode.h"
+#include "lists/records/recorddeleter.h"
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/dialogs.h"
+#include "support/lockwatch.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <thread>
+
+using tiz::Value;
+using tiz::documents::DocumentEditor;
+using tiz::lists::RecordDeleter;
+
+namespace {
+
+Value asKey(std::int64_t key)
+{
+    return Value(static_cast<long long>(key));
+}
+
+class StockMoveCustomerDbTest : public tiz::test::StockMoveTest
+{
+protected:
+    void SetUp() override
+    {
+        StockMoveTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // A work order asks whether its lines become the assembly's
+        // composition: not answered yes, they do not.
+        responder.setDefaultMessageAnswer(tiz::ui::vbOK);
+        hall = addLocation(QStringLiteral("Hall"));
+        addLocation(QStringLiteral("Yard"));
+        table = addItem({ "T-100", "Table", 12, 99, 40 });
+        leg = addItem({ "L-1", "Leg", 2, 5, 2 });
+        top = addItem({ "P-1", "Top", 2, 30, 20 });
+        otherClerk = database.openAnother();
+        ASSERT_TRUE(otherClerk && otherClerk->isOpen());
+    }
+
+    // A new order of `kind` filled in as a clerk does (a work order its
+    // assembly, a transfer its source), to the destination "Yard", with two
+    // lines; a transfer has become active.
+    std::unique_ptr<DocumentEditor> newOrder(const char *kind)
+    {
+        const bool workOrder = QLatin1String(kind) == QLatin1String("WorkOrder");
+        auto e = openOrder(kind, -1, workOrder);
+        activate(*e);
+        if (workOrder) {
+            header(*e).txtProductNomer->setText(QStringLiteral("Table"));
+            assembly(*e).txtProductNomer_LostFocus();
+            EXPECT_EQ(assembly(*e).mbAssemblyKey, table);
+            header(*e).txtQuantity->setText(QStringLiteral("1"));
+            header(*e).txtPrice->setText(QStringLiteral("150"));
+        } else {
+            e->cmbWarehouse->setCurrentIndex(e->cmbWarehouse->findText(QStringLiteral("Hall")));
+            e->setHeader(QStringLiteral("Warehouse"), asKey(hall));
+        }
+        chooseDestination(*e, "Yard");
+        setLines(*e, { { "L-1", 4, 5, leg }, { "P-1", 1, 80, top } });
+        return e;
+    }
+
+    // The customer chosen through the order's own command: a work order's
+    // customer button, a transfer's (whose box is hidden) Edit menu entry.
+    void chooseCustomer(DocumentEditor &e, std::int64_t customer)
+    {
+        pickerAnswers(int(customer));
+        if (e.pbManufacture) {
+            e.cmdCustomer->click();
+        } else {
+            QAction *entry = nullptr;
+            for (QAction *action : e.findChildren<QAction *>())
+                if (action->objectName() == QLatin1String("mnuPartyList"))
+                    entry = action;
+            ASSERT_NE(entry, nullptr);
+            entry->trigger();
+        }
+        EXPECT_EQ(e.header(QStringLiteral("Customer")).toInteger(), customer);
+    }
+
+    // The list's Delete of a customer.
+    static RecordDeleter::Result deleteCustomer(tiz::db::Connection &on, std::int64_t customer)
+    {
+        const tiz::lists::ListMode *mode = tiz::lists::findListMode(QStringLiteral("Customer"));
+        EXPECT_TRUE(mode);
+        return RecordDeleter::remove(on, *mode, customer);
+    }
+
+    // What a save of a work order or transfer stores, in every table it writes.
+    int storedRows()
+    {
+        return count(QStringLiteral("Invoice")) + count(QStringLiteral("InvoiceDetail"))
+            + count(QStringLiteral("ReceiverDetail"));
+    }
+
+    bool waitsOnALock(const Value &pid) const { return tiz::test::LockWatch(database).waitsOnALock(pid); }
+
+    std::int64_t hall = 0, table = 0, leg = 0, top = 0;
+    std::unique_ptr<tiz::db::Connection> otherClerk;
+};
+
+// Each order made for a customer: the other clerk deletes him from his list
+// (nothing names him yet, so the list lets him go); Save is refused naming
+// him, nothing is stored and the window keeps what was typed. With another
+// customer chosen, the same window saves.
+TEST_F(StockMoveCustomerDbTest, AnOrderNamingACustomerDeletedMeanwhileIsRefusedNamingHim)
+{
+    struct Case
+    {
+        const char *kind;
+        const char *noun;
+        const char *lastNumber;
+    };
+    const Case cases[] = {
+        { "WorkOrder", "work order", "WorkOrder" },
+        { "Transfer", "transfer order", "Transfer" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString goneName = QStringLiteral("Gone for %1").arg(QLatin1String(c.kind));
+        const std::int64_t gone = addCustomer(goneName);
+        const std::int64_t kept = addCustomer(QStringLiteral("Kept for %1").arg(QLatin1String(c.kind)));
+        const QString lastBefore
+            = scalar(QStringLiteral("SELECT %1 FROM LastNum").arg(QLatin1String(c.lastNumber))).toText();
+        const auto assemblyCost = [this] {
+            return scalar(QStringLiteral("SELECT YourCost FROM Product WHERE ProductKey = ?"), { asKey(table) })
+                .toDouble();
+        };
+        const double costBefore = assemblyCost();
+        auto e = newOrder(c.kind);
+        ASSERT_NO_FATAL_FAILURE(chooseCustomer(*e, gone));
+        const QString number = e->header(QStringLiteral("InvNomer")).toText().trimmed();
+        ASSERT_EQ(deleteCustomer(*otherClerk, gone).outcome, RecordDeleter::Outcome::Deleted)
+            << tiz::test::errorsOf(*otherClerk).toStdString();
+
+        e->cmdUpdate_Click();
+        const QString told = responder.lastPrompt();
+        EXPECT_TRUE(e->pbNew);
+        EXPECT_TRUE(told.startsWith(QStringLiteral("The %1 could not be saved: customer %2 has been deleted by"
+                                                   " another user meanwhile.")
+                                        .arg(QLatin1String(c.noun), goneName)))
+            << told.toStdString();
+        EXPECT_EQ(storedRows(), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM LastNum").arg(QLatin1String(c.lastNumber))).toText(),
+                  lastBefore);
+        EXPECT_DOUBLE_EQ(assemblyCost(), costBefore);
+        // What the clerk typed is still there to be saved.
+        EXPECT_TRUE(e->cmdUpdate->isEnabled());
+        EXPECT_EQ(e->header(QStringLiteral("InvNomer")).toText().trimmed(), number);
+        EXPECT_EQ(header(*e).cmbWarehouseD->currentText(), QStringLiteral("Yard"));
+        EXPECT_EQ(e->txtCustomNomer->text(), goneName);
+        ASSERT_EQ(e->rsD.recordCount(), 2);
+        EXPECT_EQ(cell(*e, 1, "ProductCode").toText(), QStringLiteral("P-1"));
+        EXPECT_DOUBLE_EQ(cell(*e, 0, "Quantity").toDouble(), 4);
+        if (e->pbManufacture) {
+            EXPECT_EQ(header(*e).txtProductNomer->text(), QStringLiteral("Table"));
+        }
+
+        ASSERT_NO_FATAL_FAILURE(chooseCustomer(*e, kept));
+        e->cmdUpdate_Click();
+        ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
+        const Value stored = asKey(e->pbInvKey.toLongLong());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Customer FROM Invoice WHERE InvKey = ?"), { stored }).toInteger(), kept);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM Invoice WHERE InvKey = ?"), { stored }).toText().trimmed(),
+                  number);
+        EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE InvNomer = ?"), { number }), 2);
+        EXPECT_EQ(count(QStringLiteral("Customer WHERE CustomerKey = ?"), { asKey(gone) }), 0);
+        run(QStringLiteral("DELETE FROM InvoiceDetail"));
+        run(QStringLiteral("DELETE FROM ReceiverDetail"));
+        run(QStringLiteral("DELETE FROM Invoice"));
+    }
+}
+
+// The work order's save in flight, holding its customer, when the other
+// clerk presses the list's Delete of him: the delete waits for the save,
+// then sees the order and refuses. The save is held at the last numbers,
+// which a third session holds, until the delete is seen waiting.
+TEST_F(StockMoveCustomerDbTest, ACustomersDeleteWaitsForAWorkOrdersSaveInFlightAndSeesIt)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "the file's write transaction lets one clerk write at a time";
+    const std::int64_t carla = addCustomer(QStringLiteral("Carla Works"));
+    auto e = newOrder("WorkOrder");
+    ASSERT_NO_FATAL_FAILURE(chooseCustomer(*e, carla));
+    const QString number = e->header(QStringLiteral("InvNomer")).toText().trimmed();
+    const Value saving = tiz::test::LockWatch::sessionOf(db());
+    const Value deleting = tiz::test::LockWatch::sessionOf(*otherClerk);
+
+    const std::unique_ptr<tiz::db::Connection> numbers = database.openAnother();
+    ASSERT_TRUE(numbers && numbers->isOpen());
+    auto holding = std::make_unique<tiz::db::Transaction>(*numbers);
+    ASSERT_TRUE(numbers->execute(QStringLiteral("UPDATE LastNum SET WorkOrder = WorkOrder")));
+    ASSERT_EQ(numbers->rowsAffected(), 1);
+    bool saveWaited = false;
+    bool deleteWaited = false;
+    RecordDeleter::Result result;
+    std::thread deleter([&] {
+        saveWaited = waitsOnALock(saving);
+        result = deleteCustomer(*otherClerk, carla);
+    });
+    std::thread numbersFree([&] {
+        deleteWaited = waitsOnALock(deleting);
+        holding->rollback();
+    });
+    e->cmdUpdate_Click();
+    numbersFree.join();
+    deleter.join();
+    ASSERT_TRUE(saveWaited) << "the save never reached the last numbers";
+    EXPECT_TRUE(deleteWaited) << "the delete never waited for the save";
+    ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(result.outcome, RecordDeleter::Outcome::Refused) << tiz::test::errorsOf(*otherClerk).toStdString();
+    EXPECT_TRUE(result.message.contains(number)) << result.message.toStdString();
+    EXPECT_EQ(count(QStringLiteral("Customer WHERE CustomerKey = ?"), { asKey(carla) }), 1);
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ? AND Customer = ? AND TxnType = 2"),
+                    { number, asKey(carla) }),
+              1);
+}
+
+// The customer's delete in flight when the transfer's Save is pressed: the
+// save waits for his row, then finds him gone and refuses, naming him.
+TEST_F(StockMoveCustomerDbTest, ATransfersSaveWaitsForItsCustomersDeleteInFlightAndIsRefused)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "the file's write transaction lets one clerk write at a time";
+    const std::int64_t carla = addCustomer(QStringLiteral("Carla Works"));
+    auto e = newOrder("Transfer");
+    ASSERT_NO_FATAL_FAILURE(chooseCustomer(*e, carla));
+    const Value saving = tiz::test::LockWatch::sessionOf(db());
+
+    auto deletingNow = std::make_unique<tiz::db::Transaction>(*otherClerk);
+    ASSERT_EQ(deleteCustomer(*otherClerk, carla).outcome, RecordDeleter::Outcome::Deleted)
+        << tiz::test::errorsOf(*otherClerk).toStdString();
+    bool saveWaited = false;
+    bool committed = false;
+    std::thread deleteEnds([&] {
+        saveWaited = waitsOnALock(saving);
+        committed = deletingNow->commit();
+    });
+    e->cmdUpdate_Click();
+    deleteEnds.join();
+    ASSERT_TRUE(saveWaited) << "the save never waited for the delete";
+    ASSERT_TRUE(committed) << tiz::test::errorsOf(*otherClerk).toStdString();
+    EXPECT_TRUE(e->pbNew);
+    EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("customer Carla Works has been deleted")))
+        << responder.lastPrompt().toStdString();
+    EXPECT_TRUE(e->cmdUpdate->isEnabled());
+    EXPECT_EQ(storedRows(), 0);
+}
+
+}  // namespace
