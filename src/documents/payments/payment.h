@@ -134,6 +134,7 @@ protected:
 
 private:
     friend class PaymentSave;
+    friend class DeletedPayment;
     void buildWindow();
     void buildCommandBar();
     void buildHeader();
@@ -151,6 +152,8 @@ private:
     void setNewRowDefaults();
     void bindHeader();
     void fillCombos();
+    // The header combos show the row's status, template and method.
+    void showChoices();
     void showParty();
     void proposeNumber();
     void openApplications();

@@ -216,24 +216,29 @@ void Payment::fillCombos()
         if (!ok)
             paymentload_detail::raiseFrom(m_connection);
     };
+    require(Module1::FillStatusCombo(m_connection, cmbStatus));
+    require(Module1::FillTemplateCombo(m_connection, cmbTemplate, pbRegim));
+    require(Module1::FillGroupCombo(m_connection, cmbGroup, QString::fromLatin1(m_kind->side->headerTable),
+                                    QString()));
+    m_binder->bind(cmbGroup, QStringLiteral("KeyCode"));
+    require(Module1::FillPaymentMethodCombo(m_connection, cmbPaymentMethod));
+    showChoices();
+}
+
+void Payment::showChoices()
+{
     auto select = [this](QComboBox *combo, const char *column) {
         tiz::Value key = Module1::FieldNum(header(QString::fromLatin1(column)));
         Module1::SelectComboItem(combo, key);
     };
-    require(Module1::FillStatusCombo(m_connection, cmbStatus));
     select(cmbStatus, "Status");
     cmbStatus_Click();
-    require(Module1::FillTemplateCombo(m_connection, cmbTemplate, pbRegim));
     select(cmbTemplate, "TemplateKey");
     // Key 0 selects "<Add new>": that is no template either.
     if (cmbTemplate->currentIndex() < 2 && cmbTemplate->count() > 2) {
         cmbTemplate->setCurrentIndex(2);
         setHeader(QStringLiteral("TemplateKey"), cmbTemplate->itemData(2).toInt());
     }
-    require(Module1::FillGroupCombo(m_connection, cmbGroup, QString::fromLatin1(m_kind->side->headerTable),
-                                    QString()));
-    m_binder->bind(cmbGroup, QStringLiteral("KeyCode"));
-    require(Module1::FillPaymentMethodCombo(m_connection, cmbPaymentMethod));
     select(cmbPaymentMethod, "PaymentMethod");
 }
 

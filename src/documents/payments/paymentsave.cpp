@@ -9,6 +9,7 @@
 #include "documents/frame/save/documentnumbers.h"
 #include "documents/frame/save/saverefusals.h"
 #include "documents/frame/save/savesteps.h"
+#include "documents/payments/deletedpayment.h"
 #include "documents/payments/payment.h"
 #include "documents/payments/paymentreads.h"
 #include "platform/db/connection.h"
@@ -99,34 +100,14 @@ bool PaymentSave::run()
         return stored;
     }
     m_takenProposal.clear();
-    if (!attempt.refused && deletedMeanwhile()) {
-        ui::msgBox(QStringLiteral("This payment has been deleted by another user after it was opened, so there is "
-                                  "nothing to save it over. Nothing was saved."));
-        e.SetChanged(true);
+    // Another clerk deleted the payment: what was typed stays, to be stored
+    // as a new payment.
+    if (DeletedPayment deleted(e); !attempt.refused && deleted.isGone()) {
+        ui::msgBox(DeletedPayment::message());
+        deleted.keepAsNew();
         return false;
     }
     return refusals().stop(attempt.refused);
-}
-
-// After a save refused as a write conflict: whether the stored payment's
-// row is gone (not merely changed by another clerk).
-bool PaymentSave::deletedMeanwhile()
-{
-    Payment &e = m_editor;
-    db::Connection &connection = e.connection();
-    const auto key = modFunctions::ToLong(tiz::Value(e.pbPaymentKey)).value_or(0);
-    if (e.pbNew || key <= 0 || connection.errors().value(0).number != db::Recordset::WriteConflictError)
-        return false;
-    const tiz::ProviderErrors conflict = connection.errors();
-    connection.clearErrors();
-    const tiz::Value found = connection.scalar(QStringLiteral("SELECT PaymentKey FROM %1 WHERE PaymentKey = ?")
-                                                   .arg(QLatin1String(e.side()->headerTable)),
-                                               { tiz::Value(static_cast<long long>(key)) });
-    const bool gone = connection.errors().isEmpty() && found.isEmpty();
-    // A payment another clerk changed is refused as the conflict says.
-    if (!gone)
-        connection.setError(conflict.first().number, conflict.first().description);
-    return gone;
 }
 
 // The payment is stored: the editor shows it as stored.

@@ -34,7 +34,6 @@ private:
     void stamp();
     bool documentsPresent(const core::NamedRows &named);
     std::optional<core::NamedParty> namedParty() const;
-    bool deletedMeanwhile();
     bool drawAgain(const QString &taken);
     void tellDrawn();
     bool store(std::int64_t &newKey, bool &refused);

@@ -24,6 +24,7 @@
 #include "support/lockwatch.h"
 #include "support/testenv.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -317,10 +318,11 @@ TEST_F(DeletedMeanwhileDbTest, AnOpenDocumentDeletedByAnotherClerkIsKeptToBeStor
 }
 
 // A payment open here is deleted from its list by the other clerk: its
-// Save says it was deleted (not the driver's words) and stores nothing; a
-// second Delete of it from a list read before says it was deleted, not
-// that it deleted it.
-TEST_F(DeletedMeanwhileDbTest, APaymentDeletedWhileOpenIsToldDeletedOnSaveAndOnASecondDelete)
+// Save says it was deleted (not the driver's words) and stores nothing yet;
+// the window is kept as a new payment (it used to refuse for good, so what
+// was typed could not be saved at all). A second Delete of it from a list
+// read before says it was deleted, not that it deleted it.
+TEST_F(DeletedMeanwhileDbTest, APaymentDeletedWhileOpenIsKeptAsNewOnSaveAndToldDeletedOnASecondDelete)
 {
     const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
     auto first = open(QStringLiteral("Payment"), -1, std::int32_t(carla));
@@ -339,6 +341,8 @@ TEST_F(DeletedMeanwhileDbTest, APaymentDeletedWhileOpenIsToldDeletedOnSaveAndOnA
     const QString told = responder.lastPrompt();
     EXPECT_TRUE(told.contains(QStringLiteral("has been deleted by another user"))) << told.toStdString();
     EXPECT_FALSE(told.contains(QStringLiteral("Row cannot be located"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("as a new payment: press Save to store it again"))) << told.toStdString();
+    EXPECT_TRUE(editor->pbNew);
     EXPECT_TRUE(editor->cmdUpdate->isEnabled());
     EXPECT_EQ(count(QStringLiteral("Payment")), 0);
 
@@ -351,6 +355,184 @@ TEST_F(DeletedMeanwhileDbTest, APaymentDeletedWhileOpenIsToldDeletedOnSaveAndOnA
     EXPECT_TRUE(tiz::lists::ListCommands::finishDocumentDelete(again, db(), listed));
     ASSERT_EQ(responder.messages().size(), shown + 1);
     EXPECT_EQ(responder.lastPrompt(), again.message);
+}
+
+// A customer's or vendor's payment applied to two of his documents is open
+// here; the clerk changes an applied amount, the deposit, the method, the
+// reference and the memo while the other clerk deletes the payment from
+// its list. Save tells so and writes nothing; the window is a new payment
+// holding what was typed, under the same number. The next Save stores it
+// as a new payment, and the documents' balances count its applications.
+TEST_F(DeletedMeanwhileDbTest, APaymentDeletedWhileOpenIsKeptAsTypedAndStoredAsNew)
+{
+    struct Case
+    {
+        const char *kind;
+        const char *partyTable;
+        const char *documentTable, *documentKey, *word;
+        const char *headerTable, *detailTable;
+    };
+    const Case cases[] = {
+        { "Payment", "Customer", "Invoice", "InvKey", "Invoice", "Payment", "PaymentDetail" },
+        { "PaymentVen", "Vendor", "Receiver", "ReceiverKey", "Receive", "PaymentVen", "PaymentDetailVen" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString kind = QString::fromLatin1(c.kind);
+        const QString header = QString::fromLatin1(c.headerTable);
+        const QString detail = QString::fromLatin1(c.detailTable);
+        const std::int64_t party = addParty(QLatin1String(c.partyTable), QStringLiteral("P-") + kind, QStringLiteral("Paula"));
+        const std::int64_t first = addDocument(QLatin1String(c.documentTable), kind + QStringLiteral("-1"), party, 100);
+        const std::int64_t second = addDocument(QLatin1String(c.documentTable), kind + QStringLiteral("-2"), party, 80);
+        const auto balance = [&](std::int64_t document) {
+            return scalar(QStringLiteral("SELECT BalanceDue FROM %1 WHERE %2 = ?")
+                              .arg(QLatin1String(c.documentTable), QLatin1String(c.documentKey)),
+                          { keyValue(document) })
+                .toDouble();
+        };
+        auto storing = open(kind, -1, std::int32_t(party));
+        for (const auto &[document, amount] : { std::pair { first, 30.0 }, { second, 20.0 } }) {
+            if (document == second)
+                storing->cmdNewItem_Click();
+            picks.push_back(std::int32_t(document));
+            storing->cmdProduct_Click();
+            storing->rsD.setValueAt(storing->rsD.recordCount() - 1,
+                                    storing->rsD.fieldIndex(QStringLiteral("PaidAmount")), amount);
+        }
+        storing->RecalcPaymentTotal();
+        ASSERT_TRUE(storing->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+        const std::int64_t stored = storing->pbPaymentKey.toLongLong();
+        const QString number = storing->pbPaymentNomer.trimmed();
+        storing.reset();
+        ASSERT_DOUBLE_EQ(balance(first), 70);
+
+        auto editor = open(kind, stored);
+        ASSERT_EQ(editor->rsD.recordCount(), 2);
+        editor->rsD.setValueAt(0, editor->rsD.fieldIndex(QStringLiteral("PaidAmount")), 40.0);
+        editor->RecalcPaymentTotal();
+        type(editor->txtFields[8], QStringLiteral("10"));
+        type(editor->txtFields[5], QStringLiteral("REF-9"));
+        type(editor->txtFields[4], QStringLiteral("typed memo"));
+        const int check = editor->cmbPaymentMethod->findText(QStringLiteral("Check"));
+        ASSERT_GE(check, 0);
+        editor->cmbPaymentMethod->setCurrentIndex(check);
+        emit editor->cmbPaymentMethod->activated(check);
+        const std::int64_t method = editor->header(QStringLiteral("PaymentMethod")).toInteger();
+        ASSERT_GT(method, 0);
+        ASSERT_EQ(DocumentDeleter::remove(*otherClerk, kind, stored).outcome, DocumentDeleter::Outcome::Deleted)
+            << tiz::test::errorsOf(*otherClerk).toStdString();
+
+        const int shown = responder.messages().size();
+        EXPECT_FALSE(editor->cmdUpdate_Click());
+        ASSERT_EQ(responder.messages().size(), shown + 1);
+        EXPECT_EQ(responder.lastPrompt(),
+                  QStringLiteral("This payment has been deleted by another user after it was opened. It stays open "
+                                 "as you typed it, as a new payment: press Save to store it again."));
+        EXPECT_EQ(count(header), 0);
+        EXPECT_EQ(count(detail), 0);
+        EXPECT_DOUBLE_EQ(balance(first), 100);
+        EXPECT_DOUBLE_EQ(balance(second), 80);
+        EXPECT_TRUE(editor->pbNew);
+        EXPECT_EQ(editor->pbPaymentKey, QStringLiteral("-1"));
+        EXPECT_TRUE(editor->cmdUpdate->isEnabled());
+        EXPECT_EQ(editor->txtFields[1]->text().trimmed(), number);
+        EXPECT_EQ(editor->txtFields[4]->text(), QStringLiteral("typed memo"));
+        EXPECT_EQ(editor->txtFields[5]->text(), QStringLiteral("REF-9"));
+        EXPECT_EQ(editor->cmbPaymentMethod->currentText(), QStringLiteral("Check"));
+        EXPECT_FALSE(editor->txtCustomNomer->text().isEmpty());
+        EXPECT_FALSE(editor->cmdCustomer->isEnabled());
+        EXPECT_DOUBLE_EQ(editor->header(QStringLiteral("Total")).toDouble(), 60);
+        EXPECT_DOUBLE_EQ(editor->header(QStringLiteral("PaidAmount")).toDouble(), 70);
+        ASSERT_EQ(editor->rsD.recordCount(), 2);
+        EXPECT_EQ(cell(*editor, 0, "InvKey").toInteger(), first);
+        EXPECT_DOUBLE_EQ(cell(*editor, 0, "PaidAmount").toDouble(), 40);
+        EXPECT_EQ(cell(*editor, 1, "InvKey").toInteger(), second);
+        EXPECT_DOUBLE_EQ(cell(*editor, 1, "PaidAmount").toDouble(), 20);
+
+        ASSERT_TRUE(editor->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+        EXPECT_FALSE(editor->pbNew);
+        EXPECT_NE(editor->pbPaymentKey.toLongLong(), stored);
+        ASSERT_EQ(count(header), 1);
+        tiz::db::Recordset row;
+        ASSERT_TRUE(row.open(db(), QStringLiteral("SELECT PaymentKey, PaymentNomer, Customer, PaymentMethod, CreditCard, "
+                                                  "Comments, Total, Deposit, PaidAmount FROM %1")
+                                       .arg(header)));
+        EXPECT_EQ(row.value(QStringLiteral("PaymentKey")).toInteger(), editor->pbPaymentKey.toLongLong());
+        EXPECT_EQ(row.value(QStringLiteral("PaymentNomer")).toText().trimmed(), number);
+        EXPECT_EQ(row.value(QStringLiteral("Customer")).toInteger(), party);
+        EXPECT_EQ(row.value(QStringLiteral("PaymentMethod")).toInteger(), method);
+        EXPECT_EQ(row.value(QStringLiteral("CreditCard")).toText(), QStringLiteral("REF-9"));
+        EXPECT_EQ(row.value(QStringLiteral("Comments")).toText(), QStringLiteral("typed memo"));
+        EXPECT_DOUBLE_EQ(row.value(QStringLiteral("Total")).toDouble(), 60);
+        EXPECT_DOUBLE_EQ(row.value(QStringLiteral("Deposit")).toDouble(), 10);
+        EXPECT_DOUBLE_EQ(row.value(QStringLiteral("PaidAmount")).toDouble(), 70);
+        tiz::db::Recordset applied;
+        ASSERT_TRUE(applied.open(db(), QStringLiteral("SELECT PaymentNomer, Payment, InvKey, PaidAmount FROM %1 "
+                                                      "ORDER BY PayDetKey")
+                                           .arg(detail)));
+        ASSERT_EQ(applied.recordCount(), 2);
+        const std::pair<std::int64_t, double> expected[] = { { first, 40 }, { second, 20 } };
+        for (int line = 0; line < 2; ++line) {
+            EXPECT_EQ(applied.valueAt(line, 0).toText().trimmed(), number);
+            EXPECT_EQ(applied.valueAt(line, 1).toText(), QLatin1String(c.word));
+            EXPECT_EQ(applied.valueAt(line, 2).toInteger(), expected[line].first);
+            EXPECT_DOUBLE_EQ(applied.valueAt(line, 3).toDouble(), expected[line].second);
+        }
+        EXPECT_DOUBLE_EQ(balance(first), 60);
+        EXPECT_DOUBLE_EQ(balance(second), 60);
+    }
+}
+
+// The number a kept payment holds counts as typed, as a kept document's
+// does: free, it is stored under it (above); taken by the other clerk
+// before the next Save, that Save is refused as for a typed number (not
+// drawn again) and keeps the window; another number typed, it stores.
+TEST_F(DeletedMeanwhileDbTest, AKeptPaymentsNumberTakenMeanwhileIsRefusedAsATypedOne)
+{
+    const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+    const std::int64_t invoice = addDocument(QStringLiteral("Invoice"), QStringLiteral("I-1"), carla, 100);
+    auto storing = open(QStringLiteral("Payment"), -1, std::int32_t(carla));
+    picks.push_back(std::int32_t(invoice));
+    storing->cmdProduct_Click();
+    storing->rsD.setValueAt(0, storing->rsD.fieldIndex(QStringLiteral("PaidAmount")), 30.0);
+    storing->RecalcPaymentTotal();
+    ASSERT_TRUE(storing->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    const std::int64_t stored = storing->pbPaymentKey.toLongLong();
+    const QString number = storing->pbPaymentNomer.trimmed();
+    storing.reset();
+
+    auto editor = open(QStringLiteral("Payment"), stored);
+    type(editor->txtFields[4], QStringLiteral("typed memo"));
+    ASSERT_EQ(DocumentDeleter::remove(*otherClerk, QStringLiteral("Payment"), stored).outcome,
+              DocumentDeleter::Outcome::Deleted)
+        << tiz::test::errorsOf(*otherClerk).toStdString();
+    EXPECT_FALSE(editor->cmdUpdate_Click());
+    ASSERT_TRUE(editor->pbNew) << responder.lastPrompt().toStdString();
+
+    auto theirs = open(QStringLiteral("Payment"), -1, std::int32_t(carla), -1, otherClerk.get());
+    type(theirs->txtFields[1], number);
+    type(theirs->txtFields[8], QStringLiteral("5"));
+    ASSERT_TRUE(theirs->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+
+    EXPECT_FALSE(editor->cmdUpdate_Click());
+    EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("Number already exists"))) << responder.lastPrompt().toStdString();
+    EXPECT_TRUE(editor->pbNew);
+    EXPECT_EQ(count(QStringLiteral("Payment")), 1);
+    EXPECT_EQ(count(QStringLiteral("PaymentDetail WHERE InvKey = ?"), { keyValue(invoice) }), 0);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE InvKey = ?"), { keyValue(invoice) }).toDouble(),
+                     100);
+
+    type(editor->txtFields[1], number + QStringLiteral("B"));
+    ASSERT_TRUE(editor->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Comments FROM Payment WHERE PaymentNomer = ?"), { number + QStringLiteral("B") })
+                  .toText(),
+              QStringLiteral("typed memo"));
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT PaidAmount FROM PaymentDetail WHERE PaymentNomer = ? AND InvKey = ?"),
+                            { number + QStringLiteral("B"), keyValue(invoice) })
+                         .toDouble(),
+                     30);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE InvKey = ?"), { keyValue(invoice) }).toDouble(),
+                     70);
 }
 
 // The list's Delete on a server that stopped answering, its silence begun

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace tiz::documents {
 
 class DocumentEditor;
@@ -22,7 +24,7 @@ public:
     // document's load failed (the editor reported it).
     bool keepAsNew();
 
-    static const char *message();
+    static QString message();
 
 private:
     DocumentEditor &m_editor;

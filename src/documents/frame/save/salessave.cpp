@@ -349,13 +349,10 @@ void SalesSave::reportFailure()
     const tiz::ProviderErrors errors = m_editor.connection().errors();
     // Another clerk deleted the document: what was typed stays, to be
     // stored as a new document.
-    if (errors.value(0).number == db::Recordset::WriteConflictError) {
-        DeletedDocument deleted(m_editor);
-        if (deleted.isGone()) {
-            ui::msgBox(QString::fromLatin1(DeletedDocument::message()));
-            deleted.keepAsNew();
-            return;
-        }
+    if (DeletedDocument deleted(m_editor); deleted.isGone()) {
+        ui::msgBox(DeletedDocument::message());
+        deleted.keepAsNew();
+        return;
     }
     QString description = errors.value(0).description;
     // Another user held the data, or the server was away: nothing of the
