@@ -90,6 +90,26 @@ protected:
         editor.SetChanged(true);
     }
 
+    // A payment of `kind` stored by this clerk, each document picked by its
+    // document command with the amount typed on its row: its key and number.
+    std::pair<std::int64_t, QString> storedPayment(const QString &kind, std::int64_t party,
+                                                   const std::vector<std::pair<std::int64_t, double>> &applied)
+    {
+        auto storing = open(kind, -1, std::int32_t(party));
+        for (size_t row = 0; row < applied.size(); ++row) {
+            if (row > 0)
+                storing->cmdNewItem_Click();
+            picks.push_back(std::int32_t(applied[row].first));
+            storing->cmdProduct_Click();
+            storing->rsD.setValueAt(int(row), storing->rsD.fieldIndex(QStringLiteral("PaidAmount")),
+                                    applied[row].second);
+        }
+        storing->RecalcPaymentTotal();
+        EXPECT_TRUE(storing->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+        EXPECT_FALSE(storing->pbNew);
+        return { storing->pbPaymentKey.toLongLong(), storing->pbPaymentNomer.trimmed() };
+    }
+
     // The list's Delete of a customer or vendor, by the other clerk.
     RecordDeleter::Result deleteParty(tiz::db::Connection &on, const QString &table, std::int64_t key)
     {
@@ -390,20 +410,7 @@ TEST_F(DeletedMeanwhileDbTest, APaymentDeletedWhileOpenIsKeptAsTypedAndStoredAsN
                           { keyValue(document) })
                 .toDouble();
         };
-        auto storing = open(kind, -1, std::int32_t(party));
-        for (const auto &[document, amount] : { std::pair { first, 30.0 }, { second, 20.0 } }) {
-            if (document == second)
-                storing->cmdNewItem_Click();
-            picks.push_back(std::int32_t(document));
-            storing->cmdProduct_Click();
-            storing->rsD.setValueAt(storing->rsD.recordCount() - 1,
-                                    storing->rsD.fieldIndex(QStringLiteral("PaidAmount")), amount);
-        }
-        storing->RecalcPaymentTotal();
-        ASSERT_TRUE(storing->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
-        const std::int64_t stored = storing->pbPaymentKey.toLongLong();
-        const QString number = storing->pbPaymentNomer.trimmed();
-        storing.reset();
+        const auto [stored, number] = storedPayment(kind, party, { { first, 30 }, { second, 20 } });
         ASSERT_DOUBLE_EQ(balance(first), 70);
 
         auto editor = open(kind, stored);
@@ -491,15 +498,7 @@ TEST_F(DeletedMeanwhileDbTest, AKeptPaymentsNumberTakenMeanwhileIsRefusedAsAType
 {
     const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
     const std::int64_t invoice = addDocument(QStringLiteral("Invoice"), QStringLiteral("I-1"), carla, 100);
-    auto storing = open(QStringLiteral("Payment"), -1, std::int32_t(carla));
-    picks.push_back(std::int32_t(invoice));
-    storing->cmdProduct_Click();
-    storing->rsD.setValueAt(0, storing->rsD.fieldIndex(QStringLiteral("PaidAmount")), 30.0);
-    storing->RecalcPaymentTotal();
-    ASSERT_TRUE(storing->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
-    const std::int64_t stored = storing->pbPaymentKey.toLongLong();
-    const QString number = storing->pbPaymentNomer.trimmed();
-    storing.reset();
+    const auto [stored, number] = storedPayment(QStringLiteral("Payment"), carla, { { invoice, 30 } });
 
     auto editor = open(QStringLiteral("Payment"), stored);
     type(editor->txtFields[4], QStringLiteral("typed memo"));
