@@ -3,6 +3,7 @@
 
 #include "controls/statusline.h"
 #include "core/editors/recordeditors.h"
+#include "core/fillers/addneweditors.h"
 #include "core/files/urlopener.h"
 #include "core/settings/globals.h"
 #include "core/values/fieldvalues.h"
@@ -295,6 +296,123 @@ TEST_F(PurchaseOrderDbTest, TaxItemGivesTheRate)
     EXPECT_DOUBLE_EQ(e->header(QStringLiteral("TaxRate2")).toDouble(), 8.25);
     EXPECT_DOUBLE_EQ(e->header(QStringLiteral("Tax2")).toDouble(), 8.25);
     EXPECT_TRUE(e->cmdUpdate->isEnabled());
+}
+
+// A tax item whose rate has more decimals than its entry shows: both taxes
+// take the item's stored rate, and Save stores the rates and the taxes
+// computed with them.
+TEST_F(PurchaseOrderDbTest, ChosenTaxItemsKeepTheirStoredRatesThroughSave)
+{
+    auto addTaxItem = [this](const char *name, double rate) {
+        return insert(QStringLiteral("INSERT INTO Product (ProductName, FullName, ProdType, SalesPrice, HoldSales)"
+                                     " VALUES (?, ?, 10, ?, 0)"),
+                      { QString::fromLatin1(name), QString::fromLatin1(name), rate }, QStringLiteral("Product"),
+                      QStringLiteral("ProductKey"));
+    };
+    const std::int64_t county = addTaxItem("County", 8.375);
+    const std::int64_t city = addTaxItem("City", 4.125);
+    const std::int64_t vendor = addVendor(QStringLiteral("V1"), QStringLiteral("Acme"));
+    addItem(QStringLiteral("A"), 1);
+    auto e = openOrder();
+    chooseVendor(*e, vendor);
+    setLines(*e, { { "A", 2, 61.70, 2, -1 } });
+    e->rsD.setValueAt(0, e->rsD.fieldIndex(QStringLiteral("Taxable")), QStringLiteral("Y"));
+    // The order's two "calculate tax" boxes.
+    for (const char *check : { "chkFields(0)", "chkFields(2)" }) {
+        QCheckBox *box = named<QCheckBox>(*e, check);
+        ASSERT_NE(box, nullptr) << check;
+        if (!box->isChecked())
+            box->click();
+    }
+    const struct
+    {
+        const char *combo;
+        std::int64_t item;
+        const char *rateBox;
+        const char *shownRate;
+    } choices[] = { { "cmbTax(1)", county, "txtFields(15)", "8.375" },
+                    { "cmbTax(2)", city, "txtFields(24)", "4.125" } };
+    for (const auto &choice : choices) {
+        QComboBox *combo = named<QComboBox>(*e, choice.combo);
+        ASSERT_NE(combo, nullptr) << choice.combo;
+        const int entry = combo->findData(int(choice.item));
+        ASSERT_GE(entry, 2) << choice.combo;
+        combo->setCurrentIndex(entry);
+        emit combo->activated(entry);
+        // The rate box shows the rate the order takes.
+        EXPECT_EQ(named<QLineEdit>(*e, choice.rateBox)->text(), QLatin1String(choice.shownRate)) << choice.combo;
+    }
+    save(*e);
+    ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
+    tiz::db::Statement row = db().prepare(QStringLiteral(
+        "SELECT TaxCode, TaxRate, Tax, TaxCode2, TaxRate2, Tax2, SubTotal, Total, BalanceDue, CalcTax, CalcTax2"
+        " FROM POrder WHERE POrdKey = ?"));
+    const std::int64_t key = e->pbInvKey.toLongLong();
+    ASSERT_TRUE(row.exec({ Value(static_cast<long long>(key)) }) && row.next());
+    EXPECT_EQ(row.value(0).toInteger(), county);
+    EXPECT_DOUBLE_EQ(row.value(1).toDouble(), 8.375);
+    // 123.40 at 8.375 % is 10.33475, to the cent 10.33 (at 8.38 %: 10.34).
+    EXPECT_DOUBLE_EQ(row.value(2).toDouble(), 10.33);
+    EXPECT_EQ(row.value(3).toInteger(), city);
+    EXPECT_DOUBLE_EQ(row.value(4).toDouble(), 4.125);
+    // 123.40 at 4.125 % is 5.09025, to the cent 5.09 (at 4.13 %: 5.10).
+    EXPECT_DOUBLE_EQ(row.value(5).toDouble(), 5.09);
+    EXPECT_DOUBLE_EQ(row.value(6).toDouble(), 123.40);
+    EXPECT_DOUBLE_EQ(row.value(7).toDouble(), 138.82);  // 123.40 + 10.33 + 5.09
+    EXPECT_DOUBLE_EQ(row.value(8).toDouble(), 138.82);
+    EXPECT_TRUE(row.value(9).toBool());
+    EXPECT_TRUE(row.value(10).toBool());
+
+    // Opened again, the order shows its items and rates and keeps its taxes.
+    auto again = openOrder(key);
+    for (const auto &choice : choices) {
+        EXPECT_EQ(named<QComboBox>(*again, choice.combo)->currentData().toInt(), int(choice.item)) << choice.combo;
+        EXPECT_EQ(named<QLineEdit>(*again, choice.rateBox)->text(), QLatin1String(choice.shownRate)) << choice.combo;
+    }
+    EXPECT_DOUBLE_EQ(again->header(QStringLiteral("Tax")).toDouble(), 10.33);
+    EXPECT_DOUBLE_EQ(again->header(QStringLiteral("Tax2")).toDouble(), 5.09);
+}
+
+// A tax item added through "<Add new>" gives the tax its stored rate too.
+TEST_F(PurchaseOrderDbTest, AddedTaxItemGivesItsStoredRate)
+{
+    const std::int64_t vendor = addVendor(QStringLiteral("V1"), QStringLiteral("Acme"));
+    addItem(QStringLiteral("A"), 1);
+    std::int64_t added = 0;
+    tiz::core::AddNewEditors::install(QStringLiteral("ProduDet"), [&](const tiz::core::AddNewRequest &request) {
+        EXPECT_EQ(request.itemKind, 10);
+        added = insert(QStringLiteral("INSERT INTO Product (ProductName, FullName, ProdType, SalesPrice, HoldSales)"
+                                      " VALUES ('Harbor', 'Harbor', 10, 7.0625, 0)"),
+                       {}, QStringLiteral("Product"), QStringLiteral("ProductKey"));
+        return tiz::core::AddNewResult { true, std::int32_t(added), QStringLiteral("Harbor") };
+    });
+    struct Uninstall
+    {
+        ~Uninstall() { tiz::core::AddNewEditors::install(QStringLiteral("ProduDet"), {}); }
+    } uninstall;
+    auto e = openOrder();
+    chooseVendor(*e, vendor);
+    setLines(*e, { { "A", 2, 61.70, 2, -1 } });
+    e->rsD.setValueAt(0, e->rsD.fieldIndex(QStringLiteral("Taxable")), QStringLiteral("Y"));
+    QCheckBox *calcTax = named<QCheckBox>(*e, "chkFields(0)");
+    if (!calcTax->isChecked())
+        calcTax->click();
+    QComboBox *combo = named<QComboBox>(*e, "cmbTax(1)");
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    ASSERT_GT(added, 0);
+    EXPECT_EQ(combo->currentData().toInt(), int(added));
+    EXPECT_EQ(named<QLineEdit>(*e, "txtFields(15)")->text(), QStringLiteral("7.0625"));
+    save(*e);
+    ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
+    tiz::db::Statement row =
+        db().prepare(QStringLiteral("SELECT TaxCode, TaxRate, Tax, Total FROM POrder WHERE POrdKey = ?"));
+    ASSERT_TRUE(row.exec({ Value(e->pbInvKey.toLongLong()) }) && row.next());
+    EXPECT_EQ(row.value(0).toInteger(), added);
+    EXPECT_DOUBLE_EQ(row.value(1).toDouble(), 7.0625);
+    // 123.40 at 7.0625 % is 8.7151..., to the cent 8.72 (at 7.06 %: 8.71).
+    EXPECT_DOUBLE_EQ(row.value(2).toDouble(), 8.72);
+    EXPECT_DOUBLE_EQ(row.value(3).toDouble(), 132.12);  // 123.40 + 8.72
 }
 
 // Each refusal shows its text, keeps the order open and unsaved, and
