@@ -73,6 +73,32 @@ protected:
                                                      : QStringLiteral("DROP TRIGGER refuse_pline ON POrderDetail"));
     }
 
+    std::int64_t addTaxItem(const QString &name, double rate)
+    {
+        return insert(QStringLiteral("INSERT INTO Product (ProductName, FullName, ProdType, SalesPrice, HoldSales)"
+                                     " VALUES (?, ?, 10, ?, 0)"),
+                      { name, name, rate }, QStringLiteral("Product"), QStringLiteral("ProductKey"));
+    }
+
+    // A new order of Acme's with one taxable line of 123.40 and the named
+    // "calculate tax" boxes ticked.
+    std::unique_ptr<DocumentEditor> openTaxedOrder(std::initializer_list<const char *> calcTaxBoxes)
+    {
+        const std::int64_t vendor = addVendor(QStringLiteral("V1"), QStringLiteral("Acme"));
+        addItem(QStringLiteral("A"), 1);
+        auto e = openOrder();
+        chooseVendor(*e, vendor);
+        setLines(*e, { { "A", 2, 61.70, 2, -1 } });
+        e->rsD.setValueAt(0, e->rsD.fieldIndex(QStringLiteral("Taxable")), QStringLiteral("Y"));
+        for (const char *name : calcTaxBoxes) {
+            QCheckBox *box = named<QCheckBox>(*e, name);
+            EXPECT_NE(box, nullptr) << name;
+            if (box && !box->isChecked())
+                box->click();
+        }
+        return e;
+    }
+
     double onOrder(std::int64_t item)
     {
         return scalar(QStringLiteral("SELECT SUM(OnOrde) FROM OnOrder WHERE ProductKey = ?"),
@@ -303,27 +329,10 @@ TEST_F(PurchaseOrderDbTest, TaxItemGivesTheRate)
 // computed with them.
 TEST_F(PurchaseOrderDbTest, ChosenTaxItemsKeepTheirStoredRatesThroughSave)
 {
-    auto addTaxItem = [this](const char *name, double rate) {
-        return insert(QStringLiteral("INSERT INTO Product (ProductName, FullName, ProdType, SalesPrice, HoldSales)"
-                                     " VALUES (?, ?, 10, ?, 0)"),
-                      { QString::fromLatin1(name), QString::fromLatin1(name), rate }, QStringLiteral("Product"),
-                      QStringLiteral("ProductKey"));
-    };
-    const std::int64_t county = addTaxItem("County", 8.375);
-    const std::int64_t city = addTaxItem("City", 4.125);
-    const std::int64_t vendor = addVendor(QStringLiteral("V1"), QStringLiteral("Acme"));
-    addItem(QStringLiteral("A"), 1);
-    auto e = openOrder();
-    chooseVendor(*e, vendor);
-    setLines(*e, { { "A", 2, 61.70, 2, -1 } });
-    e->rsD.setValueAt(0, e->rsD.fieldIndex(QStringLiteral("Taxable")), QStringLiteral("Y"));
+    const std::int64_t county = addTaxItem(QStringLiteral("County"), 8.375);
+    const std::int64_t city = addTaxItem(QStringLiteral("City"), 4.125);
     // The order's two "calculate tax" boxes.
-    for (const char *check : { "chkFields(0)", "chkFields(2)" }) {
-        QCheckBox *box = named<QCheckBox>(*e, check);
-        ASSERT_NE(box, nullptr) << check;
-        if (!box->isChecked())
-            box->click();
-    }
+    auto e = openTaxedOrder({ "chkFields(0)", "chkFields(2)" });
     const struct
     {
         const char *combo;
@@ -376,27 +385,18 @@ TEST_F(PurchaseOrderDbTest, ChosenTaxItemsKeepTheirStoredRatesThroughSave)
 // A tax item added through "<Add new>" gives the tax its stored rate too.
 TEST_F(PurchaseOrderDbTest, AddedTaxItemGivesItsStoredRate)
 {
-    const std::int64_t vendor = addVendor(QStringLiteral("V1"), QStringLiteral("Acme"));
-    addItem(QStringLiteral("A"), 1);
     std::int64_t added = 0;
+    // The item editor saves the new item as its user fills it in.
     tiz::core::AddNewEditors::install(QStringLiteral("ProduDet"), [&](const tiz::core::AddNewRequest &request) {
         EXPECT_EQ(request.itemKind, 10);
-        added = insert(QStringLiteral("INSERT INTO Product (ProductName, FullName, ProdType, SalesPrice, HoldSales)"
-                                      " VALUES ('Harbor', 'Harbor', 10, 7.0625, 0)"),
-                       {}, QStringLiteral("Product"), QStringLiteral("ProductKey"));
+        added = addTaxItem(QStringLiteral("Harbor"), 7.0625);
         return tiz::core::AddNewResult { true, std::int32_t(added), QStringLiteral("Harbor") };
     });
     struct Uninstall
     {
         ~Uninstall() { tiz::core::AddNewEditors::install(QStringLiteral("ProduDet"), {}); }
     } uninstall;
-    auto e = openOrder();
-    chooseVendor(*e, vendor);
-    setLines(*e, { { "A", 2, 61.70, 2, -1 } });
-    e->rsD.setValueAt(0, e->rsD.fieldIndex(QStringLiteral("Taxable")), QStringLiteral("Y"));
-    QCheckBox *calcTax = named<QCheckBox>(*e, "chkFields(0)");
-    if (!calcTax->isChecked())
-        calcTax->click();
+    auto e = openTaxedOrder({ "chkFields(0)" });
     QComboBox *combo = named<QComboBox>(*e, "cmbTax(1)");
     combo->setCurrentIndex(0);
     emit combo->activated(0);
