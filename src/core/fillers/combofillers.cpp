@@ -325,7 +325,7 @@ bool FillTaxItemCombo(tiz::db::Connection &connection, EntryBox box, int &width)
     const tiz::grid::NumberPattern rate(QStringLiteral("#0.#0"));
     addHeading(box);
     for (const ItemRow &item : items)
-        box.add(rate.format(item.rate) + QStringLiteral("% ") + padRight(item.name, width, 2), item.key);
+        box.add(rate.format(item.rate) + QStringLiteral("% ") + padRight(item.name, width, 2), item.key, item.rate);
     return true;
 }
 

@@ -23,6 +23,24 @@ void EntryBox::add(const QString &text, std::int32_t itemData)
     item->setData(Qt::UserRole, QVariant(int(itemData)));
 }
 
+void EntryBox::add(const QString &text, std::int32_t itemData, double storedFigure)
+{
+    add(text, itemData);
+    const int added = count() - 1;
+    if (m_combo)
+        m_combo->setItemData(added, QVariant(storedFigure), kStoredFigureRole);
+    else
+        m_list->item(added)->setData(kStoredFigureRole, QVariant(storedFigure));
+}
+
+std::optional<double> EntryBox::storedFigure(const QComboBox &combo, int index)
+{
+    const QVariant figure = combo.itemData(index, kStoredFigureRole);
+    if (!figure.isValid())
+        return std::nullopt;
+    return figure.toDouble();
+}
+
 int EntryBox::count() const
 {
     return m_combo ? m_combo->count() : m_list->count();

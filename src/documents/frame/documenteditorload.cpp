@@ -85,8 +85,11 @@ namespace {
     void copyEntries(const QComboBox &from, QComboBox &to)
     {
         to.clear();
-        for (int i = 0; i < from.count(); ++i)
+        for (int i = 0; i < from.count(); ++i) {
             to.addItem(from.itemText(i), from.itemData(i));
+            // A tax item's rate as stored goes with its entry.
+            to.setItemData(i, from.itemData(i, core::EntryBox::kStoredFigureRole), core::EntryBox::kStoredFigureRole);
+        }
     }
 
     double toTwips(const QWidget &w, int pixels)

@@ -3,6 +3,7 @@
 #include "core/fillers/addneweditors.h"
 #include "core/fillers/combofillers.h"
 #include "core/fillers/comboselection.h"
+#include "core/fillers/entrybox.h"
 #include "core/values/fieldvalues.h"
 #include "core/windows/messages.h"
 #include "documents/frame/documenteditor.h"
@@ -37,9 +38,17 @@ void TaxItemCombos::chosen(int tax)
         addTaxItem(tax);
     // Entries 0 and 1 are "<Add new>" and the separator.
     if (combo->currentIndex() >= 2) {
+        // The entry's text shows the rate rounded; the tax takes the item's
+        // rate as stored, which the entry carries.
+        const std::optional<double> rate = core::EntryBox::storedFigure(*combo, combo->currentIndex());
+        if (!rate) {
+            // Every filler gives its entries the rate; one without it changes nothing.
+            const tiz::Value kept = m_editor.header(QLatin1String(kCodeColumns[tax]));
+            Module1::SelectComboItem(combo, std::int32_t(Module1::NumOrZero(kept)));
+            return;
+        }
         m_editor.setHeader(QLatin1String(kCodeColumns[tax]), combo->currentData().toInt());
-        // An entry reads "<rate>% <name>".
-        m_editor.setHeader(QLatin1String(kRateColumns[tax]), Module1::LeadingNumber(combo->currentText()));
+        m_editor.setHeader(QLatin1String(kRateColumns[tax]), *rate);
         m_editor.RecalcTotals();
     }
     m_editor.SetChanged(true);

@@ -3,6 +3,7 @@
 
 #include "controls/statusline.h"
 #include "core/editors/recordeditors.h"
+#include "core/fillers/addneweditors.h"
 #include "core/files/urlopener.h"
 #include "core/settings/globals.h"
 #include "core/values/fieldvalues.h"
@@ -70,6 +71,32 @@ protected:
     {
         run(db().engine() == tiz::db::Engine::Sqlite ? QStringLiteral("DROP TRIGGER refuse_pline")
                                                      : QStringLiteral("DROP TRIGGER refuse_pline ON POrderDetail"));
+    }
+
+    std::int64_t addTaxItem(const QString &name, double rate)
+    {
+        return insert(QStringLiteral("INSERT INTO Product (ProductName, FullName, ProdType, SalesPrice, HoldSales)"
+                                     " VALUES (?, ?, 10, ?, 0)"),
+                      { name, name, rate }, QStringLiteral("Product"), QStringLiteral("ProductKey"));
+    }
+
+    // A new order of Acme's with one taxable line of 123.40 and the named
+    // "calculate tax" boxes ticked.
+    std::unique_ptr<DocumentEditor> openTaxedOrder(std::initializer_list<const char *> calcTaxBoxes)
+    {
+        const std::int64_t vendor = addVendor(QStringLiteral("V1"), QStringLiteral("Acme"));
+        addItem(QStringLiteral("A"), 1);
+        auto e = openOrder();
+        chooseVendor(*e, vendor);
+        setLines(*e, { { "A", 2, 61.70, 2, -1 } });
+        e->rsD.setValueAt(0, e->rsD.fieldIndex(QStringLiteral("Taxable")), QStringLiteral("Y"));
+        for (const char *name : calcTaxBoxes) {
+            QCheckBox *box = named<QCheckBox>(*e, name);
+            EXPECT_NE(box, nullptr) << name;
+            if (box && !box->isChecked())
+                box->click();
+        }
+        return e;
     }
 
     double onOrder(std::int64_t item)
@@ -295,6 +322,97 @@ TEST_F(PurchaseOrderDbTest, TaxItemGivesTheRate)
     EXPECT_DOUBLE_EQ(e->header(QStringLiteral("TaxRate2")).toDouble(), 8.25);
     EXPECT_DOUBLE_EQ(e->header(QStringLiteral("Tax2")).toDouble(), 8.25);
     EXPECT_TRUE(e->cmdUpdate->isEnabled());
+}
+
+// A tax item whose rate has more decimals than its entry shows: both taxes
+// take the item's stored rate, and Save stores the rates and the taxes
+// computed with them.
+TEST_F(PurchaseOrderDbTest, ChosenTaxItemsKeepTheirStoredRatesThroughSave)
+{
+    const std::int64_t county = addTaxItem(QStringLiteral("County"), 8.375);
+    const std::int64_t city = addTaxItem(QStringLiteral("City"), 4.125);
+    // The order's two "calculate tax" boxes.
+    auto e = openTaxedOrder({ "chkFields(0)", "chkFields(2)" });
+    const struct
+    {
+        const char *combo;
+        std::int64_t item;
+        const char *rateBox;
+        const char *shownRate;
+    } choices[] = { { "cmbTax(1)", county, "txtFields(15)", "8.375" },
+                    { "cmbTax(2)", city, "txtFields(24)", "4.125" } };
+    for (const auto &choice : choices) {
+        QComboBox *combo = named<QComboBox>(*e, choice.combo);
+        ASSERT_NE(combo, nullptr) << choice.combo;
+        const int entry = combo->findData(int(choice.item));
+        ASSERT_GE(entry, 2) << choice.combo;
+        combo->setCurrentIndex(entry);
+        emit combo->activated(entry);
+        // The rate box shows the rate the order takes.
+        EXPECT_EQ(named<QLineEdit>(*e, choice.rateBox)->text(), QLatin1String(choice.shownRate)) << choice.combo;
+    }
+    save(*e);
+    ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
+    tiz::db::Statement row = db().prepare(QStringLiteral(
+        "SELECT TaxCode, TaxRate, Tax, TaxCode2, TaxRate2, Tax2, SubTotal, Total, BalanceDue, CalcTax, CalcTax2"
+        " FROM POrder WHERE POrdKey = ?"));
+    const std::int64_t key = e->pbInvKey.toLongLong();
+    ASSERT_TRUE(row.exec({ Value(static_cast<long long>(key)) }) && row.next());
+    EXPECT_EQ(row.value(0).toInteger(), county);
+    EXPECT_DOUBLE_EQ(row.value(1).toDouble(), 8.375);
+    // 123.40 at 8.375 % is 10.33475, to the cent 10.33 (at 8.38 %: 10.34).
+    EXPECT_DOUBLE_EQ(row.value(2).toDouble(), 10.33);
+    EXPECT_EQ(row.value(3).toInteger(), city);
+    EXPECT_DOUBLE_EQ(row.value(4).toDouble(), 4.125);
+    // 123.40 at 4.125 % is 5.09025, to the cent 5.09 (at 4.13 %: 5.10).
+    EXPECT_DOUBLE_EQ(row.value(5).toDouble(), 5.09);
+    EXPECT_DOUBLE_EQ(row.value(6).toDouble(), 123.40);
+    EXPECT_DOUBLE_EQ(row.value(7).toDouble(), 138.82);  // 123.40 + 10.33 + 5.09
+    EXPECT_DOUBLE_EQ(row.value(8).toDouble(), 138.82);
+    EXPECT_TRUE(row.value(9).toBool());
+    EXPECT_TRUE(row.value(10).toBool());
+
+    // Opened again, the order shows its items and rates and keeps its taxes.
+    auto again = openOrder(key);
+    for (const auto &choice : choices) {
+        EXPECT_EQ(named<QComboBox>(*again, choice.combo)->currentData().toInt(), int(choice.item)) << choice.combo;
+        EXPECT_EQ(named<QLineEdit>(*again, choice.rateBox)->text(), QLatin1String(choice.shownRate)) << choice.combo;
+    }
+    EXPECT_DOUBLE_EQ(again->header(QStringLiteral("Tax")).toDouble(), 10.33);
+    EXPECT_DOUBLE_EQ(again->header(QStringLiteral("Tax2")).toDouble(), 5.09);
+}
+
+// A tax item added through "<Add new>" gives the tax its stored rate too.
+TEST_F(PurchaseOrderDbTest, AddedTaxItemGivesItsStoredRate)
+{
+    std::int64_t added = 0;
+    // The item editor saves the new item as its user fills it in.
+    tiz::core::AddNewEditors::install(QStringLiteral("ProduDet"), [&](const tiz::core::AddNewRequest &request) {
+        EXPECT_EQ(request.itemKind, 10);
+        added = addTaxItem(QStringLiteral("Harbor"), 7.0625);
+        return tiz::core::AddNewResult { true, std::int32_t(added), QStringLiteral("Harbor") };
+    });
+    struct Uninstall
+    {
+        ~Uninstall() { tiz::core::AddNewEditors::install(QStringLiteral("ProduDet"), {}); }
+    } uninstall;
+    auto e = openTaxedOrder({ "chkFields(0)" });
+    QComboBox *combo = named<QComboBox>(*e, "cmbTax(1)");
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    ASSERT_GT(added, 0);
+    EXPECT_EQ(combo->currentData().toInt(), int(added));
+    EXPECT_EQ(named<QLineEdit>(*e, "txtFields(15)")->text(), QStringLiteral("7.0625"));
+    save(*e);
+    ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
+    tiz::db::Statement row =
+        db().prepare(QStringLiteral("SELECT TaxCode, TaxRate, Tax, Total FROM POrder WHERE POrdKey = ?"));
+    ASSERT_TRUE(row.exec({ Value(e->pbInvKey.toLongLong()) }) && row.next());
+    EXPECT_EQ(row.value(0).toInteger(), added);
+    EXPECT_DOUBLE_EQ(row.value(1).toDouble(), 7.0625);
+    // 123.40 at 7.0625 % is 8.7151..., to the cent 8.72 (at 7.06 %: 8.71).
+    EXPECT_DOUBLE_EQ(row.value(2).toDouble(), 8.72);
+    EXPECT_DOUBLE_EQ(row.value(3).toDouble(), 132.12);  // 123.40 + 8.72
 }
 
 // Each refusal shows its text, keeps the order open and unsaved, and
