@@ -305,6 +305,10 @@ TEST_F(DeletedMeanwhileDbTest, AnOpenDocumentDeletedByAnotherClerkIsKeptToBeStor
     const std::int64_t stored = first->pbInvKey.toLongLong();
     const QString number = first->pbInvNomer;
     first.reset();
+    // Sent to QuickBooks, its answer lost: what the exchange knows of it
+    // stays with it, not with the document kept as new.
+    ASSERT_TRUE(db().execute(QStringLiteral("UPDATE Invoice SET QbCopy = 'sent, no answer' WHERE InvKey = ?"),
+                             { keyValue(stored) }));
 
     auto editor = std::make_unique<DocumentEditor>(db());
     editor->pbRegim = QStringLiteral("Invoice");
@@ -335,6 +339,11 @@ TEST_F(DeletedMeanwhileDbTest, AnOpenDocumentDeletedByAnotherClerkIsKeptToBeStor
     EXPECT_EQ(scalar(QStringLiteral("SELECT Description FROM InvoiceDetail WHERE InvNomer = ?"), { number }).toText(),
               QStringLiteral("Typed"));
     EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE InvNomer = ?"), { number }), 1);
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ? AND (QbCopy IS NULL OR QbCopy = '') "
+                                   "AND (TxnID IS NULL OR TxnID = '')"),
+                    { number }),
+              1)
+        << "the kept document carries what QuickBooks knew of the deleted one";
 }
 
 // A payment open here is deleted from its list by the other clerk: its

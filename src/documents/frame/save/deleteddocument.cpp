@@ -27,8 +27,11 @@ bool DeletedDocument::keepAsNew()
 {
     DocumentEditor &e = m_editor;
     // A work order's OrdKey names the receipt line of what it made, which
-    // went with it.
-    QStringList headerLeft { e.keyColumn(), QStringLiteral("TxnID"), QStringLiteral("BalanceDue") };
+    // went with it. QbCopy is what the QuickBooks exchange knows of the
+    // deleted document (its copy there, or an add left unanswered): kept,
+    // the next export would take the new document for the deleted one.
+    QStringList headerLeft { e.keyColumn(), QStringLiteral("TxnID"), QStringLiteral("QbCopy"),
+                             QStringLiteral("BalanceDue") };
     if (e.pbManufacture)
         headerLeft << QStringLiteral("OrdKey");
     const TypedRecord typed(e.rs, e.rsD, headerLeft,
