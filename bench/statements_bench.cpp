@@ -27,7 +27,7 @@
 
 #include <QDate>
 #include <benchmark/benchmark.h>
-#include <cmath>
+#include <cstdint>
 #include <vector>
 
 using namespace tiz;
@@ -40,7 +40,8 @@ using bench::secondsSince;
 
 // Customer 1: 10,000 invoices over 2024, three payment lines on each (one
 // of a void payment) from 10,000 payments; customer 2: 2,000 invoices that
-// the statement of customer 1 must not read.
+// the statement of customer 1 must not read. Amounts have four places, so
+// that sums of their doubles drift from the exact sums.
 const char *const statementRows[] = {
     "INSERT INTO Company (CompanyKey, CompanyName, BillingAddress1, Phone1) VALUES (1, 'Bench & Co', 'Road 1', '555')",
     "INSERT INTO Customer (CustomerKey, CustomNomer, FullName, CompanyName, BillingAddress1) "
@@ -49,14 +50,15 @@ const char *const statementRows[] = {
     "INSERT INTO Invoice (InvKey, InvNomer, TxnType, Customer, Date, Notes, Total, BalanceDue, Status) "
     "SELECT i, printf('%07d', i), 0, CASE WHEN i <= 10000 THEN 1 ELSE 2 END, "
     "date('2024-01-01', '+' || (i % 366) || ' days'), 'Note for the invoice number ' || i, "
-    "100.0 + i % 7, 100.0, CASE WHEN i % 50 = 0 THEN NULL ELSE 0 END FROM n",
+    "100.1234 + i % 7, 100.0, CASE WHEN i % 50 = 0 THEN NULL ELSE 0 END FROM n",
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
     "INSERT INTO Payment (PaymentKey, PaymentNomer, Customer, Date, PaidAmount, Total, Deposit, Status) "
-    "SELECT i, 'P-' || i, 1, date('2024-01-01', '+' || (i % 366) || ' days'), 30.0, 30.0, 5.0, "
+    "SELECT i, 'P-' || i, 1, date('2024-01-01', '+' || (i % 366) || ' days'), 30.0123, 30.0123, 5.0, "
     "CASE WHEN i % 3 = 0 THEN 2 ELSE 0 END FROM n",
     "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 29999) "
     "INSERT INTO PaymentDetail (PayDetKey, PaymentNomer, InvKey, Payment, InvNomer, PaidAmount, Status) "
-    "SELECT i + 1, 'P-' || (i % 10000 + 1), i / 3 + 1, 'Invoice', printf('%07d', i / 3 + 1), 10.0, "
+    "SELECT i + 1, 'P-' || (i % 10000 + 1), i / 3 + 1, 'Invoice', printf('%07d', i / 3 + 1), "
+    "CASE WHEN i % 3 = 0 THEN 12.3415 ELSE 10.0041 END, "
     "CASE WHEN i % 3 = 2 THEN 2 ELSE 0 END FROM n",
 };
 
@@ -65,13 +67,23 @@ const QDate kTo(2024, 12, 31);
 
 // The best hand-written reading of the same statement: party, company,
 // both balances in one pass per table, and the documents with their paid
-// sums. Answers the documents as (number, total, paid) and the balances.
+// sums. Every sum is exact as the statement's are: each stored amount
+// counted in ten-thousandths (the places money is stored at), the whole
+// counts added and divided once. Answers the documents as (number, total,
+// paid) and the balances.
 struct SqlStatement
 {
     double opening = 0;
     double current = 0;
     std::vector<std::tuple<QString, double, double>> documents;
 };
+
+constexpr double kMoneyUnits = 10000.0;
+
+std::int64_t unitsOrZero(const Value &units)
+{
+    return units.isNull() ? 0 : units.toInteger();
+}
 
 bool readBySql(db::Connection &connection, SqlStatement &out)
 {
@@ -86,33 +98,36 @@ bool readBySql(db::Connection &connection, SqlStatement &out)
             return false;
         query.readRow(row);
     }
-    double sums[2][2] = {};
+    std::int64_t units[2][2] = {};
     const char *balances[] = {
-        "SELECT SUM(CASE WHEN Date < ? THEN Total ELSE 0 END), SUM(Total) FROM Invoice WHERE Customer = 1 "
+        "SELECT SUM(CASE WHEN Date < ? THEN CAST(ROUND(Total * 10000) AS INTEGER) ELSE 0 END), "
+        "SUM(CAST(ROUND(Total * 10000) AS INTEGER)) FROM Invoice WHERE Customer = 1 "
         "AND TxnType = 0 AND (Status < 2 OR Status IS NULL) AND Date <= ?",
-        "SELECT SUM(CASE WHEN Date < ? THEN Total ELSE 0 END), SUM(Total) FROM Payment WHERE Customer = 1 "
+        "SELECT SUM(CASE WHEN Date < ? THEN CAST(ROUND(Total * 10000) AS INTEGER) ELSE 0 END), "
+        "SUM(CAST(ROUND(Total * 10000) AS INTEGER)) FROM Payment WHERE Customer = 1 "
         "AND (Status < 2 OR Status IS NULL) AND Date <= ?"};
     for (int i = 0; i < 2; ++i) {
         db::Statement query = connection.prepare(QLatin1String(balances[i]));
         if (!query.exec({kFrom, kTo}) || !query.next())
             return false;
         query.readRow(row);
-        sums[i][0] = row[0].isNull() ? 0 : row[0].toDouble();
-        sums[i][1] = row[1].isNull() ? 0 : row[1].toDouble();
+        units[i][0] = unitsOrZero(row[0]);
+        units[i][1] = unitsOrZero(row[1]);
     }
-    out.opening = sums[0][0] - sums[1][0];
-    out.current = sums[0][1] - sums[1][1];
+    out.opening = double(units[0][0] - units[1][0]) / kMoneyUnits;
+    out.current = double(units[0][1] - units[1][1]) / kMoneyUnits;
     db::Statement documents = connection.prepare(
         "SELECT d.Date, d.InvNomer, d.Total, d.Notes, p.Paid FROM Invoice d LEFT JOIN "
-        "(SELECT InvKey, SUM(PaidAmount) AS Paid FROM PaymentDetail WHERE Payment = 'Invoice' "
-        "AND (Status < 2 OR Status IS NULL) GROUP BY InvKey) p ON p.InvKey = d.InvKey "
+        "(SELECT InvKey, SUM(CAST(ROUND(PaidAmount * 10000) AS INTEGER)) AS Paid FROM PaymentDetail "
+        "WHERE Payment = 'Invoice' AND (Status < 2 OR Status IS NULL) GROUP BY InvKey) p ON p.InvKey = d.InvKey "
         "WHERE d.Customer = 1 AND d.TxnType = 0 AND (d.Status < 2 OR d.Status IS NULL) "
         "AND d.Date >= ? AND d.Date <= ? ORDER BY d.Date, d.InvNomer, d.InvKey");
     if (!documents.exec({kFrom, kTo}))
         return false;
     while (documents.next()) {
         documents.readRow(row);
-        out.documents.emplace_back(row[1].toText(), row[2].toDouble(), row[4].isNull() ? 0 : row[4].toDouble());
+        out.documents.emplace_back(row[1].toText(), row[2].toDouble(),
+                                   double(unitsOrZero(row[4])) / kMoneyUnits);
     }
     return !documents.failed();
 }
@@ -124,11 +139,12 @@ bool readByLayout(db::Connection &connection, FixedStatement &statement)
            && reader.readRest(1, statement);
 }
 
-// The statement's rows, balances and sums agree with the SQL's, row for row.
+// The statement's rows, balances and sums are the SQL's, row for row: the
+// same doubles, since both sum exactly and divide once.
 bool sameRows(const FixedStatement &statement, const SqlStatement &sql)
 {
-    if (statement.documents.size() != sql.documents.size() || std::abs(statement.opening - sql.opening) > 1e-6
-        || std::abs(statement.current - sql.current) > 1e-6)
+    if (statement.documents.size() != sql.documents.size() || statement.opening != sql.opening
+        || statement.current != sql.current)
         return false;
     for (std::size_t i = 0; i < sql.documents.size(); ++i) {
         const LayoutRow &row = statement.documents[i];
