@@ -69,8 +69,9 @@ bool FixedDocumentReader::readRest(std::int32_t key, FixedDocument &document)
         db::Statement lines = m_connection.prepare(detailQuery(kind), db::Connection::StatementUse::Once);
         if (!lines.isValid() || !lines.exec({Value(number.toText())}))
             return failed();
+        LayoutRow::Labels labels;
         while (lines.next())
-            document.lines.push_back(LayoutRow::fromStatement(lines));
+            document.lines.push_back(LayoutRow::fromStatement(lines, labels));
         if (lines.failed())
             return failed();
     }

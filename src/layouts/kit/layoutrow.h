@@ -2,8 +2,9 @@
 
 #include "platform/db/value.h"
 
-#include <QHash>
 #include <QString>
+#include <memory>
+#include <vector>
 
 namespace tiz::db {
 class Statement;
@@ -16,17 +17,29 @@ namespace tiz::layouts {
 class LayoutRow
 {
 public:
+    // The labels of a statement's columns, shared by every row read from it.
+    using Labels = std::shared_ptr<const std::vector<QString>>;
+
     LayoutRow() = default;
     LayoutRow(std::initializer_list<std::pair<QString, Value>> values);
 
     // The current row of an executed statement.
     static LayoutRow fromStatement(const db::Statement &statement);
+    // The same for each row of a reading: `labels` starts empty and is taken
+    // from the first row, for every row after it to share.
+    static LayoutRow fromStatement(const db::Statement &statement, Labels &labels);
 
     Value value(const QString &column) const;
     void set(const QString &column, const Value &value);
 
 private:
-    QHash<QString, Value> m_values;  // by lower-case label
+    // The position of the column's value; -1 when the row has none.
+    int indexOf(const QString &column) const;
+
+    // A layout reads a few columns of many rows: the labels are shared, so a
+    // row costs its values only. Where a label stands twice, the last counts.
+    Labels m_labels;
+    std::vector<Value> m_values;  // in the order of m_labels
 };
 
 }  // namespace tiz::layouts

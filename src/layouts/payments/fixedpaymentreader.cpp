@@ -46,8 +46,9 @@ bool FixedPaymentReader::readRest(FixedPayment &payment)
         db::Connection::StatementUse::Once);
     if (!rows.isValid() || !rows.exec({Value(number.toText())}))
         return failed();
+    LayoutRow::Labels labels;
     while (rows.next())
-        payment.applications.push_back(LayoutRow::fromStatement(rows));
+        payment.applications.push_back(LayoutRow::fromStatement(rows, labels));
     return rows.failed() ? failed() : true;
 }
 

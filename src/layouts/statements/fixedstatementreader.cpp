@@ -116,8 +116,9 @@ bool FixedStatementReader::readDocuments(std::int32_t key, FixedStatement &state
     db::Statement rows = m_connection.prepare(sql, db::Connection::StatementUse::Once);
     if (!rows.isValid() || !rows.exec({Value(qint64(key)), Value(statement.from), Value(statement.to)}))
         return failed();
+    LayoutRow::Labels labels;
     while (rows.next())
-        statement.documents.push_back(LayoutRow::fromStatement(rows));
+        statement.documents.push_back(LayoutRow::fromStatement(rows, labels));
     return rows.failed() ? failed() : true;
 }
 
