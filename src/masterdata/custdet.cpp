@@ -234,10 +234,6 @@ void CustDet::buildControls()
     layout->addWidget(new tiz::core::ScrollingPart(tabs, Qt::Horizontal | Qt::Vertical, this));
     layout->addLayout(buttons);
     layout->addWidget(StatusLine1);
-    // Opened without a size of its own, a window is shown at two thirds of
-    // the screen at most, and the tabs would scroll on a screen with room for
-    // them all; the screen's fit bounds this size to the room there is.
-    resize(sizeHint());
 
     connect(cmdOK, &QPushButton::clicked, this, &CustDet::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &CustDet::cmdCancel_Click);
@@ -303,6 +299,13 @@ bool CustDet::load()
     pbNeedSave = false;
     cmdOK->setEnabled(false);
     Module1::ApplyMainFont(this);
+    // Sized for its controls in the user's font before it first shows:
+    // opened without a size of its own, a window is shown at two thirds of
+    // the screen at most, and the tabs would scroll on a screen with room for
+    // them all. The screen's fit bounds this size to the room there is; a
+    // window already shown keeps the size the user gave it.
+    if (!isVisible())
+        resize(sizeHint());
     m_loaded = true;
     return true;
 }
