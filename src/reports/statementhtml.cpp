@@ -45,10 +45,10 @@ struct StatementQueries
     StatementQueries(db::Connection &c, const StatementSide &side)
         : company(c, "SELECT CompanyName, BillingAddress1, BillingAddress2, BillingAddress3, "
                      "BillingAddress4, Phone1 FROM Company ORDER BY CompanyKey"),
-          documentsBefore(c, sumBefore(c, side.documents, side.party, "<")),
-          paymentsBefore(c, sumBefore(c, side.payments, "Customer", "<")),
-          documentsToEnd(c, sumBefore(c, side.documents, side.party, "<=")),
-          paymentsToEnd(c, sumBefore(c, side.payments, "Customer", "<=")),
+          documentsBefore(c, sumUpTo(c, side.documents, side.party, "<")),
+          paymentsBefore(c, sumUpTo(c, side.payments, "Customer", "<")),
+          documentsToEnd(c, sumUpTo(c, side.documents, side.party, "<=")),
+          paymentsToEnd(c, sumUpTo(c, side.payments, "Customer", "<=")),
           party(c, QStringLiteral("SELECT * FROM %1 WHERE CustomerKey = ?").arg(side.balanceView)),
           documents(c, QStringLiteral("SELECT d.%2, d.Date, d.%3 AS InvNomer, d.Total, d.Notes, "
                                       "%6 AS Paid FROM %1 d LEFT JOIN %4 a ON a.InvKey = d.%2 "
@@ -61,11 +61,12 @@ struct StatementQueries
                           .arg(side.payments))
     {
     }
-    // The party's documents' (or payments') Total summed exactly up to a day.
-    static QString sumBefore(db::Connection &c, const char *table, const char *party, const char *before)
+    // The party's documents' (or payments') Total summed exactly, up to a day
+    // (`upTo`: "<" before it, "<=" to its end).
+    static QString sumUpTo(db::Connection &c, const char *table, const char *party, const char *upTo)
     {
         return QStringLiteral("SELECT %1 AS SumTotal FROM %2 WHERE Date %3 ? AND %4 = ?")
-            .arg(ViewSql(c.engine()).moneySum(QStringLiteral("Total")), QLatin1String(table), QLatin1String(before),
+            .arg(ViewSql(c.engine()).moneySum(QStringLiteral("Total")), QLatin1String(table), QLatin1String(upTo),
                  QLatin1String(party));
     }
     PageQuery company, documentsBefore, paymentsBefore, documentsToEnd, paymentsToEnd, party, documents, payments;
