@@ -15,6 +15,28 @@ function(tiz_add_precompiled_header_target)
   target_precompile_headers(tiz_pch PRIVATE "${PROJECT_SOURCE_DIR}/src/pch.h")
 endfunction()
 
+# Test code is compiled lightly: most of a test program's compile time went
+# into optimising and describing (full debug info) the expanded test macros,
+# which run once. Line tables stay, so a crash's backtrace still names the
+# test's file and line; the libraries under test keep the build type's flags.
+set(TIZ_TEST_CODE_OPTIONS -O1 -g1)
+
+# The test programs' precompiled header: the program's own plus the test
+# framework and the widgets most tests drive, compiled with the test code's
+# options (a header precompiled with other optimisation is refused).
+function(tiz_add_test_precompiled_header_target)
+  add_library(tiz_test_pch STATIC "${PROJECT_SOURCE_DIR}/cmake/pch.cpp")
+  target_link_libraries(tiz_test_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets GTest::gtest)
+  target_compile_options(tiz_test_pch PRIVATE ${TIZ_COMMON_WARNINGS} -Wno-subobject-linkage ${TIZ_TEST_CODE_OPTIONS})
+  target_precompile_headers(tiz_test_pch PRIVATE "${PROJECT_SOURCE_DIR}/tests/pch.h")
+endfunction()
+
+# tiz_compile_as_test_code(<target>): the test code's options and header.
+function(tiz_compile_as_test_code target)
+  target_compile_options(${target} PRIVATE ${TIZ_TEST_CODE_OPTIONS})
+  target_precompile_headers(${target} REUSE_FROM tiz_test_pch)
+endfunction()
+
 # Drops from the list the files below a sub-folder that has a CMakeLists.txt
 # of its own: that folder is a library of its own.
 function(tiz_drop_own_libraries list_name)
@@ -135,7 +157,7 @@ function(tiz_add_test_area program)
   target_compile_options(${program} PRIVATE ${TIZ_COMMON_WARNINGS} -Wno-subobject-linkage)
   target_link_libraries(${program} PRIVATE ${ARG_LIBS} tiz_testsupport GTest::gtest)
   tiz_link_sales_kinds(${program} ${ARG_LIBS})
-  target_precompile_headers(${program} REUSE_FROM tiz_pch)
+  tiz_compile_as_test_code(${program})
   tiz_use_unity_build(${program})
   set(env "QT_QPA_PLATFORM=offscreen;TIZ_SOURCE_DIR=${PROJECT_SOURCE_DIR};TIZ_APP_DIR=${PROJECT_BINARY_DIR}/app")
   foreach(source IN LISTS ARG_SOURCES)
@@ -209,4 +231,59 @@ function(tiz_add_tests_in_folder)
   if(database)
     tiz_add_test_area(${area}_dbtests SOURCES ${database} LIBS ${ARG_LIBS} DATABASE)
   endif()
+endfunction()
+
+# Qt's moc step costs every target a scan and an extra compile (of an empty
+# file where nothing needs moc), about a fifth of a cold build when every
+# target had it. It stays on only for targets with a source, or the header
+# beside one, that declares a Qt meta-object.
+function(tiz_needs_moc target result)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(folder ${target} SOURCE_DIR)
+  set(needs FALSE)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE "${source}")
+      set(source "${folder}/${source}")
+    endif()
+    get_filename_component(stem "${source}" NAME_WLE)
+    get_filename_component(dir "${source}" DIRECTORY)
+    foreach(file IN ITEMS "${source}" "${dir}/${stem}.h")
+      if(EXISTS "${file}")
+        file(STRINGS "${file}" declared REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+        if(declared)
+          set(needs TRUE)
+          break()
+        endif()
+      endif()
+    endforeach()
+    if(needs)
+      break()
+    endif()
+  endforeach()
+  set(${result} ${needs} PARENT_SCOPE)
+endfunction()
+
+# tiz_moc_only_where_needed(<folder>): for every target below the folder.
+function(tiz_moc_only_where_needed folder)
+  get_property(targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      tiz_needs_moc(${target} needs)
+      if(NOT needs)
+        set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+      endif()
+    endif()
+  endforeach()
+  get_property(children DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+  foreach(child IN LISTS children)
+    tiz_moc_only_where_needed("${child}")
+  endforeach()
 endfunction()

@@ -99,6 +99,7 @@ namespace {
         std::map<DocumentId, QString> unkept; // the statement that changed it
         std::vector<std::pair<QString, std::map<DocumentId, QString>>> savepoints;
         QString statement; // the statement running now
+        bool keeperRunning = false; // the statement running now is the keeper's
     };
 
     std::mutex gMutex;
@@ -225,7 +226,11 @@ namespace {
                 markUnkept(watch, name, newKey);
             return;
         }
-        for (const char *column : { "total", "status", "txntype" }) {
+        // A balance stored by any statement but the keeper's is a second
+        // keeper's, whatever value it writes.
+        for (const char *column : { "total", "status", "txntype", "balancedue" }) {
+            if (watch.keeperRunning && qstrcmp(column, "balancedue") == 0)
+                continue;
             const int index = columns.value(QLatin1String(column), -1);
             if (index >= 0 && !sameValue(preupdateValue(db, false, index), preupdateValue(db, true, index))) {
                 markUnkept(watch, name, newKey);
@@ -282,9 +287,10 @@ namespace {
             return;
         if (!isDocumentTable(table) && !isApplicationTable(table))
             return;
-        // A single statement outside a transaction is the test's own row.
-        if (sqlite3_get_autocommit(db))
-            return;
+        // A single statement outside a transaction is watched as well: it
+        // commits by itself, and the program's own are writers like any
+        // other. The test's own rows are written in a FixtureWrites scope
+        // (the fixtures' helpers take one).
         const std::lock_guard<std::mutex> lock(gMutex);
         ConnectionWatch &watch = watchOf(db);
         if (isDocumentTable(table))
@@ -347,8 +353,10 @@ namespace {
         const std::lock_guard<std::mutex> lock(gMutex);
         ConnectionWatch &watch = watchOf(sqlite3_db_handle(stmt));
         watch.statement = sql;
+        watch.keeperRunning = false;
         for (const KeeperStatement &keeper : keeperStatements()) {
             if (sql.startsWith(keeper.head) && sql.endsWith(keeper.tail)) {
+                watch.keeperRunning = true;
                 char *expanded = sqlite3_expanded_sql(stmt);
                 if (expanded)
                     keeperRan(watch, keeper, QString::fromUtf8(expanded));

@@ -3,6 +3,7 @@
 #include "db/databasebuilder.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
+#include "support/balancewatch.h"
 #include "support/testdatabase.h"
 
 #include <QStringList>
@@ -32,8 +33,10 @@ protected:
         ASSERT_TRUE(builder.addDefaultRows()) << builder.lastError().toStdString();
     }
     db::Connection &db() { return database.connection(); }
+    // The test's own rows (the watch of balance writers leaves them be).
     void run(const QString &sql, const QList<Value> &values = {})
     {
+        const FixtureWrites fixture;
         ASSERT_TRUE(db().execute(sql, values))
             << sql.toStdString() << ": " << db().errors().value(0).description.toStdString();
     }
@@ -47,6 +50,7 @@ protected:
     std::int64_t insert(const QString &sql, const QList<Value> &values, const QString &table,
                         const QString &key)
     {
+        const FixtureWrites fixture;
         EXPECT_TRUE(db().execute(sql, values))
             << sql.toStdString() << ": " << db().errors().value(0).description.toStdString();
         return scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(key, table)).toInteger();

@@ -30,7 +30,8 @@ protected:
         ASSERT_TRUE(database->isReady());
         tiz::schema::DatabaseBuilder builder(db(), {});
         ASSERT_TRUE(builder.createTables()) << builder.lastError().toStdString();
-        // The test's own rows: single statements outside a transaction.
+        // The test's own rows.
+        const tiz::test::FixtureWrites fixture;
         ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Status, Total, BalanceDue) "
                                                 "VALUES ('INV-1', 0, 0, 100, 70)")));
         invoice = db().scalar(QStringLiteral("SELECT InvKey FROM Invoice")).toInteger();
@@ -66,6 +67,10 @@ struct Writer
 };
 
 const Writer kWriters[] = {
+    // First, while the balance is still the fixture's 70.
+    { "a balance written by hand", "UPDATE Invoice SET BalanceDue = 0 WHERE InvKey = ?" },
+    { "the balance the keeper would store, written by hand", "UPDATE Invoice SET BalanceDue = 70 WHERE InvKey = ?" },
+    { "an application's status alone", "UPDATE PaymentDetail SET Status = 2 WHERE InvKey = ?" },
     { "lower case", "update invoice set total = 120 where invkey = ?" },
     { "quoted names", "UPDATE \"Invoice\" SET \"Total\" = 121 WHERE \"InvKey\" = ?" },
     { "schema-qualified", "UPDATE main.Invoice SET Total = 122 WHERE InvKey = ?" },
@@ -107,6 +112,20 @@ TEST_F(BalanceWatchTest, TheSameWritesWithTheKeeperPass)
         SCOPED_TRACE(writer.what);
         commit([&] { return write(db(), writer, invoice); }, true);
     }
+}
+
+TEST_F(BalanceWatchTest, AStatementOutsideATransactionIsAWriterToo)
+{
+    // It commits by itself: the keeper never ran for it.
+    for (const Writer &writer : kWriters) {
+        SCOPED_TRACE(writer.what);
+        EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(write(db(), writer, invoice)),
+            QStringLiteral("Invoice %1").arg(invoice).toStdString());
+    }
+    // The keeper's own statement alone is no change of anything it keeps.
+    tiz::core::BalanceKeeper keeper;
+    keeper.add(QStringLiteral("Invoice"), invoice);
+    EXPECT_TRUE(keeper.store(db())) << tiz::test::errorsOf(db()).toStdString();
 }
 
 TEST_F(BalanceWatchTest, ChangesUndoneOrWrittenAsTheTestsOwnFixtureAreNotCounted)
