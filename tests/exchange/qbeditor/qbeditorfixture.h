@@ -122,6 +122,45 @@ protected:
         return QString(editor.txtFields[index]->text()).remove(u',').toDouble();
     }
 
+    // As the user types into a header box: kept until the row is written.
+    static void typeBox(documents::DocumentEditor &editor, int box, const QString &text)
+    {
+        editor.txtFields[box]->selectAll();
+        editor.txtFields[box]->insert(text);
+    }
+    double stored(const char *column, const QString &number)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM Invoice WHERE InvNomer = ?").arg(QLatin1String(column)), { number })
+            .toDouble();
+    }
+    QDomElement heldByNumber(const QString &number)
+    {
+        for (const QDomElement &held : peer.company().records(QStringLiteral("InvoiceRet")))
+            if (fieldOf(held, "RefNumber") == number)
+                return held;
+        return {};
+    }
+    // What QuickBooks bills for the invoice.
+    double quickBooksTotal(const QString &number)
+    {
+        const QDomElement held = heldByNumber(number);
+        return fieldOf(held, "Subtotal").toDouble() + fieldOf(held, "SalesTaxTotal").toDouble();
+    }
+    std::int32_t customerKey(const QString &customer)
+    {
+        return std::int32_t(scalar("SELECT CustomerKey FROM Customer WHERE FullName = ?", { customer }).toInteger());
+    }
+    // A new invoice for the customer, chosen as the customer list's choice is taken.
+    std::unique_ptr<documents::DocumentEditor> openNewInvoiceFor(const QString &customer)
+    {
+        auto editor = std::make_unique<documents::DocumentEditor>(db());
+        editor->pbRegim = QStringLiteral("Invoice");
+        editor->pbNew = true;
+        EXPECT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(editor->party()->takeParty(customerKey(customer)));
+        return editor;
+    }
+
     TemporaryAppFolder folder;
 };
 
