@@ -7,6 +7,8 @@
 // own boxes and Save; the test peer bills as QuickBooks does.
 #include "qbeditorfixture.h"
 
+#include "support/balancewatch.h"
+
 #include <QCheckBox>
 #include <functional>
 
@@ -212,6 +214,35 @@ TEST_F(HeaderMoneyTest, WhatQuickBooksCannotHoldIsRefusedAtTheSave)
         exportInvoices();
         EXPECT_TRUE(invoiceRequestsSince(before).isEmpty()) << invoiceRequestsSince(before).join(u'\n').toStdString();
     }
+}
+
+// An invoice stored carrying shipping in its header (before the save moved
+// it, or on another road) is named in the export's report and not sent
+// without it; opened and saved, its shipping goes as a line.
+TEST_F(HeaderMoneyTest, AStoredInvoiceCarryingHeaderMoneyIsNamedNotSentWithoutIt)
+{
+    const QString number = QStringLiteral("3001");
+    {
+        test::FixtureWrites fixture;
+        run("UPDATE Invoice SET Shipping = 10, Total = 119.99, BalanceDue = 119.99 WHERE InvNomer = '3001'");
+    }
+    QString report;
+    const int before = sentCount();
+    modQuickBooks::ReleaseQbCollections();
+    qb::QbExportRun exportRun(db(), QStringLiteral("Invoice"), {});
+    exportRun.setReport([&report](const QString &text) { report += text; });
+    exportRun.run();
+    modQuickBooks::ReleaseQbCollections();
+    EXPECT_TRUE(invoiceRequestsSince(before).isEmpty()) << invoiceRequestsSince(before).join(u'\n').toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("The invoice 3001 was not sent: it bills shipping in its header")))
+        << report.toStdString();
+
+    auto editor = openInvoice(number);
+    EXPECT_NEAR(box(*editor, kTotalBox), 119.99, 1e-9);
+    save(*editor);
+    editor.reset();
+    EXPECT_EQ(storedLines(number), QStringList({ "Lamp Y 7996", "Bolt N 2333", "Delivery N 1000" }));
+    exportAndCompare(number, 119.99);
 }
 
 // An invoice QuickBooks will not hold keeps its header's money as typed.
