@@ -29,12 +29,6 @@ namespace {
     constexpr int kShippingBox = 14;
     constexpr int kTaxShippingCheck = 1;
 
-    double boxAmount(const DocumentEditor &editor, int box)
-    {
-        const QLineEdit *field = editor.txtFields.value(box);
-        return field ? Module1::NumOrZero(tiz::Value(field->text())) : 0.0;
-    }
-
     // An item QuickBooks holds, as a line's code cell takes it.
     struct HeldItem
     {
@@ -129,7 +123,7 @@ bool moveHeaderMoneyToLines(DocumentEditor &editor)
     editor.RecalcTotals();
     const totals::HeaderTotals figures = totals->figures();
     const core::Money discount = core::Money::fromDouble(figures.discount);
-    const core::Money shipping = core::Money::fromDouble(boxAmount(editor, kShippingBox));
+    const core::Money shipping = core::Money::fromDouble(headerBoxNumber(editor, kShippingBox));
     if (discount == core::Money() && shipping == core::Money())
         return true;
     // Both items are chosen before any line is added: a choice cancelled leaves the invoice as it was.

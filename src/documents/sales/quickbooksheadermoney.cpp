@@ -19,12 +19,6 @@ namespace {
     constexpr int kCalcTaxCheck = 0;
     constexpr int kCalcSecondTaxCheck = 5;
 
-    double headerBoxNumber(const DocumentEditor &editor, int box)
-    {
-        const QLineEdit *field = editor.txtFields.value(box);
-        return field ? Module1::NumOrZero(tiz::Value(field->text())) : 0.0;
-    }
-
     // One header figure QuickBooks does not bill: whether the invoice
     // carries it, the sentence of the refusal and where the focus goes.
     struct UnheldBox
@@ -66,6 +60,12 @@ namespace {
     }
 
 }  // namespace
+
+double headerBoxNumber(const DocumentEditor &editor, int box)
+{
+    const QLineEdit *field = editor.txtFields.value(box);
+    return field ? Module1::NumOrZero(tiz::Value(field->text())) : 0.0;
+}
 
 std::optional<bool> exchangedWithQuickBooks(DocumentEditor &editor)
 {

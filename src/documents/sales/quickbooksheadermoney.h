@@ -6,6 +6,9 @@ namespace tiz::documents {
 
 class DocumentEditor;
 
+// A header box's number as the box shows it; a text that is no number counts 0.
+double headerBoxNumber(const DocumentEditor &editor, int box);
+
 // Whether QuickBooks holds the invoice or will hold it: it carries
 // QuickBooks' TxnID, or its customer's code or its tax item is one
 // QuickBooks holds. nullopt: the read failed (the reason shown).
