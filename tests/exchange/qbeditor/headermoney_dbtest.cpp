@@ -69,14 +69,9 @@ protected:
     }
     void loadCompany()
     {
-        run("DELETE FROM InvoiceDetail");
-        run("DELETE FROM Invoice");
-        peer.company().clear();
-        ASSERT_TRUE(peer.company().addRecords(test::QbPeerCompany::starterRecords() + kHeaderMoneyCompany));
-        for (const char *mode : { "Item", "Customer", "Invoice" }) {
-            qb::QbImportRun(db(), { QLatin1String(mode), true, {}, {} }).run();
-            modQuickBooks::ReleaseQbCollections();
-        }
+        loadCompanyWithCustomers(test::QbPeerCompany::starterRecords() + kHeaderMoneyCompany);
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(count("Invoice WHERE InvNomer = '3001'"), 1);
     }
     QStringList storedLines(const QString &number)

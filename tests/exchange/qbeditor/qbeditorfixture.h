@@ -53,6 +53,19 @@ protected:
         ASSERT_TRUE(peer.company().addRecords(records));
         importInvoices();
     }
+    // The same with QuickBooks' customers read in between the items and the
+    // invoices, as invoices name the customers' codes and tax items.
+    void loadCompanyWithCustomers(const QString &records)
+    {
+        run("DELETE FROM InvoiceDetail");
+        run("DELETE FROM Invoice");
+        peer.company().clear();
+        ASSERT_TRUE(peer.company().addRecords(records));
+        for (const char *mode : { "Item", "Customer", "Invoice" }) {
+            qb::QbImportRun(db(), { QLatin1String(mode), true, {}, {} }).run();
+            modQuickBooks::ReleaseQbCollections();
+        }
+    }
     void importInvoices()
     {
         for (const char *mode : { "Item", "Invoice" }) {

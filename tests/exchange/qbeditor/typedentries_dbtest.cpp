@@ -54,14 +54,9 @@ protected:
         QbEditorFixture::SetUp();
         if (HasFatalFailure())
             return;
-        run("DELETE FROM InvoiceDetail");
-        run("DELETE FROM Invoice");
-        peer.company().clear();
-        ASSERT_TRUE(peer.company().addRecords(test::QbPeerCompany::starterRecords() + kTypedEntriesCompany));
-        for (const char *mode : { "Item", "Customer", "Invoice" }) {
-            qb::QbImportRun(db(), { QLatin1String(mode), true, {}, {} }).run();
-            modQuickBooks::ReleaseQbCollections();
-        }
+        loadCompanyWithCustomers(test::QbPeerCompany::starterRecords() + kTypedEntriesCompany);
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(count("Invoice WHERE InvNomer = '3001'"), 1);
     }
     QString storedTaxItem(const QString &number)
