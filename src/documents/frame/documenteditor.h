@@ -114,6 +114,8 @@ public:
     const SalesSave &salesSave() const { return *m_save; }
     StatusLine *statusLine() const { return StatusBar1; }
     SalesLines *lines() const { return m_salesLines; }
+    // The totals of the sales kinds; nullptr for a kind with its own.
+    SalesTotals *salesTotals() const { return m_totals; }
     // The kind's own header beside the frame's boxes; nullptr for a kind
     // without one.
     KindHeader *kindHeader() const { return m_kindHeader; }

@@ -5,13 +5,16 @@
 #include "core/windows/messages.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/sales/invoicetaxterms.h"
+#include "documents/sales/quickbooksitemchoice.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace tiz::documents {
 
@@ -21,23 +24,31 @@ namespace {
     constexpr int kCalcTaxBox = 0;
     bool sameRate(double a, double b) { return InvoiceTaxTerms::sameRate(a, b); }
 
-    // QuickBooks' tax item of that rate: a single item before a group whose
-    // components add up to it; 0 when there is none. nullopt: the read failed.
-    std::optional<std::int64_t> heldTaxItemOfRate(db::Connection &connection, double rate)
+    // A tax item QuickBooks holds, by its key and name.
+    struct HeldTaxItem
+    {
+        std::int64_t key = 0;
+        QString name;
+    };
+
+    // QuickBooks' tax items of that rate: single items before groups whose
+    // components add up to it, each kind in the order they were read in.
+    // nullopt: the read failed.
+    std::optional<std::vector<HeldTaxItem>> heldTaxItemsOfRate(db::Connection &connection, double rate)
     {
         db::Statement rows = connection.prepare(QStringLiteral(
             // The bound is written out: a bound number is taken to the stored money scale.
-            "SELECT 1, ProductKey FROM Product WHERE ProdType = 10 AND ListID <> ''"
+            "SELECT 1, ProductKey, FullName FROM Product WHERE ProdType = 10 AND ListID <> ''"
             " AND ABS(SalesPrice - ?) < 0.0000001"
-            " UNION ALL SELECT 2, g.ProductKey FROM Product g WHERE g.ProdType = 11 AND g.ListID <> ''"
+            " UNION ALL SELECT 2, g.ProductKey, g.FullName FROM Product g WHERE g.ProdType = 11 AND g.ListID <> ''"
             " AND ABS((SELECT SUM(p.SalesPrice) FROM ProductSet s INNER JOIN Product p"
             " ON p.ProductKey = s.Component WHERE s.ProductGroup = g.ProductKey) - ?) < 0.0000001"
             " ORDER BY 1, 2"));
         if (!rows.isValid() || !rows.exec({ tiz::Value(rate), tiz::Value(rate) }))
             return std::nullopt;
-        std::int64_t found = 0;
-        if (rows.next())
-            found = std::int64_t(Module1::NumOrZero(rows.value(1)));
+        std::vector<HeldTaxItem> found;
+        while (rows.next())
+            found.push_back({ std::int64_t(Module1::NumOrZero(rows.value(1))), Module1::FieldText(rows.value(2)).toText() });
         if (rows.failed())
             return std::nullopt;
         return found;
@@ -71,22 +82,33 @@ bool takeQuickBooksTaxRate(DocumentEditor &editor)
         && sameRate(rate, Module1::NumOrZero(editor.rs.originalValue(rateColumn)))
         && Module1::NumOrZero(editor.rs.originalValue(itemColumn)) == Module1::NumOrZero(editor.header(QStringLiteral("TaxCode"))))
         return true;
-    const std::optional<std::int64_t> item = heldTaxItemOfRate(editor.connection(), rate);
-    if (!item) {
+    const std::optional<std::vector<HeldTaxItem>> items = heldTaxItemsOfRate(editor.connection(), rate);
+    if (!items) {
         Module1::ShowErrorList(editor.connection().errors());
         return false;
     }
-    if (*item == 0) {
+    const QString rateText = QString::number(rate, 'g', 12);
+    if (items->empty()) {
         ui::msgBox(QStringLiteral("QuickBooks holds no sales tax item of %1 %, and QuickBooks taxes an invoice at "
                                   "the rate of its sales tax item only. Choose a tax item QuickBooks holds, or add "
                                   "one of this rate in QuickBooks and import the items first.")
-                       .arg(Module1::NumOrZero(tiz::Value(editor.txtFields[kTaxRateBox]->text()))));
+                       .arg(rateText));
         editor.txtFields[kTaxRateBox]->setFocus();
         return false;
     }
-    editor.setHeader(QStringLiteral("TaxCode"), *item);
+    QStringList names;
+    for (const HeldTaxItem &item : *items)
+        names << item.name;
+    const std::optional<int> chosen = chooseQuickBooksItem(
+        names, QStringLiteral("sales tax items of %1 %").arg(rateText), QStringLiteral("Sales tax item"));
+    if (!chosen) {
+        editor.txtFields[kTaxRateBox]->setFocus();
+        return false;
+    }
+    const HeldTaxItem *taken = &(*items)[size_t(*chosen)];
+    editor.setHeader(QStringLiteral("TaxCode"), taken->key);
     if (editor.cmbTax[1])
-        Module1::SelectComboItem(editor.cmbTax[1], std::int32_t(*item));
+        Module1::SelectComboItem(editor.cmbTax[1], std::int32_t(taken->key));
     editor.RecalcTotals();
     return true;
 }

@@ -7,6 +7,8 @@
 #include "documents/frame/save/linerewrite.h"
 #include "documents/sales/invoicepaste.h"
 #include "documents/sales/invoicetaxterms.h"
+#include "documents/sales/quickbooksheaderlines.h"
+#include "documents/sales/quickbooksheadermoney.h"
 #include "documents/sales/quickbookstaxrate.h"
 #include "documents/sales/salesheader.h"
 #include "documents/frame/documenteditor.h"
@@ -59,6 +61,23 @@ namespace {
         input.discountDecimals = kQuickBooksCents;
     }
 
+    // An invoice exchanged with QuickBooks bills what QuickBooks bills: its
+    // header carries nothing QuickBooks would not bill, a rate typed goes as
+    // QuickBooks' tax item of that rate, and the shipping and discount as
+    // lines of its items (moved last, once every refusal is passed).
+    bool quickBooksHeader(DocumentEditor &editor)
+    {
+        return headerMoneyQuickBooksHolds(editor) && takeQuickBooksTaxRate(editor) && moveHeaderMoneyToLines(editor);
+    }
+
+    // An invoice line added and never typed in bills nothing: it is neither
+    // stored nor sent to QuickBooks.
+    void dropUntouchedInvoiceLines(DocumentEditor &editor, LineRewrite &lines)
+    {
+        if (editor.kind() && qstrcmp(editor.kind()->lineTable, "InvoiceDetail") == 0)
+            lines.dropBlankLines();
+    }
+
     // Every sales kind pastes stored invoices.
     const KindStrategies &salesStrategies()
     {
@@ -71,7 +90,8 @@ namespace {
                     new InvoiceTaxTerms(editor);
             };
             own.totalsInput = &quickBooksTotals;
-            own.headerComplete = &takeQuickBooksTaxRate;
+            own.headerComplete = &quickBooksHeader;
+            own.prepareLines = &dropUntouchedInvoiceLines;
             return own;
         }();
         return strategies;

@@ -106,34 +106,6 @@ protected:
         ASSERT_EQ(count("Invoice WHERE InvNomer IN ('3002', '3003')"), 2);
     }
 
-    // As the user types into a header box: kept until the row is written.
-    static void typeBox(documents::DocumentEditor &editor, int box, const QString &text)
-    {
-        editor.txtFields[box]->selectAll();
-        editor.txtFields[box]->insert(text);
-    }
-    double stored(const char *column, const QString &number)
-    {
-        return scalar(QStringLiteral("SELECT %1 FROM Invoice WHERE InvNomer = ?").arg(QLatin1String(column)), { number })
-            .toDouble();
-    }
-    QDomElement heldByNumber(const QString &number)
-    {
-        for (const QDomElement &held : peer.company().records(QStringLiteral("InvoiceRet")))
-            if (fieldOf(held, "RefNumber") == number)
-                return held;
-        return {};
-    }
-    // What QuickBooks bills for the invoice.
-    double quickBooksTotal(const QString &number)
-    {
-        const QDomElement held = heldByNumber(number);
-        return fieldOf(held, "Subtotal").toDouble() + fieldOf(held, "SalesTaxTotal").toDouble();
-    }
-    std::int32_t customerKey(const QString &customer)
-    {
-        return std::int32_t(scalar("SELECT CustomerKey FROM Customer WHERE FullName = ?", { customer }).toInteger());
-    }
     // A new invoice; preset: the customer its opener sets, as a window
     // opening an invoice for a customer passes it (-1: none).
     std::unique_ptr<documents::DocumentEditor> openNewInvoice(std::int32_t preset = -1)

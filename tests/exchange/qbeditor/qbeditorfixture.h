@@ -53,6 +53,19 @@ protected:
         ASSERT_TRUE(peer.company().addRecords(records));
         importInvoices();
     }
+    // The same with QuickBooks' customers read in between the items and the
+    // invoices, as invoices name the customers' codes and tax items.
+    void loadCompanyWithCustomers(const QString &records)
+    {
+        run("DELETE FROM InvoiceDetail");
+        run("DELETE FROM Invoice");
+        peer.company().clear();
+        ASSERT_TRUE(peer.company().addRecords(records));
+        for (const char *mode : { "Item", "Customer", "Invoice" }) {
+            qb::QbImportRun(db(), { QLatin1String(mode), true, {}, {} }).run();
+            modQuickBooks::ReleaseQbCollections();
+        }
+    }
     void importInvoices()
     {
         for (const char *mode : { "Item", "Invoice" }) {
@@ -120,6 +133,45 @@ protected:
     static double box(documents::DocumentEditor &editor, int index)
     {
         return QString(editor.txtFields[index]->text()).remove(u',').toDouble();
+    }
+
+    // As the user types into a header box: kept until the row is written.
+    static void typeBox(documents::DocumentEditor &editor, int box, const QString &text)
+    {
+        editor.txtFields[box]->selectAll();
+        editor.txtFields[box]->insert(text);
+    }
+    double stored(const char *column, const QString &number)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM Invoice WHERE InvNomer = ?").arg(QLatin1String(column)), { number })
+            .toDouble();
+    }
+    QDomElement heldByNumber(const QString &number)
+    {
+        for (const QDomElement &held : peer.company().records(QStringLiteral("InvoiceRet")))
+            if (fieldOf(held, "RefNumber") == number)
+                return held;
+        return {};
+    }
+    // What QuickBooks bills for the invoice.
+    double quickBooksTotal(const QString &number)
+    {
+        const QDomElement held = heldByNumber(number);
+        return fieldOf(held, "Subtotal").toDouble() + fieldOf(held, "SalesTaxTotal").toDouble();
+    }
+    std::int32_t customerKey(const QString &customer)
+    {
+        return std::int32_t(scalar("SELECT CustomerKey FROM Customer WHERE FullName = ?", { customer }).toInteger());
+    }
+    // A new invoice for the customer, chosen as the customer list's choice is taken.
+    std::unique_ptr<documents::DocumentEditor> openNewInvoiceFor(const QString &customer)
+    {
+        auto editor = std::make_unique<documents::DocumentEditor>(db());
+        editor->pbRegim = QStringLiteral("Invoice");
+        editor->pbNew = true;
+        EXPECT_TRUE(editor->Form_Load()) << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(editor->party()->takeParty(customerKey(customer)));
+        return editor;
     }
 
     TemporaryAppFolder folder;

@@ -138,6 +138,14 @@ void LineRewrite::ensureOneLine(const LineHeader &header)
     m_lines.push_back(std::move(line));
 }
 
+void LineRewrite::dropBlankLines()
+{
+    std::erase_if(m_lines, [](const Line &line) {
+        return isBlank(line) && Module1::NumOrZero(Module1::FieldNum(line[ItemType])) == 0
+               && Module1::NumOrZero(Module1::FieldNum(line[ProductKey])) <= 0;
+    });
+}
+
 bool LineRewrite::storesAs(const tiz::Value &stored, const tiz::Value &next)
 {
     const bool storedNull = stored.isEmptyOrNull();

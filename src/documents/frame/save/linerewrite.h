@@ -71,6 +71,11 @@ public:
     // line row (the header's number, location 1, its status).
     void ensureOneLine(const LineHeader &header);
 
+    // Every line that holds nothing (no item, code, description, quantity
+    // or price) left out, wherever it stands: a line added and never typed
+    // in bills nothing and is not stored.
+    void dropBlankLines();
+
     std::vector<Line> &lines() { return m_lines; }
     const std::vector<Line> &lines() const { return m_lines; }
 

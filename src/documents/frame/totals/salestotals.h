@@ -35,6 +35,8 @@ public:
     void recalcAll();
     // One line's own values changed: only what it feeds.
     void recalcLine(int row);
+    // The header's figures of the latest pass.
+    const totals::HeaderTotals &figures() const { return m_engine.totals(); }
 
 private:
     struct LineColumns

@@ -23,6 +23,15 @@ namespace invoicelinelist_detail {
         writer.text(element, LineValues::numberText(value));
     }
 
+    // A line left as it was added, before anything was typed in it: it
+    // bills nothing, and QuickBooks is not sent an empty line for it.
+    bool holdsNothing(const LineValues &line)
+    {
+        return line.listId.isEmpty() && line.name.trimmed().isEmpty() && line.description.trimmed().isEmpty()
+            && line.quantity == 0 && line.rate == 0
+            && line.itemType != LineValues::kGroupHead && line.itemType != LineValues::kSubtotalLine;
+    }
+
 } // namespace invoicelinelist_detail
 
 InvoiceLineList::InvoiceLineList(
@@ -107,6 +116,8 @@ void InvoiceLineList::appendAdd(InvoiceTextWriter &writer)
             rows = entry.components;
         for (const int row : rows) {
             const LineValues &line = m_values[row];
+            if (invoicelinelist_detail::holdsNothing(line))
+                continue;
             writer.open(QLatin1StringView("InvoiceLineAdd"));
             if (line.hasItem())
                 invoicelinelist_detail::writeItem(writer, line, QLatin1StringView("ItemRef"));
@@ -388,6 +399,8 @@ int InvoiceLineList::appendMod(InvoiceTextWriter &writer)
             continue;
         if (entry.group) {
             count += appendModGroup(writer, entry);
+        } else if (lineId(entry.row).isEmpty() && invoicelinelist_detail::holdsNothing(m_values[entry.row])) {
+            continue;
         } else {
             count += appendModLine(writer, entry.row, heldLine(entry.row, false, {}));
             m_sent.append({ entry.row, false, -1, {}, false });

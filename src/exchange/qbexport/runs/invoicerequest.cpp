@@ -79,6 +79,25 @@ namespace invoicerequest_detail {
             cInvoice::CustomerSalesTaxCodeRef_FullName },
     };
 
+    // Header money QuickBooks keeps no place for: the invoice editor moves
+    // shipping and a discount into lines of QuickBooks' items at the save,
+    // and refuses a second tax. An invoice that carries any (stored before,
+    // or written on another road) is named, never sent without it.
+    const char *const kUnheldMoney[][2] = {
+        { "Shipping", "shipping" },
+        { "Discount", "a header discount" },
+        { "Tax2", "a second tax" },
+    };
+
+    QString unheldMoneyOf(const ExportRow &row)
+    {
+        QStringList carried;
+        for (const auto &money : kUnheldMoney)
+            if (row.number(money[0]) != 0)
+                carried << QString::fromLatin1(money[1]);
+        return carried.join(QStringLiteral(", "));
+    }
+
     // The header columns the run's query joins in from other tables.
     const QStringList kJoinedColumns { "CustomerName", "PaymentTerm", "ShippingMethod" };
 
@@ -336,6 +355,8 @@ QStringList invoiceStepColumns()
     using namespace invoicerequest_detail;
     // The keys the step reads, and what the last exchange left of the invoice.
     QStringList columns { "InvKey", "TxnID", "Customer", "TermPkey", "TaxCodeCust", "TaxCode", "QbCopy" };
+    for (const auto &money : kUnheldMoney)
+        columns << QString::fromLatin1(money[0]);
     for (const HeaderField &field : kHeaderFields) {
         const QString column = QString::fromLatin1(field.column);
         if (!column.isEmpty() && !kJoinedColumns.contains(column) && !columns.contains(column))
@@ -592,6 +613,13 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
         RunLog::write(QStringLiteral("The invoice %1 was not sent: every line of it was deleted here, and QuickBooks "
                                      "keeps an invoice's lines. Void or delete the invoice in QuickBooks.")
                           .arg(invoice.row.text("InvNomer")));
+        return;
+    }
+    if (const QString unheld = invoicerequest_detail::unheldMoneyOf(invoice.row); !unheld.isEmpty()) {
+        RunLog::write(QStringLiteral("The invoice %1 was not sent: it bills %2 in its header, which QuickBooks does "
+                                     "not keep. Open the invoice and save it: its shipping and discount then go as "
+                                     "lines of QuickBooks' items, and a second tax must be cleared.")
+                          .arg(invoice.row.text("InvNomer"), unheld));
         return;
     }
     // Asked before the request is built, so that nothing it names is added

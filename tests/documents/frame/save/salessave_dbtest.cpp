@@ -177,14 +177,15 @@ TEST_F(SalesSaveDbTest, NewDocumentOfEachKindIsStoredWhole)
         const char *lines;
         const char *lastNum;  // nullptr: none written
         enum { OwesTotal, OwesNothing, NoBalanceKept } balance;
+        bool storesBlankLines;  // invoice lines that hold nothing are not stored
     };
     // A sales receipt is paid when it is made: it owes nothing, whatever
     // its total.
     const Case cases[] = {
-        { "Invoice", "Invoice", "InvoiceDetail", "InvNomer", Case::OwesTotal },
-        { "SaleReceipt", "Invoice", "InvoiceDetail", nullptr, Case::OwesNothing },
-        { "Order", "SOrder", "OrderDetail", "SOrdNomer", Case::OwesTotal },
-        { "Estimate", "Estimate", "EstimateDetail", "EstimateNomer", Case::NoBalanceKept },
+        { "Invoice", "Invoice", "InvoiceDetail", "InvNomer", Case::OwesTotal, false },
+        { "SaleReceipt", "Invoice", "InvoiceDetail", nullptr, Case::OwesNothing, false },
+        { "Order", "SOrder", "OrderDetail", "SOrdNomer", Case::OwesTotal, true },
+        { "Estimate", "Estimate", "EstimateDetail", "EstimateNomer", Case::NoBalanceKept, true },
     };
     Module1::gUserKey = 42;
     clock.setNow(QDateTime(QDate(2026, 3, 4), QTime(10, 11, 12)));
@@ -243,6 +244,8 @@ TEST_F(SalesSaveDbTest, NewDocumentOfEachKindIsStoredWhole)
                                     { " ", " ", 0, 0, 0, 0, 1, 0 },
                                     { "Widget", "third", 1, 1.25, 1.25, item, 1, 2 } };
         for (const Stored &e : expected) {
+            if (!c.storesBlankLines && e.product == 0)
+                continue;
             ASSERT_TRUE(lines.next()) << e.description;
             EXPECT_EQ(lines.value(0).toText(), QLatin1String(e.code));
             EXPECT_EQ(lines.value(1).toText(), QLatin1String(e.description));
@@ -270,7 +273,7 @@ TEST_F(SalesSaveDbTest, NewDocumentOfEachKindIsStoredWhole)
             }
         }
         // Read back: the editor shows the stored document.
-        EXPECT_EQ(editor->rsD.recordCount(), 3);
+        EXPECT_EQ(editor->rsD.recordCount(), c.storesBlankLines ? 3 : 2);
         EXPECT_EQ(editor->txtFields[1]->text(), number);
     }
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace tiz::documents {
+
+class DocumentEditor;
+
+// QuickBooks bills an invoice's shipping and discount as lines of its items,
+// never in the header. On an invoice exchanged with QuickBooks the save
+// moves the header's discount (typed, or computed from the percent) and
+// shipping into new last lines of QuickBooks' items, so that the invoice
+// bills here what QuickBooks bills, and clears them from the header:
+// - the discount as a fixed amount of QuickBooks' discount item, in two
+//   lines where the header shared it out over taxable and untaxed lines (the
+//   taxable share, rounded as the totals round it, taxed; the rest not), so
+//   that the tax stays what it was;
+// - the shipping as a line of QuickBooks' other-charge item, taxed when
+//   "Tax shipping" is ticked.
+// The total stays what it was. Where QuickBooks holds several items of the
+// kind the user is told which the invoice takes and may name another.
+// False when nothing was moved and the save stops: the user cancelled, or
+// QuickBooks holds no item of the kind (the reason shown).
+bool moveHeaderMoneyToLines(DocumentEditor &editor);
+
+}  // namespace tiz::documents
