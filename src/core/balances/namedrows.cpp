@@ -18,18 +18,29 @@ namespace {
         return word;
     }
 
+    // The word for the rows of list `table`; no kind of document begins so.
+    QString recordWord(const QString &table)
+    {
+        return QStringLiteral("list:") + table;
+    }
+
 }  // namespace
 
-NamedRows::NamedRows(AppliedDocuments documents, std::optional<NamedParty> party)
+NamedRows::NamedRows(AppliedDocuments documents, std::optional<NamedParty> party, std::vector<NamedRecords> records)
     : m_documents(std::move(documents)), m_party(std::move(party))
 {
     if (m_party && m_party->key <= 0)
         m_party.reset();
+    for (NamedRecords &named : records) {
+        named.keys.erase(named.keys.begin(), named.keys.upper_bound(0));
+        if (!named.keys.empty())
+            m_records.push_back(std::move(named));
+    }
 }
 
 bool NamedRows::isEmpty() const
 {
-    return m_documents.isEmpty() && !m_party;
+    return m_documents.isEmpty() && !m_party && m_records.empty();
 }
 
 db::BatchStep NamedRows::lockStep(db::Engine engine) const
@@ -47,6 +58,18 @@ db::BatchStep NamedRows::lockStep(db::Engine engine) const
             continue;
         addPart(kind, rows);
         values << keys;
+    }
+    for (const NamedRecords &named : m_records) {
+        // The table and key column are the program's own names; the keys
+        // ascend, so two saves take shared rows in one order.
+        QString rows = QStringLiteral("SELECT %2 FROM %1 WHERE %2 IN (%3)")
+                           .arg(named.table, named.keyColumn,
+                                QStringList(qsizetype(named.keys.size()), QStringLiteral("?")).join(QLatin1Char(',')));
+        if (engine == db::Engine::Postgres)
+            rows += QStringLiteral(" ORDER BY %1 FOR KEY SHARE").arg(named.keyColumn);
+        addPart(recordWord(named.table), rows);
+        for (const std::int64_t key : named.keys)
+            values << Value(static_cast<long long>(key));
     }
     if (m_party) {
         // The party's table and key column are the program's own names.
@@ -72,10 +95,13 @@ std::optional<NamedRows::Missing> NamedRows::lock(db::Connection &connection) co
         return std::nullopt;
     AppliedDocuments found;
     bool partyFound = false;
+    std::map<QString, std::set<std::int64_t>> recordsFound;
     while (rows.next()) {
         const QString word = rows.value(0).toText();
         if (word == partyWord())
             partyFound = true;
+        else if (word.startsWith(recordWord(QString())))
+            recordsFound[word].insert(rows.value(1).toInteger());
         else
             found.add(word, rows.value(1).toInteger());
     }
@@ -87,6 +113,12 @@ std::optional<NamedRows::Missing> NamedRows::lock(db::Connection &connection) co
         for (const Value &key : keys)
             if (!found.contains(kind, key.toInteger()))
                 missing.documents.add(kind, key.toInteger());
+    }
+    for (const NamedRecords &named : m_records) {
+        const std::set<std::int64_t> &there = recordsFound[recordWord(named.table)];
+        for (const std::int64_t key : named.keys)
+            if (!there.count(key))
+                missing.records[named.table].insert(key);
     }
     missing.party = m_party && !partyFound;
     return missing;

@@ -6,7 +6,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
+#include <vector>
 
 namespace tiz::db {
 class Connection;
@@ -22,18 +25,28 @@ struct NamedParty
     std::int64_t key = 0;
 };
 
+// Rows of one list a save's lines or header name: items, locations, tax
+// items, terms.
+struct NamedRecords
+{
+    QString table;      // Product / Warehouse / PaymentTerms / PaymentMethod
+    QString keyColumn;  // ProductKey / PKey
+    std::set<std::int64_t> keys;
+};
+
 // What a save names and must find still there when it stores: the documents
-// it applies to or is made from, and its party. One statement takes them
-// all, so that the save's round trips do not grow with the kinds it names:
-// the documents locked as AppliedDocuments::lockRows() locks them (another
-// clerk's delete or save of one waits, or this save waits for it), the party
-// last and shared (another clerk's delete of him waits; other clerks' saves
-// naming him do not).
+// it applies to or is made from, the list rows its lines and header name,
+// and its party. One statement takes them all, so that the save's round
+// trips do not grow with the kinds or lines it names: the documents locked
+// as AppliedDocuments::lockRows() locks them (another clerk's delete or save
+// of one waits, or this save waits for it), the list rows and the party
+// shared (another clerk's delete of one waits and then sees this save's
+// rows; other clerks' saves naming them do not wait).
 class NamedRows
 {
 public:
     NamedRows() = default;
-    NamedRows(AppliedDocuments documents, std::optional<NamedParty> party);
+    NamedRows(AppliedDocuments documents, std::optional<NamedParty> party, std::vector<NamedRecords> records = {});
 
     bool isEmpty() const;
     // The one statement; its rows name each row still there. Empty text
@@ -45,7 +58,8 @@ public:
     {
         AppliedDocuments documents;
         bool party = false;
-        bool isEmpty() const { return documents.isEmpty() && !party; }
+        std::map<QString, std::set<std::int64_t>> records;  // keys by table
+        bool isEmpty() const { return documents.isEmpty() && !party && records.empty(); }
     };
     // Runs lockStep() and tells which of the named rows another clerk
     // deleted. nullopt when the statement failed (the connection's errors
@@ -55,6 +69,7 @@ public:
 private:
     AppliedDocuments m_documents;
     std::optional<NamedParty> m_party;
+    std::vector<NamedRecords> m_records;  // none without keys
 };
 
 }  // namespace tiz::core

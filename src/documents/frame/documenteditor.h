@@ -292,6 +292,11 @@ private:
     bool mbCalcAllowed = false;
     bool mbFocusWalked = false;
     bool m_loadFailed = false;
+    // The last load found no stored row under its key.
+    bool m_documentGone = false;
+    // A save's read-back is loading: a row found gone is the save's to
+    // tell, not the load's.
+    bool m_readingBack = false;
     QString m_proposedNumber;
     bool m_closing = false;
 };

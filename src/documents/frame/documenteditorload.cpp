@@ -108,7 +108,8 @@ void DocumentEditor::fail(const QString &description)
     showHeader();
     SetChanged(false);
     QApplication::restoreOverrideCursor();
-    ui::msgBox(description);
+    if (!(m_readingBack && m_documentGone))
+        ui::msgBox(description);
 }
 
 tiz::Value DocumentEditor::header(const QString &column) const
@@ -252,6 +253,7 @@ bool DocumentEditor::Form_Load()
 {
     mbLoaded = false;
     m_loadFailed = false;
+    m_documentGone = false;
     mbCurrent_Form = pbRegim;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
@@ -409,8 +411,10 @@ void DocumentEditor::openHeader()
         if (traits().newTaxDefaults)
             ReadTaxDefaults();
     }
-    else if (rs.isEOF())
+    else if (rs.isEOF()) {
+        m_documentGone = true;
         throw std::runtime_error("The document is no longer in the database.");
+    }
 }
 
 void DocumentEditor::setNewRowDefaults()

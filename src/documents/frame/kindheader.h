@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -43,6 +44,12 @@ public:
     virtual QList<QWidget *> focusWalk() const = 0;
     // The status combo's colour for a status code, in place of the frame's.
     virtual void colourStatus(int code) = 0;
+
+    // What the clerk typed into the kind's own boxes, taken while a stored
+    // document is open; the step returned puts it back once the window
+    // holds a new document in its place (another clerk deleted it). None:
+    // the kind keeps nothing outside the header row.
+    virtual std::function<void()> keepTyped() { return {}; }
 };
 
 }  // namespace tiz::documents

@@ -10,9 +10,30 @@
 
 namespace tiz::documents {
 
+// OldPaid is what the stored applications had applied; a new payment has
+// applied nothing yet. Payments carry no QuickBooks ids.
+DeletedPayment::DeletedPayment(Payment &editor)
+    : m_editor(editor),
+      m_typed(editor.rs, editor.rsD, { QStringLiteral("PaymentKey") },
+              { QStringLiteral("PayDetKey"), QStringLiteral("OldPaid") }),
+      m_party(editor.txtCustomNomer->text()), m_company(editor.txtCompanyName->text())
+{
+}
+
 QString DeletedPayment::message()
 {
     return TypedRecord::keptMessage(QStringLiteral("payment"));
+}
+
+QString DeletedPayment::goneAfterSaveMessage()
+{
+    return QStringLiteral("This payment was stored, then deleted by another user before it was shown again. It "
+                          "stays open as you typed it, as a new payment: press Save to store it again.");
+}
+
+bool DeletedPayment::goneAtReadBack() const
+{
+    return m_editor.m_documentGone;
 }
 
 bool DeletedPayment::isGone() const
@@ -27,12 +48,9 @@ bool DeletedPayment::isGone() const
 bool DeletedPayment::keepAsNew()
 {
     Payment &e = m_editor;
-    // OldPaid is what the stored applications had applied; a new payment
-    // has applied nothing yet. Payments carry no QuickBooks ids.
-    const TypedRecord typed(e.rs, e.rsD, { QStringLiteral("PaymentKey") },
-                            { QStringLiteral("PayDetKey"), QStringLiteral("OldPaid") });
-    const QString party = e.txtCustomNomer->text();
-    const QString company = e.txtCompanyName->text();
+    const TypedRecord &typed = m_typed;
+    const QString &party = m_party;
+    const QString &company = m_company;
 
     // Nothing recalculates while the rows are replaced.
     e.mbCalcAllowed = false;

@@ -79,7 +79,8 @@ void Payment::fail(const QString &description)
 {
     m_loadFailed = true;
     QApplication::restoreOverrideCursor();
-    ui::msgBox(description);
+    if (!(m_readingBack && m_documentGone))
+        ui::msgBox(description);
 }
 
 bool Payment::Form_Load()
@@ -87,6 +88,7 @@ bool Payment::Form_Load()
     mbCurrent_Form = pbRegim;
     mbLoaded = false;
     m_loadFailed = false;
+    m_documentGone = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         m_kind = findPaymentKind(pbRegim);
@@ -190,8 +192,10 @@ void Payment::openHeader()
     mbTrackChanges = false;
     if (pbNew)
         setNewRowDefaults();
-    else if (rs.isEOF())
+    else if (rs.isEOF()) {
+        m_documentGone = true;
         throw std::runtime_error("The payment is no longer in the database.");
+    }
 }
 
 void Payment::setNewRowDefaults()

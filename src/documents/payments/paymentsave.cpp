@@ -120,7 +120,16 @@ void PaymentSave::takeStored(std::int64_t key)
     e.SetChanged(false);
     e.mbTrackChanges = false;
     e.pbNeedSave = true;
+    // Deleted by another clerk before it was read back, what was typed
+    // stays, as a new payment.
+    DeletedPayment typed(e);
+    e.m_readingBack = true;
     e.reloadAfterSave();
+    e.m_readingBack = false;
+    if (typed.goneAtReadBack()) {
+        ui::msgBox(DeletedPayment::goneAfterSaveMessage());
+        typed.keepAsNew();
+    }
 }
 
 // Looks whether the save whose commit got no answer stored the payment (see

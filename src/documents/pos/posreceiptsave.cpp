@@ -1,6 +1,7 @@
 #include "documents/pos/posreceiptsave.h"
 
 #include "core/balances/applieddocuments.h"
+#include "core/balances/namedrows.h"
 #include "core/numbering/numbering.h"
 #include "core/values/money.h"
 #include "documents/frame/save/documentnumbers.h"
@@ -125,8 +126,14 @@ PosReceiptSave::Claim PosReceiptSave::store(const QString &number, const PosRece
         ahead = aheadOfRows();
     if (!ahead)
         return Claim::Failed;
-    std::vector<db::BatchStep> writes { { QStringLiteral("UPDATE LastNum SET PaymentNomer = ?"), { ahead->paymentNumber } },
-                                        headerWrite(number, ahead->invoiceKey, header, totals) };
+    // What the sale names is held first, in the same round trip; on the
+    // file the write transaction holds everything and the rows are read.
+    const core::NamedRows named = namedRows(header, lines);
+    std::vector<db::BatchStep> writes;
+    if (server && !named.isEmpty())
+        writes.push_back(named.lockStep(m_connection.engine()));
+    writes.push_back({ QStringLiteral("UPDATE LastNum SET PaymentNomer = ?"), { ahead->paymentNumber } });
+    writes.push_back(headerWrite(number, ahead->invoiceKey, header, totals));
     addLineWrites(writes, number, header.warehouse, lines);
     const size_t paymentStep = writes.size();
     addPaymentWrites(writes, *ahead, number, header, totals);
@@ -136,16 +143,15 @@ PosReceiptSave::Claim PosReceiptSave::store(const QString &number, const PosRece
         writes.push_back(std::move(step));
     const long long beforeLock = m_connection.roundTrips();
     m_attempted = PosSavedReceipt { ahead->invoiceKey, number };
-    switch (DocumentNumbers(m_connection, posreceiptsave_detail::kInvoiceNumbers)
-                .claimAfter(number, ahead->invoiceKey, false, writes)) {
-    case DocumentNumbers::Claim::Failed:
+    const DocumentNumbers::Claim claim
+        = DocumentNumbers(m_connection, posreceiptsave_detail::kInvoiceNumbers)
+              .claimAfter(number, ahead->invoiceKey, false, writes);
+    if (claim == DocumentNumbers::Claim::Failed || !namedAllThere(named, lines)) {
         m_attempted = PosSavedReceipt();
         return Claim::Failed;
-    case DocumentNumbers::Claim::Taken:
-        return Claim::Taken;
-    case DocumentNumbers::Claim::Free:
-        break;
     }
+    if (claim == DocumentNumbers::Claim::Taken)
+        return Claim::Taken;
     // Another clerk stored a payment under the number meanwhile: the next
     // claim draws the one after it.
     if (writes[paymentStep].rowsAffected != 1) {
@@ -155,6 +161,49 @@ PosReceiptSave::Claim PosReceiptSave::store(const QString &number, const PosRece
     const bool committed = transaction.commit();
     m_lockRoundTrips = m_connection.roundTrips() - beforeLock;
     return committed ? Claim::Stored : Claim::Failed;
+}
+
+// The sale's customer, its location and its lines' items.
+core::NamedRows PosReceiptSave::namedRows(const PosReceiptHeader &header, const std::vector<PosLine> &lines)
+{
+    core::NamedRecords items { QStringLiteral("Product"), QStringLiteral("ProductKey"), {} };
+    for (const PosLine &line : lines)
+        items.keys.insert(line.productKey);
+    core::NamedRecords location { QStringLiteral("Warehouse"), QStringLiteral("PKey"), { header.warehouse } };
+    return core::NamedRows(core::AppliedDocuments(),
+                           core::NamedParty { QStringLiteral("Customer"), QStringLiteral("CustomerKey"), header.customer },
+                           { std::move(items), std::move(location) });
+}
+
+// False when a row the sale names is gone (the connection's error names
+// it) or the read failed.
+bool PosReceiptSave::namedAllThere(const core::NamedRows &named, const std::vector<PosLine> &lines)
+{
+    if (named.isEmpty())
+        return true;
+    const std::optional<core::NamedRows::Missing> missing = named.lock(m_connection);
+    if (!missing)
+        return false;
+    if (missing->isEmpty())
+        return true;
+    QStringList gone;
+    if (missing->party)
+        gone << QStringLiteral("the register's customer");
+    for (const auto &[table, keys] : missing->records)
+        for (const std::int64_t key : keys) {
+            if (table == QLatin1String("Warehouse")) {
+                gone << QStringLiteral("the register's location");
+                continue;
+            }
+            const auto line = std::find_if(lines.begin(), lines.end(),
+                                           [key](const PosLine &l) { return l.productKey == key; });
+            gone << QStringLiteral("item ") + (line != lines.end() ? line->fullName.trimmed() : QString::number(key));
+        }
+    m_connection.setError(0, QStringLiteral("The receipt could not be saved: %1 %2 been deleted by another user "
+                                            "meanwhile.")
+                                 .arg(gone.join(QStringLiteral(" and ")),
+                                      gone.size() > 1 ? QStringLiteral("have") : QStringLiteral("has")));
+    return false;
 }
 
 // On the server the receipt's key (drawn from the table's sequence, which no

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/pos/posreceipt.h"
+#include "core/balances/namedrows.h"
 #include "core/numbering/numbering.h"
 #include "documents/pos/postotals.h"
 #include "platform/db/batchstep.h"
@@ -96,6 +97,8 @@ private:
                                  const PosReceiptHeader &header, const PosTotals &totals);
     static void addLineWrites(std::vector<db::BatchStep> &steps, const QString &number, std::int32_t warehouse,
                               const std::vector<PosLine> &lines);
+    static core::NamedRows namedRows(const PosReceiptHeader &header, const std::vector<PosLine> &lines);
+    bool namedAllThere(const core::NamedRows &named, const std::vector<PosLine> &lines);
 
     db::Connection &m_connection;
     Module1::ReceiptNumberTrail *m_trail;

@@ -421,4 +421,27 @@ void StockMoveHeader::colourStatus(int code)
     m_editor.cmbStatus->setPalette(palette);
 }
 
+std::function<void()> StockMoveHeader::keepTyped()
+{
+    struct Typed
+    {
+        std::int32_t assembly, destination, customer;
+        QString code, name, quantity, price, serial;
+    };
+    const Typed typed { m_assembly->mbAssemblyKey, mbDestLocationKey,      m_editor.pbCustomer,
+                        txtProductNomer->text(),   txtProductName->text(), txtQuantity->text(),
+                        txtPrice->text(),          txtSerial->text() };
+    return [this, typed] {
+        m_assembly->mbAssemblyKey = typed.assembly;
+        mbDestLocationKey = typed.destination;
+        m_editor.pbCustomer = typed.customer;
+        txtProductNomer->setText(typed.code);
+        txtProductName->setText(typed.name);
+        txtQuantity->setText(typed.quantity);
+        txtPrice->setText(typed.price);
+        txtSerial->setText(typed.serial);
+        selectDestination();
+    };
+}
+
 }  // namespace tiz::documents

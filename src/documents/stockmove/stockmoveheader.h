@@ -58,6 +58,9 @@ public:
     QList<QWidget *> focusWalk() const override;
     // The status combo's colour for a status code (others keep theirs).
     void colourStatus(int code) override;
+    // The assembly, its quantity, price, description and serial, the
+    // destination and the job customer as typed.
+    std::function<void()> keepTyped() override;
 
     // The destination combo: a choice, and the typed name when it is left.
     void cmbWarehouseD_Click();

@@ -103,6 +103,16 @@ namespace {
                       "InvKey",
                         "You can not delete this Product. This tax item is used in such Invoices: ",
                         E::Numbered, nullptr },
+                    { "SELECT InvNomer FROM SOrder WHERE TaxCode = ? OR TaxCode2 = ? ORDER BY InvKey",
+                        "You can not delete this Product. This tax item is used in such Sale Orders: ",
+                        E::Numbered, nullptr },
+                    { "SELECT InvNomer FROM Estimate WHERE TaxCode = ? OR TaxCode2 = ? ORDER BY InvKey",
+                        "You can not delete this Product. This tax item is used in such Estimates: ",
+                        E::Numbered, nullptr },
+                    { "SELECT POrdNomer FROM POrder WHERE TaxCode = ? OR TaxCode2 = ? ORDER BY POrdKey",
+                        "You can not delete this Product. This tax item is used in such Purchase "
+                        "Orders: ",
+                        E::Numbered, nullptr },
                     { "SELECT FullName FROM Customer WHERE ItemSalesTax = ? ORDER BY CustomerKey",
                         "You can not delete this Product. This tax item is used by such "
                         "Customers: ",
@@ -135,6 +145,26 @@ namespace {
                         "and "
                         "Transfers:",
                         E::Line, " Document # " },
+                    // Headers whose lines may name no location of their own.
+                    { "SELECT InvNomer FROM SOrder WHERE Warehouse = ? ORDER BY InvKey",
+                        "You can not delete this Location. You should at first delete Sale Orders:",
+                        E::Line, " Sale Order # " },
+                    { "SELECT InvNomer FROM Estimate WHERE Warehouse = ? ORDER BY InvKey",
+                        "You can not delete this Location. You should at first delete Estimates:",
+                        E::Line, " Estimate # " },
+                    { "SELECT ReceiverNomer FROM Receiver WHERE Warehouse = ? AND TxnType <> 4 ORDER BY "
+                      "ReceiverKey",
+                        "You can not delete this Location. You should at first delete Item "
+                        "Receipts:",
+                        E::Line, " Item Receipt # " },
+                    { "SELECT ReceiverNomer FROM Receiver WHERE Warehouse = ? AND TxnType = 4 ORDER BY "
+                      "ReceiverKey",
+                        "You can not delete this Location. You should at first delete Adjustments:",
+                        E::Line, " Adjustment # " },
+                    { "SELECT POrdNomer FROM POrder WHERE Warehouse = ? ORDER BY POrdKey",
+                        "You can not delete this Location. You should at first delete Purchase "
+                        "Orders:",
+                        E::Line, " Purchase Order # " },
                     { "SELECT FullName FROM Warehouse WHERE Parent = ? ORDER BY PKey",
                         "You can not delete this Location. It has such Sublocations: ", E::Named,
                         nullptr },
@@ -148,6 +178,9 @@ namespace {
                         E::Numbered, nullptr },
                     { "SELECT InvNomer FROM SOrder WHERE TermPkey = ? ORDER BY InvKey",
                         "You can not delete this term. This term is used in such Sale Orders: ",
+                        E::Numbered, nullptr },
+                    { "SELECT InvNomer FROM Estimate WHERE TermPkey = ? ORDER BY InvKey",
+                        "You can not delete this term. This term is used in such Estimates: ",
                         E::Numbered, nullptr },
                     { "SELECT POrdNomer FROM POrder WHERE TermPkey = ? ORDER BY POrdKey",
                         "You can not delete this term. This term is used in such Purchase Orders: ",

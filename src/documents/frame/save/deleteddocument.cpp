@@ -3,16 +3,45 @@
 #include "core/values/numericconversion.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documentkind.h"
-#include "documents/frame/save/typedrecord.h"
+#include "documents/frame/documenttraits.h"
+#include "documents/frame/kindheader.h"
 #include "platform/db/recordset.h"
 
+#include <QComboBox>
 #include <QStringList>
+#include <utility>
 
 namespace tiz::documents {
+
+DeletedDocument::DeletedDocument(DocumentEditor &editor)
+    : m_editor(editor), m_typed(typedOf(editor)),
+      m_kindTyped(editor.kindHeader() ? editor.kindHeader()->keepTyped() : std::function<void()>())
+{
+}
+
+TypedRecord DeletedDocument::typedOf(const DocumentEditor &e)
+{
+    // A work order's OrdKey names the receipt line of what it made, which
+    // went with it. QbCopy is what the QuickBooks exchange knows of the
+    // deleted document (its copy there, or an add left unanswered): kept,
+    // the next export would take the new document for the deleted one.
+    QStringList headerLeft { e.keyColumn(), QStringLiteral("TxnID"), QStringLiteral("QbCopy"),
+                             QStringLiteral("BalanceDue") };
+    if (e.pbManufacture)
+        headerLeft << QStringLiteral("OrdKey");
+    const QString lineKey = e.kind() ? QString::fromLatin1(e.kind()->lineKeyColumn) : QString();
+    return TypedRecord(e.rs, e.rsD, headerLeft, { lineKey, QStringLiteral("TxnLineID") });
+}
 
 QString DeletedDocument::message()
 {
     return TypedRecord::keptMessage(QStringLiteral("document"));
+}
+
+QString DeletedDocument::goneAfterSaveMessage()
+{
+    return QStringLiteral("This document was stored, then deleted by another user before it was shown again. It "
+                          "stays open as you typed it, as a new document: press Save to store it again.");
 }
 
 bool DeletedDocument::isGone() const
@@ -23,20 +52,49 @@ bool DeletedDocument::isGone() const
            && TypedRecord::isGone(m_editor.connection(), QLatin1String(e.kind()->headerTable), e.keyColumn(), key);
 }
 
+bool DeletedDocument::goneAtReadBack(std::size_t linesStored) const
+{
+    const DocumentEditor &e = m_editor;
+    const bool headerRead = e.rs.isOpen() && e.rs.recordCount() > 0 && !e.m_documentGone;
+    const std::size_t linesRead = e.rsD.isOpen() ? std::size_t(e.rsD.recordCount()) : 0;
+    if (headerRead && linesRead >= linesStored)
+        return false;
+    // The read found less than was stored: another clerk deleted it since,
+    // or changed it (it is then shown as stored).
+    const auto key = modFunctions::ToLong(tiz::Value(e.pbInvKey)).value_or(0);
+    const std::optional<bool> there
+        = TypedRecord::isThere(m_editor.connection(), QLatin1String(e.kind()->headerTable), e.keyColumn(), key);
+    return there && !*there;
+}
+
+// The header's lists show the entries the row put back names, as the
+// clerk chose them.
+void DeletedDocument::selectCombos()
+{
+    DocumentEditor &e = m_editor;
+    const bool sales = !e.traits().movesStock;
+    const QString terms = e.kind()->terms == TermsSource::PaymentMethods ? QStringLiteral("TermPkey")
+                                                                          : QLatin1String(e.traits().termsKeyColumn);
+    const std::pair<QComboBox *, QString> chosen[] = {
+        { e.cmbWarehouse, QStringLiteral("Warehouse") },
+        { e.cmbTemplate, QStringLiteral("TemplateKey") },
+        { e.cmbStatus, QStringLiteral("Status") },
+        { sales ? e.cmbPaymentTerms : nullptr, terms },
+        { sales ? e.cmbShipVia : nullptr, QStringLiteral("ShipMethod") },
+        { sales ? e.cmbTax[1] : nullptr, QStringLiteral("TaxCode") },
+        { sales ? e.cmbTax[2] : nullptr, QStringLiteral("TaxCode2") },
+        { e.traits().salesCombos ? e.cmbTaxCustomer : nullptr, QStringLiteral("TaxCodeCust") },
+    };
+    for (const auto &[combo, column] : chosen)
+        if (combo && !column.isEmpty())
+            e.selectColumn(combo, column);
+    // In the colour of its status.
+    e.cmbStatus_Click();
+}
+
 bool DeletedDocument::keepAsNew()
 {
     DocumentEditor &e = m_editor;
-    // A work order's OrdKey names the receipt line of what it made, which
-    // went with it. QbCopy is what the QuickBooks exchange knows of the
-    // deleted document (its copy there, or an add left unanswered): kept,
-    // the next export would take the new document for the deleted one.
-    QStringList headerLeft { e.keyColumn(), QStringLiteral("TxnID"), QStringLiteral("QbCopy"),
-                             QStringLiteral("BalanceDue") };
-    if (e.pbManufacture)
-        headerLeft << QStringLiteral("OrdKey");
-    const TypedRecord typed(e.rs, e.rsD, headerLeft,
-                            { QString::fromLatin1(e.kind()->lineKeyColumn), QStringLiteral("TxnLineID") });
-
     // Nothing recalculates while the rows are replaced.
     e.mbCalcAllowed = false;
     e.mbTrackChanges = false;
@@ -46,7 +104,12 @@ bool DeletedDocument::keepAsNew()
     e.pbInvKey = QStringLiteral("-1");
     if (!e.Form_Load())
         return false;
-    typed.putBack([&e](const QString &column, const tiz::Value &value) { return e.setHeader(column, value); }, e.rsD);
+    e.mbTrackChanges = false;
+    m_typed.putBack([&e](const QString &column, const tiz::Value &value) { return e.setHeader(column, value); },
+                    e.rsD);
+    selectCombos();
+    if (m_kindTyped)
+        m_kindTyped();
     e.mbCalcAllowed = true;
     e.RecalcTotals();
     e.mbTrackChanges = true;

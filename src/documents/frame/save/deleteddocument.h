@@ -1,33 +1,53 @@
 #pragma once
 
+#include "documents/frame/save/typedrecord.h"
+
 #include <QString>
+#include <cstddef>
+#include <functional>
 
 namespace tiz::documents {
 
 class DocumentEditor;
 
-// A stored document another clerk deleted while it was open here: its save
-// found no row to write over. What the clerk typed is kept, in the same
-// window, as a new document to store.
+// A stored document another clerk deleted while it was open here (its save
+// found no row to write over), or right after this clerk's save stored it,
+// before the window read it back. What the clerk typed is kept, in the same
+// window, as a new document to store: the header row, the lines and the
+// kind's own boxes (a work order's assembly, a transfer's destination), as
+// they stood when this was made.
 class DeletedDocument
 {
 public:
-    explicit DeletedDocument(DocumentEditor &editor) : m_editor(editor) {}
+    // Takes what the window holds now.
+    explicit DeletedDocument(DocumentEditor &editor);
 
     // After a save refused as a write conflict: whether the document's row
     // is gone (not merely changed by another clerk). False when the lookup
     // failed, so the conflict is reported as it stands.
     bool isGone() const;
-    // The window becomes a new document holding the header and lines as
-    // typed (its number included); the stored document's keys and what
-    // linked it to QuickBooks are left behind. False when the new
-    // document's load failed (the editor reported it).
+    // After the read-back of a save that stored `linesStored` lines:
+    // whether the stored document is gone. Looked up only when the read
+    // found no header or fewer lines than were stored; a failed lookup
+    // counts as there.
+    bool goneAtReadBack(std::size_t linesStored) const;
+    // The window becomes a new document holding the header, the lines and
+    // the kind's boxes as taken (its number included); the stored
+    // document's keys and what linked it to QuickBooks are left behind.
+    // False when the new document's load failed (the editor reported it).
     bool keepAsNew();
 
     static QString message();
+    // What the clerk is told when the document was gone at the read-back.
+    static QString goneAfterSaveMessage();
 
 private:
+    static TypedRecord typedOf(const DocumentEditor &editor);
+    void selectCombos();
+
     DocumentEditor &m_editor;
+    TypedRecord m_typed;
+    std::function<void()> m_kindTyped;
 };
 
 }  // namespace tiz::documents

@@ -3,16 +3,37 @@
 #include "core/values/fieldvalues.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/documentkind.h"
+#include "documents/frame/documenttraits.h"
 #include "documents/frame/party/partyheader.h"
+#include "documents/frame/save/linerewrite.h"
 #include "documents/frame/save/prepaymentmove.h"
 #include "platform/db/connection.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QStringList>
 
 namespace tiz::documents {
 
-DocumentNames::DocumentNames(const DocumentEditor &editor, const PrepaymentSource *source)
+namespace {
+
+    std::int64_t namedKey(const tiz::Value &value)
+    {
+        return std::int64_t(Module1::NumOrZero(Module1::FieldNum(value)));
+    }
+
+    // The entry of `combo` that chooses `key`, as the clerk saw it.
+    QString comboEntry(const QComboBox *combo, std::int64_t key)
+    {
+        const int entry = combo ? combo->findData(int(key)) : -1;
+        const QString text = entry >= 0 ? combo->itemText(entry).trimmed() : QString();
+        return text.isEmpty() ? QString::number(key) : text;
+    }
+
+}  // namespace
+
+DocumentNames::DocumentNames(const DocumentEditor &editor, const PrepaymentSource *source, const LineRewrite &lines,
+                             const LinesAsRead &asRead)
     : m_editor(editor), m_source(source)
 {
     core::AppliedDocuments order;
@@ -23,7 +44,77 @@ DocumentNames::DocumentNames(const DocumentEditor &editor, const PrepaymentSourc
     std::optional<core::NamedParty> party = editor.party() ? editor.party()->namedParty() : std::nullopt;
     if (party && !changedOrNew(party->table))
         party.reset();
-    m_rows = core::NamedRows(std::move(order), std::move(party));
+    m_rows = core::NamedRows(std::move(order), std::move(party), namedRecords(lines, asRead));
+}
+
+// The list rows the lines and the header name that the stored document did
+// not: items and tax items, locations, terms or a sales receipt's method.
+std::vector<core::NamedRecords> DocumentNames::namedRecords(const LineRewrite &lines, const LinesAsRead &asRead)
+{
+    const DocumentEditor &e = m_editor;
+    core::NamedRecords items { QStringLiteral("Product"), QStringLiteral("ProductKey"), {} };
+    core::NamedRecords locations { QStringLiteral("Warehouse"), QStringLiteral("PKey"), {} };
+    const int productCode = lines.columnOf("ProductCode");
+    const int productKey = lines.columnOf("ProductKey");
+    const int location = lines.columnOf("Warehouse");
+    const std::set<std::int64_t> storedItems = asRead.keysIn(productKey);
+    const std::set<std::int64_t> storedLocations = asRead.keysIn(location);
+    for (const LineRewrite::Line &line : lines.lines()) {
+        if (productKey >= 0)
+            if (const std::int64_t key = namedKey(line[size_t(productKey)]); key > 0 && !storedItems.count(key))
+                name(items, key,
+                     QStringLiteral("item ")
+                         + (productCode >= 0 ? Module1::FieldText(line[size_t(productCode)]).toText().trimmed()
+                                             : QString::number(key)));
+        if (location >= 0)
+            if (const std::int64_t key = namedKey(line[size_t(location)]); key > 0 && !storedLocations.count(key))
+                name(locations, key, QStringLiteral("location ") + comboEntry(e.cmbWarehouse, key));
+    }
+    nameFromHeader(locations, "Warehouse", QStringLiteral("location "));
+    core::NamedRecords terms { QStringLiteral("PaymentTerms"), QStringLiteral("PKey"), {} };
+    core::NamedRecords methods { QStringLiteral("PaymentMethod"), QStringLiteral("PKey"), {} };
+    if (e.traits().movesStock) {
+        // A work order's or transfer's TermPkey is its destination.
+        nameFromHeader(locations, "TermPkey", QStringLiteral("location "));
+    } else {
+        nameFromHeader(items, "TaxCode", QStringLiteral("tax item "));
+        nameFromHeader(items, "TaxCode2", QStringLiteral("tax item "));
+        if (const char *column = e.traits().termsKeyColumn) {
+            if (e.kind()->terms == TermsSource::PaymentMethods)
+                nameFromHeader(methods, column, QStringLiteral("payment method "));
+            else
+                nameFromHeader(terms, column, QStringLiteral("payment terms "));
+        }
+    }
+    return { std::move(items), std::move(locations), std::move(terms), std::move(methods) };
+}
+
+void DocumentNames::nameFromHeader(core::NamedRecords &into, const char *column, const QString &noun)
+{
+    const DocumentEditor &e = m_editor;
+    const QString header = QLatin1String(column);
+    if (e.rs.fieldIndex(header) < 0 || !changedOrNew(header))
+        return;
+    const std::int64_t key = namedKey(e.header(header));
+    if (key <= 0)
+        return;
+    // Each box shows the entry its list gives the key; a tax item's entry
+    // begins with its rate ("7.00% State Tax").
+    const bool tax = header.startsWith(QLatin1String("TaxCode"));
+    const QComboBox *combo = into.table == QLatin1String("Warehouse") ? e.cmbWarehouse
+                             : !tax                                   ? e.cmbPaymentTerms
+                             : header == QLatin1String("TaxCode")     ? e.cmbTax[1]
+                                                                      : e.cmbTax[2];
+    QString entry = comboEntry(combo, key);
+    if (const qsizetype rateEnd = entry.indexOf(QLatin1String("% ")); tax && rateEnd >= 0)
+        entry = entry.mid(rateEnd + 2).trimmed();
+    name(into, key, noun + entry);
+}
+
+void DocumentNames::name(core::NamedRecords &into, std::int64_t key, const QString &noun)
+{
+    into.keys.insert(key);
+    m_nouns.try_emplace(RecordKey(into.table, key), noun);
 }
 
 // The header column names a row the stored document did not name.
@@ -71,6 +162,12 @@ QString DocumentNames::refusal(const core::NamedRows::Missing &missing) const
             named += QStringLiteral(" (") + name + QLatin1Char(')');
         gone << named;
     }
+    for (const auto &[table, keys] : missing.records)
+        for (const std::int64_t key : keys) {
+            const auto noun = m_nouns.find(RecordKey(table, key));
+            if (noun != m_nouns.end() && !gone.contains(noun->second))
+                gone << noun->second;
+        }
     if (!missing.documents.isEmpty() && m_source)
         gone << QString::fromLatin1(m_source->orderNoun) + QLatin1Char(' ')
                     + PrepaymentMove::lastOrderNumber(

@@ -4,6 +4,8 @@
 #include "platform/db/batchstep.h"
 
 #include <QString>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace tiz::db {
@@ -13,19 +15,25 @@ class Connection;
 namespace tiz::documents {
 
 class DocumentEditor;
+class LineRewrite;
+class LinesAsRead;
 struct PrepaymentSource;
 
-// What a document's save names besides itself: its customer or vendor and
-// the order it is made from. The save's last batch locks them (no round
-// trip of its own) and the save is refused, naming them, when another clerk
-// deleted them meanwhile. A stored document's unchanged names are not
-// looked at again: while it names them their deletes are refused.
+// What a document's save names besides itself: its customer or vendor, the
+// order it is made from, the items and locations of its lines, its own
+// location (a work order's or transfer's destination too), tax items and
+// terms. The save's last batch locks them (no round trip of its own) and
+// the save is refused, naming them, when another clerk deleted them
+// meanwhile. A stored document's unchanged names are not looked at again:
+// while it names them their deletes are refused.
 class DocumentNames
 {
 public:
     // `source`: where the kind finds the order it is made from (nullptr:
-    // none).
-    DocumentNames(const DocumentEditor &editor, const PrepaymentSource *source);
+    // none). `lines`: the lines the save stores; `asRead`: the stored
+    // lines as the editor read them.
+    DocumentNames(const DocumentEditor &editor, const PrepaymentSource *source, const LineRewrite &lines,
+                  const LinesAsRead &asRead);
 
     // The lock, on the server, goes ahead of the batch's other steps (the
     // order's row before its payments move); on a file the write
@@ -36,12 +44,20 @@ public:
     bool allThere(db::Connection &connection) const;
 
 private:
+    using RecordKey = std::pair<QString, std::int64_t>;  // table, key
+
     bool changedOrNew(const QString &column) const;
+    std::vector<core::NamedRecords> namedRecords(const LineRewrite &lines, const LinesAsRead &asRead);
+    // Header column `column` when it names a row of `table` the stored
+    // document did not name; `noun`: how the clerk is told of it.
+    void nameFromHeader(core::NamedRecords &into, const char *column, const QString &noun);
+    void name(core::NamedRecords &into, std::int64_t key, const QString &noun);
     QString refusal(const core::NamedRows::Missing &missing) const;
 
     const DocumentEditor &m_editor;
     const PrepaymentSource *m_source;
     core::NamedRows m_rows;
+    std::map<RecordKey, QString> m_nouns;  // "item W1", "location Hall"
 };
 
 }  // namespace tiz::documents

@@ -1,5 +1,6 @@
 #include "documents/frame/save/linesasread.h"
 
+#include "core/values/fieldvalues.h"
 #include "documents/frame/save/linerewrite.h"
 #include "platform/db/recordset.h"
 
@@ -50,6 +51,19 @@ bool LinesAsRead::sameAs(const std::vector<Row> &stored) const
                 return false;
     }
     return true;
+}
+
+std::set<std::int64_t> LinesAsRead::keysIn(int column) const
+{
+    std::set<std::int64_t> keys;
+    const auto place = std::find(m_compared.begin(), m_compared.end(), column);
+    if (place == m_compared.end())
+        return keys;
+    const size_t at = size_t(place - m_compared.begin());
+    for (const Row &row : m_rows)
+        if (const auto key = std::int64_t(Module1::NumOrZero(Module1::FieldNum(row.values[at]))); key > 0)
+            keys.insert(key);
+    return keys;
 }
 
 }  // namespace tiz::documents

@@ -3,6 +3,7 @@
 #include "platform/db/value.h"
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 namespace tiz::db {
@@ -37,6 +38,9 @@ public:
     // Whether `stored` (in key order) are the rows that were read, value
     // for value in the columns the editor read.
     bool sameAs(const std::vector<Row> &stored) const;
+    // The keys above 0 that column `column` (of LineColumns::columns) held
+    // in the rows read; none when the editor did not read it.
+    std::set<std::int64_t> keysIn(int column) const;
 
 private:
     bool m_known = false;

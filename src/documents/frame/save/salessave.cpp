@@ -189,7 +189,7 @@ bool SalesSave::run()
     const bool nothingMoved = source && work.prepayments.nothingLeftToMove();
     const QString orderNumbers
         = source ? Module1::FieldText(e.header(QString::fromLatin1(source->orderNumberColumn))).toText() : QString();
-    takeStored(work.newKey, work.number, rememberedRow, scrollY);
+    takeStored(work.newKey, work.number, rememberedRow, scrollY, work.lines.lines().size());
     if (!m_takenProposal.isEmpty()) {
         pointer.normal();
         ui::msgBox(QStringLiteral("Number %1 was taken by another user meanwhile: this %2 was stored as number %3.")
@@ -205,7 +205,8 @@ bool SalesSave::run()
 }
 
 // The document is stored: the editor shows it as stored.
-void SalesSave::takeStored(std::int64_t key, const QString &number, int rememberedRow, double scrollY)
+void SalesSave::takeStored(std::int64_t key, const QString &number, int rememberedRow, double scrollY,
+                           std::size_t linesStored)
 {
     DocumentEditor &e = m_editor;
     e.pbInvKey = QString::number(key);
@@ -215,7 +216,7 @@ void SalesSave::takeStored(std::int64_t key, const QString &number, int remember
     e.mbTrackChanges = false;
     e.pbInvNomer = number.trimmed();
     e.pbNeedSave = true;
-    readBack(rememberedRow, scrollY);
+    readBack(rememberedRow, scrollY, linesStored);
 }
 
 // Looks whether the save whose commit got no answer stored the document.
@@ -227,7 +228,7 @@ bool SalesSave::settlePending(int rememberedRow, double scrollY, bool rightAfter
 {
     const PendingSave::Step step = m_pending.settle(
         m_editor.connection(), rightAfterSave,
-        [&](std::int64_t key, const QString &number) { takeStored(key, number, rememberedRow, scrollY); },
+        [&](std::int64_t key, const QString &number) { takeStored(key, number, rememberedRow, scrollY, 0); },
         [this] { m_editor.SetChanged(true); });
     stored = step == PendingSave::Step::Stored;
     return step == PendingSave::Step::GoOn;
@@ -571,7 +572,7 @@ bool SalesSave::store(Work &work, bool &refused)
         for (db::BatchStep &step : ownBalance.writes(connection.engine(), work.newKey, e.header(QStringLiteral("BalanceDue")),
                                                      work.prepayments.moved(work.newKey)))
             kindWrites.push_back(std::move(step));
-        const DocumentNames names(e, prepaymentSource());
+        const DocumentNames names(e, prepaymentSource(), work.lines, m_linesAsRead);
         const size_t lockSteps = kindWrites.size();
         names.sendWith(kindWrites, connection.engine());
         const size_t firstMove = kindWrites.size() - lockSteps;
@@ -611,9 +612,12 @@ std::vector<db::BatchStep> SalesSave::readBackReads(std::int64_t key, const QStr
 }
 
 // The stored document is read back, at the line and scroll position it had.
-void SalesSave::readBack(int rememberedRow, double scrollY)
+// Deleted by another clerk before it was read, what was typed stays, as a
+// new document.
+void SalesSave::readBack(int rememberedRow, double scrollY, std::size_t linesStored)
 {
     DocumentEditor &e = m_editor;
+    DeletedDocument typed(e);
     e.rs.close();
     e.rsD.close();
     e.mbCalcAllowed = false;
@@ -622,10 +626,22 @@ void SalesSave::readBack(int rememberedRow, double scrollY)
                                  e.optTemplate->isChecked() ? QStringLiteral("True") : QStringLiteral("False"),
                                  &error))
         ui::msgBox(error);
-    if (!e.Form_Load()) {
+    e.m_readingBack = true;
+    bool loaded = e.Form_Load();
+    if (!loaded && !e.m_documentGone) {
         const KindStrategies *own = e.traits().strategies;
-        if (!own || !own->reloadRetried || !e.Form_Load())
-            return;
+        loaded = own && own->reloadRetried && e.Form_Load();
+    }
+    e.m_readingBack = false;
+    if (typed.goneAtReadBack(linesStored)) {
+        ui::msgBox(DeletedDocument::goneAfterSaveMessage());
+        typed.keepAsNew();
+        return;
+    }
+    if (!loaded) {
+        if (e.m_documentGone)
+            ui::msgBox(QStringLiteral("The document is no longer in the database."));
+        return;
     }
     if (rememberedRow >= 0 && rememberedRow < e.rsD.recordCount())
         e.rsD.setCurrentRow(rememberedRow);

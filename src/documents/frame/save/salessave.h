@@ -73,8 +73,10 @@ private:
     void refuseNumber();
     void reportFailure();
     std::vector<db::BatchStep> readBackReads(std::int64_t key, const QString &number) const;
-    void readBack(int rememberedRow, double scrollY);
-    void takeStored(std::int64_t key, const QString &number, int rememberedRow, double scrollY);
+    // `linesStored`: the lines the save stored (0: not known).
+    void readBack(int rememberedRow, double scrollY, std::size_t linesStored);
+    void takeStored(std::int64_t key, const QString &number, int rememberedRow, double scrollY,
+                    std::size_t linesStored);
     bool settlePending(int rememberedRow, double scrollY, bool rightAfterSave, bool &stored);
 
     DocumentEditor &m_editor;

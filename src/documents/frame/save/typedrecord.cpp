@@ -49,20 +49,28 @@ bool TypedRecord::isGone(db::Connection &connection, const QString &table, const
         return false;
     const tiz::ProviderErrors conflict = connection.errors();
     connection.clearErrors();
-    // The caller names its own table and key column, never outside text.
-    db::Statement row = connection.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(keyColumn, table),
-                                           db::Connection::StatementUse::Once);
-    bool gone = false;
-    if (row.isValid() && row.exec({ tiz::Value(static_cast<long long>(key)) })) {
-        const bool found = row.next();
-        while (row.next()) {
-        }
-        gone = !row.failed() && !found;
-    }
+    const std::optional<bool> there = isThere(connection, table, keyColumn, key);
+    const bool gone = there && !*there;
     // A row another clerk changed is refused as the conflict says.
     if (!gone)
         connection.setError(conflict.first().number, conflict.first().description);
     return gone;
+}
+
+std::optional<bool> TypedRecord::isThere(db::Connection &connection, const QString &table, const QString &keyColumn,
+                                         std::int64_t key)
+{
+    // The caller names its own table and key column, never outside text.
+    db::Statement row = connection.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(keyColumn, table),
+                                           db::Connection::StatementUse::Once);
+    if (!row.isValid() || !row.exec({ tiz::Value(static_cast<long long>(key)) }))
+        return std::nullopt;
+    const bool found = row.next();
+    while (row.next()) {
+    }
+    if (row.failed())
+        return std::nullopt;
+    return found;
 }
 
 QString TypedRecord::keptMessage(const QString &noun)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,10 @@ public:
     // other failure, or when the row is there or the lookup failed: the
     // connection's error is then the conflict, to be told as it stands.
     static bool isGone(db::Connection &connection, const QString &table, const QString &keyColumn, std::int64_t key);
+    // Whether row `key` of `table` is there; nullopt when the lookup
+    // failed (the connection's errors tell why).
+    static std::optional<bool> isThere(db::Connection &connection, const QString &table, const QString &keyColumn,
+                                       std::int64_t key);
     // What the clerk is told when `noun` ("document", "payment") was found
     // gone and kept as new.
     static QString keptMessage(const QString &noun);

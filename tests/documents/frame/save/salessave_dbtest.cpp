@@ -323,6 +323,8 @@ TEST_F(SalesSaveDbTest, LineLocationsFollowTheLocationSwitch)
 {
     const std::int64_t part = addItem(QStringLiteral("Part"), 2);
     const std::int64_t service = addItem(QStringLiteral("Service"), 1);
+    // The locations the lines and the header name are in the list.
+    run(QStringLiteral("INSERT INTO Warehouse (PKey, FullName, InActive) VALUES (2, 'Shop', 0), (3, 'Store', 0)"));
     struct Case
     {
         int itemLocation;

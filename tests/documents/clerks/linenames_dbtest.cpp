@@ -1,0 +1,246 @@
+// Two clerks on one company: one deletes from its list an item, a location,
+// a tax item or terms that the other's open invoice names, or that the
+// register's sale names. The save is refused naming what is gone and stores
+// nothing; or, the save in flight, the list's Delete waits for it and then
+// refuses, naming the document that uses it now.
+
+#include "documents/clerks/twoclerksfixture.h"
+
+#include "documents/pos/frmpos.h"
+#include "documents/pos/frmtotalpos.h"
+#include "platform/db/transaction.h"
+#include "support/lockwatch.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+#include <thread>
+
+using tiz::Value;
+using tiz::documents::DocumentEditor;
+using tiz::lists::RecordDeleter;
+
+namespace {
+
+class LineNamesDbTest : public tiz::test::TwoClerksFixture
+{
+protected:
+    bool waitsOnALock(const Value &pid) const { return tiz::test::LockWatch(database).waitsOnALock(pid); }
+
+    int storedRows()
+    {
+        return count(QStringLiteral("Invoice")) + count(QStringLiteral("InvoiceDetail")) + count(QStringLiteral("POrder"))
+            + count(QStringLiteral("POrderDetail"));
+    }
+};
+
+// Each list row an invoice names, chosen in the window; the other clerk
+// deletes it from its list (nothing stored names it yet, so the list lets
+// it go). Save is refused naming it; nothing is stored and the window
+// keeps its lines. Chosen otherwise, the same window saves.
+TEST_F(LineNamesDbTest, AnInvoiceNamingARowDeletedMeanwhileIsRefusedNamingIt)
+{
+    const std::int64_t washer = addProduct("W1", "Washer", 1);
+    const std::int64_t dock = insert(QStringLiteral("INSERT INTO Warehouse (FullName, InActive) VALUES ('Dock', 0)"),
+                                     {}, QStringLiteral("Warehouse"), QStringLiteral("PKey"));
+    const std::int64_t county = addProduct("CT", "County Tax", 10);
+    const std::int64_t net30 = insert(QStringLiteral("INSERT INTO PaymentTerms (PaymentTerm, InActive) VALUES "
+                                                     "('Net 17 days', 0)"),
+                                      {}, QStringLiteral("PaymentTerms"), QStringLiteral("PKey"));
+    const auto secondItem = [](DocumentEditor &e, std::int64_t item, const QString &code) {
+        e.rsD.setValueAt(1, e.rsD.fieldIndex(QStringLiteral("ProductKey")), key(item));
+        e.rsD.setValueAt(1, e.rsD.fieldIndex(QStringLiteral("ProductCode")), code);
+    };
+    struct Case
+    {
+        const char *kind;  // of the document the clerk saves
+        const char *list;  // the list the other clerk deletes from
+        std::int64_t record;
+        const char *told;  // what the refusal names
+        std::function<void(DocumentEditor &)> name, nameAnother;
+        const char *use;  // rows that would name it
+    };
+    const Case cases[] = {
+        { "Invoice", "Product", washer, "item Washer", [&](DocumentEditor &e) { secondItem(e, washer, QStringLiteral("Washer")); },
+          [&](DocumentEditor &e) { secondItem(e, nut, QStringLiteral("Nut")); }, "InvoiceDetail WHERE ProductKey = ?" },
+        { "Invoice", "Warehouse", dock, "location Dock", [](DocumentEditor &e) { choose(e.cmbWarehouse, QStringLiteral("Dock")); },
+          [](DocumentEditor &e) { choose(e.cmbWarehouse, QStringLiteral("Hall")); },
+          "InvoiceDetail WHERE Warehouse = ?" },
+        // The invoice takes its customer's tax item; the purchase order's
+        // is chosen.
+        { "POrder", "Product", county, "tax item County Tax",
+          [](DocumentEditor &e) { choose(e.cmbTax[1], QStringLiteral("County Tax")); },
+          [](DocumentEditor &e) { choose(e.cmbTax[1], QStringLiteral("State Tax")); }, "POrder WHERE TaxCode = ?" },
+        { "Invoice", "PaymentTerms", net30, "payment terms Net 17 days",
+          [](DocumentEditor &e) { choose(e.cmbPaymentTerms, QStringLiteral("Net 17 days")); },
+          [](DocumentEditor &e) { choose(e.cmbPaymentTerms, QStringLiteral("Net 9 days")); }, "Invoice WHERE TermPkey = ?" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.told);
+        auto e = newInvoice(QLatin1String(c.kind));
+        c.name(*e);
+        const RecordDeleter::Result deleted = deleteRecord(c.list, c.record);
+        ASSERT_EQ(deleted.outcome, RecordDeleter::Outcome::Deleted)
+            << deleted.message.toStdString() << tiz::test::errorsOf(*otherClerk).toStdString();
+
+        e->cmdUpdate_Click();
+        const QString told = responder.lastPrompt();
+        EXPECT_TRUE(e->pbNew);
+        EXPECT_TRUE(told.startsWith(QStringLiteral("The %1 could not be saved: %2 has been deleted by another "
+                                                   "user meanwhile.")
+                                        .arg(QString::fromLatin1(e->kind()->numberNoun).toLower(),
+                                             QLatin1String(c.told))))
+            << told.toStdString();
+        EXPECT_EQ(storedRows(), 0);
+        EXPECT_TRUE(e->cmdUpdate->isEnabled());
+        ASSERT_GE(e->rsD.recordCount(), 2);
+        EXPECT_DOUBLE_EQ(e->rsD.valueAt(1, e->rsD.fieldIndex(QStringLiteral("Quantity"))).toDouble(), 3);
+
+        c.nameAnother(*e);
+        e->cmdUpdate_Click();
+        ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(storedRows(), 3);
+        // Nothing stored names the row that is gone.
+        EXPECT_EQ(count(QLatin1String(c.use), { key(c.record) }), 0);
+        for (const char *table : { "InvoiceDetail", "Invoice", "POrderDetail", "POrder" })
+            run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    }
+}
+
+// A stored invoice or purchase order names its rows already: the list
+// refuses their delete, naming it.
+TEST_F(LineNamesDbTest, AStoredDocumentsRowsAreRefusedTheirDeleteNamingIt)
+{
+    auto invoice = newInvoice();
+    choose(invoice->cmbPaymentTerms, QStringLiteral("Net 9 days"));
+    invoice->cmdUpdate_Click();
+    ASSERT_FALSE(invoice->pbNew) << responder.lastPrompt().toStdString();
+    auto order = newInvoice(QStringLiteral("POrder"));
+    choose(order->cmbTax[1], QStringLiteral("State Tax"));
+    order->cmdUpdate_Click();
+    ASSERT_FALSE(order->pbNew) << responder.lastPrompt().toStdString();
+    const QString invoiceNumber = invoice->pbInvNomer.trimmed();
+    const QString orderNumber = order->pbInvNomer.trimmed();
+    struct Case
+    {
+        const char *list;
+        std::int64_t record;
+        const char *refusal;
+        QString number;
+    };
+    const Case cases[] = {
+        { "Product", nut, "This product is used in such Invoices: ", invoiceNumber },
+        { "Warehouse", hall, "You can not delete this Location.", invoiceNumber },
+        { "PaymentTerms", net9, "This term is used in such Invoices: ", invoiceNumber },
+        { "Product", stateTax, "This tax item is used in such Purchase Orders: ", orderNumber },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.refusal);
+        const RecordDeleter::Result result = deleteRecord(c.list, c.record);
+        EXPECT_EQ(result.outcome, RecordDeleter::Outcome::Refused) << tiz::test::errorsOf(*otherClerk).toStdString();
+        EXPECT_TRUE(result.message.contains(QLatin1String(c.refusal))) << result.message.toStdString();
+        EXPECT_TRUE(result.message.contains(c.number)) << result.message.toStdString();
+    }
+}
+
+// The invoice's save in flight, holding the item its line names, when the
+// other clerk presses the list's Delete of the item: the delete waits for
+// the save, then sees the invoice and refuses. The save is held at the last
+// numbers, which a third session holds, until the delete is seen waiting.
+TEST_F(LineNamesDbTest, AnItemsDeleteWaitsForAnInvoicesSaveInFlightAndSeesIt)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "the file's write transaction lets one clerk write at a time";
+    auto e = newInvoice();
+    const QString number = e->txtFields[1]->text().trimmed();
+    const Value saving = tiz::test::LockWatch::sessionOf(db());
+    const Value deleting = tiz::test::LockWatch::sessionOf(*otherClerk);
+
+    const std::unique_ptr<tiz::db::Connection> numbers = database.openAnother();
+    ASSERT_TRUE(numbers && numbers->isOpen());
+    auto holding = std::make_unique<tiz::db::Transaction>(*numbers);
+    ASSERT_TRUE(numbers->execute(QStringLiteral("UPDATE LastNum SET InvNomer = InvNomer")));
+    ASSERT_EQ(numbers->rowsAffected(), 1);
+    bool saveWaited = false;
+    bool deleteWaited = false;
+    RecordDeleter::Result result;
+    std::thread deleter([&] {
+        saveWaited = waitsOnALock(saving);
+        result = deleteRecord("Product", nut);
+    });
+    std::thread numbersFree([&] {
+        deleteWaited = waitsOnALock(deleting);
+        holding->rollback();
+    });
+    e->cmdUpdate_Click();
+    numbersFree.join();
+    deleter.join();
+    ASSERT_TRUE(saveWaited) << "the save never reached the last numbers";
+    EXPECT_TRUE(deleteWaited) << "the delete never waited for the save";
+    ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(result.outcome, RecordDeleter::Outcome::Refused) << tiz::test::errorsOf(*otherClerk).toStdString();
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("You can not delete this Product. This product is used in such "
+                                                         "Invoices: ")))
+        << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains(QStringLiteral("# %1;").arg(number)))
+        << result.message.toStdString();
+    EXPECT_EQ(count(QStringLiteral("Product WHERE ProductKey = ?"), { key(nut) }), 1);
+}
+
+// The location's delete in flight when Save is pressed: the save waits for
+// its row, then finds it gone and refuses, naming it.
+TEST_F(LineNamesDbTest, AnInvoicesSaveWaitsForALocationsDeleteInFlightAndIsRefused)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "the file's write transaction lets one clerk write at a time";
+    auto e = newInvoice();
+    const Value saving = tiz::test::LockWatch::sessionOf(db());
+
+    auto deletingNow = std::make_unique<tiz::db::Transaction>(*otherClerk);
+    ASSERT_EQ(deleteRecord("Warehouse", hall).outcome, RecordDeleter::Outcome::Deleted)
+        << tiz::test::errorsOf(*otherClerk).toStdString();
+    bool saveWaited = false;
+    bool committed = false;
+    std::thread deleteEnds([&] {
+        saveWaited = waitsOnALock(saving);
+        committed = deletingNow->commit();
+    });
+    e->cmdUpdate_Click();
+    deleteEnds.join();
+    ASSERT_TRUE(saveWaited) << "the save never waited for the delete";
+    ASSERT_TRUE(committed) << tiz::test::errorsOf(*otherClerk).toStdString();
+    EXPECT_TRUE(e->pbNew);
+    EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("location Hall has been deleted")))
+        << responder.lastPrompt().toStdString();
+    EXPECT_EQ(storedRows(), 0);
+}
+
+// The register's sale of an item the other clerk deleted from the item list
+// meanwhile: Print Receipt is refused naming the item, nothing is stored
+// (no invoice, no payment) and the receipt stays on the screen.
+TEST_F(LineNamesDbTest, ARegisterSaleOfAnItemDeletedMeanwhileIsRefusedNamingIt)
+{
+    auto screen = std::make_unique<tiz::documents::frmPOS>(db());
+    ASSERT_TRUE(screen->Form_Load()) << responder.lastPrompt().toStdString();
+    ASSERT_TRUE(screen->AddItem(2, std::int32_t(bolt)));
+    ASSERT_TRUE(screen->AddItem(1, std::int32_t(nut)));
+    ASSERT_EQ(deleteRecord("Product", nut).outcome, RecordDeleter::Outcome::Deleted)
+        << tiz::test::errorsOf(*otherClerk).toStdString();
+
+    responder.answerModal([](QDialog &dialog) {
+        auto *window = dynamic_cast<tiz::documents::frmTotalPOS *>(&dialog);
+        if (!window)
+            return int(QDialog::Rejected);
+        window->txtPayment->setText(QStringLiteral("100"));
+        window->cmdSave->click();
+        return window->result();
+    });
+    screen->cmdReceipt_Click();
+    EXPECT_TRUE(responder.lastPrompt().startsWith(
+        QStringLiteral("The receipt could not be saved: item Nut has been deleted by another user meanwhile.")))
+        << responder.lastPrompt().toStdString();
+    EXPECT_EQ(storedRows() + count(QStringLiteral("Payment")) + count(QStringLiteral("PaymentDetail")), 0);
+    EXPECT_EQ(screen->receipt().rows().recordCount(), 2);
+}
+
+}  // namespace

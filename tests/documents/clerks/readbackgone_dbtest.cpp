@@ -1,0 +1,110 @@
+// Two clerks on one company: this clerk's save stores an invoice or a
+// payment, and the other clerk deletes it from its list before the window
+// has read it back. The window says so and keeps what was typed, every
+// line of it, as a new document; the next Save stores it whole.
+
+#include "documents/clerks/twoclerksfixture.h"
+#include "documents/clerks/unwritablesettings.h"
+
+#include "documents/payments/payment.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using tiz::Value;
+using tiz::lists::DocumentDeleter;
+
+namespace {
+
+class ReadBackGoneDbTest : public tiz::test::TwoClerksFixture
+{
+protected:
+    // The other clerk's Delete in the document list of `regim`.
+    void deleteDocument(const char *regim, std::int64_t document)
+    {
+        const DocumentDeleter::Result result = DocumentDeleter::remove(*otherClerk, QLatin1String(regim), document);
+        EXPECT_EQ(result.outcome, DocumentDeleter::Outcome::Deleted)
+            << result.message.toStdString() << tiz::test::errorsOf(*otherClerk).toStdString();
+    }
+};
+
+// The invoice (its lines and total as typed) is deleted while the window
+// says its print choice could not be kept: the clerk is told the invoice
+// was deleted after it was stored, the window still holds both lines and
+// the total, and the next Save stores them, not an empty invoice.
+TEST_F(ReadBackGoneDbTest, AnInvoiceDeletedBeforeItsReadBackStaysAsTypedAndIsStoredWhole)
+{
+    auto e = newInvoice();
+    choose(e->cmbPaymentTerms, QStringLiteral("Net 9 days"));
+    const QString number = e->txtFields[1]->text().trimmed();
+    const QString total = e->txtFields[13]->text();
+    ASSERT_FALSE(total.isEmpty());
+    std::int64_t stored = 0;
+    {
+        tiz::test::UnwritableSettings settings(responder, db(), [&] {
+            stored = scalar(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = ?"), { number }).toInteger();
+            deleteDocument("Invoice", stored);
+        });
+        e->cmdUpdate_Click();
+    }
+    ASSERT_GT(stored, 0) << "the save stored nothing before its read-back";
+    const QString told = responder.lastPrompt();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("This document was stored, then deleted by another user")))
+        << told.toStdString();
+    EXPECT_TRUE(e->pbNew);
+    EXPECT_TRUE(e->cmdUpdate->isEnabled());
+    EXPECT_EQ(e->txtFields[1]->text().trimmed(), number);
+    EXPECT_EQ(e->txtFields[13]->text(), total);
+    EXPECT_EQ(e->cmbWarehouse->currentText(), QStringLiteral("Hall"));
+    EXPECT_EQ(e->cmbPaymentTerms->currentText(), QStringLiteral("Net 9 days"));
+    ASSERT_GE(e->rsD.recordCount(), 2);
+    EXPECT_EQ(Module1::FieldText(e->rsD.valueAt(1, e->rsD.fieldIndex(QStringLiteral("ProductCode")))).toText(),
+              QStringLiteral("Nut"));
+    EXPECT_EQ(count(QStringLiteral("Invoice")), 0);
+
+    e->cmdUpdate_Click();
+    ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
+    EXPECT_NE(e->pbInvKey.toLongLong(), stored);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvNomer = ?"), { number }).toDouble(), 31);
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ? AND Customer = ? AND Warehouse = ? AND TermPkey = ?"),
+                    { number, key(carla), key(hall), key(net9) }),
+              1);
+    EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE InvNomer = ?"), { number }), 2);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT Quantity FROM InvoiceDetail WHERE InvNomer = ? AND ProductKey = ?"),
+                            { number, key(nut) })
+                         .toDouble(),
+                     3);
+}
+
+// The same for a payment: its amount and memo stay, and the next Save
+// stores them.
+TEST_F(ReadBackGoneDbTest, APaymentDeletedBeforeItsReadBackStaysAsTypedAndIsStored)
+{
+    auto e = open(QStringLiteral("Payment"), -1, std::int32_t(carla));
+    type(e->txtFields[8], QStringLiteral("45"));
+    const QString number = e->txtFields[1]->text().trimmed();
+    std::int64_t stored = 0;
+    {
+        tiz::test::UnwritableSettings settings(responder, db(), [&] {
+            stored = scalar(QStringLiteral("SELECT PaymentKey FROM Payment WHERE PaymentNomer = ?"), { number })
+                         .toInteger();
+            deleteDocument("Payment", stored);
+        });
+        e->cmdUpdate_Click();
+    }
+    ASSERT_GT(stored, 0) << "the save stored nothing before its read-back";
+    const QString told = responder.lastPrompt();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("This payment was stored, then deleted by another user")))
+        << told.toStdString();
+    EXPECT_TRUE(e->pbNew);
+    EXPECT_TRUE(e->cmdUpdate->isEnabled());
+    EXPECT_DOUBLE_EQ(e->txtFields[8]->text().toDouble(), 45);
+    EXPECT_EQ(count(QStringLiteral("Payment")), 0);
+
+    EXPECT_TRUE(e->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Payment WHERE PaymentNomer = ? AND Customer = ? AND Deposit = 45"),
+                    { number, key(carla) }),
+              1);
+}
+
+}  // namespace

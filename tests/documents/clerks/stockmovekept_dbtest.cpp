@@ -1,0 +1,192 @@
+// Two clerks on one company: a stored work order or transfer open here is
+// deleted from its list by the other clerk, while it is open or right
+// after its save, before the window read it back. The window keeps it as a
+// new order with every box of its header (the assembly, its quantity and
+// price, the destination) and every line, and the next Save stores it
+// whole, producing or arriving at the destination chosen.
+
+#include "documents/stockmove/stockmovefixture.h"
+#include "documents/clerks/unwritablesettings.h"
+
+#include "lists/records/documentdeleter.h"
+#include "platform/db/connection.h"
+#include "platform/ui/dialogs.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using tiz::Value;
+using tiz::documents::DocumentEditor;
+using tiz::lists::DocumentDeleter;
+
+namespace {
+
+Value keyOf(std::int64_t key)
+{
+    return Value(static_cast<long long>(key));
+}
+
+class StockMoveKeptDbTest : public tiz::test::StockMoveTest
+{
+protected:
+    void SetUp() override
+    {
+        StockMoveTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // A work order asks whether its lines become the assembly's
+        // composition: not answered yes, they do not.
+        responder.setDefaultMessageAnswer(tiz::ui::vbOK);
+        hall = addLocation(QStringLiteral("Hall"));
+        yard = addLocation(QStringLiteral("Yard"), { QStringLiteral("1 Yard Lane") });
+        table = addItem({ "T-100", "Table", 12, 99, 40 });
+        leg = addItem({ "L-1", "Leg", 2, 5, 2 });
+        top = addItem({ "P-1", "Top", 2, 30, 20 });
+        otherClerk = database.openAnother();
+        ASSERT_TRUE(otherClerk && otherClerk->isOpen());
+    }
+
+    // A new order of `kind` as a clerk fills it in (a work order its
+    // assembly, 2 made at 150; a transfer its source, Hall), to the
+    // destination Yard, with two lines.
+    std::unique_ptr<DocumentEditor> newOrder(const char *kind)
+    {
+        const bool workOrder = QLatin1String(kind) == QLatin1String("WorkOrder");
+        auto e = openOrder(kind, -1, workOrder);
+        activate(*e);
+        if (workOrder) {
+            header(*e).txtProductNomer->setText(QStringLiteral("Table"));
+            assembly(*e).txtProductNomer_LostFocus();
+            header(*e).txtQuantity->setText(QStringLiteral("2"));
+            header(*e).txtPrice->setText(QStringLiteral("150"));
+        } else {
+            e->cmbWarehouse->setCurrentIndex(e->cmbWarehouse->findText(QStringLiteral("Hall")));
+            e->setHeader(QStringLiteral("Warehouse"), keyOf(hall));
+        }
+        chooseDestination(*e, "Yard");
+        setLines(*e, { { "L-1", 8, 5, leg }, { "P-1", 2, 80, top } });
+        return e;
+    }
+
+    void deleteOrder(const char *kind, std::int64_t order)
+    {
+        const DocumentDeleter::Result result = DocumentDeleter::remove(*otherClerk, QLatin1String(kind), order);
+        EXPECT_EQ(result.outcome, DocumentDeleter::Outcome::Deleted)
+            << result.message.toStdString() << tiz::test::errorsOf(*otherClerk).toStdString();
+    }
+
+    // The window holds the order as typed, a new one, under `number`.
+    void expectKeptAsTyped(DocumentEditor &e, const QString &number)
+    {
+        EXPECT_TRUE(e.pbNew);
+        EXPECT_TRUE(e.cmdUpdate->isEnabled());
+        EXPECT_EQ(e.header(QStringLiteral("InvNomer")).toText().trimmed(), number);
+        EXPECT_EQ(header(e).cmbWarehouseD->currentText(), QStringLiteral("Yard"));
+        EXPECT_EQ(header(e).mbDestLocationKey, yard);
+        ASSERT_EQ(e.rsD.recordCount(), 2);
+        EXPECT_EQ(cell(e, 1, "ProductCode").toText(), QStringLiteral("P-1"));
+        EXPECT_DOUBLE_EQ(cell(e, 0, "Quantity").toDouble(), 8);
+        if (e.pbManufacture) {
+            EXPECT_EQ(header(e).txtProductNomer->text(), QStringLiteral("Table"));
+            EXPECT_EQ(assembly(e).mbAssemblyKey, table);
+            EXPECT_DOUBLE_EQ(header(e).txtQuantity->text().toDouble(), 2);
+            EXPECT_DOUBLE_EQ(header(e).txtPrice->text().toDouble(), 150);
+        } else {
+            EXPECT_EQ(e.cmbWarehouse->currentText(), QStringLiteral("Hall"));
+        }
+    }
+
+    // What the next Save stored: the order under `number` to Yard, its two
+    // lines, the work order's assembly made there, the transfer's lines
+    // arriving there.
+    void expectStoredWhole(DocumentEditor &e, const QString &number, std::int64_t deleted)
+    {
+        e.cmdUpdate_Click();
+        ASSERT_FALSE(e.pbNew) << responder.lastPrompt().toStdString();
+        const std::int64_t order = e.pbInvKey.toLongLong();
+        EXPECT_NE(order, deleted);
+        EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvKey = ? AND InvNomer = ? AND TermPkey = ?"),
+                        { keyOf(order), number, keyOf(yard) }),
+                  1);
+        EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE InvNomer = ?"), { number }), 2);
+        if (e.pbManufacture) {
+            const auto made = rows(QStringLiteral("SELECT ProductKey, ToDayReceiv, UnitPrice, Warehouse FROM"
+                                                  " ReceiverDetail WHERE RecDetKey = (SELECT OrdKey FROM Invoice"
+                                                  " WHERE InvKey = ?)"),
+                                   { keyOf(order) });
+            ASSERT_EQ(made.size(), 1u);
+            EXPECT_EQ(made[0][0].toInteger(), table);
+            EXPECT_DOUBLE_EQ(made[0][1].toDouble(), 2);
+            EXPECT_DOUBLE_EQ(made[0][2].toDouble(), 150);
+            EXPECT_EQ(made[0][3].toInteger(), yard);
+        } else {
+            EXPECT_EQ(count(QStringLiteral("ReceiverDetail WHERE Transfer = ? AND Warehouse = ?"),
+                            { keyOf(order), keyOf(yard) }),
+                      2);
+        }
+        // Nothing of the deleted order came back.
+        EXPECT_EQ(count(QStringLiteral("ReceiverDetail")), e.pbManufacture ? 1 : 2);
+        run(QStringLiteral("DELETE FROM ReceiverDetail"));
+        run(QStringLiteral("DELETE FROM InvoiceDetail"));
+        run(QStringLiteral("DELETE FROM Invoice"));
+    }
+
+    std::int64_t hall = 0, yard = 0, table = 0, leg = 0, top = 0;
+    std::unique_ptr<tiz::db::Connection> otherClerk;
+};
+
+// Stored, then deleted by the other clerk while open here; the clerk
+// changes nothing more and presses Save.
+TEST_F(StockMoveKeptDbTest, AnOrderDeletedWhileOpenKeepsEveryHeaderBoxAndLine)
+{
+    for (const char *kind : { "WorkOrder", "Transfer" }) {
+        SCOPED_TRACE(kind);
+        auto e = newOrder(kind);
+        e->cmdUpdate_Click();
+        ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
+        const std::int64_t stored = e->pbInvKey.toLongLong();
+        const QString number = e->pbInvNomer.trimmed();
+        deleteOrder(kind, stored);
+
+        e->SetChanged(true);
+        e->cmdUpdate_Click();
+        EXPECT_TRUE(responder.lastPrompt().contains(QStringLiteral("It stays open as you typed it")))
+            << responder.lastPrompt().toStdString();
+        ASSERT_NO_FATAL_FAILURE(expectKeptAsTyped(*e, number));
+        EXPECT_EQ(count(QStringLiteral("Invoice")), 0);
+        ASSERT_NO_FATAL_FAILURE(expectStoredWhole(*e, number, stored));
+    }
+}
+
+// Deleted by the other clerk right after this clerk's save stored it,
+// while the window says its print choice could not be kept, before it
+// read the order back.
+TEST_F(StockMoveKeptDbTest, AnOrderDeletedBeforeItsReadBackKeepsEveryHeaderBoxAndLine)
+{
+    for (const char *kind : { "WorkOrder", "Transfer" }) {
+        SCOPED_TRACE(kind);
+        auto e = newOrder(kind);
+        const QString number = e->header(QStringLiteral("InvNomer")).toText().trimmed();
+        std::int64_t stored = 0;
+        // The work order first asks whether its lines become the
+        // assembly's composition.
+        if (e->pbManufacture)
+            responder.answerMessage(tiz::ui::vbNo);
+        {
+            tiz::test::UnwritableSettings settings(responder, db(), [&] {
+                stored = scalar(QStringLiteral("SELECT InvKey FROM Invoice WHERE InvNomer = ?"), { number }).toInteger();
+                deleteOrder(kind, stored);
+            });
+            e->cmdUpdate_Click();
+        }
+        ASSERT_GT(stored, 0) << "the save stored nothing before its read-back";
+        EXPECT_TRUE(responder.lastPrompt().startsWith(QStringLiteral("This document was stored, then deleted")))
+            << responder.lastPrompt().toStdString();
+        ASSERT_NO_FATAL_FAILURE(expectKeptAsTyped(*e, number));
+        EXPECT_EQ(count(QStringLiteral("Invoice")), 0);
+        ASSERT_NO_FATAL_FAILURE(expectStoredWhole(*e, number, stored));
+    }
+}
+
+}  // namespace
