@@ -26,8 +26,11 @@ void BuildNumberFormats(int priceDecimals, int amountDecimals, bool versionStore
     }
     gPriceFormat = DecimalsFormat(priceDecimals);
     gPriceDecimals = priceDecimals > 0 ? priceDecimals : 2;
+    // Amounts are rounded at the places they show: at 0, whole units are
+    // what is shown, stored, owed and paid. Past the stored scale the
+    // rounding is the stored scale's (Money rounds to at most 4 places).
     gAmountFormat = DecimalsFormat(amountDecimals);
-    gAmountDecimals = amountDecimals > 0 ? amountDecimals : 2;
+    gAmountDecimals = amountDecimals > 0 ? amountDecimals : 0;
 }
 
 } // namespace Module1

@@ -21,7 +21,8 @@ extern int gAmountDecimals;
 // "###,##0." and `decimals` zeros; "###,##0" for 0 or less.
 QString DecimalsFormat(int decimals);
 // Sets the four format globals from the stored decimals: both are 2 when no
-// version is stored; 0 or less shows no decimals and rounds to 2.
+// version is stored; 0 or less shows no decimals; a price then still rounds
+// to 2, an amount to whole units (what an amount shows is what it holds).
 void BuildNumberFormats(int priceDecimals, int amountDecimals, bool versionStored);
 
 } // namespace Module1

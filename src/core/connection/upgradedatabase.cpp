@@ -1,4 +1,5 @@
 #include "core/balances/balancekeeper.h"
+#include "core/balances/shownamountssettlement.h"
 #include "core/connection/database.h"
 #include "core/values/fieldvalues.h"
 #include "core/settings/modreg.h"
@@ -12,6 +13,8 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
+
+#include <algorithm>
 
 namespace ModuleSQL {
 
@@ -84,6 +87,23 @@ namespace {
         return keeper.addLeftOutDocuments(connection) && keeper.store(connection) && transaction.commit();
     }
 
+    // Databases last opened by this version or an older one may hold
+    // amounts with more places than that build showed (typed so, a receipt's
+    // landed line amounts, cents at a company of whole units): they are
+    // settled once as it showed them. Up to this version the builds showed
+    // an amount by its double's binary value, the next one by its decimal.
+    constexpr long long kLastVersionWithUnshownPlaces = 101004;
+    constexpr long long kLastVersionShowingBinaryExpansions = 101003;
+
+    // The places the build that last opened the database showed amounts at:
+    // the company's amount decimals, 2 where it stored no version.
+    int shownAmountDecimals(const QString &storedVersion, const tiz::Value &amountDecimals)
+    {
+        if (storedVersion.trimmed().isEmpty())
+            return 2;
+        return std::max(0, int(Module1::NumOrZero(Module1::FieldNum(amountDecimals))));
+    }
+
     QString registryText(const QString &valueName)
     {
         const tiz::Value value = modReg::GetRegString(
@@ -113,7 +133,8 @@ bool UpgradeDatabase()
     const QString current = SchemaVersion::current().toText();
 
     // The reads of the steps below go to a server together.
-    const QString companySql = QStringLiteral("SELECT CompanyKey,TaxHead FROM Company ORDER BY CompanyKey");
+    const QString companySql
+        = QStringLiteral("SELECT CompanyKey,TaxHead,DataProvider FROM Company ORDER BY CompanyKey");
     std::vector<tiz::db::BatchStep> reads { { companySql, {} },
         tiz::schema::ColumnUpdater::presentColumnsRead(connection.engine()),
         tiz::schema::IndexUpdater::presentIndexesRead(connection.engine()) };
@@ -143,6 +164,7 @@ bool UpgradeDatabase()
     }
     const tiz::Value key = query.value(0);
     const SchemaVersion stored = SchemaVersion::parse(query.value(1).toText());
+    const int shownDecimals = shownAmountDecimals(query.value(1).toText(), query.value(2));
     query = tiz::db::Statement();
 
     const QStringList changedViews = viewsToRecreate(stored);
@@ -169,6 +191,12 @@ bool UpgradeDatabase()
     // Stored once: a failure is shown, the open goes on and the next one
     // tries again, as the stored version is then left as it was.
     if (stored.number() <= kLastVersionWithLeftOutBalances && !storeLeftOutBalances(connection))
+        return showAndGoOn(connection);
+    if (stored.number() <= kLastVersionWithUnshownPlaces
+        && !tiz::core::ShownAmountsSettlement::settle(connection, shownDecimals,
+                                                      stored.number() <= kLastVersionShowingBinaryExpansions
+                                                          ? tiz::core::ShownAmountsSettlement::Shown::BinaryExpansion
+                                                          : tiz::core::ShownAmountsSettlement::Shown::DecimalValue))
         return showAndGoOn(connection);
     // Built-in templates inserted before their texts existed get them now.
     if (!tiz::core::DefaultTemplates::fillEmptyTexts(connection))

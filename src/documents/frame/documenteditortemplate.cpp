@@ -49,6 +49,13 @@ namespace {
         model.setColumnSettings(column, settings);
     }
 
+    // The amount column shows and takes amounts at the amount decimals.
+    void showsAnAmount(grid::GridColumn &s)
+    {
+        s.numberFormat = Module1::gAmountFormat;
+        s.typedDecimals = Module1::gAmountDecimals;
+    }
+
 }  // namespace
 
 void DocumentEditor::ApplyScreenTemplate()
@@ -132,7 +139,7 @@ void DocumentEditor::setTemplateColumns()
     for (const char *field : { "Quantity", "UnitPrice", "Extention" })
         editColumn(*m_lines, QString::fromLatin1(field), [](grid::GridColumn &s) { s.alignment = kRight; });
     editColumn(*m_lines, QStringLiteral("UnitPrice"), [](grid::GridColumn &s) { s.numberFormat = Module1::gPriceFormat; });
-    editColumn(*m_lines, QStringLiteral("Extention"), [](grid::GridColumn &s) { s.numberFormat = Module1::gAmountFormat; });
+    editColumn(*m_lines, QStringLiteral("Extention"), showsAnAmount);
     for (const char *field : { "ProductCode", "Description", "Taxable", "Location", "Vendor", "Warranty" })
         editColumn(*m_lines, QString::fromLatin1(field), [](grid::GridColumn &s) { s.button = true; });
     for (const char *field : { "Location", "Vendor" })
@@ -179,7 +186,7 @@ void DocumentEditor::setGridColumnsAtLoad()
         });
     editColumn(*m_lines, QStringLiteral("Location"), [](grid::GridColumn &s) { s.locked = true; });
     editColumn(*m_lines, QStringLiteral("UnitPrice"), [](grid::GridColumn &s) { s.numberFormat = Module1::gPriceFormat; });
-    editColumn(*m_lines, QStringLiteral("Extention"), [](grid::GridColumn &s) { s.numberFormat = Module1::gAmountFormat; });
+    editColumn(*m_lines, QStringLiteral("Extention"), showsAnAmount);
 }
 
 void DocumentEditor::SetupGridColumns()

@@ -2,6 +2,7 @@
 #include "documents/payments/payment.h"
 
 #include "controls/statusline.h"
+#include "core/connection/companysettings.h"
 #include "core/editors/recordpickers.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/lookups.h"
@@ -14,6 +15,7 @@
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
+#include "platform/text/decimalrounding.h"
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
@@ -35,6 +37,13 @@ namespace paymentapply_detail {
 
     // Applied amounts and notes are all the user edits in the grid.
     const char *const kEditableColumns[] = { "PaidAmount", "Notes" };
+
+    // The deposit as its box will hold it: at the amount decimals.
+    core::Money typedDepositAtAmountDecimals(const QString &typed)
+    {
+        const double number = Module1::NumOrZero(tiz::Value(typed));
+        return core::Money::fromDouble(text::roundedOnDecimalValue(number, Module1::gAmountDecimals));
+    }
 
 }  // namespace paymentapply_detail
 
@@ -212,9 +221,8 @@ void Payment::RecalcPaymentTotal()
     }
     setHeader(QStringLiteral("Total"), total.toDouble());
     const QString deposit = txtFields[8]->text().trimmed();
-    const tiz::Value depositValue(deposit);
-    if (deposit.isEmpty() || Module1::IsNumeric(depositValue))
-        setHeader(QStringLiteral("PaidAmount"), (total + money(depositValue)).toDouble());
+    if (deposit.isEmpty() || Module1::IsNumeric(tiz::Value(deposit)))
+        setHeader(QStringLiteral("PaidAmount"), (total + paymentapply_detail::typedDepositAtAmountDecimals(deposit)).toDouble());
     mbCalcAllowed = true;
 }
 

@@ -85,6 +85,7 @@ namespace paymenttemplate_detail {
             changeColumn(model, QString::fromLatin1(field), [](grid::GridColumn &s) {
                 s.alignment = kRightAligned;
                 s.numberFormat = Module1::gAmountFormat;
+                s.typedDecimals = Module1::gAmountDecimals;
             });
         for (auto [field, twips, label] : kShownColumns)
             changeColumn(model, QString::fromLatin1(field), [twips = twips](grid::GridColumn &s) { s.widthTwips = twips; });

@@ -6,6 +6,7 @@
 #include "core/values/numericconversion.h"
 #include "documents/pos/posplacement.h"
 #include "platform/grid/numberpattern.h"
+#include "platform/text/decimalrounding.h"
 
 #include <QFormLayout>
 #include <QLocale>
@@ -89,8 +90,9 @@ void frmTotalPOS::Form_Load()
 void frmTotalPOS::txtPayment_Change()
 {
     using namespace frmtotalpos_detail;
-    const core::Money change = core::Money::fromDouble(typedNumber(txtPayment->text()))
-        - core::Money::fromDouble(shownAmount(txtTotal->text()));
+    // The tendered amount is taken at the amount decimals, as every typed amount.
+    const double tendered = text::roundedOnDecimalValue(typedNumber(txtPayment->text()), Module1::gAmountDecimals);
+    const core::Money change = core::Money::fromDouble(tendered) - core::Money::fromDouble(shownAmount(txtTotal->text()));
     // The change as it shows decides: a cent short is short.
     const core::Money shown = change.rounded(Module1::gAmountDecimals);
     txtChange->setText(grid::NumberPattern(Module1::gAmountFormat).format(shown.toDouble()));

@@ -56,7 +56,10 @@ namespace stockmovecolumns_detail {
         editStockMoveColumn(editor, "UnitPrice",
                             [](grid::GridColumn &s) { s.numberFormat = Module1::gPriceFormat; });
         editStockMoveColumn(editor, "Extention",
-                            [](grid::GridColumn &s) { s.numberFormat = Module1::gAmountFormat; });
+                            [](grid::GridColumn &s) {
+                                s.numberFormat = Module1::gAmountFormat;
+                                s.typedDecimals = Module1::gAmountDecimals;
+                            });
     }
 
     // At load: the sales headings; the serial, location, vendor and

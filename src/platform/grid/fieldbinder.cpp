@@ -2,6 +2,7 @@
 
 #include "platform/grid/cellvalue.h"
 #include "platform/grid/numberpattern.h"
+#include "platform/text/decimalrounding.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -300,6 +301,9 @@ bool FieldBinder::write(const Binding &binding)
     switch (binding.kind) {
     case Kind::LineEdit:
         value = CellValue::fromText(static_cast<QLineEdit *>(control)->text(), info);
+        // What the box shows of the number is what it holds.
+        if (binding.pattern && value.isNumber())
+            value = Value(text::roundedOnDecimalValue(value.toDouble(), binding.pattern->maximumDecimals()));
         break;
     case Kind::CheckBox: {
         const bool checked = static_cast<QCheckBox *>(control)->isChecked();

@@ -25,7 +25,8 @@ namespace tiz::grid {
 // control until commit() writes it into the row (the form then updates the
 // rowset) or revert() drops it. Line edits of text columns with a declared
 // length take it as their maximum length; a line edit may show numbers in a
-// display format ("###,##0.00").
+// display format ("###,##0.00"), and a number typed into it is taken at the
+// places the format shows, half away from zero on its decimal value.
 class FieldBinder : public QObject, private db::RecordsetObserver
 {
     Q_OBJECT

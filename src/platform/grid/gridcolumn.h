@@ -16,6 +16,9 @@ struct GridColumn
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QString numberFormat;  // e.g. "###,##0.00", "#0.####"; empty: the value's own text
     bool button = false;   // shows a drop-down button (the form fills the list)
+    // A number typed into the column is taken at these places, half away
+    // from zero on its decimal value (an amount of money); -1: as typed.
+    int typedDecimals = -1;
 };
 
 }  // namespace tiz::grid

@@ -3,6 +3,7 @@
 #include "platform/db/recordset.h"
 #include "platform/grid/cellvalue.h"
 #include "platform/grid/numberpattern.h"
+#include "platform/text/decimalrounding.h"
 
 namespace tiz::grid {
 
@@ -326,7 +327,10 @@ bool RecordsetModel::setData(const QModelIndex &index, const QVariant &value, in
         }
         row = m_recordset->currentRow();
     }
-    const Value converted = CellValue::fromText(text, m_recordset->column(column));
+    Value converted = CellValue::fromText(text, m_recordset->column(column));
+    const int typedDecimals = columnSettings(column).typedDecimals;
+    if (typedDecimals >= 0 && converted.isNumber())
+        converted = Value(text::roundedOnDecimalValue(converted.toDouble(), typedDecimals));
     if (!m_recordset->setValueAt(row, column, converted)) {
         emit editRefused(row, column);
         return false;

@@ -16,8 +16,9 @@ TEST(CompanySettings, FormatsFollowTheStoredDecimals)
         int amountDecimals;
     } cases[] = {
         { 2, 2, true, "###,##0.00", 2, "###,##0.00", 2 },
-        { 3, 0, true, "###,##0.000", 3, "###,##0", 2 },
+        { 3, 0, true, "###,##0.000", 3, "###,##0", 0 },
         { -1, 4, true, "###,##0", 2, "###,##0.0000", 4 },
+        { 0, -1, true, "###,##0", 2, "###,##0", 0 },
         { 5, 0, false, "###,##0.00", 2, "###,##0.00", 2 },
     };
     for (const auto &c : cases) {

@@ -131,7 +131,7 @@ TEST_F(OpenConnectionTest, AnUnchangedSettingKeepsTheConnectionAndAChangedOneReo
     EXPECT_EQ(gPriceFormat, QStringLiteral("###,##0.000"));
     EXPECT_EQ(gPriceDecimals, 3);
     EXPECT_EQ(gAmountFormat, QStringLiteral("###,##0"));
-    EXPECT_EQ(gAmountDecimals, 2);
+    EXPECT_EQ(gAmountDecimals, 0);
     EXPECT_EQ(gCompanyName, QStringLiteral("First Ltd"));
     ASSERT_TRUE(OpenConnection());
     EXPECT_EQ(gConnection.get(), first);
@@ -291,8 +291,9 @@ TEST_F(OpenConnectionTest, TheCustomerSumsOfA111DatabaseAreRecreated)
 // reads), and keeps the others.
 TEST_F(OpenConnectionTest, TheMoneySumViewsOfA113DatabaseAreRecreated)
 {
+    // A company that shows amounts at four places: they stand as stored.
     ASSERT_TRUE(setup().execute(
-        QStringLiteral("INSERT INTO Company (CompanyName,TaxHead) VALUES ('Old','1.1.3')")));
+        QStringLiteral("INSERT INTO Company (CompanyName,TaxHead,DataProvider) VALUES ('Old','1.1.3',4)")));
     // Ten invoices of 0.0015: the stored amounts add up to 0.015 exactly,
     // their doubles one by one to 0.014999999999999998.
     ASSERT_TRUE(setup().execute(QStringLiteral("INSERT INTO Customer (CustomerKey, FullName) VALUES (3, 'C-3')")));
@@ -533,3 +534,93 @@ TEST_F(OpenConnectionTest, AnEarlierBuildsSetAsideInvoicesGetTheirBalancesOnceAt
     ASSERT_TRUE(OpenConnection());
     EXPECT_DOUBLE_EQ(value(balanceOf.arg(QStringLiteral("CANCELLED"))).toDouble(), 70.0);
 }
+
+namespace {
+
+// The amounts an earlier build stored with more places than it showed, as
+// the first open of this build finds them.
+class ShownAmountsUpgradeTest : public OpenConnectionTest
+{
+protected:
+    void storeCompany(const char *version, int amountDecimals)
+    {
+        ASSERT_TRUE(setup().execute(QStringLiteral("INSERT INTO Company (CompanyName,TaxHead,DataProvider) "
+                                                   "VALUES ('Old',?,?)"),
+                                    { Value(version), Value(amountDecimals) }));
+    }
+    // An invoice with one line of `amount`, its total `total` and `tax`,
+    // paid `paid` by payment P-1, owing what that build stored.
+    void storeInvoice(const char *number, double amount, double tax, double total, double paid)
+    {
+        ASSERT_TRUE(setup().execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Status, SubTotal, Tax, "
+                                                   "Total, BalanceDue) VALUES (?, 0, 0, ?, ?, ?, ?)"),
+                                    { Value(number), Value(amount), Value(tax), Value(total), Value(total - paid) }));
+        ASSERT_TRUE(setup().execute(QStringLiteral("INSERT INTO InvoiceDetail (InvKey, InvNomer, Quantity, UnitPrice, "
+                                                   "Extention) SELECT InvKey, InvNomer, 1, ?, ? FROM Invoice "
+                                                   "WHERE InvNomer = ?"),
+                                    { Value(amount), Value(amount), Value(number) }));
+        ASSERT_TRUE(setup().execute(
+            QStringLiteral("INSERT INTO PaymentDetail (PaymentNomer, Payment, InvKey, InvNomer, PaidAmount, Status) "
+                           "SELECT 'P-1', 'Invoice', InvKey, InvNomer, ?, 0 FROM Invoice WHERE InvNomer = ?"),
+            { Value(paid), Value(number) }));
+    }
+    double invoice(const char *column, const char *number)
+    {
+        return value(QStringLiteral("SELECT %1 FROM Invoice WHERE InvNomer = '%2'")
+                         .arg(QLatin1String(column), QLatin1String(number)))
+            .toDouble();
+    }
+};
+
+// A database last opened by a build that showed amounts by their binary
+// value: an invoice of 1.015 shown and paid 1.01 stays paid, its line and
+// total hold the 1.01 shown; a receipt's landed line of 1.022 holds 1.02,
+// its cost its three places; what has no more places is left as it is.
+// Settled once: the next open leaves what it finds.
+TEST_F(ShownAmountsUpgradeTest, AmountsAreSettledOnceAsTheEarlierBuildShowedThem)
+{
+    storeCompany("1.1.3", 2);
+    storeInvoice("E903", 1.015, 0, 1.015, 1.01);
+    storeInvoice("E904", 10.5, 0.88, 11.38, 5.38);
+    ASSERT_TRUE(setup().execute(QStringLiteral("INSERT INTO ReceiverDetail (ReceiverNomer, ToDayReceiv, Costs, "
+                                               "Extention) VALUES ('R-1', 7, 0.146, 1.022)")));
+    ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(responder.messages().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(invoice("Total", "E903"), 1.01);
+    EXPECT_EQ(invoice("SubTotal", "E903"), 1.01);
+    EXPECT_EQ(invoice("BalanceDue", "E903"), 0.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT Extention FROM InvoiceDetail WHERE InvNomer = 'E903'")).toDouble(), 1.01);
+    EXPECT_EQ(value(QStringLiteral("SELECT UnitPrice FROM InvoiceDetail WHERE InvNomer = 'E903'")).toDouble(), 1.015);
+    EXPECT_EQ(invoice("Total", "E904"), 11.38);
+    EXPECT_EQ(invoice("BalanceDue", "E904"), 6.0);
+    EXPECT_EQ(value(QStringLiteral("SELECT Extention FROM ReceiverDetail")).toDouble(), 1.02);
+    EXPECT_EQ(value(QStringLiteral("SELECT Costs FROM ReceiverDetail")).toDouble(), 0.146);
+    EXPECT_EQ(value(QStringLiteral("SELECT TaxHead FROM Company")).toText(), currentVersion());
+    CloseConnection();
+
+    ASSERT_TRUE(setup().execute(QStringLiteral("UPDATE Invoice SET Total = 1.015 WHERE InvNomer = 'E903'")));
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_EQ(invoice("Total", "E903"), 1.015);
+}
+
+// A company of whole units whose last build computed cents and showed
+// whole units: the invoice shown 152 and paid 152 owes nothing, its tax is
+// the 12 it showed; the register's payment of 151.73, shown 152, books 152.
+TEST_F(ShownAmountsUpgradeTest, AtNoDecimalsTheWholeUnitsShownAreWhatIsOwed)
+{
+    storeCompany("1.1.4", 0);
+    storeInvoice("W1", 140, 11.73, 151.73, 152);
+    storeInvoice("W2", 140, 11.73, 151.73, 151.73);
+    ASSERT_TRUE(OpenConnection()) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(gAmountDecimals, 0);
+    for (const char *number : { "W1", "W2" }) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(invoice("Tax", number), 12);
+        EXPECT_EQ(invoice("Total", number), 152);
+        EXPECT_EQ(invoice("BalanceDue", number), 0.0);
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM PaymentDetail WHERE PaidAmount <> 152")).toInteger(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM InvPay WHERE BalanceDue <> 0")).toInteger(), 0);
+}
+
+}  // namespace

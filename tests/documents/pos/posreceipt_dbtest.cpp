@@ -44,6 +44,21 @@ protected:
         return editor;
     }
 
+    // The payment window answers with the total it asks typed and Save;
+    // `asked` is what it asked.
+    void payWhatIsAsked(QString *asked)
+    {
+        responder.answerModal([asked](QDialog &dialog) {
+            auto *window = dynamic_cast<documents::frmTotalPOS *>(&dialog);
+            if (!window)
+                return int(QDialog::Rejected);
+            *asked = window->txtTotal->text();
+            window->txtPayment->setText(*asked);
+            window->cmdSave->click();
+            return window->result();
+        });
+    }
+
     int receipts() { return count(QStringLiteral("Invoice WHERE KeyCode = ?"), { QStringLiteral("Cash Sale") }); }
 
     // A discount item: its price is the percent a line adds, or with the
@@ -208,15 +223,7 @@ TEST_F(PosReceiptTest, ASaleOfHalfCentsHasOneTotalAtTheTillInStoreAndInTheEditor
              { 3, lamp }, { 1, tenOff }, { 1, sticker }, { 1, fivePct }, { 1, fiveOff }, { 7, clip } })
         screen->AddItem(quantity, std::int32_t(item));
     QString taken;
-    responder.answerModal([&taken](QDialog &dialog) {
-        auto *window = dynamic_cast<documents::frmTotalPOS *>(&dialog);
-        if (!window)
-            return int(QDialog::Rejected);
-        taken = window->txtTotal->text();
-        window->txtPayment->setText(taken);
-        window->cmdSave->click();
-        return window->result();
-    });
+    payWhatIsAsked(&taken);
     screen->cmdReceipt_Click();
     ASSERT_EQ(receipts(), 1) << responder.lastPrompt().toStdString();
     EXPECT_EQ(taken, QStringLiteral("66.83"));
@@ -241,6 +248,47 @@ TEST_F(PosReceiptTest, ASaleOfHalfCentsHasOneTotalAtTheTillInStoreAndInTheEditor
     editor->RecalcTotals();
     EXPECT_EQ(editor->txtFields[13]->text(), QStringLiteral("61.67"));
     EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("66.83"));
+}
+
+// The register's sale of 140.00 taxed 8.375 % at every amount decimals:
+// the window asks the shown total, the sale stores it and its payment books
+// it, and the invoice owes nothing.
+TEST_F(PosReceiptTest, TheRegisterAsksStoresAndBooksOneTotalAtEveryAmountDecimals)
+{
+    const std::int64_t customer = insert(QStringLiteral("INSERT INTO Customer (CustomNomer, FullName, CompanyName) "
+                                                        "VALUES ('C1', 'Walk-in', 'Walk-in')"),
+                                         {}, QStringLiteral("Customer"), QStringLiteral("CustomerKey"));
+    options({ { "Customer", QString::number(customer) }, { "Warehouse", QStringLiteral("1") },
+              { "Template", QStringLiteral("5") }, { "Tax", QStringLiteral("8.375") },
+              { "Preview", QStringLiteral("0") } });
+    const std::int64_t chair = addItem(QStringLiteral("400"), QStringLiteral("Chair"), 140);
+    const struct
+    {
+        int decimals;
+        const char *asked;
+        double tax, total;
+    } cases[] = { { 0, "152", 12, 152 }, { 2, "151.73", 11.73, 151.73 }, { 3, "151.725", 11.725, 151.725 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.decimals);
+        Module1::BuildNumberFormats(2, c.decimals, true);
+        auto screen = open();
+        screen->AddItem(1, std::int32_t(chair));
+        QString asked;
+        payWhatIsAsked(&asked);
+        screen->cmdReceipt_Click();
+        EXPECT_EQ(asked, QLatin1String(c.asked));
+        const QList<tiz::Value> sale { tiz::Value(static_cast<long long>(screen->pbInvKey)) };
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Tax FROM Invoice WHERE InvKey = ?"), sale).toDouble(), c.tax);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvKey = ?"), sale).toDouble(), c.total);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT BalanceDue FROM Invoice WHERE InvKey = ?"), sale).toDouble(), 0.0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT PaidAmount FROM PaymentDetail WHERE InvKey = ?"), sale).toDouble(),
+                  c.total);
+        auto editor = openInEditor(screen->pbInvKey);
+        EXPECT_EQ(editor->txtFields[17]->text(), QLatin1String(c.asked));
+        EXPECT_EQ(editor->header(QStringLiteral("BalanceDue")).toDouble(), 0.0);
+    }
+    Module1::BuildNumberFormats(2, 2, true);
+    EXPECT_EQ(count(QStringLiteral("InvPay WHERE BalanceDue <> 0")), 0);
 }
 
 TEST_F(PosReceiptTest, TwoReceiptsTakeConsecutiveFreeNumbersAndPreviewShowsTheWindow)

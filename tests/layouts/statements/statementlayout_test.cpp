@@ -189,6 +189,25 @@ TEST_F(StatementLayoutTest, RowsAndTheTotalRow)
     EXPECT_TRUE(hasRule(kO, kO + 9600, kO + y0 + 4 * kRow + 400));
 }
 
+// A row's balance is the exact difference of its stored total and what was
+// paid, rounded once as every amount: 10.075 paid 5.01 leaves 5.065, 5.07,
+// never the 5.06 of a binary difference; the total row's too.
+TEST_F(StatementLayoutTest, ARowsBalanceIsTheExactDifference)
+{
+    FixedStatement s = statement(false, 0);
+    s.documents.push_back(document(QStringLiteral("E-1"), Value(10.075), Value(5.01), QString()));
+    s.documents.push_back(document(QStringLiteral("E-2"), Value(0.3), Value(0.1), QString()));
+    layOutStatement(s);
+    const double y0 = kO + 3800 + 50;
+    ASSERT_NE(textAt(kO + 9500, y0), nullptr);
+    EXPECT_EQ(textAt(kO + 9500, y0)->text, QStringLiteral("5.07"));
+    ASSERT_NE(textAt(kO + 9500, y0 + kRow), nullptr);
+    EXPECT_EQ(textAt(kO + 9500, y0 + kRow)->text, QStringLiteral("0.20"));
+    // Total 10.375, paid 5.11: 5.265 left, 5.27.
+    ASSERT_NE(textAt(kO + 9500, y0 + 2 * kRow), nullptr);
+    EXPECT_EQ(textAt(kO + 9500, y0 + 2 * kRow)->text, QStringLiteral("5.27"));
+}
+
 TEST_F(StatementLayoutTest, WithoutDocumentsOnlyTheTotalRowOfZeros)
 {
     layOutStatement(statement(false, 0));

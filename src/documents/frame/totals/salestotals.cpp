@@ -11,6 +11,7 @@
 #include "platform/grid/drawingheld.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"
+#include "platform/text/decimalrounding.h"
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
@@ -145,6 +146,12 @@ double SalesTotals::boxNumber(int box) const
     return shownNumber(m_editor.txtFields[box]);
 }
 
+double SalesTotals::amountBox(int box) const
+{
+    // Taken as the box will hold it once committed: at the amount decimals.
+    return text::roundedOnDecimalValue(boxNumber(box), Module1::gAmountDecimals);
+}
+
 double SalesTotals::shownNumber(const QLineEdit *box) const
 {
     // As the box shows it; a text that is no number counts 0. The text is
@@ -165,11 +172,11 @@ totals::TotalsHeaderInput SalesTotals::readHeader() const
     totals::TotalsHeaderInput in;
     in.calculatePrice = e.chkCalcPrice->isChecked();
     in.discountPercent = boxNumber(11);
-    in.typedDiscount = boxNumber(12);
-    in.shipping = boxNumber(14);
+    in.typedDiscount = amountBox(12);
+    in.shipping = amountBox(14);
     in.taxRate = boxNumber(15);
-    in.typedTax = boxNumber(16);
-    in.typedTax2 = boxNumber(23);
+    in.typedTax = amountBox(16);
+    in.typedTax2 = amountBox(23);
     in.taxRate2 = boxNumber(24);
     in.calcTax = e.chkFields[0]->isChecked();
     in.taxShipping = e.chkFields[1]->isChecked();

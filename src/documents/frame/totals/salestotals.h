@@ -53,6 +53,8 @@ private:
     };
 
     totals::TotalsHeaderInput readHeader() const;
+    // An amount box's number at the amount decimals, as a typed amount is taken.
+    double amountBox(int box) const;
     double boxNumber(int box) const;
     double shownNumber(const QLineEdit *box) const;
     LineColumns lineColumns() const;

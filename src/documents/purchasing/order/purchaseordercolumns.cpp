@@ -56,7 +56,10 @@ namespace purchaseordercolumns_detail {
         for (const char *field : { "Quantity", "UnitPrice", "Extention" })
             edit(editor, field, [](grid::GridColumn &s) { s.alignment = kRight; });
         edit(editor, "UnitPrice", [](grid::GridColumn &s) { s.numberFormat = Module1::gPriceFormat; });
-        edit(editor, "Extention", [&](grid::GridColumn &s) { s.numberFormat = amountFormat; });
+        edit(editor, "Extention", [&](grid::GridColumn &s) {
+            s.numberFormat = amountFormat;
+            s.typedDecimals = Module1::gAmountDecimals;
+        });
     }
 
     void widthsAndButtons(DocumentEditor &editor)

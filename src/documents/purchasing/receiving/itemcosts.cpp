@@ -1,5 +1,6 @@
 #include "documents/purchasing/receiving/itemcosts.h"
 
+#include "core/values/discountitem.h"
 #include "core/values/fieldvalues.h"
 #include "platform/db/batchstep.h"
 #include "platform/db/connection.h"
@@ -19,6 +20,8 @@ namespace itemcosts_detail {
         double amount = 0;
         QString method;
         double percent = 0;
+        // A discount item: its cost is its percent or amount, never costed.
+        bool discount = false;
         // What the item holds now, so that an item already costed as the
         // receipt gives is not written again.
         tiz::Value yourCost, listPrice, salesPrice, preferredVendor;
@@ -45,7 +48,7 @@ namespace itemcosts_detail {
     {
         return QStringLiteral(
             "SELECT Product.ProductKey, Product.MethodSales, Product.PercentSales, Sums.SumReceived, Sums.SumAmount,"
-            " Product.YourCost, Product.ListPrice, Product.SalesPrice, Product.PrefVendorKey"
+            " Product.YourCost, Product.ListPrice, Product.SalesPrice, Product.PrefVendorKey, Product.ProdType"
             " FROM Product LEFT JOIN (SELECT ReceiverDetail.ProductKey AS ProductKey,"
             " SUM(ReceiverDetail.ToDayReceiv) AS SumReceived,"
             " SUM(ReceiverDetail.ToDayReceiv * ReceiverDetail.Costs) AS SumAmount"
@@ -75,6 +78,7 @@ namespace itemcosts_detail {
             item.listPrice = rows.value(6);
             item.salesPrice = rows.value(7);
             item.preferredVendor = rows.value(8);
+            item.discount = Module1::NumOrZero(Module1::NullToZero(rows.value(9))) == DiscountItem::kItemKind;
             figures.insert(rows.value(0).toInteger(), item);
         }
         if (rows.failed())
@@ -144,6 +148,8 @@ std::optional<std::vector<db::BatchStep>> ItemCosts::updates(db::Connection &con
         if (found == figures->cend())
             continue;  // no such item
         const ItemFigures &item = *found;
+        if (item.discount)
+            continue;  // what its lines hold is a share of the others, not a cost
         const double cost = item.received != 0 ? item.amount / item.received : 0;
         const tiz::Value &listValue = lines[lastLine.value(key)].receivPrice;
         const tiz::Value list = listValue.isEmptyOrNull() ? tiz::Value::null() : Module1::FieldNum(listValue);

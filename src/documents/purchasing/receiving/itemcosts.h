@@ -19,7 +19,9 @@ namespace tiz::documents {
 // stock views count (not the incoming side of transfers, not voided
 // documents), ListPrice the receipt's price, PrefVendorKey the receipt's
 // vendor, and SalesPrice by the item's sales method. Each item is costed
-// once, its last line's price deciding. Runs inside the save's transaction.
+// once, its last line's price deciding; a discount item is not costed (its
+// cost is the percent or amount its lines take). Runs inside the save's
+// transaction.
 class ItemCosts
 {
 public:

@@ -113,10 +113,11 @@ ReceiptTotals RecalcReceipt::run(std::vector<ReceiptLine> &lines, const ReceiptH
     totals.spread = s.isZero() ? 0 : (subTotal + shipping).toDouble() / s.toDouble();
     totals.taxShare = t.isZero() ? 0 : tax.toDouble() / t.toDouble();
 
-    // Pass 2: each unit's landed cost. A cost keeps its own three decimals;
-    // a line's landed amount is its exact product with the quantity.
-    auto landedAmount = [](double cost, double received) {
-        return Money::product(DecimalNumber::fromDouble(cost), DecimalNumber::fromDouble(received), Money::kDecimals);
+    // Pass 2: each unit's landed cost, which keeps its own three decimals;
+    // a line's amount is its product with the quantity rounded to the
+    // amount decimals, as it is shown.
+    auto landedAmount = [decimals](double cost, double received) {
+        return Money::product(DecimalNumber::fromDouble(cost), DecimalNumber::fromDouble(received), decimals);
     };
     Money landed;  // A
     for (ReceiptLine &line : lines) {
@@ -135,14 +136,15 @@ ReceiptTotals RecalcReceipt::run(std::vector<ReceiptLine> &lines, const ReceiptH
         line.amount = amount.toDouble();
         landed += amount;
     }
-    // The last received line takes the rounding difference.
+    // The last received line takes the difference, so that the amounts add
+    // up to the total; its cost is what its amount gives a unit.
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
         if (it->received == 0)
             continue;
         if (!it->isComputed() && it->amount) {
             const Money wanted = Money::fromDouble(*it->amount) + total - landed;
             it->costs = roundCost(wanted.toDouble() / it->received);
-            it->amount = landedAmount(*it->costs, it->received).toDouble();
+            it->amount = wanted.toDouble();
         }
         break;
     }

@@ -6,6 +6,7 @@
 #include "documents/purchasing/receiving/receiptrecalc.h"
 #include "platform/db/providererror.h"
 #include "platform/grid/gridview.h"
+#include "platform/text/decimalrounding.h"
 #include "platform/ui/dialogs.h"
 
 #include <QApplication>
@@ -109,14 +110,20 @@ namespace receivingtotals_detail {
         return Module1::NumOrZero(tiz::Value(editor.txtFields.value(index)->text()));
     }
 
+    // An amount box as it will hold its number: at the amount decimals.
+    double amountBox(const DocumentEditor &editor, int index)
+    {
+        return tiz::text::roundedOnDecimalValue(box(editor, index), Module1::gAmountDecimals);
+    }
+
     ReceiptHeaderInput readHeader(const DocumentEditor &editor)
     {
         ReceiptHeaderInput in;
         in.discountPercent = box(editor, 11);
-        in.typedDiscount = box(editor, 12);
-        in.shipping = box(editor, 14);
+        in.typedDiscount = amountBox(editor, 12);
+        in.shipping = amountBox(editor, 14);
         in.taxRate = box(editor, 15);
-        in.typedTax = box(editor, 16);
+        in.typedTax = amountBox(editor, 16);
         in.calcTax = editor.chkFields.value(0)->isChecked();
         in.taxShipping = editor.chkFields.value(1)->isChecked();
         in.paid = Module1::NumOrZero(tiz::Value(editor.txtPaid->text()));

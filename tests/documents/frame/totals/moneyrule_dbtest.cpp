@@ -1,8 +1,16 @@
 #include "documents/frame/documenteditor.h"
 
+#include "core/connection/companysettings.h"
 #include "core/editors/recordeditors.h"
 #include "documents/frame/editorfixture.h"
+#include "documents/frame/lines/saleslines.h"
 #include "documents/frame/output/outputcommands.h"
+#include "layouts/preview/fixedlayoutpagesource.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
+#include "platform/print/fixedpitchmeasurer.h"
+
+#include <QCheckBox>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,10 +60,72 @@ protected:
                 { key, number, line.taxable ? "Y" : "N", line.quantity, line.price, line.amount, line.itemType });
     }
 
-    static void save(DocumentEditor &editor)
+    void TearDown() override
+    {
+        Module1::BuildNumberFormats(2, 2, true);
+        EditorFixture::TearDown();
+    }
+
+    // Saves; true when the save went through.
+    static bool save(DocumentEditor &editor)
     {
         editor.SetChanged(true);
         editor.cmdUpdate_Click();
+        return !editor.cmdUpdate->isEnabled();
+    }
+    // An invoice of one line of 140.00, taxed at `taxRate` when not 0.
+    void storeSale(int key, double taxRate)
+    {
+        storeInvoice(key, taxRate, { { 1, 140, 2, taxRate != 0, 140 } });
+    }
+    // Invoice `key` on a screen template of its own whose "Calculate Price
+    // as Amount / Quantity" is on, as Screen Options leave it.
+    void calculatePrices(int key)
+    {
+        QString screen = tiz::templates::BuiltInTemplates::screenText(QStringLiteral("Invoice"));
+        const QString off = QStringLiteral("0,Calculate Price as Amount / Quantity");
+        ASSERT_TRUE(screen.contains(off));
+        screen.replace(off, QStringLiteral("1,Calculate Price as Amount / Quantity"));
+        run(QStringLiteral("INSERT INTO Template (TemplateName, FormName, TemplateScreen, Inactive) "
+                           "VALUES ('Prices', 'Invoice', ?, 0)"),
+            { screen });
+        run(QStringLiteral("UPDATE Invoice SET TemplateKey = (SELECT MAX(PKey) FROM Template) WHERE InvKey = ?"),
+            { key });
+    }
+    // As the user types into a box: the box keeps the text until its row is written.
+    static void type(DocumentEditor &editor, int box, const QString &text)
+    {
+        editor.txtFields[box]->selectAll();
+        editor.txtFields[box]->insert(text);
+    }
+    // As the user types into a cell of the lines.
+    static bool typeCell(DocumentEditor &editor, int row, const char *field, const QString &text)
+    {
+        const int c = editor.rsD.fieldIndex(QLatin1String(field));
+        tiz::grid::RecordsetModel &model = *editor.grdDataGrid->recordsetModel();
+        editor.lines()->editStarted(row, c);
+        return model.setData(model.index(row, c), text);
+    }
+    double stored(const char *column, int key)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM Invoice WHERE InvKey = ?").arg(QLatin1String(column)), { key })
+            .toDouble();
+    }
+    double storedLine(const char *column, int key)
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM InvoiceDetail WHERE InvKey = ?").arg(QLatin1String(column)),
+                      { key })
+            .toDouble();
+    }
+    QStringList printed(int key)
+    {
+        const tiz::print::FixedPitchMeasurer measurer { 100, 240 };
+        tiz::layouts::FixedLayoutPageSource pages(db(), measurer);
+        EXPECT_TRUE(pages.load(QStringLiteral("Invoice"), { std::int32_t(key) }, QSizeF(12240, 15840)));
+        QStringList texts;
+        for (const tiz::print::PageTextItem &item : pages.displayList().texts())
+            texts << item.text.trimmed();
+        return texts;
     }
 
     QList<double> storedAmounts(int key)
@@ -191,6 +261,136 @@ TEST_F(MoneyRuleTest, AnEarlierBuildsInvoiceKeepsEveryAmountUntilALineChanges)
     EXPECT_EQ(now[2], 5.13);
     EXPECT_EQ(now[3], 66.364);
     EXPECT_EQ(now[4], 0.364);  // 66.00 paid
+}
+
+// A discount and shipping typed with more places than the amount decimals
+// are taken at the amount decimals, half away from zero, as they are typed:
+// the boxes show the totals of those, the save stores them, the invoice
+// opens and prints them, and it owes its shown total.
+TEST_F(MoneyRuleTest, HeaderAmountsAreTakenAtTheAmountDecimalsAsTheyAreTyped)
+{
+    const struct
+    {
+        int decimals;
+        double taxRate;
+        const char *discount, *shipping;
+        // As taken and as the boxes then show them.
+        const char *discountShown, *shippingShown, *subTotal, *tax, *total;
+    } cases[] = {
+        { 2, 8.375, "-0.125", "1.005", "-0.13", "1.01", "139.87", "11.71", "152.59" },
+        { 2, 0, "-1.005", "0", "-1.01", "0.00", "138.99", "0.00", "138.99" },
+        { 0, 8.375, "-0.5", "1.5", "-1", "2", "139", "12", "153" },
+        { 3, 8.375, "-0.1255", "1.0005", "-0.126", "1.001", "139.874", "11.714", "152.589" },
+    };
+    int key = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.discount) + " at " + std::to_string(c.decimals));
+        Module1::BuildNumberFormats(2, c.decimals, true);
+        storeSale(++key, c.taxRate);
+        {
+            auto editor = open(QStringLiteral("Invoice"), key);
+            type(*editor, 12, QString::fromLatin1(c.discount));
+            type(*editor, 14, QString::fromLatin1(c.shipping));
+            EXPECT_EQ(editor->txtFields[13]->text(), QLatin1String(c.subTotal));
+            EXPECT_EQ(editor->txtFields[16]->text(), QLatin1String(c.tax));
+            EXPECT_EQ(editor->txtFields[17]->text(), QLatin1String(c.total));
+            ASSERT_TRUE(save(*editor)) << responder.lastPrompt().toStdString();
+            EXPECT_EQ(editor->txtFields[12]->text(), QLatin1String(c.discountShown));
+            EXPECT_EQ(editor->txtFields[14]->text(), QLatin1String(c.shippingShown));
+            EXPECT_EQ(editor->txtFields[17]->text(), QLatin1String(c.total));
+        }
+        EXPECT_EQ(stored("Discount", key), QString::fromLatin1(c.discountShown).toDouble());
+        EXPECT_EQ(stored("Shipping", key), QString::fromLatin1(c.shippingShown).toDouble());
+        EXPECT_EQ(stored("SubTotal", key), QString::fromLatin1(c.subTotal).toDouble());
+        EXPECT_EQ(stored("Tax", key), QString::fromLatin1(c.tax).toDouble());
+        EXPECT_EQ(stored("Total", key), QString::fromLatin1(c.total).toDouble());
+        EXPECT_EQ(stored("BalanceDue", key), QString::fromLatin1(c.total).toDouble());
+        auto again = open(QStringLiteral("Invoice"), key);
+        EXPECT_EQ(again->txtFields[12]->text(), QLatin1String(c.discountShown));
+        EXPECT_EQ(again->txtFields[17]->text(), QLatin1String(c.total));
+        EXPECT_FALSE(again->cmdUpdate->isEnabled());
+        const QStringList page = printed(key);
+        for (const char *amount : { c.discountShown, c.subTotal, c.total })
+            EXPECT_TRUE(page.contains(QLatin1String(amount))) << amount << " " << page.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(page.contains(QLatin1String(c.discount)));
+    }
+}
+
+// At 0 amount decimals an invoice of 140.00 taxed 8.375 % shows, stores,
+// prints and owes whole units: tax 12, total 152.
+TEST_F(MoneyRuleTest, WholeUnitsAreShownStoredAndOwedAtNoDecimals)
+{
+    Module1::BuildNumberFormats(2, 0, true);
+    storeSale(1, 8.375);
+    {
+        auto editor = open(QStringLiteral("Invoice"), 1);
+        EXPECT_EQ(editor->txtFields[16]->text(), QStringLiteral("12"));
+        EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("152"));
+        EXPECT_EQ(editor->txtFields[18]->text(), QStringLiteral("152"));
+        ASSERT_TRUE(save(*editor)) << responder.lastPrompt().toStdString();
+    }
+    EXPECT_EQ(stored("Tax", 1), 12);
+    EXPECT_EQ(stored("Total", 1), 152);
+    EXPECT_EQ(stored("BalanceDue", 1), 152);
+    const QStringList page = printed(1);
+    EXPECT_TRUE(page.contains(QStringLiteral("152")));
+    EXPECT_TRUE(page.contains(QStringLiteral("12")));
+}
+
+// An amount typed into a line with "Calculate Price" is taken at the amount
+// decimals: the line, the totals and the store hold 10.01 for 10.005, and
+// the price follows it. So does a stored line of an earlier build, once its
+// quantity changes.
+TEST_F(MoneyRuleTest, ATypedLineAmountIsRoundedWithCalculatePrice)
+{
+    const struct
+    {
+        int decimals;
+        const char *typed;
+        double amount;
+        const char *total;
+    } cases[] = {
+        { 2, "10.005", 10.01, "10.01" },
+        { 0, "10.5", 11, "11" },
+        { 3, "10.0005", 10.001, "10.001" },
+    };
+    int key = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Module1::BuildNumberFormats(2, c.decimals, true);
+        storeInvoice(++key, 0, { { 2, 5, 2, false, 10 } });
+        calculatePrices(key);
+        {
+            auto editor = open(QStringLiteral("Invoice"), key);
+            ASSERT_TRUE(editor->chkCalcPrice->isChecked());
+            ASSERT_TRUE(typeCell(*editor, 0, "Extention", QString::fromLatin1(c.typed)));
+            EXPECT_EQ(editor->rsD.valueAt(0, editor->rsD.fieldIndex(QStringLiteral("Extention"))).toDouble(),
+                      c.amount);
+            EXPECT_EQ(editor->txtFields[13]->text(), QLatin1String(c.total));
+            EXPECT_EQ(editor->txtFields[17]->text(), QLatin1String(c.total));
+            ASSERT_TRUE(save(*editor)) << responder.lastPrompt().toStdString();
+        }
+        EXPECT_EQ(storedLine("Extention", key), c.amount);
+        EXPECT_DOUBLE_EQ(storedLine("UnitPrice", key), c.amount / 2);
+        EXPECT_EQ(stored("SubTotal", key), c.amount);
+        EXPECT_EQ(stored("Total", key), c.amount);
+    }
+
+    // An earlier build's line holding 10.005: its quantity changed, the
+    // amount it holds is taken at the amount decimals with the price after it.
+    Module1::BuildNumberFormats(2, 2, true);
+    storeInvoice(++key, 0, { { 2, 5.0025, 2, false, 10.005 } });
+    calculatePrices(key);
+    {
+        auto editor = open(QStringLiteral("Invoice"), key);
+        ASSERT_TRUE(typeCell(*editor, 0, "Quantity", QStringLiteral("4")));
+        EXPECT_EQ(editor->txtFields[17]->text(), QStringLiteral("10.01"));
+        ASSERT_TRUE(save(*editor)) << responder.lastPrompt().toStdString();
+    }
+    EXPECT_EQ(storedLine("Extention", key), 10.01);
+    EXPECT_DOUBLE_EQ(storedLine("UnitPrice", key), 10.01 / 4);
+    EXPECT_EQ(stored("SubTotal", key), 10.01);
+    EXPECT_EQ(stored("Total", key), 10.01);
 }
 
 }  // namespace

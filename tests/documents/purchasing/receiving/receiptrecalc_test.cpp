@@ -52,9 +52,17 @@ const ReceiptCase kCases[] = {
     // unit cost 11.000 would add up to 22.00, the correction brings it to the total.
     { "discount shipping tax", { line(2, 10.0, true) }, header(0, -2, 3, 5, true), 18, 21.9, 1.05, 0.05,
       std::nullopt, 0.9, { 10.95 }, { 21.9 } },
-    // Shipping over two lines of 3 x 1.00: 1.667 each, the last one corrected to 1.666.
+    // Shipping over two lines of 3 x 1.00: 1.667 each, 5.001 shown and
+    // stored 5.00, and the last one the rest of 10.00.
     { "shipping rounding", { line(3, 1.0, false), line(3, 1.0, false) }, header(0, 0, 4, 0, false), 6, 10,
-      10.0 / 6, 0, std::nullopt, std::nullopt, { 1.667, 1.666 }, { 5.001, 4.998 } },
+      10.0 / 6, 0, std::nullopt, std::nullopt, { 1.667, 1.667 }, { 5.0, 5.0 } },
+    // Six lines of 10.00 with 5.03 of shipping: 10.838 a unit, each line
+    // 10.84, the last the rest of the total.
+    { "six lines",
+      { line(1, 10.0, false), line(1, 10.0, false), line(1, 10.0, false), line(1, 10.0, false),
+        line(1, 10.0, false), line(1, 10.0, false) },
+      header(0, 0, 5.03, 0, false), 60, 65.03, 65.03 / 60, 0, std::nullopt, std::nullopt,
+      { 10.838, 10.838, 10.838, 10.838, 10.838, 10.83 }, { 10.84, 10.84, 10.84, 10.84, 10.84, 10.83 } },
     // "Discount %" 10 of 200.
     { "discount percent", { line(4, 50.0, false) }, header(10, 0, 0, 0, false), 180, 180, 0.9, 0, -20.0,
       std::nullopt, { 45.0 }, { 180.0 } },
@@ -71,7 +79,7 @@ const ReceiptCase kCases[] = {
     { "a half cent of tax", { line(1, 140.0, true) }, header(0, 0, 0, 8.375, true), 140, 151.73, 1, 11.73 / 140,
       std::nullopt, 11.73, { 151.73 }, { 151.73 } },
     { "a half cent of a line", { line(7, 0.145, false) }, header(0, 0, 0, 0, false), 1.02, 1.02, 1, 0,
-      std::nullopt, std::nullopt, { 0.146 }, { 1.022 } },
+      std::nullopt, std::nullopt, { 0.146 }, { 1.02 } },
     // A taxable line without a price has no cost; the last received line
     // with one takes the rounding.
     { "taxable without price", { line(1, 4.0, false), line(2, std::nullopt, true) }, header(0, 0, 0, 0, false), 4,

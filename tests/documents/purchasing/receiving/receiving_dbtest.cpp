@@ -14,7 +14,10 @@
 #include "layouts/preview/fixedlayoutpreview.h"
 #include "lists/documents/invoicelist1.h"
 #include "lists/filter/filter.h"
+#include "core/values/money.h"
 #include "platform/db/recordset.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/recordsetmodel.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/dialogs.h"
@@ -942,6 +945,87 @@ TEST_F(ReceivingDbTest, TemplateOpensTheDesignerOnTheChosenTemplate)
     e->cmdTemplate->click();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], (std::pair { chosen, QStringLiteral("Receiver") }));
+}
+
+// A discount item in receipts: its line takes its percent of the line above
+// it, and a receipt's save leaves the item's percent as it is, so the next
+// receipt and a credit take the same 5 %. Each receipt stores its line
+// amounts as they are shown, and they add up to its total.
+TEST_F(ReceivingDbTest, ADiscountItemKeepsItsPercentThroughReceipts)
+{
+    const std::int64_t vendor = addVendor(QStringLiteral("V1"));
+    addItem(QStringLiteral("A12"), 10);
+    const std::int64_t discount = addItem(QStringLiteral("PCT5"), -5);
+    run(QStringLiteral("UPDATE Product SET ProdType = 8 WHERE ProductKey = ?"), { key(discount) });
+    const struct
+    {
+        const char *received;
+        double total, discountAmount;
+    } receipts[] = { { "1", 11.68, -0.62 }, { "1", 11.68, -0.62 }, { "-1", -11.68, 0.62 } };
+    for (const auto &r : receipts) {
+        SCOPED_TRACE(r.received);
+        auto e = openReceipt();
+        ASSERT_TRUE(e->party()->takeParty(std::int32_t(vendor)));
+        tiz::grid::RecordsetModel &model = *e->grdDataGrid->recordsetModel();
+        auto typeCell = [&](int row, const char *column, const QString &text) {
+            const int c = e->rsD.fieldIndex(QLatin1String(column));
+            e->lines()->editStarted(row, c);
+            ASSERT_TRUE(model.setData(model.index(row, c), text)) << column;
+        };
+        typeCell(0, "ProductCode", QStringLiteral("A12"));
+        typeCell(0, "ToDayReceiv", QString::fromLatin1(r.received));
+        typeCell(0, "ReceivPrice", QStringLiteral("12.30"));
+        typeCell(1, "ProductCode", QStringLiteral("PCT5"));
+        ASSERT_EQ(e->rsD.recordCount(), 2);
+        const int amount = e->rsD.fieldIndex(QStringLiteral("Extention"));
+        EXPECT_EQ(e->rsD.valueAt(1, amount).toDouble(), r.discountAmount);
+        EXPECT_EQ(e->txtFields[17]->text().toDouble(), r.total);
+        const QString number = Module1::FieldText(e->header(QStringLiteral("ReceiverNomer"))).toText();
+        ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Total FROM Receiver WHERE ReceiverNomer = ?"), { number }).toDouble(),
+                  r.total);
+        const QStringList amounts = column(
+            QStringLiteral("SELECT Extention FROM ReceiverDetail WHERE ReceiverNomer = ? ORDER BY RecDetKey"), { number });
+        ASSERT_EQ(amounts.size(), 2);
+        EXPECT_EQ(amounts[1].toDouble(), r.discountAmount);
+        EXPECT_EQ(tiz::core::Money::fromDouble(amounts[0].toDouble()) + tiz::core::Money::fromDouble(amounts[1].toDouble()),
+                  tiz::core::Money::fromDouble(r.total));
+        EXPECT_EQ(itemValue(discount, "YourCost"), -5);
+    }
+}
+
+// A receipt's line amounts are stored as they are shown, at the amount
+// decimals, and add up to its total; the landed unit costs keep three
+// places. Six lines of 10.00 with 5.03 of shipping: each 10.84 (10.838 a
+// unit), the last the rest; 7 x 0.145 is 1.02 (0.146 a unit).
+TEST_F(ReceivingDbTest, ReceiptLinesStoreTheirAmountsAsShown)
+{
+    const std::int64_t vendor = addVendor(QStringLiteral("V1"));
+    const std::int64_t item = addItem(QStringLiteral("S1"), 1);
+    auto e = openReceipt();
+    ASSERT_TRUE(e->party()->takeParty(std::int32_t(vendor)));
+    setLines(*e, std::vector<ReceiptLineInput>(6, { "S1", 1, 10.0, item }));
+    e->txtFields[14]->selectAll();
+    e->txtFields[14]->insert(QStringLiteral("5.03"));
+    const QString number = Module1::FieldText(e->header(QStringLiteral("ReceiverNomer"))).toText();
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    const QString lines = QStringLiteral("SELECT %1 FROM ReceiverDetail WHERE ReceiverNomer = ? ORDER BY RecDetKey");
+    QList<double> amounts, costs;
+    for (const QString &a : column(lines.arg(QStringLiteral("Extention")), { number }))
+        amounts << a.toDouble();
+    for (const QString &c : column(lines.arg(QStringLiteral("Costs")), { number }))
+        costs << c.toDouble();
+    EXPECT_EQ(amounts, (QList<double> { 10.84, 10.84, 10.84, 10.84, 10.84, 10.83 }));
+    EXPECT_EQ(costs, (QList<double> { 10.838, 10.838, 10.838, 10.838, 10.838, 10.83 }));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Total FROM Receiver WHERE ReceiverNomer = ?"), { number }).toDouble(), 65.03);
+
+    setLines(*e, { { "S1", 7, 0.145, item } });
+    e->txtFields[14]->selectAll();
+    e->txtFields[14]->insert(QStringLiteral("0"));
+    ASSERT_TRUE(save(*e)) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(column(lines.arg(QStringLiteral("Extention")), { number }), QStringList { Value(1.02).toText() });
+    EXPECT_EQ(column(lines.arg(QStringLiteral("Costs")), { number }), QStringList { Value(0.146).toText() });
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Total FROM Receiver WHERE ReceiverNomer = ?"), { number }).toDouble(), 1.02);
 }
 
 }  // namespace
