@@ -83,6 +83,15 @@ protected:
                 found << test::SentRequest::children(test::SentRequest(requests[i].text).entity).join(u'|');
         return found;
     }
+    // The request names the tax item and the customer's code of `terms` ("Metro/Tax").
+    static void expectTaxTermsSent(const QString &request, const QString &terms)
+    {
+        EXPECT_TRUE(request.contains(QStringLiteral("ItemSalesTaxRef{FullName=%1}").arg(terms.section(u'/', 0, 0))))
+            << request.toStdString();
+        EXPECT_TRUE(
+            request.contains(QStringLiteral("CustomerSalesTaxCodeRef{FullName=%1}").arg(terms.section(u'/', 1, 1))))
+            << request.toStdString();
+    }
     std::int32_t codeKey(const char *code)
     {
         return std::int32_t(
@@ -133,12 +142,7 @@ TEST_F(QuickBooksCustomersTest, TheRegistersSaleIsTaxedByItsCustomersCodeAndTaxI
         exportAndCompare(number);
         const QStringList sent = invoiceRequestsSince(before);
         ASSERT_FALSE(sent.isEmpty());
-        const QString terms = QLatin1String(sale.terms);
-        EXPECT_TRUE(sent[0].contains(QStringLiteral("ItemSalesTaxRef{FullName=%1}").arg(terms.section(u'/', 0, 0))))
-            << sent[0].toStdString();
-        EXPECT_TRUE(
-            sent[0].contains(QStringLiteral("CustomerSalesTaxCodeRef{FullName=%1}").arg(terms.section(u'/', 1, 1))))
-            << sent[0].toStdString();
+        expectTaxTermsSent(sent[0], QLatin1String(sale.terms));
         EXPECT_NEAR(quickBooksTotal(number), sale.total, 1e-9);
     }
 }
@@ -253,11 +257,9 @@ TEST_F(QuickBooksCustomersTest, ACustomerChangedOnAnInvoiceQuickBooksHoldsBrings
         exportAndCompare(number);
         const QStringList sent = invoiceRequestsSince(before);
         ASSERT_EQ(sent.size(), 1);
-        const QString terms = QLatin1String(changed.terms);
-        for (const QString &field : { QStringLiteral("CustomerRef{FullName=%1}").arg(QLatin1String(changed.customer)),
-                 QStringLiteral("ItemSalesTaxRef{FullName=%1}").arg(terms.section(u'/', 0, 0)),
-                 QStringLiteral("CustomerSalesTaxCodeRef{FullName=%1}").arg(terms.section(u'/', 1, 1)) })
-            EXPECT_TRUE(sent[0].contains(field)) << sent[0].toStdString();
+        EXPECT_TRUE(sent[0].contains(QStringLiteral("CustomerRef{FullName=%1}").arg(QLatin1String(changed.customer))))
+            << sent[0].toStdString();
+        expectTaxTermsSent(sent[0], QLatin1String(changed.terms));
         EXPECT_NEAR(quickBooksTotal(number), changed.total, 1e-9);
     }
 }
