@@ -138,10 +138,14 @@ bool SalesHeader::takeCustomer(std::int32_t key)
 bool SalesHeader::takeCustomerTax(const db::Statement &customer, bool sameCustomer)
 {
     InvoiceTaxTerms *terms = InvoiceTaxTerms::of(m_editor);
+    if (!terms)
+        return true;
     // An invoice QuickBooks holds keeps its own tax until its customer
     // changes: QuickBooks may tax it otherwise than the customer's defaults.
-    const bool held = !m_editor.header(QStringLiteral("TxnID")).toText().trimmed().isEmpty();
-    return !terms || (held && sameCustomer)
+    // (Only an invoice's table has QuickBooks' TxnID.)
+    const bool held = m_editor.rs.fieldIndex(QStringLiteral("TxnID")) >= 0
+        && !m_editor.header(QStringLiteral("TxnID")).toText().trimmed().isEmpty();
+    return (held && sameCustomer)
         || terms->takeCustomer(text(customer, "ListID"), customer.value(QStringLiteral("SalesTaxCode")),
                                customer.value(QStringLiteral("ItemSalesTax")));
 }
