@@ -214,7 +214,7 @@ bool frmPOS::Form_Load()
         PosFailures::show(m_connection, QStringLiteral("The departments could not be read."));
         return false;
     }
-    if (!openItems())
+    if (!openItems() || !readCustomerTax())
         return false;
     for (QWidget *w : { static_cast<QWidget *>(lblDiscount), static_cast<QWidget *>(lblDiscountCaption) })
         w->setVisible(m_options.ShowDiscount == 1);
@@ -227,6 +227,22 @@ bool frmPOS::Form_Load()
     lblTotal->setText(grid::NumberPattern(Module1::gAmountFormat).format(0));
     m_loaded = true;
     arrange();
+    return true;
+}
+
+// The sale is an invoice of the options' customer: it is taxed by his code
+// and tax item as any new invoice of his.
+bool frmPOS::readCustomerTax()
+{
+    m_customerTax = InvoiceTaxTerms::CustomerTax();
+    if (m_options.Customer <= 0)
+        return true;
+    const std::optional<InvoiceTaxTerms::CustomerTax> tax = InvoiceTaxTerms::customerTaxOf(m_connection, m_options.Customer);
+    if (!tax) {
+        PosFailures::show(m_connection, QStringLiteral("The customer's sales tax could not be read."));
+        return false;
+    }
+    m_customerTax = *tax;
     return true;
 }
 

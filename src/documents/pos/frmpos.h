@@ -7,6 +7,7 @@
 #include "documents/pos/posoptions.h"
 #include "documents/pos/posreceipt.h"
 #include "documents/pos/postotals.h"
+#include "documents/sales/invoicetaxterms.h"
 
 #include <QDialog>
 #include <cstdint>
@@ -113,6 +114,7 @@ private:
     void arrange();
     void NewReceipt();
     PosTotalsRules totalsRules() const;
+    bool readCustomerTax();
     PendingSave::Step settlePendingReceipt(bool rightAfterSave);
     void printReceipt(const PosSavedReceipt &saved, std::int32_t templateKey);
     void openEntryWindow();
@@ -130,6 +132,9 @@ private:
     PosItemList m_items;
     PosReceipt m_receipt;
     PosTotals m_totals;
+    // The sales-tax code and tax item of the options' customer, as a new
+    // invoice of his takes them.
+    InvoiceTaxTerms::CustomerTax m_customerTax;
     PosLayout m_layout;
     std::unique_ptr<grid::RecordsetModel> m_itemModel;
     std::unique_ptr<grid::RecordsetModel> m_receiptModel;

@@ -102,8 +102,10 @@ void frmPOS::cmdReceipt_Click()
     }
     printing.Template = *templateKey;
     PosReceiptSave save(m_connection, &m_numberTrail);
-    const std::optional<PosSavedReceipt> saved
-        = save.save(PosReceiptHeader::from(printing, ui::clock().now()), stored, lines);
+    PosReceiptHeader header = PosReceiptHeader::from(printing, ui::clock().now());
+    header.taxCode = m_customerTax.code;
+    header.taxItem = m_customerTax.taxItem;
+    const std::optional<PosSavedReceipt> saved = save.save(header, stored, lines);
     m_lockRoundTrips = save.lockRoundTrips();
     if (!saved) {
         const PosSavedReceipt &attempted = save.attempted();

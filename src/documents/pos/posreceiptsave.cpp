@@ -269,14 +269,17 @@ db::BatchStep PosReceiptSave::headerWrite(const QString &number, std::int64_t ke
                           QStringLiteral("Customer"), QStringLiteral("Warehouse"), QStringLiteral("KeyCode"),
                           QStringLiteral("Status"), QStringLiteral("TemplateKey"), QStringLiteral("SubTotal"),
                           QStringLiteral("DiscountProc"), QStringLiteral("Discount"), QStringLiteral("TaxRate"),
-                          QStringLiteral("Tax"), QStringLiteral("Total"), QStringLiteral("BalanceDue") };
+                          QStringLiteral("Tax"), QStringLiteral("Total"), QStringLiteral("BalanceDue"),
+                          QStringLiteral("TaxCodeCust"), QStringLiteral("TaxCode") };
     // A new invoice owes its total; the keeper stores it less the payment
     // of the tender in the same batch.
     QList<tiz::Value> values { tiz::Value(key), number, posreceiptsave_detail::kInvoiceKind, header.when, header.customer,
                                header.warehouse, header.group, 0,
                                header.templateKey, money(totals.subTotal), tiz::Value(totals.discountPercent),
                                money(totals.discount), tiz::Value(totals.taxRate), money(totals.tax),
-                               money(totals.total), money(totals.total) };
+                               money(totals.total), money(totals.total),
+                               tiz::Value(static_cast<long long>(header.taxCode)),
+                               tiz::Value(static_cast<long long>(header.taxItem)) };
     if (header.commentsStored) {
         columns << QStringLiteral("Comments");
         values << tiz::Value(totals.comments);

@@ -29,6 +29,9 @@ struct PosReceiptHeader
     QString group;
     std::int32_t templateKey = 0;
     bool commentsStored = false; // the totals' comments go with included tax
+    // The customer's sales-tax code and tax item the sale is taxed by (0: none).
+    std::int64_t taxCode = 0;
+    std::int64_t taxItem = 0;
 
     static PosReceiptHeader from(const PosOptions &options, const QDateTime &when);
 };

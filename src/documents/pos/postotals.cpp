@@ -16,7 +16,7 @@ PosTotals posTotals(const std::vector<PosTotalsLine> &lines, const PosTotalsRule
     if (lines.empty())
         return totals;
     totals.hasLines = true;
-    const int decimals = rules.amountDecimals;
+    const int decimals = rules.lineDecimals >= 0 ? rules.lineDecimals : rules.amountDecimals;
     Money above, subTotal, taxable;
     for (const PosTotalsLine &line : lines) {
         // A percent discount counts as the editor counts it: its price is
@@ -34,7 +34,11 @@ PosTotals posTotals(const std::vector<PosTotalsLine> &lines, const PosTotalsRule
     }
     // The discount and tax as the editor takes them from the same sums.
     totals::TotalsHeaderInput header;
-    header.amountDecimals = decimals;
+    header.amountDecimals = rules.amountDecimals;
+    header.lineDecimals = rules.lineDecimals;
+    header.discountDecimals = rules.lineDecimals;
+    header.customerExempt = rules.customerExempt;
+    header.taxComponentRates = rules.taxComponentRates;
     header.discountPercent = Money::fromDouble(rules.discountThreshold) < subTotal ? rules.discountPercent : 0;
     header.taxRate = rules.taxPercent;
     header.calcTax = !rules.taxIncluded;

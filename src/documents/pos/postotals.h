@@ -23,6 +23,12 @@ struct PosTotalsRules
     bool taxIncluded = false;
     int amountDecimals = 2;
     QString amountFormat = QStringLiteral("###,##0.00");
+    // A sale QuickBooks will hold is taxed by its rule: each amount to its
+    // cents (-1: the amount decimals), no tax for a customer whose code is
+    // not taxable, a tax group's tax as its components' each rounded.
+    int lineDecimals = -1;
+    bool customerExempt = false;
+    std::vector<double> taxComponentRates;
 };
 
 // The figures of a receipt: what its header stores and its labels show.

@@ -4,10 +4,12 @@
 #include "core/values/fieldvalues.h"
 #include "core/windows/messages.h"
 #include "documents/frame/documenteditor.h"
+#include "exchange/qbexport/requests/customertaxcode.h"
 #include "platform/db/connection.h"
 #include "platform/db/providererror.h"
 #include "platform/db/statement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -56,66 +58,109 @@ InvoiceTaxTerms::Terms InvoiceTaxTerms::current()
 
 bool InvoiceTaxTerms::takesCustomerTax() const
 {
-    // Only an invoice, and only until QuickBooks holds it: QuickBooks takes
-    // the customer's tax when the invoice is added.
-    return m_editor.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) == 0
-        && m_editor.header(QStringLiteral("TxnID")).toText().trimmed().isEmpty();
+    // Only an invoice: QuickBooks takes the customer's tax when the invoice
+    // is added, and its invoice window when the customer is changed.
+    return m_editor.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<InvoiceTaxTerms::CustomerTax> InvoiceTaxTerms::customerTaxOf(db::Connection &connection,
+                                                                           std::int64_t customer)
+{
+    if (customer <= 0)
+        return customerTax(connection, QString(), tiz::Value(), tiz::Value());
+    db::Statement row = connection.prepare(
+        QStringLiteral("SELECT ListID, SalesTaxCode, ItemSalesTax FROM Customer WHERE CustomerKey = ?"),
+        db::Connection::StatementUse::Once);
+    if (!row.isValid() || !row.exec({ tiz::Value(static_cast<long long>(customer)) }) || row.failed())
+        return std::nullopt;
+    if (!row.next()) {
+        if (row.failed())
+            return std::nullopt;
+        return customerTax(connection, QString(), tiz::Value(), tiz::Value());
+    }
+    const QString listId = Module1::FieldText(row.value(0)).toText();
+    const tiz::Value code = row.value(1);
+    const tiz::Value item = row.value(2);
+    if (row.failed())
+        return std::nullopt;
+    return customerTax(connection, listId, code, item);
+}
+
+std::optional<InvoiceTaxTerms::CustomerTax> InvoiceTaxTerms::customerTax(db::Connection &connection,
+                                                                         const QString &listId,
+                                                                         const tiz::Value &code,
+                                                                         const tiz::Value &taxItem)
+{
+    CustomerTax tax;
+    tax.code = std::int64_t(Module1::NumOrZero(code));
+    tax.taxItem = std::int64_t(Module1::NumOrZero(taxItem));
+    const bool held = !listId.trimmed().isEmpty();
+    if (!held) {
+        // The add request gives QuickBooks' new customer this code.
+        const std::optional<qb::HeldTaxCode> heldCode
+            = qb::heldCodeOfTaxability(connection, std::max<std::int64_t>(tax.code, 0));
+        if (!heldCode)
+            return std::nullopt;
+        tax.code = heldCode->key;
+    }
+    const std::optional<Terms> terms = read(connection, std::max<std::int64_t>(tax.code, 0),
+                                            std::max<std::int64_t>(tax.taxItem, 0));
+    if (!terms)
+        return std::nullopt;
+    tax.terms = *terms;
+    if (tax.code < 0)
+        tax.code = 0;
+    if (tax.taxItem < 0 || (!held && !terms->quickBooksItem)) {
+        // No item of his own in QuickBooks: the invoice keeps its rate.
+        tax.taxItem = 0;
+        tax.terms.quickBooksItem = false;
+        tax.terms.group = false;
+        tax.terms.rate = 0;
+        tax.terms.components.clear();
+    }
+    return tax;
 }
 
 bool InvoiceTaxTerms::takeCustomerOf(std::int64_t customer)
 {
     if (!takesCustomerTax() || customer <= 0)
         return true;
-    db::Statement row = m_connection.prepare(
-        QStringLiteral("SELECT ListID, SalesTaxCode, ItemSalesTax FROM Customer WHERE CustomerKey = ?"));
-    if (!row.isValid() || !row.exec({ tiz::Value(static_cast<long long>(customer)) }) || row.failed()) {
+    const std::optional<CustomerTax> tax = customerTaxOf(m_connection, customer);
+    if (!tax) {
         Module1::ShowErrorList(m_connection.errors());
         return false;
     }
-    if (!row.next()) {
-        if (row.failed()) {
-            Module1::ShowErrorList(m_connection.errors());
-            return false;
-        }
-        return takeCustomer(QString(), tiz::Value(), tiz::Value());
-    }
-    return takeCustomer(Module1::FieldText(row.value(0)).toText(), row.value(1), row.value(2));
+    take(*tax);
+    return true;
 }
 
 bool InvoiceTaxTerms::takeCustomer(const QString &listId, const tiz::Value &code, const tiz::Value &taxItem)
 {
     if (!takesCustomerTax())
         return true;
-    if (listId.trimmed().isEmpty()) {
-        // A customer QuickBooks does not know has no code of its own there:
-        // an earlier choice's (an exempt one) must not stay with the invoice.
-        if (keyIn(m_editor, "TaxCodeCust") != 0) {
-            m_editor.setHeader(QStringLiteral("TaxCodeCust"), 0);
-            if (m_editor.cmbTaxCustomer)
-                Module1::SelectComboItem(m_editor.cmbTaxCustomer, 0);
-            m_editor.RecalcTotals();
-        }
-        return true;
+    const std::optional<CustomerTax> tax = customerTax(m_connection, listId, code, taxItem);
+    if (!tax) {
+        Module1::ShowErrorList(m_connection.errors());
+        return false;
     }
-    const auto codeKey = std::int64_t(Module1::NumOrZero(code));
-    const auto itemKey = std::int64_t(Module1::NumOrZero(taxItem));
-    m_editor.setHeader(QStringLiteral("TaxCodeCust"), codeKey > 0 ? codeKey : 0);
+    take(*tax);
+    return true;
+}
+
+void InvoiceTaxTerms::take(const CustomerTax &tax)
+{
+    // No code of an earlier customer (an exempt one) stays with the invoice.
+    m_editor.setHeader(QStringLiteral("TaxCodeCust"), tax.code);
     if (m_editor.cmbTaxCustomer)
-        Module1::SelectComboItem(m_editor.cmbTaxCustomer, std::int32_t(codeKey));
-    if (itemKey > 0) {
-        const std::optional<Terms> terms = read(m_connection, 0, itemKey);
-        if (!terms) {
-            Module1::ShowErrorList(m_connection.errors());
-            return false;
-        }
-        m_editor.setHeader(QStringLiteral("TaxCode"), itemKey);
-        m_editor.setHeader(QStringLiteral("TaxRate"), terms->rate);
+        Module1::SelectComboItem(m_editor.cmbTaxCustomer, std::int32_t(tax.code));
+    if (tax.taxItem > 0) {
+        m_editor.setHeader(QStringLiteral("TaxCode"), tax.taxItem);
+        m_editor.setHeader(QStringLiteral("TaxRate"), tax.terms.rate);
         m_editor.setHeader(QStringLiteral("CalcTax"), 1);
         if (m_editor.cmbTax[1])
-            Module1::SelectComboItem(m_editor.cmbTax[1], std::int32_t(itemKey));
+            Module1::SelectComboItem(m_editor.cmbTax[1], std::int32_t(tax.taxItem));
     }
     m_editor.RecalcTotals();
-    return true;
 }
 
 std::optional<InvoiceTaxTerms::Terms> InvoiceTaxTerms::read(db::Connection &connection, std::int64_t code,

@@ -36,6 +36,19 @@ public:
         std::vector<double> components;  // a group's component rates
     };
 
+    // The code and tax item a new invoice of a customer takes, with their
+    // terms: a customer QuickBooks holds (listId not empty) gives his own;
+    // one QuickBooks does not hold yet gives the code QuickBooks will hold
+    // him by (his code's taxability, qb::heldCodeOfTaxability) and his tax
+    // item only when QuickBooks holds it (0 otherwise: the invoice keeps its
+    // rate). Keys 0 for none.
+    struct CustomerTax
+    {
+        std::int64_t code = 0;
+        std::int64_t taxItem = 0;
+        Terms terms;
+    };
+
     // Rates are kept to a few decimals; two that differ by less are one.
     static bool sameRate(double a, double b);
 
@@ -46,21 +59,28 @@ public:
     // The terms of the editor's current code and tax item; a failed read
     // throws std::runtime_error with the reason.
     Terms current();
-    // A customer chosen for an invoice QuickBooks does not hold yet: a
-    // customer QuickBooks knows (listId not empty) gives the invoice its
-    // sales-tax code and its tax item with that item's rate, as QuickBooks
-    // will tax it. False when a read failed (the reason shown).
-    // A customer QuickBooks does not know leaves no code of an earlier one.
+    // A customer chosen for an invoice gives it his sales-tax code and his
+    // tax item with that item's rate (customerTax), as QuickBooks' own
+    // invoice window does, also on an invoice QuickBooks holds; no code or
+    // tax item of an earlier customer stays. False when a read failed (the
+    // reason shown).
     bool takeCustomer(const QString &listId, const tiz::Value &code, const tiz::Value &taxItem);
     // The same for a customer set by its key alone (preset by the opener,
     // taken from a pasted invoice): its row is read first.
     bool takeCustomerOf(std::int64_t customer);
+    // The customer's tax as above; nullopt when a read failed (the
+    // connection's errors tell why).
+    static std::optional<CustomerTax> customerTax(db::Connection &connection, const QString &listId,
+                                                  const tiz::Value &code, const tiz::Value &taxItem);
+    // The same for a customer by his key; a key without a row gives no tax.
+    static std::optional<CustomerTax> customerTaxOf(db::Connection &connection, std::int64_t customer);
     // The terms of a code and a tax item (keys; 0: none).
     static std::optional<Terms> read(db::Connection &connection, std::int64_t code, std::int64_t taxItem);
 
 private:
-    // An invoice QuickBooks does not hold yet: the customer's tax is taken.
+    // An invoice: the customer's tax is taken.
     bool takesCustomerTax() const;
+    void take(const CustomerTax &tax);
 
     DocumentEditor &m_editor;
     db::Connection &m_connection;

@@ -70,7 +70,9 @@ bool takeQuickBooksTaxRate(DocumentEditor &editor)
         Module1::ShowErrorList(editor.connection().errors());
         return false;
     }
-    if (!heldByQuickBooks && !terms.quickBooksItem)
+    // An invoice that will go to QuickBooks: held, or carrying its tax item or
+    // the code QuickBooks holds its customer by.
+    if (!heldByQuickBooks && !terms.quickBooksItem && !terms.quickBooksCode)
         return true;
     const double rate = Module1::NumOrZero(tiz::Value(editor.txtFields[kTaxRateBox]->text()));
     if (terms.quickBooksItem && sameRate(rate, terms.rate))

@@ -93,6 +93,7 @@ bool SalesHeader::takeCustomer(std::int32_t key)
     auto set = [this](const char *column, const tiz::Value &value) {
         m_editor.setHeader(QString::fromLatin1(column), value);
     };
+    const bool sameCustomer = customerKey() == std::int64_t(key);
     set("Customer", key);
     // A customer without a row reads as an empty record.
     const qb::Customer c = party.record.value_or(qb::Customer {});
@@ -127,17 +128,24 @@ bool SalesHeader::takeCustomer(std::int32_t key)
             set("Comments", text(query, "Comments"));
         m_editor.txtCustomNomer->setText(text(query, "CustomNomer"));
         m_editor.txtCompanyName->setText(text(query, "CompanyName"));
-        if (!takeCustomerTax(query))
+        if (!takeCustomerTax(query, sameCustomer))
             return false;
     }
     m_editor.SetChanged(true);
     return true;
 }
 
-bool SalesHeader::takeCustomerTax(const db::Statement &customer)
+bool SalesHeader::takeCustomerTax(const db::Statement &customer, bool sameCustomer)
 {
     InvoiceTaxTerms *terms = InvoiceTaxTerms::of(m_editor);
-    return !terms
+    if (!terms)
+        return true;
+    // An invoice QuickBooks holds keeps its own tax until its customer
+    // changes: QuickBooks may tax it otherwise than the customer's defaults.
+    // (Only an invoice's table has QuickBooks' TxnID.)
+    const bool held = m_editor.rs.fieldIndex(QStringLiteral("TxnID")) >= 0
+        && !m_editor.header(QStringLiteral("TxnID")).toText().trimmed().isEmpty();
+    return (held && sameCustomer)
         || terms->takeCustomer(text(customer, "ListID"), customer.value(QStringLiteral("SalesTaxCode")),
                                customer.value(QStringLiteral("ItemSalesTax")));
 }
@@ -172,6 +180,7 @@ void SalesHeader::txtCustomNomer_LostFocus()
         m_editor.SetChanged(true);
         return;
     }
+    const bool sameCustomer = customerKey() == query.value(QStringLiteral("CustomerKey")).toInteger();
     m_editor.setHeader(QStringLiteral("Customer"), query.value(QStringLiteral("CustomerKey")));
     for (int i = 1; i <= 4; ++i)
         m_editor.setHeader(QStringLiteral("ShipTo%1").arg(i),
@@ -179,7 +188,7 @@ void SalesHeader::txtCustomNomer_LostFocus()
     m_editor.setHeader(QStringLiteral("Salesperson"), Module1::FieldText(query.value(QStringLiteral("Salesperson"))));
     m_editor.txtCompanyName->setText(text(query, "CompanyName"));
     m_editor.statusLine()->setStext(QString());
-    takeCustomerTax(query);
+    takeCustomerTax(query, sameCustomer);
     m_editor.SetChanged(true);
 }
 

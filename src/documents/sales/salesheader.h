@@ -42,9 +42,10 @@ public:
     bool takeCustomer(std::int32_t key);
 
 private:
-    // The tax a customer QuickBooks knows gives an invoice (the row read
-    // holds ListID, SalesTaxCode, ItemSalesTax); false when a read failed.
-    bool takeCustomerTax(const db::Statement &customer);
+    // The tax the customer gives an invoice (the row read holds ListID,
+    // SalesTaxCode, ItemSalesTax); false when a read failed.
+    // sameCustomer: the customer chosen is the one the document had.
+    bool takeCustomerTax(const db::Statement &customer, bool sameCustomer);
 
     DocumentEditor &m_editor;
 };

@@ -911,8 +911,9 @@ QDomElement QbPeerCompany::newRecordFromAdd(const QDomElement &add, const QStrin
 
 void QbPeerCompany::fillDefaultTaxCode(QDomElement item)
 {
+    // A customer too: QuickBooks holds a new one by its default taxable code.
     static const QStringList sold { "ItemServiceRet", "ItemNonInventoryRet", "ItemOtherChargeRet",
-        "ItemInventoryRet", "ItemInventoryAssemblyRet" };
+        "ItemInventoryRet", "ItemInventoryAssemblyRet", "CustomerRet" };
     if (!sold.contains(item.tagName()) || !item.firstChildElement(QStringLiteral("SalesTaxCodeRef")).isNull())
         return;
     for (const QDomElement &code : records(QStringLiteral("SalesTaxCodeRet"))) {

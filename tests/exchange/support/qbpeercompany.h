@@ -122,8 +122,8 @@ private:
     // The full name (or name) of the entry with that ListID; "" when none.
     QString fullNameById(const NameFamily &family, const QString &listId) const;
     QDomElement newRecordFromAdd(const QDomElement &add, const QString &subject);
-    // An item added without a sales-tax code takes the company's default
-    // one, its first taxable code, as QuickBooks gives it.
+    // An item or a customer added without a sales-tax code takes the
+    // company's default one, its first taxable code, as QuickBooks gives it.
     void fillDefaultTaxCode(QDomElement item);
     QString nextListId();
     QString nextTxnId();

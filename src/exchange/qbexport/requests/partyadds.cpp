@@ -1,12 +1,15 @@
 #include "exchange/qbexport/requests/partyadds.h"
 
 #include "core/values/lookups.h"
+#include "core/values/fieldvalues.h"
 #include "exchange/qbexport/requests/addenvelope.h"
+#include "exchange/qbexport/requests/customertaxcode.h"
 #include "exchange/qbexport/runs/exportfailure.h"
 #include "exchange/qbexport/requests/exportrow.h"
 #include "exchange/qbexport/runs/runlog.h"
 #include "platform/db/connection.h"
 #include "platform/db/providererror.h"
+#include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
 
 #include <QList>
@@ -16,7 +19,7 @@ namespace modQuickBooks {
 namespace partyadds_detail {
 
     enum class Presence { Never, Always, IfNonBlank };
-    enum class RowKind { Text, Fixed, Address, Parent, Type };
+    enum class RowKind { Text, Fixed, Address, Parent, Type, TaxCode, TaxItem };
 
     // What one party sends for a row: the element, its source (a column, the
     // fixed text, or the column prefix of an address) and when it is present.
@@ -57,6 +60,12 @@ namespace partyadds_detail {
         { RowKind::Text, { "Email", "Email", Presence::IfNonBlank }, { "Email", "Email", Presence::IfNonBlank } },
         { RowKind::Type, { "CustomerTypeRef", "CustomerType", Presence::IfNonBlank },
             { "VendorTypeRef", "CustomerType", Presence::IfNonBlank } },
+        // QuickBooks taxes the customer as he is taxed here: by a code of his
+        // taxability and by his tax item when QuickBooks holds it.
+        { RowKind::TaxCode, { "SalesTaxCodeRef", "SalesTaxCode", Presence::IfNonBlank },
+            { nullptr, nullptr, Presence::Never } },
+        { RowKind::TaxItem, { "ItemSalesTaxRef", "ItemSalesTax", Presence::IfNonBlank },
+            { nullptr, nullptr, Presence::Never } },
     };
 
     // The children of an address block and the column suffixes they come from.
@@ -86,13 +95,35 @@ namespace partyadds_detail {
         return *name;
     }
 
+    // The full name of the sales tax item of that key when QuickBooks holds it, else "".
+    QString heldTaxItemName(tiz::db::Connection &connection, std::int32_t key)
+    {
+        tiz::db::Statement item = connection.prepare(
+            QStringLiteral("SELECT FullName FROM Product WHERE ProductKey = ? AND ProdType IN (10, 11) AND ListID <> ''"),
+            tiz::db::Connection::StatementUse::Once);
+        if (!item.isValid() || !item.exec({ key }))
+            throw qb::ExportFailure::reading(connection, QStringLiteral("Product"));
+        const QString name = item.next() ? Module1::FieldText(item.value(0)).toText() : QString();
+        if (item.failed())
+            throw qb::ExportFailure::reading(connection, QStringLiteral("Product"));
+        return name;
+    }
+
     // The name a reference row sends, "" when it sends none.
     QString referenceName(tiz::db::Connection &connection, const qb::ExportRow &row, const PartyRow &entry,
         const PartySide &side, bool customer)
     {
         const std::int32_t key = row.key(QLatin1String(side.source));
+        if (entry.kind == RowKind::TaxCode) {
+            const std::optional<qb::HeldTaxCode> code = qb::heldCodeOfTaxability(connection, key > 0 ? key : 0);
+            if (!code)
+                throw qb::ExportFailure::reading(connection, QStringLiteral("SalesTaxCode"));
+            return code->name;
+        }
         if (key <= 0)
             return {};
+        if (entry.kind == RowKind::TaxItem)
+            return heldTaxItemName(connection, key);
         if (entry.kind == RowKind::Parent)
             return lookedUp(connection, Module1::GetCustomerName(connection, key), "Customer");
         return customer ? lookedUp(connection, Module1::GetCustomerTypeName(connection, key), "CustomerType")
@@ -133,7 +164,9 @@ namespace partyadds_detail {
             appendAddress(envelope, row, side);
             return;
         case RowKind::Parent:
-        case RowKind::Type: {
+        case RowKind::Type:
+        case RowKind::TaxCode:
+        case RowKind::TaxItem: {
             const QString name = referenceName(connection, row, entry, side, customer);
             if (!name.isEmpty())
                 envelope.appendReference(envelope.entity(), element, name);

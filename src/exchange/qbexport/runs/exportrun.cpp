@@ -391,9 +391,11 @@ ExportOutcome QbExportRun::runParties(bool customers)
         return notSentNote(QStringLiteral("Added %1%2").arg(outcome.added).arg(noun), rows, position, noun.trimmed(),
             QStringLiteral("FullName"));
     });
-    if (customers)
+    if (customers) {
         modQuickBooks::ExportCustomerTypes(m_connection);
-    else
+        // A customer goes with the code QuickBooks taxes him by: the codes first.
+        modQuickBooks::ExportSalesTaxCodes(m_connection);
+    } else
         modQuickBooks::ExportVendorTypes(m_connection);
     if (const std::optional<QString> failure = readQueryQuietly(customers ? kCustomerQuery : kVendorQuery)) {
         // Adding without knowing what QuickBooks holds would double its entries.
