@@ -9,8 +9,8 @@ enum class ColumnType {
     Code, // integer primary key whose values are written explicitly
     Integer, // 32-bit integer: reference keys, codes, counts
     Boolean, // 0/1, never Null
-    Money, // floating amount
-    Real, // quantity, rate, percent
+    Money, // floating amount, written to four places
+    Real, // quantity, rate, percent, written to five places (StoredNumber)
     Text, // text of a declared size, compared without regard to case
     Memo, // long text, compared without regard to case
     Date, // date without a time

@@ -247,12 +247,13 @@ namespace {
         };
     }
 
-    // How many of the product, at what price, and what that comes to.
+    // How many of the product, at what price, and what that comes to. The
+    // price is a rate: it keeps the places QuickBooks keeps.
     Cols linePriceColumns()
     {
         return {
             { "Quantity", Real },
-            { "UnitPrice", Money },
+            { "UnitPrice", Real },
             { "Extention", Money },
         };
     }
@@ -750,7 +751,7 @@ namespace {
                 + lineProductColumns()
                 + Cols {
                     { "ToDayReceiv", Real },
-                    { "ReceivPrice", Money },
+                    { "ReceivPrice", Real },
                     { "Quantity", Real },
                     { "Received", Real },
                     { "POrdKey", Integer },

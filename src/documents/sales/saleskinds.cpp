@@ -42,19 +42,37 @@ namespace {
     // stores what QuickBooks bills. The others keep their amounts whole.
     // An invoice made here for a customer QuickBooks knows carries the
     // customer's QuickBooks code from when it is made, and is computed so too.
+    // Whether the invoice's tax rate and tax item are the ones it was read
+    // with: not typed or chosen here.
+    bool storedTaxTerms(const DocumentEditor &editor, double rate)
+    {
+        const int rateColumn = editor.rs.fieldIndex(QStringLiteral("TaxRate"));
+        const int itemColumn = editor.rs.fieldIndex(QStringLiteral("TaxCode"));
+        return rateColumn >= 0 && itemColumn >= 0
+            && InvoiceTaxTerms::sameRate(rate, editor.rs.originalValue(rateColumn).toDouble())
+            && editor.rs.originalValue(itemColumn).toInteger() == editor.header(QStringLiteral("TaxCode")).toInteger();
+    }
+
     void quickBooksTotals(const DocumentEditor &editor, totals::TotalsHeaderInput &input)
     {
+        const int txnId = editor.rs.fieldIndex(QStringLiteral("TxnID"));
+        const bool heldByQuickBooks = txnId >= 0 && !editor.header(QStringLiteral("TxnID")).toText().trimmed().isEmpty();
         std::optional<InvoiceTaxTerms::Terms> terms;
         if (InvoiceTaxTerms *held = InvoiceTaxTerms::of(editor)) {
             terms = held->current();
             input.customerExempt = terms->exempt && terms->quickBooksCode;
             // A rate typed here other than the group's is taxed as typed
-            // until the save takes QuickBooks' item of that rate.
-            if (InvoiceTaxTerms::sameRate(input.taxRate, terms->rate))
+            // until the save takes QuickBooks' item of that rate. A held
+            // invoice's own rate, stored before QuickBooks changed a
+            // component of its group, is QuickBooks' old figure: once the
+            // invoice is edited here, QuickBooks taxes it by the group's
+            // components as they stand now, each rounded, and so is it here.
+            // Opened unchanged it keeps what QuickBooks billed.
+            const bool editedHeldGroup = heldByQuickBooks && editor.isLoaded() && terms->group
+                && terms->quickBooksItem && storedTaxTerms(editor, input.taxRate);
+            if (InvoiceTaxTerms::sameRate(input.taxRate, terms->rate) || editedHeldGroup)
                 input.taxComponentRates = terms->components;
         }
-        const int txnId = editor.rs.fieldIndex(QStringLiteral("TxnID"));
-        const bool heldByQuickBooks = txnId >= 0 && !editor.header(QStringLiteral("TxnID")).toText().trimmed().isEmpty();
         if (!heldByQuickBooks && !(terms && terms->quickBooksCode))
             return;
         input.lineDecimals = kQuickBooksCents;

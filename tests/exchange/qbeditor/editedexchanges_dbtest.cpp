@@ -21,6 +21,7 @@
 #include "templates/builtins/builtintemplates.h"
 #include "webconnectorrun.h"
 
+#include <QDomDocument>
 #include <QDomElement>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +51,15 @@ const QString kSubtotalInvoice = QStringLiteral(
     "<InvoiceLineRet><TxnLineID>144-1</TxnLineID><ItemRef><ListID>50001-1</ListID><FullName>Gift Wrap</FullName>"
     "</ItemRef><Desc>Gift wrapping</Desc><Quantity>2</Quantity><Rate>3.50</Rate><Amount>7.00</Amount>"
     "</InvoiceLineRet></InvoiceRet>");
+
+// Types a cell as the user would.
+bool typeCell(documents::DocumentEditor &editor, int row, const char *field, const QString &text)
+{
+    grid::RecordsetModel &model = *editor.grdDataGrid->recordsetModel();
+    const int column = editor.rsD.fieldIndex(QLatin1String(field));
+    editor.lines()->editStarted(row, column);
+    return model.setData(model.index(row, column), text);
+}
 
 QString elementText(const QDomElement &element, const char *name)
 {
@@ -127,13 +137,9 @@ protected:
         editor.SetChanged(true);
         editor.cmdUpdate_Click();
     }
-    // Types a cell as the user would.
     static bool type(documents::DocumentEditor &editor, int row, const char *field, const QString &text)
     {
-        grid::RecordsetModel &model = *editor.grdDataGrid->recordsetModel();
-        const int column = editor.rsD.fieldIndex(QLatin1String(field));
-        editor.lines()->editStarted(row, column);
-        return model.setData(model.index(row, column), text);
+        return typeCell(editor, row, field, text);
     }
 
     // The invoice requests sent since `sent` requests.
@@ -416,6 +422,73 @@ TEST_F(EditedExchanges, ALostAddTakesItsOwnCustomersInvoiceNeverAnothers)
     EXPECT_EQ(after, before);
 }
 
+// An invoice QuickBooks holds, changed here: an import leaves it as it stands
+// and names it, and the next export sends it. Changed here and in QuickBooks
+// too since the last exchange, QuickBooks' edit sequence refuses the change,
+// the run says so, and the next import brings QuickBooks' invoice.
+TEST_F(EditedExchanges, AnImportNeverUndoesAChangeNotYetSentAndQuickBooksDecidesAConflict)
+{
+    const QString kept = QStringLiteral("(the next export sends them): 1005");
+    const auto importInvoices = [&] {
+        inSession([&] { return qb::QbImportRun(connection(), { QStringLiteral("Invoice"), true, {}, {} }).run(); });
+        return prompts().value(prompts().size() - 1);
+    };
+    const auto here = [&](const char *sql) { return connection().scalar(QLatin1String(sql)).toText(); };
+    const auto heldInstallation = [&] {
+        const QDomElement invoice = peer.company().find(QStringLiteral("InvoiceRet"), QStringLiteral("140-1"));
+        for (QDomElement line = invoice.firstChildElement(QStringLiteral("InvoiceLineRet")); !line.isNull();
+             line = line.nextSiblingElement(QStringLiteral("InvoiceLineRet")))
+            if (elementText(line, "TxnLineID") == u"142-1")
+                return elementText(line, "Quantity");
+        return QString();
+    };
+    const char *quantityHere = "SELECT Quantity FROM InvoiceDetail WHERE TxnLineID = '142-1'";
+    const char *totalHere = "SELECT Total FROM Invoice WHERE InvNomer = '1005'";
+    {
+        auto editor = openInvoice(QStringLiteral("1005"));
+        ASSERT_TRUE(type(*editor, 1, "Quantity", QStringLiteral("3")));
+        save(*editor);
+    }
+    const QString total = here(totalHere);
+    EXPECT_TRUE(importInvoices().contains(kept)) << prompts().join(u'\n').toStdString();
+    EXPECT_EQ(here(quantityHere), "3");
+    EXPECT_EQ(here(totalHere), total);
+    exportInvoices();
+    EXPECT_EQ(peer.lastRefusal(), "");
+    EXPECT_EQ(heldInstallation(), "3");
+    EXPECT_FALSE(importInvoices().contains(kept));
+
+    {
+        auto editor = openInvoice(QStringLiteral("1005"));
+        ASSERT_TRUE(type(*editor, 1, "Quantity", QStringLiteral("4")));
+        save(*editor);
+    }
+    // Meanwhile in QuickBooks a P.O. number is typed, and its edit sequence moves on.
+    QDomElement held = peer.company().find(QStringLiteral("InvoiceRet"), QStringLiteral("140-1"));
+    test::QbPeerCompany::setField(held, QStringLiteral("PONumber"), QStringLiteral("PO-QB"));
+    test::QbPeerCompany::setField(held, QStringLiteral("EditSequence"), QStringLiteral("9140"));
+    EXPECT_TRUE(importInvoices().contains(kept));
+    EXPECT_EQ(here(quantityHere), "4");
+    QString report;
+    const qb::ExportOutcome outcome = inSession([&] {
+        qb::QbExportRun exportRun(connection(), QStringLiteral("Invoice"), {});
+        exportRun.setReport([&](const QString &text) { report += text; });
+        return exportRun.run();
+    });
+    EXPECT_EQ(outcome.updated, 0);
+    EXPECT_TRUE(report.contains(QStringLiteral("QuickBooks refused the changes made here to invoice 1005: the invoice "
+                                               "was changed in QuickBooks too since the last exchange.")))
+        << report.toStdString();
+    EXPECT_EQ(heldInstallation(), "3");
+    // QuickBooks decided: its invoice comes here, and nothing more is sent.
+    EXPECT_FALSE(importInvoices().contains(kept));
+    EXPECT_EQ(here(quantityHere), "3");
+    EXPECT_EQ(here("SELECT POrder FROM Invoice WHERE InvNomer = '1005'"), "PO-QB");
+    const qsizetype later = peer.dataRequests().size();
+    exportInvoices();
+    EXPECT_TRUE(invoiceRequestsSince(later).isEmpty()) << invoiceRequestsSince(later).join(u'\n').toStdString();
+}
+
 namespace {
 
 // A road from an add whose answer was lost: the invoice as it was made and
@@ -427,6 +500,9 @@ struct LostAddRoad
     MadeInvoice made;
     std::function<void(documents::DocumentEditor &)> change; // none: an import instead
     const char *numberAfter;
+    // After the change here, QuickBooks' invoices are imported before the
+    // next export: the change stands, and the import's box names the invoice.
+    bool importedAfter = false;
 };
 
 void PrintTo(const LostAddRoad &road, std::ostream *out)
@@ -482,8 +558,19 @@ TEST_P(LostAddRoads, QuickBooksEndsHoldingWhatStandsHereOnce)
         if (HasFatalFailure())
             return;
         save(*editor);
-    } else { // the clerk, told to look in QuickBooks, imports its invoices to look
+    }
+    if (!road.change || road.importedAfter) { // the clerk, told to look in QuickBooks, imports its invoices to look
+        const QString total
+            = connection().scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvNomer = ?"), { number }).toText();
         inSession([&] { return qb::QbImportRun(connection(), { QStringLiteral("Invoice"), true, {}, {} }).run(); });
+        ASSERT_FALSE(prompts().isEmpty());
+        EXPECT_EQ(prompts().last().contains(QStringLiteral("(the next export sends them): %1").arg(number)),
+            road.importedAfter)
+            << prompts().last().toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Invoice WHERE InvNomer IN ('%1', '%2')").arg(number, sent)),
+            1);
+        EXPECT_EQ(connection().scalar(QStringLiteral("SELECT Total FROM Invoice WHERE InvNomer = ?"), { number }).toText(),
+            total);
     }
     exportAndExpectQuickBooksHoldsWhatStandsHere(number, sent);
     if (HasFatalFailure())
@@ -527,6 +614,10 @@ INSTANTIATE_TEST_SUITE_P(Roads, LostAddRoads,
         LostAddRoad { "NumberChanged", twoLines("5029"),
             [](documents::DocumentEditor &e) { retype(e, "InvNomer", QStringLiteral("5029A")); }, "5029A" },
         LostAddRoad { "ImportedBeforeTheNextExport", twoLines("5030"), {}, "5030" },
+        LostAddRoad { "NumberChangedThenImported", twoLines("5032"),
+            [](documents::DocumentEditor &e) { retype(e, "InvNomer", QStringLiteral("5032A")); }, "5032A", true },
+        LostAddRoad { "QuantityChangedThenImported", twoLines("5033"),
+            [](documents::DocumentEditor &e) { ASSERT_TRUE(typeCell(e, 0, "Quantity", QStringLiteral("5"))); }, "5033", true },
         LostAddRoad { "MemoAndPoNumberEmptied", twoLines("5031", "Call before delivery", "PO-77"),
             [](documents::DocumentEditor &e) {
                 retype(e, "Statement", QString());

@@ -680,13 +680,16 @@ TEST_F(ExchangedInvoices, QuickBooksRefusesANewGroupWithoutItsGroupItem)
 
 // A component added in QuickBooks since the last exchange to a group
 // QuickBooks holds is no change made here: it stays whatever the group's
-// other components do here, and the next export sends nothing.
+// other components do here. QuickBooks changed the invoice since the last
+// exchange, so its edit sequence refuses the change made here, and the run
+// says so; the next import brings QuickBooks' invoice, and the export after
+// it sends nothing.
 struct GroupChange
 {
     const char *name;
     const char *sql;
     QStringList components; // QuickBooks' afterwards: "id item quantity"
-    QStringList localIds; // the group's component rows afterwards
+    QStringList localIds; // the group's component rows after the refused export
 };
 
 void PrintTo(const GroupChange &change, std::ostream *out)
@@ -733,7 +736,9 @@ TEST_P(ComponentAddedInQuickBooks, StaysWhenTheGroupChangesHere)
     run(change.sql);
     const int sent = sentCount();
     const qb::ExportOutcome outcome = exportInvoices();
-    EXPECT_EQ(outcome.summary, "Updated 1   Added 0 invoices") << reportText.toStdString();
+    EXPECT_EQ(outcome.summary, "Updated 0   Added 0 invoices") << reportText.toStdString();
+    EXPECT_TRUE(reportText.contains(QStringLiteral("QuickBooks refused the changes made here to invoice 1001")))
+        << reportText.toStdString();
     EXPECT_EQ(peer.lastRefusal(), "");
     ASSERT_EQ(invoiceRequestsSince(sent).size(), 1);
     EXPECT_EQ(heldComponents(), change.components);
@@ -743,6 +748,12 @@ TEST_P(ComponentAddedInQuickBooks, StaysWhenTheGroupChangesHere)
     EXPECT_EQ(column("SELECT TxnLineID FROM InvoiceDetail WHERE InvNomer = '1001' "
                      "AND TxnLineID IN ('103-1', '104-1', '109-1') ORDER BY InvDetKey"),
         change.localIds);
+    // QuickBooks decided: the import brings its invoice, the saw with it.
+    qb::QbImportRun(db(), { QStringLiteral("Invoice"), true, {}, {} }).run();
+    modQuickBooks::ReleaseQbCollections();
+    EXPECT_EQ(column("SELECT TxnLineID FROM InvoiceDetail WHERE InvNomer = '1001' "
+                     "AND TxnLineID IN ('103-1', '104-1', '109-1') ORDER BY InvDetKey"),
+        QStringList({ "103-1", "109-1", "104-1" }));
     expectNothingSentAgain();
     EXPECT_EQ(heldComponents(), change.components);
 }
@@ -750,9 +761,9 @@ TEST_P(ComponentAddedInQuickBooks, StaysWhenTheGroupChangesHere)
 INSTANTIATE_TEST_SUITE_P(Changes, ComponentAddedInQuickBooks,
     ::testing::Values(
         GroupChange { "component changed", "UPDATE InvoiceDetail SET Quantity = 3 WHERE TxnLineID = '104-1'",
-            { "103-1 50011-1 1", "104-1 50000-1 3", "109-1 50012-1 1" }, { "103-1", "104-1" } },
+            { "103-1 50011-1 1", "109-1 50012-1 1", "104-1 50000-1 2" }, { "103-1", "104-1" } },
         GroupChange { "component deleted", "DELETE FROM InvoiceDetail WHERE TxnLineID = '103-1'",
-            { "104-1 50000-1 2", "109-1 50012-1 1" }, { "104-1" } },
+            { "103-1 50011-1 1", "109-1 50012-1 1", "104-1 50000-1 2" }, { "104-1" } },
         GroupChange { "memo only", "UPDATE Invoice SET Statement = 'Second order' WHERE InvNomer = '1001'",
             { "103-1 50011-1 1", "109-1 50012-1 1", "104-1 50000-1 2" }, { "103-1", "104-1" } }));
 

@@ -2,7 +2,7 @@
 // run reads each invoice with its lines in one exchange, writes the copy in
 // one more, and tells an invoice that is gone from a read that failed.
 #include "exchange/qbexport/runs/exportfailure.h"
-#include "exchange/qbexport/runs/invoicerequest.h"
+#include "exchange/qbexport/runs/importedinvoicecopies.h"
 #include "exchange/qbimport/writers/transactionimports.h"
 #include "qbimportfixture.h"
 
@@ -53,13 +53,13 @@ TEST_F(ImportedCopies, EachInvoiceCostsTheSameTwoRoundTripsAndKeepsWhatAFreshRea
     run("UPDATE Invoice SET QbCopy = NULL");
     ASSERT_TRUE(db().beginTransaction());
     qb::ImportedInvoiceCopies copies(db());
-    copies.keep(keyOf("41")); // the first prepares and looks up what the run shares
+    copies.keep(keyOf("41"), {}); // the first prepares and looks up what the run shares
     // The row and its lines in one exchange, the copy in another; none on a file.
     const std::int64_t perInvoice = db().engine() == db::Engine::Sqlite ? 0 : 2;
     for (const char *number : { "42", "43" }) {
         const std::int32_t key = keyOf(number);
         const std::int64_t before = db().roundTrips();
-        copies.keep(key);
+        copies.keep(key, {});
         EXPECT_EQ(db().roundTrips() - before, perInvoice) << number;
     }
     ASSERT_TRUE(db().commitTransaction());
@@ -73,7 +73,7 @@ TEST_F(ImportedCopies, AnInvoiceThatIsGoneIsToldFromAReadThatFailed)
     run("DELETE FROM InvoiceDetail WHERE InvNomer = '43'");
     run("DELETE FROM Invoice WHERE InvKey = ?", { gone });
     try {
-        copies.keep(gone);
+        copies.keep(gone, {});
         ADD_FAILURE() << "a gone invoice was kept";
     } catch (const qb::ExportFailure &failure) {
         EXPECT_TRUE(failure.description().contains(QStringLiteral("InvKey %1 is not there").arg(gone)))
@@ -82,7 +82,7 @@ TEST_F(ImportedCopies, AnInvoiceThatIsGoneIsToldFromAReadThatFailed)
     // A read the engine refuses reports the engine's error.
     run("ALTER TABLE InvoiceDetail RENAME TO InvoiceDetailAway");
     try {
-        copies.keep(keyOf("42"));
+        copies.keep(keyOf("42"), {});
         ADD_FAILURE() << "a failed read was kept";
     } catch (const qb::ExportFailure &failure) {
         EXPECT_TRUE(failure.description().contains(QStringLiteral("could not be read: ")))
@@ -90,6 +90,6 @@ TEST_F(ImportedCopies, AnInvoiceThatIsGoneIsToldFromAReadThatFailed)
         EXPECT_FALSE(failure.description().contains(QStringLiteral("not there")));
     }
     run("ALTER TABLE InvoiceDetailAway RENAME TO InvoiceDetail");
-    copies.keep(keyOf("41"));
+    copies.keep(keyOf("41"), {});
     EXPECT_FALSE(copyOf("41").isEmpty());
 }

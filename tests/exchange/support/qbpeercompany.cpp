@@ -1030,6 +1030,27 @@ QString QbPeerCompany::nextTxnId()
     return QStringLiteral("9%1-1700000000").arg(++m_txnCounter, 3, 10, QLatin1Char('0'));
 }
 
+void QbPeerCompany::setField(QDomElement record, const QString &name, const QString &text)
+{
+    QDomDocument document = record.ownerDocument();
+    QDomElement field = document.createElement(name);
+    field.appendChild(document.createTextNode(text));
+    const QDomElement existing = record.firstChildElement(name);
+    if (!existing.isNull()) {
+        record.replaceChild(field, existing);
+        return;
+    }
+    QDomElement firstLine;
+    for (QDomElement child = record.firstChildElement(); !child.isNull() && firstLine.isNull();
+         child = child.nextSiblingElement())
+        if (child.tagName().startsWith(QStringLiteral("InvoiceLine")))
+            firstLine = child;
+    if (firstLine.isNull())
+        record.appendChild(field);
+    else
+        record.insertBefore(field, firstLine);
+}
+
 QString QbPeerCompany::nextEditSequence()
 {
     return QString::number(1700000100 + ++m_editCounter);

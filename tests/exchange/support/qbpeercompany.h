@@ -60,6 +60,9 @@ public:
 
     // The starter records as XML text.
     static QString starterRecords();
+    // Sets a field of a stored record, as QuickBooks' own windows change
+    // one: its text replaced, or the field added before the first line.
+    static void setField(QDomElement record, const QString &name, const QString &text);
 
 private:
     QDomElement answerQuery(

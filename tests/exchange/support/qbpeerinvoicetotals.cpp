@@ -32,31 +32,40 @@ namespace {
         return (value < 0 ? -double(count) : double(count)) / 100.0;
     }
 
+    // QuickBooks keeps a rate and a quantity to five places: what a request
+    // carries past them is rounded, half away from zero on the decimal text.
+    void keepFivePlaces(QDomElement line, const char *name)
+    {
+        const QDomElement field = line.firstChildElement(QLatin1String(name));
+        if (field.isNull())
+            return;
+        QString text = field.text().trimmed();
+        const bool negative = text.startsWith(u'-');
+        if (negative)
+            text.remove(0, 1);
+        const qsizetype point = text.indexOf(u'.');
+        if (point < 0 || text.size() - point - 1 <= 5)
+            return;
+        qint64 count = text.left(point).toLongLong() * 100000 + text.mid(point + 1, 5).toLongLong();
+        if (text.at(point + 6) >= u'5')
+            ++count;
+        QString kept = QString::number(count / 100000) + u'.'
+            + QStringLiteral("%1").arg(count % 100000, 5, 10, QLatin1Char('0'));
+        if (negative && count != 0)
+            kept.prepend(u'-');
+        QDomElement replaced = line.ownerDocument().createElement(QLatin1String(name));
+        replaced.appendChild(line.ownerDocument().createTextNode(kept));
+        line.replaceChild(replaced, field);
+    }
+
     QString centsText(double value)
     {
         return QString::number(cents(value) == 0 ? 0.0 : cents(value), 'f', 2);
     }
 
-    // Sets a field's text, adding the field before the first line when it is missing.
     void setField(QDomElement record, const char *name, const QString &text)
     {
-        QDomDocument document = record.ownerDocument();
-        QDomElement field = document.createElement(QLatin1String(name));
-        field.appendChild(document.createTextNode(text));
-        const QDomElement existing = record.firstChildElement(QLatin1String(name));
-        if (!existing.isNull()) {
-            record.replaceChild(field, existing);
-            return;
-        }
-        QDomElement firstLine;
-        for (QDomElement child = record.firstChildElement(); !child.isNull() && firstLine.isNull();
-             child = child.nextSiblingElement())
-            if (child.tagName().startsWith(QStringLiteral("InvoiceLine")))
-                firstLine = child;
-        if (firstLine.isNull())
-            record.appendChild(field);
-        else
-            record.insertBefore(field, firstLine);
+        QbPeerCompany::setField(record, QLatin1String(name), text);
     }
 
     struct Sums
@@ -92,6 +101,8 @@ namespace {
                 }
                 if (line.tagName() != u"InvoiceLineRet")
                     continue;
+                keepFivePlaces(line, "Rate");
+                keepFivePlaces(line, "Quantity");
                 const bool subtotalLine = m_itemOf(line).tagName() == u"ItemSubtotalRet";
                 double amount = childOf(line, "Amount").toDouble();
                 if (subtotalLine) {

@@ -1,6 +1,7 @@
 #include "documents/frame/save/linerewrite.h"
 
 #include "core/values/fieldvalues.h"
+#include "db/storednumber.h"
 #include "platform/db/batchstep.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -201,6 +202,17 @@ std::vector<db::BatchStep> LineRewrite::stepsOver(const QString &table, const st
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     const QString remove = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key);
+    // Each value as its column keeps it: rates and quantities to five places.
+    std::vector<int> places;
+    for (const char *column : m_columns->columns)
+        places.push_back(schema::StoredNumber::placesOf(table, QLatin1String(column)));
+    const auto bound = [&](const Line &line) {
+        QList<tiz::Value> values;
+        values.reserve(qsizetype(line.size()) + 1);
+        for (size_t c = 0; c < line.size(); ++c)
+            values << schema::StoredNumber::bound(c < places.size() ? places[c] : 0, line[c]);
+        return values;
+    };
     std::vector<db::BatchStep> steps;
     m_written.assign(m_lines.size(), true);
     const size_t reused = std::min(stored.size(), m_lines.size());
@@ -213,12 +225,12 @@ std::vector<db::BatchStep> LineRewrite::stepsOver(const QString &table, const st
             m_written[i] = false;
             continue;
         }
-        QList<tiz::Value> values(line.begin(), line.end());
+        QList<tiz::Value> values = bound(line);
         values << tiz::Value(static_cast<long long>(stored[i].key));
         steps.push_back({ update, values });
     }
     for (size_t i = reused; i < m_lines.size(); ++i)
-        steps.push_back({ insert, QList<tiz::Value>(m_lines[i].begin(), m_lines[i].end()) });
+        steps.push_back({ insert, bound(m_lines[i]) });
     for (size_t i = reused; i < stored.size(); ++i)
         steps.push_back({ remove, { tiz::Value(static_cast<long long>(stored[i].key)) } });
     return steps;

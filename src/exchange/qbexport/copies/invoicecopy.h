@@ -96,6 +96,14 @@ public:
     QMap<QString, QString> header;
     QList<CopiedLine> lines; // in document order, components after their group
 
+    // The header key of QuickBooks' EditSequence as the exchange left it: a
+    // modification goes with it, so that QuickBooks refuses a change made
+    // here when the invoice changed there too since.
+    static QString editSequenceKey() { return QStringLiteral("EditSequence"); }
+    // The header key set when QuickBooks refused the changes made here for
+    // that reason: QuickBooks decided, and the next import takes its invoice.
+    static QString refusedKey() { return QStringLiteral("RefusedHere"); }
+
     // "" for none; a text that is not a copy reads as none.
     QString toText() const;
     static std::optional<InvoiceCopy> fromText(const QString &text);

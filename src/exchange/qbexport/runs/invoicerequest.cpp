@@ -4,6 +4,7 @@
 #include "exchange/customer.h"
 #include "exchange/modquickbooks.h"
 #include "exchange/qbcollections.h"
+#include "exchange/qbexport/answers/answerstatus.h"
 #include "exchange/qbexport/requests/addrequests.h"
 #include "exchange/qbexport/runs/exportfailure.h"
 #include "exchange/qbexport/requests/exportrow.h"
@@ -227,7 +228,13 @@ namespace invoicerequest_detail {
         const cInvoice *held = invoice.held.get();
         if (held) {
             document.text(QLatin1StringView("TxnID"), (*held)[cInvoice::TxnID]);
-            document.text(QLatin1StringView("EditSequence"), (*held)[cInvoice::EditSequence]);
+            // The sequence of the last exchange: QuickBooks refuses the change
+            // when it changed the invoice too since, rather than this program
+            // writing over what it never saw.
+            const QString keptSequence
+                = baseline && baseline->isCopy() ? baseline->header(InvoiceCopy::editSequenceKey()) : QString();
+            document.text(QLatin1StringView("EditSequence"),
+                keptSequence.isEmpty() ? (*held)[cInvoice::EditSequence] : keptSequence);
         }
         values = localHeader(taxCodes, invoice.row);
         int count = 0;
@@ -468,24 +475,18 @@ QMap<QString, QString> answeredHeader(const QDomElement &invoiceRet, const QMap<
             = field.block ? invoiceRet.firstChildElement(QLatin1String(field.block)) : invoiceRet;
         header.insert(key, holder.firstChildElement(QLatin1String(field.element)).text());
     }
+    header.insert(InvoiceCopy::editSequenceKey(), invoiceRet.firstChildElement(QStringLiteral("EditSequence")).text());
     return header;
 }
 
-ImportedInvoiceCopies::ImportedInvoiceCopies(tiz::db::Connection &connection)
-    : m_connection(connection)
-    , m_invoices(connection)
-    , m_taxCodes(connection)
-    , m_marked(connection)
+QMap<QString, QString> localInvoiceHeader(TaxCodeNames &taxCodes, const ExportRow &row)
 {
+    return invoicerequest_detail::localHeader(taxCodes, row);
 }
 
-ImportedInvoiceCopies::~ImportedInvoiceCopies() = default;
-
-void ImportedInvoiceCopies::keep(std::int32_t invKey)
+QMap<QString, QString> heldInvoiceHeader(const cInvoice &held)
 {
-    const InvoiceRead::Invoice invoice = m_invoices.read(invKey);
-    InvoiceExchange::asStored(invoicerequest_detail::localHeader(m_taxCodes, invoice.row), invoice.lines)
-        .store(m_connection, invKey);
+    return invoicerequest_detail::heldHeader(held);
 }
 
 InvoiceStep::InvoiceStep(
@@ -547,8 +548,12 @@ bool InvoiceStep::keepAnswer(
 {
     const std::optional<QList<AnsweredLine>> answer = InvoiceExchange::answerLines(response, request.requestName);
     InvoiceExchange exchange;
-    if (answer)
-        exchange = InvoiceExchange::answered(request.header, invoice.details, *request.lines, *answer);
+    if (answer) {
+        QMap<QString, QString> header = request.header;
+        header.insert(InvoiceCopy::editSequenceKey(),
+            modQuickBooks::ResponseValue(response, request.requestName, QStringLiteral("EditSequence")));
+        exchange = InvoiceExchange::answered(header, invoice.details, *request.lines, *answer);
+    }
     else if (addedTxnId.isEmpty())
         return false; // nothing known of what QuickBooks now holds: the last copy stays
     try {
@@ -595,6 +600,25 @@ void InvoiceStep::sendChangesSince(std::int32_t invKey, const std::shared_ptr<cI
 {
     const InvoiceRead::Invoice invoice = m_invoices.read(invKey);
     send({ invoice.row, invoice.lines, held, heldLines });
+}
+
+void InvoiceStep::noteStaleRefusal(const InvoiceToSend &invoice, const QString &response)
+{
+    const std::optional<AnswerValue> answer
+        = readAnswerValue(response, QStringLiteral("InvoiceModRs"), QStringLiteral("TxnID"));
+    if (!answer || answer->statusCode != u"3200")
+        return;
+    const QString number = invoice.row.text("InvNomer");
+    if (std::optional<InvoiceCopy> copy = InvoiceCopy::fromText(invoice.row.text("QbCopy"))) {
+        copy->header.insert(InvoiceCopy::refusedKey(), QStringLiteral("true"));
+        if (!m_connection.execute(QStringLiteral("UPDATE Invoice SET QbCopy = ? WHERE InvKey = ?"),
+                { copy->toText(), int(invoice.row.key("InvKey")) }))
+            throw ExportFailure(tiz::errorDescriptions(m_connection.errors()));
+    }
+    RunLog::write(QStringLiteral("QuickBooks refused the changes made here to invoice %1: the invoice was changed in "
+                                 "QuickBooks too since the last exchange. The next import of invoices brings "
+                                 "QuickBooks' invoice here in their place.")
+                      .arg(number));
 }
 
 void InvoiceStep::storeTxnId(const InvoiceToSend &invoice, const QString &txnId)
@@ -657,6 +681,8 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
     if (m_report) // the line is only made for someone who reads it
         m_report(QStringLiteral("\r\nInvoice # ") + invoice.row.text("InvNomer") + QStringLiteral(" - ")
             + invoice.row.text("CustomerName") + word);
+    if (modify && txnId.isEmpty())
+        noteStaleRefusal(invoice, response);
     if (laidOut)
         sendLaidOutChanges(invoice, response, request.requestName);
 }

@@ -142,33 +142,10 @@ InvoiceRequestText buildInvoiceRequest(TaxCodeNames &taxCodes, InvoiceTextWriter
 // QuickBooks filled in for it is not a change made here.
 QMap<QString, QString> answeredHeader(const QDomElement &invoiceRet, const QMap<QString, QString> &local);
 
-// After an import wrote an invoice from QuickBooks, what it holds here is
-// what QuickBooks holds: keep() reads it as an export reads it and keeps
-// that as its copy. Made once per import run, so that its statements and
-// the tax-code names it looks up serve every invoice of the run. A row that
-// cannot be read or written throws ExportFailure.
-class ImportedInvoiceCopies
-{
-public:
-    explicit ImportedInvoiceCopies(tiz::db::Connection &connection);
-    ~ImportedInvoiceCopies();
-    ImportedInvoiceCopies(const ImportedInvoiceCopies &) = delete;
-    ImportedInvoiceCopies &operator=(const ImportedInvoiceCopies &) = delete;
-    void keep(std::int32_t invKey);
-    // The invoice here whose add went unanswered that QuickBooks' invoice
-    // of that number and customer is: the import writes it there, never
-    // as a second invoice. Throws ExportFailure.
-    std::optional<MarkedInvoices::Marked> takeMarked(const QString &number, const QString &customer)
-    {
-        return m_marked.take(number, customer);
-    }
-
-private:
-    tiz::db::Connection &m_connection;
-    InvoiceRead m_invoices;
-    TaxCodeNames m_taxCodes;
-    MarkedInvoices m_marked;
-};
+// The header as it stands here, by the keys of a copy; a Null date is left out.
+QMap<QString, QString> localInvoiceHeader(TaxCodeNames &taxCodes, const ExportRow &row);
+// QuickBooks' invoice's header by the keys of a copy.
+QMap<QString, QString> heldInvoiceHeader(const cInvoice &held);
 
 // The invoice step: adds the list entries the invoice needs, builds and
 // sends the request and reports "Invoice # <number> - <customer> update /
@@ -198,6 +175,10 @@ private:
         const QString &addedTxnId);
     void sendLaidOutChanges(const InvoiceToSend &sent, const QString &response, const QString &requestName);
     void storeTxnId(const InvoiceToSend &invoice, const QString &txnId);
+    // QuickBooks refused a modification because it changed the invoice too
+    // since the last exchange (its EditSequence moved on): the run says so,
+    // and the copy is marked so that the next import takes QuickBooks' invoice.
+    void noteStaleRefusal(const InvoiceToSend &invoice, const QString &response);
     // Whether QuickBooks' qbXML version holds the request; the run is told once when not.
     bool versionAllows(const QString &requestName);
 

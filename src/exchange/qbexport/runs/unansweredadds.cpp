@@ -40,13 +40,13 @@ bool UnansweredAdds::isMarked(const ExportRow &row)
     return row.text("TxnID").trimmed().isEmpty() && UnansweredAddMark::fromText(row.text("QbCopy"));
 }
 
-UnansweredAddMark UnansweredAdds::sentAdd(const InvoiceToSend &invoice)
+UnansweredAddMark UnansweredAdds::sentAdd(TaxCodeNames &taxCodes, InvoiceTextWriter &writer, const InvoiceToSend &invoice)
 {
     if (const std::optional<UnansweredAddMark> kept = UnansweredAddMark::fromText(invoice.row.text("QbCopy"));
         kept && kept->knowsWhatWasSent())
         return *kept;
     // The add request as it was sent: built again from the same rows.
-    const InvoiceRequestText request = buildInvoiceRequest(m_taxCodes, m_writer,
+    const InvoiceRequestText request = buildInvoiceRequest(taxCodes, writer,
         { invoice.row, invoice.details, nullptr, {} }, modQuickBooks::NewMessageSetId(), 0, {});
     return UnansweredAddMark::of(request.header, invoice.details, *request.lines);
 }

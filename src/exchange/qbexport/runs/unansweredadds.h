@@ -49,6 +49,10 @@ public:
         // Unknown: why ("QuickBooks holds more than one invoice of that number").
         QString why;
     };
+    // What the invoice's add carried: its mark, or (a mark that does not
+    // say) the invoice as it stands here.
+    static UnansweredAddMark sentAdd(TaxCodeNames &taxCodes, InvoiceTextWriter &writer, const InvoiceToSend &invoice);
+
     // Asks QuickBooks for the marked invoice by its number and customer.
     // A row that cannot be written throws ExportFailure.
     Answer ask(const InvoiceToSend &invoice);
@@ -58,9 +62,7 @@ private:
     // in its answer; "" when there is none; nullopt (and *why) when the
     // answer says QuickBooks could not look, or holds two of the customer's.
     std::optional<QString> heldAnswer(const QString &customer, const QString &response, QString *why);
-    // What the invoice's add carried: its mark, or (a mark that does not
-    // say) the invoice as it stands here.
-    UnansweredAddMark sentAdd(const InvoiceToSend &invoice);
+    UnansweredAddMark sentAdd(const InvoiceToSend &invoice) { return sentAdd(m_taxCodes, m_writer, invoice); }
 
     tiz::db::Connection &m_connection;
     TaxCodeNames m_taxCodes;

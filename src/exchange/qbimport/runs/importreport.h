@@ -17,6 +17,9 @@ struct ImportReport
     // Why the walk ended before its last record and what it left unread; ""
     // when it read all it was given.
     QString unread;
+    // The documents left as they stand here, changed since their last
+    // exchange with QuickBooks, by their numbers.
+    QStringList kept;
 
     int written() const { return added + updated; }
     void absorbFailures(const ImportReport &other) { failures += other.failures; }

@@ -172,6 +172,12 @@ RunOutcome QbImportRun::runMode(RunOutcome &outcome)
     outcome.failures += report.failures;
     if (!report.unread.isEmpty())
         unread << report.unread;
+    // Changes made here are never undone by an import: the box names the
+    // documents it left as they stand.
+    if (!report.kept.isEmpty())
+        unread << QStringLiteral("Kept as they stand here, changed since the last exchange with QuickBooks "
+                                 "(the next export sends them): %1")
+                      .arg(report.kept.join(QStringLiteral(", ")));
     // A failed query has shown its own error: no count after it, none after Stop.
     if (outcome.read && !outcome.stopped)
         tiz::ui::msgBox((QStringList { QStringLiteral("Program imported %1%2")

@@ -1,6 +1,7 @@
 #include "exchange/qbimport/writers/importdatabase.h"
 
 #include "db/schemanames.h"
+#include "db/storednumber.h"
 #include "exchange/qbimport/writers/importfailure.h"
 #include "platform/db/columncatalogue.h"
 #include "platform/db/connection.h"
@@ -80,7 +81,7 @@ std::int32_t ImportDatabase::insert(
         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
               .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
                   keyColumn);
-    const std::int32_t key = keyOf(scalar(sql, values));
+    const std::int32_t key = keyOf(scalar(sql, keptPlaces(table, columns, values)));
     if (key <= 0)
         throw ImportFailure(QStringLiteral("%1 gave no key for the new row.").arg(table));
     return key;
@@ -95,6 +96,15 @@ void ImportDatabase::update(const QString &table, const QString &keyColumn, std:
     execute(step.sql, step.values);
 }
 
+Row ImportDatabase::keptPlaces(const QString &table, const QStringList &columns, const Row &values)
+{
+    // QuickBooks' rates and quantities keep their five places.
+    Row bound = values;
+    for (qsizetype i = 0; i < columns.size() && i < bound.size(); ++i)
+        bound[i] = tiz::schema::StoredNumber::bound(table, columns[i], bound[i]);
+    return bound;
+}
+
 tiz::db::BatchStep ImportDatabase::insertStep(const QString &table, const QStringList &columns, const Row &values)
 {
     if (columns.isEmpty())
@@ -104,7 +114,7 @@ tiz::db::BatchStep ImportDatabase::insertStep(const QString &table, const QStrin
         marks.append(QStringLiteral("?"));
     return { QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                  .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-        values };
+        keptPlaces(table, columns, values) };
 }
 
 tiz::db::BatchStep ImportDatabase::updateStep(const QString &table, const QString &keyColumn, std::int32_t key,
@@ -113,7 +123,7 @@ tiz::db::BatchStep ImportDatabase::updateStep(const QString &table, const QStrin
     QStringList sets;
     for (const QString &column : columns)
         sets.append(column + QStringLiteral(" = ?"));
-    Row bound = values;
+    Row bound = keptPlaces(table, columns, values);
     bound.append(key);
     return { QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), keyColumn),
         bound };

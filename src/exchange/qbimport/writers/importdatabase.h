@@ -68,6 +68,10 @@ public:
     void refuseFailedReference(const QString &table, const QString &listId) const;
 
 private:
+    // The values as bound for the table's columns (ImportDatabase keeps
+    // each column's places).
+    static Row keptPlaces(const QString &table, const QStringList &columns, const Row &values);
+
     tiz::db::Statement &statement(const QString &sql);
     [[noreturn]] void fail(const QString &sql);
 

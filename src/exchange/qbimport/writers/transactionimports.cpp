@@ -5,7 +5,7 @@
 #include "exchange/qbdate.h"
 #include "exchange/qbexport/runs/exportfailure.h"
 #include "exchange/qbexport/copies/invoicecopy.h"
-#include "exchange/qbexport/runs/invoicerequest.h"
+#include "exchange/qbexport/runs/importedinvoicecopies.h"
 #include "exchange/qbimport/writers/importdatabase.h"
 #include "exchange/qbimport/writers/importfailure.h"
 #include "exchange/qbimport/records/importnumbers.h"
@@ -17,6 +17,7 @@
 #include "exchange/qbimport/records/taxcodetaxability.h"
 #include "platform/db/connection.h"
 
+#include <QHash>
 #include <optional>
 
 namespace qb {
@@ -313,9 +314,51 @@ namespace {
         db.executeBatch(writes);
     }
 
+    template<typename Record> std::shared_ptr<Record> recordOf(const EntryView &view)
+    {
+        auto record = std::make_shared<Record>();
+        for (int member = 0; member < Record::memberCount; ++member)
+            (*record)[member] = view(Record::memberName(member));
+        return record;
+    }
+
+    // QuickBooks' invoice in the form the export's query reads it.
+    HeldInvoice heldInvoice(const EntryView &header, const QList<EntryView> &lines)
+    {
+        HeldInvoice held { recordOf<cInvoice>(header), {} };
+        for (const EntryView &line : lines)
+            held.lines.append(recordOf<InvoiceItem>(line));
+        return held;
+    }
+
+    // What the import does with an invoice that changed here since its last
+    // exchange with QuickBooks: it stays as it stands, for the next export.
+    enum class Judgement { Write, Kept };
+
+    // An invoice found here for QuickBooks' invoice: one whose add went
+    // unanswered takes QuickBooks' TxnID and copy first; then one changed
+    // here since its last exchange is kept. hasCopy: whether the invoice
+    // keeps a copy at all (one without is never judged changed).
+    Judgement judgeFound(ImportedInvoiceCopies &copies, std::int32_t key, bool marked, bool hasCopy,
+        const EntryView &header, const QList<EntryView> &lines)
+    {
+        try {
+            const HeldInvoice held = heldInvoice(header, lines);
+            if (marked)
+                copies.takeHeld(key, held);
+            else if (!hasCopy)
+                return Judgement::Write;
+            return copies.changedHere(key, held) ? Judgement::Kept : Judgement::Write;
+        } catch (const ExportFailure &failure) {
+            throw ImportFailure(failure.description());
+        }
+    }
+
     // copies keeps what an imported invoice holds; it is made once per run.
+    // An invoice kept as it stands here (changed since its last exchange)
+    // gives its number in *kept and counts as not written.
     int importTransaction(ImportDatabase &db, TransactionKind which, const EntryView &header,
-        const LineIndex &lineIndex, ImportedInvoiceCopies *copies, Lookups *lookups)
+        const LineIndex &lineIndex, ImportedInvoiceCopies *copies, Lookups *lookups, QString *kept = nullptr)
     {
         const DocumentKind &kind = documentKind(which);
         if (kind.needsParty && header(u"CustomerRef_FullName").isEmpty())
@@ -327,28 +370,41 @@ namespace {
 
         std::int32_t key = 0;
         QString oldNumber;
+        bool hasCopy = false;
         if (!txnId.trimmed().isEmpty()) {
             const QList<Row> found = db.rows(
-                QStringLiteral("SELECT %1, %2 FROM %3 WHERE TxnID = ? ORDER BY %1")
-                    .arg(keyColumn, numberColumn, table),
+                QStringLiteral("SELECT %1, %2%4 FROM %3 WHERE TxnID = ? ORDER BY %1")
+                    .arg(keyColumn, numberColumn, table, copies ? QStringLiteral(", QbCopy") : QString()),
                 { ImportDatabase::cut(table, QStringLiteral("TxnID"), txnId) });
             if (!found.isEmpty()) {
                 key = keyOf(found.first().value(0));
                 oldNumber = found.first().value(1).toText();
+                hasCopy = copies && !found.first().value(2).toText().trimmed().isEmpty();
             }
         }
+        bool marked = false;
         // An invoice whose add went unanswered here is this one of
         // QuickBooks: it takes QuickBooks' invoice rather than a second
         // invoice being added beside it.
         if (key == 0 && copies && !txnId.trimmed().isEmpty()) {
             try {
-                if (const auto marked = copies->takeMarked(header(u"RefNumber"), header(u"CustomerRef_FullName"))) {
-                    key = marked->key;
-                    oldNumber = marked->number;
+                if (const auto found = copies->takeMarked(header(u"RefNumber"), header(u"CustomerRef_FullName"))) {
+                    key = found->key;
+                    oldNumber = found->number;
+                    marked = true;
                 }
             } catch (const ExportFailure &failure) {
                 throw ImportFailure(failure.description());
             }
+        }
+
+        // What changed here since the last exchange is never undone: the
+        // next export sends it.
+        if (copies && key > 0
+            && judgeFound(*copies, key, marked, hasCopy, header, lineIndex.value(txnId)) == Judgement::Kept) {
+            if (kept)
+                *kept = oldNumber;
+            return 0;
         }
 
         RowValues row(db, table);
@@ -393,7 +449,7 @@ namespace {
         // sends only what changes here from now on.
         if (copies) {
             try {
-                copies->keep(key);
+                copies->keep(key, header(u"EditSequence"));
             } catch (const ExportFailure &failure) {
                 throw ImportFailure(failure.description());
             }
@@ -458,15 +514,30 @@ ImportReport importTransactions(ImportDatabase &db, TransactionKind kind, const 
         copies.emplace(db.connection());
     RecordLoop loop(db);
     Lookups lookups;
-    return importInPieces(documentKind(kind).query, fromDate, toDate, hooks, [&](const RunHooks &pieceHooks) {
+    // The invoices kept as they stand here, by their place in the piece,
+    // listed once their batch is stored.
+    QHash<int, QString> keptAt;
+    QStringList kept;
+    loop.setSettledHook([&](int position, bool saved) {
+        if (saved && keptAt.contains(position))
+            kept.append(keptAt.value(position));
+    });
+    ImportReport report = importInPieces(documentKind(kind).query, fromDate, toDate, hooks, [&](const RunHooks &pieceHooks) {
         const QList<EntryView> headers = takeHeaders(kind);
         const LineIndex lines = takeLines(kind);
         lookups.readPiece(db, documentKind(kind), headers, lines);
+        keptAt.clear();
         const LoopOutcome outcome = loop.run(
             int(headers.size()),
             [&](int position) {
-                return importTransaction(
-                    db, kind, headers[position - 1], lines, copies ? &*copies : nullptr, &lookups);
+                QString number;
+                const int written = importTransaction(
+                    db, kind, headers[position - 1], lines, copies ? &*copies : nullptr, &lookups, &number);
+                if (number.isEmpty())
+                    keptAt.remove(position);
+                else
+                    keptAt.insert(position, number);
+                return written;
             },
             [&](int position) {
                 const EntryView &header = headers[position - 1];
@@ -480,6 +551,8 @@ ImportReport importTransactions(ImportDatabase &db, TransactionKind kind, const 
         piece.failures = outcome.failures;
         return piece;
     });
+    report.kept = kept;
+    return report;
 }
 
 } // namespace qb
