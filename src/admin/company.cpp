@@ -1,6 +1,7 @@
 #include "admin/company.h"
 
 #include "core/windows/ordinarywindow.h"
+#include "core/windows/scrollingpart.h"
 #include "core/windows/textboxtabs.h"
 #include "controls/statusline.h"
 #include "core/company/mailpassword.h"
@@ -98,7 +99,8 @@ void Company::buildControls()
     StatusBar1->setStext(QStringLiteral("Edit information of your company "));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(buildButtonStrip());
-    layout->addWidget(buildFrame(), 1);
+    // The boxes scroll where the user makes the window shorter than they are.
+    layout->addWidget(new tiz::core::ScrollingPart(buildFrame(), Qt::Vertical, this), 1);
     layout->addWidget(StatusBar1);
 }
 
@@ -230,6 +232,12 @@ bool Company::load()
     m_loading = false;
     pbNeedSave = false;
     cmdSave->setEnabled(false);
+    // Sized for all its boxes before it first shows: opened without a size
+    // of its own, a window is shown at two thirds of the screen at most, and
+    // the boxes would scroll on a screen with room for them. The screen's fit
+    // bounds this size to the room there is.
+    if (!isVisible())
+        resize(sizeHint());
     return loaded;
 }
 

@@ -1,6 +1,7 @@
 #include "reports/documenthtml.h"
 
 #include "core/printsettings/documentprintsection.h"
+#include "templates/screen/screentemplatecaptions.h"
 #include "core/printsettings/documenttitle.h"
 #include "reports/documentkind.h"
 #include "reports/htmlfonttext.h"
@@ -69,7 +70,8 @@ struct DocumentSwitches
 struct DocumentQueries
 {
     DocumentQueries(db::Connection &c, const DocumentKind &kind)
-        : company(c, "SELECT CompanyName, BillingAddress1, BillingAddress2, BillingAddress3, "
+        : connection(c),
+          company(c, "SELECT CompanyName, BillingAddress1, BillingAddress2, BillingAddress3, "
                      "BillingAddress4, Phone1 FROM Company ORDER BY CompanyKey"),
           header(c, kind.headerSql),
           party(c, kind.vendorParty
@@ -82,6 +84,7 @@ struct DocumentQueries
           paid(c, kind.paidSql.isEmpty() ? QStringLiteral("SELECT 0") : kind.paidSql)
     {
     }
+    db::Connection &connection;
     PageQuery company, header, party, lines, itemComment, paid;
 };
 
@@ -91,7 +94,8 @@ class DocumentTableWriter
 public:
     DocumentTableWriter(QString &out, const DocumentKind &kind, const core::DocumentPrintSection &section,
                         DocumentQueries &queries)
-        : out(out), kind(kind), fonts(section), captions(section, kind.kind), switches(section), q(queries)
+        : out(out), kind(kind), section(section), fonts(section), captions(section, kind.kind), switches(section),
+          q(queries)
     {
     }
 
@@ -121,6 +125,7 @@ private:
 
     QString &out;
     const DocumentKind &kind;
+    const core::DocumentPrintSection &section;
     HtmlFontText fonts;
     DocumentCaptions captions;
     DocumentSwitches switches;
@@ -135,6 +140,14 @@ bool DocumentTableWriter::write(bool companyFound, std::int32_t key, bool &docum
         return failed(q.header);
     if (!documentFound)
         return true;
+    // Each document prints the captions of its own screen template.
+    try {
+        captions = DocumentCaptions(
+            templates::ScreenTemplateCaptions::appliedTo(q.connection, section, q.header["TemplateKey"]), kind.kind);
+    } catch (const std::exception &failure) {
+        error = QString::fromUtf8(failure.what());
+        return false;
+    }
     out += HtmlPageFrame::tableOpen(PageFamily::Document);
     const QString number = PageValues::text(q.header[kind.numberColumn]);
     if (companyFound)

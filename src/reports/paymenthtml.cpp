@@ -5,6 +5,7 @@
 #include "reports/htmlpageframe.h"
 #include "reports/pagequery.h"
 #include "reports/pagevalues.h"
+#include "templates/screen/screentemplatecaptions.h"
 
 namespace tiz::reports {
 
@@ -14,7 +15,8 @@ namespace {
 struct PaymentQueries
 {
     PaymentQueries(db::Connection &c, bool vendor)
-        : company(c, "SELECT CompanyName, BillingAddress1, BillingAddress2, BillingAddress3, "
+        : connection(c),
+          company(c, "SELECT CompanyName, BillingAddress1, BillingAddress2, BillingAddress3, "
                      "BillingAddress4, Phone1 FROM Company ORDER BY CompanyKey"),
           payment(c, vendor ? "SELECT * FROM PaymentVen WHERE PaymentKey = ?"
                             : "SELECT * FROM Payment WHERE PaymentKey = ?"),
@@ -28,6 +30,7 @@ struct PaymentQueries
                               .arg(vendor ? "PaymentDetailVen" : "PaymentDetail"))
     {
     }
+    db::Connection &connection;
     PageQuery company, payment, party, applications;
 };
 
@@ -35,7 +38,7 @@ class PaymentTableWriter
 {
 public:
     PaymentTableWriter(QString &out, const core::DocumentPrintSection &section, PaymentQueries &queries)
-        : out(out), s(section), fonts(section), q(queries)
+        : out(out), given(section), s(section), fonts(section), q(queries)
     {
     }
     bool write(bool companyFound, std::int32_t key, bool &paymentFound);
@@ -56,7 +59,8 @@ private:
     void totals();
 
     QString &out;
-    const core::DocumentPrintSection &s;
+    const core::DocumentPrintSection &given;
+    core::DocumentPrintSection s;  // with the payment's screen template
     HtmlFontText fonts;
     PaymentQueries &q;
     PageValues values;
@@ -68,6 +72,12 @@ bool PaymentTableWriter::write(bool companyFound, std::int32_t key, bool &paymen
         return failed(q.payment);
     if (!paymentFound)
         return true;
+    try {
+        s = templates::ScreenTemplateCaptions::appliedTo(q.connection, given, q.payment["TemplateKey"]);
+    } catch (const std::exception &failure) {
+        error = QString::fromUtf8(failure.what());
+        return false;
+    }
     out += HtmlPageFrame::tableOpen(PageFamily::Payment);
     const QString number = PageValues::text(q.payment["PaymentNomer"]);
     if (companyFound)

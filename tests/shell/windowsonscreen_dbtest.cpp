@@ -892,6 +892,18 @@ TEST_F(WindowsOnScreen, AStoredEditorSizeLargerThanTheScreenShrinksToFit)
     EXPECT_GE(editor->height(), 300);
 }
 
+TEST_F(WindowsOnScreen, AWindowWhoseContentWantsLittleOpensNoTallerThanIt)
+{
+    // The restore's window: its step and bar, then Stop right below them,
+    // with no empty room in between.
+    RestoreProgress window;
+    window.Label1->setText(QStringLiteral("Restoring the rows of the table Customer."));
+    showAsUser(window);
+    const int gap = window.cmdStop->geometry().top() - window.ProgressBar1->geometry().bottom();
+    EXPECT_LT(gap, 2 * window.cmdStop->height()) << "opened " << window.width() << "x" << window.height();
+    EXPECT_GE(window.cmdStop->width(), window.cmdStop->sizeHint().width());
+}
+
 TEST_F(WindowsOnScreen, TheSalesLinesTakeTheSpareHeightAndTheDescriptionTheSpareWidth)
 {
     auto editor = documentEditor("Invoice");

@@ -12,6 +12,7 @@
 #include "core/windows/scrollingpart.h"
 #include "core/windows/windowsonshow.h"
 #include "documents/frame/documenteditor.h"
+#include "exchange/sheetimport/frmimport.h"
 #include "layouts/preview/frmpreview.h"
 #include "masterdata/custdet.h"
 #include "shell/frmmain.h"
@@ -185,6 +186,20 @@ void maximise(QWidget &window, bool on)
     askTheWindowManager(idOf(window), "_NET_WM_STATE",
                         { on ? 1u : 0u, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
                           kAsTheUser, 0 });
+}
+
+// Activates the window as a task bar does when the user picks it there.
+void activate(QWidget &window)
+{
+    askTheWindowManager(idOf(window), "_NET_ACTIVE_WINDOW", { kAsTheUser, XCB_CURRENT_TIME, 0, 0, 0 });
+}
+
+// Minimises the window as its title bar's button does (the ICCCM request
+// every window manager answers).
+void minimise(QWidget &window)
+{
+    constexpr std::uint32_t kIconicState = 3;
+    askTheWindowManager(idOf(window), "WM_CHANGE_STATE", { kIconicState, 0, 0, 0, 0 });
 }
 
 // The window manager's frame around the window, as the display holds it
@@ -441,6 +456,8 @@ public:
         return window;
     }
 
+    std::unique_ptr<QWidget> importWindow() { return std::make_unique<frmImport>(db()); }
+
     std::unique_ptr<QWidget> mainWindow()
     {
         folder.writeFile("Invent.idb", "db");  // a database is there: no file dialog
@@ -472,7 +489,9 @@ TEST_F(WindowsUnderWindowManager, AWindowDraggedByItsTitleBarStaysWhereTheUserPu
         { "preview", &WindowsUnderWindowManager::preview },
         { "customer editor", &WindowsUnderWindowManager::customerEditor },
     };
-    const QPoint by(150, 100);
+    // Far enough that no side ends within the few pixels of the screen's
+    // edge to which a window manager snaps a window dragged near it.
+    const QPoint by(220, 100);
     for (const WindowCase &c : windows) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<QWidget> window = c.make(*this);
@@ -548,6 +567,74 @@ TEST_F(WindowsUnderWindowManager, AWindowMaximisedAsItShowsStaysMaximised)
     EXPECT_TRUE(window->isMaximized());
 }
 
+TEST_F(WindowsUnderWindowManager, ASizeBelowTheLeastTheUserGaveStandsThroughMinimiseAndMaximise)
+{
+    // Made smaller than the least the program's own fit gives a window, then
+    // minimised and brought back from the task bar, then maximised and
+    // restored: the window comes back at the size the user gave it.
+    const WindowCase windows[] = {
+        { "customer editor", &WindowsUnderWindowManager::customerEditor },
+        { "designer", &WindowsUnderWindowManager::designer },
+        { "preview", &WindowsUnderWindowManager::preview },
+    };
+    for (const WindowCase &c : windows) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window = c.make(*this);
+        showToTake(*window);
+        const QRect before = clientArea(*window);
+        const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+        const QSize wanted(std::max(least.width(), tiz::core::ScreenFit::kLeastSize.width() - 30),
+                           std::max(least.height(), tiz::core::ScreenFit::kLeastSize.height() - 40));
+        ASSERT_LT(wanted.height(), tiz::core::ScreenFit::kLeastSize.height());
+        resizeByTheCorner(*window, wanted);
+        waitUntilLeftToTheUser(*window);
+        ASSERT_TRUE(waitFor([&] { return clientArea(*window) == QRect(before.topLeft(), wanted); }))
+            << describe(before) << " resized, now " << describe(clientArea(*window));
+
+        minimise(*window);
+        ASSERT_TRUE(waitFor([&] { return window->isMinimized(); }));
+        activate(*window);
+        ASSERT_TRUE(waitFor([&] { return !window->isMinimized() && window->windowHandle()->isExposed(); }));
+        // What the program asks for is its size at once: the restore's
+        // answer, before any request of its own could be answered.
+        EXPECT_EQ(window->size(), wanted) << "the program resized the window restored";
+        EXPECT_FALSE(WindowsOnShow::isSettling(*window)) << "the program fits the window restored";
+        EXPECT_TRUE(waitFor([&] { return clientArea(*window).size() == wanted; }))
+            << "after the restore: " << describe(clientArea(*window));
+
+        maximise(*window, true);
+        ASSERT_TRUE(waitFor([&] { return window->isMaximized() && frameOf(*window) == availableArea(); }));
+        maximise(*window, false);
+        ASSERT_TRUE(waitFor([&] { return !window->isMaximized(); }));
+        EXPECT_TRUE(waitFor([&] { return clientArea(*window).size() == wanted; }))
+            << "after the maximise: " << describe(clientArea(*window));
+        EXPECT_EQ(window->size(), wanted);
+    }
+}
+
+TEST_F(WindowsUnderWindowManager, ThePreviewOpensWithItsWholeToolStripInView)
+{
+    // The preview of a document shows the buttons of its commands: each
+    // whole, with the window's title bar on the screen.
+    std::unique_ptr<QWidget> window = preview();
+    showToTake(*window);
+    const auto *strip = window->findChild<tiz::core::ScrollingPart *>();
+    ASSERT_NE(strip, nullptr);
+    const QWidget *view = strip->viewport();
+    EXPECT_TRUE(window->findChild<QWidget *>(QStringLiteral("cmdEmail"))->isVisibleTo(window.get()));
+    for (const char *name : { "cmdEmail", "cmdClose", "cmdPrint", "cmdPrintOptions", "cmdExport" }) {
+        const auto *button = window->findChild<QWidget *>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        if (!button->isVisibleTo(window.get()))
+            continue;
+        const QRect shown(button->mapTo(view, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(view->rect().contains(shown)) << name << " at " << describe(shown) << " in "
+                                                  << describe(view->rect());
+        EXPECT_GE(button->width(), button->sizeHint().width()) << name << " cut";
+    }
+    EXPECT_TRUE(availableArea().contains(frameOnTheDisplay(*window))) << describe(frameOnTheDisplay(*window));
+}
+
 // The editors, the designer and the preview, as the main window opens them.
 const WindowCase kEditors[] = {
     { "invoice editor", &WindowsUnderWindowManager::invoiceEditor },
@@ -555,6 +642,7 @@ const WindowCase kEditors[] = {
     { "preview", &WindowsUnderWindowManager::preview },
     { "customer editor", &WindowsUnderWindowManager::customerEditor },
     { "our company", &WindowsUnderWindowManager::ourCompany },
+    { "import", &WindowsUnderWindowManager::importWindow },
 };
 
 // Shows the window as the program runs an editor: owned by the main window
@@ -566,10 +654,14 @@ void runModallyFrom(QWidget &owner, QWidget &window)
     showAsUser(window);
 }
 
-// Activates the window as a task bar does when the user picks it there.
-void activate(QWidget &window)
+// Clicks the window's client area near its bottom left corner, as a user
+// clicks a window he sees in front.
+void clickOn(QWidget &window)
 {
-    askTheWindowManager(idOf(window), "_NET_ACTIVE_WINDOW", { kAsTheUser, XCB_CURRENT_TIME, 0, 0, 0 });
+    const QRect client = clientArea(window);
+    const QPoint at = client.bottomLeft() + QPoint(client.width() / 20 + 2, -client.height() / 20 - 2);
+    pointer({ QStringLiteral("mousemove"), number(at.x()), number(at.y()), QStringLiteral("click"),
+              QStringLiteral("1") });
 }
 
 // Whether the window manager stacks `upper` above `lower`.
@@ -641,6 +733,21 @@ TEST_F(WindowsUnderWindowManager, TheUserBringsTheMainWindowInFrontOfAModalEdito
 
         activate(*window);
         EXPECT_TRUE(waitFor([&] { return stackedAbove(*window, *owner); })) << "the editor stays behind";
+        EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get(); }));
+
+        // A click on the held main window brings the editor back in front,
+        // active: the keys the user types next go to it. So does a click
+        // while the editor is minimised.
+        activate(*owner);
+        EXPECT_TRUE(waitFor([&] { return stackedAbove(*owner, *window); })) << "the main window stays behind";
+        clickOn(*owner);
+        EXPECT_TRUE(waitFor([&] { return stackedAbove(*window, *owner); })) << "a click left the editor behind";
+        EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get(); }));
+        minimise(*window);
+        ASSERT_TRUE(waitFor([&] { return window->isMinimized(); }));
+        clickOn(*owner);
+        EXPECT_TRUE(waitFor([&] { return !window->isMinimized() && stackedAbove(*window, *owner); }))
+            << "a click left the editor minimised";
         EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == window.get(); }));
 
         activate(*owner);

@@ -103,15 +103,21 @@ QString chooseFile(tiz::ui::FileRequest::Mode mode, const QString &title, const 
     return tiz::ui::responder().file(request);
 }
 
-std::unique_ptr<QTemporaryDir> freshWorkFolder(QString *error)
+void WorkFolderRemoval::operator()(QTemporaryDir *folder) const
+{
+    delete folder;
+    // Only an empty folder is removed: another run's folder keeps it.
+    QDir().rmdir(DatabaseSettings::workFolder());
+}
+
+WorkFolder freshWorkFolder(QString *error)
 {
     const QString work = DatabaseSettings::workFolder();
     if (!QDir().mkpath(work)) {
         *error = QStringLiteral("Cannot make the folder %1.").arg(work);
         return nullptr;
     }
-    auto folder
-        = std::make_unique<QTemporaryDir>(QDir(work).filePath(QStringLiteral("run-XXXXXX")));
+    WorkFolder folder(new QTemporaryDir(QDir(work).filePath(QStringLiteral("run-XXXXXX"))));
     if (!folder->isValid()) {
         *error = QStringLiteral("Cannot make a folder in %1: %2").arg(work, folder->errorString());
         return nullptr;

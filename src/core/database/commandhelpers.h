@@ -42,9 +42,17 @@ QString chooseFile(tiz::ui::FileRequest::Mode mode, const QString &title, const 
 // (its name contains `marker`, ".idb" or ".dat"); says why when not. The
 // entry's name, or the empty text.
 QString backupEntryOf(cUnzip &unzip, const QString &archive, const QString &marker);
+// Removes a run's private folder, and the backups' work folder with it once
+// no other run holds a folder there: the application folder keeps no empty
+// work folder.
+struct WorkFolderRemoval
+{
+    void operator()(QTemporaryDir *folder) const;
+};
+using WorkFolder = std::unique_ptr<QTemporaryDir, WorkFolderRemoval>;
 // A private, empty folder below the backups' work folder, removed with the
 // object: nothing left from an earlier run can be taken for this run's file.
-std::unique_ptr<QTemporaryDir> freshWorkFolder(QString *error);
+WorkFolder freshWorkFolder(QString *error);
 
 } // namespace DatabaseCommandSteps
 

@@ -28,7 +28,7 @@ namespace {
 // database's own file name.
 bool archiveDatabase(const QString &database, const QString &archive, QString *error)
 {
-    const std::unique_ptr<QTemporaryDir> work = freshWorkFolder(error);
+    const WorkFolder work = freshWorkFolder(error);
     if (!work)
         return false;
     const QString copy = QDir(work->path()).filePath(QFileInfo(database).fileName());
@@ -170,7 +170,7 @@ void RestoreDatabaseFile(DatabaseCommandHost &host)
     {
         WaitCursor wait;
         host.yield();
-        const std::unique_ptr<QTemporaryDir> work = freshWorkFolder(&error);
+        const WorkFolder work = freshWorkFolder(&error);
         if (work) {
             for (int i = 2; i <= unzip.FileCount(); ++i)
                 unzip.setFileSelected(i, false);

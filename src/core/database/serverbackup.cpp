@@ -23,6 +23,7 @@
 #include "platform/db/failuremessages.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFileInfo>
 
 namespace Module1 {
@@ -196,6 +197,12 @@ void BackupServerDatabase(DatabaseCommandHost &host)
     if (archive.isEmpty())
         return;
     host.dockMainForm();
+    // However the backup ends, the entry chosen in the navigation list is
+    // docked again: the heading and the list shown agree.
+    const auto redock = qScopeGuard([&host] {
+        host.resetTab();
+        host.redockSelected();
+    });
     if (QFileInfo::exists(archive)
         && !confirmReplace(QStringLiteral("Are you sure you want to replace existing file?")))
         return;
@@ -219,7 +226,7 @@ void BackupServerDatabase(DatabaseCommandHost &host)
     bool done = false;
     {
         WaitCursor wait;
-        const std::unique_ptr<QTemporaryDir> work = freshWorkFolder(&error);
+        const WorkFolder work = freshWorkFolder(&error);
         if (work) {
             const QString dump = QDir(work->path()).filePath(kDumpName);
             host.setStatusText(QStringLiteral("Create Backup file from SQL server.Please wait!"));
@@ -292,7 +299,7 @@ void RestoreServerDatabase(DatabaseCommandHost &host)
     const bool wasOpen = gConnection != nullptr;
     {
         WaitCursor wait;
-        const std::unique_ptr<QTemporaryDir> work = freshWorkFolder(&error);
+        const WorkFolder work = freshWorkFolder(&error);
         if (work) {
             for (int i = 2; i <= unzip.FileCount(); ++i)
                 unzip.setFileSelected(i, false);
@@ -315,8 +322,10 @@ void RestoreServerDatabase(DatabaseCommandHost &host)
         tell(archive + QStringLiteral(" Restored Successfully to database ") + login.database);
     else
         report(archive + QStringLiteral(" Restored Not Successfull \n") + error);
-    // A connection closed for the restore is opened again by docking.
-    if (wasOpen && !gConnection) {
+    // The entry chosen in the navigation list is docked again, so the
+    // heading and the list shown agree; a connection closed for the restore
+    // is opened again by it.
+    if (wasOpen) {
         host.resetTab();
         host.redockSelected();
     }

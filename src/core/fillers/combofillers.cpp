@@ -30,7 +30,14 @@ const KeyedBox kCustomerBox{"SELECT CustomerKey, FullName FROM Customer WHERE Ho
                           "FullName", "CustomerKey", kSeparator};
 const KeyedBox kVendorBox{"SELECT VendorKey, FullName FROM Vendor WHERE Hold = 0 ORDER BY FullName", "FullName",
                         "VendorKey", kSeparator};
-const KeyedBox kLocations{"SELECT PKey, FullName FROM Warehouse WHERE Inactive = 0 AND PKey > 0 ORDER BY FullName",
+// The company's own location (1) is kept under the name "_Company"; its
+// boxes name it as Our Company does, once a name is given there.
+#define TIZ_LOCATION_NAME                                                                                         \
+    "CASE WHEN PKey = 1 AND WarehouseName IS NOT NULL AND WarehouseName <> '' THEN WarehouseName ELSE FullName END"
+// Sorted without regard to case, as the names themselves compare.
+#define TIZ_LOCATION_ORDER " ORDER BY LOWER(" TIZ_LOCATION_NAME ")"
+const KeyedBox kLocations{"SELECT PKey, " TIZ_LOCATION_NAME " AS FullName"
+                          " FROM Warehouse WHERE Inactive = 0 AND PKey > 0" TIZ_LOCATION_ORDER,
                           "FullName", "PKey", kSeparator};
 const KeyedBox kTerms{"SELECT PKey, PaymentTerm FROM PaymentTerms WHERE Inactive = 0 ORDER BY PaymentTerm",
                       "PaymentTerm", "PKey", kSeparator};
@@ -371,10 +378,13 @@ tiz::db::BatchStep GroupComboRead(const QString &table)
 
 tiz::db::BatchStep LocationComboRead(std::int32_t excludedKey)
 {
-    return { QStringLiteral("SELECT PKey, FullName FROM Warehouse WHERE Inactive = 0 AND PKey > 0 AND PKey <> ?"
-                            " ORDER BY FullName"),
+    return { QStringLiteral("SELECT PKey, " TIZ_LOCATION_NAME " AS FullName"
+                            " FROM Warehouse WHERE Inactive = 0 AND PKey > 0 AND PKey <> ?" TIZ_LOCATION_ORDER),
              { excludedKey } };
 }
+
+#undef TIZ_LOCATION_NAME
+#undef TIZ_LOCATION_ORDER
 
 tiz::db::BatchStep LocationListRead() { return keyedRead(kLocations); }
 tiz::db::BatchStep TermsComboRead() { return keyedRead(kTerms); }

@@ -60,7 +60,11 @@ std::optional<QString> DocumentPrintSection::storedLabel(int n) const
 
 QString DocumentPrintSection::label(int n, const QString &defaultValue) const
 {
-    return storedLabel(n).value_or(defaultValue.left(ini::ProfileFile::MaxValueLength));
+    if (const std::optional<QString> given = storedLabel(n))
+        return *given;
+    if (const auto screen = m_screenCaptions.constFind(n); screen != m_screenCaptions.cend())
+        return *screen;
+    return defaultValue.left(ini::ProfileFile::MaxValueLength);
 }
 
 bool DocumentPrintSection::check(int n) const

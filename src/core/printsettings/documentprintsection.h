@@ -4,6 +4,7 @@
 #include "platform/ini/profilefile.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <optional>
 
@@ -34,7 +35,14 @@ public:
     std::optional<QString> stored(const QString &key) const;
     // Caption n ("Label<n>") as stored; nullopt when the section holds none.
     std::optional<QString> storedLabel(int n) const;
+    // Caption n as print takes it: given on this machine (stored in the
+    // section by Page Options), else given by the document's screen
+    // template, else `defaultValue`, the layout's own.
     QString label(int n, const QString &defaultValue) const;
+    // The captions the document's screen template gives print ("Label<n>"
+    // by n), kept in the company database and so the same on every machine.
+    void setScreenTemplateCaptions(QMap<int, QString> captions) { m_screenCaptions = std::move(captions); }
+    const QMap<int, QString> &screenTemplateCaptions() const { return m_screenCaptions; }
     // Switch n ("Check<n>"): set when the stored text is the number 1; an
     // absent key or a text that is not a number is not set.
     bool check(int n) const;
@@ -52,6 +60,7 @@ private:
 
     QString m_kind;
     QList<ini::ProfileEntry> m_entries;
+    QMap<int, QString> m_screenCaptions;
     bool m_readFailed = false;
 };
 

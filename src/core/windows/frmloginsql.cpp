@@ -39,6 +39,9 @@ bool frmLoginSQL::Ask(const QString &caption, const QString &regim)
     if (!caption.isEmpty())
         dialog.setWindowTitle(caption);
     dialog.pbRegim = regim;
+    // Each showing asks for the password anew: one left in the box would be
+    // typed after by a user who types it again.
+    dialog.txtPassword->clear();
     tiz::ui::execModal(dialog);
     return dialog.LoginSucceeded;
 }

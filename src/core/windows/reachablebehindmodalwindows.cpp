@@ -1,6 +1,9 @@
 #include "core/windows/reachablebehindmodalwindows.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
 #include <QWindow>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +64,36 @@ bool isQtsFocusWindow(xcb_window_t id)
     return focus && focus->handle() && xcb_window_t(focus->winId()) == id;
 }
 
+// The major opcode of the input extension, through which the display sends
+// the pointer's presses to a program that asks for them as Qt does.
+std::uint8_t inputExtensionOpcode(xcb_connection_t *connection)
+{
+    constexpr char name[] = "XInputExtension";
+    const std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> reply(
+        xcb_query_extension_reply(connection, xcb_query_extension(connection, sizeof name - 1, name), nullptr),
+        &std::free);
+    return reply && reply->present ? reply->major_opcode : 0;
+}
+
+// The input extension's device events, as the display sends them: the
+// event's window stands after its type, device, time, detail and root.
+struct InputDeviceEvent
+{
+    std::uint8_t responseType;
+    std::uint8_t extension;
+    std::uint16_t sequence;
+    std::uint32_t length;
+    std::uint16_t eventType;
+    std::uint16_t device;
+    std::uint32_t time;
+    std::uint32_t detail;
+    std::uint32_t root;
+    std::uint32_t window;
+};
+constexpr std::uint16_t kInputKeyPress = 2;
+constexpr std::uint16_t kInputButtonPress = 4;
+constexpr std::uint16_t kInputTouchBegin = 18;
+
 bool movesFocus(std::uint8_t mode)
 {
     // A grab's start and end move no focus.
@@ -69,8 +102,9 @@ bool movesFocus(std::uint8_t mode)
 
 }  // namespace
 
-ReachableBehindModalWindows::ReachableBehindModalWindows(std::uint32_t protocols, std::uint32_t takeFocus)
-    : m_protocols(protocols), m_takeFocus(takeFocus)
+ReachableBehindModalWindows::ReachableBehindModalWindows(std::uint32_t protocols, std::uint32_t takeFocus,
+                                                         std::uint8_t inputOpcode)
+    : m_protocols(protocols), m_takeFocus(takeFocus), m_inputOpcode(inputOpcode)
 {
 }
 
@@ -79,7 +113,9 @@ void ReachableBehindModalWindows::install()
     xcb_connection_t *connection = x11Connection();
     if (theReachFilter || !connection)
         return;
-    theReachFilter = new ReachableBehindModalWindows(internedAtom(connection, "WM_PROTOCOLS"), internedAtom(connection, "WM_TAKE_FOCUS"));
+    theReachFilter = new ReachableBehindModalWindows(internedAtom(connection, "WM_PROTOCOLS"),
+                                                     internedAtom(connection, "WM_TAKE_FOCUS"),
+                                                     inputExtensionOpcode(connection));
     qGuiApp->installNativeEventFilter(theReachFilter);
 }
 
@@ -88,6 +124,11 @@ bool ReachableBehindModalWindows::nativeEventFilter(const QByteArray &eventType,
     if (eventType != "xcb_generic_event_t")
         return false;
     catchUpAfterModality();
+    if (const xcb_window_t pressed = pressedWindow(message); pressed && heldByModalWindow(pressed)) {
+        // After the press has been handled (Qt drops it: the window is held).
+        QTimer::singleShot(0, qApp, &ReachableBehindModalWindows::bringBackModalWindow);
+        return false;
+    }
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     switch (event->response_type & ~0x80) {
     case XCB_FOCUS_IN: {
@@ -120,6 +161,38 @@ bool ReachableBehindModalWindows::nativeEventFilter(const QByteArray &eventType,
     default:
         return false;
     }
+}
+
+std::uint32_t ReachableBehindModalWindows::pressedWindow(const void *message) const
+{
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    switch (event->response_type & ~0x80) {
+    case XCB_KEY_PRESS:
+        return reinterpret_cast<const xcb_key_press_event_t *>(event)->event;
+    case XCB_BUTTON_PRESS:
+        return reinterpret_cast<const xcb_button_press_event_t *>(event)->event;
+    case XCB_GE_GENERIC: {
+        const auto *device = static_cast<const InputDeviceEvent *>(message);
+        if (!m_inputOpcode || device->extension != m_inputOpcode)
+            return 0;
+        const bool press = device->eventType == kInputKeyPress || device->eventType == kInputButtonPress
+            || device->eventType == kInputTouchBegin;
+        return press ? device->window : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+void ReachableBehindModalWindows::bringBackModalWindow()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isWindow())
+        return;
+    if (modal->isMinimized())
+        modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
+    modal->raise();
+    modal->activateWindow();
 }
 
 // Once the modal window has gone, the window that holds the focus is told

@@ -12,7 +12,10 @@ namespace tiz::core {
 // Left to itself, Qt's X11 platform hands the focus such a window is given
 // straight back to the modal window, and the window manager raises that
 // again; this filter keeps the focus a blocked window is given from Qt
-// instead, and tells Qt of it once the modal window has gone.
+// instead, and tells Qt of it once the modal window has gone. A click or a
+// key on a held window brings the modal window that holds it back in front
+// of it, active, and back from the task bar where it was minimised: the user
+// sees at once why his click did nothing, and his keys go there.
 class ReachableBehindModalWindows : public QAbstractNativeEventFilter
 {
 public:
@@ -22,11 +25,16 @@ public:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
-    ReachableBehindModalWindows(std::uint32_t protocols, std::uint32_t takeFocus);
+    ReachableBehindModalWindows(std::uint32_t protocols, std::uint32_t takeFocus, std::uint8_t inputOpcode);
     void catchUpAfterModality();
+    // The window a press (a key, a mouse button, by the core protocol or the
+    // input extension) goes to; 0 for any other event.
+    std::uint32_t pressedWindow(const void *event) const;
+    static void bringBackModalWindow();
 
     std::uint32_t m_protocols;
     std::uint32_t m_takeFocus;
+    std::uint8_t m_inputOpcode;  // the input extension's; 0 without it
     // The blocked window that holds the display's focus Qt was not told of.
     std::uint32_t m_heldFocus = 0;
 };

@@ -112,6 +112,10 @@ std::optional<QRect> ScreenFit::fit(QWidget &window, const QSize &size, Qt::Orie
     if (!screen)
         return std::nullopt;
     QSize least = kLeastSize;
+    // A window whose whole content wants less (a progress window) is not
+    // grown past what it wants: the room would stand empty.
+    if (const QSize wants = window.sizeHint(); wants.isValid())
+        least = least.boundedTo(wants);
     if (QLayout *layout = window.layout())
         least = least.expandedTo(layout->totalMinimumSize());
     least = least.expandedTo(window.minimumSize());

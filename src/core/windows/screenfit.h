@@ -17,7 +17,8 @@ namespace tiz::core {
 class ScreenFit
 {
 public:
-    // The least size a window is given when its screen allows it.
+    // The least size a window is given when its screen allows it, unless
+    // its content wants less.
     static constexpr QSize kLeastSize { 400, 300 };
 
     // Where a window wanting `wanted` (its client area) goes on a screen

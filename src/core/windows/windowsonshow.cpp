@@ -85,7 +85,9 @@ bool WindowsOnShow::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Show:
-        if (!ScreenFit::placesItself(*widget)) {
+        // A spontaneous show is the window manager's restore of a window the
+        // user minimised: it comes back as he left it, whatever its size.
+        if (!event->spontaneous() && !ScreenFit::placesItself(*widget)) {
             m_fitting = widget;
             ScreenFit::fit(*widget);
             m_fitting = nullptr;

@@ -22,6 +22,9 @@ class QPushButton;
 class QRadioButton;
 class StatusLine;
 
+namespace tiz::core {
+class DocumentPrintSection;
+}
 namespace tiz::grid {
 class FieldBinder;
 class GridView;
@@ -72,9 +75,6 @@ public:
     void SaveTaxDefaults();
     // The captions stored for print, shown on the labels (after Page Options).
     void ReadCaptions();
-    // Stores the captions of the screen-template boxes the user changed in
-    // Screen Options for the kind's print.
-    void storeGivenCaptions(const QMap<int, QString> &boxCaptions);
 
     void ReadTaxDefaults();
     void SetupGridColumns();
@@ -232,6 +232,8 @@ private:
     void setGridColumnsAtLoad();
     void setTemplateColumns();
     void applyTemplateRecord(int index, bool shown, bool hasCaption, const QString &caption);
+    // Shows on the labels the captions this machine's Page Options gave.
+    void showCaptionsGivenHere(const core::DocumentPrintSection &section);
     void readShipped();
     void readReceived();
     void readPaid();

@@ -77,12 +77,9 @@ void DocumentEditor::cmbTemplate_Click()
     std::int32_t key = keyOf(header(QStringLiteral("TemplateKey")));
     const std::int32_t chosen = Module1::PickTemplate(m_connection, cmbTemplate, key, pbRegim);
     setHeader(QStringLiteral("TemplateKey"), chosen);
-    // The captions the chosen template changes on the screen are given by
-    // the user's choice: they go to print as the template has them.
-    const QMap<int, QString> shownBefore = UserCaptions::ofLabels(lblLabels);
+    // The document prints the captions of the template it now takes.
     try {
         ApplyScreenTemplate();
-        UserCaptions::store(mbCurrent_Form, UserCaptions::changed(shownBefore, UserCaptions::ofLabels(lblLabels)));
     } catch (const std::exception &error) {
         Module1::ShowErrorList(m_connection.errors());
     }

@@ -83,6 +83,9 @@ void DocumentEditor::ApplyScreenTemplate()
         else
             setTemplateColumns();
     }
+    // A caption given in this machine's Page Options prints before the
+    // template's: the screen shows what will print.
+    showCaptionsGivenHere(core::DocumentPrintSection::read(modINI::MainSettingsPath(), mbCurrent_Form));
     Module1::LoadGridLayout(*grdDataGrid, mbCurrent_Form);
     core::AccessibleNames::follow(*this);
     mbLoaded = wasLoaded;
@@ -239,10 +242,12 @@ void DocumentEditor::SaveTaxDefaults()
                                                                                               : QStringLiteral("0"));
 }
 
-void DocumentEditor::storeGivenCaptions(const QMap<int, QString> &boxCaptions)
+void DocumentEditor::showCaptionsGivenHere(const core::DocumentPrintSection &section)
 {
-    if (m_templateMap)
-        UserCaptions::store(mbCurrent_Form, printCaptionsOfBoxes(*m_templateMap, boxCaptions));
+    for (QLabel *label : std::as_const(lblLabels))
+        if (const int own = printLabelIndexOf(label->objectName()); own >= 0)
+            if (const std::optional<QString> given = section.storedLabel(own))
+                UserCaptions::show(label, *given);
 }
 
 void DocumentEditor::ReadCaptions()
@@ -251,13 +256,11 @@ void DocumentEditor::ReadCaptions()
     const core::DocumentPrintSection section
         = core::DocumentPrintSection::read(modINI::MainSettingsPath(), mbCurrent_Form);
     lblLabels[kTitleLabel]->setText(core::documentTitle(pbRegim));
+    showCaptionsGivenHere(section);
     for (auto it = lblLabels.cbegin(); it != lblLabels.cend(); ++it) {
         QLabel *label = it.value();
-        const int own = printLabelIndexOf(label->objectName());
-        if (own < 0)
+        if (printLabelIndexOf(label->objectName()) < 0)
             continue;
-        if (const std::optional<QString> stored = section.storedLabel(own))
-            UserCaptions::show(label, *stored);
         QFont bold = label->font();
         bold.setBold(true);
         label->setFont(bold);

@@ -1,6 +1,8 @@
 #include "documents/frame/documentkind.h"
 
 #include "documents/frame/documenttraits.h"
+#include "documents/frame/screentemplatemap.h"
+#include "templates/screen/screentemplatecaptions.h"
 
 namespace tiz::documents {
 
@@ -30,6 +32,11 @@ void registerDocumentKind(const DocumentKind &kind)
     QList<const DocumentKind *> &kinds = documentkind_detail::registeredKinds();
     if (!kinds.contains(&kind))
         kinds << &kind;
+    // What the kind's screen template captions, print captions too.
+    const QList<ScreenTemplateTarget> *map = kind.templateMap ? kind.templateMap : &salesScreenTemplateMap();
+    templates::ScreenTemplateCaptions::registerKind(
+        QString::fromLatin1(kind.kind),
+        [map](const QMap<int, QString> &boxCaptions) { return printCaptionsOfBoxes(*map, boxCaptions); });
 }
 
 const DocumentKind *findDocumentKind(const QString &kind)

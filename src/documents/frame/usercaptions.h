@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMap>
 #include <QString>
 
 class QLabel;
@@ -9,8 +8,7 @@ class QWidget;
 namespace tiz::documents {
 
 // The captions a user gives an editor's labels and buttons (a screen
-// template's, Page Options'), shown exactly as typed and stored for the
-// kind's print by the window in which they are given.
+// template's, Page Options'), shown exactly as typed.
 class UserCaptions
 {
 public:
@@ -20,15 +18,6 @@ public:
     static void show(QWidget *target, const QString &typed);
     // The caption `label` shows, as typed.
     static QString shown(const QLabel &label);
-    // The captions the labels show, by the index print keeps them under
-    // ("Label<n>"); the title's label (6) is left out: it shows a screen
-    // caption until Page Options put the print's title there.
-    static QMap<int, QString> ofLabels(const QMap<int, QLabel *> &labels);
-    // The entries of `now` that differ from `before`.
-    static QMap<int, QString> changed(const QMap<int, QString> &before, const QMap<int, QString> &now);
-    // Stores `captions` in the kind's section of the settings file; a
-    // failure is shown.
-    static void store(const QString &kind, const QMap<int, QString> &captions);
 };
 
 }  // namespace tiz::documents

@@ -64,9 +64,8 @@ public:
     // Options). The payment editor writes no caption: the window in which
     // the user gives one stores it.
     void ReadCaptions();
-    // Stores the captions of the screen-template boxes the user changed in
-    // Screen Options for the kind's print.
-    void storeGivenCaptions(const QMap<int, QString> &boxCaptions);
+    // The print captions a payment screen template's box captions give.
+    static QMap<int, QString> printCaptionsOfBoxes(const QMap<int, QString> &boxCaptions);
     void SetupGridColumns();
     void SetChanged(bool changed);
     void WalkHeaderFocus(bool force);
@@ -178,6 +177,8 @@ private:
     void cmbTemplate_Click();
     void cmbPaymentMethod_Click();
     void cmbPaymentMethod_LostFocus();
+    // Shows on the labels the captions this machine's Page Options gave.
+    void showCaptionsGivenHere();
     void applyTemplateRecord(int index, bool shown, bool hasCaption, const QString &caption);
     void setTemplateColumns();
     std::int32_t selectedTemplateKey() const;

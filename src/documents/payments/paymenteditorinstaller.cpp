@@ -4,11 +4,19 @@
 #include "documents/payments/payment.h"
 #include "documents/payments/paymentinv.h"
 #include "platform/ui/dialogs.h"
+#include "templates/screen/screentemplatecaptions.h"
 
 namespace tiz::documents {
 
+void registerPaymentKinds()
+{
+    for (const char *kind : { "Payment", "PaymentVen" })
+        templates::ScreenTemplateCaptions::registerKind(QString::fromLatin1(kind), &Payment::printCaptionsOfBoxes);
+}
+
 void installPaymentEditors(std::function<db::Connection *()> connection)
 {
+    registerPaymentKinds();
     core::RecordEditors::install(QStringLiteral("Payment"), [connection](const core::EditorRequest &request) {
         db::Connection *open = connection ? connection() : nullptr;
         if (!open)

@@ -13,5 +13,8 @@ namespace tiz::documents {
 // the main window, the document lists and the document editors.
 // `connection` gives the open database.
 void installPaymentEditors(std::function<db::Connection *()> connection);
+// Lets print take the captions of a payment's screen template (called by
+// installPaymentEditors()).
+void registerPaymentKinds();
 
 }  // namespace tiz::documents

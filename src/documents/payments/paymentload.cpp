@@ -108,6 +108,8 @@ bool Payment::Form_Load()
         m_binder->setRecordset(&rs);
         m_binder->revert();
         openApplications();
+        // The captions of the payment's screen template, each time it opens.
+        ApplyScreenTemplate();
         mbCalcAllowed = true;
         mbTrackChanges = false;
         RecalcPaymentTotal();

@@ -167,7 +167,6 @@ void Payment::cmdOptions_Click()
     options.pbRegim = pbRegim;
     options.pbKey = selectedTemplateKey();
     options.pbNew = false;
-    options.captionsGiven = [this](const QMap<int, QString> &given) { storeGivenCaptions(given); };
     if (!options.load())
         return;
     options.showModal();

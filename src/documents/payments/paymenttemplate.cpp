@@ -143,6 +143,9 @@ void Payment::ApplyScreenTemplate()
         }
         setTemplateColumns();
     }
+    // A caption given in this machine's Page Options prints before the
+    // template's: the screen shows what will print.
+    showCaptionsGivenHere();
     Module1::LoadGridLayout(*grdDataGrid, mbCurrent_Form);
     core::AccessibleNames::follow(*this);
     mbLoaded = wasLoaded;
@@ -169,21 +172,25 @@ void Payment::applyTemplateRecord(int index, bool shown, bool hasCaption, const 
 void Payment::ReadCaptions()
 {
     mbCurrent_Form = pbRegim;
-    const core::DocumentPrintSection section
-        = core::DocumentPrintSection::read(modINI::MainSettingsPath(), mbCurrent_Form);
     lblLabels[6]->setText(QStringLiteral("Payment Receipt"));
-    for (auto it = lblLabels.cbegin(); it != lblLabels.cend(); ++it)
-        if (const std::optional<QString> stored = section.storedLabel(it.key()))
-            UserCaptions::show(it.value(), *stored);
-    // The customer button bears the customer label's caption.
-    UserCaptions::show(cmdCustomer, UserCaptions::shown(*lblLabels[0]));
+    showCaptionsGivenHere();
     core::AccessibleNames::follow(*this);
 }
 
-void Payment::storeGivenCaptions(const QMap<int, QString> &boxCaptions)
+void Payment::showCaptionsGivenHere()
 {
-    UserCaptions::store(mbCurrent_Form,
-                        printCaptionsOfBoxes(paymenttemplate_detail::paymentScreenTemplateMap(), boxCaptions));
+    const core::DocumentPrintSection section
+        = core::DocumentPrintSection::read(modINI::MainSettingsPath(), mbCurrent_Form);
+    for (auto it = lblLabels.cbegin(); it != lblLabels.cend(); ++it)
+        if (const std::optional<QString> given = section.storedLabel(it.key()))
+            UserCaptions::show(it.value(), *given);
+    // The customer button bears the customer label's caption.
+    UserCaptions::show(cmdCustomer, UserCaptions::shown(*lblLabels[0]));
+}
+
+QMap<int, QString> Payment::printCaptionsOfBoxes(const QMap<int, QString> &boxCaptions)
+{
+    return documents::printCaptionsOfBoxes(paymenttemplate_detail::paymentScreenTemplateMap(), boxCaptions);
 }
 
 }  // namespace tiz::documents

@@ -91,12 +91,9 @@ void Payment::cmbTemplate_Click()
     mbLoaded = false;
     std::int32_t key = paymentwindow_detail::keyOfValue(header(QStringLiteral("TemplateKey")));
     setHeader(QStringLiteral("TemplateKey"), Module1::PickTemplate(m_connection, cmbTemplate, key, pbRegim));
-    // The captions the chosen template changes on the screen are given by
-    // the user's choice: they go to print as the template has them.
-    const QMap<int, QString> shownBefore = UserCaptions::ofLabels(lblLabels);
+    // The payment prints the captions of the template it now takes.
     try {
         ApplyScreenTemplate();
-        UserCaptions::store(mbCurrent_Form, UserCaptions::changed(shownBefore, UserCaptions::ofLabels(lblLabels)));
     } catch (const std::exception &error) {
         ui::msgBox(QString::fromUtf8(error.what()));
     }

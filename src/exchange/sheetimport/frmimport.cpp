@@ -2,6 +2,7 @@
 
 #include "controls/statusline.h"
 #include "core/settings/modini.h"
+#include "core/windows/ordinarywindow.h"
 #include "exchange/sheetimport/child/childsheetsource.h"
 #include "exchange/sheetimport/sources/csvrecords.h"
 #include "exchange/sheetimport/importkinds.h"
@@ -47,6 +48,8 @@ void frmImport::buildControls()
 {
     setObjectName(QStringLiteral("frmImport"));
     setWindowTitle(QStringLiteral("Import from csv File"));
+    // Its grid of rows wants room: the window is maximised like any other.
+    tiz::core::OrdinaryWindow::apply(*this);
     setModal(true);
 
     Label1 = new QLabel(QStringLiteral("Begin from"), this);

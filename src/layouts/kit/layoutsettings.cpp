@@ -13,6 +13,13 @@ LayoutSettings LayoutSettings::read(const QString &settingsPath, const QString &
     return LayoutSettings(core::DocumentPrintSection::read(settingsPath, kind));
 }
 
+LayoutSettings LayoutSettings::read(const QString &settingsPath, const QString &kind, QMap<int, QString> screenCaptions)
+{
+    core::DocumentPrintSection section = core::DocumentPrintSection::read(settingsPath, kind);
+    section.setScreenTemplateCaptions(std::move(screenCaptions));
+    return LayoutSettings(std::move(section));
+}
+
 QString LayoutSettings::label(int n, const QString &defaultText) const
 {
     return m_section.label(n, defaultText);

@@ -24,6 +24,8 @@ class LayoutSettings
 public:
     explicit LayoutSettings(core::DocumentPrintSection section);
     static LayoutSettings read(const QString &settingsPath, const QString &kind);
+    // The same, for a document whose screen template gives `screenCaptions`.
+    static LayoutSettings read(const QString &settingsPath, const QString &kind, QMap<int, QString> screenCaptions);
 
     const QString &kind() const { return m_section.kind(); }
 

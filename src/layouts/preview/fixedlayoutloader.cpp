@@ -11,6 +11,7 @@
 #include "layouts/statements/statementheadlayout.h"
 #include "layouts/statements/statementperiod.h"
 #include "platform/print/fixedlayoutcontext.h"
+#include "templates/screen/screentemplatecaptions.h"
 
 namespace tiz::layouts {
 
@@ -44,6 +45,28 @@ bool FixedLayoutLoader::headerRead(LayoutRowReader::Found found, const QString &
         return false;
     }
     return true;
+}
+
+LayoutSettings FixedLayoutLoader::settingsOf(const QString &kind, const LayoutRow &header)
+{
+    bool ok = false;
+    const std::int64_t templateKey = header.value(QStringLiteral("TemplateKey")).toInteger(&ok);
+    if (!ok || templateKey < 1)
+        return LayoutSettings::read(m_settingsPath, kind);
+    auto captions = m_templateCaptions.find(templateKey);
+    if (captions == m_templateCaptions.end()) {
+        try {
+            captions = m_templateCaptions.insert(
+                templateKey, templates::ScreenTemplateCaptions::read(m_connection, kind, templateKey));
+        } catch (const std::exception &error) {
+            m_problems << QStringLiteral("The captions of the screen template with the key %1 could not be read; "
+                                         "the page prints its own: %2")
+                              .arg(templateKey)
+                              .arg(QString::fromUtf8(error.what()));
+            captions = m_templateCaptions.insert(templateKey, {});
+        }
+    }
+    return LayoutSettings::read(m_settingsPath, kind, *captions);
 }
 
 void FixedLayoutLoader::setPeriod(const QString &from, const QString &to)
@@ -103,7 +126,7 @@ bool FixedLayoutLoader::loadPayments(const QString &kind, const QList<std::int32
             continue;
         context.startRecord();
         const bool complete = reader.readRest(payment);
-        const LayoutSettings settings = LayoutSettings::read(m_settingsPath, kind);
+        const LayoutSettings settings = settingsOf(kind, payment.header);
         FixedLayoutKit kit(context, m_measurer, settings);
         kit.logo = logo;
         PaymentLayout(kit, payment).layOut();
@@ -133,6 +156,8 @@ bool FixedLayoutLoader::load(const QString &kind, const QList<std::int32_t> &key
                              print::FixedLayoutContext &context, std::shared_ptr<const print::PagePicture> logo)
 {
     m_problems.clear();
+    // A template changed since the last load prints as it is now.
+    m_templateCaptions.clear();
     if (isPayment(kind))
         return loadPayments(kind, keys, context, std::move(logo));
     if (isStatement(kind))
@@ -150,7 +175,7 @@ bool FixedLayoutLoader::load(const QString &kind, const QList<std::int32_t> &key
         context.startRecord();
         const bool complete = reader.readRest(key, document);
         // Settings are read for every record, so a change shows in the next one.
-        const LayoutSettings settings = LayoutSettings::read(m_settingsPath, kind);
+        const LayoutSettings settings = settingsOf(kind, document.header);
         FixedLayoutKit kit(context, m_measurer, settings);
         kit.logo = logo;
         layOutFixedDocument(kit, document);

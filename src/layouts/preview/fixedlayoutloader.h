@@ -1,8 +1,10 @@
 #pragma once
 
 #include "layouts/kit/layoutrowreader.h"
+#include "layouts/kit/layoutsettings.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -44,6 +46,9 @@ public:
 private:
     static bool isPayment(const QString &kind);
     static bool isStatement(const QString &kind);
+    // The kind's print settings for a record whose row is `header`, with
+    // the captions of the record's screen template (read once per template).
+    LayoutSettings settingsOf(const QString &kind, const LayoutRow &header);
     bool headerRead(LayoutRowReader::Found found, const QString &kind, std::int32_t key, const QString &error);
     bool loadPayments(const QString &kind, const QList<std::int32_t> &keys, print::FixedLayoutContext &context,
                       std::shared_ptr<const print::PagePicture> logo);
@@ -54,6 +59,7 @@ private:
     const print::TextMeasurer &m_measurer;
     QString m_settingsPath;
     QStringList m_problems;
+    QMap<std::int64_t, QMap<int, QString>> m_templateCaptions;
     QString m_dateFrom;
     QString m_dateTo;
 };

@@ -144,7 +144,21 @@ void PreviewWindow::buildToolStrip(QVBoxLayout *layout)
         each->hide();
     row->addStretch();
     // The strip scrolls in a narrow window: the page takes the room.
-    layout->addWidget(new tiz::core::ScrollingPart(strip, Qt::Horizontal, this));
+    m_strip = new tiz::core::ScrollingPart(strip, Qt::Horizontal, this);
+    layout->addWidget(m_strip);
+}
+
+void PreviewWindow::setVisible(bool visible)
+{
+    if (visible && !m_opened) {
+        m_opened = true;
+        const QMargins margins = layout()->contentsMargins();
+        const int stripWidth = m_strip->sizeHint().width() + margins.left() + margins.right();
+        // The screen's fit shrinks it again where the screen is narrower.
+        if (stripWidth > width())
+            resize(stripWidth, height());
+    }
+    QDialog::setVisible(visible);
 }
 
 void PreviewWindow::setPageSource(PageSource *source)

@@ -28,6 +28,11 @@ public:
     explicit PreviewWindow(QWidget *parent = nullptr);
     ~PreviewWindow() override;
 
+    // Opened for the first time, the window is wide enough for its whole
+    // tool strip (with the buttons its kind of pages shows), where the
+    // screen allows.
+    void setVisible(bool visible) override;
+
     // Shows page 1 of the source (not owned) at 100 %.
     void setPageSource(PageSource *source);
     PageSource *pageSource() const { return m_source; }
@@ -84,6 +89,8 @@ private:
     PageSource *m_source = nullptr;
     PageCanvas *m_canvas = nullptr;
     QVBoxLayout *m_panels = nullptr;
+    QWidget *m_strip = nullptr;
+    bool m_opened = false;
 };
 
 }  // namespace tiz::preview

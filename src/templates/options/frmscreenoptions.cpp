@@ -202,21 +202,7 @@ bool frmScreenOptions::load()
     m_name->setText(m_row->text("TemplateName"));
     m_boxes->apply(m_row->text("TemplateScreen"));
     applyKind();
-    m_loadedCaptions.clear();
-    for (int i = 0; i < m_boxes->count(); ++i)
-        m_loadedCaptions.insert(i, m_boxes->caption(i)->text());
     return true;
-}
-
-QMap<int, QString> frmScreenOptions::changedCaptions() const
-{
-    QMap<int, QString> changed;
-    for (int i = 0; i < m_boxes->count(); ++i) {
-        const QString typed = m_boxes->caption(i)->text();
-        if (!m_boxes->isHidden(i) && typed != m_loadedCaptions.value(i))
-            changed.insert(i, typed);
-    }
-    return changed;
 }
 
 bool frmScreenOptions::showModal()
@@ -290,8 +276,6 @@ void frmScreenOptions::okClicked()
     }
     pbKey = key;
     pbNeedSave = true;
-    if (captionsGiven)
-        captionsGiven(changedCaptions());
     accept();
 }
 

@@ -45,11 +45,6 @@ public:
     bool showModal();
 
     CheckCaptionBoxes &boxes() const { return *m_boxes; }
-    // The captions the user changed since load(), by box index, as typed.
-    QMap<int, QString> changedCaptions() const;
-    // Called when Ok has stored the template, with changedCaptions(): the
-    // editor that opened the options stores them for its kind's print.
-    std::function<void(const QMap<int, QString> &)> captionsGiven;
     QLineEdit *templateName() const { return m_name; }
     QLabel *regimLabel() const { return m_regim; }
 
@@ -77,7 +72,6 @@ private:
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
     QWidget *m_frames[3] = {};
-    QMap<int, QString> m_loadedCaptions;
 };
 
 }  // namespace tiz::templates

@@ -37,6 +37,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QFileInfo>
@@ -215,6 +216,7 @@ TEST_F(FileBackupTest, BackupAndRestoreGiveTheSameRowsAndTheArchiveOneEntry)
     EXPECT_EQ(entriesOf(archive), QStringList { "Invent.idb" });
     EXPECT_EQ(setting("DatabaseC"), archive);
     EXPECT_EQ(host.calls.join(","), "dock,reset,redock");
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("TMP"))) << "an empty work folder is left";
     // The backup was taken with the database open; it stays open.
     ASSERT_TRUE(Module1::gConnection);
 
@@ -225,6 +227,7 @@ TEST_F(FileBackupTest, BackupAndRestoreGiveTheSameRowsAndTheArchiveOneEntry)
     responder.answerMessage(tiz::ui::vbOK);
     Module1::RestoreDatabaseFile(host);
     EXPECT_EQ(responder.lastPrompt(), archive + " Restored Successfully to " + database);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("TMP"))) << "an empty work folder is left";
     // Restoring over the database file asks once: the program's question.
     EXPECT_EQ(responder.questions(), QStringList { "Are you sure you want to replace current database?" });
     EXPECT_FALSE(Module1::gConnection); // closed for the copy; docking opens it again
@@ -954,6 +957,10 @@ TEST_F(ServerBackupTest, BackupAndRestoreGiveTheSameRows)
             + " Backup Successfully to " + archive);
     EXPECT_EQ(entriesOf(archive), QStringList { "QuorlSQL.dat" });
     EXPECT_EQ(setting("DatabaseCSQL"), archive);
+    // The payment terms docked for the backup give way to the entry chosen.
+    EXPECT_EQ(host.calls.join(","), "dock,reset,redock");
+    // The work folder goes with the run: the application folder keeps none.
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("TMP")));
 
     {
         std::unique_ptr<tiz::db::Connection> change = database.openAnother();
@@ -966,6 +973,7 @@ TEST_F(ServerBackupTest, BackupAndRestoreGiveTheSameRows)
     EXPECT_EQ(responder.lastPrompt(),
         archive + " Restored Successfully to database " + database.parameters().database);
     EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("TMP")));
 }
 
 TEST_F(ServerBackupTest, ABackupOverAnExistingArchiveAsksOnceAndNoKeepsIt)

@@ -98,6 +98,17 @@ TEST_F(FillersTest, LocationsTypesAndStatus)
     EXPECT_EQ(tiz::test::comboTexts(combo), (QStringList{"<All locations>", "_Company", "Back"}));
     ASSERT_TRUE(FillLocationCombo(db(), &combo, 1, false));
     EXPECT_EQ(tiz::test::comboTexts(combo), (QStringList{"<Add new>", "______________________", "Back"}));
+    // Once Our Company names it, the company's own location shows that name,
+    // sorted by it, in the boxes and the floating list alike.
+    run("UPDATE Warehouse SET WarehouseName = 'Acme Tools' WHERE PKey = 1");
+    ASSERT_TRUE(FillLocationCombo(db(), &combo, 0, false));
+    EXPECT_EQ(tiz::test::comboTexts(combo),
+              (QStringList{"<Add new>", "______________________", "Acme Tools", "Back"}));
+    EXPECT_EQ(combo.itemData(2).toInt(), 1);
+    QComboBox list;
+    ASSERT_TRUE(FillLocationList(db(), &list));
+    EXPECT_TRUE(tiz::test::comboTexts(list).contains("Acme Tools"));
+    EXPECT_FALSE(tiz::test::comboTexts(list).contains("_Company"));
 
     run("INSERT INTO CustomerType (CustomerType, FullName) VALUES ('b', 'B'), ('a', '  ')");
     ASSERT_TRUE(FillCustomerTypeCombo(db(), &combo, true));

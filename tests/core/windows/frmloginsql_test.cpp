@@ -23,12 +23,14 @@ protected:
     }
 
     // Answers the next showing by typing into the dialog and pressing a button.
-    void answer(const QString &password, bool ok, QString *caption = nullptr)
+    void answer(const QString &password, bool ok, QString *caption = nullptr, QString *offered = nullptr)
     {
         responder.answerModal([=](QDialog &dialog) {
             auto &login = static_cast<frmLoginSQL &>(dialog);
             if (caption)
                 *caption = login.windowTitle();
+            if (offered)
+                *offered = login.txtPassword->text();
             if (!password.isNull())
                 login.txtPassword->setText(password);
             (ok ? login.cmdOK : login.cmdCancel)->click();
@@ -86,17 +88,32 @@ TEST_F(LoginSqlTest, ModeOldAndCaptionHoldForOneShowing)
 {
     QString firstCaption;
     QString secondCaption;
+    QString secondOffered = QStringLiteral("<not shown>");
     answer("old", true, &firstCaption);
-    answer(QString(), true, &secondCaption);
+    answer(QStringLiteral("main"), true, &secondCaption, &secondOffered);
     EXPECT_TRUE(frmLoginSQL::Ask("Backup Database", "Old"));
     EXPECT_TRUE(frmLoginSQL::Ask());
     EXPECT_EQ(firstCaption, "Backup Database");
     EXPECT_EQ(secondCaption, "Login SQL Server");
     EXPECT_EQ(setting("InventoryOld", "UserID"), "sa");
     EXPECT_EQ(setting("InventoryMain", "UserID"), "sa");
-    // The typed password is offered again at the next showing.
-    EXPECT_EQ(frmLoginSQL::instance().txtPassword->text(), "old");
-    EXPECT_EQ(setting("InventoryMain", "Password"), setting("InventoryOld", "Password"));
+    // The next showing offers no password: the one typed there is stored
+    // as typed, not after the last one.
+    EXPECT_EQ(secondOffered, "");
+    QString key = "417362";
+    EXPECT_EQ(Encryption::DecipherText(setting("InventoryMain", "Password"), key), "main");
+    EXPECT_EQ(Encryption::DecipherText(setting("InventoryOld", "Password"), key), "old");
+}
+
+TEST_F(LoginSqlTest, ACancelledShowingLeavesNoPasswordForTheNext)
+{
+    QString offered = QStringLiteral("<not shown>");
+    answer("typed then cancelled", false);
+    answer(QString(), true, nullptr, &offered);
+    EXPECT_FALSE(frmLoginSQL::Ask());
+    EXPECT_TRUE(frmLoginSQL::Ask());
+    EXPECT_EQ(offered, "");
+    EXPECT_EQ(setting("InventoryMain", "Password"), "");
 }
 
 TEST_F(LoginSqlTest, PasswordThatCannotBeStoredKeepsTheDialogOpen)

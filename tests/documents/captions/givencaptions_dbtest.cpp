@@ -1,11 +1,15 @@
 // A caption reaches print when the user gives it, from the window he gives
-// it in (Screen Options, Page Options, a template chosen), and only for the
-// boxes he changed: whatever the editor does after (Save, which reads the
-// document again, the template designer, Close, a later session) neither
-// loses it nor writes any caption of its own.
+// it in: Screen Options and a template chosen give it through the
+// document's screen template, kept in the company database and so printed
+// on every machine; this machine's Page Options store it in the settings
+// file and come first, on the screen as on paper. Whatever the editor does
+// after (Save, which reads the document again, the template designer,
+// Close, a later session) neither loses it nor writes any caption of its
+// own.
 #include "documents/captions/printedcaptionsfixture.h"
 
 #include "core/windows/accessiblenames.h"
+#include "documents/frame/usercaptions.h"
 #include "templates/designer/frmnewproperties.h"
 
 #include <QFile>
@@ -99,26 +103,27 @@ TEST_F(GivenCaptions, ACaptionGivenOutlivesSaveTheDesignerAndClose)
                 useNewTemplate(k, key, QStringLiteral("Own %1").arg(round));
                 auto editor = open(kind, key);
                 way.give(*editor, k, chosen);
-                EXPECT_EQ(stored(kind, 4), caption) << "as given";
+                // The screen template holds it: this machine's file none.
+                EXPECT_EQ(captionKeys(kind), QStringList()) << "as given";
                 after.act(*editor);
                 const QLabel *terms = editor->findChild<QLabel *>(QStringLiteral("lblLabels(4)"));
                 ASSERT_NE(terms, nullptr);
                 EXPECT_EQ(terms->text(), caption) << "on the screen after the save";
                 closeEditor(editor);
-                EXPECT_EQ(stored(kind, 4), caption) << "after the editor closed";
+                EXPECT_EQ(captionKeys(kind), QStringList()) << "after the editor closed";
                 EXPECT_TRUE(printedTexts(kind, key).contains(caption)) << "after the editor closed";
                 lookAndClose(kind, key);
-                EXPECT_EQ(stored(kind, 4), caption) << "after a later session";
+                EXPECT_EQ(captionKeys(kind), QStringList()) << "after a later session";
                 EXPECT_TRUE(printedTexts(kind, key).contains(caption)) << "after a later session";
                 QFile::remove(modINI::MainSettingsPath());
             }
     }
 }
 
-// Screen Options' Ok stores the captions of the boxes changed there and no
-// other: what Page Options stored stays, after Ok with no change and after
-// Ok with another box changed.
-TEST_F(GivenCaptions, ScreenOptionsKeepWhatPageOptionsStored)
+// Screen Options' Ok stores no caption in this machine's file: what Page
+// Options stored stays and prints before the screen template's, on the
+// screen too; a box Page Options left prints the template's caption.
+TEST_F(GivenCaptions, PageOptionsComeBeforeTheScreenTemplate)
 {
     const PrintedKind &k = kKinds[0];
     const QString kind = QLatin1String(k.kind);
@@ -146,12 +151,70 @@ TEST_F(GivenCaptions, ScreenOptionsKeepWhatPageOptionsStored)
         typeCaption(options, 15, QStringLiteral("Remarks & Notes"));
     });
     expectPageOptions("after Screen Options with another box changed");
-    EXPECT_EQ(stored(kind, 20), QStringLiteral("Remarks & Notes"));
-    EXPECT_EQ(captionKeys(kind).size(), keysAfterPageOptions.size() + 1);
+    EXPECT_EQ(captionKeys(kind), keysAfterPageOptions);
+    EXPECT_TRUE(printedTexts(kind, key).contains(QStringLiteral("Remarks & Notes")));
+    // The terms box given in Screen Options too: Page Options' caption
+    // still prints and shows.
+    screenOptions(*editor, [&k](tiz::templates::frmScreenOptions &options) {
+        typeCaption(options, k.termsBox, QStringLiteral("Screen Terms"));
+    });
+    expectPageOptions("after Screen Options gave the terms a caption");
+    const auto shown = [&editor](int n) {
+        const QLabel *label = editor->findChild<QLabel *>(QStringLiteral("lblLabels(%1)").arg(n));
+        return label ? tiz::documents::UserCaptions::shown(*label) : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(shown(4), QStringLiteral("R&D Terms"));
+    EXPECT_EQ(shown(20), QStringLiteral("Remarks & Notes"));
+    EXPECT_FALSE(printedTexts(kind, key).contains(QStringLiteral("Screen Terms")));
     save(*editor);
     closeEditor(editor);
     expectPageOptions("after Save and Close");
     EXPECT_TRUE(printedTexts(kind, key).contains(QStringLiteral("Remarks & Notes")));
+    editor = open(kind, key);
+    EXPECT_EQ(shown(4), QStringLiteral("R&D Terms")) << "in a later session";
+    EXPECT_EQ(shown(20), QStringLiteral("Remarks & Notes")) << "in a later session";
+}
+
+// Clerk A gives a caption in Screen Options; clerk B, on another machine
+// with a settings file of his own, sees it and prints it on every kind; a
+// caption B gives in his Page Options prints on his machine alone.
+TEST_F(GivenCaptions, ACaptionGivenOnOneMachinePrintsOnAnother)
+{
+    for (const PrintedKind &k : kKinds) {
+        SCOPED_TRACE(k.kind);
+        const QString kind = QLatin1String(k.kind);
+        const QString clerkA = QStringLiteral("Clerk A & Terms");
+        const std::int64_t key = addDocument(k);
+        useNewTemplate(k, key, QStringLiteral("Shared ") + kind);
+        auto editor = open(kind, key);
+        screenOptions(*editor, [&](tiz::templates::frmScreenOptions &options) {
+            typeCaption(options, k.termsBox, clerkA);
+        });
+        closeEditor(editor);
+        const QByteArray machineA = settingsFile();
+        // Clerk B's machine: a settings file of his own.
+        QFile::remove(modINI::MainSettingsPath());
+        editor = open(kind, key);
+        const QLabel *terms = editor->findChild<QLabel *>(QStringLiteral("lblLabels(4)"));
+        ASSERT_NE(terms, nullptr);
+        EXPECT_EQ(tiz::documents::UserCaptions::shown(*terms), clerkA) << "on B's screen";
+        EXPECT_TRUE(printedTexts(kind, key).contains(clerkA)) << "on B's paper";
+        pageOptions(*editor, [](tiz::preview::PrintOptionsDialog &dialog) {
+            captionBox(dialog, 4)->setText(QStringLiteral("B's Terms:"));
+            return confirm(dialog);
+        });
+        EXPECT_EQ(tiz::documents::UserCaptions::shown(*terms), QStringLiteral("B's Terms:")) << "after B's Page Options";
+        closeEditor(editor);
+        EXPECT_TRUE(printedTexts(kind, key).contains(QStringLiteral("B's Terms:")));
+        EXPECT_FALSE(printedTexts(kind, key).contains(clerkA));
+        // Back on A's machine.
+        QFile a(modINI::MainSettingsPath());
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        a.write(machineA);
+        a.close();
+        EXPECT_TRUE(printedTexts(kind, key).contains(clerkA)) << "on A's paper";
+        QFile::remove(modINI::MainSettingsPath());
+    }
 }
 
 // An editor opened and closed without a change, or only saved, gives no
@@ -203,7 +266,8 @@ TEST_F(GivenCaptions, AccessibleNamesFollowTheCaptionShown)
     closeEditor(editor);
     editor = open(kind, key);
     tiz::core::AccessibleNames::complete(*editor);
-    EXPECT_EQ(editor->cmbPaymentTerms->accessibleName(), QStringLiteral("R&D & Co")) << "in a later session";
+    // This machine's Page Options caption prints, so it shows.
+    EXPECT_EQ(editor->cmbPaymentTerms->accessibleName(), QStringLiteral("T&T Terms")) << "in a later session";
 }
 
 // A title typed exactly as an earlier build's wrong caption prints as

@@ -166,7 +166,8 @@ TEST_F(PrintedCaptions, ScreenOptionsCaptionsPrintAsTyped)
             ASSERT_NE(terms, nullptr);
             EXPECT_EQ(terms->text(), QLatin1String(caption));
             closeEditor(editor);
-            EXPECT_EQ(stored(kind, 4), QLatin1String(caption));
+            // The screen template carries it to print, on any machine.
+            EXPECT_EQ(stored(kind, 4), QStringLiteral("<absent>"));
             EXPECT_TRUE(printedTexts(kind, key).contains(QLatin1String(caption))) << "after the editor closed";
             lookAndClose(kind, key);
             EXPECT_TRUE(printedTexts(kind, key).contains(QLatin1String(caption))) << "after a second session";

@@ -3,6 +3,8 @@
 // write no caption; a typed "&" is shown, never an access key, and the
 // controls are announced by the caption shown.
 #include "documents/payments/paymentfixture.h"
+#include "documents/frame/usercaptions.h"
+#include "documents/payments/paymenteditorinstaller.h"
 
 #include "core/settings/modini.h"
 #include "core/windows/accessiblenames.h"
@@ -16,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +31,12 @@ namespace {
 class PaymentCaptions : public tiz::test::PaymentFixture
 {
 protected:
+    void SetUp() override
+    {
+        PaymentFixture::SetUp();
+        // As the program's start does.
+        tiz::documents::registerPaymentKinds();
+    }
     std::int64_t addPayment()
     {
         const std::int64_t carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
@@ -141,9 +150,11 @@ TEST_F(PaymentCaptions, PageOptionsHintWhatThePagePrints)
     EXPECT_EQ(printedTexts(key), printedBefore);
 }
 
-// A caption given in the payment's Screen Options is stored at its Ok, for
-// the box changed only, and shown as typed.
-TEST_F(PaymentCaptions, ScreenOptionsStoreTheCaptionChanged)
+// A caption given in the payment's Screen Options is kept by the payment's
+// screen template: this machine's file holds none, the receipt prints it
+// on any machine, and the window shows it each time it opens, as it shows
+// the title given in Page Options.
+TEST_F(PaymentCaptions, ScreenOptionsCaptionsShowEachTimeThePaymentOpens)
 {
     const std::int64_t key = addPayment();
     run(QStringLiteral("INSERT INTO Template (TemplateName, FormName, TemplateScreen, Inactive)"
@@ -161,15 +172,43 @@ TEST_F(PaymentCaptions, ScreenOptionsStoreTheCaptionChanged)
         return dialog.result();
     });
     editor->cmdOptions_Click();
-    EXPECT_EQ(stored(0), client);
-    EXPECT_EQ(stored(9), QStringLiteral("<absent>"));
+    EXPECT_EQ(stored(0), QStringLiteral("<absent>"));
     expectShownAsTyped(editor->label(0)->text(), client, "the customer label");
     EXPECT_EQ(editor->txtCustomNomer->accessibleName(), client);
+    const QString title = QStringLiteral("Receipt of R&D");
+    responder.answerModal([&title](QDialog &shown) {
+        auto &options = dynamic_cast<tiz::preview::PrintOptionsDialog &>(shown);
+        auto *caption = options.findChild<QLineEdit *>(QStringLiteral("txtFields(6)"));
+        EXPECT_NE(caption, nullptr);
+        if (caption)
+            caption->setText(title);
+        options.cmdOk_Click();
+        return options.result();
+    });
+    editor->mnuOptions_Click();
     editor->cmdClose_Click();
     editor.reset();
-    lookAndClose(key);
-    EXPECT_EQ(stored(0), client);
-    EXPECT_TRUE(printedTexts(key).contains(client));
+    for (const char *when : { "opened again", "opened a third time" }) {
+        editor = open(QStringLiteral("Payment"), key);
+        expectShownAsTyped(editor->label(0)->text(), client, when);
+        expectShownAsTyped(editor->cmdCustomer->text(), client, when);
+        EXPECT_EQ(tiz::documents::UserCaptions::shown(*editor->label(6)), title) << when;
+        editor->cmdClose_Click();
+        editor.reset();
+        const QStringList texts = printedTexts(key);
+        EXPECT_TRUE(texts.contains(client)) << when << ": " << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(texts.contains(title)) << when;
+    }
+    // Another machine, with a settings file of its own: the template's
+    // caption, the page's own title.
+    QFile::remove(modINI::MainSettingsPath());
+    editor = open(QStringLiteral("Payment"), key);
+    expectShownAsTyped(editor->label(0)->text(), client, "on another machine");
+    EXPECT_EQ(editor->label(6)->text(), QStringLiteral("Payment Receipt"));
+    editor->cmdClose_Click();
+    editor.reset();
+    EXPECT_TRUE(printedTexts(key).contains(client)) << "on another machine";
+    EXPECT_FALSE(printedTexts(key).contains(title)) << "on another machine";
 }
 
 }  // namespace

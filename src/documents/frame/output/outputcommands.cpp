@@ -272,7 +272,6 @@ void OutputCommands::cmdSettingPro_Click()
         // No template chosen: a new screen template of the kind.
         options.pbKey = none ? -1 : *chosen;
         options.pbNew = none;
-        options.captionsGiven = [&e](const QMap<int, QString> &given) { e.storeGivenCaptions(given); };
         if (!options.load())
             return;
         // Cancelled, the options stored nothing: the document is as it was,

@@ -70,7 +70,6 @@ void ReceivingCommands::cmdOptions_Click()
         const std::int32_t chosen = chosenTemplate();
         options.pbKey = chosen > 0 ? chosen : -1;
         options.pbNew = chosen < 1;
-        options.captionsGiven = [&e](const QMap<int, QString> &given) { e.storeGivenCaptions(given); };
         if (!options.load())
             return;
         const bool stored = options.showModal();

@@ -1,0 +1,65 @@
+#include "templates/screen/screentemplatecaptions.h"
+
+#include "core/values/fieldvalues.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+#include "templates/screen/screentemplatetext.h"
+
+#include <stdexcept>
+
+namespace tiz::templates {
+
+namespace {
+
+    QMap<QString, ScreenTemplateCaptions::ToPrint> &registeredKinds()
+    {
+        static QMap<QString, ScreenTemplateCaptions::ToPrint> kinds;
+        return kinds;
+    }
+
+}  // namespace
+
+void ScreenTemplateCaptions::registerKind(const QString &kind, ToPrint toPrint)
+{
+    registeredKinds().insert(kind.toLower(), std::move(toPrint));
+}
+
+QMap<int, QString> ScreenTemplateCaptions::read(db::Connection &connection, const QString &kind,
+                                                std::int64_t templateKey)
+{
+    const auto found = registeredKinds().constFind(kind.toLower());
+    if (found == registeredKinds().cend() || templateKey < 1)
+        return {};
+    db::Statement query = connection.prepare(QStringLiteral("Select TemplateScreen from Template Where PKey = ?"));
+    if (!query.exec({ tiz::Value(templateKey) }) || query.failed())
+        throw std::runtime_error(connection.errors().value(0).description.toStdString());
+    if (!query.next()) {
+        if (query.failed())
+            throw std::runtime_error(connection.errors().value(0).description.toStdString());
+        return {};
+    }
+    const QString text = Module1::FieldText(query.value(0)).toText();
+    return found.value()(boxCaptionsOf(text));
+}
+
+core::DocumentPrintSection ScreenTemplateCaptions::appliedTo(db::Connection &connection,
+                                                             core::DocumentPrintSection section,
+                                                             const Value &templateKey)
+{
+    bool ok = false;
+    const std::int64_t key = templateKey.toInteger(&ok);
+    if (ok && key > 0)
+        section.setScreenTemplateCaptions(read(connection, section.kind(), key));
+    return section;
+}
+
+QMap<int, QString> ScreenTemplateCaptions::boxCaptionsOf(const QString &templateText)
+{
+    QMap<int, QString> captions;
+    for (const ScreenTemplateRecord &record : ScreenTemplateText::read(templateText))
+        if (record.hasCaption)
+            captions.insert(record.index, record.caption);
+    return captions;
+}
+
+}  // namespace tiz::templates
