@@ -373,10 +373,17 @@ bool PostgresDriver::executeScript(const QString &sql, std::int64_t *rowsAffecte
         setError(8003, QStringLiteral("The connection is closed."));
         return false;
     }
-    reopenIfBroken();
     const QString statement = sql.trimmed();
     const bool commit = statement.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0;
     const bool rollback = statement.compare(QLatin1String("ROLLBACK"), Qt::CaseInsensitive) == 0;
+    // The end of a transaction that sent nothing sends nothing either: a
+    // broken session is not opened again for it (the step whose statement
+    // found the server silent has had its one try, and would wait as long
+    // again).
+    if (m_beginPending && (commit || rollback))
+        settleBackground();
+    else
+        reopenIfBroken();
     if (rowsAffected)
         *rowsAffected = 0;
     if (rollback) {
