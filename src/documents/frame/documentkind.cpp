@@ -32,6 +32,11 @@ void registerDocumentKind(const DocumentKind &kind)
         kinds << &kind;
 }
 
+QString documentNoun(const DocumentKind &kind)
+{
+    return QString::fromLatin1(kind.title ? kind.title : kind.windowCaption).trimmed().toLower();
+}
+
 const DocumentKind *findDocumentKind(const QString &kind)
 {
     for (const DocumentKind *registered : documentkind_detail::registeredKinds())
