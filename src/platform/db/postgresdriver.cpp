@@ -178,6 +178,12 @@ bool PostgresDriver::reopenIfBroken()
     return true;
 }
 
+bool PostgresDriver::mayRun()
+{
+    reopenIfBroken();
+    return m_reopenFailure == ReopenFailure::None || !m_handle || PQstatus(m_handle) == CONNECTION_OK;
+}
+
 void PostgresDriver::takeConnectionLoss(const QString &engineText)
 {
     using Reopening = FailureMessages::Reopening;
@@ -382,8 +388,8 @@ bool PostgresDriver::executeScript(const QString &sql, std::int64_t *rowsAffecte
     // again).
     if (m_beginPending && (commit || rollback))
         settleBackground();
-    else
-        reopenIfBroken();
+    else if (!mayRun())
+        return checkResult(nullptr);
     if (rowsAffected)
         *rowsAffected = 0;
     if (rollback) {
@@ -718,7 +724,8 @@ bool PostgresDriver::runBatch(std::vector<BatchStep> &steps)
     }
     if (steps.size() < 2 && !hasPendingStart())
         return Driver::runBatch(steps);
-    reopenIfBroken();
+    if (!mayRun())
+        return checkResult(nullptr);
     dropReadAhead();
     std::vector<std::unique_ptr<PostgresStatement>> statements;
     for (const BatchStep &step : steps) {
@@ -942,8 +949,7 @@ void PostgresDriver::readAhead(const std::vector<BatchStep> &reads)
         dropReadAhead();
         return;
     }
-    reopenIfBroken();
-    if (!outsideTransaction())
+    if (!mayRun() || !outsideTransaction())
         return;
     // Reading ahead is no step of the caller's: its failures are not reported.
     const ProviderErrors before = errors();

@@ -391,8 +391,8 @@ TEST_F(NumbersRiseDbTest, ThePrepaymentQuestionNamesTheNumberTheInvoiceGets)
 }
 
 // The list's Delete on a server that stopped answering: each press waits
-// for one answer limit, the second press too (it tries the connection once,
-// not once more for the end of the transaction that sent nothing).
+// for one answer limit, a later press on its one try to open the
+// connection again, and sends nothing into that try to wait on once more.
 TEST_F(NumbersRiseDbTest, EachDeleteOnASilentServerTriesTheServerOnce)
 {
     if (!tiz::test::onPostgres())
@@ -410,11 +410,20 @@ TEST_F(NumbersRiseDbTest, EachDeleteOnASilentServerTriesTheServerOnce)
     for (int press = 1; press <= 3; ++press) {
         SCOPED_TRACE(press);
         const int connections = stalled.proxy()->accepted();
+        const long long exchanges = clerk.roundTrips();
         const DocumentDeleter::Result result = DocumentDeleter::remove(clerk, QStringLiteral("Invoice"), invoice);
         EXPECT_EQ(result.outcome, DocumentDeleter::Outcome::Failed);
         // The first press waits on the session it has; each later one on
         // one try to open it again.
         EXPECT_EQ(stalled.proxy()->accepted() - connections, press == 1 ? 0 : 1);
+        // Only the first press's statement goes out (and waits for its
+        // answer); a later one ends with its try to open the connection,
+        // nothing sent to wait on the attempt that got no answer.
+        if (press == 1) {
+            EXPECT_GE(clerk.roundTrips() - exchanges, 1);
+        } else {
+            EXPECT_EQ(clerk.roundTrips() - exchanges, 0);
+        }
         const int shown = responder.messages().size();
         EXPECT_FALSE(tiz::lists::ListCommands::finishDocumentDelete(result, clerk, listed));
         ASSERT_EQ(responder.messages().size(), shown + 1);
