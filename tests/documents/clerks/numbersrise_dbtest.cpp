@@ -121,29 +121,23 @@ protected:
         return editor;
     }
 
-    // What the window of a new document of the kind proposes, and whether
-    // its Save stores it at the first press without a word.
+    // A new document of the kind saved in a window of its own, at the
+    // first press and without a word.
     struct Stored
     {
         std::int64_t key = 0;
         QString number;
     };
-    Stored saveNew(const NumberedKind &kind, const QString &proposed = QString())
+    Stored saveNew(const NumberedKind &kind)
     {
         const int told = responder.messages().size();
         Stored stored;
         if (isPayment(kind)) {
             auto editor = newPayment(QString::fromLatin1(kind.kind), partyOf(kind));
-            if (!proposed.isNull()) {
-                EXPECT_EQ(editor->txtFields[1]->text().trimmed(), proposed);
-            }
             EXPECT_TRUE(editor->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
             stored = { editor->pbPaymentKey.toLongLong(), editor->pbPaymentNomer.trimmed() };
         } else {
             auto editor = newDocument(QString::fromLatin1(kind.kind), partyOf(kind));
-            if (!proposed.isNull()) {
-                EXPECT_EQ(editor->txtFields[1]->text().trimmed(), proposed);
-            }
             editor->cmdUpdate_Click();
             EXPECT_FALSE(editor->pbNew) << responder.lastPrompt().toStdString();
             stored = { editor->pbInvKey.toLongLong(), editor->pbInvNomer.trimmed() };
@@ -193,6 +187,42 @@ protected:
         return count(QStringLiteral("Invoice WHERE KeyCode = 'Cash Sale'")) == sales + 1;
     }
 
+    // The one clerk's sequence for `kind` (see the tests below).
+    void saveBelowOthers(const NumberedKind &kind)
+    {
+        std::unique_ptr<tiz::documents::Payment> payment;
+        std::unique_ptr<DocumentEditor> document;
+        if (isPayment(kind))
+            payment = newPayment(QString::fromLatin1(kind.kind), partyOf(kind));
+        else
+            document = newDocument(QString::fromLatin1(kind.kind), partyOf(kind));
+        const QString proposed = (payment ? payment->txtFields[1] : document->txtFields[1])->text().trimmed();
+        std::vector<Stored> others;
+        for (int i = 0; i < 3; ++i)
+            others.push_back(saveNew(kind));
+        ASSERT_EQ(others.front().number, proposed);
+        ASSERT_EQ(DocumentDeleter::remove(db(), QString::fromLatin1(kind.kind), others.front().key).outcome,
+                  DocumentDeleter::Outcome::Deleted);
+        const int told = responder.messages().size();
+        if (payment) {
+            ASSERT_TRUE(payment->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+            EXPECT_EQ(payment->pbPaymentNomer.trimmed(), proposed);
+        } else {
+            document->cmdUpdate_Click();
+            ASSERT_FALSE(document->pbNew) << responder.lastPrompt().toStdString();
+            EXPECT_EQ(document->pbInvNomer.trimmed(), proposed);
+        }
+        EXPECT_EQ(responder.messages().size(), told) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(lastNumber(kind), others.back().number);
+        const Stored next = saveNew(kind);
+        EXPECT_TRUE(tiz::numbering::ranksAbove(next.number, others.back().number)) << next.number.toStdString();
+        if (payment) {
+            EXPECT_EQ(next.number, Module1::NextNumber(Value(others.back().number)));
+        }
+        EXPECT_EQ(lastNumber(kind), next.number);
+        EXPECT_EQ(stored(kind, next.number), 1);
+    }
+
     std::int64_t item = 0, carla = 0, vera = 0;
     std::unique_ptr<tiz::db::Connection> otherClerk;
 };
@@ -218,23 +248,7 @@ TEST_F(NumbersRiseDbTest, AWindowSavedUnderALowerNumberLeavesTheLastNumberUsedWh
 {
     for (const NumberedKind &kind : kPayments) {
         SCOPED_TRACE(kind.kind);
-        auto a = newPayment(QString::fromLatin1(kind.kind), partyOf(kind));
-        const QString proposed = a->txtFields[1]->text().trimmed();
-        std::vector<Stored> others;
-        for (int i = 0; i < 3; ++i)
-            others.push_back(saveNew(kind));
-        ASSERT_EQ(others.front().number, proposed);
-        ASSERT_EQ(DocumentDeleter::remove(db(), QString::fromLatin1(kind.kind), others.front().key).outcome,
-                  DocumentDeleter::Outcome::Deleted);
-        const int told = responder.messages().size();
-        ASSERT_TRUE(a->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
-        EXPECT_EQ(a->pbPaymentNomer.trimmed(), proposed);
-        EXPECT_EQ(responder.messages().size(), told);
-        EXPECT_EQ(lastNumber(kind), others.back().number);
-        const QString next = Module1::NextNumber(Value(others.back().number));
-        EXPECT_EQ(saveNew(kind, next).number, next);
-        EXPECT_EQ(lastNumber(kind), next);
-        EXPECT_EQ(stored(kind, next), 1);
+        saveBelowOthers(kind);
     }
     // The register's sale pays with the customer payment after the last.
     const QString customerLast = lastNumber(kPayments[0]);
@@ -248,24 +262,7 @@ TEST_F(NumbersRiseDbTest, ADocumentSavedUnderALowerNumberLeavesTheLastNumberUsed
 {
     for (const NumberedKind &kind : kDocuments) {
         SCOPED_TRACE(kind.kind);
-        auto a = newDocument(QString::fromLatin1(kind.kind), partyOf(kind));
-        const QString proposed = a->txtFields[1]->text().trimmed();
-        std::vector<Stored> others;
-        for (int i = 0; i < 3; ++i)
-            others.push_back(saveNew(kind));
-        ASSERT_EQ(others.front().number, proposed);
-        ASSERT_EQ(DocumentDeleter::remove(db(), QString::fromLatin1(kind.kind), others.front().key).outcome,
-                  DocumentDeleter::Outcome::Deleted);
-        const int told = responder.messages().size();
-        a->cmdUpdate_Click();
-        ASSERT_FALSE(a->pbNew) << responder.lastPrompt().toStdString();
-        EXPECT_EQ(a->pbInvNomer.trimmed(), proposed);
-        EXPECT_EQ(responder.messages().size(), told) << responder.lastPrompt().toStdString();
-        EXPECT_EQ(lastNumber(kind), others.back().number);
-        const Stored next = saveNew(kind);
-        EXPECT_TRUE(tiz::numbering::ranksAbove(next.number, others.back().number)) << next.number.toStdString();
-        EXPECT_EQ(lastNumber(kind), next.number);
-        EXPECT_EQ(stored(kind, next.number), 1);
+        saveBelowOthers(kind);
     }
     // The register's invoice passes over them all.
     const QString invoicesLast = lastNumber(kDocuments[0]);
