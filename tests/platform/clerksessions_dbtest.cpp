@@ -81,14 +81,18 @@ TEST_F(ClerkSessionsTest, AWaitForAnotherClerkEndsWithAMessageAndTheStepCanBeRep
     const ProviderErrors errors = waiter->errors();
     EXPECT_TRUE(FailureMessages::mayTryAgain(errors)) << errorDescriptions(errors).toStdString();
     const QString text = errorDescriptions(errors);
-    if (test::onPostgres())
-        EXPECT_TRUE(text.startsWith(QLatin1String("Another user is saving or changing the same data"))) << text.toStdString();
-    else
+    if (test::onPostgres()) {
+        // Said in words: the server's "canceling statement due to lock
+        // timeout" is not the clerk's language.
+        EXPECT_EQ(text, QLatin1String("Another clerk is saving or changing the same record and holds it; it was not "
+                                      "free in time. Nothing was changed; try again in a moment."));
+    } else {
         EXPECT_TRUE(text.startsWith(QLatin1String("Another user or program is using the company file.")))
             << text.toStdString();
-    // The program's sentence first, the engine's words after it.
-    EXPECT_TRUE(text.contains(QLatin1String(" Nothing was changed; try again in a moment. ("))) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QLatin1Char(')'))) << text.toStdString();
+        // The program's sentence first, the engine's words after it.
+        EXPECT_TRUE(text.contains(QLatin1String(" Nothing was changed; try again in a moment. ("))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QLatin1Char(')'))) << text.toStdString();
+    }
     EXPECT_EQ(waiter->transactionDepth(), 0);
 
     ASSERT_TRUE(holder->rollbackTransaction());

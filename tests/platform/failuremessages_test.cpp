@@ -43,9 +43,6 @@ TEST(FailureMessagesTest, TheEnginesTextComesOnOneLineAfterTheProgramsSentence)
                          "when it is back.") },
         { FailureMessages::connectionLost(kLibpqLoss, FailureMessages::Reopening::Later),
           QStringLiteral("The connection to the server was lost. The unfinished work was not stored; try again.") },
-        { FailureMessages::serverDataInUse(kLibpqLoss),
-          QStringLiteral("Another user is saving or changing the same data and did not finish in time. Nothing "
-                         "was changed; try again in a moment.") },
         { FailureMessages::fileInUse(kLibpqLoss),
           QStringLiteral("Another user or program is using the company file. Nothing was changed; try again in "
                          "a moment.") },
@@ -55,6 +52,18 @@ TEST(FailureMessagesTest, TheEnginesTextComesOnOneLineAfterTheProgramsSentence)
         EXPECT_FALSE(hasControlCharacters(each.message)) << each.message.toStdString();
         EXPECT_TRUE(FailureMessages::mayTryAgain({ { 8006, each.message } })) << each.message.toStdString();
     }
+}
+
+// Another clerk's hold of a row is told in words, the server's own words
+// left out.
+TEST(FailureMessagesTest, AHeldRecordIsToldInWordsWithoutTheServersText)
+{
+    const QString held = FailureMessages::serverDataInUse(QStringLiteral("canceling statement due to lock timeout"));
+    EXPECT_EQ(held, QStringLiteral("Another clerk is saving or changing the same record and holds it; it was not "
+                                   "free in time. Nothing was changed; try again in a moment."));
+    EXPECT_TRUE(FailureMessages::isDataInUse({ { 55, held } }));
+    EXPECT_TRUE(FailureMessages::mayTryAgain({ { 55, held } }));
+    EXPECT_FALSE(FailureMessages::numbersInUse(held).contains(QLatin1String("lock timeout")));
 }
 
 TEST(FailureMessagesTest, LinesAndSpacesOfEngineTextsAreJoined)

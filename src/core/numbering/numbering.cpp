@@ -2,6 +2,7 @@
 
 #include "core/values/fieldvalues.h"
 #include "core/numbering/firstfreepadded.h"
+#include "core/numbering/numberorder.h"
 #include "core/numbering/numberraising.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
@@ -45,6 +46,8 @@ constexpr RecordedKind kEstimate{"EstimateNomer", "Estimate", "InvNomer", Raisin
 constexpr RecordedKind kVendor{"VendorNomer", "Vendor", "VendorNomer", Raising::RandomStart};
 constexpr RecordedKind kCustomer{"CustomNomer", "Customer", "CustomNomer", Raising::RandomStart};
 constexpr RecordedKind kProduct{"ProductCode", "Product", "ProductCode", Raising::RandomStart};
+constexpr RecordedKind kPayment{"PaymentNomer", "Payment", "PaymentNomer", Raising::Padded};
+constexpr RecordedKind kPaymentToVendor{"PayVenNomer", "PaymentVen", "PaymentNomer", Raising::Padded};
 
 constexpr PrefixedKind kSaleReceipt{"sr", 1};
 constexpr PrefixedKind kWorkOrder{"wo", 2};
@@ -199,8 +202,11 @@ std::optional<QString> nextPadded(tiz::db::Connection &connection, const Recorde
 }
 
 // `firstCandidate`: the candidate the search started from, for the caller.
+// `past`: a number found stored since it was proposed; the search starts
+// after the higher of it and the one recorded.
 std::optional<QString> nextRecorded(tiz::db::Connection &connection, const RecordedKind &kind,
-                                   QString *firstCandidate = nullptr, const std::vector<tiz::db::BatchStep> &along = {})
+                                   QString *firstCandidate = nullptr, const std::vector<tiz::db::BatchStep> &along = {},
+                                   const QString &past = QString())
 {
     tiz::db::Recordset lastNum;
     if (!lastNum.open(connection, LastNumRead().sql))
@@ -209,7 +215,10 @@ std::optional<QString> nextRecorded(tiz::db::Connection &connection, const Recor
         connection.setError(0, QStringLiteral("The table LastNum has no row."));
         return std::nullopt;
     }
-    const QString candidate = NextNumber(lastNum.value(QString::fromLatin1(kind.lastNumColumn)));
+    tiz::Value last = lastNum.value(QString::fromLatin1(kind.lastNumColumn));
+    if (!past.trimmed().isEmpty())
+        last = tiz::Value(tiz::numbering::higherNumber(last.isEmptyOrNull() ? QString() : last.toText(), past.trimmed()));
+    const QString candidate = NextNumber(last);
     if (firstCandidate)
         *firstCandidate = candidate;
     if (kind.raising == Raising::Padded)
@@ -331,6 +340,25 @@ std::optional<QString> NextProductCode(tiz::db::Connection &connection) { return
 std::optional<QString> NextWorkOrderNumber(tiz::db::Connection &connection) { return nextPrefixed(connection, kWorkOrder); }
 std::optional<QString> NextTransferNumber(tiz::db::Connection &connection) { return nextPrefixed(connection, kTransfer); }
 std::optional<QString> NextSaleReceiptNumber(tiz::db::Connection &connection) { return nextPrefixed(connection, kSaleReceipt); }
+
+std::optional<QString> NextNumberPast(tiz::db::Connection &connection, NumberGenerator generator, const QString &taken)
+{
+    const std::pair<NumberGenerator, const RecordedKind *> recorded[] = {
+        {&NextInvoiceNumber, &kInvoice},   {&NextReceiverNumber, &kReceiver}, {&NextSalesOrderNumber, &kSalesOrder},
+        {&NextPOrderNumber, &kPOrder},     {&NextEstimateNumber, &kEstimate}, {&NextVendorNumber, &kVendor},
+        {&NextCustomerNumber, &kCustomer}, {&NextProductCode, &kProduct}};
+    for (const auto &[own, kind] : recorded)
+        if (own == generator)
+            return nextRecorded(connection, *kind, nullptr, {}, taken);
+    // The prefixed kinds take the lowest free number, which the one found
+    // stored no longer is.
+    return generator(connection);
+}
+
+std::optional<QString> NextPaymentNumberPast(tiz::db::Connection &connection, bool toVendors, const QString &taken)
+{
+    return nextRecorded(connection, toVendors ? kPaymentToVendor : kPayment, nullptr, {}, taken);
+}
 
 std::vector<tiz::db::BatchStep> NextNumberReads(tiz::db::Connection &connection, NumberGenerator generator)
 {

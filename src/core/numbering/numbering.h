@@ -54,6 +54,16 @@ std::optional<QString> NextVendorNumber(tiz::db::Connection &connection);
 std::optional<QString> NextCustomerNumber(tiz::db::Connection &connection);
 std::optional<QString> NextProductCode(tiz::db::Connection &connection);
 
+// The number to draw when `taken`, proposed by `generator`, proved stored
+// meanwhile: the generator's search from past the higher of `taken` and the
+// number recorded, so draw after draw rises and never comes back to one
+// found taken.
+std::optional<QString> NextNumberPast(tiz::db::Connection &connection, std::optional<QString> (*generator)(tiz::db::Connection &),
+                                      const QString &taken);
+// The same for customer payments (or payments to vendors), padded: the
+// lowest free number past the higher of `taken` and the number recorded.
+std::optional<QString> NextPaymentNumberPast(tiz::db::Connection &connection, bool toVendors, const QString &taken);
+
 // The queries one of the generators above starts with, for reading them
 // ahead with others before it runs; none for another generator.
 using NumberGenerator = std::optional<QString> (*)(tiz::db::Connection &);

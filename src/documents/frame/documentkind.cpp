@@ -39,6 +39,11 @@ void registerDocumentKind(const DocumentKind &kind)
         [map](const QMap<int, QString> &boxCaptions) { return printCaptionsOfBoxes(*map, boxCaptions); });
 }
 
+QString documentNoun(const DocumentKind &kind)
+{
+    return QString::fromLatin1(kind.title ? kind.title : kind.windowCaption).trimmed().toLower();
+}
+
 const DocumentKind *findDocumentKind(const QString &kind)
 {
     for (const DocumentKind *registered : documentkind_detail::registeredKinds())

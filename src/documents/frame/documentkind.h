@@ -94,6 +94,10 @@ struct DocumentKind
     const LineColumns *lineColumns = nullptr;
 };
 
+// The kind's name within a sentence ("invoice", "purchase order", "item
+// receipt"): its title, else its window's caption, in lower case.
+QString documentNoun(const DocumentKind &kind);
+
 // Any kind the document editor edits: the kinds the families' libraries
 // registered ("Invoice", "Estimate", "POrder", "WorkOrder", "Receiver" ...);
 // nullptr for another.

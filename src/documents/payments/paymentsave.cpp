@@ -93,13 +93,10 @@ bool PaymentSave::run()
         return settlePending(true) == PendingSave::Step::Stored;
     // Taken between the check and the save: the next is drawn and the save
     // made again, as the clerk pressed it.
-    if (attempt.refused && m_drawsAtSave < kMostDraws && drawAgain(e.pbPaymentNomer)) {
-        ++m_drawsAtSave;
-        const bool stored = run();
-        m_drawsAtSave = 0;
-        return stored;
-    }
+    if (attempt.refused && drawAgain(e.pbPaymentNomer))
+        return run();
     m_takenProposal.clear();
+    m_numbersTaken.clear();
     // Another clerk deleted the payment: what was typed stays, to be stored
     // as a new payment.
     if (DeletedPayment deleted(e); !attempt.refused && deleted.isGone()) {
@@ -161,39 +158,32 @@ bool PaymentSave::numberFree()
     QString number = e.txtFields[1]->text().trimmed();
     std::optional<bool> taken = numbers.takenByOther(number, ownKey);
     // A proposed number another clerk took since: the next one is drawn.
-    for (int draws = 0; taken && *taken && draws < kMostDraws && drawAgain(number); ++draws) {
+    while (taken && *taken && drawAgain(number)) {
         number = e.m_proposedNumber.trimmed();
         taken = numbers.takenByOther(number, ownKey);
     }
-    if (taken && *taken)
+    if (!taken || *taken) {
         m_takenProposal.clear();
+        m_numbersTaken.clear();
+    }
     return refusals().numberFree(taken);
 }
 
 // The number is the one the program proposed, untouched by the clerk, and
-// another clerk took it: the one after the last number used is drawn and
-// shown, and the clerk is told once the payment is stored. False when the
-// number was typed or no other could be drawn.
+// another clerk took it: the lowest free number past it and past the last
+// number used is drawn and shown, and the clerk is told once the payment is
+// stored. Draw after draw rises, each past a number found stored, so the
+// draws end. False when the number was typed or no other could be drawn.
 bool PaymentSave::drawAgain(const QString &taken)
 {
     Payment &e = m_editor;
     if (!e.pbNew || e.m_proposedNumber.isEmpty() || taken.trimmed() != e.m_proposedNumber.trimmed())
         return false;
-    db::Connection &connection = e.connection();
-    const db::BatchStep read = e.lastNumberRead();
-    db::Statement last = connection.prepare(read.sql, db::Connection::StatementUse::Once);
-    if (!last.isValid() || !last.exec(read.values))
+    m_numbersTaken << taken.trimmed();
+    const std::optional<QString> drawn = Module1::NextPaymentNumberPast(e.connection(), e.side()->vendor, taken.trimmed());
+    if (!drawn || drawn->trimmed().isEmpty() || m_numbersTaken.contains(drawn->trimmed()))
         return false;
-    const tiz::Value lastUsed = last.next() ? last.value(0) : tiz::Value();
-    if (last.failed())
-        return false;
-    QString next = Module1::NextNumber(lastUsed);
-    // The last number used may be this very one (or behind it): the one
-    // after it, then.
-    if (next.trimmed() == taken.trimmed() || next.trimmed().isEmpty())
-        next = Module1::NextNumber(tiz::Value(taken.trimmed()));
-    if (next.trimmed().isEmpty() || next.trimmed() == taken.trimmed())
-        return false;
+    const QString next = *drawn;
     if (m_takenProposal.isEmpty())
         m_takenProposal = taken.trimmed();
     e.setHeader(QStringLiteral("PaymentNomer"), next);
@@ -207,6 +197,7 @@ bool PaymentSave::drawAgain(const QString &taken)
 // number stored.
 void PaymentSave::tellDrawn()
 {
+    m_numbersTaken.clear();
     if (m_takenProposal.isEmpty())
         return;
     ui::msgBox(QStringLiteral("Number %1 was taken by another user meanwhile: this payment was stored as number %2.")

@@ -6,6 +6,7 @@
 #include "documents/frame/save/saverefusals.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -47,8 +48,8 @@ private:
     // A proposed number another clerk took: the first one, told once the
     // payment is stored under the one drawn instead.
     QString m_takenProposal;
-    int m_drawsAtSave = 0;
-    static constexpr int kMostDraws = 5;
+    // The proposed numbers found taken at this press.
+    QStringList m_numbersTaken;
 };
 
 }  // namespace tiz::documents

@@ -2,6 +2,7 @@
 
 #include "core/balances/applieddocuments.h"
 #include "core/balances/namedrows.h"
+#include "core/numbering/lastnumberraise.h"
 #include "core/numbering/numbering.h"
 #include "core/values/money.h"
 #include "documents/frame/save/documentnumbers.h"
@@ -67,12 +68,25 @@ std::optional<PosSavedReceipt> PosReceiptSave::save(const PosReceiptHeader &head
     m_attempted = PosSavedReceipt();
     m_lockRoundTrips = 0;
     m_paymentNumberTaken.clear();
+    m_paymentNumbersTaken.clear();
     std::optional<PosSavedReceipt> saved;
     SaveSteps::guarded(m_connection, [&] {
-        for (int claim = 0; claim < kMostClaims; ++claim) {
+        // Each claim another station wins leaves its number stored, and the
+        // next search passes over it: the claims go on while they find a
+        // number not yet found taken.
+        QStringList invoiceNumbersTaken;
+        for (;;) {
             const std::optional<QString> number = freeNumber();
             if (!number)
                 return false;
+            if (invoiceNumbersTaken.contains(number->trimmed())) {
+                m_connection.setError(0, QStringLiteral("Another station stored invoice number %1 first and no "
+                                                        "other invoice number could be found; the receipt is not "
+                                                        "saved.")
+                                             .arg(number->trimmed()));
+                return false;
+            }
+            const qsizetype paymentsTaken = m_paymentNumbersTaken.size();
             switch (store(*number, header, totals, lines)) {
             case Claim::Stored:
                 saved = m_attempted;
@@ -80,14 +94,12 @@ std::optional<PosSavedReceipt> PosReceiptSave::save(const PosReceiptHeader &head
             case Claim::Failed:
                 return false;
             case Claim::Taken:
-                // Another station stored the number first: the next search passes over it.
                 m_attempted = PosSavedReceipt();
+                if (m_paymentNumbersTaken.size() == paymentsTaken)
+                    invoiceNumbersTaken << number->trimmed();
                 break;
             }
         }
-        m_connection.setError(0, QStringLiteral("Other stations stored each invoice number found for the receipt "
-                                                "first; the receipt is not saved."));
-        return false;
     });
     return saved;
 }
@@ -132,7 +144,8 @@ PosReceiptSave::Claim PosReceiptSave::store(const QString &number, const PosRece
     std::vector<db::BatchStep> writes;
     if (server && !named.isEmpty())
         writes.push_back(named.lockStep(m_connection.engine()));
-    writes.push_back({ QStringLiteral("UPDATE LastNum SET PaymentNomer = ?"), { ahead->paymentNumber } });
+    writes.push_back(numbering::LastNumberRaise::update(m_connection.dialect(), QStringLiteral("PaymentNomer"),
+                                                        ahead->paymentNumber));
     writes.push_back(headerWrite(number, ahead->invoiceKey, header, totals));
     addLineWrites(writes, number, header.warehouse, lines);
     const size_t paymentStep = writes.size();
@@ -156,6 +169,7 @@ PosReceiptSave::Claim PosReceiptSave::store(const QString &number, const PosRece
     // claim draws the one after it.
     if (writes[paymentStep].rowsAffected != 1) {
         m_paymentNumberTaken = ahead->paymentNumber;
+        m_paymentNumbersTaken << ahead->paymentNumber.trimmed();
         return Claim::Taken;
     }
     const bool committed = transaction.commit();
@@ -233,8 +247,21 @@ std::optional<PosReceiptSave::AheadOfRows> PosReceiptSave::aheadOfRows()
     ahead.paymentNumber = Module1::NextNumber(read.value(1));
     if (read.failed())
         return std::nullopt;
-    if (!m_paymentNumberTaken.isEmpty() && ahead.paymentNumber.trimmed() == m_paymentNumberTaken.trimmed())
-        ahead.paymentNumber = Module1::NextNumber(tiz::Value(m_paymentNumberTaken.trimmed()));
+    read = db::Statement();
+    // A payment number another clerk stored first: the next is the lowest
+    // free one past it and past the one recorded, found in one query.
+    if (!m_paymentNumberTaken.isEmpty()) {
+        const std::optional<QString> past = Module1::NextPaymentNumberPast(m_connection, false, m_paymentNumberTaken);
+        if (!past)
+            return std::nullopt;
+        ahead.paymentNumber = *past;
+        if (m_paymentNumbersTaken.contains(past->trimmed())) {
+            m_connection.setError(0, QStringLiteral("Another station stored payment number %1 first and no other "
+                                                    "payment number could be found; the receipt is not saved.")
+                                         .arg(m_paymentNumberTaken.trimmed()));
+            return std::nullopt;
+        }
+    }
     if (ahead.invoiceKey <= 0 || ahead.paymentNumber.trimmed().isEmpty()) {
         m_connection.setError(0, QStringLiteral("No key or payment number could be taken for the receipt."));
         return std::nullopt;

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -64,10 +65,6 @@ public:
     {
     }
 
-    // Stations that may claim the same number one after another before
-    // the save gives up.
-    static constexpr int kMostClaims = 5;
-
     // The reads a save takes before it writes, for the caller to read ahead
     // with its own (none on a file).
     static std::vector<db::BatchStep> readsAhead(db::Connection &connection);
@@ -107,8 +104,10 @@ private:
     Module1::ReceiptNumberTrail *m_trail;
     PosSavedReceipt m_attempted;
     long long m_lockRoundTrips = 0;
-    // A payment number another clerk stored while this save held none.
+    // A payment number another clerk stored while this save held none, and
+    // every one found so in this save.
     QString m_paymentNumberTaken;
+    QStringList m_paymentNumbersTaken;
 };
 
 }  // namespace tiz::documents

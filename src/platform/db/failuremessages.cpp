@@ -37,8 +37,8 @@ const QString &fileInUseSentence()
 }
 const QString &dataInUseSentence()
 {
-    static const QString text
-        = QStringLiteral("Another user is saving or changing the same data and did not finish in time.");
+    static const QString text = QStringLiteral("Another clerk is saving or changing the same record and holds it; "
+                                               "it was not free in time.");
     return text;
 }
 const QString &numbersInUseSentence()
@@ -86,9 +86,11 @@ QString FailureMessages::fileInUse(const QString &engineText)
     return withEngineText(fileInUseSentence() + inUseEnding(), engineText);
 }
 
-QString FailureMessages::serverDataInUse(const QString &engineText)
+// The server's words ("canceling statement due to lock timeout") say no
+// more than the sentence, in words a clerk does not use: they are left out.
+QString FailureMessages::serverDataInUse(const QString &)
 {
-    return withEngineText(dataInUseSentence() + inUseEnding(), engineText);
+    return dataInUseSentence() + inUseEnding();
 }
 
 QString FailureMessages::connectionLost(const QString &engineText, Reopening reopening)

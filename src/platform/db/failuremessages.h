@@ -15,7 +15,8 @@ class FailureMessages
 public:
     // The file's lock was held by another connection past the wait limit.
     static QString fileInUse(const QString &engineText);
-    // A row or table another session holds was not freed within the limit.
+    // A row or table another session holds was not freed within the limit:
+    // said in words, without the engine's.
     static QString serverDataInUse(const QString &engineText);
     // The connection to the server broke: it was opened again at once, the
     // server could not be reached, or (inside a transaction, whose work is
@@ -30,8 +31,7 @@ public:
     // anew (each refusal is a failed login in the server's log).
     static QString passwordRefused(const QString &engineText);
     // The number lock another clerk's save holds was not freed within the
-    // limit: serverDataInUse's `dataInUseText` said of that lock, with the
-    // engine's words kept.
+    // limit: serverDataInUse's `dataInUseText` said of that lock.
     static QString numbersInUse(const QString &dataInUseText);
     // Whether the latest failure is serverDataInUse().
     static bool isDataInUse(const ProviderErrors &errors);

@@ -178,6 +178,12 @@ bool PostgresDriver::reopenIfBroken()
     return true;
 }
 
+bool PostgresDriver::mayRun()
+{
+    reopenIfBroken();
+    return m_reopenFailure == ReopenFailure::None || !m_handle || PQstatus(m_handle) == CONNECTION_OK;
+}
+
 void PostgresDriver::takeConnectionLoss(const QString &engineText)
 {
     using Reopening = FailureMessages::Reopening;
@@ -373,10 +379,17 @@ bool PostgresDriver::executeScript(const QString &sql, std::int64_t *rowsAffecte
         setError(8003, QStringLiteral("The connection is closed."));
         return false;
     }
-    reopenIfBroken();
     const QString statement = sql.trimmed();
     const bool commit = statement.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0;
     const bool rollback = statement.compare(QLatin1String("ROLLBACK"), Qt::CaseInsensitive) == 0;
+    // The end of a transaction that sent nothing sends nothing either: a
+    // broken session is not opened again for it (the step whose statement
+    // found the server silent has had its one try, and would wait as long
+    // again).
+    if (m_beginPending && (commit || rollback))
+        settleBackground();
+    else if (!mayRun())
+        return checkResult(nullptr);
     if (rowsAffected)
         *rowsAffected = 0;
     if (rollback) {
@@ -711,7 +724,8 @@ bool PostgresDriver::runBatch(std::vector<BatchStep> &steps)
     }
     if (steps.size() < 2 && !hasPendingStart())
         return Driver::runBatch(steps);
-    reopenIfBroken();
+    if (!mayRun())
+        return checkResult(nullptr);
     dropReadAhead();
     std::vector<std::unique_ptr<PostgresStatement>> statements;
     for (const BatchStep &step : steps) {
@@ -935,8 +949,7 @@ void PostgresDriver::readAhead(const std::vector<BatchStep> &reads)
         dropReadAhead();
         return;
     }
-    reopenIfBroken();
-    if (!outsideTransaction())
+    if (!mayRun() || !outsideTransaction())
         return;
     // Reading ahead is no step of the caller's: its failures are not reported.
     const ProviderErrors before = errors();

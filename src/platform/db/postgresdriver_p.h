@@ -99,6 +99,10 @@ public:
     // the network dropped) is opened again with the same settings. True when
     // the connection can be used.
     bool reopenIfBroken();
+    // reopenIfBroken(), then whether the step may send: false once its one
+    // try to open the connection again failed, so that nothing goes into
+    // an attempt the server never answered, to wait for an answer again.
+    bool mayRun();
     // Counts the sessions: statements prepared in an earlier one are
     // prepared again when they next run.
     int session() const override { return m_session; }

@@ -295,8 +295,8 @@ bool PostgresStatement::exec()
 bool PostgresStatement::execOnce()
 {
     startRun();
-    m_driver.reopenIfBroken();
-    if (!m_driver.isOpen()) {
+    const bool mayRun = m_driver.mayRun();
+    if (!m_driver.isOpen() || !mayRun) {
         m_failed = true;
         m_driver.checkResult(nullptr);
         return false;

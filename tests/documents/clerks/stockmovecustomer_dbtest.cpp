@@ -5,7 +5,10 @@
 
 #include "documents/stockmove/stockmovefixture.h"
 
+#include "core/numbering/numberorder.h"
+#include "core/values/fieldvalues.h"
 #include "lists/engine/listmode.h"
+#include "lists/records/documentdeleter.h"
 #include "lists/records/recorddeleter.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -257,6 +260,40 @@ TEST_F(StockMoveCustomerDbTest, ATransfersSaveWaitsForItsCustomersDeleteInFlight
         << responder.lastPrompt().toStdString();
     EXPECT_TRUE(e->cmdUpdate->isEnabled());
     EXPECT_EQ(storedRows(), 0);
+}
+
+// Work orders and transfers record their last number too: a window opened
+// before others saved stores the lower number it was proposed (free again
+// once the list deleted it) and the record stays at the highest.
+TEST_F(StockMoveCustomerDbTest, AnOrderSavedUnderALowerNumberLeavesTheLastNumberUsedWhereItWas)
+{
+    for (const char *kind : { "WorkOrder", "Transfer" }) {
+        SCOPED_TRACE(kind);
+        const auto lastNumber = [&] {
+            return Module1::FieldText(scalar(QStringLiteral("SELECT %1 FROM LastNum").arg(QLatin1String(kind))))
+                .toText()
+                .trimmed();
+        };
+        auto a = newOrder(kind);
+        const QString proposed = a->txtFields[1]->text().trimmed();
+        std::vector<std::pair<std::int64_t, QString>> others;
+        for (int i = 0; i < 3; ++i) {
+            auto other = newOrder(kind);
+            ASSERT_TRUE(save(*other)) << responder.lastPrompt().toStdString();
+            others.emplace_back(other->pbInvKey.toLongLong(), other->pbInvNomer.trimmed());
+        }
+        ASSERT_EQ(others.front().second, proposed);
+        ASSERT_EQ(tiz::lists::DocumentDeleter::remove(db(), QString::fromLatin1(kind), others.front().first).outcome,
+                  tiz::lists::DocumentDeleter::Outcome::Deleted);
+        ASSERT_TRUE(save(*a)) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(a->pbInvNomer.trimmed(), proposed);
+        EXPECT_EQ(lastNumber(), others.back().second);
+        auto next = newOrder(kind);
+        ASSERT_TRUE(save(*next)) << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(tiz::numbering::ranksAbove(next->pbInvNomer, others.back().second))
+            << next->pbInvNomer.toStdString();
+        EXPECT_EQ(lastNumber(), next->pbInvNomer.trimmed());
+    }
 }
 
 }  // namespace

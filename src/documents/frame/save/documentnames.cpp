@@ -175,7 +175,7 @@ QString DocumentNames::refusal(const core::NamedRows::Missing &missing) const
                           .trimmed();
     return QStringLiteral("The %1 could not be saved: %2 %3 been deleted by another user meanwhile. "
                           "Choose what it names again, then save again.")
-        .arg(QString::fromLatin1(e.kind()->numberNoun).toLower(), gone.join(QStringLiteral(" and ")),
+        .arg(documentNoun(*e.kind()), gone.join(QStringLiteral(" and ")),
              gone.size() > 1 ? QStringLiteral("have") : QStringLiteral("has"));
 }
 

@@ -1,5 +1,6 @@
 #include "documents/frame/save/documentnumbers.h"
 
+#include "core/numbering/lastnumberraise.h"
 #include "documents/frame/documentkind.h"
 #include "platform/db/connection.h"
 #include "platform/db/failuremessages.h"
@@ -163,7 +164,9 @@ bool DocumentNumbers::recordLast(const QString &number, std::vector<db::BatchSte
     const QString column = QString::fromLatin1(m_table.lastNumColumn);
     const size_t update = before.size();
     std::vector<db::BatchStep> &steps = before;
-    steps.push_back({ QStringLiteral("UPDATE LastNum SET %1 = ?").arg(column), { number } });
+    // The record only rises: a number saved below it (a window opened
+    // before others saved) leaves it as it is.
+    steps.push_back(numbering::LastNumberRaise::update(m_connection.dialect(), column, number));
     steps.push_back(takenRead(number));
     if (!m_connection.executeBatch(steps))
         return false;

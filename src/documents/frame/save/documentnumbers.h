@@ -54,7 +54,8 @@ public:
     // transaction, as results read ahead).
     std::optional<bool> takenByOther(const QString &number, std::int64_t ownKey,
                                      std::vector<db::BatchStep> alsoRead = {});
-    // The kind's LastNum column := number, which takes the lock as well (a
+    // The kind's LastNum column raised to number (kept when it already
+    // holds a higher one), which takes the lock as well (a
     // kind without the column only takes the lock). The check of the number
     // by takenByOther() is read in the same round trip, and `before` (as
     // for lock()) is sent ahead of the write.

@@ -4,6 +4,7 @@
 #include "core/settings/modini.h"
 #include "core/values/fieldvalues.h"
 #include "core/values/numericconversion.h"
+#include "core/numbering/numbering.h"
 #include "core/windows/messages.h"
 #include "documents/frame/documenteditor.h"
 #include "documents/frame/save/deleteddocument.h"
@@ -19,6 +20,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/failuremessages.h"
 #include "platform/db/recordset.h"
+#include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "platform/grid/fieldbinder.h"
 #include "platform/grid/gridview.h"
@@ -172,15 +174,16 @@ bool SalesSave::run()
         pointer.normal();
         // Taken between the check and the save: the next is drawn and the
         // save made again, as the clerk pressed it.
-        if (refused && m_drawsAtSave < kMostDraws && drawAgain(work.number)) {
+        if (refused && drawAgain(work.number)) {
             ++m_drawsAtSave;
             const bool stored = run();
             m_drawsAtSave = 0;
             return stored;
         }
         m_takenProposal.clear();
+        m_numbersTaken.clear();
         if (refused)
-            refuseNumber();
+            refuseTakenNumber();
         else
             reportFailure();
         return false;
@@ -197,6 +200,7 @@ bool SalesSave::run()
                    ui::vbOKOnly | ui::vbInformation);
         m_takenProposal.clear();
     }
+    m_numbersTaken.clear();
     if (nothingMoved) {
         pointer.normal();
         ui::msgBox(work.prepayments.nothingLeftMessage(orderNumbers, work.number), ui::vbOKOnly | ui::vbInformation);
@@ -297,15 +301,17 @@ bool SalesSave::numberFree(const QString &number)
     std::optional<bool> taken = numbers.takenByOther(number, ownKey, prepaymentReads());
     // A proposed number another clerk took since: the next one is drawn.
     QString checked = number;
-    for (int draws = 0; taken && *taken && draws < kMostDraws && drawAgain(checked); ++draws) {
+    while (taken && *taken && drawAgain(checked)) {
         checked = m_editor.proposedNumber();
         taken = numbers.takenByOther(checked, ownKey);
     }
     if (taken && !*taken)
         return true;
+    m_takenProposal.clear();
+    m_numbersTaken.clear();
     QApplication::restoreOverrideCursor();
     if (taken)
-        refuseNumber();
+        refuseTakenNumber();
     else
         reportFailure();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -313,16 +319,18 @@ bool SalesSave::numberFree(const QString &number)
 }
 
 // The number is the one the program proposed, untouched by the clerk, and
-// another clerk took it: the next is drawn and shown, and the clerk is told
-// once the document is stored. False when the number was typed or no other
-// could be drawn.
+// another clerk took it: the next is drawn past it and past the last number
+// used, and shown, and the clerk is told once the document is stored. Each
+// draw passes a number found stored, so the draws end. False when the
+// number was typed or no other could be drawn.
 bool SalesSave::drawAgain(const QString &taken)
 {
     DocumentEditor &e = m_editor;
     if (!e.pbNew || e.m_proposedNumber.isEmpty() || taken.trimmed() != e.m_proposedNumber.trimmed())
         return false;
-    const std::optional<QString> next = e.kind()->nextNumber(e.connection());
-    if (!next || next->trimmed() == taken.trimmed())
+    m_numbersTaken << taken.trimmed();
+    const std::optional<QString> next = Module1::NextNumberPast(e.connection(), e.kind()->nextNumber, taken.trimmed());
+    if (!next || m_numbersTaken.contains(next->trimmed()))
         return false;
     if (m_takenProposal.isEmpty())
         m_takenProposal = taken.trimmed();
@@ -330,6 +338,38 @@ bool SalesSave::drawAgain(const QString &taken)
     e.txtFields[1]->setText(*next);
     e.m_proposedNumber = *next;
     return true;
+}
+
+// The number is another document's. A stored document another clerk
+// deleted, whose number a new one took meanwhile, is told deleted (and kept
+// as typed), not that its own number is taken.
+void SalesSave::refuseTakenNumber()
+{
+    if (!m_editor.pbNew && storedRowGone()) {
+        DeletedDocument deleted(m_editor);
+        ui::msgBox(DeletedDocument::message());
+        deleted.keepAsNew();
+        return;
+    }
+    refuseNumber();
+}
+
+// Whether the stored document's row is gone; false when the lookup failed.
+bool SalesSave::storedRowGone()
+{
+    DocumentEditor &e = m_editor;
+    const std::int64_t key = modFunctions::ToLong(tiz::Value(e.pbInvKey)).value_or(0);
+    if (key <= 0)
+        return false;
+    db::Statement row = e.connection().prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(e.keyColumn(), QLatin1String(e.kind()->headerTable)),
+        db::Connection::StatementUse::Once);
+    if (!row.isValid() || !row.exec({ tiz::Value(static_cast<long long>(key)) }))
+        return false;
+    const bool found = row.next();
+    while (row.next()) {
+    }
+    return !row.failed() && !found;
 }
 
 void SalesSave::refuseNumber()
@@ -508,15 +548,20 @@ bool SalesSave::ask(Work &work)
         return true;
     // Asked once per document: a later press (after a refusal) keeps the
     // answer given for the same order.
+    // The question names the document's number: under a number drawn anew
+    // it is asked again, naming the number the document gets.
     const std::optional<bool> given = m_prepaymentAnswer && m_prepaymentAnswer->first == *orderKey
+                                              && m_prepaymentNumber == work.number.trimmed()
                                           ? std::optional<bool>(m_prepaymentAnswer->second)
                                           : std::nullopt;
     if (!work.prepayments.ask(connection, *orderKey,
                               Module1::FieldText(e.header(QString::fromLatin1(source->orderNumberColumn))).toText(),
                               work.number, given))
         return false;
-    if (work.prepayments.asked())
+    if (work.prepayments.asked()) {
         m_prepaymentAnswer = std::make_pair(*orderKey, work.prepayments.accepted());
+        m_prepaymentNumber = work.number.trimmed();
+    }
     return true;
 }
 

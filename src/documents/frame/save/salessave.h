@@ -7,6 +7,7 @@
 #include "platform/db/value.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -70,6 +71,8 @@ private:
     bool ask(Work &work);
     bool store(Work &work, bool &refused);
     bool drawAgain(const QString &taken);
+    void refuseTakenNumber();
+    bool storedRowGone();
     void refuseNumber();
     void reportFailure();
     std::vector<db::BatchStep> readBackReads(std::int64_t key, const QString &number) const;
@@ -92,12 +95,14 @@ private:
     // document is stored under the one drawn instead.
     QString m_takenProposal;
     int m_drawsAtSave = 0;
+    // The proposed numbers found taken at this press.
+    QStringList m_numbersTaken;
     // The answers to the typed items' questions at the press.
     std::vector<std::pair<QString, Module1::MissingItemAnswer>> m_typedAnswers;
     // The answer to the question whether the order's payments move, by the
     // order's key, for the document loaded.
     std::optional<std::pair<std::int64_t, bool>> m_prepaymentAnswer;
-    static constexpr int kMostDraws = 5;
+    QString m_prepaymentNumber;  // the document's number the question named
 };
 
 }  // namespace tiz::documents

@@ -1,0 +1,436 @@
+// One clerk's ordinary steps with numbered documents: a window opened
+// before others saved stores the lower number it was proposed, the list
+// deletes one, and the last number used never goes back; the next windows,
+// the register and the draws after a taken number go on past the highest
+// number stored, and what the clerk is told names the right document and
+// number.
+
+#include "documents/payments/paymentfixture.h"
+
+#include "core/connection/companysettings.h"
+#include "core/numbering/numberorder.h"
+#include "core/numbering/numbering.h"
+#include "core/values/fieldvalues.h"
+#include "documents/frame/documenteditor.h"
+#include "documents/frame/party/partyheader.h"
+#include "documents/frame/save/deleteddocument.h"
+#include "documents/pos/frmpos.h"
+#include "documents/pos/frmtotalpos.h"
+#include "documents/purchasing/order/purchaseorderinstaller.h"
+#include "documents/purchasing/receiving/receivinginstaller.h"
+#include "lists/engine/listmode.h"
+#include "lists/frame/listcommands.h"
+#include "lists/records/documentdeleter.h"
+#include "lists/records/recorddeleter.h"
+#include "platform/db/connectionlimits.h"
+#include "platform/db/recordset.h"
+#include "platform/ui/dialogs.h"
+#include "preview/window/previewopener.h"
+#include "support/stalledclerk.h"
+#include "support/stallingproxy.h"
+#include "support/testenv.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using tiz::Value;
+using tiz::documents::DocumentEditor;
+using tiz::lists::DocumentDeleter;
+
+namespace {
+
+Value numbersRiseKey(std::int64_t key)
+{
+    return Value(static_cast<long long>(key));
+}
+
+// A numbered kind as its window and its list know it.
+struct NumberedKind
+{
+    const char *kind;        // pbRegim, also the list's mode
+    const char *party;       // Customer / Vendor
+    const char *table;       // where it is stored
+    const char *numberColumn;
+    const char *lastNumColumn;
+};
+
+class NumbersRiseDbTest : public tiz::test::PaymentFixture
+{
+protected:
+    void SetUp() override
+    {
+        PaymentFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        tiz::documents::registerPurchaseOrderKind();
+        tiz::documents::installReceivingEditor({});
+        Module1::gAmountDecimals = 2;
+        Module1::gAmountFormat = QStringLiteral("#0.00");
+        Module1::gPriceFormat = QStringLiteral("#0.00");
+        tiz::preview::setTemplatePreviewOpener([](const tiz::preview::PrintRequest &, tiz::preview::PreviewShow,
+                                                  QWidget *) {});
+        item = insert(QStringLiteral("INSERT INTO Product (ProductCode, ProductName, FullName, InvDescription, "
+                                     "SalesPrice, ProdType, NonStock, NonDepleting, KeyCode) "
+                                     "VALUES ('W1', 'W1', 'Widget', 'Widget', 4, 1, 1, 1, 'Food')"),
+                      {}, QStringLiteral("Product"), QStringLiteral("ProductKey"));
+        carla = addParty(QStringLiteral("Customer"), QStringLiteral("C1"), QStringLiteral("Carla"));
+        vera = addParty(QStringLiteral("Vendor"), QStringLiteral("V1"), QStringLiteral("Vera"));
+        otherClerk = database.openAnother();
+        ASSERT_TRUE(otherClerk && otherClerk->isOpen());
+    }
+    void TearDown() override
+    {
+        tiz::preview::setTemplatePreviewOpener({});
+        PaymentFixture::TearDown();
+    }
+
+    std::int64_t partyOf(const NumberedKind &kind) const
+    {
+        return QLatin1String(kind.party) == QLatin1String("Vendor") ? vera : carla;
+    }
+
+    // A new document of `kind` for `party`, with one line, as the clerk
+    // fills it in.
+    std::unique_ptr<DocumentEditor> newDocument(const QString &kind, std::int64_t party,
+                                                tiz::db::Connection *on = nullptr)
+    {
+        auto editor = std::make_unique<DocumentEditor>(on ? *on : db());
+        editor->pbRegim = kind;
+        editor->pbInvKey = QStringLiteral("-1");
+        editor->pbNew = true;
+        EXPECT_TRUE(editor->Form_Load()) << kind.toStdString() << " " << responder.lastPrompt().toStdString();
+        EXPECT_TRUE(editor->party()->takeParty(std::int32_t(party))) << responder.lastPrompt().toStdString();
+        tiz::db::Recordset &lines = editor->rsD;
+        const std::pair<const char *, Value> line[] = {
+            { "ProductCode", QStringLiteral("W1") }, { "Description", QStringLiteral("Widget") },
+            { "Quantity", 1.0 },                     { "ProductKey", numbersRiseKey(item) },
+        };
+        for (const auto &[column, value] : line)
+            if (const int field = lines.fieldIndex(QLatin1String(column)); field >= 0) {
+                EXPECT_TRUE(lines.setValueAt(0, field, value)) << column;
+            }
+        editor->SetChanged(true);
+        return editor;
+    }
+
+    // A new payment of `kind` for `party` with a deposit typed.
+    std::unique_ptr<tiz::documents::Payment> newPayment(const QString &kind, std::int64_t party)
+    {
+        auto editor = open(kind, -1, std::int32_t(party));
+        type(editor->txtFields[8], QStringLiteral("50"));
+        return editor;
+    }
+
+    // A new document of the kind saved in a window of its own, at the
+    // first press and without a word.
+    struct Stored
+    {
+        std::int64_t key = 0;
+        QString number;
+    };
+    Stored saveNew(const NumberedKind &kind)
+    {
+        const int told = responder.messages().size();
+        Stored stored;
+        if (isPayment(kind)) {
+            auto editor = newPayment(QString::fromLatin1(kind.kind), partyOf(kind));
+            EXPECT_TRUE(editor->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+            stored = { editor->pbPaymentKey.toLongLong(), editor->pbPaymentNomer.trimmed() };
+        } else {
+            auto editor = newDocument(QString::fromLatin1(kind.kind), partyOf(kind));
+            editor->cmdUpdate_Click();
+            EXPECT_FALSE(editor->pbNew) << responder.lastPrompt().toStdString();
+            stored = { editor->pbInvKey.toLongLong(), editor->pbInvNomer.trimmed() };
+        }
+        EXPECT_EQ(responder.messages().size(), told) << responder.lastPrompt().toStdString();
+        return stored;
+    }
+
+    static bool isPayment(const NumberedKind &kind)
+    {
+        return QLatin1String(kind.table).startsWith(QLatin1String("Payment"));
+    }
+
+    QString lastNumber(const NumberedKind &kind)
+    {
+        return Module1::FieldText(scalar(QStringLiteral("SELECT %1 FROM LastNum").arg(QLatin1String(kind.lastNumColumn))))
+            .toText()
+            .trimmed();
+    }
+
+    int stored(const NumberedKind &kind, const QString &number)
+    {
+        return count(QStringLiteral("%1 WHERE %2 = ?").arg(QLatin1String(kind.table), QLatin1String(kind.numberColumn)),
+                     { number });
+    }
+
+    // The register's sale of one widget paid in cash, through its screen.
+    bool registerSale()
+    {
+        folder.writeFile(QStringLiteral("Pradmoor.ini"),
+                         QStringLiteral("[POS]\nCustomer=%1\nWarehouse=1\nTemplate=5\nDiscount=0\nTax=0\nPreview=0\n")
+                             .arg(carla)
+                             .toUtf8());
+        tiz::documents::frmPOS screen(db());
+        EXPECT_TRUE(screen.Form_Load()) << responder.lastPrompt().toStdString();
+        screen.AddItem(1, std::int32_t(item));
+        responder.answerModal([](QDialog &dialog) {
+            auto *window = dynamic_cast<tiz::documents::frmTotalPOS *>(&dialog);
+            if (!window)
+                return int(QDialog::Rejected);
+            window->txtPayment->setText(QStringLiteral("5"));
+            window->cmdSave->click();
+            return window->result();
+        });
+        const int sales = count(QStringLiteral("Invoice WHERE KeyCode = 'Cash Sale'"));
+        screen.cmdReceipt_Click();
+        return count(QStringLiteral("Invoice WHERE KeyCode = 'Cash Sale'")) == sales + 1;
+    }
+
+    // The one clerk's sequence for `kind` (see the tests below).
+    void saveBelowOthers(const NumberedKind &kind)
+    {
+        std::unique_ptr<tiz::documents::Payment> payment;
+        std::unique_ptr<DocumentEditor> document;
+        if (isPayment(kind))
+            payment = newPayment(QString::fromLatin1(kind.kind), partyOf(kind));
+        else
+            document = newDocument(QString::fromLatin1(kind.kind), partyOf(kind));
+        const QString proposed = (payment ? payment->txtFields[1] : document->txtFields[1])->text().trimmed();
+        std::vector<Stored> others;
+        for (int i = 0; i < 3; ++i)
+            others.push_back(saveNew(kind));
+        ASSERT_EQ(others.front().number, proposed);
+        ASSERT_EQ(DocumentDeleter::remove(db(), QString::fromLatin1(kind.kind), others.front().key).outcome,
+                  DocumentDeleter::Outcome::Deleted);
+        const int told = responder.messages().size();
+        if (payment) {
+            ASSERT_TRUE(payment->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+            EXPECT_EQ(payment->pbPaymentNomer.trimmed(), proposed);
+        } else {
+            document->cmdUpdate_Click();
+            ASSERT_FALSE(document->pbNew) << responder.lastPrompt().toStdString();
+            EXPECT_EQ(document->pbInvNomer.trimmed(), proposed);
+        }
+        EXPECT_EQ(responder.messages().size(), told) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(lastNumber(kind), others.back().number);
+        const Stored next = saveNew(kind);
+        EXPECT_TRUE(tiz::numbering::ranksAbove(next.number, others.back().number)) << next.number.toStdString();
+        if (payment) {
+            EXPECT_EQ(next.number, Module1::NextNumber(Value(others.back().number)));
+        }
+        EXPECT_EQ(lastNumber(kind), next.number);
+        EXPECT_EQ(stored(kind, next.number), 1);
+    }
+
+    std::int64_t item = 0, carla = 0, vera = 0;
+    std::unique_ptr<tiz::db::Connection> otherClerk;
+};
+
+const NumberedKind kPayments[] = {
+    { "Payment", "Customer", "Payment", "PaymentNomer", "PaymentNomer" },
+    { "PaymentVen", "Vendor", "PaymentVen", "PaymentNomer", "PayVenNomer" },
+};
+
+const NumberedKind kDocuments[] = {
+    { "Invoice", "Customer", "Invoice", "InvNomer", "InvNomer" },
+    { "Order", "Customer", "SOrder", "InvNomer", "SOrdNomer" },
+    { "Estimate", "Customer", "Estimate", "InvNomer", "EstimateNomer" },
+    { "POrder", "Vendor", "POrder", "POrdNomer", "POrdNomer" },
+    { "Receiver", "Vendor", "Receiver", "ReceiverNomer", "ReceiverNomer" },
+};
+
+// Window A opened; three of the kind saved in other windows; the first of
+// them deleted from its list; A saved under the number it was proposed,
+// which is free again. The last number used stays the third's, and the
+// next window proposes the one after it and stores it at the first press.
+TEST_F(NumbersRiseDbTest, AWindowSavedUnderALowerNumberLeavesTheLastNumberUsedWhereItWas)
+{
+    for (const NumberedKind &kind : kPayments) {
+        SCOPED_TRACE(kind.kind);
+        saveBelowOthers(kind);
+    }
+    // The register's sale pays with the customer payment after the last.
+    const QString customerLast = lastNumber(kPayments[0]);
+    ASSERT_TRUE(registerSale()) << responder.lastPrompt().toStdString();
+    const QString paid = Module1::NextNumber(Value(customerLast));
+    EXPECT_EQ(count(QStringLiteral("Payment WHERE PaymentNomer = ? AND KeyCode = 'Cash Sale'"), { paid }), 1);
+    EXPECT_EQ(lastNumber(kPayments[0]), paid);
+}
+
+TEST_F(NumbersRiseDbTest, ADocumentSavedUnderALowerNumberLeavesTheLastNumberUsedWhereItWas)
+{
+    for (const NumberedKind &kind : kDocuments) {
+        SCOPED_TRACE(kind.kind);
+        saveBelowOthers(kind);
+    }
+    // The register's invoice passes over them all.
+    const QString invoicesLast = lastNumber(kDocuments[0]);
+    ASSERT_TRUE(registerSale()) << responder.lastPrompt().toStdString();
+    const QString sold
+        = scalar(QStringLiteral("SELECT InvNomer FROM Invoice WHERE KeyCode = 'Cash Sale'")).toText().trimmed();
+    EXPECT_TRUE(tiz::numbering::ranksAbove(sold, invoicesLast)) << sold.toStdString();
+    EXPECT_EQ(lastNumber(kDocuments[0]), invoicesLast) << "the register records no invoice number";
+}
+
+// A company whose last payment number was set back below the payments
+// stored, as saves used to leave it: more numbers are taken past it than
+// any fixed number of draws. The window's proposal is drawn again past
+// every one of them at the first press, the clerk told the number stored;
+// the register's sale passes over them as well.
+TEST_F(NumbersRiseDbTest, APaymentNumberProposedBelowStoredOnesIsDrawnPastThemAtTheFirstPress)
+{
+    for (const NumberedKind &kind : kPayments) {
+        SCOPED_TRACE(kind.kind);
+        run(QStringLiteral("UPDATE LastNum SET %1 = '0000587'").arg(QLatin1String(kind.lastNumColumn)));
+        for (int n = 588; n <= 596; ++n)
+            run(QStringLiteral("INSERT INTO %1 (PaymentNomer, Total, PaidAmount) VALUES (?, 1, 1)")
+                    .arg(QLatin1String(kind.table)),
+                { QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0')) });
+        auto editor = newPayment(QString::fromLatin1(kind.kind), partyOf(kind));
+        ASSERT_EQ(editor->txtFields[1]->text().trimmed(), QStringLiteral("0000588"));
+        const int told = responder.messages().size();
+        ASSERT_TRUE(editor->cmdUpdate_Click()) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(editor->pbPaymentNomer.trimmed(), QStringLiteral("0000597"));
+        ASSERT_EQ(responder.messages().size(), told + 1);
+        EXPECT_EQ(responder.lastPrompt(), QStringLiteral("Number 0000588 was taken by another user meanwhile: this "
+                                                         "payment was stored as number 0000597."));
+        EXPECT_EQ(lastNumber(kind), QStringLiteral("0000597"));
+        EXPECT_EQ(stored(kind, QStringLiteral("0000597")), 1);
+    }
+    run(QStringLiteral("UPDATE LastNum SET PaymentNomer = '0000590'"));
+    ASSERT_TRUE(registerSale()) << responder.lastPrompt().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Payment WHERE PaymentNomer = '0000598' AND KeyCode = 'Cash Sale'")), 1);
+    EXPECT_EQ(lastNumber(kPayments[0]), QStringLiteral("0000598"));
+}
+
+// A purchase order whose vendor another clerk deleted says "purchase
+// order" in its refusal.
+TEST_F(NumbersRiseDbTest, APurchaseOrderForADeletedVendorIsNamedInWords)
+{
+    const std::int64_t gone = addParty(QStringLiteral("Vendor"), QStringLiteral("V9"), QStringLiteral("Gone"));
+    auto editor = newDocument(QStringLiteral("POrder"), gone);
+    const tiz::lists::ListMode *mode = tiz::lists::findListMode(QStringLiteral("Vendor"));
+    ASSERT_TRUE(mode);
+    ASSERT_EQ(tiz::lists::RecordDeleter::remove(*otherClerk, *mode, gone).outcome,
+              tiz::lists::RecordDeleter::Outcome::Deleted);
+    editor->cmdUpdate_Click();
+    const QString told = responder.lastPrompt();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("The purchase order could not be saved: vendor V9 (Gone Ltd) has "
+                                               "been deleted by another user meanwhile.")))
+        << told.toStdString();
+    EXPECT_EQ(count(QStringLiteral("POrder")), 0);
+}
+
+// An invoice open here that another clerk deleted, its number then taken by
+// a new invoice: its Save says it was deleted, not that its number exists.
+TEST_F(NumbersRiseDbTest, AnOpenInvoiceDeletedAndItsNumberTakenIsToldDeleted)
+{
+    auto first = newDocument(QStringLiteral("Invoice"), carla);
+    first->cmdUpdate_Click();
+    ASSERT_FALSE(first->pbNew) << responder.lastPrompt().toStdString();
+    const std::int64_t key = first->pbInvKey.toLongLong();
+    const QString number = first->pbInvNomer.trimmed();
+    ASSERT_TRUE(first->rsD.setValueAt(0, first->rsD.fieldIndex(QStringLiteral("Description")), QStringLiteral("Typed")));
+    first->SetChanged(true);
+    ASSERT_EQ(DocumentDeleter::remove(*otherClerk, QStringLiteral("Invoice"), key).outcome,
+              DocumentDeleter::Outcome::Deleted);
+    auto taking = newDocument(QStringLiteral("Invoice"), carla, otherClerk.get());
+    type(taking->txtFields[1], number);
+    taking->setHeader(QStringLiteral("InvNomer"), number);
+    taking->cmdUpdate_Click();
+    ASSERT_FALSE(taking->pbNew) << responder.lastPrompt().toStdString();
+    ASSERT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { number }), 1);
+
+    const int told = responder.messages().size();
+    first->cmdUpdate_Click();
+    ASSERT_GT(responder.messages().size(), told);
+    const QString said = responder.messages().at(told).prompt;
+    EXPECT_EQ(said, tiz::documents::DeletedDocument::message());
+    EXPECT_FALSE(said.contains(QStringLiteral("already exists"))) << said.toStdString();
+    EXPECT_EQ(count(QStringLiteral("Invoice WHERE InvNomer = ?"), { number }), 1);
+}
+
+// The order's payments are offered to the invoice while the question is
+// open another clerk stores the proposed number: the invoice is stored
+// under the one drawn, and the question that counts names that number.
+TEST_F(NumbersRiseDbTest, ThePrepaymentQuestionNamesTheNumberTheInvoiceGets)
+{
+    const std::int64_t order = addDocument(QStringLiteral("SOrder"), QStringLiteral("0000009"), carla, 100);
+    addApplication(QStringLiteral("PaymentDetail"), QStringLiteral("P1"), QStringLiteral("Order"), order, 40);
+    auto editor = newDocument(QStringLiteral("Invoice"), carla);
+    editor->setHeader(QStringLiteral("OrdKey"), numbersRiseKey(order));
+    editor->setHeader(QStringLiteral("OrdNomer"), QStringLiteral("0000009"));
+    const QString proposed = editor->txtFields[1]->text().trimmed();
+    responder.answerMessageAfter(
+        [&] {
+            auto other = newDocument(QStringLiteral("Invoice"), carla, otherClerk.get());
+            other->cmdUpdate_Click();
+            EXPECT_EQ(other->pbInvNomer.trimmed(), proposed);
+        },
+        tiz::ui::vbYes);
+    responder.answerMessage(tiz::ui::vbYes);
+    responder.setDefaultMessageAnswer(tiz::ui::vbOK);
+    const int told = responder.messages().size();
+    editor->cmdUpdate_Click();
+    ASSERT_FALSE(editor->pbNew) << responder.lastPrompt().toStdString();
+    const QString stored = editor->pbInvNomer.trimmed();
+    ASSERT_NE(stored, proposed);
+    const QString question = QStringLiteral("You have Payment # P1; to Order number 0000009\r"
+                                            " Want to transfer it on Invoice number%1 ?");
+    QStringList asked;
+    for (qsizetype i = told; i < responder.messages().size(); ++i)
+        asked << responder.messages().at(i).prompt;
+    ASSERT_GE(asked.size(), 2);
+    EXPECT_EQ(asked.at(0), question.arg(proposed));
+    EXPECT_EQ(asked.at(1), question.arg(stored));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT InvNomer FROM PaymentDetail WHERE PaymentNomer = 'P1'")).toText(), stored);
+}
+
+// The list's Delete on a server that stopped answering: each press waits
+// for one answer limit, a later press on its one try to open the
+// connection again, and sends nothing into that try to wait on once more.
+TEST_F(NumbersRiseDbTest, EachDeleteOnASilentServerTriesTheServerOnce)
+{
+    if (!tiz::test::onPostgres())
+        GTEST_SKIP() << "a file has no server to wait for";
+    constexpr int kAnswerSeconds = 2;
+    tiz::test::StalledClerk stalled(kAnswerSeconds);
+    ASSERT_TRUE(stalled.open(database.parameters()));
+    tiz::db::Connection &clerk = *stalled.connection();
+    const std::int64_t invoice = addDocument(QStringLiteral("Invoice"), QStringLiteral("0000001"), carla, 10);
+    ASSERT_EQ(clerk.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoice")).toInteger(), 1);
+    stalled.proxy()->holdToServer(true);
+    stalled.proxy()->holdToClient(true);
+    tiz::db::Recordset listed;
+    ASSERT_TRUE(listed.open(db(), QStringLiteral("SELECT InvKey FROM Invoice")));
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE(press);
+        const int connections = stalled.proxy()->accepted();
+        const long long exchanges = clerk.roundTrips();
+        const DocumentDeleter::Result result = DocumentDeleter::remove(clerk, QStringLiteral("Invoice"), invoice);
+        EXPECT_EQ(result.outcome, DocumentDeleter::Outcome::Failed);
+        // The first press waits on the session it has; each later one on
+        // one try to open it again.
+        EXPECT_EQ(stalled.proxy()->accepted() - connections, press == 1 ? 0 : 1);
+        // Only the first press's statement goes out (and waits for its
+        // answer); a later one ends with its try to open the connection,
+        // nothing sent to wait on the attempt that got no answer.
+        if (press == 1) {
+            EXPECT_GE(clerk.roundTrips() - exchanges, 1);
+        } else {
+            EXPECT_EQ(clerk.roundTrips() - exchanges, 0);
+        }
+        const int shown = responder.messages().size();
+        EXPECT_FALSE(tiz::lists::ListCommands::finishDocumentDelete(result, clerk, listed));
+        ASSERT_EQ(responder.messages().size(), shown + 1);
+        const QString told = responder.lastPrompt();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("The server does not answer. No answer came within %1 seconds")
+                                        .arg(kAnswerSeconds)))
+            << told.toStdString();
+    }
+    stalled.proxy()->forwardAll();
+    EXPECT_EQ(count(QStringLiteral("Invoice")), 1);
+}
+
+}  // namespace
