@@ -246,9 +246,7 @@ QString unpackDump(cUnzip &unzip, const QString &folder, RestoreProgress &progre
     if (unzip.stopped())
         *error = ServerDumpLoad::stoppedText();
     else if (unzip.outputBoundReached())
-        *error = QStringLiteral("The backup unpacks to more than %1 MB, more than %2. Nothing of it is restored.")
-                     .arg(RestoreBound::megabytes(bound.bytes))
-                     .arg(bound.why);
+        *error = bound.unpackedRefusal();
     else
         *error = unzip.lastError();
     return {};

@@ -112,6 +112,41 @@ private:
     QString m_pathPart;
 };
 
+// An archive of one entry of 16 MB of zeros packed by bzip2 into less than
+// a kilobyte: past what deflate, and so any backup, packs.
+bool grownArchive(const QString &archive, const char *entry)
+{
+    static const QByteArray zeros(16 * 1024 * 1024, '\0');
+    int code = 0;
+    zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!zip)
+        return false;
+    const zip_int64_t index
+        = zip_file_add(zip, entry, zip_source_buffer(zip, zeros.constData(), zip_uint64_t(zeros.size()), 0), 0);
+    const bool packed = index >= 0 && zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_BZIP2, 9) == 0;
+    return zip_close(zip) == 0 && packed;
+}
+
+// The least bound of a restore by its file's size, lowered while it lives.
+struct LeastBound
+{
+    explicit LeastBound(qint64 bytes) { Module1::RestoreBound::setLeast(bytes); }
+    ~LeastBound() { Module1::RestoreBound::setLeast(0); }
+};
+
+// The limits of the connections opened while it lives.
+struct ServerLimits
+{
+    explicit ServerLimits(const std::function<void(tiz::db::ConnectionLimits &)> &change)
+    {
+        tiz::db::ConnectionLimits limits = before;
+        change(limits);
+        tiz::db::ConnectionLimits::set(limits);
+    }
+    ~ServerLimits() { tiz::db::ConnectionLimits::set(before); }
+    const tiz::db::ConnectionLimits before = tiz::db::ConnectionLimits::current();
+};
+
 class BackupTest : public tiz::test::DatabaseCommandTest
 {
 protected:
@@ -697,6 +732,29 @@ TEST_F(FileBackupTest, ARestoreOntoAFullDiskSaysSoAndChangesNothing)
 // Two of the program's own indexes swapped under each other's names (their
 // root pages exchanged in the catalogue): every page is sound, so the quick
 // check passes, but a search by customer number would walk the names.
+// An archive whose entry unpacks past what its file could honestly hold
+// is refused as its unzip reaches the bound, the database as it was.
+TEST_F(FileBackupTest, AnArchiveThatUnpacksPastItsBoundIsRefused)
+{
+    if (!zip_compression_method_supported(ZIP_CM_BZIP2, 1))
+        GTEST_SKIP() << "this libzip packs no bzip2";
+    const LeastBound least(2 * 1024 * 1024);
+    const QString archive = folder.filePath("grown.zip");
+    ASSERT_TRUE(grownArchive(archive, "Invent.idb"));
+    responder.answerFile(archive);
+    responder.answerFile(database);
+    responder.answerMessage(tiz::ui::vbYes);
+    Module1::RestoreDatabaseFile(host);
+    EXPECT_EQ(responder.lastPrompt().toStdString(),
+              (archive + " Restored Not Successfull \nThe backup unpacks to more than 2 MB, more than 1032 times the 1 "
+                         "KB of the backup packed in its file, which no honest backup expands to. Nothing of it is "
+                         "restored.")
+                  .toStdString());
+    tiz::db::Connection current;
+    ASSERT_TRUE(current.open(tiz::db::ConnectionParameters::sqliteFile(database)));
+    EXPECT_EQ(allRows(current).join("\n"), before.join("\n"));
+}
+
 TEST_F(FileBackupTest, IndexesSwappedUnderEachOthersNamesAreBuiltAgainFromTheirTable)
 {
     const int customers = 40;
@@ -2003,8 +2061,10 @@ TEST_F(ServerBackupTest, ARestoreStoppedByTheUserAtAnyStepLeavesTheCompanyAsItWa
 
 // Stop while the server makes an index (held here by a lock another
 // session has on the restored tables, as a long index is held by its
-// work): the statement is cancelled on the server, the restore ends
-// stopped without waiting for it, and the company is as it was.
+// work): the statement is cancelled on the server, and the restore ends
+// stopped while the lock is still held (the build waits on it as long as
+// it takes; the session holding it would be ended by the server after 20
+// seconds idle); the company is as it was.
 TEST_F(ServerBackupTest, StopWhileTheServerMakesAnIndexCancelsIt)
 {
     for (const SignIn signIn : kSignIns) {
@@ -2015,9 +2075,15 @@ TEST_F(ServerBackupTest, StopWhileTheServerMakesAnIndexCancelsIt)
         ASSERT_TRUE(database.openAnother()->execute("DELETE FROM Customer WHERE CustomerKey > 10"));
         const QStringList fewer = rowsNow();
         const QString step = "Making the indexes and views of the company.";
+        const ServerLimits waitOnLocks([](tiz::db::ConnectionLimits &limits) {
+            limits.answerWaitSeconds = 0;
+            limits.lockWaitMilliseconds = 3600 * 1000;
+            limits.idleInTransactionSeconds = 20;
+        });
         std::unique_ptr<tiz::db::Connection> holder;
         const std::unique_ptr<tiz::db::Connection> server = maintenance();
         bool heldWhenStopped = false;
+        bool heldToTheEnd = false;
         RestoreWatch watch;
         watch.onReport = [&](RestoreProgress &window) {
             if (window.Label1->text() != step)
@@ -2046,14 +2112,16 @@ TEST_F(ServerBackupTest, StopWhileTheServerMakesAnIndexCancelsIt)
                     shown->cmdStop->click();
                 });
                 stopper->start(0);
-            } else if (!window.cmdStop->isEnabled() || heldWhenStopped) {
+            } else if (heldWhenStopped) {
                 // The build has ended: the lock is let go.
+                heldToTheEnd = holder->scalar("SELECT 1").toInteger() == 1;
                 holder.reset();
             }
         };
         EXPECT_EQ(restore(archive).toStdString(),
                   (archive + " Restored Not Successfull \nThe restore was stopped: the company is as it was.").toStdString());
         EXPECT_TRUE(heldWhenStopped);
+        EXPECT_TRUE(heldToTheEnd);
         holder.reset();
         EXPECT_EQ(rowsNow().join("\n"), fewer.join("\n"));
         EXPECT_EQ(restoreLeftovers(), QStringList());
@@ -2079,13 +2147,6 @@ TEST_F(ServerBackupTest, RowsPastWhatACompanyHoldsAreRefused)
     EXPECT_EQ(rowsNow().join("\n"), fewer.join("\n"));
     EXPECT_EQ(restoreLeftovers(), QStringList());
 }
-
-// The least bound of a restore by its file's size, lowered while it lives.
-struct LeastBound
-{
-    explicit LeastBound(qint64 bytes) { Module1::RestoreBound::setLeast(bytes); }
-    ~LeastBound() { Module1::RestoreBound::setLeast(0); }
-};
 
 // A backup's file bounds what its restore writes: the backup packs its rows
 // once, so a company of long repeated texts backs up and restores whole,
@@ -2142,16 +2203,8 @@ TEST_F(ServerBackupTest, ABackupThatExpandsPastWhatItsFileHoldsIsRefusedBeforeIt
     // signed in.
     if (!zip_compression_method_supported(ZIP_CM_BZIP2, 1))
         GTEST_SKIP() << "this libzip packs no bzip2";
-    int code = 0;
     const QString grown = folder.filePath("grown.zip");
-    zip_t *zip = zip_open(QFile::encodeName(grown).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_TRUE(zip);
-    const QByteArray zeros(16 * 1024 * 1024, '\0');
-    const zip_int64_t index
-        = zip_file_add(zip, "QuorlSQL.dat", zip_source_buffer(zip, zeros.constData(), zip_uint64_t(zeros.size()), 0), 0);
-    ASSERT_GE(index, 0);
-    ASSERT_EQ(zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_BZIP2, 9), 0);
-    ASSERT_EQ(zip_close(zip), 0);
+    ASSERT_TRUE(grownArchive(grown, "QuorlSQL.dat"));
     for (const SignIn signIn : kSignIns) {
         SCOPED_TRACE(signIn == SignIn::Administrator ? "administrator" : "shop's own user");
         std::optional<ShopUser> shop;
@@ -2320,18 +2373,6 @@ TEST_F(ServerBackupTest, WhatKeepsARestoreFromItsPlaceIsSaidInTheUsersWords)
     }
 }
 
-// The answer limit of the connections opened while it lives.
-struct AnswerLimit
-{
-    explicit AnswerLimit(int seconds)
-    {
-        tiz::db::ConnectionLimits limits = before;
-        limits.answerWaitSeconds = seconds;
-        tiz::db::ConnectionLimits::set(limits);
-    }
-    ~AnswerLimit() { tiz::db::ConnectionLimits::set(before); }
-    const tiz::db::ConnectionLimits before = tiz::db::ConnectionLimits::current();
-};
 
 // The backup's check reads the company in pieces, and a piece that takes
 // longer than the answer limit (here a customer with a long memo) is a long
@@ -2350,7 +2391,7 @@ TEST_F(ServerBackupTest, ABackupWhoseCheckOutlastsTheAnswerLimitIsWritten)
             "WHERE CustomerKey = 7"));
         const QString archive = folder.filePath(QStringLiteral("slow-%1.zip").arg(int(signIn)));
         {
-            const AnswerLimit oneSecond(1);
+            const ServerLimits oneSecond([](tiz::db::ConnectionLimits &limits) { limits.answerWaitSeconds = 1; });
             answerLogin();
             responder.answerFile(archive);
             Module1::BackupServerDatabase(host);

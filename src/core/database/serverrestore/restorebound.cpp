@@ -62,6 +62,13 @@ RestoreBound RestoreBound::rows(qint64 fileSize, qint64 ceiling)
     return bound;
 }
 
+QString RestoreBound::unpackedRefusal() const
+{
+    return QStringLiteral("The backup unpacks to more than %1 MB, more than %2. Nothing of it is restored.")
+        .arg(megabytes(bytes))
+        .arg(why);
+}
+
 void RestoreBound::setLeast(qint64 bytes)
 {
     leastBound() = bytes > 0 ? bytes : kLeastBound;

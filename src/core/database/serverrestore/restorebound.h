@@ -29,6 +29,9 @@ struct RestoreBound
     // back.
     static void setLeast(qint64 bytes);
 
+    // The sentence refusing a backup whose unzip reached this bound.
+    QString unpackedRefusal() const;
+
     // Bytes in megabytes, rounded up, as the sentences give them.
     static qint64 megabytes(qint64 bytes);
 };
