@@ -808,6 +808,10 @@ TEST_F(FileBackupTest, IndexesSwappedUnderEachOthersNamesAreBuiltAgainFromTheirT
 // administrator, and as a user of the shop's own that owns the company.
 enum class SignIn { Administrator, ShopsOwnUser };
 const SignIn kSignIns[] = { SignIn::Administrator, SignIn::ShopsOwnUser };
+const char *nameOf(SignIn signIn)
+{
+    return signIn == SignIn::Administrator ? "administrator" : "shop's own user";
+}
 
 class ShopUser;
 
@@ -2013,7 +2017,7 @@ const QStringList kRestoreSteps {
 TEST_F(ServerBackupTest, ARestoreStoppedByTheUserAtAnyStepLeavesTheCompanyAsItWas)
 {
     for (const SignIn signIn : kSignIns) {
-        SCOPED_TRACE(signIn == SignIn::Administrator ? "administrator" : "shop's own user");
+        SCOPED_TRACE(nameOf(signIn));
         std::optional<ShopUser> shop;
         signInFor(signIn, shop);
         const QString archive = archived(dumpOfCompany("stoppedbyuser"), "stoppedbyuser");
@@ -2068,7 +2072,7 @@ TEST_F(ServerBackupTest, ARestoreStoppedByTheUserAtAnyStepLeavesTheCompanyAsItWa
 TEST_F(ServerBackupTest, StopWhileTheServerMakesAnIndexCancelsIt)
 {
     for (const SignIn signIn : kSignIns) {
-        SCOPED_TRACE(signIn == SignIn::Administrator ? "administrator" : "shop's own user");
+        SCOPED_TRACE(nameOf(signIn));
         std::optional<ShopUser> shop;
         signInFor(signIn, shop);
         const QString archive = archived(dumpOfCompany("cancelled"), "cancelled");
@@ -2206,7 +2210,7 @@ TEST_F(ServerBackupTest, ABackupThatExpandsPastWhatItsFileHoldsIsRefusedBeforeIt
     const QString grown = folder.filePath("grown.zip");
     ASSERT_TRUE(grownArchive(grown, "QuorlSQL.dat"));
     for (const SignIn signIn : kSignIns) {
-        SCOPED_TRACE(signIn == SignIn::Administrator ? "administrator" : "shop's own user");
+        SCOPED_TRACE(nameOf(signIn));
         std::optional<ShopUser> shop;
         if (signIn == SignIn::ShopsOwnUser) {
             shop.emplace(database);
@@ -2234,7 +2238,7 @@ TEST_F(ServerBackupTest, ALeftoverTheUserRenamedIsKeptAndAnUnmarkedOneIsNamed)
 {
     using Step = Module1::RestoreStop::Step;
     for (const SignIn signIn : kSignIns) {
-        SCOPED_TRACE(signIn == SignIn::Administrator ? "administrator" : "shop's own user");
+        SCOPED_TRACE(nameOf(signIn));
         std::optional<ShopUser> shop;
         signInFor(signIn, shop);
         const QString company = database.parameters().database;
@@ -2373,14 +2377,13 @@ TEST_F(ServerBackupTest, WhatKeepsARestoreFromItsPlaceIsSaidInTheUsersWords)
     }
 }
 
-
 // The backup's check reads the company in pieces, and a piece that takes
 // longer than the answer limit (here a customer with a long memo) is a long
 // read, not a silent server: the backup is written.
 TEST_F(ServerBackupTest, ABackupWhoseCheckOutlastsTheAnswerLimitIsWritten)
 {
     for (const SignIn signIn : kSignIns) {
-        SCOPED_TRACE(signIn == SignIn::Administrator ? "administrator" : "shop's own user");
+        SCOPED_TRACE(nameOf(signIn));
         std::optional<ShopUser> shop;
         signInFor(signIn, shop);
         const QString company = database.parameters().database;
