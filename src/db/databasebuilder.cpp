@@ -25,7 +25,7 @@ DatabaseBuilder::DatabaseBuilder(
 
 bool DatabaseBuilder::createTables()
 {
-    return runAll(DdlWriter(m_connection.engine()).statements(Schema::instance()));
+    return run(DdlWriter(m_connection.engine()).statements(Schema::instance()));
 }
 
 bool DatabaseBuilder::createTablesWithoutIndexes()
@@ -34,24 +34,34 @@ bool DatabaseBuilder::createTablesWithoutIndexes()
     QStringList statements = writer.preamble();
     for (const TableDef &table : Schema::instance().tables())
         statements << writer.createTable(table);
-    return runAll(statements);
+    return run(statements);
 }
 
-bool DatabaseBuilder::createIndexes()
+QStringList DatabaseBuilder::indexStatements() const
 {
     const DdlWriter writer(m_connection.engine());
     QStringList statements;
     for (const TableDef &table : Schema::instance().tables())
         statements << writer.createIndexes(table);
-    return runAll(statements);
+    return statements;
 }
 
-bool DatabaseBuilder::createViews()
+QStringList DatabaseBuilder::viewStatements() const
 {
     QStringList statements;
     for (const ModuleSQL::ViewText &view : m_views)
         statements << view.sql;
-    return runAll(statements);
+    return statements;
+}
+
+bool DatabaseBuilder::createIndexes()
+{
+    return run(indexStatements());
+}
+
+bool DatabaseBuilder::createViews()
+{
+    return run(viewStatements());
 }
 
 bool DatabaseBuilder::addDefaultRows()
@@ -68,15 +78,20 @@ bool DatabaseBuilder::build()
     return createTables() && createViews() && addDefaultRows();
 }
 
-bool DatabaseBuilder::runAll(const QStringList &statements)
+bool DatabaseBuilder::run(const QStringList &statements, const Gate &gate)
 {
     m_lastError.clear();
     tiz::db::Transaction transaction(m_connection);
     if (!transaction.isActive())
         return fail(QString());
-    for (const QString &statement : statements)
-        if (!m_connection.execute(statement))
-            return fail(statement.section(QLatin1Char('\n'), 0, 0));
+    for (int i = 0; i < statements.size(); ++i) {
+        if (gate && !gate(i, int(statements.size()))) {
+            m_lastError = QStringLiteral("stopped");
+            return false;
+        }
+        if (!m_connection.execute(statements.at(i)))
+            return fail(statements.at(i).section(QLatin1Char('\n'), 0, 0));
+    }
     return transaction.commit() || fail(QString());
 }
 

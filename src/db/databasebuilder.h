@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace tiz::db {
 class Connection;
@@ -28,6 +30,14 @@ public:
     bool createTablesWithoutIndexes();
     bool createIndexes();
     bool createViews();
+    // The statements of the last two, for a caller that runs them itself.
+    QStringList indexStatements() const;
+    QStringList viewStatements() const;
+    // Asked before each statement of run() (`done` of `total` run so far):
+    // false ends the run there, nothing of it kept.
+    using Gate = std::function<bool(int done, int total)>;
+    // Runs `statements` in one transaction.
+    bool run(const QStringList &statements, const Gate &gate = {});
     bool addDefaultRows();
     // All three steps.
     bool build();
@@ -35,7 +45,6 @@ public:
     const QString &lastError() const { return m_lastError; }
 
 private:
-    bool runAll(const QStringList &statements);
     bool fail(const QString &what);
 
     tiz::db::Connection &m_connection;

@@ -18,7 +18,7 @@ namespace {
     const QRegularExpression &markPattern()
     {
         static const QRegularExpression pattern(
-            QStringLiteral("^Izeziv restore ([0-9a-f]{8}) (loading|whole|replaced) of (\\S+)$"));
+            QStringLiteral("^Izeziv restore ([0-9a-f]{8}) (loading|whole|replaced) of (\\S+?)(?: in (\\S+))?$"));
         return pattern;
     }
 
@@ -42,9 +42,10 @@ namespace {
 
 } // namespace
 
-QString RestoreMark::text(Kind kind, const QString &restore, const QString &company)
+QString RestoreMark::text(Kind kind, const QString &restore, const QString &database, const QString &company)
 {
-    return kPrefix + restore + QLatin1Char(' ') + QLatin1String(kindWord(kind)) + QStringLiteral(" of ") + company;
+    return kPrefix + restore + QLatin1Char(' ') + QLatin1String(kindWord(kind)) + QStringLiteral(" of ") + company
+        + QStringLiteral(" in ") + database;
 }
 
 bool RestoreMark::put(tiz::db::Connection &maintenance, const QString &database, const QString &text)
@@ -79,11 +80,48 @@ std::optional<QList<RestoreMark>> RestoreMark::on(tiz::db::Connection &maintenan
             : kind == QLatin1String("whole")         ? Kind::Whole
                                                      : Kind::Replaced;
         mark.company = company;
+        // A marked database the user renamed is the user's: the mark names
+        // the database it was put on (an earlier build's mark, no name, is
+        // the restore's only under the name that restore gave it).
+        const QString markedOn = match.captured(4);
+        const QString madeAs = mark.kind == Kind::Replaced ? asideName(company, mark.restore)
+                                                           : stagingName(company, mark.restore);
+        if (markedOn.isEmpty() ? mark.database != madeAs : mark.database != markedOn)
+            continue;
         marks << mark;
     }
     if (query.failed())
         return std::nullopt;
     return marks;
+}
+
+std::optional<QStringList> RestoreMark::unmarkedStaging(tiz::db::Connection &maintenance, const QString &company)
+{
+    tiz::db::Statement query = maintenance.prepare(
+        QStringLiteral("SELECT CAST(d.datname AS text) FROM pg_database d WHERE d.datname ~ ? AND NOT EXISTS ("
+                       "SELECT 1 FROM pg_shdescription c WHERE c.objoid = d.oid "
+                       "AND c.classoid = CAST('pg_database' AS regclass)) ORDER BY 1"),
+        tiz::db::Connection::StatementUse::Once);
+    // Company names are plain identifiers: nothing in them is special to
+    // the pattern.
+    const QString pattern
+        = QLatin1Char('^') + stagingName(company, QStringLiteral("00000000")).chopped(8) + QStringLiteral("[0-9a-f]{8}$");
+    if (!query.isValid() || !query.exec({ tiz::Value(pattern) }))
+        return std::nullopt;
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toText();
+    if (query.failed())
+        return std::nullopt;
+    return names;
+}
+
+QString RestoreMark::unmarkedSentence(const QString &database, const QString &company)
+{
+    return QStringLiteral("The database %1 is on the server: a restore of the company %2 made it and was stopped "
+                          "before it marked it as its own, so it holds nothing of the company. It is left as it is; a "
+                          "user who may drop it can do so.")
+        .arg(database, company);
 }
 
 bool RestoreMark::isLeftoverLikeName(const QString &name)

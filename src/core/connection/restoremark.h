@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tiz::db {
@@ -29,13 +30,22 @@ struct RestoreMark
     Kind kind = Kind::Loading;
     QString company;
 
-    // The comment that marks a database.
-    static QString text(Kind kind, const QString &restore, const QString &company);
+    // The comment that marks `database`: a database renamed since is not
+    // the restore's any more.
+    static QString text(Kind kind, const QString &restore, const QString &database, const QString &company);
     // Sets the mark (an empty text removes it) in the caller's transaction.
     static bool put(tiz::db::Connection &maintenance, const QString &database, const QString &text);
     // Every database of the server marked for `company`; no value when the
     // catalogue cannot be read.
     static std::optional<QList<RestoreMark>> on(tiz::db::Connection &maintenance, const QString &company);
+
+    // The databases named as a restore of `company` names the database it
+    // restores into and that bear no mark: a restore stopped between making
+    // it and marking it (nothing of the company is in it yet). Never
+    // dropped: nothing shows it to be the restore's. No value when the
+    // catalogue cannot be read.
+    static std::optional<QStringList> unmarkedStaging(tiz::db::Connection &maintenance, const QString &company);
+    static QString unmarkedSentence(const QString &database, const QString &company);
 
     // Whether a company could be named like what a restore makes (a name
     // ending in "_restoring" or "_replaced", with or without a restore's

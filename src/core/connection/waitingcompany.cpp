@@ -46,15 +46,20 @@ QString WaitingCompany::sentence(const tiz::db::ConnectionParameters &company, c
                                   "place first.")
                 .arg(company.database, mark.database);
     }
+    const std::optional<QStringList> unmarked = RestoreMark::unmarkedStaging(server, company.database);
+    if (unmarked && !unmarked->isEmpty())
+        return RestoreMark::unmarkedSentence(unmarked->first(), company.database)
+            + QStringLiteral(" Restore the company %1 from its backup.").arg(company.database);
     // An earlier version named what it restored into, and the company it
-    // replaced, by the company's first 50 characters; it marked neither.
+    // replaced, by the company's first 50 characters; it marked neither, so
+    // a database of that name may as well be a company of its own.
     const QString earlier = firstPresent(
         server, { company.database.left(50) + QStringLiteral("_restoring"), company.database.left(50) + QStringLiteral("_replaced") });
     if (earlier.isEmpty())
         return {};
-    return QStringLiteral("A restore of the company %1 by an earlier version of the program was stopped: the company "
-                          "waits in its staging database %2. See that it is whole and rename it to %1, or restore the "
-                          "company again from its backup.")
+    return QStringLiteral("The database %2 is on the server. An earlier version of the program gave that name to the "
+                          "company %1 while it restored it, and a user may give it to a company of his own: open %2 to "
+                          "see which it is. The company %1 can be restored from its backup.")
         .arg(company.database, earlier);
 }
 

@@ -120,6 +120,8 @@ bool cUnzip::Directory()
 bool cUnzip::Unzip()
 {
     m_lastError.clear();
+    m_boundReached = false;
+    m_stopped = false;
     if (m_zipFile.isEmpty())
         return fail(QStringLiteral("No archive file is named."));
     if (m_entries.isEmpty() && !Directory())
@@ -132,6 +134,10 @@ bool cUnzip::Unzip()
         return fail(QStringLiteral("%1 is no readable zip archive: %2").arg(m_zipFile, openError(code)));
 
     const QDir target(UnzipFolder);
+    qint64 total = 0;
+    for (const Entry &e : std::as_const(m_entries))
+        total += e.selected ? e.size : 0;
+    qint64 unpacked = 0;
     for (const Entry &e : std::as_const(m_entries)) {
         if (!e.selected)
             continue;
@@ -151,14 +157,35 @@ bool cUnzip::Unzip()
         QString writeError;
         const bool written = tiz::ini::SafeFileWriter::replace(
             path,
-            [file, &readError](char *buffer, qint64 size, QString *) -> qint64 {
+            [this, file, &readError, &unpacked, total](char *buffer, qint64 size, QString *) -> qint64 {
+                // Never more than one byte past the bound is read: that
+                // byte tells an entry that reaches past it.
+                if (LargestOutput > 0)
+                    size = qMin(size, LargestOutput + 1 - unpacked);
                 const zip_int64_t read = zip_fread(file, buffer, zip_uint64_t(size));
-                if (read < 0)
+                if (read < 0) {
                     readError = QString::fromUtf8(zip_file_strerror(file));
+                    return read;
+                }
+                unpacked += read;
+                if (LargestOutput > 0 && unpacked > LargestOutput) {
+                    m_boundReached = true;
+                    return -1;
+                }
+                if (read > 0 && Progress && !Progress(unpacked, total)) {
+                    m_stopped = true;
+                    return -1;
+                }
                 return read;
             },
             &writeError);
         zip_fclose(file);
+        if (m_boundReached)
+            return fail(QStringLiteral("The entry %1 of %2 unpacks to more than %3 bytes.")
+                            .arg(e.path, m_zipFile)
+                            .arg(LargestOutput));
+        if (m_stopped)
+            return fail(QStringLiteral("The unzip was stopped."));
         if (!readError.isEmpty())
             return fail(QStringLiteral("The entry %1 of %2 is damaged: %3").arg(e.path, m_zipFile, readError));
         if (!written)

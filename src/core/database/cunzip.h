@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 
 // Lists and extracts the entries of a zip archive.
 class cUnzip
@@ -38,6 +39,16 @@ public:
     // was written (or kept, as OverwriteExisting says); false with the
     // reason in lastError() otherwise. A damaged entry leaves no file.
     bool Unzip();
+    // Told how far the unzip is (`written` of `total` bytes, the sizes the
+    // archive states for the selected entries) at each piece written;
+    // false stops it there, leaving no file of the entry.
+    std::function<bool(qint64 written, qint64 total)> Progress;
+    // The most bytes the selected entries may take together unpacked (0:
+    // no bound). An entry that reaches past it is stopped before it writes
+    // past it, leaving no file, and outputBoundReached() says so.
+    qint64 LargestOutput = 0;
+    bool outputBoundReached() const { return m_boundReached; }
+    bool stopped() const { return m_stopped; }
     const QString &lastError() const { return m_lastError; }
 
 private:
@@ -60,4 +71,6 @@ private:
     QString m_zipFile;
     QList<Entry> m_entries;
     QString m_lastError;
+    bool m_boundReached = false;
+    bool m_stopped = false;
 };

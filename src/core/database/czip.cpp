@@ -106,7 +106,8 @@ bool cZip::Zip()
             return discard(QStringLiteral("Cannot add %1 to the archive: %2")
                                .arg(file.path, QString::fromUtf8(zip_strerror(archive))));
         }
-        zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 6);
+        zip_set_file_compression(archive, zip_uint64_t(index), StoreOnly ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                 StoreOnly ? 0 : 6);
     }
     if (zip_close(archive) != 0)
         return discard(QStringLiteral("Cannot write the archive %1: %2")

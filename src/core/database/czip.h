@@ -14,6 +14,8 @@ public:
     bool StoreFolderNames = false;
     // A file pattern naming a folder takes the files below it too.
     bool RecurseSubDirs = false;
+    // Store the files as they are, unpacked (a file packed already).
+    bool StoreOnly = false;
 
     void ClearFileSpecs() { m_specs.clear(); }
     // A file path, or a folder path with a wildcard name ("dir/*.idb").

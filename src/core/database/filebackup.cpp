@@ -4,6 +4,7 @@
 #include "core/database/commandhelpers.h"
 #include "core/database/companydatabasecheck.h"
 #include "core/database/cunzip.h"
+#include "core/database/serverrestore/restorebound.h"
 #include "core/database/czip.h"
 #include "core/database/databasecommandhost.h"
 #include "core/database/databasefilecopy.h"
@@ -175,11 +176,14 @@ void RestoreDatabaseFile(DatabaseCommandHost &host)
             for (int i = 2; i <= unzip.FileCount(); ++i)
                 unzip.setFileSelected(i, false);
             unzip.UnzipFolder = work->path();
+            // What the unzip writes is bounded as a server restore's is.
+            const RestoreBound bound = RestoreBound::unpacked(unzip.FilePackedSize(1), work->path());
+            unzip.LargestOutput = qMax(qint64(1), bound.bytes);
             const QString extracted = QDir(work->path()).filePath(entry);
             // The current database is closed only once the restored file is
             // known to be a sound company database.
             if (!unzip.Unzip())
-                error = unzip.lastError();
+                error = unzip.outputBoundReached() ? bound.unpackedRefusal() : unzip.lastError();
             else if (DatabaseFileCopy::isDatabase(extracted, &error)
                 && isCompanyDatabase(extracted, &error)) {
                 releaseConnection();

@@ -12,6 +12,7 @@
 #include "core/database/serverrestore/companyswap.h"
 #include "core/database/serverrestore/dumprestoreplan.h"
 #include "core/database/serverrestore/restorablerows.h"
+#include "core/database/serverrestore/restorebound.h"
 #include "core/database/serverrestore/restoreleftovers.h"
 #include "core/database/serverrestore/restoreprogress.h"
 #include "core/database/serverrestore/serverdumpload.h"
@@ -66,6 +67,16 @@ std::optional<tiz::db::ConnectionParameters> connectServer(
 }
 
 // Why a backup of the company would not restore; empty when it would.
+// A dump judged before anything of it is restored, with the size of the
+// user's file it came from.
+struct JudgedDump
+{
+    QString path;
+    qint64 fileSize = 0;
+    const DumpTableOfContents &contents;
+    const DumpRestorePlan &plan;
+};
+
 QString restorableProblem(const tiz::db::ConnectionParameters &address)
 {
     tiz::db::Connection company;
@@ -76,12 +87,22 @@ QString restorableProblem(const tiz::db::ConnectionParameters &address)
 
 enum class LoadOutcome { Whole, Failed, Stopped };
 
+// Asks the window whether the restore goes on to `step`: false once Stop
+// was chosen, *error then saying so.
+bool goesOn(RestoreProgress &progress, const QString &step, QString *error)
+{
+    if (progress.report(step, 1, 1))
+        return true;
+    *error = ServerDumpLoad::stoppedText();
+    return false;
+}
+
 // Makes the company of the judged dump in `staging` (made already, empty)
-// as the user, and marks it whole when it is. Failed: *error says why; the
-// caller drops `staging`. Stopped: as a killed program, leaving it.
+// as the user, and marks it whole when it is. Failed: *error says why
+// (Stop included); the caller drops `staging`. Stopped: as a killed
+// program, leaving it.
 LoadOutcome loadJudged(ServerDatabases &server, const tiz::db::ConnectionParameters &address, const QString &staging,
-                       const QString &restore, const QString &dump, const DumpTableOfContents &contents,
-                       const DumpRestorePlan &plan, RestoreProgress &progress, QString *error)
+                       const QString &restore, const JudgedDump &dump, RestoreProgress &progress, QString *error)
 {
     {
         tiz::db::Connection database;
@@ -90,19 +111,27 @@ LoadOutcome loadJudged(ServerDatabases &server, const tiz::db::ConnectionParamet
                 + tiz::errorDescriptions(database.errors());
             return LoadOutcome::Failed;
         }
-        ServerDumpLoad load(dump, contents, plan);
+        ServerDumpLoad load(dump.path, dump.contents, dump.plan);
+        load.setFileSize(dump.fileSize);
         load.setProgress([&progress](const QString &step, qint64 read, qint64 size) {
             return progress.report(step, read, size);
         });
-        if (!load.into(database, error))
+        // Stop cancels what the server runs for the load meanwhile.
+        const QMetaObject::Connection stopWire
+            = QObject::connect(&progress, &RestoreProgress::stopChosen, &progress, [&load] { load.stop(); });
+        const bool loaded = load.into(database, error);
+        QObject::disconnect(stopWire);
+        if (!loaded)
             return load.stopped() ? LoadOutcome::Stopped : LoadOutcome::Failed;
     }
+    if (!goesOn(progress, QStringLiteral("Checking the restored company."), error))
+        return LoadOutcome::Failed;
     // Only a company database this program opens takes the target's place.
     *error = CompanyDatabaseCheck::problemIn(address.withDatabase(staging));
     if (!error->isEmpty())
         return LoadOutcome::Failed;
     if (!RestoreMark::put(server.connection(), staging,
-                          RestoreMark::text(RestoreMark::Kind::Whole, restore, address.database))) {
+                          RestoreMark::text(RestoreMark::Kind::Whole, restore, staging, address.database))) {
         *error = server.lastError();
         return LoadOutcome::Failed;
     }
@@ -117,7 +146,8 @@ bool makeStaging(ServerDatabases &server, const QString &staging, const QString 
         *error = server.lastError();
         return false;
     }
-    if (!RestoreMark::put(server.connection(), staging, RestoreMark::text(RestoreMark::Kind::Loading, restore, company))) {
+    if (!RestoreMark::put(server.connection(), staging,
+                          RestoreMark::text(RestoreMark::Kind::Loading, restore, staging, company))) {
         *error = server.lastError();
         server.drop(staging);
         return false;
@@ -127,15 +157,20 @@ bool makeStaging(ServerDatabases &server, const QString &staging, const QString 
 
 // Restores the dump into a new database and gives it the target's name;
 // the target is dropped only after the restored one took its place. The
-// dump is judged before anything on the server is touched.
-bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &address, const QString &dump,
-                 RestoreProgress &progress, QString *error)
+// dump is judged before anything on the server is touched. Every step
+// before the restored company takes the company's place answers Stop.
+bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &address, const QString &dumpPath,
+                 qint64 fileSize, RestoreProgress &progress, QString *error)
 {
-    const std::optional<DumpTableOfContents> contents = DumpTableOfContents::read(dump, error);
+    if (!goesOn(progress, QStringLiteral("Reading what the backup holds."), error))
+        return false;
+    const std::optional<DumpTableOfContents> contents = DumpTableOfContents::read(dumpPath, error);
     if (!contents)
         return false;
     const std::optional<DumpRestorePlan> plan = DumpRestorePlan::of(*contents, error);
     if (!plan)
+        return false;
+    if (!goesOn(progress, QStringLiteral("Looking for what an earlier restore left."), error))
         return false;
     RestoreLeftovers leftovers(server);
     if (!leftovers.clear(address, error))
@@ -147,17 +182,28 @@ bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &a
     }
     if (!leftovers.notice().isEmpty())
         report(leftovers.notice());
+    // What would keep the restored company from taking the company's
+    // place is said before the work, not after it.
+    *error = CompanySwap::blocker(server, address.database, false);
+    if (!error->isEmpty() || !goesOn(progress, QStringLiteral("Making the database to restore into."), error))
+        return false;
     const QString restore = RestoreMark::newRestoreNumber();
     const QString staging = RestoreMark::stagingName(address.database, restore);
     if (!makeStaging(server, staging, restore, address.database, error))
         return false;
-    switch (loadJudged(server, address, staging, restore, dump, *contents, *plan, progress, error)) {
+    const JudgedDump dump { dumpPath, fileSize, *contents, *plan };
+    switch (loadJudged(server, address, staging, restore, dump, progress, error)) {
     case LoadOutcome::Whole:
         break;
     case LoadOutcome::Stopped:
         server.close();
         return false;
     case LoadOutcome::Failed:
+        server.drop(staging);
+        return false;
+    }
+    // The last moment Stop is answered: the restored company is dropped.
+    if (!goesOn(progress, QStringLiteral("Putting the restored company in place."), error)) {
         server.drop(staging);
         return false;
     }
@@ -178,6 +224,33 @@ bool restoreInto(ServerDatabases &server, const tiz::db::ConnectionParameters &a
     }
     server.drop(staging);
     return false;
+}
+
+// The dump of the archive unpacked into `folder`, shown in the window with
+// Stop, and bounded by what the archive could honestly hold and the
+// folder's free space; empty after a failure (*error says why).
+QString unpackDump(cUnzip &unzip, const QString &folder, RestoreProgress &progress, QString *error)
+{
+    const QString step = QStringLiteral("Unpacking the backup.");
+    if (!goesOn(progress, step, error))
+        return {};
+    for (int i = 2; i <= unzip.FileCount(); ++i)
+        unzip.setFileSelected(i, false);
+    unzip.UnzipFolder = folder;
+    const RestoreBound bound = RestoreBound::unpacked(unzip.FilePackedSize(1), folder);
+    unzip.LargestOutput = qMax(qint64(1), bound.bytes);
+    unzip.Progress = [&progress, &step](qint64 written, qint64 total) {
+        return progress.report(step, written, total);
+    };
+    if (unzip.Unzip())
+        return QDir(folder).filePath(unzip.FileName(1));
+    if (unzip.stopped())
+        *error = ServerDumpLoad::stoppedText();
+    else if (unzip.outputBoundReached())
+        *error = bound.unpackedRefusal();
+    else
+        *error = unzip.lastError();
+    return {};
 }
 
 } // namespace
@@ -240,6 +313,10 @@ void BackupServerDatabase(DatabaseCommandHost &host)
             } else {
                 cZip zip;
                 zip.ZipFile = archive;
+                // The dump's rows are packed already: packed once more, a
+                // company of long repeated texts would unpack past what a
+                // restore takes of a file its size (RestoreBound).
+                zip.StoreOnly = true;
                 zip.AddFileSpec(dump);
                 host.setStatusText(QStringLiteral("Compress Backup file.Please wait!"));
                 host.yield();
@@ -299,21 +376,14 @@ void RestoreServerDatabase(DatabaseCommandHost &host)
     const bool wasOpen = gConnection != nullptr;
     {
         WaitCursor wait;
+        RestoreProgress progress;
         const WorkFolder work = freshWorkFolder(&error);
         if (work) {
-            for (int i = 2; i <= unzip.FileCount(); ++i)
-                unzip.setFileSelected(i, false);
-            unzip.UnzipFolder = work->path();
             host.setStatusText(QStringLiteral("Decompress Backup file.Please wait!"));
-            host.yield();
-            if (!unzip.Unzip()) {
-                error = unzip.lastError();
-            } else {
+            const QString dump = unpackDump(unzip, work->path(), progress, &error);
+            if (!dump.isEmpty()) {
                 host.setStatusText(QStringLiteral("Restore SQL Database.Please wait!"));
-                host.yield();
-                RestoreProgress progress;
-                restored = restoreInto(server, *address, QDir(work->path()).filePath(unzip.FileName(1)), progress,
-                                       &error);
+                restored = restoreInto(server, *address, dump, QFileInfo(archive).size(), progress, &error);
             }
         }
     }

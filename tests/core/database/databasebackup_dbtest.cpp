@@ -10,8 +10,12 @@
 #include "core/database/foreignobjects.h"
 #include "core/database/serverbackup.h"
 #include "core/database/servertools.h"
+#include "core/database/databasesettings.h"
+#include "platform/db/connectionlimits.h"
+#include <zip.h>
 #include "core/connection/restoremark.h"
 #include "core/database/serverrestore/restoreprogress.h"
+#include "core/database/serverrestore/restorebound.h"
 #include "core/database/serverrestore/restorestop.h"
 #include "core/database/serverrestore/serverdumpload.h"
 #include "core/database/serverrestore/dumpdatablocks.h"
@@ -37,8 +41,9 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QProgressBar>
 #include <QFileInfo>
 #include <QProcess>
@@ -105,6 +110,41 @@ public:
 
 private:
     QString m_pathPart;
+};
+
+// An archive of one entry of 16 MB of zeros packed by bzip2 into less than
+// a kilobyte: past what deflate, and so any backup, packs.
+bool grownArchive(const QString &archive, const char *entry)
+{
+    static const QByteArray zeros(16 * 1024 * 1024, '\0');
+    int code = 0;
+    zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!zip)
+        return false;
+    const zip_int64_t index
+        = zip_file_add(zip, entry, zip_source_buffer(zip, zeros.constData(), zip_uint64_t(zeros.size()), 0), 0);
+    const bool packed = index >= 0 && zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_BZIP2, 9) == 0;
+    return zip_close(zip) == 0 && packed;
+}
+
+// The least bound of a restore by its file's size, lowered while it lives.
+struct LeastBound
+{
+    explicit LeastBound(qint64 bytes) { Module1::RestoreBound::setLeast(bytes); }
+    ~LeastBound() { Module1::RestoreBound::setLeast(0); }
+};
+
+// The limits of the connections opened while it lives.
+struct ServerLimits
+{
+    explicit ServerLimits(const std::function<void(tiz::db::ConnectionLimits &)> &change)
+    {
+        tiz::db::ConnectionLimits limits = before;
+        change(limits);
+        tiz::db::ConnectionLimits::set(limits);
+    }
+    ~ServerLimits() { tiz::db::ConnectionLimits::set(before); }
+    const tiz::db::ConnectionLimits before = tiz::db::ConnectionLimits::current();
 };
 
 class BackupTest : public tiz::test::DatabaseCommandTest
@@ -694,6 +734,29 @@ TEST_F(FileBackupTest, ARestoreOntoAFullDiskSaysSoAndChangesNothing)
 // Two of the program's own indexes swapped under each other's names (their
 // root pages exchanged in the catalogue): every page is sound, so the quick
 // check passes, but a search by customer number would walk the names.
+// An archive whose entry unpacks past what its file could honestly hold
+// is refused as its unzip reaches the bound, the database as it was.
+TEST_F(FileBackupTest, AnArchiveThatUnpacksPastItsBoundIsRefused)
+{
+    if (!zip_compression_method_supported(ZIP_CM_BZIP2, 1))
+        GTEST_SKIP() << "this libzip packs no bzip2";
+    const LeastBound least(2 * 1024 * 1024);
+    const QString archive = folder.filePath("grown.zip");
+    ASSERT_TRUE(grownArchive(archive, "Invent.idb"));
+    responder.answerFile(archive);
+    responder.answerFile(database);
+    responder.answerMessage(tiz::ui::vbYes);
+    Module1::RestoreDatabaseFile(host);
+    EXPECT_EQ(responder.lastPrompt().toStdString(),
+              (archive + " Restored Not Successfull \nThe backup unpacks to more than 2 MB, more than 1032 times the 1 "
+                         "KB of the backup packed in its file, which no honest backup expands to. Nothing of it is "
+                         "restored.")
+                  .toStdString());
+    tiz::db::Connection current;
+    ASSERT_TRUE(current.open(tiz::db::ConnectionParameters::sqliteFile(database)));
+    EXPECT_EQ(allRows(current).join("\n"), before.join("\n"));
+}
+
 TEST_F(FileBackupTest, IndexesSwappedUnderEachOthersNamesAreBuiltAgainFromTheirTable)
 {
     const int customers = 40;
@@ -743,9 +806,23 @@ TEST_F(FileBackupTest, IndexesSwappedUnderEachOthersNamesAreBuiltAgainFromTheirT
 
 // The server database -------------------------------------------------------
 
+// The two ways a shop signs in to its server: as the server's own
+// administrator, and as a user of the shop's own that owns the company.
+enum class SignIn { Administrator, ShopsOwnUser };
+const SignIn kSignIns[] = { SignIn::Administrator, SignIn::ShopsOwnUser };
+const char *nameOf(SignIn signIn)
+{
+    return signIn == SignIn::Administrator ? "administrator" : "shop's own user";
+}
+
+class ShopUser;
+
 class ServerBackupTest : public BackupTest
 {
 protected:
+    // Signs in as `signIn` says; the shop's own user (made in `shop`) has
+    // the company restored as its own first, its tables its own.
+    void signInFor(SignIn signIn, std::optional<ShopUser> &shop);
     void SetUp() override
     {
         BackupTest::SetUp();
@@ -946,6 +1023,16 @@ private:
     tiz::test::TestDatabase &m_database;
     tiz::db::Connection m_maintenance;
 };
+
+void ServerBackupTest::signInFor(SignIn signIn, std::optional<ShopUser> &shop)
+{
+    if (signIn != SignIn::ShopsOwnUser)
+        return;
+    shop.emplace(database);
+    signInAs(shop->name, shop->password);
+    const QString archive = archived(dumpOfCompany("owned"), "owned");
+    ASSERT_EQ(restore(archive).toStdString(), restored(archive).toStdString());
+}
 
 TEST_F(ServerBackupTest, BackupAndRestoreGiveTheSameRows)
 {
@@ -1446,7 +1533,7 @@ TEST_F(ServerBackupTest, ALeftoverTheUserCannotDropIsNamed)
                                                                         shop.password)));
         ASSERT_TRUE(asShop.execute("CREATE DATABASE " + staging));
         ASSERT_TRUE(Module1::RestoreMark::put(
-            asShop, staging, Module1::RestoreMark::text(Module1::RestoreMark::Kind::Loading, "0123abcd", p.database)));
+            asShop, staging, Module1::RestoreMark::text(Module1::RestoreMark::Kind::Loading, "0123abcd", staging, p.database)));
         asShop.close();
         ASSERT_TRUE(asShop.open(tiz::db::ConnectionParameters::postgres(p.host, p.port, staging, shop.name,
                                                                         shop.password)));
@@ -1690,7 +1777,7 @@ TEST_F(ServerBackupTest, ABackupItsRestoreWouldRefuseIsNotWrittenAndTheLargestPi
     responder.answerFile(archive);
     Module1::BackupServerDatabase(host);
     EXPECT_EQ(responder.lastPrompt().toStdString(),
-              "The backup was not written: The row of the table Customer whose CustomerKey is 7 holds in its column "
+              "The backup was not written: The customer C7 (O'Neil 7) holds in its column "
               "Comments a value of 66 MB as a backup holds it, more than the 64 MB a restore of the backup takes of "
               "one value. Shorten it, then make the backup again.");
     EXPECT_FALSE(QFileInfo::exists(archive));
@@ -1786,7 +1873,7 @@ TEST_F(ServerBackupTest, ARestoreStoppedBetweenItsStepsLeavesACompanyAndTheNextN
         std::unique_ptr<tiz::db::Connection> server = maintenance();
         ASSERT_TRUE(server->execute("ALTER DATABASE " + company + " RENAME TO " + aside));
         ASSERT_TRUE(Module1::RestoreMark::put(
-            *server, aside, Module1::RestoreMark::text(Module1::RestoreMark::Kind::Replaced, "89abcdef", company)));
+            *server, aside, Module1::RestoreMark::text(Module1::RestoreMark::Kind::Replaced, "89abcdef", aside, company)));
     }
     responder.answerFile(archive);
     answerLogin();
@@ -1838,7 +1925,7 @@ TEST_F(ServerBackupTest, ARestoreIntoANewNameStoppedPartWayLeavesOnlyAWholeCompa
     const QString loading = left.first().section(' ', 0, 0);
     EXPECT_EQ(restore(archive).toStdString(), restoredNew().toStdString());
     EXPECT_TRUE(noticed("what it had restored, in the database " + loading
-                        + ", is dropped: its indexes and views were not all made"));
+                        + ", is dropped: the restore had not finished it"));
     EXPECT_EQ(restoreLeftovers(newName), QStringList());
     opens();
     dropNew();
@@ -1858,59 +1945,198 @@ TEST_F(ServerBackupTest, ARestoreIntoANewNameStoppedPartWayLeavesOnlyAWholeCompa
     dropNew();
 }
 
-// The restore shows its progress in its own window; the window's Stop, at
-// the rows of a table or before the indexes and views, stops it there, and
-// the company is as it was, with nothing of the restore left.
-TEST_F(ServerBackupTest, ARestoreStoppedByTheUserLeavesTheCompanyAsItWas)
+// Watches the restore's window: each step it reports, how far it came, and
+// whether Stop was offered; `stopHere` decides at a report whether the user
+// stops there (by Stop, or by Escape).
+class RestoreWatch : public QObject
 {
-    const QString archive = archived(dumpOfCompany("stoppedbyuser"), "stoppedbyuser");
-    ASSERT_TRUE(database.openAnother()->execute("DELETE FROM Customer WHERE CustomerKey > 10"));
-    const QStringList fewer = rowsNow();
-    // Stops the restore through its window once it reports `step`.
-    class StopOnStep : public QObject
+public:
+    using StopHere = std::function<bool(RestoreProgress &)>;
+    explicit RestoreWatch(StopHere stopHere = {}, bool byEscape = false)
+        : m_stopHere(std::move(stopHere))
+        , m_byEscape(byEscape)
     {
-    public:
-        explicit StopOnStep(const QString &step) : m_step(step) { qApp->installEventFilter(this); }
-        ~StopOnStep() override { qApp->removeEventFilter(this); }
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            auto *window = qobject_cast<RestoreProgress *>(watched);
-            if (window && event->type() == QEvent::Show && !m_watched.contains(window)) {
-                m_watched << window;
-                connect(window, &RestoreProgress::reported, window, [this, window] {
-                    reports << window->Label1->text();
-                    progress = std::max(progress, window->ProgressBar1->value());
-                    if (window->Label1->text() == m_step)
-                        window->cmdStop->click();
-                });
-            }
-            return false;
+        qApp->installEventFilter(this);
+    }
+    ~RestoreWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<RestoreProgress *>(watched);
+        if (window && event->type() == QEvent::Show && !m_watched.contains(window)) {
+            m_watched << window;
+            connect(window, &RestoreProgress::reported, window, [this, window] { seen(*window); });
         }
-        QStringList reports;
-        int progress = 0;
+        return false;
+    }
+    QStringList reports;
+    int progress = 0;
+    bool lastOfferedStop = true;
+    QString lastWhyNoStop;
+    // Called at each report, after the user's answer.
+    std::function<void(RestoreProgress &)> onReport;
 
-    private:
-        QString m_step;
-        QList<QObject *> m_watched;
-    };
-    for (const QString &step : { QStringLiteral("Restoring the rows of the table Customer."),
-                                 QStringLiteral("Making the indexes and views of the company.") }) {
-        SCOPED_TRACE(step.toStdString());
-        StopOnStep stop(step);
+private:
+    void seen(RestoreProgress &window)
+    {
+        if (reports.isEmpty() || reports.last() != window.Label1->text())
+            reports << window.Label1->text();
+        progress = std::max(progress, window.ProgressBar1->value());
+        lastOfferedStop = window.cmdStop->isEnabled();
+        lastWhyNoStop = window.lblNoStop->isVisible() ? window.lblNoStop->text() : QString();
+        if (m_stopHere && m_stopHere(window)) {
+            m_stopHere = {};
+            if (m_byEscape) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&window, &escape);
+            } else {
+                window.cmdStop->click();
+            }
+        }
+        if (onReport)
+            onReport(window);
+    }
+
+    StopHere m_stopHere;
+    bool m_byEscape;
+    QList<QObject *> m_watched;
+};
+
+// The steps of a restore, in the order the window shows them.
+const QStringList kRestoreSteps {
+    "Unpacking the backup.",
+    "Reading what the backup holds.",
+    "Looking for what an earlier restore left.",
+    "Making the database to restore into.",
+    "Making the tables of the company.",
+    "Restoring the rows of the table Customer.",
+    "Setting the numbering of the company.",
+    "Making the indexes and views of the company.",
+    "Checking the restored company.",
+    "Putting the restored company in place.",
+};
+
+
+// The restore shows each of its steps in its own window; Stop (or Escape)
+// at any of them, before the restored company takes the company's place,
+// stops it there: the company is as it was, with nothing of the restore
+// left. Within the indexes and views, Stop ends the build part way. Not
+// stopped, it restores, its last step shown without Stop and saying why.
+TEST_F(ServerBackupTest, ARestoreStoppedByTheUserAtAnyStepLeavesTheCompanyAsItWas)
+{
+    for (const SignIn signIn : kSignIns) {
+        SCOPED_TRACE(nameOf(signIn));
+        std::optional<ShopUser> shop;
+        signInFor(signIn, shop);
+        const QString archive = archived(dumpOfCompany("stoppedbyuser"), "stoppedbyuser");
+        ASSERT_TRUE(database.openAnother()->execute("DELETE FROM Customer WHERE CustomerKey > 10"));
+        const QStringList fewer = rowsNow();
+        const QString stopped = archive + " Restored Not Successfull \nThe restore was stopped: the company is as it was.";
+        struct Case
+        {
+            QString step;
+            bool partWay; // within the step, once it has come some way
+            bool byEscape;
+        };
+        QList<Case> cases;
+        for (const QString &step : kRestoreSteps)
+            cases << Case { step, false, step == kRestoreSteps.at(2) };
+        cases << Case { "Restoring the rows of the table Customer.", true, false }
+              << Case { "Making the indexes and views of the company.", true, true };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.step.toStdString() + (c.partWay ? " part way" : "") + (c.byEscape ? " by Escape" : ""));
+            RestoreWatch watch(
+                [&c](RestoreProgress &window) {
+                    return window.Label1->text() == c.step && (!c.partWay || window.ProgressBar1->value() > 0);
+                },
+                c.byEscape);
+            EXPECT_EQ(restore(archive).toStdString(), stopped.toStdString());
+            EXPECT_EQ(watch.reports.last(), c.step) << watch.reports.join(", ").toStdString();
+            EXPECT_EQ(rowsNow().join("\n"), fewer.join("\n"));
+            EXPECT_EQ(restoreLeftovers(), QStringList());
+        }
+        RestoreWatch watch;
+        ASSERT_EQ(restore(archive).toStdString(), restored(archive).toStdString());
+        qsizetype at = 0;
+        for (const QString &step : kRestoreSteps) {
+            at = watch.reports.indexOf(step, at);
+            EXPECT_GE(at, 0) << step.toStdString() << " in " << watch.reports.join(", ").toStdString();
+        }
+        EXPECT_EQ(watch.reports.last(), kRestoreSteps.last());
+        EXPECT_EQ(watch.progress, 1000);
+        EXPECT_FALSE(watch.lastOfferedStop);
+        EXPECT_TRUE(watch.lastWhyNoStop.startsWith("The restore can no longer be stopped"))
+            << watch.lastWhyNoStop.toStdString();
+        EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+    }
+}
+
+// Stop while the server makes an index (held here by a lock another
+// session has on the restored tables, as a long index is held by its
+// work): the statement is cancelled on the server, and the restore ends
+// stopped while the lock is still held (the build waits on it as long as
+// it takes; the session holding it would be ended by the server after 20
+// seconds idle); the company is as it was.
+TEST_F(ServerBackupTest, StopWhileTheServerMakesAnIndexCancelsIt)
+{
+    for (const SignIn signIn : kSignIns) {
+        SCOPED_TRACE(nameOf(signIn));
+        std::optional<ShopUser> shop;
+        signInFor(signIn, shop);
+        const QString archive = archived(dumpOfCompany("cancelled"), "cancelled");
+        ASSERT_TRUE(database.openAnother()->execute("DELETE FROM Customer WHERE CustomerKey > 10"));
+        const QStringList fewer = rowsNow();
+        const QString step = "Making the indexes and views of the company.";
+        const ServerLimits waitOnLocks([](tiz::db::ConnectionLimits &limits) {
+            limits.answerWaitSeconds = 0;
+            limits.lockWaitMilliseconds = 3600 * 1000;
+            limits.idleInTransactionSeconds = 20;
+        });
+        std::unique_ptr<tiz::db::Connection> holder;
+        const std::unique_ptr<tiz::db::Connection> server = maintenance();
+        bool heldWhenStopped = false;
+        bool heldToTheEnd = false;
+        RestoreWatch watch;
+        watch.onReport = [&](RestoreProgress &window) {
+            if (window.Label1->text() != step)
+                return;
+            if (!holder) {
+                // Before the first statement: every restored table locked.
+                const QStringList left = restoreLeftovers();
+                ASSERT_EQ(left.size(), 1);
+                holder = std::make_unique<tiz::db::Connection>();
+                ASSERT_TRUE(holder->open(database.parameters().withDatabase(left.first().section(' ', 0, 0))));
+                ASSERT_TRUE(holder->beginTransaction());
+                ASSERT_TRUE(holder->execute("LOCK TABLE " + holder->tableNames().join(", ")
+                                            + " IN ACCESS EXCLUSIVE MODE"));
+                // Once the build waits on the lock, the user stops it.
+                auto *stopper = new QTimer(&window);
+                RestoreProgress *shown = &window;
+                QObject::connect(stopper, &QTimer::timeout, &window, [&, stopper, shown] {
+                    if (server->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                                       "AND datname = ?",
+                                       { Value(holder->parameters().database) })
+                            .toInteger()
+                        == 0)
+                        return;
+                    stopper->stop();
+                    heldWhenStopped = true;
+                    shown->cmdStop->click();
+                });
+                stopper->start(0);
+            } else if (heldWhenStopped) {
+                // The build has ended: the lock is let go.
+                heldToTheEnd = holder->scalar("SELECT 1").toInteger() == 1;
+                holder.reset();
+            }
+        };
         EXPECT_EQ(restore(archive).toStdString(),
                   (archive + " Restored Not Successfull \nThe restore was stopped: the company is as it was.").toStdString());
-        EXPECT_TRUE(stop.reports.contains(step)) << stop.reports.join(", ").toStdString();
-        EXPECT_EQ(stop.reports.last(), step);
-        EXPECT_GT(stop.progress, 0);
+        EXPECT_TRUE(heldWhenStopped);
+        EXPECT_TRUE(heldToTheEnd);
+        holder.reset();
         EXPECT_EQ(rowsNow().join("\n"), fewer.join("\n"));
         EXPECT_EQ(restoreLeftovers(), QStringList());
     }
-    // Not stopped, it restores, its last step shown with Stop disabled.
-    StopOnStep watch(QStringLiteral("no step"));
-    ASSERT_EQ(restore(archive).toStdString(), restored(archive).toStdString());
-    EXPECT_EQ(watch.reports.last(), "Putting the restored company in place.");
-    EXPECT_EQ(watch.progress, 1000);
-    EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
 }
 
 // The rows of a backup together are bounded by what a company holds: a
@@ -1933,6 +2159,259 @@ TEST_F(ServerBackupTest, RowsPastWhatACompanyHoldsAreRefused)
     EXPECT_EQ(restoreLeftovers(), QStringList());
 }
 
+// A backup's file bounds what its restore writes: the backup packs its rows
+// once, so a company of long repeated texts backs up and restores whole,
+// while the same dump packed once more (a file made to grow) is refused as
+// its rows reach a thousand times the file's size, and an archive whose
+// entry unpacks past that is refused as its unzip reaches it; either way
+// with the company as it was and nothing of the restore left.
+TEST_F(ServerBackupTest, ABackupThatExpandsPastWhatItsFileHoldsIsRefusedBeforeItWritesPastIt)
+{
+    // The memos of the company, as a digest: 40 MB compared in a line.
+    const auto memos = [this] {
+        return database.openAnother()
+            ->scalar("SELECT string_agg(CustomerKey || ':' || md5(COALESCE(Comments, '-')), ',' ORDER BY CustomerKey) "
+                     "FROM Customer")
+            .toText();
+    };
+    const LeastBound least(2 * 1024 * 1024);
+    // 40 MB of rows that pack a thousand times over, far more than the rest
+    // of the backup.
+    ASSERT_TRUE(database.openAnother()->execute("DELETE FROM Customer WHERE CustomerKey > 10"));
+    ASSERT_TRUE(database.openAnother()->execute("UPDATE Customer SET Comments = repeat('x', 4 * 1024 * 1024)"));
+    const QString repeated = memos();
+    const QString honest = folder.filePath("repeated.zip");
+    answerLogin();
+    responder.answerFile(honest);
+    Module1::BackupServerDatabase(host);
+    ASSERT_EQ(responder.lastPrompt(), "The SQL database " + database.parameters().database
+                                          + " Backup Successfully to " + honest);
+    const QString change = "UPDATE Customer SET Comments = 'changed' WHERE CustomerKey = 1";
+    ASSERT_TRUE(database.openAnother()->execute(change));
+    EXPECT_EQ(restore(honest).toStdString(), restored(honest).toStdString());
+    EXPECT_EQ(memos(), repeated);
+
+    ASSERT_TRUE(database.openAnother()->execute(change));
+    const QString changed = memos();
+    cUnzip unzip;
+    unzip.setZipFile(honest);
+    unzip.UnzipFolder = folder.filePath("repacked");
+    ASSERT_TRUE(unzip.Unzip());
+    const QString repacked = archived(unzip.UnzipFolder + "/QuorlSQL.dat", "repacked");
+    const QString said = restore(repacked);
+    EXPECT_TRUE(said.startsWith(repacked + " Restored Not Successfull \nThe rows of the backup reach the table "
+                                           "Customer with more than "))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("1032 times the %1 KB of the backup's file, which no honest backup "
+                                             "expands to.")
+                                  .arg((QFileInfo(repacked).size() + 1023) / 1024)))
+        << said.toStdString();
+    EXPECT_EQ(memos(), changed);
+    EXPECT_EQ(restoreLeftovers(), QStringList());
+
+    // An entry packed past what deflate can (bzip2 of one repeated byte):
+    // its unzip stops at the bound, before the server is asked, whoever
+    // signed in.
+    if (!zip_compression_method_supported(ZIP_CM_BZIP2, 1))
+        GTEST_SKIP() << "this libzip packs no bzip2";
+    const QString grown = folder.filePath("grown.zip");
+    ASSERT_TRUE(grownArchive(grown, "QuorlSQL.dat"));
+    for (const SignIn signIn : kSignIns) {
+        SCOPED_TRACE(nameOf(signIn));
+        std::optional<ShopUser> shop;
+        if (signIn == SignIn::ShopsOwnUser) {
+            shop.emplace(database);
+            signInAs(shop->name, shop->password);
+        }
+        RestoreWatch watch;
+        EXPECT_EQ(restore(grown).toStdString(),
+                  (grown + " Restored Not Successfull \nThe backup unpacks to more than 2 MB, more than 1032 times the "
+                           "1 KB of the backup packed in its file, which no honest backup expands to. Nothing of it "
+                           "is restored.")
+                      .toStdString());
+        EXPECT_EQ(watch.reports, QStringList { "Unpacking the backup." });
+        EXPECT_EQ(memos(), changed);
+        EXPECT_EQ(restoreLeftovers(), QStringList());
+        EXPECT_EQ(QDir(Module1::DatabaseSettings::workFolder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                  QStringList());
+    }
+}
+
+// A leftover of a stopped restore that the user renamed (to keep it, as
+// the archive of a year) is the user's: the next restore keeps it, as it
+// keeps a database a restore made and was stopped before it marked, which
+// it names; opening a company that is not there names that one too.
+TEST_F(ServerBackupTest, ALeftoverTheUserRenamedIsKeptAndAnUnmarkedOneIsNamed)
+{
+    using Step = Module1::RestoreStop::Step;
+    for (const SignIn signIn : kSignIns) {
+        SCOPED_TRACE(nameOf(signIn));
+        std::optional<ShopUser> shop;
+        signInFor(signIn, shop);
+        const QString company = database.parameters().database;
+        const QString archive = archived(dumpOfCompany("renamed"), "renamed");
+        const QStringList renamed { "archive2025_" + QString::number(getpid()), "archive2024_" + QString::number(getpid()) };
+        // A loading one and a replaced one, each renamed by the user.
+        int i = 0;
+        for (const Step step : { Step::RowsLoaded, Step::InPlace }) {
+            {
+                StopAt stop(step);
+                EXPECT_TRUE(restore(archive).startsWith(archive + " Restored Not Successfull"));
+            }
+            const QStringList left = restoreLeftovers();
+            ASSERT_EQ(left.size(), 1);
+            ASSERT_TRUE(maintenance()->execute("ALTER DATABASE " + left.first().section(' ', 0, 0) + " RENAME TO "
+                                               + renamed.at(i++)));
+        }
+        const QString unmarked = Module1::RestoreMark::stagingName(company, "0badf00d");
+        ASSERT_TRUE(maintenance()->execute("CREATE DATABASE " + unmarked));
+        EXPECT_EQ(restoreLeftovers(), QStringList());
+        ASSERT_EQ(restore(archive).toStdString(), restored(archive).toStdString());
+        EXPECT_TRUE(noticed(Module1::RestoreMark::unmarkedSentence(unmarked, company)));
+        EXPECT_EQ(Module1::RestoreMark::unmarkedSentence(unmarked, company),
+                  "The database " + unmarked + " is on the server: a restore of the company " + company
+                      + " made it and was stopped before it marked it as its own, so it holds nothing of the company. "
+                        "It is left as it is; a user who may drop it can do so.");
+        for (const QString &name : renamed + QStringList { unmarked }) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(databasesNamed(name), 1);
+        }
+        EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+        // The company under a name that is not there: its opening names
+        // the unmarked database a restore into that name left.
+        const QString absent = company + "_new";
+        const QString absentsUnmarked = Module1::RestoreMark::stagingName(absent, "0badf00d");
+        ASSERT_TRUE(maintenance()->execute("CREATE DATABASE " + absentsUnmarked));
+        Module1::gDbType = 2;
+        Module1::gConnectionString = database.parameters().withDatabase(absent).toConnectionString();
+        EXPECT_FALSE(Module1::OpenConnection());
+        EXPECT_TRUE(responder.lastPrompt().contains(Module1::RestoreMark::unmarkedSentence(absentsUnmarked, absent)))
+            << responder.lastPrompt().toStdString();
+        for (const QString &name : renamed + QStringList { unmarked, absentsUnmarked })
+            EXPECT_TRUE(maintenance()->execute("DROP DATABASE " + name + " WITH (FORCE)"));
+    }
+}
+
+// What a stopped restore of one company left is never another's whose name
+// starts the same: a restore of `shop` neither takes nor drops what a
+// stopped restore of `shop2` left, nor the other way round.
+TEST_F(ServerBackupTest, ARestoreTouchesNoLeftoverOfACompanyWhoseNameStartsAlike)
+{
+    using Step = Module1::RestoreStop::Step;
+    const QString archive = archived(dumpOfCompany("startsalike"), "startsalike");
+    const QString shop = database.parameters().database;
+    const QString shop2 = shop + "2";
+    for (const auto &[stopped, next] : { std::pair(shop2, shop), std::pair(shop, shop2) }) {
+        SCOPED_TRACE(stopped.toStdString() + " stopped, " + next.toStdString() + " restored");
+        for (const Step step : { Step::TakingName, Step::RowsLoaded }) {
+            restoreInto(stopped);
+            {
+                StopAt stop(step);
+                EXPECT_TRUE(restore(archive).startsWith(archive + " Restored Not Successfull"));
+            }
+            const QStringList left = restoreLeftovers(stopped);
+            ASSERT_EQ(left.size(), 1);
+            restoreInto(next);
+            EXPECT_EQ(restore(archive).toStdString(),
+                      (archive + " Restored Successfully to database " + next).toStdString());
+            EXPECT_EQ(restoreLeftovers(stopped), left);
+            EXPECT_EQ(restoreLeftovers(next), QStringList());
+            EXPECT_EQ(databasesNamed(left.first().section(' ', 0, 0)), 1);
+            // Its own restore deals with it.
+            restoreInto(stopped);
+            const QString said = restore(archive);
+            EXPECT_TRUE(said == archive + " Restored Successfully to database " + stopped
+                        || said.contains("is put in place as " + stopped))
+                << said.toStdString();
+            EXPECT_EQ(restoreLeftovers(stopped), QStringList());
+        }
+    }
+    EXPECT_TRUE(maintenance()->execute("DROP DATABASE " + shop2 + " WITH (FORCE)"));
+    restoreInto(shop);
+    EXPECT_EQ(rowsNow().join("\n"), before.join("\n"));
+}
+
+// Whatever keeps the restored company from taking the company's place is
+// said in the user's words, not the server's: another clerk with the
+// company open, a company that belongs to another user of the server, and
+// another restore of the company running at the same time.
+TEST_F(ServerBackupTest, WhatKeepsARestoreFromItsPlaceIsSaidInTheUsersWords)
+{
+    const QString archive = archived(dumpOfCompany("kept"), "kept");
+    const QString company = database.parameters().database;
+    ASSERT_TRUE(database.openAnother()->execute("DELETE FROM Customer WHERE CustomerKey > 10"));
+    const QStringList fewer = rowsNow();
+    {
+        std::unique_ptr<tiz::db::Connection> clerk = database.openAnother();
+        const QString said = restore(archive);
+        EXPECT_EQ(said.toStdString(),
+                  (archive + " Restored Not Successfull \nThe company " + company + " is open elsewhere (1 session on "
+                   "the server): another clerk works in it, or another restore of it is running. Close the program "
+                   "there, then restore again.")
+                      .toStdString());
+    }
+    EXPECT_EQ(rowsNow().join("\n"), fewer.join("\n"));
+    EXPECT_EQ(restoreLeftovers(), QStringList());
+    {
+        // Half of another restore, running: its database is in use.
+        const QString running = Module1::RestoreMark::stagingName(company, "0ddba115");
+        ASSERT_TRUE(maintenance()->execute("CREATE DATABASE " + running));
+        ASSERT_TRUE(Module1::RestoreMark::put(
+            *maintenance(), running,
+            Module1::RestoreMark::text(Module1::RestoreMark::Kind::Loading, "0ddba115", running, company)));
+        tiz::db::Connection other;
+        ASSERT_TRUE(other.open(database.parameters().withDatabase(running)));
+        EXPECT_EQ(restore(archive).toStdString(),
+                  (archive + " Restored Not Successfull \nAnother restore of the company " + company
+                   + " is running (it restores into the database " + running
+                   + "). Wait until it ends, then restore again.")
+                      .toStdString());
+        other.close();
+        EXPECT_TRUE(maintenance()->execute("DROP DATABASE " + running + " WITH (FORCE)"));
+    }
+    {
+        // The shop's own user restores a company another user owns.
+        ShopUser shop(database);
+        ASSERT_TRUE(maintenance()->execute("ALTER DATABASE " + company + " OWNER TO " + database.parameters().user));
+        signInAs(shop.name, shop.password);
+        EXPECT_EQ(restore(archive).toStdString(),
+                  (archive + " Restored Not Successfull \nThe company " + company + " belongs to the user "
+                   + database.parameters().user + " of the server, and only that user (or one who acts for it) may "
+                   "replace it. Restore it signed in as " + database.parameters().user + ".")
+                      .toStdString());
+        EXPECT_EQ(restoreLeftovers(), QStringList());
+        EXPECT_EQ(rowsNow().join("\n"), fewer.join("\n"));
+    }
+}
+
+// The backup's check reads the company in pieces, and a piece that takes
+// longer than the answer limit (here a customer with a long memo) is a long
+// read, not a silent server: the backup is written.
+TEST_F(ServerBackupTest, ABackupWhoseCheckOutlastsTheAnswerLimitIsWritten)
+{
+    for (const SignIn signIn : kSignIns) {
+        SCOPED_TRACE(nameOf(signIn));
+        std::optional<ShopUser> shop;
+        signInFor(signIn, shop);
+        const QString company = database.parameters().database;
+        // A memo of 60 MB: the server measures it as a backup holds it
+        // for longer than the answer limit below.
+        ASSERT_TRUE(database.openAnother()->execute(
+            "UPDATE Customer SET Comments = repeat('a line of the memo' || chr(10), 60 * 1024 * 1024 / 19) "
+            "WHERE CustomerKey = 7"));
+        const QString archive = folder.filePath(QStringLiteral("slow-%1.zip").arg(int(signIn)));
+        {
+            const ServerLimits oneSecond([](tiz::db::ConnectionLimits &limits) { limits.answerWaitSeconds = 1; });
+            answerLogin();
+            responder.answerFile(archive);
+            Module1::BackupServerDatabase(host);
+        }
+        EXPECT_EQ(responder.lastPrompt().toStdString(),
+                  ("The SQL database " + company + " Backup Successfully to " + archive).toStdString());
+        ASSERT_TRUE(database.openAnother()->execute("UPDATE Customer SET Comments = NULL WHERE CustomerKey = 7"));
+    }
+}
+
 // A company a stopped restore left under another name cannot be opened, and
 // the open says where it waits: kept aside, restored whole, or in the
 // staging database of an earlier version of the program.
@@ -1953,9 +2432,10 @@ TEST_F(ServerBackupTest, OpeningACompanyAStoppedRestoreLeftElsewhereSaysWhereItW
           "The company " + company + " waits in the database " + Module1::RestoreMark::stagingName(company, "76543210")
               + ", restored whole by a restore that was stopped before the company took its name." },
         { earlierStagingName(), std::nullopt,
-          "A restore of the company " + company + " by an earlier version of the program was stopped: the company "
-              "waits in its staging database " + earlierStagingName() + ". See that it is whole and rename it to "
-              + company + ", or restore the company again from its backup." },
+          "The database " + earlierStagingName() + " is on the server. An earlier version of the program gave that "
+              "name to the company " + company + " while it restored it, and a user may give it to a company of his "
+              "own: open " + earlierStagingName() + " to see which it is. The company " + company
+              + " can be restored from its backup." },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.waitsIn.toStdString());
@@ -1964,7 +2444,7 @@ TEST_F(ServerBackupTest, OpeningACompanyAStoppedRestoreLeftElsewhereSaysWhereItW
             ASSERT_TRUE(server->execute("ALTER DATABASE " + company + " RENAME TO " + c.waitsIn));
             if (c.mark) {
                 ASSERT_TRUE(Module1::RestoreMark::put(*server, c.waitsIn,
-                                                      Module1::RestoreMark::text(*c.mark, "76543210", company)));
+                                                      Module1::RestoreMark::text(*c.mark, "76543210", c.waitsIn, company)));
             }
         }
         Module1::gDbType = 2;

@@ -242,3 +242,73 @@ TEST_F(ZipTest, WithoutFolderNamesAnEntryLandsInTheFolderUnderItsNameAlone)
 }
 
 } // namespace
+
+namespace {
+
+// An archive of one entry packed by `method` (bzip2 packs a run of one byte
+// a hundred thousand times over, past what deflate can).
+bool packedArchive(const QString &archive, const QByteArray &bytes, zip_int32_t method)
+{
+    int code = 0;
+    zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!zip)
+        return false;
+    zip_source_t *source = zip_source_buffer(zip, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+    const zip_int64_t index = zip_file_add(zip, "QuorlSQL.dat", source, ZIP_FL_OVERWRITE);
+    const bool added = index >= 0 && zip_set_file_compression(zip, zip_uint64_t(index), method, 9) == 0;
+    return zip_close(zip) == 0 && added;
+}
+
+} // namespace
+
+// An entry unpacks no further than the bound it is given: one that reaches
+// past it is stopped before it writes past it, leaving no file; Stop, told
+// at a piece written, stops it the same way; within the bound, each piece
+// is told up to the whole.
+TEST_F(ZipTest, AnUnzipStopsAtItsBoundOrAtStopAndLeavesNoFile)
+{
+    if (!zip_compression_method_supported(ZIP_CM_BZIP2, 1))
+        GTEST_SKIP() << "this libzip packs no bzip2";
+    const QByteArray bytes(20 * 1024 * 1024, '\0');
+    ASSERT_TRUE(packedArchive(path("grown.zip"), bytes, ZIP_CM_BZIP2));
+    struct Case
+    {
+        const char *name;
+        qint64 bound;
+        qint64 stopAt; // 0: never
+        bool unzipped;
+    };
+    const Case cases[] = {
+        { "past the bound", 1024 * 1024, 0, false },
+        { "stopped", 0, 4 * 1024 * 1024, false },
+        { "within the bound", bytes.size(), 0, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        cUnzip unzip;
+        unzip.setZipFile(path("grown.zip"));
+        ASSERT_TRUE(unzip.Directory());
+        EXPECT_LT(unzip.FilePackedSize(1) * 1032, bytes.size());
+        unzip.UnzipFolder = path(QStringLiteral("out-%1").arg(&c - cases));
+        unzip.LargestOutput = c.bound;
+        qint64 told = 0;
+        unzip.Progress = [&](qint64 written, qint64 total) {
+            EXPECT_EQ(total, bytes.size());
+            EXPECT_GT(written, told);
+            told = written;
+            return c.stopAt == 0 || written < c.stopAt;
+        };
+        EXPECT_EQ(unzip.Unzip(), c.unzipped) << unzip.lastError().toStdString();
+        EXPECT_EQ(unzip.outputBoundReached(), c.bound > 0 && !c.unzipped);
+        EXPECT_EQ(unzip.stopped(), c.stopAt > 0);
+        if (c.bound > 0) {
+            EXPECT_LE(told, c.bound);
+        }
+        if (c.unzipped) {
+            EXPECT_EQ(told, bytes.size());
+            EXPECT_EQ(QFileInfo(unzip.UnzipFolder + "/QuorlSQL.dat").size(), bytes.size());
+        } else {
+            EXPECT_EQ(QDir(unzip.UnzipFolder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        }
+    }
+}

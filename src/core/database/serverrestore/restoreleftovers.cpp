@@ -55,6 +55,11 @@ bool RestoreLeftovers::clear(const tiz::db::ConnectionParameters &company, QStri
         if (!clearOne(company, mark, *companyExists || m_putBack, error))
             return false;
     }
+    // A restore stopped between making its database and marking it left
+    // that database empty and unmarked: said, never dropped.
+    const std::optional<QStringList> unmarked = RestoreMark::unmarkedStaging(m_server.connection(), company.database);
+    for (const QString &database : unmarked.value_or(QStringList()))
+        tell(RestoreMark::unmarkedSentence(database, company.database));
     dropEarlierRoles();
     return true;
 }
@@ -83,6 +88,15 @@ bool RestoreLeftovers::clearOne(const tiz::db::ConnectionParameters &company, co
     }
     if (!m_server.drop(mark.database)) {
         *error = m_server.lastError();
+        // A database that is still being restored into is another
+        // restore's, running now.
+        const QString running = QStringLiteral(
+            "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()");
+        if (mark.kind == RestoreMark::Kind::Loading
+            && m_server.connection().scalar(running, { tiz::Value(mark.database) }).toInteger() > 0)
+            *error = QStringLiteral("Another restore of the company %1 is running (it restores into the database %2). "
+                                    "Wait until it ends, then restore again.")
+                         .arg(mark.company, mark.database);
         return false;
     }
     switch (mark.kind) {
@@ -98,7 +112,7 @@ bool RestoreLeftovers::clearOne(const tiz::db::ConnectionParameters &company, co
                  .arg(mark.database,
                       companyExists ? QStringLiteral(", and the company %1 is as it was before it").arg(mark.company)
                       : whole       ? QStringLiteral(": it is no whole company")
-                                    : QStringLiteral(": its indexes and views were not all made")));
+                                    : QStringLiteral(": the restore had not finished it")));
         break;
     }
     return true;

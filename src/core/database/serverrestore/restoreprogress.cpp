@@ -27,6 +27,11 @@ RestoreProgress::RestoreProgress(QWidget *parent)
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setAccessibleName(QStringLiteral("Backup read"));
     ProgressBar1->setRange(0, kSteps);
+    lblNoStop = new QLabel(this);
+    lblNoStop->setObjectName(QStringLiteral("lblNoStop"));
+    lblNoStop->setWordWrap(true);
+    lblNoStop->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblNoStop->hide();
     cmdStop = new QPushButton(QStringLiteral("&Stop"), this);
     cmdStop->setObjectName(QStringLiteral("cmdStop"));
     cmdStop->setAccessibleName(QStringLiteral("Stop the restore"));
@@ -39,6 +44,7 @@ RestoreProgress::RestoreProgress(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(ProgressBar1);
+    layout->addWidget(lblNoStop);
     layout->addStretch();
     layout->addLayout(buttons);
     resize(400, 120);
@@ -59,13 +65,18 @@ bool RestoreProgress::report(const QString &step, qint64 read, qint64 size)
 void RestoreProgress::lastStep(const QString &step)
 {
     cmdStop->setEnabled(false);
+    lblNoStop->setText(QStringLiteral("The restore can no longer be stopped: the restored company takes the company's "
+                                      "name and the company as it was is dropped, each in one step on the server."));
+    lblNoStop->show();
     report(step, ProgressBar1->maximum(), ProgressBar1->maximum());
 }
 
 void RestoreProgress::cmdStop_Click()
 {
-    if (cmdStop->isEnabled())
-        m_stopped = true;
+    if (!cmdStop->isEnabled() || m_stopped)
+        return;
+    m_stopped = true;
+    emit stopChosen();
 }
 
 void RestoreProgress::reject()

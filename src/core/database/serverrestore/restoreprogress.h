@@ -23,18 +23,23 @@ public:
     // go on (false once Stop was chosen).
     bool report(const QString &step, qint64 read, qint64 size);
     // From here on the restore cannot be stopped (the restored company is
-    // taking the company's place): Stop is disabled.
+    // taking the company's place): Stop is disabled, and the window says
+    // why.
     void lastStep(const QString &step);
     bool stopped() const { return m_stopped; }
     void cmdStop_Click();
 
     QLabel *Label1 = nullptr;
+    QLabel *lblNoStop = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
     QPushButton *cmdStop = nullptr;
 
 signals:
     // After each report, once the window's events are served.
     void reported();
+    // Stop chosen (the button or Escape) while it may be: what the server
+    // runs for the restore is to be cancelled.
+    void stopChosen();
 
 protected:
     void reject() override;

@@ -2,6 +2,8 @@
 
 #include "core/database/serverrestore/copyrows.h"
 #include "core/database/serverrestore/dumpdatablocks.h"
+#include "core/database/serverrestore/indexandviewbuild.h"
+#include "core/database/serverrestore/restorebound.h"
 #include "core/database/serverrestore/restorestop.h"
 #include "db/databasebuilder.h"
 #include "db/schema.h"
@@ -53,6 +55,14 @@ void ServerDumpLoad::setLargestRows(qint64 bytes)
     largestRowsSetting() = bytes > 0 ? bytes : kLargestRows;
 }
 
+bool ServerDumpLoad::goesOn(const QString &step, QString *problem)
+{
+    if (!m_progress || m_progress(step, 1, 1))
+        return true;
+    *problem = kStopped;
+    return false;
+}
+
 bool ServerDumpLoad::goesOn(const QString &step, const DumpDataBlocks &blocks, QString *problem)
 {
     if (!m_progress || m_progress(step, blocks.position(), blocks.fileSize()))
@@ -65,6 +75,8 @@ bool ServerDumpLoad::into(tiz::db::Connection &database, QString *error)
 {
     const tiz::db::Connection::UnlimitedWait wait(database);
     tiz::schema::DatabaseBuilder builder(database);
+    if (!goesOn(QStringLiteral("Making the tables of the company."), error))
+        return false;
     if (!builder.createTablesWithoutIndexes()) {
         *error = QStringLiteral("The program's tables could not be made: ") + builder.lastError();
         return false;
@@ -75,7 +87,8 @@ bool ServerDumpLoad::into(tiz::db::Connection &database, QString *error)
             *error = failureOf(QStringLiteral("The restore could not start"), database);
             return false;
         }
-        if (!loadRows(database, error) || !setSequences(database, error))
+        if (!loadRows(database, error) || !goesOn(QStringLiteral("Setting the numbering of the company."), error)
+            || !setSequences(database, error))
             return false;
         if (!transaction.commit()) {
             *error = failureOf(QStringLiteral("The restored rows could not be stored"), database);
@@ -88,19 +101,36 @@ bool ServerDumpLoad::into(tiz::db::Connection &database, QString *error)
         database.close();
         return false;
     }
-    if (m_progress && !m_progress(QStringLiteral("Making the indexes and views of the company."), 1, 1)) {
+    IndexAndViewBuild build(database, m_progress);
+    m_build = &build;
+    const IndexAndViewBuild::Outcome outcome = build.run(error);
+    m_build = nullptr;
+    switch (outcome) {
+    case IndexAndViewBuild::Outcome::Made:
+        return true;
+    case IndexAndViewBuild::Outcome::Stopped:
         *error = kStopped;
         return false;
+    case IndexAndViewBuild::Outcome::Failed:
+        break;
     }
-    if (!builder.createIndexes() || !builder.createViews()) {
-        *error = QStringLiteral("The program's indexes and views could not be made: ") + builder.lastError();
-        return false;
-    }
-    return true;
+    return false;
+}
+
+void ServerDumpLoad::stop()
+{
+    if (m_build)
+        m_build->stop();
+}
+
+QString ServerDumpLoad::stoppedText()
+{
+    return kStopped;
 }
 
 bool ServerDumpLoad::loadRows(tiz::db::Connection &database, QString *error)
 {
+    m_bound = RestoreBound::rows(m_fileSize > 0 ? m_fileSize : largestRowsSetting(), largestRowsSetting());
     DumpDataBlocks blocks(m_dump, m_contents);
     QSet<int> loaded;
     while (const std::optional<int> id = blocks.nextBlock(error)) {
@@ -151,11 +181,12 @@ bool ServerDumpLoad::loadTable(tiz::db::Connection &database, DumpDataBlocks &bl
             }
             if (!sent->isEmpty()) {
                 m_rowBytes += sent->size();
-                if (m_rowBytes > largestRowsSetting()) {
+                if (m_rowBytes > m_bound.bytes) {
                     ownProblem = QStringLiteral("The rows of the backup reach the table %1 with more than %2 MB, more "
-                                                "than a company holds.")
+                                                "than %3.")
                                      .arg(table)
-                                     .arg(largestRowsSetting() / (1024 * 1024));
+                                     .arg(RestoreBound::megabytes(m_bound.bytes))
+                                     .arg(m_bound.why);
                     *problem = ownProblem;
                     return false;
                 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/serverrestore/dumprestoreplan.h"
+#include "core/database/serverrestore/restorebound.h"
 
 #include <QString>
 #include <functional>
@@ -12,6 +13,7 @@ class Connection;
 namespace Module1 {
 
 class DumpDataBlocks;
+class IndexAndViewBuild;
 
 // Makes a company database of a judged dump in an empty database: the
 // program's own tables, the dump's rows of them sent by COPY … FROM STDIN
@@ -35,9 +37,18 @@ public:
     // Tests lower it; 0 puts the program's own back.
     static void setLargestRows(qint64 bytes);
 
+    // The size of the user's file the dump came from: its rows are
+    // bounded by what it could honestly hold (RestoreBound).
+    void setFileSize(qint64 bytes) { m_fileSize = bytes; }
+
     // False on a failure (*error says why); what was made is the caller's
     // to drop.
     bool into(tiz::db::Connection &database, QString *error);
+    // The window's Stop, chosen while into() serves its events: a statement
+    // the server is running for the restore is cancelled.
+    void stop();
+    // What a restore stopped by the user says.
+    static QString stoppedText();
     // Whether into() ended at a test's stop (RestoreStop), as if killed.
     bool stopped() const { return m_stopped; }
 
@@ -50,11 +61,15 @@ private:
     QString m_dump;
     const DumpTableOfContents &m_contents;
     bool goesOn(const QString &step, const DumpDataBlocks &blocks, QString *problem);
+    bool goesOn(const QString &step, QString *problem);
 
     const DumpRestorePlan &m_plan;
     Progress m_progress;
     qint64 m_rowBytes = 0;
+    qint64 m_fileSize = 0;
+    RestoreBound m_bound;
     bool m_stopped = false;
+    IndexAndViewBuild *m_build = nullptr;
 };
 
 } // namespace Module1
