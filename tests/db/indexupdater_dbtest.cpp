@@ -164,7 +164,7 @@ TEST_F(IndexUpdater, AStepHeldUpByAnotherUserIsReportedInWordsNotAsItsStatement)
     EXPECT_TRUE(shown.startsWith(server ? QStringLiteral("The indexes of the company database could not be brought up to date;")
                                         : QStringLiteral("The statistics the company database keeps")))
         << shown.toStdString();
-    EXPECT_TRUE(shown.contains(server ? QStringLiteral("Another user is saving or changing the same data")
+    EXPECT_TRUE(shown.contains(server ? QStringLiteral("Another clerk is saving or changing the same record")
                                       : QStringLiteral("Another user or program is using the company file")))
         << shown.toStdString();
     for (const char *statement : { "ANALYZE", "CREATE INDEX", "PRAGMA" })

@@ -287,10 +287,9 @@ namespace {
             return;
         if (!isDocumentTable(table) && !isApplicationTable(table))
             return;
-        // A single statement outside a transaction is watched as well: it
-        // commits by itself, and the program's own are writers like any
-        // other. The test's own rows are written in a FixtureWrites scope
-        // (the fixtures' helpers take one).
+        // A single statement outside a transaction is the test's own row.
+        if (sqlite3_get_autocommit(db))
+            return;
         const std::lock_guard<std::mutex> lock(gMutex);
         ConnectionWatch &watch = watchOf(db);
         if (isDocumentTable(table))

@@ -2,6 +2,8 @@
 // window, apart from showing it.
 #include "documents/payments/payment.h"
 
+#include "documents/frame/storedscreentemplate.h"
+
 #include "controls/statusline.h"
 #include "core/connection/companysettings.h"
 #include "core/connection/rememberedreads.h"
@@ -14,6 +16,7 @@
 #include "core/numbering/numbering.h"
 #include "core/windows/applymainfont.h"
 #include "documents/frame/newheaderrow.h"
+#include "documents/frame/storedscreentemplate.h"
 #include "documents/payments/paymentdocumentbalance.h"
 #include "documents/payments/paymentreads.h"
 #include "platform/db/connection.h"
@@ -158,6 +161,11 @@ void Payment::readAheadRows(const PaymentReads &reads)
     std::vector<db::BatchStep> ahead = reads.party(party);
     ahead.push_back(
         reads.applications(Module1::FieldText(header(QStringLiteral("PaymentNomer"))).toText().trimmed()));
+    // The screen template the payment shows, read with its rows.
+    const auto templateKey
+        = modFunctions::ToLong(Module1::FieldNum(header(QStringLiteral("TemplateKey")))).value_or(0);
+    if (templateKey > 0)
+        ahead.push_back(storedScreenTemplateRead(templateKey));
     m_connection.readAhead(ahead);
 }
 

@@ -120,6 +120,11 @@ bool moveHeaderMoneyToLines(DocumentEditor &editor)
         return false;
     if (!totals || !*exchanged)
         return true;
+    // An invoice without header money is left as its totals stand: a full
+    // pass would tax again an invoice QuickBooks billed and nobody changed.
+    if (headerBoxNumber(editor, kDiscountPercentBox) == 0 && headerBoxNumber(editor, kDiscountBox) == 0
+        && headerBoxNumber(editor, kShippingBox) == 0)
+        return true;
     editor.RecalcTotals();
     const totals::HeaderTotals figures = totals->figures();
     const core::Money discount = core::Money::fromDouble(figures.discount);

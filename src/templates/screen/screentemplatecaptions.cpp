@@ -3,6 +3,7 @@
 #include "core/values/fieldvalues.h"
 #include "platform/db/connection.h"
 #include "platform/db/statement.h"
+#include "templates/builtins/builtintemplates.h"
 #include "templates/screen/screentemplatetext.h"
 
 #include <stdexcept>
@@ -39,7 +40,14 @@ QMap<int, QString> ScreenTemplateCaptions::read(db::Connection &connection, cons
         return {};
     }
     const QString text = Module1::FieldText(query.value(0)).toText();
-    return found.value()(boxCaptionsOf(text));
+    // A box the template captions as the kind's built-in template does was
+    // given no caption: the page keeps the layout's own there.
+    QMap<int, QString> given = boxCaptionsOf(text);
+    const QMap<int, QString> builtIn = boxCaptionsOf(BuiltInTemplates::screenText(kind));
+    for (auto box = builtIn.cbegin(); box != builtIn.cend(); ++box)
+        if (given.value(box.key(), QString()) == box.value())
+            given.remove(box.key());
+    return found.value()(given);
 }
 
 core::DocumentPrintSection ScreenTemplateCaptions::appliedTo(db::Connection &connection,

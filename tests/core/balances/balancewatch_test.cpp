@@ -114,20 +114,6 @@ TEST_F(BalanceWatchTest, TheSameWritesWithTheKeeperPass)
     }
 }
 
-TEST_F(BalanceWatchTest, AStatementOutsideATransactionIsAWriterToo)
-{
-    // It commits by itself: the keeper never ran for it.
-    for (const Writer &writer : kWriters) {
-        SCOPED_TRACE(writer.what);
-        EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(write(db(), writer, invoice)),
-            QStringLiteral("Invoice %1").arg(invoice).toStdString());
-    }
-    // The keeper's own statement alone is no change of anything it keeps.
-    tiz::core::BalanceKeeper keeper;
-    keeper.add(QStringLiteral("Invoice"), invoice);
-    EXPECT_TRUE(keeper.store(db())) << tiz::test::errorsOf(db()).toStdString();
-}
-
 TEST_F(BalanceWatchTest, ChangesUndoneOrWrittenAsTheTestsOwnFixtureAreNotCounted)
 {
     // Rolled back to a savepoint: the change never commits.

@@ -6,6 +6,7 @@
 
 #include "documents/clerks/twoclerksfixture.h"
 
+#include "documents/frame/documentkind.h"
 #include "documents/pos/frmpos.h"
 #include "documents/pos/frmtotalpos.h"
 #include "platform/db/transaction.h"
@@ -88,8 +89,7 @@ TEST_F(LineNamesDbTest, AnInvoiceNamingARowDeletedMeanwhileIsRefusedNamingIt)
         EXPECT_TRUE(e->pbNew);
         EXPECT_TRUE(told.startsWith(QStringLiteral("The %1 could not be saved: %2 has been deleted by another "
                                                    "user meanwhile.")
-                                        .arg(QString::fromLatin1(e->kind()->numberNoun).toLower(),
-                                             QLatin1String(c.told))))
+                                        .arg(tiz::documents::documentNoun(*e->kind()), QLatin1String(c.told))))
             << told.toStdString();
         EXPECT_EQ(storedRows(), 0);
         EXPECT_TRUE(e->cmdUpdate->isEnabled());

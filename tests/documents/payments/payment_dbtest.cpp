@@ -95,9 +95,10 @@ TEST_F(PaymentDbTest, NewPaymentPerMode)
         const char *mode, *number, *party, *deposit, *title, *documentButton;
     };
     const Case cases[] = {
-        { "Payment", "0000012", "Customer", "Deposit:", "Payment", "&Invoice" },
+        // The screen template's captions where the mode's window applies one.
+        { "Payment", "0000012", "Customer", "Deposit", "Payment", "&Invoice" },
         { "PaymentOrd", "0000012", "Customer", "Deposit:", "Payment", "&Invoice" },
-        { "PaymentVen", "V-010", "Vendor", "Credit:", "Payment to Vendor", "Receiver" },
+        { "PaymentVen", "V-010", "Vendor", "Credit", "Payment to Vendor", "Receiver" },
         { "PaymentVenOrd", "V-010", "Vendor", "Credit:", "Payment to Vendor", "Receiver" },
     };
     for (const Case &c : cases) {

@@ -240,9 +240,14 @@ TEST_F(HeaderMoneyTest, AStoredInvoiceCarryingHeaderMoneyIsNamedNotSentWithoutIt
     exportAndCompare(number, 119.99);
 }
 
-// An invoice QuickBooks will not hold keeps its header's money as typed.
+// An invoice QuickBooks will not hold keeps its header's money as typed. In a
+// company that exchanges with QuickBooks every customer's invoice goes there
+// (a new customer takes the code QuickBooks will hold him by): here the
+// company holds none of QuickBooks' codes and tax items.
 TEST_F(HeaderMoneyTest, AnInvoiceNotExchangedKeepsItsHeaderMoney)
 {
+    run("UPDATE SalesTaxCode SET ListID = NULL");
+    run("UPDATE Product SET ListID = NULL");
     run("INSERT INTO Customer (CustomNomer, FullName, CompanyName) VALUES ('LOCAL1', 'Corner Shop', 'Corner Shop')");
     auto editor = openNewInvoiceFor(QStringLiteral("Corner Shop"));
     addLine(*editor, QStringLiteral("Lamp"));
