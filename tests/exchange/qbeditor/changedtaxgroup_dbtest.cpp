@@ -42,23 +42,12 @@ protected:
         QbEditorFixture::SetUp();
         if (HasFatalFailure())
             return;
-        run("DELETE FROM InvoiceDetail");
-        run("DELETE FROM Invoice");
-        peer.company().clear();
-        ASSERT_TRUE(peer.company().addRecords(test::QbPeerCompany::starterRecords() + kMetroCompany));
-        importAll();
+        ASSERT_NO_FATAL_FAILURE(loadCompanyWithCustomers(test::QbPeerCompany::starterRecords() + kMetroCompany));
         ASSERT_EQ(count("Invoice WHERE InvNomer = '3003'"), 1);
         // Then QuickBooks' state tax rises to 6.5 %, and the items are read again.
         test::QbPeerCompany::setField(peer.company().find(QStringLiteral("ItemSalesTaxRet"), QStringLiteral("50033-1")),
             QStringLiteral("TaxRate"), QStringLiteral("6.5"));
-        importAll();
-    }
-    void importAll()
-    {
-        for (const char *mode : { "Item", "Customer", "Invoice" }) {
-            qb::QbImportRun(db(), { QLatin1String(mode), true, {}, {} }).run();
-            modQuickBooks::ReleaseQbCollections();
-        }
+        importWithCustomers();
     }
     double stored(const char *column)
     {

@@ -89,15 +89,8 @@ protected:
         QbEditorFixture::SetUp();
         if (HasFatalFailure())
             return;
-        run("DELETE FROM InvoiceDetail");
-        run("DELETE FROM Invoice");
-        peer.company().clear();
-        ASSERT_TRUE(peer.company().addRecords(test::QbPeerCompany::starterRecords() + kCustomerTaxCompany + kExempt + kGroup));
-        // Items and codes, then the customers that name them, then the invoices.
-        for (const char *mode : { "Item", "Customer", "Invoice" }) {
-            qb::QbImportRun(db(), { QLatin1String(mode), true, {}, {} }).run();
-            modQuickBooks::ReleaseQbCollections();
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            loadCompanyWithCustomers(test::QbPeerCompany::starterRecords() + kCustomerTaxCompany + kExempt + kGroup));
         ASSERT_EQ(count("Invoice WHERE InvNomer IN ('3002', '3003')"), 2);
     }
 

@@ -61,6 +61,11 @@ protected:
         run("DELETE FROM Invoice");
         peer.company().clear();
         ASSERT_TRUE(peer.company().addRecords(records));
+        importWithCustomers();
+    }
+    // Items and codes, then the customers that name them, then the invoices.
+    void importWithCustomers()
+    {
         for (const char *mode : { "Item", "Customer", "Invoice" }) {
             qb::QbImportRun(db(), { QLatin1String(mode), true, {}, {} }).run();
             modQuickBooks::ReleaseQbCollections();
