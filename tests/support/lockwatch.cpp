@@ -31,4 +31,17 @@ bool LockWatch::waitsOnALock(const Value &pid) const
     return false;
 }
 
+bool LockWatch::releaseOnceWaiting(const Value &pid, const std::function<void()> &step,
+                                   const std::function<void()> &release) const
+{
+    bool waited = false;
+    std::thread releaser([&] {
+        waited = waitsOnALock(pid);
+        release();
+    });
+    step();
+    releaser.join();
+    return waited;
+}
+
 }  // namespace tiz::test

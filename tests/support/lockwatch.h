@@ -2,6 +2,8 @@
 
 #include "platform/db/value.h"
 
+#include <functional>
+
 namespace tiz::db {
 class Connection;
 }
@@ -22,6 +24,12 @@ public:
     // Waits until session `pid` waits for a lock another session holds;
     // false when it never did (a minute of looks).
     bool waitsOnALock(const Value &pid) const;
+    // Runs `step` on this thread while another waits for session `pid` to
+    // wait on a lock and then runs `release`, which frees what it waits for.
+    // `release` runs even when the session never waited, so the step always
+    // ends; the answer says whether it was seen waiting.
+    bool releaseOnceWaiting(const Value &pid, const std::function<void()> &step,
+                            const std::function<void()> &release) const;
 
 private:
     const TestDatabase &m_database;

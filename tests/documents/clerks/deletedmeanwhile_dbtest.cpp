@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <chrono>
-#include <thread>
 
 using tiz::Value;
 using tiz::documents::DocumentEditor;
@@ -117,9 +116,6 @@ protected:
         EXPECT_TRUE(mode) << table.toStdString();
         return RecordDeleter::remove(on, *mode, key);
     }
-
-    // Waits until the server session `pid` waits for a lock another holds.
-    bool waitsOnALock(const Value &pid) const { return tiz::test::LockWatch(database).waitsOnALock(pid); }
 
     std::int64_t item = 0;
     std::unique_ptr<tiz::db::Connection> otherClerk;
@@ -248,14 +244,11 @@ TEST_F(DeletedMeanwhileDbTest, APartysDeleteWaitsForASaveInFlightAndSeesItsDocum
     ASSERT_TRUE(otherClerk->execute(QStringLiteral("INSERT INTO Invoice (InvNomer, TxnType, Customer, Total, Status)"
                                                    " VALUES ('I-9', 0, ?, 10, 0)"),
                                     { keyValue(carla) }));
-    bool sawWaiting = false;
+    RecordDeleter::Result result;
     bool committed = false;
-    std::thread saveEnds([&] {
-        sawWaiting = waitsOnALock(deleting);
-        committed = saving->commit();
-    });
-    const RecordDeleter::Result result = deleteParty(db(), QStringLiteral("Customer"), carla);
-    saveEnds.join();
+    const bool sawWaiting = tiz::test::LockWatch(database).releaseOnceWaiting(
+        deleting, [&] { result = deleteParty(db(), QStringLiteral("Customer"), carla); },
+        [&] { committed = saving->commit(); });
     ASSERT_TRUE(sawWaiting) << "the delete never waited for the save";
     ASSERT_TRUE(committed) << tiz::test::errorsOf(*otherClerk).toStdString();
     EXPECT_EQ(result.outcome, RecordDeleter::Outcome::Refused) << tiz::test::errorsOf(db()).toStdString();
@@ -276,15 +269,10 @@ TEST_F(DeletedMeanwhileDbTest, ASaveWaitsForAPartysDeleteInFlightAndIsRefused)
     auto deleting = std::make_unique<tiz::db::Transaction>(*otherClerk);
     ASSERT_EQ(deleteParty(*otherClerk, QStringLiteral("Customer"), carla).outcome, RecordDeleter::Outcome::Deleted)
         << tiz::test::errorsOf(*otherClerk).toStdString();
-    bool sawWaiting = false;
     bool committed = false;
-    std::thread deleteEnds([&] {
-        sawWaiting = waitsOnALock(saving);
-        committed = deleting->commit();
-    });
-    editor->cmdUpdate_Click();
+    const bool sawWaiting = tiz::test::LockWatch(database).releaseOnceWaiting(
+        saving, [&] { editor->cmdUpdate_Click(); }, [&] { committed = deleting->commit(); });
     const bool saved = !editor->pbNew;
-    deleteEnds.join();
     ASSERT_TRUE(sawWaiting) << "the save never waited for the delete";
     ASSERT_TRUE(committed) << tiz::test::errorsOf(*otherClerk).toStdString();
     EXPECT_FALSE(saved);
@@ -650,14 +638,9 @@ TEST_F(DeletedMeanwhileDbTest, AProposedNumberTakenWhileTheSaveWaitedIsDrawnAgai
                                                    " VALUES (?, 0, ?, 10, 0)"),
                                     { proposed, keyValue(carla) }));
     ASSERT_TRUE(otherClerk->execute(QStringLiteral("UPDATE LastNum SET InvNomer = ?"), { proposed }));
-    bool sawWaiting = false;
     bool committed = false;
-    std::thread saveEnds([&] {
-        sawWaiting = waitsOnALock(saving);
-        committed = theirs->commit();
-    });
-    mine->cmdUpdate_Click();
-    saveEnds.join();
+    const bool sawWaiting = tiz::test::LockWatch(database).releaseOnceWaiting(
+        saving, [&] { mine->cmdUpdate_Click(); }, [&] { committed = theirs->commit(); });
     ASSERT_TRUE(sawWaiting) << "the save never waited for the other";
     ASSERT_TRUE(committed) << tiz::test::errorsOf(*otherClerk).toStdString();
     ASSERT_FALSE(mine->pbNew) << responder.lastPrompt().toStdString();

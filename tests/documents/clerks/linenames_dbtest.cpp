@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
-#include <thread>
 
 using tiz::Value;
 using tiz::documents::DocumentEditor;
@@ -26,8 +25,6 @@ namespace {
 class LineNamesDbTest : public tiz::test::TwoClerksFixture
 {
 protected:
-    bool waitsOnALock(const Value &pid) const { return tiz::test::LockWatch(database).waitsOnALock(pid); }
-
     int storedRows()
     {
         return count(QStringLiteral("Invoice")) + count(QStringLiteral("InvoiceDetail")) + count(QStringLiteral("POrder"))
@@ -161,20 +158,15 @@ TEST_F(LineNamesDbTest, AnItemsDeleteWaitsForAnInvoicesSaveInFlightAndSeesIt)
     auto holding = std::make_unique<tiz::db::Transaction>(*numbers);
     ASSERT_TRUE(numbers->execute(QStringLiteral("UPDATE LastNum SET InvNomer = InvNomer")));
     ASSERT_EQ(numbers->rowsAffected(), 1);
-    bool saveWaited = false;
+    const tiz::test::LockWatch locks(database);
     bool deleteWaited = false;
     RecordDeleter::Result result;
-    std::thread deleter([&] {
-        saveWaited = waitsOnALock(saving);
-        result = deleteRecord("Product", nut);
+    // Once the save waits on the numbers, the delete starts and waits on the
+    // save; then the numbers are let go.
+    const bool saveWaited = locks.releaseOnceWaiting(saving, [&] { e->cmdUpdate_Click(); }, [&] {
+        deleteWaited = locks.releaseOnceWaiting(
+            deleting, [&] { result = deleteRecord("Product", nut); }, [&] { holding->rollback(); });
     });
-    std::thread numbersFree([&] {
-        deleteWaited = waitsOnALock(deleting);
-        holding->rollback();
-    });
-    e->cmdUpdate_Click();
-    numbersFree.join();
-    deleter.join();
     ASSERT_TRUE(saveWaited) << "the save never reached the last numbers";
     EXPECT_TRUE(deleteWaited) << "the delete never waited for the save";
     ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
@@ -199,14 +191,9 @@ TEST_F(LineNamesDbTest, AnInvoicesSaveWaitsForALocationsDeleteInFlightAndIsRefus
     auto deletingNow = std::make_unique<tiz::db::Transaction>(*otherClerk);
     ASSERT_EQ(deleteRecord("Warehouse", hall).outcome, RecordDeleter::Outcome::Deleted)
         << tiz::test::errorsOf(*otherClerk).toStdString();
-    bool saveWaited = false;
     bool committed = false;
-    std::thread deleteEnds([&] {
-        saveWaited = waitsOnALock(saving);
-        committed = deletingNow->commit();
-    });
-    e->cmdUpdate_Click();
-    deleteEnds.join();
+    const bool saveWaited = tiz::test::LockWatch(database).releaseOnceWaiting(
+        saving, [&] { e->cmdUpdate_Click(); }, [&] { committed = deletingNow->commit(); });
     ASSERT_TRUE(saveWaited) << "the save never waited for the delete";
     ASSERT_TRUE(committed) << tiz::test::errorsOf(*otherClerk).toStdString();
     EXPECT_TRUE(e->pbNew);

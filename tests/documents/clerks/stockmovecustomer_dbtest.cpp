@@ -3,7 +3,7 @@
 // the customer list. The save is refused naming him and stores nothing, or
 // the delete waits for the save and then sees the order.
 
-#include "documents/stockmove/stockmovefixture.h"
+#include "documents/clerks/stockmoveclerksfixture.h"
 
 #include "core/numbering/numberorder.h"
 #include "core/values/fieldvalues.h"
@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <thread>
 
 using tiz::Value;
 using tiz::documents::DocumentEditor;
@@ -32,47 +31,13 @@ Value asKey(std::int64_t key)
     return Value(static_cast<long long>(key));
 }
 
-class StockMoveCustomerDbTest : public tiz::test::StockMoveTest
+class StockMoveCustomerDbTest : public tiz::test::StockMoveClerksTest
 {
 protected:
-    void SetUp() override
-    {
-        StockMoveTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        // A work order asks whether its lines become the assembly's
-        // composition: not answered yes, they do not.
-        responder.setDefaultMessageAnswer(tiz::ui::vbOK);
-        hall = addLocation(QStringLiteral("Hall"));
-        addLocation(QStringLiteral("Yard"));
-        table = addItem({ "T-100", "Table", 12, 99, 40 });
-        leg = addItem({ "L-1", "Leg", 2, 5, 2 });
-        top = addItem({ "P-1", "Top", 2, 30, 20 });
-        otherClerk = database.openAnother();
-        ASSERT_TRUE(otherClerk && otherClerk->isOpen());
-    }
-
-    // A new order of `kind` filled in as a clerk does (a work order its
-    // assembly, a transfer its source), to the destination "Yard", with two
-    // lines; a transfer has become active.
+    // A new order of `kind` making 1 table, moving 4 legs and a top.
     std::unique_ptr<DocumentEditor> newOrder(const char *kind)
     {
-        const bool workOrder = QLatin1String(kind) == QLatin1String("WorkOrder");
-        auto e = openOrder(kind, -1, workOrder);
-        activate(*e);
-        if (workOrder) {
-            header(*e).txtProductNomer->setText(QStringLiteral("Table"));
-            assembly(*e).txtProductNomer_LostFocus();
-            EXPECT_EQ(assembly(*e).mbAssemblyKey, table);
-            header(*e).txtQuantity->setText(QStringLiteral("1"));
-            header(*e).txtPrice->setText(QStringLiteral("150"));
-        } else {
-            e->cmbWarehouse->setCurrentIndex(e->cmbWarehouse->findText(QStringLiteral("Hall")));
-            e->setHeader(QStringLiteral("Warehouse"), asKey(hall));
-        }
-        chooseDestination(*e, "Yard");
-        setLines(*e, { { "L-1", 4, 5, leg }, { "P-1", 1, 80, top } });
-        return e;
+        return StockMoveClerksTest::newOrder(kind, { 1, 4, 1 });
     }
 
     // The customer chosen through the order's own command: a work order's
@@ -107,11 +72,6 @@ protected:
         return count(QStringLiteral("Invoice")) + count(QStringLiteral("InvoiceDetail"))
             + count(QStringLiteral("ReceiverDetail"));
     }
-
-    bool waitsOnALock(const Value &pid) const { return tiz::test::LockWatch(database).waitsOnALock(pid); }
-
-    std::int64_t hall = 0, table = 0, leg = 0, top = 0;
-    std::unique_ptr<tiz::db::Connection> otherClerk;
 };
 
 // Each order made for a customer: the other clerk deletes him from his list
@@ -206,20 +166,15 @@ TEST_F(StockMoveCustomerDbTest, ACustomersDeleteWaitsForAWorkOrdersSaveInFlightA
     auto holding = std::make_unique<tiz::db::Transaction>(*numbers);
     ASSERT_TRUE(numbers->execute(QStringLiteral("UPDATE LastNum SET WorkOrder = WorkOrder")));
     ASSERT_EQ(numbers->rowsAffected(), 1);
-    bool saveWaited = false;
+    const tiz::test::LockWatch locks(database);
     bool deleteWaited = false;
     RecordDeleter::Result result;
-    std::thread deleter([&] {
-        saveWaited = waitsOnALock(saving);
-        result = deleteCustomer(*otherClerk, carla);
+    // Once the save waits on the numbers, the delete starts and waits on the
+    // save; then the numbers are let go.
+    const bool saveWaited = locks.releaseOnceWaiting(saving, [&] { e->cmdUpdate_Click(); }, [&] {
+        deleteWaited = locks.releaseOnceWaiting(
+            deleting, [&] { result = deleteCustomer(*otherClerk, carla); }, [&] { holding->rollback(); });
     });
-    std::thread numbersFree([&] {
-        deleteWaited = waitsOnALock(deleting);
-        holding->rollback();
-    });
-    e->cmdUpdate_Click();
-    numbersFree.join();
-    deleter.join();
     ASSERT_TRUE(saveWaited) << "the save never reached the last numbers";
     EXPECT_TRUE(deleteWaited) << "the delete never waited for the save";
     ASSERT_FALSE(e->pbNew) << responder.lastPrompt().toStdString();
@@ -245,14 +200,9 @@ TEST_F(StockMoveCustomerDbTest, ATransfersSaveWaitsForItsCustomersDeleteInFlight
     auto deletingNow = std::make_unique<tiz::db::Transaction>(*otherClerk);
     ASSERT_EQ(deleteCustomer(*otherClerk, carla).outcome, RecordDeleter::Outcome::Deleted)
         << tiz::test::errorsOf(*otherClerk).toStdString();
-    bool saveWaited = false;
     bool committed = false;
-    std::thread deleteEnds([&] {
-        saveWaited = waitsOnALock(saving);
-        committed = deletingNow->commit();
-    });
-    e->cmdUpdate_Click();
-    deleteEnds.join();
+    const bool saveWaited = tiz::test::LockWatch(database).releaseOnceWaiting(
+        saving, [&] { e->cmdUpdate_Click(); }, [&] { committed = deletingNow->commit(); });
     ASSERT_TRUE(saveWaited) << "the save never waited for the delete";
     ASSERT_TRUE(committed) << tiz::test::errorsOf(*otherClerk).toStdString();
     EXPECT_TRUE(e->pbNew);

@@ -5,7 +5,7 @@
 // price, the destination) and every line, and the next Save stores it
 // whole, producing or arriving at the destination chosen.
 
-#include "documents/stockmove/stockmovefixture.h"
+#include "documents/clerks/stockmoveclerksfixture.h"
 #include "documents/clerks/unwritablesettings.h"
 
 #include "lists/records/documentdeleter.h"
@@ -27,46 +27,13 @@ Value keyOf(std::int64_t key)
     return Value(static_cast<long long>(key));
 }
 
-class StockMoveKeptDbTest : public tiz::test::StockMoveTest
+class StockMoveKeptDbTest : public tiz::test::StockMoveClerksTest
 {
 protected:
-    void SetUp() override
-    {
-        StockMoveTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        // A work order asks whether its lines become the assembly's
-        // composition: not answered yes, they do not.
-        responder.setDefaultMessageAnswer(tiz::ui::vbOK);
-        hall = addLocation(QStringLiteral("Hall"));
-        yard = addLocation(QStringLiteral("Yard"), { QStringLiteral("1 Yard Lane") });
-        table = addItem({ "T-100", "Table", 12, 99, 40 });
-        leg = addItem({ "L-1", "Leg", 2, 5, 2 });
-        top = addItem({ "P-1", "Top", 2, 30, 20 });
-        otherClerk = database.openAnother();
-        ASSERT_TRUE(otherClerk && otherClerk->isOpen());
-    }
-
-    // A new order of `kind` as a clerk fills it in (a work order its
-    // assembly, 2 made at 150; a transfer its source, Hall), to the
-    // destination Yard, with two lines.
+    // A new order of `kind` making 2 tables, moving 8 legs and 2 tops.
     std::unique_ptr<DocumentEditor> newOrder(const char *kind)
     {
-        const bool workOrder = QLatin1String(kind) == QLatin1String("WorkOrder");
-        auto e = openOrder(kind, -1, workOrder);
-        activate(*e);
-        if (workOrder) {
-            header(*e).txtProductNomer->setText(QStringLiteral("Table"));
-            assembly(*e).txtProductNomer_LostFocus();
-            header(*e).txtQuantity->setText(QStringLiteral("2"));
-            header(*e).txtPrice->setText(QStringLiteral("150"));
-        } else {
-            e->cmbWarehouse->setCurrentIndex(e->cmbWarehouse->findText(QStringLiteral("Hall")));
-            e->setHeader(QStringLiteral("Warehouse"), keyOf(hall));
-        }
-        chooseDestination(*e, "Yard");
-        setLines(*e, { { "L-1", 8, 5, leg }, { "P-1", 2, 80, top } });
-        return e;
+        return StockMoveClerksTest::newOrder(kind, { 2, 8, 2 });
     }
 
     void deleteOrder(const char *kind, std::int64_t order)
@@ -131,9 +98,6 @@ protected:
         run(QStringLiteral("DELETE FROM InvoiceDetail"));
         run(QStringLiteral("DELETE FROM Invoice"));
     }
-
-    std::int64_t hall = 0, yard = 0, table = 0, leg = 0, top = 0;
-    std::unique_ptr<tiz::db::Connection> otherClerk;
 };
 
 // Stored, then deleted by the other clerk while open here; the clerk
