@@ -74,12 +74,6 @@ protected:
             return;
         ASSERT_EQ(count("Invoice WHERE InvNomer = '3001'"), 1);
     }
-    QStringList storedLines(const QString &number)
-    {
-        return column("SELECT ProductCode || ' ' || Taxable || ' ' || CAST(ROUND(Extention * 100) AS INTEGER)"
-                      " FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey",
-            { number });
-    }
     // Sent once, QuickBooks bills what is stored here; sent again, nothing goes.
     void exportAndCompare(const QString &number, double total)
     {
@@ -221,13 +215,8 @@ TEST_F(HeaderMoneyTest, AStoredInvoiceCarryingHeaderMoneyIsNamedNotSentWithoutIt
         test::FixtureWrites fixture;
         run("UPDATE Invoice SET Shipping = 10, Total = 119.99, BalanceDue = 119.99 WHERE InvNomer = '3001'");
     }
-    QString report;
     const int before = sentCount();
-    modQuickBooks::ReleaseQbCollections();
-    qb::QbExportRun exportRun(db(), QStringLiteral("Invoice"), {});
-    exportRun.setReport([&report](const QString &text) { report += text; });
-    exportRun.run();
-    modQuickBooks::ReleaseQbCollections();
+    const QString report = exportInvoices();
     EXPECT_TRUE(invoiceRequestsSince(before).isEmpty()) << invoiceRequestsSince(before).join(u'\n').toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("The invoice 3001 was not sent: it bills shipping in its header")))
         << report.toStdString();
