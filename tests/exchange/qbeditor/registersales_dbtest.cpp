@@ -112,6 +112,29 @@ TEST_F(RegisterSalesTest, ADiscountedSaleGoesAsLinesOfQuickBooksDiscountItem)
     }
 }
 
+// The discount's lines go in the save's one batch: a discounted sale of
+// four items costs the round trips of one of two (after a first sale that
+// reads what a connection reads once).
+TEST_F(RegisterSalesTest, ADiscountedSaleCostsTheSameRoundTripsWhateverItsLines)
+{
+    const std::int32_t customer = customerKey(QStringLiteral("Mills Bakery"));
+    QList<long long> trips;
+    for (const QStringList &items : { QStringList { "Lantern" }, QStringList { "Lantern", "Crate" },
+             QStringList { "Lantern", "Crate", "Lamp", "Bolt" } }) {
+        auto screen = openRegister(customer, QStringLiteral("8.375"), QStringLiteral("Discount=10\n"));
+        for (const QString &item : items)
+            ASSERT_TRUE(screen->AddItem(1, itemKey(item.toLatin1().constData())));
+        pay(QStringLiteral("200"));
+        const long long before = db().roundTrips();
+        screen->cmdReceipt_Click();
+        trips << db().roundTrips() - before;
+        ASSERT_FALSE(screen->pbInvNomer.isEmpty()) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE InvNomer = '%1'").arg(screen->pbInvNomer)),
+            items.size() + (items.size() > 1 ? 2 : 1));
+    }
+    EXPECT_EQ(trips[1], trips[2]);
+}
+
 // Where QuickBooks holds several discount items the sale takes the one the
 // invoice editor offers first, without a question at the till.
 TEST_F(RegisterSalesTest, OfSeveralDiscountItemsTheSaleTakesTheFirstOffered)
@@ -200,6 +223,24 @@ TEST_F(RegisterSalesTest, AtARateQuickBooksHoldsNoItemOfTheSaleIsStoredAndNamedN
     expectNamedNotSent(number, QStringLiteral("it bills a sales tax of 9.5 % and names no sales tax item QuickBooks holds"),
         QStringLiteral("Add a sales tax item of 9.5 % in QuickBooks and import the items, then open the invoice, "
                        "choose that item as its tax and save it."));
+}
+
+// A sale QuickBooks will not hold keeps its discount in its header and
+// the register's rate: here the company holds none of QuickBooks' codes and
+// items. 8.375 % of 36.00 is 3.015, 3.02.
+TEST_F(RegisterSalesTest, ASaleQuickBooksWillNotHoldKeepsItsHeaderDiscount)
+{
+    {
+        test::FixtureWrites fixture;
+        run("UPDATE SalesTaxCode SET ListID = NULL");
+        run("UPDATE Product SET ListID = NULL");
+    }
+    const QString number = discountedSale(customerMadeHere(QStringLiteral("Corner Shop"), "Tax"), 3.02, 59.26);
+    EXPECT_NEAR(stored("Discount", number), -6.25, 1e-9);
+    EXPECT_NEAR(stored("DiscountProc", number), 10, 1e-9);
+    EXPECT_NEAR(stored("TaxRate", number), 8.375, 1e-9);
+    EXPECT_EQ(storedLines(number), QStringList({ "Lantern Y 4000", "Crate N 2249" }));
+    EXPECT_EQ(storedTaxTerms(number), QStringLiteral("-/-"));
 }
 
 } // namespace
