@@ -13,6 +13,8 @@
 #include "support/temporaryappfolder.h"
 #include "templates/builtins/builtintemplates.h"
 
+#include "qbtaxrecords.h"
+
 #include <QLineEdit>
 #include <memory>
 

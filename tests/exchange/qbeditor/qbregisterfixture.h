@@ -106,6 +106,17 @@ protected:
             request.contains(QStringLiteral("CustomerSalesTaxCodeRef{FullName=%1}").arg(terms.section(u'/', 1, 1))))
             << request.toStdString();
     }
+    // Exported, the invoice goes with the tax item and the customer's code
+    // of `terms`, QuickBooks bills its total, and the next export sends nothing.
+    void exportAndExpectBilled(const QString &number, const QString &terms, double total)
+    {
+        const int before = sentCount();
+        exportAndCompare(number);
+        const QStringList sent = invoiceRequestsSince(before);
+        ASSERT_FALSE(sent.isEmpty());
+        expectTaxTermsSent(sent[0], terms);
+        EXPECT_NEAR(quickBooksTotal(number), total, 1e-9);
+    }
 };
 
 } // namespace tiz::test

@@ -66,12 +66,7 @@ TEST_F(QuickBooksCustomersTest, TheRegistersSaleIsTaxedByItsCustomersCodeAndTaxI
         // The invoice editor shows the sale as the till took it.
         EXPECT_NEAR(box(*openInvoice(number), 17), sale.total, 1e-9);
 
-        const int before = sentCount();
-        exportAndCompare(number);
-        const QStringList sent = invoiceRequestsSince(before);
-        ASSERT_FALSE(sent.isEmpty());
-        expectTaxTermsSent(sent[0], QLatin1String(sale.terms));
-        EXPECT_NEAR(quickBooksTotal(number), sale.total, 1e-9);
+        exportAndExpectBilled(number, QLatin1String(sale.terms), sale.total);
     }
 }
 

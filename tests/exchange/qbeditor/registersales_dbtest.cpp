@@ -103,12 +103,7 @@ TEST_F(RegisterSalesTest, ADiscountedSaleGoesAsLinesOfQuickBooksDiscountItem)
         EXPECT_NEAR(box(*editor, 17), sale.total, 1e-9);
         editor.reset();
 
-        const int before = sentCount();
-        exportAndCompare(number);
-        const QStringList sent = invoiceRequestsSince(before);
-        ASSERT_FALSE(sent.isEmpty());
-        expectTaxTermsSent(sent[0], QLatin1String(sale.terms));
-        EXPECT_NEAR(quickBooksTotal(number), sale.total, 1e-9);
+        exportAndExpectBilled(number, QLatin1String(sale.terms), sale.total);
     }
 }
 
@@ -197,12 +192,7 @@ TEST_F(RegisterSalesTest, ASaleForACustomerMadeHereTakesQuickBooksTaxItemOfTheRa
         EXPECT_NEAR(stored("Total", number), sale.total, 1e-9);
         EXPECT_EQ(storedTaxTerms(number), QLatin1String(sale.terms));
 
-        const int before = sentCount();
-        exportAndCompare(number);
-        const QStringList sent = invoiceRequestsSince(before);
-        ASSERT_FALSE(sent.isEmpty());
-        expectTaxTermsSent(sent[0], QLatin1String(sale.terms));
-        EXPECT_NEAR(quickBooksTotal(number), sale.total, 1e-9);
+        exportAndExpectBilled(number, QLatin1String(sale.terms), sale.total);
     }
 }
 

@@ -102,13 +102,14 @@ namespace invoicerequest_detail {
 
     // QuickBooks taxes an invoice at its sales tax item's rate only, and one
     // added without an item by its customer's. An invoice QuickBooks will
-    // hold that bills a tax and names no item QuickBooks holds (a register's
-    // sale at a rate QuickBooks holds no item of) would be billed otherwise
-    // there: the sentence naming it, nothing when it may go.
+    // hold that bills a tax at a rate and names no item QuickBooks holds (a
+    // register's sale at a rate QuickBooks holds no item of) would be billed
+    // otherwise there: the sentence naming it, nothing when it may go. (A
+    // tax read from QuickBooks without a rate is QuickBooks' own figure.)
     std::optional<QString> untaxedByItem(TaxCodeNames &taxCodes, const ExportRow &row)
     {
         const bool heldItem = !taxCodes.taxItemName(row.key("TaxCode")).isEmpty();
-        if (heldItem || row.number("Tax") == 0
+        if (heldItem || row.number("Tax") == 0 || row.number("TaxRate") == 0
             || !heldOrWillBeHeld({ !row.text("TxnID").trimmed().isEmpty(), taxCodes.heldCode(row.key("TaxCodeCust")),
                 heldItem }))
             return std::nullopt;
