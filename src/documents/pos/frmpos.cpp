@@ -231,18 +231,18 @@ bool frmPOS::Form_Load()
 }
 
 // The sale is an invoice of the options' customer: it is taxed by his code
-// and tax item as any new invoice of his.
+// and tax item as any new invoice of his, and where QuickBooks holds or will
+// hold it, billed as QuickBooks will bill it.
 bool frmPOS::readCustomerTax()
 {
-    m_customerTax = InvoiceTaxTerms::CustomerTax();
-    if (m_options.Customer <= 0)
-        return true;
-    const std::optional<InvoiceTaxTerms::CustomerTax> tax = InvoiceTaxTerms::customerTaxOf(m_connection, m_options.Customer);
-    if (!tax) {
+    const std::optional<PosQuickBooksSale> sale
+        = PosQuickBooksSale::read(m_connection, m_options.Customer, m_options.Tax, m_options.Discount != 0);
+    if (!sale) {
+        m_quickBooks = PosQuickBooksSale();
         PosFailures::show(m_connection, QStringLiteral("The customer's sales tax could not be read."));
         return false;
     }
-    m_customerTax = *tax;
+    m_quickBooks = *sale;
     return true;
 }
 

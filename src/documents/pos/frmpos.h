@@ -5,9 +5,9 @@
 #include "documents/pos/positemlist.h"
 #include "documents/pos/poslayout.h"
 #include "documents/pos/posoptions.h"
+#include "documents/pos/posquickbookssale.h"
 #include "documents/pos/posreceipt.h"
 #include "documents/pos/postotals.h"
-#include "documents/sales/invoicetaxterms.h"
 
 #include <QDialog>
 #include <cstdint>
@@ -132,9 +132,9 @@ private:
     PosItemList m_items;
     PosReceipt m_receipt;
     PosTotals m_totals;
-    // The sales-tax code and tax item of the options' customer, as a new
-    // invoice of his takes them.
-    InvoiceTaxTerms::CustomerTax m_customerTax;
+    // What the sale of the options' customer takes from QuickBooks: his
+    // code and tax item as a new invoice of his takes them, and its discount item.
+    PosQuickBooksSale m_quickBooks;
     PosLayout m_layout;
     std::unique_ptr<grid::RecordsetModel> m_itemModel;
     std::unique_ptr<grid::RecordsetModel> m_receiptModel;

@@ -84,18 +84,8 @@ PosTotalsRules frmPOS::totalsRules() const
     rules.taxIncluded = m_options.InclTax != 0;
     rules.amountDecimals = Module1::gAmountDecimals;
     rules.amountFormat = Module1::gAmountFormat;
-    // A sale QuickBooks will hold (its customer's code or tax item is one
-    // QuickBooks holds) is taxed as QuickBooks taxes it, in its cents.
-    const InvoiceTaxTerms::Terms &terms = m_customerTax.terms;
-    if (terms.quickBooksCode || terms.quickBooksItem) {
-        constexpr int kQuickBooksCents = 2;
-        rules.lineDecimals = kQuickBooksCents;
-        rules.customerExempt = terms.exempt && terms.quickBooksCode;
-        if (m_customerTax.taxItem > 0) {
-            rules.taxPercent = terms.rate;
-            rules.taxComponentRates = terms.components;
-        }
-    }
+    // A sale QuickBooks will hold is taxed as QuickBooks taxes it, in its cents.
+    m_quickBooks.applyTo(rules);
     return rules;
 }
 

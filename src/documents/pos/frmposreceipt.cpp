@@ -103,9 +103,13 @@ void frmPOS::cmdReceipt_Click()
     printing.Template = *templateKey;
     PosReceiptSave save(m_connection, &m_numberTrail);
     PosReceiptHeader header = PosReceiptHeader::from(printing, ui::clock().now());
-    header.taxCode = m_customerTax.code;
-    header.taxItem = m_customerTax.taxItem;
-    const std::optional<PosSavedReceipt> saved = save.save(header, stored, lines);
+    header.taxCode = m_quickBooks.tax().code;
+    header.taxItem = m_quickBooks.tax().taxItem;
+    // Billed, printed and stored alike: the discount QuickBooks bills as
+    // lines of its item is stored so, the total and the tax as taken.
+    PosTotals storedTotals = stored;
+    m_quickBooks.moveDiscountToLines(storedTotals, lines);
+    const std::optional<PosSavedReceipt> saved = save.save(header, storedTotals, lines);
     m_lockRoundTrips = save.lockRoundTrips();
     if (!saved) {
         const PosSavedReceipt &attempted = save.attempted();

@@ -48,6 +48,7 @@ PosTotals posTotals(const std::vector<PosTotalsLine> &lines, const PosTotalsRule
     totals.taxRate = rules.taxPercent;
     totals.subTotal = computed.lineSum;
     totals.discount = computed.discount;
+    totals.taxableLines = taxable.toDouble();
     totals.taxable = base.toDouble();
     totals.tax = computed.tax;
     totals.total = computed.total;

@@ -38,6 +38,7 @@ struct PosTotals
     // above), each rounded to the amount decimals: the editor's rule.
     std::vector<double> extensions;
     double subTotal = 0;
+    double taxableLines = 0; // the taxed lines' sum, before the discount's share
     double taxable = 0; // after the discount
     double discountPercent = 0;
     double discount = 0; // negative or 0

@@ -5,6 +5,7 @@
 #include "core/windows/messages.h"
 #include "documents/frame/documenteditor.h"
 #include "exchange/qbexport/requests/customertaxcode.h"
+#include "exchange/qbexport/requests/quickbooksholding.h"
 #include "platform/db/connection.h"
 #include "platform/db/providererror.h"
 #include "platform/db/statement.h"
@@ -25,6 +26,11 @@ namespace {
     }
 
 }  // namespace
+
+bool InvoiceTaxTerms::Terms::heldOrWillBeHeld(bool carriesTxnId) const
+{
+    return qb::heldOrWillBeHeld({ carriesTxnId, quickBooksCode, quickBooksItem });
+}
 
 bool InvoiceTaxTerms::sameRate(double a, double b)
 {

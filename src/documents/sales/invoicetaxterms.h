@@ -34,6 +34,11 @@ public:
         bool group = false;           // the tax item is a tax group
         double rate = 0;              // the tax item's rate (a group's: its components' sum)
         std::vector<double> components;  // a group's component rates
+
+        // Whether QuickBooks holds or will hold an invoice of these terms
+        // (qb::heldOrWillBeHeld): the editor, the register and the export
+        // decide it by that one rule.
+        bool heldOrWillBeHeld(bool carriesTxnId) const;
     };
 
     // The code and tax item a new invoice of a customer takes, with their

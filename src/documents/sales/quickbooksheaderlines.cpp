@@ -9,8 +9,9 @@
 #include "documents/frame/totals/salestotals.h"
 #include "documents/sales/quickbooksheadermoney.h"
 #include "documents/sales/quickbooksitemchoice.h"
+#include "documents/sales/quickbooksitems.h"
+#include "documents/totals/discountshares.h"
 #include "platform/db/connection.h"
-#include "platform/db/statement.h"
 #include "platform/grid/gridview.h"
 #include "platform/grid/recordsetmodel.h"
 #include "platform/ui/dialogs.h"
@@ -29,39 +30,17 @@ namespace {
     constexpr int kShippingBox = 14;
     constexpr int kTaxShippingCheck = 1;
 
-    // An item QuickBooks holds, as a line's code cell takes it.
-    struct HeldItem
-    {
-        QString code;
-        QString name;
-    };
-
     // The item of that kind QuickBooks holds that the invoice takes for
     // `purpose`; nullopt when none is taken (the reason shown).
-    std::optional<HeldItem> heldItemOfKind(DocumentEditor &editor, int kind, const QString &held, const QString &purpose)
+    std::optional<QuickBooksItem> heldItemOfKind(DocumentEditor &editor, int kind, const QString &held,
+                                                 const QString &purpose)
     {
-        db::Statement rows = editor.connection().prepare(QStringLiteral(
-            "SELECT ProductCode, ProductName, FullName FROM Product WHERE ProdType = ? AND ListID <> ''"
-            " ORDER BY ProductKey"));
-        if (!rows.isValid() || !rows.exec({ tiz::Value(kind) })) {
+        const std::optional<QList<QuickBooksItem>> items = quickBooksItemsOfKind(editor.connection(), kind);
+        if (!items) {
             Module1::ShowErrorList(editor.connection().errors());
             return std::nullopt;
         }
-        QList<HeldItem> items;
-        QStringList names;
-        while (rows.next()) {
-            // The code cell finds an item by its code, else by its name.
-            QString code = Module1::FieldText(rows.value(0)).toText().trimmed();
-            if (code.isEmpty())
-                code = Module1::FieldText(rows.value(1)).toText();
-            items.append({ code, Module1::FieldText(rows.value(2)).toText() });
-            names << items.back().name;
-        }
-        if (rows.failed()) {
-            Module1::ShowErrorList(editor.connection().errors());
-            return std::nullopt;
-        }
-        if (items.isEmpty()) {
+        if (items->isEmpty()) {
             ui::msgBox(QStringLiteral("This invoice is exchanged with QuickBooks, which bills %1 as a line of one of "
                                       "its %2, and QuickBooks holds none. Add one in QuickBooks and import the items, "
                                       "or clear the %1.")
@@ -69,10 +48,13 @@ namespace {
                 ui::vbOKOnly | ui::vbExclamation);
             return std::nullopt;
         }
+        QStringList names;
+        for (const QuickBooksItem &item : *items)
+            names << item.fullName;
         const std::optional<int> chosen = chooseQuickBooksItem(names, held, QStringLiteral("QuickBooks item"));
         if (!chosen)
             return std::nullopt;
-        return items[*chosen];
+        return (*items)[*chosen];
     }
 
     // A cell typed as the user types it, so that the line takes the item
@@ -87,7 +69,7 @@ namespace {
 
     // A new last line of the item for that amount, taxed or not; a
     // discount item's line takes the amount off as a fixed amount.
-    void addHeaderMoneyLine(DocumentEditor &editor, const HeldItem &item, core::Money amount, bool taxable, bool fixedDiscount)
+    void addHeaderMoneyLine(DocumentEditor &editor, const QuickBooksItem &item, core::Money amount, bool taxable, bool fixedDiscount)
     {
         editor.lines()->cmdAdd_Click();
         const int row = editor.rsD.currentRow();
@@ -132,7 +114,7 @@ bool moveHeaderMoneyToLines(DocumentEditor &editor)
     if (discount == core::Money() && shipping == core::Money())
         return true;
     // Both items are chosen before any line is added: a choice cancelled leaves the invoice as it was.
-    std::optional<HeldItem> discountItem, shippingItem;
+    std::optional<QuickBooksItem> discountItem, shippingItem;
     if (discount != core::Money()) {
         discountItem = heldItemOfKind(editor, DiscountItem::kItemKind, QStringLiteral("discount items"),
             QStringLiteral("a discount"));
@@ -146,14 +128,11 @@ bool moveHeaderMoneyToLines(DocumentEditor &editor)
             return false;
     }
     if (discountItem) {
-        // The share the header's discount took off the taxed lines, as the totals rounded it.
-        const core::Money taxedShare
-            = core::Money::fromDouble(figures.taxBase) - core::Money::fromDouble(figures.taxableSum);
-        const core::Money untaxedShare = discount - taxedShare;
-        if (taxedShare != core::Money())
-            addHeaderMoneyLine(editor, *discountItem, taxedShare, true, true);
-        if (untaxedShare != core::Money())
-            addHeaderMoneyLine(editor, *discountItem, untaxedShare, false, true);
+        const totals::DiscountShares shares = totals::DiscountShares::of(figures);
+        if (shares.taxed != core::Money())
+            addHeaderMoneyLine(editor, *discountItem, shares.taxed, true, true);
+        if (shares.untaxed != core::Money())
+            addHeaderMoneyLine(editor, *discountItem, shares.untaxed, false, true);
         clearHeaderBox(editor, kDiscountPercentBox);
         clearHeaderBox(editor, kDiscountBox);
     }

@@ -72,11 +72,8 @@ std::optional<bool> exchangedWithQuickBooks(DocumentEditor &editor)
     InvoiceTaxTerms *terms = InvoiceTaxTerms::of(editor);
     if (!terms || editor.pbRegim.compare(QLatin1String("Invoice"), Qt::CaseInsensitive) != 0)
         return false;
-    if (!editor.header(QStringLiteral("TxnID")).toText().trimmed().isEmpty())
-        return true;
     try {
-        const InvoiceTaxTerms::Terms current = terms->current();
-        return current.quickBooksCode || current.quickBooksItem;
+        return terms->current().heldOrWillBeHeld(!editor.header(QStringLiteral("TxnID")).toText().trimmed().isEmpty());
     } catch (const std::exception &) {
         Module1::ShowErrorList(editor.connection().errors());
         return std::nullopt;

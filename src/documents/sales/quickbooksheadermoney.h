@@ -9,9 +9,9 @@ class DocumentEditor;
 // A header box's number as the box shows it; a text that is no number counts 0.
 double headerBoxNumber(const DocumentEditor &editor, int box);
 
-// Whether QuickBooks holds the invoice or will hold it: it carries
-// QuickBooks' TxnID, or its customer's code or its tax item is one
-// QuickBooks holds. nullopt: the read failed (the reason shown).
+// Whether QuickBooks holds the invoice or will hold it: an invoice whose
+// terms say so (InvoiceTaxTerms::Terms::heldOrWillBeHeld). nullopt: the read
+// failed (the reason shown).
 std::optional<bool> exchangedWithQuickBooks(DocumentEditor &editor);
 
 // QuickBooks bills an invoice by its lines and one sales tax computed from

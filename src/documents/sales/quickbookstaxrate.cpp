@@ -6,15 +6,14 @@
 #include "documents/frame/documenteditor.h"
 #include "documents/sales/invoicetaxterms.h"
 #include "documents/sales/quickbooksitemchoice.h"
+#include "documents/sales/quickbooksitems.h"
 #include "platform/db/connection.h"
-#include "platform/db/statement.h"
 #include "platform/ui/dialogs.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QStringList>
 #include <optional>
-#include <vector>
 
 namespace tiz::documents {
 
@@ -23,36 +22,6 @@ namespace {
     constexpr int kTaxRateBox = 15;
     constexpr int kCalcTaxBox = 0;
     bool sameRate(double a, double b) { return InvoiceTaxTerms::sameRate(a, b); }
-
-    // A tax item QuickBooks holds, by its key and name.
-    struct HeldTaxItem
-    {
-        std::int64_t key = 0;
-        QString name;
-    };
-
-    // QuickBooks' tax items of that rate: single items before groups whose
-    // components add up to it, each kind in the order they were read in.
-    // nullopt: the read failed.
-    std::optional<std::vector<HeldTaxItem>> heldTaxItemsOfRate(db::Connection &connection, double rate)
-    {
-        db::Statement rows = connection.prepare(QStringLiteral(
-            // The bound is written out: a bound number is taken to the stored money scale.
-            "SELECT 1, ProductKey, FullName FROM Product WHERE ProdType = 10 AND ListID <> ''"
-            " AND ABS(SalesPrice - ?) < 0.0000001"
-            " UNION ALL SELECT 2, g.ProductKey, g.FullName FROM Product g WHERE g.ProdType = 11 AND g.ListID <> ''"
-            " AND ABS((SELECT SUM(p.SalesPrice) FROM ProductSet s INNER JOIN Product p"
-            " ON p.ProductKey = s.Component WHERE s.ProductGroup = g.ProductKey) - ?) < 0.0000001"
-            " ORDER BY 1, 2"));
-        if (!rows.isValid() || !rows.exec({ tiz::Value(rate), tiz::Value(rate) }))
-            return std::nullopt;
-        std::vector<HeldTaxItem> found;
-        while (rows.next())
-            found.push_back({ std::int64_t(Module1::NumOrZero(rows.value(1))), Module1::FieldText(rows.value(2)).toText() });
-        if (rows.failed())
-            return std::nullopt;
-        return found;
-    }
 
 }  // namespace
 
@@ -70,9 +39,7 @@ bool takeQuickBooksTaxRate(DocumentEditor &editor)
         Module1::ShowErrorList(editor.connection().errors());
         return false;
     }
-    // An invoice that will go to QuickBooks: held, or carrying its tax item or
-    // the code QuickBooks holds its customer by.
-    if (!heldByQuickBooks && !terms.quickBooksItem && !terms.quickBooksCode)
+    if (!terms.heldOrWillBeHeld(heldByQuickBooks))
         return true;
     const double rate = Module1::NumOrZero(tiz::Value(editor.txtFields[kTaxRateBox]->text()));
     if (terms.quickBooksItem && sameRate(rate, terms.rate))
@@ -84,7 +51,7 @@ bool takeQuickBooksTaxRate(DocumentEditor &editor)
         && sameRate(rate, Module1::NumOrZero(editor.rs.originalValue(rateColumn)))
         && Module1::NumOrZero(editor.rs.originalValue(itemColumn)) == Module1::NumOrZero(editor.header(QStringLiteral("TaxCode"))))
         return true;
-    const std::optional<std::vector<HeldTaxItem>> items = heldTaxItemsOfRate(editor.connection(), rate);
+    const std::optional<QList<QuickBooksItem>> items = quickBooksTaxItemsOfRate(editor.connection(), rate);
     if (!items) {
         Module1::ShowErrorList(editor.connection().errors());
         return false;
@@ -99,15 +66,15 @@ bool takeQuickBooksTaxRate(DocumentEditor &editor)
         return false;
     }
     QStringList names;
-    for (const HeldTaxItem &item : *items)
-        names << item.name;
+    for (const QuickBooksItem &item : *items)
+        names << item.fullName;
     const std::optional<int> chosen = chooseQuickBooksItem(
         names, QStringLiteral("sales tax items of %1 %").arg(rateText), QStringLiteral("Sales tax item"));
     if (!chosen) {
         editor.txtFields[kTaxRateBox]->setFocus();
         return false;
     }
-    const HeldTaxItem *taken = &(*items)[size_t(*chosen)];
+    const QuickBooksItem *taken = &(*items)[*chosen];
     editor.setHeader(QStringLiteral("TaxCode"), taken->key);
     if (editor.cmbTax[1])
         Module1::SelectComboItem(editor.cmbTax[1], std::int32_t(taken->key));

@@ -36,12 +36,11 @@ namespace {
     // QuickBooks keeps a document's money in cents.
     constexpr int kQuickBooksCents = 2;
 
-    // An invoice QuickBooks holds (it carries QuickBooks' TxnID) is computed
-    // by QuickBooks' rule: each line's amount rounded to the cent, the sums
-    // of those and the tax on the rounded taxable sum, so that it shows and
-    // stores what QuickBooks bills. The others keep their amounts whole.
-    // An invoice made here for a customer QuickBooks knows carries the
-    // customer's QuickBooks code from when it is made, and is computed so too.
+    // An invoice QuickBooks holds or will hold (Terms::heldOrWillBeHeld) is
+    // computed by QuickBooks' rule: each line's amount rounded to the cent,
+    // the sums of those and the tax on the rounded taxable sum, so that it
+    // shows and stores what QuickBooks bills. The others keep their amounts
+    // whole.
     // Whether the invoice's tax rate and tax item are the ones it was read
     // with: not typed or chosen here.
     bool storedTaxTerms(const DocumentEditor &editor, double rate)
@@ -73,7 +72,7 @@ namespace {
             if (InvoiceTaxTerms::sameRate(input.taxRate, terms->rate) || editedHeldGroup)
                 input.taxComponentRates = terms->components;
         }
-        if (!heldByQuickBooks && !(terms && terms->quickBooksCode))
+        if (terms ? !terms->heldOrWillBeHeld(heldByQuickBooks) : !heldByQuickBooks)
             return;
         input.lineDecimals = kQuickBooksCents;
         input.discountDecimals = kQuickBooksCents;

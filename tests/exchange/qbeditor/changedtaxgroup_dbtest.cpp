@@ -10,20 +10,11 @@ namespace {
 
 // The group Metro of the state's 6.25 % and a city's 1.125 %, a customer
 // taxed by it, and his invoice 3003: a lamp of 30.15, taxed 1.88 and 0.34.
-const QString kMetroCompany = QStringLiteral(
-    "<ItemSalesTaxRet><ListID>60034-1</ListID><EditSequence>4234</EditSequence><Name>City Tax</Name>"
-    "<IsActive>true</IsActive><TaxRate>1.125</TaxRate></ItemSalesTaxRet>"
-    "<ItemSalesTaxGroupRet><ListID>60035-1</ListID><EditSequence>4235</EditSequence><Name>Metro</Name>"
-    "<IsActive>true</IsActive><ItemDesc>State and city</ItemDesc>"
-    "<ItemSalesTaxRef><ListID>50033-1</ListID><FullName>State Tax</FullName></ItemSalesTaxRef>"
-    "<ItemSalesTaxRef><ListID>60034-1</ListID><FullName>City Tax</FullName></ItemSalesTaxRef></ItemSalesTaxGroupRet>"
-    "<CustomerRet><ListID>10011-1</ListID><EditSequence>2111</EditSequence><Name>Mills Bakery</Name>"
-    "<FullName>Mills Bakery</FullName><IsActive>true</IsActive><Sublevel>0</Sublevel>"
-    "<SalesTaxCodeRef><ListID>F3000-1</ListID><FullName>Tax</FullName></SalesTaxCodeRef>"
-    "<ItemSalesTaxRef><ListID>60035-1</ListID><FullName>Metro</FullName></ItemSalesTaxRef></CustomerRet>"
-    "<ItemInventoryRet><ListID>60001-1</ListID><EditSequence>4201</EditSequence><Name>Lamp</Name><FullName>Lamp</FullName>"
-    "<IsActive>true</IsActive><SalesTaxCodeRef><ListID>F3000-1</ListID><FullName>Tax</FullName></SalesTaxCodeRef>"
-    "<SalesDesc>Desk lamp</SalesDesc><SalesPrice>30.15</SalesPrice></ItemInventoryRet>"
+const QString kMetroCompany = test::qbrecords::kCityTax
+    + test::qbrecords::kMetroGroup
+    + test::qbrecords::kMillsBakery
+    + test::qbrecords::lamp("30.15")
+    + QStringLiteral(
     "<InvoiceRet><TxnID>810-1</TxnID><EditSequence>53003</EditSequence>"
     "<CustomerRef><ListID>10011-1</ListID><FullName>Mills Bakery</FullName></CustomerRef>"
     "<TxnDate>2006-03-01</TxnDate><RefNumber>3003</RefNumber><IsPending>false</IsPending>"

@@ -13,29 +13,18 @@ namespace tiz::test {
 // untaxed bolt priced in tenths of a cent.
 inline const QString kCustomerTaxCompany = QStringLiteral(
     "<SalesTaxCodeRet><ListID>F8000-1</ListID><EditSequence>1408</EditSequence><Name>EXM</Name><IsActive>true</IsActive>"
-    "<IsTaxable>false</IsTaxable><Desc>Exempt</Desc></SalesTaxCodeRet>"
-    "<ItemSalesTaxRet><ListID>60033-1</ListID><EditSequence>4233</EditSequence><Name>County Tax</Name>"
-    "<IsActive>true</IsActive><TaxRate>8.375</TaxRate></ItemSalesTaxRet>"
-    "<ItemSalesTaxRet><ListID>60034-1</ListID><EditSequence>4234</EditSequence><Name>City Tax</Name>"
-    "<IsActive>true</IsActive><TaxRate>1.125</TaxRate></ItemSalesTaxRet>"
-    "<ItemSalesTaxGroupRet><ListID>60035-1</ListID><EditSequence>4235</EditSequence><Name>Metro</Name>"
-    "<IsActive>true</IsActive><ItemDesc>State and city</ItemDesc>"
-    "<ItemSalesTaxRef><ListID>50033-1</ListID><FullName>State Tax</FullName></ItemSalesTaxRef>"
-    "<ItemSalesTaxRef><ListID>60034-1</ListID><FullName>City Tax</FullName></ItemSalesTaxRef></ItemSalesTaxGroupRet>"
+    "<IsTaxable>false</IsTaxable><Desc>Exempt</Desc></SalesTaxCodeRet>")
+    + qbrecords::kCountyTax
+    + qbrecords::kCityTax
+    + qbrecords::kMetroGroup
+    + QStringLiteral(
     "<CustomerRet><ListID>10010-1</ListID><EditSequence>2110</EditSequence><Name>Grace Church</Name>"
     "<FullName>Grace Church</FullName><IsActive>true</IsActive><Sublevel>0</Sublevel>"
     "<SalesTaxCodeRef><ListID>F8000-1</ListID><FullName>EXM</FullName></SalesTaxCodeRef>"
-    "<ItemSalesTaxRef><ListID>60033-1</ListID><FullName>County Tax</FullName></ItemSalesTaxRef></CustomerRet>"
-    "<CustomerRet><ListID>10011-1</ListID><EditSequence>2111</EditSequence><Name>Mills Bakery</Name>"
-    "<FullName>Mills Bakery</FullName><IsActive>true</IsActive><Sublevel>0</Sublevel>"
-    "<SalesTaxCodeRef><ListID>F3000-1</ListID><FullName>Tax</FullName></SalesTaxCodeRef>"
-    "<ItemSalesTaxRef><ListID>60035-1</ListID><FullName>Metro</FullName></ItemSalesTaxRef></CustomerRet>"
-    "<ItemInventoryRet><ListID>60001-1</ListID><EditSequence>4201</EditSequence><Name>Lamp</Name><FullName>Lamp</FullName>"
-    "<IsActive>true</IsActive><SalesTaxCodeRef><ListID>F3000-1</ListID><FullName>Tax</FullName></SalesTaxCodeRef>"
-    "<SalesDesc>Desk lamp</SalesDesc><SalesPrice>19.99</SalesPrice></ItemInventoryRet>"
-    "<ItemInventoryRet><ListID>60002-1</ListID><EditSequence>4202</EditSequence><Name>Bolt</Name><FullName>Bolt</FullName>"
-    "<IsActive>true</IsActive><SalesTaxCodeRef><ListID>F4000-1</ListID><FullName>Non</FullName></SalesTaxCodeRef>"
-    "<SalesDesc>Hex bolt</SalesDesc><SalesPrice>3.333</SalesPrice></ItemInventoryRet>");
+    "<ItemSalesTaxRef><ListID>60033-1</ListID><FullName>County Tax</FullName></ItemSalesTaxRef></CustomerRet>")
+    + qbrecords::kMillsBakery
+    + qbrecords::lamp("19.99")
+    + qbrecords::kUntaxedBolt;
 
 inline QString line(const char *id, const char *item, const char *listId, const char *quantity, const char *rate,
     const char *amount, const char *code)

@@ -18,19 +18,11 @@ namespace {
 
 // A taxable lamp, an untaxed bolt priced in tenths of a cent, the county's
 // 8.375 %; Harbor Cafe is taxable and taxed by the county.
-const QString kHeaderMoneyCompany = QStringLiteral(
-    "<ItemSalesTaxRet><ListID>60033-1</ListID><EditSequence>4233</EditSequence><Name>County Tax</Name>"
-    "<IsActive>true</IsActive><TaxRate>8.375</TaxRate></ItemSalesTaxRet>"
-    "<CustomerRet><ListID>10012-1</ListID><EditSequence>2112</EditSequence><Name>Harbor Cafe</Name>"
-    "<FullName>Harbor Cafe</FullName><IsActive>true</IsActive><Sublevel>0</Sublevel>"
-    "<SalesTaxCodeRef><ListID>F3000-1</ListID><FullName>Tax</FullName></SalesTaxCodeRef>"
-    "<ItemSalesTaxRef><ListID>60033-1</ListID><FullName>County Tax</FullName></ItemSalesTaxRef></CustomerRet>"
-    "<ItemInventoryRet><ListID>60001-1</ListID><EditSequence>4201</EditSequence><Name>Lamp</Name><FullName>Lamp</FullName>"
-    "<IsActive>true</IsActive><SalesTaxCodeRef><ListID>F3000-1</ListID><FullName>Tax</FullName></SalesTaxCodeRef>"
-    "<SalesDesc>Desk lamp</SalesDesc><SalesPrice>19.99</SalesPrice></ItemInventoryRet>"
-    "<ItemInventoryRet><ListID>60002-1</ListID><EditSequence>4202</EditSequence><Name>Bolt</Name><FullName>Bolt</FullName>"
-    "<IsActive>true</IsActive><SalesTaxCodeRef><ListID>F4000-1</ListID><FullName>Non</FullName></SalesTaxCodeRef>"
-    "<SalesDesc>Hex bolt</SalesDesc><SalesPrice>3.333</SalesPrice></ItemInventoryRet>"
+const QString kHeaderMoneyCompany = test::qbrecords::kCountyTax
+    + test::qbrecords::kHarborCafe
+    + test::qbrecords::lamp("19.99")
+    + test::qbrecords::kUntaxedBolt
+    + QStringLiteral(
     // As QuickBooks holds it: 79.96 taxable and 23.33 not, 103.29; 8.375 %
     // of 79.96 is 6.6967: 6.70; 109.99 in all.
     "<InvoiceRet><TxnID>900-1</TxnID><EditSequence>5900</EditSequence>"
@@ -74,11 +66,13 @@ protected:
             return;
         ASSERT_EQ(count("Invoice WHERE InvNomer = '3001'"), 1);
     }
-    QStringList storedLines(const QString &number)
+    // QuickBooks' company read in afresh, its invoice opened and edited.
+    std::unique_ptr<documents::DocumentEditor> editedAfresh(const QString &number, const Edit &edit)
     {
-        return column("SELECT ProductCode || ' ' || Taxable || ' ' || CAST(ROUND(Extention * 100) AS INTEGER)"
-                      " FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey",
-            { number });
+        loadCompany();
+        auto editor = openInvoice(number);
+        edit(*editor);
+        return editor;
     }
     // Sent once, QuickBooks bills what is stored here; sent again, nothing goes.
     void exportAndCompare(const QString &number, double total)
@@ -127,10 +121,8 @@ TEST_F(HeaderMoneyTest, ShippingAndDiscountGoAsLinesOfQuickBooksItems)
     };
     for (const Case &change : cases) {
         SCOPED_TRACE(change.what);
-        loadCompany();
         const QString number = QStringLiteral("3001");
-        auto editor = openInvoice(number);
-        change.edit(*editor);
+        auto editor = editedAfresh(number, change.edit);
         EXPECT_NEAR(box(*editor, kTotalBox), change.total, 1e-9);
         save(*editor);
         EXPECT_NEAR(box(*editor, kTotalBox), change.total, 1e-9);
@@ -193,10 +185,8 @@ TEST_F(HeaderMoneyTest, WhatQuickBooksCannotHoldIsRefusedAtTheSave)
     };
     for (const Case &change : cases) {
         SCOPED_TRACE(change.what);
-        loadCompany();
         const QString number = QStringLiteral("3001");
-        auto editor = openInvoice(number);
-        change.edit(*editor);
+        auto editor = editedAfresh(number, change.edit);
         const qsizetype asked = responder.messages().size();
         save(*editor);
         ASSERT_EQ(responder.messages().size(), asked + 1);
@@ -221,13 +211,8 @@ TEST_F(HeaderMoneyTest, AStoredInvoiceCarryingHeaderMoneyIsNamedNotSentWithoutIt
         test::FixtureWrites fixture;
         run("UPDATE Invoice SET Shipping = 10, Total = 119.99, BalanceDue = 119.99 WHERE InvNomer = '3001'");
     }
-    QString report;
     const int before = sentCount();
-    modQuickBooks::ReleaseQbCollections();
-    qb::QbExportRun exportRun(db(), QStringLiteral("Invoice"), {});
-    exportRun.setReport([&report](const QString &text) { report += text; });
-    exportRun.run();
-    modQuickBooks::ReleaseQbCollections();
+    const QString report = exportInvoices();
     EXPECT_TRUE(invoiceRequestsSince(before).isEmpty()) << invoiceRequestsSince(before).join(u'\n').toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("The invoice 3001 was not sent: it bills shipping in its header")))
         << report.toStdString();

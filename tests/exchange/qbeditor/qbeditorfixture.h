@@ -13,6 +13,8 @@
 #include "support/temporaryappfolder.h"
 #include "templates/builtins/builtintemplates.h"
 
+#include "qbtaxrecords.h"
+
 #include <QLineEdit>
 #include <memory>
 
@@ -128,11 +130,23 @@ protected:
                 found << SentRequest::children(SentRequest(requests[i].text).entity).join(u'|');
         return found;
     }
-    void exportInvoices()
+    // Exports the invoices; the run's report.
+    QString exportInvoices()
     {
+        QString report;
         modQuickBooks::ReleaseQbCollections();
-        qb::QbExportRun(db(), QStringLiteral("Invoice"), {}).run();
+        qb::QbExportRun exportRun(db(), QStringLiteral("Invoice"), {});
+        exportRun.setReport([&report](const QString &text) { report += text; });
+        exportRun.run();
         modQuickBooks::ReleaseQbCollections();
+        return report;
+    }
+    // The invoice's stored lines as "item taxable cents", in order.
+    QStringList storedLines(const QString &number)
+    {
+        return column("SELECT ProductCode || ' ' || Taxable || ' ' || CAST(ROUND(Extention * 100) AS INTEGER)"
+                      " FROM InvoiceDetail WHERE InvNomer = ? ORDER BY InvDetKey",
+            { number });
     }
     // A header box as it shows (16 the tax, 17 the total).
     static double box(documents::DocumentEditor &editor, int index)

@@ -5,74 +5,18 @@
 // holds given another customer by that customer's tax. Each is billed by
 // the test peer, from what it was sent, as it stands here, and the export
 // after sends nothing.
-#include "customertaxfixture.h"
-
-#include "documents/pos/frmpos.h"
-#include "documents/pos/frmtotalpos.h"
-#include "preview/window/previewopener.h"
+#include "qbregisterfixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QPushButton>
 
 using namespace tiz;
-using test::CustomerTaxTest;
 
 namespace {
 
-// A taxable lantern of 20.00 and an untaxed crate of 22.49.
-const QString kRegisterItems = QStringLiteral(
-    "<ItemInventoryRet><ListID>60003-1</ListID><EditSequence>4203</EditSequence><Name>Lantern</Name>"
-    "<FullName>Lantern</FullName><IsActive>true</IsActive><SalesTaxCodeRef><ListID>F3000-1</ListID>"
-    "<FullName>Tax</FullName></SalesTaxCodeRef><SalesDesc>Lantern</SalesDesc><SalesPrice>20.00</SalesPrice>"
-    "</ItemInventoryRet>"
-    "<ItemInventoryRet><ListID>60004-1</ListID><EditSequence>4204</EditSequence><Name>Crate</Name>"
-    "<FullName>Crate</FullName><IsActive>true</IsActive><SalesTaxCodeRef><ListID>F4000-1</ListID>"
-    "<FullName>Non</FullName></SalesTaxCodeRef><SalesDesc>Crate</SalesDesc><SalesPrice>22.49</SalesPrice>"
-    "</ItemInventoryRet>");
-
-class QuickBooksCustomersTest : public CustomerTaxTest
+class QuickBooksCustomersTest : public test::QbRegisterTest
 {
 protected:
-    void SetUp() override
-    {
-        CustomerTaxTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        preview::setTemplatePreviewOpener([](const preview::PrintRequest &, preview::PreviewShow, QWidget *) {});
-    }
-    void TearDown() override
-    {
-        preview::setTemplatePreviewOpener({});
-        CustomerTaxTest::TearDown();
-    }
-
-    // The register of the customer at 8.375 %, its receipt printed without a window.
-    std::unique_ptr<documents::frmPOS> openRegister(std::int32_t customer)
-    {
-        folder.writeFile(QStringLiteral("Pradmoor.ini"),
-            QStringLiteral("[POS]\nCustomer=%1\nTax=8.375\nPreview=0\n").arg(customer).toUtf8());
-        auto screen = std::make_unique<documents::frmPOS>(db());
-        EXPECT_TRUE(screen->Form_Load()) << responder.lastPrompt().toStdString();
-        return screen;
-    }
-    // The cashier takes `payment` and saves.
-    void pay(const QString &payment)
-    {
-        responder.answerModal([payment](QDialog &dialog) {
-            auto *window = dynamic_cast<documents::frmTotalPOS *>(&dialog);
-            if (!window)
-                return int(QDialog::Rejected);
-            window->txtPayment->setText(payment);
-            window->cmdSave->click();
-            return window->result();
-        });
-    }
-    std::int32_t itemKey(const char *name)
-    {
-        return std::int32_t(
-            scalar("SELECT ProductKey FROM Product WHERE FullName = ?", { QString::fromLatin1(name) }).toInteger());
-    }
     // The requests of that kind ("CustomerAdd") sent since `sent` requests, each as its fields.
     QStringList requestsSince(int sent, const QString &kind) const
     {
@@ -83,20 +27,6 @@ protected:
                 found << test::SentRequest::children(test::SentRequest(requests[i].text).entity).join(u'|');
         return found;
     }
-    // The request names the tax item and the customer's code of `terms` ("Metro/Tax").
-    static void expectTaxTermsSent(const QString &request, const QString &terms)
-    {
-        EXPECT_TRUE(request.contains(QStringLiteral("ItemSalesTaxRef{FullName=%1}").arg(terms.section(u'/', 0, 0))))
-            << request.toStdString();
-        EXPECT_TRUE(
-            request.contains(QStringLiteral("CustomerSalesTaxCodeRef{FullName=%1}").arg(terms.section(u'/', 1, 1))))
-            << request.toStdString();
-    }
-    std::int32_t codeKey(const char *code)
-    {
-        return std::int32_t(
-            scalar("SELECT PKey FROM SalesTaxCode WHERE TaxCode = ?", { QString::fromLatin1(code) }).toInteger());
-    }
 };
 
 // Two lanterns (40.00, taxable) and two crates (44.98, untaxed) at a
@@ -106,9 +36,7 @@ protected:
 // item, and QuickBooks bills the same.
 TEST_F(QuickBooksCustomersTest, TheRegistersSaleIsTaxedByItsCustomersCodeAndTaxItem)
 {
-    ASSERT_TRUE(peer.company().addRecords(kRegisterItems));
-    qb::QbImportRun(db(), { QStringLiteral("Item"), true, {}, {} }).run();
-    modQuickBooks::ReleaseQbCollections();
+    ASSERT_NO_FATAL_FAILURE(addRegisterItems());
     struct Case
     {
         const char *customer;
@@ -138,12 +66,7 @@ TEST_F(QuickBooksCustomersTest, TheRegistersSaleIsTaxedByItsCustomersCodeAndTaxI
         // The invoice editor shows the sale as the till took it.
         EXPECT_NEAR(box(*openInvoice(number), 17), sale.total, 1e-9);
 
-        const int before = sentCount();
-        exportAndCompare(number);
-        const QStringList sent = invoiceRequestsSince(before);
-        ASSERT_FALSE(sent.isEmpty());
-        expectTaxTermsSent(sent[0], QLatin1String(sale.terms));
-        EXPECT_NEAR(quickBooksTotal(number), sale.total, 1e-9);
+        exportAndExpectBilled(number, QLatin1String(sale.terms), sale.total);
     }
 }
 
@@ -171,9 +94,7 @@ TEST_F(QuickBooksCustomersTest, ACustomerMadeHereAndHisInvoiceGoWithTheirTax)
     for (const Case &made : cases) {
         SCOPED_TRACE(made.customer);
         const QString name = QLatin1String(made.customer);
-        const std::int32_t customer = insert("Customer", "CustomerKey",
-            { { "FullName", name }, { "CompanyName", name }, { "CustomNomer", name },
-                { "SalesTaxCode", made.ownCode ? codeKey(made.ownCode) : 0 } });
+        const std::int32_t customer = customerMadeHere(name, made.ownCode);
         auto editor = openNewInvoice();
         EXPECT_TRUE(editor->party()->takeParty(customer));
         const int lamp = addLine(*editor, QStringLiteral("Lamp"));
@@ -206,9 +127,7 @@ TEST_F(QuickBooksCustomersTest, ACustomerMadeHereAndHisInvoiceGoWithTheirTax)
 // for a customer made here, saying why, and nothing is stored.
 TEST_F(QuickBooksCustomersTest, ARateQuickBooksHasNoItemOfIsRefusedForACustomerMadeHere)
 {
-    const std::int32_t customer = insert("Customer", "CustomerKey",
-        { { "FullName", "Corner Deli" }, { "CompanyName", "Corner Deli" }, { "CustomNomer", "Corner Deli" },
-            { "SalesTaxCode", codeKey("Tax") } });
+    const std::int32_t customer = customerMadeHere(QStringLiteral("Corner Deli"), "Tax");
     const int invoices = count("Invoice");
     auto editor = openNewInvoice();
     EXPECT_TRUE(editor->party()->takeParty(customer));

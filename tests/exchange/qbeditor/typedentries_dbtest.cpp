@@ -13,26 +13,17 @@ namespace {
 // both as the group Metro (the state's 6.25 % and the city's 1.125 %) and
 // as the single Metro Flat, the group read in first; Harbor Cafe is taxed
 // by the county.
-const QString kTypedEntriesCompany = QStringLiteral(
-    "<ItemSalesTaxRet><ListID>60033-1</ListID><EditSequence>4233</EditSequence><Name>County Tax</Name>"
-    "<IsActive>true</IsActive><TaxRate>8.375</TaxRate></ItemSalesTaxRet>"
-    "<ItemSalesTaxRet><ListID>60034-1</ListID><EditSequence>4234</EditSequence><Name>City Tax</Name>"
-    "<IsActive>true</IsActive><TaxRate>1.125</TaxRate></ItemSalesTaxRet>"
-    "<ItemSalesTaxGroupRet><ListID>60035-1</ListID><EditSequence>4235</EditSequence><Name>Metro</Name>"
-    "<IsActive>true</IsActive><ItemDesc>State and city</ItemDesc>"
-    "<ItemSalesTaxRef><ListID>50033-1</ListID><FullName>State Tax</FullName></ItemSalesTaxRef>"
-    "<ItemSalesTaxRef><ListID>60034-1</ListID><FullName>City Tax</FullName></ItemSalesTaxRef></ItemSalesTaxGroupRet>"
+const QString kTypedEntriesCompany = test::qbrecords::kCountyTax
+    + test::qbrecords::kCityTax
+    + test::qbrecords::kMetroGroup
+    + QStringLiteral(
     "<ItemSalesTaxRet><ListID>60036-1</ListID><EditSequence>4236</EditSequence><Name>Port Tax</Name>"
     "<IsActive>true</IsActive><TaxRate>8.375</TaxRate></ItemSalesTaxRet>"
     "<ItemSalesTaxRet><ListID>60037-1</ListID><EditSequence>4237</EditSequence><Name>Metro Flat</Name>"
-    "<IsActive>true</IsActive><TaxRate>7.375</TaxRate></ItemSalesTaxRet>"
-    "<CustomerRet><ListID>10012-1</ListID><EditSequence>2112</EditSequence><Name>Harbor Cafe</Name>"
-    "<FullName>Harbor Cafe</FullName><IsActive>true</IsActive><Sublevel>0</Sublevel>"
-    "<SalesTaxCodeRef><ListID>F3000-1</ListID><FullName>Tax</FullName></SalesTaxCodeRef>"
-    "<ItemSalesTaxRef><ListID>60033-1</ListID><FullName>County Tax</FullName></ItemSalesTaxRef></CustomerRet>"
-    "<ItemInventoryRet><ListID>60001-1</ListID><EditSequence>4201</EditSequence><Name>Lamp</Name><FullName>Lamp</FullName>"
-    "<IsActive>true</IsActive><SalesTaxCodeRef><ListID>F3000-1</ListID><FullName>Tax</FullName></SalesTaxCodeRef>"
-    "<SalesDesc>Desk lamp</SalesDesc><SalesPrice>19.99</SalesPrice></ItemInventoryRet>"
+    "<IsActive>true</IsActive><TaxRate>7.375</TaxRate></ItemSalesTaxRet>")
+    + test::qbrecords::kHarborCafe
+    + test::qbrecords::lamp("19.99")
+    + QStringLiteral(
     // 4 lamps, 79.96, at the county's 8.375 %: 6.70; 86.66 in all.
     "<InvoiceRet><TxnID>900-1</TxnID><EditSequence>5900</EditSequence>"
     "<CustomerRef><ListID>10012-1</ListID><FullName>Harbor Cafe</FullName></CustomerRef>"

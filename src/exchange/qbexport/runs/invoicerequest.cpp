@@ -15,6 +15,7 @@
 #include "exchange/qbexport/copies/invoicelinelist.h"
 #include "exchange/qbexport/requests/partyadds.h"
 #include "exchange/qbexport/requests/qblimits.h"
+#include "exchange/qbexport/requests/quickbooksholding.h"
 #include "exchange/qbexport/runs/runlog.h"
 #include "exchange/shipmethod.h"
 #include "exchange/terms.h"
@@ -97,6 +98,27 @@ namespace invoicerequest_detail {
             if (row.number(money[0]) != 0)
                 carried << QString::fromLatin1(money[1]);
         return carried.join(QStringLiteral(", "));
+    }
+
+    // QuickBooks taxes an invoice at its sales tax item's rate only, and one
+    // added without an item by its customer's. An invoice QuickBooks will
+    // hold that bills a tax at a rate and names no item QuickBooks holds (a
+    // register's sale at a rate QuickBooks holds no item of) would be billed
+    // otherwise there: the sentence naming it, nothing when it may go. (A
+    // tax read from QuickBooks without a rate is QuickBooks' own figure.)
+    std::optional<QString> untaxedByItem(TaxCodeNames &taxCodes, const ExportRow &row)
+    {
+        const bool heldItem = !taxCodes.taxItemName(row.key("TaxCode")).isEmpty();
+        if (heldItem || row.number("Tax") == 0 || row.number("TaxRate") == 0
+            || !heldOrWillBeHeld({ !row.text("TxnID").trimmed().isEmpty(), taxCodes.heldCode(row.key("TaxCodeCust")),
+                heldItem }))
+            return std::nullopt;
+        const QString rate = QString::number(row.number("TaxRate"), 'g', 12);
+        return QStringLiteral("The invoice %1 was not sent: it bills a sales tax of %2 % and names no sales tax item "
+                              "QuickBooks holds, and QuickBooks taxes an invoice at the rate of its sales tax item "
+                              "only, so it would bill another tax. Add a sales tax item of %2 % in QuickBooks and "
+                              "import the items, then open the invoice, choose that item as its tax and save it.")
+            .arg(row.text("InvNomer"), rate);
     }
 
     // The header columns the run's query joins in from other tables.
@@ -361,7 +383,8 @@ QStringList invoiceStepColumns()
 {
     using namespace invoicerequest_detail;
     // The keys the step reads, and what the last exchange left of the invoice.
-    QStringList columns { "InvKey", "TxnID", "Customer", "TermPkey", "TaxCodeCust", "TaxCode", "QbCopy" };
+    QStringList columns { "InvKey", "TxnID", "Customer", "TermPkey", "TaxCodeCust", "TaxCode", "TaxRate", "Tax",
+        "QbCopy" };
     for (const auto &money : kUnheldMoney)
         columns << QString::fromLatin1(money[0]);
     for (const HeaderField &field : kHeaderFields) {
@@ -406,6 +429,23 @@ QString TaxCodeNames::taxItemName(std::int32_t key)
         throw ExportFailure::reading(m_connection, QStringLiteral("Product"));
     m_taxItems.insert(key, name);
     return name;
+}
+
+bool TaxCodeNames::heldCode(std::int32_t key)
+{
+    if (key <= 0)
+        return false;
+    const auto known = m_heldCodes.constFind(key);
+    if (known != m_heldCodes.cend())
+        return known.value();
+    tiz::db::Statement code = m_connection.prepare(QStringLiteral("SELECT ListID FROM SalesTaxCode WHERE PKey = ?"));
+    if (!code.isValid() || !code.exec({ key }))
+        throw ExportFailure::reading(m_connection, QStringLiteral("SalesTaxCode"));
+    const bool held = code.next() && !code.value(0).toText().trimmed().isEmpty();
+    if (code.failed())
+        throw ExportFailure::reading(m_connection, QStringLiteral("SalesTaxCode"));
+    m_heldCodes.insert(key, held);
+    return held;
 }
 
 const LineTaxCodes &TaxCodeNames::lineCodes()
@@ -642,9 +682,17 @@ void InvoiceStep::send(const InvoiceToSend &invoice)
     if (const QString unheld = invoicerequest_detail::unheldMoneyOf(invoice.row); !unheld.isEmpty()) {
         RunLog::write(QStringLiteral("The invoice %1 was not sent: it bills %2 in its header, which QuickBooks does "
                                      "not keep. Open the invoice and save it: its shipping and discount then go as "
-                                     "lines of QuickBooks' items, and a second tax must be cleared.")
+                                     "lines of QuickBooks' items (QuickBooks must hold a discount item and an other "
+                                     "charge item for them: add them in QuickBooks and import the items first), and "
+                                     "a second tax must be cleared.")
                           .arg(invoice.row.text("InvNomer"), unheld));
         return;
+    }
+    if (!modify) {
+        if (const std::optional<QString> refusal = invoicerequest_detail::untaxedByItem(m_taxCodes, invoice.row)) {
+            RunLog::write(*refusal);
+            return;
+        }
     }
     // Asked before the request is built, so that nothing it names is added
     // to a QuickBooks that cannot take the request.

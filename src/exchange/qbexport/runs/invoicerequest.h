@@ -97,6 +97,9 @@ public:
     // The full name of the sales tax item of that key when QuickBooks holds
     // it, else ""; a failed read throws ExportFailure.
     QString taxItemName(std::int32_t key);
+    // Whether QuickBooks holds the sales-tax code of that key (false for
+    // none); a failed read throws ExportFailure.
+    bool heldCode(std::int32_t key);
     // A code QuickBooks holds of each taxability (an active one first), read
     // once; a failed read throws ExportFailure.
     const LineTaxCodes &lineCodes();
@@ -105,6 +108,7 @@ private:
     tiz::db::Connection &m_connection;
     QHash<std::int32_t, QString> m_names;
     QHash<std::int32_t, QString> m_taxItems;
+    QHash<std::int32_t, bool> m_heldCodes;
     std::optional<LineTaxCodes> m_lineCodes;
 };
 

@@ -1,0 +1,90 @@
+#include "documents/pos/posquickbookssale.h"
+
+#include "core/values/discountitem.h"
+#include "core/values/money.h"
+#include "documents/pos/posreceipt.h"
+#include "documents/totals/discountshares.h"
+
+namespace tiz::documents {
+
+std::optional<PosQuickBooksSale> PosQuickBooksSale::read(db::Connection &connection, std::int32_t customer,
+                                                         double rate, bool discounts)
+{
+    PosQuickBooksSale sale;
+    if (customer <= 0)
+        return sale;
+    const std::optional<InvoiceTaxTerms::CustomerTax> tax = InvoiceTaxTerms::customerTaxOf(connection, customer);
+    if (!tax)
+        return std::nullopt;
+    sale.m_tax = *tax;
+    if (!sale.heldOrWillBeHeld())
+        return sale;
+    if (sale.m_tax.taxItem <= 0) {
+        // QuickBooks taxes an invoice at its tax item's rate only: the
+        // register's rate goes as QuickBooks' item of it.
+        const std::optional<QList<QuickBooksItem>> items = quickBooksTaxItemsOfRate(connection, rate);
+        if (!items)
+            return std::nullopt;
+        if (!items->isEmpty()) {
+            const std::optional<InvoiceTaxTerms::Terms> terms
+                = InvoiceTaxTerms::read(connection, sale.m_tax.code, items->front().key);
+            if (!terms)
+                return std::nullopt;
+            sale.m_tax.taxItem = items->front().key;
+            sale.m_tax.terms = *terms;
+        }
+    }
+    if (discounts) {
+        const std::optional<QList<QuickBooksItem>> items
+            = quickBooksItemsOfKind(connection, DiscountItem::kItemKind);
+        if (!items)
+            return std::nullopt;
+        if (!items->isEmpty())
+            sale.m_discountItem = items->front();
+    }
+    return sale;
+}
+
+void PosQuickBooksSale::applyTo(PosTotalsRules &rules) const
+{
+    if (!heldOrWillBeHeld())
+        return;
+    constexpr int kQuickBooksCents = 2;
+    rules.lineDecimals = kQuickBooksCents;
+    rules.customerExempt = m_tax.terms.exempt && m_tax.terms.quickBooksCode;
+    if (m_tax.taxItem > 0) {
+        rules.taxPercent = m_tax.terms.rate;
+        rules.taxComponentRates = m_tax.terms.components;
+    }
+}
+
+void PosQuickBooksSale::moveDiscountToLines(PosTotals &totals, std::vector<PosLine> &lines) const
+{
+    if (!heldOrWillBeHeld() || !m_discountItem || core::Money::fromDouble(totals.discount) == core::Money())
+        return;
+    totals::HeaderTotals figures;
+    figures.discount = totals.discount;
+    figures.taxableSum = totals.taxableLines;
+    figures.taxBase = totals.taxable;
+    const totals::DiscountShares shares = totals::DiscountShares::of(figures);
+    for (const auto &[amount, taxable] : { std::pair { shares.taxed, true }, std::pair { shares.untaxed, false } }) {
+        if (amount == core::Money())
+            continue;
+        PosLine line;
+        line.productKey = std::int32_t(m_discountItem->key);
+        line.fullName = m_discountItem->fullName;
+        line.description = m_discountItem->description;
+        line.taxable = taxable ? QStringLiteral("Y") : QStringLiteral("N");
+        line.quantity = 1;
+        line.unitPrice = amount.toDouble();
+        line.extension = amount.toDouble();
+        line.itemType = DiscountItem::kFixedLineKind;
+        lines.push_back(line);
+    }
+    // The lines now bill the discount: the header's subtotal is theirs.
+    totals.subTotal = (core::Money::fromDouble(totals.subTotal) + core::Money::fromDouble(totals.discount)).toDouble();
+    totals.discount = 0;
+    totals.discountPercent = 0;
+}
+
+}  // namespace tiz::documents

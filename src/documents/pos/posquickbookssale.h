@@ -1,0 +1,57 @@
+#pragma once
+
+#include "documents/pos/postotals.h"
+#include "documents/sales/invoicetaxterms.h"
+#include "documents/sales/quickbooksitems.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tiz::db {
+class Connection;
+}
+
+namespace tiz::documents {
+
+struct PosLine;
+
+// The register's sale is an invoice of the options' customer, and where
+// QuickBooks holds or will hold it (InvoiceTaxTerms::Terms::heldOrWillBeHeld)
+// it bills what QuickBooks will bill: it is taxed by the customer's code and
+// tax item as any new invoice of his, or, where he has no tax item QuickBooks
+// holds, by QuickBooks' tax item of the register's rate (the one the invoice
+// editor offers first); and its discount is stored as lines of QuickBooks'
+// discount item (the one the editor offers first), as the editor's save
+// stores a header discount. A till never stops a sale for it: with no such
+// item the sale keeps its rate or its header discount, and the export names
+// it in its report instead of sending it billed otherwise.
+class PosQuickBooksSale
+{
+public:
+    PosQuickBooksSale() = default;
+
+    // What the sale of the customer (0: none) takes, read once when the
+    // register opens: `rate` is the register's tax rate, `discounts`
+    // whether it gives a discount. nullopt: a read failed (the connection's
+    // errors tell why).
+    static std::optional<PosQuickBooksSale> read(db::Connection &connection, std::int32_t customer, double rate,
+                                                 bool discounts);
+
+    // The code and tax item the sale is stored with (0: none).
+    const InvoiceTaxTerms::CustomerTax &tax() const { return m_tax; }
+    bool heldOrWillBeHeld() const { return m_tax.terms.heldOrWillBeHeld(false); }
+    // The register's totals rules as QuickBooks taxes the sale.
+    void applyTo(PosTotalsRules &rules) const;
+    // The sale as it is stored: its header discount moved into lines of
+    // QuickBooks' discount item, the taxed share and the untaxed rest as
+    // the totals rounded them; its total and tax unchanged. Nothing moves
+    // where QuickBooks will not hold the sale or holds no discount item.
+    void moveDiscountToLines(PosTotals &totals, std::vector<PosLine> &lines) const;
+
+private:
+    InvoiceTaxTerms::CustomerTax m_tax;
+    std::optional<QuickBooksItem> m_discountItem;
+};
+
+}  // namespace tiz::documents

@@ -1,0 +1,61 @@
+#include "documents/sales/quickbooksitems.h"
+
+#include "core/values/fieldvalues.h"
+#include "platform/db/connection.h"
+#include "platform/db/statement.h"
+
+namespace tiz::documents {
+
+namespace {
+
+    // Rows of key, code, name, full name and description.
+    std::optional<QList<QuickBooksItem>> itemsRead(db::Connection &connection, const QString &query,
+                                                   const QList<tiz::Value> &values)
+    {
+        db::Statement rows = connection.prepare(query);
+        if (!rows.isValid() || !rows.exec(values))
+            return std::nullopt;
+        QList<QuickBooksItem> items;
+        while (rows.next()) {
+            QuickBooksItem item;
+            item.key = std::int64_t(Module1::NumOrZero(rows.value(0)));
+            item.code = Module1::FieldText(rows.value(1)).toText().trimmed();
+            if (item.code.isEmpty())
+                item.code = Module1::FieldText(rows.value(2)).toText();
+            item.fullName = Module1::FieldText(rows.value(3)).toText();
+            item.description = Module1::FieldText(rows.value(4)).toText();
+            items.append(item);
+        }
+        if (rows.failed())
+            return std::nullopt;
+        return items;
+    }
+
+}  // namespace
+
+std::optional<QList<QuickBooksItem>> quickBooksItemsOfKind(db::Connection &connection, int kind)
+{
+    return itemsRead(connection,
+                     QStringLiteral("SELECT ProductKey, ProductCode, ProductName, FullName, InvDescription FROM Product"
+                                    " WHERE ProdType = ? AND ListID <> '' ORDER BY ProductKey"),
+                     { tiz::Value(kind) });
+}
+
+std::optional<QList<QuickBooksItem>> quickBooksTaxItemsOfRate(db::Connection &connection, double rate)
+{
+    return itemsRead(
+        connection,
+        QStringLiteral(
+            // The bound is written out: a bound number is taken to the stored money scale.
+            "SELECT ProductKey, ProductCode, ProductName, FullName, InvDescription FROM ("
+            "SELECT 1 AS Part, ProductKey, ProductCode, ProductName, FullName, InvDescription FROM Product"
+            " WHERE ProdType = 10 AND ListID <> '' AND ABS(SalesPrice - ?) < 0.0000001"
+            " UNION ALL SELECT 2, g.ProductKey, g.ProductCode, g.ProductName, g.FullName, g.InvDescription"
+            " FROM Product g WHERE g.ProdType = 11 AND g.ListID <> ''"
+            " AND ABS((SELECT SUM(p.SalesPrice) FROM ProductSet s INNER JOIN Product p"
+            " ON p.ProductKey = s.Component WHERE s.ProductGroup = g.ProductKey) - ?) < 0.0000001) AS held"
+            " ORDER BY Part, ProductKey"),
+        { tiz::Value(rate), tiz::Value(rate) });
+}
+
+}  // namespace tiz::documents

@@ -1,0 +1,56 @@
+#pragma once
+
+// The records QuickBooks' companies of the editor's tests are made of, as
+// the test peer holds them: the county's 8.375 %, the city's 1.125 %, the
+// group Metro of the state's 6.25 % (the starter company's) and the city's,
+// two customers taxed by them, a taxable lamp and an untaxed bolt priced in
+// tenths of a cent.
+#include <QString>
+
+namespace tiz::test::qbrecords {
+
+inline const QString kCountyTax = QStringLiteral(
+    "<ItemSalesTaxRet><ListID>60033-1</ListID><EditSequence>4233</EditSequence><Name>County Tax</Name>"
+    "<IsActive>true</IsActive><TaxRate>8.375</TaxRate></ItemSalesTaxRet>");
+
+inline const QString kCityTax = QStringLiteral(
+    "<ItemSalesTaxRet><ListID>60034-1</ListID><EditSequence>4234</EditSequence><Name>City Tax</Name>"
+    "<IsActive>true</IsActive><TaxRate>1.125</TaxRate></ItemSalesTaxRet>");
+
+inline const QString kMetroGroup = QStringLiteral(
+    "<ItemSalesTaxGroupRet><ListID>60035-1</ListID><EditSequence>4235</EditSequence><Name>Metro</Name>"
+    "<IsActive>true</IsActive><ItemDesc>State and city</ItemDesc>"
+    "<ItemSalesTaxRef><ListID>50033-1</ListID><FullName>State Tax</FullName></ItemSalesTaxRef>"
+    "<ItemSalesTaxRef><ListID>60034-1</ListID><FullName>City Tax</FullName></ItemSalesTaxRef></ItemSalesTaxGroupRet>");
+
+// Taxable, taxed by Metro.
+inline const QString kMillsBakery = QStringLiteral(
+    "<CustomerRet><ListID>10011-1</ListID><EditSequence>2111</EditSequence><Name>Mills Bakery</Name>"
+    "<FullName>Mills Bakery</FullName><IsActive>true</IsActive><Sublevel>0</Sublevel>"
+    "<SalesTaxCodeRef><ListID>F3000-1</ListID><FullName>Tax</FullName></SalesTaxCodeRef>"
+    "<ItemSalesTaxRef><ListID>60035-1</ListID><FullName>Metro</FullName></ItemSalesTaxRef></CustomerRet>");
+
+// Taxable, taxed by the county.
+inline const QString kHarborCafe = QStringLiteral(
+    "<CustomerRet><ListID>10012-1</ListID><EditSequence>2112</EditSequence><Name>Harbor Cafe</Name>"
+    "<FullName>Harbor Cafe</FullName><IsActive>true</IsActive><Sublevel>0</Sublevel>"
+    "<SalesTaxCodeRef><ListID>F3000-1</ListID><FullName>Tax</FullName></SalesTaxCodeRef>"
+    "<ItemSalesTaxRef><ListID>60033-1</ListID><FullName>County Tax</FullName></ItemSalesTaxRef></CustomerRet>");
+
+// The taxable lamp at its price.
+inline QString lamp(const char *price)
+{
+    return QStringLiteral(
+               "<ItemInventoryRet><ListID>60001-1</ListID><EditSequence>4201</EditSequence><Name>Lamp</Name>"
+               "<FullName>Lamp</FullName><IsActive>true</IsActive><SalesTaxCodeRef><ListID>F3000-1</ListID>"
+               "<FullName>Tax</FullName></SalesTaxCodeRef><SalesDesc>Desk lamp</SalesDesc><SalesPrice>%1</SalesPrice>"
+               "</ItemInventoryRet>")
+        .arg(QLatin1String(price));
+}
+
+inline const QString kUntaxedBolt = QStringLiteral(
+    "<ItemInventoryRet><ListID>60002-1</ListID><EditSequence>4202</EditSequence><Name>Bolt</Name><FullName>Bolt</FullName>"
+    "<IsActive>true</IsActive><SalesTaxCodeRef><ListID>F4000-1</ListID><FullName>Non</FullName></SalesTaxCodeRef>"
+    "<SalesDesc>Hex bolt</SalesDesc><SalesPrice>3.333</SalesPrice></ItemInventoryRet>");
+
+} // namespace tiz::test::qbrecords

@@ -1,0 +1,236 @@
+// The register's sale for a customer QuickBooks holds or will hold bills
+// what QuickBooks bills: its discount is stored as lines of QuickBooks'
+// discount item (the taxed share and the untaxed rest as the totals round
+// them), and a customer made here is taxed by QuickBooks' tax item of the
+// register's rate. The till never stops a sale: where QuickBooks holds no
+// such item the sale is stored and the export names it in its report
+// instead of sending what QuickBooks would bill otherwise. Driven through
+// the register's own commands; the test peer bills as QuickBooks does.
+#include "qbregisterfixture.h"
+
+#include "support/balancewatch.h"
+
+using namespace tiz;
+
+namespace {
+
+// A second discount item QuickBooks holds, read in after the starter's Spring Discount.
+const QString kClubDiscount = QStringLiteral(
+    "<ItemDiscountRet><ListID>60040-1</ListID><EditSequence>4240</EditSequence><Name>Club Discount</Name>"
+    "<FullName>Club Discount</FullName><IsActive>true</IsActive><ItemDesc>Club members</ItemDesc>"
+    "<DiscountRatePercent>5.0</DiscountRatePercent></ItemDiscountRet>");
+
+class RegisterSalesTest : public test::QbRegisterTest
+{
+protected:
+    void SetUp() override
+    {
+        QbRegisterTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(addRegisterItems());
+    }
+    // Two lanterns (40.00, taxed) and a crate (22.49) at the register giving
+    // 10 %: 6.249 off, 6.25; the taxed lanterns' share 4.00064, 4.00, the
+    // crate's 2.25; the tax is taken on 36.00.
+    QString discountedSale(std::int32_t customer, double tax, double total)
+    {
+        auto screen = openRegister(customer, QStringLiteral("8.375"), QStringLiteral("Discount=10\n"));
+        EXPECT_TRUE(screen->AddItem(2, itemKey("Lantern")));
+        EXPECT_TRUE(screen->AddItem(1, itemKey("Crate")));
+        EXPECT_NEAR(screen->totals().discount, -6.25, 1e-9);
+        EXPECT_NEAR(screen->totals().tax, tax, 1e-9);
+        EXPECT_NEAR(screen->totals().total, total, 1e-9);
+        const qsizetype asked = responder.messages().size();
+        const QString number = payAndPrint(*screen, QStringLiteral("100"));
+        EXPECT_EQ(responder.messages().size(), asked) << "the till asks nothing: " << responder.lastPrompt().toStdString();
+        EXPECT_NEAR(stored("Tax", number), tax, 1e-9);
+        EXPECT_NEAR(stored("Total", number), total, 1e-9);
+        EXPECT_NEAR(stored("BalanceDue", number), 0.0, 1e-9) << "paid at the till";
+        return number;
+    }
+    // The export's report names the invoice as not sent for `reason`, sends
+    // nothing of it, and the next export neither.
+    void expectNamedNotSent(const QString &number, const QString &reason, const QString &whatToDo)
+    {
+        for (int run = 0; run < 2; ++run) {
+            const int before = sentCount();
+            const QString report = exportInvoices();
+            EXPECT_TRUE(report.contains(QStringLiteral("The invoice %1 was not sent: %2").arg(number, reason)))
+                << report.toStdString();
+            EXPECT_TRUE(report.contains(whatToDo)) << report.toStdString();
+            for (const QString &sent : invoiceRequestsSince(before))
+                EXPECT_FALSE(sent.contains(QStringLiteral("RefNumber=") + number)) << sent.toStdString();
+            EXPECT_TRUE(heldByNumber(number).isNull());
+        }
+    }
+};
+
+// The discounted sale stores its discount as lines of QuickBooks' discount
+// item: Mills Bakery taxed by Metro on 36.00, 2.25 + 0.405 (0.41) = 2.66,
+// 58.90; the exempt Grace Church 56.24; a customer made here taxed by
+// QuickBooks' County Tax of the register's 8.375 %, 3.015 (3.02), 59.26.
+// QuickBooks bills each the same to the cent, and the next export sends
+// nothing.
+TEST_F(RegisterSalesTest, ADiscountedSaleGoesAsLinesOfQuickBooksDiscountItem)
+{
+    struct Case
+    {
+        const char *customer;
+        bool madeHere;
+        const char *terms;
+        double tax, total;
+    };
+    const Case cases[] = {
+        { "Mills Bakery", false, "Metro/Tax", 2.66, 58.90 },
+        { "Grace Church", false, "County Tax/EXM", 0.00, 56.24 },
+        { "Corner Deli", true, "County Tax/Tax", 3.02, 59.26 },
+    };
+    for (const Case &sale : cases) {
+        SCOPED_TRACE(sale.customer);
+        const QString name = QLatin1String(sale.customer);
+        const std::int32_t customer = sale.madeHere ? customerMadeHere(name, "Tax") : customerKey(name);
+        const QString number = discountedSale(customer, sale.tax, sale.total);
+        EXPECT_EQ(stored("Discount", number), 0);
+        EXPECT_EQ(stored("DiscountProc", number), 0);
+        EXPECT_NEAR(stored("SubTotal", number), 56.24, 1e-9);
+        EXPECT_EQ(storedLines(number), QStringList({ "Lantern Y 4000", "Crate N 2249", "Spring Discount Y -400",
+                                           "Spring Discount N -225" }));
+        EXPECT_EQ(storedTaxTerms(number), QLatin1String(sale.terms));
+        // The invoice editor shows the sale as the till took it.
+        auto editor = openInvoice(number);
+        EXPECT_NEAR(box(*editor, 16), sale.tax, 1e-9);
+        EXPECT_NEAR(box(*editor, 17), sale.total, 1e-9);
+        editor.reset();
+
+        exportAndExpectBilled(number, QLatin1String(sale.terms), sale.total);
+    }
+}
+
+// The discount's lines go in the save's one batch: a discounted sale of
+// four items costs the round trips of one of two (after a first sale that
+// reads what a connection reads once).
+TEST_F(RegisterSalesTest, ADiscountedSaleCostsTheSameRoundTripsWhateverItsLines)
+{
+    const std::int32_t customer = customerKey(QStringLiteral("Mills Bakery"));
+    QList<long long> trips;
+    for (const QStringList &items : { QStringList { "Lantern" }, QStringList { "Lantern", "Crate" },
+             QStringList { "Lantern", "Crate", "Lamp", "Bolt" } }) {
+        auto screen = openRegister(customer, QStringLiteral("8.375"), QStringLiteral("Discount=10\n"));
+        for (const QString &item : items)
+            ASSERT_TRUE(screen->AddItem(1, itemKey(item.toLatin1().constData())));
+        pay(QStringLiteral("200"));
+        const long long before = db().roundTrips();
+        screen->cmdReceipt_Click();
+        trips << db().roundTrips() - before;
+        ASSERT_FALSE(screen->pbInvNomer.isEmpty()) << responder.lastPrompt().toStdString();
+        EXPECT_EQ(count(QStringLiteral("InvoiceDetail WHERE InvNomer = '%1'").arg(screen->pbInvNomer)),
+            items.size() + (items.size() > 1 ? 2 : 1));
+    }
+    EXPECT_EQ(trips[1], trips[2]);
+}
+
+// Where QuickBooks holds several discount items the sale takes the one the
+// invoice editor offers first, without a question at the till.
+TEST_F(RegisterSalesTest, OfSeveralDiscountItemsTheSaleTakesTheFirstOffered)
+{
+    ASSERT_NO_FATAL_FAILURE(importItems(kClubDiscount));
+    ASSERT_EQ(count("Product WHERE ProdType = 8 AND ListID <> ''"), 2);
+    const QString number = discountedSale(customerKey(QStringLiteral("Mills Bakery")), 2.66, 58.90);
+    EXPECT_EQ(storedLines(number), QStringList({ "Lantern Y 4000", "Crate N 2249", "Spring Discount Y -400",
+                                       "Spring Discount N -225" }));
+    exportAndCompare(number);
+    EXPECT_NEAR(quickBooksTotal(number), 58.90, 1e-9);
+}
+
+// Where QuickBooks holds no discount item the till still stores the sale,
+// its discount in the header; the export names it and says what to do,
+// and sends nothing of it.
+TEST_F(RegisterSalesTest, WithNoDiscountItemTheSaleIsStoredAndNamedNotSent)
+{
+    {
+        test::FixtureWrites fixture;
+        run("UPDATE Product SET ListID = '' WHERE ProdType = 8");
+    }
+    const QString number = discountedSale(customerKey(QStringLiteral("Mills Bakery")), 2.66, 58.90);
+    EXPECT_NEAR(stored("Discount", number), -6.25, 1e-9);
+    EXPECT_EQ(storedLines(number), QStringList({ "Lantern Y 4000", "Crate N 2249" }));
+    expectNamedNotSent(number, QStringLiteral("it bills a header discount"),
+        QStringLiteral("QuickBooks must hold a discount item and an other charge item for them: add them in "
+                       "QuickBooks and import the items first"));
+}
+
+// A sale for a customer made here is taxed by QuickBooks' tax item of the
+// register's rate, a single item before a group of that rate: a lantern
+// (20.00) and a crate at 8.375 %, County Tax, 1.675 (1.68); at 6.25 % the
+// single State Tax, not the group Combined Tax; at 7.375 % the group Metro,
+// 1.25 + 0.225 (0.23). QuickBooks bills each the same.
+TEST_F(RegisterSalesTest, ASaleForACustomerMadeHereTakesQuickBooksTaxItemOfTheRate)
+{
+    struct Case
+    {
+        const char *customer;
+        const char *rate;
+        const char *terms;
+        double tax, total;
+    };
+    const Case cases[] = {
+        { "Corner Deli", "8.375", "County Tax/Tax", 1.68, 44.17 },
+        { "Harbour Inn", "6.25", "State Tax/Tax", 1.25, 43.74 },
+        { "Station Kiosk", "7.375", "Metro/Tax", 1.48, 43.97 },
+    };
+    for (const Case &sale : cases) {
+        SCOPED_TRACE(sale.customer);
+        auto screen = openRegister(customerMadeHere(QLatin1String(sale.customer), "Tax"), QLatin1String(sale.rate));
+        ASSERT_TRUE(screen->AddItem(1, itemKey("Lantern")));
+        ASSERT_TRUE(screen->AddItem(1, itemKey("Crate")));
+        EXPECT_NEAR(screen->totals().tax, sale.tax, 1e-9);
+        EXPECT_NEAR(screen->totals().total, sale.total, 1e-9);
+        const QString number = payAndPrint(*screen, QStringLiteral("50"));
+        screen.reset();
+        EXPECT_NEAR(stored("Tax", number), sale.tax, 1e-9);
+        EXPECT_NEAR(stored("Total", number), sale.total, 1e-9);
+        EXPECT_EQ(storedTaxTerms(number), QLatin1String(sale.terms));
+
+        exportAndExpectBilled(number, QLatin1String(sale.terms), sale.total);
+    }
+}
+
+// At a rate QuickBooks holds no tax item of, the till still stores the sale
+// for a customer made here (9.5 % of 20.00, 1.90); the export names it,
+// says what to do, and never sends it to be taxed by QuickBooks' default.
+TEST_F(RegisterSalesTest, AtARateQuickBooksHoldsNoItemOfTheSaleIsStoredAndNamedNotSent)
+{
+    auto screen = openRegister(customerMadeHere(QStringLiteral("Corner Deli"), "Tax"), QStringLiteral("9.5"));
+    ASSERT_TRUE(screen->AddItem(1, itemKey("Lantern")));
+    ASSERT_TRUE(screen->AddItem(1, itemKey("Crate")));
+    EXPECT_NEAR(screen->totals().tax, 1.90, 1e-9);
+    const QString number = payAndPrint(*screen, QStringLiteral("50"));
+    screen.reset();
+    EXPECT_NEAR(stored("Total", number), 44.39, 1e-9);
+    EXPECT_NEAR(stored("TaxRate", number), 9.5, 1e-9);
+    EXPECT_EQ(storedTaxTerms(number), QStringLiteral("-/Tax"));
+    expectNamedNotSent(number, QStringLiteral("it bills a sales tax of 9.5 % and names no sales tax item QuickBooks holds"),
+        QStringLiteral("Add a sales tax item of 9.5 % in QuickBooks and import the items, then open the invoice, "
+                       "choose that item as its tax and save it."));
+}
+
+// A sale QuickBooks will not hold keeps its discount in its header and
+// the register's rate: here the company holds none of QuickBooks' codes and
+// items. 8.375 % of 36.00 is 3.015, 3.02.
+TEST_F(RegisterSalesTest, ASaleQuickBooksWillNotHoldKeepsItsHeaderDiscount)
+{
+    {
+        test::FixtureWrites fixture;
+        run("UPDATE SalesTaxCode SET ListID = NULL");
+        run("UPDATE Product SET ListID = NULL");
+    }
+    const QString number = discountedSale(customerMadeHere(QStringLiteral("Corner Shop"), "Tax"), 3.02, 59.26);
+    EXPECT_NEAR(stored("Discount", number), -6.25, 1e-9);
+    EXPECT_NEAR(stored("DiscountProc", number), 10, 1e-9);
+    EXPECT_NEAR(stored("TaxRate", number), 8.375, 1e-9);
+    EXPECT_EQ(storedLines(number), QStringList({ "Lantern Y 4000", "Crate N 2249" }));
+    EXPECT_EQ(storedTaxTerms(number), QStringLiteral("-/-"));
+}
+
+} // namespace
